@@ -1,0 +1,52 @@
+# Helpers that give every layer the same shape: one static library per directory whose
+# sources are the directory's *.cpp files, and one test program per library from tests/*.cpp.
+
+set(TARVEX_WARNINGS -Wall -Wextra)
+
+# Qt headers dominate compile time; every Qt-using target shares this list.
+set(TARVEX_QT_PCH <QString> <QStringList> <QList> <QMap> <QHash> <QByteArray> <QFileInfo> <QDir>
+    <string> <vector> <memory> <map>)
+
+# tarvex_library(<name> [DEPS libs...] [PCH])
+function(tarvex_library name)
+  cmake_parse_arguments(ARG "PCH" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${TARVEX_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  if(ARG_PCH)
+    target_precompile_headers(${name} PRIVATE ${TARVEX_QT_PCH})
+  endif()
+endfunction()
+
+# tarvex_tests(<name> [DEPS libs...]): tests/*.cpp into one GoogleTest program, registered with CTest.
+function(tarvex_tests name)
+  if(NOT BUILD_TESTING)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_compile_options(${name} PRIVATE ${TARVEX_WARNINGS})
+  target_compile_definitions(${name} PRIVATE
+      TARVEX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+      TARVEX_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
+      TARVEX_ROOT_DIR="${TARVEX_ROOT}")
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  target_precompile_headers(${name} PRIVATE ${TARVEX_QT_PCH} <gtest/gtest.h>)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARVEX_ROOT=${TARVEX_ROOT}")
+endfunction()
+
+# tarvex_program(<name> SOURCES files... [DEPS libs...]): a program of the suite, built into bin/.
+function(tarvex_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${TARVEX_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+endfunction()
