@@ -38,41 +38,8 @@ void configurePort(int fd, int baudRate, int dataBits, int parity, int stopBits,
     state.c_cflag |= CREAD | CLOCAL;
 
     const bool baudInState = setSerialBaudRate(state, baudRate);
-
-    tcflag_t size;
-    switch (dataBits) {
-    case 5: size = CS5; break;
-    case 6: size = CS6; break;
-    case 7: size = CS7; break;
-    case 8: size = CS8; break;
-    default: throw HException(setStateFailed);
-    }
-    state.c_cflag = (state.c_cflag & ~CSIZE) | size;
-
-    switch (parity) {
-    case HSerialLink::NoParity: state.c_cflag &= ~(PARENB | PARODD); break;
-    case HSerialLink::EvenParity: state.c_cflag = (state.c_cflag | PARENB) & ~PARODD; break;
-    case HSerialLink::OddParity: state.c_cflag |= PARENB | PARODD; break;
-    default: break;
-    }
-    if (state.c_cflag & PARENB)
-        state.c_iflag |= INPCK;
-    else
-        state.c_iflag &= ~INPCK;
-
-    // A UART gives one and a half stop bits for 5-bit characters when asked for two.
-    switch (stopBits) {
-    case HSerialLink::OneStopBit: state.c_cflag &= ~CSTOPB; break;
-    case HSerialLink::OneAndAHalfStopBits:
-    case HSerialLink::TwoStopBits: state.c_cflag |= CSTOPB; break;
-    default: break;
-    }
-
-    state.c_cflag &= ~CRTSCTS;
-    if (flowControl == HSerialLink::XonXoffFlowControl)
-        state.c_iflag |= IXON | IXOFF;
-    else if (flowControl == HSerialLink::RtsCtsFlowControl)
-        state.c_cflag |= CRTSCTS;
+    if (!setSerialLineSettings(state, dataBits, parity, stopBits, flowControl))
+        throw HException(setStateFailed);
 
     if (::tcsetattr(fd, TCSANOW, &state) != 0)
         throw HException(setStateFailed);
@@ -225,6 +192,46 @@ bool setSerialBaudRate(termios &state, int baud)
             return ::cfsetspeed(&state, rate.code) == 0;
     }
     return false;
+}
+
+bool setSerialLineSettings(termios &state, int dataBits, int parity, int stopBits, int flowControl)
+{
+    tcflag_t size;
+    switch (dataBits) {
+    case 5: size = CS5; break;
+    case 6: size = CS6; break;
+    case 7: size = CS7; break;
+    case 8: size = CS8; break;
+    default: return false;
+    }
+    state.c_cflag = (state.c_cflag & ~CSIZE) | size;
+
+    switch (parity) {
+    case HSerialLink::NoParity: state.c_cflag &= ~(PARENB | PARODD); break;
+    case HSerialLink::EvenParity: state.c_cflag = (state.c_cflag | PARENB) & ~PARODD; break;
+    case HSerialLink::OddParity: state.c_cflag |= PARENB | PARODD; break;
+    default: break;
+    }
+    if (state.c_cflag & PARENB)
+        state.c_iflag |= INPCK;
+    else
+        state.c_iflag &= ~INPCK;
+
+    // A UART gives one and a half stop bits for 5-bit characters when asked for two.
+    switch (stopBits) {
+    case HSerialLink::OneStopBit: state.c_cflag &= ~CSTOPB; break;
+    case HSerialLink::OneAndAHalfStopBits:
+    case HSerialLink::TwoStopBits: state.c_cflag |= CSTOPB; break;
+    default: break;
+    }
+
+    state.c_cflag &= ~CRTSCTS;
+    state.c_iflag &= ~(IXON | IXOFF | IXANY);
+    if (flowControl == HSerialLink::XonXoffFlowControl)
+        state.c_iflag |= IXON | IXOFF;
+    else if (flowControl == HSerialLink::RtsCtsFlowControl)
+        state.c_cflag |= CRTSCTS;
+    return true;
 }
 
 namespace {

@@ -52,6 +52,10 @@ void setSerialTimeouts(int portHandle, uint32_t readMs, uint32_t writeMs);
 // link then asks the driver for the exact rate after the state is written).
 bool setSerialBaudRate(termios &state, int baud);
 
+// Sets data bits (5 to 8), parity, stop bits and flow control in a port state, by the codes
+// of HSerialLink; false for an impossible number of data bits.
+bool setSerialLineSettings(termios &state, int dataBits, int parity, int stopBits, int flowControl);
+
 // The serial ports present: "description (name)", or the bare name when the device has no
 // description. Only real serial devices (ttyS with a UART, ttyUSB, ttyACM) are listed; an
 // empty list when the tty class cannot be read.
