@@ -11,7 +11,6 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
-#include <ctime>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -23,14 +22,6 @@ using Clock = std::chrono::steady_clock;
 double secondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// CPU time of this process: on a shared machine the wall time also measures the neighbours.
-double cpuSeconds()
-{
-    timespec t;
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 // An option table of the size a tool has, with joined options that every plain word is
@@ -56,38 +47,42 @@ public:
     bool verbose = false, debug = false;
 };
 
+// First and best of several runs: the first pays for memory the process has never touched,
+// which on a virtual machine can cost more than the appending itself. A plain vector filled
+// with memset is shown beside the stream as the yardstick for the machine's memory.
+template <class Body>
+void report(const char *label, Body body)
+{
+    double first = 0, best = 1e9;
+    for (int run = 0; run < 5; ++run) {
+        const auto start = Clock::now();
+        body();
+        const double s = secondsSince(start);
+        if (run == 0)
+            first = s;
+        best = std::min(best, s);
+    }
+    std::printf("%-46s first %.3f s, best %.3f s\n", label, first, best);
+}
+
 void benchAppend()
 {
     const size_t total = 100u << 20;
-    {
-        // What the machine charges for first touching that much fresh memory, which no
-        // buffer can avoid: on virtual machines it can dwarf the appending itself.
-        const auto start = Clock::now();
+    report("for comparison: std::vector 100 MB + memset", [total] {
         std::vector<uint8_t> touched(total);
         std::memset(touched.data(), 1, total);
-        std::printf("baseline: first touch of 100 MB (vector): %.3f s\n", secondsSince(start));
-    }
-    {
-        const auto start = Clock::now();
-        const double cpu = cpuSeconds();
+    });
+    report("append 100 MB byte by byte (putByte)", [total] {
         HByteStream stream;
         for (size_t i = 0; i < total; ++i)
             stream.putByte(static_cast<uint8_t>(i));
-        const double s = secondsSince(start);
-        std::printf("append 100 MB byte by byte (putByte):  %.3f s wall, %.3f s cpu  (capacity %zu)\n", s,
-                    cpuSeconds() - cpu, stream.capacity());
-    }
-    {
-        std::vector<uint8_t> chunk(4096, 0x5A);
-        const auto start = Clock::now();
-        const double cpu = cpuSeconds();
+    });
+    std::vector<uint8_t> chunk(4096, 0x5A);
+    report("append 100 MB in 4 KB runs (putBytes)", [total, &chunk] {
         HByteStream stream;
         for (size_t done = 0; done < total; done += chunk.size())
             stream.putBytes(chunk.data(), chunk.size());
-        const double s = secondsSince(start);
-        std::printf("append 100 MB in 4 KB runs (putBytes): %.3f s wall, %.3f s cpu  (capacity %zu)\n", s,
-                    cpuSeconds() - cpu, stream.capacity());
-    }
+    });
 }
 
 void benchIndirectFile(const char *label, int wordsPerLine)
