@@ -5,6 +5,30 @@
 #include "core/ParserException.h"
 #include "core/IntegerText.h"
 
+namespace {
+
+// Matching skips the engine's validity check of the whole subject, which it would otherwise
+// repeat for every token and make lexing quadratic. The check is made once here instead: an
+// unpaired surrogate, which the engine must never see unchecked, becomes U+FFFD.
+QString withValidSurrogates(QString text)
+{
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < size && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
+const QRegularExpression::MatchOptions anchoredMatch =
+    QRegularExpression::AnchorAtOffsetMatchOption |
+    QRegularExpression::DontCheckSubjectStringMatchOption;
+
+} // namespace
+
 Lexer::Lexer() = default;
 
 Lexer::~Lexer() = default;
@@ -54,8 +78,8 @@ bool Lexer::matchRuleAt(int rule, const QString &text, int position, int *length
     const QRegularExpression &pattern = m_rules[rule].pattern;
     if (!pattern.isValid())
         return false;
-    QRegularExpressionMatch match = pattern.match(text, position, QRegularExpression::NormalMatch,
-                                                  QRegularExpression::AnchorAtOffsetMatchOption);
+    QRegularExpressionMatch match =
+        pattern.match(text, position, QRegularExpression::NormalMatch, anchoredMatch);
     if (!match.hasMatch())
         return false;
     *length = int(match.capturedLength(0));
@@ -75,8 +99,7 @@ int Lexer::scan()
     size_t next = 0;
     if (m_useCombined) {
         QRegularExpressionMatch match =
-            m_combined.match(text, position, QRegularExpression::NormalMatch,
-                             QRegularExpression::AnchorAtOffsetMatchOption);
+            m_combined.match(text, position, QRegularExpression::NormalMatch, anchoredMatch);
         next = m_rules.size();
         if (match.hasMatch()) {
             const int group = match.lastCapturedIndex();
@@ -111,7 +134,7 @@ int Lexer::scan()
     QByteArray replacement = substitute(m_tokenText.toUtf8());
     if (replacement.isNull())
         return kind;
-    m_texts.append(QString::fromUtf8(replacement));
+    m_texts.append(withValidSurrogates(QString::fromUtf8(replacement)));
     m_positions.push_back(0);
     return -1;
 }
@@ -120,7 +143,7 @@ void Lexer::setText(const QString &text)
 {
     m_texts.clear();
     m_positions.clear();
-    m_texts.append(text);
+    m_texts.append(withValidSurrogates(text));
     m_positions.push_back(0);
     advance();
 }

@@ -175,3 +175,19 @@ TEST(Lexer, ManyTokensScanInOnePass)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Lexer, UnpairedSurrogatesAreReplacedNotHandedToTheEngine)
+{
+    CStyleLexer lexer;
+    QString text = QStringLiteral("\"a?\" x");
+    text[2] = QChar(0xD800);
+    lexer.setText(text);
+    EXPECT_EQ(lexer.tokenKind(), CStyleLexer::StringToken);
+    EXPECT_EQ(lexer.tokenString(), QStringLiteral("\"a\uFFFD\""));
+    lexer.advance();
+    EXPECT_TRUE(lexer.tokenIs("x"));
+}
+
+} // namespace
