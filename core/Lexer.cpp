@@ -44,46 +44,35 @@ QByteArray Lexer::substitute(const QByteArray &)
     return QByteArray();
 }
 
-// A rule that the engine refuses never matches. Rules with capture groups of their own keep
-// the rule-by-rule search, since their back-references would count groups differently inside
-// the combined pattern.
+// A rule that the engine refuses never matches.
 void Lexer::compileRules()
 {
     m_compiled = true;
-    m_ruleGroups.assign(m_rules.size(), 0);
-    m_useCombined = true;
-    QString combined;
-    int group = 0;
-    for (size_t i = 0; i < m_rules.size(); ++i) {
-        const QRegularExpression &pattern = m_rules[i].pattern;
-        if (!pattern.isValid())
-            continue;
-        if (pattern.captureCount() > 0) {
-            m_useCombined = false;
-            return;
+    m_matchers.clear();
+    for (const LexerRule &rule : m_rules)
+        m_matchers.push_back(rule.pattern.isValid() ? LexerPattern::compile(rule.pattern.pattern())
+                                                    : std::nullopt);
+    for (char16_t c = 0; c < 128; ++c) {
+        std::vector<int> &candidates = m_candidates[c];
+        candidates.clear();
+        for (size_t i = 0; i < m_rules.size(); ++i) {
+            if (m_rules[i].pattern.isValid() && (!m_matchers[i] || m_matchers[i]->canStartWith(QChar(c))))
+                candidates.push_back(int(i));
         }
-        if (!combined.isEmpty())
-            combined += u'|';
-        combined += QStringLiteral("((?:") + pattern.pattern() + QStringLiteral("))");
-        m_ruleGroups[i] = ++group;
     }
-    m_combined = QRegularExpression(combined);
-    m_combined.optimize();
-    if (!m_combined.isValid())
-        m_useCombined = false;
 }
 
-bool Lexer::matchRuleAt(int rule, const QString &text, int position, int *length) const
+// Length of the rule's match exactly at position, or -1.
+int Lexer::matchLength(int rule, const QString &text, int position) const
 {
+    if (const std::optional<LexerPattern> &matcher = m_matchers[rule])
+        return matcher->matchAt(text, position);
     const QRegularExpression &pattern = m_rules[rule].pattern;
     if (!pattern.isValid())
-        return false;
+        return -1;
     QRegularExpressionMatch match =
         pattern.match(text, position, QRegularExpression::NormalMatch, anchoredMatch);
-    if (!match.hasMatch())
-        return false;
-    *length = int(match.capturedLength(0));
-    return true;
+    return match.hasMatch() ? int(match.capturedLength(0)) : -1;
 }
 
 // Returns the kind of the token scanned, or -1 when a substitution text was pushed and the
@@ -94,33 +83,26 @@ int Lexer::scan()
         compileRules();
     const QString &text = m_texts.back();
     const int position = m_positions.back();
+    // An empty match is no token: it would never move the cursor.
     int rule = -1;
     int length = 0;
-    size_t next = 0;
-    if (m_useCombined) {
-        QRegularExpressionMatch match =
-            m_combined.match(text, position, QRegularExpression::NormalMatch, anchoredMatch);
-        next = m_rules.size();
-        if (match.hasMatch()) {
-            const int group = match.lastCapturedIndex();
-            for (size_t i = 0; i < m_rules.size(); ++i) {
-                if (m_ruleGroups[i] == group) {
-                    rule = int(i);
-                    length = int(match.capturedLength(group));
-                    break;
-                }
-            }
-            // An empty match is no token (it would never move the cursor): look on from the
-            // next rule.
-            if (length == 0) {
-                next = size_t(rule + 1);
-                rule = -1;
+    const char16_t first = text.at(position).unicode();
+    if (first < 128) {
+        for (int candidate : m_candidates[first]) {
+            length = matchLength(candidate, text, position);
+            if (length > 0) {
+                rule = candidate;
+                break;
             }
         }
-    }
-    for (size_t i = next; rule < 0 && i < m_rules.size(); ++i) {
-        if (matchRuleAt(int(i), text, position, &length) && length > 0)
-            rule = int(i);
+    } else {
+        for (size_t i = 0; i < m_rules.size(); ++i) {
+            length = matchLength(int(i), text, position);
+            if (length > 0) {
+                rule = int(i);
+                break;
+            }
+        }
     }
     if (rule < 0)
         throw ParserException(QStringLiteral("unrecognised token: ") + text.mid(position));

@@ -7,6 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/LexerPattern.h"
+
+#include <array>
+#include <optional>
 #include <vector>
 
 struct LexerRule {
@@ -25,6 +29,7 @@ public:
     Lexer &operator=(const Lexer &) = delete;
 
     void addRule(const QString &ruleText, int kind, int precedence);
+    const std::vector<LexerRule> &rules() const { return m_rules; }
 
     // Starts a new input, dropping whatever was pending, and makes its first token current.
     void setText(const QString &text);
@@ -61,7 +66,7 @@ private:
     enum { WhiteSpaceKind = 2, IdentifierKind = 8 };
 
     void compileRules();
-    bool matchRuleAt(int rule, const QString &text, int position, int *length) const;
+    int matchLength(int rule, const QString &text, int position) const;
     int scan();
 
     int m_tokenKind = 0;
@@ -72,11 +77,11 @@ private:
     QString m_tokenText;
     std::vector<LexerRule> m_rules;
 
-    // All valid rules as one ordered alternation: one anchored match per token instead of one
-    // per rule. Capture group m_ruleGroups[i] belongs to rule i (0 when the rule is left out).
-    QRegularExpression m_combined;
-    std::vector<int> m_ruleGroups;
-    bool m_useCombined = false;
+    // Made from the rules on first use: a direct matcher for each rule that allows one (the
+    // engine is asked only for the others), and for each ASCII character the rules, in table
+    // order, whose match can start with it.
+    std::vector<std::optional<LexerPattern>> m_matchers;
+    std::array<std::vector<int>, 128> m_candidates;
     bool m_compiled = false;
 };
 

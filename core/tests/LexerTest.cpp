@@ -191,3 +191,21 @@ TEST(Lexer, UnpairedSurrogatesAreReplacedNotHandedToTheEngine)
 }
 
 } // namespace
+
+namespace {
+
+// Rules that the direct matcher leaves to the regular-expression engine take part in the same
+// first-match order, and a rule that matches nothing never makes a token.
+TEST(Lexer, EngineRulesAndEmptyMatches)
+{
+    Lexer lexer;
+    lexer.addRule(QStringLiteral("\\s+"), 2, 10);
+    lexer.addRule(QStringLiteral("q*"), 5, 10);
+    lexer.addRule(QStringLiteral("(ab)+"), 3, 10);
+    lexer.addRule(QStringLiteral("[a-z]+"), 8, 10);
+    lexer.addRule(QStringLiteral("\u00e4|\u00f6"), 4, 10);
+    EXPECT_EQ(tokens(lexer, QStringLiteral("ababc abx qq \u00f6")),
+              QStringLiteral("3:abab 8:c 3:ab 8:x 5:qq 4:\u00f6"));
+}
+
+} // namespace
