@@ -253,6 +253,33 @@ TEST(SimpleExpressionParser, HostOperationsAreRefused)
         EXPECT_EQ(failure([&] { parser.evaluate(c.text); }), QString::fromUtf8(c.message)) << c.text;
 }
 
+// Operations the trees cannot reach without a symbol, called directly.
+TEST(SimpleExpressionParser, EveryHostOperationAnswersWithAnError)
+{
+    SimpleExpressionParser parser;
+    SimpleType type(SimpleType::Int, false);
+    const ExpressionValue one = ExpressionValue::fromSigned(1, 2);
+    const struct {
+        std::function<void()> call;
+        const char *message;
+    } cases[] = {
+        {[&] { parser.scopedMember(nullptr, {QStringLiteral("a")}); }, "cannot dereference"},
+        {[&] { parser.member(nullptr, "a"); }, "cannot dereference"},
+        {[&] { parser.index(nullptr, 1); }, "cannot dereference"},
+        {[&] { parser.assign(nullptr, one); }, "this symbol not found"},
+        {[&] { parser.valueOf(nullptr); }, "this symbol not found"},
+        {[&] { parser.addressOf(nullptr); }, "addressof not implemented"},
+        {[&] { parser.sizeOf(nullptr); }, "sizeof expression not implemented"},
+        {[&] { parser.sizeOfType(type); }, "sizeof(typename) not implemented"},
+        {[&] { parser.addressOfLine(QStringLiteral("a.c"), 1); }, "addressof not implemented"},
+        {[&] { parser.call(nullptr, {one}); }, "function calling not implemented"},
+        {[&] { parser.cast(type, one); }, "cannot cast"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(failure(c.call), QString::fromUtf8(c.message));
+    EXPECT_FALSE(parser.isTypeName("int"));
+}
+
 // Evaluation runs on the host's stack, so deep input is refused while parsing.
 TEST(ExpressionParser, NestingIsLimitedNotFatal)
 {
