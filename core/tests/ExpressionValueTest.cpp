@@ -198,6 +198,8 @@ struct FailureCase {
     const char *message;
 };
 
+void PrintTo(const FailureCase &c, std::ostream *out) { *out << c.name; }
+
 class ExpressionValueFailure : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(ExpressionValueFailure, ThrowsTheExactMessageAndLeavesOperandsAlone)
@@ -261,6 +263,11 @@ struct DisplayCase {
     bool character;
     const char *expected;
 };
+
+void PrintTo(const DisplayCase &c, std::ostream *out)
+{
+    *out << c.expected << " radix " << c.radix;
+}
 
 class ExpressionValueDisplay : public testing::TestWithParam<DisplayCase> {};
 
