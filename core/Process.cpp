@@ -12,6 +12,7 @@
 #include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -20,8 +21,9 @@ extern char **environ;
 namespace {
 
 // How long a waiting start blocks in poll before it calls idle() again; it returns at once
-// when output arrives or the child ends, so this only bounds the idle hook's latency.
-constexpr int kIdleIntervalMs = 10;
+// when output arrives or the child ends, so this only bounds the idle hook's latency (a GUI
+// stays responsive) against the cost of waking up while a tool is silent.
+constexpr int kIdleIntervalMs = 50;
 // Without a pidfd (a kernel or sandbox that refuses it) the end of the child is checked this often.
 constexpr int kFallbackTickMs = 10;
 // Bytes taken from one pipe per poll, so that a flooding child cannot starve the idle hook.
@@ -98,6 +100,17 @@ public:
     int fd[2] = {-1, -1};
 };
 
+// Marks the object busy for a scope, restored also when a line handler throws.
+class BusyScope {
+public:
+    explicit BusyScope(bool &flag) : m_flag(flag), m_old(flag) { flag = true; }
+    ~BusyScope() { m_flag = m_old; }
+
+private:
+    bool &m_flag;
+    bool m_old;
+};
+
 void closeFd(int &fd)
 {
     if (fd >= 0)
@@ -166,11 +179,15 @@ Process::~Process()
         // The child outlives this object by design; someone must still collect its exit status
         // or it stays a zombie for the rest of our run.
         const pid_t pid = m_pid;
-        std::thread([pid] {
-            int status;
-            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
-        }).detach();
+        try {
+            std::thread([pid] {
+                int status;
+                while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+                }
+            }).detach();
+        } catch (const std::system_error &) {
+            // No thread to spare: the child stays a zombie, which is harmless until we exit.
+        }
     }
 }
 
@@ -278,8 +295,11 @@ int Process::start(const std::vector<std::string> &args, bool wait, const std::s
         checkEnded(true);
         return finish();
     }
-    while (!pollOnce(kIdleIntervalMs))
-        idle();
+    {
+        BusyScope busy(m_busy);
+        while (!pollOnce(kIdleIntervalMs))
+            idle();
+    }
     return finish();
 }
 
@@ -289,6 +309,10 @@ bool Process::isRunning(int &exitCode)
         exitCode = -1;
         return false;
     }
+    // Called from a line handler or the idle hook of this very object (a GUI processing events
+    // there): the outer call still owns the buffers and the child, and will collect it.
+    if (m_busy)
+        return true;
     for (int i = 0; i < 2; ++i)
         readAvailable(i);
     if (!checkEnded(false))
@@ -301,6 +325,8 @@ Process::WaitResult Process::wait(int milliseconds)
 {
     if (m_pid <= 0)
         return WaitFailed;
+    if (m_busy)
+        return WaitTimedOut;
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(milliseconds, 0));
     for (;;) {
@@ -357,7 +383,7 @@ bool Process::pollOnce(int timeoutMs)
 
 bool Process::checkEnded(bool block)
 {
-    if (m_ended)
+    if (m_ended || m_pid <= 0)
         return true;
     int status = 0;
     pid_t r;
@@ -397,6 +423,7 @@ void Process::readAvailable(int index)
 // arrived is held back until the next byte shows whether an LF belongs to it.
 void Process::splitLines(int index, bool atEnd)
 {
+    BusyScope busy(m_busy);
     std::string &buffer = m_streams[index].pending;
     char *data = buffer.data();
     const size_t size = buffer.size();

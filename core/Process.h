@@ -64,5 +64,6 @@ private:
     pid_t m_pid = 0;
     int m_pidFd = -1;
     bool m_ended = false;
+    bool m_busy = false;  // delivering lines, or inside a waiting start
     int m_exitCode = -1;
 };

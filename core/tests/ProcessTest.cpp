@@ -246,6 +246,37 @@ TEST(Process, CallsIdleWhileWaitingForCapturedOutput)
     EXPECT_GE(process.idleCalls, 1);
 }
 
+// A GUI handles events in both hooks; a stop command there may poll or kill the same child.
+class StoppingProcess : public Process {
+public:
+    bool sawRunning = true;
+    int lines = 0;
+
+protected:
+    void handleOutputLine(bool, const char *) override
+    {
+        int code;
+        sawRunning &= isRunning(code);
+        ++lines;
+    }
+    void idle() override
+    {
+        int code;
+        sawRunning &= isRunning(code);
+        if (lines > 0)
+            kill();
+    }
+};
+
+TEST(Process, HooksMayPollAndKillTheirOwnChild)
+{
+    StoppingProcess process;
+    EXPECT_EQ(process.start({"sh", "-c", "echo started; exec sleep 30"}, true, "", true, true), 137);
+    EXPECT_TRUE(process.sawRunning);
+    EXPECT_EQ(process.lines, 1);
+    EXPECT_FALSE(process.hasChild());
+}
+
 // ---------------------------------------------------------------------------------------------
 // Exit codes, failures, kill and wait.
 
