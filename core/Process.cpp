@@ -29,6 +29,10 @@ constexpr int kFallbackTickMs = 10;
 // Bytes taken from one pipe per poll, so that a flooding child cannot starve the idle hook.
 constexpr size_t kMaxReadPerPoll = 1 << 20;
 constexpr size_t kChunkSize = 64 * 1024;
+// A larger pipe lets a chatty tool run on while we are busy delivering lines; kept moderate
+// because the kernel shrinks new pipes of a user whose pipes take too much memory in total.
+constexpr size_t kPipeSize = 256 * 1024;
+static_assert(kPipeSize <= kMaxReadPerPoll, "finish() takes the rest of a pipe in one read pass");
 
 enum : unsigned { ToStdout = 1, ToStderr = 2, ToBoth = 3 };
 
@@ -235,6 +239,7 @@ int Process::start(const std::vector<std::string> &args, bool wait, const std::s
             return -1;
         }
         ::fcntl(pipes[i][0], F_SETFL, ::fcntl(pipes[i][0], F_GETFL) | O_NONBLOCK);
+        ::fcntl(pipes[i][0], F_SETPIPE_SZ, static_cast<int>(kPipeSize));
     }
 
     posix_spawn_file_actions_t actions;
@@ -427,18 +432,29 @@ void Process::splitLines(int index, bool atEnd)
     std::string &buffer = m_streams[index].pending;
     char *data = buffer.data();
     const size_t size = buffer.size();
+    char *const end = data + size;
+    // The next LF and the next CR are each searched again only once passed, so text with
+    // only one kind of line end is scanned once.
+    auto next = [&](char c, size_t from) { return static_cast<char *>(std::memchr(data + from, c, size - from)); };
+    char *nextLf = next('\n', 0);
+    char *nextCr = next('\r', 0);
     size_t lineStart = 0;
-    for (size_t pos = 0; pos < size; ++pos) {
-        const char c = data[pos];
-        if (c != '\n' && c != '\r')
-            continue;
-        if (c == '\r' && pos + 1 == size && !atEnd)
+    for (;;) {
+        if (nextLf && nextLf < data + lineStart)
+            nextLf = next('\n', lineStart);
+        if (nextCr && nextCr < data + lineStart)
+            nextCr = next('\r', lineStart);
+        char *lineEnd = nextCr && (!nextLf || nextCr < nextLf) ? nextCr : nextLf;
+        if (!lineEnd)
             break;
-        data[pos] = '\0';
+        const bool cr = *lineEnd == '\r';
+        if (cr && lineEnd + 1 == end && !atEnd)
+            break;
+        *lineEnd = '\0';
         handleOutputLine(index == 0, data + lineStart);
-        if (c == '\r' && pos + 1 < size && data[pos + 1] == '\n')
-            ++pos;
-        lineStart = pos + 1;
+        if (cr && lineEnd + 1 < end && lineEnd[1] == '\n')
+            ++lineEnd;
+        lineStart = static_cast<size_t>(lineEnd + 1 - data);
     }
     if (atEnd && lineStart < size) {
         // A last line without a line end: often the final words of a tool that crashed.

@@ -201,6 +201,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Capture, testing::Values(
     CaptureCase{"LoneCrEndsALine", {"printf", "a\\rb\\n"}, {"a", "b"}, {}},
     CaptureCase{"CrCrLf", {"printf", "a\\r\\r\\nb"}, {"a", "", "b"}, {}},
     CaptureCase{"TrailingCr", {"printf", "a\\r"}, {"a"}, {}},
+    CaptureCase{"ProgressLines", {"printf", "1%%\\r2%%\\r3%%\\rdone\\n"}, {"1%", "2%", "3%", "done"}, {}},
+    CaptureCase{"MixedLineEnds", {"printf", "a\\nb\\rc\\r\\nd\\n\\re"}, {"a", "b", "c", "d", "", "e"}, {}},
     CaptureCase{"UnterminatedLast", {"printf", "x\\ny"}, {"x", "y"}, {}},
     CaptureCase{"NoLineEndAtAll", {"printf", "noend"}, {"noend"}, {}},
     CaptureCase{"EmptyLines", {"printf", "\\n\\n"}, {"", ""}, {}},
