@@ -3,6 +3,7 @@
 // long after the parser that read them is gone.
 #include "core/ArgParse.h"
 
+#include "core/LargePages.h"
 #include "core/ToolDiagnostics.h"
 
 #include <cerrno>
@@ -74,10 +75,25 @@ bool readWholeFile(const char *path, char *&text, size_t &size, int &error)
         error = errno;
         return false;
     }
-    std::string content;
     struct stat info;
-    if (::fstat(fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode))
-        content.reserve(static_cast<size_t>(info.st_size) + 1);
+    if (::fstat(fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode)) {
+        // Straight into memory that is never released; large response files get huge pages,
+        // as touching megabytes of fresh memory page by page costs more than the parsing.
+        const size_t length = static_cast<size_t>(info.st_size);
+        char *buffer = static_cast<char *>(allocateLargePages(length + 1));
+        const size_t got = length > 0 ? std::fread(buffer, 1, length, file.get()) : 0;
+        if (got < length && std::ferror(file.get())) {
+            error = errno;
+            releaseLargePages(buffer);
+            return false;
+        }
+        buffer[got] = '\0';
+        text = buffer;
+        size = got;
+        return true;
+    }
+    // A pipe or device: read to its end.
+    std::string content;
     char chunk[64 * 1024];
     size_t n;
     while ((n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
