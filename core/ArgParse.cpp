@@ -126,6 +126,11 @@ std::ostream &ArgParse::error()
 void ArgParse::addOption(const char *text, const ArgParseOption &option)
 {
     m_options.insert_or_assign(text, option);
+    m_joined.clear();
+    for (const auto &entry : m_options) {
+        if (entry.second.kind == ArgParseOption::Joined && !entry.first.empty())
+            m_joined.push_back(&entry);
+    }
 }
 
 void ArgParse::addOption(const char *text, int kind, bool *flagTarget, const char **valueTarget,
@@ -159,11 +164,10 @@ const ArgParse::OptionTable::value_type *ArgParse::findOption(const char *word,
     auto exact = m_options.find(w);
     if (exact != m_options.end())
         return &*exact;
-    for (const auto &entry : m_options) {
-        if (entry.second.kind == ArgParseOption::Joined && !entry.first.empty()
-            && w.starts_with(entry.first)) {
-            *joinedValue = word + entry.first.size();
-            return &entry;
+    for (const OptionTable::value_type *entry : m_joined) {
+        if (entry->first[0] == word[0] && w.starts_with(entry->first)) {
+            *joinedValue = word + entry->first.size();
+            return entry;
         }
     }
     return nullptr;
