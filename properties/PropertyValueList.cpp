@@ -1,0 +1,23 @@
+// Ownership and ordering of property value lists.
+#include "properties/PropertyValueList.h"
+
+#include "properties/PropertyClass.h"
+#include "properties/PropertyValue.h"
+
+#include <algorithm>
+
+PropertyValueList::~PropertyValueList()
+{
+    for (PropertyValue *value : std::as_const(*this)) {
+        if (value->auxiliaryFlag())
+            delete value;
+    }
+    clear();
+}
+
+void PropertyValueList::sortByShortText()
+{
+    std::stable_sort(begin(), end(), [](const PropertyValue *a, const PropertyValue *b) {
+        return a->propertyClass()->shortText() < b->propertyClass()->shortText();
+    });
+}
