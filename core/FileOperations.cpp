@@ -2,6 +2,9 @@
 // go through a temporary file in their own directory and a rename, and links are never followed.
 #include "core/FileOperations.h"
 
+#include "core/Checksums.h"
+#include "core/FilePath.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -179,6 +182,31 @@ bool writeFileData(const QString &path, std::int64_t length, const void *bytes, 
         mode &= ~mode_t(S_IWUSR);
     struct timespec times[2] = {secondsToTimespec(time), secondsToTimespec(time)};
     return file.commit(mode, times);
+}
+
+bool fileCrc32(const FilePath &path, quint32 &value)
+{
+    int fd = ::open(encoded(path.path()).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    constexpr std::size_t bufferSize = 128 * 1024;
+    auto buffer = std::make_unique<char[]>(bufferSize);
+    quint32 crc = 0;
+    for (;;) {
+        ssize_t n = ::read(fd, buffer.get(), bufferSize);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        crc = crc32(buffer.get(), std::size_t(n), crc);
+    }
+    ::close(fd);
+    value = crc;
+    return true;
 }
 
 bool setFileWritable(const QString &path, bool writable)

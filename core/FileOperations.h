@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <cstdint>
 #include <cstdio>
@@ -26,6 +27,9 @@ std::int64_t fileModificationTime(const QString &path);
 bool writeFileContents(const QString &path, const QByteArray &data, bool readOnly, std::int64_t time);
 bool writeFileData(const QString &path, std::int64_t length, const void *bytes, bool readOnly,
                    std::int64_t time);
+
+// Reads the whole file; false, with `value` untouched, when it cannot be read.
+bool fileCrc32(const FilePath &path, quint32 &value);
 
 bool setFileWritable(const QString &path, bool writable);
 // `file` is taken relative to `directory` unless it is absolute; the working directory is

@@ -3,6 +3,7 @@
 #include "core/Settings.h"
 
 #include "core/FileOperations.h"
+#include "core/Formatting.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -17,32 +18,6 @@
 
 namespace {
 
-// TEMPORARY local entity helpers (replaced by the shared text formatting helpers).
-QString escapeSettingText(const QString &text)
-{
-    QString s = text;
-    s.replace('&', QLatin1String("&amp;"));
-    s.replace('>', QLatin1String("&gt;"));
-    s.replace('<', QLatin1String("&lt;"));
-    s.replace('"', QLatin1String("&quot;"));
-    s.replace('\'', QLatin1String("&apos;"));
-    s.replace(QChar(0xB7), QLatin1String("&middot;"));
-    return s;
-}
-
-QString unescapeSettingText(const QString &text)
-{
-    QString s = text;
-    s.replace(QLatin1String("&lt;"), QLatin1String("<"));
-    s.replace(QLatin1String("&gt;"), QLatin1String(">"));
-    s.replace(QLatin1String("&quot;"), QLatin1String("\""));
-    s.replace(QLatin1String("&apos;"), QLatin1String("'"));
-    s.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
-    s.replace(QLatin1String("&middot;"), QString(QChar(0xB7)));
-    s.replace(QLatin1String("&amp;"), QLatin1String("&"));
-    return s;
-}
-
 // "&middot;" is an HTML entity that XML does not declare: a file holding it would not
 // parse at all, so the writer leaves the middle dot as a character and the reader accepts
 // files written with the entity.
@@ -50,7 +25,7 @@ const QLatin1String middotEntity("&middot;");
 
 QString escapeForFile(const QString &text)
 {
-    QString s = escapeSettingText(text);
+    QString s = htmlEscape(text);
     s.replace(middotEntity, QString(QChar(0xB7)));
     return s;
 }
@@ -122,7 +97,7 @@ Settings::~Settings()
         sync();
 }
 
-void Settings::open(const QString &file)
+void Settings::open(const FilePath &file)
 {
     m_file = file;
     if (!load()) {
@@ -137,7 +112,7 @@ Settings::FileStamp Settings::currentStamp() const
 {
     FileStamp stamp;
     struct stat st;
-    if (m_file.isEmpty() || ::stat(QFile::encodeName(m_file).constData(), &st) != 0)
+    if (m_file.isEmpty() || ::stat(QFile::encodeName(m_file.path()).constData(), &st) != 0)
         return stamp;
     stamp.exists = true;
     stamp.seconds = st.st_mtim.tv_sec;
@@ -223,11 +198,11 @@ void Settings::clear()
 {
     m_entries.clear();
     if (!m_file.isEmpty()) {
-        QString backup = m_file + QLatin1String(".bak");
+        QString backup = m_file.path() + QLatin1String(".bak");
         removeFile(backup);
-        ::rename(QFile::encodeName(m_file).constData(), QFile::encodeName(backup).constData());
-        if (QFileInfo::exists(m_file))
-            removeFile(m_file);
+        ::rename(QFile::encodeName(m_file.path()).constData(), QFile::encodeName(backup).constData());
+        if (QFileInfo::exists(m_file.path()))
+            removeFile(m_file.path());
     }
     m_dirty = false;
 }
@@ -256,9 +231,9 @@ bool Settings::sync()
     return true;
 }
 
-bool readSettingsFile(const QString &file, SettingsEntries &entries)
+bool readSettingsFile(const FilePath &file, SettingsEntries &entries)
 {
-    QFile in(file);
+    QFile in(file.path());
     if (!in.open(QIODevice::ReadOnly))
         return false;
     QByteArray bytes = in.readAll();
@@ -281,17 +256,16 @@ bool readSettingsFile(const QString &file, SettingsEntries &entries)
             QTextStream stream(&serialised);
             first.save(stream, 0);
         }
-        entries.insert(name, SettingsEntry{unescapeSettingText(serialised), SettingsEntry::Read});
+        entries.insert(name, SettingsEntry{htmlUnescape(serialised), SettingsEntry::Read});
     }
     return true;
 }
 
-bool writeSettingsFile(const QString &file, const SettingsEntries &entries)
+bool writeSettingsFile(const FilePath &file, const SettingsEntries &entries)
 {
     if (file.isEmpty())
         return false;
-    QFileInfo info(file);
-    makeDirectoryPath(info.absolutePath());
+    makeDirectoryPath(QFileInfo(file.path()).absolutePath());
 
     QString text = QStringLiteral("<!DOCTYPE Tarvex_Settings_File>\n<settings>\n");
     for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
@@ -302,7 +276,7 @@ bool writeSettingsFile(const QString &file, const SettingsEntries &entries)
     }
     text += QLatin1String("</settings>\n");
 
-    const QByteArray target = QFile::encodeName(file);
+    const QByteArray target = QFile::encodeName(file.path());
     const QByteArray fresh = target + ".new";
     const QByteArray backup = target + ".bak";
 

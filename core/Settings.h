@@ -2,6 +2,8 @@
 // running programs may share, so saving merges with what the other one wrote in between.
 #pragma once
 
+#include "core/FilePath.h"
+
 #include <QMap>
 #include <QString>
 
@@ -24,7 +26,7 @@ public:
     // Saves local changes, merged with the file's, when there are any.
     virtual ~Settings();
 
-    void open(const QString &file);
+    void open(const FilePath &file);
     bool load();
     bool save();
 
@@ -38,7 +40,7 @@ public:
     bool sync();
 
     bool isDirty() const { return m_dirty; }
-    const QString &file() const { return m_file; }
+    const FilePath &file() const { return m_file; }
     const SettingsEntries &entries() const { return m_entries; }
 
 private:
@@ -54,15 +56,15 @@ private:
     FileStamp currentStamp() const;
 
     SettingsEntries m_entries;
-    QString m_file;
+    FilePath m_file;
     FileStamp m_stamp;
     bool m_stampValid = false;
     bool m_dirty = false;
 };
 
-bool readSettingsFile(const QString &file, SettingsEntries &entries);
+bool readSettingsFile(const FilePath &file, SettingsEntries &entries);
 // Writes `file`.new, keeps the previous file as `file`.bak and renames the new one into
 // place; false, with the old file untouched, when any step fails.
-bool writeSettingsFile(const QString &file, const SettingsEntries &entries);
+bool writeSettingsFile(const FilePath &file, const SettingsEntries &entries);
 // Applies the changed and removed entries of `source` to `target`.
 bool mergeSettingsChanges(SettingsEntries &target, const SettingsEntries &source);

@@ -2,6 +2,8 @@
 // manager interface (over dbus-send) to select a file, every program started with an argv.
 #include "core/ShellServices.h"
 
+#include "core/FilePath.h"
+
 #include <QFileInfo>
 #include <QObject>
 #include <QProcess>
@@ -37,11 +39,11 @@ bool showItemInFileManager(const QString &file)
 
 } // namespace
 
-bool showInExplorer(const QString &path)
+bool showInExplorer(const FilePath &path)
 {
     if (path.isEmpty())
         return false;
-    QFileInfo info(path);
+    QFileInfo info(path.path());
     QString absolute = info.absoluteFilePath();
     if (info.isDir())
         return startDetached(QStringLiteral("xdg-open"), {absolute});

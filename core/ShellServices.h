@@ -4,10 +4,11 @@
 
 #include <QString>
 
+class FilePath;
 class QObject;
 
 // Opens the folder, or the file's folder with the file selected where the file manager can.
-bool showInExplorer(const QString &path);
+bool showInExplorer(const FilePath &path);
 // Opens the URL or file with the desktop's handler; true when the handler could be started.
 bool openUrl(const QString &url);
 // The address, subject and body are percent-encoded into the mailto URL.

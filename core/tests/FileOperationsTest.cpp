@@ -2,6 +2,9 @@
 // replacement through temporary files and locks held by another process.
 #include "core/FileOperations.h"
 
+#include "core/Checksums.h"
+#include "core/FilePath.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -258,6 +261,25 @@ TEST_F(FileOperationsTest, OpenFileAndDescriptorOnNonAsciiNames)
     EXPECT_EQ(openFile(path("none/x"), "rb"), nullptr);
     EXPECT_EQ(openFileDescriptor(path("none/x"), O_RDONLY, 0), -1);
     EXPECT_EQ(fileModificationTime(path("none/x")), 0);
+}
+
+TEST_F(FileOperationsTest, FileCrc32ReadsTheWholeFile)
+{
+    writeText(path("check"), "123456789");
+    quint32 value = 0;
+    ASSERT_TRUE(fileCrc32(FilePath(path("check")), value));
+    EXPECT_EQ(value, 0xFC891918u);
+
+    QByteArray big(300 * 1024 + 7, '\0');
+    for (int i = 0; i < big.size(); ++i)
+        big[i] = char(i * 7 + (i >> 9));
+    writeText(path("big"), big);
+    ASSERT_TRUE(fileCrc32(FilePath(path("big")), value));
+    EXPECT_EQ(value, crc32(big.constData(), std::size_t(big.size())));
+
+    value = 0x12345678;
+    EXPECT_FALSE(fileCrc32(FilePath(path("missing")), value));
+    EXPECT_EQ(value, 0x12345678u);
 }
 
 TEST_F(FileOperationsTest, LockFileIsExclusiveAcrossProcesses)

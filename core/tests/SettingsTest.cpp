@@ -276,12 +276,12 @@ TEST_F(SettingsTest, DestructorSavesChangesAndClearKeepsABackup)
     s.open(m_dir.path() + "/sub/dir/settings.xml");
     EXPECT_EQ(s.readEntry("K"), "V");
 
-    const QByteArray before = readBytes(s.file());
+    const QByteArray before = readBytes(s.file().path());
     s.clear();
     EXPECT_TRUE(s.entries().isEmpty());
     EXPECT_FALSE(s.isDirty());
-    EXPECT_FALSE(QFileInfo::exists(s.file()));
-    EXPECT_EQ(readBytes(s.file() + ".bak"), before);
+    EXPECT_FALSE(QFileInfo::exists(s.file().path()));
+    EXPECT_EQ(readBytes(s.file().path() + ".bak"), before);
 }
 
 TEST_F(SettingsTest, ReplacedFileKeepsItsMode)

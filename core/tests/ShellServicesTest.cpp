@@ -2,6 +2,8 @@
 // arguments: paths and texts must arrive whole, as single arguments, never through a shell.
 #include "core/ShellServices.h"
 
+#include "core/FilePath.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -82,9 +84,9 @@ TEST_F(ShellServicesTest, ShowInExplorerOpensFoldersWhole)
 {
     const QString folder = m_dir.path() + "/a folder with spaces";
     ASSERT_TRUE(QDir().mkdir(folder));
-    ASSERT_TRUE(showInExplorer(folder));
+    ASSERT_TRUE(showInExplorer(FilePath(folder)));
     EXPECT_EQ(argumentsOf("xdg-open"), QStringList{folder});
-    EXPECT_FALSE(showInExplorer(""));
+    EXPECT_FALSE(showInExplorer(FilePath()));
 }
 
 TEST_F(ShellServicesTest, ShowInExplorerSelectsFileOrFallsBackToItsFolder)
@@ -95,7 +97,7 @@ TEST_F(ShellServicesTest, ShowInExplorerSelectsFileOrFallsBackToItsFolder)
     QFile(file).open(QIODevice::WriteOnly);
 
     // No file manager answers: the folder opens instead.
-    ASSERT_TRUE(showInExplorer(file));
+    ASSERT_TRUE(showInExplorer(FilePath(file)));
     EXPECT_EQ(argumentsOf("dbus-send").mid(6),
               (QStringList{"array:string:file://" + QString(QUrl::toPercentEncoding(folder, "/")).replace(",", "%2C")
                                + "/my%20file.c",
@@ -103,7 +105,7 @@ TEST_F(ShellServicesTest, ShowInExplorerSelectsFileOrFallsBackToItsFolder)
     EXPECT_EQ(argumentsOf("xdg-open"), QStringList{folder});
 
     writeStandIn("dbus-send", 0);
-    ASSERT_TRUE(showInExplorer(file));
+    ASSERT_TRUE(showInExplorer(FilePath(file)));
     EXPECT_EQ(argumentsOf("dbus-send").value(6).left(19), "array:string:file:/");
     EXPECT_FALSE(QFile::exists(m_dir.path() + "/xdg-open.out"));
 }
