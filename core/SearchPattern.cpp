@@ -30,11 +30,13 @@ SearchRegExp::SearchRegExp(const QString &pattern, bool caseSensitive)
 }
 
 // Every match call checks the subject from its offset to its end, so searching a large
-// text position by position would cost its length each time. Matches are therefore tried
-// on a prefix of the text that reaches a window past the offset, with hard partial
+// text step by step would cost its length at each step. Matches are therefore tried on a
+// prefix of the text that reaches only a window past the offset, with hard partial
 // matching: an attempt that would look past the prefix comes back undecided instead of
-// giving an answer the whole text might not give, and is retried on a longer prefix.
-int searchPatternWindow = 1 << 16;
+// giving an answer the whole text might not give, and is decided on longer prefixes.
+// Windows start small and double while they find nothing, so a search costs about the
+// length of text it passes over, however many candidates are stepped past.
+int searchPatternWindow = 256;
 
 namespace {
 
@@ -46,12 +48,6 @@ qsizetype prefixEnd(const QString &text, qsizetype from, qsizetype length)
     if (text.at(end - 1).isHighSurrogate())
         ++end; // never split a surrogate pair
     return end;
-}
-
-bool insidePair(const QString &text, qsizetype position)
-{
-    return position > 0 && position < text.size() && text.at(position).isLowSurrogate()
-        && text.at(position - 1).isHighSurrogate();
 }
 
 } // namespace
@@ -70,21 +66,32 @@ SearchRegExp::Outcome SearchRegExp::tryMatch(const QString &text, qsizetype from
     return m_match.hasPartialMatch() ? Outcome::Undecided : Outcome::NoMatch;
 }
 
-int SearchRegExp::found(qsizetype position)
-{
-    m_captures = m_match.capturedTexts();
-    return int(position);
-}
-
 bool SearchRegExp::matchesAt(const QString &text, qsizetype position)
 {
-    // Most attempts decide within a few characters; a short prefix keeps each one cheap.
-    for (qsizetype length = qMax(1, searchPatternWindow / 256);; length *= 4) {
-        qsizetype end = prefixEnd(text, position, length);
-        Outcome outcome = tryMatch(text, position, end, true);
+    for (qsizetype length = searchPatternWindow;; length *= 4) {
+        Outcome outcome = tryMatch(text, position, prefixEnd(text, position, length), true);
         if (outcome != Outcome::Undecided)
             return outcome == Outcome::Match;
     }
+}
+
+qsizetype SearchRegExp::firstStartIn(const QString &text, qsizetype first, qsizetype last)
+{
+    for (qsizetype k = first; k <= last;) {
+        qsizetype end = prefixEnd(text, k, last - k + searchPatternWindow);
+        Outcome outcome = tryMatch(text, k, end, false);
+        if (outcome == Outcome::NoMatch)
+            return -1; // no start before the end of the prefix matches
+        qsizetype start = m_match.capturedStart(0);
+        if (start > last)
+            return -1;
+        if (outcome == Outcome::Match || matchesAt(text, start)) {
+            m_captures = m_match.capturedTexts();
+            return start;
+        }
+        k = start + 1;
+    }
+    return -1;
 }
 
 int SearchRegExp::indexIn(const QString &text, int from)
@@ -93,24 +100,25 @@ int SearchRegExp::indexIn(const QString &text, int from)
     if (from < 0 || from > text.size() || !m_expression.isValid())
         return -1;
     qsizetype position = from;
-    qsizetype window = searchPatternWindow;
-    for (;;) {
+    for (qsizetype window = searchPatternWindow;; window *= 2) {
         qsizetype end = prefixEnd(text, position, window);
-        switch (tryMatch(text, position, end, false)) {
-        case Outcome::Match:
-            return found(m_match.capturedStart(0));
-        case Outcome::NoMatch:
-            // Every start before the end of the prefix failed for good.
+        Outcome outcome = tryMatch(text, position, end, false);
+        if (outcome == Outcome::Match) {
+            m_captures = m_match.capturedTexts();
+            return int(m_match.capturedStart(0));
+        }
+        if (outcome == Outcome::NoMatch) {
             if (end == text.size())
                 return -1;
             position = end;
-            window = searchPatternWindow;
-            break;
-        case Outcome::Undecided:
-            position = m_match.capturedStart(0);
-            window *= 2;
-            break;
+            continue;
         }
+        qsizetype start = m_match.capturedStart(0);
+        if (matchesAt(text, start)) {
+            m_captures = m_match.capturedTexts();
+            return int(start);
+        }
+        position = start + 1;
     }
 }
 
@@ -120,23 +128,31 @@ int SearchRegExp::lastIndexIn(const QString &text, int from)
     if (from < 0 || !m_expression.isValid())
         return -1;
     qsizetype last = qMin<qsizetype>(from, text.size());
-    while (last >= 0) {
-        // Find the leftmost start in [first, last] that may match; below it nothing does.
-        qsizetype first = qMax<qsizetype>(0, last - searchPatternWindow + 1);
-        qsizetype end = prefixEnd(text, first, last - first + searchPatternWindow);
-        Outcome outcome = tryMatch(text, first, end, false);
-        if (outcome != Outcome::NoMatch) {
-            qsizetype lowest = m_match.capturedStart(0);
-            for (qsizetype position = last; position >= lowest; --position) {
-                if (!insidePair(text, position) && matchesAt(text, position))
-                    return found(position);
+    for (qsizetype window = searchPatternWindow; last >= 0; window *= 2) {
+        qsizetype first = qMax<qsizetype>(0, last - window + 1);
+        qsizetype lowest = firstStartIn(text, first, last);
+        if (lowest >= 0) {
+            // Some start in [lowest, last] matches: halve the range towards the last one.
+            QStringList captures = m_captures;
+            qsizetype high = last;
+            while (lowest < high) {
+                qsizetype middle = lowest + (high - lowest + 1) / 2;
+                qsizetype start = firstStartIn(text, middle, high);
+                if (start >= 0) {
+                    lowest = start;
+                    captures = m_captures;
+                } else {
+                    high = middle - 1;
+                }
             }
+            m_captures = captures;
+            return int(lowest);
         }
         if (first == 0)
             break;
         last = first - 1;
     }
-    m_match = QRegularExpressionMatch();
+    m_captures.clear();
     return -1;
 }
 

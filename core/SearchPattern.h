@@ -28,7 +28,8 @@ private:
     enum class Outcome { Match, NoMatch, Undecided };
     Outcome tryMatch(const QString &text, qsizetype from, qsizetype viewEnd, bool anchored);
     bool matchesAt(const QString &text, qsizetype position);
-    int found(qsizetype position);
+    // The smallest start in [first, last] at which a match begins, or -1.
+    qsizetype firstStartIn(const QString &text, qsizetype first, qsizetype last);
 
     QRegularExpression m_expression;
     QRegularExpressionMatch m_match;

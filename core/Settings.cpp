@@ -244,19 +244,31 @@ bool readSettingsFile(const FilePath &file, SettingsEntries &entries)
     if (!document.setContent(bytes))
         return false;
     entries.clear();
-    const QDomNodeList settings = document.elementsByTagName(QStringLiteral("setting"));
-    for (int i = 0; i < settings.size(); ++i) {
-        QDomElement element = settings.at(i).toElement();
-        QString name = element.attribute(QStringLiteral("name"));
-        if (name.isEmpty())
-            continue;
-        QString serialised;
-        QDomNode first = element.firstChild();
-        if (!first.isNull()) {
-            QTextStream stream(&serialised);
-            first.save(stream, 0);
+    // Walked in document order by hand: the DOM's element lists re-walk the tree for each
+    // index, which makes a large file quadratic.
+    QDomNode node = document.documentElement();
+    while (!node.isNull()) {
+        QDomElement element = node.toElement();
+        if (!element.isNull() && element.tagName() == QLatin1String("setting")) {
+            QString name = element.attribute(QStringLiteral("name"));
+            if (!name.isEmpty()) {
+                QString serialised;
+                QDomNode first = element.firstChild();
+                if (!first.isNull()) {
+                    QTextStream stream(&serialised);
+                    first.save(stream, 0);
+                }
+                entries.insert(name, SettingsEntry{htmlUnescape(serialised), SettingsEntry::Read});
+            }
         }
-        entries.insert(name, SettingsEntry{htmlUnescape(serialised), SettingsEntry::Read});
+        if (!node.firstChild().isNull()) {
+            node = node.firstChild();
+            continue;
+        }
+        while (!node.isNull() && node.nextSibling().isNull())
+            node = node.parentNode();
+        if (!node.isNull())
+            node = node.nextSibling();
     }
     return true;
 }
