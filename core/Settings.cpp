@@ -30,6 +30,26 @@ QString escapeForFile(const QString &text)
     return s;
 }
 
+// The DOM reader drops text made only of white space (also when written as character
+// references), so such a value, an indentation string say, is written as a CDATA section.
+bool onlyWhiteSpace(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text) {
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+            return false;
+    }
+    return true;
+}
+
+QString valueForFile(const QString &value)
+{
+    if (onlyWhiteSpace(value))
+        return QLatin1String("<![CDATA[") + value + QLatin1String("]]>");
+    return escapeForFile(value);
+}
+
 bool writeAll(int fd, const QByteArray &bytes)
 {
     const char *p = bytes.constData();
@@ -252,13 +272,17 @@ bool readSettingsFile(const FilePath &file, SettingsEntries &entries)
         if (!element.isNull() && element.tagName() == QLatin1String("setting")) {
             QString name = element.attribute(QStringLiteral("name"));
             if (!name.isEmpty()) {
-                QString serialised;
+                QString value;
                 QDomNode first = element.firstChild();
-                if (!first.isNull()) {
+                if (first.isCDATASection()) {
+                    value = first.toCDATASection().data();
+                } else if (!first.isNull()) {
+                    QString serialised;
                     QTextStream stream(&serialised);
                     first.save(stream, 0);
+                    value = htmlUnescape(serialised);
                 }
-                entries.insert(name, SettingsEntry{htmlUnescape(serialised), SettingsEntry::Read});
+                entries.insert(name, SettingsEntry{value, SettingsEntry::Read});
             }
         }
         if (!node.firstChild().isNull()) {
@@ -284,7 +308,7 @@ bool writeSettingsFile(const FilePath &file, const SettingsEntries &entries)
         if (it->state == SettingsEntry::Removed)
             continue;
         text += QLatin1String("  <setting name=\"") + escapeForFile(it.key()) + QLatin1String("\">")
-            + escapeForFile(it->value) + QLatin1String("</setting>\n");
+            + valueForFile(it->value) + QLatin1String("</setting>\n");
     }
     text += QLatin1String("</settings>\n");
 

@@ -63,6 +63,7 @@ TEST_F(SettingsTest, SpecialAndNonAsciiTextRoundTrips)
     const QString texts[] = {
         "a & b", "<tag attr=\"x\">", "it's", "&lt; stays an entity", "&amp;middot;",
         QString::fromUtf8("caf\u00e9 \u6f22\u5b57 \u00b7 dot"), "line one\nline two", "",
+        "    ", "\t", "\n", "  padded  ",
     };
     {
         Settings s;
