@@ -1,0 +1,3 @@
+#include "objfile/VobjReader.h"
+#include <gtest/gtest.h>
+TEST(Smoke, Builds) { SUCCEED(); }
