@@ -11,14 +11,9 @@ VobjLocus *vobjMarkLocus = nullptr;
 
 MemoryArena *vobjCurrentArena()
 {
-    MemoryArena *arena = setCurrentArena(nullptr);
-    setCurrentArena(arena);
-    if (!arena) {
+    if (!currentArena())
         arenaAllocate(8); // makes an arena current, as any first model allocation would
-        arena = setCurrentArena(nullptr);
-        setCurrentArena(arena);
-    }
-    return arena;
+    return currentArena();
 }
 
 void VobjObject::setScope(VobjScope *newScope)

@@ -2,7 +2,8 @@
 // holds lives in a module's arena, so releasing the module frees all of it at once.
 #pragma once
 
-#include "objfile/TempCoreStandIn.h"
+#include "core/MemoryArena.h"
+#include "core/NameTable.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -41,7 +42,7 @@ MemoryArena *vobjCurrentArena();
 // on its own (the module's arena release frees everything).
 class PoolObject {
 public:
-    static void *operator new(std::size_t size) { return arenaAllocate(uint32_t(size)); }
+    static void *operator new(std::size_t size) { return arenaAllocate(size); }
     static void operator delete(void *) noexcept {}
 };
 
@@ -61,7 +62,7 @@ public:
     {
         if (n > (std::size_t(1) << 31) / sizeof(T))
             throw std::bad_alloc();
-        return static_cast<T *>(m_arena->allocate(uint32_t(n * sizeof(T))));
+        return static_cast<T *>(m_arena->allocate(n * sizeof(T)));
     }
     void deallocate(T *, std::size_t) noexcept {}
     MemoryArena *arena() const { return m_arena; }

@@ -2,6 +2,7 @@
 // member or executable and returns the module it builds. It trusts nothing in the bytes.
 #pragma once
 
+#include "core/HByteStream.h"
 #include "objfile/VobjModule.h"
 #include "objfile/VobjType.h"
 
@@ -11,6 +12,8 @@ class VobjReader {
 public:
     // The bytes are neither copied nor owned: they must outlive the read.
     VobjReader(const uint8_t *begin, const uint8_t *end, bool keepLoci);
+    // The stream's data from its start to its end.
+    VobjReader(const HByteStream &stream, bool keepLoci) : VobjReader(stream.start(), stream.end(), keepLoci) {}
     VobjReader(const VobjReader &) = delete;
     VobjReader &operator=(const VobjReader &) = delete;
     virtual ~VobjReader();

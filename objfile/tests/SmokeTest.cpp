@@ -1,3 +1,0 @@
-#include "objfile/VobjReader.h"
-#include <gtest/gtest.h>
-TEST(Smoke, Builds) { SUCCEED(); }
