@@ -1,12 +1,17 @@
 // Debug types: the names computed for unnamed types and the structure member lookup.
 #include "objfile/VobjType.h"
 
+#include <algorithm>
+
 namespace {
 
 int g_namingDepth = 0;
-// Counts the places where a name came out as "?"; a name built from one is not stored,
-// so the type computes its full name again when asked outside that cycle.
-unsigned g_namingCuts = 0;
+// The outermost naming level that a "?" stood in for during the current computation
+// (0 for a missing type or a chain nested too deep). A name is stored only when every "?"
+// in it stands for the type itself or a type inside it; the others are recomputed when
+// asked outside that cycle.
+constexpr int NoCut = 1 << 30;
+int g_lowestCut = NoCut;
 
 std::string decimal(int32_t value)
 {
@@ -19,25 +24,32 @@ VobjName VobjType::name()
 {
     if (m_name)
         return m_name;
-    VobjNestingGuard guard(g_namingDepth);
-    if (guard.tooDeep() || m_naming) {
-        ++g_namingCuts;
+    if (m_namingLevel) {
+        g_lowestCut = std::min(g_lowestCut, m_namingLevel);
         return vobjIntern("?");
     }
-    const unsigned cutsBefore = g_namingCuts;
-    m_naming = true;
+    VobjNestingGuard guard(g_namingDepth);
+    if (guard.tooDeep()) {
+        g_lowestCut = 0;
+        return vobjIntern("?");
+    }
+    const int outerCut = g_lowestCut;
+    g_lowestCut = NoCut;
+    m_namingLevel = g_namingDepth;
     const std::string text = computeName();
-    m_naming = false;
+    m_namingLevel = 0;
     VobjName computed = vobjIntern(text);
-    if (g_namingCuts == cutsBefore)
+    const bool complete = g_lowestCut >= g_namingDepth;
+    if (complete)
         m_name = computed;
+    g_lowestCut = std::min(outerCut, complete ? NoCut : g_lowestCut);
     return computed;
 }
 
 std::string VobjType::nameOf(VobjType *type)
 {
     if (!type) {
-        ++g_namingCuts;
+        g_lowestCut = 0;
         return "?";
     }
     return vobjNameText(type->name());

@@ -52,7 +52,7 @@ protected:
     static std::string nameOf(VobjType *type);
 
 private:
-    bool m_naming = false;
+    int m_namingLevel = 0; // nesting level while this type computes its name
 };
 
 class VobjSimpleType : public VobjType {
