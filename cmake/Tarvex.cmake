@@ -38,7 +38,7 @@ function(tarvex_tests name)
       TARVEX_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
       TARVEX_ROOT_DIR="${TARVEX_ROOT}")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
-  target_precompile_headers(${name} PRIVATE ${TARVEX_QT_PCH} <gtest/gtest.h>)
+  target_precompile_headers(${name} PRIVATE ${TARVEX_QT_PCH} <gtest/gtest.h> ${CMAKE_SOURCE_DIR}/testing/QtPrinters.h)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARVEX_ROOT=${TARVEX_ROOT}")
 endfunction()
