@@ -211,6 +211,12 @@ QString MacroSystem::expandSystemMacros(const QString &text) const
     return expandMacros(text, MacroMap(), false, true);
 }
 
+QString MacroSystem::expandLocalMacros(const QString &text, const MacroMap &map)
+{
+    static const MacroSystem *const local = new MacroSystem;
+    return local->expandMacros(text, map, false, false);
+}
+
 bool MacroSystem::dynamicMacroValue(const QString &name, QString &value)
 {
     for (const DynamicMacro &macro : dynamicMacros) {
