@@ -569,6 +569,7 @@ void Preprocessor::substitute(PpMacro &macro, std::vector<PpRow> &args, PpRow &r
         const std::size_t first = result.size();
         result.insert(result.end(), source->begin(), source->end());
         result[first].space = tok.space;
+        result[first].padded = false;
     }
     pasteTokens(result);
     for (PpToken &t : result)
@@ -595,6 +596,7 @@ void Preprocessor::pasteTokens(PpRow &result)
         if (left.is(PpKind::Placemarker)) {
             result[r - 1] = right;
             result[r - 1].space = left.space;
+            result[r - 1].padded = left.padded;
             result.erase(at, at + 2);
             continue;
         }
@@ -608,8 +610,10 @@ void Preprocessor::pasteTokens(PpRow &result)
         tokenizeText("<##>", text, produced);
         if (produced.size() != 1 || produced[0].is(PpKind::Other))
             warning("bad token " + joinTokens(produced, 0, produced.size()) + " produced by ##");
-        if (!produced.empty())
+        if (!produced.empty()) {
             produced[0].space = left.space;
+            produced[0].padded = left.padded;
+        }
         result.erase(at - 1, at + 2);
         result.insert(result.begin() + static_cast<std::ptrdiff_t>(r - 1), produced.begin(), produced.end());
         // A following "##" pastes onto the last token produced.
@@ -634,11 +638,12 @@ PpToken Preprocessor::stringize(const PpRow &arg)
     for (const PpToken &t : arg) {
         if (t.is(PpKind::Placemarker))
             continue;
-        if (text.size() + 2 * t.length + (!first && t.space ? 1 : 0) >= 502) {
+        const bool blank = !first && t.space != 0 && !t.padded;
+        if (text.size() + 2 * t.length + (blank ? 1 : 0) >= 502) {
             error("stringified macro argument is too long");
             break;
         }
-        if (!first && t.space)
+        if (blank)
             text += ' ';
         if (t.is(PpKind::String) || t.is(PpKind::CharConst)) {
             for (char c : t.view()) {
@@ -667,12 +672,19 @@ void Preprocessor::spliceResult(PpRow &row, std::size_t begin, std::size_t end, 
             t.hideSet = hideSetUnion(t.hideSet, hideSet);
 
     // No two tokens may run together in the output, except next to separators.
+    // The blank given is padding: a later '#' of the result must not see it, so that
+    // xstr(INCFILE(2).h) still gives "vers2.h".
     auto border = [](PpToken &t, PpKind before) {
         if (isSeparator(t.kind) || isSeparator(before)) {
-            if (t.copied)
+            if (t.copied) {
                 t.space = 0;
-            else if (t.space)
+                t.padded = false;
+            } else if (t.space) {
                 t.space = ' ';
+            }
+        } else if (t.space == 0 || t.padded) {
+            t.space = ' ';
+            t.padded = true;
         } else {
             t.space = ' ';
         }

@@ -39,6 +39,7 @@ struct PpToken {
     PpKind kind = PpKind::EndOfFile;
     char space = 0;       // the white-space character written before the token, or 0
     bool copied = false;  // made by expansion rather than read from the source text
+    bool padded = false;  // the blank only keeps expansions apart: '#' does not see it
 
     std::string_view view() const { return {text, length}; }
     bool is(PpKind k) const { return kind == k; }
