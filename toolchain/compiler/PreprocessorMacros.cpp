@@ -568,6 +568,10 @@ void Preprocessor::substitute(PpMacro &macro, std::vector<PpRow> &args, PpRow &r
         }
         const std::size_t first = result.size();
         result.insert(result.end(), source->begin(), source->end());
+        // Only the replacement's own "##" pastes; one an argument brought stays as it is.
+        for (std::size_t a = first; a < result.size(); ++a)
+            if (result[a].is(PpKind::HashHash))
+                result[a].kind = PpKind::QuotedHashHash;
         result[first].space = tok.space;
         result[first].padded = false;
     }
