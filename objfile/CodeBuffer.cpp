@@ -111,7 +111,8 @@ void IntelHexBuffer::finish(uint32_t)
 
 SRecordBuffer::SRecordBuffer(const QString &fileName) : LineCodeBuffer(fileName)
 {
-    const QByteArray name = fileName.toLocal8Bit();
+    // The count byte must hold the name, the address and the checksum.
+    const QByteArray name = fileName.toLocal8Bit().left(252);
     uint8_t sum = uint8_t(name.size() + 3);
     QByteArray text = "S0" + hex(uint8_t(name.size() + 3), 2) + "0000";
     for (char c : name) {
@@ -150,8 +151,16 @@ void SRecordBuffer::writeLine(uint32_t lineStart, const QByteArray &bytes)
 void SRecordBuffer::finish(uint32_t entryAddress)
 {
     flush();
-    const uint8_t high = uint8_t(entryAddress >> 8), low = uint8_t(entryAddress);
-    write("S903" + hex(high, 2) + hex(low, 2) + hex(uint8_t(~uint8_t(3 + high + low)), 2) + '\n');
+    // S9 holds 16 bits only; a larger entry point needs the 24-bit S8 record.
+    const int addressBytes = entryAddress > 0xFFFF ? 3 : 2;
+    uint8_t sum = uint8_t(addressBytes + 1);
+    QByteArray text = QByteArray(addressBytes == 3 ? "S8" : "S9") + hex(uint8_t(addressBytes + 1), 2);
+    for (int i = addressBytes - 1; i >= 0; --i) {
+        const uint8_t part = uint8_t(entryAddress >> (8 * i));
+        sum += part;
+        text += hex(part, 2);
+    }
+    write(text + hex(uint8_t(~sum), 2) + '\n');
     close();
 }
 

@@ -65,6 +65,14 @@ uint32_t LoadFileSections::eepromSize() const
     return total;
 }
 
+void LoadFileSections::addRanges(std::vector<std::pair<uint32_t, uint32_t>> &ranges) const
+{
+    for (const auto &section : program) {
+        if (section->size() > 0)
+            ranges.emplace_back(section->address(), section->address() + uint32_t(section->size()) - 1);
+    }
+}
+
 void LoadFileSections::sort()
 {
     auto byAddress = [](const auto &a, const auto &b) { return a->address() < b->address(); };
@@ -108,6 +116,8 @@ void LoadFileInterface::makeContiguous(int fill)
     if (end == 0)
         return;
     const uint32_t length = end - lowest;
+    if (end < lowest || length > maximumImageSpan)
+        throw HException("load file spans more than 16 MiB");
     auto buffer = std::make_unique<uint8_t[]>(std::max<uint32_t>(length, 1));
     std::fill_n(buffer.get(), length, uint8_t(fill));
     for (const auto &section : list.program) {
@@ -149,6 +159,9 @@ bool BinaryLoadFile::readSections()
 
 uint8_t *TextLoadFile::place(uint32_t address, int32_t count)
 {
+    // A text image is a handful of memory ranges; a run past 16 MiB is a broken or hostile file.
+    if (count < 0 || (m_current && m_current->size() + int64_t(count) > int64_t(maximumImageSpan)))
+        throw HException("load file spans more than 16 MiB");
     if (!m_current || address != m_current->address() + uint32_t(m_current->size())) {
         auto section = std::make_unique<ExpandingLoadFileSection>(address);
         m_current = section.get();
@@ -200,12 +213,11 @@ public:
     {
         if (m_position >= m_text.size())
             return false;
-        qsizetype end = m_position;
-        while (end < m_text.size() && end - m_position < m_limit && m_text[end] != '\n')
-            ++end;
-        if (end < m_text.size() && end - m_position < m_limit && m_text[end] == '\n')
-            ++end;
-        line.assign(m_text.constData() + m_position, size_t(end - m_position));
+        const char *text = m_text.constData();
+        const qsizetype stop = std::min(m_text.size(), m_position + m_limit);
+        const void *newline = std::memchr(text + m_position, '\n', size_t(stop - m_position));
+        const qsizetype end = newline ? static_cast<const char *>(newline) - text + 1 : stop;
+        line.assign(text + m_position, size_t(end - m_position));
         m_position = end;
         return true;
     }
@@ -394,15 +406,20 @@ TIHexLoadFile::TIHexLoadFile(const QString &path)
         reader,
         [&](const std::string &line) {
             if (!line.empty() && line[0] == '@') {
+                // A bad digit would load the data at a wrong address without a word.
                 address = 0;
-                for (size_t i = 1; i < line.size(); ++i) {
+                size_t i = 1;
+                for (; i < line.size(); ++i) {
                     const unsigned char c = static_cast<unsigned char>(line[i]);
                     if (c <= 32 || c > 127)
                         break;
                     const int digit = hexDigitValue(char(c));
-                    if (digit >= 0)
-                        address = (address << 4) | uint32_t(digit);
+                    if (digit < 0 || i > 8)
+                        throw HException("invalid address");
+                    address = (address << 4) | uint32_t(digit);
                 }
+                if (i == 1)
+                    throw HException("invalid address");
                 return true;
             }
             if (!line.empty() && line[0] == 'q')

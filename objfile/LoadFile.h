@@ -75,6 +75,8 @@ public:
     uint32_t totalSize() const;
     uint32_t eepromSize() const;
     uint32_t firstAddress() const { return program.empty() ? 0 : program.front()->address(); }
+    // Appends the inclusive address range of every program section, unmerged.
+    void addRanges(std::vector<std::pair<uint32_t, uint32_t>> &ranges) const;
     void sort();
 };
 
@@ -90,7 +92,10 @@ public:
     virtual uint32_t entryPoint() const = 0;
     virtual bool hasLoadAddress() const = 0;
     virtual void setLoadAddress(uint32_t address) = 0;
+    // Merges the program sections into one, gaps filled; throws HException for an image that
+    // spans more than maximumImageSpan bytes.
     virtual void makeContiguous(int fill);
+    static constexpr uint32_t maximumImageSpan = 16u << 20;
     virtual void sortSections();
     virtual bool isAddressedFormat() const { return false; }
     virtual bool spareQuery() const { return false; }

@@ -163,3 +163,49 @@ TEST(LoadFileFactory, TypesByFileName)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ImageBounds, BadAddressesAndHugeSpansAreRefused)
+{
+    QTemporaryDir dir;
+    auto write = [&](const char *content) {
+        const QString path = dir.filePath(QStringLiteral("f.txt"));
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(content);
+        return path;
+    };
+    auto message = [](const std::function<void()> &f) {
+        try {
+            f();
+        } catch (const HException &e) {
+            return e.message();
+        }
+        return std::string("no failure");
+    };
+    EXPECT_EQ(message([&] { TIHexLoadFile(write("@F0G0\n01\nq\n")); }), "invalid address : line 1");
+    EXPECT_EQ(message([&] { TIHexLoadFile(write("@\n01\nq\n")); }), "invalid address : line 1");
+    TIHexLoadFile spread(write("@0\n01\n@2000000\n02\nq\n"));
+    EXPECT_EQ(message([&] { spread.makeContiguous(0); }), "load file spans more than 16 MiB");
+}
+
+TEST(ImageBounds, SRecordEntryAboveSixteenBitsUsesS8)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("e.srec"));
+    {
+        SRecordBuffer buffer(path);
+        buffer.setAddress(0x10000);
+        buffer.putByte(1);
+        buffer.finish(0x12345);
+    }
+    SRecordLoadFile back(path);
+    EXPECT_EQ(back.entryPoint(), 0x12345u);
+
+    const QString longName = dir.filePath(QString(300, QLatin1Char('n')).left(200));
+    SRecordBuffer named(longName + QString(100, QLatin1Char('m')));
+    named.finish(0);
+}
+
+} // namespace

@@ -1,0 +1,116 @@
+// The arena's blocks and the process-wide free list. Blocks carry their own length so a freed
+// block can serve any later request that fits, whichever arena asks.
+#include "core/MemoryArena.h"
+
+#include "core/LargePages.h"
+
+#include <cstring>
+#include <limits>
+#include <new>
+
+// The header is 16 bytes, so the data that follows it keeps the allocator's 16-byte alignment.
+struct ArenaBlock {
+    ArenaBlock *next;
+    std::size_t length;
+
+    unsigned char *data() { return reinterpret_cast<unsigned char *>(this + 1); }
+};
+
+namespace {
+
+constexpr std::size_t kStandardBlock = 8192;
+
+ArenaBlock *g_freeList = nullptr;
+MemoryArena *g_currentArena = nullptr;
+
+// Blocks are never given back, so new ones are carved from large chunks instead of one heap
+// allocation each; a request that would waste much of a chunk gets memory of its own.
+constexpr std::size_t kChunk = std::size_t(2) << 20;
+unsigned char *g_chunkNext = nullptr;
+unsigned char *g_chunkEnd = nullptr;
+
+void *newBlockMemory(std::size_t bytes)
+{
+    bytes = (bytes + 15) & ~std::size_t(15);
+    if (bytes > kChunk / 4)
+        return allocateLargePages(bytes);
+    if (bytes > static_cast<std::size_t>(g_chunkEnd - g_chunkNext)) {
+        g_chunkNext = static_cast<unsigned char *>(allocateLargePages(kChunk));
+        g_chunkEnd = g_chunkNext + kChunk;
+    }
+    void *memory = g_chunkNext;
+    g_chunkNext += bytes;
+    return memory;
+}
+
+// First fit in free-list order (most recently released first), else a new block.
+ArenaBlock *takeBlock(std::size_t wanted)
+{
+    ArenaBlock **link = &g_freeList;
+    for (ArenaBlock *b = g_freeList; b; link = &b->next, b = b->next) {
+        if (b->length >= wanted) {
+            *link = b->next;
+            return b;
+        }
+    }
+    auto *block = static_cast<ArenaBlock *>(newBlockMemory(sizeof(ArenaBlock) + wanted));
+    block->length = wanted;
+    return block;
+}
+
+} // namespace
+
+MemoryArena::~MemoryArena()
+{
+    releaseAll();
+    // A destroyed arena must never be allocated from; its owner should have replaced it.
+    if (g_currentArena == this)
+        g_currentArena = nullptr;
+}
+
+void *MemoryArena::allocate(std::size_t size)
+{
+    // Block sizes are 32-bit; a larger request is an allocation failure, not a silent wrap.
+    if (size > std::numeric_limits<std::uint32_t>::max() - 7)
+        throw std::bad_alloc();
+    size = (size + 7) & ~std::size_t(7);
+    if (!m_current || m_used + size > m_blockSize) {
+        ArenaBlock *block = takeBlock(size > kStandardBlock ? size : kStandardBlock);
+        block->next = m_current;
+        m_current = block;
+        m_blockSize = static_cast<std::uint32_t>(block->length);
+        m_used = 0;
+    }
+    void *memory = m_current->data() + m_used;
+    m_used += static_cast<std::uint32_t>(size);
+    return memory;
+}
+
+void MemoryArena::releaseAll()
+{
+    ArenaBlock *block = m_current;
+    while (block) {
+        ArenaBlock *next = block->next;
+        std::memset(block->data(), 0xFE, block->length);
+        block->next = g_freeList;
+        g_freeList = block;
+        block = next;
+    }
+    m_current = nullptr;
+    m_used = 0;
+    m_blockSize = 0;
+}
+
+MemoryArena *setCurrentArena(MemoryArena *arena)
+{
+    MemoryArena *previous = g_currentArena;
+    g_currentArena = arena;
+    return previous;
+}
+
+void *arenaAllocate(std::size_t size)
+{
+    if (!g_currentArena)
+        g_currentArena = new MemoryArena;
+    return g_currentArena->allocate(size);
+}

@@ -1,0 +1,28 @@
+// The process-wide table that stores every name once, so the object model, the compiler and the
+// debugger compare names by entry identity instead of by text. Entries are never freed.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+// hash and length side by side keep the entry at 24 bytes; a million names fill less memory.
+struct InternedName {
+    std::uint32_t hash;
+    std::int32_t length;
+    // length bytes (any values, NUL included) followed by a terminating zero.
+    const char *text;
+    InternedName *next;
+};
+
+// Modes: 2 keeps the text as it is. Otherwise the low four bits 0 upper-case and 1 lower-case
+// (ASCII letters; other values keep the case), and the next four bits 1 turn '\' into '/' and
+// 2 '/' into '\'. Equal texts after conversion always give the same entry.
+// Exactly length bytes are read: callers intern texts with embedded NUL bytes.
+const InternedName *internNameN(const char *text, int length, int mode);
+const InternedName *internName(const char *text, int mode);
+const InternedName *internStdString(const std::string &text, int mode);
+// The decimal text of value ("-" and the digits when negative), mode 2.
+const InternedName *internDecimal(std::int32_t value);
+
+std::ostream &operator<<(std::ostream &out, const InternedName &name);

@@ -1,0 +1,105 @@
+// The arena's bump allocation, its block sizes and the reuse of released blocks through the
+// process-wide free list.
+#include "core/MemoryArena.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+TEST(MemoryArena, SmallAllocationsShareOneStandardBlockAtEightByteSteps)
+{
+    MemoryArena arena;
+    EXPECT_EQ(arena.blockSize(), 0u);
+    auto *a = static_cast<char *>(arena.allocate(1));
+    auto *b = static_cast<char *>(arena.allocate(9));
+    auto *c = static_cast<char *>(arena.allocate(0));
+    EXPECT_EQ(b - a, 8);
+    EXPECT_EQ(c - b, 16);
+    EXPECT_EQ(arena.blockSize(), 8192u);
+    EXPECT_EQ(arena.used(), 24u);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(a) % 8, 0u);
+}
+
+TEST(MemoryArena, LargeRequestGetsABlockOfExactlyItsSize)
+{
+    MemoryArena arena;
+    arena.allocate(16);
+    void *big = arena.allocate(10000);
+    EXPECT_EQ(arena.blockSize(), 10000u);
+    EXPECT_EQ(arena.used(), 10000u);
+    std::memset(big, 1, 10000);
+    // The next small request does not fit the full block and starts another.
+    arena.allocate(8);
+    EXPECT_EQ(arena.blockSize(), 8192u);
+}
+
+TEST(MemoryArena, FullBlockStartsANewOneAndOldAllocationsStayValid)
+{
+    MemoryArena arena;
+    auto *first = static_cast<char *>(arena.allocate(8000));
+    std::memset(first, 0x11, 8000);
+    auto *second = static_cast<char *>(arena.allocate(400));
+    EXPECT_EQ(arena.used(), 400u);
+    std::memset(second, 0x22, 400);
+    EXPECT_EQ(first[7999], 0x11);
+}
+
+TEST(MemoryArena, ReleasedBlockIsReusedByAnyArenaAndReadsFE)
+{
+    void *released;
+    {
+        MemoryArena a;
+        released = a.allocate(100);
+        std::memset(released, 0, 100);
+        a.releaseAll();
+        EXPECT_EQ(a.blockSize(), 0u);
+        EXPECT_EQ(a.used(), 0u);
+    }
+    MemoryArena b;
+    auto *again = static_cast<unsigned char *>(b.allocate(8192));
+    EXPECT_EQ(again, released);
+    for (int i = 0; i < 8192; ++i)
+        ASSERT_EQ(again[i], 0xFE) << i;
+}
+
+TEST(MemoryArena, FreeListIsFirstFitInReleaseOrder)
+{
+    // Sizes no other test uses, since the free list is shared by the whole process.
+    MemoryArena big, small;
+    void *smallBlock = small.allocate(16);
+    void *bigBlock = big.allocate(1000000);
+    big.releaseAll();
+    small.releaseAll(); // the small block is now in front of the big one
+
+    MemoryArena c;
+    EXPECT_EQ(c.allocate(16), smallBlock);
+    EXPECT_EQ(c.allocate(900000), bigBlock); // the front blocks are too short
+    EXPECT_EQ(c.blockSize(), 1000000u);
+}
+
+TEST(MemoryArena, CurrentArenaIsSwappedAndCreatedOnDemand)
+{
+    MemoryArena *before = setCurrentArena(nullptr);
+    EXPECT_NE(arenaAllocate(24), nullptr);
+    MemoryArena *made = setCurrentArena(nullptr);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->used(), 24u);
+    {
+        MemoryArena mine;
+        setCurrentArena(&mine);
+        arenaAllocate(8);
+        EXPECT_EQ(mine.used(), 8u);
+        EXPECT_EQ(setCurrentArena(made), &mine);
+    }
+    {
+        // An arena destroyed while current is no longer handed out.
+        MemoryArena temporary;
+        setCurrentArena(&temporary);
+    }
+    EXPECT_EQ(setCurrentArena(before), nullptr);
+}
+
+} // namespace
