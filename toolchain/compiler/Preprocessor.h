@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 struct PpMacro;
@@ -157,7 +156,6 @@ private:
     std::vector<std::string> m_dependencies;
     std::string m_output;
     std::size_t m_madeText = 0;
-    std::unordered_set<std::string> m_names;
     PpTextArena m_permanentText;
     PpTextArena m_lineText;
     PpRow m_row;

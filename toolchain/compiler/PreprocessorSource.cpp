@@ -3,6 +3,7 @@
 #include "toolchain/compiler/PreprocessorInternal.h"
 
 #include "core/HException.h"
+#include "core/NameTable.h"
 
 #include <cerrno>
 #include <cstring>
@@ -97,7 +98,9 @@ void PpTextArena::reset()
 
 const char *Preprocessor::internName(std::string_view text)
 {
-    return m_names.emplace(text).first->c_str();
+    // Mode 2 keeps the case: file systems here are case-sensitive, and diagnostics, #line
+    // and debug information must name the file as it is.
+    return ::internNameN(text.data(), static_cast<int>(text.size()), 2)->text;
 }
 
 void Preprocessor::pushFileSource(const char *name, int fd, const std::string &path)
