@@ -131,7 +131,7 @@ private:
     PpMacro *lookupMacro(std::string_view name, bool create);
     void defineMacro(PpRow &row, std::size_t at);
     void defineOrUndefineMacro(PpRow &row, char letter);
-    bool expandRow(PpRow &row, std::size_t from, const char *pseudoName, int flags);
+    void expandRow(PpRow &row, std::size_t from, const char *pseudoName, int flags);
     void expandFrom(PpRow &row, std::size_t from, int flags);
     bool expandFunctionLike(PpRow &row, std::size_t &i, PpMacro &macro, int flags);
     PpToken builtinValue(const PpMacro &macro, const PpToken &at);

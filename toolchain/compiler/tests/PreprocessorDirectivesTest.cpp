@@ -272,6 +272,20 @@ TEST(PreprocessorDirectives, IncludeNestingWarnsAboveTenAndStopsAboveTwenty)
     EXPECT_EQ(warnings, 10u);
 }
 
+TEST(PreprocessorDirectives, MadeUpTextIsLimited)
+{
+    // Every two-line comment costs a "#line" line of the fixed text store.
+    std::string source;
+    for (int i = 0; i < 150000; ++i)
+        source += "a /*\n*/\n";
+    PpScratch scratch;
+    const PpResult r = scratch.text(source);
+    EXPECT_EQ(r.status, 10);
+    EXPECT_NE(r.diagnostics.find("fatal: too much preprocessed text (more than 2621440 characters\n"),
+              std::string::npos)
+        << r.diagnostics.substr(0, 200);
+}
+
 TEST(PreprocessorDirectives, UnreadableMainFileIsFatalWithStatusOne)
 {
     PpScratch scratch;
