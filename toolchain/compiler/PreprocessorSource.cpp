@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -50,13 +51,28 @@ std::string slashes(std::string text)
     return text;
 }
 
-int openForReading(const std::string &path)
+} // namespace
+
+// A directory opens on POSIX but is no source: it counts as not found.
+int openSourceFile(const std::string &path)
 {
     int fd;
     do
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     while (fd < 0 && errno == EINTR);
+    struct stat info {};
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
     return fd;
+}
+
+namespace {
+
+int openForReading(const std::string &path)
+{
+    return openSourceFile(path);
 }
 
 } // namespace
