@@ -47,6 +47,7 @@ public:
     int32_t address = -1;
 
 private:
+    MemoryArena *ownArena() const;
     uint8_t m_inlineBytes[8];
 
 public:
