@@ -2,6 +2,8 @@
 // block can serve any later request that fits, whichever arena asks.
 #include "core/MemoryArena.h"
 
+#include "core/LargePages.h"
+
 #include <cstring>
 #include <limits>
 #include <new>
@@ -21,6 +23,26 @@ constexpr std::size_t kStandardBlock = 8192;
 ArenaBlock *g_freeList = nullptr;
 MemoryArena *g_currentArena = nullptr;
 
+// Blocks are never given back, so new ones are carved from large chunks instead of one heap
+// allocation each; a request that would waste much of a chunk gets memory of its own.
+constexpr std::size_t kChunk = std::size_t(2) << 20;
+unsigned char *g_chunkNext = nullptr;
+unsigned char *g_chunkEnd = nullptr;
+
+void *newBlockMemory(std::size_t bytes)
+{
+    bytes = (bytes + 15) & ~std::size_t(15);
+    if (bytes > kChunk / 4)
+        return allocateLargePages(bytes);
+    if (bytes > static_cast<std::size_t>(g_chunkEnd - g_chunkNext)) {
+        g_chunkNext = static_cast<unsigned char *>(allocateLargePages(kChunk));
+        g_chunkEnd = g_chunkNext + kChunk;
+    }
+    void *memory = g_chunkNext;
+    g_chunkNext += bytes;
+    return memory;
+}
+
 // First fit in free-list order (most recently released first), else a new block.
 ArenaBlock *takeBlock(std::size_t wanted)
 {
@@ -31,7 +53,7 @@ ArenaBlock *takeBlock(std::size_t wanted)
             return b;
         }
     }
-    auto *block = static_cast<ArenaBlock *>(::operator new(sizeof(ArenaBlock) + wanted));
+    auto *block = static_cast<ArenaBlock *>(newBlockMemory(sizeof(ArenaBlock) + wanted));
     block->length = wanted;
     return block;
 }
@@ -84,11 +106,6 @@ MemoryArena *setCurrentArena(MemoryArena *arena)
     MemoryArena *previous = g_currentArena;
     g_currentArena = arena;
     return previous;
-}
-
-MemoryArena *currentArena()
-{
-    return g_currentArena;
 }
 
 void *arenaAllocate(std::size_t size)

@@ -2,11 +2,13 @@
 // short chains; entries and their texts share bump-allocated pools that live as long as the process.
 #include "core/NameTable.h"
 
+#include "core/LargePages.h"
+
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <ostream>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -29,7 +31,7 @@ constexpr std::array<std::uint32_t, 256> kByteHash = makeByteHash();
 
 class NameTable {
 public:
-    NameTable() : m_buckets(std::size_t(1) << m_bits, nullptr) {}
+    NameTable() { m_buckets = newBuckets(m_bits); }
 
     const InternedName *intern(const char *text, std::uint32_t length)
     {
@@ -46,7 +48,7 @@ public:
         entry->hash = h;
         entry->next = *bucket;
         *bucket = entry;
-        if (++m_count > m_buckets.size())
+        if (++m_count > (std::size_t(1) << (m_bits - 1)))
             grow();
         return entry;
     }
@@ -56,12 +58,21 @@ private:
     // mix spreads it over the bits that pick the bucket.
     std::size_t index(std::uint32_t h) const { return (h * 0x9E3779B1u) >> (32 - m_bits); }
 
+    static InternedName **newBuckets(unsigned bits)
+    {
+        const std::size_t count = std::size_t(1) << bits;
+        auto **buckets = static_cast<InternedName **>(allocateLargePages(count * sizeof(InternedName *)));
+        std::fill(buckets, buckets + count, nullptr);
+        return buckets;
+    }
+
     void grow()
     {
-        std::vector<InternedName *> old(std::size_t(1) << (m_bits + 1), nullptr);
-        old.swap(m_buckets);
-        ++m_bits;
-        for (InternedName *head : old) {
+        InternedName **old = m_buckets;
+        const std::size_t oldCount = std::size_t(1) << m_bits;
+        m_buckets = newBuckets(++m_bits);
+        for (std::size_t i = 0; i < oldCount; ++i) {
+            InternedName *head = old[i];
             while (head) {
                 InternedName *next = head->next;
                 InternedName **bucket = &m_buckets[index(head->hash)];
@@ -70,6 +81,7 @@ private:
                 head = next;
             }
         }
+        releaseLargePages(old);
     }
 
     // The entry and its text are laid out together, so a lookup touches one place in memory.
@@ -78,7 +90,7 @@ private:
         const std::size_t needed = (sizeof(InternedName) + length + 1 + 7) & ~std::size_t(7);
         if (needed > static_cast<std::size_t>(m_poolEnd - m_poolNext)) {
             const std::size_t poolSize = needed > kPoolSize ? needed : kPoolSize;
-            m_poolNext = static_cast<char *>(::operator new(poolSize));
+            m_poolNext = static_cast<char *>(allocateLargePages(poolSize));
             m_poolEnd = m_poolNext + poolSize;
         }
         auto *entry = reinterpret_cast<InternedName *>(m_poolNext);
@@ -91,10 +103,10 @@ private:
         return entry;
     }
 
-    static constexpr std::size_t kPoolSize = 256 * 1024;
+    static constexpr std::size_t kPoolSize = std::size_t(2) << 20;
 
     unsigned m_bits = 10;
-    std::vector<InternedName *> m_buckets;
+    InternedName **m_buckets;
     std::size_t m_count = 0;
     char *m_poolNext = nullptr;
     char *m_poolEnd = nullptr;

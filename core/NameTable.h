@@ -6,11 +6,12 @@
 #include <iosfwd>
 #include <string>
 
+// hash and length side by side keep the entry at 24 bytes; a million names fill less memory.
 struct InternedName {
     std::uint32_t hash;
+    std::int32_t length;
     // length bytes (any values, NUL included) followed by a terminating zero.
     const char *text;
-    std::int32_t length;
     InternedName *next;
 };
 

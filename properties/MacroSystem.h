@@ -30,6 +30,8 @@ public:
     QString expandMacros(const QString &text, const MacroMap &map, bool useGlobal, bool useSystem) const;
     QString expandGlobalMacros(const QString &text) const;
     QString expandSystemMacros(const QString &text) const;
+    // Expands against the given map only, without any registry (the preprocessors' form).
+    static QString expandLocalMacros(const QString &text, const MacroMap &map);
     static bool dynamicMacroValue(const QString &name, QString &value);
 
     static MacroMap macroMapFromList(const QStringList &list);

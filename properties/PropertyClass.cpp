@@ -2,7 +2,10 @@
 // group and enumerate rules every constructor shares.
 #include "properties/PropertyClass.h"
 
+#include "core/XMLNode.h"
 #include "properties/PropertyValue.h"
+
+#include <climits>
 
 namespace {
 
@@ -73,6 +76,39 @@ PropertyClass::PropertyClass(const QString &name, int type, int minimum, int max
     : m_name(name), m_type(type), m_minimum(minimum), m_maximum(maximum), m_order(order)
 {
     readStringTable(false);
+}
+
+PropertyClass::PropertyClass(const XMLElement *element)
+{
+    auto text = [element](const char *name) -> QString {
+        const char *value = element->attribute(name);
+        return value ? QString::fromUtf8(value) : QString();
+    };
+    auto has = [element](const char *name) { return element->attribute(name) != nullptr; };
+    // Unsigned decimal only: "-1" and "0x10" both read as 0.
+    auto number = [&](const char *name) {
+        bool ok = false;
+        const uint value = text(name).toUInt(&ok, 10);
+        return ok && value <= uint(INT_MAX) ? int(value) : 0;
+    };
+    m_name = text("name");
+    m_type = typeFromName(text("type"));
+    m_group = text("group");
+    m_short = text("short");
+    m_long = text("long");
+    if (has("default"))
+        m_default = text("default");
+    if (has("minimum"))
+        m_minimum = number("minimum");
+    if (has("maximum"))
+        m_maximum = number("maximum");
+    if (has("enumeration"))
+        setEnumerates(text("enumeration").split(QLatin1Char(';'), Qt::SkipEmptyParts));
+    if (has("specialvalue"))
+        m_specialValue = text("specialvalue");
+    if (has("order"))
+        m_order = number("order");
+    trimGroupSuffix();
 }
 
 PropertyClass::~PropertyClass() = default;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class XMLElement;
+
 
 // Answers user-interface texts by key (name.field); empty for an unknown key.
 class StringProvider {
@@ -60,6 +62,9 @@ public:
     // String-table forms: the texts come from the installed StringProvider.
     PropertyClass(const QString &name, int type, int order);
     PropertyClass(const QString &name, int type, int minimum, int maximum, int order);
+    // XML element form: attributes name, type, group, short, long, default, minimum, maximum,
+    // enumeration, specialvalue and order; the page stays empty.
+    explicit PropertyClass(const XMLElement *element);
 
     PropertyClass(const PropertyClass &) = delete;
     PropertyClass &operator=(const PropertyClass &) = delete;

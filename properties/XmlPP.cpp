@@ -3,52 +3,23 @@
 
 #include "core/HException.h"
 #include "core/ProductIdentity.h"
-#include "properties/EscapedList.h"
+#include "properties/PreprocessorText.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 namespace {
 
-const QString messagePrefix = QStringLiteral("XmlPP::processConditionals(): ");
+using namespace preprocessor;
 
 void warn(const QString &message)
 {
     qWarning("%s", qPrintable(messagePrefix + message));
 }
 
-// The value of a macro, entering the name with an empty value when the map lacks it.
-QString enteredValue(MacroMap &macros, const QString &name)
-{
-    auto found = macros.find(name);
-    if (found == macros.end())
-        found = macros.insert(name, QLatin1String(""));
-    return *found;
-}
-
-QStringList commaList(const QString &text)
-{
-    return text.split(QLatin1Char(','), Qt::SkipEmptyParts);
-}
-
-MacroMap withDefinitions(const MacroMap &base, QString definitions)
-{
-    definitions.remove(QLatin1Char('\n'));
-    return MacroSystem::mergeMacroMaps(base, MacroSystem::macroMapFromText(definitions));
-}
-
 QString expand(const QString &text, const MacroMap &macros)
 {
-    // Only the preprocessor's own map counts; the registry itself is not needed for that.
-    static MacroSystem *const localExpander = new MacroSystem;
-    return localExpander->expandMacros(text, macros, false, false);
-}
-
-bool isAbsoluteName(const QString &name)
-{
-    if (name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\')))
-        return true;
-    return name.size() >= 2 && name.at(0).isLetter() && name.at(1) == QLatin1Char(':');
+    return MacroSystem::expandLocalMacros(text, macros);
 }
 
 QString readText(QFile &file)
@@ -184,8 +155,7 @@ void XmlPP::processConditionals(QDomNode node, const QString &path, MacroMap &ma
                     QString fileName = element.attribute(QStringLiteral("filename"));
                     if (element.hasAttribute(QStringLiteral("expand_macros")) && macroSystem())
                         fileName = macroSystem()->expandSystemMacros(fileName);
-                    if (!isAbsoluteName(fileName))
-                        fileName = QFileInfo(path).path() + QLatin1Char('/') + fileName;
+                    fileName = includePath(fileName, path);
                     QFile file(fileName);
                     if (m_includeDepth >= maximumIncludeDepth) {
                         warn(QStringLiteral("include files nested more than %1 deep at ").arg(maximumIncludeDepth) +

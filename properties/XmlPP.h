@@ -25,9 +25,6 @@ public:
     void processConditionals(QDomNode node, const QString &path, MacroMap &macros, bool expandAll);
     static void expandAllAttributes(QDomNode node, const MacroMap &macros);
 
-    // Includes nest at most this deep; a file that includes itself stops here with a message.
-    static constexpr int maximumIncludeDepth = 32;
-
 private:
     QDomDocument m_document;
     MacroMap m_macros;

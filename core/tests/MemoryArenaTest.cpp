@@ -83,13 +83,13 @@ TEST(MemoryArena, FreeListIsFirstFitInReleaseOrder)
 TEST(MemoryArena, CurrentArenaIsSwappedAndCreatedOnDemand)
 {
     MemoryArena *before = setCurrentArena(nullptr);
-    void *p = arenaAllocate(24);
-    ASSERT_NE(currentArena(), nullptr);
-    MemoryArena *made = currentArena();
+    EXPECT_NE(arenaAllocate(24), nullptr);
+    MemoryArena *made = setCurrentArena(nullptr);
+    ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->used(), 24u);
     {
         MemoryArena mine;
-        EXPECT_EQ(setCurrentArena(&mine), made);
+        setCurrentArena(&mine);
         arenaAllocate(8);
         EXPECT_EQ(mine.used(), 8u);
         EXPECT_EQ(setCurrentArena(made), &mine);
@@ -99,9 +99,7 @@ TEST(MemoryArena, CurrentArenaIsSwappedAndCreatedOnDemand)
         MemoryArena temporary;
         setCurrentArena(&temporary);
     }
-    EXPECT_EQ(currentArena(), nullptr);
-    EXPECT_NE(p, nullptr);
-    setCurrentArena(before);
+    EXPECT_EQ(setCurrentArena(before), nullptr);
 }
 
 } // namespace

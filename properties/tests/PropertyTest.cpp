@@ -236,3 +236,34 @@ TEST(PropertyValueList, DeletesOnlyAuxiliaryValuesAndSortsByShortText)
 }
 
 } // namespace
+
+#include "core/XMLDocument.h"
+#include "core/XMLNode.h"
+
+namespace {
+
+TEST(PropertyClass, XmlElementForm)
+{
+    XMLDocument document;
+    ASSERT_TRUE(document.parse("<p name=\"link_size\" type=\"IntegerRange\" group=\"Linker Options\" minimum=\"0\" "
+                               "maximum=\"65535\" order=\"2\" specialvalue=\"Auto\"/>"));
+    PropertyClass ranged(document.rootElement());
+    EXPECT_EQ(ranged.name(), QStringLiteral("link_size"));
+    EXPECT_EQ(ranged.type(), PropertyClass::IntegerRange);
+    EXPECT_EQ(ranged.group(), QStringLiteral("Linker"));
+    EXPECT_EQ(ranged.maximum(), 65535);
+    EXPECT_EQ(ranged.order(), 2);
+    EXPECT_EQ(ranged.specialValue(), QStringLiteral("Auto"));
+    EXPECT_TRUE(ranged.page().isEmpty());
+
+    ASSERT_TRUE(document.parse("<p type=\"Nonsense\" minimum=\"-1\" maximum=\"0xFFFF\" enumeration=\"a;;b\" "
+                               "default=\"b\"/>"));
+    PropertyClass odd(document.rootElement());
+    EXPECT_EQ(odd.type(), PropertyClass::Boolean);
+    EXPECT_EQ(odd.minimum(), 0);
+    EXPECT_EQ(odd.maximum(), 0);
+    EXPECT_EQ(odd.enumerates(), (QStringList{"a", "b"}));
+    EXPECT_EQ(odd.defaultText(), QStringLiteral("b"));
+}
+
+} // namespace

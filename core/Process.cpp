@@ -1,0 +1,492 @@
+// Child processes on POSIX: posix_spawn with an argument vector, close-on-exec pipes read through
+// poll, and a pidfd so that waiting for output and for the child's end is one blocking call.
+#include "core/Process.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+// How long a waiting start blocks in poll before it calls idle() again; it returns at once
+// when output arrives or the child ends, so this only bounds the idle hook's latency (a GUI
+// stays responsive) against the cost of waking up while a tool is silent.
+constexpr int kIdleIntervalMs = 50;
+// Without a pidfd (a kernel or sandbox that refuses it) the end of the child is checked this often.
+constexpr int kFallbackTickMs = 10;
+// Bytes taken from one pipe per poll, so that a flooding child cannot starve the idle hook.
+constexpr size_t kMaxReadPerPoll = 1 << 20;
+constexpr size_t kChunkSize = 64 * 1024;
+// A larger pipe lets a chatty tool run on while we are busy delivering lines; kept moderate
+// because the kernel shrinks new pipes of a user whose pipes take too much memory in total.
+constexpr size_t kPipeSize = 256 * 1024;
+static_assert(kPipeSize <= kMaxReadPerPoll, "finish() takes the rest of a pipe in one read pass");
+
+enum : unsigned { ToStdout = 1, ToStderr = 2, ToBoth = 3 };
+
+struct RedirectionOperator {
+    const char *word;
+    unsigned streams;
+    bool append;
+};
+
+constexpr RedirectionOperator kRedirectionOperators[] = {
+    {">", ToStdout, false},  {"1>", ToStdout, false}, {">>", ToStdout, true},
+    {"1>>", ToStdout, true}, {"2>", ToStderr, false}, {"2>>", ToStderr, true},
+    {"&>", ToBoth, false},   {"&>>", ToBoth, true},
+};
+
+size_t firstRedirectionWord(const std::vector<std::string> &args)
+{
+    for (size_t i = 0; i < args.size(); ++i)
+        if (!args[i].empty() && args[i].back() == '>')
+            return i;
+    return args.size();
+}
+
+// Redirection targets opened for one start; stdout and stderr may share one descriptor.
+class Redirections {
+public:
+    ~Redirections() { closeAll(); }
+
+    // Opens the files named in args[first..] relative to the working directory without
+    // changing the process's own directory (other threads depend on it staying put).
+    void open(const std::vector<std::string> &args, size_t first, const std::string &workingDirectory)
+    {
+        int dirFd = AT_FDCWD;
+        if (!workingDirectory.empty())
+            dirFd = ::open(workingDirectory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        for (size_t i = first; i + 1 < args.size(); i += 2) {
+            const RedirectionOperator *op = nullptr;
+            for (const auto &candidate : kRedirectionOperators)
+                if (args[i] == candidate.word)
+                    op = &candidate;
+            if (!op)
+                continue;
+            const bool free = op->streams == ToBoth ? (fd[0] < 0 && fd[1] < 0)
+                                                    : fd[op->streams == ToStdout ? 0 : 1] < 0;
+            if (!free)
+                continue;
+            const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (op->append ? O_APPEND : O_TRUNC);
+            const int file = ::openat(dirFd, args[i + 1].c_str(), flags, 0666);
+            if (file < 0)
+                continue;  // the stream stays where it was, as a shell-less start cannot report it
+            if (op->streams & ToStdout)
+                fd[0] = file;
+            if (op->streams & ToStderr)
+                fd[1] = file;
+        }
+        if (dirFd >= 0)
+            ::close(dirFd);
+    }
+
+    void closeAll()
+    {
+        if (fd[0] >= 0)
+            ::close(fd[0]);
+        if (fd[1] >= 0 && fd[1] != fd[0])
+            ::close(fd[1]);
+        fd[0] = fd[1] = -1;
+    }
+
+    int fd[2] = {-1, -1};
+};
+
+// Marks the object busy for a scope, restored also when a line handler throws.
+class BusyScope {
+public:
+    explicit BusyScope(bool &flag) : m_flag(flag), m_old(flag) { flag = true; }
+    ~BusyScope() { m_flag = m_old; }
+
+private:
+    bool &m_flag;
+    bool m_old;
+};
+
+void closeFd(int &fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+}
+
+int exitCodeOf(int status)
+{
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    if (WIFSIGNALED(status))
+        return 128 + WTERMSIG(status);
+    return -1;
+}
+
+std::string currentDirectory()
+{
+    std::string dir(256, '\0');
+    while (!::getcwd(dir.data(), dir.size())) {
+        if (errno != ERANGE)
+            return {};
+        dir.resize(dir.size() * 2);
+    }
+    dir.resize(std::strlen(dir.c_str()));
+    return dir;
+}
+
+bool beginsWithDotDot(const std::string &s)
+{
+    return s.size() >= 2 && s[0] == '.' && s[1] == '.';
+}
+
+} // namespace
+
+std::string commandLineText(const std::vector<std::string> &args, const std::string &workingDirectory)
+{
+    std::string text;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string word = args[i];
+        if (i == 0 && beginsWithDotDot(word) && !workingDirectory.empty())
+            word = workingDirectory + '/' + word;
+        if (i > 0)
+            text += ' ';
+        const bool quote = word.find(' ') != std::string::npos;
+        if (quote)
+            text += '"';
+        for (char c : word) {
+            if (c == '"')
+                text += '\\';
+            text += c;
+        }
+        if (quote)
+            text += '"';
+    }
+    return text;
+}
+
+Process::Process() = default;
+
+Process::~Process()
+{
+    closePipes();
+    closeFd(m_pidFd);
+    if (m_pid > 0 && !checkEnded(false)) {
+        // The child outlives this object by design; someone must still collect its exit status
+        // or it stays a zombie for the rest of our run.
+        const pid_t pid = m_pid;
+        try {
+            std::thread([pid] {
+                int status;
+                while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+                }
+            }).detach();
+        } catch (const std::system_error &) {
+            // No thread to spare: the child stays a zombie, which is harmless until we exit.
+        }
+    }
+}
+
+void Process::idle() {}
+
+int Process::start(const std::vector<std::string> &args, bool wait, const std::string &workingDirectory,
+                   bool captureStdout, bool captureStderr)
+{
+    if (m_pid > 0)
+        return -1;  // one child at a time
+
+    const size_t redirectionStart = firstRedirectionWord(args);
+    // Checked before any file is opened: a lone "> file" must not empty the file for nothing.
+    if (redirectionStart == 0)
+        return -1;
+
+    Redirections redirections;
+    redirections.open(args, redirectionStart, workingDirectory);
+
+    std::vector<std::string> words(args.begin(), args.begin() + redirectionStart);
+    if (beginsWithDotDot(words[0]) && !workingDirectory.empty())
+        words[0] = workingDirectory + '/' + words[0];
+
+    // The child changes to the working directory before exec, so a relative program path must be
+    // made absolute here to keep meaning what it means to the caller.
+    std::string program = words[0];
+    const bool hasSlash = program.find('/') != std::string::npos;
+    if (hasSlash && program[0] != '/')
+        program = currentDirectory() + '/' + program;
+
+    int pipes[2][2] = {{-1, -1}, {-1, -1}};
+    const bool capture[2] = {captureStdout && redirections.fd[0] < 0,
+                             captureStderr && redirections.fd[1] < 0};
+    auto closeAllPipes = [&pipes] {
+        for (auto &p : pipes) {
+            closeFd(p[0]);
+            closeFd(p[1]);
+        }
+    };
+    for (int i = 0; i < 2; ++i) {
+        if (!capture[i])
+            continue;
+        if (::pipe2(pipes[i], O_CLOEXEC) < 0) {
+            closeAllPipes();
+            return -1;
+        }
+        ::fcntl(pipes[i][0], F_SETFL, ::fcntl(pipes[i][0], F_GETFL) | O_NONBLOCK);
+        ::fcntl(pipes[i][0], F_SETPIPE_SZ, static_cast<int>(kPipeSize));
+    }
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!workingDirectory.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
+    for (int i = 0; i < 2; ++i) {
+        const int source = redirections.fd[i] >= 0 ? redirections.fd[i] : pipes[i][1];
+        if (source >= 0)
+            posix_spawn_file_actions_adddup2(&actions, source, i + 1);
+    }
+
+    // A caller that ignores SIGPIPE or blocks signals must not pass that on to the tools.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none, pipeSignal;
+    sigemptyset(&none);
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &pipeSignal);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    std::vector<char *> argv;
+    for (auto &w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+
+    pid_t pid = 0;
+    const int error = hasSlash
+        ? posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ)
+        : posix_spawnp(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+
+    // The child holds its own copies of the redirection files and pipe ends, open until it ends.
+    redirections.closeAll();
+    for (auto &p : pipes)
+        closeFd(p[1]);
+    if (error != 0) {
+        closeAllPipes();
+        return -1;
+    }
+
+    m_pid = pid;
+    m_ended = false;
+    m_exitCode = -1;
+    // Called directly: this C library's header declares the wrapper without C linkage.
+    m_pidFd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    for (int i = 0; i < 2; ++i) {
+        m_streams[i].fd = pipes[i][0];
+        m_streams[i].pending.clear();
+    }
+
+    if (!wait)
+        return 0;
+    if (m_streams[0].fd < 0 && m_streams[1].fd < 0) {
+        checkEnded(true);
+        return finish();
+    }
+    {
+        BusyScope busy(m_busy);
+        while (!pollOnce(kIdleIntervalMs))
+            idle();
+    }
+    return finish();
+}
+
+bool Process::isRunning(int &exitCode)
+{
+    if (m_pid <= 0) {
+        exitCode = -1;
+        return false;
+    }
+    // Called from a line handler or the idle hook of this very object (a GUI processing events
+    // there): the outer call still owns the buffers and the child, and will collect it.
+    if (m_busy)
+        return true;
+    for (int i = 0; i < 2; ++i)
+        readAvailable(i);
+    if (!checkEnded(false))
+        return true;
+    exitCode = finish();
+    return false;
+}
+
+Process::WaitResult Process::wait(int milliseconds)
+{
+    if (m_pid <= 0)
+        return WaitFailed;
+    if (m_busy)
+        return WaitTimedOut;
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(milliseconds, 0));
+    for (;;) {
+        int timeout = -1;
+        if (milliseconds >= 0) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (checkEnded(false))
+                return WaitEnded;
+            if (left <= 0)
+                return WaitTimedOut;
+            timeout = static_cast<int>(std::min<long long>(left, 1 << 30));
+        }
+        if (pollOnce(timeout))
+            return WaitEnded;
+    }
+}
+
+int Process::kill()
+{
+    if (m_pid <= 0)
+        return ESRCH;
+    if (m_ended)
+        return 0;
+    return ::kill(m_pid, SIGKILL) == 0 ? 0 : errno;
+}
+
+// Blocks until output arrives, the child ends or the timeout passes (-1: no limit); true once
+// the child has ended.
+bool Process::pollOnce(int timeoutMs)
+{
+    pollfd fds[3];
+    int streamOf[3];
+    nfds_t count = 0;
+    for (int i = 0; i < 2; ++i) {
+        if (m_streams[i].fd >= 0) {
+            fds[count] = {m_streams[i].fd, POLLIN, 0};
+            streamOf[count++] = i;
+        }
+    }
+    if (m_pidFd >= 0) {
+        fds[count] = {m_pidFd, POLLIN, 0};
+        streamOf[count++] = -1;
+    } else if (timeoutMs < 0 || timeoutMs > kFallbackTickMs) {
+        timeoutMs = kFallbackTickMs;
+    }
+    const int ready = ::poll(fds, count, timeoutMs);
+    if (ready > 0) {
+        for (nfds_t k = 0; k < count; ++k)
+            if (streamOf[k] >= 0 && fds[k].revents != 0)
+                readAvailable(streamOf[k]);
+    }
+    return checkEnded(false);
+}
+
+bool Process::checkEnded(bool block)
+{
+    if (m_ended || m_pid <= 0)
+        return true;
+    int status = 0;
+    pid_t r;
+    do {
+        r = ::waitpid(m_pid, &status, block ? 0 : WNOHANG);
+    } while (r < 0 && errno == EINTR);
+    if (r == 0)
+        return false;
+    // ECHILD means someone else collected the child: it has ended, its code is unknown.
+    m_exitCode = r == m_pid ? exitCodeOf(status) : -1;
+    m_ended = true;
+    return true;
+}
+
+void Process::readAvailable(int index)
+{
+    Stream &stream = m_streams[index];
+    char chunk[kChunkSize];
+    size_t total = 0;
+    while (stream.fd >= 0 && total < kMaxReadPerPoll) {
+        const ssize_t n = ::read(stream.fd, chunk, sizeof chunk);
+        if (n > 0) {
+            stream.pending.append(chunk, static_cast<size_t>(n));
+            splitLines(index, false);
+            total += static_cast<size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && errno == EAGAIN) {
+            break;
+        } else {
+            closeFd(stream.fd);  // end of file, or an error that ends the stream just the same
+        }
+    }
+}
+
+// Lines end at LF, CR LF or a lone CR (progress output). A CR at the very end of what has
+// arrived is held back until the next byte shows whether an LF belongs to it.
+void Process::splitLines(int index, bool atEnd)
+{
+    BusyScope busy(m_busy);
+    std::string &buffer = m_streams[index].pending;
+    char *data = buffer.data();
+    const size_t size = buffer.size();
+    char *const end = data + size;
+    // The next LF and the next CR are each searched again only once passed, so text with
+    // only one kind of line end is scanned once.
+    auto next = [&](char c, size_t from) { return static_cast<char *>(std::memchr(data + from, c, size - from)); };
+    char *nextLf = next('\n', 0);
+    char *nextCr = next('\r', 0);
+    size_t lineStart = 0;
+    for (;;) {
+        if (nextLf && nextLf < data + lineStart)
+            nextLf = next('\n', lineStart);
+        if (nextCr && nextCr < data + lineStart)
+            nextCr = next('\r', lineStart);
+        char *lineEnd = nextCr && (!nextLf || nextCr < nextLf) ? nextCr : nextLf;
+        if (!lineEnd)
+            break;
+        const bool cr = *lineEnd == '\r';
+        if (cr && lineEnd + 1 == end && !atEnd)
+            break;
+        *lineEnd = '\0';
+        handleOutputLine(index == 0, data + lineStart);
+        if (cr && lineEnd + 1 < end && lineEnd[1] == '\n')
+            ++lineEnd;
+        lineStart = static_cast<size_t>(lineEnd + 1 - data);
+    }
+    if (atEnd && lineStart < size) {
+        // A last line without a line end: often the final words of a tool that crashed.
+        handleOutputLine(index == 0, buffer.c_str() + lineStart);
+        lineStart = size;
+    }
+    buffer.erase(0, lineStart);
+}
+
+// Collects the ended child: the rest of its output, then its exit code. The object is idle after.
+int Process::finish()
+{
+    // Everything the child wrote is waiting in the pipe (at most its capacity, below the read
+    // limit); what a grandchild still holding the pipe writes later is not waited for.
+    for (int i = 0; i < 2; ++i)
+        readAvailable(i);
+    for (int i = 0; i < 2; ++i)
+        splitLines(i, true);
+    closePipes();
+    closeFd(m_pidFd);
+    m_pid = 0;
+    m_ended = false;
+    const int code = m_exitCode;
+    m_exitCode = -1;
+    return code;
+}
+
+void Process::closePipes()
+{
+    for (auto &stream : m_streams) {
+        closeFd(stream.fd);
+        stream.pending.clear();
+        stream.pending.shrink_to_fit();
+    }
+}

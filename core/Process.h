@@ -1,0 +1,69 @@
+// The one way the suite runs other programs: an argument vector (never a shell), shell-like
+// output redirections written in the list, and captured output handed back line by line.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// The command line as a user would type it, for logs and messages: words joined by one blank,
+// a word with a blank enclosed in double quotes, a double quote preceded by a backslash. A
+// program whose name begins with ".." is shown behind the working directory, where it is found.
+std::string commandLineText(const std::vector<std::string> &args, const std::string &workingDirectory);
+
+class Process {
+public:
+    // Results of Process::wait.
+    enum WaitResult { WaitEnded = 0, WaitTimedOut = 1, WaitFailed = -1 };
+
+    Process();
+    Process(const Process &) = delete;
+    Process &operator=(const Process &) = delete;
+    // Leaves a running child running; it is reaped in the background when it ends.
+    virtual ~Process();
+
+    // Starts args[0] with the other words as its arguments, in workingDirectory (empty: ours).
+    // Returns -1 when nothing was started, otherwise with wait the child's exit code (128 plus
+    // the signal number for a child ended by a signal), without it 0.
+    int start(const std::vector<std::string> &args, bool wait, const std::string &workingDirectory,
+              bool captureStdout, bool captureStderr);
+
+    // Delivers what the child has written so far; false once it has ended (exitCode is then its
+    // exit code) or when there is no child (exitCode -1). The object is then free for another start.
+    bool isRunning(int &exitCode);
+
+    // Waits at most that long for the child to end, delivering its output meanwhile.
+    WaitResult wait(int milliseconds);
+
+    // Ends the child at once; its exit code then reads as 128 + SIGKILL. 0 or the errno value.
+    int kill();
+
+    bool hasChild() const { return m_pid > 0; }
+
+protected:
+    // One captured line without its line end, NUL-terminated.
+    virtual void handleOutputLine(bool fromStdout, const char *line) = 0;
+    // Called between polls while start waits for a child with captured output. The polls
+    // themselves block until output arrives or the idle interval passes, so the base does nothing.
+    virtual void idle();
+
+private:
+    struct Stream {
+        int fd = -1;             // reading end of the capture pipe
+        std::string pending;     // bytes not yet delivered as a line
+    };
+
+    bool pollOnce(int timeoutMs);
+    bool checkEnded(bool block);
+    void readAvailable(int index);
+    void splitLines(int index, bool atEnd);
+    int finish();
+    void closePipes();
+
+    Stream m_streams[2];  // standard output, standard error
+    pid_t m_pid = 0;
+    int m_pidFd = -1;
+    bool m_ended = false;
+    bool m_busy = false;  // delivering lines, or inside a waiting start
+    int m_exitCode = -1;
+};
