@@ -11,9 +11,13 @@ VobjLocus *vobjMarkLocus = nullptr;
 
 MemoryArena *vobjCurrentArena()
 {
-    if (!currentArena())
+    MemoryArena *arena = setCurrentArena(nullptr);
+    if (!arena) {
         arenaAllocate(8); // makes an arena current, as any first model allocation would
-    return currentArena();
+        arena = setCurrentArena(nullptr);
+    }
+    setCurrentArena(arena);
+    return arena;
 }
 
 void VobjObject::setScope(VobjScope *newScope)
