@@ -1,6 +1,8 @@
 // Section items: their byte buffers, sizes, encodings, marking and the label text.
 #include "objfile/VobjInsn.h"
 
+#include <cstdio>
+
 #include "objfile/VobjModule.h"
 
 #include <cstring>
@@ -63,6 +65,13 @@ void VobjInsn::appendValue(int64_t value, int count, bool bigEndian)
     }
     for (int i = 0; i < count && i < 8; ++i)
         appendByte(uint8_t(uint64_t(value) >> (8 * i)));
+}
+
+std::string VobjInsn::addressText()
+{
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%04X", unsigned(address));
+    return buffer;
 }
 
 std::string VobjMarker::text()

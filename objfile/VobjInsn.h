@@ -14,6 +14,8 @@ public:
 
     // The assembler-like text; markers print their label, other items are the printer's.
     virtual std::string text() { return std::string(); }
+    // The address as the listings show it ("%04X"; processors with wider addresses widen it).
+    virtual std::string addressText();
     // Number of bytes the item occupies.
     virtual int32_t size() = 0;
     // Size before relaxation; processor instructions differ.
@@ -21,7 +23,15 @@ public:
     // Byte i of the item; past the stored bytes it reads 0.
     virtual uint8_t byteAt(int32_t i) { return i >= 0 && i < byteCount ? bytes[i] : 0; }
     virtual void setAddress(int32_t newAddress) { address = newAddress; }
-    virtual bool relax() { return false; }
+    // Re-chooses the encoding for the current addresses; items holds this item at position.
+    // New items go in after it and position is left on the last of them, so the caller's
+    // walk goes on with the item that followed. True when anything changed.
+    virtual bool relax(VobjList<VobjInsn *> &items, size_t &position)
+    {
+        (void)items;
+        (void)position;
+        return false;
+    }
     // Recomputes the stored bytes from the operands (data, address and processor items).
     virtual void encode() {}
     void mark(bool value) override;
