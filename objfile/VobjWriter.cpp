@@ -175,7 +175,7 @@ void VobjWriter::reference(VobjObject *object)
     // Only a type that reaches itself other than through a pointer or a structure gets
     // here; the format has no way to say that.
     if (size_t(n) >= m_defined.size() || !m_defined[size_t(n)])
-        fail("object file writer: object referenced before it is defined (cyclic type)");
+        fail("object file writer: object referenced before it is defined (cyclic type) ");
     writeNumber(n);
     writeCode(VobjAlias);
 }
@@ -234,7 +234,7 @@ void VobjWriter::writeScope(VobjScope *scope)
         // The reader appends a scope to its parent's children when it meets it, so the
         // siblings before this one go first to keep the children's order.
         for (VobjScope *sibling : parent->children) {
-            if (sibling == scope)
+            if (sibling == scope || inProgress(sibling))
                 break;
             writeScope(sibling);
         }
@@ -268,8 +268,37 @@ void VobjWriter::writeScope(VobjScope *scope)
     } else {
         writeCode(VobjDrop);
     }
-    for (VobjScope *child : scope->children)
+    // A child already under way (it wrote this scope as its parent) comes back here to
+    // write the children after it, so the reader meets them in order.
+    for (VobjScope *child : scope->children) {
+        if (inProgress(child)) {
+            m_interrupted.insert(scope);
+            break;
+        }
         writeScope(child);
+    }
+    if (parent && m_interrupted.count(parent)) {
+        bool after = false;
+        bool complete = true;
+        for (VobjScope *sibling : parent->children) {
+            if (after) {
+                if (inProgress(sibling)) {
+                    complete = false;
+                    break;
+                }
+                writeScope(sibling);
+            }
+            after = after || sibling == scope;
+        }
+        if (complete)
+            m_interrupted.erase(parent);
+    }
+}
+
+bool VobjWriter::inProgress(VobjObject *object) const
+{
+    return object->written
+        && !(object->numbered && size_t(object->number) < m_defined.size() && m_defined[size_t(object->number)]);
 }
 
 void VobjWriter::writeSymbol(VobjSymbol *symbol)
@@ -279,32 +308,33 @@ void VobjWriter::writeSymbol(VobjSymbol *symbol)
     symbol->written = true;
     writeString(symbol->storedName());
     writeCode(VobjMkSymbol);
+    // CODELET, PATCHABLE and PATCHED take the symbol and leave it for SYMBOLDEF and SETTYPE;
+    // a symbol with neither gets a copy of its own, dropped after them. Patch marks are
+    // written also without a codelet number, since the reader keeps them apart.
+    const bool marks = symbol->codeletNumber != -1 || symbol->patchable || symbol->patched;
+    const bool extraCopy = marks && !symbol->value && !symbol->type;
     if (symbol->value)
         writeCode(VobjDup);
     if (symbol->type)
         writeCode(VobjDup);
+    if (extraCopy)
+        writeCode(VobjDup);
     if (symbol->locus && symbol->locus->file && symbol->locus->file->fileName)
         writeLocus(symbol->locus);
     define(symbol);
-    // Each of these leaves the symbol on the stack. Patch marks are written also without
-    // a codelet number, which the reader keeps apart.
-    bool symbolLeft = false;
     if (symbol->codeletNumber != -1) {
         writeNumber(symbol->codeletNumber);
         writeCode(VobjCodelet);
-        symbolLeft = true;
     }
     if (symbol->patchable) {
         writeNumber(symbol->patchNumber);
         writeCode(VobjPatchable);
-        symbolLeft = true;
     }
     if (symbol->patched) {
         writeNumber(symbol->patchNumber);
         writeCode(VobjPatched);
-        symbolLeft = true;
     }
-    if (symbolLeft && !symbol->value && !symbol->type)
+    if (extraCopy)
         writeCode(VobjDrop);
     if (symbol->value) {
         writeExpr(symbol->value);
@@ -742,14 +772,12 @@ const HByteStream &VobjWriter::finish()
         fail("object file writer: the reader's operand stack would overflow (nesting too deep)");
     if (m_stackBroken || m_depth != 0)
         fail("object file writer: unbalanced operand stack");
-    auto file = std::make_unique<HByteStream>(1024);
-    HByteStream *body = m_body.get();
-    m_body = std::move(file);
+    std::unique_ptr<HByteStream> body = std::move(m_body);
+    m_body = std::make_unique<HByteStream>(1024);
     writeNumber(int64_t(m_pool.size()));
     m_body->putByte(VobjStringPool);
     m_body->putBytes(m_pool.start(), m_pool.size());
     m_body->putBytes(body->start(), body->size());
-    delete body;
     m_finished = true;
     return *m_body;
 }

@@ -7,6 +7,7 @@
 #include "objfile/VobjType.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,8 @@ public:
 
 private:
     void trackStack(int effect);
+    // Written flag set, alias not yet defined: the object's layout is under way.
+    bool inProgress(VobjObject *object) const;
 
     bool m_writeBreaks;
     bool m_finished = false;
@@ -79,6 +82,7 @@ private:
     int m_maxDepth = 0;
     bool m_stackBroken = false;
     std::vector<bool> m_defined;
+    std::set<VobjScope *> m_interrupted;
 };
 
 // The reader's limits the writer keeps to.
