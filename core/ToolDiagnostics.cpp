@@ -2,6 +2,7 @@
 // parsers and the tools reach without passing it around.
 #include "core/ToolDiagnostics.h"
 
+#include <cstdio>
 #include <iostream>
 
 namespace {
@@ -53,6 +54,32 @@ std::ostream &ToolDiagnostics::fatal()
     return begin(": fatal: ");
 }
 
+std::ostream &ToolDiagnostics::beginAt(const char *fileName, long line, const char *severity,
+                                       int number)
+{
+    writeLocation(m_stream, fileName, line);
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%04d", number);
+    return m_stream << severity << digits << ": ";
+}
+
+std::ostream &ToolDiagnostics::errorAt(const char *fileName, long line, int number)
+{
+    ++m_errorCount;
+    return beginAt(fileName, line, ": error E", number);
+}
+
+std::ostream &ToolDiagnostics::warningAt(const char *fileName, long line, int number)
+{
+    ++m_warningCount;
+    return beginAt(fileName, line, ": warning W", number);
+}
+
+std::ostream &ToolDiagnostics::noteAt(const char *fileName, long line, int number)
+{
+    return beginAt(fileName, line, ": note N", number);
+}
+
 void ToolDiagnostics::resetCounts()
 {
     m_errorCount = 0;
@@ -61,8 +88,7 @@ void ToolDiagnostics::resetCounts()
 
 void writeLocation(std::ostream &out, const char *fileName, long line)
 {
-    if (fileName == nullptr || *fileName == '\0')
-        out << "<no file>";
-    else
-        out << fileName << '(' << line << ')';
+    // The line is shown even without a file: the compiler's and assembler's messages keep
+    // their "place(line): error: ..." shape for generated text too.
+    out << (fileName == nullptr || *fileName == '\0' ? "<no file>" : fileName) << '(' << line << ')';
 }

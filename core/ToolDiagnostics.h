@@ -26,12 +26,19 @@ public:
     std::ostream &warning();  // counted as a warning
     std::ostream &fatal();    // not counted: the run ends anyway
 
+    // Numbered forms of the compilers: "file(line): error E0123: ", with the number in
+    // four digits; the place replaces the program name.
+    std::ostream &errorAt(const char *fileName, long line, int number);    // counted
+    std::ostream &warningAt(const char *fileName, long line, int number);  // counted
+    std::ostream &noteAt(const char *fileName, long line, int number);     // not counted
+
     int errorCount() const { return m_errorCount; }
     int warningCount() const { return m_warningCount; }
     void resetCounts();
 
 private:
     std::ostream &begin(const char *severity);
+    std::ostream &beginAt(const char *fileName, long line, const char *severity, int number);
 
     std::string m_programName;
     std::ostream &m_stream;
@@ -40,6 +47,6 @@ private:
     ToolDiagnostics *m_previous = nullptr;
 };
 
-// A source place as the tools write it in front of a severity: "file(line)"; a place
-// without a file name is written "<no file>".
+// A source place as the tools write it in front of a severity: "file(line)", or
+// "<no file>(line)" for a place without a file name.
 void writeLocation(std::ostream &out, const char *fileName, long line);

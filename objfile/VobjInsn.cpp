@@ -1,10 +1,9 @@
 // Section items: their byte buffers, sizes, encodings, marking and the label text.
 #include "objfile/VobjInsn.h"
 
-#include <cstdio>
-
 #include "objfile/VobjModule.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {

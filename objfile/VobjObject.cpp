@@ -11,14 +11,15 @@ VobjLocus *vobjMarkLocus = nullptr;
 
 MemoryArena *vobjCurrentArena()
 {
-    MemoryArena *arena = setCurrentArena(nullptr);
-    setCurrentArena(arena);
-    if (!arena) {
+    // The core offers no plain query: swapping out and back reads the current arena.
+    MemoryArena *current = setCurrentArena(nullptr);
+    if (!current) {
+        setCurrentArena(nullptr);
         arenaAllocate(8); // makes an arena current, as any first model allocation would
-        arena = setCurrentArena(nullptr);
-        setCurrentArena(arena);
+        current = setCurrentArena(nullptr);
     }
-    return arena;
+    setCurrentArena(current);
+    return current;
 }
 
 void VobjObject::setScope(VobjScope *newScope)
