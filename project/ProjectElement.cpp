@@ -218,8 +218,19 @@ QString ProjectElement::leafName(const QString &configuration)
     return m_location.fileName();
 }
 
+QString ProjectElement::absoluteFilePath(const QString &configuration)
+{
+    updateLocation(configuration);
+    if (!m_locationValid)
+        return m_location.absFilePath();
+    if (m_absoluteFilePath.isNull())
+        m_absoluteFilePath = m_location.absFilePath();
+    return m_absoluteFilePath;
+}
+
 void ProjectElement::setLocation(const QString &path)
 {
+    m_absoluteFilePath = QString();
     m_location.setPath(path);
     m_locationValid = true;
 }
@@ -234,6 +245,7 @@ void ProjectElement::updateLocation(const QString &configuration)
 {
     if (m_locationValid)
         return;
+    m_absoluteFilePath = QString();
     ProjectSystem *system = projectSystem();
     if (m_kind == File || (m_kind == Folder && hasAttribute(fileNameKey))) {
         ProjectElement *project = enclosing(this, Project);

@@ -81,6 +81,8 @@ public:
     void updateLocation(const QString &configuration);
     void setLocation(const QString &path);
     void invalidateLocation() { m_locationValid = false; }
+    // The location's absolute path, kept while the location stays valid (every build step asks).
+    QString absoluteFilePath(const QString &configuration);
     bool isLocationValid() const { return m_locationValid; }
     const FilePath &location() const { return m_location; }
     FilePath &location() { return m_location; }
@@ -111,6 +113,7 @@ private:
     bool m_modified = false;
     bool m_locationValid = false;
     FilePath m_location;
+    QString m_absoluteFilePath;  // null until asked for the current location
     QString m_baseDirectory;
     QString m_expandedFileName;
     bool m_inBaseDirectory = false;

@@ -666,7 +666,7 @@ QString ProjectSystem::elementAbsolutePath(ProjectElement *node, const QString &
 
 QString ProjectSystem::elementAbsFilePath(ProjectElement *node, const QString &configuration)
 {
-    return node ? (node->updateLocation(configuration), node->location().absFilePath()) : QString();
+    return node ? node->absoluteFilePath(configuration) : QString();
 }
 
 QString ProjectSystem::elementDirPath(ProjectElement *node, const QString &configuration, bool absolute)
