@@ -45,20 +45,23 @@ public:
 
     VobjFragment *fragment = nullptr;
     VobjLocus *locus = nullptr;
+    uint8_t *bytes = m_inlineBytes;
+    VobjExpr *operands[4] = {nullptr, nullptr, nullptr, nullptr};
     int32_t byteCount = 0;
     int32_t byteCapacity = 8;
-    uint8_t *bytes = m_inlineBytes;
-    bool insnFlag = false;
     // Distance of the stack pointer from the return-address slot, negated; 1 = unknown.
     int32_t stackOffset = 1;
     // Attribute word; its low 16 bits travel as code 103.
     int32_t extraWord = 0;
     int32_t instrumentation = 0;
     int32_t address = -1;
-    VobjExpr *operands[4] = {nullptr, nullptr, nullptr, nullptr};
 
 private:
+    MemoryArena *ownArena() const;
     uint8_t m_inlineBytes[8];
+
+public:
+    bool insnFlag = false;
 };
 
 // A label. Expressions refer to it through VobjMarkerExpr.
