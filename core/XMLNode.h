@@ -41,6 +41,11 @@ public:
 
     bool isElement() const { return kind() == XMLNodeKind::Element; }
 
+protected:
+    // Trees that move nodes between parents clear the stale sibling link of a node before
+    // appending it, so only that node (not the chain after it) is moved.
+    static void clearNextSibling(XMLNode *node) { node->m_next = nullptr; }
+
 private:
     friend class XMLReader;
     friend class XMLDocument;

@@ -6,6 +6,20 @@
 
 #include <algorithm>
 
+bool PropertyValueList::appendUnique(PropertyValue *value)
+{
+    if (!value || !value->propertyClass()) {
+        qWarning("Bad property value in PropertyValueList::appendUnique");
+        return false;
+    }
+    for (const PropertyValue *listed : std::as_const(*this)) {
+        if (listed->propertyClass() == value->propertyClass())
+            return false;
+    }
+    append(value);
+    return true;
+}
+
 PropertyValueList::~PropertyValueList()
 {
     for (PropertyValue *value : std::as_const(*this)) {

@@ -18,6 +18,9 @@ public:
     ~PropertyValueList();
 
     bool deleteWhenDone() const { return m_deleteWhenDone; }
+    // Appends the value unless a value of the same class object is already listed; a null
+    // value or one without a class is refused with a warning. True when appended.
+    bool appendUnique(PropertyValue *value);
     // Orders by the short texts of the classes, code unit by code unit.
     void sortByShortText();
 

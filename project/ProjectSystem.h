@@ -1,0 +1,244 @@
+// The one object through which every program reaches the open solution: the tree, property
+// resolution along nodes and configurations, undo of property changes and build macros.
+#pragma once
+
+#include "project/ProjectElement.h"
+#include "properties/MacroSystem.h"
+#include "properties/PropertyValueList.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <memory>
+#include <vector>
+
+class PropertyClass;
+class PropertyGroupCache;
+class PropertyValueGroupClass;
+
+// Undo record of one property change.
+struct ProjectPropertyChange {
+    ProjectElement *node = nullptr;
+    const PropertyClass *property = nullptr;
+    QString configuration;
+    QDateTime time;
+    QString oldValue;  // null when nothing was stored
+    bool nodeModified = false;
+    bool configurationModified = false;
+};
+
+class ProjectSystem : public QObject {
+    Q_OBJECT
+
+public:
+    // Flags of configurationNames.
+    enum ConfigurationListFlag { WithCommon = 1, WithHidden = 2, WithVisible = 4 };
+
+    explicit ProjectSystem(const QString &projectTemplatesFile = QString(), QObject *parent = nullptr);
+    ~ProjectSystem() override;
+
+    // ---- Virtual interface that the flavours fill in.
+    virtual QString nodeDirectory(ProjectElement *node);
+    virtual QString objectFileExtension() const { return QString(); }
+    virtual QString libraryFileExtension() const { return QString(); }
+    virtual QString executableFileExtension() const { return QString(); }
+    virtual QString projectTemplatesFile() const;
+    virtual MacroMap macroValues(ProjectElement *node, const QString &configuration);
+    virtual QString templateSourcePath(const QString &path) const { return path; }
+    virtual void prepareNewProject(ProjectElement *) {}
+    virtual QString platformName() const { return QStringLiteral("MSP430"); }
+    // The catalogue values shown for a node; the flavours list their own classes. The list is
+    // new, deletes its values when done, and belongs to the caller.
+    virtual PropertyValueList *propertyClasses(ProjectElement *node, const QString &configuration);
+
+    // ---- The open solution.
+    ProjectElement *root() const { return m_root; }
+    // Takes ownership; the previous tree must have been closed.
+    void setRoot(ProjectElement *solution);
+    bool hasSolution() const { return m_root != nullptr; }
+    void closeSolution();
+
+    // ---- Tree structure.
+    void appendElement(ProjectElement *parent, ProjectElement *node);
+    void removeChildElement(ProjectElement *parent, ProjectElement *node);
+    void removeElement(ProjectElement *node, bool deleteIt);
+    void removeConfigurationElements(ProjectElement *node, const QString &name);
+    ProjectElement *copyElementTree(const ProjectElement *node);
+    ProjectElement *newConfigurationElement(ProjectElement *node, const QString &name);
+    ProjectElement *ensureFolder(ProjectElement *node, const QString &name, const QString &filter);
+    void renameElement(ProjectElement *node, const QString &name);
+    void setItemOfElement(ProjectElement *node, void *item);
+    void *itemOfElement(ProjectElement *node) const;
+    QString elementAttribute(ProjectElement *node, const QString &name) const;
+    QStringList elementAttributeNames(ProjectElement *node) const;
+    bool elementHasAttribute(ProjectElement *node, const QString &name) const;
+    void setElementAttribute(ProjectElement *node, const QString &name, const QString &value);
+    bool isImported(ProjectElement *node) const { return node && node->isImported(); }
+    QString kindLabel(ProjectElement *node) const { return node ? node->kindLabel() : QString(); }
+    bool elementMatchesPath(ProjectElement *node, const FilePath &path, const QString &configuration);
+    QMap<QString, ProjectElement *> configurationIndex(ProjectElement *node) const;
+    ProjectElement *findConfiguration(ProjectElement *node, const QString &name) const;
+
+    // ---- Navigation and tests.
+    ProjectElement *firstChild(ProjectElement *node) const;
+    ProjectElement *nextElement(ProjectElement *node) const;
+    ProjectElement *parentElement(ProjectElement *node) const;
+    ProjectElement *parentFolder(ProjectElement *node) const;
+    ProjectElement *projectOf(ProjectElement *node) const;
+    ProjectElement *solutionOf(ProjectElement *node) const;
+    bool isSolution(ProjectElement *node) const { return node && node->isKind(ProjectElement::Solution); }
+    bool isProject(ProjectElement *node) const { return node && node->isKind(ProjectElement::Project); }
+    bool isFolder(ProjectElement *node) const { return node && node->isKind(ProjectElement::Folder); }
+    bool isFile(ProjectElement *node) const { return node && node->isKind(ProjectElement::File); }
+    bool isDynamicFolder(ProjectElement *node) const;
+    bool hasConfigurations(ProjectElement *node) const;
+
+    // ---- Searches.
+    ProjectElement *findElement(ProjectElement *node, const FilePath &path, const QString &configuration);
+    ProjectElement *findElementByName(ProjectElement *node, const QString &name);
+    ProjectElement *findFileChild(ProjectElement *node, const QString &fileName) const;
+    ProjectElement *findFolderChild(ProjectElement *node, const QString &name) const;
+    ProjectElement *findProject(ProjectElement *node, const QString &name) const;
+    bool containsFile(ProjectElement *node, const QString &configuration, const FilePath &path);
+    QString nameForElement(ProjectElement *project) const;
+
+    // ---- Counts and walks.
+    int countFiles(ProjectElement *node) const;
+    int countProjectChildren(ProjectElement *node) const;
+    int countProjects(ProjectElement *first) const;
+    int countTopProjects(ProjectElement *first) const;
+    bool hasModifiedElements(ProjectElement *node, bool nested) const;
+    void clearModified(ProjectElement *node, bool nested);
+    void invalidateLocations(ProjectElement *node);
+    void clearFolderFileNames(ProjectElement *node);
+    // Output paths need the build kinds of a flavour; here only source paths are listed.
+    QStringList filePaths(ProjectElement *node, const QString &configuration, bool outputs);
+
+    // ---- Location queries.
+    FilePath elementFileInfo(ProjectElement *node, const QString &configuration);
+    QString elementAbsolutePath(ProjectElement *node, const QString &configuration);
+    QString elementAbsFilePath(ProjectElement *node, const QString &configuration);
+    QString elementDirPath(ProjectElement *node, const QString &configuration, bool absolute = false);
+    QString elementBaseName(ProjectElement *node, const QString &configuration, bool complete = false);
+    QString elementExtension(ProjectElement *node, const QString &configuration, bool complete = true);
+    QString elementLeafName(ProjectElement *node, const QString &configuration);
+    QString expandedFileName(ProjectElement *node, const QString &configuration);
+    bool isInBaseDirectory(ProjectElement *node, const QString &configuration);
+    QDateTime elementLastModified(ProjectElement *node, const QString &configuration);
+    QDateTime elementCreated(ProjectElement *node, const QString &configuration);
+    QString elementBaseDirectory(ProjectElement *node);
+    QString solutionDirectory();
+    QString solutionFilePath();
+    QString elementDisplayName(ProjectElement *node) const { return node ? node->displayName() : QString(); }
+
+    // ---- Property values.
+    QString propertyValue(ProjectElement *node, const PropertyClass *propertyClass, const QString &configuration,
+                          PropertyValueOriginList *trace = nullptr) const;
+    QString expandedPropertyValue(ProjectElement *node, const PropertyClass *propertyClass,
+                                  const QString &configuration);
+    QString expandedPropertyValueWith(ProjectElement *node, const PropertyClass *propertyClass,
+                                      const QString &configuration, const MacroMap &extra);
+    QString expandMacros(ProjectElement *node, const QString &text, const QString &configuration);
+    void storePropertyValue(ProjectElement *node, const QString &property, const QString &configuration,
+                            const QString &value);
+    void setPropertyValue(ProjectElement *node, const PropertyClass *propertyClass, const QString &configuration,
+                          const QString &value);
+    void removeStoredPropertyValue(ProjectElement *node, const QString &property, const QString &configuration);
+    void clearPropertyValue(ProjectElement *node, const PropertyClass *propertyClass, const QString &configuration);
+    void appendToListProperty(ProjectElement *node, const QString &configuration,
+                              const PropertyClass *propertyClass, const QString &text);
+    void undoPropertyChanges(const QDateTime &time);
+    bool hasPropertyChangesSince(const QDateTime &time) const;
+    void clearPropertyChanges() { m_changes.clear(); }
+    const QList<ProjectPropertyChange> &propertyChanges() const { return m_changes; }
+
+    // ---- Configurations.
+    QStringList configurationNames(ProjectElement *node, int flags) const;
+    QStringList batchBuildConfigurations(ProjectElement *node, const QString &configuration) const;
+    QStringList inheritedConfigurations(ProjectElement *solution, const QString &configuration) const;
+    QStringList solutionList(ProjectElement *node, const QString &configuration) const;
+    void rebuildInheritedConfigurations(ProjectElement *solution);
+    void setInheritedConfigurations(ProjectElement *node, const QString &configuration, const QStringList &list);
+    bool renameConfiguration(ProjectElement *solution, const QString &oldName, const QString &newName);
+    QString nodePlatform(ProjectElement *node) const;
+
+    // ---- Property groups.
+    PropertyGroupCache *propertyGroups() const { return m_groups.get(); }
+    PropertyValueGroupClass *propertyGroupEntry(ProjectElement *node, const QString &configuration,
+                                                const QString &name);
+    QString groupPropertyValue(ProjectElement *node, const QString &configuration, PropertyValueGroupClass *group);
+    void setGroupPropertyValue(ProjectElement *node, const QString &configuration, PropertyValueGroupClass *group,
+                               const QString &value);
+    void collectPackageDependencies(ProjectElement *node, QStringList &list);
+    void projectPackageDependencies(ProjectElement *project, QStringList &list);
+
+    // ---- The property classes.
+    void registerPropertyClass(PropertyClass *propertyClass);
+    PropertyClass *findPropertyClass(const QString &name) const { return m_classMap.value(name); }
+    const PropertyClassList &catalogue() const { return m_catalogue; }
+    const PropertyClassList &buildMacroClasses() const { return m_macroClasses; }
+    // The values the property windows show for one node; owned by the caller.
+    PropertyValueList *propertyValues(ProjectElement *node, const QString &configuration);
+
+    // Catalogue members the tree and the build read by object.
+    PropertyClass *folderFilterClass() const { return m_folderFilter; }
+    PropertyClass *dynamicPathClass() const { return m_dynamicPath; }
+    PropertyClass *dynamicFilterClass() const { return m_dynamicFilter; }
+    PropertyClass *dynamicRecurseClass() const { return m_dynamicRecurse; }
+    PropertyClass *dynamicExcludeClass() const { return m_dynamicExclude; }
+    PropertyClass *platformClass() const { return m_platform; }
+    PropertyClass *projectDirectoryClass() const { return m_projectDirectory; }
+    PropertyClass *macrosClass() const { return m_macros; }
+    PropertyClass *packageDependenciesClass() const { return m_packageDependencies; }
+    PropertyClass *batchBuildConfigurationsClass() const { return m_batchBuild; }
+    PropertyClass *propertyGroupsFileClass() const { return m_propertyGroupsFile; }
+    PropertyClass *catalogueClass(const QString &name) const;
+
+public slots:
+    void checkPackageDependencies();
+
+signals:
+    void solutionLoaded();
+    void solutionPackageDependencies(const QStringList &packages);
+    void fileSaved(const FilePath &path);
+    void configurationsChanged(ProjectElement *solution);
+    void projectChanged(ProjectElement *project);
+    void propertyChanged(const PropertyClass *propertyClass);
+
+private:
+    void makeCatalogue();
+    void recordChange(ProjectElement *node, const PropertyClass *propertyClass, const QString &configuration,
+                      const QString &oldValue, bool nodeModified);
+    QString projectFromValue(ProjectElement *node, const PropertyClass *propertyClass) const;
+
+    std::vector<std::unique_ptr<PropertyClass>> m_owned;
+    PropertyClassList m_catalogue;
+    PropertyClassList m_macroClasses;
+    QMap<QString, PropertyClass *> m_classMap;
+    PropertyClass *m_folderFilter = nullptr;
+    PropertyClass *m_dynamicPath = nullptr;
+    PropertyClass *m_dynamicFilter = nullptr;
+    PropertyClass *m_dynamicRecurse = nullptr;
+    PropertyClass *m_dynamicExclude = nullptr;
+    PropertyClass *m_platform = nullptr;
+    PropertyClass *m_projectDirectory = nullptr;
+    PropertyClass *m_fullProjectDirectory = nullptr;
+    PropertyClass *m_projectType = nullptr;
+    PropertyClass *m_macros = nullptr;
+    PropertyClass *m_packageDependencies = nullptr;
+    PropertyClass *m_batchBuild = nullptr;
+    PropertyClass *m_propertyGroupsFile = nullptr;
+    PropertyClass *m_intermediateDirectory = nullptr;
+    PropertyClass *m_outputDirectory = nullptr;
+    PropertyClass *m_rootOutputDirectory = nullptr;
+    PropertyClass *m_toolchainDirectory = nullptr;
+
+    ProjectElement *m_root = nullptr;
+    QString m_templatesFile;
+    QList<ProjectPropertyChange> m_changes;
+    bool m_lastConfigurationModified = false;
+    std::unique_ptr<PropertyGroupCache> m_groups;
+};
+
+// The run's project system; set once by whoever creates it, null before.
+ProjectSystem *projectSystem();
+void setProjectSystem(ProjectSystem *system);

@@ -1,0 +1,384 @@
+// Property resolution through nodes, inherited configurations and "Common"; undo records;
+// configuration lists; build macros and the project property values the windows show.
+#include "ProjectTestSupport.h"
+
+#include "project/ProjectPropertyValue.h"
+#include "properties/EscapedList.h"
+
+#include <QThread>
+
+namespace {
+
+const QString debug = QStringLiteral("Debug");
+const QString release = QStringLiteral("Release");
+const QString common = QStringLiteral("Common");
+
+class ResolutionTest : public ProjectFixture {
+protected:
+    void SetUp() override
+    {
+        ProjectFixture::SetUp();
+        option = std::make_unique<PropertyClass>(QStringLiteral("opt"), PropertyClass::String, QString(), QString(),
+                                                 QString(), QString(), QStringLiteral("dflt"));
+        list = std::make_unique<PropertyClass>(QStringLiteral("lst"), PropertyClass::StringList, QString(), QString(),
+                                               QString(), QString(), QString());
+        system->registerPropertyClass(option.get());
+        system->registerPropertyClass(list.get());
+    }
+    QString value(ProjectElement *node, const QString &configuration, PropertyValueOriginList *trace = nullptr)
+    {
+        return system->propertyValue(node, option.get(), configuration, trace);
+    }
+    std::unique_ptr<PropertyClass> option;
+    std::unique_ptr<PropertyClass> list;
+};
+
+TEST_F(ResolutionTest, NodeLevelsComeBeforeTheParent)
+{
+    EXPECT_EQ(value(file, debug), QStringLiteral("dflt"));
+    store(project, "Common", QStringLiteral("opt"), QStringLiteral("projectCommon"));
+    store(file, "Debug", QStringLiteral("opt"), QStringLiteral("fileDebug"));
+    EXPECT_EQ(value(file, debug), QStringLiteral("fileDebug"));
+    EXPECT_EQ(value(file, release), QStringLiteral("projectCommon"));
+
+    store(project, "Release", QStringLiteral("opt"), QStringLiteral("projectRelease"));
+    store(file, "Common", QStringLiteral("opt"), QStringLiteral("fileCommon"));
+    EXPECT_EQ(value(file, release), QStringLiteral("fileCommon"));
+    EXPECT_EQ(value(project, release), QStringLiteral("projectRelease"));
+}
+
+TEST_F(ResolutionTest, InheritedConfigurations)
+{
+    inherit("Debug", {QStringLiteral("Flash")});
+    store(project, "Flash", QStringLiteral("opt"), QStringLiteral("flash"));
+    store(solution, "Common", QStringLiteral("opt"), QStringLiteral("solutionCommon"));
+    EXPECT_EQ(value(file, debug), QStringLiteral("flash"));
+    EXPECT_EQ(value(file, release), QStringLiteral("solutionCommon"));
+
+    // Two inherited names, searched in order; the first stored value wins.
+    inherit("Release", {QStringLiteral("Base"), QStringLiteral("Flash")});
+    EXPECT_EQ(value(file, release), QStringLiteral("flash"));
+    store(project, "Base", QStringLiteral("opt"), QStringLiteral("base"));
+    EXPECT_EQ(value(file, release), QStringLiteral("base"));
+
+    // A solution nested in another one without its own table uses the outer one's.
+    auto *inner = add(solution, "solution", "Inner");
+    system->newConfigurationElement(inner, common);
+    auto *innerProject = add(inner, "project", "IP");
+    store(innerProject, "Flash", QStringLiteral("opt"), QStringLiteral("innerFlash"));
+    EXPECT_EQ(value(innerProject, debug), QStringLiteral("innerFlash"));
+}
+
+TEST_F(ResolutionTest, ListsJoinFromTheMostGeneralLevel)
+{
+    store(solution, "Common", QStringLiteral("lst"), QStringLiteral("a"));
+    store(project, "Common", QStringLiteral("lst"), QStringLiteral("b"));
+    store(file, "Debug", QStringLiteral("lst"), QStringLiteral("c"));
+    PropertyValueOriginList origins;
+    EXPECT_EQ(system->propertyValue(file, list.get(), debug, &origins), QStringLiteral("a;b;c"));
+    ASSERT_EQ(origins.size(), 3);
+    EXPECT_EQ(origins[0].node, file);
+    EXPECT_EQ(origins[0].text, QStringLiteral("c"));
+    EXPECT_EQ(origins[2].node, solution);
+}
+
+TEST_F(ResolutionTest, EmptyStoredTextOverridesTheDefaultAndOriginsTellWhere)
+{
+    PropertyValueOriginList origins;
+    EXPECT_EQ(value(file, debug, &origins), QStringLiteral("dflt"));
+    ASSERT_EQ(origins.size(), 1);
+    EXPECT_EQ(origins[0].node, nullptr);
+    EXPECT_EQ(origins[0].configuration, QString());
+    EXPECT_EQ(origins[0].text, QStringLiteral("dflt"));
+
+    store(project, "Debug", QStringLiteral("opt"), QString());
+    origins.clear();
+    EXPECT_EQ(value(file, debug, &origins), QString());
+    ASSERT_EQ(origins.size(), 1);
+    EXPECT_EQ(origins[0].node, project);
+    EXPECT_EQ(origins[0].configuration, debug);
+}
+
+TEST_F(ResolutionTest, UndoRestoresValuesAndModifiedFlags)
+{
+    store(project, "Debug", QStringLiteral("opt"), QStringLiteral("before"));
+    system->clearModified(solution, true);
+    int changed = 0;
+    QObject::connect(system.get(), &ProjectSystem::propertyChanged, [&](const PropertyClass *) { ++changed; });
+    const QDateTime start = QDateTime::currentDateTime();
+    EXPECT_FALSE(system->hasPropertyChangesSince(start));
+
+    system->setPropertyValue(project, option.get(), debug, QStringLiteral("after"));
+    system->setPropertyValue(file, option.get(), release, QStringLiteral("new"));
+    system->clearPropertyValue(project, option.get(), debug);
+    system->clearPropertyValue(folder, option.get(), debug);  // nothing stored: still recorded
+    ASSERT_EQ(system->propertyChanges().size(), 4);
+    EXPECT_TRUE(system->propertyChanges().first().oldValue.isNull());
+    EXPECT_EQ(changed, 4);
+    EXPECT_TRUE(system->hasPropertyChangesSince(start));
+    EXPECT_EQ(value(project, debug), QStringLiteral("dflt"));
+    EXPECT_TRUE(project->isModified());
+
+    system->undoPropertyChanges(start);
+    EXPECT_EQ(value(project, debug), QStringLiteral("before"));
+    EXPECT_EQ(value(file, release), QStringLiteral("dflt"));
+    EXPECT_FALSE(file->findConfiguration(release) && file->findConfiguration(release)->hasAttribute(QStringLiteral("opt")));
+    EXPECT_FALSE(project->isModified());
+    EXPECT_FALSE(project->findConfiguration(debug)->isModified());
+    EXPECT_FALSE(file->isModified());
+    EXPECT_TRUE(system->propertyChanges().isEmpty());
+    EXPECT_EQ(changed, 8);
+}
+
+TEST_F(ResolutionTest, UndoStopsAtOlderRecords)
+{
+    system->setPropertyValue(project, option.get(), debug, QStringLiteral("old"));
+    QThread::msleep(5);
+    const QDateTime mark = QDateTime::currentDateTime();
+    system->setPropertyValue(project, option.get(), debug, QStringLiteral("new"));
+    system->undoPropertyChanges(mark);
+    EXPECT_EQ(value(project, debug), QStringLiteral("old"));
+    EXPECT_EQ(system->propertyChanges().size(), 1);
+}
+
+TEST_F(ResolutionTest, RemovingTheLastValueRemovesTheConfigurationElement)
+{
+    system->setPropertyValue(file, option.get(), debug, QStringLiteral("x"));
+    ASSERT_NE(file->findConfiguration(debug), nullptr);
+    system->removeStoredPropertyValue(file, QStringLiteral("opt"), debug);
+    EXPECT_EQ(file->findConfiguration(debug), nullptr);
+
+    int configurations = 0;
+    QObject::connect(system.get(), &ProjectSystem::configurationsChanged, [&](ProjectElement *) { ++configurations; });
+    inherit("Flash", {QStringLiteral("Debug")});
+    EXPECT_EQ(configurations, 1);
+    inherit("Flash", {QStringLiteral("Debug")});  // unchanged: no signal
+    EXPECT_EQ(configurations, 1);
+    solution->findConfiguration(QStringLiteral("Flash"))->removeAttribute(QStringLiteral("x"));
+    system->removeStoredPropertyValue(solution, QStringLiteral("inherited_configurations"), QStringLiteral("Flash"));
+    EXPECT_EQ(solution->findConfiguration(QStringLiteral("Flash")), nullptr);
+    EXPECT_TRUE(system->inheritedConfigurations(solution, QStringLiteral("Flash")).isEmpty());
+    EXPECT_EQ(configurations, 2);
+}
+
+TEST_F(ResolutionTest, ConfigurationLists)
+{
+    EXPECT_EQ(system->configurationNames(project, ProjectSystem::WithVisible),
+              (QStringList{debug, QStringLiteral("Flash"), release}));
+    EXPECT_EQ(system->configurationNames(nullptr, ProjectSystem::WithVisible | ProjectSystem::WithCommon),
+              (QStringList{common, debug, QStringLiteral("Flash"), release}));
+    store(solution, "Flash", QStringLiteral("Platform"), QStringLiteral("Other"));
+    solution->findConfiguration(release)->setAttribute(QStringLiteral("hidden"), QStringLiteral("Yes"));
+    EXPECT_EQ(system->configurationNames(project, ProjectSystem::WithVisible), QStringList{debug});
+    EXPECT_EQ(system->configurationNames(project, ProjectSystem::WithHidden), QStringList{release});
+
+    for (const QString &name : {debug, QStringLiteral("Flash")})
+        solution->findConfiguration(name)->setAttribute(QStringLiteral("hidden"), QString());
+    EXPECT_EQ(system->configurationNames(project, ProjectSystem::WithCommon), QStringList{common});
+    EXPECT_EQ(system->configurationNames(project, 0), QStringList{common});
+}
+
+TEST_F(ResolutionTest, BatchBuildConfigurations)
+{
+    system->newConfigurationElement(solution, QStringLiteral("Debug Flash"));
+    store(project, "Common", QStringLiteral("batch_build_configurations"), QStringLiteral("debug*;RELEASE;Debug*;;x"));
+    EXPECT_EQ(system->batchBuildConfigurations(project, debug),
+              (QStringList{release, debug, QStringLiteral("Debug Flash")}));
+}
+
+TEST_F(ResolutionTest, RenameConfiguration)
+{
+    inherit("Debug", {QStringLiteral("Flash")});
+    EXPECT_FALSE(system->renameConfiguration(solution, common, QStringLiteral("X")));
+    EXPECT_FALSE(system->renameConfiguration(solution, debug, release));
+    EXPECT_FALSE(system->renameConfiguration(solution, debug, debug));
+    ASSERT_TRUE(system->renameConfiguration(solution, QStringLiteral("Flash"), QStringLiteral("ROM")));
+    EXPECT_EQ(solution->findConfiguration(QStringLiteral("Flash")), nullptr);
+    EXPECT_EQ(solution->findConfiguration(QStringLiteral("ROM"))->attribute(QStringLiteral("Name")),
+              QStringLiteral("ROM"));
+    EXPECT_EQ(system->inheritedConfigurations(solution, debug), QStringList{QStringLiteral("ROM")});
+}
+
+TEST(EscapedListTest, SplitAndJoin)
+{
+    const QStringList parts = splitEscapedList(QStringLiteral("a\\;b;c;;d"), false);
+    EXPECT_EQ(parts, (QStringList{QStringLiteral("a;b"), QStringLiteral("c"), QStringLiteral("d")}));
+    EXPECT_EQ(joinEscapedList(parts), QStringLiteral("a\\;b;c;d"));
+}
+
+// ---- Build macros
+
+TEST_F(ProjectFixture, MacroTableOfNoNodeHoldsOnlyTheGeneralEntries)
+{
+    const MacroMap table = system->macroValues(nullptr, QStringLiteral("Debug"));
+    EXPECT_EQ(table.keys(), (QStringList{"Configuration", "EXE", "IntDir", "LIB", "OBJ", "OutDir", "PackageExt",
+                                         "RootOutDir", "ToolChainDir"}));
+    EXPECT_EQ(table.value(QStringLiteral("PackageExt")), QStringLiteral("kxq"));
+}
+
+TEST_F(ProjectFixture, DirectoryMacrosUseTheMacrosBeforeThem)
+{
+    MacroMap table = system->macroValues(project, QStringLiteral("Debug"));
+    EXPECT_EQ(table.value(QStringLiteral("IntDir")), QStringLiteral("P Debug"));
+    EXPECT_EQ(table.value(QStringLiteral("OutDir")), QStringLiteral("P Debug"));
+    EXPECT_FALSE(table.contains(QStringLiteral("RootRelativeOutDir")));
+
+    store(project, "Common", QStringLiteral("build_output_directory"), QStringLiteral("$(IntDir)/bin"));
+    store(project, "Common", QStringLiteral("macros"), QStringLiteral("OutDir=x;Mine=1"));
+    store(project, "Common", QStringLiteral("build_root_output_directory"), QStringLiteral("out"));
+    table = system->macroValues(project, QStringLiteral("Debug"));
+    EXPECT_EQ(table.value(QStringLiteral("OutDir")), QStringLiteral("P Debug/bin"));
+    EXPECT_EQ(table.value(QStringLiteral("Mine")), QStringLiteral("1"));
+    EXPECT_EQ(table.value(QStringLiteral("RootOutDir")), QStringLiteral("out"));
+    EXPECT_EQ(table.value(QStringLiteral("RootRelativeOutDir")), QStringLiteral("../../out"));
+
+    store(project, "Common", QStringLiteral("build_intermediate_directory"), QString());
+    EXPECT_EQ(system->macroValues(project, QStringLiteral("Debug")).value(QStringLiteral("IntDir")),
+              QStringLiteral("."));
+}
+
+TEST_F(ProjectFixture, NodeAndSolutionMacros)
+{
+    solution->setLocation(QStringLiteral("/sol/a.b.kxp"));
+    auto *main = add(folder, "file", "");
+    main->setFileName(QStringLiteral("src/main.c"));
+    const MacroMap table = system->macroValues(main, QStringLiteral("Debug"));
+    EXPECT_EQ(table.value(QStringLiteral("SolutionName")), QStringLiteral("a"));
+    EXPECT_EQ(table.value(QStringLiteral("SolutionExt")), QStringLiteral("b.kxp"));
+    EXPECT_EQ(table.value(QStringLiteral("SolutionFileName")), QStringLiteral("a.b.kxp"));
+    EXPECT_EQ(table.value(QStringLiteral("SolutionDir")), QStringLiteral("/sol"));
+    EXPECT_EQ(table.value(QStringLiteral("ProjectNodeName")), QStringLiteral("main.c"));
+    EXPECT_EQ(table.value(QStringLiteral("FolderName")), QStringLiteral("src"));
+    EXPECT_EQ(table.value(QStringLiteral("ProjectName")), QStringLiteral("P"));
+    EXPECT_EQ(table.value(QStringLiteral("ProjectDir")), QStringLiteral("/sol"));
+    EXPECT_EQ(table.value(QStringLiteral("InputName")), QStringLiteral("main"));
+    EXPECT_EQ(table.value(QStringLiteral("InputExt")), QStringLiteral("c"));
+    EXPECT_EQ(table.value(QStringLiteral("InputPath")), QStringLiteral("/sol/src/main.c"));
+    EXPECT_EQ(table.value(QStringLiteral("RelInputPath")), QStringLiteral("src/main.c"));
+    EXPECT_EQ(system->expandMacros(main, QStringLiteral("$(ProjectName)-$(InputName)$(Unknown)"),
+                                   QStringLiteral("Debug")),
+              QStringLiteral("P-main$(Unknown)"));
+}
+
+// ---- Project property values
+
+TEST_F(ResolutionTest, ProjectValuesReadAndWriteTheTree)
+{
+    option->setPerConfiguration(false);
+    ProjectPropertyValue value(option.get(), debug, project);
+    EXPECT_EQ(value.configuration(), common);
+    EXPECT_TRUE(value.isDefault());
+    value.setValue(QStringLiteral(""));
+    EXPECT_FALSE(value.isDefault());
+    EXPECT_TRUE(project->findConfiguration(common)->hasAttribute(QStringLiteral("opt")));
+
+    store(project, "Common", QStringLiteral("lst"), QStringLiteral("inherited"));
+    ProjectPropertyValue own(list.get(), debug, file);
+    EXPECT_TRUE(own.value().isNull());
+    store(file, "Debug", QStringLiteral("lst"), QStringLiteral("mine"));
+    EXPECT_EQ(own.value(), QStringLiteral("mine"));
+    std::unique_ptr<PropertyValue> copy(own.clone());
+    EXPECT_EQ(copy->value(), QStringLiteral("mine"));
+}
+
+TEST_F(ResolutionTest, AppendToListProperty)
+{
+    system->appendToListProperty(project, debug, list.get(), QStringLiteral("c"));
+    EXPECT_EQ(project->findConfiguration(debug)->attribute(QStringLiteral("lst")), QStringLiteral("c"));
+    store(project, "Debug", QStringLiteral("lst"), QStringLiteral("a;b"));
+    system->appendToListProperty(project, debug, list.get(), QStringLiteral("c"));
+    EXPECT_EQ(project->findConfiguration(debug)->attribute(QStringLiteral("lst")), QStringLiteral("a;b;c"));
+}
+
+TEST_F(ResolutionTest, ALaterRegisteredClassReplacesTheKey)
+{
+    PropertyClass second(QStringLiteral("filter"), PropertyClass::String, QString(), QString(), QString(), QString());
+    system->registerPropertyClass(&second);
+    EXPECT_EQ(system->findPropertyClass(QStringLiteral("filter")), &second);
+    EXPECT_EQ(system->findPropertyClass(QStringLiteral("Filter")), nullptr);
+    // Catalogue classes marked as not indexed stay out of the name index.
+    EXPECT_EQ(system->findPropertyClass(QStringLiteral("full_path")), nullptr);
+    EXPECT_NE(system->findPropertyClass(QStringLiteral("Platform")), nullptr);
+}
+
+TEST_F(ResolutionTest, ProjectDirectoryValueMovesTheFiles)
+{
+    EXPECT_EQ(system->elementAbsFilePath(file, debug), QStringLiteral("/sol/src/a.c"));
+    ProjectDirectoryProjectPropertyValue directory(system->projectDirectoryClass(), debug, project);
+    directory.setValue(QStringLiteral("moved"));
+    EXPECT_EQ(system->elementAbsFilePath(file, debug), QStringLiteral("/sol/moved/src/a.c"));
+}
+
+QStringList classNames(const PropertyValueList &list)
+{
+    QStringList names;
+    for (const PropertyValue *value : list)
+        names.append(value->propertyClass()->name());
+    return names;
+}
+
+TEST_F(ProjectFixture, PropertyValuesByNodeKind)
+{
+    std::unique_ptr<PropertyValueList> values(system->propertyValues(file, QStringLiteral("Debug")));
+    EXPECT_EQ(classNames(*values), (QStringList{"full_path", "file_name", "date_created", "date_modified"}));
+    EXPECT_EQ(values->at(0)->value(), QStringLiteral("/sol/src/a.c"));
+    EXPECT_EQ(values->at(2)->value(), QStringLiteral("(not available)"));
+
+    values.reset(system->propertyValues(project, QStringLiteral("Debug")));
+    EXPECT_EQ(classNames(*values),
+              (QStringList{"project_type", "project_directory", "full_project_directory", "macros",
+                           "project_dependencies", "project_can_build_in_parallel", "package_dependencies",
+                           "batch_build_configurations", "project_inhibit_indexing"}));
+    EXPECT_EQ(values->at(2)->value(), QStringLiteral("/sol"));
+
+    values.reset(system->propertyValues(folder, QStringLiteral("Debug")));
+    ASSERT_EQ(values->size(), 1);
+    EXPECT_EQ(values->at(0)->propertyClass(), system->folderFilterClass());
+    EXPECT_EQ(static_cast<ProjectPropertyValue *>(values->at(0))->configuration(), QStringLiteral("Common"));
+
+    values.reset(system->propertyValues(solution, QStringLiteral("Debug")));
+    EXPECT_EQ(classNames(*values), (QStringList{"name", "date_created", "date_modified", "macros",
+                                                "project_inhibit_indexing", "batch_build_configurations"}));
+
+    values.reset(system->propertyValues(project->findConfiguration(QStringLiteral("Common")), QStringLiteral("Debug")));
+    EXPECT_TRUE(values->isEmpty());
+}
+
+TEST_F(ProjectFixture, PropertyValuesInsideDynamicFolders)
+{
+    auto *dynamic = add(project, "folder", "dyn");
+    dynamic->setAttribute(QStringLiteral("path"), QStringLiteral("gen"));
+    dynamic->setAttribute(QStringLiteral("filter"), QStringLiteral("*.c"));
+    auto *inner = add(dynamic, "folder", "inner");
+    auto *innerDynamic = add(dynamic, "folder", "innerDyn");
+    innerDynamic->setAttribute(QStringLiteral("path"), QStringLiteral("x"));
+    auto *generated = add(dynamic, "file", "");
+    generated->setFileName(QStringLiteral("gen/g.c"));
+
+    std::unique_ptr<PropertyValueList> values(system->propertyValues(dynamic, QStringLiteral("Debug")));
+    ASSERT_EQ(classNames(*values), (QStringList{"path", "filter", "recurse", "exclude"}));
+    EXPECT_EQ(values->at(1)->value(), QStringLiteral("*.c"));
+    EXPECT_FALSE(values->at(0)->isReadOnly());
+    values.reset(system->propertyValues(generated, QStringLiteral("Debug")));
+    EXPECT_EQ(values->size(), 4);
+    values.reset(system->propertyValues(innerDynamic, QStringLiteral("Debug")));
+    EXPECT_TRUE(values->isEmpty());
+    values.reset(system->propertyValues(inner, QStringLiteral("Debug")));
+    ASSERT_EQ(values->size(), 1);
+    EXPECT_EQ(values->at(0)->propertyClass(), system->folderFilterClass());
+}
+
+TEST(PropertyValueListTest, AppendUniqueRefusesNullsAndKeepsTheFirstOfAClass)
+{
+    PropertyClass a(QStringLiteral("a"), PropertyClass::String, QString(), QString(), QString(), QString());
+    PropertyValueList list(true);
+    EXPECT_FALSE(list.appendUnique(nullptr));
+    auto *first = new SimplePropertyValue(&a, QStringLiteral("1"));
+    SimplePropertyValue second(&a, QStringLiteral("2"));
+    EXPECT_TRUE(list.appendUnique(first));
+    EXPECT_FALSE(list.appendUnique(&second));
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(list.first()->value(), QStringLiteral("1"));
+}
+
+}  // namespace
