@@ -1,0 +1,68 @@
+// Counting and prefixing of console diagnostics, and the process-wide sink that option
+// parsers and the tools reach without passing it around.
+#include "core/ToolDiagnostics.h"
+
+#include <iostream>
+
+namespace {
+ToolDiagnostics *g_current = nullptr;
+}
+
+ToolDiagnostics::ToolDiagnostics(std::string programName, std::ostream &stream)
+    : m_programName(std::move(programName)), m_stream(stream), m_previous(g_current)
+{
+    g_current = this;
+}
+
+ToolDiagnostics::ToolDiagnostics(std::string programName)
+    : ToolDiagnostics(std::move(programName), std::cerr)
+{
+}
+
+ToolDiagnostics::~ToolDiagnostics()
+{
+    // Sinks nest (a test may make one inside another); unwind to the outer one.
+    if (g_current == this)
+        g_current = m_previous;
+}
+
+ToolDiagnostics *ToolDiagnostics::current()
+{
+    return g_current;
+}
+
+std::ostream &ToolDiagnostics::begin(const char *severity)
+{
+    return m_stream << m_programName << severity;
+}
+
+std::ostream &ToolDiagnostics::error()
+{
+    ++m_errorCount;
+    return begin(": error: ");
+}
+
+std::ostream &ToolDiagnostics::warning()
+{
+    ++m_warningCount;
+    return begin(": warning: ");
+}
+
+std::ostream &ToolDiagnostics::fatal()
+{
+    return begin(": fatal: ");
+}
+
+void ToolDiagnostics::resetCounts()
+{
+    m_errorCount = 0;
+    m_warningCount = 0;
+}
+
+void writeLocation(std::ostream &out, const char *fileName, long line)
+{
+    if (fileName == nullptr || *fileName == '\0')
+        out << "<no file>";
+    else
+        out << fileName << '(' << line << ')';
+}
