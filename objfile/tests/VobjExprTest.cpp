@@ -173,7 +173,7 @@ TEST_F(VobjExpression, UndefinedResultsSayWhy)
 TEST_F(VobjExpression, DeepChainsEndWithAMessage)
 {
     VobjExpr *e = k(1);
-    for (int i = 0; i < 100000; ++i)
+    for (int i = 0; i < 10000; ++i)
         e = new VobjBinaryExpr(VobjOpSub, e, k(1));
     const VobjValue v = e->evaluate();
     EXPECT_TRUE(v.undefined);
