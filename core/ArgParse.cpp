@@ -1,63 +1,95 @@
 // Option matching, passes and indirect files of the command-line parser. Words read from
-// indirect files live in a process-wide store, since option values point into them long
-// after the parser that read them is gone.
+// indirect files and texts are kept for the whole run, since option values point into them
+// long after the parser that read them is gone.
 #include "core/ArgParse.h"
 
 #include "core/ToolDiagnostics.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <stdexcept>
 #include <string_view>
+#include <sys/stat.h>
 
 namespace {
 
-// Keeps words for the rest of the run in large blocks: response files of big links carry
-// hundreds of thousands of words, and one allocation each would dominate reading them.
-class WordStore {
-public:
-    const char *keep(std::string_view text)
-    {
-        const size_t need = text.size() + 1;
-        char *word;
-        if (need > blockSize / 4) {
-            // An outsized word gets a block of its own; the open block stays open.
-            m_blocks.push_back(std::make_unique<char[]>(need));
-            word = m_blocks.back().get();
-        } else {
-            if (need > m_left) {
-                m_blocks.push_back(std::make_unique<char[]>(blockSize));
-                m_next = m_blocks.back().get();
-                m_left = blockSize;
-            }
-            word = m_next;
-            m_next += need;
-            m_left -= need;
-        }
-        std::memcpy(word, text.data(), text.size());
-        word[text.size()] = '\0';
-        return word;
-    }
-
-private:
-    static constexpr size_t blockSize = 64 * 1024;
-    std::vector<std::unique_ptr<char[]>> m_blocks;
-    char *m_next = nullptr;
-    size_t m_left = 0;
-};
-
-WordStore &wordStore()
+// Texts that option values may point into: kept for the rest of the run, never freed (values
+// may still be read at exit). A deque never moves its strings.
+char *keepForRun(std::string text)
 {
-    static WordStore *store = new WordStore;  // never freed: values may be read at exit
-    return *store;
+    static auto *kept = new std::deque<std::string>;
+    kept->push_back(std::move(text));
+    return kept->back().data();
 }
 
 struct FileCloser {
     void operator()(FILE *f) const { std::fclose(f); }
 };
+
+// The words of one line (up to a NUL or '\n'), handed over as [start, end); false when a
+// quoted word has no closing quote on the line.
+//  - blanks (' ' only; a tab belongs to a word) separate words, and trailing blanks give none;
+//  - a word that begins with '"' runs to the next '"', without the quotes and without
+//    escapes; what directly follows the closing quote starts the next word;
+//  - any other word runs to the next blank, quotes inside it included.
+// With `terminate` each word is NUL-terminated in place as it is found (the blank or the
+// closing quote after it is overwritten), for text that belongs to the caller alone.
+template <bool terminate, class OnWord>
+bool scanWords(char *p, OnWord onWord)
+{
+    for (;;) {
+        while (*p == ' ')
+            ++p;
+        if (*p == '\0' || *p == '\n')
+            return true;
+        char *start = p;
+        if (*p == '"') {
+            start = ++p;
+            while (*p != '\0' && *p != '\n' && *p != '"')
+                ++p;
+            if (*p != '"')
+                return false;
+        } else {
+            while (*p != '\0' && *p != '\n' && *p != ' ')
+                ++p;
+        }
+        onWord(start, p);
+        if (*p == '"' || (terminate && *p == ' ')) {
+            if constexpr (terminate)
+                *p = '\0';
+            ++p;
+        }
+    }
+}
+
+// The whole text of a file, NUL-terminated and kept for the rest of the run; false with
+// `error` set when it cannot be opened or read (a directory opens but cannot be read).
+bool readWholeFile(const char *path, char *&text, size_t &size, int &error)
+{
+    std::unique_ptr<FILE, FileCloser> file(std::fopen(path, "re"));
+    if (!file) {
+        error = errno;
+        return false;
+    }
+    std::string content;
+    struct stat info;
+    if (::fstat(fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode))
+        content.reserve(static_cast<size_t>(info.st_size) + 1);
+    char chunk[64 * 1024];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
+        content.append(chunk, n);
+    if (std::ferror(file.get())) {
+        error = errno;
+        return false;
+    }
+    size = content.size();
+    text = keepForRun(std::move(content));
+    return true;
+}
 
 } // namespace
 
@@ -107,10 +139,10 @@ const ArgParse::OptionTable::value_type *ArgParse::findOption(const char *word,
                                                               const char **joinedValue) const
 {
     *joinedValue = nullptr;
-    auto exact = m_options.find(word);
+    const std::string_view w(word);
+    auto exact = m_options.find(w);
     if (exact != m_options.end())
         return &*exact;
-    const std::string_view w(word);
     for (const auto &entry : m_options) {
         if (entry.second.kind == ArgParseOption::Joined && !entry.first.empty()
             && w.starts_with(entry.first)) {
@@ -173,9 +205,10 @@ void ArgParse::readIndirectFile(const char *path, int pass)
         error() << "too many indirect files\n";
         return;
     }
-    std::unique_ptr<FILE, FileCloser> file(std::fopen(path, "re"));
-    if (!file) {
-        const int err = errno;
+    char *text = nullptr;
+    size_t size = 0;
+    int err = 0;
+    if (!readWholeFile(path, text, size, err)) {
         error() << "can't open indirect file " << path << ": " << std::strerror(err) << '\n';
         return;
     }
@@ -186,30 +219,45 @@ void ArgParse::readIndirectFile(const char *path, int pass)
         ~DepthGuard() { --depth; }
     } guard(m_indirectDepth);
 
-    // Whole lines, however long: cutting a long line into fixed pieces would split a word
-    // (or a quoted path) in two.
-    struct LineBuffer {
-        char *text = nullptr;
-        size_t capacity = 0;
-        ~LineBuffer() { std::free(text); }
-    } line;
-    int lineNumber = 0;
+    // Lines are taken whole, however long (cutting a long line into fixed pieces would split
+    // a word in two), and their words are cut out in place: the file's text is kept for the
+    // rest of the run, so the words need no copies of their own.
     std::vector<const char *> lineWords;
-    ssize_t length;
-    while ((length = ::getline(&line.text, &line.capacity, file.get())) >= 0) {
-        ++lineNumber;
-        char *text = line.text;
+    int lineNumber = 0;
+    char *const textEnd = text + size;
+    for (char *line = text; line < textEnd;) {
+        char *lineEnd = static_cast<char *>(std::memchr(line, '\n', static_cast<size_t>(textEnd - line)));
+        char *next = lineEnd ? lineEnd + 1 : textEnd;
+        if (lineEnd == nullptr)
+            lineEnd = textEnd;  // the kept text's own terminator
         // Response files written on Windows keep working: "\r\n" is a line end too.
-        if (length > 0 && text[length - 1] == '\n')
-            text[--length] = '\0';
-        if (length > 0 && text[length - 1] == '\r')
-            text[--length] = '\0';
-        if (text[0] == '#')
-            continue;
-        lineWords.clear();
-        if (splitArguments(path, lineNumber, text, lineWords) > 0)
-            parse(static_cast<int>(lineWords.size()), lineWords.data(), pass);
+        if (lineEnd > line && lineEnd[-1] == '\r')
+            --lineEnd;
+        *lineEnd = '\0';
+        ++lineNumber;
+
+        if (line[0] != '#') {
+            lineWords.clear();
+            // A line with an unterminated quote is dropped whole, so cutting words out of it
+            // on the way does no harm.
+            const bool whole = scanWords<true>(line, [&lineWords](char *start, char *) {
+                lineWords.push_back(start);
+            });
+            if (!whole)
+                reportUnterminatedString(path, lineNumber);
+            else if (!lineWords.empty())
+                parse(static_cast<int>(lineWords.size()), lineWords.data(), pass);
+        }
+        line = next;
     }
+}
+
+void ArgParse::reportUnterminatedString(const char *fileName, int lineNumber)
+{
+    if (fileName != nullptr)
+        error() << "unterminated string in indirect file " << fileName << '(' << lineNumber << ")\n";
+    else
+        error() << "unterminated string in command line\n";
 }
 
 int ArgParse::splitArguments(const char *fileName, int lineNumber, const char *text,
@@ -217,35 +265,14 @@ int ArgParse::splitArguments(const char *fileName, int lineNumber, const char *t
 {
     // Find every word first, so a line with an unterminated quote keeps nothing.
     std::vector<std::string_view> found;
-    const char *p = text;
-    for (;;) {
-        while (*p == ' ')
-            ++p;
-        if (*p == '\0' || *p == '\n')
-            break;
-        if (*p == '"') {
-            const char *start = ++p;
-            while (*p != '\0' && *p != '\n' && *p != '"')
-                ++p;
-            if (*p != '"') {
-                if (fileName != nullptr)
-                    error() << "unterminated string in indirect file " << fileName << '('
-                            << lineNumber << ")\n";
-                else
-                    error() << "unterminated string in command line\n";
-                return 0;
-            }
-            found.emplace_back(start, static_cast<size_t>(p - start));
-            ++p;  // what follows the closing quote starts the next word
-        } else {
-            const char *start = p;
-            while (*p != '\0' && *p != '\n' && *p != ' ')
-                ++p;
-            found.emplace_back(start, static_cast<size_t>(p - start));
-        }
+    const bool whole = scanWords<false>(const_cast<char *>(text), [&found](char *start, char *end) {
+        found.emplace_back(start, static_cast<size_t>(end - start));
+    });
+    if (!whole) {
+        reportUnterminatedString(fileName, lineNumber);
+        return 0;
     }
-    WordStore &store = wordStore();
     for (std::string_view word : found)
-        words.push_back(store.keep(word));
+        words.push_back(keepForRun(std::string(word)));
     return static_cast<int>(found.size());
 }

@@ -76,9 +76,10 @@ protected:
 private:
     // Byte-wise descending, so of two texts where one begins with the other the longer one
     // comes first and wins the prefix scan for joined values.
-    using OptionTable = std::map<std::string, ArgParseOption, std::greater<std::string>>;
+    using OptionTable = std::map<std::string, ArgParseOption, std::greater<>>;
 
     const OptionTable::value_type *findOption(const char *word, const char **joinedValue) const;
+    void reportUnterminatedString(const char *fileName, int lineNumber);
 
     OptionTable m_options;
     int m_indirectDepth = 0;

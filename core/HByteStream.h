@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 class HByteStream {
 public:
@@ -28,11 +27,11 @@ public:
     // The readable data runs from start() to end(); the next byte to consume is at
     // readPosition(). Growing moves the buffer, so these pointers are only good until the
     // next append.
-    const uint8_t *start() const { return m_start.get(); }
+    const uint8_t *start() const { return m_start; }
     const uint8_t *end() const { return m_end; }
     const uint8_t *readPosition() const { return m_read; }
-    size_t size() const { return static_cast<size_t>(m_end - m_start.get()); }
-    size_t capacity() const { return static_cast<size_t>(m_limit - m_start.get()); }
+    size_t size() const { return static_cast<size_t>(m_end - m_start); }
+    size_t capacity() const { return static_cast<size_t>(m_limit - m_start); }
     size_t bytesAvailable() const { return static_cast<size_t>(m_end - m_read); }
     int32_t growStep() const { return m_growStep; }
 
@@ -48,10 +47,12 @@ protected:
 
 private:
     void grow(size_t extra);  // room for at least `extra` more bytes beyond the grow step
+    void release();
 
     int32_t m_growStep;
-    std::unique_ptr<uint8_t[]> m_start;
-    uint8_t *m_end;
-    uint8_t *m_read;
-    uint8_t *m_limit;
+    uint8_t *m_start = nullptr;
+    uint8_t *m_end = nullptr;
+    uint8_t *m_read = nullptr;
+    uint8_t *m_limit = nullptr;
+    bool m_mapped = false;  // large buffers are memory mappings, small ones heap blocks
 };

@@ -45,8 +45,9 @@ private:
     int m_fd = -1;
 };
 
-// Applies the time-outs to an open port; a zero time-out counts as 1 ms for the port, and
-// the link's own loops keep the caller's values. Throws "Cannot set serial link timeout".
+// Prepares an open port for the link's time-outs: the port hands over what has arrived
+// without blocking (VMIN and VTIME 0) and the link's loops do the waiting, so the values
+// themselves stay with the link. Throws HException "Cannot set serial link timeout".
 void setSerialTimeouts(int portHandle, uint32_t readMs, uint32_t writeMs);
 // Stores the baud rate in the port state; false when termios has no code for that rate (the
 // link then asks the driver for the exact rate after the state is written).

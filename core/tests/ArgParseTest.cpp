@@ -191,6 +191,19 @@ TEST_F(ArgParseTest, UnterminatedQuoteSkipsTheLineAndCounts)
     EXPECT_EQ(diagnostics.errorCount(), 1);
 }
 
+TEST_F(ArgParseTest, DirectoryIsNoIndirectFile)
+{
+    parse({"@" + dir, "z"});
+    EXPECT_EQ(joined(parser.events), "plain z");
+    EXPECT_EQ(err.str(), "prog: error: can't open indirect file " + dir + ": Is a directory\n");
+}
+
+TEST_F(ArgParseTest, NulByteEndsOnlyItsLine)
+{
+    parse({"@" + writeFile("nul.txt", std::string("a b\0c d\ne\n", 10))});
+    EXPECT_EQ(joined(parser.events), "plain a | plain b | plain e");
+}
+
 TEST_F(ArgParseTest, WordsOfIndirectFilesOutliveTheParser)
 {
     const char *output = nullptr;

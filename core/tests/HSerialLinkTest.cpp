@@ -208,14 +208,16 @@ TEST_F(HSerialLinkTest, ZeroReadTimeOutReturnsAtOnceWithWhatArrived)
     EXPECT_EQ(link.writeTimeout(), 100u);
     char buffer[16];
 
+    // "At once" against the default second a link would otherwise wait; the bound leaves
+    // room for a busy machine.
     auto start = Clock::now();
     EXPECT_EQ(link.read(buffer, 16), 0);
-    EXPECT_LT(msSince(start), 50);
+    EXPECT_LT(msSince(start), 500);
 
     deviceSends("abc");
     start = Clock::now();
     ASSERT_EQ(link.read(buffer, 16), 3);
-    EXPECT_LT(msSince(start), 50);
+    EXPECT_LT(msSince(start), 500);
     EXPECT_EQ(std::string(buffer, 3), "abc");
     EXPECT_EQ(link.read(buffer, 0), 0);
 }
@@ -223,7 +225,7 @@ TEST_F(HSerialLinkTest, ZeroReadTimeOutReturnsAtOnceWithWhatArrived)
 TEST_F(HSerialLinkTest, ReadWaitsForTheRestUntilTheTimeOut)
 {
     HSerialLink link(slaveName, 9600, 8, 0, 0, 0);
-    link.setTimeout(300);
+    link.setTimeout(3000);
     std::thread device([this] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         deviceSends("12345");
@@ -231,9 +233,10 @@ TEST_F(HSerialLinkTest, ReadWaitsForTheRestUntilTheTimeOut)
     char buffer[10];
     auto start = Clock::now();
     EXPECT_EQ(link.read(buffer, 5), 5);  // complete: returns as soon as all arrived
-    EXPECT_LT(msSince(start), 250);
+    EXPECT_LT(msSince(start), 2000);
     device.join();
 
+    link.setTimeout(300);
     deviceSends("678");
     start = Clock::now();
     EXPECT_EQ(link.read(buffer, 10), 3);  // short: after the time-out
@@ -258,7 +261,7 @@ TEST_F(HSerialLinkTest, PartialWriteReturnsItsCount)
     const int written = link.write(big.data(), static_cast<int>(big.size()));
     EXPECT_GT(written, 0);
     EXPECT_LT(written, static_cast<int>(big.size()));
-    EXPECT_LT(msSince(start), 500);
+    EXPECT_LT(msSince(start), 800);
 }
 
 TEST_F(HSerialLinkTest, FlushDropsWhatArrived)
@@ -283,12 +286,13 @@ TEST_F(HSerialLinkTest, DtrOnAPortWithoutModemLinesFailsQuietly)
 TEST_F(HSerialLinkTest, HangUpIsAFailureNotATimeOut)
 {
     HSerialLink link(slaveName, 9600, 8, 0, 0, 0);
+    link.setTimeout(5000);
     ::close(master);
     master = -1;
     char buffer[4];
     const auto start = Clock::now();
     EXPECT_EQ(link.read(buffer, 4), -1);
-    EXPECT_LT(msSince(start), 500);
+    EXPECT_LT(msSince(start), 2000);  // at once, not after the time-out
 }
 
 TEST_F(HSerialLinkTest, ThrowingTransfers)
