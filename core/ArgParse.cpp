@@ -3,6 +3,7 @@
 // long after the parser that read them is gone.
 #include "core/ArgParse.h"
 
+#include "core/LargePages.h"
 #include "core/ToolDiagnostics.h"
 
 #include <cerrno>
@@ -74,10 +75,25 @@ bool readWholeFile(const char *path, char *&text, size_t &size, int &error)
         error = errno;
         return false;
     }
-    std::string content;
     struct stat info;
-    if (::fstat(fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode))
-        content.reserve(static_cast<size_t>(info.st_size) + 1);
+    if (::fstat(fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode)) {
+        // Straight into memory that is never released; large response files get huge pages,
+        // as touching megabytes of fresh memory page by page costs more than the parsing.
+        const size_t length = static_cast<size_t>(info.st_size);
+        char *buffer = static_cast<char *>(allocateLargePages(length + 1));
+        const size_t got = length > 0 ? std::fread(buffer, 1, length, file.get()) : 0;
+        if (got < length && std::ferror(file.get())) {
+            error = errno;
+            releaseLargePages(buffer);
+            return false;
+        }
+        buffer[got] = '\0';
+        text = buffer;
+        size = got;
+        return true;
+    }
+    // A pipe or device: read to its end.
+    std::string content;
     char chunk[64 * 1024];
     size_t n;
     while ((n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
@@ -110,6 +126,11 @@ std::ostream &ArgParse::error()
 void ArgParse::addOption(const char *text, const ArgParseOption &option)
 {
     m_options.insert_or_assign(text, option);
+    m_joined.clear();
+    for (const auto &entry : m_options) {
+        if (entry.second.kind == ArgParseOption::Joined && !entry.first.empty())
+            m_joined.push_back(&entry);
+    }
 }
 
 void ArgParse::addOption(const char *text, int kind, bool *flagTarget, const char **valueTarget,
@@ -143,11 +164,10 @@ const ArgParse::OptionTable::value_type *ArgParse::findOption(const char *word,
     auto exact = m_options.find(w);
     if (exact != m_options.end())
         return &*exact;
-    for (const auto &entry : m_options) {
-        if (entry.second.kind == ArgParseOption::Joined && !entry.first.empty()
-            && w.starts_with(entry.first)) {
-            *joinedValue = word + entry.first.size();
-            return &entry;
+    for (const OptionTable::value_type *entry : m_joined) {
+        if (entry->first[0] == word[0] && w.starts_with(entry->first)) {
+            *joinedValue = word + entry->first.size();
+            return entry;
         }
     }
     return nullptr;

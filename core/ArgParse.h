@@ -82,6 +82,8 @@ private:
     void reportUnterminatedString(const char *fileName, int lineNumber);
 
     OptionTable m_options;
+    // The joined options in table order, for the prefix scan that every unmatched word makes.
+    std::vector<const OptionTable::value_type *> m_joined;
     int m_indirectDepth = 0;
     ToolDiagnostics *m_diagnostics;
 };

@@ -133,31 +133,35 @@ bool MacroSystem::lookUp(const QString &name, const MacroMap &map, bool useGloba
 QString MacroSystem::expandMacros(const QString &text, const MacroMap &map, bool useGlobal, bool useSystem) const
 {
     const QChar dollar = m_macroCharacter;
+    if (!text.contains(dollar))
+        return text;
     QString pass = text;
     for (int passes = 0;; ++passes) {
         QString result;
         result.reserve(pass.size());
         bool repeat = false;
         const qsizetype n = pass.size();
+        const QChar *chars = pass.constData();
         qsizetype i = 0;
         while (i < n) {
-            const QChar c = pass.at(i);
-            if (c != dollar) {
-                result += c;
-                ++i;
-                continue;
+            const qsizetype next = pass.indexOf(dollar, i);
+            if (next < 0) {
+                result.append(chars + i, n - i);
+                break;
             }
-            if (i + 1 >= n || pass.at(i + 1) != QLatin1Char('(')) {
+            result.append(chars + i, next - i);
+            i = next;
+            if (i + 1 >= n || chars[i + 1] != QLatin1Char('(')) {
                 result += dollar;
-                i += (i + 1 < n && pass.at(i + 1) == dollar) ? 2 : 1;
+                i += (i + 1 < n && chars[i + 1] == dollar) ? 2 : 1;
                 continue;
             }
-            QString reference;
+            // Collect the reference up to its matching ')'; a '$' inside asks for another pass.
             int depth = 1;
             qsizetype j = i + 2;
             bool closed = false;
             for (; j < n; ++j) {
-                const QChar r = pass.at(j);
+                const QChar r = chars[j];
                 if (r == QLatin1Char(')')) {
                     if (depth == 1) {
                         closed = true;
@@ -169,20 +173,20 @@ QString MacroSystem::expandMacros(const QString &text, const MacroMap &map, bool
                 } else if (r == dollar) {
                     repeat = true;
                 }
-                reference += r;
             }
+            const QStringView reference(chars + i + 2, j - (i + 2));
             QString name, fallback;
             const qsizetype colon = reference.indexOf(QLatin1Char(':'));
             if (colon < 0) {
-                name = reference;
-                fallback = QString(dollar) + QLatin1Char('(') + reference + QLatin1Char(')');
+                name = reference.toString();
+                fallback = QStringView(chars + i, std::min(j + 1, n) - i).toString();
             } else if (colon + 1 < reference.size() && reference.at(colon + 1) == QLatin1Char(':')) {
-                name = reference.left(colon);
-                fallback = reference.mid(colon + 2);
+                name = reference.left(colon).toString();
+                fallback = reference.mid(colon + 2).toString();
                 repeat = false;
             } else {
-                name = reference.left(colon);
-                fallback = reference.mid(colon + 1);
+                name = reference.left(colon).toString();
+                fallback = reference.mid(colon + 1).toString();
             }
             if (!closed) {
                 // An unclosed reference loses only its '$'; the rest is read again as text.

@@ -87,7 +87,7 @@ void XMLPP2::processConditionals(XMLNode *node, const QString &path, MacroMap ma
             } else if (tag == "ifex") {
                 const QString expression = text(element, "expression");
                 if (!expression.isEmpty()) {
-                    SimpleExpressionParser parser;
+                    SimpleExpressionParser &parser = SimpleExpressionParser::instance();
                     bool ok = false;
                     const bool result = parser.evaluateBool(expand(expression, macros).toUtf8(), &ok);
                     step.end = ok && result ? End::Replace : End::Drop;
@@ -120,7 +120,7 @@ void XMLPP2::processConditionals(XMLNode *node, const QString &path, MacroMap ma
                 } else if (element->hasAttribute("expression") || element->hasAttribute("hex_expression")) {
                     const bool hex = !element->hasAttribute("expression");
                     const QString expression = text(element, hex ? "hex_expression" : "expression");
-                    SimpleExpressionParser parser;
+                    SimpleExpressionParser &parser = SimpleExpressionParser::instance();
                     bool ok = false;
                     const uint64_t value = parser.evaluateUnsigned(expand(expression, macros).toUtf8(), &ok);
                     if (ok)
@@ -275,8 +275,13 @@ XMLElement *XMLPP2::copyExpanded(const XMLElement *source, const MacroMap &macro
 {
     XMLElement *copy = createElement(source->value());
     for (const XMLAttribute attribute : source->attributes()) {
-        const QByteArray value = expand(QString::fromUtf8(attribute.value ? attribute.value : ""), macros).toUtf8();
-        copy->setAttribute(attribute.name, value.constData());
+        const char *value = attribute.value ? attribute.value : "";
+        if (!std::strchr(value, '$')) {
+            copy->setAttribute(attribute.name, value);
+            continue;
+        }
+        const QByteArray expanded = expand(QString::fromUtf8(value), macros).toUtf8();
+        copy->setAttribute(attribute.name, expanded.constData());
     }
     for (XMLNode *child = source->firstChild(); child; child = child->nextSibling()) {
         if (child->isElement())
@@ -304,7 +309,7 @@ void XMLPP2::repeat(Step &step, XMLElement *element, const MacroMap &macros)
         report(forUsage);
         return;
     }
-    SimpleExpressionParser parser;
+    SimpleExpressionParser &parser = SimpleExpressionParser::instance();
     auto evaluateSigned = [&](const char *name) {
         return int32_t(parser.evaluateSigned(expand(text(element, name), macros).toUtf8()));
     };
