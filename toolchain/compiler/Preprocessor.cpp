@@ -9,7 +9,9 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 Preprocessor::Preprocessor()
@@ -129,8 +131,11 @@ void Preprocessor::openInputFile(const std::string &path, bool cMode)
         if (c == '\\')
             c = '/';
     pushFileSource(internName(name), fd, path);
+    // The output is about as long as the input; reserving that saves copying it while it grows.
     m_output.clear();
-    m_output.reserve(fileBufferSize);
+    struct stat info {};
+    const std::size_t inputSize = ::fstat(fd, &info) == 0 ? static_cast<std::size_t>(info.st_size) : 0;
+    m_output.reserve(inputSize + inputSize / 4 + fileBufferSize);
     m_row.clear();
     m_pending.clear();
     m_includeDepth = 0;
@@ -155,13 +160,23 @@ std::string Preprocessor::rowText(const PpRow &row, std::size_t from, std::size_
 
 void Preprocessor::writeRow(const PpRow &row)
 {
+    std::size_t size = 0;
+    for (const PpToken &t : row)
+        size += t.length + (t.space != 0);
+    const std::size_t start = m_output.size();
+    if (m_output.capacity() < start + size)
+        m_output.reserve(std::max(start + size, m_output.capacity() * 2));
+    m_output.resize(start + size);
+    char *out = m_output.data() + start;
     for (const PpToken &t : row) {
         if (t.is(PpKind::EndOfFile) || t.is(PpKind::Placemarker))
             continue;
         if (t.space)
-            m_output += t.space;
-        m_output.append(t.text, t.length);
+            *out++ = t.space;
+        std::memcpy(out, t.text, t.length);
+        out += t.length;
     }
+    m_output.resize(static_cast<std::size_t>(out - m_output.data()));
 }
 
 void Preprocessor::writeLineMarker()
