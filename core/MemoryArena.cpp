@@ -108,6 +108,11 @@ MemoryArena *setCurrentArena(MemoryArena *arena)
     return previous;
 }
 
+MemoryArena *currentArena()
+{
+    return g_currentArena;
+}
+
 void *arenaAllocate(std::size_t size)
 {
     if (!g_currentArena)

@@ -245,11 +245,11 @@ private:
         if (!type)
             return;
         if (type->isSimple()) {
-            emit(new VobjDefBytesInsn(take(list), type->size));
+            place(new VobjDefBytesInsn(take(list), type->size));
             ++count;
         } else if (type->isPointer()) {
             // An address item keeps a structure with pointer members at its full length.
-            emit(new VobjDefAddrInsn(take(list)));
+            place(new VobjDefAddrInsn(take(list)));
             ++count;
         } else if (type->isArray()) {
             auto *array = static_cast<VobjArrayType *>(type);
@@ -263,7 +263,7 @@ private:
         }
     }
 
-    void emit(VobjInsn *item) { m_section->appendInsn(item); }
+    void place(VobjInsn *item) { m_section->appendInsn(item); }
 
     Assembler &m_as;
     VobjSection *m_section;
