@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <regex>
+
 namespace {
 
 QString findTool(std::initializer_list<const char *> names)
@@ -38,6 +40,7 @@ const char *const forms[] = {
     "jz L\nL:", "jnz L\nL:", "jhs L\nL:", "jlo L\nL:", "L: mov r5, r6\njmp L",
 };
 
+// Every form goes to a section of its own, so one run of each tool covers the whole table.
 TEST(LlvmOracle, BaseSetFormsAssembleToTheSameBytes)
 {
     const QString mc = findTool({"llvm-mc", "llvm-mc-14"});
@@ -46,34 +49,42 @@ TEST(LlvmOracle, BaseSetFormsAssembleToTheSameBytes)
         GTEST_SKIP() << "llvm-mc or llvm-objcopy not installed";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    for (const char *form : forms) {
-        std::string line = form;
-        std::string ours;
-        {
-            std::string text = "\t.CODE\n";
-            std::istringstream in(line);
-            std::string l;
-            while (std::getline(in, l))
-                text += (l.find(':') != std::string::npos ? "" : "\t") + l + '\n';
-            AssembledText result = assembleText(text);
-            ASSERT_EQ(result.messages(), "") << form;
-            ours = hexBytes(result.code());
-        }
-        QFile source(dir.filePath("t.s"));
-        ASSERT_TRUE(source.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        source.write(QByteArray(form) + "\n");
-        source.close();
-        QProcess assemble;
-        assemble.start(mc, {"-triple=msp430", "-filetype=obj", "-o", dir.filePath("t.o"), dir.filePath("t.s")});
-        ASSERT_TRUE(assemble.waitForFinished(20000));
-        ASSERT_EQ(assemble.exitCode(), 0) << form << ": " << assemble.readAllStandardError().toStdString();
-        QProcess extract;
-        extract.start(objcopy, {"-O", "binary", "--only-section=.text", dir.filePath("t.o"), dir.filePath("t.bin")});
-        ASSERT_TRUE(extract.waitForFinished(20000));
-        QFile bin(dir.filePath("t.bin"));
-        ASSERT_TRUE(bin.open(QIODevice::ReadOnly));
+    QByteArray llvmSource;
+    QStringList dumps;
+    std::vector<std::string> ours;
+    const size_t count = std::size(forms);
+    for (size_t n = 0; n < count; ++n) {
+        // Labels get a number of their own per form.
+        const std::string form = std::regex_replace(forms[n], std::regex("\\bL\\b"), "L" + std::to_string(n));
+        std::string text = "\t.CODE\n";
+        std::istringstream in(form);
+        std::string l;
+        while (std::getline(in, l))
+            text += (l.find(':') != std::string::npos ? "" : "\t") + l + '\n';
+        AssembledText result = assembleText(text);
+        EXPECT_EQ(result.messages(), "") << forms[n];
+        ours.push_back(hexBytes(result.code()));
+        llvmSource += QByteArray(".section .text.") + QByteArray::number(qulonglong(n)) + ",\"ax\",@progbits\n";
+        llvmSource += QByteArray::fromStdString(form) + "\n";
+        dumps << "--dump-section" << QString(".text.%1=%2").arg(n).arg(dir.filePath(QString("s%1.bin").arg(n)));
+    }
+    QFile source(dir.filePath("t.s"));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write(llvmSource);
+    source.close();
+    QProcess assemble;
+    assemble.start(mc, {"-triple=msp430", "-filetype=obj", "-o", dir.filePath("t.o"), dir.filePath("t.s")});
+    ASSERT_TRUE(assemble.waitForFinished(60000));
+    ASSERT_EQ(assemble.exitCode(), 0) << assemble.readAllStandardError().toStdString();
+    QProcess extract;
+    extract.start(objcopy, dumps << dir.filePath("t.o") << dir.filePath("t.out"));
+    ASSERT_TRUE(extract.waitForFinished(60000));
+    ASSERT_EQ(extract.exitCode(), 0) << extract.readAllStandardError().toStdString();
+    for (size_t n = 0; n < count; ++n) {
+        QFile bin(dir.filePath(QString("s%1.bin").arg(n)));
+        ASSERT_TRUE(bin.open(QIODevice::ReadOnly)) << forms[n];
         const QByteArray theirs = bin.readAll();
-        EXPECT_EQ(ours, hexBytes(std::vector<uint8_t>(theirs.begin(), theirs.end()))) << form;
+        EXPECT_EQ(ours[n], hexBytes(std::vector<uint8_t>(theirs.begin(), theirs.end()))) << forms[n];
     }
 }
 
