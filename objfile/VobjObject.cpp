@@ -11,9 +11,14 @@ VobjLocus *vobjMarkLocus = nullptr;
 
 MemoryArena *vobjCurrentArena()
 {
-    if (!currentArena())
+    MemoryArena *arena = setCurrentArena(nullptr);
+    setCurrentArena(arena);
+    if (!arena) {
         arenaAllocate(8); // makes an arena current, as any first model allocation would
-    return currentArena();
+        arena = setCurrentArena(nullptr);
+        setCurrentArena(arena);
+    }
+    return arena;
 }
 
 void VobjObject::setScope(VobjScope *newScope)
