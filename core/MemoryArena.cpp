@@ -108,11 +108,6 @@ MemoryArena *setCurrentArena(MemoryArena *arena)
     return previous;
 }
 
-MemoryArena *currentArena()
-{
-    return g_currentArena;
-}
-
 void *arenaAllocate(std::size_t size)
 {
     if (!g_currentArena)

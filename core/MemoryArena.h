@@ -31,7 +31,5 @@ private:
 
 // Makes arena (or null) the arena arenaAllocate uses; returns the previous one to restore later.
 MemoryArena *setCurrentArena(MemoryArena *arena);
-// The arena arenaAllocate uses now, or null.
-MemoryArena *currentArena();
 // Allocates from the current arena, making a process-lifetime one current when there is none.
 void *arenaAllocate(std::size_t size);

@@ -2,7 +2,11 @@
 // that is checked to the last byte and the close before the file takes its name.
 #include "toolchain/assembler/ObjectOutput.h"
 
+#include "core/HException.h"
+#include "objfile/VobjWriter.h"
+
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,12 +14,16 @@
 
 bool serialiseModule(VobjModule *module, std::string &bytes, std::string &message)
 {
-    // The object writer is not part of this build yet; the assembler keeps its module and
-    // reports instead of writing a file in a format of its own.
-    (void)module;
-    bytes.clear();
-    message = "no object writer in this build";
-    return false;
+    try {
+        VobjWriter writer(true);
+        module->write(writer);
+        const HByteStream &out = writer.finish();
+        bytes.assign(reinterpret_cast<const char *>(out.start()), out.size());
+        return true;
+    } catch (const HException &e) {
+        message = e.message();
+        return false;
+    }
 }
 
 bool replaceFile(const std::string &path, const std::string &bytes, std::string &message)
