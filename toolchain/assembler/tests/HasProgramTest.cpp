@@ -8,12 +8,12 @@
 
 namespace {
 
-struct Run {
+struct HasRun {
     int status;
     QString errors;
 };
 
-Run runHas(const QStringList &arguments, const QString &directory)
+HasRun runHas(const QStringList &arguments, const QString &directory)
 {
     QProcess process;
     process.setWorkingDirectory(directory);
@@ -35,7 +35,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         writeText(dir.filePath("a.s"), "#ifdef __MSP430_CPUX\n\t.MSP430X\n#endif\n\t.CODE\nstart:: mov #4, r5\n"
-                                       "\tmova r4, r5\n\tjmp start\n");
+                                       "\tmovx r4, r5\n\tjmp start\n");
         writeText(dir.filePath("bad.s"), "\t.CODE\n\tfoo r5\n");
     }
     QTemporaryDir dir;
@@ -57,7 +57,7 @@ TEST_F(HasProgram, UsageVersionAndOptionChecks)
         {{"missing.s", "-o", "x"}, 1, "missing.s"},
     };
     for (const auto &c : cases) {
-        const Run run = runHas(c.arguments, dir.path());
+        const HasRun run = runHas(c.arguments, dir.path());
         EXPECT_EQ(run.status, c.status) << c.arguments.join(' ').toStdString();
         EXPECT_TRUE(run.errors.contains(c.text)) << run.errors.toStdString();
     }
@@ -65,8 +65,8 @@ TEST_F(HasProgram, UsageVersionAndOptionChecks)
 
 TEST_F(HasProgram, WritesTheObjectOnlyWithoutErrors)
 {
-    // Without -mcpux the preprocessor leaves MOVA unactivated, which is an error.
-    Run run = runHas({"a.s", "-o", "a.kxo"}, dir.path());
+    // Without -mcpux the preprocessor leaves MOVX unactivated, which is an error.
+    HasRun run = runHas({"a.s", "-o", "a.kxo"}, dir.path());
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.errors.contains("a.s(6): error: MSP430X instructions are not activated")) << run.errors.toStdString();
     EXPECT_FALSE(QFile::exists(dir.filePath("a.kxo")));
@@ -85,7 +85,7 @@ TEST_F(HasProgram, WritesTheObjectOnlyWithoutErrors)
 
 TEST_F(HasProgram, UnwritableOutputIsReportedAndLeavesNothing)
 {
-    const Run run = runHas({"-mcpux", "a.s", "-o", "no/such/dir/a.kxo"}, dir.path());
+    const HasRun run = runHas({"-mcpux", "a.s", "-o", "no/such/dir/a.kxo"}, dir.path());
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.errors.contains("can't open no/such/dir/a.kxo for writing.")) << run.errors.toStdString();
 }
