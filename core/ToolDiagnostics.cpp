@@ -88,8 +88,7 @@ void ToolDiagnostics::resetCounts()
 
 void writeLocation(std::ostream &out, const char *fileName, long line)
 {
-    if (fileName == nullptr || *fileName == '\0')
-        out << "<no file>";
-    else
-        out << fileName << '(' << line << ')';
+    // The line is shown even without a file: the compiler's and assembler's messages keep
+    // their "place(line): error: ..." shape for generated text too.
+    out << (fileName == nullptr || *fileName == '\0' ? "<no file>" : fileName) << '(' << line << ')';
 }

@@ -47,6 +47,6 @@ private:
     ToolDiagnostics *m_previous = nullptr;
 };
 
-// A source place as the tools write it in front of a severity: "file(line)"; a place
-// without a file name is written "<no file>".
+// A source place as the tools write it in front of a severity: "file(line)", or
+// "<no file>(line)" for a place without a file name.
 void writeLocation(std::ostream &out, const char *fileName, long line);

@@ -63,6 +63,7 @@ public:
     int32_t address = -1;
 
 private:
+    MemoryArena *ownArena() const;
     uint8_t m_inlineBytes[8];
 
 public:

@@ -12,12 +12,11 @@ VobjLocus *vobjMarkLocus = nullptr;
 MemoryArena *vobjCurrentArena()
 {
     MemoryArena *arena = setCurrentArena(nullptr);
-    setCurrentArena(arena);
     if (!arena) {
         arenaAllocate(8); // makes an arena current, as any first model allocation would
         arena = setCurrentArena(nullptr);
-        setCurrentArena(arena);
     }
+    setCurrentArena(arena);
     return arena;
 }
 

@@ -43,8 +43,8 @@ TEST(ToolDiagnostics, WriteLocation)
         const char *file;
         long line;
         const char *text;
-    } cases[] = {{"t.c", 12, "t.c(12)"}, {"dir/a b.s", 0, "dir/a b.s(0)"}, {nullptr, 5, "<no file>"},
-                 {"", 5, "<no file>"}};
+    } cases[] = {{"t.c", 12, "t.c(12)"}, {"dir/a b.s", 0, "dir/a b.s(0)"}, {nullptr, 5, "<no file>(5)"},
+                 {"", 5, "<no file>(5)"}};
     for (const auto &c : cases) {
         std::ostringstream out;
         writeLocation(out, c.file, c.line);

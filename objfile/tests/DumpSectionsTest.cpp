@@ -16,6 +16,15 @@ std::string pad(size_t n)
     return std::string(n, ' ');
 }
 
+// Concatenates by appending (GCC 12 misreads long chains of operator+ on short strings).
+template <class... Parts>
+std::string join(const Parts &...parts)
+{
+    std::string text;
+    (text.append(parts), ...);
+    return text;
+}
+
 struct Line {
     std::string text;
     int32_t address;
@@ -90,9 +99,9 @@ TEST_F(DumpSectionsTest, HeaderAndColumnsOfPlacedAndUnplacedItems)
         "",
         "CODE SECTION CODE [LOAD=YES]",
         "",
-        pad(10) + "0f000  35403412" + pad(18) + "MOV.W   #0x1234, R5",
-        pad(10) + "0f004  12345678" + pad(18) + "DL      0x78563412",
-        pad(24 + 8) + ".FILL   2, 0",
+        join(pad(10), "0f000  35403412", pad(18), "MOV.W   #0x1234, R5"),
+        join(pad(10), "0f004  12345678", pad(18), "DL      0x78563412"),
+        join(pad(24 + 8), ".FILL   2, 0"),
         "",
         "BSS SECTION UDATA [LOAD=NO]",
         "",
@@ -125,7 +134,7 @@ TEST_F(DumpSectionsTest, LongItemsShowEightBytesAndContinuationRowsOnRequest)
     Collect dump(false, true);
     dump.listItem(true, fill, nullptr, false);
     ASSERT_EQ(dump.lines.size(), 1u);
-    EXPECT_EQ(dump.lines[0].text, pad(10) + "01000  abababababababab" + pad(2 + 8) + ".FILL   10, 171");
+    EXPECT_EQ(dump.lines[0].text, join(pad(10), "01000  abababababababab", pad(2 + 8), ".FILL   10, 171"));
     dump.lines.clear();
     dump.listItem(true, fill, nullptr, true);
     ASSERT_EQ(dump.lines.size(), 2u);
@@ -155,10 +164,10 @@ TEST_F(DumpSectionsTest, SourceLinesInterleaveWithEmptyLinesBetweenKinds)
         "",
         "     2: int b;",
         "",
-        pad(10) + "0f000  0343" + pad(12 + 2 + 8) + "NOP",
+        join(pad(10), "0f000  0343", pad(12 + 2 + 8), "NOP"),
         "",
         "     3: last",
-        "     9: File " + path + " line 9",
+        join("     9: File ", path, " line 9"),
     };
     EXPECT_EQ(texts, expected);
 }

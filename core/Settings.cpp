@@ -1,0 +1,358 @@
+// The settings file: written line by line in a fixed form, read back through the DOM, and
+// replaced through ".new" and ".bak" so that a crash or a full disk never loses the old file.
+#include "core/Settings.h"
+
+#include "core/FileOperations.h"
+#include "core/Formatting.h"
+
+#include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// "&middot;" is an HTML entity that XML does not declare: a file holding it would not
+// parse at all, so the writer leaves the middle dot as a character and the reader accepts
+// files written with the entity.
+const QLatin1String middotEntity("&middot;");
+
+QString escapeForFile(const QString &text)
+{
+    QString s = htmlEscape(text);
+    s.replace(middotEntity, QString(QChar(0xB7)));
+    return s;
+}
+
+// The DOM reader drops text made only of white space (also when written as character
+// references), so such a value, an indentation string say, is written as a CDATA section.
+bool onlyWhiteSpace(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text) {
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+            return false;
+    }
+    return true;
+}
+
+QString valueForFile(const QString &value)
+{
+    if (onlyWhiteSpace(value))
+        return QLatin1String("<![CDATA[") + value + QLatin1String("]]>");
+    return escapeForFile(value);
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    const char *p = bytes.constData();
+    std::size_t left = std::size_t(bytes.size());
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        left -= std::size_t(n);
+    }
+    return true;
+}
+
+QRegularExpression wildcardExpression(const QString &pattern)
+{
+    // Translated by hand: the toolkit's own translation treats '/' as a path separator,
+    // and "Environment/*" must reach every key below "Environment/".
+    QString rx;
+    for (int i = 0; i < pattern.size(); ++i) {
+        QChar c = pattern.at(i);
+        if (c == '*') {
+            rx += QLatin1String(".*");
+        } else if (c == '?') {
+            rx += '.';
+        } else if (c == '[') {
+            int close = pattern.indexOf(']', i + 2);
+            if (close < 0) {
+                rx += QLatin1String("\\[");
+                continue;
+            }
+            QString set = pattern.mid(i + 1, close - i - 1);
+            QString out = QLatin1String("[");
+            int j = 0;
+            if (set.startsWith('!') || set.startsWith('^')) {
+                out += '^';
+                j = 1;
+            }
+            for (; j < set.size(); ++j) {
+                QChar s = set.at(j);
+                if (s == '\\' || s == '[' || s == ']' || s == '^')
+                    out += '\\';
+                out += s;
+            }
+            rx += out + ']';
+            i = close;
+        } else {
+            rx += QRegularExpression::escape(QString(c));
+        }
+    }
+    return QRegularExpression(QRegularExpression::anchoredPattern(rx));
+}
+
+} // namespace
+
+Settings::Settings() = default;
+
+Settings::~Settings()
+{
+    // Saving an unchanged store could only overwrite what another process wrote since.
+    if (m_dirty)
+        sync();
+}
+
+void Settings::open(const FilePath &file)
+{
+    m_file = file;
+    if (!load()) {
+        // Remember the file as it was seen, so that a later sync can tell a file that was
+        // missing or damaged from the start from one another process changed since.
+        m_stamp = currentStamp();
+        m_stampValid = true;
+    }
+}
+
+Settings::FileStamp Settings::currentStamp() const
+{
+    FileStamp stamp;
+    struct stat st;
+    if (m_file.isEmpty() || ::stat(QFile::encodeName(m_file.path()).constData(), &st) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.seconds = st.st_mtim.tv_sec;
+    stamp.nanoseconds = st.st_mtim.tv_nsec;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    return stamp;
+}
+
+bool Settings::load()
+{
+    if (m_file.isEmpty() || !readSettingsFile(m_file, m_entries))
+        return false;
+    m_stamp = currentStamp();
+    m_stampValid = true;
+    m_dirty = false;
+    return true;
+}
+
+bool Settings::save()
+{
+    if (m_file.isEmpty() || !writeSettingsFile(m_file, m_entries))
+        return false;
+    // The file now holds exactly these entries. Left marked as changed, they would later
+    // overwrite what another process stores under the same keys, although this process
+    // has not touched them since.
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (it->state == SettingsEntry::Removed) {
+            it = m_entries.erase(it);
+        } else {
+            it->state = SettingsEntry::Read;
+            ++it;
+        }
+    }
+    m_stamp = currentStamp();
+    m_stampValid = true;
+    m_dirty = false;
+    return true;
+}
+
+QString Settings::readEntry(const QString &key, const QString &defaultValue) const
+{
+    auto it = m_entries.constFind(key);
+    if (it == m_entries.constEnd() || it->state == SettingsEntry::Removed)
+        return defaultValue;
+    return it->value;
+}
+
+bool Settings::writeEntry(const QString &key, const QString &value)
+{
+    auto it = m_entries.find(key);
+    if (it != m_entries.end() && it->state != SettingsEntry::Removed && it->value == value)
+        return true;
+    m_entries.insert(key, SettingsEntry{value, SettingsEntry::Changed});
+    m_dirty = true;
+    return true;
+}
+
+bool Settings::removeEntry(const QString &key)
+{
+    auto it = m_entries.find(key);
+    if (it != m_entries.end()) {
+        it->state = SettingsEntry::Removed;
+        m_dirty = true;
+    }
+    return true;
+}
+
+bool Settings::removeEntries(const QString &pattern)
+{
+    QRegularExpression rx = wildcardExpression(pattern);
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (rx.match(it.key()).hasMatch())
+            it = m_entries.erase(it);
+        else
+            ++it;
+    }
+    m_dirty = true;
+    return true;
+}
+
+void Settings::clear()
+{
+    m_entries.clear();
+    if (!m_file.isEmpty()) {
+        QString backup = m_file.path() + QLatin1String(".bak");
+        removeFile(backup);
+        ::rename(QFile::encodeName(m_file.path()).constData(), QFile::encodeName(backup).constData());
+        if (QFileInfo::exists(m_file.path()))
+            removeFile(m_file.path());
+    }
+    m_dirty = false;
+}
+
+bool Settings::sync()
+{
+    FileStamp now = currentStamp();
+    if (m_stampValid && now == m_stamp) {
+        if (m_dirty)
+            save();
+        return false;
+    }
+    if (!m_dirty) {
+        load();
+        return true;
+    }
+    SettingsEntries fresh;
+    // A file that is there but cannot be read now must not be replaced by the local
+    // changes alone: that would drop every other process's entries. Keep them for the next
+    // sync. A file that has gone holds nothing to keep.
+    if (now.exists && !readSettingsFile(m_file, fresh))
+        return false;
+    mergeSettingsChanges(fresh, m_entries);
+    m_entries = fresh;
+    save();
+    return true;
+}
+
+bool readSettingsFile(const FilePath &file, SettingsEntries &entries)
+{
+    QFile in(file.path());
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        return false;
+    bytes.replace(QByteArray(middotEntity.data(), middotEntity.size()), QByteArray("&#183;"));
+    QDomDocument document;
+    if (!document.setContent(bytes))
+        return false;
+    entries.clear();
+    // Walked in document order by hand: the DOM's element lists re-walk the tree for each
+    // index, which makes a large file quadratic.
+    QDomNode node = document.documentElement();
+    while (!node.isNull()) {
+        QDomElement element = node.toElement();
+        if (!element.isNull() && element.tagName() == QLatin1String("setting")) {
+            QString name = element.attribute(QStringLiteral("name"));
+            if (!name.isEmpty()) {
+                QString value;
+                QDomNode first = element.firstChild();
+                if (first.isCDATASection()) {
+                    value = first.toCDATASection().data();
+                } else if (!first.isNull()) {
+                    QString serialised;
+                    QTextStream stream(&serialised);
+                    first.save(stream, 0);
+                    value = htmlUnescape(serialised);
+                }
+                entries.insert(name, SettingsEntry{value, SettingsEntry::Read});
+            }
+        }
+        if (!node.firstChild().isNull()) {
+            node = node.firstChild();
+            continue;
+        }
+        while (!node.isNull() && node.nextSibling().isNull())
+            node = node.parentNode();
+        if (!node.isNull())
+            node = node.nextSibling();
+    }
+    return true;
+}
+
+bool writeSettingsFile(const FilePath &file, const SettingsEntries &entries)
+{
+    if (file.isEmpty())
+        return false;
+    makeDirectoryPath(QFileInfo(file.path()).absolutePath());
+
+    QString text = QStringLiteral("<!DOCTYPE Tarvex_Settings_File>\n<settings>\n");
+    for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
+        if (it->state == SettingsEntry::Removed)
+            continue;
+        text += QLatin1String("  <setting name=\"") + escapeForFile(it.key()) + QLatin1String("\">")
+            + valueForFile(it->value) + QLatin1String("</setting>\n");
+    }
+    text += QLatin1String("</settings>\n");
+
+    const QByteArray target = QFile::encodeName(file.path());
+    const QByteArray fresh = target + ".new";
+    const QByteArray backup = target + ".bak";
+
+    mode_t mode = 0666;
+    struct stat st;
+    bool existed = ::stat(target.constData(), &st) == 0;
+    int fd = ::open(fresh.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    if (fd < 0)
+        return false;
+    bool ok = writeAll(fd, text.toUtf8());
+    if (ok && existed)
+        ok = ::fchmod(fd, st.st_mode & 07777) == 0;
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok) {
+        ::unlink(fresh.constData());
+        return false;
+    }
+
+    // A hard link keeps the current file in place while the backup is made, so the file
+    // never disappears; where links are not possible it is moved aside instead.
+    ::unlink(backup.constData());
+    bool movedAside = false;
+    if (existed && ::link(target.constData(), backup.constData()) != 0)
+        movedAside = ::rename(target.constData(), backup.constData()) == 0;
+    if (::rename(fresh.constData(), target.constData()) != 0) {
+        if (movedAside)
+            ::rename(backup.constData(), target.constData());
+        return false;
+    }
+    return true;
+}
+
+bool mergeSettingsChanges(SettingsEntries &target, const SettingsEntries &source)
+{
+    for (auto it = source.constBegin(); it != source.constEnd(); ++it) {
+        if (it->state == SettingsEntry::Changed)
+            target.insert(it.key(), SettingsEntry{it->value, SettingsEntry::Read});
+        else if (it->state == SettingsEntry::Removed)
+            target.remove(it.key());
+    }
+    return true;
+}
