@@ -1,0 +1,93 @@
+// The has program end to end: usage, version, option errors and exit statuses, and an
+// object file written only after a run without errors.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct HasRun {
+    int status;
+    QString errors;
+};
+
+HasRun runHas(const QStringList &arguments, const QString &directory)
+{
+    QProcess process;
+    process.setWorkingDirectory(directory);
+    process.start(QString(TARVEX_ROOT_DIR) + "/bin/has", arguments);
+    process.waitForFinished(60000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+}
+
+void writeText(const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+class HasProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        writeText(dir.filePath("a.s"), "#ifdef __MSP430_CPUX\n\t.MSP430X\n#endif\n\t.CODE\nstart:: mov #4, r5\n"
+                                       "\tmovx r4, r5\n\tjmp start\n");
+        writeText(dir.filePath("bad.s"), "\t.CODE\n\tfoo r5\n");
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(HasProgram, UsageVersionAndOptionChecks)
+{
+    const struct {
+        QStringList arguments;
+        int status;
+        const char *text;
+    } cases[] = {
+        {{}, 0, "Usage: has [option | file]..."},
+        {{"-V"}, 0, "Release build on "},
+        {{"a.s"}, 1, "error: no output file."},
+        {{"-o", "x.kxo"}, 1, "error: no input file."},
+        {{"a.s", "-o", "x", "-o", "y"}, 1, "error: more than one output file supplied."},
+        {{"-q", "a.s", "-o", "x"}, 1, "unrecognised option -q"},
+        {{"missing.s", "-o", "x"}, 1, "missing.s"},
+    };
+    for (const auto &c : cases) {
+        const HasRun run = runHas(c.arguments, dir.path());
+        EXPECT_EQ(run.status, c.status) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.errors.contains(c.text)) << run.errors.toStdString();
+    }
+}
+
+TEST_F(HasProgram, WritesTheObjectOnlyWithoutErrors)
+{
+    // Without -mcpux the preprocessor leaves MOVX unactivated, which is an error.
+    HasRun run = runHas({"a.s", "-o", "a.kxo"}, dir.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.errors.contains("a.s(6): error: MSP430X instructions are not activated")) << run.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("a.kxo")));
+
+    run = runHas({"-mcpux", "a.s", "-o", "a.kxo"}, dir.path());
+    EXPECT_EQ(run.status, 0) << run.errors.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath("a.kxo")));
+
+    writeText(dir.filePath("keep.kxo"), "old");
+    run = runHas({"bad.s", "-o", "keep.kxo"}, dir.path());
+    EXPECT_EQ(run.status, 1);
+    QFile kept(dir.filePath("keep.kxo"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("old"));
+}
+
+TEST_F(HasProgram, UnwritableOutputIsReportedAndLeavesNothing)
+{
+    const HasRun run = runHas({"-mcpux", "a.s", "-o", "no/such/dir/a.kxo"}, dir.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.errors.contains("can't open no/such/dir/a.kxo for writing.")) << run.errors.toStdString();
+}
+
+} // namespace
