@@ -1,0 +1,264 @@
+// The MSP430 and MSP430X instruction set as data: the one place that knows opcodes, fields,
+// mnemonics, operand forms and cycle counts, read by every tool that builds or reads code.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+// ---- Instruction word and extension word fields
+//
+// An opcode word is 32 bits: bits 15-0 the instruction word, and for an MSP430X extended
+// instruction bits 31-16 the extension word (0x1800-0x1FFF) that precedes it in memory.
+
+constexpr uint32_t Msp430ExtendedBase = 0x18000000;
+constexpr uint32_t Msp430AlBit = 0x00400000; // A/L of the extension word, seen in the opcode word
+constexpr uint16_t Msp430ByteBit = 0x0040; // B/W of the instruction word
+
+constexpr bool msp430IsExtended(uint32_t opcodeWord) { return opcodeWord >= Msp430ExtendedBase; }
+constexpr bool msp430IsExtensionWord(uint32_t word) { return word >= 0x1800 && word <= 0x1FFF; }
+constexpr unsigned msp430SourceRegister(uint32_t w) { return (w >> 8) & 0xF; }
+constexpr unsigned msp430SourceMode(uint32_t w) { return (w >> 4) & 0x3; } // As
+constexpr unsigned msp430DestinationMode(uint32_t w) { return (w >> 7) & 0x1; } // Ad
+constexpr unsigned msp430DestinationRegister(uint32_t w) { return w & 0xF; }
+constexpr bool msp430IsByte(uint32_t w) { return (w & Msp430ByteBit) != 0; }
+// Bits 19-16 of the source (or single) operand sit in extension-word bits 10-7, those of a
+// destination in bits 3-0.
+constexpr unsigned msp430ExtensionSourceHigh(uint16_t extension) { return (extension >> 7) & 0xF; }
+constexpr unsigned msp430ExtensionDestinationHigh(uint16_t extension) { return extension & 0xF; }
+
+// Addressing modes (As, and Ad for the values 0 and 1).
+enum : unsigned {
+    Msp430ModeRegister = 0,
+    Msp430ModeIndexed = 1, // x(Rn); symbolic with PC, absolute with SR
+    Msp430ModeIndirect = 2,
+    Msp430ModeIncrement = 3, // @Rn+; immediate with PC
+};
+
+enum : unsigned {
+    Msp430PC = 0,
+    Msp430SP = 1,
+    Msp430SR = 2,
+    Msp430CG = 3,
+};
+
+// Name of a register as the tools print it: "PC", "SP", "SR", "R3" to "R15".
+std::string_view msp430RegisterName(unsigned number);
+
+// Operand size of an instruction: byte, word or 20-bit address word.
+enum class Msp430Size : uint8_t { Byte, Word, Address };
+// The size an opcode word works on: B/W alone without an extension word; with one, A/L 1
+// gives byte/word by B/W and A/L 0 gives address word (B/W 1) or word (B/W 0).
+Msp430Size msp430OperandSize(uint32_t opcodeWord);
+constexpr uint32_t msp430SizeMask(Msp430Size size)
+{
+    return size == Msp430Size::Byte ? 0xFF : size == Msp430Size::Word ? 0xFFFF : 0xFFFFF;
+}
+
+// ---- Decoding classes of an instruction word
+
+enum class Msp430Format : uint8_t {
+    Address, // below 0x1000: MOVA, CMPA, ADDA, SUBA and RETA (MOVA @SP+,PC)
+    RotateMultiple, // (w AND 0xF0E0) = 0x0040: RRCM, RRAM, RLAM, RRUM
+    SingleOperand, // 0x1000-0x13FF
+    PushPopMultiple, // 0x1400-0x17FF
+    ExtensionWord, // 0x1800-0x1FFF where an instruction word was expected
+    Jump, // 0x2000-0x3FFF
+    DoubleOperand, // 0x4000 and above
+};
+Msp430Format msp430Format(uint16_t w);
+
+// The tests on bits 15-0 that the instruction objects use.
+constexpr bool msp430IsDoubleOperand(uint32_t opcodeWord) { return (opcodeWord & 0xFFFF) >= 0x4000; }
+constexpr bool msp430IsSingleOperand(uint32_t opcodeWord)
+{
+    return (opcodeWord & 0xFFFF) >= 0x1000 && (opcodeWord & 0xFFFF) <= 0x17FF;
+}
+constexpr bool msp430IsJump(uint32_t opcodeWord)
+{
+    return (opcodeWord & 0xFFFF) >= 0x2000 && (opcodeWord & 0xFFFF) <= 0x3FFF;
+}
+
+// ---- Double-operand instructions, by bits 15-12 (4 to 15)
+
+// How a double-operand instruction sets the status flags.
+enum class Msp430Flags : uint8_t { None, Addition, Subtraction, Decimal, Logic, ExclusiveOr };
+
+struct Msp430DoubleOperation {
+    const char *name; // "MOV"
+    const char *extendedName; // "MOVX"
+    uint16_t opcode;
+    Msp430Flags flags;
+    bool writesResult; // CMP and BIT only set flags
+    bool carryIn; // ADDC, SUBC and DADD add the carry
+    bool invertsSource; // SUB, SUBC, CMP add the complement
+};
+// Null for words below 0x4000.
+const Msp430DoubleOperation *msp430DoubleOperation(uint16_t w);
+
+// Cycles of a double-operand instruction by its source mode as it counts (constant
+// generators count as register mode) and its destination.
+unsigned msp430DoubleOperandCycles(unsigned sourceMode, unsigned destinationMode, unsigned destinationRegister);
+
+// ---- Single-operand instructions, by bits 9-6 of 0x1000-0x13FF
+
+enum class Msp430SingleKind : uint8_t { None, RotateCarry, Swap, RotateArithmetic, SignExtend, Push, Call, Reti, CallaRegister, CallaAddress };
+
+struct Msp430SingleOperation {
+    const char *name; // the mnemonic with its size as printed ("RRC.W"); null when undefined
+    const char *baseName; // "RRC"
+    Msp430SingleKind kind;
+    uint8_t cycles[4]; // by As; 0 where the form is not executed
+};
+// By bits 9-6 of a word in 0x1000-0x13FF.
+const Msp430SingleOperation &msp430SingleOperation(uint16_t w);
+
+// The CALLA forms with a 20-bit address in bits 3-0 and the following word: (w AND 0xFFF0).
+enum : uint16_t {
+    Msp430CallaAbsolute = 0x1380,
+    Msp430CallaSymbolic = 0x1390,
+    Msp430CallaImmediate = 0x13B0,
+};
+constexpr bool msp430IsCalla20(uint16_t w)
+{
+    const uint16_t group = w & 0xFFF0;
+    return group == Msp430CallaAbsolute || group == Msp430CallaSymbolic || group == Msp430CallaImmediate;
+}
+
+// ---- Jumps, by bits 12-10
+
+struct Msp430Condition {
+    const char *name; // "JNZ"
+    const char *alias; // "JNE"; null when none
+    uint16_t opcode;
+    int8_t inverse; // condition index of the opposite test; -1 for JN and JMP
+};
+const Msp430Condition &msp430Condition(unsigned index);
+constexpr unsigned msp430ConditionIndex(uint16_t w) { return (w >> 10) & 0x7; }
+constexpr uint16_t Msp430Jmp = 0x3C00;
+constexpr uint16_t Msp430Jn = 0x3000;
+
+// ---- Address instructions (below 0x1000), by bits 7-4
+
+// Where the 20-bit operand of an address instruction lives.
+enum class Msp430AddressWord : uint8_t {
+    None, // register forms: one word
+    HighInSource, // bits 19-16 in bits 11-8, the low 16 bits in the next word
+    HighInDestination, // bits 19-16 in bits 3-0, the low 16 bits in the next word
+    Index16, // a 16-bit index in the next word
+};
+
+// The operand syntax of an address instruction.
+enum class Msp430AddressSyntax : uint8_t {
+    IndirectToRegister, // @Rs, Rd
+    IncrementToRegister, // @Rs+, Rd
+    AbsoluteToRegister, // &X1, Rd
+    IndexedToRegister, // X1(Rs), Rd
+    Rotate, // a rotate-multiple form, not an address instruction
+    RegisterToAbsolute, // Rs, &X2
+    RegisterToIndexed, // Rs, X2(Rd)
+    ImmediateToRegister, // #X1, Rd
+    RegisterToRegister, // Rs, Rd
+};
+
+struct Msp430AddressForm {
+    const char *name; // "MOVA"
+    Msp430AddressSyntax syntax;
+    Msp430AddressWord word;
+    uint8_t operandSlot; // 1 source, 2 destination, 0 none
+    uint8_t cycles; // MOVA #imm,PC takes one more
+    Msp430Flags flags; // of CMPA, ADDA, SUBA
+    bool writesResult;
+};
+const Msp430AddressForm &msp430AddressForm(uint16_t w);
+
+// ---- Rotate-multiple and push/pop-multiple, by bits 9-8
+
+const char *msp430RotateMultipleName(uint16_t w); // "RRCM", "RRAM", "RLAM", "RRUM"
+constexpr bool msp430IsRotateMultiple(uint16_t w) { return (w & 0xF0E0) == 0x0040; }
+constexpr unsigned msp430RotateCount(uint16_t w) { return ((w >> 10) & 0x3) + 1; }
+constexpr bool msp430RotateIsWord(uint16_t w) { return (w & 0x0010) != 0; }
+
+struct Msp430PushPopForm {
+    const char *name; // "PUSHM.A"
+    bool push;
+    bool address; // 20-bit registers, two stack words each
+};
+const Msp430PushPopForm &msp430PushPopForm(uint16_t w);
+// Count field n = bits 7-4; n + 1 registers move.
+constexpr unsigned msp430PushPopCountField(uint16_t w) { return (w >> 4) & 0xF; }
+
+// ---- Instruction words with names of their own
+
+// Emulated and fixed instructions printed by name when the whole word matches.
+struct Msp430FixedWord {
+    uint16_t word;
+    const char *name;
+};
+std::span<const Msp430FixedWord> msp430FixedWords();
+const char *msp430FixedWordName(uint16_t w);
+
+enum : uint16_t {
+    Msp430Reta = 0x0110,
+    Msp430Reti = 0x1300,
+    Msp430Ret = 0x4130,
+    Msp430Nop = 0x4303,
+    Msp430PushIndirectSp = 0x1221, // PUSH @SP
+    Msp430BranchImmediate = 0x4030, // MOV #x,PC
+    Msp430MovaImmediatePc = 0x0080, // MOVA #x,PC
+};
+
+// ---- Constant generators
+
+// The register and mode that produce a constant without an extension word.
+struct Msp430Constant {
+    uint8_t reg;
+    uint8_t mode;
+};
+// The constant-generator form for a value already masked to the operand size: the mask
+// itself is -1; 0, 1, 2 with R3; 4 and 8 with R2 when fourAndEight is allowed.
+bool msp430ConstantGenerator(uint32_t value, uint32_t mask, bool fourAndEight, Msp430Constant *form);
+// The value a constant-generator source gives, or false when the source is not one.
+bool msp430ConstantValue(unsigned reg, unsigned mode, int32_t *value);
+
+// ---- Assembler mnemonics
+
+// How the assembler reads a mnemonic's operands and composes its opcode word.
+enum class Msp430AsmClass : uint8_t {
+    FormatI, // two operands
+    FormatII, // one operand
+    FormatIII, // jump
+    EmulatedI, // implied source constant, one destination
+    EmulatedII, // the operand as source and destination
+    EmulatedIII, // status-register bit operation
+    Pop,
+    Br,
+    Bra,
+    CallA,
+    CallX,
+    RetX,
+    Inherent,
+    XInherent,
+    Extended, // ...X two operands
+    ExtendedEmulated, // ...X implied source constant
+    AddressWord, // MOVA, CMPA, ADDA, SUBA
+    ExtendedRotate, // RRUX, RRAX, RLAX, RRCX, RLCX
+    RotateMultiple,
+    PushPopMultiple,
+};
+
+struct Msp430Mnemonic {
+    const char *name; // upper case, with its size suffix
+    Msp430AsmClass asmClass;
+    uint32_t base; // opcode word with the operand fields zero
+    int32_t value; // implied constant, or the rotate kind of ExtendedRotate
+    // Extended classes: 3 byte, 2 word, 1 address word; ExtendedRotate: 0 byte, 1 word,
+    // 2 address word.
+    int8_t sizeCode;
+};
+
+// Every mnemonic in the order the assembler enters them; RETI comes twice and the
+// second (inherent) entry is the one that holds.
+std::span<const Msp430Mnemonic> msp430Mnemonics();
+// The entry that holds for an upper-case name, or null.
+const Msp430Mnemonic *msp430FindMnemonic(std::string_view upperName);

@@ -1,0 +1,161 @@
+// Section items: their byte buffers, sizes, encodings, marking and the label text.
+#include "objfile/VobjInsn.h"
+
+#include <cstdio>
+
+#include "objfile/VobjModule.h"
+
+#include <cstring>
+
+namespace {
+
+int32_t g_nextPrintNumber = 0;
+
+} // namespace
+
+void VobjInsn::mark(bool value)
+{
+    if (marked == value)
+        return;
+    marked = value;
+    if (fragment)
+        fragment->mark(value);
+    for (VobjExpr *operand : operands)
+        if (operand)
+            operand->mark(value);
+}
+
+void VobjInsn::appendByte(uint8_t byte)
+{
+    if (byteCount + 1 >= byteCapacity) {
+        const int32_t capacity = byteCapacity * 2;
+        auto *grown = static_cast<uint8_t *>(arenaAllocate(uint32_t(capacity)));
+        std::memcpy(grown, bytes, size_t(byteCount));
+        bytes = grown;
+        byteCapacity = capacity;
+    }
+    bytes[byteCount++] = byte;
+}
+
+void VobjInsn::appendBytes(const uint8_t *data, uint32_t count)
+{
+    if (count && uint64_t(byteCount) + count + 1 >= uint64_t(byteCapacity)) {
+        uint64_t capacity = uint64_t(byteCapacity);
+        while (uint64_t(byteCount) + count + 1 >= capacity)
+            capacity *= 2;
+        if (capacity > uint64_t(INT32_MAX))
+            throw std::bad_alloc();
+        auto *grown = static_cast<uint8_t *>(arenaAllocate(uint32_t(capacity)));
+        std::memcpy(grown, bytes, size_t(byteCount));
+        bytes = grown;
+        byteCapacity = int32_t(capacity);
+    }
+    std::memcpy(bytes + byteCount, data, count);
+    byteCount += int32_t(count);
+}
+
+void VobjInsn::appendValue(int64_t value, int count, bool bigEndian)
+{
+    if (bigEndian) {
+        if (count < 1 || count > 4)
+            return;
+        for (int i = count - 1; i >= 0; --i)
+            appendByte(uint8_t(uint64_t(value) >> (8 * i)));
+        return;
+    }
+    for (int i = 0; i < count && i < 8; ++i)
+        appendByte(uint8_t(uint64_t(value) >> (8 * i)));
+}
+
+std::string VobjInsn::addressText()
+{
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%04X", unsigned(address));
+    return buffer;
+}
+
+std::string VobjMarker::text()
+{
+    if (m_name)
+        return vobjNameText(m_name);
+    // Unnamed labels are numbered the first time they are printed, once per program run.
+    if (printNumber < 0)
+        printNumber = g_nextPrintNumber++;
+    return "@" + std::to_string(printNumber);
+}
+
+void VobjDefBytesInsn::encode()
+{
+    clearBytes();
+    const VobjValue v = operands[0] ? operands[0]->evaluate() : VobjValue();
+    appendValue(v.value, width, false);
+}
+
+void VobjDefAddrInsn::encode()
+{
+    clearBytes();
+    const VobjValue v = operands[0] ? operands[0]->evaluate() : VobjValue();
+    appendValue(v.value & 0xFFFFF, 2, false);
+}
+
+int32_t VobjAlignInsn::size()
+{
+    if (address < 0 || alignment == 0)
+        return 0;
+    const uint32_t rest = uint32_t(address) % alignment;
+    return rest ? int32_t(alignment - rest) : 0;
+}
+
+int32_t VobjSpaceInsn::size()
+{
+    if (!operands[0])
+        return 0;
+    const VobjValue v = operands[0]->evaluate();
+    return v.undefined ? 0 : int32_t(v.value);
+}
+
+void VobjSpaceInsn::mark(bool value)
+{
+    marked = value;
+    if (operands[0])
+        operands[0]->mark(value);
+}
+
+VobjSection *VobjInitInsn::resolve()
+{
+    if (vobjSectionResolver)
+        return vobjSectionResolver(sectionName);
+    return module ? module->findSectionInfo(sectionName) : nullptr;
+}
+
+int32_t VobjInitInsn::size()
+{
+    if (m_sizing)
+        return 0;
+    section = resolve();
+    if (!section)
+        return 0;
+    m_sizing = true;
+    section->computeAddressRange();
+    const int32_t sectionSize = section->size();
+    m_sizing = false;
+    return sectionSize;
+}
+
+uint8_t VobjInitInsn::byteAt(int32_t i)
+{
+    if (!image && !m_copying) {
+        m_copying = true;
+        const int32_t n = size();
+        if (section && n > 0) {
+            MemoryArena *arena = module ? module->arena() : vobjCurrentArena();
+            image = static_cast<uint8_t *>(arena->allocate(uint32_t(n)));
+            // Offsets that no placed item covers read as 0, not as stale arena bytes.
+            std::memset(image, 0, size_t(n));
+            imageSize = n;
+            section->copyImage(image, uint32_t(n));
+        }
+        m_copying = false;
+    }
+    return image && i >= 0 && i < imageSize ? image[i] : 0;
+}

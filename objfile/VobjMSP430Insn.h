@@ -1,0 +1,52 @@
+// MSP430 and MSP430X instructions as items of the object model: the constant-generator
+// rewrites, the encoding, sizes and jump relaxation the assembler and linker rely on.
+#pragma once
+
+#include "objfile/VobjInsn.h"
+
+// The MSP430X (CPUX) instruction set is in use: 20-bit jump arithmetic, MOVA branches in
+// relaxation and the #4/#8 constant generators for single-operand instructions. The
+// assembler and the linker set it from "-mcpux"; false at start.
+extern bool vobjProcessorModeFlag;
+
+// A constant expression in the current arena.
+VobjExpr *newConstExpr(int64_t value);
+
+class VobjMSP430Insn : public VobjProcessorInsn {
+public:
+    // With optimise, immediates the constant generators can make are rewritten into them
+    // and PUSH @SP becomes PUSH 0(SP).
+    VobjMSP430Insn(uint32_t opcodeWord, VobjExpr *operand1, VobjExpr *operand2, bool optimise);
+    // MSP430 is the only processor, so every processor instruction is one of these.
+    static bool classOf(VobjClass c) { return c == VobjClass::ProcessorInsn; }
+
+    uint32_t opcodeWord() const { return uint32_t(opcode); }
+    uint16_t instructionWord() const { return uint16_t(opcode); }
+    void setOpcodeWord(uint32_t word) { opcode = int32_t(word); }
+    VobjExpr *operand1() const { return operands[0]; }
+    VobjExpr *operand2() const { return operands[1]; }
+    bool isExtended() const;
+    bool isDoubleOperand() const;
+    bool isSingleOperand() const;
+    bool isJump() const;
+
+    std::string text() override;
+    std::string addressText() override;
+    int32_t size() override;
+    int32_t maxSize() override;
+    bool relax(VobjList<VobjInsn *> &items, size_t &position) override;
+    void encode() override;
+
+private:
+    void rewriteConstants();
+    // The jump's word offset to its target, before masking.
+    int64_t jumpOffset();
+    // Operand value to encode: the low 32 bits of its value, 0 when absent.
+    static int32_t operandValue(VobjExpr *operand);
+};
+
+// Instruction-set fields of a processor item, for readers that hold a VobjInsn.
+inline VobjMSP430Insn *vobjMSP430Insn(VobjInsn *item)
+{
+    return vobjCast<VobjMSP430Insn>(item);
+}

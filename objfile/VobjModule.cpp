@@ -1,0 +1,265 @@
+// Scopes, fragments, sections and modules: containment, marking, address ranges and
+// section images, and the release of a module's arena.
+#include "objfile/VobjModule.h"
+
+#include <algorithm>
+
+// ---- scopes
+
+VobjScope::VobjScope(VobjClass c, int32_t scopeKind, MemoryArena *arena)
+    : VobjObject(c), names(VobjAllocator<std::pair<const VobjName, VobjObject *>>(arena)),
+      children(VobjAllocator<VobjScope *>(arena))
+{
+    kind = scopeKind;
+}
+
+void VobjScope::setParent(VobjScope *parent)
+{
+    scope = parent;
+    if (parent)
+        parent->children.push_back(this);
+}
+
+void VobjScope::mark(bool value)
+{
+    if (marked == value)
+        return;
+    marked = value;
+    if (scope)
+        scope->mark(value);
+    if (start)
+        start->mark(value);
+    if (end)
+        end->mark(value);
+    if (kind == VobjScopeFunction)
+        for (VobjScope *child : children)
+            child->mark(value);
+}
+
+// ---- fragments
+
+void VobjFragment::appendInsn(VobjInsn *item)
+{
+    items.push_back(item);
+    item->fragment = this;
+}
+
+void VobjFragment::splice(const VobjList<VobjInsn *> &moved)
+{
+    for (VobjInsn *item : moved)
+        appendInsn(item);
+}
+
+void VobjFragment::mark(bool value)
+{
+    if (marked == value)
+        return;
+    marked = value;
+    VobjLocus *const saved = vobjMarkLocus;
+    VobjLocus *current = saved;
+    for (VobjInsn *item : items) {
+        if (item->isMarker()) {
+            if (item->objectClass() == VobjClass::Locus)
+                current = static_cast<VobjLocus *>(item);
+            continue;
+        }
+        vobjMarkLocus = current;
+        item->mark(value);
+        vobjMarkLocus = saved;
+    }
+}
+
+// ---- sections
+
+VobjFragment *VobjSection::newFragment()
+{
+    currentFragment = new VobjFragment(this);
+    fragments.push_back(currentFragment);
+    return currentFragment;
+}
+
+void VobjSection::appendInsn(VobjInsn *item)
+{
+    if (!currentFragment)
+        newFragment();
+    currentFragment->appendInsn(item);
+}
+
+void VobjSection::appendFragment(VobjFragment *fragment)
+{
+    fragment->section = this;
+    fragments.push_back(fragment);
+    currentFragment = fragment;
+}
+
+void VobjSection::merge(VobjFragment *fragment)
+{
+    if (!currentFragment)
+        newFragment();
+    if (fragment == currentFragment)
+        return;
+    currentFragment->splice(fragment->items);
+    fragment->items.clear();
+}
+
+void VobjSection::computeAddressRange()
+{
+    bool any = false;
+    uint32_t lo = 0;
+    uint32_t hi = 0;
+    for (VobjFragment *fragment : fragments) {
+        for (VobjInsn *item : fragment->items) {
+            if (item->address < 0)
+                continue;
+            const int32_t n = item->size();
+            if (n <= 0)
+                continue;
+            const uint32_t first = uint32_t(item->address);
+            const uint32_t last = first + uint32_t(n) - 1;
+            if (!any || first < lo)
+                lo = first;
+            if (!any || last > hi)
+                hi = last;
+            any = true;
+        }
+    }
+    low = any ? int32_t(lo) : -1;
+    high = any ? int32_t(hi) : -1;
+    rangeComputed = true;
+}
+
+int32_t VobjSection::size()
+{
+    if (!rangeComputed)
+        computeAddressRange();
+    if (low != -1 && high != -1)
+        return int32_t(uint32_t(high) - uint32_t(low) + 1);
+    uint32_t sum = 0;
+    for (VobjFragment *fragment : fragments)
+        for (VobjInsn *item : fragment->items)
+            sum += uint32_t(item->size());
+    return int32_t(sum);
+}
+
+int32_t VobjSection::totalSize()
+{
+    if (!totalComputed) {
+        totalComputed = true;
+        size();
+        uint32_t sum = 0;
+        for (VobjFragment *fragment : fragments)
+            for (VobjInsn *item : fragment->items)
+                sum += uint32_t(item->size());
+        total = int32_t(sum);
+    }
+    return total;
+}
+
+void VobjSection::copyImage(uint8_t *buffer, uint32_t bufferSize)
+{
+    if (!rangeComputed)
+        computeAddressRange();
+    if (low == -1)
+        return;
+    for (VobjFragment *fragment : fragments) {
+        for (VobjInsn *item : fragment->items) {
+            if (item->address < 0)
+                continue;
+            const int32_t n = item->size();
+            for (int32_t i = 0; i < n; ++i) {
+                const uint64_t offset = uint64_t(uint32_t(item->address)) + uint64_t(i) - uint32_t(low);
+                if (offset >= bufferSize)
+                    break;
+                buffer[offset] = item->byteAt(i);
+            }
+        }
+    }
+}
+
+void VobjSection::copySectionBytes(uint8_t *buffer, uint32_t start, uint32_t length)
+{
+    const uint64_t stop = uint64_t(start) + length;
+    for (VobjFragment *fragment : fragments) {
+        for (VobjInsn *item : fragment->items) {
+            if (item->address < 0)
+                continue;
+            const int32_t n = item->size();
+            for (int32_t i = 0; i < n; ++i) {
+                const uint64_t at = uint64_t(uint32_t(item->address)) + uint64_t(i);
+                if (at >= start && at < stop)
+                    buffer[at - start] = item->byteAt(i);
+            }
+        }
+    }
+}
+
+void VobjSection::mark(bool value)
+{
+    if (marked == value)
+        return;
+    marked = value;
+    for (VobjFragment *fragment : fragments)
+        fragment->mark(value);
+}
+
+// ---- modules
+
+VobjModule::VobjModule(MemoryArena *arena, bool ownsArena)
+    : VobjScope(VobjClass::Module, VobjScopeModule, arena),
+      sectionsByName(VobjAllocator<std::pair<const VobjName, VobjSection *>>(arena)),
+      sections(VobjAllocator<VobjSection *>(arena)),
+      publics(VobjAllocator<std::pair<const VobjName, VobjSymbol *>>(arena)),
+      symbols(VobjAllocator<VobjSymbol *>(arena)),
+      libraries(VobjAllocator<VobjName>(arena)),
+      attributes(VobjAllocator<std::pair<const VobjName, VobjName>>(arena)),
+      codelets(VobjAllocator<VobjSymbol *>(arena)),
+      m_arena(arena), m_ownsArena(ownsArena)
+{
+}
+
+void VobjModule::addPublic(VobjSymbol *symbol)
+{
+    publics[symbol->name()] = symbol;
+}
+
+VobjSection *VobjModule::newSection(VobjName sectionName)
+{
+    // The section and its containers belong to the module whichever arena is current.
+    MemoryArena *previous = setCurrentArena(m_arena);
+    auto *section = new VobjSection(sectionName);
+    setCurrentArena(previous);
+    sectionsByName[sectionName] = section;
+    sections.push_back(section);
+    return section;
+}
+
+VobjSection *VobjModule::findSectionInfo(VobjName sectionName) const
+{
+    const auto it = sectionsByName.find(sectionName);
+    return it == sectionsByName.end() ? nullptr : it->second;
+}
+
+VobjName VobjModule::attribute(std::string_view attributeName) const
+{
+    const auto it = attributes.find(vobjIntern(attributeName));
+    return it == attributes.end() ? nullptr : it->second;
+}
+
+VobjSymbol *VobjModule::findSymbol(VobjName symbolName) const
+{
+    const auto it = names.find(symbolName);
+    return it == names.end() ? nullptr : vobjCast<VobjSymbol>(it->second);
+}
+
+void VobjModule::releaseData(VobjModule *module)
+{
+    if (!module || !module->m_arena || !module->m_ownsArena)
+        return;
+    MemoryArena *arena = module->m_arena;
+    module->m_arena = nullptr;
+    // An arena still current would hand out released blocks.
+    MemoryArena *current = setCurrentArena(nullptr);
+    setCurrentArena(current == arena ? nullptr : current);
+    arena->releaseAll();
+    delete arena;
+}

@@ -1,0 +1,138 @@
+// Modules, scopes, sections and fragments: the containers of an object file's contents,
+// with the section address ranges and images the linker and the lister work from.
+#pragma once
+
+#include "objfile/VobjInsn.h"
+
+class VobjMarkerExpr;
+
+class VobjScope : public VobjObject {
+public:
+    VobjScope(int32_t scopeKind, VobjMarkerExpr *start, VobjMarkerExpr *end)
+        : VobjScope(VobjClass::Scope, scopeKind, vobjCurrentArena())
+    {
+        this->start = start;
+        this->end = end;
+    }
+    static bool classOf(VobjClass c) { return c == VobjClass::Scope || c == VobjClass::Module; }
+
+    // A scope's scope is its parent: every call records it and joins its child list.
+    void setScope(VobjScope *parent) override { setParent(parent); }
+    void setParent(VobjScope *parent);
+    VobjScope *parent() const { return scope; }
+    void mark(bool value) override;
+
+    VobjNameMap<VobjObject *> names;
+    VobjList<VobjScope *> children;
+    VobjMarkerExpr *start = nullptr;
+    VobjMarkerExpr *end = nullptr;
+    VobjSymbol *functionSymbol = nullptr;
+
+protected:
+    VobjScope(VobjClass c, int32_t scopeKind, MemoryArena *arena);
+};
+
+class VobjFragment : public VobjObject {
+public:
+    explicit VobjFragment(VobjSection *section) : VobjObject(VobjClass::Fragment), section(section) {}
+    static bool classOf(VobjClass c) { return c == VobjClass::Fragment; }
+
+    void appendInsn(VobjInsn *item);
+    // Moves the given items to the end of this fragment.
+    void splice(const VobjList<VobjInsn *> &moved);
+    void mark(bool value) override;
+
+    VobjList<VobjInsn *> items;
+    VobjSection *section;
+};
+
+// Section flag word: the kind in the low four bits, the keep bit, the rest the linker's.
+enum : uint32_t {
+    VobjSectionKindMask = 0xF,
+    VobjSectionKindUntyped = 0,
+    VobjSectionKindCode = 1,
+    VobjSectionKindData = 2,
+    VobjSectionKindZeroData = 3,
+    VobjSectionKindConst = 4,
+    VobjSectionKindEeprom = 6,
+    VobjSectionKindThreadLocal = 7,
+    VobjSectionKeep = 0x10, // linked even when nothing refers to it
+};
+
+class VobjSection : public VobjObject {
+public:
+    explicit VobjSection(VobjName name) : VobjObject(VobjClass::Section) { m_name = name; }
+    static bool classOf(VobjClass c) { return c == VobjClass::Section; }
+
+    VobjFragment *newFragment();
+    void appendInsn(VobjInsn *item);
+    // Appends a fragment made elsewhere; it becomes current.
+    void appendFragment(VobjFragment *fragment);
+    // Moves every item of the fragment to the end of the current fragment.
+    void merge(VobjFragment *fragment);
+    void setKind(uint32_t sectionKind) { flags = (flags & ~VobjSectionKindMask) | (sectionKind & VobjSectionKindMask); }
+    void addFlags(uint32_t bits) { flags |= bits; }
+    uint32_t sectionKind() const { return flags & VobjSectionKindMask; }
+
+    void computeAddressRange();
+    int32_t size();
+    int32_t totalSize();
+    // Writes the bytes of every placed item at its offset from the low address; bytes
+    // beyond bufferSize are dropped.
+    void copyImage(uint8_t *buffer, uint32_t bufferSize);
+    // Writes byte i of every placed item whose address + i lies in [start, start + length)
+    // at offset address + i - start; other bytes of the buffer are untouched.
+    void copySectionBytes(uint8_t *buffer, uint32_t start, uint32_t length);
+    void mark(bool value) override;
+
+    bool rangeComputed = false;
+    bool totalComputed = false;
+    int32_t low = -1; // inclusive; -1 when no item is placed
+    int32_t high = -1;
+    int32_t total = 0;
+    VobjList<VobjFragment *> fragments;
+    VobjFragment *currentFragment = nullptr;
+    uint32_t flags = 0;
+};
+
+class VobjModule : public VobjScope {
+public:
+    // The module lives in the current arena; everything it owns lives in its own arena.
+    VobjModule() : VobjModule(new MemoryArena, true) {}
+    // A module inside another one (a nested SCOPE_MODULE) lives in the outer module's
+    // arena and is released with it.
+    explicit VobjModule(VobjModule *outer) : VobjModule(outer->arena(), false) {}
+    static bool classOf(VobjClass c) { return c == VobjClass::Module; }
+
+    MemoryArena *arena() const { return m_arena; }
+
+    void addSymbol(VobjSymbol *symbol) { symbols.push_back(symbol); }
+    void addPublic(VobjSymbol *symbol);
+    void addLibrary(VobjName name) { libraries.insert(name); }
+    VobjSection *newSection(VobjName name);
+    VobjSection *findSectionInfo(VobjName name) const;
+    // The value of an attribute, or null when it was never set.
+    VobjName attribute(std::string_view name) const;
+    void setAttribute(VobjName name, VobjName value) { attributes[name] = value; }
+    // The module's own symbol table is its scope name map.
+    VobjSymbol *findSymbol(VobjName name) const;
+    void removeSymbol(VobjName name) { names.erase(name); }
+
+    // Releases the module's arena and every object in it; the module is not used after.
+    static void releaseData(VobjModule *module);
+
+    VobjNameMap<VobjSection *> sectionsByName;
+    VobjList<VobjSection *> sections;
+    VobjNameMap<VobjSymbol *> publics;
+    VobjList<VobjSymbol *> symbols;
+    VobjNameSet libraries;
+    VobjNameMap<VobjName> attributes;
+    int32_t linkOrderPriority = 10;
+    VobjList<VobjSymbol *> codelets;
+    VobjName fileName = nullptr;
+
+private:
+    VobjModule(MemoryArena *arena, bool ownsArena);
+    MemoryArena *m_arena;
+    bool m_ownsArena;
+};

@@ -1,0 +1,174 @@
+// The root of the object model (objects, strings, symbols, evaluation results and the
+// process-wide hooks a linking program fills); every other model class derives from here.
+#pragma once
+
+#include "objfile/VobjPool.h"
+
+class VobjType;
+class VobjScope;
+class VobjSection;
+class VobjLocus;
+class VobjExpr;
+class VobjSymbol;
+
+// Run-time class of a model object. The reader tests operand kinds on every code, so the
+// test is a byte compare rather than a dynamic_cast; subclasses of a class share its tag.
+enum class VobjClass : uint8_t {
+    Object,
+    String,
+    Symbol,
+    Scope,
+    Module,
+    Section,
+    Fragment,
+    // expressions
+    ConstExpr,
+    BinaryExpr,
+    SymbolExpr,
+    MarkerExpr,
+    RegisterExpr,
+    // debug types
+    SimpleType,
+    FloatType,
+    UntypedType,
+    PtrType,
+    ArrayType,
+    CountedArrayType,
+    StrucType,
+    FunctionType,
+    MemberFunctionType,
+    QualifiedType,
+    // structure members
+    StaticField,
+    DynamicField,
+    // section items; the marker family comes first
+    Marker,
+    Filename,
+    Locus,
+    DefBytesInsn,
+    DefAddrInsn,
+    AlignInsn,
+    OriginInsn,
+    FillInsn,
+    SpaceInsn,
+    BreakInsn,
+    LinkIf,
+    EndLinkIf,
+    LocalInsn,
+    InitInsn,
+    ResetLocusInsn,
+    ProcessorInsn,
+};
+
+// Scope kinds; they are also the codes that create the scopes.
+enum : int32_t {
+    VobjScopeModule = 74,
+    VobjScopeFunction = 75,
+    VobjScopeBlock = 76,
+    VobjScopeStructure = 77,
+};
+
+// The result of evaluating an expression; a fresh one is undefined with no message.
+struct VobjValue {
+    bool undefined = true;
+    int64_t value = 0;
+    int32_t codelet = -1;
+    bool patchable = false;
+    bool patched = false;
+    std::string message;
+    VobjSection *section = nullptr; // null for an absolute value
+};
+
+class VobjObject : public PoolObject {
+public:
+    explicit VobjObject(VobjClass objectClass) : m_class(objectClass) {}
+    VobjObject(const VobjObject &) = delete;
+    VobjObject &operator=(const VobjObject &) = delete;
+    virtual ~VobjObject() = default;
+
+    VobjClass objectClass() const { return m_class; }
+
+    // Types compute and intern a name when they have none.
+    virtual VobjName name() { return m_name; }
+    VobjName storedName() const { return m_name; }
+    void setName(VobjName name) { m_name = name; }
+
+    // Records the first scope only, and enters the object in that scope's name map.
+    virtual void setScope(VobjScope *scope);
+
+    // Sets the reachability mark and passes it on to what the object refers to.
+    virtual void mark(bool value) { marked = value; }
+
+    // The value of a symbol (and of an expression, which overrides it); a plain object
+    // has none.
+    virtual VobjValue evaluate() { return VobjValue(); }
+
+    // Writer bookkeeping (alias numbers and written flags belong to one writer run).
+    bool numbered = false;
+    bool written = false;
+    bool marked = false;
+    int32_t number = 0;
+    // Scope kind for scopes; every other object holds 76.
+    int32_t kind = VobjScopeBlock;
+    VobjType *type = nullptr;
+    VobjScope *scope = nullptr;
+
+protected:
+    VobjName m_name = nullptr;
+
+private:
+    VobjClass m_class;
+};
+
+// Checked down-cast by run-time class; null for a null object or another class.
+template <class T>
+T *vobjCast(VobjObject *object)
+{
+    return object && T::classOf(object->objectClass()) ? static_cast<T *>(object) : nullptr;
+}
+
+// A text operand of the reader; the text may hold any byte values, NUL included.
+class VobjString : public VobjObject {
+public:
+    VobjString(VobjName text, uint32_t length)
+        : VobjObject(VobjClass::String), text(text), length(length) {}
+    static bool classOf(VobjClass c) { return c == VobjClass::String; }
+
+    VobjName text;
+    uint32_t length;
+};
+
+class VobjSymbol : public VobjObject {
+public:
+    explicit VobjSymbol(VobjName name) : VobjObject(VobjClass::Symbol) { m_name = name; }
+    static bool classOf(VobjClass c) { return c == VobjClass::Symbol; }
+
+    void mark(bool value) override;
+    VobjValue evaluate() override;
+
+    VobjExpr *value = nullptr; // null while undefined
+    VobjLocus *locus = nullptr; // kind 101
+    int32_t codeletNumber = -1;
+    bool patchable = false;
+    bool patched = false;
+    int32_t patchNumber = -1;
+};
+
+// Process-wide hooks; only a linking program sets the first two.
+extern std::function<VobjSection *(VobjName)> vobjSectionResolver;
+extern std::function<void(VobjSymbol *)> vobjUndefinedSymbolHook;
+extern VobjLocus *vobjMarkLocus;
+
+// Deeply nested expressions and types come only from damaged files; beyond this depth the
+// recursive walks stop and say so instead of exhausting the stack.
+constexpr int VobjMaxNesting = 2000;
+
+class VobjNestingGuard {
+public:
+    explicit VobjNestingGuard(int &depth) : m_depth(depth) { ++m_depth; }
+    ~VobjNestingGuard() { --m_depth; }
+    bool tooDeep() const { return m_depth > VobjMaxNesting; }
+
+private:
+    int &m_depth;
+};

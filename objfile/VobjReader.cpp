@@ -1,0 +1,827 @@
+// The object reader: one pass over the code stream, building the module on an operand
+// stack. Every malformed input ends in an HException and leaves no arena switched.
+#include "objfile/VobjReader.h"
+
+#include "core/HException.h"
+#include "objfile/VobjCodes.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iostream>
+
+namespace {
+
+[[noreturn]] void fail(const char *message)
+{
+    throw HException(message);
+}
+
+const char *const RangeError = "bad object file: operand value error (constant out of range)";
+
+int32_t low32(int64_t value)
+{
+    return int32_t(uint32_t(uint64_t(value)));
+}
+
+} // namespace
+
+VobjReader::VobjReader(const uint8_t *begin, const uint8_t *end, bool keepLoci)
+    : m_start(begin), m_end(end), m_cursor(begin), m_keepLoci(keepLoci)
+{
+    const int64_t length = end - begin;
+    m_tableLimit = int32_t(std::min<int64_t>(MaxTableNumber, length));
+}
+
+VobjReader::~VobjReader() = default;
+
+// ---- bytes and the stack
+
+uint8_t VobjReader::readByte()
+{
+    if (m_cursor >= m_end)
+        fail("premature end of Vobj file");
+    return *m_cursor++;
+}
+
+void VobjReader::pushEntry(const Entry &entry)
+{
+    if (m_depth >= StackSize)
+        fail("bad object file: reader stack overflow");
+    m_stack[m_depth++] = entry;
+}
+
+VobjReader::Entry VobjReader::popEntry()
+{
+    if (m_depth == 0)
+        fail("bad object file: reader empty stack");
+    return m_stack[--m_depth];
+}
+
+void VobjReader::push(VobjObject *object)
+{
+    Entry e;
+    e.tag = object ? Entry::Object : Entry::Null;
+    e.length = 0;
+    e.object = object;
+    pushEntry(e);
+}
+
+void VobjReader::pushConstant(int64_t value)
+{
+    Entry e;
+    e.tag = Entry::Constant;
+    e.length = 0;
+    e.value = value;
+    pushEntry(e);
+}
+
+VobjObject *VobjReader::box(const Entry &entry)
+{
+    switch (entry.tag) {
+    case Entry::Object: return entry.object;
+    case Entry::Constant: return new VobjConstExpr(entry.value);
+    case Entry::String: return new VobjString(entry.text, entry.length);
+    case Entry::Null: break;
+    }
+    return nullptr;
+}
+
+VobjObject *VobjReader::pop()
+{
+    return box(popEntry());
+}
+
+bool VobjReader::isConstantEntry(const Entry &entry, int64_t *value)
+{
+    if (entry.tag == Entry::Constant) {
+        *value = entry.value;
+        return true;
+    }
+    if (entry.tag == Entry::Object && entry.object->objectClass() == VobjClass::ConstExpr) {
+        *value = static_cast<VobjConstExpr *>(entry.object)->value;
+        return true;
+    }
+    return false;
+}
+
+int64_t VobjReader::popConstant()
+{
+    int64_t value;
+    if (!isConstantEntry(popEntry(), &value))
+        fail("bad object file: operand type error (constant expression expected)");
+    return value;
+}
+
+int64_t VobjReader::popConstantInRange(uint32_t low, uint32_t high)
+{
+    const int64_t value = popConstant();
+    if (uint64_t(value) < low || uint64_t(value) > high)
+        fail(RangeError);
+    return value;
+}
+
+VobjExpr *VobjReader::exprOf(const Entry &entry, bool allowNull)
+{
+    if (entry.tag == Entry::Null && allowNull)
+        return nullptr;
+    if (entry.tag == Entry::Constant)
+        return new VobjConstExpr(entry.value);
+    if (entry.tag == Entry::Object)
+        if (auto *e = vobjCast<VobjExpr>(entry.object))
+            return e;
+    fail("bad object file: operand type error (expression expected)");
+}
+
+VobjExpr *VobjReader::popExpr(bool allowNull)
+{
+    return exprOf(popEntry(), allowNull);
+}
+
+VobjScope *VobjReader::popScope(bool allowNull)
+{
+    const Entry e = popEntry();
+    if (e.tag == Entry::Null && allowNull)
+        return nullptr;
+    if (e.tag == Entry::Object)
+        if (auto *s = vobjCast<VobjScope>(e.object))
+            return s;
+    fail("bad object file: operand type error (scope expected)");
+}
+
+VobjSection *VobjReader::popSection()
+{
+    const Entry e = popEntry();
+    if (e.tag == Entry::Object)
+        if (auto *s = vobjCast<VobjSection>(e.object))
+            return s;
+    fail("bad object file: operand type error (section expected)");
+}
+
+VobjReader::Text VobjReader::popText()
+{
+    const Entry e = popEntry();
+    if (e.tag == Entry::String)
+        return {e.text, e.length};
+    if (e.tag == Entry::Object)
+        if (auto *s = vobjCast<VobjString>(e.object))
+            return {s->text, s->length};
+    fail("bad object file: operand type error (string expected)");
+}
+
+VobjReader::Text VobjReader::popTextOrNull(bool *isNull)
+{
+    *isNull = m_depth > 0 && m_stack[m_depth - 1].tag == Entry::Null;
+    if (*isNull) {
+        popEntry();
+        return {nullptr, 0};
+    }
+    return popText();
+}
+
+VobjString *VobjReader::popString()
+{
+    const Text t = popText();
+    return new VobjString(t.text, t.length);
+}
+
+VobjSymbol *VobjReader::popSymbol()
+{
+    const Entry e = popEntry();
+    if (e.tag == Entry::Object)
+        if (auto *s = vobjCast<VobjSymbol>(e.object))
+            return s;
+    // This message has no "bad object file: " prefix; tools match it as it is.
+    fail("operand type error: symbol expected");
+}
+
+VobjType *VobjReader::popType()
+{
+    const Entry e = popEntry();
+    if (e.tag == Entry::Object)
+        if (auto *t = vobjCast<VobjType>(e.object))
+            return t;
+    fail("bad object file: operand type error (type expected)");
+}
+
+// ---- machine state
+
+void VobjReader::requireSection()
+{
+    if (!m_section)
+        fail("bad object file: no defined section");
+}
+
+void VobjReader::requireModule()
+{
+    if (!m_module)
+        fail("bad object file: no module defined");
+}
+
+int32_t VobjReader::popTableNumber()
+{
+    const int32_t n = low32(popConstant());
+    if (n < 0 || n >= m_tableLimit)
+        fail(RangeError);
+    return n;
+}
+
+VobjMarker *VobjReader::markerAt(int32_t n)
+{
+    if (size_t(n) >= m_markers.size())
+        m_markers.resize(size_t(n) + 1, nullptr);
+    if (!m_markers[size_t(n)])
+        m_markers[size_t(n)] = new VobjMarker();
+    return m_markers[size_t(n)];
+}
+
+void VobjReader::place(VobjInsn *item, bool last)
+{
+    item->address = m_pc;
+    item->locus = m_locus;
+    m_section->appendInsn(item);
+    if (!m_keepLoci)
+        m_locus = nullptr;
+    if (last)
+        m_last = item;
+}
+
+VobjInsn *VobjReader::lastItem()
+{
+    if (!m_last)
+        fail("bad object file: no instruction defined");
+    return m_last;
+}
+
+VobjProcessorInsn *VobjReader::readProcessorInsn()
+{
+    fail("bad object file: no processor for instructions");
+}
+
+void VobjReader::readString(uint32_t offset, uint32_t length)
+{
+    if (uint64_t(offset) + length > m_poolLength)
+        fail(RangeError);
+    Entry e;
+    e.tag = Entry::String;
+    e.length = length;
+    e.text = internNameN(length ? reinterpret_cast<const char *>(m_pool + offset) : "", int(length), 2);
+    pushEntry(e);
+}
+
+void VobjReader::readStringZ(uint32_t offset)
+{
+    const void *nul = offset < m_poolLength ? std::memchr(m_pool + offset, 0, m_poolLength - offset) : nullptr;
+    if (!nul)
+        fail("bad object file: unterminated string");
+    readString(offset, uint32_t(static_cast<const uint8_t *>(nul) - (m_pool + offset)));
+}
+
+void VobjReader::binary(int code)
+{
+    const Entry right = popEntry();
+    const Entry left = popEntry();
+    int64_t l;
+    int64_t r;
+    int64_t folded;
+    // Two constants fold without allocating anything (unless the fold fails).
+    if (isConstantEntry(left, &l) && isConstantEntry(right, &r) && !vobjApplyOperator(code, l, r, &folded)) {
+        pushConstant(folded);
+        return;
+    }
+    VobjExpr *rightExpr = exprOf(right, false);
+    VobjExpr *leftExpr = exprOf(left, false);
+    push(vobjFoldBinary(code, leftExpr, rightExpr));
+}
+
+// ---- the main loop
+
+VobjModule *VobjReader::readModule(bool trace, bool headerOnly)
+{
+    if (m_start == m_end)
+        return nullptr;
+    std::ostream &out = m_traceStream ? *m_traceStream : std::cout;
+    try {
+        while (m_cursor < m_end) {
+            const int code = readByte();
+            if (trace) {
+                out << (m_cursor - m_start) << '\t';
+                if (const char *name = vobjCodeTraceName(code)) {
+                    if (code <= 7)
+                        out << name << code;
+                    else if (code != VobjSetPc && code != VobjAdjustStack)
+                        out << name;
+                } else {
+                    out << "tag=" << code << '\n';
+                }
+            }
+            perform(code, headerOnly);
+            if (trace) {
+                if (code == VobjSetPc)
+                    out << "SETPC " << m_pc;
+                else if (code == VobjAdjustStack)
+                    out << "ADJUST_STACK " << m_stackOffset;
+                traceStack();
+            }
+        }
+        if (m_depth != 0)
+            fail("bad object file: stack not empty at EOF");
+        finish();
+    } catch (...) {
+        // Nothing of a failed read survives: the arena current before is current again
+        // and the module's arena goes back to the free list.
+        if (m_arenaSwitched) {
+            setCurrentArena(m_previousArena);
+            m_arenaSwitched = false;
+            VobjModule::releaseData(m_module);
+        }
+        m_module = nullptr;
+        throw;
+    }
+    if (m_arenaSwitched) {
+        setCurrentArena(m_previousArena);
+        m_arenaSwitched = false;
+    }
+    m_aliases = {};
+    m_markers = {};
+    return m_module;
+}
+
+void VobjReader::finish()
+{
+    if (!m_module)
+        return;
+    // A label defined through a symbol takes the symbol's name.
+    for (VobjSymbol *symbol : m_module->symbols) {
+        if (auto *ref = vobjCast<VobjMarkerExpr>(symbol->value)) {
+            if (ref->marker) {
+                ref->marker->setName(symbol->name());
+                ref->marker->symbol = symbol;
+            }
+        }
+    }
+}
+
+void VobjReader::traceStack()
+{
+    std::ostream &out = m_traceStream ? *m_traceStream : std::cout;
+    out << '\t';
+    for (int i = 0; i < m_depth; ++i) {
+        const Entry &e = m_stack[i];
+        int64_t value;
+        if (isConstantEntry(e, &value)) {
+            out << "n:" << low32(value) << ' ';
+            continue;
+        }
+        if (e.tag == Entry::String) {
+            out << "str:" << vobjNameView(e.text) << ' ';
+            continue;
+        }
+        VobjObject *o = e.tag == Entry::Object ? e.object : nullptr;
+        if (auto *s = vobjCast<VobjString>(o))
+            out << "str:" << vobjNameView(s->text) << ' ';
+        else if (auto *sym = vobjCast<VobjSymbol>(o))
+            out << "sym:" << vobjNameView(sym->name()) << ' ';
+        else if (vobjCast<VobjFunctionType>(o))
+            out << "fcn ";
+        else if (vobjCast<VobjType>(o))
+            out << "typ ";
+        else if (vobjCast<VobjScope>(o))
+            out << "scp ";
+        else if (vobjCast<VobjMarker>(o))
+            out << "mkr ";
+        else
+            out << "unk ";
+    }
+    out << '\n';
+}
+
+void VobjReader::perform(int code, bool headerOnly)
+{
+    if (code <= 7) {
+        pushConstant(code);
+        return;
+    }
+    if (vobjIsOperatorCode(code)) {
+        // VOBJ_WORD_ADDRESS pops its unused operand first, exactly like an operator's right.
+        binary(code);
+        return;
+    }
+    switch (code) {
+    case VobjLitX: {
+        const int n = readByte();
+        uint64_t value = 0;
+        for (int i = 0; i < n; ++i)
+            value = (value << 8) | readByte();
+        pushConstant(int64_t(value));
+        break;
+    }
+    case VobjNull: push(nullptr); break;
+    case VobjNullNull:
+        push(nullptr);
+        push(nullptr);
+        break;
+    case VobjMkSymbol: {
+        requireModule();
+        auto *symbol = new VobjSymbol(popText().text);
+        m_module->addSymbol(symbol);
+        push(symbol);
+        break;
+    }
+    case VobjSymbolVal: push(new VobjSymbolExpr(popSymbol())); break;
+    case VobjAlias: {
+        const int32_t n = low32(popConstant());
+        if (n < 0 || size_t(n) >= m_aliases.size() || !m_aliases[size_t(n)])
+            fail("bad object file: alias not defined");
+        push(m_aliases[size_t(n)]);
+        break;
+    }
+    case VobjMkAlias: {
+        const int32_t n = popTableNumber();
+        VobjObject *object = pop();
+        if (size_t(n) >= m_aliases.size())
+            m_aliases.resize(size_t(n) + 1, nullptr);
+        else if (m_aliases[size_t(n)])
+            fail("bad object file: alias defined more than once");
+        m_aliases[size_t(n)] = object;
+        break;
+    }
+    case VobjMkStringZ: readStringZ(uint32_t(popConstantInRange(0, m_poolLength))); break;
+    case VobjMkString: {
+        const auto length = uint32_t(popConstantInRange(0, m_poolLength));
+        const auto offset = uint32_t(popConstantInRange(0, m_poolLength));
+        readString(offset, length);
+        break;
+    }
+    case VobjMarkerDef: {
+        requireSection();
+        const int32_t n = popTableNumber();
+        bool unnamed;
+        const Text name = popTextOrNull(&unnamed);
+        VobjMarker *marker = markerAt(n);
+        if (!unnamed)
+            marker->setName(name.text);
+        place(marker, false);
+        break;
+    }
+    case VobjMarkerRef: push(new VobjMarkerExpr(markerAt(popTableNumber()))); break;
+    case VobjStringPool: {
+        const auto length = uint32_t(popConstantInRange(0, MaxPoolLength));
+        if (uint64_t(m_end - m_cursor) < length) {
+            m_cursor = m_end;
+            fail("premature end of Vobj file");
+        }
+        m_pool = m_cursor;
+        m_poolLength = length;
+        m_cursor += length;
+        break;
+    }
+    case VobjSelectSection: m_section = popSection(); break;
+    case VobjMkSection: {
+        requireModule();
+        push(m_module->newSection(popText().text));
+        break;
+    }
+    case VobjSymbolDef: {
+        VobjExpr *value = popExpr(false);
+        VobjSymbol *symbol = popSymbol();
+        symbol->value = value;
+        if (!symbol->type)
+            symbol->type = value->type;
+        break;
+    }
+    case VobjSetType: {
+        VobjType *type = popType();
+        VobjObject *object = pop();
+        if (!object)
+            fail("bad object file: operand type error (object expected)");
+        object->type = type;
+        break;
+    }
+    case VobjSetName: {
+        const Text name = popText();
+        VobjObject *object = pop();
+        if (!object)
+            fail("bad object file: operand type error (object expected)");
+        object->setName(name.text);
+        push(object);
+        break;
+    }
+    case VobjDefBytes: {
+        requireSection();
+        const auto width = int32_t(popConstantInRange(1, 4));
+        VobjExpr *value = popExpr(false);
+        place(new VobjDefBytesInsn(value, width), true);
+        break;
+    }
+    case VobjInsnCode:
+    case VobjInsnFlagged: {
+        requireSection();
+        VobjProcessorInsn *insn = readProcessorInsn();
+        insn->stackOffset = m_stackOffset;
+        insn->insnFlag = code == VobjInsnFlagged;
+        place(insn, true);
+        break;
+    }
+    case VobjFill: {
+        requireSection();
+        const int32_t count = low32(popConstant());
+        const int32_t value = low32(popConstant());
+        place(new VobjFillInsn(count, value), true);
+        break;
+    }
+    case VobjAlign: {
+        requireSection();
+        const auto alignment = uint32_t(low32(popConstant()));
+        if (alignment == 0)
+            fail(RangeError);
+        place(new VobjAlignInsn(alignment), true);
+        break;
+    }
+    case VobjOrigin:
+        requireSection();
+        place(new VobjOriginInsn(low32(popConstant())), true);
+        break;
+    case VobjBreak:
+        requireSection();
+        m_section->newFragment();
+        m_pendingBreak = true;
+        break;
+    case VobjPublic:
+        requireModule();
+        m_module->addPublic(popSymbol());
+        break;
+    case VobjLocusCode: {
+        requireSection();
+        const int32_t line = low32(popConstant());
+        auto *file = vobjCast<VobjFilename>(pop());
+        if (!file)
+            fail("bad object file: operand type error (file expected)");
+        auto *locus = new VobjLocus(line, VobjLocusPlaced, file);
+        locus->address = m_pc;
+        if (m_keepLoci)
+            locus->locus = locus;
+        m_section->appendInsn(locus);
+        m_locus = locus;
+        break;
+    }
+    case VobjMkFilename: push(new VobjFilename(popText().text)); break;
+    case VobjSetPc:
+        m_pc = low32(popConstant());
+        if (m_pendingBreak) {
+            auto *item = new VobjBreakInsn();
+            item->address = m_pc;
+            m_section->appendInsn(item);
+            m_pendingBreak = false;
+        }
+        break;
+    case VobjSetBytes: {
+        const Text bytes = popText();
+        VobjInsn *item = lastItem();
+        if (uint64_t(item->byteCount) + bytes.length > MaxPoolLength)
+            fail(RangeError);
+        item->appendBytes(reinterpret_cast<const uint8_t *>(bytes.text->text), bytes.length);
+        break;
+    }
+    case VobjChar:
+    case VobjSigned:
+    case VobjUnsigned: push(new VobjSimpleType(code, low32(popConstant()))); break;
+    case VobjStrucObsolete: push(new VobjStrucType(0)); break;
+    case VobjArray: {
+        const int32_t count = low32(popConstant());
+        push(new VobjArrayType(popType(), count));
+        break;
+    }
+    case VobjCountedArray: {
+        const int32_t count = low32(popConstant());
+        VobjType *element = popType();
+        VobjType *second = popType();
+        push(new VobjCountedArrayType(element, count, second));
+        break;
+    }
+    case VobjPtr: {
+        VobjType *target = popType();
+        auto *pointer = vobjCast<VobjPtrType>(pop());
+        if (!pointer)
+            fail("bad object file: operand type error (pointer expected)");
+        pointer->target = target;
+        m_lastPointer = pointer;
+        break;
+    }
+    case VobjUntyped: push(new VobjUntypedType(low32(popConstant()))); break;
+    case VobjFloat: push(new VobjFloatType(low32(popConstant()))); break;
+    case VobjFunction: {
+        const int32_t c = low32(popConstant());
+        const int32_t b = low32(popConstant());
+        const int32_t a = low32(popConstant());
+        auto *function = new VobjFunctionType();
+        function->attributes[0] = a;
+        function->attributes[1] = b;
+        function->attributes[2] = c;
+        push(function);
+        break;
+    }
+    case VobjMember: push(new VobjMemberFunctionType(popType())); break;
+    case VobjStaticFieldCode: {
+        VobjType *type = popType();
+        VobjExpr *address = popExpr(false);
+        const Text name = popText();
+        auto *struc = vobjCast<VobjStrucType>(pop());
+        if (!struc)
+            fail("bad object file: operand type error (structure expected)");
+        struc->addMember(new VobjStaticField(name.text, type, address));
+        push(struc);
+        break;
+    }
+    case VobjDynamicFieldCode: {
+        VobjType *type = popType();
+        const int32_t width = low32(popConstant());
+        const int32_t offset = low32(popConstant());
+        const Text name = popText();
+        auto *struc = vobjCast<VobjStrucType>(pop());
+        if (!struc)
+            fail("bad object file: operand type error (structure expected)");
+        auto *field = new VobjDynamicField(name.text, type);
+        field->bitOffset = offset;
+        field->bitWidth = width;
+        struc->addMember(field);
+        push(struc);
+        break;
+    }
+    case VobjParamIn:
+    case VobjParamOut: {
+        VobjSymbol *symbol = popSymbol();
+        auto *function = vobjCast<VobjFunctionType>(pop());
+        if (!function)
+            fail("bad object file: operand type error (function type expected)");
+        if (code == VobjParamIn)
+            function->addParameter(symbol);
+        else
+            function->addOutput(symbol);
+        push(function);
+        break;
+    }
+    case VobjLibrary:
+        requireModule();
+        m_module->addLibrary(popText().text);
+        break;
+    case VobjSetScope: {
+        VobjSymbol *symbol = popSymbol();
+        VobjScope *scope = popScope(false);
+        symbol->setScope(scope);
+        push(scope);
+        break;
+    }
+    case VobjScopeModuleCode:
+    case VobjScopeFunctionCode:
+    case VobjScopeBlockCode:
+    case VobjScopeStructureCode: {
+        VobjExpr *end = popExpr(true);
+        VobjExpr *start = popExpr(true);
+        VobjScope *parent = popScope(true);
+        VobjScope *scope;
+        if (code == VobjScopeModuleCode) {
+            if (!m_module) {
+                m_module = new VobjModule();
+                m_previousArena = setCurrentArena(m_module->arena());
+                m_arenaSwitched = true;
+                scope = m_module;
+            } else {
+                scope = new VobjModule(m_module);
+            }
+        } else {
+            scope = new VobjScope(code, vobjCast<VobjMarkerExpr>(start), vobjCast<VobjMarkerExpr>(end));
+        }
+        if (parent)
+            scope->setParent(parent);
+        push(scope);
+        break;
+    }
+    case VobjDup: {
+        Entry e = popEntry();
+        // Both copies must be the one object, as later codes may change it.
+        if (e.tag == Entry::Constant || e.tag == Entry::String) {
+            e.object = box(e);
+            e.tag = Entry::Object;
+        }
+        pushEntry(e);
+        pushEntry(e);
+        break;
+    }
+    case VobjDrop: popEntry(); break;
+    case VobjSpace:
+        requireSection();
+        place(new VobjSpaceInsn(popExpr(false)), true);
+        break;
+    case VobjAttribute: {
+        requireModule();
+        const Text value = popText();
+        const Text name = popText();
+        m_module->setAttribute(name.text, value.text);
+        break;
+    }
+    case VobjForwardType: push(new VobjPtrType(nullptr, low32(popConstant()))); break;
+    case VobjNop:
+    case VobjIgnored: break;
+    case VobjCodelet: {
+        requireModule();
+        const int32_t number = low32(popConstant());
+        VobjSymbol *symbol = popSymbol();
+        symbol->codeletNumber = number;
+        m_module->codelets.push_back(symbol);
+        push(symbol);
+        break;
+    }
+    case VobjStruc: push(new VobjStrucType(low32(popConstant()))); break;
+    case VobjLinkOrderPriority:
+        requireModule();
+        m_module->linkOrderPriority = low32(popConstant());
+        break;
+    case VobjPatchable: {
+        requireModule();
+        const int32_t number = low32(popConstant());
+        VobjSymbol *symbol = popSymbol();
+        symbol->patchable = true;
+        symbol->patchNumber = number;
+        m_module->codelets.push_back(symbol);
+        push(symbol);
+        break;
+    }
+    case VobjInstrumentationData: {
+        const int32_t word = low32(popConstant());
+        lastItem()->instrumentation = word;
+        break;
+    }
+    case VobjPatched: {
+        popConstant();
+        VobjSymbol *symbol = popSymbol();
+        symbol->patched = true;
+        push(symbol);
+        break;
+    }
+    case VobjRegister: push(new VobjRegisterExpr(low32(popConstant()))); break;
+    case VobjLocalInsnCode:
+        requireSection();
+        place(new VobjLocalInsn(popExpr(false)), true);
+        break;
+    case VobjSetFlags:
+        requireSection();
+        m_section->flags = uint32_t(low32(popConstant()));
+        break;
+    case VobjResetLocus: m_locus = nullptr; break;
+    case VobjSetFctSymbol: {
+        VobjSymbol *symbol = popSymbol();
+        popScope(false)->functionSymbol = symbol;
+        break;
+    }
+    case VobjAdjustStack: m_stackOffset = low32(popConstant()); break;
+    case VobjInit: {
+        requireSection();
+        requireModule();
+        place(new VobjInitInsn(popText().text, m_module), true);
+        break;
+    }
+    case VobjSymbolLocus: {
+        const int32_t line = low32(popConstant());
+        auto *file = vobjCast<VobjFilename>(pop());
+        if (!file)
+            fail("bad object file: operand type error (file expected)");
+        VobjSymbol *symbol = popSymbol();
+        symbol->locus = new VobjLocus(line, VobjLocusSymbol, file);
+        push(symbol);
+        break;
+    }
+    case VobjEndOfInfo:
+        if (headerOnly)
+            m_cursor = m_end;
+        break;
+    case VobjExtraWord: {
+        const int32_t word = low32(popConstant());
+        lastItem()->extraWord = word;
+        break;
+    }
+    case VobjDefAddr:
+        requireSection();
+        place(new VobjDefAddrInsn(popExpr(false)), true);
+        break;
+    case 106:
+    case 107:
+    case 108:
+    case 109:
+    case VobjMemSpace114: push(new VobjQualifiedType(popType(), code)); break;
+    case VobjPtrRep110:
+    case VobjPtrRep111:
+        if (!m_lastPointer)
+            fail("bad object file: no pointer type defined");
+        m_lastPointer->representation = code;
+        break;
+    case VobjLinkIfCode:
+        requireSection();
+        place(new VobjLinkIf(popExpr(false)), true);
+        break;
+    case VobjEndLinkIfCode:
+        requireSection();
+        place(new VobjEndLinkIf(), true);
+        break;
+    default: fail("bad object file: unknown tag");
+    }
+}

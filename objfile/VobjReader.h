@@ -1,0 +1,118 @@
+// The reader of the object format: runs the code stream of an object file, archive
+// member or executable and returns the module it builds. It trusts nothing in the bytes.
+#pragma once
+
+#include "core/HByteStream.h"
+#include "objfile/VobjModule.h"
+#include "objfile/VobjType.h"
+
+#include <iosfwd>
+
+class VobjReader {
+public:
+    // The bytes are neither copied nor owned: they must outlive the read.
+    VobjReader(const uint8_t *begin, const uint8_t *end, bool keepLoci);
+    // The stream's data from its start to its end.
+    VobjReader(const HByteStream &stream, bool keepLoci) : VobjReader(stream.start(), stream.end(), keepLoci) {}
+    VobjReader(const VobjReader &) = delete;
+    VobjReader &operator=(const VobjReader &) = delete;
+    virtual ~VobjReader();
+
+    // A full read; null when the input holds no module. Throws HException.
+    VobjModule *read(bool trace = false) { return readModule(trace, false); }
+    // Stops at END_OF_INFO: libraries and attributes, no sections.
+    VobjModule *readHeader(bool trace = false) { return readModule(trace, true); }
+    VobjModule *readModule(bool trace, bool headerOnly);
+
+    // Where trace lines go; standard output unless set.
+    void setTraceStream(std::ostream *stream) { m_traceStream = stream; }
+
+    static constexpr int StackSize = 100;
+    static constexpr uint32_t MaxPoolLength = 16777215;
+    // Alias and marker numbers must stay below this (and below the input length, which
+    // no file can exceed, since every number costs at least one byte).
+    static constexpr int32_t MaxTableNumber = 1 << 24;
+
+protected:
+    // Builds a processor instruction (codes 45 and 46) from the stack; the base reader
+    // knows no processor and refuses them.
+    virtual VobjProcessorInsn *readProcessorInsn();
+    virtual const char *processorName() const { return ""; }
+
+    uint8_t readByte();
+    void push(VobjObject *object);
+    VobjObject *pop();
+    int64_t popConstant();
+    int64_t popConstantInRange(uint32_t low, uint32_t high);
+    VobjExpr *popExpr(bool allowNull);
+    VobjScope *popScope(bool allowNull);
+    VobjSection *popSection();
+    VobjString *popString();
+    VobjSymbol *popSymbol();
+    VobjType *popType();
+
+private:
+    // A stack entry. Constants and strings stay unboxed until a code needs them as
+    // objects, so the numbers and texts that codes consume cost no allocation.
+    struct Entry {
+        enum Tag : uint8_t { Null, Object, Constant, String } tag;
+        uint32_t length; // of a string
+        union {
+            VobjObject *object;
+            int64_t value;
+            VobjName text;
+        };
+    };
+    struct Text {
+        VobjName text;
+        uint32_t length;
+    };
+
+    void pushEntry(const Entry &entry);
+    Entry popEntry();
+    void pushConstant(int64_t value);
+    VobjObject *box(const Entry &entry);
+    static bool isConstantEntry(const Entry &entry, int64_t *value);
+    Text popText();
+    Text popTextOrNull(bool *isNull);
+    VobjExpr *exprOf(const Entry &entry, bool allowNull);
+
+    void perform(int code, bool headerOnly);
+    void traceStack();
+    void requireSection();
+    void requireModule();
+    int32_t popTableNumber();
+    VobjMarker *markerAt(int32_t n);
+    void place(VobjInsn *item, bool last);
+    VobjInsn *lastItem();
+    void readString(uint32_t offset, uint32_t length);
+    void readStringZ(uint32_t offset);
+    void binary(int code);
+    void finish();
+
+    const uint8_t *m_start;
+    const uint8_t *m_end;
+    const uint8_t *m_cursor;
+    bool m_keepLoci;
+    std::ostream *m_traceStream = nullptr;
+
+    Entry m_stack[StackSize];
+    int m_depth = 0;
+
+    // The machine state of one read.
+    const uint8_t *m_pool = nullptr; // points into the input
+    uint32_t m_poolLength = 0;
+    std::vector<VobjObject *> m_aliases;
+    std::vector<VobjMarker *> m_markers;
+    VobjModule *m_module = nullptr;
+    MemoryArena *m_previousArena = nullptr;
+    bool m_arenaSwitched = false;
+    VobjSection *m_section = nullptr;
+    int32_t m_pc = -1;
+    VobjLocus *m_locus = nullptr;
+    VobjInsn *m_last = nullptr;
+    bool m_pendingBreak = false;
+    int32_t m_stackOffset = 0;
+    VobjPtrType *m_lastPointer = nullptr;
+    int32_t m_tableLimit;
+};

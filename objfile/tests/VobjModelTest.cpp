@@ -1,0 +1,216 @@
+// The object model without the reader: section ranges and sizes, item sizes and bytes,
+// scopes, section images, marking and the release of a module's arena.
+#include "VobjTestBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+class VobjModel : public testing::Test {
+protected:
+    VobjModel() : module(new VobjModule()), previous(setCurrentArena(module->arena())) {}
+    ~VobjModel() override
+    {
+        setCurrentArena(previous);
+        VobjModule::releaseData(module);
+    }
+
+    VobjInsn *placed(VobjInsn *item, int32_t address)
+    {
+        item->address = address;
+        return item;
+    }
+
+    VobjArenaScope outer;
+    VobjModule *module;
+    MemoryArena *previous;
+};
+
+} // namespace
+
+TEST_F(VobjModel, SectionRangeCoversPlacedItemsOnly)
+{
+    VobjSection *s = module->newSection(vobjIntern("data"));
+    s->appendInsn(placed(new VobjFillInsn(4, 0xAA), 0x1000));
+    s->appendInsn(new VobjFillInsn(100, 0)); // unplaced: outside the range
+    s->appendInsn(placed(new VobjFillInsn(0, 0), 0x0800)); // empty: outside the range
+    s->appendInsn(placed(new VobjFillInsn(2, 0xBB), 0x1010));
+    EXPECT_EQ(s->size(), 18);
+    EXPECT_EQ(s->low, 0x1000);
+    EXPECT_EQ(s->high, 0x1011);
+    EXPECT_EQ(s->totalSize(), 106);
+
+    std::vector<uint8_t> image(size_t(s->size()), 0);
+    s->copyImage(image.data(), uint32_t(image.size()));
+    EXPECT_EQ(image[0], 0xAA);
+    EXPECT_EQ(image[3], 0xAA);
+    EXPECT_EQ(image[4], 0);
+    EXPECT_EQ(image[0x10], 0xBB);
+    EXPECT_EQ(image[0x11], 0xBB);
+
+    uint8_t window[4] = {1, 1, 1, 1};
+    s->copySectionBytes(window, 0x1002, 4);
+    EXPECT_EQ(window[0], 0xAA);
+    EXPECT_EQ(window[1], 0xAA);
+    EXPECT_EQ(window[2], 1); // no item there: untouched
+}
+
+TEST_F(VobjModel, UnplacedSectionSumsItsItems)
+{
+    VobjSection *s = module->newSection(vobjIntern("bss"));
+    s->appendInsn(new VobjFillInsn(3, 0));
+    s->appendInsn(new VobjDefBytesInsn(new VobjConstExpr(1), 2));
+    EXPECT_EQ(s->size(), 5);
+    EXPECT_EQ(s->low, -1);
+    EXPECT_EQ(s->high, -1);
+}
+
+TEST_F(VobjModel, AlignmentSizeDependsOnTheAddress)
+{
+    VobjAlignInsn align(4);
+    EXPECT_EQ(align.size(), 0);
+    align.setAddress(0x1002);
+    EXPECT_EQ(align.size(), 2);
+    align.setAddress(0x1004);
+    EXPECT_EQ(align.size(), 0);
+    VobjAlignInsn zero(0);
+    zero.setAddress(3);
+    EXPECT_EQ(zero.size(), 0);
+}
+
+TEST_F(VobjModel, ItemBytesGrowAndEncode)
+{
+    auto *item = new VobjDefBytesInsn(new VobjConstExpr(0x12345678), 4);
+    item->encode();
+    ASSERT_EQ(item->byteCount, 4);
+    EXPECT_EQ(item->byteAt(0), 0x78);
+    EXPECT_EQ(item->byteAt(3), 0x12);
+    item->appendValue(0x0A0B0C0D, 4, true);
+    item->appendValue(0x0102030405060708, 8, false);
+    ASSERT_EQ(item->byteCount, 16);
+    EXPECT_EQ(item->byteAt(4), 0x0A);
+    EXPECT_EQ(item->byteAt(7), 0x0D);
+    EXPECT_EQ(item->byteAt(8), 0x08);
+    EXPECT_EQ(item->byteAt(15), 0x01);
+    EXPECT_GE(item->byteCapacity, 17);
+    auto *address = new VobjDefAddrInsn(new VobjConstExpr(0x12345));
+    address->encode();
+    ASSERT_EQ(address->byteCount, 2);
+    EXPECT_EQ(address->byteAt(0), 0x45);
+    EXPECT_EQ(address->byteAt(1), 0x23);
+}
+
+TEST_F(VobjModel, SetScopeKeepsTheFirstScope)
+{
+    auto *first = new VobjScope(VobjScopeBlock, nullptr, nullptr);
+    auto *second = new VobjScope(VobjScopeBlock, nullptr, nullptr);
+    auto *symbol = new VobjSymbol(vobjIntern("v"));
+    symbol->setScope(first);
+    symbol->setScope(second);
+    EXPECT_EQ(symbol->scope, first);
+    EXPECT_EQ(first->names.count(vobjIntern("v")), 1u);
+    EXPECT_TRUE(second->names.empty());
+    // Scopes join their parent's children on every call.
+    first->setScope(module);
+    first->setScope(module);
+    EXPECT_EQ(module->children.size(), 2u);
+}
+
+TEST_F(VobjModel, InitItemCopiesAnotherSectionsImage)
+{
+    VobjSection *data = module->newSection(vobjIntern("data"));
+    data->appendInsn(placed(new VobjFillInsn(2, 0x11), 0x200));
+    data->appendInsn(placed(new VobjFillInsn(1, 0x22), 0x204)); // 0x202 and 0x203 uncovered
+    VobjSection *init = module->newSection(vobjIntern("init"));
+    auto *item = new VobjInitInsn(vobjIntern("data"), module);
+    init->appendInsn(item);
+    EXPECT_EQ(item->size(), 5);
+    EXPECT_EQ(item->byteAt(0), 0x11);
+    EXPECT_EQ(item->byteAt(2), 0);
+    EXPECT_EQ(item->byteAt(3), 0);
+    EXPECT_EQ(item->byteAt(4), 0x22);
+    EXPECT_EQ(item->byteAt(5), 0);
+
+    auto *missing = new VobjInitInsn(vobjIntern("nowhere"), module);
+    EXPECT_EQ(missing->size(), 0);
+    EXPECT_EQ(missing->byteAt(0), 0);
+
+    // A section that holds an INIT of itself does not recurse forever.
+    VobjSection *self = module->newSection(vobjIntern("self"));
+    auto *loop = new VobjInitInsn(vobjIntern("self"), module);
+    self->appendInsn(placed(loop, 0));
+    self->appendInsn(placed(new VobjFillInsn(2, 7), 0));
+    EXPECT_EQ(loop->size(), 2);
+    EXPECT_EQ(loop->byteAt(1), 7);
+
+    // A linking program's resolver comes first.
+    vobjSectionResolver = [data](VobjName) { return data; };
+    auto *resolved = new VobjInitInsn(vobjIntern("anything"), nullptr);
+    EXPECT_EQ(resolved->size(), 5);
+    vobjSectionResolver = nullptr;
+}
+
+TEST_F(VobjModel, MarkingFollowsReferencesAndReportsUndefinedSymbols)
+{
+    VobjSection *code = module->newSection(vobjIntern("code"));
+    auto *label = new VobjMarker();
+    auto *undefined = new VobjSymbol(vobjIntern("ext"));
+    auto *filename = new VobjFilename(vobjIntern("a.c"));
+    auto *locus = new VobjLocus(3, VobjLocusPlaced, filename);
+    code->appendInsn(label);
+    code->appendInsn(locus);
+    auto *use = new VobjDefBytesInsn(new VobjSymbolExpr(undefined), 2);
+    code->appendInsn(use);
+    VobjSection *other = module->newSection(vobjIntern("other"));
+    auto *far = new VobjDefAddrInsn(new VobjMarkerExpr(label));
+    other->appendInsn(far);
+
+    std::vector<VobjSymbol *> reported;
+    VobjLocus *locusSeen = nullptr;
+    vobjUndefinedSymbolHook = [&](VobjSymbol *s) {
+        reported.push_back(s);
+        locusSeen = vobjMarkLocus;
+    };
+    far->mark(true);
+    vobjUndefinedSymbolHook = nullptr;
+
+    EXPECT_TRUE(code->fragments[0]->marked);
+    EXPECT_TRUE(use->marked);
+    EXPECT_TRUE(undefined->marked);
+    EXPECT_FALSE(locus->marked); // markers are not marked by their fragment
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0], undefined);
+    EXPECT_EQ(locusSeen, locus);
+    EXPECT_EQ(vobjMarkLocus, nullptr);
+}
+
+TEST(VobjModuleRelease, FillsTheArenaWithFE)
+{
+    VobjArenaScope scope;
+    auto *module = new VobjModule();
+    MemoryArena *previous = setCurrentArena(module->arena());
+    auto *symbol = new VobjSymbol(vobjIntern("gone"));
+    setCurrentArena(previous);
+    const auto *bytes = reinterpret_cast<const uint8_t *>(symbol);
+    VobjModule::releaseData(module);
+    for (size_t i = 0; i < sizeof(VobjSymbol); ++i)
+        ASSERT_EQ(bytes[i], 0xFE) << i;
+}
+
+TEST(VobjModuleRelease, ModuleAttributesAndSymbols)
+{
+    VobjArenaScope scope;
+    auto *module = new VobjModule();
+    module->setAttribute(vobjIntern("dependencies"), vobjIntern("a.c"));
+    EXPECT_EQ(vobjNameText(module->attribute("dependencies")), "a.c");
+    EXPECT_EQ(module->attribute("missing"), nullptr);
+    EXPECT_EQ(module->linkOrderPriority, 10);
+    auto *symbol = new VobjSymbol(vobjIntern("main"));
+    symbol->setScope(module);
+    EXPECT_EQ(module->findSymbol(vobjIntern("main")), symbol);
+    module->removeSymbol(vobjIntern("main"));
+    EXPECT_EQ(module->findSymbol(vobjIntern("main")), nullptr);
+    VobjModule::releaseData(module);
+}

@@ -1,0 +1,147 @@
+// The state one run of the assembler shares between the statement loop, the expression
+// parser and every directive and instruction handler, with the operations they share.
+#pragma once
+
+#include "objfile/VobjModule.h"
+#include "objfile/VobjType.h"
+#include "toolchain/assembler/SourceReader.h"
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class Assembler;
+
+// A directive or mnemonic handler: parses one statement after its name.
+class HAsParser {
+public:
+    virtual ~HAsParser() = default;
+    virtual void parse(Assembler &as) = 0;
+};
+
+// Default section names, filled with their built-in names when no option set them.
+enum HasSection { HasCodeSection, HasDataSection, HasIsrSection, HasConstSection, HasVectorSection, HasZeroedSection };
+
+// An operand as the instruction parsers read it.
+struct HAsOperand {
+    unsigned mode = 0;
+    unsigned reg = 0;
+    VobjExpr *expr = nullptr;
+};
+
+class Assembler {
+public:
+    explicit Assembler(std::ostream *diagnostics = nullptr);
+    ~Assembler();
+    Assembler(const Assembler &) = delete;
+    Assembler &operator=(const Assembler &) = delete;
+
+    // ---- start-up (tables, then the assembly state once the options are read)
+    void buildDirectiveTable();
+    void buildMnemonicTable();
+    void buildOperatorTable();
+
+    // Assembles the statements of the current input until its end, then the end checks.
+    void assembleStatement();
+    // Convenience for programs and tests: push a text and assemble it.
+    void assembleText(const std::string &text, const std::string &name);
+
+    // ---- settings
+    bool debugInfo = false;
+    bool cpuxEnabled = false;
+    int codeAddressSpace = 0; // KB; 0 when not chosen
+    std::string sectionNames[6];
+    bool uses20BitCodeAddresses() const;
+
+    // ---- state
+    SourceReader reader;
+    VobjModule *currentModule;
+    VobjSection *currentSection = nullptr;
+    bool noOptimise = true;
+    bool endSeen = false;
+    bool assemblyActive = true;
+    VobjFilename *lineFileItem = nullptr;
+    std::vector<VobjScope *> scopeStack;
+    std::unordered_map<VobjName, VobjType *> typeTable;
+
+    // ---- statement state
+    VobjName statementLabel = nullptr;
+    VobjSymbol *labelSymbol = nullptr;
+    VobjMarker *statementMarker = nullptr;
+    VobjName statementName = nullptr;
+    std::string statementNameText() const { return vobjNameText(statementName); }
+
+    // ---- token helpers
+    int tok() const { return reader.kind(); }
+    int next(int mode = LexSkipWhiteSpace) { return reader.nextToken(mode); }
+    int skipBlanks(int mode);
+    void skipRestOfLine() { reader.skipRestOfLine(); }
+
+    // ---- directive table
+    struct Directive {
+        HAsParser *handler = nullptr;
+        bool alwaysRun = false;
+    };
+    void registerDirective(const char *name, HAsParser *handler, bool alwaysRun = false);
+    void registerName(const std::string &name, HAsParser *handler, bool alwaysRun);
+    const Directive *lookupDirective(VobjName name) const;
+
+    // ---- statements, labels and sections
+    bool defineStatementLabel();
+    void rejectStatementLabel();
+    bool requireSection();
+    bool appendItem(VobjInsn *item);
+    void markItem(VobjInsn *item);
+    void switchSection(VobjName name, uint32_t kind);
+    VobjSymbol *lookupSymbol(VobjName name) const;
+    VobjSymbol *enterNewSymbol(VobjName name);
+    void removeSymbol(const std::string &text);
+    void pushScope(VobjScope *scope) { scopeStack.push_back(scope); }
+    void fileChanged(const std::string &path);
+    VobjLocus *symbolLocus();
+
+    // ---- expressions
+    VobjExpr *parseExpression();
+    int parseRegister();
+    // The register number of a name when it names a register, else -1.
+    int registerNumber(VobjName name) const;
+    VobjExpr *parseRegisterOrExpression();
+    void parseExpressionList(std::vector<VobjExpr *> &list, bool explode);
+    VobjType *parseType();
+    VobjType *parseArraySuffix(VobjType *element);
+    bool isAbsolute(VobjExpr *expr, int64_t *value = nullptr);
+    bool requireAbsolute(VobjExpr *expr, const std::string &what);
+    VobjExpr *symbolReference(VobjName name);
+    VobjExpr *newConstant(int64_t value);
+    VobjExpr *rebindExpression(VobjExpr *expr);
+    VobjType *builtinType(const char *name);
+    VobjType *arrayOf(VobjType *element, int32_t count);
+
+    // ---- instructions
+    HAsOperand parseOperand();
+    void checkOperandSize(const char *which, VobjExpr *expr, bool byteSize);
+    void appendInstruction(uint32_t opcode, VobjExpr *source, VobjExpr *destination);
+    void requireCpux();
+
+    // Error and warning counts of the reader (located messages).
+    int errorCount() const { return reader.errorCount(); }
+
+private:
+    int parseBinaryLevel(int level);
+    VobjExpr *parseBinary(int level);
+    VobjExpr *parsePrimary();
+    VobjExpr *parsePostfix(VobjExpr *expr);
+    VobjExpr *currentLocation();
+    VobjExpr *sectionBound(const char *prefix, VobjName section);
+    void applyWordOperator();
+    void endOfInputChecks();
+    VobjExpr *typed(VobjExpr *expr, VobjType *type);
+
+    std::unordered_map<VobjName, Directive> m_directives;
+    std::unordered_map<VobjName, int> m_wordOperators;
+    std::vector<std::unique_ptr<HAsParser>> m_handlers;
+    VobjName m_sfrNames[4] = {};
+    VobjName m_lastPrimaryName = nullptr;
+};

@@ -1,0 +1,163 @@
+// The assembler's one reader of source text: a stack of sources read line by line, the
+// tokens the parsers ask for, and the located error and warning lines of the assembler.
+#pragma once
+
+#include "objfile/VobjPool.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+// Token kinds. The numbers matter: the expression parser picks binary operators by ranges
+// of them (multiplicative in the 30s, additive in the 60s, shifts in the 90s ...).
+enum : int {
+    TokEndOfLine = 1,
+    TokEndOfInput = 2,
+    TokWhiteSpace = 3,
+    TokInteger = 4,
+    TokFloatF = 5,
+    TokFloatD = 6,
+    TokString = 7,
+    TokDefined = 8,
+    TokHigh = 9,
+    TokLow = 10,
+    TokUHalf = 11,
+    TokLHalf = 12,
+    TokDollar = 13, // also THIS
+    TokSizeof = 14,
+    TokStartof = 15,
+    TokEndof = 16,
+    TokTilde = 17,
+    TokIdentifier = 18,
+    TokLParen = 19,
+    TokRParen = 20,
+    TokLBracket = 21,
+    TokRBracket = 22,
+    TokFieldDot = 23,
+    TokBang = 24,
+    TokStar = 31,
+    TokSlash = 32,
+    TokPercent = 33,
+    TokPlus = 61,
+    TokMinus = 62,
+    TokShl = 91,
+    TokShr = 92,
+    TokAshr = 93,
+    TokLess = 121,
+    TokLessEqual = 122,
+    TokGreater = 123,
+    TokGreaterEqual = 124,
+    TokAssign = 151,
+    TokEqual = 152,
+    TokNotEqual = 153,
+    TokAmpersand = 181,
+    TokCaret = 211,
+    TokBar = 241,
+    TokLogicalAnd = 271,
+    TokLogicalOr = 301,
+    TokColon = 331,
+    TokDoubleColon = 332,
+    TokHash = 333,
+    TokAt = 334,
+    TokComma = 335,
+};
+
+// Lexer modes: 0 white space is a token, 1 it is skipped, 2 skipped and '.' may occur in
+// identifiers (mnemonics with a size suffix, dotted directive names).
+enum : int { LexWhiteSpaceToken = 0, LexSkipWhiteSpace = 1, LexDottedNames = 2 };
+
+class SourceReader {
+public:
+    static constexpr int maxDepth = 1024;
+    static constexpr int maxNumberLength = 127;
+    static constexpr int maxIdentifierLength = 1023;
+
+    explicit SourceReader(std::ostream *diagnostics = nullptr);
+    ~SourceReader();
+    SourceReader(const SourceReader &) = delete;
+    SourceReader &operator=(const SourceReader &) = delete;
+
+    // ---- tokens
+    int nextToken(int mode);
+    int kind() const { return m_kind; }
+    // Text of an identifier or string, interned as written.
+    VobjName tokenName() const { return m_name; }
+    const std::string &tokenText() const { return m_text; }
+    int32_t tokenNumber() const { return m_number; }
+    double tokenReal() const { return m_real; }
+    // Changes the kind of the current token (word operators, '=' read as SET).
+    void setKind(int kind) { m_kind = kind; }
+
+    // The rest of the current line with its newline; the token becomes end of line (or end
+    // of input when the input ends first).
+    std::string readRestOfLine();
+    // After '<': the text up to the next '>' on the line becomes a string token.
+    void readAngleString();
+    void skipRestOfLine();
+    // Blanks and tabs are next (for the dotted word operators, which need a blank before).
+    bool blankBefore() const { return m_blankBefore; }
+
+    // ---- sources
+    void pushText(const std::string &text, const std::string &name, int line);
+    bool pushIncludeFile(const std::string &name, bool system);
+    void rewind(int line);
+    void setLocation(int line, const std::string &name);
+    // Drops every source and stands at end of input, ready for the next input file.
+    void dropSources();
+    std::string fileName() const;
+    int lineNumber() const;
+    int depth() const { return m_depth; }
+    std::vector<std::string> userIncludes;
+    std::vector<std::string> systemIncludes;
+    const std::set<std::string> &includedFiles() const { return m_includedFiles; }
+
+    // ---- diagnostics
+    std::ostream &error();
+    std::ostream &warning();
+    int errorCount() const { return m_errors; }
+    int warningCount() const { return m_warnings; }
+    bool warningsShown = true;
+    bool warningsAreErrors = false;
+    bool fileTracking = false;
+    // Called with the full path of a source that becomes current while file tracking is on.
+    std::function<void(const std::string &)> fileChanged;
+
+private:
+    struct Source;
+
+    void nextChar();
+    bool readLine();
+    void popSource();
+    void announce();
+    void readNumber();
+    void readDollarNumber();
+    void readIdentifier(int mode, bool dotName);
+    void readString();
+    void readCharConstant();
+    int readEscape();
+    bool atLineStart() const { return m_pos == 1; }
+    int peek() const;
+    std::ostream &begin(const char *severity);
+
+    std::ostream *m_out;
+    std::unique_ptr<Source> m_top;
+    int m_depth = 0;
+    std::string m_line;
+    size_t m_pos = 0;
+    int m_ch = 0; // 0: read the next line; -1: end of input
+    int m_kind = TokEndOfLine;
+    int m_previousKind = TokEndOfLine;
+    bool m_blankBefore = false;
+    VobjName m_name = nullptr;
+    std::string m_text;
+    int32_t m_number = 0;
+    double m_real = 0;
+    std::set<std::string> m_includedFiles;
+    int m_errors = 0;
+    int m_warnings = 0;
+    std::ostream *m_discard;
+};
