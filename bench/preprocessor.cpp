@@ -1,6 +1,6 @@
 // Preprocessing speed of mccomp next to GNU cpp on the same generated sources: a large unit
 // with deep includes and macro use, a device-header-heavy unit and a macro-heavy one.
-// Run by hand after a build; reports input lines per second for each program.
+// Run by hand after a build; reports input lines per CPU second for each program.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +9,7 @@
 #include <fstream>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -30,8 +31,13 @@ long countLines(const fs::path &dir)
     return lines;
 }
 
-// Runs a program with its output discarded; returns seconds, or -1 when it failed.
-double timeRun(const std::vector<std::string> &args, const fs::path &dir)
+struct Timing {
+    double wall = -1;  // seconds, -1 when the run failed
+    double cpu = 0;    // user and system time: steadier than wall time on a loaded machine
+};
+
+// Runs a program with its output discarded.
+Timing timeRun(const std::vector<std::string> &args, const fs::path &dir)
 {
     std::vector<char *> argv;
     for (const std::string &a : args)
@@ -47,14 +53,19 @@ double timeRun(const std::vector<std::string> &args, const fs::path &dir)
     pid_t pid;
     const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     int status = -1;
+    struct rusage usage {};
     if (spawned == 0)
-        waitpid(pid, &status, 0);
+        wait4(pid, &status, 0, &usage);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     fs::current_path(old);
     posix_spawn_file_actions_destroy(&actions);
+    Timing t;
     if (spawned != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return elapsed.count();
+        return t;
+    t.wall = elapsed.count();
+    t.cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return t;
 }
 
 void write(const fs::path &path, const std::string &text)
@@ -109,14 +120,15 @@ void makeMacroUnit(const fs::path &dir, int depth, int invocations)
 void compare(const char *title, const fs::path &dir, const std::string &mccomp)
 {
     const long lines = countLines(dir);
-    const double ours = timeRun({mccomp, "-I", "-E", "main.c", "-o", "out.i"}, dir);
-    const double theirs = timeRun({"cpp", "-P", "-I.", "main.c", "-o", "cpp.i"}, dir);
-    std::printf("%-34s %9ld lines  mccomp %8.3f s %12.0f lines/s", title, lines, ours,
-                ours > 0 ? lines / ours : 0.0);
-    if (theirs > 0)
-        std::printf("   cpp %8.3f s %12.0f lines/s", theirs, lines / theirs);
+    const Timing ours = timeRun({mccomp, "-I", "-E", "main.c", "-o", "out.i"}, dir);
+    const Timing theirs = timeRun({"cpp", "-P", "-I.", "main.c", "-o", "cpp.i"}, dir);
+    std::printf("%-26s %8ld lines | mccomp %6.3f s wall %6.3f s cpu %9.0f lines/s", title, lines,
+                ours.wall, ours.cpu, ours.cpu > 0 ? lines / ours.cpu : 0.0);
+    if (theirs.wall > 0)
+        std::printf(" | cpp %6.3f s wall %6.3f s cpu %9.0f lines/s", theirs.wall, theirs.cpu,
+                    theirs.cpu > 0 ? lines / theirs.cpu : 0.0);
     else
-        std::printf("   cpp not available");
+        std::printf(" | cpp not available");
     std::printf("\n");
 }
 

@@ -1,10 +1,9 @@
 // Section items: their byte buffers, sizes, encodings, marking and the label text.
 #include "objfile/VobjInsn.h"
 
-#include <cstdio>
-
 #include "objfile/VobjModule.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -25,11 +24,18 @@ void VobjInsn::mark(bool value)
             operand->mark(value);
 }
 
+MemoryArena *VobjInsn::ownArena() const
+{
+    // Grown buffers go where the item's fragment lives, whatever arena is current, so they
+    // are released with the item's module and not with some other owner's arena.
+    return fragment ? fragment->items.get_allocator().arena() : vobjCurrentArena();
+}
+
 void VobjInsn::appendByte(uint8_t byte)
 {
     if (byteCount + 1 >= byteCapacity) {
         const int32_t capacity = byteCapacity * 2;
-        auto *grown = static_cast<uint8_t *>(arenaAllocate(uint32_t(capacity)));
+        auto *grown = static_cast<uint8_t *>(ownArena()->allocate(size_t(capacity)));
         std::memcpy(grown, bytes, size_t(byteCount));
         bytes = grown;
         byteCapacity = capacity;
@@ -45,7 +51,7 @@ void VobjInsn::appendBytes(const uint8_t *data, uint32_t count)
             capacity *= 2;
         if (capacity > uint64_t(INT32_MAX))
             throw std::bad_alloc();
-        auto *grown = static_cast<uint8_t *>(arenaAllocate(uint32_t(capacity)));
+        auto *grown = static_cast<uint8_t *>(ownArena()->allocate(size_t(capacity)));
         std::memcpy(grown, bytes, size_t(byteCount));
         bytes = grown;
         byteCapacity = int32_t(capacity);

@@ -45,7 +45,7 @@ private:
     static int32_t operandValue(VobjExpr *operand);
 };
 
-// Instruction-set fields of a processor item, for readers that hold a VobjInsn.
+// The MSP430 instruction an item is, or null for any other item.
 inline VobjMSP430Insn *vobjMSP430Insn(VobjInsn *item)
 {
     return vobjCast<VobjMSP430Insn>(item);

@@ -73,7 +73,10 @@ void VobjFragment::mark(bool value)
 
 VobjFragment *VobjSection::newFragment()
 {
+    // The fragment belongs where the section's own containers live (its module's arena).
+    MemoryArena *previous = setCurrentArena(fragments.get_allocator().arena());
     currentFragment = new VobjFragment(this);
+    setCurrentArena(previous);
     fragments.push_back(currentFragment);
     return currentFragment;
 }

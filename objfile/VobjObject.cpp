@@ -11,9 +11,15 @@ VobjLocus *vobjMarkLocus = nullptr;
 
 MemoryArena *vobjCurrentArena()
 {
-    if (!currentArena())
+    // The core offers no plain query: swapping out and back reads the current arena.
+    MemoryArena *current = setCurrentArena(nullptr);
+    if (!current) {
+        setCurrentArena(nullptr);
         arenaAllocate(8); // makes an arena current, as any first model allocation would
-    return currentArena();
+        current = setCurrentArena(nullptr);
+    }
+    setCurrentArena(current);
+    return current;
 }
 
 void VobjObject::setScope(VobjScope *newScope)

@@ -102,6 +102,27 @@ TEST_F(VobjModel, ItemBytesGrowAndEncode)
     EXPECT_EQ(address->byteAt(1), 0x23);
 }
 
+TEST_F(VobjModel, ItemBuffersAndFragmentsStayWithTheirModule)
+{
+    VobjSection *s = module->newSection(vobjIntern("data"));
+    auto *item = new VobjDefBytesInsn(new VobjConstExpr(0), 1);
+    s->appendInsn(item);
+    {
+        // Another owner's arena is current while the item grows and a fragment is made.
+        MemoryArena other;
+        MemoryArena *before = setCurrentArena(&other);
+        for (int i = 0; i < 40; ++i)
+            item->appendByte(uint8_t(i));
+        s->newFragment();
+        setCurrentArena(before);
+        other.releaseAll();
+    }
+    EXPECT_EQ(item->byteAt(39), 39);
+    EXPECT_EQ(item->byteAt(0), 0);
+    EXPECT_EQ(s->fragments.size(), 2u);
+    EXPECT_EQ(s->fragments[1]->section, s);
+}
+
 TEST_F(VobjModel, SetScopeKeepsTheFirstScope)
 {
     auto *first = new VobjScope(VobjScopeBlock, nullptr, nullptr);

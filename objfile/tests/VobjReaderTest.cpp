@@ -204,7 +204,7 @@ TEST_P(VobjReaderRefuses, WithItsMessage)
     MemoryArena *previous = setCurrentArena(&callers);
     EXPECT_EQ(readError(GetParam().bytes), GetParam().message);
     // Whatever the failure, the caller's arena is current again.
-    EXPECT_EQ(currentArena(), &callers);
+    EXPECT_EQ(vobjCurrentArena(), &callers);
     setCurrentArena(previous);
 }
 
@@ -319,13 +319,13 @@ TEST(VobjReader, FailedReadReleasesTheModuleArena)
     // The module is made, then the read fails: its arena must not stay current and the
     // caller's arena holds nothing but the module object.
     EXPECT_THROW(vobjReadBytes(withSection({VobjDrop})), HException);
-    EXPECT_EQ(currentArena(), &callers);
+    EXPECT_EQ(vobjCurrentArena(), &callers);
     EXPECT_LT(callers.used() - usedBefore, 1024u);
     VobjTestBytes b;
     b.moduleScope();
     VobjModule *m = vobjReadBytes(b.file());
     ASSERT_NE(m, nullptr);
-    EXPECT_EQ(currentArena(), &callers);
+    EXPECT_EQ(vobjCurrentArena(), &callers);
     VobjModule::releaseData(m);
     setCurrentArena(previous);
 }

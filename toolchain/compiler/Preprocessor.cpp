@@ -118,10 +118,7 @@ void Preprocessor::openInputFile(const std::string &path, bool cMode)
     m_baseDirectory = slash == std::string::npos ? std::string("./") : full.substr(0, slash + 1);
     m_dependencies.push_back(full);
 
-    int fd;
-    do
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    while (fd < 0 && errno == EINTR);
+    const int fd = openSourceFile(path);
     if (fd < 0) {
         writeDiagnosticLocation(0, 3) << "can't open input file '" << path << "'" << std::endl;
         throw ToolExit(1);

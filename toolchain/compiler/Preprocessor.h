@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 struct PpMacro;
@@ -132,7 +131,7 @@ private:
     PpMacro *lookupMacro(std::string_view name, bool create);
     void defineMacro(PpRow &row, std::size_t at);
     void defineOrUndefineMacro(PpRow &row, char letter);
-    bool expandRow(PpRow &row, std::size_t from, const char *pseudoName, int flags);
+    void expandRow(PpRow &row, std::size_t from, const char *pseudoName, int flags);
     void expandFrom(PpRow &row, std::size_t from, int flags);
     bool expandFunctionLike(PpRow &row, std::size_t &i, PpMacro &macro, int flags);
     PpToken builtinValue(const PpMacro &macro, const PpToken &at);
@@ -157,7 +156,6 @@ private:
     std::vector<std::string> m_dependencies;
     std::string m_output;
     std::size_t m_madeText = 0;
-    std::unordered_set<std::string> m_names;
     PpTextArena m_permanentText;
     PpTextArena m_lineText;
     PpRow m_row;

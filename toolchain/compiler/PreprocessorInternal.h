@@ -52,6 +52,9 @@ enum PpCode {
     CodeStdcHosted,
 };
 
+// Opens a source for reading; -1 when it cannot be opened or is a directory.
+int openSourceFile(const std::string &path);
+
 // The texts of message directives and of "-D" errors: the tokens, with one blank before
 // each that had white space in front of it, the first excepted.
 std::string joinTokens(const PpRow &row, std::size_t from, std::size_t to);

@@ -296,16 +296,16 @@ std::uint32_t Preprocessor::hideSetUnion(std::uint32_t a, std::uint32_t b)
 
 // ---------------------------------------------------------------- expansion
 
-bool Preprocessor::expandRow(PpRow &row, std::size_t from, const char *pseudoName, int flags)
+void Preprocessor::expandRow(PpRow &row, std::size_t from, const char *pseudoName, int flags)
 {
     if (pseudoName == nullptr) {
         expandFrom(row, from, flags);
-        return true;
+        return;
     }
+    // The pseudo-source names the place of messages; it has no lines to read.
     pushTextSource(pseudoName, {});
     expandFrom(row, from, flags & ~ReadLines);
     popSource();
-    return true;
 }
 
 PpToken Preprocessor::builtinValue(const PpMacro &macro, const PpToken &at)

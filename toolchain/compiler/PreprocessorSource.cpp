@@ -3,10 +3,12 @@
 #include "toolchain/compiler/PreprocessorInternal.h"
 
 #include "core/HException.h"
+#include "core/NameTable.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -49,13 +51,28 @@ std::string slashes(std::string text)
     return text;
 }
 
-int openForReading(const std::string &path)
+} // namespace
+
+// A directory opens on POSIX but is no source: it counts as not found.
+int openSourceFile(const std::string &path)
 {
     int fd;
     do
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     while (fd < 0 && errno == EINTR);
+    struct stat info {};
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
     return fd;
+}
+
+namespace {
+
+int openForReading(const std::string &path)
+{
+    return openSourceFile(path);
 }
 
 } // namespace
@@ -97,7 +114,9 @@ void PpTextArena::reset()
 
 const char *Preprocessor::internName(std::string_view text)
 {
-    return m_names.emplace(text).first->c_str();
+    // Mode 2 keeps the case: file systems here are case-sensitive, and diagnostics, #line
+    // and debug information must name the file as it is.
+    return ::internNameN(text.data(), static_cast<int>(text.size()), 2)->text;
 }
 
 void Preprocessor::pushFileSource(const char *name, int fd, const std::string &path)

@@ -75,7 +75,7 @@ TEST_F(Diagnostics, ErrorLineHasPlaceLetterAndFourDigits)
     EXPECT_EQ(m_out.str(), "t.c(12): error E2050: undeclared identifier 'x'\n");
     EXPECT_EQ(m_diagnostics.errorCount(), 1);
     reportErrorAt({1, 0, nullptr}, 2054);
-    EXPECT_EQ(m_out.str().substr(m_out.str().find('\n') + 1), "<no file>: error E2054: illegal expression\n");
+    EXPECT_EQ(m_out.str().substr(m_out.str().find('\n') + 1), "<no file>(1): error E2054: illegal expression\n");
 }
 
 TEST_F(Diagnostics, WarningsObeyWAndWe)

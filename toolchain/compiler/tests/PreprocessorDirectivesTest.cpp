@@ -272,6 +272,20 @@ TEST(PreprocessorDirectives, IncludeNestingWarnsAboveTenAndStopsAboveTwenty)
     EXPECT_EQ(warnings, 10u);
 }
 
+TEST(PreprocessorDirectives, MadeUpTextIsLimited)
+{
+    // Every two-line comment costs a "#line" line of the fixed text store.
+    std::string source;
+    for (int i = 0; i < 150000; ++i)
+        source += "a /*\n*/\n";
+    PpScratch scratch;
+    const PpResult r = scratch.text(source);
+    EXPECT_EQ(r.status, 10);
+    EXPECT_NE(r.diagnostics.find("fatal: too much preprocessed text (more than 2621440 characters\n"),
+              std::string::npos)
+        << r.diagnostics.substr(0, 200);
+}
+
 TEST(PreprocessorDirectives, UnreadableMainFileIsFatalWithStatusOne)
 {
     PpScratch scratch;
@@ -282,12 +296,20 @@ TEST(PreprocessorDirectives, UnreadableMainFileIsFatalWithStatusOne)
 
 TEST(PreprocessorDirectives, ReadFailureIsFatalNotEndOfFile)
 {
+    if (!QFile::exists(QStringLiteral("/proc/self/mem")))
+        GTEST_SKIP() << "no /proc";
     PpScratch scratch;
-    // A directory opens but cannot be read: that must not pass as an empty source.
-    QDir().mkpath("dir.c");
-    const PpResult r = scratch.run("dir.c");
+    // Reading this process's memory at offset 0 fails: that must not pass as an empty source.
+    const PpResult r = scratch.run("/proc/self/mem");
     EXPECT_EQ(r.status, -1);
-    EXPECT_NE(r.diagnostics.find("can't read file dir.c"), std::string::npos) << r.diagnostics;
+    EXPECT_NE(r.diagnostics.find("can't read file /proc/self/mem"), std::string::npos) << r.diagnostics;
+    // A directory is no source at all.
+    QDir().mkpath("dir.c");
+    EXPECT_EQ(scratch.run("dir.c").status, 1);
+    scratch.write("t.c", "#include \"sub\"\n");
+    QDir().mkpath("sub");
+    EXPECT_NE(scratch.run("t.c", {"-I"}).diagnostics.find("can't find include file \"sub\""),
+              std::string::npos);
 }
 
 } // namespace

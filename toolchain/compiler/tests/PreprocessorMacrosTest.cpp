@@ -102,9 +102,10 @@ TEST(PreprocessorMacros, BuiltinsUseTheStartTimeAndTheFileBeingRead)
     PpScratch scratch;
     scratch.write("h.h", "__FILE__ __LINE__\n");
     scratch.write("t.c", "__DATE__ __TIME__\n#include \"h.h\"\n__FILE__ __LINE__\n");
-    const PpResult r = scratch.run("t.c", {"-I"});
     // PpScratch starts the clock at 0, which is 1 Jan 1970 in UTC.
     setenv("TZ", "UTC", 1);
+    tzset();
+    const PpResult r = scratch.run("t.c", {"-I"});
     EXPECT_EQ(body(r.output), "\"Jan  1 1970\" \"00:00:00\"\n\"" + scratch.path() + "/h.h\" 1\n\"t.c\" 3\n");
 }
 

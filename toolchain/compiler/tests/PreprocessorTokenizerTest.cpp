@@ -144,6 +144,19 @@ TEST(PreprocessorTokenizer, BlockBoundariesAreInvisible)
     }
 }
 
+TEST(PreprocessorTokenizer, CommentLongerThanTheBufferIsDropped)
+{
+    // The tokens before the comment stay valid while the buffer makes room for the rest.
+    std::string comment;
+    for (int i = 0; i < 20000; ++i)
+        comment += "comment text of line " + std::to_string(i) + "\n";
+    PpScratch scratch;
+    const PpResult r = scratch.text("before1 before2 /* " + comment + " */ after\nnext\n");
+    EXPECT_EQ(r.status, 0) << r.diagnostics;
+    EXPECT_EQ(body(r.output), "before1 before2 after\nnext\n");
+    EXPECT_NE(r.output.find("#line 20002 \"t.c\"\nnext"), std::string::npos);
+}
+
 TEST(PreprocessorTokenizer, LargeFileWithManyLinesStreams)
 {
     std::string source;

@@ -1,0 +1,215 @@
+// The writer's encodings and canonical layout against known bytes, and its failures: a pool
+// the reader would refuse and files that cannot be written leave nothing behind.
+#include "core/HException.h"
+#include "objfile/VobjCodes.h"
+#include "objfile/VobjMSP430Insn.h"
+#include "objfile/VobjWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes bytesOf(const HByteStream &stream)
+{
+    return Bytes(stream.start(), stream.end());
+}
+
+std::string hex(const Bytes &bytes)
+{
+    std::string text;
+    char buffer[4];
+    for (uint8_t b : bytes) {
+        std::snprintf(buffer, sizeof buffer, "%02X ", b);
+        text += buffer;
+    }
+    if (!text.empty())
+        text.pop_back();
+    return text;
+}
+
+// A module built the way a tool builds one: its objects live in its own arena.
+class ModuleBuilder {
+public:
+    ModuleBuilder() : module(new VobjModule), m_previous(setCurrentArena(module->arena())) {}
+    ~ModuleBuilder()
+    {
+        setCurrentArena(m_previous);
+        VobjModule::releaseData(module);
+    }
+    VobjModule *module;
+
+private:
+    MemoryArena *m_previous;
+};
+
+std::string written(VobjModule *module, bool breaks = true)
+{
+    VobjWriter writer(breaks);
+    module->write(writer);
+    return hex(bytesOf(writer.finish()));
+}
+
+struct NumberCase {
+    int64_t value;
+    const char *bytes;
+};
+
+class VobjWriterNumber : public testing::TestWithParam<NumberCase> {};
+
+TEST_P(VobjWriterNumber, EncodesSignificantBytesMostSignificantFirst)
+{
+    VobjWriter writer(false);
+    writer.writeNumber(GetParam().value);
+    writer.writeCode(VobjDrop);
+    EXPECT_EQ(hex(bytesOf(writer.bytes())), std::string(GetParam().bytes) + " 4F");
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, VobjWriterNumber,
+    testing::Values(NumberCase{0, "00"}, NumberCase{7, "07"}, NumberCase{8, "08 01 08"},
+        NumberCase{255, "08 01 FF"}, NumberCase{256, "08 02 01 00"}, NumberCase{300, "08 02 01 2C"},
+        NumberCase{0x100000000LL, "08 05 01 00 00 00 00"},
+        NumberCase{-1, "08 08 FF FF FF FF FF FF FF FF"},
+        NumberCase{INT64_MIN, "08 08 80 00 00 00 00 00 00 00"}));
+
+TEST(VobjWriter, StringsArePooledAnewEachTimeAndNullIsOneByte)
+{
+    VobjWriter writer(false);
+    VobjName name = vobjIntern("abc");
+    writer.writeString(nullptr);
+    writer.writeString(name);
+    writer.writeString(name);
+    writer.writeText("", 0);
+    for (int i = 0; i < 4; ++i)
+        writer.writeCode(VobjDrop);
+    EXPECT_EQ(writer.poolSize(), 6u);
+    EXPECT_EQ(hex(bytesOf(writer.finish())),
+        "06 26 61 62 63 61 62 63 "
+        "09 00 03 23 03 03 23 06 00 23 4F 4F 4F 4F");
+}
+
+TEST(VobjWriter, ExampleModuleWritesTheKnownBytes)
+{
+    ModuleBuilder b;
+    VobjSection *text = b.module->newSection(vobjIntern("text"));
+    auto *item = new VobjDefBytesInsn(newConstExpr(65), 1);
+    item->address = 0x100;
+    item->encode();
+    text->appendInsn(item);
+    EXPECT_EQ(written(b.module),
+        "05 26 74 65 78 74 41 09 09 09 4A 4E 00 21 4F 66 00 04 23 28 01 21 01 20 27 32 08 02 01 00 37 01 63 "
+        "08 01 41 01 2C 04 01 23 38");
+}
+
+TEST(VobjWriter, EmptyModuleHasPoolPrefixScopeAndEndOfInfo)
+{
+    ModuleBuilder b;
+    EXPECT_EQ(written(b.module), "00 26 09 09 09 4A 4E 00 21 4F 66");
+    ModuleBuilder c;
+    c.module->linkOrderPriority = 20;
+    EXPECT_EQ(written(c.module), "00 26 09 09 09 4A 4E 00 21 4F 66 08 01 14 58");
+}
+
+TEST(VobjWriter, EqualStackOffsetsAreWrittenOnceAndMarkersNumberedAtFirstMention)
+{
+    ModuleBuilder b;
+    VobjSection *code = b.module->newSection(vobjIntern("c"));
+    auto *label = new VobjMarker();
+    for (int i = 0; i < 2; ++i) {
+        auto *jump = new VobjMSP430Insn(0x3C00, new VobjMarkerExpr(label), nullptr, false);
+        jump->stackOffset = -2;
+        code->appendInsn(jump);
+    }
+    code->appendInsn(label);
+    // JMP (marker 0), JMP (marker 0), then the label defines marker 0: ADJUST_STACK once.
+    EXPECT_EQ(written(b.module, false),
+        "01 26 63 09 09 09 4A 4E 00 21 4F 66 00 01 23 28 01 21 01 20 27 "
+        "08 08 FF FF FF FF FF FF FF FE 63 00 25 09 08 02 3C 00 2D "
+        "00 25 09 08 02 3C 00 2D "
+        "01 63 09 00 24");
+}
+
+TEST(VobjWriter, PoolBeyondTheReadersLimitIsFatal)
+{
+    VobjWriter writer(false);
+    std::string big(VobjMaxPoolLength, 'x');
+    writer.writeText(big.data(), uint32_t(big.size()));
+    writer.writeCode(VobjDrop);
+    EXPECT_THROW(writer.writeText("y", 1), HException);
+}
+
+TEST(VobjWriter, NestingBeyondTheReadersStackIsRefused)
+{
+    ModuleBuilder b;
+    // A chain of symbols each defined by the next: every level keeps entries on the stack.
+    VobjSymbol *previous = nullptr;
+    for (int i = 0; i < 120; ++i) {
+        auto *symbol = new VobjSymbol(vobjIntern("s" + std::to_string(i)));
+        symbol->value = previous ? static_cast<VobjExpr *>(new VobjSymbolExpr(previous)) : newConstExpr(1);
+        b.module->addSymbol(symbol);
+        previous = symbol;
+    }
+    b.module->addPublic(previous);
+    VobjWriter writer(false);
+    b.module->write(writer);
+    EXPECT_THROW(writer.finish(), HException);
+}
+
+class VobjWriterFile : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/vobjwriterXXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override
+    {
+        std::remove((dir + "/out.kxo").c_str());
+        rmdir(dir.c_str());
+    }
+    std::string dir;
+};
+
+TEST_F(VobjWriterFile, WritesTheFinishedBytesAndReplacesAnOldFile)
+{
+    const std::string path = dir + "/out.kxo";
+    std::ofstream(path) << "old";
+    ModuleBuilder b;
+    VobjWriter writer(true);
+    b.module->write(writer);
+    writer.writeFile(path);
+    std::ifstream in(path, std::ios::binary);
+    Bytes data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(hex(data), "00 26 09 09 09 4A 4E 00 21 4F 66");
+}
+
+TEST_F(VobjWriterFile, FailuresLeaveNoPartialFileAndKeepTheOldOne)
+{
+    ModuleBuilder b;
+    VobjWriter writer(true);
+    b.module->write(writer);
+    EXPECT_THROW(writer.writeFile(dir + "/missing/out.kxo"), HException);
+
+    const std::string path = dir + "/out.kxo";
+    std::ofstream(path) << "old";
+    chmod(dir.c_str(), 0500);
+    if (access(dir.c_str(), W_OK) == 0) {
+        chmod(dir.c_str(), 0700);
+        GTEST_SKIP() << "running with rights that ignore directory permissions";
+    }
+    EXPECT_THROW(writer.writeFile(path), HException);
+    chmod(dir.c_str(), 0700);
+    std::ifstream in(path);
+    std::string content;
+    in >> content;
+    EXPECT_EQ(content, "old");
+}
+
+} // namespace
