@@ -188,11 +188,13 @@ TEST(Link, ProgramLinksIntoBinaryWithMapAndEntry)
     EXPECT_TRUE(contains(r.output, "\nSYMBOLS BY NAME\n\n"));
     EXPECT_TRUE(contains(r.output, "    c000 CODE       start               \n")) << r.output;
     EXPECT_TRUE(contains(r.output, "    c00c CODE       helper              \n"));
-    EXPECT_TRUE(contains(r.output, "    c00e            ___end_CODE         \n"));
-    // unused_in_b shares helper's fragment, so it is linked; by value it follows helper.
+    // Only what the marking reached is listed: no section symbol nobody uses, no label
+    // that merely shares a linked fragment.
+    EXPECT_FALSE(contains(r.output, "___end_CODE"));
+    EXPECT_FALSE(contains(r.output, "unused_in_b"));
     const size_t byValue = r.output.find("SYMBOLS BY VALUE");
     ASSERT_NE(byValue, std::string::npos);
-    EXPECT_LT(r.output.find("helper", byValue), r.output.find("unused_in_b", byValue));
+    EXPECT_LT(r.output.find("start", byValue), r.output.find("helper", byValue));
 }
 
 TEST(Link, VerbosePhasesInOrder)
@@ -505,17 +507,22 @@ TEST(Link, ImageFormatsAgreeUnderObjcopy)
                                      "-TCODE=c000-ffdf", "-TINTVEC=ffe0-ffff"});
         ASSERT_EQ(r.status, 0) << format << r.diagnostics;
     }
-    const QByteArray binary = f.read("p.bin").mid(0xC000);
+    const QByteArray binary = f.read("p.bin");
+    ASSERT_EQ(binary.size(), 0x10000);
     for (const char *input : {"ihex", "srec"}) {
         const std::string source = f.path(std::string("p.") + (std::string(input) == "ihex" ? "hex" : "srec"));
         const std::string target = f.path(std::string("from_") + input + ".bin");
         const int status = QProcess::execute(objcopy, {"-I", input, "-O", "binary", QString::fromStdString(source),
                                                        QString::fromStdString(target)});
         ASSERT_EQ(status, 0) << input;
-        EXPECT_EQ(f.read(std::string("from_") + input + ".bin"), binary) << input;
+        // objcopy starts at the lowest address; compare the bytes the program defines.
+        const QByteArray converted = f.read(std::string("from_") + input + ".bin");
+        ASSERT_EQ(converted.size(), 0x4000) << input;
+        EXPECT_EQ(converted.left(14), binary.mid(0xC000, 14)) << input;
+        EXPECT_EQ(converted.right(2), binary.right(2)) << input;
     }
     const QByteArray txt = f.read("p.txt");
-    EXPECT_TRUE(txt.startsWith("@C000")) << txt.constData();
+    EXPECT_TRUE(txt.toUpper().startsWith("@C000\nB2 40 34 12")) << txt.constData();
     EXPECT_FALSE(txt.contains('\r')); // LF line ends on this platform
 }
 
