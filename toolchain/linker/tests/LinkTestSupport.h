@@ -2,8 +2,10 @@
 // references, instructions and data) and a linker run in-process with captured output.
 #pragma once
 
+#include "core/HException.h"
 #include "core/ToolDiagnostics.h"
 #include "objfile/MSP430InstructionSet.h"
+#include "objfile/VobjMSP430Reader.h"
 #include "objfile/VobjMSP430Insn.h"
 #include "toolchain/linker/HMSP430Linker.h"
 
@@ -74,6 +76,8 @@ public:
     void linkIf(VobjExpr *condition) { m_current->appendInsn(new VobjLinkIf(condition)); }
     void endLinkIf() { m_current->appendInsn(new VobjEndLinkIf); }
     void brk() { m_current->appendInsn(new VobjBreakInsn); }
+    // Starts a new fragment, as a break in the source does.
+    void fragment() { m_current->newFragment(); }
 
     VobjModule *module;
 
@@ -104,7 +108,7 @@ struct LinkResult {
 // arguments name files of their own.
 class LinkFixture {
 public:
-    LinkFixture() { QFile(path("in.kxo")).open(QIODevice::WriteOnly); }
+    LinkFixture() { (void)QFile(QString::fromStdString(path("in.kxo"))).open(QIODevice::WriteOnly); }
 
     std::string path(const std::string &name) const { return (m_dir.path() + "/").toStdString() + name; }
 

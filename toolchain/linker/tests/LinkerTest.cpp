@@ -225,7 +225,7 @@ TEST(Link, UnreachedFragmentsStayBehind)
     a.section("CODE");
     a.label("start");
     a.insn(msp::ret);
-    a.brk();
+    a.fragment();
     a.label("dead");
     a.insn(msp::nop);
     f.linker.injected = {a.module};
@@ -537,7 +537,7 @@ TEST(Archive, TableOfContentsReading)
     };
     const auto write = [&](const std::string &name, const QByteArray &bytes) {
         QFile file(QString::fromStdString(f.path(name)));
-        file.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     };
     QByteArray good;
@@ -562,7 +562,7 @@ TEST(Archive, TableOfContentsReading)
     HArchiveInputByteStream member(contents, contents.entries[1]);
     EXPECT_EQ(std::string(reinterpret_cast<const char *>(member.start()), member.size()), "def");
     contents.entries[1].size = 100; // runs past the end of the file
-    EXPECT_THROW(HArchiveInputByteStream(contents, contents.entries[1]), HException);
+    EXPECT_THROW((HArchiveInputByteStream{contents, contents.entries[1]}), HException);
     contents.close();
 
     write("short.kxa", good.left(8 + 72 + 10));
@@ -586,4 +586,25 @@ TEST(Archive, TableOfContentsReading)
     EXPECT_EQ(r.status, 0) << r.diagnostics;
     EXPECT_EQ(r.diagnostics, "mclink: warning: can't open archive file " + f.path("short.kxa")
                                  + "\nmclink: warning: can't open archive file " + f.path("magic.kxa") + "\n");
+}
+
+// The executable is the object format: the reader takes it back with its placed sections.
+TEST(Link, ExecutableReadsBack)
+{
+    LinkFixture f;
+    addProgram(f);
+    const LinkResult r = f.link({"-o", f.path("p.kxx"), "-TCODE=c000-ffdf", "-TINTVEC=ffe0-ffff", "-Aversion=3"});
+    ASSERT_EQ(r.status, 0) << r.diagnostics;
+    const QByteArray bytes = f.read("p.kxx");
+    ASSERT_FALSE(bytes.isEmpty());
+    const auto *begin = reinterpret_cast<const uint8_t *>(bytes.constData());
+    VobjMSP430Reader reader(begin, begin + bytes.size(), true);
+    VobjModule *module = reader.read();
+    ASSERT_NE(module, nullptr);
+    VobjSection *code = module->findSectionInfo(vobjIntern("CODE"));
+    ASSERT_NE(code, nullptr);
+    EXPECT_EQ(sectionContentStart(code), 0xC000);
+    EXPECT_EQ(sectionContentEnd(code), 0xC00E);
+    EXPECT_EQ(vobjNameText(module->attribute("version")), "3");
+    VobjModule::releaseData(module);
 }
