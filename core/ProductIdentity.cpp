@@ -17,6 +17,7 @@ int revision() { return 2; }
 QString versionText() { return QStringLiteral("3.1"); }
 QString platformName() { return QStringLiteral("MSP430"); }
 QString productFamilyTitle() { return QStringLiteral("Tarvex for MSP430"); }
+QString productFamilyName() { return QStringLiteral("Tarvex"); }
 QString productName() { return QStringLiteral("Kestrum"); }
 QString productTitle() { return currentTitle(); }
 void setProductTitle(const QString &title) { currentTitle() = title; }

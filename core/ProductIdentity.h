@@ -10,6 +10,7 @@ int revision();
 QString versionText();
 QString platformName();
 QString productFamilyTitle();
+QString productFamilyName();
 QString productName();
 QString productTitle();
 void setProductTitle(const QString &title);

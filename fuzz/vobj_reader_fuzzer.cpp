@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             VobjModule::releaseData(module);
         } catch (const HException &) {
         }
-        if (currentArena() != &callers)
+        if (vobjCurrentArena() != &callers)
             std::abort();
     }
     callers.releaseAll();

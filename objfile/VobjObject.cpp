@@ -11,15 +11,13 @@ VobjLocus *vobjMarkLocus = nullptr;
 
 MemoryArena *vobjCurrentArena()
 {
-    // The core offers no plain query: swapping out and back reads the current arena.
-    MemoryArena *current = setCurrentArena(nullptr);
-    if (!current) {
-        setCurrentArena(nullptr);
+    MemoryArena *arena = setCurrentArena(nullptr);
+    if (!arena) {
         arenaAllocate(8); // makes an arena current, as any first model allocation would
-        current = setCurrentArena(nullptr);
+        arena = setCurrentArena(nullptr);
     }
-    setCurrentArena(current);
-    return current;
+    setCurrentArena(arena);
+    return arena;
 }
 
 void VobjObject::setScope(VobjScope *newScope)

@@ -1,9 +1,12 @@
 // Macro registry and expansion. Date and time macros are stored empty and computed when expanded.
 #include "properties/MacroSystem.h"
 
+#include "core/ApplicationPaths.h"
 #include "core/FilePath.h"
 #include "core/HException.h"
 #include "core/ProductIdentity.h"
+#include "properties/EnvironmentPropertyValue.h"
+#include "properties/EnvironmentSettings.h"
 #include "properties/EscapedList.h"
 #include "properties/MacroPropertyClass.h"
 
@@ -266,6 +269,47 @@ QStringList MacroSystem::macroListText(const MacroMap &map)
     for (auto it = map.constBegin(); it != map.constEnd(); ++it)
         list.append(it.key() + QLatin1Char('=') + it.value());
     return list;
+}
+
+void defineSystemMacros(const QString &installationDirectory)
+{
+    MacroSystem *system = macroSystem();
+    if (!system)
+        return;
+    auto add = [system](const char *name, const QString &value, const char *description) {
+        system->addSystemMacro(QLatin1String(name), value, QLatin1String(description));
+    };
+    auto addPath = [system](const char *name, const QString &path, const char *description) {
+        system->addSystemPathMacro(QLatin1String(name), path, QLatin1String(description));
+    };
+    add("KestMajorVersion", QString::number(majorVersion()), "The major release version of software.");
+    add("KestMinorVersion", QString::number(minorVersion()), "The minor release version of software.");
+    add("KestRevision", QString::number(revision()), "The release revision of software.");
+    add("KestName", productTitle(), "The full name of kest.");
+    add("KestNameShort", productName(), "The short name of kest.");
+    add("Platform", platformName().toLower(), "The target platform.");
+    add("ProductName", QString(productTitle()).replace(productName(), productFamilyName()), "");
+    add("ProductNameShort", productFamilyName(), "The product name.");
+    addPath("KestDir", installationDirectory, "The install directory of the product.");
+    addPath("KestUserDir", userSettingsDirectory(), "The directory containing the user data.");
+    addPath("HomeDir", userProfileDirectory(), "Path to users home directory.");
+    addPath("DesktopDir", desktopDirectory(), "Path to users desktop directory.");
+    addPath("DocumentsDir", documentsDirectory(), "Path to users documents directory.");
+    addPath("KestExeName", QStringLiteral("kestrum"), "The filename of the kest executable.");
+    addPath("KestBuildToolExeName", QStringLiteral("projmake"), "The filename of the build tool executable.");
+    addPath("KestBuildToolName", QStringLiteral("Projmake"), "The name of the build tool executable.");
+    addPath("KestScriptToolExeName", QStringLiteral("jsrun"), "The filename of the script tool executable.");
+    addPath("KestScriptToolName", QStringLiteral("Jsrun"), "The name of the script tool executable.");
+    addPath("KestArchiveFileExt", QStringLiteral("kxr"), "The filename extension of a kest archive file.");
+    addPath("KestPackageFileExt", QStringLiteral("kxq"), "The filename extension of a kest package file.");
+    addPath("KestProjectFileExt", QStringLiteral("kxp"), "The filename extension of a kest project file.");
+    addPath("KestSessionFileExt", QStringLiteral("kxs"), "The filename extension of a kest session file.");
+
+    // Before the settings object exists (early start-up, console tools) there are none.
+    if (EnvironmentSettings *settings = environmentSettings()) {
+        if (PropertyValue *globals = settings->setting(EnvironmentSettings::MacrosGlobalMacros))
+            system->setGlobalMacrosText(globals->toStringList(false));
+    }
 }
 
 void definePackageDirectoryMacros(const QString &packagesDirectory)

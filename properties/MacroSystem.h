@@ -54,6 +54,11 @@ private:
 MacroSystem *macroSystem();
 void setMacroSystem(MacroSystem *system);
 
+// Defines the product, installation and user directory macros on the run's registry, then
+// loads the global macros from the environment settings when they exist. Called at start-up
+// and again by each main window once its product title is known.
+void defineSystemMacros(const QString &installationDirectory);
+
 // Defines PackagesDir, TargetsDir and SamplesDir and prepares the user's targets directory;
 // throws HException when the frequencies file cannot be made.
 void definePackageDirectoryMacros(const QString &packagesDirectory);

@@ -80,6 +80,8 @@ public:
     bool isPerConfiguration() const { return m_perConfiguration; }
     void setEditableEnumeration(bool editable) { m_editableEnumeration = editable; }
     void setSpecialValue(const QString &text) { m_specialValue = text; }
+    void setSuffix(const QString &text) { m_suffix = text; }
+    void setDefaultText(const QString &text) { m_default = text; }
 
     const QString &name() const { return m_name; }
     const QString &group() const { return m_group; }

@@ -1,10 +1,13 @@
 // Typed setters and readers of property values.
 #include "properties/PropertyValue.h"
 
+#include "properties/EnvironmentAction.h"
 #include "properties/EscapedList.h"
 #include "properties/PropertyClass.h"
 
+#include <QActionGroup>
 #include <QColor>
+#include <QCoreApplication>
 #include <QFont>
 #include <QRect>
 #include <QtGlobal>
@@ -14,7 +17,36 @@ PropertyValue::PropertyValue(PropertyClass *propertyClass)
 {
 }
 
-PropertyValue::~PropertyValue() = default;
+PropertyValue::~PropertyValue()
+{
+    delete m_actionGroup.data();
+}
+
+QActionGroup *PropertyValue::existingActionGroup() const
+{
+    return m_actionGroup.data();
+}
+
+QActionGroup *PropertyValue::actionGroup()
+{
+    if (m_actionGroup)
+        return m_actionGroup.data();
+    if (m_class->type() != PropertyClass::Boolean && m_class->type() != PropertyClass::Enumeration)
+        return nullptr;
+    auto *group = new QActionGroup(QCoreApplication::instance());
+    group->setExclusive(true);
+    m_actionGroup = group;
+    const QString current = value();
+    for (const QString &choice : m_class->enumerates()) {
+        auto *action = new EnvironmentAction(this, choice, group);
+        action->setCheckable(true);
+        // Checked before the action reacts to toggling, so building the group stores nothing.
+        action->setChecked(current == choice);
+        action->setText(choice);
+        action->connectToOwner();
+    }
+    return group;
+}
 
 QString PropertyValue::describe() const
 {

@@ -2,10 +2,12 @@
 // text by the rules of the value's class, so every store keeps plain text.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 class PropertyClass;
+class QActionGroup;
 class QColor;
 class QFont;
 class QRect;
@@ -39,6 +41,11 @@ public:
     QColor toColor() const;
 
     void setToDefault();
+    // Boolean and Enumeration values only: one exclusive toggle action per choice, made on
+    // first request and owned by the value; null for any other type.
+    QActionGroup *actionGroup();
+    // The group when it was made, without making it.
+    QActionGroup *existingActionGroup() const;
     PropertyClass *propertyClass() const { return m_class; }
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     void setAuxiliaryFlag(bool on) { m_auxiliary = on; }
@@ -51,6 +58,8 @@ private:
     bool m_readOnly;
     bool m_auxiliary = false;
     PropertyClass *m_class;
+    // Also a child of the application object, which may be destroyed first.
+    QPointer<QActionGroup> m_actionGroup;
 };
 
 // A value that keeps its text in itself; made for display and thrown away, so it is always

@@ -190,13 +190,19 @@ TEST_F(VobjWriterFile, WritesTheFinishedBytesAndReplacesAnOldFile)
     EXPECT_EQ(hex(data), "00 26 09 09 09 4A 4E 00 21 4F 66");
 }
 
-TEST_F(VobjWriterFile, FailuresLeaveNoPartialFileAndKeepTheOldOne)
+TEST_F(VobjWriterFile, AnUnwritableDirectoryIsReported)
 {
     ModuleBuilder b;
     VobjWriter writer(true);
     b.module->write(writer);
     EXPECT_THROW(writer.writeFile(dir + "/missing/out.kxo"), HException);
+}
 
+TEST_F(VobjWriterFile, FailuresLeaveNoPartialFileAndKeepTheOldOne)
+{
+    ModuleBuilder b;
+    VobjWriter writer(true);
+    b.module->write(writer);
     const std::string path = dir + "/out.kxo";
     std::ofstream(path) << "old";
     chmod(dir.c_str(), 0500);
