@@ -1,0 +1,197 @@
+// The linker object: every piece of state of one link and the virtual operations where a
+// processor's linker adds its rules; the phases, placement and output live in their own files.
+#pragma once
+
+#include "objfile/VobjModule.h"
+
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+class CodeBuffer;
+class ToolDiagnostics;
+
+// Ends the run with an exit status; thrown by every path the program stops on, caught by
+// HLinker::run, so the status reaches main without a process exit from deep inside.
+struct LinkStop {
+    int status;
+};
+
+struct AddressRange {
+    uint32_t low;
+    uint32_t high; // inclusive
+};
+
+// The sections of one -T option laid out one after another through its address ranges.
+class AddressRangeGroup {
+public:
+    void reset();
+    void seek(uint32_t address);
+    // False when the item did not fit and the next range became current: the caller places
+    // the fragment again from there.
+    bool allocate(uint32_t size);
+
+    std::vector<AddressRange> ranges;
+    std::vector<VobjName> sectionNames;
+    uint32_t highestBound = 0;
+    size_t currentRange = 0;
+    uint32_t currentAddress = 0;
+};
+
+struct SectionInfo {
+    int32_t placedAddress = 0;
+    bool placed = false;
+    AddressRangeGroup *group = nullptr;
+    VobjSymbol *beginSymbol = nullptr;
+    VobjSymbol *endSymbol = nullptr;
+};
+
+// Lowest address and highest address + size over the placed items; 0 when none is placed.
+int32_t sectionContentStart(VobjSection *section);
+int32_t sectionContentEnd(VobjSection *section);
+
+// The item's first to fourth operand; any other index is a fault of the caller.
+VobjExpr *vobjItemExpr(VobjInsn *item, int index);
+
+// Renames the module's sections called from; the LINKER's -R option.
+void renameModuleSection(VobjModule *module, VobjName from, VobjName to);
+
+class HLinker {
+public:
+    HLinker();
+    HLinker(const HLinker &) = delete;
+    HLinker &operator=(const HLinker &) = delete;
+    virtual ~HLinker();
+
+    // The whole program: parse, link, write. Returns the exit status.
+    int run(int argc, char **argv);
+    // Where progress lines and the map go when no map file is named; standard output.
+    void setOutputStream(std::ostream *stream) { m_out = stream; }
+
+    // Virtual operations in their slot order.
+    virtual void reportDuplicatePublic(VobjSymbol *entering, VobjSymbol *known);
+    virtual void beforeAddressResolution() {}
+    virtual bool afterAddressResolution() { return false; }
+    virtual void afterMarking() {}
+    virtual void beforeDoLink() {}
+    virtual void beforeMapListing() {}
+    virtual void checkOverlappingSections();
+    virtual void checkSectionLimits() {}
+    virtual void writeOutput() = 0;
+    virtual bool processOption(const std::string &arg)
+    {
+        (void)arg;
+        return false;
+    }
+    virtual void beforeOptions() {}
+    virtual void beginResolutionRound() {}
+    virtual bool endResolutionRound() { return false; }
+    virtual void oneArgumentHook(void *) {}
+    virtual int memorySpace(uint32_t sectionKind) = 0;
+    virtual void afterObjectsRead() {}
+    // Whether control can run on from the instruction into the next item; the optimiser's
+    // knowledge, which the fragment cutting needs before any optimiser exists.
+    virtual bool fallsThrough(VobjProcessorInsn *insn) = 0;
+
+    // Helpers of the phases.
+    VobjSymbol *findPublic(VobjName name) const;
+    void breakApartFragments();
+    int32_t sectionEnd(VobjName sectionName);
+    VobjSymbol *makeSectionSymbol(VobjSection *section, const std::string &prefix);
+    VobjSection *findLinkSection(VobjName name) const;
+
+    void parseAddressRanges(const std::string &text);
+    bool resolveAddresses(bool relax, bool worstCase);
+    void placeSection(VobjSection *section, bool relax, bool worstCase);
+    void checkGroupOverflow();
+
+    void addSectionSymbols(VobjSection *section);
+    void resolveUndefined(VobjSymbol *symbol);
+
+    void transferAttributes();
+    void writeLinkOutput();
+    void printMapSymbols(std::ostream &out, const std::vector<VobjSymbol *> &symbols);
+    void writeExecutable(const std::string &path);
+    void writeImage(CodeBuffer &buffer);
+
+    // Output sections sorted by their name text, the order the image and encoding use.
+    std::vector<VobjSection *> outputSectionsByName() const;
+
+    VobjModule *outputModule() const { return m_outputModule; }
+    VobjSymbol *entrySymbol() const { return m_entrySymbol; }
+    const std::map<VobjName, SectionInfo> &sectionInfo() const { return m_sectionInfo; }
+
+protected:
+    // Reports a warning, or an error under -we; silent under -w unless forced.
+    std::ostream *warnOrError(bool evenWhenSuppressed);
+    ToolDiagnostics &diag() const;
+    int errorCount() const;
+    std::ostream &out() const { return *m_out; }
+    void progress(const char *line);
+    [[noreturn]] void stop(int status) const { throw LinkStop{status}; }
+    [[noreturn]] void fatal(const std::string &message) const;
+
+    void parseArguments(int argc, char **argv);
+    void printUsage();
+    void defineSymbol(const std::string &value);
+    void runPhases();
+    void readObjectFiles();
+    void readArchives();
+    void readArchive(const std::string &path);
+    void collectPublics();
+    void findEntrySymbol();
+    void markReachable();
+    void checkRequiredPlacement();
+    void transferFragments();
+    void processLinkIf();
+
+public:
+    // Option state.
+    bool debugFlag = false;
+    bool verbose = false;
+    bool versionFlag = false;
+    bool mapFlag = false;
+    bool suppressWarnings = false;
+    bool warningsAsErrors = false;
+    bool automaticLibraries = true;
+    std::string outputFormat = "kxx";
+    std::string mapFileName;
+    std::string outputFileName;
+    bool outputFileSet = false;
+    std::string programName;
+    int32_t optimizationLevel = 0;
+    std::vector<std::string> optimizerOptions;
+    std::string libraryDirectory = ".";
+    std::string entryName;
+    std::vector<std::string> objectPaths;
+    std::vector<std::string> archivePaths;
+    std::vector<VobjName> libraryNames; // in order of first mention
+    std::set<VobjName> keptSymbols;
+    std::vector<VobjName> keptSymbolOrder;
+    std::vector<std::pair<VobjName, VobjName>> renames;
+    std::map<VobjName, VobjName> attributes;
+    std::map<VobjName, uint32_t> sectionFlags;
+    std::vector<std::unique_ptr<AddressRangeGroup>> groups;
+    std::set<VobjName> groupedSectionNames;
+    std::vector<VobjName> placementOrder;
+    std::map<VobjName, AddressRangeGroup *> sectionGroups;
+
+    // Link state.
+    std::vector<VobjModule *> modules;
+    std::vector<VobjModule *> archiveModules;
+    std::map<VobjName, VobjSymbol *> publics;
+
+protected:
+    VobjModule *m_outputModule = nullptr;
+    VobjSymbol *m_entrySymbol = nullptr;
+    std::set<VobjName> m_reportedUndefined;
+    std::map<VobjName, SectionInfo> m_sectionInfo;
+    std::vector<std::unique_ptr<AddressRangeGroup>> m_ownGroups; // of unplaced sections
+    std::vector<std::vector<std::pair<uint32_t, uint32_t>>> m_spaces; // overlap intervals
+    bool m_changed = false;
+    int m_placedErrors = 0; // errors written with a source place instead of the program name
+    std::ostream *m_out;
+};

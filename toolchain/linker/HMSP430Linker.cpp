@@ -1,0 +1,125 @@
+// MSP430 rules of the linker: -mcpux/-m64k/-m1m, the 64 KiB and 1 MiB address-space limits,
+// the output writers by -F, and which instructions end a run of straight-line code.
+#include "toolchain/linker/HMSP430Linker.h"
+
+#include "core/ToolDiagnostics.h"
+#include "objfile/CodeBuffer.h"
+#include "objfile/MSP430InstructionSet.h"
+#include "objfile/VobjMSP430Insn.h"
+
+#include <ostream>
+
+HMSP430Linker::HMSP430Linker() = default;
+
+HMSP430Linker::~HMSP430Linker()
+{
+    vobjProcessorModeFlag = false;
+}
+
+void HMSP430Linker::beforeOptions()
+{
+    vobjProcessorModeFlag = false;
+}
+
+bool HMSP430Linker::processOption(const std::string &arg)
+{
+    if (arg == "-mcpux") {
+        cpuxSelected = true;
+        // Relaxation consults the program-wide mode: MOVA branches and 20-bit jumps.
+        vobjProcessorModeFlag = true;
+        return true;
+    }
+    if (arg == "-m64k") {
+        memoryModelKilobytes = 64;
+        return true;
+    }
+    if (arg == "-m1m") {
+        memoryModelKilobytes = 1024;
+        return true;
+    }
+    return false;
+}
+
+bool HMSP430Linker::uses20BitCodeAddresses() const
+{
+    return memoryModelKilobytes == 1024 || (cpuxSelected && memoryModelKilobytes == 0);
+}
+
+bool HMSP430Linker::fallsThrough(VobjProcessorInsn *insn)
+{
+    auto *msp = vobjMSP430Insn(insn);
+    if (!msp)
+        return true;
+    const uint32_t word = msp->opcodeWord();
+    const uint16_t w = msp->instructionWord();
+    if (msp->isJump())
+        return (w & 0xFC00) != Msp430Jmp;
+    if (!msp->isExtended()) {
+        if (w == Msp430Reti || w == Msp430Reta)
+            return false;
+        // MOVA into PC (BRA, RETA): the forms of bits 7-4 that load a register are 0-3
+        // (@Rs, @Rs+, &abs, x(Rs)), 8 (#imm) and 12 (Rs).
+        if (word < 0x1000 && msp430DestinationRegister(w) == Msp430PC) {
+            const unsigned group = (w >> 4) & 0xF;
+            if (group <= 3 || group == 8 || group == 12)
+                return false;
+        }
+    }
+    // MOV (and MOVX) with register PC as destination is a branch; RET is MOV @SP+,PC.
+    if (msp->isDoubleOperand() && (w & 0xF000) == 0x4000 && msp430DestinationMode(w) == 0
+        && msp430DestinationRegister(w) == Msp430PC)
+        return false;
+    return true;
+}
+
+void HMSP430Linker::checkSectionLimits()
+{
+    for (VobjSection *section : m_outputModule->sections) {
+        if (memorySpace(section->sectionKind()) > 4)
+            continue;
+        const uint32_t kind = section->sectionKind();
+        const uint64_t limit = kind > VobjSectionKindCode ? 0x10000 : uses20BitCodeAddresses() ? 0x100000 : 0x10000;
+        bool over = false;
+        for (VobjFragment *fragment : section->fragments) {
+            for (VobjInsn *item : fragment->items) {
+                const int32_t n = item->size();
+                if (n != 0 && item->address >= 0 && uint64_t(uint32_t(item->address)) + uint32_t(n) > limit) {
+                    over = true;
+                    break;
+                }
+            }
+            if (over)
+                break;
+        }
+        if (over) {
+            if (std::ostream *message = warnOrError(true))
+                *message << "section " << vobjNameView(section->name()) << ": overflows addressable space (max address "
+                         << limit << ")" << std::endl;
+        }
+    }
+}
+
+void HMSP430Linker::writeOutput()
+{
+    if (outputFormat == "kxx") {
+        writeExecutable(outputFileName);
+        return;
+    }
+    std::unique_ptr<CodeBuffer> buffer =
+        createCodeBuffer(QString::fromStdString(outputFormat), QString::fromStdString(outputFileName));
+    if (!buffer)
+        fatal("format -F" + outputFormat + " not recognised");
+    if (!buffer->ok())
+        fatal("can't open " + outputFileName + " for writing.");
+    writeImage(*buffer);
+    // The writer replaces the target only when every byte and the close succeeded.
+    if (!buffer->ok())
+        fatal("can't write to " + outputFileName + ": " + buffer->errorString().toStdString());
+}
+
+int mclinkMain(int argc, char **argv)
+{
+    ToolDiagnostics diagnostics(argc > 0 ? argv[0] : "mclink");
+    HMSP430Linker linker;
+    return linker.run(argc, argv);
+}

@@ -1,0 +1,27 @@
+// The one concrete linker of mclink: the MSP430 options, the address-space check, the
+// choice of output writer and the instruction knowledge the fragment cutting needs.
+#pragma once
+
+#include "toolchain/linker/HLinker.h"
+
+class HMSP430Linker : public HLinker {
+public:
+    HMSP430Linker();
+    ~HMSP430Linker() override;
+
+    void checkSectionLimits() override;
+    void writeOutput() override;
+    bool processOption(const std::string &arg) override;
+    int memorySpace(uint32_t) override { return 0; }
+    bool fallsThrough(VobjProcessorInsn *insn) override;
+    void beforeOptions() override;
+
+    // True for a 1 MiB code space, or MSP430X without a chosen code space.
+    bool uses20BitCodeAddresses() const;
+
+    bool cpuxSelected = false;
+    int memoryModelKilobytes = 0;
+};
+
+// The program: creates the diagnostics sink and the linker and runs the link.
+int mclinkMain(int argc, char **argv);

@@ -1,0 +1,152 @@
+// The end of a link: attributes into the output module, encoding, the linkage map, and the
+// executable or image file, which replaces its target only when written completely.
+#include "toolchain/linker/HLinker.h"
+
+#include "core/HException.h"
+#include "core/ToolDiagnostics.h"
+#include "objfile/CodeBuffer.h"
+
+#if __has_include("objfile/VobjWriter.h")
+#include "objfile/VobjWriter.h"
+#define TARVEX_HAVE_VOBJ_WRITER 1
+#endif
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <ostream>
+
+void HLinker::transferAttributes()
+{
+    for (VobjModule *module : modules)
+        for (const auto &[name, value] : module->attributes)
+            m_outputModule->setAttribute(name, value);
+    for (const auto &[name, value] : attributes)
+        m_outputModule->setAttribute(name, value);
+}
+
+std::vector<VobjSection *> HLinker::outputSectionsByName() const
+{
+    std::vector<VobjSection *> sections(m_outputModule->sections.begin(), m_outputModule->sections.end());
+    std::stable_sort(sections.begin(), sections.end(), [](VobjSection *a, VobjSection *b) {
+        return vobjNameView(a->name()) < vobjNameView(b->name());
+    });
+    return sections;
+}
+
+void HLinker::writeLinkOutput()
+{
+    beforeDoLink();
+    resolveAddresses(false, false);
+
+    progress("Info: Encode instructions...");
+    MemoryArena *previous = setCurrentArena(m_outputModule->arena());
+    for (VobjSection *section : outputSectionsByName())
+        for (VobjFragment *fragment : section->fragments)
+            for (VobjInsn *item : fragment->items) {
+                // Instructions append their words, so stale bytes of an earlier encoding go first.
+                if (item->objectClass() == VobjClass::ProcessorInsn)
+                    item->clearBytes();
+                item->encode();
+            }
+    setCurrentArena(previous);
+
+    beforeMapListing();
+    if (!mapFlag)
+        return;
+    std::ofstream file;
+    std::ostream *stream = &out();
+    if (!mapFileName.empty()) {
+        file.open(mapFileName, std::ios::out | std::ios::trunc);
+        if (!file) {
+            // The map is optional output: losing it costs the listing only.
+            diag().stream() << "Can't open " << mapFileName << " for writing" << std::endl;
+            return;
+        }
+        stream = &file;
+    }
+    std::vector<VobjSymbol *> symbols;
+    symbols.reserve(publics.size());
+    for (const auto &[name, symbol] : publics)
+        symbols.push_back(symbol);
+    std::stable_sort(symbols.begin(), symbols.end(), [](VobjSymbol *a, VobjSymbol *b) {
+        return vobjNameView(a->name()) < vobjNameView(b->name());
+    });
+    *stream << "\nSYMBOLS BY NAME\n\n";
+    printMapSymbols(*stream, symbols);
+    *stream << "\n\nSYMBOLS BY VALUE\n\n";
+    // Values are looked up once; a symbol the marking never reached keeps its place unread.
+    std::vector<std::pair<int64_t, VobjSymbol *>> byValue;
+    for (VobjSymbol *symbol : symbols)
+        byValue.emplace_back(symbol->marked ? symbol->evaluate().value : 0, symbol);
+    std::stable_sort(byValue.begin(), byValue.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (size_t i = 0; i < symbols.size(); ++i)
+        symbols[i] = byValue[i].second;
+    printMapSymbols(*stream, symbols);
+    stream->flush();
+    if (file.is_open()) {
+        file.close();
+        if (!file)
+            diag().stream() << "Can't write to " << mapFileName << std::endl;
+    }
+}
+
+void HLinker::printMapSymbols(std::ostream &stream, const std::vector<VobjSymbol *> &symbols)
+{
+    for (VobjSymbol *symbol : symbols) {
+        // The optimiser may have removed an unmarked symbol's label: its value is not read.
+        if (!symbol->marked)
+            continue;
+        const VobjValue v = symbol->evaluate();
+        if (!v.message.empty() || !symbol->value)
+            continue;
+        char line[64];
+        std::snprintf(line, sizeof line, "%8x ", unsigned(uint32_t(v.value)));
+        stream << line;
+        std::string section = v.section ? vobjNameText(v.section->name()) : std::string();
+        section.resize(std::max<size_t>(section.size(), 10), ' ');
+        std::string name = vobjNameText(symbol->name());
+        name.resize(std::max<size_t>(name.size(), 20), ' ');
+        stream << section << ' ' << name;
+        if (symbol->patchable)
+            stream << " (patchable)";
+        if (symbol->patched)
+            stream << " (patched)";
+        stream << '\n';
+    }
+}
+
+void HLinker::writeExecutable(const std::string &path)
+{
+#ifdef TARVEX_HAVE_VOBJ_WRITER
+    try {
+        VobjWriter writer(false);
+        m_outputModule->write(writer);
+        // Written through a temporary beside the target, which it replaces only when complete.
+        writer.writeFile(path);
+    } catch (const HException &e) {
+        fatal(e.message());
+    }
+#else
+    fatal("can't open " + path + " for writing. (no object writer in this build)");
+#endif
+}
+
+void HLinker::writeImage(CodeBuffer &buffer)
+{
+    for (VobjSection *section : outputSectionsByName())
+        for (VobjFragment *fragment : section->fragments)
+            for (VobjInsn *item : fragment->items) {
+                buffer.setAddress(uint32_t(item->address));
+                if (item->objectClass() == VobjClass::SpaceInsn)
+                    continue;
+                const int32_t n = item->size();
+                for (int32_t i = 0; i < n; ++i)
+                    buffer.putByte(item->byteAt(i));
+            }
+    uint32_t start = 0;
+    if (m_entrySymbol)
+        start = uint32_t(m_entrySymbol->evaluate().value);
+    buffer.finish(start);
+}

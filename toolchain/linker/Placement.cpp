@@ -1,0 +1,314 @@
+// Where the output sections go: -T address-range groups, the layout of fragments through
+// their ranges, the section symbols' values and relaxation until nothing moves.
+#include "toolchain/linker/HLinker.h"
+
+#include "core/ToolDiagnostics.h"
+
+#include <cstdlib>
+#include <ostream>
+
+namespace {
+
+// Relaxation only ever lengthens instructions, so it settles; the bound turns a fault in an
+// item's relaxation into an error instead of a hang.
+constexpr int maxResolutionRounds = 1000;
+
+bool parseHex(const std::string &text, uint32_t *value)
+{
+    std::string digits = text;
+    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
+        digits = digits.substr(2);
+    if (digits.empty() || digits.size() > 8)
+        return false;
+    char *end = nullptr;
+    const unsigned long v = std::strtoul(digits.c_str(), &end, 16);
+    if (*end != '\0')
+        return false;
+    *value = uint32_t(v);
+    return true;
+}
+
+std::vector<std::string> splitCommas(const std::string &text)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = text.find(',', start);
+        parts.push_back(text.substr(start, comma - start));
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    return parts;
+}
+
+} // namespace
+
+// ---- groups
+
+void AddressRangeGroup::reset()
+{
+    currentRange = 0;
+    currentAddress = ranges.empty() ? 0 : ranges.front().low;
+}
+
+void AddressRangeGroup::seek(uint32_t address)
+{
+    currentAddress = address;
+    currentRange = ranges.size();
+    for (size_t i = 0; i < ranges.size(); ++i) {
+        if (ranges[i].low <= address && address <= ranges[i].high) {
+            currentRange = i;
+            break;
+        }
+    }
+}
+
+bool AddressRangeGroup::allocate(uint32_t size)
+{
+    if (size == 0)
+        return true;
+    if (currentRange >= ranges.size()) {
+        currentAddress += size;
+        return true;
+    }
+    const uint64_t end = uint64_t(currentAddress) + size;
+    if (end <= uint64_t(ranges[currentRange].high) + 1) {
+        currentAddress = uint32_t(end);
+        return true;
+    }
+    if (currentRange + 1 < ranges.size()) {
+        ++currentRange;
+        currentAddress = ranges[currentRange].low;
+        return false;
+    }
+    // The last range overflows rather than losing the contents; the overflow check says so.
+    currentRange = ranges.size();
+    currentAddress += size;
+    return true;
+}
+
+// ---- -T
+
+void HLinker::parseAddressRanges(const std::string &text)
+{
+    auto group = std::make_unique<AddressRangeGroup>();
+    const size_t equals = text.find('=');
+    const std::string names = text.substr(0, equals);
+    if (equals != std::string::npos) {
+        const std::string list = text.substr(equals + 1);
+        size_t position = 0;
+        for (;;) {
+            const size_t dash = list.find('-', position);
+            uint32_t low = 0;
+            uint32_t high = 0;
+            if (dash == std::string::npos) {
+                diag().error() << "bad address range list for " << names << std::endl;
+                break;
+            }
+            const size_t comma = list.find(',', dash + 1);
+            if (!parseHex(list.substr(position, dash - position), &low)
+                || !parseHex(list.substr(dash + 1, comma == std::string::npos ? std::string::npos : comma - dash - 1),
+                             &high)) {
+                diag().error() << "bad address range list for " << names << std::endl;
+                break;
+            }
+            group->ranges.push_back({low, high});
+            if (high > group->highestBound)
+                group->highestBound = high;
+            if (comma == std::string::npos)
+                break;
+            position = comma + 1;
+        }
+    }
+    if (errorCount() == 0 && group->ranges.empty())
+        diag().error() << "bad address range list for " << text << std::endl;
+    for (const std::string &name : splitCommas(names)) {
+        const VobjName interned = vobjIntern(name);
+        if (groupedSectionNames.count(interned)) {
+            diag().error() << "section " << name << " allocated to more than one group" << std::endl;
+            continue;
+        }
+        group->sectionNames.push_back(interned);
+        groupedSectionNames.insert(interned);
+        placementOrder.push_back(interned);
+        sectionGroups[interned] = group.get();
+    }
+    groups.push_back(std::move(group));
+}
+
+// ---- section extents
+
+int32_t sectionContentStart(VobjSection *section)
+{
+    bool any = false;
+    int32_t lowest = 0;
+    for (VobjFragment *fragment : section->fragments)
+        for (VobjInsn *item : fragment->items)
+            if (item->address >= 0 && (!any || item->address < lowest)) {
+                lowest = item->address;
+                any = true;
+            }
+    return lowest;
+}
+
+int32_t sectionContentEnd(VobjSection *section)
+{
+    bool any = false;
+    int32_t highest = 0;
+    for (VobjFragment *fragment : section->fragments)
+        for (VobjInsn *item : fragment->items)
+            if (item->address >= 0) {
+                const int32_t end = item->address + item->size();
+                if (!any || end > highest)
+                    highest = end;
+                any = true;
+            }
+    return highest;
+}
+
+int32_t HLinker::sectionEnd(VobjName sectionName)
+{
+    const int32_t placed = m_sectionInfo[sectionName].placedAddress;
+    uint32_t end = uint32_t(placed);
+    if (VobjSection *section = m_outputModule->findSectionInfo(sectionName))
+        for (VobjFragment *fragment : section->fragments)
+            for (VobjInsn *item : fragment->items)
+                if (item->address >= 0) {
+                    const uint32_t itemEnd = uint32_t(item->address) + uint32_t(item->size());
+                    if (itemEnd > end)
+                        end = itemEnd;
+                }
+    return int32_t(end);
+}
+
+// ---- address resolution
+
+bool HLinker::resolveAddresses(bool relax, bool worstCase)
+{
+    beforeAddressResolution();
+    int rounds = 0;
+    do {
+        progress("Info: Run address resolution...");
+        m_changed = false;
+        beginResolutionRound();
+        MemoryArena *previous = setCurrentArena(m_outputModule->arena());
+        for (const auto &group : groups) {
+            group->reset();
+            uint32_t start = group->currentAddress;
+            for (VobjName name : group->sectionNames) {
+                VobjSection *section = m_outputModule->findSectionInfo(name);
+                if (!section)
+                    continue;
+                SectionInfo &info = m_sectionInfo[name];
+                if (info.placedAddress != int32_t(start))
+                    m_changed = true;
+                info.placedAddress = int32_t(start);
+                info.placed = true;
+                info.group = group.get();
+                if (info.beginSymbol)
+                    info.beginSymbol->value = new VobjConstExpr(int64_t(int32_t(start)));
+                if (info.endSymbol)
+                    info.endSymbol->value = new VobjConstExpr(sectionContentEnd(section));
+                const uint32_t end = uint32_t(sectionEnd(name));
+                start = end > start ? end : start;
+            }
+        }
+        for (VobjSection *section : m_outputModule->sections)
+            placeSection(section, relax, worstCase);
+        setCurrentArena(previous);
+        if (endResolutionRound())
+            m_changed = true;
+        if (++rounds >= maxResolutionRounds && m_changed) {
+            diag().error() << "address resolution does not settle after " << rounds << " rounds" << std::endl;
+            break;
+        }
+    } while (relax && m_changed);
+    return afterAddressResolution();
+}
+
+void HLinker::placeSection(VobjSection *section, bool relax, bool worstCase)
+{
+    SectionInfo &info = m_sectionInfo[section->name()];
+    if (!info.placed) {
+        diag().error() << "section " << vobjNameView(section->name()) << " has not been placed" << std::endl;
+        info.placed = true;
+    }
+    if (!info.group) {
+        auto own = std::make_unique<AddressRangeGroup>();
+        own->ranges.push_back({0, 0xFFFFF});
+        own->highestBound = 0xFFFFF;
+        own->reset();
+        info.group = own.get();
+        m_ownGroups.push_back(std::move(own));
+    }
+    AddressRangeGroup &group = *info.group;
+    const uint32_t base = group.currentAddress;
+    for (VobjFragment *fragment : section->fragments) {
+        // A fragment never straddles two ranges: when it does not fit it starts again in the
+        // next one. ORG can seek back into an earlier range, so the restarts are bounded.
+        size_t restarts = 0;
+        bool again = true;
+        while (again) {
+            again = false;
+            for (VobjInsn *item : fragment->items) {
+                if (auto *origin = vobjCast<VobjOriginInsn>(item)) {
+                    const uint32_t at = base + uint32_t(origin->origin);
+                    item->setAddress(int32_t(at));
+                    group.seek(at);
+                } else {
+                    item->setAddress(int32_t(group.currentAddress));
+                }
+                const int32_t n = worstCase ? item->maxSize() : item->size();
+                if (!group.allocate(uint32_t(n > 0 ? n : 0)) && restarts++ <= group.ranges.size()) {
+                    again = true;
+                    break;
+                }
+            }
+        }
+    }
+    if (relax) {
+        for (VobjFragment *fragment : section->fragments) {
+            VobjList<VobjInsn *> &items = fragment->items;
+            for (size_t i = 0; i < items.size(); ++i)
+                if (items[i]->relax(items, i))
+                    m_changed = true;
+        }
+    }
+}
+
+void HLinker::checkGroupOverflow()
+{
+    for (VobjSection *section : m_outputModule->sections) {
+        const auto it = sectionGroups.find(section->name());
+        if (it == sectionGroups.end())
+            continue;
+        uint32_t end = 0;
+        for (VobjFragment *fragment : section->fragments)
+            for (VobjInsn *item : fragment->items) {
+                const uint32_t itemEnd = uint32_t(item->address) + uint32_t(item->size());
+                if (item->address >= 0 && itemEnd > end)
+                    end = itemEnd;
+            }
+        const uint64_t limit = uint64_t(it->second->highestBound) + 1;
+        if (end > limit) {
+            if (std::ostream *message = warnOrError(false))
+                *message << "section '" << vobjNameView(section->name()) << "' overflows group range by "
+                         << (end - limit) << " bytes" << std::endl;
+        }
+    }
+}
+
+void renameModuleSection(VobjModule *module, VobjName from, VobjName to)
+{
+    const auto it = module->sectionsByName.find(from);
+    if (it != module->sectionsByName.end()) {
+        VobjSection *section = it->second;
+        module->sectionsByName.erase(it);
+        section->setName(to);
+        module->sectionsByName[to] = section;
+    }
+    for (VobjSection *section : module->sections)
+        if (section->name() == from)
+            section->setName(to);
+}

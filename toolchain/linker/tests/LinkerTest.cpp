@@ -1,0 +1,610 @@
+// The linker run on modules built in memory: command line, symbol resolution, marking,
+// placement, relaxation, LINKIF, the map, the checks and the image files.
+#include "LinkTestSupport.h"
+
+#include "toolchain/linker/HArchive.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool contains(const std::string &text, const std::string &part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+// start: MOV #0x1234,&0x0200; CALL #helper; JMP $ — with helper in another module.
+void addProgram(LinkFixture &f)
+{
+    ModuleBuilder a("a.kxo");
+    a.section("CODE");
+    a.label("start");
+    a.insn(msp::movImmToAbs, a.num(0x1234), a.num(0x0200));
+    a.insn(msp::callImm, a.ref("helper"));
+    VobjSymbol *loop = a.label("loop", false);
+    a.insn(msp::jmp, new VobjSymbolExpr(loop));
+    a.section("INTVEC", VobjSectionKindConst | VobjSectionKeep);
+    a.origin(0x1E);
+    a.word(a.ref("start"));
+    ModuleBuilder b("b.kxo");
+    b.section("CODE");
+    b.label("helper");
+    b.insn(msp::ret);
+    b.label("unused_in_b", true);
+    f.linker.injected = {a.module, b.module};
+}
+
+} // namespace
+
+// ---- command line
+
+TEST(LinkerCommandLine, NoArgumentsPrintsUsageAndSucceeds)
+{
+    LinkFixture f;
+    EXPECT_EQ(f.link({}, false).status, 0);
+}
+
+TEST(LinkerCommandLine, VersionAloneSucceeds)
+{
+    LinkFixture f;
+    EXPECT_EQ(f.link({"-V"}, false).status, 0);
+}
+
+TEST(LinkerCommandLine, ErrorsAreAllReportedBeforeTheRunStops)
+{
+    LinkFixture f;
+    const LinkResult r = f.link({"-G", "-Gtext", "-GCODE=RQX", "-e", "-F", "-L", "-K", "-Dx", "-Rabc", "-l", "-R",
+                                 "-bogus", "-mcpu", "-o", f.path("out.bin")});
+    EXPECT_EQ(r.status, 10);
+    for (const char *message :
+         {"mclink: error: need section name with -G option", "mclink: error: need flags with -G option",
+          "mclink: error: unsupported section flag QX", "mclink: error: need symbol name after -e",
+          "mclink: error: need output format after -F", "mclink: error: need library directory after -L",
+          "mclink: error: need symbol name after -K", "mclink: error: need value for -D",
+          "mclink: error: need value for -R", "unknown option '-l'", "unknown option '-R'",
+          "unknown option '-bogus'", "unknown option '-mcpu'"})
+        EXPECT_TRUE(contains(r.diagnostics, message)) << message << "\n" << r.diagnostics;
+    EXPECT_EQ(f.linker.sectionFlags.at(vobjIntern("CODE")), 0x50000u); // R and X kept
+    EXPECT_FALSE(f.exists("out.bin"));
+}
+
+TEST(LinkerCommandLine, OutputOptionRules)
+{
+    {
+        LinkFixture f;
+        const LinkResult r = f.link({"-o"});
+        EXPECT_EQ(r.status, 10);
+        EXPECT_TRUE(contains(r.diagnostics, "-o requires a file name"));
+    }
+    {
+        LinkFixture f;
+        EXPECT_TRUE(contains(f.link({"-o", "-v"}).diagnostics, "-o requires a file name"));
+    }
+    {
+        LinkFixture f;
+        const LinkResult r = f.link({"-o", "a", "-ob"});
+        EXPECT_EQ(r.status, 10);
+        EXPECT_TRUE(contains(r.diagnostics, "multiple output files not allowed"));
+    }
+    {
+        LinkFixture f;
+        const LinkResult r = f.link({});
+        EXPECT_EQ(r.status, 10);
+        EXPECT_TRUE(contains(r.diagnostics, "mclink: error: no output file"));
+    }
+    {
+        LinkFixture f;
+        const LinkResult r = f.link({"lib.kxa", "-o", "x"}, false);
+        EXPECT_EQ(r.status, 10);
+        EXPECT_TRUE(contains(r.diagnostics, "mclink: error: no input files"));
+    }
+}
+
+TEST(LinkerCommandLine, OptionValues)
+{
+    LinkFixture f;
+    f.link({"-O2", "-Dsixteen=0x10", "-Dalias=other", "-Aname", "-Akey=v1", "-Akey=v2", "-l-", "-lm", "-Llibs",
+            "-Llibs2", "-m1m", "X.KXA", "y.kxa", "kxa"});
+    EXPECT_EQ(f.linker.optimizationLevel, 2);
+    EXPECT_EQ(f.linker.publics.at(vobjIntern("sixteen"))->evaluate().value, 16);
+    EXPECT_EQ(f.linker.publics.at(vobjIntern("alias"))->value->objectClass(), VobjClass::SymbolExpr);
+    EXPECT_EQ(vobjNameText(f.linker.attributes.at(vobjIntern("name"))), "");
+    EXPECT_EQ(vobjNameText(f.linker.attributes.at(vobjIntern("key"))), "v2");
+    EXPECT_FALSE(f.linker.automaticLibraries);
+    EXPECT_EQ(f.linker.libraryDirectory, "libs2");
+    EXPECT_EQ(f.linker.memoryModelKilobytes, 1024);
+    EXPECT_EQ(f.linker.archivePaths, std::vector<std::string>{"y.kxa"});
+    ASSERT_EQ(f.linker.objectPaths.size(), 3u); // in.kxo, X.KXA, kxa
+
+    struct Case {
+        const char *option;
+        int level;
+    };
+    for (const Case &c : {Case{"-O", 9}, Case{"-O-1", -1}, Case{"-O+3", 3}, Case{"-Ospeed", 0}}) {
+        LinkFixture g;
+        g.link({c.option});
+        EXPECT_EQ(g.linker.optimizationLevel, c.level) << c.option;
+    }
+}
+
+TEST(LinkerCommandLine, AddressRangeParsing)
+{
+    LinkFixture f;
+    f.link({"-TCODE,CONST=8000-fdff,0x10000-13fff", "-TDATA=200-9ff", "-TCODE=1-2"});
+    ASSERT_GE(f.linker.groups.size(), 3u);
+    const AddressRangeGroup &g = *f.linker.groups[0];
+    ASSERT_EQ(g.ranges.size(), 2u);
+    EXPECT_EQ(g.ranges[1].low, 0x10000u);
+    EXPECT_EQ(g.ranges[1].high, 0x13FFFu);
+    EXPECT_EQ(g.highestBound, 0x13FFFu);
+    EXPECT_EQ(g.sectionNames.size(), 2u);
+    EXPECT_EQ(f.linker.placementOrder.size(), 3u); // CODE, CONST, DATA; the second CODE refused
+
+    LinkFixture bad;
+    const LinkResult r = bad.link({"-Ttext=8000", "-TCODE=1-2", "-TCODE=3-4"});
+    EXPECT_TRUE(contains(r.diagnostics, "mclink: error: bad address range list for text\n"));
+    EXPECT_TRUE(contains(r.diagnostics, "mclink: error: section CODE allocated to more than one group"));
+}
+
+TEST(AddressRangeGroup, AllocationMovesWholeFragmentsToTheNextRange)
+{
+    AddressRangeGroup g;
+    g.ranges = {{0x100, 0x10F}, {0x200, 0x20F}};
+    g.reset();
+    EXPECT_TRUE(g.allocate(0x10)); // ends exactly at high + 1
+    EXPECT_EQ(g.currentAddress, 0x110u);
+    EXPECT_FALSE(g.allocate(1)); // moves on
+    EXPECT_EQ(g.currentAddress, 0x200u);
+    EXPECT_TRUE(g.allocate(0x18)); // the last range overflows instead of losing bytes
+    EXPECT_EQ(g.currentAddress, 0x218u);
+    g.seek(0x205);
+    EXPECT_EQ(g.currentRange, 1u);
+    g.seek(0x150);
+    EXPECT_EQ(g.currentRange, 2u);
+}
+
+// ---- links
+
+TEST(Link, ProgramLinksIntoBinaryWithMapAndEntry)
+{
+    LinkFixture f;
+    addProgram(f);
+    const LinkResult r = f.link({"-o", f.path("p.bin"), "-Fbin", "-TCODE=c000-ffdf", "-TINTVEC=ffe0-ffff", "-M"});
+    ASSERT_EQ(r.status, 0) << r.diagnostics;
+    const QByteArray image = f.read("p.bin");
+    ASSERT_EQ(image.size(), 0x10000);
+    const auto at = [&](int a) { return uint8_t(image[a]) | uint8_t(image[a + 1]) << 8; };
+    EXPECT_EQ(at(0xC000), 0x40B2);
+    EXPECT_EQ(at(0xC002), 0x1234);
+    EXPECT_EQ(at(0xC004), 0x0200);
+    EXPECT_EQ(at(0xC006), 0x12B0);
+    EXPECT_EQ(at(0xC008), 0xC00C); // helper follows the first module's code
+    EXPECT_EQ(at(0xC00A), 0x3FFF); // JMP $
+    EXPECT_EQ(at(0xC00C), 0x4130);
+    EXPECT_EQ(at(0xFFFE), 0xC000); // reset vector: ORG is relative to the section
+    EXPECT_TRUE(contains(r.output, "\nSYMBOLS BY NAME\n\n"));
+    EXPECT_TRUE(contains(r.output, "    c000 CODE       start               \n")) << r.output;
+    EXPECT_TRUE(contains(r.output, "    c00c CODE       helper              \n"));
+    // Only what the marking reached is listed: no section symbol nobody uses, no label
+    // that merely shares a linked fragment.
+    EXPECT_FALSE(contains(r.output, "___end_CODE"));
+    EXPECT_FALSE(contains(r.output, "unused_in_b"));
+    const size_t byValue = r.output.find("SYMBOLS BY VALUE");
+    ASSERT_NE(byValue, std::string::npos);
+    EXPECT_LT(r.output.find("start", byValue), r.output.find("helper", byValue));
+}
+
+TEST(Link, VerbosePhasesInOrder)
+{
+    LinkFixture f;
+    addProgram(f);
+    const LinkResult r = f.link({"-o", f.path("p.hex"), "-Fhex", "-TCODE=c000-ffdf", "-TINTVEC=ffe0-ffff", "-v"});
+    ASSERT_EQ(r.status, 0) << r.diagnostics;
+    size_t at = 0;
+    for (const char *line :
+         {"Check for duplicate publics...", "Create standard symbols...", "Find entry symbol...",
+          "Mark objects reachable from entry symbol...", "Transfer reachable fragments...",
+          "Generate section symbols...", "Transfer public attributes to output module...",
+          "Run optimizer at level 0...", "Break apart fragments...", "Run address resolution...",
+          "Process LINKIF directives...", "Run final address resolution...", "Transfer attributes to output module...",
+          "Do link...", "Info: Encode instructions...", "Check overlapping sections...", "Check section limits...",
+          "Write file..."}) {
+        const size_t found = r.output.find(std::string(line) + "\n", at);
+        ASSERT_NE(found, std::string::npos) << line;
+        at = found;
+    }
+}
+
+TEST(Link, UnreachedFragmentsStayBehind)
+{
+    LinkFixture f;
+    ModuleBuilder a;
+    a.section("CODE");
+    a.label("start");
+    a.insn(msp::ret);
+    a.fragment();
+    a.label("dead");
+    a.insn(msp::nop);
+    f.linker.injected = {a.module};
+    const LinkResult r = f.link({"-o", f.path("p.bin"), "-Fbin", "-TCODE=100-1ff", "-M"});
+    ASSERT_EQ(r.status, 0) << r.diagnostics;
+    EXPECT_EQ(f.read("p.bin").size(), 0x102);
+    EXPECT_FALSE(contains(r.output, "dead"));
+}
+
+TEST(Link, SymbolErrors)
+{
+    {   // one message per undefined name
+        LinkFixture f;
+        ModuleBuilder a;
+        a.section("CODE");
+        a.label("start");
+        a.insn(msp::callImm, a.ref("missing"));
+        a.insn(msp::callImm, a.ref("missing"));
+        ModuleBuilder b("b.kxo");
+        b.section("CODE", VobjSectionKindCode | VobjSectionKeep);
+        b.insn(msp::callImm, b.ref("missing"));
+        f.linker.injected = {a.module, b.module};
+        const LinkResult r = f.link({"-o", f.path("p.bin"), "-Fbin", "-TCODE=100-1ff"});
+        EXPECT_EQ(r.status, 10);
+        EXPECT_EQ(r.diagnostics, "mclink: error: undefined symbol 'missing'\n");
+        EXPECT_FALSE(f.exists("p.bin"));
+    }
+    {
+        LinkFixture f;
+        ModuleBuilder a, b("b.kxo");
+        a.section("CODE");
+        a.label("start");
+        b.section("CODE");
+        b.label("start");
+        f.linker.injected = {a.module, b.module};
+        const LinkResult r = f.link({"-o", f.path("p.bin"), "-TCODE=100-1ff"});
+        EXPECT_EQ(r.status, 10);
+        EXPECT_EQ(r.diagnostics, "mclink: error: duplicate public symbol 'start'\n");
+    }
+    {
+        LinkFixture f;
+        ModuleBuilder a;
+        a.section("CODE");
+        a.label("other");
+        f.linker.injected = {a.module};
+        EXPECT_TRUE(contains(f.link({"-o", "x"}).diagnostics, "can't find an entry symbol (start or _main)"));
+    }
+    {   // -D symbols are not searched for the entry
+        LinkFixture f;
+        ModuleBuilder a;
+        a.section("CODE");
+        a.label("start");
+        f.linker.injected = {a.module};
+        const LinkResult r = f.link({"-o", "x", "-eboot", "-Dboot=1"});
+        EXPECT_EQ(r.status, 10);
+        EXPECT_TRUE(contains(r.diagnostics, "can't find entry symbol 'boot'"));
+    }
+    {   // a reachable section without -T, reported once; kept symbols that do not exist warn
+        LinkFixture f;
+        ModuleBuilder a, b("b.kxo");
+        a.section("CODE");
+        a.label("start");
+        a.insn(msp::callImm, a.ref("f"));
+        b.section("CODE");
+        b.label("f");
+        f.linker.injected = {a.module, b.module};
+        const LinkResult r = f.link({"-o", "x", "-Knothere"});
+        EXPECT_EQ(r.status, 10);
+        EXPECT_TRUE(contains(r.diagnostics, "mclink: warning: kept symbol 'nothere' not found in object files\n"));
+        const std::string message = "section 'CODE' is required but has not been placed using -T";
+        EXPECT_EQ(r.diagnostics.find(message), r.diagnostics.rfind(message));
+    }
+}
+
+TEST(Link, EntryPrefersStartAndBindsSectionSymbols)
+{
+    LinkFixture f;
+    ModuleBuilder a;
+    a.section("CODE");
+    a.insn(msp::nop);
+    a.label("_main");
+    a.insn(msp::nop);
+    a.label("start");
+    a.insn(msp::movImmToReg(15), a.ref("___end_DATA"));
+    a.insn(msp::movImmToReg(14), a.ref("___begin_DATA"));
+    a.section("DATA", VobjSectionKindData | VobjSectionKeep);
+    a.space(6);
+    a.section("BSS", VobjSectionKindZeroData | VobjSectionKeep);
+    a.space(4);
+    f.linker.injected = {a.module};
+    const LinkResult r = f.link({"-o", f.path("p.bin"), "-Fbin", "-TCODE=100-1ff", "-TDATA,BSS=200-2ff"});
+    ASSERT_EQ(r.status, 0) << r.diagnostics;
+    EXPECT_EQ(f.linker.entrySymbol()->evaluate().value, 0x104);
+    const QByteArray image = f.read("p.bin");
+    ASSERT_GE(image.size(), 0x10C);
+    EXPECT_EQ(uint8_t(image[0x106]) | uint8_t(image[0x107]) << 8, 0x206); // ___end_DATA
+    EXPECT_EQ(uint8_t(image[0x10A]) | uint8_t(image[0x10B]) << 8, 0x200); // ___begin_DATA
+    // SPACE items move the address but leave no bytes: the image ends with the code.
+    EXPECT_EQ(image.size(), 0x10C);
+    EXPECT_EQ(f.linker.sectionInfo().at(vobjIntern("BSS")).placedAddress, 0x206);
+}
+
+TEST(Link, LinkOrderPrioritiesSortObjectFiles)
+{
+    LinkFixture f;
+    std::vector<VobjModule *> made;
+    const int priorities[] = {2, 1, 1};
+    for (int i = 0; i < 3; ++i) {
+        ModuleBuilder m("m" + std::to_string(i));
+        m.section("CODE", VobjSectionKindCode | VobjSectionKeep);
+        m.label("f" + std::to_string(i));
+        m.insn(msp::nop);
+        if (i == 0)
+            m.label("start");
+        m.module->linkOrderPriority = priorities[i];
+        made.push_back(m.module);
+    }
+    f.linker.injected = made;
+    ASSERT_EQ(f.link({"-o", f.path("p.bin"), "-Fbin", "-TCODE=100-1ff"}).status, 0);
+    EXPECT_EQ(f.linker.findPublic(vobjIntern("f1"))->evaluate().value, 0x100);
+    EXPECT_EQ(f.linker.findPublic(vobjIntern("f2"))->evaluate().value, 0x102);
+    EXPECT_EQ(f.linker.findPublic(vobjIntern("f0"))->evaluate().value, 0x104);
+}
+
+TEST(Link, FragmentsMoveToTheNextRangeAndOverflowHonoursWe)
+{
+    const auto build = [](LinkFixture &f) {
+        ModuleBuilder a;
+        a.section("CODE");
+        a.label("start");
+        for (int i = 0; i < 3; ++i)
+            a.insn(msp::nop);
+        a.insn(msp::jmp, a.ref("next"));
+        a.label("next");
+        for (int i = 0; i < 6; ++i)
+            a.insn(msp::nop);
+        a.insn(msp::ret);
+        f.linker.injected = {a.module};
+    };
+    LinkFixture f;
+    build(f);
+    LinkResult r = f.link({"-o", f.path("p.bin"), "-Fbin", "-TCODE=100-109,200-20b"});
+    ASSERT_EQ(r.status, 0) << r.diagnostics;
+    // align + 3 NOPs + JMP fill 0x100-0x109; the next fragment (14 bytes) does not fit in
+    // 0x200-0x20b and overflows the last range by 2.
+    EXPECT_EQ(f.linker.findPublic(vobjIntern("next"))->evaluate().value, 0x200);
+    EXPECT_TRUE(contains(r.diagnostics, "mclink: warning: section 'CODE' overflows group range by 2 bytes"));
+
+    LinkFixture g;
+    build(g);
+    r = g.link({"-o", g.path("p.bin"), "-Fbin", "-TCODE=100-109,200-20b", "-we"});
+    EXPECT_EQ(r.status, 10);
+    EXPECT_TRUE(contains(r.diagnostics, "mclink: error: section 'CODE' overflows group range by 2 bytes"));
+    EXPECT_FALSE(g.exists("p.bin"));
+}
+
+TEST(Link, FarConditionalJumpRelaxes)
+{
+    LinkFixture f;
+    ModuleBuilder a;
+    a.section("CODE");
+    a.label("start");
+    a.insn(msp::jnz, a.ref("far"));
+    a.section("FAR");
+    a.label("far");
+    a.insn(msp::ret);
+    f.linker.injected = {a.module};
+    const LinkResult r = f.link({"-o", f.path("p.bin"), "-Fbin", "-TCODE=1000-1fff", "-TFAR=9000-9fff"});
+    ASSERT_EQ(r.status, 0) << r.diagnostics;
+    const QByteArray image = f.read("p.bin");
+    const auto at = [&](int a) { return uint8_t(image[a]) | uint8_t(image[a + 1]) << 8; };
+    EXPECT_EQ(at(0x1000), 0x2402); // JZ over the branch
+    EXPECT_EQ(at(0x1002), 0x4030); // BR #far
+    EXPECT_EQ(at(0x1004), 0x9000);
+}
+
+TEST(Link, LinkIfKeepsOrDropsUpToEndLinkIf)
+{
+    LinkFixture f;
+    ModuleBuilder a;
+    a.section("CODE");
+    a.label("start");
+    a.linkIf(a.num(0));
+    a.insn(msp::nop);
+    a.label("kept_label", false);
+    a.endLinkIf();
+    a.linkIf(a.num(1));
+    a.insn(msp::ret);
+    a.linkIf(a.num(0)); // inside a kept block: stays, unevaluated
+    a.endLinkIf();
+    f.linker.injected = {a.module};
+    ASSERT_EQ(f.link({"-o", f.path("p.bin"), "-Fbin", "-TCODE=100-1ff"}).status, 0);
+    const QByteArray image = f.read("p.bin");
+    EXPECT_EQ(image.size(), 0x102);
+    EXPECT_EQ(uint8_t(image[0x100]) | uint8_t(image[0x101]) << 8, 0x4130);
+}
+
+TEST(Link, OverlapIsAnErrorAndSectionLimitsWarn)
+{
+    LinkFixture f;
+    ModuleBuilder a;
+    a.section("CODE");
+    a.label("start");
+    a.insn(msp::ret);
+    a.section("OTHER", VobjSectionKindConst | VobjSectionKeep);
+    a.byte(1);
+    f.linker.injected = {a.module};
+    LinkResult r = f.link({"-o", f.path("p.bin"), "-Fbin", "-TCODE=100-1ff", "-TOTHER=101-1ff"});
+    EXPECT_EQ(r.status, 10);
+    EXPECT_TRUE(contains(r.diagnostics,
+                         "mclink: error: in section OTHER: multiple items assigned to address range 0x101 through 0x101"))
+        << r.diagnostics;
+    EXPECT_FALSE(f.exists("p.bin"));
+
+    struct Case {
+        std::vector<std::string> options;
+        const char *message; // null: no message
+    };
+    const Case cases[] = {
+        {{}, "section CODE: overflows addressable space (max address 65536)"},
+        {{"-m1m"}, nullptr},
+        {{"-mcpux"}, nullptr},
+        {{"-mcpux", "-m64k"}, "section CODE: overflows addressable space (max address 65536)"},
+    };
+    for (const Case &c : cases) {
+        LinkFixture g;
+        ModuleBuilder m;
+        m.section("CODE");
+        m.label("start");
+        m.insn(msp::movImmToReg(15), m.num(0x1234));
+        g.linker.injected = {m.module};
+        std::vector<std::string> args = {"-o", g.path("p.hex"), "-Fhex", "-TCODE=fffe-10fff"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        r = g.link(args);
+        EXPECT_EQ(r.status, 0) << r.diagnostics;
+        if (c.message)
+            EXPECT_TRUE(contains(r.diagnostics, std::string("mclink: warning: ") + c.message)) << r.diagnostics;
+        else
+            EXPECT_FALSE(contains(r.diagnostics, "overflows addressable space")) << r.diagnostics;
+    }
+}
+
+TEST(Link, UnknownFormatIsFatalAndUnwritableOutputFails)
+{
+    LinkFixture f;
+    addProgram(f);
+    LinkResult r = f.link({"-o", f.path("p.hex"), "-FHEX", "-TCODE=c000-ffdf", "-TINTVEC=ffe0-ffff"});
+    EXPECT_EQ(r.status, 10);
+    EXPECT_TRUE(contains(r.diagnostics, "mclink: fatal: format -FHEX not recognised"));
+
+    LinkFixture g;
+    addProgram(g);
+    r = g.link({"-o", g.path("no/such/dir/p.hex"), "-Fhex", "-TCODE=c000-ffdf", "-TINTVEC=ffe0-ffff"});
+    EXPECT_EQ(r.status, 10);
+    EXPECT_TRUE(contains(r.diagnostics, "mclink: fatal: can't "));
+}
+
+TEST(Link, MissingObjectFileIsFatal)
+{
+    LinkFixture f;
+    const std::string missing = f.path("none.kxo");
+    const LinkResult r = f.link({missing, "-o", "x"}, false);
+    EXPECT_EQ(r.status, 10);
+    EXPECT_EQ(r.diagnostics, "mclink: fatal: can't open file " + missing + " [" + missing + "]\n");
+}
+
+// The image formats agree with each other under GNU objcopy.
+TEST(Link, ImageFormatsAgreeUnderObjcopy)
+{
+    const QString objcopy = QStandardPaths::findExecutable("objcopy");
+    if (objcopy.isEmpty())
+        GTEST_SKIP() << "objcopy not installed";
+    LinkFixture f;
+    std::string dir;
+    for (const char *format : {"bin", "hex", "srec", "txt", "lst"}) {
+        LinkFixture g;
+        addProgram(g);
+        const LinkResult r = g.link({"-o", f.path(std::string("p.") + format), std::string("-F") + format,
+                                     "-TCODE=c000-ffdf", "-TINTVEC=ffe0-ffff"});
+        ASSERT_EQ(r.status, 0) << format << r.diagnostics;
+    }
+    const QByteArray binary = f.read("p.bin");
+    ASSERT_EQ(binary.size(), 0x10000);
+    for (const char *input : {"ihex", "srec"}) {
+        const std::string source = f.path(std::string("p.") + (std::string(input) == "ihex" ? "hex" : "srec"));
+        const std::string target = f.path(std::string("from_") + input + ".bin");
+        const int status = QProcess::execute(objcopy, {"-I", input, "-O", "binary", QString::fromStdString(source),
+                                                       QString::fromStdString(target)});
+        ASSERT_EQ(status, 0) << input;
+        // objcopy starts at the lowest address; compare the bytes the program defines.
+        const QByteArray converted = f.read(std::string("from_") + input + ".bin");
+        ASSERT_EQ(converted.size(), 0x4000) << input;
+        EXPECT_EQ(converted.left(14), binary.mid(0xC000, 14)) << input;
+        EXPECT_EQ(converted.right(2), binary.right(2)) << input;
+    }
+    const QByteArray txt = f.read("p.txt");
+    EXPECT_TRUE(txt.toUpper().startsWith("@C000\nB2 40 34 12")) << txt.constData();
+    EXPECT_FALSE(txt.contains('\r')); // LF line ends on this platform
+}
+
+// ---- archives
+
+TEST(Archive, TableOfContentsReading)
+{
+    LinkFixture f;
+    const auto le = [](QByteArray &b, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b.append(char(v >> (8 * i)));
+    };
+    const auto write = [&](const std::string &name, const QByteArray &bytes) {
+        QFile file(QString::fromStdString(f.path(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    QByteArray good;
+    le(good, HArchiveMagic);
+    le(good, 2);
+    const std::string longName(70, 'n');
+    for (int i = 0; i < 2; ++i) {
+        QByteArray name(64, '\0');
+        const std::string text = i == 0 ? longName : "b.kxo";
+        name.replace(0, int(std::min<size_t>(text.size(), 64)), QByteArray(text.data(), int(std::min<size_t>(text.size(), 64))));
+        good.append(name);
+        le(good, 8 + 72 * 2 + uint32_t(i) * 3);
+        le(good, 3);
+    }
+    good.append("abcdef");
+    write("good.kxa", good);
+    HArchiveContents contents;
+    ASSERT_EQ(contents.read(std::fopen(f.path("good.kxa").c_str(), "rb"), f.path("good.kxa")), 0);
+    ASSERT_EQ(contents.count, 2);
+    EXPECT_EQ(contents.entries[0].nameText(), longName.substr(0, 64));
+    EXPECT_EQ(contents.entries[1].nameText(), "b.kxo");
+    HArchiveInputByteStream member(contents, contents.entries[1]);
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(member.start()), member.size()), "def");
+    contents.entries[1].size = 100; // runs past the end of the file
+    EXPECT_THROW((HArchiveInputByteStream{contents, contents.entries[1]}), HException);
+    contents.close();
+
+    write("short.kxa", good.left(8 + 72 + 10));
+    write("magic.kxa", QByteArray(8, '\1'));
+    QByteArray empty;
+    le(empty, HArchiveMagic);
+    le(empty, 0);
+    write("empty.kxa", empty);
+    HArchiveContents shortTable;
+    EXPECT_EQ(shortTable.read(std::fopen(f.path("short.kxa").c_str(), "rb"), "short.kxa"), 2);
+    EXPECT_EQ(shortTable.count, 1);
+    shortTable.close();
+
+    ModuleBuilder a;
+    a.section("CODE");
+    a.label("start");
+    a.insn(msp::ret);
+    f.linker.injected = {a.module};
+    const LinkResult r = f.link({f.path("short.kxa"), f.path("magic.kxa"), f.path("empty.kxa"), f.path("none.kxa"),
+                                 "-o", f.path("p.bin"), "-Fbin", "-TCODE=100-1ff", "-lm", "-L" + f.path("")});
+    EXPECT_EQ(r.status, 0) << r.diagnostics;
+    EXPECT_EQ(r.diagnostics, "mclink: warning: can't open archive file " + f.path("short.kxa")
+                                 + "\nmclink: warning: can't open archive file " + f.path("magic.kxa") + "\n");
+}
+
+// The executable is the object format: the reader takes it back with its placed sections.
+TEST(Link, ExecutableReadsBack)
+{
+    LinkFixture f;
+    addProgram(f);
+    const LinkResult r = f.link({"-o", f.path("p.kxx"), "-TCODE=c000-ffdf", "-TINTVEC=ffe0-ffff", "-Aversion=3"});
+    ASSERT_EQ(r.status, 0) << r.diagnostics;
+    const QByteArray bytes = f.read("p.kxx");
+    ASSERT_FALSE(bytes.isEmpty());
+    const auto *begin = reinterpret_cast<const uint8_t *>(bytes.constData());
+    VobjMSP430Reader reader(begin, begin + bytes.size(), true);
+    VobjModule *module = reader.read();
+    ASSERT_NE(module, nullptr);
+    VobjSection *code = module->findSectionInfo(vobjIntern("CODE"));
+    ASSERT_NE(code, nullptr);
+    EXPECT_EQ(sectionContentStart(code), 0xC000);
+    EXPECT_EQ(sectionContentEnd(code), 0xC00E);
+    EXPECT_EQ(vobjNameText(module->attribute("version")), "3");
+    VobjModule::releaseData(module);
+}
