@@ -2,6 +2,7 @@
 // parsers and the tools reach without passing it around.
 #include "core/ToolDiagnostics.h"
 
+#include <cstdio>
 #include <iostream>
 
 namespace {
@@ -51,6 +52,32 @@ std::ostream &ToolDiagnostics::warning()
 std::ostream &ToolDiagnostics::fatal()
 {
     return begin(": fatal: ");
+}
+
+std::ostream &ToolDiagnostics::beginAt(const char *fileName, long line, const char *severity,
+                                       int number)
+{
+    writeLocation(m_stream, fileName, line);
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%04d", number);
+    return m_stream << severity << digits << ": ";
+}
+
+std::ostream &ToolDiagnostics::errorAt(const char *fileName, long line, int number)
+{
+    ++m_errorCount;
+    return beginAt(fileName, line, ": error E", number);
+}
+
+std::ostream &ToolDiagnostics::warningAt(const char *fileName, long line, int number)
+{
+    ++m_warningCount;
+    return beginAt(fileName, line, ": warning W", number);
+}
+
+std::ostream &ToolDiagnostics::noteAt(const char *fileName, long line, int number)
+{
+    return beginAt(fileName, line, ": note N", number);
 }
 
 void ToolDiagnostics::resetCounts()

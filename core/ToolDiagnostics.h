@@ -26,12 +26,19 @@ public:
     std::ostream &warning();  // counted as a warning
     std::ostream &fatal();    // not counted: the run ends anyway
 
+    // Numbered forms of the compilers: "file(line): error E0123: ", with the number in
+    // four digits; the place replaces the program name.
+    std::ostream &errorAt(const char *fileName, long line, int number);    // counted
+    std::ostream &warningAt(const char *fileName, long line, int number);  // counted
+    std::ostream &noteAt(const char *fileName, long line, int number);     // not counted
+
     int errorCount() const { return m_errorCount; }
     int warningCount() const { return m_warningCount; }
     void resetCounts();
 
 private:
     std::ostream &begin(const char *severity);
+    std::ostream &beginAt(const char *fileName, long line, const char *severity, int number);
 
     std::string m_programName;
     std::ostream &m_stream;

@@ -1,0 +1,27 @@
+// The back end that stands in until code generation exists: it accepts exactly the target
+// options the real one takes and refuses to compile rather than write a wrong object file.
+#include "toolchain/compiler/CompilerBackEnd.h"
+
+#include "core/ToolDiagnostics.h"
+#include "toolchain/compiler/CompilerDiagnostics.h"
+
+#include <cstring>
+
+CompilerBackEnd::~CompilerBackEnd() = default;
+
+bool UnavailableBackEnd::handleOption(const char *text)
+{
+    static const char *const accepted[] = {"-Zregalloc", "-mmpy", "-mmpyinl", "-m64k", "-m1m",
+                                           "-mcpux",     "-msd",  "-Orl",     "-Org",  "-Or-"};
+    for (const char *option : accepted)
+        if (std::strcmp(text, option) == 0)
+            return true;
+    return std::strncmp(text, "-O", 2) == 0;
+}
+
+void UnavailableBackEnd::compile(const Preprocessor &, const std::string &)
+{
+    diagnosticsSink().error() << "compiling C to object code is not available in this build; "
+                                 "use -e or -E to preprocess"
+                              << '\n';
+}

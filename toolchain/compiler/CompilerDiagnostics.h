@@ -1,0 +1,40 @@
+// How the compiler's front and back end report numbered errors, warnings and notes: the
+// place, the severity letter, the four-digit number and the catalogue text, with -w and -we.
+#pragma once
+
+#include "toolchain/compiler/CompilerMessages.h"
+
+class ToolDiagnostics;
+
+// The place of a C token, declaration or diagnostic. The file name is interned (it lives
+// for the whole run) or null.
+struct SourcePosition {
+    long line = 0;
+    int column = 0;
+    const char *fileName = nullptr;
+};
+
+// The counters of -w and -we; each option occurrence adds 1.
+struct CompilerDiagnosticSettings {
+    int suppressWarnings = 0;
+    int warningsAsErrors = 0;
+};
+
+CompilerDiagnosticSettings &compilerDiagnosticSettings();
+
+// The program's sink; a library user that made none gets one named "mccomp".
+ToolDiagnostics &diagnosticsSink();
+
+// The lexer keeps the current token's place here; the report functions without a place use it.
+void setCurrentTokenPlace(const SourcePosition &place);
+const SourcePosition &currentTokenPlace();
+
+void reportError(int number, std::initializer_list<MessageArg> args = {});
+void reportErrorAt(const SourcePosition &place, int number, std::initializer_list<MessageArg> args = {});
+void reportWarning(int number, std::initializer_list<MessageArg> args = {});
+void reportWarningAt(const SourcePosition &place, int number,
+                     std::initializer_list<MessageArg> args = {});
+// Printed only with -w: the one note (2119) stands in for the warnings that -w removed.
+void reportNote(int number, std::initializer_list<MessageArg> args = {});
+// Two counted errors: the number at the current place, then 2009 at the earlier definition.
+void reportRedefinition(int number, const char *name, const SourcePosition &previous);

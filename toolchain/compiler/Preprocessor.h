@@ -1,0 +1,178 @@
+// The C preprocessor shared by mccomp and has: it turns one source and everything it
+// includes into one text in memory, plus the list of files it read.
+#pragma once
+
+#include "toolchain/compiler/PreprocessorToken.h"
+
+#include <cstddef>
+#include <ctime>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+struct PpMacro;
+struct PpSource;
+
+// Never-freed or per-line storage for texts that tokens point at.
+class PpTextArena {
+public:
+    char *allocate(std::size_t size);
+    const char *copy(std::string_view text);
+    void reset();  // keeps the first block for reuse
+
+private:
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    std::size_t m_used = 0;
+    std::size_t m_blockSize = 0;
+    std::size_t m_firstSize = 0;
+};
+
+class Preprocessor {
+public:
+    static constexpr std::size_t fileBufferSize = 262144;
+    static constexpr std::size_t readBlockSize = 32768;
+    static constexpr std::size_t shiftPoint = 196608;
+    static constexpr std::size_t commentShiftPoint = 229376;
+    static constexpr std::size_t madeTextLimit = 2621440;
+    static constexpr int maxConditionalDepth = 31;
+    static constexpr int maxMacroArguments = 31;
+    static constexpr int includeWarningDepth = 10;
+    static constexpr int includeFatalDepth = 20;
+    // Hide sets have no fixed member cap; a chain this deep is reported and left unexpanded,
+    // so that no expansion can run away.
+    static constexpr std::size_t maxHideSetSize = 4096;
+
+    Preprocessor();
+    ~Preprocessor();
+    Preprocessor(const Preprocessor &) = delete;
+    Preprocessor &operator=(const Preprocessor &) = delete;
+
+    void addUserIncludeDirectory(const std::string &directory);
+    void addSystemIncludeDirectory(const std::string &directory);
+    // The whole "-D..." or "-U..." argument; an illegal one ends the run (ToolExit 10).
+    void defineFromCommandLine(const char *argument);
+
+    // Preprocesses one input file into output(). The macro table, the include lists and
+    // the hide sets carry over between calls (the assembler makes one call per input).
+    // C mode installs the language-standard macros and makes ';' a token; otherwise ';'
+    // starts a comment. Fatal conditions throw ToolExit after their message; unreadable
+    // buffers throw HException.
+    void openInputFile(const std::string &path, bool cMode);
+
+    const std::string &output() const { return m_output; }
+    const std::vector<std::string> &dependencies() const { return m_dependencies; }
+
+    // The place and severity prefix of a preprocessor message (level 0 note, 1 warning,
+    // 2 error, 3 fatal); number 0 means 1023. The caller writes the text and the new line.
+    std::ostream &writeDiagnosticLocation(int number, int level);
+    void note(const std::string &text, int number = 0);
+    void warning(const std::string &text, int number = 0);
+    void error(const std::string &text, int number = 0);
+    [[noreturn]] void fatal(const std::string &text, int status = 10, int number = 0);
+
+    // The time __DATE__ and __TIME__ report; openInputFile notes the current time.
+    void setStartTime(std::time_t time) { m_startTime = time; }
+
+private:
+    enum ExpandFlags { ReadLines = 1, DefinedIsOperator = 2 };
+    struct ConditionalLevel {
+        bool taken = false;
+        bool elseSeen = false;
+    };
+    struct IntValue;
+
+    // sources (PreprocessorSource.cpp)
+    void pushFileSource(const char *name, int fd, const std::string &path);
+    void pushTextSource(const char *name, std::string_view text);
+    void popSource();
+    bool fillBuffer(PpSource &source);
+    int searchInclude(const std::vector<std::string> &list, const std::string &name,
+                      std::string &opened) const;
+    int openInclude(const std::string &name, bool angled, std::string &opened) const;
+    const char *internName(std::string_view text);
+    const PpSource *innermostFile() const;
+
+    // tokenizer (PreprocessorTokenizer.cpp)
+    bool readTokens(PpRow &row, bool freshLine);
+    int byteAt(std::size_t p);
+    int charAt(std::size_t &p, std::size_t *tokenStart);
+    bool isMacroCandidate(const PpToken &token) const;
+    void noteMacroName(std::string_view name);
+    void tokenizeText(const char *sourceName, std::string_view text, PpRow &row);
+
+    // line loop and output (Preprocessor.cpp)
+    void runLineLoop();
+    void writeRow(const PpRow &row);
+    void writeLineMarker();
+    const char *makeText(std::string_view text, bool counted);
+    static std::string rowText(const PpRow &row, std::size_t from, std::size_t to);
+
+    // directives (PreprocessorDirectives.cpp)
+    void processDirective(PpRow &row);
+    void processSkippedDirective(PpRow &row, int code);
+    void pushConditional(bool condition);
+    void doElif(PpRow &row);
+    void doElse(PpRow &row);
+    void doEndif(PpRow &row);
+    void doInclude(PpRow &row);
+    void doLine(PpRow &row, std::size_t at, bool expand);
+    void doUndef(PpRow &row);
+    void unwindConditionals(int count);
+
+    // #if (PreprocessorCondition.cpp)
+    bool evaluateCondition(PpRow &row, std::size_t at, int code);
+    IntValue tokenValue(const PpToken &token);
+
+    // macros (PreprocessorMacros.cpp)
+    void installNames(bool cMode);
+    PpMacro *lookupMacro(std::string_view name, bool create);
+    void defineMacro(PpRow &row, std::size_t at);
+    void defineOrUndefineMacro(PpRow &row, char letter);
+    void expandRow(PpRow &row, std::size_t from, const char *pseudoName, int flags);
+    void expandFrom(PpRow &row, std::size_t from, int flags);
+    bool expandFunctionLike(PpRow &row, std::size_t &i, PpMacro &macro, int flags);
+    PpToken builtinValue(const PpMacro &macro, const PpToken &at);
+    void substitute(PpMacro &macro, std::vector<PpRow> &args, PpRow &result, int flags);
+    void pasteTokens(PpRow &result);
+    PpToken stringize(const PpRow &arg);
+    void spliceResult(PpRow &row, std::size_t begin, std::size_t end, PpRow &result,
+                      std::uint32_t hideSet);
+    bool readMoreLine(PpRow &row, bool stopAtDirective);
+    std::uint32_t hideSetAdd(std::uint32_t set, const PpMacro &macro);
+    std::uint32_t hideSetUnion(std::uint32_t a, std::uint32_t b);
+    bool hideSetHas(std::uint32_t set, const PpMacro &macro) const;
+    std::uint32_t internHideSet(std::vector<std::uint32_t> &&members);
+
+    // state
+    std::vector<std::unique_ptr<PpSource>> m_sources;
+    PpSource *m_src = nullptr;
+    bool m_cMode = true;
+    std::vector<std::string> m_userIncludes;
+    std::vector<std::string> m_systemIncludes;
+    std::string m_baseDirectory = "./";
+    std::vector<std::string> m_dependencies;
+    std::string m_output;
+    std::size_t m_madeText = 0;
+    PpTextArena m_permanentText;
+    PpTextArena m_lineText;
+    PpRow m_row;
+    PpRow m_pending;  // a line read ahead while looking for '(' that the line loop must see
+    int m_pendingLines = 0;
+    bool m_forceLineMarker = false;
+    int m_includeDepth = 0;
+    int m_condDepth = 0;
+    int m_skipLevel = 0;
+    ConditionalLevel m_levels[maxConditionalDepth + 2];
+    std::time_t m_startTime = 0;
+
+    std::uint32_t m_filter[64] = {};
+    std::unordered_map<std::string_view, std::unique_ptr<PpMacro>> m_macros;
+    std::vector<PpMacro *> m_macroById;
+    std::vector<std::vector<std::uint32_t>> m_hideSets;
+    std::unordered_map<std::string, std::uint32_t> m_hideSetIndex;
+    std::unordered_map<std::uint64_t, std::uint32_t> m_hideSetAddCache;
+    std::unordered_map<std::uint64_t, std::uint32_t> m_hideSetUnionCache;
+};

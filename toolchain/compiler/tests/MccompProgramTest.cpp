@@ -1,0 +1,216 @@
+// mccomp as a program: usage and version text, option handling, exit statuses and the
+// preprocessed output, checked by running the built binary the way a build runs it.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class Mccomp : public ::testing::Test {
+protected:
+    ProgramRun run(const QStringList &args)
+    {
+        QProcess process;
+        process.setWorkingDirectory(m_dir.path());
+        process.start(QStringLiteral(TARVEX_ROOT_DIR "/bin/mccomp"), args);
+        process.waitForFinished(60000);
+        ProgramRun r;
+        r.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        r.out = process.readAllStandardOutput().toStdString();
+        // The program names itself as typed; a build types "mccomp".
+        r.err = process.readAllStandardError().replace(TARVEX_ROOT_DIR "/bin/mccomp", "mccomp").toStdString();
+        m_allErrors += r.err;
+        return r;
+    }
+    void write(const QString &name, const QByteArray &text)
+    {
+        QFile file(m_dir.filePath(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(text);
+    }
+    std::string read(const QString &name)
+    {
+        QFile file(m_dir.filePath(name));
+        file.open(QIODevice::ReadOnly);
+        return file.readAll().toStdString();
+    }
+
+    QTemporaryDir m_dir;
+    std::string m_allErrors;
+};
+
+const char banner[] = "Tarvex for MSP430 C Compiler - Release 3.1.2.0.0\n";
+
+TEST_F(Mccomp, NoArgumentsPrintsBannerAndUsage)
+{
+    const ProgramRun r = run({});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err.rfind(banner, 0), 0u) << r.err;
+    const std::size_t usage = r.err.find("\n\nUsage: mccomp [-options] <file>\n\n-ansi ");
+    ASSERT_NE(usage, std::string::npos) << r.err;
+    const std::string tail = r.err.substr(usage + 2);
+    EXPECT_EQ(std::count(tail.begin(), tail.end(), '\n'), 16) << "15 lines and one empty line";
+    EXPECT_NE(tail.find("\n-we         treat warnings as errors\n"), std::string::npos);
+}
+
+TEST_F(Mccomp, VersionShowsTheBuildTime)
+{
+    const ProgramRun r = run({"-V"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err.rfind(banner, 0), 0u);
+    static const QRegularExpression release(
+        QStringLiteral("\n\nRelease build on [A-Z][a-z]{2} [ 1-3][0-9] [0-9]{4} at [0-9]{2}:[0-9]{2}:[0-9]{2}\n$"));
+    EXPECT_TRUE(release.match(QString::fromStdString(r.err)).hasMatch()) << r.err;
+}
+
+TEST_F(Mccomp, InputWithoutOutputFails)
+{
+    write("t.c", "int x;\n");
+    for (const QStringList &args : {QStringList {"t.c"}, QStringList {"-e", "t.c"}}) {
+        const ProgramRun r = run(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "mccomp: error: no output file\n");
+    }
+    const ProgramRun none = run({"-w"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.err, "mccomp: error: no input file\n");
+}
+
+TEST_F(Mccomp, PreprocessToStandardOutput)
+{
+    write("t.c", "#define N 4\nint a[N];\n");
+    const ProgramRun r = run({"-e", "t.c", "-o", "ignored.i"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "#line 1 \"t.c\"\n\nint a[4];\n");
+    EXPECT_FALSE(QFile::exists(m_dir.filePath("ignored.i")));
+}
+
+TEST_F(Mccomp, PreprocessToFileWinsOverStandardOutput)
+{
+    write("t.c", "X\n");
+    const ProgramRun r = run({"-e", "-E", "-DX=done", "t.c", "-o", "t.i"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(read("t.i"), "#line 1 \"t.c\"\ndone\n");
+}
+
+TEST_F(Mccomp, UnwritableOutputIsReportedWithoutProgramName)
+{
+    write("t.c", "x\n");
+    const ProgramRun r = run({"-E", "t.c", "-o", "no/such/dir/t.i"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Can't open no/such/dir/t.i for writing\n");
+}
+
+TEST_F(Mccomp, UnknownOptionsAreCountedAndPreprocessingStillRuns)
+{
+    write("t.c", "#error kept\n");
+    const ProgramRun r = run({"-zz", "-E", "t.c", "-Rc,", "-o", "t.i", "-o"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "mccomp: error: unknown option: -zz\n"
+                     "mccomp: error: unknown option: -Rc,\n"
+                     "mccomp: error: unknown option: -o\n"
+                     "t.c(1): error E1023: #error kept\n");
+    EXPECT_FALSE(QFile::exists(m_dir.filePath("t.i"))) << "nothing is written after errors";
+}
+
+TEST_F(Mccomp, TargetAndOptimisationOptionsAreAccepted)
+{
+    write("t.c", "x\n");
+    const ProgramRun r = run({"-O", "-O2", "-O+", "-Ox", "-Orl", "-mcpux", "-m64k", "-Zregalloc", "-g",
+                       "-g0", "-ansi", "-fna", "-fwc", "-Rc,TEXT", "-w", "-we", "-Iinc", "-Jsys",
+                       "-E", "t.c", "-o", "t.i"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(Mccomp, LastInputFileWins)
+{
+    write("a.c", "from_a\n");
+    write("b.c", "from_b\n");
+    const ProgramRun r = run({"-e", "a.c", "b.c", "-o", "x"});
+    EXPECT_EQ(r.out, "#line 1 \"b.c\"\nfrom_b\n");
+}
+
+TEST_F(Mccomp, FatalConditionsEndWithStatusTen)
+{
+    write("t.c", "x\n");
+    const ProgramRun d = run({"-D=1", "-e", "t.c", "-o", "x"});
+    EXPECT_EQ(d.status, 10);
+    EXPECT_EQ(d.err, "mccomp: fatal: illegal -D or -U argument =1\n");
+
+    std::string nested;
+    for (int i = 0; i < 32; ++i)
+        nested += "#if 1\n";
+    write("deep.c", QByteArray::fromStdString(nested));
+    EXPECT_EQ(run({"-e", "deep.c", "-o", "x"}).status, 10);
+
+    write("str.c", "\"open");
+    const ProgramRun s = run({"-e", "str.c", "-o", "x"});
+    EXPECT_EQ(s.status, 10);
+    EXPECT_EQ(s.err, "str.c(1): fatal: end of file in string or character constant\n");
+}
+
+TEST_F(Mccomp, ExceptionsAreFatalEvenWithoutCountedErrors)
+{
+    QByteArray line;
+    for (int i = 0; i < 30000; ++i)
+        line += "abcdefg \\\n";
+    write("long.c", line + "\n");
+    const ProgramRun r = run({"-e", "long.c", "-o", "x"});
+    EXPECT_EQ(r.status, 10);
+    EXPECT_EQ(r.err, "mccomp: fatal: fatal error: input buffer overflow\n");
+}
+
+TEST_F(Mccomp, MissingInputFileFailsWithStatusOne)
+{
+    const ProgramRun r = run({"-e", "gone.c", "-o", "x"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "mccomp: fatal: can't open input file 'gone.c'\n");
+}
+
+TEST_F(Mccomp, CompilationIsRefusedUntilTheCodeGeneratorExists)
+{
+    write("t.c", "int x;\n");
+    const ProgramRun r = run({"t.c", "-o", "t.kxo"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(QFile::exists(m_dir.filePath("t.kxo")));
+}
+
+// Every line mccomp writes must be one the build log's parser recognises as a diagnostic.
+TEST_F(Mccomp, EveryDiagnosticLineIsRecognisedByTheBuildLog)
+{
+    write("h.h", "#warning in header\n#if\n#endif\n");
+    write("t.c", "#include \"h.h\"\n#remark r\n#error e\n\"x\n#define f(a) a\nf(1,2)\n");
+    run({"-I", "-zz", "-E", "t.c", "-o", "t.i"});
+    run({"-D=", "-e", "t.c", "-o", "x"});
+    run({"-e", "gone.c", "-o", "x"});
+    run({"t.c"});
+    ASSERT_FALSE(m_allErrors.empty());
+    for (const QString &line : QString::fromStdString(m_allErrors).split('\n', Qt::SkipEmptyParts)) {
+        QString word;
+        for (const char *w : {"note", "warning", "error", "fatal"})
+            if (line.contains(QStringLiteral(": ") + w)) {
+                word = w;
+                break;
+            }
+        ASSERT_FALSE(word.isEmpty()) << line.toStdString();
+        const QRegularExpression placed(QStringLiteral("(.*)\\((\\d+)\\): ") + word + QStringLiteral(".*:\\s(.+$)"));
+        const QRegularExpression bare(QStringLiteral(": ") + word + QStringLiteral(":\\s(.+$)"));
+        const QRegularExpressionMatch m = bare.match(line);
+        EXPECT_TRUE(placed.match(line).hasMatch() || (m.hasMatch() && m.capturedStart() > 0))
+            << line.toStdString();
+    }
+}
+
+} // namespace

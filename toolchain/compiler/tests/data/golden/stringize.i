@@ -1,0 +1,4 @@
+"a \"b\\c\""
+"leading and trailing"
+"'\"' \"\\n\""
+"a b" "( )"

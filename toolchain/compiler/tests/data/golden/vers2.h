@@ -1,0 +1,1 @@
+included_from_vers2_h
