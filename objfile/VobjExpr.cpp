@@ -11,8 +11,21 @@ namespace {
 
 int g_evaluateDepth = 0;
 int g_textDepth = 0;
+// Nodes visited by the outermost evaluation or printing under way. An expression shared
+// by DUP can be visited once per path, 2^n times for n levels; only damaged files do that.
+constexpr long MaxVisits = 1L << 18;
+long g_evaluateVisits = 0;
+long g_textVisits = 0;
 
 const char *const TooDeep = "expression too deeply nested";
+const char *const TooComplex = "expression too complex";
+
+bool overBudget(int depth, long &visits)
+{
+    if (depth == 1)
+        visits = 0;
+    return ++visits > MaxVisits;
+}
 
 } // namespace
 
@@ -133,10 +146,10 @@ bool VobjBinaryExpr::equals(const VobjExpr *other) const
 VobjValue VobjBinaryExpr::evaluate()
 {
     VobjNestingGuard guard(g_evaluateDepth);
-    if (guard.tooDeep()) {
-        VobjValue deep;
-        deep.message = TooDeep;
-        return deep;
+    if (guard.tooDeep() || overBudget(g_evaluateDepth, g_evaluateVisits)) {
+        VobjValue failed;
+        failed.message = guard.tooDeep() ? TooDeep : TooComplex;
+        return failed;
     }
     VobjValue result = left ? left->evaluate() : VobjValue();
     VobjValue rightResult = right ? right->evaluate() : VobjValue();
@@ -167,8 +180,8 @@ VobjValue VobjBinaryExpr::evaluate()
 std::string VobjBinaryExpr::text()
 {
     VobjNestingGuard guard(g_textDepth);
-    if (guard.tooDeep())
-        return "?";
+    if (guard.tooDeep() || overBudget(g_textDepth, g_textVisits))
+        return "...";
     const auto operandText = [](VobjExpr *e) { return e ? e->text() : std::string("?"); };
     if (code == VobjOpPair)
         return "[" + operandText(left) + ", " + operandText(right) + "]";
@@ -208,8 +221,8 @@ VobjValue VobjSymbolExpr::evaluate()
         return result;
     }
     VobjNestingGuard guard(g_evaluateDepth);
-    if (guard.tooDeep()) {
-        result.message = TooDeep;
+    if (guard.tooDeep() || overBudget(g_evaluateDepth, g_evaluateVisits)) {
+        result.message = guard.tooDeep() ? TooDeep : TooComplex;
         return result;
     }
     if (!symbol)

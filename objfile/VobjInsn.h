@@ -6,6 +6,7 @@
 
 class VobjFragment;
 class VobjModule;
+class VobjWriter;
 
 class VobjInsn : public VobjObject {
 public:
@@ -13,9 +14,11 @@ public:
     static bool classOf(VobjClass c) { return c >= VobjClass::Marker && c <= VobjClass::ProcessorInsn; }
 
     // The assembler-like text; markers print their label, other items are the printer's.
-    virtual std::string text() { return std::string(); }
+    virtual std::string text();
     // The address as the listings show it ("%04X"; processors with wider addresses widen it).
     virtual std::string addressText();
+    // The stored bytes in hex, with a tab after short runs so listing columns line up.
+    virtual std::string bytesText();
     // Number of bytes the item occupies.
     virtual int32_t size() = 0;
     // Size before relaxation; processor instructions differ.
@@ -34,6 +37,9 @@ public:
     }
     // Recomputes the stored bytes from the operands (data, address and processor items).
     virtual void encode() {}
+    // Serialises the item; the generic items and processor instructions share the writer's
+    // layout (VobjWriter.cpp), a processor with other operands overrides it.
+    virtual void write(VobjWriter &writer);
     void mark(bool value) override;
 
     void appendByte(uint8_t byte);
@@ -45,20 +51,22 @@ public:
 
     VobjFragment *fragment = nullptr;
     VobjLocus *locus = nullptr;
+    uint8_t *bytes = m_inlineBytes;
+    VobjExpr *operands[4] = {nullptr, nullptr, nullptr, nullptr};
     int32_t byteCount = 0;
     int32_t byteCapacity = 8;
-    uint8_t *bytes = m_inlineBytes;
-    bool insnFlag = false;
     // Distance of the stack pointer from the return-address slot, negated; 1 = unknown.
     int32_t stackOffset = 1;
     // Attribute word; its low 16 bits travel as code 103.
     int32_t extraWord = 0;
     int32_t instrumentation = 0;
     int32_t address = -1;
-    VobjExpr *operands[4] = {nullptr, nullptr, nullptr, nullptr};
 
 private:
     uint8_t m_inlineBytes[8];
+
+public:
+    bool insnFlag = false;
 };
 
 // A label. Expressions refer to it through VobjMarkerExpr.

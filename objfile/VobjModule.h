@@ -5,6 +5,7 @@
 #include "objfile/VobjInsn.h"
 
 class VobjMarkerExpr;
+class VobjWriter;
 
 class VobjScope : public VobjObject {
 public:
@@ -117,6 +118,9 @@ public:
     // The module's own symbol table is its scope name map.
     VobjSymbol *findSymbol(VobjName name) const;
     void removeSymbol(VobjName name) { names.erase(name); }
+
+    // Writes the module in the canonical layout; with flagItems every item gets insnFlag first.
+    void write(VobjWriter &writer, bool flagItems = false);
 
     // Releases the module's arena and every object in it; the module is not used after.
     static void releaseData(VobjModule *module);

@@ -103,20 +103,23 @@ public:
     // has none.
     virtual VobjValue evaluate() { return VobjValue(); }
 
-    // Writer bookkeeping (alias numbers and written flags belong to one writer run).
-    bool numbered = false;
-    bool written = false;
-    bool marked = false;
-    int32_t number = 0;
-    // Scope kind for scopes; every other object holds 76.
-    int32_t kind = VobjScopeBlock;
     VobjType *type = nullptr;
     VobjScope *scope = nullptr;
 
 protected:
     VobjName m_name = nullptr;
 
+public:
+    // Writer bookkeeping (alias numbers and written flags belong to one writer run).
+    int32_t number = 0;
+    // Scope kind for scopes; every other object holds 76.
+    int32_t kind = VobjScopeBlock;
+    bool numbered = false;
+    bool written = false;
+    bool marked = false;
+
 private:
+    // Last, so that it shares a word with the flags above.
     VobjClass m_class;
 };
 

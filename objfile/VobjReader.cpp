@@ -80,7 +80,7 @@ VobjObject *VobjReader::box(const Entry &entry)
     switch (entry.tag) {
     case Entry::Object: return entry.object;
     case Entry::Constant: return new VobjConstExpr(entry.value);
-    case Entry::String: return new VobjString(entry.text, entry.length);
+    case Entry::String: return new VobjString(intern(entry.bytes, entry.length), entry.length);
     case Entry::Null: break;
     }
     return nullptr;
@@ -157,11 +157,32 @@ VobjSection *VobjReader::popSection()
     fail("bad object file: operand type error (section expected)");
 }
 
+VobjName VobjReader::intern(const uint8_t *bytes, uint32_t length)
+{
+    return internNameN(length ? reinterpret_cast<const char *>(bytes) : "", int(length), 2);
+}
+
+const uint8_t *VobjReader::popBytes(uint32_t *length)
+{
+    const Entry e = popEntry();
+    if (e.tag == Entry::String) {
+        *length = e.length;
+        return e.bytes;
+    }
+    if (e.tag == Entry::Object) {
+        if (auto *s = vobjCast<VobjString>(e.object)) {
+            *length = s->length;
+            return reinterpret_cast<const uint8_t *>(s->text->text);
+        }
+    }
+    fail("bad object file: operand type error (string expected)");
+}
+
 VobjReader::Text VobjReader::popText()
 {
     const Entry e = popEntry();
     if (e.tag == Entry::String)
-        return {e.text, e.length};
+        return {intern(e.bytes, e.length), e.length};
     if (e.tag == Entry::Object)
         if (auto *s = vobjCast<VobjString>(e.object))
             return {s->text, s->length};
@@ -264,7 +285,7 @@ void VobjReader::readString(uint32_t offset, uint32_t length)
     Entry e;
     e.tag = Entry::String;
     e.length = length;
-    e.text = internNameN(length ? reinterpret_cast<const char *>(m_pool + offset) : "", int(length), 2);
+    e.bytes = m_pool + offset;
     pushEntry(e);
 }
 
@@ -373,7 +394,7 @@ void VobjReader::traceStack()
             continue;
         }
         if (e.tag == Entry::String) {
-            out << "str:" << vobjNameView(e.text) << ' ';
+            out << "str:" << std::string_view(reinterpret_cast<const char *>(e.bytes), e.length) << ' ';
             continue;
         }
         VobjObject *o = e.tag == Entry::Object ? e.object : nullptr;
@@ -575,11 +596,12 @@ void VobjReader::perform(int code, bool headerOnly)
         }
         break;
     case VobjSetBytes: {
-        const Text bytes = popText();
+        uint32_t length;
+        const uint8_t *bytes = popBytes(&length);
         VobjInsn *item = lastItem();
-        if (uint64_t(item->byteCount) + bytes.length > MaxPoolLength)
+        if (uint64_t(item->byteCount) + length > MaxPoolLength)
             fail(RangeError);
-        item->appendBytes(reinterpret_cast<const uint8_t *>(bytes.text->text), bytes.length);
+        item->appendBytes(bytes, length);
         break;
     }
     case VobjChar:

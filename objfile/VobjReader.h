@@ -60,7 +60,7 @@ private:
         union {
             VobjObject *object;
             int64_t value;
-            VobjName text;
+            const uint8_t *bytes; // of a string, in the pool; interned when named
         };
     };
     struct Text {
@@ -75,6 +75,9 @@ private:
     static bool isConstantEntry(const Entry &entry, int64_t *value);
     Text popText();
     Text popTextOrNull(bool *isNull);
+    // The bytes of a string operand without interning them (item bytes need no name).
+    const uint8_t *popBytes(uint32_t *length);
+    static VobjName intern(const uint8_t *bytes, uint32_t length);
     VobjExpr *exprOf(const Entry &entry, bool allowNull);
 
     void perform(int code, bool headerOnly);

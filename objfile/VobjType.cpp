@@ -11,7 +11,10 @@ int g_namingDepth = 0;
 // in it stands for the type itself or a type inside it; the others are recomputed when
 // asked outside that cycle.
 constexpr int NoCut = 1 << 30;
+constexpr size_t MaxComputedName = 4096;
 int g_lowestCut = NoCut;
+// Counts outermost name computations; provisional names belong to one of them.
+unsigned g_namingGeneration = 0;
 
 std::string decimal(int32_t value)
 {
@@ -28,20 +31,39 @@ VobjName VobjType::name()
         g_lowestCut = std::min(g_lowestCut, m_namingLevel);
         return vobjIntern("?");
     }
+    // An incomplete name made earlier in the same outermost computation serves again, so a
+    // type shared by many members of a cyclic structure is named once, not once per path.
+    if (g_namingDepth > 0 && m_provisionalGeneration == g_namingGeneration) {
+        g_lowestCut = std::min(g_lowestCut, m_provisionalCut);
+        return m_provisional;
+    }
     VobjNestingGuard guard(g_namingDepth);
     if (guard.tooDeep()) {
         g_lowestCut = 0;
         return vobjIntern("?");
     }
+    if (g_namingDepth == 1)
+        ++g_namingGeneration;
     const int outerCut = g_lowestCut;
     g_lowestCut = NoCut;
     m_namingLevel = g_namingDepth;
-    const std::string text = computeName();
+    std::string text = computeName();
     m_namingLevel = 0;
+    // Unnamed types that share members double their name's length at each level; only a
+    // damaged file builds them deep, and a name this long tells a reader nothing more.
+    if (text.size() > MaxComputedName) {
+        text.resize(MaxComputedName);
+        text += "...";
+    }
     VobjName computed = vobjIntern(text);
     const bool complete = g_lowestCut >= g_namingDepth;
-    if (complete)
+    if (complete) {
         m_name = computed;
+    } else {
+        m_provisional = computed;
+        m_provisionalCut = g_lowestCut;
+        m_provisionalGeneration = g_namingGeneration;
+    }
     g_lowestCut = std::min(outerCut, complete ? NoCut : g_lowestCut);
     return computed;
 }

@@ -53,6 +53,11 @@ protected:
 
 private:
     int m_namingLevel = 0; // nesting level while this type computes its name
+    // A name that holds a "?" for a type outside this one, kept for the rest of the
+    // outermost computation that made it.
+    VobjName m_provisional = nullptr;
+    int m_provisionalCut = 0;
+    unsigned m_provisionalGeneration = 0;
 };
 
 class VobjSimpleType : public VobjType {

@@ -181,6 +181,20 @@ TEST_F(VobjExpression, DeepChainsEndWithAMessage)
     EXPECT_FALSE(e->text().empty());
 }
 
+TEST_F(VobjExpression, SharedSubexpressionsCannotExplode)
+{
+    // What "x DUP ADD DUP ADD ..." reads as: each level uses the one below twice.
+    VobjExpr *e = ref(x);
+    for (int i = 0; i < 60; ++i)
+        e = new VobjBinaryExpr(VobjOpAdd, e, e);
+    const VobjValue v = e->evaluate();
+    EXPECT_TRUE(v.undefined);
+    EXPECT_EQ(v.message, "expression too complex");
+    EXPECT_FALSE(e->text().empty());
+    // A later evaluation starts with a fresh budget.
+    EXPECT_EQ(eval(VobjOpAdd, ref(x), k(1)).value, 0x201);
+}
+
 TEST_F(VobjExpression, PrintedForms)
 {
     EXPECT_EQ(k(15)->text(), "15");

@@ -108,6 +108,26 @@ TEST(VobjType, SelfReferenceAndIncompletePointers)
     EXPECT_FALSE(nameOf(deep).empty());
 }
 
+TEST(VobjType, SharedMembersOfACycleAreNamedOnce)
+{
+    VobjArenaScope arena;
+    // root { L1 a; L1 b }, L1 { L2 a; L2 b }, ... L60 { root* back }: without care every
+    // path through the shared levels is named again, 2^60 times.
+    auto *root = new VobjStrucType(2);
+    VobjStrucType *level = root;
+    for (int i = 0; i < 60; ++i) {
+        auto *next = new VobjStrucType(2);
+        level->addMember(new VobjDynamicField(vobjIntern("a"), next));
+        level->addMember(new VobjDynamicField(vobjIntern("b"), next));
+        level = next;
+    }
+    level->addMember(new VobjDynamicField(vobjIntern("back"), new VobjPtrType(root, 2)));
+    const std::string name = nameOf(root);
+    EXPECT_EQ(name.substr(0, 6), "{ { { ");
+    EXPECT_NE(name.find("?* back"), std::string::npos);
+    EXPECT_EQ(root->storedName(), root->name());
+}
+
 TEST(VobjType, MembersAreFoundByHandle)
 {
     VobjArenaScope arena;

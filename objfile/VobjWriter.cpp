@@ -1,0 +1,795 @@
+// Serialises a module into the byte-coded object format: numbers, pooled strings, aliases,
+// and per object kind the code sequence that makes the reader rebuild that object.
+#include "objfile/VobjWriter.h"
+
+#include "core/HException.h"
+#include "objfile/VobjCodes.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int32_t BodyGrowStep = 50000;
+
+// How each code changes the reader's stack depth (pushes minus pops), for the stack check.
+// Numbers and strings are counted where they are written.
+int stackEffect(uint8_t code)
+{
+    if (vobjIsOperatorCode(code) || code == VobjWordAddress)
+        return -1;
+    switch (code) {
+    case VobjNull:
+    case VobjDup: return 1;
+    case VobjNullNull: return 2;
+    case VobjMkAlias:
+    case VobjMarkerDef:
+    case VobjSymbolDef:
+    case VobjSetType:
+    case VobjDefBytes:
+    case VobjFill:
+    case VobjLocusCode:
+    case VobjPtr:
+    case VobjFunction:
+    case VobjAttribute:
+    case VobjSetFctSymbol:
+    case VobjScopeModuleCode:
+    case VobjScopeFunctionCode:
+    case VobjScopeBlockCode:
+    case VobjScopeStructureCode:
+    case VobjCountedArray:
+    case VobjSymbolLocus: return -2;
+    case VobjInsnCode:
+    case VobjInsnFlagged:
+    case VobjStaticFieldCode: return -3;
+    case VobjDynamicFieldCode: return -4;
+    case VobjMkString:
+    case VobjSelectSection:
+    case VobjSetName:
+    case VobjAlign:
+    case VobjOrigin:
+    case VobjPublic:
+    case VobjSetPc:
+    case VobjSetBytes:
+    case VobjArray:
+    case VobjParamIn:
+    case VobjParamOut:
+    case VobjLibrary:
+    case VobjSetScope:
+    case VobjDrop:
+    case VobjSpace:
+    case VobjCodelet:
+    case VobjLinkOrderPriority:
+    case VobjPatchable:
+    case VobjInstrumentationData:
+    case VobjPatched:
+    case VobjLocalInsnCode:
+    case VobjSetFlags:
+    case VobjAdjustStack:
+    case VobjInit:
+    case VobjExtraWord:
+    case VobjDefAddr:
+    case VobjLinkIfCode: return -1;
+    default: return 0;
+    }
+}
+
+[[noreturn]] void fail(const std::string &message)
+{
+    throw HException(message);
+}
+
+} // namespace
+
+VobjWriter::VobjWriter(bool writeBreaks)
+    : m_writeBreaks(writeBreaks), m_body(std::make_unique<HByteStream>(BodyGrowStep)), m_pool(BodyGrowStep)
+{
+}
+
+void VobjWriter::trackStack(int effect)
+{
+    m_depth += effect;
+    if (m_depth < 0)
+        m_stackBroken = true;
+    if (m_depth > m_maxDepth)
+        m_maxDepth = m_depth;
+}
+
+void VobjWriter::writeNumber(int64_t value)
+{
+    const auto v = uint64_t(value);
+    trackStack(1);
+    if (v <= 7) {
+        m_body->putByte(uint8_t(v));
+        return;
+    }
+    int n = 1;
+    while (n < 8 && (v >> (8 * n)) != 0)
+        ++n;
+    m_body->putByte(VobjLitX);
+    m_body->putByte(uint8_t(n));
+    for (int i = n - 1; i >= 0; --i)
+        m_body->putByte(uint8_t(v >> (8 * i)));
+}
+
+void VobjWriter::writeText(const void *bytes, uint32_t length)
+{
+    const size_t offset = m_pool.size();
+    if (offset + length > VobjMaxPoolLength)
+        fail("object file string pool exceeds " + std::to_string(VobjMaxPoolLength) + " bytes");
+    writeNumber(int64_t(offset));
+    writeNumber(int64_t(length));
+    writeCode(VobjMkString);
+    if (length)
+        m_pool.putBytes(bytes, length);
+}
+
+void VobjWriter::writeString(VobjName text)
+{
+    if (!text) {
+        writeCode(VobjNull);
+        return;
+    }
+    writeText(text->text, uint32_t(text->length));
+}
+
+void VobjWriter::writeCode(uint8_t code)
+{
+    trackStack(stackEffect(code));
+    m_body->putByte(code);
+}
+
+int32_t VobjWriter::objectNumber(VobjObject *object)
+{
+    if (!object->numbered) {
+        object->numbered = true;
+        object->number = m_nextObject++;
+    }
+    return object->number;
+}
+
+int32_t VobjWriter::markerNumber(VobjMarker *marker)
+{
+    if (marker->markerNumber < 0)
+        marker->markerNumber = m_nextMarker++;
+    return marker->markerNumber;
+}
+
+void VobjWriter::define(VobjObject *object)
+{
+    const int32_t n = objectNumber(object);
+    writeNumber(n);
+    writeCode(VobjMkAlias);
+    if (size_t(n) >= m_defined.size())
+        m_defined.resize(size_t(n) + 1, false);
+    m_defined[size_t(n)] = true;
+}
+
+void VobjWriter::reference(VobjObject *object)
+{
+    const int32_t n = objectNumber(object);
+    // Only a type that reaches itself other than through a pointer or a structure gets
+    // here; the format has no way to say that.
+    if (size_t(n) >= m_defined.size() || !m_defined[size_t(n)])
+        fail("object file writer: object referenced before it is defined (cyclic type)");
+    writeNumber(n);
+    writeCode(VobjAlias);
+}
+
+// ---------------------------------------------------------------------------------------
+// Module, scopes, symbols, sections
+
+void VobjModule::write(VobjWriter &writer, bool flagItems)
+{
+    if (flagItems) {
+        for (VobjSection *section : sections)
+            for (VobjFragment *fragment : section->fragments)
+                for (VobjInsn *item : fragment->items)
+                    item->insnFlag = true;
+    }
+    writer.writeScope(this);
+    if (!parent()) {
+        for (VobjName library : libraries) {
+            writer.writeString(library);
+            writer.writeCode(VobjLibrary);
+        }
+        for (const auto &[name, value] : attributes) {
+            writer.writeString(name);
+            writer.writeString(value);
+            writer.writeCode(VobjAttribute);
+        }
+        writer.writeCode(VobjEndOfInfo);
+        for (const auto &[name, symbol] : publics) {
+            writer.writeSymbol(symbol);
+            writer.reference(symbol);
+            writer.writeCode(VobjPublic);
+        }
+        for (VobjSymbol *symbol : codelets)
+            writer.writeSymbol(symbol);
+        // Symbols nothing else reaches would be lost otherwise.
+        for (VobjSymbol *symbol : symbols)
+            writer.writeSymbol(symbol);
+        // The list, not the map by name: two sections of one name both survive, in order.
+        for (VobjSection *section : sections)
+            writer.writeSection(section);
+    }
+    if (linkOrderPriority != 10) {
+        writer.writeNumber(linkOrderPriority);
+        writer.writeCode(VobjLinkOrderPriority);
+    }
+}
+
+void VobjWriter::writeScope(VobjScope *scope)
+{
+    if (!scope || scope->written)
+        return;
+    scope->written = true;
+    VobjScope *parent = scope->parent();
+    if (parent) {
+        writeScope(parent);
+        // The reader appends a scope to its parent's children when it meets it, so the
+        // siblings before this one go first to keep the children's order.
+        for (VobjScope *sibling : parent->children) {
+            if (sibling == scope)
+                break;
+            writeScope(sibling);
+        }
+        reference(parent);
+    } else {
+        writeCode(VobjNull);
+    }
+    if (scope->start)
+        writeExpr(scope->start);
+    else
+        writeCode(VobjNull);
+    if (scope->end)
+        writeExpr(scope->end);
+    else
+        writeCode(VobjNull);
+    writeCode(uint8_t(scope->kind));
+    writeCode(VobjDup);
+    define(scope);
+    for (const auto &[name, member] : scope->names) {
+        auto *symbol = vobjCast<VobjSymbol>(member);
+        if (!symbol)
+            continue;
+        writeSymbol(symbol);
+        reference(symbol);
+        writeCode(VobjSetScope);
+    }
+    if (scope->functionSymbol) {
+        writeSymbol(scope->functionSymbol);
+        reference(scope->functionSymbol);
+        writeCode(VobjSetFctSymbol);
+    } else {
+        writeCode(VobjDrop);
+    }
+    for (VobjScope *child : scope->children)
+        writeScope(child);
+}
+
+void VobjWriter::writeSymbol(VobjSymbol *symbol)
+{
+    if (!symbol || symbol->written)
+        return;
+    symbol->written = true;
+    writeString(symbol->storedName());
+    writeCode(VobjMkSymbol);
+    if (symbol->value)
+        writeCode(VobjDup);
+    if (symbol->type)
+        writeCode(VobjDup);
+    if (symbol->locus && symbol->locus->file && symbol->locus->file->fileName)
+        writeLocus(symbol->locus);
+    define(symbol);
+    // Each of these leaves the symbol on the stack. Patch marks are written also without
+    // a codelet number, which the reader keeps apart.
+    bool symbolLeft = false;
+    if (symbol->codeletNumber != -1) {
+        writeNumber(symbol->codeletNumber);
+        writeCode(VobjCodelet);
+        symbolLeft = true;
+    }
+    if (symbol->patchable) {
+        writeNumber(symbol->patchNumber);
+        writeCode(VobjPatchable);
+        symbolLeft = true;
+    }
+    if (symbol->patched) {
+        writeNumber(symbol->patchNumber);
+        writeCode(VobjPatched);
+        symbolLeft = true;
+    }
+    if (symbolLeft && !symbol->value && !symbol->type)
+        writeCode(VobjDrop);
+    if (symbol->value) {
+        writeExpr(symbol->value);
+        writeCode(VobjSymbolDef);
+    }
+    if (symbol->type) {
+        writeType(symbol->type);
+        reference(symbol->type);
+        writeCode(VobjSetType);
+    }
+    writeScope(symbol->scope);
+}
+
+void VobjWriter::writeSection(VobjSection *section)
+{
+    if (!section || section->written)
+        return;
+    section->written = true;
+    writeString(section->storedName());
+    writeCode(VobjMkSection);
+    define(section);
+    reference(section);
+    writeCode(VobjSelectSection);
+    if (section->flags) {
+        writeNumber(int64_t(section->flags));
+        writeCode(VobjSetFlags);
+    }
+    for (VobjFragment *fragment : section->fragments) {
+        if (m_writeBreaks)
+            writeCode(VobjBreak);
+        const auto &items = fragment->items;
+        for (size_t i = 0; i < items.size(); ++i) {
+            VobjInsn *item = items[i];
+            // A break item at the start of a fragment is what BREAK and the next SETPC make
+            // when read, so it is not written again; only its address is, when the next
+            // item would not give the same one.
+            if (m_writeBreaks && i == 0 && vobjCast<VobjBreakInsn>(item)) {
+                const bool nextSetsIt = i + 1 < items.size() && items[i + 1]->address == item->address
+                    && !vobjCast<VobjLocalInsn>(items[i + 1]) && !vobjCast<VobjFilename>(items[i + 1]);
+                if (item->address != -1 && !nextSetsIt)
+                    writePosition(item);
+                continue;
+            }
+            item->write(*this);
+        }
+    }
+}
+
+void VobjWriter::writeFilename(VobjFilename *file)
+{
+    if (file->written)
+        return;
+    file->written = true;
+    writeString(file->fileName);
+    writeCode(VobjMkFilename);
+    define(file);
+}
+
+void VobjWriter::writeLocus(VobjLocus *locus)
+{
+    if (locus->written)
+        return;
+    locus->written = true;
+    writePosition(locus);
+    if (!locus->file) {
+        // The reader needs a file name object; an empty name stands in.
+        writeText("", 0);
+        writeCode(VobjMkFilename);
+    } else {
+        writeFilename(locus->file);
+        reference(locus->file);
+    }
+    writeNumber(locus->line);
+    writeCode(locus->locusKind == VobjLocusSymbol ? VobjSymbolLocus : VobjLocusCode);
+}
+
+void VobjWriter::writePosition(VobjInsn *item)
+{
+    if (item->address != -1) {
+        writeNumber(item->address);
+        writeCode(VobjSetPc);
+    }
+    if (item->stackOffset != m_stackOffset) {
+        writeNumber(item->stackOffset);
+        writeCode(VobjAdjustStack);
+        m_stackOffset = item->stackOffset;
+    }
+}
+
+void VobjWriter::writeInstrumentation(VobjInsn *item)
+{
+    if (item->instrumentation != 0) {
+        writeNumber(int64_t(uint32_t(item->instrumentation)));
+        writeCode(VobjInstrumentationData);
+    }
+}
+
+void VobjWriter::writeExtraWord(VobjInsn *item)
+{
+    const uint32_t low = uint32_t(item->extraWord) & 0xFFFF;
+    if (low != 0) {
+        writeNumber(low);
+        writeCode(VobjExtraWord);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Section items
+
+namespace {
+
+void writeItemBytes(VobjWriter &writer, VobjInsn *item)
+{
+    writer.writeBytes(item->bytes, uint32_t(item->byteCount));
+    writer.writeCode(VobjSetBytes);
+}
+
+// The words the reader attaches to the item it made last.
+void writeTrailer(VobjWriter &writer, VobjInsn *item)
+{
+    writer.writeInstrumentation(item);
+    writer.writeExtraWord(item);
+}
+
+} // namespace
+
+void VobjInsn::write(VobjWriter &writer)
+{
+    switch (objectClass()) {
+    case VobjClass::Marker: {
+        if (written)
+            return;
+        written = true;
+        auto *marker = static_cast<VobjMarker *>(this);
+        writer.writePosition(this);
+        writer.writeString(m_name);
+        writer.writeNumber(writer.markerNumber(marker));
+        writer.writeCode(VobjMarkerDef);
+        return;
+    }
+    case VobjClass::Filename: writer.writeFilename(static_cast<VobjFilename *>(this)); return;
+    case VobjClass::Locus: writer.writeLocus(static_cast<VobjLocus *>(this)); return;
+    case VobjClass::DefBytesInsn: {
+        auto *item = static_cast<VobjDefBytesInsn *>(this);
+        writer.writePosition(this);
+        writer.writeExpr(item->value());
+        writer.writeNumber(item->width);
+        writer.writeCode(VobjDefBytes);
+        writeItemBytes(writer, this);
+        writeTrailer(writer, this);
+        return;
+    }
+    case VobjClass::DefAddrInsn:
+        writer.writePosition(this);
+        writer.writeExpr(operands[0]);
+        writer.writeCode(VobjDefAddr);
+        writeItemBytes(writer, this);
+        writeTrailer(writer, this);
+        return;
+    case VobjClass::AlignInsn:
+        writer.writePosition(this);
+        writer.writeNumber(static_cast<VobjAlignInsn *>(this)->alignment);
+        writer.writeCode(VobjAlign);
+        writeTrailer(writer, this);
+        return;
+    case VobjClass::OriginInsn:
+        writer.writePosition(this);
+        writer.writeNumber(static_cast<VobjOriginInsn *>(this)->origin);
+        writer.writeCode(VobjOrigin);
+        writeTrailer(writer, this);
+        return;
+    case VobjClass::FillInsn: {
+        auto *item = static_cast<VobjFillInsn *>(this);
+        writer.writePosition(this);
+        writer.writeNumber(item->value);
+        writer.writeNumber(item->count);
+        writer.writeCode(VobjFill);
+        writeTrailer(writer, this);
+        return;
+    }
+    case VobjClass::SpaceInsn:
+        writer.writePosition(this);
+        writer.writeExpr(operands[0]);
+        writer.writeCode(VobjSpace);
+        writeTrailer(writer, this);
+        return;
+    case VobjClass::BreakInsn:
+        // The item the reader makes for a break is not the last item, so words it might
+        // carry would land on another item: they are not written.
+        if (writer.writesBreaks()) {
+            writer.writePosition(this);
+            writer.writeCode(VobjBreak);
+        }
+        return;
+    case VobjClass::LinkIf:
+        writer.writePosition(this);
+        writer.writeExpr(operands[0]);
+        writer.writeCode(VobjLinkIfCode);
+        writeTrailer(writer, this);
+        return;
+    case VobjClass::EndLinkIf:
+        writer.writePosition(this);
+        writer.writeCode(VobjEndLinkIfCode);
+        writeTrailer(writer, this);
+        return;
+    case VobjClass::LocalInsn:
+        writer.writeExpr(operands[0]);
+        writer.writeCode(VobjLocalInsnCode);
+        writeTrailer(writer, this);
+        return;
+    case VobjClass::InitInsn:
+        if (written)
+            return;
+        written = true;
+        // Placed like every other item: in an executable its address says where the copied
+        // section's bytes go.
+        writer.writePosition(this);
+        writer.writeString(static_cast<VobjInitInsn *>(this)->sectionName);
+        writer.writeCode(VobjInit);
+        writeTrailer(writer, this);
+        return;
+    case VobjClass::ResetLocusInsn: writer.writeCode(VobjResetLocus); return;
+    case VobjClass::ProcessorInsn: {
+        auto *item = static_cast<VobjProcessorInsn *>(this);
+        writer.writePosition(this);
+        if (!operands[0] && !operands[1]) {
+            writer.writeCode(VobjNullNull);
+        } else {
+            for (VobjExpr *operand : {operands[0], operands[1]}) {
+                if (operand)
+                    writer.writeExpr(operand);
+                else
+                    writer.writeCode(VobjNull);
+            }
+        }
+        writer.writeNumber(int64_t(uint32_t(item->opcode)));
+        writer.writeCode(VobjInsnCode);
+        writer.writeExtraWord(this);
+        if (byteCount > 0)
+            writeItemBytes(writer, this);
+        writer.writeInstrumentation(this);
+        return;
+    }
+    default: return;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Expressions and types
+
+void VobjWriter::writeExpr(VobjExpr *expr)
+{
+    if (!expr) {
+        writeNumber(0);
+        return;
+    }
+    switch (expr->objectClass()) {
+    case VobjClass::ConstExpr: writeNumber(static_cast<VobjConstExpr *>(expr)->value); return;
+    case VobjClass::BinaryExpr: {
+        auto *binary = static_cast<VobjBinaryExpr *>(expr);
+        writeExpr(binary->left);
+        writeExpr(binary->right);
+        writeCode(uint8_t(binary->code));
+        return;
+    }
+    case VobjClass::SymbolExpr: {
+        VobjSymbol *symbol = static_cast<VobjSymbolExpr *>(expr)->symbol;
+        writeSymbol(symbol);
+        reference(symbol);
+        writeCode(VobjSymbolVal);
+        return;
+    }
+    case VobjClass::MarkerExpr:
+        writeNumber(markerNumber(static_cast<VobjMarkerExpr *>(expr)->marker));
+        writeCode(VobjMarkerRef);
+        return;
+    case VobjClass::RegisterExpr:
+        writeNumber(static_cast<VobjRegisterExpr *>(expr)->registerNumber);
+        writeCode(VobjRegister);
+        return;
+    default: writeNumber(0); return;
+    }
+}
+
+namespace {
+
+void writeTypeName(VobjWriter &writer, VobjType *type)
+{
+    if (VobjName name = type->storedName()) {
+        writer.writeString(name);
+        writer.writeCode(VobjSetName);
+    }
+}
+
+void writeParameters(VobjWriter &writer, VobjFunctionType *function)
+{
+    for (VobjSymbol *symbol : function->inputs) {
+        writer.writeSymbol(symbol);
+        writer.reference(symbol);
+        writer.writeCode(VobjParamIn);
+    }
+    for (VobjSymbol *symbol : function->outputs) {
+        writer.writeSymbol(symbol);
+        writer.reference(symbol);
+        writer.writeCode(VobjParamOut);
+    }
+}
+
+} // namespace
+
+void VobjWriter::writeType(VobjType *type)
+{
+    if (!type || type->written)
+        return;
+    type->written = true;
+    switch (type->objectClass()) {
+    case VobjClass::SimpleType:
+        writeNumber(type->size);
+        writeCode(uint8_t(static_cast<VobjSimpleType *>(type)->typeKind));
+        break;
+    case VobjClass::FloatType:
+        writeNumber(type->size);
+        writeCode(VobjFloat);
+        break;
+    case VobjClass::UntypedType:
+        writeNumber(type->size);
+        writeCode(VobjUntyped);
+        break;
+    case VobjClass::ArrayType: {
+        auto *array = static_cast<VobjArrayType *>(type);
+        writeType(array->element);
+        reference(array->element);
+        writeNumber(array->count);
+        writeCode(VobjArray);
+        break;
+    }
+    case VobjClass::CountedArrayType: {
+        auto *array = static_cast<VobjCountedArrayType *>(type);
+        writeType(array->element);
+        writeType(array->second);
+        reference(array->second);
+        reference(array->element);
+        writeNumber(array->count);
+        writeCode(VobjCountedArray);
+        break;
+    }
+    case VobjClass::QualifiedType: {
+        auto *qualified = static_cast<VobjQualifiedType *>(type);
+        writeType(qualified->base);
+        reference(qualified->base);
+        writeCode(qualified->qualifier);
+        break;
+    }
+    case VobjClass::FunctionType: {
+        auto *function = static_cast<VobjFunctionType *>(type);
+        for (int32_t attribute : function->attributes)
+            writeNumber(attribute);
+        writeCode(VobjFunction);
+        writeParameters(*this, function);
+        break;
+    }
+    case VobjClass::MemberFunctionType: {
+        auto *function = static_cast<VobjMemberFunctionType *>(type);
+        writeType(function->classType);
+        reference(function->classType);
+        writeCode(VobjMember);
+        writeParameters(*this, function);
+        break;
+    }
+    case VobjClass::PtrType: {
+        // Defined before its target, so a structure that points to itself ends here.
+        auto *pointer = static_cast<VobjPtrType *>(type);
+        writeNumber(type->size);
+        writeCode(VobjForwardType);
+        writeTypeName(*this, type);
+        define(type);
+        if (pointer->target) {
+            writeType(pointer->target);
+            reference(pointer);
+            reference(pointer->target);
+            writeCode(VobjPtr);
+            if (pointer->representation != VobjPtrRepDefault)
+                writeCode(uint8_t(pointer->representation));
+        }
+        return;
+    }
+    case VobjClass::StrucType: {
+        auto *struc = static_cast<VobjStrucType *>(type);
+        writeNumber(type->size);
+        writeCode(VobjStruc);
+        writeCode(VobjDup);
+        define(type);
+        writeTypeName(*this, type);
+        for (VobjField *field : struc->members)
+            writeField(field);
+        writeCode(VobjDrop);
+        return;
+    }
+    default: return;
+    }
+    writeTypeName(*this, type);
+    define(type);
+}
+
+void VobjWriter::writeField(VobjField *field)
+{
+    if (!field || field->written)
+        return;
+    field->written = true;
+    writeType(field->type);
+    writeString(field->storedName());
+    if (auto *member = vobjCast<VobjStaticField>(field)) {
+        writeExpr(member->address);
+        reference(field->type);
+        writeCode(VobjStaticFieldCode);
+    } else {
+        auto *dynamic = static_cast<VobjDynamicField *>(field);
+        writeNumber(dynamic->bitOffset);
+        writeNumber(dynamic->bitWidth);
+        reference(field->type);
+        writeCode(VobjDynamicFieldCode);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The file
+
+const HByteStream &VobjWriter::finish()
+{
+    if (m_finished)
+        return *m_body;
+    if (m_pool.size() > VobjMaxPoolLength)
+        fail("object file string pool exceeds " + std::to_string(VobjMaxPoolLength) + " bytes");
+    if (m_maxDepth > VobjReaderStackSize)
+        fail("object file writer: the reader's operand stack would overflow (nesting too deep)");
+    if (m_stackBroken || m_depth != 0)
+        fail("object file writer: unbalanced operand stack");
+    auto file = std::make_unique<HByteStream>(1024);
+    HByteStream *body = m_body.get();
+    m_body = std::move(file);
+    writeNumber(int64_t(m_pool.size()));
+    m_body->putByte(VobjStringPool);
+    m_body->putBytes(m_pool.start(), m_pool.size());
+    m_body->putBytes(body->start(), body->size());
+    delete body;
+    m_finished = true;
+    return *m_body;
+}
+
+void VobjWriter::writeFile(const std::string &path)
+{
+    const HByteStream &data = finish();
+    std::string temp = path + ".XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0)
+        fail("cannot create object file " + path + ": " + std::strerror(errno));
+    const uint8_t *p = data.start();
+    size_t left = data.size();
+    int error = 0;
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            error = errno;
+            break;
+        }
+        p += n;
+        left -= size_t(n);
+    }
+    if (!error && fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && !error)
+        error = errno;
+    // mkstemp makes the file 0600; an object file is an ordinary output file.
+    if (!error) {
+        const mode_t mask = umask(0);
+        umask(mask);
+        if (chmod(temp.c_str(), 0666 & ~mask) != 0)
+            error = errno;
+    }
+    if (!error && std::rename(temp.c_str(), path.c_str()) != 0)
+        error = errno;
+    if (error) {
+        ::unlink(temp.c_str());
+        fail("cannot write object file " + path + ": " + std::strerror(error));
+    }
+}

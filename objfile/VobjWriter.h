@@ -1,0 +1,86 @@
+// The one writer of object files and executables: the compiler, the assembler and the linker
+// serialise a module through it, in the canonical layout that the reader turns back into it.
+#pragma once
+
+#include "core/HByteStream.h"
+#include "objfile/VobjModule.h"
+#include "objfile/VobjType.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class VobjWriter {
+public:
+    // The compiler and the assembler write fragment breaks; the linker does not.
+    explicit VobjWriter(bool writeBreaks);
+    VobjWriter(const VobjWriter &) = delete;
+    VobjWriter &operator=(const VobjWriter &) = delete;
+
+    bool writesBreaks() const { return m_writeBreaks; }
+
+    // The encodings of the format.
+    void writeNumber(int64_t value);
+    // Appends the bytes to the pool and writes [offset] [length] MKSTRING. A pool beyond
+    // the reader's limit is fatal (HException): such a file could never be read.
+    void writeText(const void *bytes, uint32_t length);
+    void writeBytes(const uint8_t *bytes, uint32_t length) { writeText(bytes, length); }
+    // NULL for a null name.
+    void writeString(VobjName text);
+    void writeCode(uint8_t code);
+
+    // Alias numbers: assigned on first request, counting from 0 per writer.
+    int32_t objectNumber(VobjObject *object);
+    int32_t markerNumber(VobjMarker *marker);
+    // [n] MKALIAS for the object on top of the stack, and [n] ALIAS to push it again.
+    void define(VobjObject *object);
+    void reference(VobjObject *object);
+
+    // The layouts of the model's objects; each object that may be shared is written once.
+    void writeScope(VobjScope *scope);
+    void writeSymbol(VobjSymbol *symbol);
+    void writeSection(VobjSection *section);
+    // An expression where the format needs one; null is written as the constant 0.
+    void writeExpr(VobjExpr *expr);
+    void writeType(VobjType *type);
+    void writeField(VobjField *field);
+    void writeFilename(VobjFilename *file);
+    void writeLocus(VobjLocus *locus);
+    // SETPC when placed and ADJUST_STACK when the stack offset changed.
+    void writePosition(VobjInsn *item);
+    // INSTRUMENTATION DATA and code 103 for the words the item carries.
+    void writeInstrumentation(VobjInsn *item);
+    void writeExtraWord(VobjInsn *item);
+
+    // Builds the file: the pool length, STRINGPOOL, the pool and the body. Throws
+    // HException when the pool or the reader's stack would overflow.
+    const HByteStream &finish();
+    // The final bytes after finish (before it, the body so far).
+    const HByteStream &bytes() const { return *m_body; }
+    size_t poolSize() const { return m_pool.size(); }
+
+    // Finishes and writes the file through a temporary in the same directory that replaces
+    // the target only when complete; throws HException on failure, leaving no partial file.
+    void writeFile(const std::string &path);
+
+private:
+    void trackStack(int effect);
+
+    bool m_writeBreaks;
+    bool m_finished = false;
+    std::unique_ptr<HByteStream> m_body;
+    HByteStream m_pool;
+    int32_t m_nextObject = 0;
+    int32_t m_nextMarker = 0;
+    int32_t m_stackOffset = 0;
+    // The reader's operand stack as the written codes leave it: a file that would need more
+    // than the reader's 100 entries is refused here rather than written unreadable.
+    int m_depth = 0;
+    int m_maxDepth = 0;
+    bool m_stackBroken = false;
+    std::vector<bool> m_defined;
+};
+
+// The reader's limits the writer keeps to.
+constexpr uint32_t VobjMaxPoolLength = 16777215;
+constexpr int VobjReaderStackSize = 100;
