@@ -743,13 +743,12 @@ const HByteStream &VobjWriter::finish()
     if (m_stackBroken || m_depth != 0)
         fail("object file writer: unbalanced operand stack");
     auto file = std::make_unique<HByteStream>(1024);
-    HByteStream *body = m_body.get();
+    std::unique_ptr<HByteStream> body = std::move(m_body);
     m_body = std::move(file);
     writeNumber(int64_t(m_pool.size()));
     m_body->putByte(VobjStringPool);
     m_body->putBytes(m_pool.start(), m_pool.size());
     m_body->putBytes(body->start(), body->size());
-    delete body;
     m_finished = true;
     return *m_body;
 }
