@@ -6,9 +6,10 @@
 
 namespace {
 
-// No build service stamps releases yet; both stay 0 until one does.
-constexpr int buildStamp = 0;
-constexpr int buildNumber = 0;
+// Set by the build (core/CMakeLists.txt): the stamp is the two-digit year and the day of the
+// year the build was configured, the number what a release build passes in.
+constexpr int buildStamp = TARVEX_BUILD_STAMP;
+constexpr int buildNumber = TARVEX_BUILD_NUMBER;
 
 const char *const copyrightLines[] = {
     "Copyright (c) Drevik Limited. All rights reserved.",
@@ -36,4 +37,20 @@ void writeBanner(std::FILE *file, const char *title)
 void printBanner(const char *title)
 {
     writeBanner(stderr, title);
+}
+
+std::string buildDateText()
+{
+    return TARVEX_BUILD_DATE;
+}
+
+std::string buildTimeText()
+{
+    return TARVEX_BUILD_TIME;
+}
+
+void writeBuildLine(std::FILE *file)
+{
+    std::fprintf(file, "Release build on %s at %s\n", TARVEX_BUILD_DATE, TARVEX_BUILD_TIME);
+    std::fflush(file);
 }

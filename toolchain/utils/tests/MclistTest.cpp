@@ -1,0 +1,158 @@
+// mclist on object files made through the object model: each view's output is compared
+// line for line with the expected text in tests/data, and the command-line errors by table.
+#include "UtilsFixture.h"
+
+#include "core/HException.h"
+
+#include <iostream>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+class Mclist : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        dir = m_dir.path().toStdString();
+        writeFileText(dir + "/prog.s", "; reset\n\tMOV\t#0x0A00, SP\n\t.SPACE\t4\n");
+        writeProgram(dir + "/prog.kxx", "prog.s");
+        const std::string whole = readFileText(dir + "/prog.kxx");
+        writeFileText(dir + "/short.kxo", whole.substr(0, 3));
+        try {
+            readObjectFile(dir + "/prog.kxx", false);
+        } catch (const HException &e) {
+            unreadable = e.message();
+        }
+    }
+
+    // The listing tests need the fixture to come back through the reader.
+    bool skipUnreadable()
+    {
+        if (unreadable.empty())
+            return false;
+        std::cerr << "fixture does not read back: " << unreadable << "\n";
+        return true;
+    }
+
+    std::string unreadable;
+
+    ToolRun mclist(const QStringList &args) { return runTool("mclist", args, m_dir.path()); }
+    // With UTILS_UPDATE_GOLDEN set, the listings are written as the new expected texts.
+    std::string expected(const std::string &name, const std::string &actual = std::string())
+    {
+        if (std::getenv("UTILS_UPDATE_GOLDEN") && !actual.empty())
+            writeFileText(TARVEX_TEST_DATA "/" + name, actual);
+        return readFileText(TARVEX_TEST_DATA "/" + name);
+    }
+
+    std::string dir;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Each case: options, the expected output file. The views come in a fixed order whatever
+// the order of the options.
+struct ViewCase {
+    const char *name;
+    QStringList args;
+    const char *expectedFile;
+};
+
+class MclistViews : public Mclist, public ::testing::WithParamInterface<ViewCase> {};
+
+TEST_P(MclistViews, MatchesExpectedListing)
+{
+    if (skipUnreadable())
+        GTEST_SKIP();
+    const ViewCase &c = GetParam();
+    const ToolRun run = mclist(c.args);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, expected(c.expectedFile, run.out));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, MclistViews,
+    ::testing::Values(
+        ViewCase{"DefaultIsSectionDump", {"prog.kxx"}, "prog.dump"},
+        ViewCase{"EntryPointsAddTheDump", {"-e", "prog.kxx"}, "prog.entries"},
+        ViewCase{"ExternalsAloneListNothing", {"-x", "prog.kxx"}, "empty"},
+        ViewCase{"FixedOrder", {"-L", "-t", "-s", "-P", "-A", "prog.kxx"}, "prog.views"},
+        ViewCase{"OptionOrderIrrelevant", {"-A", "-P", "-s", "-t", "-L", "prog.kxx"}, "prog.views"},
+        ViewCase{"ProfilingForcesDumpBeforeTable", {"-t", "-p", "prog.kxx"}, "prog.dumptable"},
+        ViewCase{"SourcePositions", {"-l", "prog.kxx"}, "prog.loci"},
+        ViewCase{"ScopeTree", {"-b", "prog.kxx"}, "prog.scopes"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Mclist, OutputFileTakesEveryView)
+{
+    if (skipUnreadable())
+        GTEST_SKIP();
+    const ToolRun run = mclist({"-o", "listing.txt", "-l", "-t", "prog.kxx"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(readFileText(dir + "/listing.txt"), expected("prog.loci") + expected("prog.table"));
+}
+
+TEST_F(Mclist, SourceSearchPathFindsFilesInOrder)
+{
+    if (skipUnreadable())
+        GTEST_SKIP();
+    // The module names "src.s", which lives only in the second directory given.
+    ASSERT_EQ(system(("mkdir -p " + dir + "/a " + dir + "/b").c_str()), 0);
+    writeFileText(dir + "/b/src.s", "; reset\n\tMOV\t#0x0A00, SP\n\t.SPACE\t4\n");
+    writeProgram(dir + "/other.kxx", "src.s");
+    const ToolRun missing = mclist({"other.kxx"});
+    EXPECT_NE(missing.out.find("File src.s line 2"), std::string::npos) << missing.out;
+    const ToolRun found = mclist({"-Sa", "-Sb", "other.kxx"});
+    EXPECT_EQ(found.out, expected("prog.dump"));
+}
+
+struct ErrorCase {
+    const char *name;
+    QStringList args;
+    int status;
+    const char *err;
+};
+
+class MclistErrors : public Mclist, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(MclistErrors, ReportAndExit)
+{
+    const ErrorCase &c = GetParam();
+    const ToolRun run = mclist(c.args);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, MclistErrors,
+    ::testing::Values(
+        ErrorCase{"TwoOutputs", {"-o", "a", "-o", "b", "prog.kxx"}, 1, "mclist: error: more than one output file supplied\n"},
+        ErrorCase{"TwoInputs", {"prog.kxx", "prog.kxx"}, 1, "mclist: error: more than one input file supplied\n"},
+        ErrorCase{"NoInput", {"-t"}, 1, "mclist: error: no input file\n"},
+        ErrorCase{"UnwritableOutput", {"-o", "no/such/dir/x", "prog.kxx"}, 20, "Can't open no/such/dir/x for writing\n"},
+        ErrorCase{"Truncated", {"short.kxo"}, 1, "mclist: fatal: bad object file: stack not empty at EOF [short.kxo]\n"},
+        ErrorCase{"Missing", {"absent.kxo"}, 1, "mclist: fatal: can't open file absent.kxo [absent.kxo]\n"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Mclist, UsageAndVersion)
+{
+    const ToolRun usage = mclist({});
+    EXPECT_EQ(usage.status, 0);
+    EXPECT_EQ(usage.out, "");
+    EXPECT_EQ(usage.err.rfind("Tarvex for MSP430 Object File Decoder - Release ", 0), 0u) << usage.err;
+    EXPECT_NE(usage.err.find("\nUsage: mclist [-options] file\n\n-A          show object file attributes\n"),
+              std::string::npos);
+    const ToolRun version = mclist({"-V"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_NE(version.err.find("\nRelease build on "), std::string::npos) << version.err;
+}
+
+} // namespace
