@@ -1,5 +1,7 @@
 // mccomp as a program: usage and version text, option handling, exit statuses and the
 // preprocessed output, checked by running the built binary the way a build runs it.
+#include "core/Banner.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -49,7 +51,8 @@ protected:
     std::string m_allErrors;
 };
 
-const char banner[] = "Tarvex for MSP430 C Compiler - Release 3.1.2.0.0\n";
+// The release text carries the build stamp and number, which the build decides.
+const std::string banner = "Tarvex for MSP430 C Compiler - Release " + releaseText() + "\n";
 
 TEST_F(Mccomp, NoArgumentsPrintsBannerAndUsage)
 {
