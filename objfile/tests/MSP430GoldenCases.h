@@ -79,16 +79,16 @@ inline std::vector<Msp430GoldenCase> msp430GoldenCases()
 
 // "-" none, "name=?" a label not yet placed, "name=address" a placed label outside any
 // section, anything else a constant.
-inline VobjExpr *msp430GoldenOperand(const std::string &spec)
+inline VobjExpr *msp430GoldenOperand(const std::string &written)
 {
-    if (spec == "-")
+    if (written == "-")
         return nullptr;
-    const auto equals = spec.find('=');
+    const auto equals = written.find('=');
     if (equals == std::string::npos)
-        return newConstExpr(std::stoll(spec, nullptr, 0));
+        return newConstExpr(std::stoll(written, nullptr, 0));
     auto *marker = new VobjMarker;
-    marker->setName(vobjIntern(spec.substr(0, equals)));
-    const std::string where = spec.substr(equals + 1);
+    marker->setName(vobjIntern(written.substr(0, equals)));
+    const std::string where = written.substr(equals + 1);
     if (where != "?")
         marker->setAddress(int32_t(std::stol(where, nullptr, 0)));
     auto *expr = new VobjMarkerExpr(marker);
