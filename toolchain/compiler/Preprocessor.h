@@ -116,6 +116,7 @@ private:
     void pushConditional(bool condition);
     void doElif(PpRow &row);
     void doElse(PpRow &row);
+    void chooseBranch(ConditionalLevel &level, bool holds);
     void doEndif(PpRow &row);
     void doInclude(PpRow &row);
     void doLine(PpRow &row, std::size_t at, bool expand);

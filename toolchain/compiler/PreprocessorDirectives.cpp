@@ -165,14 +165,7 @@ void Preprocessor::doElif(PpRow &row)
     ConditionalLevel &level = m_levels[m_condDepth];
     if (level.elseSeen)
         error("#elif after #else");
-    const bool condition = evaluateCondition(row, 2, CodeElif);
-    if (!condition || level.taken) {
-        if (m_skipLevel == 0)
-            m_skipLevel = m_condDepth;
-    } else {
-        level.taken = true;
-        m_skipLevel = 0;
-    }
+    chooseBranch(level, evaluateCondition(row, 2, CodeElif));
 }
 
 void Preprocessor::doElse(PpRow &row)
@@ -187,7 +180,14 @@ void Preprocessor::doElse(PpRow &row)
     if (!row[2].is(PpKind::NewLine))
         error("syntax error in #else");
     level.elseSeen = true;
-    if (level.taken) {
+    chooseBranch(level, true);
+}
+
+// Enters the branch when it holds and no earlier branch of the level was taken; otherwise
+// skips to the level's end.
+void Preprocessor::chooseBranch(ConditionalLevel &level, bool holds)
+{
+    if (!holds || level.taken) {
         if (m_skipLevel == 0)
             m_skipLevel = m_condDepth;
     } else {
