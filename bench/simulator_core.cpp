@@ -121,9 +121,11 @@ double mspdebugRate(const QString &mspdebug, const Program &p)
 
 } // namespace
 
-int main()
+// "bench_simulator_core core" leaves mspdebug out, for counting the core's host instructions.
+int main(int argc, char **argv)
 {
-    const QString mspdebug = QStandardPaths::findExecutable(QStringLiteral("mspdebug"));
+    const bool coreOnly = argc > 1 && QByteArray(argv[1]) == "core";
+    const QString mspdebug = coreOnly ? QString() : QStandardPaths::findExecutable(QStringLiteral("mspdebug"));
     std::printf("%-18s %16s %16s %16s\n", "program", "virtual (M/s)", "direct (M/s)", "mspdebug (M/s)");
     for (const Program &p : programs) {
         const double virtualRate = measure(p, [](BenchCore &core) { static_cast<MSP430InstructionSetSimulator &>(core).execute(); });

@@ -22,7 +22,7 @@ struct Msp430Step {
 
     uint32_t pcMask() const { return o.extendedCpu ? 0xFFFFF : 0xFFFF; }
 
-    uint32_t fetch()
+    [[gnu::always_inline]] uint32_t fetch()
     {
         const uint32_t pc = o.readRegister(Msp430PC) & pcMask();
         const uint32_t word = o.readWord(pc) & 0xFFFF;
@@ -88,10 +88,14 @@ struct Msp430Step {
     };
 
     // A source operand (or the single operand of format II) by As and register.
-    Operand source(unsigned as, unsigned reg, Msp430Size size, unsigned high)
+    [[gnu::always_inline]] Operand source(unsigned as, unsigned reg, Msp430Size size, unsigned high)
     {
         const uint32_t mask = msp430SizeMask(size);
         o.sourceRegister = reg;
+        if (as == Msp430ModeRegister && reg != Msp430CG) {
+            o.sourceMode = 0;
+            return {o.readRegister(int(reg)) & mask, Where::Register, 0};
+        }
         int32_t constant;
         if (msp430ConstantValue(reg, as, &constant)) {
             o.sourceMode = 0;
