@@ -50,6 +50,14 @@ bool endsMacro(std::string_view line)
     return nameIsOneOf(line.substr(start, end - start), words) || nameIsOneOf(statementNameOf(line), words);
 }
 
+// Reads past an operand, but never past the end of the line: a missing operand must not
+// swallow the first token of the next statement.
+void readPastOperand(Assembler &as)
+{
+    if (as.tok() != TokEndOfLine && as.tok() != TokEndOfInput)
+        as.next();
+}
+
 void pushCondition(Assembler &as, int flags)
 {
     as.conditionalStack.push_back(flags);
@@ -85,7 +93,7 @@ void ifDefDirective(Assembler &as, int negate)
         const bool known = as.currentModule->findSymbol(as.reader.tokenName()) != nullptr;
         pushCondition(as, known != bool(negate) ? CondAssembled | CondTaken : CondSkipped);
     }
-    as.next();
+    readPastOperand(as);
 }
 
 void elifDirective(Assembler &as, int)
@@ -212,7 +220,7 @@ void reptIDirective(Assembler &as, int characters)
         parameter = as.reader.tokenText();
     else
         as.reader.error() << "expected argument\n";
-    as.next();
+    readPastOperand(as);
     if (as.tok() != TokComma) {
         as.reader.error() << "expected comma\n";
         return;
@@ -280,7 +288,7 @@ void unmacroDirective(Assembler &as, int)
         as.macroTable.erase(as.reader.tokenName());
     else
         as.reader.error() << "expected macro name\n";
-    as.next();
+    readPastOperand(as);
 }
 
 } // namespace

@@ -19,5 +19,7 @@ L	.REPT	1
 	.DB	3
 	.ENDR
 	.ENDLOOP
+	.REPTI
+	.DB	5
 	.REPT	2
 	.DB	4
