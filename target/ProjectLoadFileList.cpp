@@ -159,6 +159,12 @@ LoadFileInterface *ProjectLoadFileList::loadFilesOfProject(ProjectElement *proje
     return main;
 }
 
+bool ProjectLoadFileList::hasMainLoadFile(ProjectElement *project, const QString &configuration)
+{
+    return !projectProperty(project, configuration, QStringLiteral("external_build_file_name"), true).isEmpty()
+           || !projectOutputFile(project, configuration).isEmpty();
+}
+
 void ProjectLoadFileList::releaseLoadFiles(ProjectLoadFiles &list)
 {
     for (LoadFileListEntry &entry : list) {

@@ -42,6 +42,8 @@ public:
     // main load file.
     LoadFileInterface *loadFilesOfProject(ProjectElement *project, const QString &configuration,
                                           ProjectLoadFiles &list);
+    // Whether the project names a main load file at all (its own or the build's output).
+    bool hasMainLoadFile(ProjectElement *project, const QString &configuration);
     // Gives back the load files whose entries carry the release flag.
     void releaseLoadFiles(ProjectLoadFiles &list);
 

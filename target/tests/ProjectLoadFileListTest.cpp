@@ -1,98 +1,10 @@
 // A project's load files: which files make the list and in what order, the addresses of
 // formats that carry none, and the messages for missing and unknown files.
-#include "core/HException.h"
-#include "project/ProjectSystem.h"
-#include "properties/MacroSystem.h"
-#include "target/ProjectLoadFileList.h"
-
-#include <QCoreApplication>
-#include <QFile>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
-#include <optional>
+#include "target/tests/TargetProjectFixture.h"
 
 namespace {
 
-class TestLoadFileList : public ProjectLoadFileList {
-public:
-    bool askLoadAddress(uint32_t &address) override
-    {
-        ++asked;
-        if (!answer)
-            return false;
-        address = *answer;
-        return true;
-    }
-    LoadFileFactory *loadFileFactory() override { return &factory; }
-
-    LoadFileFactory factory;
-    std::optional<uint32_t> answer;
-    int asked = 0;
-};
-
-class LoadFileListFixture : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "target_tests";
-            static char *argv[] = {name, nullptr};
-            static QCoreApplication app(argc, argv);
-        }
-        ASSERT_TRUE(directory.isValid());
-        macros = std::make_unique<MacroSystem>();
-        setMacroSystem(macros.get());
-        system = std::make_unique<ProjectSystem>();
-        setProjectSystem(system.get());
-        solution = new ProjectElement(QStringLiteral("solution"));
-        solution->setLocation(directory.path() + QStringLiteral("/app.kxp"));
-        system->setRoot(solution);
-        system->newConfigurationElement(solution, QStringLiteral("Common"));
-        system->newConfigurationElement(solution, QStringLiteral("Debug"));
-        project = new ProjectElement(QStringLiteral("project"));
-        project->setName(QStringLiteral("P"));
-        solution->addChild(project);
-    }
-    void TearDown() override
-    {
-        system->closeSolution();
-        system.reset();
-        setProjectSystem(nullptr);
-        setMacroSystem(nullptr);
-    }
-    QString file(const char *name, const QByteArray &content)
-    {
-        const QString path = directory.path() + QLatin1Char('/') + QString::fromLatin1(name);
-        QFile out(path);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(content);
-        return path;
-    }
-    void set(const char *property, const QString &value)
-    {
-        system->storePropertyValue(project, QString::fromLatin1(property), QStringLiteral("Common"), value);
-    }
-    std::string failure(const std::function<void()> &body)
-    {
-        try {
-            body();
-        } catch (const HException &e) {
-            return e.message();
-        }
-        return "no exception";
-    }
-
-    QTemporaryDir directory;
-    std::unique_ptr<MacroSystem> macros;
-    std::unique_ptr<ProjectSystem> system;
-    ProjectElement *solution = nullptr;
-    ProjectElement *project = nullptr;
-    TestLoadFileList list;
-    ProjectLoadFiles files;
-};
-
-TEST_F(LoadFileListFixture, AdditionalFilesComeFirstAndTheMainFileLast)
+TEST_F(TargetProjectFixture, AdditionalFilesComeFirstAndTheMainFileLast)
 {
     set("external_build_file_name", file("main.hex", ":02C0000001023B\n:00000001FF\n"));
     set("debug_additional_load_file2", file("extra.bin", "\x01\x02\x03"));
@@ -109,7 +21,7 @@ TEST_F(LoadFileListFixture, AdditionalFilesComeFirstAndTheMainFileLast)
     EXPECT_EQ(files[0].loadFile, nullptr);
 }
 
-TEST_F(LoadFileListFixture, RawMainFileTakesTheProjectAddressOrAsks)
+TEST_F(TargetProjectFixture, RawMainFileTakesTheProjectAddressOrAsks)
 {
     const QString raw = file("image.bin", QByteArray(16, '\x5A'));
     set("external_load_address", QStringLiteral("0x1100"));
@@ -130,7 +42,7 @@ TEST_F(LoadFileListFixture, RawMainFileTakesTheProjectAddressOrAsks)
               "No load address specified");
 }
 
-TEST_F(LoadFileListFixture, MessagesForMissingAndUnknownFiles)
+TEST_F(TargetProjectFixture, MessagesForMissingAndUnknownFiles)
 {
     EXPECT_EQ(failure([&] { list.openLoadFile(QString(), QStringLiteral("bin")); }), "No executable to load");
     EXPECT_EQ(failure([&] { list.openLoadFile(directory.path() + "/gone.hex", QStringLiteral("ihex")); }),
