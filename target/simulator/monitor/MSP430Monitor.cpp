@@ -83,7 +83,14 @@ void MSP430Monitor::connect(const QString &, bool)
     bool builtIn = false;
     MSP430DeviceDescription device = builtInDevice(deviceName, &builtIn);
     if (!builtIn) {
-        loadDevices(true, defaultLibraryPath());
+        // A failed selection would leave the library loaded with its first device selected,
+        // and the next connect would take that one without asking: release it instead.
+        try {
+            loadDevices(true, defaultLibraryPath());
+        } catch (...) {
+            releaseDevices();
+            throw;
+        }
         m_libraryDevice = true;
         device = MSP430DeviceLibrary::selectedDevice();
     }

@@ -2,6 +2,7 @@
 // execution, data and registers, error classes that stop a run, trace and execution counts.
 #include "target/simulator/monitor/SimulatedHMonitor.h"
 
+#include "core/HException.h"
 #include "properties/PropertyClass.h"
 #include "target/TargetInterfaceHelperFunctions.h"
 #include "target/TargetRegisterInterface.h"
@@ -105,6 +106,7 @@ void SimulatedHMonitor::go()
     m_errorText = QLatin1String("");
     ++m_runDepth;
     m_runTraceLimit = traceLimit();
+    classifyBreakpoints();
     try {
         while (!m_stopped) {
             serviceInterrupts();
@@ -116,7 +118,7 @@ void SimulatedHMonitor::go()
             if (m_stopped)
                 break;
             if (m_hitBreakpoints.empty()) {
-                if (!m_breakpoints.empty())
+                if (!m_executeBreakpoints.empty())
                     matchExecute(registerInterface()->pc());
                 if (m_hitBreakpoints.empty()) {
                     if (m_errorCode == NoError || !m_stopOnError.count(m_errorCode))
@@ -149,17 +151,25 @@ void SimulatedHMonitor::finishRun()
     }
 }
 
+TargetRegisterInterface &SimulatedHMonitor::connectedRegisters()
+{
+    TargetRegisterInterface *registers = registerInterface();
+    if (!registers)
+        throw HException("The simulator is not connected");
+    return *registers;
+}
+
 void SimulatedHMonitor::goFrom(bool setPC, uint32_t pc)
 {
     if (setPC)
-        registerInterface()->setPC(pc);
+        connectedRegisters().setPC(pc);
     go();
 }
 
 void SimulatedHMonitor::startAt(bool setPC, uint32_t pc, bool stayStopped)
 {
     if (setPC)
-        registerInterface()->setPC(pc);
+        connectedRegisters().setPC(pc);
     if (stayStopped)
         m_stopped = true;
     else
@@ -168,7 +178,7 @@ void SimulatedHMonitor::startAt(bool setPC, uint32_t pc, bool stayStopped)
 
 void SimulatedHMonitor::singleStep()
 {
-    const uint32_t pc = registerInterface()->pc();
+    const uint32_t pc = connectedRegisters().pc();
     m_lastPc = pc;
     if (m_traceEnabled)
         appendTrace(pc, 0);
@@ -177,9 +187,25 @@ void SimulatedHMonitor::singleStep()
     m_cycles += uint64_t(executeInstruction());
 }
 
+void SimulatedHMonitor::classifyBreakpoints()
+{
+    m_executeBreakpoints.clear();
+    m_dataBreakpoints.clear();
+    m_registerBreakpoints.clear();
+    for (TargetBreakpoint *bp : m_breakpoints) {
+        if (bp->isRegister)
+            m_registerBreakpoints.push_back(bp);
+        else if (bp->accessType == 0)
+            m_executeBreakpoints.push_back(bp);
+        else
+            m_dataBreakpoints.push_back(bp);
+    }
+}
+
 void SimulatedHMonitor::clearBreakpoints(bool)
 {
     m_breakpoints.clear();
+    classifyBreakpoints();
     m_hitBreakpoints.clear();
     m_trace.clear();
     clearExecutionCounts();
@@ -227,6 +253,7 @@ QString SimulatedHMonitor::lastStopReason(uint32_t &address)
 bool SimulatedHMonitor::setBreakpoint(TargetBreakpoint *breakpoint)
 {
     m_breakpoints.insert(breakpoint);
+    classifyBreakpoints();
     return true;
 }
 
@@ -234,6 +261,7 @@ bool SimulatedHMonitor::clearBreakpoint(TargetBreakpoint *breakpoint)
 {
     m_breakpoints.erase(breakpoint);
     m_hitBreakpoints.erase(breakpoint);
+    classifyBreakpoints();
     return true;
 }
 
@@ -326,7 +354,7 @@ void SimulatedHMonitor::recordHit(TargetBreakpoint *breakpoint, uint32_t address
 
 void SimulatedHMonitor::matchExecute(uint32_t pc)
 {
-    for (TargetBreakpoint *bp : m_breakpoints)
+    for (TargetBreakpoint *bp : m_executeBreakpoints)
         if (bp->enabled && bp->accessType == 0 && inRange(*bp, pc))
             recordHit(bp, pc, 0);
 }
@@ -343,7 +371,7 @@ void SimulatedHMonitor::matchDataAccess(uint32_t address, uint32_t size, uint32_
         return bp.address == address && bp.length == size &&
                compare(bp.comparison, value & bp.mask & sizeMask, bp.value & bp.mask & sizeMask);
     };
-    for (TargetBreakpoint *bp : m_breakpoints) {
+    for (TargetBreakpoint *bp : m_dataBreakpoints) {
         bool all = holds(*bp);
         // A chain that loops back on itself ends where it started.
         for (const TargetBreakpoint *next = bp->nextAnd; all && next && next != bp; next = next->nextAnd)
@@ -356,7 +384,7 @@ void SimulatedHMonitor::matchDataAccess(uint32_t address, uint32_t size, uint32_
 void SimulatedHMonitor::matchRegisterAccess(uint32_t reg, uint32_t value, bool read)
 {
     const uint32_t wanted = read ? 1 : 2;
-    for (TargetBreakpoint *bp : m_breakpoints) {
+    for (TargetBreakpoint *bp : m_registerBreakpoints) {
         if (!bp->enabled || !bp->isRegister || bp->address != reg || bp->accessType != wanted)
             continue;
         if (!bp->dataValued) {

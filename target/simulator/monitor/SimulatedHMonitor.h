@@ -94,15 +94,17 @@ protected:
     }
     void checkDataAccess(uint32_t address, uint32_t size, uint32_t value, bool read)
     {
-        if (!m_breakpoints.empty())
+        if (!m_dataBreakpoints.empty())
             matchDataAccess(address, size, value, read);
     }
     void checkRegisterAccess(uint32_t reg, uint32_t value, bool read)
     {
-        if (!m_breakpoints.empty())
+        if (!m_registerBreakpoints.empty())
             matchRegisterAccess(reg, value, read);
     }
     void allocateExecutionCounts(uint32_t base, uint32_t size);
+    // The register set; HException while disconnected.
+    TargetRegisterInterface &connectedRegisters();
     void freeExecutionCounts();
 
     // Disconnect and reset asked for while a run is on the stack are only noted (and the run
@@ -125,6 +127,8 @@ private:
     void appendTrace(uint32_t address, uint32_t value);
     uint32_t traceLimit();
     void finishRun();
+    // Sorts the conditions by what they watch, so that an access scans only its own kind.
+    void classifyBreakpoints();
 
     struct TraceEntry {
         uint32_t address;
@@ -136,6 +140,10 @@ private:
     bool m_connected = false;
     std::set<TargetBreakpoint *> m_breakpoints;
     std::set<TargetBreakpoint *> m_hitBreakpoints;
+    // m_breakpoints by kind, in the same order; rebuilt when the set changes and at each run.
+    std::vector<TargetBreakpoint *> m_executeBreakpoints;
+    std::vector<TargetBreakpoint *> m_dataBreakpoints;
+    std::vector<TargetBreakpoint *> m_registerBreakpoints;
     std::deque<TraceEntry> m_trace;
     size_t m_traceCursor = 0;
     bool m_traceEnabled = false;

@@ -99,6 +99,27 @@ TEST_F(Simulator, OtherDevicesComeFromTheDeviceLibrary)
     EXPECT_EQ(connectFailure(QString()), "No target device specified");
 }
 
+TEST_F(Simulator, FailedSelectionDoesNotLeaveAWrongDeviceBehind)
+{
+    EXPECT_EQ(connectFailure(QStringLiteral("MSP430X999")), "Device not supported: MSP430X999");
+    EXPECT_FALSE(MSP430DeviceLibrary::isLoaded());
+    MSP430Monitor &fr = connect(QStringLiteral("MSP430FR5969"));
+    EXPECT_EQ(fr.ramStart(), 0x1C00u);
+    EXPECT_EQ(fr.flashStart(), 0x4400u);
+}
+
+TEST_F(Simulator, RunControlWhileDisconnectedIsAnError)
+{
+    host.byName[QStringLiteral("Target")] = QStringLiteral("MSP430F149");
+    MSP430Monitor idle(&host);
+    EXPECT_THROW(idle.singleStep(), HException);
+    EXPECT_THROW(idle.go(), HException);
+    EXPECT_THROW(idle.goFrom(true, 0x1100), HException);
+    uint8_t byte = 1;
+    EXPECT_FALSE(idle.readBytes(0x200, 1, &byte));
+    EXPECT_EQ(idle.cycleCount(), 0u);
+}
+
 TEST_F(Simulator, ResetStartsAtTheResetVectorOrTheLoaderStartUp)
 {
     MSP430Monitor &f1 = connect(QStringLiteral("MSP430F149"));
