@@ -9,6 +9,8 @@
 #include "target/simulator/MSP430DeviceLibrary.h"
 
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -400,12 +402,10 @@ TEST_F(Simulator, DebuggerWritesWordPeripheralsAsWords)
     EXPECT_TRUE(f1.readBytes(0xFFFFC, 4, tail));
 }
 
-// A program assembled and linked by the suite, downloaded through the generic engine as
-// Intel hex, runs to its breakpoint word with the expected registers and cycles.
-TEST_F(Simulator, DownloadedProgramRunsToTheBreakpointWord)
+// Assembles and links a program with the reset vector, into Intel hex at path.
+void buildSumProgram(const QString &directory, const QString &image)
 {
-    QTemporaryDir dir;
-    QFile source(dir.filePath(QStringLiteral("p.s")));
+    QFile source(directory + QStringLiteral("/p.s"));
     ASSERT_TRUE(source.open(QIODevice::WriteOnly));
     source.write("        .PUBLIC start\n"
                  "        .CODE\n"
@@ -422,8 +422,7 @@ TEST_F(Simulator, DownloadedProgramRunsToTheBreakpointWord)
                  "        .KEEP\n"
                  "vector: .DW     start\n");
     source.close();
-    const QString object = dir.filePath(QStringLiteral("p.kxo"));
-    const QString image = dir.filePath(QStringLiteral("p.hex"));
+    const QString object = directory + QStringLiteral("/p.kxo");
     QProcess has;
     has.start(QStringLiteral(TARVEX_ROOT_DIR "/bin/has"), {source.fileName(), "-o", object});
     ASSERT_TRUE(has.waitForFinished(60000));
@@ -433,7 +432,17 @@ TEST_F(Simulator, DownloadedProgramRunsToTheBreakpointWord)
                  {"-l-", "-TCODE=0x1100-0xFFDF", "-TCONST=0xFFFE-0xFFFF", "-Fhex", "-o", image, object});
     ASSERT_TRUE(mclink.waitForFinished(60000));
     ASSERT_EQ(mclink.exitCode(), 0) << mclink.readAllStandardError().toStdString();
+}
 
+// A program assembled and linked by the suite, downloaded through the generic engine as
+// Intel hex, runs to its breakpoint word with the expected registers and cycles.
+TEST_F(Simulator, DownloadedProgramRunsToTheBreakpointWord)
+{
+    QTemporaryDir dir;
+    const QString image = dir.filePath(QStringLiteral("p.hex"));
+    buildSumProgram(dir.path(), image);
+    if (HasFatalFailure())
+        return;
     MSP430Monitor &f1 = connect(QStringLiteral("MSP430F149"));
     IntelHexLoadFile file(image);
     f1.downloadLoadFile(&file, image, false, false);
@@ -445,6 +454,55 @@ TEST_F(Simulator, DownloadedProgramRunsToTheBreakpointWord)
     // 2 + 1 + 2 set-up, ten rounds of 1 + 1 + 2, then MOV R6,&0x200 (4).
     EXPECT_EQ(f1.cycleCount(), 49u);
     EXPECT_EQ(f1.peekUint16(f1.registerInterface()->pc()), 0x4343u);
+}
+
+// The same image on mspdebug's simulator, stopped at the breakpoint word's address: the
+// registers agree, and so do the cycles of its tracer once its count for the constant #1
+// (3 cycles where the core counts every constant-generator source as a register, 1) is
+// taken out: DEC.W R5 runs ten times, 2 cycles more each.
+TEST_F(Simulator, MatchesMspdebugOnTheSameImage)
+{
+    const QString mspdebug = QStandardPaths::findExecutable(QStringLiteral("mspdebug"));
+    if (mspdebug.isEmpty())
+        GTEST_SKIP() << "mspdebug is not installed";
+    QTemporaryDir dir;
+    const QString image = dir.filePath(QStringLiteral("p.hex"));
+    buildSumProgram(dir.path(), image);
+    if (HasFatalFailure())
+        return;
+    MSP430Monitor &f1 = connect(QStringLiteral("MSP430F149"));
+    IntelHexLoadFile file(image);
+    f1.downloadLoadFile(&file, image, false, false);
+    f1.reset(true, false);
+    f1.go();
+    const uint32_t stop = f1.registerInterface()->pc();
+
+    QProcess oracle;
+    oracle.start(mspdebug, {"-n", "-q", "sim", "prog " + image, "reset", "simio add tracer t",
+                            QStringLiteral("setbreak 0x%1").arg(stop, 0, 16), "run", "regs", "simio info t"});
+    ASSERT_TRUE(oracle.waitForFinished(60000));
+    const QString output = QString::fromUtf8(oracle.readAllStandardOutput());
+    static const QRegularExpression regPattern(QStringLiteral("\\(\\s*(PC|SP|SR|R\\d+):\\s*([0-9a-f]+)\\)"));
+    uint32_t registers[16] = {};
+    int seen = 0;
+    auto it = regPattern.globalMatch(output);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const QString name = m.captured(1);
+        const int number = name == "PC" ? 0 : name == "SP" ? 1 : name == "SR" ? 2 : name.mid(1).toInt();
+        registers[number] = m.captured(2).toUInt(nullptr, 16);
+        ++seen;
+    }
+    ASSERT_GE(seen, 16) << output.toStdString();
+    for (int r = 0; r < 16; ++r) {
+        if (r == 3)
+            continue; // the constant generator's own contents differ between the two
+        EXPECT_EQ(f1.registerInterface()->get(r), registers[r]) << "R" << r;
+    }
+    static const QRegularExpression clockPattern(QStringLiteral("MCLK:\\s+(\\d+)"));
+    const QRegularExpressionMatch clock = clockPattern.match(output);
+    ASSERT_TRUE(clock.hasMatch()) << output.toStdString();
+    EXPECT_EQ(f1.cycleCount() + 10 * 2, clock.captured(1).toULongLong());
 }
 
 } // namespace
