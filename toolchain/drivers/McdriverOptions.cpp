@@ -168,10 +168,9 @@ McdriverArgParse::McdriverArgParse(McdriverState &state) : m_state(state)
     addOption("-F", O::Joined, [&s, joined](const char *o, const char *v) { s.formatOption = joined(o, v); });
     addOption("-g", O::Switch, [this](const char *o, const char *) {
         // The assembler is not listed: it gets -g per source file, beside the macros.
-        if (!m_debugSeen)
+        if (!m_state.debug)
             appendTo({McdriverCompiler, McdriverBasicTool, McdriverForthTool, McdriverJavac,
                       McdriverClassTool, McdriverLinker}, o);
-        m_debugSeen = true;
         m_state.debug = true;
     });
     addOption("-help", O::Switch, [](const char *, const char *) { showUsage(); });

@@ -81,5 +81,4 @@ private:
     void appendTo(std::initializer_list<McdriverTool> tools, const std::string &word);
 
     McdriverState &m_state;
-    bool m_debugSeen = false;
 };
