@@ -11,7 +11,7 @@
 
 namespace {
 
-const char cpuText[] = R"(<Root>
+const char cpuText[] = R"x(<Root>
   <RegisterGroup name="CPU" default_visible="Yes">
     <Register name="PC" start="@PC" size="2"/>
     <Register name="SP" start="@SP" size="0x10"/>
@@ -29,7 +29,7 @@ const char cpuText[] = R"(<Root>
     <Register name="ACC" start="0x200" size="4"/>
   </RegisterGroup>
   <RegisterGroup name="CPU"><Register name="second" start="1"/></RegisterGroup>
-</Root>)";
+</Root>)x";
 
 // The host's rule: no "property" applies; otherwise the target's property must be one of
 // the comma-separated values.
@@ -111,7 +111,7 @@ TEST_F(CpuRegisters, NoDescriptionNoGroups)
     EXPECT_FALSE(base.SymbolicDebuggerInterface::elementApplies(document.rootElement()));
 }
 
-const char mapText[] = R"(<!DOCTYPE Register_Definition_File>
+const char mapText[] = R"x(<!DOCTYPE Register_Definition_File>
 <Root name="dev">
   <MemorySegment name="Peripherals8" start="0x0000" size="0x100">
     <RegisterGroup name="Port1" start="0x0120" default_visible="Yes">
@@ -125,7 +125,7 @@ const char mapText[] = R"(<!DOCTYPE Register_Definition_File>
     <RegisterGroup name="Port1"><Register name="P1SP" start="@SP" size="2" access="WriteOnly"/></RegisterGroup>
     <RegisterGroup name="Timer" default_open="Yes"><Register name="TACTL" start="0x160" size="2"/></RegisterGroup>
   </MemorySegment>
-</Root>)";
+</Root>)x";
 
 TEST(PeripheralRegisters, GroupsFromTheMemoryMap)
 {
