@@ -15,8 +15,13 @@
 #include <utility>
 #include <vector>
 
-class FakeDebugger : public SymbolicDebuggerInterface {
+// Every operation a debugger must provide, over any base: the bare interface for most tests,
+// or the host-answer base when a test exercises the host's side.
+template <class Base>
+class FakeDebuggerCore : public Base {
 public:
+    static constexpr unsigned noAddress = SymbolicDebuggerInterface::noAddress;
+
     struct Instruction {
         int length = 2;
         QString text;
@@ -28,24 +33,14 @@ public:
     std::map<unsigned, Instruction> instructions; // others: a 2-byte "nop"
     std::map<unsigned, QString> symbols;          // symbolNameAt, exact addresses
     std::map<unsigned, std::pair<QString, int>> sourceLines; // sourceLineAt, exact addresses
-    QMap<QString, QStringList> sourceTexts;       // file path -> lines from 1
-    bool labels = false;
-    bool source = false;
     int addressBytes = 3;
     QStringList registers{QStringLiteral("PC"), QStringLiteral("SP"), QStringLiteral("SR"), QStringLiteral("CG"),
                           QStringLiteral("R4"), QStringLiteral("R5"), QStringLiteral("R6"), QStringLiteral("R7")};
     std::vector<std::unique_ptr<Frame>> frames;
-    XMLDocument *cpuDescription = nullptr;        // handed out by slot 119, not owned
-    MemoryMap *map = nullptr;                     // handed out by slot 122, not owned
-    std::function<bool(const XMLElement *)> applies = [](const XMLElement *) { return true; };
     std::function<bool(const EvaluationContext &, const QString &, const QString &, VariableListBuilder *)> evaluator;
 
     // ---- Record: what the fake was asked.
     std::vector<std::pair<unsigned, unsigned>> codeReads; // (address, length) per readCodeBytes
-    int cpuDescriptionRequests = 0;
-    int memoryMapRequests = 0;
-    std::vector<XMLDocument *> releasedDescriptions;
-    std::vector<MemoryMap *> releasedMaps;
     QStringList errors;
 
     int frameCount() override { return int(frames.size()); }
@@ -70,7 +65,7 @@ public:
     }
     bool setNextStatement(const FilePath &, int) override { return false; }
     QStringList loadedFileNames() override { return {}; }
-    QStringList sourceFileNames(const QString &) override { return sourceTexts.keys(); }
+    QStringList sourceFileNames(const QString &) override { return {}; }
     void linesWithCode(const QString &, const QString &, QList<int> &) override {}
     QStringList globalSymbolNames(const QString &, bool) override { return {}; }
     ObjectFileInterface *objectFileInterface(const QString &) override { return nullptr; }
@@ -211,10 +206,35 @@ public:
         name = it->second;
         return true;
     }
-    bool showLabelsInDisassembly() override { return labels; }
-    bool showSourceInDisassembly() override { return source; }
     void reportError(const QString &message) override { errors.append(message); }
     FilePath locateSourceFile(const FilePath &file) override { return file; }
+
+    std::size_t breakpointCount() const { return m_breakpoints.size(); }
+
+private:
+    DebuggerBreakpoint *keep(DebuggerBreakpoint *breakpoint)
+    {
+        m_breakpoints.emplace_back(breakpoint);
+        return breakpoint;
+    }
+    std::vector<std::unique_ptr<DebuggerBreakpoint>> m_breakpoints;
+};
+
+class FakeDebugger : public FakeDebuggerCore<SymbolicDebuggerInterface> {
+public:
+    QMap<QString, QStringList> sourceTexts; // file path -> lines from 1
+    bool labels = false;
+    bool source = false;
+    XMLDocument *cpuDescription = nullptr;  // handed out by slot 119, not owned
+    MemoryMap *map = nullptr;               // handed out by slot 122, not owned
+    std::function<bool(const XMLElement *)> applies = [](const XMLElement *) { return true; };
+    int cpuDescriptionRequests = 0;
+    int memoryMapRequests = 0;
+    std::vector<XMLDocument *> releasedDescriptions;
+    std::vector<MemoryMap *> releasedMaps;
+
+    bool showLabelsInDisassembly() override { return labels; }
+    bool showSourceInDisassembly() override { return source; }
     QString sourceLineText(const FilePath &file, int line) override
     {
         return sourceTexts.value(file.path()).value(line - 1);
@@ -234,13 +254,4 @@ public:
     }
     void releaseMemoryMap(MemoryMap *released) override { releasedMaps.push_back(released); }
 
-    std::size_t breakpointCount() const { return m_breakpoints.size(); }
-
-private:
-    DebuggerBreakpoint *keep(DebuggerBreakpoint *breakpoint)
-    {
-        m_breakpoints.emplace_back(breakpoint);
-        return breakpoint;
-    }
-    std::vector<std::unique_ptr<DebuggerBreakpoint>> m_breakpoints;
 };
