@@ -232,9 +232,12 @@ MemoryMapElement *MemoryMap::readFile(const QString &name, QByteArray *located)
 {
     const QString path = locate(name);
     *located = QFile::encodeName(path);
-    // The reader replaces the document's root and type; both belong to the main file.
+    // The reader replaces the document's root, type and declaration; they belong to the
+    // main file, which save writes back.
     XMLElement *previous = takeRootElement();
     const QByteArray previousType = doctype() ? QByteArray(doctype()) : QByteArray();
+    const QByteArray previousVersion = version() ? QByteArray(version()) : QByteArray();
+    const QByteArray previousEncoding = encoding() ? QByteArray(encoding()) : QByteArray();
     bool ok = m_preprocess ? readPreprocessed(path, m_macros, true) : read(path);
     auto *root = static_cast<MemoryMapElement *>(takeRootElement());
     if (!root)
@@ -243,8 +246,11 @@ MemoryMapElement *MemoryMap::readFile(const QString &name, QByteArray *located)
         root->setFileTimeNs(fileModificationTimeNs(located->constData()));
     else
         delete root;
-    if (previous)
+    if (previous) {
         setDoctype(previousType.isNull() ? nullptr : previousType.constData());
+        setVersion(previousVersion.isNull() ? nullptr : previousVersion.constData());
+        setEncoding(previousEncoding.isNull() ? nullptr : previousEncoding.constData());
+    }
     setRootElement(previous);
     return ok ? root : nullptr;
 }

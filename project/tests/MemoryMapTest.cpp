@@ -130,7 +130,8 @@ TEST(MemoryMapAddresses, StartsAndSizes)
 
 TEST_F(MemoryMapFiles, ImportsAreReplacedInPlaceAndSavedBack)
 {
-    writeFile(path("main.xml"), R"x(<!DOCTYPE Board_Memory_Definition_File>
+    writeFile(path("main.xml"), R"x(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE Board_Memory_Definition_File>
 <Root name="main">
   <MemorySegment name="A" start="0" size="1"/>
   <Import filename="one.xml"/>
@@ -138,7 +139,7 @@ TEST_F(MemoryMapFiles, ImportsAreReplacedInPlaceAndSavedBack)
   <Import filename="two.xml"/>
   <Import filename="missing.xml"/>
 </Root>)x");
-    writeFile(path("one.xml"), R"x(<!DOCTYPE Register_Definition_File><Root name="one"><MemorySegment name="I1" start="0x100" size="4"/></Root>)x");
+    writeFile(path("one.xml"), R"x(<?xml version="1.1" encoding="ISO-8859-1"?><!DOCTYPE Register_Definition_File><Root name="one"><MemorySegment name="I1" start="0x100" size="4"/></Root>)x");
     writeFile(path("two.xml"), R"x(<Root name="two"><MemorySegment name="I2" start="0x200" size="4"/><Import filename="one.xml"/></Root>)x");
     MemoryMap map;
     ASSERT_TRUE(map.load(path("main.xml"), QString(), false));
@@ -156,7 +157,10 @@ TEST_F(MemoryMapFiles, ImportsAreReplacedInPlaceAndSavedBack)
 
     ASSERT_TRUE(map.save(path("saved.xml")));
     const QString saved = readFile(path("saved.xml"));
-    EXPECT_TRUE(saved.startsWith(QStringLiteral("<!DOCTYPE Board_Memory_Definition_File>")));
+    // The main file's declaration and type, not those of the last import read.
+    EXPECT_TRUE(saved.startsWith(QStringLiteral("<?xml")));
+    EXPECT_TRUE(saved.contains(QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
+    EXPECT_TRUE(saved.contains(QStringLiteral("<!DOCTYPE Board_Memory_Definition_File>")));
     EXPECT_TRUE(saved.contains(QStringLiteral("<Import filename=\"one.xml\"")));
     EXPECT_TRUE(saved.contains(QStringLiteral("\n  <MemorySegment name=\"B\" start=\"0x10\" size=\"1\"")));
     EXPECT_FALSE(saved.contains(QStringLiteral("I1")));
