@@ -220,11 +220,13 @@ int MemoryMap::accessCodeOf(const char *access)
 
 QString MemoryMap::locate(const QString &name) const
 {
-    QString path = name;
-    if (MacroSystem *macros = macroSystem())
-        path = macros->expandGlobalMacros(path);
-    if (QDir::isRelativePath(path) && !m_fileName.isEmpty())
-        path = QFileInfo(m_fileName).dir().filePath(path);
+    MacroSystem *macros = macroSystem();
+    QString path = macros ? macros->expandGlobalMacros(name) : name;
+    if (QDir::isRelativePath(path) && !m_fileName.isEmpty()) {
+        // The main file's name may itself hold macros; its directory is where they lead.
+        const QString main = macros ? macros->expandGlobalMacros(m_fileName) : m_fileName;
+        path = QFileInfo(main).dir().filePath(path);
+    }
     return path;
 }
 

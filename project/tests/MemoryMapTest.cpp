@@ -206,15 +206,19 @@ TEST_F(MemoryMapFiles, PreprocessedWithMacros)
 <Root name="pp">
   <if FAMILY="big"><MemorySegment name="BIG" start="$(BASE)" size="0x100"/></if>
   <ifnot FAMILY="big"><MemorySegment name="SMALL" start="$(BASE)" size="0x10"/></ifnot>
+  <Import filename="extra.xml"/>
 </Root>)x");
+    writeFile(path("extra.xml"), R"x(<Root><MemorySegment name="EXTRA" start="$(BASE)+1" size="1"/></Root>)x");
     MemoryMap map;
     ASSERT_TRUE(map.load(QStringLiteral("$(MapDir)/pp.xml"), QStringLiteral("FAMILY=big;BASE=0x4000"), true));
-    EXPECT_EQ(names(map.memorySegments(false)), QStringList{"BIG"});
+    // The import lies beside a main file named through a macro, and is preprocessed too.
+    EXPECT_EQ(names(map.memorySegments(false)), (QStringList{"BIG", "EXTRA"}));
     EXPECT_EQ(map.memorySegments(false)[0]->start(), 0x4000u);
+    EXPECT_EQ(map.memorySegments(false)[1]->start(), 0x4001u);
     EXPECT_TRUE(map.isUpToDate());
     MemoryMap other;
     ASSERT_TRUE(other.load(path("pp.xml"), QStringLiteral("FAMILY=small;BASE=0x200"), true));
-    EXPECT_EQ(names(other.memorySegments(false)), QStringList{"SMALL"});
+    EXPECT_EQ(names(other.memorySegments(false)), (QStringList{"SMALL", "EXTRA"}));
     EXPECT_EQ(other.memorySegments(false)[0]->start(), 0x200u);
     setMacroSystem(nullptr);
 }
