@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+class AddressRangeList;
+class MemoryMap;
 class PropertyClass;
 class PropertyGroupCache;
 class PropertyValueGroupClass;
@@ -193,6 +195,23 @@ public:
     PropertyClass *propertyGroupsFileClass() const { return m_propertyGroupsFile; }
     PropertyClass *catalogueClass(const QString &name) const;
 
+    // ---- Memory-map files of a node (ProjectMemoryMaps.cpp).
+    virtual bool isExcludedFromBuild(ProjectElement *node, const QString &configuration);
+    bool memoryMapFileName(ProjectElement *node, const QString &configuration, QString &path);
+    bool sectionPlacementFileName(ProjectElement *node, const QString &configuration, QString &path);
+    bool linkerScriptFileName(ProjectElement *node, const QString &configuration, QString &path);
+    // Cached by cleaned path while the files are unchanged and the macros the same; null
+    // (and not cached) when the file cannot be loaded.
+    MemoryMap *loadMemoryMap(const QString &path, const QString &macros, bool preprocess);
+    MemoryMap *projectMemoryMap(ProjectElement *node, const QString &configuration);
+    MemoryMap *sectionPlacementMap(ProjectElement *node, const QString &configuration, const QString &path);
+    virtual MemoryMap *memoryMap(ProjectElement *node, const QString &configuration);
+    QString writeMemoryMap(ProjectElement *node, const QString &configuration);
+    bool projectMemorySegments(ProjectElement *node, const QString &configuration, AddressRangeList &table);
+    bool mapFileName(ProjectElement *node, const QString &configuration, const QString &executable, QString &path);
+    bool additionalOutputFileName(ProjectElement *node, const QString &configuration, const QString &executable,
+                                  QString &path);
+
 public slots:
     void checkPackageDependencies();
 
@@ -237,6 +256,11 @@ private:
     QList<ProjectPropertyChange> m_changes;
     bool m_lastConfigurationModified = false;
     std::unique_ptr<PropertyGroupCache> m_groups;
+    struct MemoryMapCache;
+    struct MemoryMapCacheDeleter {
+        void operator()(MemoryMapCache *cache) const;
+    };
+    std::unique_ptr<MemoryMapCache, MemoryMapCacheDeleter> m_memoryMaps;
 };
 
 // The run's project system; set once by whoever creates it, null before.
