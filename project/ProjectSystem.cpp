@@ -894,6 +894,34 @@ QString ProjectSystem::nodePlatform(ProjectElement *node) const
     return node ? propertyValue(node, m_platform, commonName) : QStringLiteral("MSP430");
 }
 
+// ---- Project dependencies
+
+QList<ProjectElement *> ProjectSystem::projectDependencies(ProjectElement *project, const QString &configuration)
+{
+    QList<ProjectElement *> result;
+    if (!project)
+        return result;
+    const PropertyClass *dependencies = catalogueClass(QStringLiteral("project_dependencies"));
+    for (const QString &name : splitEscapedList(propertyValue(project, dependencies, configuration), false))
+        if (ProjectElement *found = findProject(project, name))
+            result.append(found);
+    return result;
+}
+
+QList<ProjectElement *> ProjectSystem::dependencyClosure(ProjectElement *project, const QString &configuration)
+{
+    QList<ProjectElement *> result;
+    std::function<void(ProjectElement *)> visit = [&](ProjectElement *node) {
+        if (!node || result.contains(node))
+            return;
+        result.append(node);
+        for (ProjectElement *dependency : projectDependencies(node, configuration))
+            visit(dependency);
+    };
+    visit(project);
+    return result;
+}
+
 // ---- Property groups
 
 PropertyValueGroupClass *ProjectSystem::propertyGroupEntry(ProjectElement *node, const QString &configuration,

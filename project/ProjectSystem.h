@@ -220,6 +220,12 @@ public:
     bool renameConfiguration(ProjectElement *solution, const QString &oldName, const QString &newName);
     QString nodePlatform(ProjectElement *node) const;
 
+    // ---- Project dependencies.
+    // The projects named by "project_dependencies" (inherited value); unknown names are skipped.
+    virtual QList<ProjectElement *> projectDependencies(ProjectElement *project, const QString &configuration);
+    // The project first, then every project it depends on, each once (a cycle ends the walk).
+    QList<ProjectElement *> dependencyClosure(ProjectElement *project, const QString &configuration);
+
     // ---- Property groups.
     PropertyGroupCache *propertyGroups() const { return m_groups.get(); }
     PropertyValueGroupClass *propertyGroupEntry(ProjectElement *node, const QString &configuration,
