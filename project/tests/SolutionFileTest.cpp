@@ -131,6 +131,41 @@ TEST_F(SolutionFileTest, UnchangedSolutionSavesByteForByte)
     EXPECT_EQ(system->root()->location().filePath(), path);
 }
 
+TEST_F(SolutionFileTest, EveryElementKindSurvivesASave)
+{
+    write(QStringLiteral("lib/lib.kxp"), "<!DOCTYPE Kestrum_Project_File>\n<solution Name=\"Lib\"/>\n");
+    QDir().mkpath(dir.filePath(QStringLiteral("gen")));
+    const QByteArray text = "<!DOCTYPE Kestrum_Project_File>\n"
+                            "<solution Name=\"All\" load_command=\"true\" target=\"9\" version=\"2\">\n"
+                            "  <configuration Name=\"Common\" />\n"
+                            "  <configuration Name=\"Debug\" inherited_configurations=\"Common\" />\n"
+                            "  <import file_name=\"lib/lib.kxp\" macros=\"Board=X\" />\n"
+                            "  <project Name=\"P\">\n"
+                            "    <configuration Name=\"Common\" project_type=\"Library\" />\n"
+                            "    <folder Name=\"dyn\" path=\"gen\" recurse=\"No\">\n"
+                            "      <configuration Name=\"Common\" />\n"
+                            "    </folder>\n"
+                            "    <file file_name=\"a &amp; b.c\">\n"
+                            "      <configuration Name=\"Debug\" build_exclude_from_build=\"Yes\" />\n"
+                            "    </file>\n"
+                            "    <extension kind=\"future\">\n"
+                            "      <detail/>\n"
+                            "    </extension>\n"
+                            "  </project>\n"
+                            "  <folder Name=\"Docs\">\n"
+                            "    <file file_name=\"readme.txt\" />\n"
+                            "  </folder>\n"
+                            "</solution>\n";
+    const QString path = write(QStringLiteral("all.kxp"), text);
+    open(path);
+    system->root()->setModified(true);
+    ASSERT_TRUE(system->saveSolution(system->root()));
+    EXPECT_EQ(read(path), text);
+    open(path);
+    ASSERT_TRUE(system->saveSolutionCopy(system->root(), dir.filePath(QStringLiteral("again.kxp"))));
+    EXPECT_EQ(read(dir.filePath(QStringLiteral("again.kxp"))), text);
+}
+
 TEST_F(SolutionFileTest, VersionAndTargetAreCompletedWithoutMarkingModified)
 {
     const QString path = write(QStringLiteral("old.kxp"), "<!DOCTYPE Kestrum_Project_File>\n"
