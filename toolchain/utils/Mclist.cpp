@@ -6,10 +6,10 @@
 #include "core/Banner.h"
 #include "core/HException.h"
 #include "core/ToolDiagnostics.h"
+#include "objfile/DumpSections.h"
 #include "objfile/VobjModule.h"
 #include "objfile/VobjType.h"
 #include "toolchain/utils/ObjectUtilities.h"
-#include "toolchain/utils/SectionListing.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -53,9 +53,10 @@ public:
 };
 
 // Each line the listing produces, followed by a newline.
-class MyDumpSections : public SectionListing {
+class MyDumpSections : public DumpSections {
 public:
-    explicit MyDumpSections(std::ostream &out) : m_out(out) {}
+    // Source lines without numbers; the address column shown.
+    explicit MyDumpSections(std::ostream &out) : DumpSections(false, true), m_out(out) {}
 
 protected:
     void emitLine(const std::string &text, int32_t, int32_t) override { m_out << text << '\n'; }
@@ -212,8 +213,9 @@ void printSectionTable(std::ostream &out, VobjModule *module)
         const uint32_t size = high + 1 - low;
         static const char *const kinds[] = {"(unk)  ", "CODE  ", "DATA  ", "BSS   ", "CONST "};
         const uint32_t kind = section->sectionKind();
+        // The header's columns: no blank between the last address and the size.
         char text[64];
-        std::snprintf(text, sizeof text, "%08X %08X %8X %8u  %s[", low, high, size, size,
+        std::snprintf(text, sizeof text, "%08X %08X%8X %8u  %s[", low, high, size, size,
                       kind <= 4 ? kinds[kind] : kinds[0]);
         std::string line = text;
         std::string blanks;
@@ -284,10 +286,9 @@ int mclistMain(int argc, char **argv)
         if (o.scopes)
             printScopeTree(out, module.get(), "");
         if (o.dump) {
-            SourceLines sources(o.searchPath);
+            SourceLine sources(o.searchPath);
             MyDumpSections listing(out);
             listing.allBytes = o.allBytes;
-            listing.profiling = o.profiling;
             listing.listModule(module.get(), o.sourceLines ? &sources : nullptr);
         }
         if (o.loci)

@@ -2,10 +2,6 @@
 // line for line with the expected text in tests/data, and the command-line errors by table.
 #include "UtilsFixture.h"
 
-#include "core/HException.h"
-
-#include <iostream>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,24 +17,11 @@ protected:
         writeFileText(dir + "/prog.s", "; reset\n\tMOV\t#0x0A00, SP\n\t.SPACE\t4\n");
         writeProgram(dir + "/prog.kxx", "prog.s");
         const std::string whole = readFileText(dir + "/prog.kxx");
-        writeFileText(dir + "/short.kxo", whole.substr(0, 3));
-        try {
-            readObjectFile(dir + "/prog.kxx", false);
-        } catch (const HException &e) {
-            unreadable = e.message();
-        }
+        // Cut inside the string pool, which the header says is longer.
+        writeFileText(dir + "/short.kxo", whole.substr(0, 12));
+        // The listings need the fixture to come back through the reader.
+        ASSERT_NO_THROW(readObjectFile(dir + "/prog.kxx", false));
     }
-
-    // The listing tests need the fixture to come back through the reader.
-    bool skipUnreadable()
-    {
-        if (unreadable.empty())
-            return false;
-        std::cerr << "fixture does not read back: " << unreadable << "\n";
-        return true;
-    }
-
-    std::string unreadable;
 
     ToolRun mclist(const QStringList &args) { return runTool("mclist", args, m_dir.path()); }
     // With UTILS_UPDATE_GOLDEN set, the listings are written as the new expected texts.
@@ -67,8 +50,6 @@ class MclistViews : public Mclist, public ::testing::WithParamInterface<ViewCase
 
 TEST_P(MclistViews, MatchesExpectedListing)
 {
-    if (skipUnreadable())
-        GTEST_SKIP();
     const ViewCase &c = GetParam();
     const ToolRun run = mclist(c.args);
     EXPECT_EQ(run.err, "");
@@ -86,13 +67,12 @@ INSTANTIATE_TEST_SUITE_P(
         ViewCase{"OptionOrderIrrelevant", {"-A", "-P", "-s", "-t", "-L", "prog.kxx"}, "prog.views"},
         ViewCase{"ProfilingForcesDumpBeforeTable", {"-t", "-p", "prog.kxx"}, "prog.dumptable"},
         ViewCase{"SourcePositions", {"-l", "prog.kxx"}, "prog.loci"},
+        ViewCase{"SectionTable", {"-t", "prog.kxx"}, "prog.table"},
         ViewCase{"ScopeTree", {"-b", "prog.kxx"}, "prog.scopes"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Mclist, OutputFileTakesEveryView)
 {
-    if (skipUnreadable())
-        GTEST_SKIP();
     const ToolRun run = mclist({"-o", "listing.txt", "-l", "-t", "prog.kxx"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
@@ -101,8 +81,6 @@ TEST_F(Mclist, OutputFileTakesEveryView)
 
 TEST_F(Mclist, SourceSearchPathFindsFilesInOrder)
 {
-    if (skipUnreadable())
-        GTEST_SKIP();
     // The module names "src.s", which lives only in the second directory given.
     ASSERT_EQ(system(("mkdir -p " + dir + "/a " + dir + "/b").c_str()), 0);
     writeFileText(dir + "/b/src.s", "; reset\n\tMOV\t#0x0A00, SP\n\t.SPACE\t4\n");
@@ -111,6 +89,23 @@ TEST_F(Mclist, SourceSearchPathFindsFilesInOrder)
     EXPECT_NE(missing.out.find("File src.s line 2"), std::string::npos) << missing.out;
     const ToolRun found = mclist({"-Sa", "-Sb", "other.kxx"});
     EXPECT_EQ(found.out, expected("prog.dump"));
+}
+
+TEST_F(Mclist, AllBytesAddsRowsForLongCodeItems)
+{
+    {
+        ModuleBuilder b;
+        VobjSection *code = b.section("CODE", VobjSectionKindCode, CodeAttributes);
+        b.place(code, new VobjFillInsn(10, 0xAB), 0xF000);
+        b.place(code, new VobjFillInsn(17, 0xCD), 0xF00A);
+        b.write(dir + "/long.kxx");
+    }
+    const std::string first = "          0f000  abababababababab          .FILL   10, 171\n";
+    const std::string second = "          0f00a  cdcdcdcdcdcdcdcd          .FILL   17, 205\n";
+    const std::string head = "\nCODE SECTION CODE [LOAD=YES]\n\n";
+    EXPECT_EQ(mclist({"long.kxx"}).out, head + first + second);
+    EXPECT_EQ(mclist({"-v", "long.kxx"}).out,
+              head + first + "f008  abab\n" + second + "f012  cdcdcdcdcdcdcdcd\nf01a  cd\n");
 }
 
 struct ErrorCase {
@@ -138,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"TwoInputs", {"prog.kxx", "prog.kxx"}, 1, "mclist: error: more than one input file supplied\n"},
         ErrorCase{"NoInput", {"-t"}, 1, "mclist: error: no input file\n"},
         ErrorCase{"UnwritableOutput", {"-o", "no/such/dir/x", "prog.kxx"}, 20, "Can't open no/such/dir/x for writing\n"},
-        ErrorCase{"Truncated", {"short.kxo"}, 1, "mclist: fatal: bad object file: stack not empty at EOF [short.kxo]\n"},
+        ErrorCase{"Truncated", {"short.kxo"}, 1, "mclist: fatal: premature end of Vobj file [short.kxo]\n"},
         ErrorCase{"Missing", {"absent.kxo"}, 1, "mclist: fatal: can't open file absent.kxo [absent.kxo]\n"}),
     [](const auto &info) { return std::string(info.param.name); });
 
