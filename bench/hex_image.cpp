@@ -19,7 +19,7 @@ void writeImageModule(const std::string &path)
     auto *module = new VobjModule;
     MemoryArena *previous = setCurrentArena(module->arena());
     VobjSection *code = module->newSection(vobjIntern("CODE"));
-    code->flags = VobjSectionKindCode | SectionAttributeLoad;
+    code->flags = uint32_t(VobjSectionKindCode) | uint32_t(SectionAttributeLoad);
     for (int32_t address = 0; address < 0x100000; address += 2) {
         auto *item = new VobjDefBytesInsn(new VobjConstExpr(address * 7), 2);
         item->address = address;

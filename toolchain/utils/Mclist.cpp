@@ -11,10 +11,12 @@
 #include "objfile/VobjType.h"
 #include "toolchain/utils/ObjectUtilities.h"
 
+#include <QSaveFile>
+
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -263,15 +265,15 @@ int mclistMain(int argc, char **argv)
         return 1;
     }
 
-    std::ofstream file;
-    if (o.outputs > 0) {
-        file.open(o.output, std::ios::out | std::ios::trunc);
-        if (!file.is_open()) {
-            std::cerr << "Can't open " << o.output << " for writing" << std::endl;
-            return 20;
-        }
+    // An output file replaces the old one only when the whole listing was made: the text is
+    // collected and committed through a temporary file beside it.
+    QSaveFile file(QString::fromStdString(o.output));
+    std::ostringstream text;
+    if (o.outputs > 0 && !file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        std::cerr << "Can't open " << o.output << " for writing" << std::endl;
+        return 20;
     }
-    std::ostream &out = o.outputs > 0 ? static_cast<std::ostream &>(file) : std::cout;
+    std::ostream &out = o.outputs > 0 ? static_cast<std::ostream &>(text) : std::cout;
 
     try {
         ModuleHandle module = readObjectFile(o.input, o.trace);
@@ -301,7 +303,12 @@ int mclistMain(int argc, char **argv)
         if (o.priority)
             out << "Link order priority: " << module->linkOrderPriority << '\n';
         out.flush();
-        if (!out) {
+        bool written = bool(out);
+        if (written && o.outputs > 0) {
+            const std::string listing = text.str();
+            written = file.write(listing.data(), qint64(listing.size())) == qint64(listing.size()) && file.commit();
+        }
+        if (!written) {
             diagnostics.fatal() << "write error on " << (o.outputs > 0 ? o.output : "standard output") << std::endl;
             return 1;
         }

@@ -2,6 +2,8 @@
 // line for line with the expected text in tests/data, and the command-line errors by table.
 #include "UtilsFixture.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -77,6 +79,15 @@ TEST_F(Mclist, OutputFileTakesEveryView)
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(readFileText(dir + "/listing.txt"), expected("prog.loci") + expected("prog.table"));
+}
+
+TEST_F(Mclist, FailedListingKeepsTheOldOutputFile)
+{
+    writeFileText(dir + "/listing.txt", "old listing\n");
+    const ToolRun run = mclist({"-o", "listing.txt", "-t", "short.kxo"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(readFileText(dir + "/listing.txt"), "old listing\n");
+    EXPECT_EQ(QDir(QString::fromStdString(dir)).entryList(QDir::Files | QDir::Hidden).size(), 4);
 }
 
 TEST_F(Mclist, SourceSearchPathFindsFilesInOrder)
