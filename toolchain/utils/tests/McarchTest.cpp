@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 class Mcarch : public ::testing::Test {
@@ -173,6 +176,27 @@ INSTANTIATE_TEST_SUITE_P(
                     "mcarch: error: failed to create temporary file for writing\n"},
         FailureCase{"ListOfNoArchive", "", {"-t", "absent.kxa"}, 0, ""}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A file size limit in the child makes the archive's writes fail part way.
+TEST_F(Mcarch, WriteErrorKeepsTheOldArchive)
+{
+    ASSERT_EQ(mcarch({"-c", "lib.kxa", "a.kxo"}).status, 0);
+    const std::string before = file("lib.kxa");
+    QProcess process;
+    process.setWorkingDirectory(QString::fromStdString(dir));
+    process.setChildProcessModifier([] {
+        // Ignored, the signal lets the write fail with EFBIG instead of ending the process.
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{200, 200};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    process.start(QStringLiteral(TARVEX_ROOT_DIR "/bin/mcarch"), {"-r", "lib.kxa", "b.kxo", "c.kxo"});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_EQ(process.readAllStandardError().toStdString(), "FATAL: write error on lib.kxa.\n");
+    EXPECT_EQ(file("lib.kxa"), before);
+    EXPECT_EQ(QDir(QString::fromStdString(dir)).entryList(QDir::Files | QDir::Hidden).size(), 4);
+}
 
 // The acceptance path: objects from the assembler, archived, changed in the archive, and a
 // link against the archive that must give the image of a link against the objects themselves.
