@@ -3,10 +3,13 @@
 #include "UtilsFixture.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 
 namespace {
 
@@ -117,6 +120,73 @@ TEST_F(Mclist, AllBytesAddsRowsForLongCodeItems)
     EXPECT_EQ(mclist({"long.kxx"}).out, head + first + second);
     EXPECT_EQ(mclist({"-v", "long.kxx"}).out,
               head + first + "f008  abab\n" + second + "f012  cdcdcdcdcdcdcdcd\nf01a  cd\n");
+}
+
+// The instruction text of a dump of assembled and linked code against LLVM's disassembly of
+// the bytes the dump shows: the same mnemonic and the same registers, line for line.
+TEST_F(Mclist, InstructionTextAgreesWithLlvmDisassembly)
+{
+    const QString llvmMc = QStandardPaths::findExecutable("llvm-mc");
+    if (llvmMc.isEmpty())
+        GTEST_SKIP() << "llvm-mc not installed";
+    writeFileText(dir + "/ops.s", "        .PUBLIC start\n        .CODE\n"
+                                  "start:  MOV.W   #0x1234, R5\n        ADD.W   R5, R6\n"
+                                  "        ADDC.B  @R7+, 2(R8)\n        SUB.W   &0x0200, R9\n"
+                                  "        CMP.W   #1, R10\n        BIT.B   #8, &0x0021\n"
+                                  "        BIS.W   R4, 0(R12)\n        XOR.B   #1, &0x0021\n"
+                                  "        AND.W   #0xFF, R13\n        DADD.W  R14, R15\n"
+                                  "        PUSH.W  R11\n        CALL    #start\n        RRC.W   R4\n"
+                                  "        SWPB    R5\n        SXT     R6\n        RRA.B   R7\n"
+                                  "        MOV.B   @R9, SP\n        JNZ     start\n        JMP     start\n");
+    ASSERT_EQ(runTool("has", {"ops.s", "-o", "ops.kxo"}, QString::fromStdString(dir)).status, 0);
+    const ToolRun linked =
+        runTool("mclink", {"-l-", "-TCODE=0xF000-0xFFDF", "-o", "ops.kxx", "ops.kxo"}, QString::fromStdString(dir));
+    ASSERT_EQ(linked.status, 0) << linked.err;
+    const ToolRun run = mclist({"ops.kxx"});
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    // Address, bytes and text of every line that shows bytes.
+    const QRegularExpression codeLine(QStringLiteral("^ {10}[0-9a-f]{5}  ([0-9a-f]+) +(.*)$"));
+    QStringList bytes;
+    std::vector<QString> ours;
+    for (const QString &line : QString::fromStdString(run.out).split('\n')) {
+        const QRegularExpressionMatch match = codeLine.match(line);
+        if (!match.hasMatch())
+            continue;
+        const QString hex = match.captured(1);
+        for (int i = 0; i < hex.size(); i += 2)
+            bytes << "0x" + hex.mid(i, 2);
+        ours.push_back(match.captured(2));
+    }
+    ASSERT_EQ(ours.size(), 19u) << run.out;
+    QProcess process;
+    process.start(llvmMc, {"--disassemble", "-triple=msp430"});
+    process.write(bytes.join(' ').toUtf8());
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(60000));
+    std::vector<QString> theirs;
+    for (const QString &line : QString::fromUtf8(process.readAllStandardOutput()).split('\n'))
+        if (line.startsWith('\t') && !line.startsWith(QStringLiteral("\t.")))
+            theirs.push_back(line.trimmed());
+    ASSERT_EQ(theirs.size(), ours.size()) << process.readAllStandardError().toStdString();
+
+    // Mnemonic (word size implied, LLVM's names for the jump aliases) and registers in order.
+    auto normal = [](const QString &text) {
+        QString mnemonic = text.section(QRegularExpression("\\s+"), 0, 0).toLower();
+        mnemonic.remove(QRegularExpression("\\.w$"));
+        static const std::map<QString, QString> aliases{{"jnz", "jne"}, {"jz", "jeq"}, {"jlo", "jnc"}, {"jhs", "jc"}};
+        if (auto alias = aliases.find(mnemonic); alias != aliases.end())
+            mnemonic = alias->second;
+        QString operands = text.section(QRegularExpression("\\s+"), 1).section(';', 0, 0).toLower();
+        operands.replace("pc", "r0").replace("sp", "r1").replace("sr", "r2");
+        QStringList registers;
+        QRegularExpressionMatchIterator it = QRegularExpression("\\br(\\d+)\\b").globalMatch(operands);
+        while (it.hasNext())
+            registers << it.next().captured(0);
+        return (mnemonic + " " + registers.join(',')).toStdString();
+    };
+    for (size_t i = 0; i < ours.size(); ++i)
+        EXPECT_EQ(normal(ours[i]), normal(theirs[i])) << ours[i].toStdString() << " | " << theirs[i].toStdString();
 }
 
 struct ErrorCase {
