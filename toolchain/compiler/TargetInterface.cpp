@@ -31,6 +31,12 @@ void MSP430Interface::reset()
     longDoubleComplexMetric = {0, 0, 0};
     pointerMetric = {2, 2, 0};
     structMetric = {0, 1, 0};
+    littleEndian = true;
+    backEndReturnsStructs = false;
+    backEndTakesStructArguments = false;
+    unsignedChar = true;
+    narrowsConversions = true;
+    swapsWideBytes = false;
     m_cpux = m_code64k = m_code1m = false;
     m_section.clear();
     m_data.clear();
@@ -217,20 +223,21 @@ ExprTree *MSP430Interface::rewriteTree(ExprTree *tree)
     return tree;
 }
 
+std::vector<std::string> MSP430Interface::predefinedMacroOptions() const
+{
+    if (m_cpux)
+        return {"-U__MSP430_CODE_ADDRESS_BITS",
+                uses20BitCodeAddresses() ? "-D__MSP430_CODE_ADDRESS_BITS=20"
+                                         : "-D__MSP430_CODE_ADDRESS_BITS=16",
+                "-U__MSP430_CPUX", "-D__MSP430_CPUX"};
+    return {"-U__MSP430_CODE_ADDRESS_BITS", "-D__MSP430_CODE_ADDRESS_BITS=16", "-U__MSP430_CPU",
+            "-D__MSP430_CPU"};
+}
+
 void MSP430Interface::definePredefinedMacros()
 {
     if (!m_preprocessor)
         return;
-    m_preprocessor->defineFromCommandLine("-U__MSP430_CODE_ADDRESS_BITS");
-    if (m_cpux) {
-        m_preprocessor->defineFromCommandLine(uses20BitCodeAddresses()
-                                                  ? "-D__MSP430_CODE_ADDRESS_BITS=20"
-                                                  : "-D__MSP430_CODE_ADDRESS_BITS=16");
-        m_preprocessor->defineFromCommandLine("-U__MSP430_CPUX");
-        m_preprocessor->defineFromCommandLine("-D__MSP430_CPUX");
-    } else {
-        m_preprocessor->defineFromCommandLine("-D__MSP430_CODE_ADDRESS_BITS=16");
-        m_preprocessor->defineFromCommandLine("-U__MSP430_CPU");
-        m_preprocessor->defineFromCommandLine("-D__MSP430_CPU");
-    }
+    for (const std::string &option : predefinedMacroOptions())
+        m_preprocessor->defineFromCommandLine(option.c_str());
 }

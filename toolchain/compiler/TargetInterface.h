@@ -86,6 +86,8 @@ public:
     // Where definePredefinedMacros sends its options; none means they are dropped.
     void setPreprocessor(Preprocessor *preprocessor) { m_preprocessor = preprocessor; }
     bool uses20BitCodeAddresses() const;
+    // The -D and -U options definePredefinedMacros passes, in order.
+    std::vector<std::string> predefinedMacroOptions() const;
     const std::string &currentSection() const { return m_section; }
     const std::vector<DataItem> &dataItems() const { return m_data; }
     const std::vector<const SymbolEntry *> &exportedSymbols() const { return m_exported; }
