@@ -241,7 +241,8 @@ ExprTree *identifierTree(SymbolEntry *symbol)
     CType *t = s->type;
     const bool aggregateAddress = isArray(t) || isFunction(t);
     CType *addressType = aggregateAddress ? t : pointerTo(t);
-    ExprTree *address = newTree(makeOp(op, addressType), addressType, nullptr, nullptr);
+    // The address of an array or function is still a pointer value to the back end.
+    ExprTree *address = newTree(makeOp(op, pointerTo(t)), addressType, nullptr, nullptr);
     address->symbol = s;
     if (op == ADDRG && hasQualifier(isArray(t) ? unqualified(t)->base : t, KindThread)) {
         CType *v = types().voidPointerType;
@@ -263,6 +264,8 @@ ExprTree *memberTree(ExprTree *tree, const InternedName *name)
     const bool viaPointer = isPointer(structType);
     if (viaPointer)
         structType = unqualified(structType)->base;
+    else if (generic(tree->op) == INDIR && tree->kids[0] && isPointer(tree->kids[0]->type))
+        structType = unqualified(tree->kids[0]->type)->base;  // the object's qualifiers
     Field *f = fieldOf(structType, name);
     if (!f) {
         reportError(2049, {name ? name->text : "", typeToText(structType)});

@@ -219,12 +219,12 @@ ExprTree *multiplyTree(int op, ExprTree *l, ExprTree *r)
 
 ExprTree *bitwiseTree(int op, ExprTree *l, ExprTree *r)
 {
+    const bool comparisonOperand = isComparison(rightmost(l)->op) || isComparison(rightmost(r)->op);
     l = prepare(l);
     r = prepare(r);
     if (!isInteger(l->type) || !isInteger(r->type))
         return operandError(op, l, r);
     const int g = generic(op);
-    const bool comparisonOperand = isComparison(rightmost(l)->op) || isComparison(rightmost(r)->op);
     if (comparisonOperand && g == BAND)
         reportWarning(2122);
     else if (comparisonOperand && g == BOR)
@@ -363,8 +363,8 @@ ExprTree *minMaxTree(int op, ExprTree *l, ExprTree *r)
 
 ExprTree *unaryTree(int op, ExprTree *operand)
 {
-    operand = prepare(operand);
     const int g = generic(op);
+    operand = g == NOT ? decay(operand) : prepare(operand);
     CType *t = operand->type;
     if (g == NOT) {
         if (!isScalar(t)) {
@@ -578,7 +578,7 @@ void CallBuilder::addArgument(ExprTree *argument)
         else
             argument = castTree(argument, promoteType(argument->type));
     }
-    if (isStructOrUnion(argument->type)) {
+    if (isStructOrUnion(argument->type) && unqualified(argument->type)->size > 0) {
         CType *structType = unqualified(argument->type);
         if (structureCall(argument)) {
             argument = addressOf(argument);
