@@ -273,13 +273,16 @@ CType *comparisonType(ExprTree *l, ExprTree *r)
         return h.unsignedCharType;
     if (lt == h.charType && charUnsigned && constantIn(r, 0, 255))
         return h.charType;
-    if (lt == h.signedCharType && constantIn(r, -128, 127))
+    // A negative signed char compares unlike its constant when the usual conversion is
+    // unsigned, so the byte comparison is kept to signed ones.
+    const bool usualSigned = arithmeticResultType(lt, rt)->kind == KindSigned;
+    if (lt == h.signedCharType && usualSigned && constantIn(r, -128, 127))
         return h.signedCharType;
     if ((lt == h.unsignedShortType || lt == h.unsignedType) && constantIn(r, 0, typeMaximum(lt)))
         return lt;
     if (rt == h.unsignedCharType && constantIn(l, 0, 255))
         return h.unsignedCharType;
-    if (rt == h.signedCharType && constantIn(l, -128, 127))
+    if (rt == h.signedCharType && usualSigned && constantIn(l, -128, 127))
         return h.signedCharType;
     return arithmeticResultType(lt, rt);
 }
