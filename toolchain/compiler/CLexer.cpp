@@ -643,7 +643,8 @@ int CLexer::scanString(char prefix)
     for (;;) {
         if (!readBody('"', width, m_chars, count, read))
             break;
-        if (!nextIsPlainString(prefix == 'L'))
+        // Packed strings stand alone: joining would change what was packed.
+        if (prefix == 'G' || !nextIsPlainString(prefix == 'L'))
             break;
     }
     if (read >= maxLiteral)

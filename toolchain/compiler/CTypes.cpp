@@ -23,9 +23,16 @@ unsigned hashIndex(int kind, const CType *base)
     return (static_cast<unsigned>(kind) ^ static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(base) >> 3)) & 127;
 }
 
+// The extension qualifiers have no entry of their own in the token-name table, whose slot
+// for code & 127 names an unrelated operator; they print as their own words instead.
 std::string kindText(int kind)
 {
-    return tokenName(kind == KindPacked ? kind : kind & 127);
+    switch (kind) {
+    case KindCodeSpace: return "__code";
+    case KindUnaligned: return "__unaligned";
+    case KindPacked: return "__packed";
+    default: return tokenName(kind & 127);
+    }
 }
 
 void fillLimits(SymbolEntry *symbol, int kind, int size)

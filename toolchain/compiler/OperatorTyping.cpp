@@ -456,9 +456,7 @@ ExprTree *assignTree(int, ExprTree *target, ExprTree *value)
             value = retype(value, types().intType);
         type = unqualified(value->type);
     } else {
-        const int saved = frontEnd().context.compound;
         value = castTree(value, type);
-        frontEnd().context.compound = saved;
     }
     ExprTree *address = target;
     CType *object;

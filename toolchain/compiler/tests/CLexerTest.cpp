@@ -94,6 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                       IntegerCase{"5ll", "long long int", 5, 0},
                       IntegerCase{"0b1010", "int", 10, 0},
                       IntegerCase{"0x1FFFFFFFFF", "unsigned long", 0xFFFFFFFFULL, 1008},
+                      // clang makes this long long; this compiler's rule stops at unsigned long.
+                      IntegerCase{"4294967296", "unsigned long", 0xFFFFFFFFULL, 1008},
                       IntegerCase{"0b1111111111111111111111111111111111111111111111111111111111111111111111",
                                   "unsigned long", 0xFFFFFFFFULL, 1008},
                       IntegerCase{"18446744073709551615ULL", "unsigned long long", ~0ULL, 0},
@@ -204,6 +206,8 @@ TEST_F(CLexerTest, WideAndPrefixedStrings)
 
     lex("C\"hi\"");
     EXPECT_TRUE(hasQualifier(unqualified(m_lexer.value().type)->base, KindCodeSpace));
+    EXPECT_EQ(typeToText(m_lexer.value().type), "__code char [3]");
+    EXPECT_EQ(codes("G\"ab\" \"cd\""), (std::vector<int>{TokString, TokString}));
     EXPECT_EQ(m_lexer.value().length, 3);
 }
 

@@ -439,4 +439,41 @@ TEST_F(ExprTreeTest, SameTreeRegisterNeedAndDump)
     EXPECT_EQ(constantText(t().intType, icon(-1)->value), "0xffffffffffffffff");
 }
 
+TEST_F(ExprTreeTest, HelperCalls)
+{
+    SymbolEntry *l = local("l", t().longType);
+    ExprTree *assign = assignTree(ASGN, identifierTree(l), var("v", t().longType));
+    ExprTree *viaHelper = callHelper(assign, "__int32_mul_assign");
+    EXPECT_TRUE(l->addressed);
+    EXPECT_EQ(op(viaHelper), "RIGHT");
+    ExprTree *callNode = kid(viaHelper, 1);
+    EXPECT_EQ(op(callNode), "CALLI");
+    SymbolEntry *helper = kid(callNode, 0)->symbol;
+    EXPECT_STREQ(helper->objectName->text, "___int32_mul_assign");
+    EXPECT_EQ(typeToText(helper->type), "long int (long int *, long int)");
+    EXPECT_EQ(op(kid(viaHelper, 0)), "ARGI");
+    EXPECT_EQ(op(kid(kid(viaHelper, 0), 1)), "ARGP");
+    EXPECT_EQ(kid(callHelper(assign, "__int32_mul_assign"), 1)->kids[0]->symbol, helper);
+
+    // A call in the second operand goes first for the commutative operators.
+    ExprTree *f = CallBuilder(identifierTree(global("f", functionOf(t().longType, nullptr, true))),
+                              functionOf(t().longType, nullptr, true))
+                      .finish();
+    ExprTree *product = newTree(int(MUL) + int(SuffixI), t().longType, var("a", t().longType), f);
+    ExprTree *mul = callHelperForTree(product, "__int32_mul", false);
+    EXPECT_EQ(kid(kid(kid(mul, 0), 1), 0), f);
+}
+
+TEST_F(ExprTreeTest, IndexedArrayElementsFoldIntoOffsetSymbols)
+{
+    SymbolEntry *a = global("a", arrayOf(t().intType, 10, 0));
+    ExprTree *i = var("i", t().intType);
+    ExprTree *address = addTree(ADD, identifierTree(a), addTree(ADD, i, icon(3)));
+    EXPECT_EQ(op(address), "ADDP");
+    ASSERT_EQ(op(kid(address, 0)), "ADDRGP");
+    EXPECT_EQ(kid(address, 0)->symbol->offsetBase, a);
+    EXPECT_EQ(kid(address, 0)->symbol->offset, 6);
+    EXPECT_EQ(op(kid(address, 1)), "LSHI");
+}
+
 } // namespace
