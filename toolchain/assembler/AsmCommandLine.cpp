@@ -65,11 +65,11 @@ HasArgParse::HasArgParse(Assembler &as, Preprocessor &preprocessor) : m_as(as), 
         m_as.reader.fileTracking = true;
     });
     addOption("-I", ArgParseOption::Joined, [this](const char *, const char *value) {
-        m_as.reader.userIncludes.push_back(value);
+        m_as.reader.userIncludes.addDirectory(value);
         m_pp.addUserIncludeDirectory(value);
     });
     addOption("-J", ArgParseOption::Joined, [this](const char *, const char *value) {
-        m_as.reader.systemIncludes.push_back(value);
+        m_as.reader.systemIncludes.addDirectory(value);
         m_pp.addSystemIncludeDirectory(value);
     });
     addOption("-o", ArgParseOption::NextWord, [this](const char *, const char *value) {

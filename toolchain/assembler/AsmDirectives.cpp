@@ -4,19 +4,7 @@
 
 namespace {
 
-using DirectiveFunction = void (*)(Assembler &, int);
-
-// One handler per directive name; the parameter is what the name fixes (a section kind,
-// an element size, a default section).
-class HAsDirective : public HAsParser {
-public:
-    HAsDirective(DirectiveFunction function, int parameter) : m_function(function), m_parameter(parameter) {}
-    void parse(Assembler &as) override { m_function(as, m_parameter); }
-
-private:
-    DirectiveFunction m_function;
-    int m_parameter;
-};
+using DirectiveFunction = HAsDirective::Function;
 
 const char *typeNameOfSize(int size)
 {
@@ -567,4 +555,7 @@ void Assembler::buildDirectiveTable()
     };
     for (const Entry &e : entries)
         registerDirective(e.name, new HAsDirective(e.function, e.parameter), e.alwaysRun);
+    registerConditionalDirectives();
+    registerStructureDirectives();
+    registerModuleDirectives();
 }

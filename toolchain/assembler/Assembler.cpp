@@ -125,7 +125,10 @@ void Assembler::assembleStatement()
             bool isSfr = false;
             for (VobjName sfr : m_sfrNames)
                 isSfr = isSfr || sfr == first;
-            if (!isSfr && vobjNameView(first)[0] != '.') {
+            if (!isSfr && vobjNameView(first)[0] != '.' && tryMacroCall(first)) {
+                // The call is the whole statement; the expansion's lines follow as statements
+                // of their own, each with its own label field.
+            } else if (!isSfr && vobjNameView(first)[0] != '.') {
                 statementLabel = first;
                 next(LexDottedNames);
                 skipBlanks(LexDottedNames);
@@ -160,6 +163,11 @@ void Assembler::assembleStatement()
                 directive->handler->parse(*this);
             } else if (directive || !assemblyActive) {
                 skipRestOfLine();
+            } else if (macroTable.count(name)) {
+                // A label before a call names the place where the expansion starts.
+                if (statementLabel && !labelSymbol)
+                    defineStatementLabel();
+                tryMacroCall(name);
             } else {
                 reader.error() << "unknown mnemonic or directive " << vobjNameView(name) << '\n';
                 skipRestOfLine();
@@ -187,7 +195,26 @@ void Assembler::endOfInputChecks()
     }
     if (!scopeStack.empty() && scopeStack.back() != currentModule)
         reader.error() << "unclosed structure at end of file\n";
+    // Nothing opened in one input may reach into the next: an open IF would silently skip
+    // the next file, an open block would swallow its code.
+    if (!conditionalStack.empty())
+        reader.error() << "IF without ENDIF at end of file\n";
+    if (linkIfOpen)
+        reader.error() << "LINKIF without ENDLINKIF at end of file\n";
+    conditionalStack.clear();
+    updateConditionalState();
+    repeatStack.clear();
+    scopeStack.assign(1, currentModule);
+    procDepth = 0;
+    linkIfOpen = false;
     reader.dropSources();
+}
+
+void Assembler::updateConditionalState()
+{
+    assemblyActive = true;
+    for (int flags : conditionalStack)
+        assemblyActive = assemblyActive && !(flags & 2);
 }
 
 // ---- labels, symbols and sections

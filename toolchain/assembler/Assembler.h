@@ -4,6 +4,7 @@
 
 #include "objfile/VobjModule.h"
 #include "objfile/VobjType.h"
+#include "toolchain/assembler/AsmMacro.h"
 #include "toolchain/assembler/SourceReader.h"
 
 #include <memory>
@@ -19,6 +20,19 @@ class HAsParser {
 public:
     virtual ~HAsParser() = default;
     virtual void parse(Assembler &as) = 0;
+};
+
+// A handler that is one function of the directive files; the parameter is what the name
+// fixes (a section kind, an element size, a flavour of the directive).
+class HAsDirective : public HAsParser {
+public:
+    using Function = void (*)(Assembler &, int);
+    HAsDirective(Function function, int parameter) : m_function(function), m_parameter(parameter) {}
+    void parse(Assembler &as) override { m_function(as, m_parameter); }
+
+private:
+    Function m_function;
+    int m_parameter;
 };
 
 // Default section names, filled with their built-in names when no option set them.
@@ -79,7 +93,7 @@ public:
     int skipBlanks(int mode);
     void skipRestOfLine() { reader.skipRestOfLine(); }
 
-    // ---- directive table
+    // ---- directive table (each directive file registers its own part)
     struct Directive {
         HAsParser *handler = nullptr;
         bool alwaysRun = false;
@@ -87,6 +101,29 @@ public:
     void registerDirective(const char *name, HAsParser *handler, bool alwaysRun = false);
     void registerName(const std::string &name, HAsParser *handler, bool alwaysRun);
     const Directive *lookupDirective(VobjName name) const;
+    void registerConditionalDirectives();
+    void registerStructureDirectives();
+    void registerModuleDirectives();
+
+    // ---- conditional assembly, loops and macros
+    // Flag words of the open IFs: 1 assembled, 2 skipped, 4 a branch was taken, 8 ELSE seen.
+    std::vector<int> conditionalStack;
+    std::vector<std::unique_ptr<LoopRecord>> repeatStack;
+    std::unordered_map<VobjName, std::unique_ptr<MacroDefinition>> macroTable;
+    // One per expansion over the whole run, so "name?" labels differ in every expansion.
+    int macroExpansionCount = 0;
+    void updateConditionalState();
+    // Calls the macro of that name with the rest of the line; false when there is none.
+    bool tryMacroCall(VobjName name);
+    // The raw lines up to and including the one that closes the loop; closed is false when
+    // the input ended first.
+    std::string readLoopBody(bool &closed);
+    // The work of ENDLOOP and ENDR.
+    void endLoopIteration();
+
+    // ---- structures, procedures and link-time conditions
+    int procDepth = 0;
+    bool linkIfOpen = false;
 
     // ---- statements, labels and sections
     bool defineStatementLabel();

@@ -130,20 +130,14 @@ void SourceReader::pushText(const std::string &text, const std::string &name, in
 bool SourceReader::pushIncludeFile(const std::string &name, bool system)
 {
     std::ifstream in;
-    std::string opened;
-    const auto tryOpen = [&](const std::string &path) {
-        in.open(path, std::ios::binary);
-        if (in)
-            opened = path;
-        return bool(in);
-    };
-    if (!tryOpen(name)) {
-        const auto search = [&](const std::vector<std::string> &list) {
-            for (const std::string &dir : list) {
-                if (tryOpen(dir.empty() || dir.back() == '/' ? dir + name : dir + '/' + name))
-                    return true;
-            }
-            return false;
+    std::string opened = name;
+    in.open(name, std::ios::binary);
+    if (!in) {
+        const auto search = [&](SearchFile &list) {
+            if (!list.open(name, in, true))
+                return false;
+            opened = list.fullPath();
+            return true;
         };
         if (!(!system && search(userIncludes)) && !search(systemIncludes)) {
             if (m_top)
@@ -181,6 +175,14 @@ void SourceReader::rewind(int line)
     m_top->readPos = 0;
     m_top->line = line;
     m_ch = 0;
+}
+
+void SourceReader::replaceText(const std::string &text, int line)
+{
+    if (!m_top)
+        return;
+    m_top->text = text;
+    rewind(line);
 }
 
 void SourceReader::setLocation(int line, const std::string &name)
@@ -268,6 +270,17 @@ void SourceReader::skipRestOfLine()
     m_kind = m_ch == -1 ? TokEndOfInput : TokEndOfLine;
 }
 
+std::string SourceReader::takeLineFromToken()
+{
+    if (m_kind == TokEndOfLine || m_kind == TokEndOfInput)
+        return std::string();
+    std::string out = m_tokenStart < m_line.size() ? m_line.substr(m_tokenStart) : std::string();
+    if (!out.empty() && out.back() == '\n')
+        out.pop_back();
+    skipRestOfLine();
+    return out;
+}
+
 std::string SourceReader::readRestOfLine()
 {
     std::string out;
@@ -311,6 +324,7 @@ int SourceReader::nextToken(int mode)
         if (m_ch == 0)
             nextChar();
         const int c = m_ch;
+        m_tokenStart = m_pos > 0 ? m_pos - 1 : 0;
         if (c == -1) {
             m_kind = TokEndOfInput;
             return m_kind;

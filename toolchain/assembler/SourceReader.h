@@ -3,6 +3,7 @@
 #pragma once
 
 #include "objfile/VobjPool.h"
+#include "toolchain/assembler/SearchFile.h"
 
 #include <cstdint>
 #include <functional>
@@ -98,6 +99,10 @@ public:
     // After '<': the text up to the next '>' on the line becomes a string token.
     void readAngleString();
     void skipRestOfLine();
+    // The current line from the first character of the current token to its end, without
+    // the line end (the operand text of a statement as written); the token becomes end of
+    // line. Empty at the end of a line.
+    std::string takeLineFromToken();
     // Blanks and tabs are next (for the dotted word operators, which need a blank before).
     bool blankBefore() const { return m_blankBefore; }
 
@@ -105,14 +110,17 @@ public:
     void pushText(const std::string &text, const std::string &name, int line);
     bool pushIncludeFile(const std::string &name, bool system);
     void rewind(int line);
+    // Gives the current text source a new text to read from its start (the next pass of a
+    // repeat over arguments), so the passes do not pile up on the stack.
+    void replaceText(const std::string &text, int line);
     void setLocation(int line, const std::string &name);
     // Drops every source and stands at end of input, ready for the next input file.
     void dropSources();
     std::string fileName() const;
     int lineNumber() const;
     int depth() const { return m_depth; }
-    std::vector<std::string> userIncludes;
-    std::vector<std::string> systemIncludes;
+    SearchFile userIncludes;
+    SearchFile systemIncludes;
     const std::set<std::string> &includedFiles() const { return m_includedFiles; }
 
     // ---- diagnostics
@@ -148,6 +156,7 @@ private:
     int m_depth = 0;
     std::string m_line;
     size_t m_pos = 0;
+    size_t m_tokenStart = 0;
     int m_ch = 0; // 0: read the next line; -1: end of input
     int m_kind = TokEndOfLine;
     int m_previousKind = TokEndOfLine;

@@ -58,7 +58,8 @@ inline std::vector<uint8_t> placeAndEncode(VobjSection *section)
     return bytes;
 }
 
-inline AssembledText assembleText(const std::string &text, bool cpux = false)
+// Included files are searched for in includeDirectory (the -I list).
+inline AssembledText assembleText(const std::string &text, bool cpux = false, const std::string &includeDirectory = {})
 {
     AssembledText result;
     result.as = std::make_unique<Assembler>(result.diagnostics.get());
@@ -67,6 +68,8 @@ inline AssembledText assembleText(const std::string &text, bool cpux = false)
     as.buildMnemonicTable();
     as.cpuxEnabled = cpux;
     as.buildOperatorTable();
+    if (!includeDirectory.empty())
+        as.reader.userIncludes.addDirectory(includeDirectory);
     as.assembleText(text, "t.s");
     for (VobjSection *section : as.currentModule->sections)
         result.sections[vobjNameText(section->name())] = placeAndEncode(section);

@@ -1,5 +1,6 @@
 // The golden cases: each tests/data/golden/NAME.s is assembled and compared with NAME.bytes
-// (section bytes) and NAME.err (the diagnostics, empty when the file is absent).
+// (section bytes) and NAME.err (the diagnostics, empty when the file is absent). Files that
+// the cases include are found in the same directory.
 #include "AssemblerTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +50,7 @@ class GoldenCase : public ::testing::TestWithParam<std::string> {};
 TEST_P(GoldenCase, MatchesExpectedBytesAndMessages)
 {
     const std::filesystem::path base = std::filesystem::path(TARVEX_TEST_DATA) / "golden" / GetParam();
-    AssembledText result = assembleText(readFile(base.string() + ".s"));
+    AssembledText result = assembleText(readFile(base.string() + ".s"), false, base.parent_path().string());
     const std::filesystem::path errors = base.string() + ".err";
     EXPECT_EQ(result.messages(), std::filesystem::exists(errors) ? readFile(errors) : std::string());
     for (const auto &[section, bytes] : expectedSections(readFile(base.string() + ".bytes")))

@@ -2,6 +2,7 @@
 // object file written only after a run without errors.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -81,6 +82,23 @@ TEST_F(HasProgram, WritesTheObjectOnlyWithoutErrors)
     QFile kept(dir.filePath("keep.kxo"));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("old"));
+}
+
+// INCLUDE finds its file through -I; the program's macro call, repeat and include all end
+// up in one object, and a missing include fails the run.
+TEST_F(HasProgram, IncludeSearchPathAndMacros)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath("inc"));
+    writeText(dir.filePath("inc/defs.inc"), "TWICE .MACRO op\n\top\n\top\n\t.ENDM\n");
+    writeText(dir.filePath("m.s"), "\t.INCLUDE \"defs.inc\"\n\t.CODE\n\tTWICE nop\n\t.REPT 2\n\tTWICE ret\n\t.ENDR\n");
+    HasRun run = runHas({"-Iinc", "m.s", "-o", "m.kxo"}, dir.path());
+    EXPECT_EQ(run.status, 0) << run.errors.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath("m.kxo")));
+
+    run = runHas({"m.s", "-o", "n.kxo"}, dir.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.errors.contains("m.s(1): error: can't access file 'defs.inc'")) << run.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("n.kxo")));
 }
 
 TEST_F(HasProgram, UnwritableOutputIsReportedAndLeavesNothing)

@@ -35,6 +35,43 @@ TEST(AssembleAndLink, ExampleProgramBecomesTheExpectedImage)
                                          ":00000001FF\n"));
 }
 
+// Macros and repeats expand in has; the linker keeps the LINKIF block whose condition holds
+// and drops the other.
+TEST(AssembleAndLink, MacrosAndLinkTimeConditions)
+{
+    QTemporaryDir dir;
+    QFile source(dir.filePath(QStringLiteral("cond.s")));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write("        .PUBLIC start\n"
+                 "SET1    .MACRO  reg\n"
+                 "        mov     #1, reg\n"
+                 "        .ENDM\n"
+                 "        .CODE\n"
+                 "start:  SET1    r5\n"
+                 "        .REPT   2\n"
+                 "        inc     r5\n"
+                 "        .ENDR\n"
+                 "        .LINKIF start\n"
+                 "        nop\n"
+                 "        .ENDLINKIF\n"
+                 "        .LINKIF start - start\n"
+                 "        ret\n"
+                 "        .ENDLINKIF\n"
+                 "        jmp     start\n");
+    source.close();
+    const QString object = dir.filePath(QStringLiteral("cond.kxo"));
+    const QString image = dir.filePath(QStringLiteral("cond.hex"));
+    QString errors;
+    ASSERT_EQ(runTool("has", {source.fileName(), "-o", object}, &errors), 0) << errors.toStdString();
+    ASSERT_EQ(runTool("mclink", {"-l-", "-TCODE=0xF800-0xFFFF", "-Fhex", "-o", image, object}, &errors), 0)
+        << errors.toStdString();
+    QFile file(image);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    // MOV #1,R5; INC R5; INC R5; NOP; JMP start
+    EXPECT_EQ(file.readAll(), QByteArray(":0AF800001543155315530343FB3F56\n"
+                                         ":00000001FF\n"));
+}
+
 TEST(AssembleAndLink, UndefinedEntryFailsWithoutAnImage)
 {
     QTemporaryDir dir;

@@ -1,0 +1,265 @@
+// Macro bodies are cut into pieces once, when they are defined, so a call only joins the
+// pieces with its arguments; the list splitter serves macro headers and REPTI/REPTC.
+#include "toolchain/assembler/AsmMacro.h"
+
+#include "toolchain/assembler/Assembler.h"
+
+#include <cstdio>
+#include <unordered_map>
+
+namespace {
+
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isWordChar(char c) { return isLetter(c) || isDigit(c) || c == '_'; }
+bool isNameChar(char c) { return isWordChar(c) || c == '$' || c == '@' || c == '.'; }
+char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
+
+// A character of a REPTC string as a character constant. Characters the argument splitter
+// or the lexer would take apart (blanks, commas, quotes, comment starts, backslashes) and
+// bytes outside printable ASCII are written as hexadecimal escapes.
+std::string characterConstant(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte > 0x20 && byte < 0x7F && c != ',' && c != ';' && c != '"' && c != '\\' && c != '/') {
+        return std::string("'") + c + "'";
+    }
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "'\\x%02X'", byte);
+    return buffer;
+}
+
+} // namespace
+
+void MacroDefinition::compileBody(const std::vector<std::string> &parameterNames, const std::string &text)
+{
+    std::unordered_map<std::string, int> index;
+    for (size_t i = 0; i < parameterNames.size(); ++i)
+        index[parameterNames[i]] = int(i);
+    parameterCount = int(parameterNames.size());
+    body.clear();
+
+    std::string literal;
+    const auto closeLiteral = [&] {
+        body.push_back({MacroPieceText, 0, literal});
+        literal.clear();
+    };
+    bool symbolValueNext = false;
+    const size_t n = text.size();
+    size_t i = 0;
+    while (i < n) {
+        const char c = text[i];
+        if (isLetter(c)) {
+            size_t end = i;
+            while (end < n && isWordChar(text[end]))
+                ++end;
+            std::string word = text.substr(i, end - i);
+            i = end;
+            if (symbolValueNext) {
+                symbolValueNext = false;
+                closeLiteral();
+                body.push_back({MacroPieceSymbolValue, 0, word});
+                continue;
+            }
+            const auto found = index.find(word);
+            if (found != index.end()) {
+                closeLiteral();
+                body.push_back({MacroPieceParameter, found->second, std::string()});
+                continue;
+            }
+            literal += word;
+            if (i < n && text[i] == '?') {
+                closeLiteral();
+                body.push_back({MacroPieceCounter, 0, std::string()});
+                ++i;
+            }
+            continue;
+        }
+        // "$$" names the word directly after it; anything else in between cancels it.
+        symbolValueNext = false;
+        if (c == '$' && i + 1 < n && text[i + 1] == '$') {
+            symbolValueNext = true;
+            i += 2;
+        } else if (c == '#' && i + 1 < n && text[i + 1] == '#') {
+            i += 2;
+        } else {
+            literal += c;
+            ++i;
+        }
+    }
+    closeLiteral();
+}
+
+std::string MacroDefinition::symbolValueText(Assembler &as, const std::string &name)
+{
+    VobjSymbol *symbol = as.currentModule->findSymbol(vobjIntern(name));
+    if (!symbol) {
+        as.reader.error() << "reference to non-existent symbol " << name << '\n';
+        return std::string();
+    }
+    const VobjValue value = symbol->evaluate();
+    if (value.undefined || value.section) {
+        as.reader.error() << "absolute assemble-time constant need for MACRO symbol value\n";
+        return std::string();
+    }
+    return std::to_string(static_cast<long long>(value.value));
+}
+
+std::string MacroDefinition::expand(Assembler &as, const std::string &text) const
+{
+    std::vector<std::string> arguments;
+    std::string current;
+    bool inString = false;
+    bool escape = false;
+    const size_t n = text.size();
+    size_t i = 0;
+    for (; i < n; ++i) {
+        if (int(arguments.size()) >= parameterCount)
+            break;
+        const char c = text[i];
+        if (c == '\n' || c == ';' || (c == '/' && i + 1 < n && text[i + 1] == '/'))
+            break;
+        // A slash that ends the line is dropped.
+        if (c == '/' && (i + 1 == n || text[i + 1] == '\n'))
+            continue;
+        const bool escaped = escape;
+        escape = false;
+        if (c == ' ' || c == '\t' || c == ',') {
+            if (inString) {
+                current += c;
+            } else if (!current.empty()) {
+                arguments.push_back(current);
+                current.clear();
+            }
+        } else if (c == '"') {
+            current += c;
+            if (!escaped)
+                inString = !inString;
+        } else if (c == '\\') {
+            current += c;
+            escape = !escaped;
+        } else {
+            current += c;
+        }
+    }
+    if (!current.empty())
+        arguments.push_back(current);
+    if (inString) {
+        as.reader.error() << "MACRO passed unterminated string\n";
+        return std::string();
+    }
+    if (int(arguments.size()) != parameterCount) {
+        as.reader.error() << "MACRO " << name << " expected " << parameterCount << " arguments, got "
+                          << arguments.size() << '\n';
+        return std::string();
+    }
+    std::string out;
+    for (const MacroPiece &piece : body) {
+        switch (piece.kind) {
+        case MacroPieceParameter: out += arguments[size_t(piece.parameterIndex)]; break;
+        case MacroPieceText: out += piece.text; break;
+        case MacroPieceCounter: out += std::to_string(as.macroExpansionCount); break;
+        case MacroPieceSymbolValue: out += symbolValueText(as, piece.text); break;
+        }
+    }
+    ++as.macroExpansionCount;
+    out.append(text, i, std::string::npos);
+    return out;
+}
+
+void splitItemList(std::vector<std::string> &items, const std::string &text, bool explode)
+{
+    std::string current;
+    const size_t n = text.size();
+    size_t i = 0;
+    while (i < n) {
+        const char c = text[i];
+        if (c == '\n' || c == ';' || (c == '/' && i + 1 < n && text[i + 1] == '/'))
+            break;
+        if (c == ' ' || c == '\t') {
+            ++i;
+        } else if (c == ',') {
+            items.push_back(current);
+            current.clear();
+            ++i;
+        } else if (c == '"' && explode) {
+            for (++i; i < n && text[i] != '"' && text[i] != '\n'; ++i)
+                items.push_back(characterConstant(text[i]));
+            // The closing quote and the separator after it.
+            if (i < n && text[i] == '"') {
+                ++i;
+                if (i < n && text[i] != '\n')
+                    ++i;
+            }
+            current.clear();
+        } else {
+            current += c;
+            ++i;
+        }
+    }
+    if (!current.empty())
+        items.push_back(current);
+}
+
+bool matchesLeadingWord(std::string_view line, std::string_view word)
+{
+    size_t i = 0;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+        ++i;
+    if (word.empty() || line.size() - i < word.size())
+        return false;
+    for (size_t k = 0; k < word.size(); ++k) {
+        if (upper(line[i + k]) != upper(word[k]))
+            return false;
+    }
+    const size_t end = i + word.size();
+    if (end == line.size())
+        return true;
+    const char next = line[end];
+    // A tab or a comment ends the word as well as a blank does: "ENDR<tab>; note" closes a
+    // loop body like "ENDR ; note".
+    return next == ' ' || next == '\t' || next == '\n' || next == '\r' || next == ';' ||
+           (next == '/' && end + 1 < line.size() && line[end + 1] == '/');
+}
+
+std::string_view statementNameOf(std::string_view line)
+{
+    const auto skipBlanks = [&](size_t i) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
+        return i;
+    };
+    const auto wordEnd = [&](size_t i) {
+        while (i < line.size() && isNameChar(line[i]))
+            ++i;
+        return i;
+    };
+    size_t start = skipBlanks(0);
+    size_t end = wordEnd(start);
+    if (end == start)
+        return {};
+    if (start > 0 || line[0] == '.')
+        return line.substr(start, end - start);
+    // A word in the first column is a label; the name follows it (and its colons).
+    size_t i = skipBlanks(end);
+    for (int colons = 0; colons < 2 && i < line.size() && line[i] == ':'; ++colons)
+        ++i;
+    start = skipBlanks(i);
+    end = wordEnd(start);
+    return line.substr(start, end - start);
+}
+
+bool Assembler::tryMacroCall(VobjName name)
+{
+    const auto found = macroTable.find(name);
+    if (found == macroTable.end())
+        return false;
+    const MacroDefinition &macro = *found->second;
+    const std::string arguments = reader.readRestOfLine();
+    const std::string expansion = macro.expand(*this, arguments);
+    if (!expansion.empty()) {
+        reader.pushText(expansion, macro.fileName, macro.line);
+        reader.setKind(TokEndOfLine);
+    }
+    return true;
+}

@@ -1,0 +1,22 @@
+// Directory search for included files: each directory joined to the name with '/', the
+// first that opens wins, and its absolute path is kept for the dependency record.
+#include "toolchain/assembler/SearchFile.h"
+
+#include <climits>
+#include <cstdlib>
+
+bool SearchFile::open(const std::string &name, std::ifstream &file, bool binary)
+{
+    for (const std::string &directory : m_directories) {
+        const std::string path =
+            directory.empty() || directory.back() == '/' ? directory + name : directory + '/' + name;
+        file.clear();
+        file.open(path, binary ? std::ios::in | std::ios::binary : std::ios::in);
+        if (!file)
+            continue;
+        char buffer[PATH_MAX];
+        m_fullPath = realpath(path.c_str(), buffer) ? buffer : path;
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,19 @@
+; Macro calls and definitions that fail
+	.CODE
+TWO	.MACRO	a, b
+	mov	a, b
+	.ENDM
+	TWO	r5
+	TWO	"x;y", r6
+	TWO	r5, r6, r7
+VALUE	.MACRO
+	nop	; $$nowhere $$later
+	.ENDM
+later:	VALUE
+	.MACRO
+lab:	.MACRO
+	.ENDM
+	.UNMACRO 5
+	nop
+OPEN	.MACRO
+	nop

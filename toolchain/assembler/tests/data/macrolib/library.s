@@ -1,0 +1,23 @@
+; A program written with the macro library; expanded.s is the same program by hand.
+	.INCLUDE "macros.inc"
+CHECKS	.EQU	1
+COUNTER = 5
+	.CODE
+main:	PROLOGUE r4, r5, r6
+	DELAY	100
+	DELAY	LIMIT
+	SETBITS	0x0100, &0x0200
+	SETBITS	0x01, &0x0021
+WAITBOTH 0x01, 0x02, 0x0020
+	COPYWORDS 0x1C00, 0x1C10, 3
+	LOADCOUNT r10
+COUNTER = COUNTER + 1
+	LOADCOUNT r11
+	LOADREG	9, 0x1234
+	SUMTO	3
+	CHECKED	6, r12
+	SENDOK	0x0067
+	.REPT	2
+	DELAY	2
+	.ENDR
+	EPILOGUE r4, r5, r6
