@@ -5,8 +5,10 @@
 #include "toolchain/compiler/CSymbols.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
+class CLexer;
 struct CType;
 struct Field;
 
@@ -106,6 +108,10 @@ private:
 };
 ExprTree *makeCall(ExprTree *function, CType *returnType, ExprTree *arguments,
                    SymbolEntry *temporary);
+// The call after its '(': arguments are read through the parser's assignment-expression
+// reader, separated by ',', up to the ')', which is consumed.
+ExprTree *callTree(ExprTree *function, CType *functionType, CLexer &lexer,
+                   const std::function<ExprTree *()> &readAssignment);
 
 // Tree utilities.
 ExprTree *removeNoEffect(ExprTree *tree);

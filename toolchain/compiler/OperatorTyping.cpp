@@ -3,6 +3,7 @@
 #include "toolchain/compiler/ExprTree.h"
 
 #include "core/NameTable.h"
+#include "toolchain/compiler/CLexer.h"
 #include "toolchain/compiler/CTypes.h"
 #include "toolchain/compiler/CompilerCommandLine.h"
 #include "toolchain/compiler/FrontEndState.h"
@@ -635,4 +636,20 @@ ExprTree *makeCall(ExprTree *function, CType *returnType, ExprTree *arguments,
     if (callType != returnType && (isPointer(returnType) || isInteger(returnType)))
         return castTree(call, r);
     return call;
+}
+
+ExprTree *callTree(ExprTree *function, CType *functionType, CLexer &lexer,
+                   const std::function<ExprTree *()> &readAssignment)
+{
+    CallBuilder call(function, functionType);
+    if (lexer.token() != TokRightParen) {
+        for (;;) {
+            call.addArgument(readAssignment());
+            if (lexer.token() != TokComma)
+                break;
+            lexer.nextToken();
+        }
+    }
+    lexer.expect(TokRightParen);
+    return call.finish();
 }

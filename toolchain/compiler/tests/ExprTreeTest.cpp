@@ -2,6 +2,8 @@
 // narrowing, the operator typing rules with their diagnostics, calls, and the tree utilities.
 #include "FrontEndTestSupport.h"
 
+#include "toolchain/compiler/CLexer.h"
+
 namespace {
 
 class ExprTreeTest : public FrontEndTest {
@@ -474,6 +476,57 @@ TEST_F(ExprTreeTest, IndexedArrayElementsFoldIntoOffsetSymbols)
     EXPECT_EQ(kid(address, 0)->symbol->offsetBase, a);
     EXPECT_EQ(kid(address, 0)->symbol->offset, 6);
     EXPECT_EQ(op(kid(address, 1)), "LSHI");
+}
+
+TEST_F(ExprTreeTest, CallTreeReadsArgumentsUpToTheParenthesis)
+{
+    CType *params[] = {t().intType, t().longType, nullptr};
+    SymbolEntry *f = global("f", functionOf(t().intType, params, false));
+    CLexer lexer;
+    const std::string text = "1, 2) ; 3)";
+    lexer.initLexer(text.data(), text.size());
+    lexer.nextToken();
+    auto constant = [&] {
+        ExprTree *value = integerConstant(lexer.value().type, lexer.value().integer);
+        lexer.nextToken();
+        return value;
+    };
+    ExprTree *tree = callTree(identifierTree(f), f->type, lexer, constant);
+    EXPECT_EQ(lexer.token(), 59);
+    EXPECT_EQ(messages(), "");
+    ExprTree *args = kid(tree, 0);
+    EXPECT_EQ(op(args), "ARGI");
+    EXPECT_EQ(args->type, t().longType);
+    EXPECT_EQ(op(kid(args, 1)), "ARGI");
+    lexer.nextToken();
+    callTree(identifierTree(f), f->type, lexer, constant);
+    EXPECT_TRUE(reported(2098));
+    EXPECT_NE(messages().find("too few arguments to 'f'"), std::string::npos) << messages();
+}
+
+TEST_F(ExprTreeTest, LvaluesAndRemovedReferences)
+{
+    ExprTree *vp = var("vp", pointerTo(t().voidPointerType));
+    ExprTree *deref = rvalueOf(var("pv", t().voidPointerType));
+    lvalueOf(deref);
+    EXPECT_TRUE(reported(2056));
+    EXPECT_EQ(lvalueOf(vp), vp->kids[0]);
+
+    CType *incomplete = makeType(KindStruct, nullptr, 0, 1,
+                                 addSymbol(internName("later", 2), scopes().types, LevelGlobal));
+    SymbolEntry *p = global("p", pointerTo(incomplete));
+    ExprTree *object = newTree(int(INDIR) + int(SuffixB), incomplete, identifierTree(p), nullptr);
+    EXPECT_EQ(removeNoEffect(object), nullptr);
+    EXPECT_TRUE(reported(2030));
+
+    addressOf(icon(3));
+    EXPECT_TRUE(reported(2099));
+
+    compilerSettings().ansiWarnings = 1;
+    SymbolEntry *tag = addSymbol(internName("colour", 2), scopes().types, LevelGlobal);
+    CType *e = makeType(KindEnum, t().intType, 2, 2, tag);
+    assignTree(ASGN, var("ep", pointerTo(e)), var("ip", pointerTo(t().intType)));
+    EXPECT_TRUE(reported(2044));
 }
 
 } // namespace
