@@ -1,6 +1,6 @@
 // Reading the archive table of contents and its members; every integer of the format is
 // 32 bits little-endian, whatever the host.
-#include "toolchain/linker/HArchive.h"
+#include "objfile/HArchive.h"
 
 #include "core/HException.h"
 
@@ -28,8 +28,9 @@ int HArchiveContents::read(std::FILE *stream, const std::string &path)
     entries.clear();
     if (!stream)
         return 0;
-    uint8_t header[8];
-    if (std::fseek(stream, 0, SEEK_SET) != 0 || std::fread(header, 1, 8, stream) != 8)
+    uint8_t header[HArchiveHeaderSize];
+    if (std::fseek(stream, 0, SEEK_SET) != 0
+        || std::fread(header, 1, HArchiveHeaderSize, stream) != HArchiveHeaderSize)
         return 1;
     magic = readLittle(header);
     const auto wanted = int32_t(readLittle(header + 4));

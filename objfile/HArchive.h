@@ -1,5 +1,5 @@
 // The object archive (.kxa): a table of contents over whole object files, read by the
-// linker member by member; the archiver writes the same layout.
+// linker member by member and rewritten by the archiver, so it lives below both.
 #pragma once
 
 #include "core/HByteStream.h"
@@ -10,6 +10,7 @@
 #include <vector>
 
 constexpr uint32_t HArchiveMagic = 0x4B58A7E1;
+constexpr int HArchiveHeaderSize = 8;
 constexpr int HArchiveNameLength = 64;
 constexpr int HArchiveEntrySize = 72;
 
