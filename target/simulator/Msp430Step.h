@@ -6,6 +6,24 @@
 #include "objfile/MSP430InstructionSet.h"
 #include "target/simulator/MSP430InstructionSetSimulator.h"
 
+// Answers of the instruction-set table that every double-operand step needs, looked up once
+// at start-up so the hot path reads them from arrays instead of calling into the table.
+struct Msp430DoubleOperandFacts {
+    const Msp430DoubleOperation *operations[16];
+    uint8_t cycles[4][2][2]; // by source mode, destination mode, destination is the PC
+
+    Msp430DoubleOperandFacts()
+    {
+        for (unsigned i = 0; i < 16; ++i)
+            operations[i] = msp430DoubleOperation(uint16_t(i << 12));
+        for (unsigned as = 0; as < 4; ++as)
+            for (unsigned ad = 0; ad < 2; ++ad)
+                for (unsigned pc = 0; pc < 2; ++pc)
+                    cycles[as][ad][pc] = uint8_t(msp430DoubleOperandCycles(as, ad, pc ? unsigned(Msp430PC) : 4u));
+    }
+};
+inline const Msp430DoubleOperandFacts msp430DoubleOperandFacts;
+
 template <class Owner>
 struct Msp430Step {
     Owner &o;
@@ -97,7 +115,7 @@ struct Msp430Step {
             return {o.readRegister(int(reg)) & mask, Where::Register, 0};
         }
         int32_t constant;
-        if (msp430ConstantValue(reg, as, &constant)) {
+        if ((reg == Msp430CG || (reg == Msp430SR && as >= Msp430ModeIndirect)) && msp430ConstantValue(reg, as, &constant)) {
             o.sourceMode = 0;
             return {uint32_t(constant) & mask, Where::Constant, 0};
         }
@@ -164,8 +182,8 @@ struct Msp430Step {
 
     int doubleOperand(uint16_t op)
     {
-        const Msp430DoubleOperation &operation = *msp430DoubleOperation(op);
-        const Msp430Size size = msp430OperandSize(opcodeWord);
+        const Msp430DoubleOperation &operation = *msp430DoubleOperandFacts.operations[op >> 12];
+        const Msp430Size size = extended ? msp430OperandSize(opcodeWord) : msp430IsByte(op) ? Msp430Size::Byte : Msp430Size::Word;
         const uint32_t mask = msp430SizeMask(size);
         const uint32_t sign = (mask >> 1) + 1;
         const uint32_t carryBit = mask + 1;
@@ -233,7 +251,7 @@ struct Msp430Step {
         }
         if (operation.flags != Msp430Flags::None)
             setFlags(flags, keep);
-        return int(msp430DoubleOperandCycles(o.sourceMode, o.destinationMode, d));
+        return msp430DoubleOperandFacts.cycles[o.sourceMode & 3][o.destinationMode & 1][d == Msp430PC];
     }
 
     int jump(uint16_t op)
@@ -511,6 +529,8 @@ struct Msp430Step {
         } else {
             opcodeWord = op;
         }
+        if (msp430IsDoubleOperand(op))
+            return doubleOperand(uint16_t(op));
         switch (msp430Format(uint16_t(op))) {
         case Msp430Format::DoubleOperand:
             return doubleOperand(uint16_t(op));
