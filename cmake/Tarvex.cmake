@@ -7,6 +7,22 @@ set(TARVEX_WARNINGS -Wall -Wextra)
 set(TARVEX_QT_PCH <QString> <QStringList> <QList> <QMap> <QHash> <QByteArray> <QFileInfo> <QDir>
     <string> <vector> <memory> <map>)
 
+# The header is compiled once for all libraries and once for all test programs, not once per
+# target: on a two-core machine the per-target copies cost as much as the code itself.
+# (GCC falls back to the plain headers if a target's flags ever make the shared copy unusable.)
+file(WRITE ${CMAKE_BINARY_DIR}/tarvex_pch.cpp "// holds the shared precompiled header\n")
+add_library(tarvex_pch_lib OBJECT ${CMAKE_BINARY_DIR}/tarvex_pch.cpp)
+target_link_libraries(tarvex_pch_lib PRIVATE Qt6::Core)
+target_compile_options(tarvex_pch_lib PRIVATE ${TARVEX_WARNINGS})
+target_precompile_headers(tarvex_pch_lib PRIVATE ${TARVEX_QT_PCH})
+if(BUILD_TESTING)
+  add_library(tarvex_pch_tests OBJECT ${CMAKE_BINARY_DIR}/tarvex_pch.cpp)
+  target_link_libraries(tarvex_pch_tests PRIVATE Qt6::Core GTest::gtest)
+  target_compile_options(tarvex_pch_tests PRIVATE ${TARVEX_WARNINGS})
+  target_precompile_headers(tarvex_pch_tests PRIVATE ${TARVEX_QT_PCH} <gtest/gtest.h>
+      ${CMAKE_SOURCE_DIR}/testing/QtPrinters.h)
+endif()
+
 # tarvex_library(<name> [DEPS libs...] [PCH])
 function(tarvex_library name)
   cmake_parse_arguments(ARG "PCH" "" "DEPS" ${ARGN})
@@ -16,7 +32,7 @@ function(tarvex_library name)
   target_compile_options(${name} PRIVATE ${TARVEX_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   if(ARG_PCH)
-    target_precompile_headers(${name} PRIVATE ${TARVEX_QT_PCH})
+    target_precompile_headers(${name} REUSE_FROM tarvex_pch_lib)
   endif()
 endfunction()
 
@@ -38,7 +54,7 @@ function(tarvex_tests name)
       TARVEX_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
       TARVEX_ROOT_DIR="${TARVEX_ROOT}")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
-  target_precompile_headers(${name} PRIVATE ${TARVEX_QT_PCH} <gtest/gtest.h> ${CMAKE_SOURCE_DIR}/testing/QtPrinters.h)
+  target_precompile_headers(${name} REUSE_FROM tarvex_pch_tests)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARVEX_ROOT=${TARVEX_ROOT}")
 endfunction()
