@@ -319,7 +319,7 @@ bool HOptimizer::removeUnreferencedLabels(VobjModule *module)
     return !deleted.empty();
 }
 
-int32_t HOptimizer::relayoutBlocks(const std::vector<std::vector<VobjInsn *>> &blocks)
+int32_t HOptimizer::relayoutBlocks(const std::vector<const std::vector<VobjInsn *> *> &blocks)
 {
     const auto it = m_linker->sectionInfo().find(m_currentSection->name());
     const uint32_t base = it == m_linker->sectionInfo().end() ? 0 : uint32_t(it->second.placedAddress);
@@ -327,8 +327,8 @@ int32_t HOptimizer::relayoutBlocks(const std::vector<std::vector<VobjInsn *>> &b
     for (int iteration = 0; iteration < 3; ++iteration) {
         running = base;
         bool changed = false;
-        for (const auto &block : blocks) {
-            for (VobjInsn *item : block) {
+        for (const std::vector<VobjInsn *> *block : blocks) {
+            for (VobjInsn *item : *block) {
                 int32_t address = int32_t(running);
                 if (auto *origin = vobjCast<VobjOriginInsn>(item))
                     address = int32_t(base + uint32_t(origin->origin));
@@ -432,7 +432,9 @@ bool HOptimizer::operandsEqual(VobjExpr *a, VobjExpr *b)
         return true;
     if (!a || !b)
         return false;
-    return sameValue(a, b) && sameDefinition(a, b, 0);
+    // The same definition gives the same value wherever the code ends up; equal values
+    // alone could part once code moves.
+    return sameDefinition(a, b, 0);
 }
 
 VobjMarker *HOptimizer::newLabel()

@@ -78,7 +78,7 @@ public:
 
     int performPass(VobjModule *module, Pass pass, const char *name, int limit);
     bool removeUnreferencedLabels(VobjModule *module);
-    int32_t relayoutBlocks(const std::vector<std::vector<VobjInsn *>> &blocks);
+    int32_t relayoutBlocks(const std::vector<const std::vector<VobjInsn *> *> &blocks);
     VobjMarker *jumpTargetLabel(VobjExpr *operand);
     void deleteMovingLabels(Items &list, size_t from, size_t to, int n);
     void deleteInstructions(Items &list, size_t first, int n);
@@ -105,8 +105,8 @@ public:
     uint16_t returnOpcode = 0;
 
 protected:
-    // Operands that are equal now and stay equal however the code moves: the same value and
-    // the same expression once symbols are followed to their definitions.
+    // Operands that are equal now and stay equal however the code moves: the same expression
+    // once symbols are followed to their definitions.
     bool operandsEqual(VobjExpr *a, VobjExpr *b);
     // A new label or instruction of the current fragment, reachable.
     VobjMarker *newLabel();

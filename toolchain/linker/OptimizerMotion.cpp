@@ -188,9 +188,9 @@ int HOptimizer::blockLocalization(Items &items)
     for (BasicBlock &run : runs)
         order.push_back(&run);
     const auto layout = [&]() {
-        std::vector<std::vector<VobjInsn *>> blocks;
+        std::vector<const std::vector<VobjInsn *> *> blocks;
         for (BasicBlock *run : order)
-            blocks.push_back(run->items);
+            blocks.push_back(&run->items);
         return relayoutBlocks(blocks);
     };
     const int32_t startSize = layout();
