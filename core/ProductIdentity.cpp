@@ -24,6 +24,7 @@ void setProductTitle(const QString &title) { currentTitle() = title; }
 QString companyName() { return QStringLiteral("Drevik Limited"); }
 QString companyWebAddress() { return QStringLiteral("https://www.drevik.example"); }
 bool cplusplusEnabled() { return false; }
+int productNumber() { return 9; }
 
 const char *defaultCodeSectionName() { return "CODE"; }
 const char *defaultIdataSectionName() { return "IDATA0"; }

@@ -17,6 +17,8 @@ void setProductTitle(const QString &title);
 QString companyName();
 QString companyWebAddress();
 bool cplusplusEnabled();
+// Written as the "target" attribute of every solution file.
+int productNumber();
 
 const char *defaultCodeSectionName();
 const char *defaultIdataSectionName();

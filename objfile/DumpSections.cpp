@@ -47,7 +47,7 @@ void DumpSections::listSection(VobjSection *section, SourceLine *sourceLines)
     for (VobjFragment *fragment : section->fragments) {
         emitLine(std::string(), -1, 0);
         for (VobjInsn *item : fragment->items)
-            listItem(isCode, item, sourceLines, false);
+            listItem(isCode, item, sourceLines, allBytes);
     }
 }
 

@@ -43,6 +43,8 @@ public:
 
     bool showLineNumbers;
     bool showAddresses;
+    // Continuation rows for long code items in whole sections (the object lister's -v).
+    bool allBytes = false;
     // Bytes of a target address, for the continuation rows of long items (2 on the MSP430).
     int addressSize = 2;
 

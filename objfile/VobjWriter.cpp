@@ -320,7 +320,7 @@ void VobjWriter::writeSymbol(VobjSymbol *symbol)
     if (extraCopy)
         writeCode(VobjDup);
     if (symbol->locus && symbol->locus->file && symbol->locus->file->fileName)
-        writeLocus(symbol->locus);
+        writeSymbolLocus(symbol->locus);
     define(symbol);
     if (symbol->codeletNumber != -1) {
         writeNumber(symbol->codeletNumber);
@@ -409,6 +409,17 @@ void VobjWriter::writeLocus(VobjLocus *locus)
     }
     writeNumber(locus->line);
     writeCode(locus->locusKind == VobjLocusSymbol ? VobjSymbolLocus : VobjLocusCode);
+}
+
+// A symbol's declaration may share its locus with a section item; that item is written with
+// its section. Here only the file and line go out: a placed locus would need a section open,
+// and symbols are written before any section is.
+void VobjWriter::writeSymbolLocus(VobjLocus *locus)
+{
+    writeFilename(locus->file);
+    reference(locus->file);
+    writeNumber(locus->line);
+    writeCode(VobjSymbolLocus);
 }
 
 void VobjWriter::writePosition(VobjInsn *item)

@@ -47,6 +47,8 @@ public:
     void writeField(VobjField *field);
     void writeFilename(VobjFilename *file);
     void writeLocus(VobjLocus *locus);
+    // A symbol's declaring file and line (SYMBOL_LOCUS), never its placed item.
+    void writeSymbolLocus(VobjLocus *locus);
     // SETPC when placed and ADJUST_STACK when the stack offset changed.
     void writePosition(VobjInsn *item);
     // INSTRUMENTATION DATA and code 103 for the words the item carries.

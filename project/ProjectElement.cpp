@@ -71,7 +71,7 @@ ProjectElement::ProjectElement(const QString &tag)
 }
 
 ProjectElement::ProjectElement(const ProjectElement &other)
-    : XMLElement(tagOfKind(other.m_kind).toUtf8().constData()), m_kind(other.m_kind),
+    : XMLElement(other.value() ? other.value() : ""), m_kind(other.m_kind),
       m_attributes(other.m_attributes)
 {
 }
@@ -293,6 +293,11 @@ void ProjectElement::updateLocation(const QString &configuration)
         } else {
             m_baseDirectory = solutionDirectory;
         }
+        m_locationValid = true;
+        return;
+    }
+    // A solution's location is its file, set when it is read or made; nothing recomputes it.
+    if (m_kind == Solution) {
         m_locationValid = true;
         return;
     }

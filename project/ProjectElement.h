@@ -44,6 +44,8 @@ public:
     int elementKind() const { return m_kind; }
     bool isKind(int kind) const { return m_kind == kind; }
     QString tagName() const { return tagOfKind(m_kind); }
+    // The tag the node was read or made with; for a node of no kind the only record of it.
+    QString originalTag() const { return QString::fromUtf8(value()); }
     QString kindLabel() const;
 
     ProjectElement *parentElement() const;
@@ -98,6 +100,9 @@ public:
     void setRememberedFileType(const QString &type) { m_fileType = type; }
     bool isImported() const { return m_imported; }
     void setImported(bool imported) { m_imported = imported; }
+    // The "macros" text of the import element that brought this solution in, written back with it.
+    const QString &importMacros() const { return m_importMacros; }
+    void setImportMacros(const QString &text) { m_importMacros = text; }
     QMap<QString, ProjectElement *> &projectIndex() { return m_projects; }
     QMap<QString, QStringList> &inheritedConfigurations() { return m_inherited; }
     const QMap<QString, QStringList> &inheritedConfigurations() const { return m_inherited; }
@@ -120,6 +125,7 @@ private:
     bool m_fileNameHasMacro = false;
     QString m_fileType;
     bool m_imported = false;
+    QString m_importMacros;
     QMap<QString, ProjectElement *> m_projects;
     QMap<QString, QStringList> m_inherited;
     QDateTime m_fileTime;

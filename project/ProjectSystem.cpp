@@ -36,10 +36,17 @@ void setProjectSystem(ProjectSystem *system)
     theProjectSystem = system;
 }
 
-ProjectSystem::ProjectSystem(const QString &projectTemplatesFile, QObject *parent)
-    : QObject(parent), m_templatesFile(projectTemplatesFile), m_groups(std::make_unique<PropertyGroupCache>())
+ProjectSystem::ProjectSystem(const QStringList &fileTypes, const QStringList &projectTypes,
+                             const QString &projectTemplatesFile, QObject *parent)
+    : QObject(parent), m_templatesFile(projectTemplatesFile)
 {
-    makeCatalogue();
+    defineCommonCatalogue(fileTypes, projectTypes);
+    m_groups = std::make_unique<PropertyGroupCache>();
+}
+
+ProjectSystem::ProjectSystem(const QString &projectTemplatesFile, QObject *parent)
+    : ProjectSystem(standardFileTypes(), standardProjectTypes(), projectTemplatesFile, parent)
+{
 }
 
 ProjectSystem::~ProjectSystem()
@@ -49,175 +56,6 @@ ProjectSystem::~ProjectSystem()
     closeSolution();
     if (theProjectSystem == this)
         theProjectSystem = nullptr;
-}
-
-void ProjectSystem::makeCatalogue()
-{
-    enum Flag { R = 1, C = 2, N = 4 };
-    struct Row {
-        const char *key;
-        int type;
-        const char *page;
-        const char *group;
-        const char *shortText;
-        const char *defaultText;
-        int flags;
-        PropertyClass **member;
-    };
-    using P = PropertyClass;
-    const Row rows[] = {
-        {"date_created", P::String, "General", "File Options", "Date Created", "", R | N, nullptr},
-        {"date_modified", P::String, "General", "File Options", "Date Modified", "", R | N, nullptr},
-        {"Platform", P::String, "Properties", "(Information)", "Platform", "MSP430", R, &m_platform},
-        {"full_path", P::String, "General", "File Options", "Full Path", "", R | N, nullptr},
-        {"relative_path", P::String, "General", "File Options", "Relative Path", "", R | N, nullptr},
-        {"Name", P::String, "Properties", "(Information)", "Name", "", R, nullptr},
-        {"file_name", P::String, "General", "File Options", "File Name", "", R, nullptr},
-        {"file_codec", P::Enumeration, "General", "File Options", "File Encoding", "Default", C, nullptr},
-        {"file_open_with", P::Enumeration, "General", "File Options", "File Open Action", "Default", C, nullptr},
-        {"file_type", P::Enumeration, "General", "File Options", "File Type", "Default", C, nullptr},
-        {"file_flag", P::Enumeration, "General", "File Options", "Flag", "None", C, nullptr},
-        {"project_flag", P::Enumeration, "General", "Project Options", "Flag", "None", C, nullptr},
-        {"solution_flag", P::Enumeration, "General", "Solution Options", "Flag", "None", C, nullptr},
-        {"filter", P::StringList, "General", "Folder Options", "Filter", "", C, &m_folderFilter},
-        {"path", P::DirPath, "General", "Folder Options", "Dynamic Folder Directory", "", C, &m_dynamicPath},
-        {"filter", P::String, "General", "Folder Options", "Dynamic Folder Filter", "", C, &m_dynamicFilter},
-        {"recurse", P::Boolean, "General", "Folder Options", "Dynamic Folder Recurse", "No", C, &m_dynamicRecurse},
-        {"exclude", P::StringList, "General", "Folder Options", "Dynamic Folder Exclude", "", C, &m_dynamicExclude},
-        {"project_type", P::Enumeration, "General", "Build Options", "Project Type", "Executable", 0, &m_projectType},
-        {"name", P::String, "General", "File Options", "Solution File Name", "", R | N, nullptr},
-        {"project_directory", P::String, "General", "Build Options", "Project Directory", "", C,
-         &m_projectDirectory},
-        {"full_project_directory", P::String, "General", "File Options", "Full Project Directory", "", R | N,
-         &m_fullProjectDirectory},
-        {"project_dependencies", P::StringList, "General", "Build Options", "Project Dependencies", "", 0, nullptr},
-        {"project_can_build_in_parallel", P::Enumeration, "General", "Build Options", "Project Can Build In Parallel",
-         "Default", 0, nullptr},
-        {"macros", P::StringList, "General", "Build Options", "Project Macros", "", 0, &m_macros},
-        {"package_dependencies", P::StringList, "General", "Package Options", "Package Dependencies", "", C,
-         &m_packageDependencies},
-        {"batch_build_configurations", P::StringList, "General", "Build Options", "Batch Build Configurations", "",
-         0, &m_batchBuild},
-        {"inherited_configurations", P::StringList, "General", "General Options", "Inherited Configurations", "", 0,
-         nullptr},
-        {"public_configurations", P::StringList, "General", "General Options", "Public Configurations", "", N,
-         nullptr},
-        {"private_configurations", P::StringList, "General", "General Options", "Private Configurations", "", N,
-         nullptr},
-        {"project_inhibit_indexing", P::Boolean, "General", "Source Code Options", "Inhibit Source Indexing", "No", C,
-         nullptr},
-        {"build_toolchain_directory", P::DirPath, "General", "Build Options", "Tool Chain Directory", "", 0,
-         &m_toolchainDirectory},
-        {"build_treat_warnings_as_errors", P::Boolean, "General", "Build Options", "Treat Warnings as Errors", "No",
-         0, nullptr},
-        {"build_suppress_warnings", P::Boolean, "General", "Build Options", "Suppress Warnings", "No", 0, nullptr},
-        {"build_intermediate_directory", P::DirPath, "General", "Build Options", "Intermediate Directory",
-         "$(ProjectName) $(Configuration)", 0, &m_intermediateDirectory},
-        {"build_output_directory", P::DirPath, "General", "Build Options", "Output Directory",
-         "$(ProjectName) $(Configuration)", 0, &m_outputDirectory},
-        {"build_root_output_directory", P::DirPath, "General", "Build Options", "Root Output Directory", "", 0,
-         &m_rootOutputDirectory},
-        {"build_object_file_name", P::FileName, "C/C++", "Compiler Options", "Object File Name",
-         "$(IntDir)/$(InputName)$(OBJ)", 0, nullptr},
-        {"build_output_file_name", P::FileName, "Linker", "Linker Options", "Executable File Name",
-         "$(OutDir)/$(ProjectName)$(EXE)", 0, nullptr},
-        {"build_output_file_name", P::FileName, "General", "Library Options", "Library File Name",
-         "$(OutDir)/$(ProjectName)$(LIB)", 0, nullptr},
-        {"build_quietly", P::Boolean, "General", "Build Options", "Build Quietly", "Yes", 0, nullptr},
-        {"build_debug_information", P::Boolean, "General", "Build Options", "Include Debug Information", "Yes", 0,
-         nullptr},
-        {"build_exclude_from_build", P::Boolean, "General", "Build Options", "Exclude From Build", "No", 0, nullptr},
-        {"build_always_rebuild", P::Boolean, "General", "Build Options", "Always Rebuild", "No", 0, nullptr},
-        {"stage_output_filepath", P::String, "General", "Staging Options", "Output File Path",
-         "$(OutDir)/$(RelInputPath)", 0, nullptr},
-        {"stage_command", P::Commands, "General", "Staging Options", "Stage Command",
-         "filecopy \"$(RelInputPath)\" \"$(StageOutputFilePath)\"", 0, nullptr},
-        {"stage_command_wd", P::String, "General", "Staging Options", "Stage Command Working Directory",
-         "$(ProjectDir)", 0, nullptr},
-        {"stage_set_readonly", P::Enumeration, "General", "Staging Options", "Set To Read-only", "No", 0, nullptr},
-        {"stage_post_build_command", P::Commands, "General", "Staging Options", "Stage Post-Build Command", "", 0,
-         nullptr},
-        {"stage_post_build_command_wd", P::String, "General", "Staging Options",
-         "Stage Post-Build Command Working Directory", "$(ProjectDir)", 0, nullptr},
-        {"combine_output_filepath", P::String, "General", "Combining Options", "Output File Path", "", 0, nullptr},
-        {"combine_command", P::Commands, "General", "Combining Options", "Combine Command", "", 0, nullptr},
-        {"combine_command_wd", P::String, "General", "Combining Options", "Combine Command Working Directory",
-         "$(ProjectDir)", 0, nullptr},
-        {"combine_set_readonly", P::Enumeration, "General", "Combining Options", "Set To Read-only", "No", 0,
-         nullptr},
-        {"property_groups_file_path", P::ProjFileName, "General", "Build Options", "Property Groups File", "", 0,
-         &m_propertyGroupsFile},
-    };
-    const QStringList yesNoDont{QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Don't")};
-    for (const Row &row : rows) {
-        auto owned = std::make_unique<PropertyClass>(QString::fromUtf8(row.key), row.type, QString::fromUtf8(row.page),
-                                                     QString::fromUtf8(row.group), QString::fromUtf8(row.shortText),
-                                                     QString(), QString::fromUtf8(row.defaultText));
-        PropertyClass *propertyClass = owned.get();
-        propertyClass->setReadOnly(row.flags & R);
-        propertyClass->setPerConfiguration(!(row.flags & C));
-        const QString key = propertyClass->name();
-        if (key == QLatin1String("project_type"))
-            propertyClass->setEnumerates({QStringLiteral("Executable"), QStringLiteral("Library"),
-                                          QStringLiteral("Object file"), QStringLiteral("Staging"),
-                                          QStringLiteral("Combining"), QStringLiteral("Externally Built Executable")});
-        else if (key == QLatin1String("project_can_build_in_parallel"))
-            propertyClass->setEnumerates({QStringLiteral("Default"), QStringLiteral("Yes"), QStringLiteral("No")});
-        else if (key.endsWith(QLatin1String("_set_readonly")))
-            propertyClass->setEnumerates(yesNoDont);
-        else if (key == QLatin1String("property_groups_file_path"))
-            propertyClass->setSpecialValue(QStringLiteral("XML (*.xml)"));
-        if (row.member)
-            *row.member = propertyClass;
-        m_catalogue.append(propertyClass);
-        if (!(row.flags & N))
-            registerPropertyClass(propertyClass);
-        m_owned.push_back(std::move(owned));
-    }
-    static const char *const macros[][2] = {
-        {"Configuration", "The build configuration e.g. ARM Flash Debug."},
-        {"EXE", "The default file extension for an executable file including the dot e.g. .elf."},
-        {"FolderName", "The folder name of the containing folder."},
-        {"InputDir", "The absolute directory of the input file."},
-        {"InputExt", "The extension of an input file not including the dot e.g cpp."},
-        {"InputFileName", "The name of an input file relative to the project directory."},
-        {"InputName", "The name of an input file relative to the project directory without the extension."},
-        {"InputPath", "The absolute name of an input file including the extension."},
-        {"IntDir", "The macro-expanded value of the <b>Intermediate Directory</b> project property."},
-        {"LIB", "The default file extension for a library file including the dot e.g. .lib."},
-        {"OBJ", "The default file extension for an object file including the dot e.g. .o."},
-        {"OutDir", "The macro-expanded value of the <b>Output Directory</b> project property."},
-        {"PackageExt", "The file extension of a package file e.g. kxq."},
-        {"ProjectDir", "The absolute value of the <b>Project Directory</b> project property of the current project. "
-                       "If this isn't set then the directory containing the solution file."},
-        {"ProjectName", "The project name of the current project."},
-        {"ProjectNodeName", "The name of the selected project node."},
-        {"RootOutDir", "The macro-expanded value of the <b>Root Output Directory</b> project property."},
-        {"RootRelativeOutDir", "The relative path to get from the path specified by the <b>Output Directory</b> "
-                               "project property to the path specified by the <b>Root Output Directory</b> project "
-                               "property."},
-        {"RelInputPath", "The relative path of the input file to the project directory."},
-        {"SolutionDir", "The absolute path of the directory containing the solution file."},
-        {"SolutionExt", "The extension of the solution file without the dot."},
-        {"SolutionFileName", "The filename of the solution file."},
-        {"SolutionName", "The basename of the solution file."},
-        {"SolutionPath", "The absolute path of the solution file."},
-    };
-    for (const auto &macro : macros) {
-        auto owned = std::make_unique<MacroPropertyClass>(QString::fromUtf8(macro[0]), false,
-                                                          QString::fromUtf8(macro[1]));
-        m_macroClasses.append(owned.get());
-        m_catalogue.append(owned.get());
-        m_owned.push_back(std::move(owned));
-    }
-}
-
-PropertyClass *ProjectSystem::catalogueClass(const QString &name) const
-{
-    for (PropertyClass *propertyClass : m_catalogue)
-        if (propertyClass->name() == name)
-            return propertyClass;
-    return nullptr;
 }
 
 void ProjectSystem::registerPropertyClass(PropertyClass *propertyClass)
@@ -250,6 +88,13 @@ void ProjectSystem::closeSolution()
 {
     clearPropertyChanges();
     m_groups->clear();
+    m_projectNames.clear();
+    m_solutionNames.clear();
+    m_solutionMap.clear();
+    m_loadingPaths.clear();
+    m_templatedProjects.clear();
+    m_dynamicFolders.clear();
+    m_solutionPath.clear();
     delete m_root;
     m_root = nullptr;
 }
@@ -1047,6 +892,34 @@ bool ProjectSystem::renameConfiguration(ProjectElement *solution, const QString 
 QString ProjectSystem::nodePlatform(ProjectElement *node) const
 {
     return node ? propertyValue(node, m_platform, commonName) : QStringLiteral("MSP430");
+}
+
+// ---- Project dependencies
+
+QList<ProjectElement *> ProjectSystem::projectDependencies(ProjectElement *project, const QString &configuration)
+{
+    QList<ProjectElement *> result;
+    if (!project)
+        return result;
+    const PropertyClass *dependencies = catalogueClass(QStringLiteral("project_dependencies"));
+    for (const QString &name : splitEscapedList(propertyValue(project, dependencies, configuration), false))
+        if (ProjectElement *found = findProject(project, name))
+            result.append(found);
+    return result;
+}
+
+QList<ProjectElement *> ProjectSystem::dependencyClosure(ProjectElement *project, const QString &configuration)
+{
+    QList<ProjectElement *> result;
+    std::function<void(ProjectElement *)> visit = [&](ProjectElement *node) {
+        if (!node || result.contains(node))
+            return;
+        result.append(node);
+        for (ProjectElement *dependency : projectDependencies(node, configuration))
+            visit(dependency);
+    };
+    visit(project);
+    return result;
 }
 
 // ---- Property groups

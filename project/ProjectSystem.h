@@ -7,13 +7,26 @@
 #include "properties/PropertyValueList.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <memory>
 #include <vector>
 
+class AddressRangeList;
+class MemoryMap;
+class MacroPropertyClass;
 class PropertyClass;
 class PropertyGroupCache;
 class PropertyValueGroupClass;
+class ProjectFileNotFoundErrorHandler;
+class ProjectFileSaveErrorHandler;
+class ProjectLoadProgressInterface;
+class TemplateNotFoundErrorHandler;
+class XMLDocument;
+
+// The file types and project types of the standard build, in the order the editors offer them.
+QStringList standardFileTypes();
+QStringList standardProjectTypes();
 
 // Undo record of one property change.
 struct ProjectPropertyChange {
@@ -33,8 +46,56 @@ public:
     // Flags of configurationNames.
     enum ConfigurationListFlag { WithCommon = 1, WithHidden = 2, WithVisible = 4 };
 
+    // The file types and project types become the enumerates of "file_type" and "project_type".
+    ProjectSystem(const QStringList &fileTypes, const QStringList &projectTypes, const QString &projectTemplatesFile,
+                  QObject *parent = nullptr);
+    // With the standard file and project types.
     explicit ProjectSystem(const QString &projectTemplatesFile = QString(), QObject *parent = nullptr);
     ~ProjectSystem() override;
+
+    // ---- Solution files (opening, reading, writing, change detection).
+    // Opens a solution file as the open solution: reads it and its imports, expands templated
+    // projects, maps the names and fills the dynamic folders. Throws SolutionLoadError; after a
+    // throw no solution is open.
+    void expandTemplatedProjects(const QString &path, ProjectFileNotFoundErrorHandler *notFound,
+                                 TemplateNotFoundErrorHandler *chooser, ProjectLoadProgressInterface *progress);
+    // Reads one solution file and returns its root (owned by the caller).
+    ProjectElement *loadSolution(const QString &baseDirectory, const QString &path,
+                                 ProjectFileNotFoundErrorHandler *notFound, ProjectLoadProgressInterface *progress,
+                                 const QString &macrosText);
+    ProjectElement *adoptElement(const QString &baseDirectory, XMLElement *element,
+                                 ProjectFileNotFoundErrorHandler *notFound, ProjectLoadProgressInterface *progress);
+    XMLElement *elementToXML(XMLDocument *document, ProjectElement *node);
+    bool saveSolution(ProjectElement *root);
+    bool saveSolutionCopy(ProjectElement *root, const QString &path);
+    // Throws SolutionSaveError when a modified solution still cannot be written.
+    void saveModifiedSolutions(ProjectFileSaveErrorHandler *handler);
+    bool solutionFilesChanged();
+    void recordSolutionFileTimes();
+    virtual ProjectElement *newSolution(const QString &name, const QString &directory);
+    virtual ProjectElement *newProject(ProjectElement *parent, const QString &name, const QString &projectDirectory,
+                                       const QString &projectType);
+    // Asked before a solution's load command runs; a flavour or the IDE may refuse it (the
+    // open then fails). The command is always echoed in the load log first.
+    virtual bool approveLoadCommand(const QString &solutionPath, const QString &command);
+    QString openSolutionPath() const { return m_solutionPath; }
+
+    // ---- Imports, templated projects, name maps and dynamic folders.
+    ProjectElement *importSolution(ProjectElement *parent, const QString &pathText,
+                                   ProjectFileNotFoundErrorHandler *notFound, ProjectLoadProgressInterface *progress);
+    void mapProjectInformation(ProjectLoadProgressInterface *progress);
+    const QStringList &projectNames() const { return m_projectNames; }
+    const QStringList &solutionNames() const { return m_solutionNames; }
+    const QMap<QString, ProjectElement *> &solutionMap() const { return m_solutionMap; }
+    void refreshDynamicFolder(ProjectElement *folder);
+    void scanDynamicFolder(ProjectElement *folder, const QString &directory, const QString &pathText,
+                           const QString &filter, bool recurse, const QStringList &excludes);
+    ProjectElement *populateDynamicFolder(ProjectElement *node, const QString &filePath);
+    bool dynamicFolderSettings(ProjectElement *node, QString &path, QString &filter, bool &recurse,
+                               QString &exclude) const;
+    void setDynamicFolderSettings(ProjectElement *node, const QString &path, const QString &filter, bool recurse,
+                                  const QString &exclude);
+    void removeDynamicFolderSettings(ProjectElement *node);
 
     // ---- Virtual interface that the flavours fill in.
     virtual QString nodeDirectory(ProjectElement *node);
@@ -161,6 +222,12 @@ public:
     bool renameConfiguration(ProjectElement *solution, const QString &oldName, const QString &newName);
     QString nodePlatform(ProjectElement *node) const;
 
+    // ---- Project dependencies.
+    // The projects named by "project_dependencies" (inherited value); unknown names are skipped.
+    virtual QList<ProjectElement *> projectDependencies(ProjectElement *project, const QString &configuration);
+    // The project first, then every project it depends on, each once (a cycle ends the walk).
+    QList<ProjectElement *> dependencyClosure(ProjectElement *project, const QString &configuration);
+
     // ---- Property groups.
     PropertyGroupCache *propertyGroups() const { return m_groups.get(); }
     PropertyValueGroupClass *propertyGroupEntry(ProjectElement *node, const QString &configuration,
@@ -191,7 +258,34 @@ public:
     PropertyClass *packageDependenciesClass() const { return m_packageDependencies; }
     PropertyClass *batchBuildConfigurationsClass() const { return m_batchBuild; }
     PropertyClass *propertyGroupsFileClass() const { return m_propertyGroupsFile; }
+    PropertyClass *executableFileNameClass() const { return m_executableFileName; }
+    PropertyClass *libraryFileNameClass() const { return m_libraryFileName; }
+    PropertyClass *projectTypeClass() const { return m_projectType; }
+    // The first catalogue class defined under the key, whether or not the name index holds it.
     PropertyClass *catalogueClass(const QString &name) const;
+
+    // ---- Memory-map files of a node (ProjectMemoryMaps.cpp).
+    virtual bool isExcludedFromBuild(ProjectElement *node, const QString &configuration);
+    bool memoryMapFileName(ProjectElement *node, const QString &configuration, QString &path);
+    bool sectionPlacementFileName(ProjectElement *node, const QString &configuration, QString &path);
+    bool linkerScriptFileName(ProjectElement *node, const QString &configuration, QString &path);
+    // Cached by cleaned path while the files are unchanged and the macros the same; null
+    // (and not cached) when the file cannot be loaded.
+    MemoryMap *loadMemoryMap(const QString &path, const QString &macros, bool preprocess);
+    MemoryMap *projectMemoryMap(ProjectElement *node, const QString &configuration);
+    MemoryMap *sectionPlacementMap(ProjectElement *node, const QString &configuration, const QString &path);
+    virtual MemoryMap *memoryMap(ProjectElement *node, const QString &configuration);
+    QString writeMemoryMap(ProjectElement *node, const QString &configuration);
+    bool projectMemorySegments(ProjectElement *node, const QString &configuration, AddressRangeList &table);
+    bool mapFileName(ProjectElement *node, const QString &configuration, const QString &executable, QString &path);
+    bool additionalOutputFileName(ProjectElement *node, const QString &configuration, const QString &executable,
+                                  QString &path);
+protected:
+    // Takes a class into the catalogue; indexed classes also enter the name index.
+    PropertyClass *adoptCatalogueClass(std::unique_ptr<PropertyClass> owned, bool indexed);
+    MacroPropertyClass *defineBuildMacro(const QString &name, const QString &description);
+    // The shared rows of the catalogue and the 25 build-macro descriptions.
+    void defineCommonCatalogue(const QStringList &fileTypes, const QStringList &projectTypes);
 
 public slots:
     void checkPackageDependencies();
@@ -205,7 +299,13 @@ signals:
     void propertyChanged(const PropertyClass *propertyClass);
 
 private:
-    void makeCatalogue();
+    struct LoadCommandOutput;
+    void runLoadCommand(const QString &path, const QString &command, ProjectLoadProgressInterface *progress);
+    ProjectElement *adoptImport(const QString &baseDirectory, XMLElement *element,
+                                ProjectFileNotFoundErrorHandler *notFound, ProjectLoadProgressInterface *progress);
+    void expandTemplates(TemplateNotFoundErrorHandler *chooser, ProjectLoadProgressInterface *progress);
+    void populateDynamicFolders(ProjectLoadProgressInterface *progress);
+    void mapNode(ProjectElement *node, int &count, int total, ProjectLoadProgressInterface *progress);
     void recordChange(ProjectElement *node, const PropertyClass *propertyClass, const QString &configuration,
                       const QString &oldValue, bool nodeModified);
     QString projectFromValue(ProjectElement *node, const PropertyClass *propertyClass) const;
@@ -214,6 +314,9 @@ private:
     PropertyClassList m_catalogue;
     PropertyClassList m_macroClasses;
     QMap<QString, PropertyClass *> m_classMap;
+    QHash<QString, PropertyClass *> m_firstByKey;
+    PropertyClass *m_executableFileName = nullptr;
+    PropertyClass *m_libraryFileName = nullptr;
     PropertyClass *m_folderFilter = nullptr;
     PropertyClass *m_dynamicPath = nullptr;
     PropertyClass *m_dynamicFilter = nullptr;
@@ -237,6 +340,21 @@ private:
     QList<ProjectPropertyChange> m_changes;
     bool m_lastConfigurationModified = false;
     std::unique_ptr<PropertyGroupCache> m_groups;
+    struct MemoryMapCache;
+    struct MemoryMapCacheDeleter {
+        void operator()(MemoryMapCache *cache) const;
+    };
+    std::unique_ptr<MemoryMapCache, MemoryMapCacheDeleter> m_memoryMaps;
+
+    // Name maps and the solution reader's state.
+    QStringList m_projectNames;
+    QStringList m_solutionNames;
+    QMap<QString, ProjectElement *> m_solutionMap;
+    QString m_solutionPath;
+    QStringList m_loadingPaths;
+    QList<ProjectElement *> m_templatedProjects;
+    QList<ProjectElement *> m_dynamicFolders;
+    QList<XMLElement *> m_pendingImports;
 };
 
 // The run's project system; set once by whoever creates it, null before.

@@ -223,8 +223,10 @@ public:
     // The last path component after '/', else after ':', else the whole text.
     static QString fileNamePart(const QString &path);
 
-private:
+    // Success, cancel and failure texts of an operation frame.
     struct OperationTexts;
+
+private:
     // outcome, when given, is read after the body: false closes with the failure text.
     template <typename Body>
     void runOperation(const OperationTexts &texts, const QString &title, Body body, const bool *outcome = nullptr);

@@ -126,7 +126,11 @@ const char *const uploadTexts[] = {"Upload successful", "Upload failed", "Upload
 
 } // namespace
 
-#define TEXTS(table) OperationTexts{table[0], table[1], table[2]}
+// The frame's success, cancel and failure texts of one family of operations.
+static TargetInterface::OperationTexts texts(const char *const (&table)[3])
+{
+    return {table[0], table[1], table[2]};
+}
 
 // ---- Whole memories
 
@@ -140,7 +144,7 @@ void TargetInterface::wholeMemoryStep(TargetMemoryInterface *memory, const QStri
 
 void TargetInterface::eraseAll(TargetMemoryInterface *memory, const QString &memoryName)
 {
-    runOperation(TEXTS(eraseTexts), QStringLiteral("Erasing all memory"), [&] {
+    runOperation(texts(eraseTexts), QStringLiteral("Erasing all memory"), [&] {
         if (memory)
             wholeMemoryStep(memory, QStringLiteral("Erasing entire ") + memoryName + QStringLiteral(" memory"),
                             &TargetMemoryInterface::eraseAll);
@@ -149,7 +153,7 @@ void TargetInterface::eraseAll(TargetMemoryInterface *memory, const QString &mem
 
 void TargetInterface::eraseAll()
 {
-    runOperation(TEXTS(eraseTexts), QStringLiteral("Erasing all memory"), [&] {
+    runOperation(texts(eraseTexts), QStringLiteral("Erasing all memory"), [&] {
         TargetMemoryInterface *code = codeMemoryInterface();
         if (code && code->isErasable())
             wholeMemoryStep(code, QStringLiteral("Erasing entire Flash memory"), &TargetMemoryInterface::eraseAll);
@@ -165,7 +169,7 @@ void TargetInterface::eraseAll()
 
 void TargetInterface::lockAll(TargetMemoryInterface *memory, const QString &memoryName)
 {
-    runOperation(TEXTS(lockTexts), QStringLiteral("Locking all memory"), [&] {
+    runOperation(texts(lockTexts), QStringLiteral("Locking all memory"), [&] {
         if (memory)
             wholeMemoryStep(memory, QStringLiteral("Locking entire ") + memoryName + QStringLiteral(" memory"),
                             &TargetMemoryInterface::lockAll);
@@ -174,7 +178,7 @@ void TargetInterface::lockAll(TargetMemoryInterface *memory, const QString &memo
 
 void TargetInterface::lockAll()
 {
-    runOperation(TEXTS(lockTexts), QStringLiteral("Locking all memory"), [&] {
+    runOperation(texts(lockTexts), QStringLiteral("Locking all memory"), [&] {
         if (TargetMemoryInterface *code = codeMemoryInterface())
             wholeMemoryStep(code, QStringLiteral("Locking entire FLASH memory"), &TargetMemoryInterface::lockAll);
         if (TargetMemoryInterface *eeprom = eepromMemoryInterface())
@@ -184,7 +188,7 @@ void TargetInterface::lockAll()
 
 void TargetInterface::unlockAll(TargetMemoryInterface *memory, const QString &memoryName)
 {
-    runOperation(TEXTS(unlockTexts), QStringLiteral("Unlocking all memory"), [&] {
+    runOperation(texts(unlockTexts), QStringLiteral("Unlocking all memory"), [&] {
         if (memory)
             wholeMemoryStep(memory, QStringLiteral("Unlocking entire ") + memoryName + QStringLiteral(" memory"),
                             &TargetMemoryInterface::unlockAll);
@@ -193,7 +197,7 @@ void TargetInterface::unlockAll(TargetMemoryInterface *memory, const QString &me
 
 void TargetInterface::unlockAll()
 {
-    runOperation(TEXTS(unlockTexts), QStringLiteral("Unlocking all memory"), [&] {
+    runOperation(texts(unlockTexts), QStringLiteral("Unlocking all memory"), [&] {
         if (TargetMemoryInterface *code = codeMemoryInterface())
             wholeMemoryStep(code, QStringLiteral("Unlocking entire FLASH memory"), &TargetMemoryInterface::unlockAll);
         if (TargetMemoryInterface *eeprom = eepromMemoryInterface())
@@ -207,7 +211,7 @@ void TargetInterface::unlockAll()
 void TargetInterface::eraseRange(TargetMemoryInterface *memory, TargetAddressRanges &erasedRanges, uint32_t start,
                                  uint32_t size)
 {
-    runOperation(TEXTS(eraseTexts), QStringLiteral("Erasing memory range"), [&] {
+    runOperation(texts(eraseTexts), QStringLiteral("Erasing memory range"), [&] {
         m_helpers->addLogMessage(QStringLiteral("Erasing %1 of addresses %2 %3 %4")
                                      .arg(m_helpers->formatByteSize(size), formatAddress(start), dash(),
                                           formatAddress(start + size - 1)));
@@ -265,7 +269,7 @@ void TargetInterface::rangeOperation(TargetMemoryInterface *memory, uint32_t sta
 
 void TargetInterface::lockRange(TargetMemoryInterface *memory, uint32_t start, uint32_t size)
 {
-    runOperation(TEXTS(lockTexts), QStringLiteral("Locking memory range"), [&] {
+    runOperation(texts(lockTexts), QStringLiteral("Locking memory range"), [&] {
         rangeOperation(memory, start, size, QStringLiteral("Locking %1 of addresses %2 %3 %4"),
                        QStringLiteral("Locking"), &TargetMemoryInterface::maxLockChunk,
                        &TargetMemoryInterface::lockRange);
@@ -274,7 +278,7 @@ void TargetInterface::lockRange(TargetMemoryInterface *memory, uint32_t start, u
 
 void TargetInterface::unlockRange(TargetMemoryInterface *memory, uint32_t start, uint32_t size)
 {
-    runOperation(TEXTS(unlockTexts), QStringLiteral("Unlocking memory range"), [&] {
+    runOperation(texts(unlockTexts), QStringLiteral("Unlocking memory range"), [&] {
         rangeOperation(memory, start, size, QStringLiteral("Unlocking %1 of addresses %2 %3 %4"),
                        QStringLiteral("Unlocking"), &TargetMemoryInterface::maxUnlockChunk,
                        &TargetMemoryInterface::unlockRange);
@@ -288,7 +292,7 @@ void TargetInterface::eraseLoadFile(LoadFileInterface *loadFile, const QString &
 {
     if (!loadFile || !loadFile->isEnabled())
         return;
-    runOperation(TEXTS(eraseTexts), QStringLiteral("Erasing ") + quotedFileName(fileName) + QStringLiteral(" on ") + m_name,
+    runOperation(texts(eraseTexts), QStringLiteral("Erasing ") + quotedFileName(fileName) + QStringLiteral(" on ") + m_name,
                  [&] {
                      LoadFileSections &sections = loadFile->sections();
                      eraseSections(codeMemoryInterface(), m_erasedCodeRanges, sections.program,
@@ -303,7 +307,7 @@ void TargetInterface::downloadLoadFile(LoadFileInterface *loadFile, const QStrin
 {
     if (!loadFile || !loadFile->isEnabled())
         return;
-    runOperation(TEXTS(downloadTexts),
+    runOperation(texts(downloadTexts),
                  QStringLiteral("Downloading ") + quotedFileName(fileName) + QStringLiteral(" to ") + m_name, [&] {
                      LoadFileSections &sections = loadFile->sections();
                      programSections(codeMemoryInterface(), m_erasedCodeRanges, sections.program,
@@ -330,7 +334,7 @@ bool TargetInterface::verifyLoadFile(LoadFileInterface *loadFile, const QString 
     bool result = true;
     // A mismatch is an answer, not an exception: the frame closes with the failure text
     // and the answer is false.
-    runOperation(TEXTS(verifyTexts), QStringLiteral("Verifying ") + quotedFileName(fileName) + QStringLiteral(" on ") + m_name,
+    runOperation(texts(verifyTexts), QStringLiteral("Verifying ") + quotedFileName(fileName) + QStringLiteral(" on ") + m_name,
                  [&] {
                      LoadFileSections &sections = loadFile->sections();
                      result = verifySections(codeMemoryInterface(), m_erasedCodeRanges, sections.program,
@@ -347,7 +351,7 @@ void TargetInterface::uploadLoadFile(LoadFileInterface *loadFile, const QString 
 {
     if (!loadFile || !loadFile->isEnabled())
         return;
-    runOperation(TEXTS(uploadTexts), QStringLiteral("Uploading ") + fileNamePart(fileName) + QStringLiteral(" from ") + m_name,
+    runOperation(texts(uploadTexts), QStringLiteral("Uploading ") + fileNamePart(fileName) + QStringLiteral(" from ") + m_name,
                  [&] {
                      LoadFileSections &sections = loadFile->sections();
                      uploadSections(codeMemoryInterface(), sections.program, sectionTotal(sections.program),

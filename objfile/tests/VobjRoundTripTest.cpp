@@ -628,3 +628,45 @@ TEST(VobjRoundTripFixed, ResetLocusIsTheLoneCode97AndEndsTheLocus)
 }
 
 } // namespace
+
+namespace {
+
+// A symbol declared where a section item stands shares that item's locus; the symbol is
+// written before any section exists, so only its file and line may go out with it.
+TEST(VobjRoundTripFixed, SymbolSharingAPlacedLocusReadsBack)
+{
+    VobjModule *module = new VobjModule;
+    MemoryArena *previous = setCurrentArena(module->arena());
+    VobjSection *section = module->newSection(vobjIntern("code"));
+    auto *locus = new VobjLocus(7, VobjLocusPlaced, new VobjFilename(vobjIntern("a.c")));
+    locus->address = 0xF000;
+    section->appendInsn(locus);
+    auto *insn = new VobjMSP430Insn(0x4303, nullptr, nullptr, false);
+    insn->address = 0xF000;
+    section->appendInsn(insn);
+    auto *symbol = new VobjSymbol(vobjIntern("main"));
+    symbol->value = new VobjConstExpr(0xF000);
+    symbol->locus = locus;
+    module->addSymbol(symbol);
+    setCurrentArena(previous);
+
+    const Bytes bytes = writeModule(module, false);
+    VobjModule *copy = readModule(bytes);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->symbols.size(), 1u);
+    VobjLocus *declared = copy->symbols.front()->locus;
+    ASSERT_NE(declared, nullptr);
+    EXPECT_EQ(declared->line, 7);
+    EXPECT_EQ(vobjNameText(declared->file->fileName), "a.c");
+    const auto &items = copy->sections.front()->fragments.front()->items;
+    ASSERT_EQ(items.size(), 2u);
+    auto *placed = vobjCast<VobjLocus>(items[0]);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->address, 0xF000);
+    EXPECT_EQ(placed->file, declared->file);
+    EXPECT_EQ(writeModule(copy, false), bytes);
+    VobjModule::releaseData(copy);
+    VobjModule::releaseData(module);
+}
+
+} // namespace

@@ -4,19 +4,13 @@
 
 #include "core/ToolDiagnostics.h"
 #include "toolchain/compiler/CompilerDiagnostics.h"
-
-#include <cstring>
+#include "toolchain/compiler/TargetInterface.h"
 
 CompilerBackEnd::~CompilerBackEnd() = default;
 
 bool UnavailableBackEnd::handleOption(const char *text)
 {
-    static const char *const accepted[] = {"-Zregalloc", "-mmpy", "-mmpyinl", "-m64k", "-m1m",
-                                           "-mcpux",     "-msd",  "-Orl",     "-Org",  "-Or-"};
-    for (const char *option : accepted)
-        if (std::strcmp(text, option) == 0)
-            return true;
-    return std::strncmp(text, "-O", 2) == 0;
+    return targetInterface().handleOption(text);
 }
 
 void UnavailableBackEnd::compile(const Preprocessor &, const std::string &)

@@ -8,6 +8,7 @@
 #include "toolchain/compiler/CompilerBackEnd.h"
 #include "toolchain/compiler/CompilerDiagnostics.h"
 #include "toolchain/compiler/Preprocessor.h"
+#include "toolchain/compiler/TargetInterface.h"
 #include "toolchain/compiler/ToolExit.h"
 
 #include <QSaveFile>
@@ -165,6 +166,11 @@ int runCompiler(int argc, const char *const *argv, ToolDiagnostics &diagnostics)
 {
     Preprocessor preprocessor;
     UnavailableBackEnd backEnd;
+    // The target's options define the CPU macros in this run's preprocessor.
+    struct TargetPreprocessor {
+        explicit TargetPreprocessor(Preprocessor &p) { targetInterface().setPreprocessor(&p); }
+        ~TargetPreprocessor() { targetInterface().setPreprocessor(nullptr); }
+    } targetPreprocessor(preprocessor);
     parseCompilerOptions(argc, argv, preprocessor, backEnd);
     const CompilerSettings &settings = compilerSettings();
 

@@ -1,6 +1,6 @@
 // The link in its fixed order of phases: read, order, collect publics, mark what the entry
 // reaches, transfer it into the output module, place, resolve and write.
-#include "toolchain/linker/HArchive.h"
+#include "objfile/HArchive.h"
 #include "toolchain/linker/HLinker.h"
 #include "toolchain/linker/HOptimizer.h"
 

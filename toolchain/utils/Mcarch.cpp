@@ -5,7 +5,7 @@
 #include "core/ArgParse.h"
 #include "core/Banner.h"
 #include "core/ToolDiagnostics.h"
-#include "toolchain/utils/ArchiveTable.h"
+#include "objfile/HArchive.h"
 
 #include <strings.h>
 #include <sys/stat.h>
@@ -89,13 +89,13 @@ public:
     bool failed() const { return m_failed; }
 
 private:
-    bool writeArchive(std::FILE *file, const std::string &path, ArchiveTable &table);
+    bool writeArchive(std::FILE *file, const std::string &path, HArchiveContents &table);
     void writeError(const std::string &path);
     void readError(const std::string &path);
 
     McarchArgParse &m_options;
     ToolDiagnostics &m_diagnostics;
-    ArchiveTable m_table;
+    HArchiveContents m_table;
     bool m_failed = false;
 };
 
@@ -109,7 +109,10 @@ bool Archiver::readTable()
         m_diagnostics.fatal() << "can't open " << path << " for reading" << std::endl;
         return false;
     }
-    switch (m_table.read(file.get(), path)) {
+    const int result = m_table.read(file.get(), path);
+    // The table keeps no stream here: members are copied by path when the archive is written.
+    m_table.file = nullptr;
+    switch (result) {
     case 1:
         m_diagnostics.fatal() << "bad header in archive " << path << std::endl;
         return false;
@@ -123,7 +126,7 @@ bool Archiver::readTable()
 
 void Archiver::list()
 {
-    for (const ArchiveTableEntry &entry : m_table.entries)
+    for (const HArchiveEntry &entry : m_table.entries)
         std::printf("%-20s  %lu\n", entry.nameText().c_str(), static_cast<unsigned long>(entry.size));
     std::fflush(stdout);
 }
@@ -153,7 +156,7 @@ void Archiver::updateArchive()
             for (size_t i = 0; i < m_table.entries.size(); ++i) {
                 // Stored names may be cut to 64 characters; compare with the name as stored.
                 const std::string stored = m_table.entries[i].nameText();
-                if (strcasecmp(stored.c_str(), name.substr(0, ArchiveNameLength).c_str()) == 0) {
+                if (strcasecmp(stored.c_str(), name.substr(0, HArchiveNameLength).c_str()) == 0) {
                     removed[i] = true;
                     found = true;
                 }
@@ -165,7 +168,7 @@ void Archiver::updateArchive()
         }
     }
 
-    ArchiveTable next;
+    HArchiveContents next;
     if (mode != Mode::Create) {
         for (size_t i = 0; i < m_table.entries.size(); ++i)
             if (!removed[i])
@@ -235,24 +238,24 @@ void Archiver::updateArchive()
     }
 }
 
-bool Archiver::writeArchive(std::FILE *file, const std::string &path, ArchiveTable &table)
+bool Archiver::writeArchive(std::FILE *file, const std::string &path, HArchiveContents &table)
 {
     const uint64_t count = table.entries.size();
-    uint64_t offset = ArchiveHeaderSize + ArchiveEntrySize * count;
+    uint64_t offset = HArchiveHeaderSize + HArchiveEntrySize * count;
     std::vector<unsigned char> head(static_cast<size_t>(offset));
-    putLittleEndian32(head.data(), ArchiveMagic);
+    putLittleEndian32(head.data(), HArchiveMagic);
     putLittleEndian32(head.data() + 4, uint32_t(count));
-    unsigned char *raw = head.data() + ArchiveHeaderSize;
-    for (const ArchiveTableEntry &entry : table.entries) {
+    unsigned char *raw = head.data() + HArchiveHeaderSize;
+    for (const HArchiveEntry &entry : table.entries) {
         // Offsets are 32 bits wide: an archive that would outgrow them cannot be written.
         if (offset > UINT32_MAX) {
             writeError(path);
             return false;
         }
-        std::memcpy(raw, entry.name, ArchiveNameLength);
+        std::memcpy(raw, entry.name, HArchiveNameLength);
         putLittleEndian32(raw + 64, uint32_t(offset));
         putLittleEndian32(raw + 68, entry.size);
-        raw += ArchiveEntrySize;
+        raw += HArchiveEntrySize;
         offset += entry.size;
     }
     if (std::fwrite(head.data(), 1, head.size(), file) != head.size()) {
@@ -261,7 +264,7 @@ bool Archiver::writeArchive(std::FILE *file, const std::string &path, ArchiveTab
     }
 
     unsigned char block[1024];
-    for (const ArchiveTableEntry &entry : table.entries) {
+    for (const HArchiveEntry &entry : table.entries) {
         FileHandle source(std::fopen(entry.filePath.c_str(), "rb"));
         if (!source || std::fseek(source.get(), long(entry.offset), SEEK_SET) != 0) {
             readError(entry.filePath);

@@ -6,15 +6,17 @@
 #include "core/Banner.h"
 #include "core/HException.h"
 #include "core/ToolDiagnostics.h"
+#include "objfile/DumpSections.h"
 #include "objfile/VobjModule.h"
 #include "objfile/VobjType.h"
 #include "toolchain/utils/ObjectUtilities.h"
-#include "toolchain/utils/SectionListing.h"
+
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -53,9 +55,10 @@ public:
 };
 
 // Each line the listing produces, followed by a newline.
-class MyDumpSections : public SectionListing {
+class MyDumpSections : public DumpSections {
 public:
-    explicit MyDumpSections(std::ostream &out) : m_out(out) {}
+    // Source lines without numbers; the address column shown.
+    explicit MyDumpSections(std::ostream &out) : DumpSections(false, true), m_out(out) {}
 
 protected:
     void emitLine(const std::string &text, int32_t, int32_t) override { m_out << text << '\n'; }
@@ -212,8 +215,9 @@ void printSectionTable(std::ostream &out, VobjModule *module)
         const uint32_t size = high + 1 - low;
         static const char *const kinds[] = {"(unk)  ", "CODE  ", "DATA  ", "BSS   ", "CONST "};
         const uint32_t kind = section->sectionKind();
+        // The header's columns: no blank between the last address and the size.
         char text[64];
-        std::snprintf(text, sizeof text, "%08X %08X %8X %8u  %s[", low, high, size, size,
+        std::snprintf(text, sizeof text, "%08X %08X%8X %8u  %s[", low, high, size, size,
                       kind <= 4 ? kinds[kind] : kinds[0]);
         std::string line = text;
         std::string blanks;
@@ -261,15 +265,15 @@ int mclistMain(int argc, char **argv)
         return 1;
     }
 
-    std::ofstream file;
-    if (o.outputs > 0) {
-        file.open(o.output, std::ios::out | std::ios::trunc);
-        if (!file.is_open()) {
-            std::cerr << "Can't open " << o.output << " for writing" << std::endl;
-            return 20;
-        }
+    // An output file replaces the old one only when the whole listing was made: the text is
+    // collected and committed through a temporary file beside it.
+    QSaveFile file(QString::fromStdString(o.output));
+    std::ostringstream text;
+    if (o.outputs > 0 && !file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        std::cerr << "Can't open " << o.output << " for writing" << std::endl;
+        return 20;
     }
-    std::ostream &out = o.outputs > 0 ? static_cast<std::ostream &>(file) : std::cout;
+    std::ostream &out = o.outputs > 0 ? static_cast<std::ostream &>(text) : std::cout;
 
     try {
         ModuleHandle module = readObjectFile(o.input, o.trace);
@@ -284,10 +288,9 @@ int mclistMain(int argc, char **argv)
         if (o.scopes)
             printScopeTree(out, module.get(), "");
         if (o.dump) {
-            SourceLines sources(o.searchPath);
+            SourceLine sources(o.searchPath);
             MyDumpSections listing(out);
             listing.allBytes = o.allBytes;
-            listing.profiling = o.profiling;
             listing.listModule(module.get(), o.sourceLines ? &sources : nullptr);
         }
         if (o.loci)
@@ -300,7 +303,12 @@ int mclistMain(int argc, char **argv)
         if (o.priority)
             out << "Link order priority: " << module->linkOrderPriority << '\n';
         out.flush();
-        if (!out) {
+        bool written = bool(out);
+        if (written && o.outputs > 0) {
+            const std::string listing = text.str();
+            written = file.write(listing.data(), qint64(listing.size())) == qint64(listing.size()) && file.commit();
+        }
+        if (!written) {
             diagnostics.fatal() << "write error on " << (o.outputs > 0 ? o.output : "standard output") << std::endl;
             return 1;
         }

@@ -217,3 +217,23 @@ TEST_F(Mccomp, EveryDiagnosticLineIsRecognisedByTheBuildLog)
 }
 
 } // namespace
+
+namespace {
+
+// The memory-model and CPU options define the CPU macros before the source is read.
+TEST_F(Mccomp, TargetOptionsDefineTheCpuMacros)
+{
+    write("t.c", "CPU __MSP430_CPU CPUX __MSP430_CPUX BITS __MSP430_CODE_ADDRESS_BITS\n");
+    const ProgramRun plain = run({"-e", "t.c", "-o", "x"});
+    EXPECT_NE(plain.out.find("CPU __MSP430_CPU CPUX __MSP430_CPUX BITS __MSP430_CODE_ADDRESS_BITS"),
+              std::string::npos)
+        << plain.out;
+    const ProgramRun cpux = run({"-mcpux", "-e", "t.c", "-o", "x"});
+    EXPECT_NE(cpux.out.find("CPU __MSP430_CPU CPUX 1 BITS 20"), std::string::npos) << cpux.out;
+    const ProgramRun small = run({"-mcpux", "-m64k", "-e", "t.c", "-o", "x"});
+    EXPECT_NE(small.out.find("CPUX 1 BITS 16"), std::string::npos) << small.out;
+    const ProgramRun base = run({"-m1m", "-e", "t.c", "-o", "x"});
+    EXPECT_NE(base.out.find("CPU 1 CPUX __MSP430_CPUX BITS 16"), std::string::npos) << base.out;
+}
+
+} // namespace

@@ -2,7 +2,7 @@
 // placement, relaxation, LINKIF, the map, the checks and the image files.
 #include "LinkTestSupport.h"
 
-#include "toolchain/linker/HArchive.h"
+#include "objfile/HArchive.h"
 
 #include <QProcess>
 #include <QStandardPaths>

@@ -1,0 +1,238 @@
+// Scoped symbol tables: lazily pushed per nesting level, searched innermost first, and the
+// compiler-generated symbols named by label numbers.
+#include "toolchain/compiler/CSymbols.h"
+
+#include "core/NameTable.h"
+#include "toolchain/compiler/CTypes.h"
+#include "toolchain/compiler/FrontEndState.h"
+#include "toolchain/compiler/TargetInterface.h"
+
+#include <cstdint>
+
+namespace {
+
+ScopeState g_scopes;
+
+unsigned nameBucket(const InternedName *name)
+{
+    // Entries are 8-byte aligned; the bits above those spread the chains.
+    return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(name) >> 3) & 255;
+}
+
+void unlink(ScopeTable *table, SymbolEntry *symbol)
+{
+    for (SymbolEntry **link = &table->buckets[nameBucket(symbol->name)]; *link;
+         link = &(*link)->hashNext)
+        if (*link == symbol) {
+            *link = symbol->hashNext;
+            break;
+        }
+    for (SymbolEntry **link = &table->all; *link; link = &(*link)->up)
+        if (*link == symbol) {
+            *link = symbol->up;
+            break;
+        }
+}
+
+} // namespace
+
+ScopeState &scopes()
+{
+    return g_scopes;
+}
+
+void resetSymbolTables()
+{
+    g_scopes = ScopeState();
+}
+
+void initSymbolTables()
+{
+    ScopeState &s = g_scopes;
+    s.constants = makeTable(nullptr, LevelConstants);
+    s.externals = makeTable(nullptr, LevelGlobal);
+    s.globals = makeTable(s.constants, LevelGlobal);
+    s.identifiers = s.globals;
+    s.types = makeTable(nullptr, LevelGlobal);
+    s.labels = nullptr;
+    s.level = LevelGlobal;
+    s.labelCounter = 1;
+    s.temporaryCounter = 1;
+}
+
+ScopeTable *makeTable(ScopeTable *outer, int level)
+{
+    ScopeTable *table = frontEndNew<ScopeTable>();
+    table->level = level;
+    table->previous = outer;
+    table->all = outer ? outer->all : nullptr;
+    return table;
+}
+
+SymbolEntry *addSymbol(const InternedName *name, ScopeTable *&table, int level)
+{
+    if (level > 0 && table->level < level)
+        table = makeTable(table, level);
+    SymbolEntry *symbol = frontEndNew<SymbolEntry>();
+    symbol->name = name;
+    symbol->scope = level;
+    symbol->position = currentTokenPlace();
+    SymbolEntry *&chain = table->buckets[nameBucket(name)];
+    symbol->hashNext = chain;
+    chain = symbol;
+    symbol->up = table->all;
+    table->all = symbol;
+    return symbol;
+}
+
+SymbolEntry *findSymbol(const InternedName *name, const ScopeTable *table)
+{
+    for (; table; table = table->previous)
+        for (SymbolEntry *s = table->buckets[nameBucket(name)]; s; s = s->hashNext)
+            if (s->name == name)
+                return s;
+    return nullptr;
+}
+
+void moveSymbol(const InternedName *name, ScopeTable *from, ScopeTable *to)
+{
+    SymbolEntry *symbol = nullptr;
+    for (SymbolEntry *s = from->buckets[nameBucket(name)]; s; s = s->hashNext)
+        if (s->name == name) {
+            symbol = s;
+            break;
+        }
+    if (!symbol)
+        return;
+    unlink(from, symbol);
+    SymbolEntry *&chain = to->buckets[nameBucket(name)];
+    symbol->hashNext = chain;
+    chain = symbol;
+    symbol->up = to->all;
+    to->all = symbol;
+}
+
+void enterScope()
+{
+    ++g_scopes.level;
+}
+
+void leaveScope()
+{
+    ScopeState &s = g_scopes;
+    removeTypes(s.level);
+    if (s.types->level == s.level)
+        s.types = s.types->previous;
+    if (s.identifiers->level == s.level)
+        s.identifiers = s.identifiers->previous;
+    --s.level;
+}
+
+void visitScope(const ScopeTable *table, int level, void (*action)(SymbolEntry *, void *),
+                void *argument)
+{
+    for (; table && table->level > level; table = table->previous) {
+    }
+    if (!table || table->level != level)
+        return;
+    const SourcePosition saved = currentTokenPlace();
+    for (SymbolEntry *s = table->all; s; s = s->up)
+        if (s->scope == level) {
+            setCurrentTokenPlace(s->position);
+            action(s, argument);
+        }
+    setCurrentTokenPlace(saved);
+}
+
+int newLabel(int n)
+{
+    const int label = g_scopes.labelCounter;
+    g_scopes.labelCounter += n;
+    return label;
+}
+
+SymbolEntry *makeGenerated(int storageClass, CType *type, int level)
+{
+    SymbolEntry *symbol = frontEndNew<SymbolEntry>();
+    symbol->name = internDecimal(newLabel(1));
+    symbol->scope = level;
+    symbol->position = currentTokenPlace();
+    symbol->generated = true;
+    symbol->storageClass = storageClass;
+    symbol->type = type;
+    if (level == LevelGlobal)
+        targetInterface().nameSymbol(symbol);
+    return symbol;
+}
+
+bool isGeneratedName(const InternedName *name)
+{
+    return name && name->length > 0 && name->text[0] >= '0' && name->text[0] <= '9';
+}
+
+SymbolEntry *typedefNameOf(const CType *type)
+{
+    for (const ScopeTable *table = g_scopes.identifiers; table; table = table->previous)
+        for (const SymbolEntry *chain : table->buckets)
+            for (const SymbolEntry *s = chain; s; s = s->hashNext)
+                if (s->storageClass == StorageTypedef && s->type == type)
+                    return const_cast<SymbolEntry *>(s);
+    return nullptr;
+}
+
+SymbolEntry *constantSymbol(CType *type, ConstantValue value)
+{
+    ScopeTable *table = g_scopes.constants;
+    SymbolEntry *&bucket = table->buckets[value.u & 255];
+    const CType *u = unqualifiedConst(type);
+    for (SymbolEntry *s = bucket; s; s = s->hashNext) {
+        if (!sameType(type, s->type, true))
+            continue;
+        bool equal;
+        if (u->kind == KindFloat)
+            equal = s->value.d == value.d;
+        else if (u->kind == KindSigned || u->kind == KindUnsigned || u->kind == KindEnum)
+            equal = s->value.u == value.u;
+        else if (u->kind == KindComplex)
+            equal = s->value.z[0] == value.z[0] && s->value.z[1] == value.z[1];
+        else
+            equal = static_cast<std::uint32_t>(s->value.u) == static_cast<std::uint32_t>(value.u);
+        if (equal)
+            return s;
+    }
+    SymbolEntry *symbol = frontEndNew<SymbolEntry>();
+    symbol->name = internDecimal(newLabel(1));
+    symbol->scope = LevelConstants;
+    symbol->position = currentTokenPlace();
+    symbol->storageClass = StorageStatic;
+    symbol->type = type;
+    symbol->value = value;
+    symbol->defined = true;
+    symbol->generated = true;
+    symbol->hashNext = bucket;
+    bucket = symbol;
+    symbol->up = table->all;
+    table->all = symbol;
+    targetInterface().nameSymbol(symbol);
+    return symbol;
+}
+
+SymbolEntry *newTemporary(CType *type)
+{
+    SymbolEntry *symbol = frontEndNew<SymbolEntry>();
+    symbol->name = internDecimal(g_scopes.temporaryCounter++);
+    symbol->scope = LevelGlobal;
+    symbol->position = currentTokenPlace();
+    symbol->storageClass = StorageStatic;
+    symbol->type = type;
+    symbol->temporary = true;
+    symbol->generated = true;
+    symbol->defined = true;
+    MSP430Interface &target = targetInterface();
+    if (target.currentSection() != "UDATA0")
+        target.selectSection("UDATA0");
+    target.nameSymbol(symbol);
+    target.placeGlobal(symbol);
+    target.emitZeroFill(type->size);
+    return symbol;
+}

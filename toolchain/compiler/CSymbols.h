@@ -1,0 +1,99 @@
+// The front end's symbols and scoped tables: one SymbolEntry per identifier, tag, label or
+// constant, found through chained tables of nesting levels, plus the compiler-made symbols.
+#pragma once
+
+#include "toolchain/compiler/CompilerDiagnostics.h"
+
+#include <cstdint>
+
+struct CType;
+struct Field;
+struct InternedName;
+
+enum ScopeLevel { LevelConstants = 1, LevelLabels = 2, LevelGlobal = 3, LevelParameters = 4,
+                  LevelLocal = 5 };
+
+// Storage classes are token codes; 118 stands for every absolute placement.
+enum StorageClass { StorageEnumConstant = 15, StorageAuto = 67, StorageExtern = 74,
+                    StorageRegister = 78, StorageStatic = 81, StorageTypedef = 83,
+                    StorageAbsolute = 118 };
+
+// 16 bytes: an integer (two's complement, reduced to the type's width), a double, a complex
+// value or a pointer value.
+union ConstantValue {
+    std::int64_t i;
+    std::uint64_t u;
+    double d;
+    double z[2];
+};
+
+struct TypeLimits {
+    ConstantValue minimum, maximum, epsilon, infinity;
+};
+
+struct SymbolEntry {
+    const InternedName *name;
+    int scope;
+    SourcePosition position;
+    SymbolEntry *up;
+    int storageClass;
+    bool structArg, addressed, computed, temporary, generated, defined;
+    CType *type;
+    float references;
+    ConstantValue value;       // enumerator value, or a constant's value
+    SymbolEntry *alias;        // the file-scope symbol an extern local stands for
+    void *section;             // the section of a defined global
+    int tagFlags;              // TagFlags of a struct, union or enum tag
+    Field *fields;             // members of a struct or union tag
+    SymbolEntry **enumerators; // null-terminated, of an enum tag
+    void *defaultSection;
+    std::uint32_t address;     // storage class 118
+    SymbolEntry *literalSymbol;
+    TypeLimits limits;         // basic type names
+    bool outOfLine;            // the type metric's third byte
+    // Owned by the target interface.
+    const InternedName *objectName;
+    void *backEndExpression;
+    int frameOffset;
+    int reg;
+    SymbolEntry *differenceOf[2];  // a link-time difference of two global addresses
+    SymbolEntry *offsetBase;       // defined as offsetBase plus offset bytes
+    long offset;
+    SymbolEntry *hashNext;
+};
+
+struct ScopeTable {
+    int level;
+    ScopeTable *previous;
+    SymbolEntry *buckets[256];
+    SymbolEntry *all;
+};
+
+struct ScopeState {
+    ScopeTable *constants, *externals, *globals, *identifiers, *types, *labels;
+    int level;
+    int labelCounter;
+    int temporaryCounter;
+    int highestTagLevel;
+};
+
+ScopeState &scopes();
+void resetSymbolTables();  // forgets every table
+void initSymbolTables();   // the tables of a new unit, at level 3
+
+ScopeTable *makeTable(ScopeTable *outer, int level);
+SymbolEntry *addSymbol(const InternedName *name, ScopeTable *&table, int level);
+SymbolEntry *findSymbol(const InternedName *name, const ScopeTable *table);
+void moveSymbol(const InternedName *name, ScopeTable *from, ScopeTable *to);
+void enterScope();
+void leaveScope();
+void visitScope(const ScopeTable *table, int level, void (*action)(SymbolEntry *, void *),
+                void *argument);
+SymbolEntry *makeGenerated(int storageClass, CType *type, int level);
+int newLabel(int n);
+SymbolEntry *typedefNameOf(const CType *type);
+bool isGeneratedName(const InternedName *name);
+
+// Constant symbols and static temporaries.
+SymbolEntry *constantSymbol(CType *type, ConstantValue value);
+SymbolEntry *newTemporary(CType *type);

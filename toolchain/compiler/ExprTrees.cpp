@@ -1,0 +1,537 @@
+// Typed expression trees: constants, values and addresses, identifiers and members, the
+// usual arithmetic conversion, and castTree/narrowTree, which insert and trim conversions.
+#include "toolchain/compiler/ExprTree.h"
+
+#include "core/NameTable.h"
+#include "core/ToolDiagnostics.h"
+#include "toolchain/compiler/CLexer.h"
+#include "toolchain/compiler/CTypes.h"
+#include "toolchain/compiler/CompilerCommandLine.h"
+#include "toolchain/compiler/FrontEndState.h"
+#include "toolchain/compiler/TargetInterface.h"
+
+namespace {
+
+int makeOp(int genericCode, const CType *type)
+{
+    return (genericCode + operatorSuffix(type)) & 0x3FF;
+}
+
+CType *valueType(CType *t)
+{
+    CType *u = unqualified(t);
+    return u->kind == KindEnum ? u->base : u;
+}
+
+bool ansiWarnings()
+{
+    return compilerSettings().ansiWarnings > 0;
+}
+
+SymbolEntry *threadPointerFunction()
+{
+    static const InternedName *name = nullptr;
+    if (!name)
+        name = internName("__ZTB_read_tp", 2);
+    ScopeState &s = scopes();
+    SymbolEntry *f = findSymbol(name, s.globals);
+    if (!f) {
+        f = addSymbol(name, s.globals, LevelGlobal);
+        f->storageClass = StorageExtern;
+        f->type = functionOf(types().unsignedType, nullptr, true);
+        f->addressed = true;
+        targetInterface().nameSymbol(f);
+    }
+    return f;
+}
+
+// A conversion node, built through folding so constants convert at once.
+ExprTree *convert(int genericCode, ExprTree *tree, CType *to)
+{
+    return foldTree(makeOp(genericCode, to), to, tree, nullptr);
+}
+
+int conversionFor(const CType *from)
+{
+    switch (from->kind) {
+    case KindFloat: return CVF;
+    case KindSigned: return CVI;
+    case KindUnsigned: return CVU;
+    case KindComplex: return CVZ;
+    default: return CVP;
+    }
+}
+
+} // namespace
+
+std::int64_t reduceToType(CType *type, std::uint64_t value)
+{
+    const CType *u = valueType(type);
+    const int size = u->size;
+    if (size <= 0 || size >= 8 || u->kind == KindFloat)
+        return static_cast<std::int64_t>(value);
+    const int bits = 8 * size;
+    const std::uint64_t mask = (1ULL << bits) - 1;
+    value &= mask;
+    if (u->kind == KindSigned && (value >> (bits - 1)) & 1)
+        value |= ~mask;
+    return static_cast<std::int64_t>(value);
+}
+
+ExprTree *constantTree(CType *type, ConstantValue value)
+{
+    CType *t = valueType(type);
+    ExprTree *tree = newTree(makeOp(CNST, t), t, nullptr, nullptr);
+    tree->value = value;
+    return tree;
+}
+
+ExprTree *integerConstant(CType *type, std::int64_t value)
+{
+    ConstantValue v{};
+    v.i = reduceToType(type, static_cast<std::uint64_t>(value));
+    return constantTree(type, v);
+}
+
+ExprTree *floatingConstant(CType *type, double value)
+{
+    ConstantValue v{};
+    v.d = value;
+    return constantTree(type, v);
+}
+
+ExprTree *pointerConstant(CType *type, std::uint64_t value)
+{
+    ConstantValue v{};
+    const int size = unqualified(type)->size;
+    v.u = size >= 8 ? value : value & ((1ULL << (8 * size)) - 1);
+    return constantTree(type, v);
+}
+
+bool isConstant(const ExprTree *tree)
+{
+    return tree && generic(tree->op) == CNST;
+}
+
+bool isAddressOp(int op)
+{
+    const int g = generic(op);
+    return g == ADDRG || g == ADDRF || g == ADDRL;
+}
+
+bool isComparison(int op)
+{
+    const int g = generic(op);
+    return g >= EQ && g <= NE;
+}
+
+ExprTree *retype(ExprTree *tree, CType *type)
+{
+    if (tree->type == type)
+        return tree;
+    ExprTree *copy = newTree(tree->op, type, tree->kids[0], tree->kids[1]);
+    copy->value = tree->value;
+    copy->symbol = tree->symbol;
+    copy->field = tree->field;
+    copy->hasCall = tree->hasCall;
+    return copy;
+}
+
+ExprTree *rightmost(ExprTree *tree)
+{
+    while (tree && generic(tree->op) == RIGHT)
+        tree = tree->kids[1] ? tree->kids[1] : tree->kids[0];
+    return tree;
+}
+
+ExprTree *rvalueOf(ExprTree *tree)
+{
+    CType *t = unqualified(pointeeOf(tree->type));
+    return newTree(makeOp(INDIR, t), t, tree, nullptr);
+}
+
+ExprTree *lvalueOf(ExprTree *tree)
+{
+    if (generic(tree->op) == INDIR) {
+        if (isVoid(pointeeOf(tree->kids[0]->type)))
+            reportWarning(2056, {typeToText(tree->type)});
+        return tree->kids[0];
+    }
+    reportError(2055);
+    return valueOf(tree);
+}
+
+ExprTree *decay(ExprTree *tree)
+{
+    CType *u = unqualified(tree->type);
+    if (u->kind == KindArray)
+        return retype(tree, pointerTo(u->base));
+    if (u->kind == KindFunction)
+        return retype(tree, pointerTo(tree->type));
+    return tree;
+}
+
+static bool isTruthValue(const ExprTree *tree)
+{
+    const int g = generic(tree->op);
+    return isComparison(tree->op) || g == AND || g == OR || g == NOT;
+}
+
+ExprTree *valueOf(ExprTree *tree)
+{
+    if (isVoid(tree->type))
+        return tree;
+    if (isTruthValue(rightmost(tree))) {
+        CType *i = types().intType;
+        return conditionalTree(tree, integerConstant(i, 1), integerConstant(i, 0));
+    }
+    return tree;
+}
+
+ExprTree *conditionOf(ExprTree *tree)
+{
+    if (isTruthValue(rightmost(tree)))
+        return tree;
+    return equalityTree(NE, decay(tree), integerConstant(types().intType, 0));
+}
+
+bool hasCall(const ExprTree *tree)
+{
+    if (!tree)
+        return false;
+    return tree->hasCall || hasCall(tree->kids[0]) || hasCall(tree->kids[1]);
+}
+
+bool isByteWidening(const ExprTree *tree, bool isSigned)
+{
+    return tree && generic(tree->op) == (isSigned ? CVI : CVU) && tree->type->size > 1 &&
+           tree->kids[0] && tree->kids[0]->type->size == 1;
+}
+
+ExprTree *identifierTree(SymbolEntry *symbol)
+{
+    SymbolEntry *s = symbol;
+    int op;
+    if (s->storageClass == StorageExtern && s->scope > LevelGlobal && s->alias) {
+        s = s->alias;
+        op = ADDRG;
+    } else if (s->scope <= LevelGlobal || s->storageClass == StorageStatic ||
+               s->storageClass == StorageExtern || s->storageClass == StorageAbsolute) {
+        op = ADDRG;
+    } else if (s->scope == LevelParameters) {
+        op = ADDRF;
+    } else {
+        op = ADDRL;
+    }
+    const float weight = frontEnd().executionWeight;
+    if (op == ADDRF && s->structArg)
+        s->references += weight;
+    else if (compilerSettings().optimisationLevel > 0)
+        s->references += weight;
+    else if (weight != 0)
+        s->references += 1;
+    if (op == ADDRF && s->structArg) {
+        CType *structType = isPointer(s->type) ? unqualified(s->type)->base : s->type;
+        CType *p = pointerTo(structType);
+        CType *pp = pointerTo(p);
+        ExprTree *address = newTree(makeOp(ADDRF, pp), pp, nullptr, nullptr);
+        address->symbol = s;
+        return rvalueOf(rvalueOf(address));
+    }
+    CType *t = s->type;
+    const bool aggregateAddress = isArray(t) || isFunction(t);
+    CType *addressType = aggregateAddress ? t : pointerTo(t);
+    // The address of an array or function is still a pointer value to the back end.
+    ExprTree *address = newTree(makeOp(op, pointerTo(t)), addressType, nullptr, nullptr);
+    address->symbol = s;
+    if (op == ADDRG && hasQualifier(isArray(t) ? unqualified(t)->base : t, KindThread)) {
+        CType *v = types().voidPointerType;
+        SymbolEntry *f = threadPointerFunction();
+        ExprTree *fn = newTree(makeOp(ADDRG, f->type), f->type, nullptr, nullptr);
+        fn->symbol = f;
+        ExprTree *call = newTree(makeOp(CALL, types().unsignedType), types().unsignedType, fn,
+                                 nullptr);
+        call->hasCall = true;
+        ExprTree *sum = newTree(makeOp(ADD, v), v, retype(address, v), call);
+        address = aggregateAddress ? retype(sum, addressType) : castTree(sum, addressType);
+    }
+    return aggregateAddress ? address : rvalueOf(address);
+}
+
+ExprTree *memberTree(ExprTree *tree, const InternedName *name)
+{
+    CType *structType = tree->type;
+    const bool viaPointer = isPointer(structType);
+    if (viaPointer)
+        structType = unqualified(structType)->base;
+    else if (generic(tree->op) == INDIR && tree->kids[0] && isPointer(tree->kids[0]->type))
+        structType = unqualified(tree->kids[0]->type)->base;  // the object's qualifiers
+    Field *f = fieldOf(structType, name);
+    if (!f) {
+        reportError(2049, {name ? name->text : "", typeToText(structType)});
+        return rvalueOf(retype(viaPointer ? tree : tree, pointerTo(types().intType)));
+    }
+    CType *memberType = f->type;
+    for (int q : {int(KindConst), int(KindVolatile), int(KindRestrict), int(KindThread)})
+        if (hasQualifier(structType, q) &&
+            !hasQualifier(isArray(memberType) ? unqualified(memberType)->base : memberType, q))
+            memberType = qualify(q, memberType);
+    ExprTree *base = viaPointer ? tree : addressOf(tree);
+    CType *addressType = isArray(memberType) ? memberType : pointerTo(memberType);
+    ExprTree *address =
+        foldTree(makeOp(ADD, types().voidPointerType), addressType, base,
+                 integerConstant(types().pointerSignedType, f->offset));
+    if (f->position > 0) {
+        CType *unit = valueType(memberType);
+        ExprTree *read = newTree(makeOp(FIELD, unit), unit, rvalueOf(address), nullptr);
+        read->field = f;
+        return read;
+    }
+    if (isArray(memberType))
+        return address;
+    return rvalueOf(address);
+}
+
+CType *arithmeticResultType(CType *t1, CType *t2)
+{
+    const CTypeHandles &h = types();
+    t1 = valueType(t1);
+    t2 = valueType(t2);
+    auto either = [&](CType *t) { return t1 == t || t2 == t; };
+    for (CType *t : {h.longDoubleComplexType, h.doubleComplexType, h.floatComplexType,
+                     h.longDoubleType, h.doubleType, h.floatType, h.unsignedLongLongType,
+                     h.longLongType, h.unsignedLongType})
+        if (either(t))
+            return t;
+    if (either(h.longType) && either(h.unsignedType))
+        return h.unsignedType->size < h.longType->size ? h.longType : h.unsignedLongType;
+    if (either(h.longType))
+        return h.longType;
+    if (either(h.unsignedType))
+        return h.unsignedType;
+    if (either(h.unsignedShortType) && h.intType->size == h.shortType->size)
+        return h.unsignedShortType;
+    return h.intType;
+}
+
+ExprTree *castTree(ExprTree *tree, CType *type)
+{
+    tree = valueOf(tree);
+    if (tree->type == type)
+        return tree;
+    const CTypeHandles &h = types();
+    CType *dst = valueType(type);
+    if (dst->kind == KindVoid)
+        return retype(tree, type);
+    CType *src = valueType(tree->type);
+    if (src->kind == KindArray || src->kind == KindFunction) {
+        tree = decay(tree);
+        src = valueType(tree->type);
+    }
+    if (src->kind != dst->kind || src->size != dst->size) {
+        if (src->kind == KindSigned && src->size < h.intType->size) {
+            tree = convert(CVI, tree, h.intType);
+        } else if (src->kind == KindUnsigned && src->size < h.intType->size) {
+            tree = convert(CVU, tree, h.intType);
+        } else if (src->kind == KindUnsigned && src->size < h.unsignedType->size) {
+            tree = convert(CVU, tree, h.unsignedType);
+        } else if (src->kind == KindPointer && dst->kind != KindPointer) {
+            if (ansiWarnings() && isInteger(dst) && dst->size < src->size)
+                reportWarning(2057, {typeToText(tree->type), typeToText(type)});
+            tree = convert(CVP, tree, h.pointerUnsignedType);
+        }
+    }
+    CType *working = dst;
+    if (dst->kind == KindSigned && dst->size < h.intType->size)
+        working = h.intType;
+    else if (dst->kind == KindUnsigned && dst->size < h.unsignedType->size)
+        working = h.unsignedType;
+    else if (dst->kind == KindPointer)
+        working = h.pointerUnsignedType;
+    CType *current = valueType(tree->type);
+    if (current->kind != working->kind && current->kind != KindPointer &&
+        (working->kind <= KindPointer || working->kind == KindComplex))
+        tree = convert(conversionFor(current), tree, working);
+    current = valueType(tree->type);
+    switch (current->kind) {
+    case KindFloat:
+    case KindSigned:
+    case KindUnsigned:
+    case KindComplex:
+        if (current->kind != dst->kind || current->size != dst->size)
+            tree = convert(conversionFor(current), tree, dst);
+        break;
+    case KindPointer:
+        if (dst->kind == KindPointer) {
+            const bool f1 = isFunction(current->base), f2 = isFunction(dst->base);
+            if (f1 || f2) {
+                if (ansiWarnings() && f1 != f2)
+                    reportWarning(2044, {typeToText(tree->type), typeToText(type)});
+                tree = convert(CVP, tree, dst);
+            }
+        } else {
+            tree = convert(CVP, tree, dst);
+        }
+        break;
+    default:
+        break;
+    }
+    return narrowTree(retype(tree, type), type);
+}
+
+namespace {
+
+int treeSize(const ExprTree *t)
+{
+    return unqualifiedConst(t->type)->size;
+}
+
+ExprTree *narrowAndConvert(ExprTree *tree, CType *type)
+{
+    return castTree(narrowTree(tree, type), type);
+}
+
+ExprTree *rebuild(ExprTree *tree, CType *type, ExprTree *l, ExprTree *r)
+{
+    return foldTree(makeOp(generic(tree->op), type), type, l, r);
+}
+
+} // namespace
+
+ExprTree *narrowTree(ExprTree *tree, CType *type)
+{
+    if (!targetInterface().narrowsConversions || diagnosticsSink().errorCount() > 0)
+        return tree;
+    CType *t = valueType(type);
+    if (t->kind != KindSigned && t->kind != KindUnsigned)
+        return tree;
+    const int n = t->size;
+    const int g = generic(tree->op);
+    const int resultKind = valueType(tree->type)->kind;
+    const ExpressionContext &context = frontEnd().context;
+    switch (g) {
+    case CNST:
+        if ((context.cast || context.constant) && isInteger(tree->type))
+            return integerConstant(type, tree->value.i);
+        return tree;
+    case CVI:
+    case CVU: {
+        if (resultKind != KindSigned && resultKind != KindUnsigned)
+            return tree;
+        ExprTree *operand = tree->kids[0];
+        const int s = treeSize(operand);
+        const bool sameSign = (g == CVI) == (resultKind == KindSigned);
+        if (sameSign) {
+            if (n == s && valueType(operand->type)->kind == resultKind)
+                return operand;
+            if (n >= s)
+                return tree;
+        } else {
+            const int c = treeSize(tree);
+            if (n > c || !(n < c || s > n))
+                return tree;
+        }
+        ExprTree *narrowed = narrowTree(operand, type);
+        return treeSize(narrowed) <= n ? narrowed : tree;
+    }
+    case NEG:
+    case BCOM:
+        if (treeSize(tree) <= n)
+            return tree;
+        return rebuild(tree, type, narrowAndConvert(tree->kids[0], type), nullptr);
+    case LSH:
+        if (treeSize(tree) <= n)
+            return tree;
+        return rebuild(tree, type, narrowAndConvert(tree->kids[0], type), tree->kids[1]);
+    case RSH: {
+        ExprTree *left = tree->kids[0];
+        if (resultKind != KindUnsigned || treeSize(tree) <= n)
+            return tree;
+        if (generic(left->op) == CVU && treeSize(left->kids[0]) <= n)
+            return rebuild(tree, type, castTree(left->kids[0], type), tree->kids[1]);
+        if (generic(left->op) == CVI && treeSize(left->kids[0]) <= n) {
+            CType *signedType = n == 1 ? types().signedCharType
+                                : n == types().intType->size ? types().intType
+                                                              : types().longType;
+            ExprTree *shifted = rebuild(tree, signedType, castTree(left->kids[0], signedType),
+                                        tree->kids[1]);
+            return castTree(shifted, type);
+        }
+        return tree;
+    }
+    case MUL:
+        if (n == 1)
+            return tree;
+        [[fallthrough]];
+    case ADD:
+    case SUB:
+    case BAND:
+    case BOR:
+    case BXOR:
+        if (resultKind != KindSigned && resultKind != KindUnsigned)
+            return tree;
+        if (treeSize(tree) <= n)
+            return tree;
+        return rebuild(tree, type, narrowAndConvert(tree->kids[0], type),
+                       narrowAndConvert(tree->kids[1], type));
+    case COND: {
+        ExprTree *right = tree->kids[1];
+        if (!right || !right->kids[0] || !right->kids[1] || treeSize(tree) <= n)
+            return tree;
+        ExprTree *a = narrowTree(right->kids[0], type);
+        ExprTree *b = narrowTree(right->kids[1], type);
+        if (a->type != type && b->type != type)
+            return tree;
+        a = castTree(a, type);
+        b = castTree(b, type);
+        ExprTree *pair = newTree(makeOp(RIGHT, type), type, a, b);
+        ExprTree *result = newTree(COND, type, tree->kids[0], pair);
+        result->symbol = tree->symbol;
+        return result;
+    }
+    default:
+        return tree;
+    }
+}
+
+ExprTree *offsetAddress(ExprTree *address, long offset, CType *type)
+{
+    SymbolEntry *base = address->symbol;
+    if (base->storageClass == StorageTypedef) {
+        reportError(2094, {tokenName(StorageTypedef)});
+        return address;
+    }
+    SymbolEntry *q = frontEndNew<SymbolEntry>();
+    q->name = internDecimal(newLabel(1));
+    q->storageClass = base->storageClass;
+    q->scope = base->scope;
+    q->position = base->position;
+    q->temporary = base->temporary;
+    q->generated = base->generated;
+    q->addressed = base->addressed;
+    q->computed = true;
+    q->defined = true;
+    q->references = 1;
+    q->type = isArray(type) ? type : pointeeOf(type);
+    if (base->scope <= LevelGlobal || base->storageClass == StorageStatic ||
+        base->storageClass == StorageExtern) {
+        if (q->storageClass == StorageAuto)
+            q->storageClass = StorageStatic;
+        targetInterface().defineOffsetSymbol(q, base, offset);
+    } else {
+        frontEnd().functionAddresses.push_back({q, base, offset});
+        targetInterface().nameSymbol(q);
+    }
+    ExprTree *result = newTree(makeOp(generic(address->op), type), type, nullptr, nullptr);
+    result->symbol = q;
+    return result;
+}
+
+ExprTree *keepEffects(CType *type, ExprTree *tree, std::int64_t value)
+{
+    ExprTree *constant = integerConstant(type, value);
+    ExprTree *effects = tree ? removeNoEffect(tree) : nullptr;
+    if (!effects)
+        return constant;
+    return newTree(makeOp(RIGHT, constant->type), constant->type, effects, constant);
+}

@@ -1,0 +1,60 @@
+// What the C front end shares across its phases for one translation unit: the arena its
+// records come from, the parser's context counters and the current function's lists.
+#pragma once
+
+#include "core/MemoryArena.h"
+
+#include <cstring>
+#include <new>
+#include <type_traits>
+#include <vector>
+
+struct SymbolEntry;
+
+// Counters the expression parser raises while it reads a constant expression, an explicit
+// cast or the right side of a compound assignment; folding and conversions read them.
+struct ExpressionContext {
+    int constant = 0;
+    int cast = 0;
+    int compound = 0;
+};
+
+// A local whose address is another local's plus an offset; the frame layout resolves it.
+struct OffsetAddress {
+    SymbolEntry *symbol;
+    SymbolEntry *base;
+    long offset;
+};
+
+struct FrontEndState {
+    ExpressionContext context;
+    // Weight of one use at the current place of a function body; 0 outside functions.
+    float executionWeight = 0.0f;
+    std::vector<OffsetAddress> functionAddresses;
+    bool functionCallsSetjmp = false;
+};
+
+FrontEndState &frontEnd();
+
+// Zero-filled storage from the translation unit's arena; the records are plain aggregates.
+void *frontEndAllocate(std::size_t size);
+template <class T> T *frontEndNew()
+{
+    static_assert(std::is_trivially_destructible_v<T>);
+    return new (frontEndAllocate(sizeof(T))) T{};
+}
+
+// One translation unit: makes a fresh arena current, resets the symbol tables and builds
+// the basic types from the target's metrics; the destructor drops every record at once,
+// so nothing made for one unit is visible in the next.
+class TranslationUnit {
+public:
+    TranslationUnit();
+    ~TranslationUnit();
+    TranslationUnit(const TranslationUnit &) = delete;
+    TranslationUnit &operator=(const TranslationUnit &) = delete;
+
+private:
+    MemoryArena m_arena;
+    MemoryArena *m_previous;
+};

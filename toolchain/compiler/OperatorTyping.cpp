@@ -1,0 +1,655 @@
+// The typing of C's operators: operand checks with their diagnostics, the implicit
+// conversions, pointer arithmetic scaling, assignment compatibility, ?: and call arguments.
+#include "toolchain/compiler/ExprTree.h"
+
+#include "core/NameTable.h"
+#include "toolchain/compiler/CLexer.h"
+#include "toolchain/compiler/CTypes.h"
+#include "toolchain/compiler/CompilerCommandLine.h"
+#include "toolchain/compiler/FrontEndState.h"
+
+#include <cstring>
+
+namespace {
+
+int makeOp(int genericCode, const CType *type)
+{
+    return (genericCode + operatorSuffix(type)) & 0x3FF;
+}
+
+// In a compound assignment the operator node is built without folding.
+ExprTree *node(int genericCode, CType *operandType, CType *type, ExprTree *l, ExprTree *r)
+{
+    const int op = makeOp(genericCode, operandType);
+    if (frontEnd().context.compound > 0)
+        return newTree(op, type, l, r);
+    return foldTree(op, type, l, r);
+}
+
+ExprTree *prepare(ExprTree *tree)
+{
+    return decay(valueOf(tree));
+}
+
+CType *plain(CType *t)
+{
+    CType *u = unqualified(t);
+    return u->kind == KindEnum ? u->base : u;
+}
+
+bool isObjectPointer(const CType *t)
+{
+    return isPointer(t) && !isFunction(unqualifiedConst(t)->base);
+}
+
+CType *pointeeType(const CType *t)
+{
+    return unqualifiedConst(t)->base;
+}
+
+bool compatiblePointees(const CType *a, const CType *b)
+{
+    return sameType(unqualifiedConst(pointeeType(a)), unqualifiedConst(pointeeType(b)), true);
+}
+
+bool carriesUnalignedOrPacked(const CType *t)
+{
+    return hasQualifier(t, KindUnaligned) || hasQualifier(t, KindPacked);
+}
+
+bool subtractablePointers(const CType *a, const CType *b)
+{
+    if (!isObjectPointer(a) || !isObjectPointer(b) || !compatiblePointees(a, b))
+        return false;
+    const CType *pa = pointeeType(a), *pb = pointeeType(b);
+    return hasQualifier(pa, KindCodeSpace) == hasQualifier(pb, KindCodeSpace) &&
+           carriesUnalignedOrPacked(pa) == carriesUnalignedOrPacked(pb);
+}
+
+bool isNullConstant(const ExprTree *t)
+{
+    return t && generic(t->op) == CNST && (isInteger(t->type) || isPointer(t->type)) &&
+           t->value.u == 0;
+}
+
+ExprTree *operandError(int op, ExprTree *l, ExprTree *r)
+{
+    reportOperandTypes(op, l, r);
+    CType *i = types().intType;
+    return newTree(makeOp(generic(op), i), i, l, r);
+}
+
+void usualConversion(ExprTree *&l, ExprTree *&r, CType *&type)
+{
+    type = arithmeticResultType(l->type, r->type);
+    l = castTree(l, type);
+    r = castTree(r, type);
+}
+
+// The integer operand of pointer arithmetic, scaled and converted to the pointer-sized type.
+ExprTree *scaledOffset(ExprTree *pointer, ExprTree *integer, bool &ok)
+{
+    CType *element = pointeeType(pointer->type);
+    const int size = unqualified(element)->size;
+    ok = true;
+    if (size == 0) {
+        reportError(2096, {typeToText(element)});
+        ok = false;
+    }
+    integer = castTree(integer, promoteType(integer->type));
+    const bool isUnsigned = isUnsignedType(integer->type);
+    if (size > 1)
+        integer = multiplyTree(MUL, integer, integerConstant(types().intType, size));
+    return castTree(integer, isUnsigned ? types().pointerUnsignedType : types().pointerSignedType);
+}
+
+std::string functionText(const ExprTree *function)
+{
+    const ExprTree *f = function;
+    while (f && generic(f->op) == INDIR)
+        f = f->kids[0];
+    if (f && isAddressOp(f->op) && f->symbol && f->symbol->name)
+        return std::string("'") + f->symbol->name->text + "'";
+    return std::string();
+}
+
+} // namespace
+
+const char *operatorSpelling(int op)
+{
+    switch (generic(op)) {
+    case ASGN: return "=";
+    case INDIR: return "*";
+    case NEG: return "-";
+    case ADD: return "+";
+    case SUB: return "-";
+    case LSH: return "<<";
+    case MOD: return "%";
+    case RSH: return ">>";
+    case BAND: return "&";
+    case BCOM: return "~";
+    case BOR: return "|";
+    case BXOR: return "^";
+    case DIV: return "/";
+    case MUL: return "*";
+    case EQ: return "==";
+    case GE: return ">=";
+    case GT: return ">";
+    case LE: return "<=";
+    case LT: return "<";
+    case NE: return "!=";
+    case AND: return "&&";
+    case NOT: return "!";
+    case OR: return "||";
+    case COND: return "?:";
+    case MIN: return "<?";
+    case MAX: return ">?";
+    default: return "";
+    }
+}
+
+void reportOperandTypes(int op, const ExprTree *left, const ExprTree *right)
+{
+    if (right)
+        reportError(2117, {operatorSpelling(op), typeToText(left->type), typeToText(right->type)});
+    else
+        reportError(2118, {operatorSpelling(op), typeToText(left->type)});
+}
+
+ExprTree *addTree(int op, ExprTree *l, ExprTree *r)
+{
+    l = prepare(l);
+    r = prepare(r);
+    if (isArithmetic(l->type) && isArithmetic(r->type)) {
+        CType *type;
+        usualConversion(l, r, type);
+        return node(ADD, type, type, l, r);
+    }
+    if (isInteger(l->type) && isPointer(r->type))
+        std::swap(l, r);
+    if (isObjectPointer(l->type) && isInteger(r->type)) {
+        bool ok;
+        r = scaledOffset(l, r, ok);
+        CType *type = unqualified(l->type);
+        return node(ADD, type, type, l, r);
+    }
+    return operandError(op, l, r);
+}
+
+ExprTree *subtractTree(int op, ExprTree *l, ExprTree *r)
+{
+    l = prepare(l);
+    r = prepare(r);
+    if (isArithmetic(l->type) && isArithmetic(r->type)) {
+        CType *type;
+        usualConversion(l, r, type);
+        return node(SUB, type, type, l, r);
+    }
+    if (isObjectPointer(l->type) && isInteger(r->type)) {
+        bool ok;
+        r = scaledOffset(l, r, ok);
+        CType *type = unqualified(l->type);
+        return node(SUB, type, type, l, r);
+    }
+    if (subtractablePointers(l->type, r->type)) {
+        const CTypeHandles &h = types();
+        const int size = unqualified(pointeeType(l->type))->size;
+        if (size == 0) {
+            reportError(2096, {typeToText(pointeeType(l->type))});
+            return operandError(op, l, r);
+        }
+        CType *u = h.pointerUnsignedType;
+        ExprTree *difference = node(SUB, u, u, castTree(l, u), castTree(r, u));
+        CType *result = h.intType->size == h.voidPointerType->size ? h.intType : h.longType;
+        difference = castTree(difference, result);
+        return node(DIV, result, result, difference, integerConstant(result, size));
+    }
+    return operandError(op, l, r);
+}
+
+ExprTree *multiplyTree(int op, ExprTree *l, ExprTree *r)
+{
+    l = prepare(l);
+    r = prepare(r);
+    if (!isArithmetic(l->type) || !isArithmetic(r->type))
+        return operandError(op, l, r);
+    CType *type;
+    usualConversion(l, r, type);
+    return node(generic(op), type, type, l, r);
+}
+
+ExprTree *bitwiseTree(int op, ExprTree *l, ExprTree *r)
+{
+    const bool comparisonOperand = isComparison(rightmost(l)->op) || isComparison(rightmost(r)->op);
+    l = prepare(l);
+    r = prepare(r);
+    if (!isInteger(l->type) || !isInteger(r->type))
+        return operandError(op, l, r);
+    const int g = generic(op);
+    if (comparisonOperand && g == BAND)
+        reportWarning(2122);
+    else if (comparisonOperand && g == BOR)
+        reportWarning(2123);
+    CType *type;
+    usualConversion(l, r, type);
+    return node(g, type, type, l, r);
+}
+
+ExprTree *shiftTree(int op, ExprTree *l, ExprTree *r)
+{
+    l = prepare(l);
+    r = prepare(r);
+    if (!isInteger(l->type) || !isInteger(r->type))
+        return operandError(op, l, r);
+    CType *type = promoteType(l->type);
+    l = castTree(l, type);
+    r = castTree(r, types().intType);
+    return node(generic(op), type, type, l, r);
+}
+
+namespace {
+
+bool constantIn(const ExprTree *c, std::int64_t lo, std::uint64_t hi)
+{
+    if (!isConstant(c) || !isInteger(c->type))
+        return false;
+    if (isUnsignedType(c->type))
+        return c->value.u <= hi && (lo <= 0 || c->value.u >= static_cast<std::uint64_t>(lo));
+    return c->value.i >= lo && (c->value.i < 0 || static_cast<std::uint64_t>(c->value.i) <= hi);
+}
+
+CType *comparisonType(ExprTree *l, ExprTree *r)
+{
+    const CTypeHandles &h = types();
+    CType *lt = l->type, *rt = r->type;
+    const bool charUnsigned = unqualified(h.charType)->kind == KindUnsigned;
+    if (lt == h.charType && rt == h.charType)
+        return h.charType;
+    if (lt == rt && (lt == h.unsignedCharType || lt == h.signedCharType))
+        return lt;
+    CType *sameAsChar = charUnsigned ? h.unsignedCharType : h.signedCharType;
+    if ((lt == h.charType && rt == sameAsChar) || (lt == sameAsChar && rt == h.charType))
+        return sameAsChar;
+    if (lt == h.unsignedCharType && constantIn(r, 0, 255))
+        return h.unsignedCharType;
+    if (lt == h.charType && charUnsigned && constantIn(r, 0, 255))
+        return h.charType;
+    // A negative signed char compares unlike its constant when the usual conversion is
+    // unsigned, so the byte comparison is kept to signed ones.
+    const bool usualSigned = arithmeticResultType(lt, rt)->kind == KindSigned;
+    if (lt == h.signedCharType && usualSigned && constantIn(r, -128, 127))
+        return h.signedCharType;
+    if ((lt == h.unsignedShortType || lt == h.unsignedType) && constantIn(r, 0, typeMaximum(lt)))
+        return lt;
+    if (rt == h.unsignedCharType && constantIn(l, 0, 255))
+        return h.unsignedCharType;
+    if (rt == h.signedCharType && usualSigned && constantIn(l, -128, 127))
+        return h.signedCharType;
+    return arithmeticResultType(lt, rt);
+}
+
+} // namespace
+
+ExprTree *compareTree(int op, ExprTree *l, ExprTree *r)
+{
+    l = prepare(l);
+    r = prepare(r);
+    const int g = generic(op);
+    CType *i = types().intType;
+    if (isArithmetic(l->type) && isArithmetic(r->type) &&
+        (isComplex(l->type) || isComplex(r->type))) {
+        if (g != EQ && g != NE)
+            return operandError(op, l, r);
+        CType *type;
+        usualConversion(l, r, type);
+        return node(g, type, i, l, r);
+    }
+    if (subtractablePointers(l->type, r->type)) {
+        CType *u = types().pointerUnsignedType;
+        return node(g, u, i, castTree(l, u), castTree(r, u));
+    }
+    if (!isRealArithmetic(l->type) || !isRealArithmetic(r->type))
+        return operandError(op, l, r);
+    if (g == LT && isInteger(l->type) && isConstant(r) && isInteger(r->type)) {
+        const bool negative = !isUnsignedType(r->type) && r->value.i < 0;
+        if (!negative && r->value.u > typeMaximum(l->type)) {
+            reportWarning(2128, {operatorSpelling(op)});
+            return keepEffects(i, l, 1);
+        }
+    }
+    CType *type = comparisonType(l, r);
+    return node(g, type, i, castTree(l, type), castTree(r, type));
+}
+
+ExprTree *equalityTree(int op, ExprTree *l, ExprTree *r)
+{
+    l = prepare(l);
+    r = prepare(r);
+    const bool lp = isPointer(l->type), rp = isPointer(r->type);
+    bool pointers = false;
+    if ((lp && isNullConstant(r)) || (rp && isNullConstant(l)))
+        pointers = true;
+    else if ((isObjectPointer(l->type) && isVoidPointer(r->type)) ||
+             (isObjectPointer(r->type) && isVoidPointer(l->type)))
+        pointers = true;
+    else if (lp && rp && compatiblePointees(l->type, r->type) &&
+             hasQualifier(pointeeType(l->type), KindCodeSpace) ==
+                 hasQualifier(pointeeType(r->type), KindCodeSpace) &&
+             hasQualifier(pointeeType(l->type), KindUnaligned) ==
+                 hasQualifier(pointeeType(r->type), KindUnaligned))
+        pointers = true;
+    if (pointers) {
+        CType *u = types().pointerUnsignedType;
+        return node(generic(op), u, types().intType, castTree(l, u), castTree(r, u));
+    }
+    return compareTree(op, l, r);
+}
+
+ExprTree *logicalTree(int op, ExprTree *l, ExprTree *r)
+{
+    l = decay(l);
+    r = decay(r);
+    if (!isScalar(l->type) || !isScalar(r->type))
+        return operandError(op, l, r);
+    return foldTree(generic(op), types().intType, conditionOf(l), conditionOf(r));
+}
+
+ExprTree *minMaxTree(int op, ExprTree *l, ExprTree *r)
+{
+    l = prepare(l);
+    r = prepare(r);
+    if (!isRealArithmetic(l->type) || !isRealArithmetic(r->type))
+        return operandError(op, l, r);
+    CType *type;
+    usualConversion(l, r, type);
+    return node(generic(op), type, type, l, r);
+}
+
+ExprTree *unaryTree(int op, ExprTree *operand)
+{
+    const int g = generic(op);
+    operand = g == NOT ? decay(operand) : prepare(operand);
+    CType *t = operand->type;
+    if (g == NOT) {
+        if (!isScalar(t)) {
+            reportOperandTypes(op, operand, nullptr);
+            return newTree(NOT, types().intType, operand, nullptr);
+        }
+        return foldTree(NOT, types().intType, conditionOf(operand), nullptr);
+    }
+    const bool ok = g == BCOM ? isInteger(t) : isArithmetic(t);
+    if (!ok) {
+        reportOperandTypes(op, operand, nullptr);
+        CType *i = types().intType;
+        return newTree(makeOp(g == ADD ? NEG : g, i), i, operand, nullptr);
+    }
+    CType *type = promoteType(t);
+    operand = castTree(operand, type);
+    if (g == ADD)
+        return operand;
+    return foldTree(makeOp(g, type), type, operand, nullptr);
+}
+
+CType *assignableType(CType *target, ExprTree *value)
+{
+    CType *t = plain(target);
+    CType *v = plain(value->type);
+    if (t->size == 0 || (v->size == 0 && v->kind != KindFunction))
+        return nullptr;
+    if (isArithmetic(t) && isArithmetic(v))
+        return t;
+    if (isStructOrUnion(t))
+        return t == v ? t : nullptr;
+    if (t->kind == KindPointer && isNullConstant(value))
+        return t;
+    if (t->kind != KindPointer || v->kind != KindPointer)
+        return nullptr;
+    CType *tp = t->base, *vp = v->base;
+    if (isVoid(tp) || isVoid(vp)) {
+        const bool keeps = (!hasQualifier(vp, KindConst) || hasQualifier(tp, KindConst)) &&
+                           (!hasQualifier(vp, KindVolatile) || hasQualifier(tp, KindVolatile));
+        if (keeps)
+            return t;
+    }
+    const bool compatible = sameType(unqualified(tp), unqualified(vp), true) || isVoid(tp) ||
+                            isVoid(vp);
+    if (hasQualifier(tp, KindCodeSpace) != hasQualifier(vp, KindCodeSpace) ||
+        (carriesUnalignedOrPacked(tp) != carriesUnalignedOrPacked(vp) && unqualified(tp)->size != 1) ||
+        !compatible)
+        reportWarning(2125, {typeToText(vp), typeToText(tp)});
+    for (int q : {int(KindConst), int(KindVolatile), int(KindRestrict)})
+        if (hasQualifier(vp, q) && !hasQualifier(tp, q)) {
+            reportWarning(2124, {typeToText(value->type), typeToText(target)});
+            break;
+        }
+    if (compilerSettings().ansiWarnings > 0) {
+        const CTypeHandles &h = types();
+        const bool enumInt = (isEnum(tp) && unqualified(vp) == h.intType) ||
+                             (isEnum(vp) && unqualified(tp) == h.intType);
+        if (enumInt)
+            reportWarning(2044, {typeToText(value->type), typeToText(target)});
+    }
+    return t;
+}
+
+namespace {
+
+// The CALL inside a call value built by makeCall for a structure result, or null.
+ExprTree *structureCall(ExprTree *value)
+{
+    if (!value || generic(value->op) != RIGHT || !value->kids[0])
+        return nullptr;
+    ExprTree *call = value->kids[0];
+    if (generic(call->op) == RIGHT && call->kids[1])
+        call = call->kids[1];
+    return generic(call->op) == CALL && call->kids[1] ? call : nullptr;
+}
+
+} // namespace
+
+ExprTree *assignTree(int, ExprTree *target, ExprTree *value)
+{
+    value = prepare(value);
+    CType *type = assignableType(target->type, value);
+    if (!type) {
+        reportError(2117, {"=", typeToText(target->type), typeToText(value->type)});
+        if (isVoid(value->type))
+            value = retype(value, types().intType);
+        type = unqualified(value->type);
+    } else {
+        value = castTree(value, type);
+    }
+    ExprTree *address = target;
+    CType *object;
+    if (generic(target->op) == FIELD) {
+        object = target->field ? target->field->type : target->type;
+        if (target->kids[0] && target->kids[0]->kids[0] && isPointer(target->kids[0]->kids[0]->type))
+            object = pointeeType(target->kids[0]->kids[0]->type);
+    } else {
+        address = lvalueOf(target);
+        object = isPointer(address->type) ? pointeeType(address->type) : address->type;
+    }
+    const CType *u = unqualifiedConst(object);
+    if (hasQualifier(object, KindConst) ||
+        (isStructOrUnion(u) && u->tag && (u->tag->tagFlags & TagHasConst)))
+        reportError(2116);
+    if (isStructOrUnion(type) && isAddressOp(address->op)) {
+        if (ExprTree *call = structureCall(value)) {
+            ExprTree *redirected = newTree(call->op, call->type, call->kids[0], address);
+            redirected->hasCall = true;
+            ExprTree *sequence = value->kids[0] == call
+                                     ? redirected
+                                     : newTree(value->kids[0]->op, value->kids[0]->type,
+                                               value->kids[0]->kids[0], redirected);
+            return newTree(makeOp(RIGHT, type), type, sequence, rvalueOf(address));
+        }
+    }
+    return newTree(makeOp(ASGN, type), type, address, value);
+}
+
+ExprTree *conditionalTree(ExprTree *cond, ExprTree *a, ExprTree *b)
+{
+    a = prepare(a);
+    b = prepare(b);
+    CType *type = nullptr;
+    if (isArithmetic(a->type) && isArithmetic(b->type)) {
+        type = arithmeticResultType(a->type, b->type);
+    } else if (sameType(a->type, b->type, true)) {
+        type = unqualified(a->type);
+    } else if (isPointer(a->type) && isNullConstant(b)) {
+        type = unqualified(a->type);
+    } else if (isPointer(b->type) && isNullConstant(a)) {
+        type = unqualified(b->type);
+    } else if ((isObjectPointer(a->type) && isVoidPointer(b->type)) ||
+               (isObjectPointer(b->type) && isVoidPointer(a->type))) {
+        type = types().voidPointerType;
+    } else if (isPointer(a->type) && isPointer(b->type) && compatiblePointees(a->type, b->type)) {
+        type = unqualified(a->type);
+    } else {
+        reportError(2117, {"?:", typeToText(a->type), typeToText(b->type)});
+        return integerConstant(types().intType, 0);
+    }
+    if (isPointer(type) && isPointer(a->type) && isPointer(b->type)) {
+        CType *pointee = pointeeType(type);
+        for (int q : {int(KindConst), int(KindVolatile), int(KindRestrict), int(KindCodeSpace),
+                      int(KindUnaligned)})
+            if ((hasQualifier(pointeeType(a->type), q) || hasQualifier(pointeeType(b->type), q)) &&
+                !hasQualifier(pointee, q))
+                pointee = qualify(q, pointee);
+        type = pointerTo(pointee);
+    }
+    if (isConstant(cond) && (isArithmetic(cond->type) || isPointer(cond->type))) {
+        const bool truth = isFloating(cond->type) ? cond->value.d != 0 : cond->value.u != 0;
+        return castTree(truth ? a : b, type);
+    }
+    ExprTree *condition = conditionOf(cond);
+    if (isStructOrUnion(type)) {
+        SymbolEntry *temporary = newTemporary(type);
+        ExprTree *first = assignToTemporary(temporary, a);
+        ExprTree *second = assignToTemporary(temporary, b);
+        ExprTree *pair = newTree(makeOp(RIGHT, type), type, first, second);
+        ExprTree *result = newTree(COND, type, condition, pair);
+        result->symbol = temporary;
+        return result;
+    }
+    ExprTree *pair = newTree(makeOp(RIGHT, type), type, castTree(a, type), castTree(b, type));
+    return foldTree(COND, type, condition, pair);
+}
+
+CallBuilder::CallBuilder(ExprTree *function, CType *functionType)
+    : m_function(function), m_type(unqualified(functionType))
+{
+    if (isPointer(m_type))
+        m_type = unqualified(m_type->base);
+    m_returnType = m_type->kind == KindFunction ? m_type->base : types().intType;
+    m_nextParam = m_type->kind == KindFunction ? m_type->params : nullptr;
+    CType *r = unqualified(m_returnType);
+    if (isStructOrUnion(r) || isComplex(r)) {
+        if (r->size == 0)
+            reportError(2096, {typeToText(m_returnType)});
+        else
+            m_temporary = newTemporary(r);
+    }
+}
+
+void CallBuilder::addArgument(ExprTree *argument)
+{
+    ++m_count;
+    argument = prepare(argument);
+    const std::string name = functionText(m_function);
+    const bool prototyped = m_type->kind == KindFunction && m_type->params;
+    CType *param = m_nextParam ? *m_nextParam : nullptr;
+    const bool ellipsis = param == types().voidType && !m_nextParam[1];
+    bool variable = false;
+    if (prototyped && param && !ellipsis) {
+        ++m_nextParam;
+        if (CType *type = assignableType(param, argument))
+            argument = castTree(argument, type);
+        else
+            reportError(2114, {m_count, name, typeToText(argument->type), typeToText(param)});
+    } else {
+        if (prototyped && !ellipsis && !m_tooMany) {
+            reportError(2097, {name});
+            m_tooMany = true;
+        }
+        variable = prototyped;
+        if (isArray(argument->type) || unqualified(argument->type)->size == 0)
+            reportError(2115, {typeToText(argument->type), m_count, name});
+        else if (isPointer(argument->type))
+            argument = castTree(argument, types().voidPointerType);
+        else
+            argument = castTree(argument, promoteType(argument->type));
+    }
+    if (isStructOrUnion(argument->type) && unqualified(argument->type)->size > 0) {
+        CType *structType = unqualified(argument->type);
+        if (structureCall(argument)) {
+            argument = addressOf(argument);
+        } else {
+            SymbolEntry *temporary = newTemporary(structType);
+            ExprTree *copy = assignToTemporary(temporary, argument);
+            ExprTree *address = identifierTree(temporary);
+            if (generic(address->op) == INDIR)
+                address = address->kids[0];
+            argument = newTree(makeOp(RIGHT, address->type), address->type, copy, address);
+        }
+    }
+    ExprTree *arg = newTree(makeOp(ARG, argument->type), argument->type, argument, m_arguments);
+    arg->value.i = variable ? 1 : 0;
+    m_arguments = arg;
+}
+
+ExprTree *CallBuilder::finish()
+{
+    if (m_type->kind == KindFunction && m_type->params && m_nextParam && *m_nextParam &&
+        !(*m_nextParam == types().voidType && !m_nextParam[1]))
+        reportError(2098, {functionText(m_function)});
+    return makeCall(m_function, m_returnType, m_arguments, m_temporary);
+}
+
+ExprTree *makeCall(ExprTree *function, CType *returnType, ExprTree *arguments,
+                   SymbolEntry *temporary)
+{
+    const ExprTree *callee = function;
+    if (callee && generic(callee->op) == ADDRG && callee->symbol && callee->symbol->name &&
+        std::strcmp(callee->symbol->name->text, "setjmp") == 0)
+        frontEnd().functionCallsSetjmp = true;
+    CType *r = unqualified(returnType);
+    if (r->kind == KindEnum)
+        r = r->base;
+    if (temporary) {
+        ExprTree *address = identifierTree(temporary);
+        if (generic(address->op) == INDIR)
+            address = address->kids[0];
+        ExprTree *call = newTree(makeOp(CALL, r), r, function, address);
+        call->hasCall = true;
+        if (arguments)
+            call = newTree(makeOp(RIGHT, r), r, arguments, call);
+        return newTree(makeOp(RIGHT, r), r, call, rvalueOf(address));
+    }
+    CType *callType = r;
+    if (isInteger(r) && r->size < types().intType->size)
+        callType = promoteType(r);
+    ExprTree *call = newTree(makeOp(CALL, callType), callType, function, nullptr);
+    call->hasCall = true;
+    if (arguments)
+        call = newTree(makeOp(RIGHT, callType), callType, arguments, call);
+    if (callType != returnType && (isPointer(returnType) || isInteger(returnType)))
+        return castTree(call, r);
+    return call;
+}
+
+ExprTree *callTree(ExprTree *function, CType *functionType, CLexer &lexer,
+                   const std::function<ExprTree *()> &readAssignment)
+{
+    CallBuilder call(function, functionType);
+    if (lexer.token() != TokRightParen) {
+        for (;;) {
+            call.addArgument(readAssignment());
+            if (lexer.token() != TokComma)
+                break;
+            lexer.nextToken();
+        }
+    }
+    lexer.expect(TokRightParen);
+    return call.finish();
+}

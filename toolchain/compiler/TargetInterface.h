@@ -1,0 +1,111 @@
+// The one object through which mccomp's front end reaches the MSP430 back end: the type
+// metrics and language choices it reads, and the operations that name and emit data.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Preprocessor;
+struct CType;
+struct ExprTree;
+struct SymbolEntry;
+
+struct TypeMetric {
+    unsigned char size, align, outOfLine;
+};
+
+class Interface {
+public:
+    virtual ~Interface();
+
+    TypeMetric charMetric, shortMetric, intMetric, longMetric, longLongMetric, floatMetric,
+        doubleMetric, longDoubleMetric, floatComplexMetric, doubleComplexMetric,
+        longDoubleComplexMetric, pointerMetric, structMetric;
+    bool littleEndian = true;
+    bool backEndReturnsStructs = false;
+    bool backEndTakesStructArguments = false;
+    bool unsignedChar = true;
+    bool narrowsConversions = true;
+    bool swapsWideBytes = false;  // U"..." literals store each character byte-swapped
+
+    virtual void defineOffsetSymbol(SymbolEntry *q, SymbolEntry *p, long n) = 0;
+    virtual void emitAddressData(SymbolEntry *p) = 0;
+    virtual void emitConstantData(int suffix, int size, std::uint64_t value) = 0;
+    virtual void emitStringData(int n, const char *bytes) = 0;
+    virtual void nameSymbol(SymbolEntry *p) = 0;
+    virtual void exportSymbol(SymbolEntry *p) = 0;
+    virtual void placeGlobal(SymbolEntry *p) = 0;
+    virtual void importSymbol(SymbolEntry *p) = 0;
+    virtual void nameLocal(SymbolEntry *p) = 0;
+    virtual void beginModule() = 0;
+    virtual void endModule() = 0;
+    virtual void selectSection(const char *section) = 0;
+    virtual void emitZeroFill(int n) = 0;
+    virtual void setDebugType(SymbolEntry *p) = 0;
+    virtual bool handleOption(const char *text) = 0;
+    virtual bool needsHelper(ExprTree *tree) = 0;
+    virtual void addIntrinsic(const char *name) = 0;
+    virtual ExprTree *rewriteTree(ExprTree *tree) = 0;
+    virtual void definePredefinedMacros() = 0;
+};
+
+// Until the code generator exists, the operations that would write the object module keep
+// what they were given in a data list, so the front end's output can be checked.
+class MSP430Interface : public Interface {
+public:
+    struct DataItem {
+        std::string section;
+        int size;  // bytes; 0 for a zero fill of `value` bytes, -1 for an address of `symbol`
+        std::uint64_t value;
+        const SymbolEntry *symbol;
+    };
+
+    MSP430Interface();
+
+    void defineOffsetSymbol(SymbolEntry *q, SymbolEntry *p, long n) override;
+    void emitAddressData(SymbolEntry *p) override;
+    void emitConstantData(int suffix, int size, std::uint64_t value) override;
+    void emitStringData(int n, const char *bytes) override;
+    void nameSymbol(SymbolEntry *p) override;
+    void exportSymbol(SymbolEntry *p) override;
+    void placeGlobal(SymbolEntry *p) override;
+    void importSymbol(SymbolEntry *p) override;
+    void nameLocal(SymbolEntry *p) override;
+    void beginModule() override;
+    void endModule() override;
+    void selectSection(const char *section) override;
+    void emitZeroFill(int n) override;
+    void setDebugType(SymbolEntry *p) override;
+    bool handleOption(const char *text) override;
+    bool needsHelper(ExprTree *tree) override;
+    void addIntrinsic(const char *name) override;
+    ExprTree *rewriteTree(ExprTree *tree) override;
+    void definePredefinedMacros() override;
+
+    // Where definePredefinedMacros sends its options; none means they are dropped.
+    void setPreprocessor(Preprocessor *preprocessor) { m_preprocessor = preprocessor; }
+    bool uses20BitCodeAddresses() const;
+    // The -D and -U options definePredefinedMacros passes, in order.
+    std::vector<std::string> predefinedMacroOptions() const;
+    const std::string &currentSection() const { return m_section; }
+    const std::vector<DataItem> &dataItems() const { return m_data; }
+    const std::vector<const SymbolEntry *> &exportedSymbols() const { return m_exported; }
+    bool isIntrinsic(const char *name) const;
+    // Back to the state after construction: metrics, options and emitted data.
+    void reset();
+
+protected:
+    virtual void emitDataItem(int size, std::uint64_t value);
+
+private:
+    Preprocessor *m_preprocessor = nullptr;
+    bool m_cpux = false, m_code64k = false, m_code1m = false;
+    std::string m_section;
+    std::vector<DataItem> m_data;
+    std::vector<const SymbolEntry *> m_exported;
+    std::vector<const char *> m_intrinsics;
+};
+
+// The process's one target object.
+MSP430Interface &targetInterface();

@@ -1,0 +1,430 @@
+// Operations on expression trees shared by the front end and the code generator: pruning
+// unused values, comparing, addressing structure values, register needs, helper calls, dumps.
+#include "toolchain/compiler/ExprTree.h"
+
+#include "core/NameTable.h"
+#include "toolchain/compiler/CTypes.h"
+#include "toolchain/compiler/FrontEndState.h"
+#include "toolchain/compiler/TargetInterface.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace {
+
+int makeOp(int genericCode, const CType *type)
+{
+    return (genericCode + operatorSuffix(type)) & 0x3FF;
+}
+
+bool isConversion(int g)
+{
+    return g == CVF || g == CVI || g == CVP || g == CVU || g == CVZ;
+}
+
+bool isBinary(int g)
+{
+    return (g >= ADD && g <= NE) || g == MAX || g == MIN;
+}
+
+ExprTree *pair(ExprTree *a, ExprTree *b)
+{
+    if (!a)
+        return b;
+    if (!b)
+        return a;
+    return newTree(makeOp(RIGHT, b->type), b->type, a, b);
+}
+
+SymbolEntry *helperSymbol(const char *name, CType *type)
+{
+    const InternedName *interned = internName(name, 2);
+    ScopeState &s = scopes();
+    if (SymbolEntry *existing = findSymbol(interned, s.globals))
+        return existing;
+    SymbolEntry *f = addSymbol(interned, s.globals, LevelGlobal);
+    f->storageClass = StorageExtern;
+    f->type = type;
+    f->addressed = true;
+    targetInterface().nameSymbol(f);
+    return f;
+}
+
+ExprTree *functionAddress(SymbolEntry *f)
+{
+    ExprTree *t = newTree(makeOp(ADDRG, f->type), f->type, nullptr, nullptr);
+    t->symbol = f;
+    return t;
+}
+
+ExprTree *argumentList(ExprTree *first, ExprTree *second)
+{
+    ExprTree *a = newTree(makeOp(ARG, first->type), first->type, first, nullptr);
+    return newTree(makeOp(ARG, second->type), second->type, second, a);
+}
+
+} // namespace
+
+ExprTree *newTree(int op, CType *type, ExprTree *left, ExprTree *right)
+{
+    ExprTree *tree = frontEndNew<ExprTree>();
+    tree->op = op;
+    tree->type = type;
+    tree->kids[0] = left;
+    tree->kids[1] = right;
+    return tree;
+}
+
+ExprTree *removeNoEffect(ExprTree *tree)
+{
+    if (!tree)
+        return nullptr;
+    const int g = generic(tree->op);
+    switch (g) {
+    case ASGN:
+    case ARG:
+    case CALL:
+    case RET:
+    case CVZ:
+        return tree;
+    case CNST:
+    case ADDRG:
+    case ADDRF:
+    case ADDRL:
+        return frontEnd().context.constant ? tree : nullptr;
+    case INDIR: {
+        const ExprTree *address = tree->kids[0];
+        if (address && isPointer(address->type) &&
+            hasQualifier(unqualified(address->type)->base, KindVolatile))
+            reportWarning(2031, {typeToText(tree->type)});
+        else if (unqualified(tree->type)->size == 0 && !isVoid(tree->type))
+            reportWarning(2030, {typeToText(tree->type)});
+        return removeNoEffect(tree->kids[0]);
+    }
+    case AND:
+    case OR: {
+        ExprTree *right = removeNoEffect(tree->kids[1]);
+        if (!right)
+            return removeNoEffect(tree->kids[0]);
+        if (right == tree->kids[1])
+            return tree;
+        ExprTree *copy = newTree(tree->op, tree->type, tree->kids[0], right);
+        return copy;
+    }
+    case COND: {
+        ExprTree *alternatives = tree->kids[1];
+        ExprTree *a = alternatives ? removeNoEffect(alternatives->kids[0]) : nullptr;
+        ExprTree *b = alternatives ? removeNoEffect(alternatives->kids[1]) : nullptr;
+        if (!a && !b)
+            return removeNoEffect(tree->kids[0]);
+        ExprTree *branches = newTree(alternatives->op, alternatives->type, a, b);
+        ExprTree *copy = newTree(tree->op, tree->type, tree->kids[0], branches);
+        copy->symbol = tree->symbol;
+        return copy;
+    }
+    case RIGHT:
+        if (tree->kids[0] && tree->kids[1] && generic(tree->kids[0]->op) == CALL &&
+            isStructOrUnion(tree->kids[1]->type) && generic(tree->kids[1]->op) == INDIR)
+            return tree->kids[0];
+        return pair(removeNoEffect(tree->kids[0]), removeNoEffect(tree->kids[1]));
+    default:
+        if (isConversion(g) || g == NEG || g == BCOM || g == NOT || g == FIELD)
+            return removeNoEffect(tree->kids[0]);
+        if (isBinary(g))
+            return pair(removeNoEffect(tree->kids[0]), removeNoEffect(tree->kids[1]));
+        return tree;
+    }
+}
+
+bool sameTree(const ExprTree *a, const ExprTree *b)
+{
+    if (!a || !b)
+        return a == b;
+    if (a->op != b->op)
+        return false;
+    const int g = generic(a->op);
+    switch (g) {
+    case ARG:
+    case ASGN:
+    case CALL:
+    case RET:
+        return false;
+    case CNST:
+        if (isFloating(a->type))
+            return a->value.d == b->value.d;
+        return a->value.u == b->value.u;
+    case ADDRG:
+    case ADDRF:
+    case ADDRL:
+        return a->symbol == b->symbol;
+    default:
+        if (g == FIELD && a->field != b->field)
+            return false;
+        return sameTree(a->kids[0], b->kids[0]) && sameTree(a->kids[1], b->kids[1]);
+    }
+}
+
+ExprTree *stripSameSizeConversions(ExprTree *tree)
+{
+    for (;;) {
+        if (!tree)
+            return tree;
+        const int g = generic(tree->op);
+        const int s = opSuffix(tree->op);
+        if ((g == CVI || g == CVP || g == CVU) && (s == SuffixI || s == SuffixU || s == SuffixP) &&
+            tree->kids[0] && unqualified(tree->type)->size == unqualified(tree->kids[0]->type)->size) {
+            tree = tree->kids[0];
+            continue;
+        }
+        if (g == RIGHT && (!tree->kids[0] || !tree->kids[1])) {
+            tree = tree->kids[0] ? tree->kids[0] : tree->kids[1];
+            continue;
+        }
+        return tree;
+    }
+}
+
+ExprTree *addressOf(ExprTree *root)
+{
+    ExprTree *p = root;
+    for (;;) {
+        if (!p)
+            break;
+        switch (generic(p->op)) {
+        case ASGN:
+            p = p->kids[1];
+            continue;
+        case RIGHT:
+            p = p->kids[1] ? p->kids[1] : p->kids[0];
+            continue;
+        case COND: {
+            SymbolEntry *temporary = p->symbol;
+            p->symbol = nullptr;
+            if (!temporary)
+                break;
+            ExprTree *address = identifierTree(temporary);
+            address = generic(address->op) == INDIR ? address->kids[0] : address;
+            return newTree(makeOp(RIGHT, address->type), address->type, root, address);
+        }
+        case INDIR:
+            if (p == root)
+                return p->kids[0];
+            return newTree(makeOp(RIGHT, p->kids[0]->type), p->kids[0]->type, root, p->kids[0]);
+        default:
+            break;
+        }
+        break;
+    }
+    reportError(2099);
+    return root;
+}
+
+ExprTree *assignToTemporary(SymbolEntry *temporary, ExprTree *value)
+{
+    CType *type = temporary->type;
+    if (isArray(type)) {
+        ExprTree *address = identifierTree(temporary);
+        ExprTree *block = newTree(makeOp(INDIR, unqualified(type)), unqualified(type), value, nullptr);
+        return newTree(makeOp(ASGN, unqualified(type)), unqualified(type), address, block);
+    }
+    CType *plain = unqualified(type);
+    SymbolEntry *tag = isStructOrUnion(plain) ? plain->tag : nullptr;
+    const int savedFlags = tag ? tag->tagFlags : 0;
+    if (tag)
+        tag->tagFlags &= ~TagHasConst;
+    temporary->type = plain;
+    ExprTree *tree = assignTree(ASGN, identifierTree(temporary), value);
+    temporary->type = type;
+    if (tag)
+        tag->tagFlags = savedFlags;
+    return tree;
+}
+
+int registerNeed(ExprTree *tree)
+{
+    if (!tree)
+        return 0;
+    if (tree->cachedNeed)
+        return tree->cachedNeed - 1;
+    const int g = generic(tree->op);
+    int need;
+    const int left = registerNeed(tree->kids[0]);
+    const int right = registerNeed(tree->kids[1]);
+    switch (g) {
+    case CNST:
+    case ADDRG:
+        need = 0;
+        break;
+    case ADDRF:
+    case ADDRL:
+        need = 1;
+        break;
+    case INDIR: {
+        const ExprTree *a = tree->kids[0];
+        need = (a && (generic(a->op) == ADDRF || generic(a->op) == ADDRL) && a->symbol &&
+                a->symbol->reg)
+                   ? 0
+                   : std::max(1, left);
+        break;
+    }
+    case CALL:
+        need = std::max({4, left, right});
+        break;
+    default:
+        if (isConversion(g) || g == NEG || g == BCOM)
+            need = std::max(left, unqualified(tree->type)->size / 2);
+        else if (tree->kids[0] && tree->kids[1])
+            need = left == right ? left + 1 : std::max(left, right);
+        else
+            need = tree->kids[0] ? left : right;
+        break;
+    }
+    tree->cachedNeed = need + 1;
+    return need;
+}
+
+ExprTree *callHelper(ExprTree *tree, const char *name)
+{
+    ExprTree *target = targetInterface().rewriteTree(tree->kids[0]);
+    ExprTree *value = tree->kids[1];
+    if (isAddressOp(target->op) && target->symbol)
+        target->symbol->addressed = true;
+    CType *targetType = pointeeOf(target->type);
+    CType **params = static_cast<CType **>(frontEndAllocate(3 * sizeof(CType *)));
+    params[0] = target->type;
+    params[1] = value->type;
+    SymbolEntry *f = helperSymbol(name, functionOf(targetType, params, false));
+    ExprTree *call = newTree(makeOp(CALL, tree->type), tree->type, functionAddress(f), nullptr);
+    call->hasCall = true;
+    return newTree(makeOp(RIGHT, tree->type), tree->type, argumentList(target, value), call);
+}
+
+ExprTree *callHelperForOperator(ExprTree *tree, ExprTree *left, ExprTree *right,
+                                const char *name, bool swap)
+{
+    MSP430Interface &target = targetInterface();
+    ExprTree *first = target.rewriteTree(swap ? right : left);
+    ExprTree *second = target.rewriteTree(swap ? left : right);
+    const int g = generic(tree->op);
+    if ((g == ADD || g == MUL || g == EQ || g == NE || g == MAX || g == MIN) && second &&
+        hasCall(second) && !hasCall(first))
+        std::swap(first, second);
+    SymbolEntry *f = helperSymbol(name, functionOf(tree->type, nullptr, true));
+    ExprTree *call = newTree(makeOp(CALL, tree->type), tree->type, functionAddress(f), nullptr);
+    call->hasCall = true;
+    ExprTree *arguments = second ? argumentList(first, second)
+                                 : newTree(makeOp(ARG, first->type), first->type, first, nullptr);
+    return newTree(makeOp(RIGHT, tree->type), tree->type, arguments, call);
+}
+
+ExprTree *callHelperForTree(ExprTree *tree, const char *name, bool swap)
+{
+    return callHelperForOperator(tree, tree->kids[0], tree->kids[1], name, swap);
+}
+
+std::string operatorName(int op)
+{
+    static const char *const names[] = {
+        nullptr, "CNST", "ARG",  "ASGN",  "INDIR", "?",   "?",   "CVF",  "CVZ",   "CVI",
+        "CVP",   "CVU",  "NEG",  "CALL",  "?",     "RET", "ADDRG", "ADDRF", "ADDRL", "ADD",
+        "SUB",   "LSH",  "MOD",  "RSH",   "BAND",  "BCOM", "BOR", "BXOR", "DIV",   "MUL",
+        "EQ",    "GE",   "GT",   "LE",    "LT",    "NE",  "MAX", "MIN",  "AND",   "NOT",
+        "OR",    "COND", "RIGHT", "FIELD"};
+    static const char *const suffixes[] = {"0", "F", "D", "C", "S", "I", "U", "P", "Z", "V",
+                                           "Y", "B", "12", "13", "14", "15"};
+    const int index = opIndex(op);
+    const int g = generic(op);
+    if (g == AND || g == NOT || g == OR || g == COND || g == RIGHT || g == FIELD)
+        return names[index];
+    std::string text = index >= 1 && index <= 43 ? names[index] : std::to_string(index);
+    text += suffixes[opSuffix(op)];
+    if (op >> 10)
+        text += std::to_string(op >> 10);
+    return text;
+}
+
+std::string constantText(const CType *type, ConstantValue value)
+{
+    const CType *u = unqualifiedConst(type);
+    switch (u->kind) {
+    case KindFloat:
+        return "(double value)";
+    case KindComplex:
+        return "(complex value)";
+    case KindSigned:
+    case KindUnsigned:
+    case KindEnum: {
+        char buffer[24];
+        std::snprintf(buffer, sizeof buffer, "0x%llx", static_cast<unsigned long long>(value.u));
+        return buffer;
+    }
+    default:
+        return std::to_string(value.i);
+    }
+}
+
+namespace {
+
+struct DumpState {
+    std::map<const ExprTree *, int> ids;
+    std::set<const ExprTree *> printed;
+    std::ostringstream out;
+
+    int id(const ExprTree *t)
+    {
+        auto [it, inserted] = ids.emplace(t, static_cast<int>(ids.size()) + 1);
+        return it->second;
+    }
+
+    void print(const ExprTree *t, int depth)
+    {
+        if (!t || printed.count(t))
+            return;
+        printed.insert(t);
+        char number[8];
+        std::snprintf(number, sizeof number, "%3d", id(t));
+        out << number << ' ' << std::string(2 * depth, ' ') << operatorName(t->op) << ' '
+            << typeToText(t->type);
+        for (const ExprTree *kid : t->kids)
+            if (kid)
+                out << " #" << id(kid);
+        const int g = generic(t->op);
+        if (g == FIELD && t->field) {
+            const int low = t->field->position - 1;
+            out << ' ' << (t->field->name ? t->field->name->text : "") << ' '
+                << low + t->field->width - 1 << ".." << low;
+        } else if (g == CNST) {
+            out << ' ' << constantText(t->type, t->value);
+        } else if (t->symbol) {
+            const SymbolEntry *s = t->symbol;
+            out << ' ' << (s->name ? s->name->text : "") << ' ';
+            if (s->addressed) out << "/A";
+            if (s->temporary) out << "/T";
+            if (s->computed) out << "/C";
+            if (s->generated) out << "/G";
+            if (s->defined) out << "/D";
+            if (s->reg) out << "/R";
+        }
+        out << '\n';
+        for (const ExprTree *kid : t->kids)
+            print(kid, depth + 1);
+    }
+};
+
+} // namespace
+
+std::string dumpTreeText(ExprTree *tree)
+{
+    DumpState state;
+    state.print(tree, 0);
+    return state.out.str();
+}
+
+void dumpTree(ExprTree *tree)
+{
+    std::cout << dumpTreeText(tree);
+}

@@ -1,0 +1,86 @@
+// mcdriver over the real assembler and linker of the build tree: an example program becomes
+// the image the MSP430 executes, in one step and in two.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// MOV #0x5A80,&0x120; BIS.B #1,&0x22; XOR.B #1,&0x21; MOV #1000,R15; DEC R15; JNZ -2; JMP -7
+const QByteArray kBlinkImage(":10F80000B240805A2001D2D32200D2E321003F40EF\n"
+                             ":08F81000E8031F83FE23F93F0A\n"
+                             ":00000001FF\n");
+
+// There is no start-up object or standard library yet: the program is placed by hand.
+const QStringList kBareLink = {"-s-", "-l-", "-TCODE=0xF800-0xFFFF", "-Fhex"};
+
+struct DriverRun {
+    int exitCode = -1;
+    QString errors;
+};
+
+DriverRun mcdriver(const QString &directory, const QString &tmp, const QStringList &arguments)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("TMP");
+    env.remove("TEMP");
+    env.insert("TMPDIR", tmp);
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(directory);
+    process.start(QStringLiteral(TARVEX_ROOT_DIR "/bin/mcdriver"), arguments);
+    DriverRun run;
+    if (process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit)
+        run.exitCode = process.exitCode();
+    run.errors = QString::fromUtf8(process.readAllStandardError() + process.readAllStandardOutput());
+    return run;
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(McdriverEndToEnd, AssemblesAndLinksInOneStep)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("tmp"));
+    const QString tmp = dir.filePath("tmp");
+    const DriverRun run = mcdriver(dir.path(), tmp,
+                             QStringList(kBareLink) << "-o" << "blink.hex" << TARVEX_SOURCE_DIR "/examples/blink.s");
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(contents(dir.filePath("blink.hex")), kBlinkImage);
+    EXPECT_TRUE(QDir(tmp).isEmpty()) << "the intermediate object is removed";
+}
+
+TEST(McdriverEndToEnd, ObjectFromCompileOnlyLinksUnderItsOwnName)
+{
+    QTemporaryDir dir;
+    const QString tmp = dir.path();
+    ASSERT_TRUE(QFile::copy(TARVEX_SOURCE_DIR "/examples/blink.s", dir.filePath("blink.s")));
+    DriverRun run = mcdriver(dir.path(), tmp, {"-c", "blink.s"});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    ASSERT_TRUE(QFile::exists(dir.filePath("blink.kxo")));
+
+    run = mcdriver(dir.path(), tmp, QStringList(kBareLink) << "blink.kxo");
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(contents(dir.filePath("blink.hex")), kBlinkImage);
+}
+
+TEST(McdriverEndToEnd, AssemblerErrorFailsWithoutLinking)
+{
+    QTemporaryDir dir;
+    QFile source(dir.filePath("bad.s"));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write("        .CODE\nhere:   FROB R4\n");
+    source.close();
+    const DriverRun run = mcdriver(dir.path(), dir.path(), QStringList(kBareLink) << "bad.s");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.errors.contains("bad.s")) << run.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("bad.hex")));
+}
+
+} // namespace
