@@ -493,3 +493,23 @@ const Msp430Mnemonic *msp430FindMnemonic(std::string_view upperName)
     const auto it = byName.find(upperName);
     return it == byName.end() ? nullptr : it->second;
 }
+
+bool msp430EndsControlFlow(uint32_t opcodeWord)
+{
+    const uint16_t w = uint16_t(opcodeWord);
+    if (msp430IsJump(opcodeWord))
+        return !msp430IsExtended(opcodeWord) && (w & 0xFC00) == Msp430Jmp;
+    if (!msp430IsExtended(opcodeWord)) {
+        if (w == Msp430Reti || w == Msp430Reta)
+            return true;
+        // MOVA into PC (BRA, RETA): the forms of bits 7-4 that load a register are 0-3
+        // (@Rs, @Rs+, &abs, x(Rs)), 8 (#imm) and 12 (Rs).
+        if (opcodeWord < 0x1000 && msp430DestinationRegister(w) == Msp430PC) {
+            const unsigned group = (w >> 4) & 0xF;
+            return group <= 3 || group == 8 || group == 12;
+        }
+    }
+    // MOV (and MOVX) with register PC as destination is a branch; RET is MOV @SP+,PC.
+    return msp430IsDoubleOperand(opcodeWord) && (w & 0xF000) == 0x4000 && msp430DestinationMode(w) == 0
+        && msp430DestinationRegister(w) == Msp430PC;
+}

@@ -206,7 +206,22 @@ enum : uint16_t {
     Msp430PushIndirectSp = 0x1221, // PUSH @SP
     Msp430BranchImmediate = 0x4030, // MOV #x,PC
     Msp430MovaImmediatePc = 0x0080, // MOVA #x,PC
+    Msp430CallImmediate = 0x12B0, // CALL #x
+    Msp430PopSr = 0x4132, // MOV @SP+,SR
 };
+
+// ---- Control flow
+
+// Whether control never runs on from the instruction into the next one: RET, RETI, RETA,
+// JMP, a MOV or MOVX into PC in register mode (branches and pops into PC) and MOVA into PC.
+// Arithmetic into PC (ADD R5,PC) jumps relative to the code after it, which therefore stays
+// reachable; CMP and BIT into PC write nothing.
+bool msp430EndsControlFlow(uint32_t opcodeWord);
+// A two-operand instruction of the base set that names PC as its register destination.
+constexpr bool msp430NamesPcDestination(uint32_t opcodeWord)
+{
+    return opcodeWord >= 0x4000 && opcodeWord <= 0xFFFF && (opcodeWord & 0x8F) == 0;
+}
 
 // ---- Constant generators
 

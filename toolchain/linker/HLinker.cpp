@@ -2,6 +2,8 @@
 // version texts, and the checks made before the phases start.
 #include "toolchain/linker/HLinker.h"
 
+#include "toolchain/linker/HOptimizer.h"
+
 #include "core/Banner.h"
 #include "core/HException.h"
 #include "core/ToolDiagnostics.h"
@@ -231,8 +233,11 @@ void HLinker::parseArguments(int argc, char **argv)
                 optimizationLevel = 9;
             else if (value[0] == '+' || value[0] == '-' || isDigit(value[0]))
                 optimizationLevel = std::atoi(value.c_str());
-            else
+            else {
                 optimizerOptions.push_back(arg);
+                if (m_optimizer)
+                    m_optimizer->processOption(arg);
+            }
         } else if (startsWith(arg, "-F")) {
             if (arg.size() == 2)
                 diag().error() << "need output format after -F" << std::endl;
@@ -269,8 +274,7 @@ void HLinker::parseArguments(int argc, char **argv)
         } else if (startsWith(arg, "-T")) {
             parseAddressRanges(arg.substr(2));
         } else if (startsWith(arg, "-H")) {
-            // Checksums come with their own change; the option is accepted meanwhile.
-            diag().warning() << "checksums are not supported by this linker; -H ignored" << std::endl;
+            parseChecksumOption(arg.substr(2));
         } else if (arg == "-o") {
             if (i + 1 >= argc || argv[i + 1][0] == '-') {
                 diag().error() << "-o requires a file name" << std::endl;

@@ -12,7 +12,9 @@
 #include <vector>
 
 class CodeBuffer;
+class HOptimizer;
 class ToolDiagnostics;
+class VobjDefBytesInsn;
 
 // Ends the run with an exit status; thrown by every path the program stops on, caught by
 // HLinker::run, so the status reaches main without a process exit from deep inside.
@@ -49,6 +51,17 @@ struct SectionInfo {
     VobjSymbol *endSymbol = nullptr;
 };
 
+enum class ChecksumMethod { Sum = 0, Xor = 1, Crc16 = 2, Crc32 = 3 };
+
+// One checksummed section: how to sum it and the table word that receives the result.
+struct ChecksumSpec {
+    ChecksumMethod method = ChecksumMethod::Crc16;
+    VobjDefBytesInsn *item = nullptr;
+};
+
+// The checksum of a buffer by one of the -H methods.
+uint32_t computeChecksum(ChecksumMethod method, const uint8_t *data, size_t length);
+
 // Lowest address and highest address + size over the placed items; 0 when none is placed.
 int32_t sectionContentStart(VobjSection *section);
 int32_t sectionContentEnd(VobjSection *section);
@@ -60,6 +73,9 @@ VobjExpr *vobjItemExpr(VobjInsn *item, int index);
 void renameModuleSection(VobjModule *module, VobjName from, VobjName to);
 
 class HLinker {
+    // The optimiser lays the output out again between passes and reports through the linker.
+    friend class HOptimizer;
+
 public:
     HLinker();
     HLinker(const HLinker &) = delete;
@@ -103,6 +119,10 @@ public:
     VobjSymbol *makeSectionSymbol(VobjSection *section, const std::string &prefix);
     VobjSection *findLinkSection(VobjName name) const;
 
+    void parseChecksumOption(const std::string &text);
+    void buildChecksumTable();
+    void computeChecksums();
+
     void parseAddressRanges(const std::string &text);
     bool resolveAddresses(bool relax, bool worstCase);
     void placeSection(VobjSection *section, bool relax, bool worstCase);
@@ -122,6 +142,7 @@ public:
 
     VobjModule *outputModule() const { return m_outputModule; }
     VobjSymbol *entrySymbol() const { return m_entrySymbol; }
+    HOptimizer *optimizer() const { return m_optimizer; }
     const std::map<VobjName, SectionInfo> &sectionInfo() const { return m_sectionInfo; }
 
 protected:
@@ -178,6 +199,8 @@ public:
     std::set<VobjName> groupedSectionNames;
     std::vector<VobjName> placementOrder;
     std::map<VobjName, AddressRangeGroup *> sectionGroups;
+    // By the bytes of the section name, the order of the table.
+    std::map<std::string, ChecksumSpec> checksumSpecs;
 
     // Link state.
     std::vector<VobjModule *> modules;
@@ -187,6 +210,9 @@ public:
 protected:
     VobjModule *m_outputModule = nullptr;
     VobjSymbol *m_entrySymbol = nullptr;
+    HOptimizer *m_optimizer = nullptr; // owned by the processor's linker
+    VobjModule *m_checksumModule = nullptr;
+    VobjSection *m_checksumSection = nullptr;
     std::set<VobjName> m_reportedUndefined;
     std::map<VobjName, SectionInfo> m_sectionInfo;
     std::vector<std::unique_ptr<AddressRangeGroup>> m_ownGroups; // of unplaced sections

@@ -1,15 +1,19 @@
 // MSP430 rules of the linker: -mcpux/-m64k/-m1m, the 64 KiB and 1 MiB address-space limits,
-// the output writers by -F, and which instructions end a run of straight-line code.
+// the output writers by -F, and the optimiser that also tells where straight-line code ends.
 #include "toolchain/linker/HMSP430Linker.h"
 
 #include "core/ToolDiagnostics.h"
 #include "objfile/CodeBuffer.h"
 #include "objfile/MSP430InstructionSet.h"
 #include "objfile/VobjMSP430Insn.h"
+#include "toolchain/linker/MSP430Optimizer.h"
 
 #include <ostream>
 
-HMSP430Linker::HMSP430Linker() = default;
+HMSP430Linker::HMSP430Linker() : m_msp430Optimizer(std::make_unique<MSP430Optimizer>(this))
+{
+    m_optimizer = m_msp430Optimizer.get();
+}
 
 HMSP430Linker::~HMSP430Linker()
 {
@@ -47,29 +51,7 @@ bool HMSP430Linker::uses20BitCodeAddresses() const
 
 bool HMSP430Linker::fallsThrough(VobjProcessorInsn *insn)
 {
-    auto *msp = vobjMSP430Insn(insn);
-    if (!msp)
-        return true;
-    const uint32_t word = msp->opcodeWord();
-    const uint16_t w = msp->instructionWord();
-    if (msp->isJump())
-        return (w & 0xFC00) != Msp430Jmp;
-    if (!msp->isExtended()) {
-        if (w == Msp430Reti || w == Msp430Reta)
-            return false;
-        // MOVA into PC (BRA, RETA): the forms of bits 7-4 that load a register are 0-3
-        // (@Rs, @Rs+, &abs, x(Rs)), 8 (#imm) and 12 (Rs).
-        if (word < 0x1000 && msp430DestinationRegister(w) == Msp430PC) {
-            const unsigned group = (w >> 4) & 0xF;
-            if (group <= 3 || group == 8 || group == 12)
-                return false;
-        }
-    }
-    // MOV (and MOVX) with register PC as destination is a branch; RET is MOV @SP+,PC.
-    if (msp->isDoubleOperand() && (w & 0xF000) == 0x4000 && msp430DestinationMode(w) == 0
-        && msp430DestinationRegister(w) == Msp430PC)
-        return false;
-    return true;
+    return !m_msp430Optimizer->isUnconditionalTransfer(insn);
 }
 
 void HMSP430Linker::checkSectionLimits()

@@ -1,8 +1,10 @@
 // The one concrete linker of mclink: the MSP430 options, the address-space check, the
-// choice of output writer and the instruction knowledge the fragment cutting needs.
+// choice of output writer and the link-time optimiser with its instruction knowledge.
 #pragma once
 
 #include "toolchain/linker/HLinker.h"
+
+class MSP430Optimizer;
 
 class HMSP430Linker : public HLinker {
 public:
@@ -21,6 +23,9 @@ public:
 
     bool cpuxSelected = false;
     int memoryModelKilobytes = 0;
+
+private:
+    std::unique_ptr<MSP430Optimizer> m_msp430Optimizer;
 };
 
 // The program: creates the diagnostics sink and the linker and runs the link.

@@ -51,6 +51,8 @@ void HLinker::writeLinkOutput()
             }
     setCurrentArena(previous);
 
+    computeChecksums();
+
     beforeMapListing();
     if (!mapFlag)
         return;

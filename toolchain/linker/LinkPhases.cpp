@@ -2,6 +2,7 @@
 // reaches, transfer it into the output module, place, resolve and write.
 #include "objfile/HArchive.h"
 #include "toolchain/linker/HLinker.h"
+#include "toolchain/linker/HOptimizer.h"
 
 #include "core/HException.h"
 #include "core/HFileInputByteStream.h"
@@ -77,6 +78,9 @@ void HLinker::runPhases()
         for (const auto &[from, to] : renames)
             renameModuleSection(module, from, to);
 
+    if (!checksumSpecs.empty())
+        buildChecksumTable();
+
     progress("Create standard symbols...");
     for (VobjModule *module : modules)
         for (const auto &[name, section] : module->sectionsByName)
@@ -119,7 +123,8 @@ void HLinker::runPhases()
 
     if (verbose)
         out() << "Run optimizer at level " << optimizationLevel << "..." << '\n';
-    // The link-time optimiser is a later addition; at every level the code stays as linked.
+    if (m_optimizer)
+        m_optimizer->run(m_outputModule);
 
     progress("Break apart fragments...");
     breakApartFragments();

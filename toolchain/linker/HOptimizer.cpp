@@ -1,0 +1,461 @@
+// The optimiser's framework: its options, the order and repetition of the passes, the
+// worst-case layout before each pass, and the list surgery the passes share.
+#include "toolchain/linker/HOptimizer.h"
+
+#include "core/HException.h"
+#include "toolchain/linker/HLinker.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <ostream>
+
+namespace {
+
+int readNumber(const std::string &text)
+{
+    return std::atoi(text.c_str());
+}
+
+bool startsWith(const std::string &text, const char *prefix)
+{
+    return text.rfind(prefix, 0) == 0;
+}
+
+// Follows symbols to the expression that finally defines them.
+VobjExpr *definition(VobjExpr *expr)
+{
+    for (int depth = 0; expr && depth < VobjMaxNesting; ++depth) {
+        auto *symbolExpr = vobjCast<VobjSymbolExpr>(expr);
+        if (!symbolExpr || !symbolExpr->symbol || !symbolExpr->symbol->value)
+            return expr;
+        expr = symbolExpr->symbol->value;
+    }
+    return expr;
+}
+
+bool sameDefinition(VobjExpr *a, VobjExpr *b, int depth)
+{
+    if (depth > 64)
+        return false;
+    a = definition(a);
+    b = definition(b);
+    if (a == b)
+        return true;
+    if (!a || !b || a->objectClass() != b->objectClass())
+        return false;
+    switch (a->objectClass()) {
+    case VobjClass::ConstExpr:
+        return static_cast<VobjConstExpr *>(a)->value == static_cast<VobjConstExpr *>(b)->value;
+    case VobjClass::MarkerExpr:
+        return static_cast<VobjMarkerExpr *>(a)->marker == static_cast<VobjMarkerExpr *>(b)->marker;
+    case VobjClass::SymbolExpr:
+        return static_cast<VobjSymbolExpr *>(a)->symbol == static_cast<VobjSymbolExpr *>(b)->symbol;
+    case VobjClass::RegisterExpr:
+        return static_cast<VobjRegisterExpr *>(a)->registerNumber
+            == static_cast<VobjRegisterExpr *>(b)->registerNumber;
+    case VobjClass::BinaryExpr: {
+        auto *x = static_cast<VobjBinaryExpr *>(a);
+        auto *y = static_cast<VobjBinaryExpr *>(b);
+        return x->code == y->code && sameDefinition(x->left, y->left, depth + 1)
+            && sameDefinition(x->right, y->right, depth + 1);
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+HOptimizer::HOptimizer(HLinker *linker) : m_linker(linker) {}
+
+HOptimizer::~HOptimizer() = default;
+
+void HOptimizer::processOption(const std::string &arg)
+{
+    if (arg == "-Oxc") {
+        codeFactoringOn = true;
+    } else if (arg == "-Oxcx") {
+        factorStopsAtSpent = true;
+    } else if (startsWith(arg, "-Oxc=")) {
+        codeFactoringOn = true;
+        factorMinimumBytes = std::clamp(readNumber(arg.substr(5)), 4, 128);
+    } else if (startsWith(arg, "-Oxcp=")) {
+        factorPassLimit = std::max(readNumber(arg.substr(6)), 1);
+    } else if (startsWith(arg, "-Oxcx=")) {
+        codeFactoringOn = true;
+        factorStopsAtSpent = true;
+        factorMinimumBytes = std::clamp(readNumber(arg.substr(6)), 6, 128);
+    } else if (arg == "-Oxj") {
+        crossJumpingOn = true;
+    } else if (arg == "-Otm") {
+        tailMergingOn = true;
+    } else if (arg == "-Ojt") {
+        jumpThreadingOn = true;
+    } else if (arg == "-Oph") {
+        peepholesOn = true;
+    } else if (arg == "-Ocm") {
+        codeMotionOn = true;
+    } else if (arg == "-Ocp") {
+        copyPropagationOn = true;
+    } else if (arg == "-Obl") {
+        blockLocalizationOn = true;
+    } else if (arg == "-Ojc") {
+        jumpChainingOn = true;
+    } else if (arg == "-Odc") {
+        deadCodeEliminationOn = true;
+    } else if (arg == "-Ofl") {
+        subroutineFlatteningOn = true;
+    } else if (arg == "-Ox") {
+        crossJumpingOn = tailMergingOn = jumpThreadingOn = jumpChainingOn = peepholesOn = true;
+        codeMotionOn = copyPropagationOn = deadCodeEliminationOn = subroutineFlatteningOn = true;
+        codeFactoringOn = blockLocalizationOn = false;
+    } else if (arg == "-Oxx") {
+        crossJumpingOn = tailMergingOn = jumpThreadingOn = jumpChainingOn = peepholesOn = true;
+        codeMotionOn = copyPropagationOn = deadCodeEliminationOn = subroutineFlatteningOn = true;
+        codeFactoringOn = blockLocalizationOn = true;
+        factorMinimumBytes = 6;
+    } else if (startsWith(arg, "-Oz=")) {
+        optimizedSections.clear();
+        const std::string list = arg.substr(4);
+        size_t start = 0;
+        while (start <= list.size() && !list.empty()) {
+            const size_t comma = list.find(',', start);
+            const std::string name = list.substr(start, comma - start);
+            if (!name.empty())
+                optimizedSections.insert(name);
+            if (comma == std::string::npos)
+                break;
+            start = comma + 1;
+        }
+    }
+}
+
+void HOptimizer::run(VobjModule *module)
+{
+    m_module = module;
+    MemoryArena *previous = setCurrentArena(module->arena());
+    const int unbounded = 999999;
+    removeUnreferencedLabels(module);
+    performPass(module, &HOptimizer::preProcessInstructions, "pre-process instructions", 1);
+    performPass(module, &HOptimizer::relaxAlignConstraints, "relax align constraints", unbounded);
+    for (VobjSection *section : module->sections)
+        for (VobjFragment *fragment : section->fragments)
+            for (VobjInsn *item : fragment->items)
+                if (isInsn(item))
+                    classify(item);
+
+    if (copyPropagationOn)
+        performPass(module, &HOptimizer::copyPropagation, "copy propagation", unbounded);
+    if (jumpThreadingOn)
+        performPass(module, &HOptimizer::jumpStraightening, "jump straightening", 1);
+    if (deadCodeEliminationOn)
+        performPass(module, &HOptimizer::deadCodeElimination, "dead code elimination", unbounded);
+    if (jumpThreadingOn)
+        performPass(module, &HOptimizer::jumpThreading, "jump threading", unbounded);
+    if (crossJumpingOn) {
+        performPass(module, &HOptimizer::crossJumping1, "cross jumping #1", unbounded);
+        performPass(module, &HOptimizer::crossJumping2, "cross jumping #2", unbounded);
+    }
+    if (tailMergingOn) {
+        returnOpcode = firstReturnOpcode;
+        performPass(module, &HOptimizer::tailMergeReturns, "tail merging returns", unbounded);
+        if (secondReturnOpcode != 0) {
+            returnOpcode = secondReturnOpcode;
+            performPass(module, &HOptimizer::tailMergeReturns, "tail merging returns", unbounded);
+        }
+    }
+    if (codeMotionOn)
+        performPass(module, &HOptimizer::codeMotion, "code motion", unbounded);
+    if (codeFactoringOn)
+        performPass(module, &HOptimizer::codeFactoring, "code factoring", factorPassLimit);
+
+    for (;;) {
+        bool changed = removeUnreferencedLabels(module);
+        changed |= performPass(module, &HOptimizer::relaxAlignConstraints, "relax align constraints", unbounded) != 0;
+        if (tailMergingOn) {
+            returnOpcode = firstReturnOpcode;
+            changed |= performPass(module, &HOptimizer::tailMergeReturns, "common function returning", unbounded) != 0;
+            if (secondReturnOpcode != 0) {
+                returnOpcode = secondReturnOpcode;
+                changed |=
+                    performPass(module, &HOptimizer::tailMergeReturns, "common interrupt returning", unbounded) != 0;
+            }
+        }
+        if (jumpThreadingOn)
+            changed |= performPass(module, &HOptimizer::jumpStraightening, "jump straightening", 1) != 0;
+        if (crossJumpingOn) {
+            changed |= performPass(module, &HOptimizer::crossJumping1, "cross jumping #1", unbounded) != 0;
+            changed |= performPass(module, &HOptimizer::crossJumping2, "cross jumping #2", unbounded) != 0;
+        }
+        if (codeMotionOn)
+            changed |= performPass(module, &HOptimizer::codeMotion, "code motion", 1) != 0;
+        if (peepholesOn)
+            changed |= performPass(module, &HOptimizer::peepholes, "peepholes", unbounded) != 0;
+        if (deadCodeEliminationOn)
+            changed |= performPass(module, &HOptimizer::deadCodeElimination, "dead code elimination", unbounded) != 0;
+        if (canFlattenSubroutines() && subroutineFlatteningOn)
+            changed |= performPass(module, &HOptimizer::subroutineFlattening, "subroutine flattening", unbounded) != 0;
+        if (jumpThreadingOn && performPass(module, &HOptimizer::jumpThreading, "jump threading", unbounded) != 0)
+            continue;
+        if (!changed)
+            break;
+    }
+    if (blockLocalizationOn)
+        performPass(module, &HOptimizer::blockLocalization, "block localization", 15);
+    if (jumpChainingOn)
+        performPass(module, &HOptimizer::jumpChain, "jump chain", 1);
+    setCurrentArena(previous);
+    m_currentSection = nullptr;
+    m_currentFragment = nullptr;
+}
+
+int HOptimizer::performPass(VobjModule *module, Pass pass, const char *name, int limit)
+{
+    int total = 0;
+    int iterations = 0;
+    for (;;) {
+        m_linker->resolveAddresses(false, true);
+        int changes = 0;
+        for (VobjSection *section : m_linker->outputSectionsByName()) {
+            (void)module;
+            if (!optimizedSections.count(vobjNameText(section->name())) || section->fragments.size() != 1)
+                continue;
+            VobjFragment *fragment = section->fragments.front();
+            // Link conditions are settled after the optimiser, and an ORG pins what follows
+            // it: moving code across either would change what lands where.
+            const bool pinned = std::any_of(fragment->items.begin(), fragment->items.end(), [](VobjInsn *item) {
+                const VobjClass c = item->objectClass();
+                return c == VobjClass::OriginInsn || c == VobjClass::LinkIf || c == VobjClass::EndLinkIf;
+            });
+            if (pinned)
+                continue;
+            m_currentSection = section;
+            m_currentFragment = fragment;
+            if (m_linker->verbose)
+                m_linker->out() << "Info: Performing " << name << " in section " << vobjNameView(section->name());
+            const int n = (this->*pass)(fragment->items);
+            if (m_linker->verbose) {
+                if (n)
+                    m_linker->out() << " - " << n << " changes\n";
+                else
+                    m_linker->out() << " - no change\n";
+            }
+            changes += n;
+        }
+        total += changes;
+        ++iterations;
+        if (changes == 0 || iterations >= limit)
+            break;
+    }
+    return total;
+}
+
+bool HOptimizer::removeUnreferencedLabels(VobjModule *module)
+{
+    if (m_linker->debugFlag)
+        return false;
+    // The labels that something refers to: through the operands of every item of every
+    // section, and through the entry and -K symbols, which name code nothing may call.
+    std::set<VobjMarker *> referenced;
+    std::set<VobjObject *> seen;
+    std::vector<VobjObject *> work;
+    if (VobjSymbol *entry = m_linker->entrySymbol())
+        work.push_back(entry);
+    for (VobjName name : m_linker->keptSymbolOrder)
+        if (VobjSymbol *symbol = m_linker->findPublic(name))
+            work.push_back(symbol);
+    for (VobjSection *section : module->sections)
+        for (VobjFragment *fragment : section->fragments)
+            for (VobjInsn *item : fragment->items)
+                for (VobjExpr *operand : item->operands)
+                    if (operand)
+                        work.push_back(operand);
+    while (!work.empty()) {
+        VobjObject *object = work.back();
+        work.pop_back();
+        if (!object || !seen.insert(object).second)
+            continue;
+        switch (object->objectClass()) {
+        case VobjClass::Symbol:
+            work.push_back(static_cast<VobjSymbol *>(object)->value);
+            break;
+        case VobjClass::SymbolExpr:
+            work.push_back(static_cast<VobjSymbolExpr *>(object)->symbol);
+            break;
+        case VobjClass::BinaryExpr:
+            work.push_back(static_cast<VobjBinaryExpr *>(object)->left);
+            work.push_back(static_cast<VobjBinaryExpr *>(object)->right);
+            break;
+        case VobjClass::MarkerExpr:
+            referenced.insert(static_cast<VobjMarkerExpr *>(object)->marker);
+            break;
+        default:
+            break;
+        }
+    }
+
+    std::set<VobjMarker *> deleted;
+    for (VobjSection *section : module->sections) {
+        for (VobjFragment *fragment : section->fragments) {
+            Items &items = fragment->items;
+            size_t kept = 0;
+            for (size_t i = 0; i < items.size(); ++i) {
+                auto *marker = vobjCast<VobjMarker>(items[i]);
+                if (marker && !referenced.count(marker)) {
+                    deleted.insert(marker);
+                    continue;
+                }
+                items[kept++] = items[i];
+            }
+            items.resize(kept);
+        }
+    }
+    // A public whose label went is no longer part of the program: the map passes it over.
+    for (const auto &[name, symbol] : m_linker->publics) {
+        auto *markerExpr = vobjCast<VobjMarkerExpr>(definition(symbol->value));
+        if (markerExpr && deleted.count(markerExpr->marker))
+            symbol->marked = false;
+    }
+    return !deleted.empty();
+}
+
+int32_t HOptimizer::relayoutBlocks(const std::vector<const std::vector<VobjInsn *> *> &blocks)
+{
+    const auto it = m_linker->sectionInfo().find(m_currentSection->name());
+    const uint32_t base = it == m_linker->sectionInfo().end() ? 0 : uint32_t(it->second.placedAddress);
+    uint32_t running = base;
+    for (int iteration = 0; iteration < 3; ++iteration) {
+        running = base;
+        bool changed = false;
+        for (const std::vector<VobjInsn *> *block : blocks) {
+            for (VobjInsn *item : *block) {
+                int32_t address = int32_t(running);
+                if (auto *origin = vobjCast<VobjOriginInsn>(item))
+                    address = int32_t(base + uint32_t(origin->origin));
+                if (item->address != address)
+                    changed = true;
+                item->setAddress(address);
+                const int32_t n = item->maxSize();
+                running = uint32_t(address) + uint32_t(n > 0 ? n : 0);
+            }
+        }
+        if (!changed)
+            break;
+    }
+    return int32_t(running);
+}
+
+VobjMarker *HOptimizer::jumpTargetLabel(VobjExpr *operand)
+{
+    auto *markerExpr = vobjCast<VobjMarkerExpr>(definition(operand));
+    // Source positions and file names are of the marker family but never jump targets.
+    return markerExpr && markerExpr->marker && markerExpr->marker->objectClass() == VobjClass::Marker
+        ? markerExpr->marker
+        : nullptr;
+}
+
+size_t HOptimizer::indexOf(const Items &list, VobjInsn *item, size_t hint)
+{
+    if (hint < list.size() && list[hint] == item)
+        return hint;
+    const auto it = std::find(list.begin(), list.end(), item);
+    if (it == list.end())
+        throw HException("should not happen: item not in its fragment");
+    return size_t(it - list.begin());
+}
+
+void HOptimizer::deleteInstructions(Items &list, size_t first, int n)
+{
+    size_t i = first;
+    while (n > 0) {
+        if (i >= list.size())
+            throw HException("should not happen");
+        if (isInsn(list[i])) {
+            list.erase(list.begin() + std::ptrdiff_t(i));
+            --n;
+        } else {
+            ++i;
+        }
+    }
+}
+
+void HOptimizer::deleteMovingLabels(Items &list, size_t from, size_t to, int n)
+{
+    if (to >= list.size())
+        throw HException("should not happen");
+    VobjInsn *toItem = list[to];
+    size_t i = from;
+    while (n > 0) {
+        if (i >= list.size())
+            throw HException("should not happen");
+        VobjInsn *item = list[i];
+        list.erase(list.begin() + std::ptrdiff_t(i));
+        if (item->isMarker()) {
+            const size_t at = toItem ? indexOf(list, toItem) : list.size();
+            list.insert(list.begin() + std::ptrdiff_t(at), item);
+            if (at <= i)
+                ++i;
+            continue;
+        }
+        if (toItem) {
+            size_t at = indexOf(list, toItem);
+            while (at < list.size() && !isInsn(list[at]))
+                ++at;
+            ++at;
+            toItem = at < list.size() ? list[at] : nullptr;
+        }
+        if (isInsn(item))
+            --n;
+    }
+}
+
+bool HOptimizer::isBarrier(VobjInsn *item)
+{
+    if (item->isMarker() || isInsn(item))
+        return false;
+    const VobjClass c = item->objectClass();
+    return c != VobjClass::ResetLocusInsn && c != VobjClass::LocalInsn;
+}
+
+bool HOptimizer::sameValue(VobjExpr *a, VobjExpr *b)
+{
+    if (!a || !b)
+        return false;
+    const VobjValue x = a->evaluate();
+    const VobjValue y = b->evaluate();
+    return x.message.empty() && y.message.empty() && x.value == y.value && x.section == y.section;
+}
+
+bool HOptimizer::operandsEqual(VobjExpr *a, VobjExpr *b)
+{
+    if (a == b)
+        return true;
+    if (!a || !b)
+        return false;
+    // The same definition gives the same value wherever the code ends up; equal values
+    // alone could part once code moves.
+    return sameDefinition(a, b, 0);
+}
+
+VobjMarker *HOptimizer::newLabel()
+{
+    auto *label = new VobjMarker;
+    adopt(label);
+    return label;
+}
+
+void HOptimizer::adopt(VobjInsn *item)
+{
+    item->fragment = m_currentFragment;
+    item->marked = true;
+}
+
+VobjMarker *HOptimizer::labelBefore(Items &list, size_t &position)
+{
+    if (position > 0 && list[position - 1]->objectClass() == VobjClass::Marker)
+        return static_cast<VobjMarker *>(list[position - 1]);
+    VobjMarker *label = newLabel();
+    list.insert(list.begin() + std::ptrdiff_t(position), label);
+    ++position;
+    return label;
+}

@@ -1,0 +1,126 @@
+// The link-time optimiser: passes over the item list of each single-fragment output section
+// that shrink the linked code; the processor's subclass supplies the instruction knowledge.
+#pragma once
+
+#include "objfile/VobjModule.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+class HLinker;
+class VobjMSP430Insn;
+
+// Attribute bits the classification adds to an instruction's flags word.
+enum : int32_t {
+    OptimizerCallMayJump = 0x1, // from the object file: the callee never reads the caller's stack
+    OptimizerFixedBits = 0xC, // from the object file: leave the instruction alone
+    OptimizerMergeable = 0x10000,
+    OptimizerFactorable = 0x20000,
+};
+
+class HOptimizer {
+public:
+    using Items = VobjList<VobjInsn *>;
+    using Pass = int (HOptimizer::*)(Items &);
+
+    explicit HOptimizer(HLinker *linker);
+    HOptimizer(const HOptimizer &) = delete;
+    HOptimizer &operator=(const HOptimizer &) = delete;
+    virtual ~HOptimizer();
+
+    virtual void processOption(const std::string &arg);
+    virtual void run(VobjModule *module);
+
+    // Instruction knowledge; items that are no processor instructions answer false.
+    virtual bool isUnconditionalTransfer(VobjInsn *insn) = 0;
+    virtual bool isBranch(VobjInsn *insn) = 0;
+    virtual bool isCall(VobjInsn *insn) = 0;
+    virtual bool isReturn(VobjInsn *insn) = 0;
+    virtual bool isReversibleDirectJump(VobjInsn *insn) = 0;
+    virtual bool isJump(VobjInsn *insn) = 0;
+    virtual bool isUnconditionalJump(VobjInsn *insn) = 0;
+    // Corrects stack-relative operands of an instruction moved one call deeper; clears bit 0
+    // of flags when it changed one.
+    virtual void adjustStackOperands(VobjInsn *insn, int32_t &flags) = 0;
+    virtual void reverseJump(VobjInsn *insn) = 0;
+    virtual int jumpSize(int64_t from, int64_t to) = 0;
+    virtual VobjInsn *makeReturn() = 0;
+    virtual VobjInsn *makeCall(VobjExpr *target) = 0;
+    virtual VobjInsn *makeJump(VobjExpr *target) = 0;
+    virtual VobjInsn *makeInsn(uint32_t word, VobjExpr *target) = 0;
+    virtual void classify(VobjInsn *insn) = 0;
+    virtual bool canFlattenSubroutines() { return false; }
+    virtual bool isFixed(VobjInsn *insn) { return (insn->extraWord & OptimizerFixedBits) != 0; }
+    virtual bool matchForFactoring(VobjInsn *a, VobjInsn *b) = 0;
+    virtual bool matchForMerging(VobjInsn *a, VobjInsn *b) = 0;
+    // Whether the instruction can be moved into a subroutine at all.
+    virtual bool movableIntoSubroutine(VobjInsn *insn) = 0;
+    // The opcode word the passes group and compare instructions by.
+    virtual uint32_t opcodeOf(VobjInsn *insn) = 0;
+
+    // The passes; each returns its number of changes.
+    virtual int codeFactoring(Items &items);
+    virtual int codeMotion(Items &items);
+    virtual int tailMergeReturns(Items &items);
+    virtual int jumpThreading(Items &items);
+    virtual int jumpChain(Items &items);
+    virtual int jumpStraightening(Items &items);
+    virtual int deadCodeElimination(Items &items);
+    virtual int relaxAlignConstraints(Items &) { return 0; }
+    virtual int preProcessInstructions(Items &) { return 0; }
+    virtual int blockLocalization(Items &items);
+    virtual int subroutineFlattening(Items &) { return 0; }
+    virtual int peepholes(Items &) { return 0; }
+    virtual int copyPropagation(Items &) { return 0; }
+    virtual int crossJumping1(Items &items);
+    virtual int crossJumping2(Items &items);
+
+    int performPass(VobjModule *module, Pass pass, const char *name, int limit);
+    bool removeUnreferencedLabels(VobjModule *module);
+    int32_t relayoutBlocks(const std::vector<const std::vector<VobjInsn *> *> &blocks);
+    VobjMarker *jumpTargetLabel(VobjExpr *operand);
+    void deleteMovingLabels(Items &list, size_t from, size_t to, int n);
+    void deleteInstructions(Items &list, size_t first, int n);
+
+    // Option state.
+    bool codeFactoringOn = false;
+    bool factorStopsAtSpent = false;
+    bool crossJumpingOn = false;
+    bool tailMergingOn = false;
+    bool jumpThreadingOn = false;
+    bool jumpChainingOn = false;
+    bool peepholesOn = false;
+    bool codeMotionOn = false;
+    bool blockLocalizationOn = false;
+    bool copyPropagationOn = false;
+    bool deadCodeEliminationOn = false;
+    bool subroutineFlatteningOn = false;
+    int factorMinimumBytes = 6;
+    int factorPassLimit = 2147483647;
+    std::set<std::string> optimizedSections{"CODE"};
+
+    uint16_t firstReturnOpcode = 0;
+    uint16_t secondReturnOpcode = 0;
+    uint16_t returnOpcode = 0;
+
+protected:
+    // Operands that are equal now and stay equal however the code moves: the same expression
+    // once symbols are followed to their definitions.
+    bool operandsEqual(VobjExpr *a, VobjExpr *b);
+    // A new label or instruction of the current fragment, reachable.
+    VobjMarker *newLabel();
+    void adopt(VobjInsn *item);
+    // The label just before position, or a new one inserted there; position moves with it.
+    VobjMarker *labelBefore(Items &list, size_t &position);
+    static size_t indexOf(const Items &list, VobjInsn *item, size_t hint = 0);
+    static bool isInsn(VobjInsn *item) { return item->objectClass() == VobjClass::ProcessorInsn; }
+    // Items that instruction runs must not span: data and layout items inside code.
+    static bool isBarrier(VobjInsn *item);
+    bool sameValue(VobjExpr *a, VobjExpr *b);
+
+    HLinker *m_linker;
+    VobjModule *m_module = nullptr;
+    VobjSection *m_currentSection = nullptr;
+    VobjFragment *m_currentFragment = nullptr;
+};

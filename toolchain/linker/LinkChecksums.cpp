@@ -1,0 +1,181 @@
+// Section checksums: the -H option, the CHECKSUM table the program reads at run time, and
+// the sums over the final image bytes that fill it in once every item is encoded.
+#include "toolchain/linker/HLinker.h"
+
+#include "core/ToolDiagnostics.h"
+
+#include <array>
+#include <ostream>
+#include <vector>
+
+namespace {
+
+// CRC-16/XMODEM: polynomial 0x1021, most significant bit first, start 0, no final xor.
+std::array<uint16_t, 256> makeCrc16Table()
+{
+    std::array<uint16_t, 256> table{};
+    for (unsigned i = 0; i < 256; ++i) {
+        uint16_t crc = uint16_t(i << 8);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x8000) ? uint16_t((crc << 1) ^ 0x1021) : uint16_t(crc << 1);
+        table[i] = crc;
+    }
+    return table;
+}
+
+// CRC-32 of IEEE 802.3: reflected polynomial 0xEDB88320, least significant bit first.
+std::array<uint32_t, 256> makeCrc32Table()
+{
+    std::array<uint32_t, 256> table{};
+    for (uint32_t i = 0; i < 256; ++i) {
+        uint32_t crc = i;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+        table[i] = crc;
+    }
+    return table;
+}
+
+std::vector<std::string> splitAtCommas(const std::string &text)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = text.find(',', start);
+        parts.push_back(text.substr(start, comma - start));
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    return parts;
+}
+
+} // namespace
+
+uint32_t computeChecksum(ChecksumMethod method, const uint8_t *data, size_t length)
+{
+    switch (method) {
+    case ChecksumMethod::Sum: {
+        uint32_t sum = 0;
+        for (size_t i = 0; i < length; ++i)
+            sum += data[i];
+        return sum;
+    }
+    case ChecksumMethod::Xor: {
+        uint32_t value = 0;
+        for (size_t i = 0; i < length; ++i)
+            value ^= data[i];
+        return value;
+    }
+    case ChecksumMethod::Crc16: {
+        static const std::array<uint16_t, 256> table = makeCrc16Table();
+        uint16_t crc = 0;
+        for (size_t i = 0; i < length; ++i)
+            crc = uint16_t((crc << 8) ^ table[((crc >> 8) ^ data[i]) & 0xFF]);
+        return crc;
+    }
+    case ChecksumMethod::Crc32: {
+        static const std::array<uint32_t, 256> table = makeCrc32Table();
+        uint32_t crc = 0xFFFFFFFFu;
+        for (size_t i = 0; i < length; ++i)
+            crc = (crc >> 8) ^ table[(crc ^ data[i]) & 0xFF];
+        return crc ^ 0xFFFFFFFFu;
+    }
+    }
+    return 0;
+}
+
+void HLinker::parseChecksumOption(const std::string &text)
+{
+    const size_t equals = text.find('=');
+    const std::string names = text.substr(0, equals);
+    const std::string methodText = equals == std::string::npos ? std::string("crc16") : text.substr(equals + 1);
+    ChecksumMethod method = ChecksumMethod::Crc16;
+    if (methodText == "crc16") {
+        method = ChecksumMethod::Crc16;
+    } else if (methodText == "crc32") {
+        method = ChecksumMethod::Crc32;
+    } else if (methodText == "lrc" || methodText == "xor") {
+        method = ChecksumMethod::Xor;
+    } else if (methodText == "sum") {
+        method = ChecksumMethod::Sum;
+    } else if (std::ostream *message = warnOrError(false)) {
+        *message << "unrecognised CRC method " << methodText << ", defaulting to crc16" << std::endl;
+    }
+    for (const std::string &name : splitAtCommas(names)) {
+        const auto [it, inserted] = checksumSpecs.try_emplace(name);
+        if (!inserted) {
+            if (std::ostream *message = warnOrError(false))
+                *message << "section " << name << " has already been set for checksumming" << std::endl;
+            continue;
+        }
+        it->second.method = method;
+    }
+}
+
+void HLinker::buildChecksumTable()
+{
+    m_checksumModule = new VobjModule;
+    m_checksumModule->fileName = vobjIntern("CHECKSUM");
+    MemoryArena *previous = setCurrentArena(m_checksumModule->arena());
+    m_checksumSection = m_checksumModule->newSection(vobjIntern("CHECKSUM"));
+    m_checksumSection->flags = (m_checksumSection->flags & VobjSectionKindMask) | VobjSectionKeep;
+    m_checksumSection->appendInsn(new VobjAlignInsn(4));
+    // References to the section symbols stay undefined here: marking binds them by name.
+    const auto reference = [this](const std::string &name) {
+        VobjSymbol *symbol = m_checksumModule->findSymbol(vobjIntern(name));
+        if (!symbol) {
+            symbol = new VobjSymbol(vobjIntern(name));
+            symbol->setScope(m_checksumModule);
+            m_checksumModule->addSymbol(symbol);
+        }
+        return new VobjSymbolExpr(symbol);
+    };
+    for (auto &[name, spec] : checksumSpecs) {
+        m_checksumSection->appendInsn(new VobjDefBytesInsn(reference("___begin_" + name), 4));
+        m_checksumSection->appendInsn(new VobjDefBytesInsn(reference("___end_" + name), 4));
+        auto *label = new VobjMarker;
+        const VobjName publicName = vobjIntern("___checksum_" + name);
+        label->setName(publicName);
+        auto *symbol = new VobjSymbol(publicName);
+        symbol->value = new VobjMarkerExpr(label);
+        symbol->setScope(m_checksumModule);
+        label->symbol = symbol;
+        m_checksumSection->appendInsn(label);
+        m_checksumModule->addPublic(symbol);
+        publics[publicName] = symbol;
+        spec.item = new VobjDefBytesInsn(new VobjConstExpr(0), 4);
+        m_checksumSection->appendInsn(spec.item);
+    }
+    m_checksumSection->appendInsn(new VobjDefBytesInsn(new VobjConstExpr(0), 4));
+    m_checksumSection->appendInsn(new VobjDefBytesInsn(new VobjConstExpr(0), 4));
+    setCurrentArena(previous);
+    modules.push_back(m_checksumModule);
+}
+
+void HLinker::computeChecksums()
+{
+    MemoryArena *previous = setCurrentArena(m_outputModule->arena());
+    for (auto &[name, spec] : checksumSpecs) {
+        VobjSection *section = m_outputModule->findSectionInfo(vobjIntern(name));
+        if (!section) {
+            diag().error() << "can't find section " << name << " for checksum calculations" << std::endl;
+            continue;
+        }
+        const uint32_t start = uint32_t(sectionContentStart(section));
+        const uint32_t end = uint32_t(sectionContentEnd(section));
+        const uint32_t length = end - start;
+        // Bytes that no item covers read as erased flash.
+        std::vector<uint8_t> buffer(length, 0xFF);
+        const int space = memorySpace(section->sectionKind());
+        for (VobjSection *other : m_outputModule->sections)
+            if (memorySpace(other->sectionKind()) == space)
+                other->copySectionBytes(buffer.data(), start, length);
+        const uint32_t value = computeChecksum(spec.method, buffer.data(), buffer.size());
+        if (spec.item) {
+            spec.item->operands[0] = new VobjConstExpr(int64_t(value));
+            spec.item->encode();
+        }
+    }
+    setCurrentArena(previous);
+}

@@ -1,0 +1,223 @@
+// The optimiser and the checksums through the real programs: has assembles, mclink links with
+// and without optimisation, an independent simulator runs both images and Python recomputes
+// the checksums the table carries.
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    QString output;
+    QString errors;
+};
+
+ToolRun runProgram(const QString &program, const QStringList &arguments)
+{
+    ToolRun run;
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000))
+        return run;
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.output = QString::fromUtf8(process.readAllStandardOutput());
+    run.errors = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+ToolRun runTool(const char *tool, const QStringList &arguments)
+{
+    return runProgram(QStringLiteral(TARVEX_ROOT_DIR "/bin/") + QLatin1String(tool), arguments);
+}
+
+// Address to byte of an Intel hex image.
+std::map<uint32_t, uint8_t> readIntelHex(const QString &path)
+{
+    std::map<uint32_t, uint8_t> image;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return image;
+    uint32_t upper = 0;
+    for (const QByteArray &raw : file.readAll().split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.size() < 11 || line[0] != ':')
+            continue;
+        const QByteArray bytes = QByteArray::fromHex(line.mid(1));
+        const auto count = uint8_t(bytes[0]);
+        const uint32_t offset = (uint8_t(bytes[1]) << 8) | uint8_t(bytes[2]);
+        const auto type = uint8_t(bytes[3]);
+        if (type == 4)
+            upper = ((uint8_t(bytes[4]) << 8) | uint8_t(bytes[5])) << 16;
+        if (type == 0)
+            for (int i = 0; i < count; ++i)
+                image[upper + offset + uint32_t(i)] = uint8_t(bytes[4 + i]);
+    }
+    return image;
+}
+
+uint32_t word32(const std::map<uint32_t, uint8_t> &image, uint32_t address)
+{
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) {
+        const auto it = image.find(address + uint32_t(i));
+        value = (value << 8) | (it == image.end() ? 0 : it->second);
+    }
+    return value;
+}
+
+class OptimiseEndToEnd : public ::testing::Test {
+protected:
+    QString path(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
+
+    QString assemble(const QString &source)
+    {
+        const QString object = path("program.kxo");
+        const ToolRun run = runTool("has", {source, "-o", object});
+        EXPECT_EQ(run.status, 0) << run.errors.toStdString();
+        return object;
+    }
+    QString link(const QString &object, const char *name, QStringList options)
+    {
+        const QString image = path(name);
+        options << "-l-" << "-TCODE=0xF800-0xFFDF" << "-TCHECKSUM=0x1000-0x10FF" << "-Fhex" << "-o" << image
+                << object;
+        const ToolRun run = runTool("mclink", options);
+        EXPECT_EQ(run.status, 0) << run.errors.toStdString();
+        return image;
+    }
+    // RAM from 0x0200 after the program has run into its final loop, or empty without the
+    // simulator.
+    QString ramAfterRunning(const QString &image)
+    {
+        const QString simulator = QStandardPaths::findExecutable(QStringLiteral("mspdebug"));
+        if (simulator.isEmpty())
+            return QString();
+        const ToolRun run = runProgram(simulator, {"-n", "sim", "prog " + image, "set pc 0xf800", "step 600",
+                                                   "md 0x200 32"});
+        QString ram;
+        for (const QString &line : run.output.split('\n'))
+            if (line.trimmed().startsWith(QLatin1String("00200:")) || line.trimmed().startsWith(QLatin1String("00210:")))
+                ram += line.trimmed().left(55) + '\n';
+        return ram;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(OptimiseEndToEnd, OptimisedProgramRunsAlikeAndIsSmaller)
+{
+    const QString object = assemble(QStringLiteral(TARVEX_TEST_DATA "/optimise.s"));
+    const QString plain = link(object, "plain.hex", {});
+    const QString levels = link(object, "level.hex", {"-O3"});
+    const QString most = link(object, "most.hex", {"-Oxx"});
+    const QString some = link(object, "some.hex", {"-Ox"});
+    const auto plainImage = readIntelHex(plain);
+    const auto mostImage = readIntelHex(most);
+    // A level alone selects no pass.
+    EXPECT_EQ(readIntelHex(levels), plainImage);
+    EXPECT_LT(mostImage.size() + 16, plainImage.size());
+    EXPECT_LT(readIntelHex(some).size(), plainImage.size());
+
+    const QString expected = ramAfterRunning(plain);
+    if (expected.isEmpty())
+        GTEST_SKIP() << "mspdebug is not installed";
+    ASSERT_EQ(expected.count('\n'), 2) << expected.toStdString();
+    // Results the source computes, so a simulator that ran nothing cannot pass.
+    EXPECT_TRUE(expected.contains(QLatin1String("00200: 0d 00 09 00 01 00 05 00 2c 00 2c 00 2c 00 ca 13")))
+        << expected.toStdString();
+    EXPECT_EQ(ramAfterRunning(most), expected);
+    EXPECT_EQ(ramAfterRunning(some), expected);
+    for (const char *pass : {"-Ojt", "-Odc", "-Oxj", "-Otm", "-Ocm", "-Obl", "-Ojc", "-Oxc", "-Oxc=4", "-Oph"}) {
+        const QString image = link(object, "one.hex", {pass});
+        EXPECT_EQ(ramAfterRunning(image), expected) << pass;
+    }
+}
+
+// Without .OPT the assembler marks everything as not to be touched.
+TEST_F(OptimiseEndToEnd, CodeWithoutOptStaysAsWritten)
+{
+    QFile source(path("fixed.s"));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    QFile original(QStringLiteral(TARVEX_TEST_DATA "/optimise.s"));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    source.write(original.readAll().replace("        .OPT\n", ""));
+    source.close();
+    const QString object = assemble(source.fileName());
+    EXPECT_EQ(readIntelHex(link(object, "a.hex", {"-Oxx"})), readIntelHex(link(object, "b.hex", {})));
+}
+
+// The table holds start, end and checksum of each section in name order; Python's CRC
+// routines recompute them from the image bytes, holes read as erased flash.
+TEST_F(OptimiseEndToEnd, ChecksumTableMatchesPython)
+{
+    QFile source(path("sum.s"));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write("        .PUBLIC start\n"
+                 "        .CODE\n"
+                 "start:  MOV     #___checksum_CODE, R15\n"
+                 "        JMP     start\n"
+                 "        .ORG    0x10\n"
+                 "        .DW     0x1234, 0x5678\n"
+                 "        .SECT   \"TABLE\"\n"
+                 "        .KEEP\n"
+                 "        .DB     1, 2, 3, 4, 5\n");
+    source.close();
+    const QString object = assemble(source.fileName());
+    for (const char *method : {"crc16", "crc32", "sum", "xor"}) {
+        const QString image = path("sum.hex");
+        const ToolRun run = runTool("mclink", {"-l-", "-TCODE=0xF800-0xFFDF", "-TTABLE=0xF000-0xF0FF",
+                                               "-TCHECKSUM=0x1000-0x10FF",
+                                               QStringLiteral("-HTABLE,CODE=%1").arg(QLatin1String(method)), "-Fhex",
+                                               "-o", image, object});
+        ASSERT_EQ(run.status, 0) << run.errors.toStdString();
+        const auto bytes = readIntelHex(image);
+        // CODE first (name order), then TABLE, then two zero words.
+        const uint32_t codeStart = word32(bytes, 0x1000);
+        const uint32_t codeEnd = word32(bytes, 0x1004);
+        const uint32_t codeSum = word32(bytes, 0x1008);
+        const uint32_t tableStart = word32(bytes, 0x100C);
+        const uint32_t tableEnd = word32(bytes, 0x1010);
+        const uint32_t tableSum = word32(bytes, 0x1014);
+        EXPECT_EQ(codeStart, 0xF800u);
+        EXPECT_EQ(codeEnd, 0xF814u);
+        EXPECT_EQ(tableStart, 0xF000u);
+        EXPECT_EQ(tableEnd, 0xF005u);
+        EXPECT_EQ(word32(bytes, 0x1018), 0u);
+        EXPECT_EQ(word32(bytes, 0x101C), 0u);
+        // The program reads its own checksum: MOV #0x1008,R15.
+        EXPECT_EQ(bytes.at(0xF802), 0x08);
+        EXPECT_EQ(bytes.at(0xF803), 0x10);
+
+        const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+        if (python.isEmpty())
+            GTEST_SKIP() << "python3 is not installed";
+        QString hexOf[2];
+        const uint32_t ranges[2][2] = {{codeStart, codeEnd}, {tableStart, tableEnd}};
+        for (int r = 0; r < 2; ++r)
+            for (uint32_t a = ranges[r][0]; a < ranges[r][1]; ++a) {
+                const auto it = bytes.find(a);
+                hexOf[r] += QStringLiteral("%1").arg(it == bytes.end() ? 0xFF : it->second, 2, 16, QLatin1Char('0'));
+            }
+        const QString script = QStringLiteral(
+            "import binascii, sys, zlib, functools\n"
+            "m = sys.argv[1]\n"
+            "for h in sys.argv[2:]:\n"
+            "    d = bytes.fromhex(h)\n"
+            "    v = {'crc16': lambda: binascii.crc_hqx(d, 0), 'crc32': lambda: zlib.crc32(d),\n"
+            "         'sum': lambda: sum(d) & 0xffffffff, 'xor': lambda: functools.reduce(lambda a, b: a ^ b, d, 0)}[m]()\n"
+            "    print(v)\n");
+        const ToolRun check = runProgram(python, {"-c", script, QLatin1String(method), hexOf[0], hexOf[1]});
+        ASSERT_EQ(check.status, 0) << check.errors.toStdString();
+        const QStringList values = check.output.split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(values.size(), 2);
+        EXPECT_EQ(codeSum, values[0].toUInt()) << method;
+        EXPECT_EQ(tableSum, values[1].toUInt()) << method;
+    }
+}
+
+} // namespace
