@@ -137,6 +137,11 @@ bool BuildThread::poll()
                 m_idler->endGroup(record.node, record.configuration);
             break;
         case Record::Command: {
+            // After a stop or a failure nothing new starts.
+            if (system && (system->buildFailed() || system->buildTerminated())) {
+                m_cursor = m_records.size();
+                return true;
+            }
             const int done = runInProcess(record.text, record.arguments);
             if (done == 0) {
                 if (system)

@@ -9,7 +9,10 @@
 #include "project/ProjectSystem.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <csignal>
 
 namespace {
 void markBuildFailed()
@@ -181,12 +184,38 @@ bool ProcessBuilder::poll()
     return true;
 }
 
+namespace {
+// The children a tool started (make, sh) would keep the output pipes open after the tool
+// itself is gone, so the whole tree below it is ended too.
+void collectDescendants(pid_t pid, QList<pid_t> &list)
+{
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile file(tasks.filePath(task + QStringLiteral("/children")));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &word : file.readAll().split(' ')) {
+            bool ok = false;
+            const pid_t child = pid_t(word.trimmed().toInt(&ok));
+            if (ok && child > 0 && !list.contains(child)) {
+                list.append(child);
+                collectDescendants(child, list);
+            }
+        }
+    }
+}
+} // namespace
+
 void ProcessBuilder::terminate()
 {
     if (!hasChild())
         return;
     m_killed = true;
+    QList<pid_t> descendants;
+    collectDescendants(processId(), descendants);
     Process::kill();
+    for (pid_t pid : descendants)
+        ::kill(pid, SIGKILL);
 }
 
 void ProcessBuilder::handleOutputLine(bool fromStdout, const char *line)
