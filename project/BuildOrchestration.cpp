@@ -268,7 +268,8 @@ bool ProjectSystem::configurationApplies(ProjectElement *project, const QString 
 void ProjectSystem::toolCommand(ProjectElement *node, const QString &configuration, int, const QString &,
                                 const QString &, const QStringList &, Builder *builder)
 {
-    // Only a toolchain flavour knows its tools.
+    // Only a toolchain flavour knows its tools; without one the step cannot succeed.
+    setBuildFailed(true);
     if (builder)
         builder->logError(QStringLiteral("No toolchain builds ") + quotedName(node) + QStringLiteral(" in ")
                           + sharedPunctuationProvider().singleQuoted(configuration));

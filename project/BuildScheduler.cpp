@@ -93,25 +93,6 @@ void BuildThread::logStatus(const QString &text)
     m_builder->logStatus(text);
 }
 
-namespace {
-// The two internal commands simple enough to do here instead of starting a process. Returns
-// 1 done, 0 failed, -1 not such a command.
-int runInProcess(const QString &directory, const QStringList &arguments)
-{
-    if (arguments.size() == 2 && arguments[0] == QLatin1String("filedelete")) {
-        const QString path = QFileInfo(arguments[1]).isAbsolute() ? arguments[1] : directory + '/' + arguments[1];
-        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
-            return 1;
-        setFileWritableIn(directory, arguments[1], true);
-        return removeFileIn(directory, arguments[1]) ? 1 : 0;
-    }
-    if (arguments.size() == 3 && arguments[0] == QLatin1String("fileperm")
-        && (arguments[1] == QLatin1String("-w") || arguments[1] == QLatin1String("+w")))
-        return setFileWritableIn(directory, arguments[2], arguments[1] == QLatin1String("+w")) ? 1 : 0;
-    return -1;
-}
-} // namespace
-
 bool BuildThread::poll()
 {
     ProjectSystem *system = projectSystem();
@@ -142,7 +123,7 @@ bool BuildThread::poll()
                 m_cursor = m_records.size();
                 return true;
             }
-            const int done = runInProcess(record.text, record.arguments);
+            const int done = runInternalCommandInProcess(record.text, record.arguments);
             if (done == 0) {
                 if (system)
                     system->setBuildFailed(true);

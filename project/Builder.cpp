@@ -54,6 +54,21 @@ QString commandLineEcho(const QStringList &arguments)
     return words.join(QLatin1Char(' '));
 }
 
+int runInternalCommandInProcess(const QString &directory, const QStringList &arguments)
+{
+    if (arguments.size() == 2 && arguments[0] == QLatin1String("filedelete")) {
+        const QString path = QFileInfo(arguments[1]).isAbsolute() ? arguments[1] : directory + '/' + arguments[1];
+        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+            return 1;
+        setFileWritableIn(directory, arguments[1], true);
+        return removeFileIn(directory, arguments[1]) ? 1 : 0;
+    }
+    if (arguments.size() == 3 && arguments[0] == QLatin1String("fileperm")
+        && (arguments[1] == QLatin1String("-w") || arguments[1] == QLatin1String("+w")))
+        return setFileWritableIn(directory, arguments[2], arguments[1] == QLatin1String("+w")) ? 1 : 0;
+    return -1;
+}
+
 void Builder::startCommand(const QString &, const QStringList &, const QString &) {}
 
 // ---- ExportBuilder
@@ -133,6 +148,12 @@ bool ProcessBuilder::launch(const QString &workingDirectory, const QStringList &
     }
     if (m_flags & BuildFlags::ShowCommandLines)
         echoCommandLine(commandLineEcho(arguments));
+    const int internal = runInternalCommandInProcess(workingDirectory, arguments);
+    if (internal >= 0) {
+        if (internal == 0)
+            commandFailed();
+        return internal == 1;
+    }
     if (m_parser) {
         m_parser->directory = workingDirectory;
         m_parser->program = QFileInfo(arguments.first()).fileName();

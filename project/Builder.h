@@ -127,6 +127,9 @@ public:
 bool isInternalBuildCommand(const QString &program);
 // The program to start for a command word: internal commands map into the installation.
 QString internalCommandPath(const QString &program);
+// Deletes one file ("filedelete f") or sets its write permission ("fileperm -w f", "+w") in
+// this process. 1 done, 0 failed, -1 not such a command (it then runs as a program).
+int runInternalCommandInProcess(const QString &directory, const QStringList &arguments);
 // A command line for echoing: words joined by blanks, a word with a blank in double quotes.
 QString commandLineEcho(const QStringList &arguments);
 

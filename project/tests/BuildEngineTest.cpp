@@ -722,4 +722,76 @@ TEST_F(HostBuildTest, SingleFileBuildsOnTheFirstBuilder)
         EXPECT_TRUE(builders[size_t(i)]->log.isEmpty());
 }
 
+TEST_F(HostBuildTest, StagingCopiesAndSetsPermissions)
+{
+    ProjectElement *stage = project("Stage", "Staging");
+    system->storePropertyValue(stage, "stage_output_filepath", "Common", "out/$(InputFileName)");
+    system->storePropertyValue(stage, "stage_command", "Common", "cp $(InputPath) $(StageOutputFilePath)");
+    system->storePropertyValue(stage, "stage_post_build_command", "Common", "touch posted");
+    system->storePropertyValue(stage, "stage_post_build_command_wd", "Common", dir.filePath("Stage"));
+    ProjectElement *kept = source(stage, "a.txt", "a");
+    ProjectElement *free = source(stage, "b.txt", "b");
+    system->storePropertyValue(kept, "stage_set_readonly", "Common", "Yes");
+    system->storePropertyValue(free, "stage_set_readonly", "Common", "Don't");
+    QDir().mkpath(dir.filePath("Stage/out"));
+
+    EXPECT_EQ(build(stage), BuildBuilt) << log().join('\n').toStdString();
+    EXPECT_FALSE(QFile::permissions(dir.filePath("Stage/out/a.txt")) & QFileDevice::WriteOwner);
+    EXPECT_TRUE(QFile::permissions(dir.filePath("Stage/out/b.txt")) & QFileDevice::WriteOwner);
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("Stage/posted")));
+
+    QFile::remove(dir.filePath("Stage/posted"));
+    EXPECT_EQ(build(stage), BuildUpToDate) << log().join('\n').toStdString();
+    EXPECT_TRUE(log().contains("uptodate 'out/a.txt' is up to date."));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("Stage/posted")));
+}
+
+TEST_F(HostBuildTest, ExternallyBuiltProjectRunsItsCommands)
+{
+    ProjectElement *ext = project("Ext", "Externally Built Executable");
+    system->storePropertyValue(ext, "external_build_command", "Common", "touch built");
+    system->storePropertyValue(ext, "external_clean_command", "Common", "touch cleaned");
+    QDir().mkpath(dir.filePath("Ext"));
+    EXPECT_EQ(build(ext), BuildBuilt);
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("Ext/built")));
+    EXPECT_EQ(build(ext), BuildBuilt);
+    EXPECT_EQ(build(ext, BuildFlags::CleanFirst | BuildFlags::ForceRebuild | BuildFlags::CleanOnly), BuildUpToDate);
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("Ext/cleaned")));
+}
+
+TEST_F(HostBuildTest, ExternalCommandsGetTheirMacros)
+{
+    ProjectElement *app = project("X", "Executable");
+    system->storePropertyValue(app, "c_preprocessor_definitions", "Common", "ONE;TWO=2");
+    system->storePropertyValue(app, "external_c_compile_command", "Common",
+                               "cc -c $(RelInputPath) -o $(TargetPath) $(Defines) -MD -MF $(DependencyPath)");
+    system->storePropertyValue(app, "external_objects_file_name", "Common", "objects.txt");
+    system->storePropertyValue(app, "linker_map_file", "Common", "No");
+    system->storePropertyValue(app, "external_link_command", "Common", "sh -c \"cc -o $(TargetPath) obj/*.o\"");
+    source(app, "main.c", "int main(void) { return ONE + TWO - 3; }\n");
+    EXPECT_EQ(build(app), BuildBuilt) << log().join('\n').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("X/obj/main.d")));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("X/X.out")));
+    QFile objects(dir.filePath("X/objects.txt"));
+    ASSERT_TRUE(objects.open(QIODevice::ReadOnly));
+    EXPECT_EQ(objects.readAll(), QByteArray("\"obj/main.o\"\n"));
+    // Quiet builds say nothing informational.
+    EXPECT_EQ(build(app, BuildFlags::Quiet), BuildUpToDate);
+    EXPECT_TRUE(log().isEmpty()) << log().join('\n').toStdString();
+}
+
+TEST_F(HostBuildTest, ExportListsEveryCommand)
+{
+    ProjectElement *app = project("E", "Executable");
+    source(app, "main.c", "int main(void) { return 0; }\n");
+    ExportBuilder exporter;
+    Builder *one[] = {&exporter};
+    EXPECT_EQ(system->build(app, "Debug", 1, one, nullptr, BuildFlags::ForceRebuild | BuildFlags::Quiet, true, false),
+              BuildBuilt);
+    ASSERT_EQ(exporter.lines().size(), 3);
+    EXPECT_EQ(exporter.lines()[0], "cd " + dir.filePath("E"));
+    EXPECT_TRUE(exporter.lines()[1].startsWith("cc -c main.c"));
+    EXPECT_TRUE(exporter.lines()[2].startsWith("cc -o "));
+}
+
 } // namespace
