@@ -39,6 +39,7 @@ public:
     int kill();
 
     bool hasChild() const { return m_pid > 0; }
+    pid_t processId() const { return m_pid; }
 
 protected:
     // One captured line without its line end, NUL-terminated.
