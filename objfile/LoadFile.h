@@ -100,6 +100,9 @@ public:
     virtual bool isAddressedFormat() const { return false; }
     virtual bool spareQuery() const { return false; }
     virtual bool readSections() = 0;
+    // An executable that carries its own debug symbols, and the load address they go with.
+    virtual bool hasSymbols() const { return false; }
+    virtual uint32_t symbolLoadAddress() const { return 0; }
 
     // Reads the sections on first use; throws HException when they cannot be read.
     LoadFileSections &sections();
