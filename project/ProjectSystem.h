@@ -13,6 +13,9 @@
 #include <vector>
 
 class AddressRangeList;
+class Builder;
+class BuildStepList;
+class Idler;
 class MemoryMap;
 class MacroPropertyClass;
 class PropertyClass;
@@ -228,6 +231,44 @@ public:
     // The project first, then every project it depends on, each once (a cycle ends the walk).
     QList<ProjectElement *> dependencyClosure(ProjectElement *project, const QString &configuration);
 
+    // ---- Building (BuildOrchestration.cpp, BuildScheduler.cpp).
+    // Builds, rebuilds, cleans or checks the node; builders holds at least `threads` entries.
+    // Returns 0 up to date, 1 built, 2 failed, 3 terminated.
+    int build(ProjectElement *node, const QString &configuration, int threads, Builder *const *builders,
+              Idler *idler, unsigned flags, bool withDependencies, bool batch);
+    bool buildSolution(ProjectElement *node, const QString &configuration, int threads, Builder *const *builders,
+                       Idler *idler, unsigned flags, bool batch);
+    bool buildProject(ProjectElement *node, const QString &configuration, int threads, Builder *const *builders,
+                      Idler *idler, unsigned flags, bool batch, const QString &baseConfiguration,
+                      bool withDependencies);
+    void collectSolutionSteps(ProjectElement *node, const QString &configuration, unsigned flags, bool batch,
+                              Builder *firstBuilder, Idler *idler, bool wholeProjects, BuildStepList &steps);
+    void collectProjectSteps(ProjectElement *node, const QString &configuration, unsigned flags, bool batch,
+                             const QString &baseConfiguration, Builder *firstBuilder, Idler *idler,
+                             bool wholeProjects, bool withDependencies, BuildStepList &steps);
+    void collectFileSteps(ProjectElement *node, const QString &configuration, unsigned flags, BuildStepList &steps);
+    QString buildStepMessage(ProjectElement *node, const QString &configuration, unsigned flags);
+    bool projectCanBuildInParallel(ProjectElement *project, const QString &configuration);
+    QStringList projectDependencyNames(ProjectElement *project, const QString &configuration, bool storedOnly) const;
+    // Dependencies before the projects that need them, each once.
+    QList<ProjectElement *> buildOrder(ProjectElement *node, const QString &configuration);
+    bool configurationApplies(ProjectElement *project, const QString &configuration) const;
+    // Runs the steps on up to `threads` builders; true when anything was built.
+    bool runBuildSteps(const BuildStepList &steps, int threads, Builder *const *builders, Idler *idler);
+    // The thread count for a setting: 0 ("Auto") is the processor count, all clamped to the builders.
+    static int buildThreadCount(int setting);
+    bool buildFailed() const { return m_buildFailed; }
+    void setBuildFailed(bool failed) { m_buildFailed = failed; }
+    bool buildTerminated() const { return m_buildTerminated; }
+    void setBuildTerminated(bool terminated) { m_buildTerminated = terminated; }
+    // What one work step does; the standard project system decides.
+    virtual bool generateBuild(ProjectElement *, const QString &, Builder *, Idler *, unsigned) { return false; }
+    virtual int countBuildSteps(ProjectElement *, const QString &, unsigned) { return 0; }
+    virtual bool isUnityBuildFolder(ProjectElement *, const QString &, unsigned) { return false; }
+    // The flavour's compile, assemble, link or archive step for the node, emitted on the builder.
+    virtual void toolCommand(ProjectElement *node, const QString &configuration, int kind, const QString &output,
+                             const QString &absoluteOutput, const QStringList &inputs, Builder *builder);
+
     // ---- Property groups.
     PropertyGroupCache *propertyGroups() const { return m_groups.get(); }
     PropertyValueGroupClass *propertyGroupEntry(ProjectElement *node, const QString &configuration,
@@ -355,6 +396,8 @@ private:
     QList<ProjectElement *> m_templatedProjects;
     QList<ProjectElement *> m_dynamicFolders;
     QList<XMLElement *> m_pendingImports;
+    bool m_buildFailed = false;
+    bool m_buildTerminated = false;
 };
 
 // The run's project system; set once by whoever creates it, null before.

@@ -2,6 +2,8 @@
 // show for a node, chosen by node kind, project type and file type.
 #include "project/StandardProjectSystem.h"
 
+#include <QFile>
+
 #include "core/ProductIdentity.h"
 #include "project/ProjectPropertyValue.h"
 #include "project/PropertyGroups.h"
@@ -98,13 +100,41 @@ QString StandardProjectSystem::fileType(ProjectElement *node, const QString &con
     if (!node->rememberedFileType().isEmpty())
         return node->rememberedFileType();
     static const QMap<QString, QString> byExtension{
-        {QStringLiteral("c"), QStringLiteral("C")},          {QStringLiteral("cpp"), QStringLiteral("C++")},
-        {QStringLiteral("cc"), QStringLiteral("C++")},       {QStringLiteral("cxx"), QStringLiteral("C++")},
-        {QStringLiteral("s"), QStringLiteral("Assembly")},   {QStringLiteral("asm"), QStringLiteral("Assembly")},
-        {QStringLiteral("kxo"), QStringLiteral("Object file")}, {QStringLiteral("kxa"), QStringLiteral("Library")},
-        {QStringLiteral("kxx"), QStringLiteral("Executable")},
+        {QStringLiteral("c"), QStringLiteral("C")},        {QStringLiteral("cpp"), QStringLiteral("C++")},
+        {QStringLiteral("cxx"), QStringLiteral("C++")},    {QStringLiteral("cc"), QStringLiteral("C++")},
+        {QStringLiteral("h"), QStringLiteral("Header")},   {QStringLiteral("hpp"), QStringLiteral("Header")},
+        {QStringLiteral("asm"), QStringLiteral("Assembly")}, {QStringLiteral("s"), QStringLiteral("Assembly")},
+        {QStringLiteral("s43"), QStringLiteral("Assembly")},
     };
-    const QString type = byExtension.value(elementExtension(node, configuration, false).toLower());
+    const QString extension = elementExtension(node, configuration, false).toLower();
+    QString type = byExtension.value(extension);
+    if (type.isEmpty() && extension == QLatin1String("xml")) {
+        // The document type names what an XML file is; only the prologue is read.
+        QFile file(elementAbsFilePath(node, configuration));
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray head = file.read(4096);
+            const qsizetype at = head.indexOf("<!DOCTYPE");
+            if (at >= 0) {
+                const QByteArray doctype = head.mid(at + 9).trimmed().split(' ').value(0).split('>').value(0).split('[').value(0);
+                if (doctype == "Board_Memory_Definition_File")
+                    type = QStringLiteral("Memory Map");
+                else if (doctype == "Linker_Placement_File")
+                    type = QStringLiteral("Section Placement");
+                else if (doctype == "Register_Definition_File")
+                    type = QStringLiteral("Register Definitions");
+            }
+        }
+    } else if (type.isEmpty() && !extension.isEmpty()) {
+        const QString dotted = QLatin1Char('.') + extension;
+        if (dotted == objectFileExtension())
+            type = QStringLiteral("Object file");
+        else if (dotted == executableFileExtension())
+            type = QStringLiteral("Executable");
+        else if (dotted == libraryFileExtension())
+            type = QStringLiteral("Library");
+        else if (extension == QLatin1String("ld"))
+            type = QStringLiteral("Linker Script");
+    }
     if (!type.isEmpty())
         node->setRememberedFileType(type);
     return type;

@@ -5,10 +5,14 @@
 
 #include "project/ProjectSystem.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QSet>
 #include <QVariant>
 #include <array>
 
+class Builder;
+class Idler;
 class PropertyValueGroupFile;
 
 class StandardProjectSystem : public ProjectSystem {
@@ -90,6 +94,59 @@ public:
     QString printfLibraryVariant(ProjectElement *node, const QString &configuration) const;
     QString scanfLibraryVariant(ProjectElement *node, const QString &configuration) const;
 
+    // ---- Build kinds and file types (BuildKinds.cpp).
+    int nodeBuildKind(ProjectElement *node, const QString &configuration);
+    virtual bool isExecutable(ProjectElement *project, const QString &configuration);
+    virtual bool canPreprocess(ProjectElement *node, const QString &configuration);
+    virtual bool canCompile(ProjectElement *node, const QString &configuration);
+    int countBuildSteps(ProjectElement *node, const QString &configuration, unsigned flags) override;
+    bool isUnityBuildFolder(ProjectElement *node, const QString &configuration, unsigned flags) override;
+    virtual QString nodeOutputPath(ProjectElement *node, const QString &configuration, bool absolute);
+    virtual void outputFiles(ProjectElement *node, const QString &configuration, QStringList &list);
+    virtual void stepInputs(ProjectElement *node, const QString &configuration, unsigned flags, QStringList &list);
+    virtual QStringList additionalLinkInputs(ProjectElement *node, const QString &configuration);
+    ProjectElement *findFileOfType(ProjectElement *node, const QString &configuration, const QString &type);
+
+    // ---- Build step generation (BuildSteps.cpp, ProjectBuildSteps.cpp).
+    bool generateBuild(ProjectElement *node, const QString &configuration, Builder *builder, Idler *idler,
+                       unsigned flags) override;
+    // The absolute directory outputs, inputs and external commands of the node's project use.
+    QString projectBaseDirectory(ProjectElement *node);
+    QString outputFilePath(int kind, ProjectElement *node, const QString &configuration, bool absolute);
+    QStringList optionList(const QString &prefix, ProjectElement *node, const PropertyClass *property,
+                           const QString &configuration, bool escaped, bool expand, bool quote);
+    QStringList expandListMacros(ProjectElement *node, const QStringList &list, const QString &configuration);
+    void removeOutputFile(const QString &path, bool quiet, Builder *builder);
+    // Unity lists: files whose name matches an exclude pattern (whole name) build on their own.
+    void collectUnityFiles(ProjectElement *first, const QString &configuration, const QStringList &patterns,
+                           QList<ProjectElement *> &included, QList<ProjectElement *> &excluded);
+    void collectObjectFiles(ProjectElement *first, const QString &configuration, QStringList &list, bool absolute,
+                            unsigned flags);
+    void collectInputFileNames(ProjectElement *first, const QString &configuration, QStringList &list);
+    void removeExecutableOutputs(ProjectElement *node, const QString &configuration, const QString &path,
+                                 bool quiet, Builder *builder);
+    // Runs the project's link patch command inside the link step a flavour has opened.
+    void runLinkPatchCommand(ProjectElement *node, const QString &configuration, const QString &path,
+                             Builder *builder);
+    // Object path -> the files it was built from, kept while the object stays up to date.
+    QHash<QString, QStringList> dependencyCache;
+
+    // ---- Up-to-date tests (UpToDate.cpp). Times are whole seconds since the epoch.
+    bool checkFileExists(const QString &directory, const QString &name, QString &absolutePath, qint64 &time,
+                         Builder *builder, bool quiet);
+    bool inputsOlderThan(const QString &directory, const QString &outputName, qint64 outputTime,
+                         const QStringList &inputs, Builder *builder, bool quiet);
+    virtual bool isUpToDate(ProjectElement *node, const QString &configuration, qint64 outputTime, int kind,
+                            Builder *builder, bool quiet);
+    bool optionsFileUnchanged(ProjectElement *node, const QString &configuration, qint64 outputTime,
+                              const PropertyClass *property, Builder *builder, bool quiet);
+    bool additionalOutputExists(ProjectElement *node, const QString &configuration, const QString &executable,
+                                Builder *builder, bool quiet);
+    bool mapFileExists(ProjectElement *node, const QString &configuration, const QString &executable,
+                       Builder *builder, bool quiet);
+    virtual QStringList readDependencies(const QString &baseDirectory, const QString &source,
+                                         const QString &objectPath);
+
 protected:
     // Creates the catalogue rows of the compiler, linker, general and debugging pages, the
     // extra classes of the extra-properties file and the build-step macro descriptions.
@@ -97,6 +154,23 @@ protected:
 
 private:
     PropertyClass *cls(const char *key) const;
+    QString value(ProjectElement *node, const char *key, const QString &configuration) const;
+    QString expanded(ProjectElement *node, const char *key, const QString &configuration);
+    QString expandedWith(ProjectElement *node, const char *key, const QString &configuration, const MacroMap &macros);
+    bool compileStep(int kind, ProjectElement *node, const QString &configuration, Builder *builder, Idler *idler,
+                     unsigned flags, bool rebuild);
+    bool unityFolder(ProjectElement *node, const QString &configuration, Builder *builder, Idler *idler,
+                     unsigned flags, bool &rebuild);
+    bool linkStep(ProjectElement *node, const QString &configuration, Builder *builder, Idler *idler,
+                  unsigned flags, bool rebuild);
+    bool archiveStep(ProjectElement *node, const QString &configuration, Builder *builder, Idler *idler,
+                     unsigned flags, bool rebuild);
+    bool externalBuildStep(ProjectElement *node, const QString &configuration, Builder *builder, unsigned flags);
+    bool stageStep(ProjectElement *node, const QString &configuration, Builder *builder, Idler *idler,
+                   unsigned flags, bool rebuild);
+    bool combineStep(ProjectElement *node, const QString &configuration, Builder *builder, Idler *idler,
+                     unsigned flags, bool rebuild);
+    QStringList unityPatterns(ProjectElement *folder, const QString &configuration) const;
     void appendOnce(PropertyClassList &list, const char *key) const;
     void readExtraProperties(const QString &path);
     QStringList includeEntries(ProjectElement *node, const QString &configuration, const char *key);
@@ -110,6 +184,10 @@ private:
     std::array<PropertyClass *, additionalLoadFileCount> m_loadFileType{};
 };
 
+// Build text files (unity and objects files): LF line ends, replaced through a temporary file.
+bool writeBuildTextFile(const QString &path, const QByteArray &text);
+// One double-quoted name a line.
+bool writeObjectsFile(const QString &path, const QStringList &list);
 // Replaces every occurrence of the old text in every attribute value of the node, without
 // marking it modified.
 void replaceInAttributeValues(ProjectElement *node, const QString &oldText, const QString &newText);
