@@ -1,5 +1,6 @@
 // The command lines of mccomp, has, mclink, hex, mclist and mcarch, made from the project's
 // properties; the memory map decides the segment defines and the section placement.
+#include "project/Builder.h"
 #include "project/MemoryMap.h"
 #include "project/ProjectElement.h"
 #include "project/VobjProjectSystem.h"
@@ -352,5 +353,75 @@ QString VobjProjectSystem::preprocessArguments(ProjectElement *node, const QStri
     arguments.append(source);
     const QString output = preprocessedFilePath(source);
     arguments << QStringLiteral("-o") << output;
+    return output;
+}
+
+void VobjProjectSystem::toolCommand(ProjectElement *node, const QString &configuration, int kind,
+                                    const QString &output, const QString &absoluteOutput, const QStringList &inputs,
+                                    Builder *builder)
+{
+    if (!builder)
+        return;
+    const QString directory = projectDirectory(node);
+    QStringList arguments;
+    QString error;
+    if (kind == 2 || kind == 4) {
+        if (!compileArguments(node, configuration, kind, inputs.value(0), output, arguments, error)) {
+            builder->logError(error);
+            return;
+        }
+        if (!addTargetToolOptions(node, configuration, kind, arguments, builder))
+            return;
+        builder->beginStep(node,
+                           (kind == 2 ? QStringLiteral("Compiling ") : QStringLiteral("Assembling "))
+                               + builder->singleQuoted(node->displayName()),
+                           configuration, 0);
+        builder->runCommand(directory, arguments, absoluteOutput);
+        builder->endStep(node, configuration);
+    } else if (kind == 7) {
+        QStringList messages;
+        const bool ok = linkArguments(node, configuration, output, inputs, arguments, error, messages);
+        for (const QString &message : std::as_const(messages))
+            builder->logMessage(message);
+        if (!ok) {
+            builder->logError(error);
+            return;
+        }
+        if (!addTargetToolOptions(node, configuration, kind, arguments, builder))
+            return;
+        builder->beginStep(node, QStringLiteral("Linking ") + builder->singleQuoted(QFileInfo(output).fileName()),
+                           configuration, 0);
+        builder->runCommand(directory, arguments, absoluteOutput);
+        runLinkPatchCommand(node, configuration, absoluteOutput, builder);
+        if (!buildFailed() && !buildTerminated()) {
+            QString image;
+            const QStringList conversion = imageArguments(node, configuration, output, absoluteOutput, image);
+            if (!conversion.isEmpty())
+                builder->runCommand(directory, conversion, image);
+        }
+        if (!buildFailed() && !buildTerminated()) {
+            QString listing;
+            const QStringList lister = listingArguments(node, configuration, output, absoluteOutput, listing);
+            if (!lister.isEmpty())
+                builder->runCommand(directory, lister, listing);
+        }
+        builder->endStep(node, configuration);
+    } else if (kind == 8) {
+        builder->beginStep(node, QStringLiteral("Archiving ") + builder->singleQuoted(QFileInfo(output).fileName()),
+                           configuration, 0);
+        builder->runCommand(directory, archiveArguments(node, configuration, output, inputs), absoluteOutput);
+        builder->endStep(node, configuration);
+    }
+}
+
+QString VobjProjectSystem::preprocessCommand(ProjectElement *node, const QString &configuration, Builder *builder)
+{
+    QStringList arguments;
+    const QString output = preprocessArguments(node, configuration, arguments);
+    if (builder) {
+        builder->beginStep(node, QStringLiteral("Preprocessing ") + node->displayName(), QString(), 0);
+        builder->runCommand(projectDirectory(node), arguments, output);
+        builder->endStep(node, configuration);
+    }
     return output;
 }

@@ -2,6 +2,8 @@
 // the native tools; the expressions are compiled once per severity.
 #include "project/VobjDiagnosticParser.h"
 
+#include "project/Bookmark.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -31,7 +33,7 @@ const Severity *severities()
 
 }  // namespace
 
-bool VobjDiagnosticParser::parse(const QString &line, NativeDiagnostic &record, bool) const
+bool VobjDiagnosticParser::parse(const QString &line, Bookmark &record, bool)
 {
     static const Severity *const table = severities();
     const Severity *severity = nullptr;
@@ -41,20 +43,20 @@ bool VobjDiagnosticParser::parse(const QString &line, NativeDiagnostic &record, 
     if (!severity) {
         if (!line.startsWith(QLatin1String("Info:")))
             return false;
-        record = NativeDiagnostic{QString(), -1, -1, line, 2};
+        record = Bookmark(QString(), -1, -1, line, 2);
         return true;
     }
     const QRegularExpressionMatch located = severity->located.match(line);
     if (located.hasMatch()) {
         bool ok = false;
         const int number = located.captured(2).toInt(&ok);
-        record = NativeDiagnostic{located.captured(1).replace(u'\\', u'/'), ok ? number : 0, -1, located.captured(3),
-                                  severity->kind};
+        record = Bookmark(located.captured(1).replace(u'\\', u'/'), ok ? number : 0, -1, located.captured(3),
+                                  severity->kind);
         return true;
     }
     const QRegularExpressionMatch bare = severity->bare.match(line);
     if (!bare.hasMatch() || bare.capturedStart(0) == 0)
         return false;
-    record = NativeDiagnostic{QString(), -1, -1, bare.captured(1), severity->kind};
+    record = Bookmark(QString(), -1, -1, bare.captured(1), severity->kind);
     return true;
 }

@@ -2,22 +2,10 @@
 // notes link to their file and line.
 #pragma once
 
-#include <QString>
+#include "project/DiagnosticParser.h"
 
-// The location link of one diagnostic; kinds follow the build log: 2 note, 3 warning, 4 error,
-// 5 fatal.
-struct NativeDiagnostic {
-    QString location;
-    int line = -1;
-    int column = -1;
-    QString text;
-    int kind = 0;
-};
-
-class VobjDiagnosticParser {
+class VobjDiagnosticParser : public DiagnosticParser {
 public:
-    virtual ~VobjDiagnosticParser() = default;
     // True when the line is a diagnostic and the record was filled; fromStderr is not used.
-    virtual bool parse(const QString &line, NativeDiagnostic &record, bool fromStderr) const;
-    virtual bool filter(const QString &) const { return false; }
+    bool parse(const QString &line, Bookmark &record, bool fromStderr) override;
 };

@@ -242,10 +242,10 @@ void VobjProjectSystem::addLibraryPropertyClasses(ProjectElement *node, const QS
     appendClass(list, catalogueClass("build_use_hardware_multiplier"));
 }
 
-QStringList VobjProjectSystem::readDependencies(ProjectElement *, const QString &, const QString &objectFilePath)
+QStringList VobjProjectSystem::readDependencies(const QString &, const QString &, const QString &objectPath)
 {
     QStringList result;
-    for (const std::string &entry : vobjReadDependencies(objectFilePath.toStdString()))
+    for (const std::string &entry : vobjReadDependencies(objectPath.toStdString()))
         if (!entry.empty())
             result.append(QString::fromStdString(entry));
     return result;

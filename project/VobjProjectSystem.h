@@ -33,8 +33,13 @@ public:
                                    PropertyClassList &list) override;
 
     // The inputs an object file records; empty when it is missing or cannot be read.
-    virtual QStringList readDependencies(ProjectElement *node, const QString &sourceFileName,
-                                         const QString &objectFilePath);
+    QStringList readDependencies(const QString &baseDirectory, const QString &source,
+                                 const QString &objectPath) override;
+    // The compile, assemble, link and archive steps of the native tools; other kinds add nothing.
+    void toolCommand(ProjectElement *node, const QString &configuration, int kind, const QString &output,
+                     const QString &absoluteOutput, const QStringList &inputs, Builder *builder) override;
+    // Runs only the preprocessor on the source node; returns the file it writes.
+    QString preprocessCommand(ProjectElement *node, const QString &configuration, Builder *builder);
 
     // Target hooks of the build commands: the subclass appends its code-generation options to
     // a compile (2), assemble (4) or link (7) command, and a step runs only on true.

@@ -1,5 +1,6 @@
 // The native toolchain's project system: its option catalogue and property lists, the library
 // variant macro, preprocessor options, free-range computation and the diagnostic parser.
+#include "project/Bookmark.h"
 #include "project/ProjectElement.h"
 #include "project/VobjDiagnosticParser.h"
 #include "project/VobjProjectSystem.h"
@@ -163,7 +164,7 @@ TEST_F(NativeSystemTest, PreprocessorAndIndexerOptionsDifferOnlyInSystemIncludes
 
 TEST_F(NativeSystemTest, MissingObjectHasNoDependencies)
 {
-    EXPECT_TRUE(system->readDependencies(file, QString(), dir.filePath(QStringLiteral("none.kxo"))).isEmpty());
+    EXPECT_TRUE(system->readDependencies(dir.path(), QString(), dir.filePath(QStringLiteral("none.kxo"))).isEmpty());
 }
 
 TEST(NativePaths, PreprocessedFileAndAbsolutePaths)
@@ -219,7 +220,7 @@ class NativeParser : public ::testing::TestWithParam<ParseCase> {};
 TEST_P(NativeParser, Line)
 {
     const ParseCase &c = GetParam();
-    NativeDiagnostic record;
+    Bookmark record;
     VobjDiagnosticParser parser;
     ASSERT_EQ(parser.parse(QString::fromUtf8(c.line), record, true), c.recognised) << c.line;
     if (!c.recognised)
