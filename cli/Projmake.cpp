@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 #include <cstdlib>
@@ -221,7 +222,8 @@ int projmakeMain(int argc, char **argv)
 {
     MacroSystem macros;
     setMacroSystem(&macros);
-    setApplicationPaths(argv[0], 1);
+    // Through /proc, so a start found on PATH or through a link still finds the installation.
+    setApplicationPaths(QFile::encodeName(moduleFilePath()).constData(), 1);
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", (installationDirectory() + QStringLiteral("/bin")).toLocal8Bit() + (path.isEmpty() ? QByteArray() : ":" + path));
     ToolDiagnostics diagnostics(argc > 0 && argv[0] ? argv[0] : "projmake");

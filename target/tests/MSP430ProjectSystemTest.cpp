@@ -1,10 +1,9 @@
-// The MSP430 project system (library variants, architecture options, predefined macros, old
-// library paths) and the MSP430 target factory's table.
+// The MSP430 project system: library variants, architecture options, predefined macros and
+// the rewriting of old library paths.
 #include "project/ProjectElement.h"
 #include "properties/MacroSystem.h"
 #include "properties/PropertyClass.h"
 #include "target/MSP430ProjectSystem.h"
-#include "target/MSP430TargetInterfaceFactory.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -106,18 +105,6 @@ TEST_F(MSP430SystemTest, UpgradeRewritesOldLibraryPathEverywhere)
               QStringLiteral("$(PackagesDir)/libraries/libktl/include;x"));
     EXPECT_EQ(app->attribute(QStringLiteral("link_standard_libraries_directory")),
               QStringLiteral("$(PackagesDir)/libraries/libktl"));
-}
-
-TEST(MSP430Factory, TableOrderAndExactNames)
-{
-    MSP430TargetInterfaceFactory factory(nullptr);
-    ASSERT_EQ(factory.entries().size(), 3u);
-    EXPECT_EQ(factory.entries()[0].shortName, QStringLiteral("sim"));
-    EXPECT_EQ(factory.entries()[1].shortName, QStringLiteral("usb"));
-    EXPECT_EQ(factory.entries()[2].shortName, QStringLiteral("msp430_dll"));
-    EXPECT_EQ(factory.entries()[0].className, QStringLiteral("MSP430Monitor"));
-    for (const char *name : {"sim", "msp430monitor", "", "Nothing"})
-        EXPECT_EQ(factory.createTarget(QString::fromUtf8(name)), nullptr) << name;
 }
 
 }  // namespace

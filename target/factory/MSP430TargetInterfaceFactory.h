@@ -8,5 +8,6 @@ class MSP430TargetInterfaceFactory : public TargetInterfaceFactory {
 public:
     explicit MSP430TargetInterfaceFactory(TargetInterfaceHelperFunctions *helpers);
     // Exact class names only; a class whose target is not part of this build gives null.
+    // The target belongs to the caller.
     TargetInterface *createTarget(const QString &className) override;
 };

@@ -1,6 +1,8 @@
 // Fills the MSP430 connection table; the menu index of the Targets window is an index into
 // it, so the order is fixed.
-#include "target/MSP430TargetInterfaceFactory.h"
+#include "target/factory/MSP430TargetInterfaceFactory.h"
+
+#include "target/simulator/monitor/MSP430Monitor.h"
 
 MSP430TargetInterfaceFactory::MSP430TargetInterfaceFactory(TargetInterfaceHelperFunctions *helpers)
     : TargetInterfaceFactory(helpers)
@@ -14,10 +16,9 @@ MSP430TargetInterfaceFactory::MSP430TargetInterfaceFactory(TargetInterfaceHelper
 
 TargetInterface *MSP430TargetInterfaceFactory::createTarget(const QString &className)
 {
-    // The simulator, USB and vendor-library targets are not part of this build yet: their
-    // names are known but create nothing, as an unknown name does.
-    for (const Entry &entry : m_entries)
-        if (entry.className == className)
-            return nullptr;
+    if (className == m_entries[0].className)
+        return new MSP430Monitor(m_helpers);
+    // The USB and vendor-library targets are not part of this build yet: their names are
+    // known but create nothing, as an unknown name does.
     return nullptr;
 }
