@@ -1,0 +1,45 @@
+// The console builder of projmake and compdrv: prints step headings and tool output, with
+// a builder-number prefix when several builders run at once, and counts failed commands.
+#pragma once
+
+#include "project/Builder.h"
+
+#include <cstdio>
+
+class ProjmakeBuilder : public ProcessBuilder, public Idler {
+public:
+    // A number of 0 or less is a lone builder: headings are indented and nothing is prefixed.
+    ProjmakeBuilder(int number, bool echo, bool show, bool nostderr, DiagnosticParser *parser, bool wait);
+
+    void beginStep(ProjectElement *node, const QString &text, const QString &configuration, int flags) override;
+    void endStep(ProjectElement *node, const QString &configuration) override;
+    void runCommand(const QString &workingDirectory, const QStringList &arguments,
+                    const QString &outputFile) override;
+    void startCommand(const QString &workingDirectory, const QStringList &arguments,
+                      const QString &outputFile) override;
+    bool poll() override;
+    void logError(const QString &text) override;
+    void logMessage(const QString &text) override { writeOutputLine(text); }
+    void logUpToDate(const QString &text) override { writeOutputLine(text); }
+
+    // The idle hook of the scheduler: a short sleep, so waiting costs no processor.
+    void processEvents() override;
+    void showActiveBuilders(int count, Builder *const *builders) override;
+
+    void writeOutputLine(const QString &text);
+
+protected:
+    void onProcessOutput(bool fromStdout, const QString &line) override;
+    void onIdle() override;
+
+private:
+    // False in show mode: the command is echoed and nothing runs.
+    bool prepare(const QStringList &arguments);
+
+    int m_number;
+    bool m_echo;
+    bool m_show;
+    bool m_wait;
+    int m_indent = 0;
+    std::FILE *m_errorStream;
+};

@@ -1,0 +1,11 @@
+// The projmake program: builds solutions and projects from the command line.
+// All of its work is in the cli library, where the tests reach it too.
+#include "cli/Projmake.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    return projmakeMain(argc, argv);
+}

@@ -1,0 +1,119 @@
+// projmake on the two-project sample solution with the suite's own assembler, archiver,
+// linker and image converter: Debug and Release, up-to-date runs, rebuild, clean and errors.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+class ProjmakeEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        const QString source = QStringLiteral(TARVEX_SOURCE_DIR "/examples/blinklib");
+        for (const char *name : {"blinklib.kxp", "memory.xml", "delay/delay.s", "blink/main.s"}) {
+            const QString target = dir.filePath(QLatin1String(name));
+            QDir().mkpath(QFileInfo(target).absolutePath());
+            ASSERT_TRUE(QFile::copy(source + u'/' + QLatin1String(name), target)) << name;
+        }
+    }
+    RunResult projmake(QStringList arguments)
+    {
+        arguments << QStringLiteral("-kestdir") << QStringLiteral(TARVEX_ROOT_DIR) << QStringLiteral("-rootuserdir")
+                  << dir.filePath(QStringLiteral("home")) << QStringLiteral("blinklib.kxp");
+        QProcess process;
+        process.setWorkingDirectory(dir.path());
+        process.start(QStringLiteral(TARVEX_ROOT_DIR "/bin/projmake"), arguments);
+        RunResult result;
+        if (!process.waitForFinished(60000))
+            return result;
+        result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+        result.err = QString::fromLocal8Bit(process.readAllStandardError());
+        return result;
+    }
+    QString path(const char *name) { return dir.filePath(QLatin1String(name)); }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(ProjmakeEndToEnd, BuildsBothConfigurationsAndThenNothing)
+{
+    for (const char *configuration : {"Debug", "Release"}) {
+        const QString config = QLatin1String(configuration);
+        RunResult first = projmake({QStringLiteral("-config"), config, QStringLiteral("-threadnum"), QStringLiteral("1")});
+        ASSERT_EQ(first.status, 0) << first.out.toStdString() << first.err.toStdString();
+        EXPECT_TRUE(first.out.contains(QStringLiteral("  Archiving 'Delay.kxa' from project 'Delay' in configuration '")
+                                       + config + u'\''))
+            << first.out.toStdString();
+        EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("blink/Blink ") + config + QStringLiteral("/Blink.kxx"))));
+        QFile hex(dir.filePath(QStringLiteral("blink/Blink ") + config + QStringLiteral("/Blink.hex")));
+        ASSERT_TRUE(hex.open(QIODevice::ReadOnly));
+        // The program starts at the bottom of FLASH with MOV #0x5A80,&0x0120.
+        EXPECT_TRUE(hex.readLine().startsWith(":10F80000B240805A2001")) << config.toStdString();
+
+        RunResult second = projmake({QStringLiteral("-config"), config});
+        EXPECT_EQ(second.status, 0);
+        EXPECT_FALSE(second.out.contains(QStringLiteral("from project"))) << second.out.toStdString();
+    }
+
+    RunResult rebuild = projmake({QStringLiteral("-config"), QStringLiteral("Debug"), QStringLiteral("-rebuild"),
+                                  QStringLiteral("-threadnum"), QStringLiteral("2")});
+    EXPECT_EQ(rebuild.status, 0);
+    EXPECT_EQ(rebuild.out.count(QStringLiteral("from project")), 4) << rebuild.out.toStdString();
+    for (const QString &line : rebuild.out.split(u'\n', Qt::SkipEmptyParts)) {
+        if (line.contains(QStringLiteral("from project"))) {
+            EXPECT_TRUE(line.startsWith(QStringLiteral("1>")) || line.startsWith(QStringLiteral("2>")))
+                << line.toStdString();
+        }
+    }
+
+    RunResult clean = projmake({QStringLiteral("-config"), QStringLiteral("Debug"), QStringLiteral("-clean")});
+    EXPECT_EQ(clean.status, 0);
+    EXPECT_FALSE(QFile::exists(path("blink/Blink Debug/Blink.kxx")));
+    EXPECT_FALSE(QFile::exists(path("delay/Delay Debug/Delay.kxa")));
+    EXPECT_TRUE(QFile::exists(path("blink/Blink Release/Blink.kxx")));
+}
+
+TEST_F(ProjmakeEndToEnd, BrokenSourceReportsFileLineAndFails)
+{
+    QFile source(path("delay/delay.s"));
+    ASSERT_TRUE(source.open(QIODevice::Append));
+    source.write("        BAD     R99\n");
+    source.close();
+    RunResult run = projmake({QStringLiteral("-config"), QStringLiteral("Debug"), QStringLiteral("-threadnum"),
+                              QStringLiteral("1")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("delay.s(9): error:"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("There were 1 build errors"))) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path("blink/Blink Debug/Blink.kxx")));
+}
+
+TEST_F(ProjmakeEndToEnd, LookupFailuresListTheNames)
+{
+    RunResult project = projmake({QStringLiteral("-config"), QStringLiteral("Debug"), QStringLiteral("-project"),
+                                  QStringLiteral("Nothing")});
+    EXPECT_EQ(project.status, 1);
+    EXPECT_TRUE(project.out.contains(QStringLiteral("can't find project 'Nothing' supported projects:\nBlink\nDelay\n")))
+        << project.out.toStdString();
+    RunResult prefix = projmake({QStringLiteral("-config"), QStringLiteral("Debug"), QStringLiteral("-project"),
+                                 QStringLiteral("Del"), QStringLiteral("-threadnum"), QStringLiteral("1")});
+    EXPECT_EQ(prefix.status, 0);
+    EXPECT_TRUE(prefix.out.contains(QStringLiteral("from project 'Delay'")));
+    EXPECT_FALSE(prefix.out.contains(QStringLiteral("from project 'Blink'")));
+    RunResult configuration = projmake({QStringLiteral("-config"), QStringLiteral("Fast")});
+    EXPECT_EQ(configuration.status, 1);
+    EXPECT_TRUE(configuration.out.contains(QStringLiteral("can't find configuration 'Fast' supported configurations:")));
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+// The project system of the MSP430 flavour: instruction set and memory size, multiplier
+// variants, run-time library names, architecture options and predefined macros.
+#pragma once
+
+#include "project/VobjProjectSystem.h"
+
+class MSP430ProjectSystem : public VobjProjectSystem {
+    Q_OBJECT
+
+public:
+    MSP430ProjectSystem(const QString &projectTemplatesFile, const QStringList &loadFileTypes,
+                        const QString &extraPropertiesPath = QString(), QObject *parent = nullptr);
+    ~MSP430ProjectSystem() override;
+
+    // The base table of the project model with the MSP430 library suffix.
+    MacroMap macroValues(ProjectElement *node, const QString &configuration) override;
+    void addLinkerPropertyClasses(ProjectElement *node, const QString &configuration,
+                                  PropertyClassList &list) override;
+    bool addTargetToolOptions(ProjectElement *node, const QString &configuration, int kind, QStringList &arguments,
+                              Builder *builder) override;
+    void addTargetDefines(ProjectElement *node, const QString &configuration, QStringList &arguments) override;
+    using StandardProjectSystem::addTargetDefines;
+
+    // Rewrites the old library path in every attribute of the element and all below it.
+    static void upgradeElement(ProjectElement *element);
+    QString libraryExtension(ProjectElement *node, const QString &configuration) const;
+
+private:
+    PropertyClass *m_insnSet = nullptr;
+    PropertyClass *m_memorySize = nullptr;
+};

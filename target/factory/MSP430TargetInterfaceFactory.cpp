@@ -1,0 +1,24 @@
+// Fills the MSP430 connection table; the menu index of the Targets window is an index into
+// it, so the order is fixed.
+#include "target/factory/MSP430TargetInterfaceFactory.h"
+
+#include "target/simulator/monitor/MSP430Monitor.h"
+
+MSP430TargetInterfaceFactory::MSP430TargetInterfaceFactory(TargetInterfaceHelperFunctions *helpers)
+    : TargetInterfaceFactory(helpers)
+{
+    m_entries.push_back({QStringLiteral("MSP430Monitor"), QStringLiteral("sim"), QStringLiteral("MSP430 Core Simulator")});
+    m_entries.push_back({QStringLiteral("MSP430USBQuellinkTargetInterface"), QStringLiteral("usb"),
+                         QStringLiteral("MSP430 USB Quellink")});
+    m_entries.push_back({QStringLiteral("MSP430DLLTargetInterface"), QStringLiteral("msp430_dll"),
+                         QStringLiteral("MSP430 DLL Interface")});
+}
+
+TargetInterface *MSP430TargetInterfaceFactory::createTarget(const QString &className)
+{
+    if (className == m_entries[0].className)
+        return new MSP430Monitor(m_helpers);
+    // The USB and vendor-library targets are not part of this build yet: their names are
+    // known but create nothing, as an unknown name does.
+    return nullptr;
+}
