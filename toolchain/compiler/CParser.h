@@ -7,6 +7,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <set>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -33,6 +36,23 @@ struct FunctionDefinition {
     FunctionAttributes attributes;
     std::string codeSection;
 };
+
+// The sections code and data go to, as pragmas select them, and what the pragmas record
+// for the object module.
+struct OutputSections {
+    std::string code, data, zeroed, constants, isr, vectors;
+    std::map<std::string, int> kinds;  // every section asked for, with its kind
+    std::set<std::string> libraries;
+    std::map<std::string, std::string> attributes;
+    std::map<std::string, std::string> aliases;  // function name -> name it is emitted under
+
+    // The section of that name, made with the kind when it is new.
+    const std::string &sectionFor(const std::string &name, int kind);
+};
+
+class CParser;
+// Makes the lexer hand its control lines (line markers, pragmas) to the parser's handler.
+void installControlLines(CLexer &lexer, CParser &parser);
 
 class CParser {
 public:
@@ -67,7 +87,8 @@ public:
                            std::vector<SymbolEntry *> *parameters, bool abstract);
     CType *parseTypeName();
     void parseDeclaration(int scope);
-    int vectorPending = -1;  // the vector number a pragma gave the next interrupt function
+    int vectorPending = -1;
+    OutputSections sections;  // the vector number a pragma gave the next interrupt function
 
     // Statements.
     Stmt *parseStatement(int depth);
@@ -120,7 +141,7 @@ private:
     void declareSfr(CType *type);
     void defineGlobal(SymbolEntry *symbol, const std::string &section);
     void initialiseGlobal(SymbolEntry *symbol, bool force);
-    std::string defaultSectionFor(CType *type, bool initialised) const;
+    std::string defaultSectionFor(CType *type, bool initialised);
 
     // Static initialisers.
     CType *emitInitialiser(CType *type, int depth);

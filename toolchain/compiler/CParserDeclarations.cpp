@@ -33,7 +33,16 @@ const InternedName *generatedName()
 
 } // namespace
 
-CParser::CParser(CLexer &lexer) : m_lexer(lexer) {}
+CParser::CParser(CLexer &lexer) : m_lexer(lexer)
+{
+    const CompilerSettings &c = compilerSettings();
+    sections.isr = c.sectionNames[CompilerSettings::IsrSection];
+    sections.code = c.sectionNames[CompilerSettings::CodeSection];
+    sections.data = c.sectionNames[CompilerSettings::IdataSection];
+    sections.zeroed = c.sectionNames[CompilerSettings::UdataSection];
+    sections.constants = c.sectionNames[CompilerSettings::ConstSection];
+    sections.vectors = c.sectionNames[CompilerSettings::VectorSection];
+}
 CParser::~CParser() = default;
 
 // ---- specifiers ----
@@ -49,7 +58,7 @@ CType *CParser::parseSpecifiers(int *storage, bool *thread)
     for (;;) {
         const int t = token();
         if (t == TokIdentifier) {
-            if (type || size || sign || !isTypedefName())
+            if (type || typeToken || size || sign || !isTypedefName())
                 break;
             type = findSymbol(m_lexer.value().name, scopes().identifiers)->type;
             typeToken = -1;
@@ -602,7 +611,7 @@ void CParser::layoutFields(CType *st, bool packed, const std::vector<Field *> &a
         if (size > INT_MAX)
             overflow = true;
     }
-    if (lastBitField)
+    if (lastBitField && lastUnitOffset + unit > size)
         size = lastUnitOffset + unit;
     size = (size + align - 1) / align * align;
     if (anyBitField && !packed && size < h.intType->size)

@@ -27,11 +27,6 @@ CType *innermost(CType *t)
     return t;
 }
 
-std::string sectionName(CompilerSettings::Section s)
-{
-    return compilerSettings().sectionNames[s];
-}
-
 bool carriesThreadQualifier(CType *t)
 {
     return hasQualifier(innermost(t), KindThread);
@@ -51,20 +46,20 @@ bool isFunctionStart(int t)
 
 } // namespace
 
-std::string CParser::defaultSectionFor(CType *type, bool initialised) const
+std::string CParser::defaultSectionFor(CType *type, bool initialised)
 {
     CType *inner = innermost(type);
     if (hasQualifier(inner, KindThread))
-        return "THREAD";
+        return sections.sectionFor("THREAD", 7);
     if (initialised) {
         if (hasQualifier(inner, KindConst))
-            return compilerSettings().writableConstants ? sectionName(CompilerSettings::IdataSection)
-                                                        : sectionName(CompilerSettings::ConstSection);
-        return sectionName(CompilerSettings::IdataSection);
+            return compilerSettings().writableConstants ? sections.sectionFor(sections.data, 2)
+                                                        : sections.sectionFor(sections.constants, 4);
+        return sections.sectionFor(sections.data, 2);
     }
     if (hasQualifier(type, KindConst))
-        return sectionName(CompilerSettings::ConstSection);
-    return sectionName(CompilerSettings::UdataSection);
+        return sections.sectionFor(sections.constants, 4);
+    return sections.sectionFor(sections.zeroed, 3);
 }
 
 void CParser::defineGlobal(SymbolEntry *symbol, const std::string &section)
@@ -84,6 +79,8 @@ void CParser::initialiseGlobal(SymbolEntry *symbol, bool force)
 {
     if (!force && token() != 61)
         return;
+    if (token() == 61)
+        next();
     std::string section = symbol->section ? static_cast<const char *>(symbol->section)
                                           : defaultSectionFor(symbol->type, true);
     defineGlobal(symbol, section);
@@ -143,8 +140,8 @@ SymbolEntry *CParser::declareGlobal(int storage, const InternedName *name, CType
             parseConstantExpression(0);
         } else if (token() == TokString) {
             const std::string section(m_lexer.value().string);
-            symbol->section = const_cast<char *>(sectionText(section));
-            symbol->defaultSection = symbol->section;
+            symbol->section = const_cast<char *>(sectionText(sections.sectionFor(section, 2)));
+            symbol->defaultSection = const_cast<char *>(sectionText(sections.sectionFor(section, 3)));
             next();
         } else {
             symbol->address = static_cast<std::uint32_t>(
@@ -283,8 +280,8 @@ SymbolEntry *CParser::declareLocal(int storage, const InternedName *name, CType 
         } else if (type->size < 1) {
             reportError(2096, {typeToText(type)});
         } else {
-            defineGlobal(symbol, carriesThreadQualifier(type) ? std::string("THREAD")
-                                                              : sectionName(CompilerSettings::UdataSection));
+            defineGlobal(symbol, carriesThreadQualifier(type) ? sections.sectionFor("THREAD", 7)
+                                                              : sections.sectionFor(sections.zeroed, 3));
             targetInterface().emitZeroFill(type->size);
         }
         m_blockStatics.push_back(symbol);
@@ -515,7 +512,7 @@ void CParser::finishTranslationUnit()
                 continue;
             }
             std::string section = hasQualifier(innermost(g->type), KindThread)
-                                      ? std::string("THREAD")
+                                      ? sections.sectionFor("THREAD", 7)
                                   : g->defaultSection ? static_cast<const char *>(g->defaultSection)
                                                       : defaultSectionFor(g->type, false);
             defineGlobal(g, section);
@@ -534,10 +531,10 @@ void CParser::finishTranslationUnit()
         if (!l || !isArray(c->type))
             continue;
         CType *element = unqualified(c->type)->base;
-        std::string section = hasQualifier(element, KindThread) ? std::string("THREAD")
+        std::string section = hasQualifier(element, KindThread) ? sections.sectionFor("THREAD", 7)
                               : compilerSettings().writableConstants && !hasQualifier(element, KindCodeSpace)
-                                  ? sectionName(CompilerSettings::IdataSection)
-                                  : sectionName(CompilerSettings::ConstSection);
+                                  ? sections.sectionFor(sections.data, 2)
+                                  : sections.sectionFor(sections.constants, 4);
         l->storageClass = StorageStatic;
         defineGlobal(l, section);
         const char *bytes = reinterpret_cast<const char *>(static_cast<std::uintptr_t>(c->value.u));

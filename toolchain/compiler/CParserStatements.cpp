@@ -417,7 +417,7 @@ CompoundStmt *CParser::parseCompound(int depth)
         return block;
     CompoundStmt *outer = m_block;
     m_block = block;
-    const bool nested = scopes().level >= LevelLocal;
+    const bool nested = depth > 0;
     enterScope();
     m_lexer.expect(TokLeftBrace);
     std::vector<SymbolEntry *> savedLocals, savedStatics;
@@ -531,6 +531,8 @@ void CParser::defineFunction(int storage, const InternedName *name, CType *type,
         ScopeTable *table = scopes().identifiers;
         if (table && table->level == declaredStart) {
             for (SymbolEntry *d = table->all; d; d = d->up) {
+                if (d->scope != declaredStart)
+                    continue;
                 bool found = false;
                 for (SymbolEntry *&p : parameters)
                     if (p->name == d->name) {
@@ -626,10 +628,9 @@ void CParser::defineFunction(int storage, const InternedName *name, CType *type,
     }
     if (compilerSettings().debugLevel > 0)
         targetInterface().setDebugType(function);
-    def.codeSection = !attr.section.empty() ? attr.section
-                      : (attr.interrupt || attr.controlInterrupt)
-                          ? compilerSettings().sectionNames[CompilerSettings::IsrSection]
-                          : compilerSettings().sectionNames[CompilerSettings::CodeSection];
+    def.codeSection = !attr.section.empty() ? sections.sectionFor(attr.section, 0)
+                      : (attr.interrupt || attr.controlInterrupt) ? sections.sectionFor(sections.isr, 1)
+                                                                  : sections.sectionFor(sections.code, 1);
     for (SymbolEntry *l = m_labels->all; l; l = l->up)
         if (!l->defined)
             reportErrorAt(l->position, 2110, {text(l->name)});
