@@ -1,0 +1,559 @@
+// One execute step of the MSP430/MSP430X core as a template over the owner's type, so an
+// owner whose access operations are final gets them inlined while the core's own execute()
+// still goes through the virtual operations.
+#pragma once
+
+#include "objfile/MSP430InstructionSet.h"
+#include "target/simulator/MSP430InstructionSetSimulator.h"
+
+// Answers of the instruction-set table that every double-operand step needs, looked up once
+// at start-up so the hot path reads them from arrays instead of calling into the table.
+struct Msp430DoubleOperandFacts {
+    const Msp430DoubleOperation *operations[16];
+    uint8_t cycles[4][2][2]; // by source mode, destination mode, destination is the PC
+
+    Msp430DoubleOperandFacts()
+    {
+        for (unsigned i = 0; i < 16; ++i)
+            operations[i] = msp430DoubleOperation(uint16_t(i << 12));
+        for (unsigned as = 0; as < 4; ++as)
+            for (unsigned ad = 0; ad < 2; ++ad)
+                for (unsigned pc = 0; pc < 2; ++pc)
+                    cycles[as][ad][pc] = uint8_t(msp430DoubleOperandCycles(as, ad, pc ? unsigned(Msp430PC) : 4u));
+    }
+};
+inline const Msp430DoubleOperandFacts msp430DoubleOperandFacts;
+
+template <class Owner>
+struct Msp430Step {
+    Owner &o;
+    bool extended = false;
+    uint32_t opcodeWord = 0; // the extension word in bits 31-16 when there is one
+    unsigned sourceHigh = 0;
+    unsigned destinationHigh = 0;
+    uint32_t addressMask = 0xFFFF; // memory operands: 20 bits with an extension word
+
+    static constexpr uint32_t Carry = 0x1, Zero = 0x2, Negative = 0x4, Overflow = 0x100;
+    static constexpr uint32_t Flags = Carry | Zero | Negative | Overflow;
+
+    explicit Msp430Step(Owner &owner) : o(owner) {}
+
+    uint32_t pcMask() const { return o.extendedCpu ? 0xFFFFF : 0xFFFF; }
+
+    [[gnu::always_inline]] uint32_t fetch()
+    {
+        const uint32_t pc = o.readRegister(Msp430PC) & pcMask();
+        const uint32_t word = o.readWord(pc) & 0xFFFF;
+        o.writeRegister(Msp430PC, (pc + 2) & pcMask());
+        return word;
+    }
+
+    static uint32_t signExtend16(uint32_t w) { return uint32_t(int32_t(int16_t(uint16_t(w)))); }
+    static int32_t signExtend20(uint32_t v) { return int32_t(v << 12) >> 12; }
+    static unsigned sizeBytes(Msp430Size size) { return size == Msp430Size::Byte ? 1 : size == Msp430Size::Word ? 2 : 4; }
+
+    uint32_t readValue(uint32_t address, Msp430Size size)
+    {
+        switch (size) {
+        case Msp430Size::Byte:
+            return o.readByte(address) & 0xFF;
+        case Msp430Size::Word:
+            return o.readWord(address) & 0xFFFF;
+        case Msp430Size::Address:
+            break;
+        }
+        return o.read20(address);
+    }
+
+    void writeValue(uint32_t address, Msp430Size size, uint32_t value)
+    {
+        switch (size) {
+        case Msp430Size::Byte:
+            o.writeByte(address, value & 0xFF);
+            return;
+        case Msp430Size::Word:
+            o.writeWord(address, value & 0xFFFF);
+            return;
+        case Msp430Size::Address:
+            break;
+        }
+        o.write20(address, value);
+    }
+
+    // The 20-bit index of x(Rn): sign-extended alone, or with bits 19-16 from the extension word.
+    uint32_t index(unsigned high)
+    {
+        const uint32_t word = fetch();
+        return extended ? (high << 16) | word : signExtend16(word);
+    }
+
+    // Address of x(Rn), symbolic (PC) or absolute (SR), after the index word.
+    uint32_t indexedAddress(unsigned reg, unsigned high)
+    {
+        const uint32_t offset = index(high);
+        if (reg == Msp430SR)
+            return offset & addressMask;
+        if (reg == Msp430PC)
+            return (o.readRegister(Msp430PC) - 2 + offset) & addressMask;
+        return (o.readRegister(reg) + offset) & addressMask;
+    }
+
+    enum class Where : uint8_t { Constant, Register, Memory };
+    struct Operand {
+        uint32_t value;
+        Where where;
+        uint32_t address;
+    };
+
+    // A source operand (or the single operand of format II) by As and register.
+    [[gnu::always_inline]] Operand source(unsigned as, unsigned reg, Msp430Size size, unsigned high)
+    {
+        const uint32_t mask = msp430SizeMask(size);
+        o.sourceRegister = reg;
+        if (as == Msp430ModeRegister && reg != Msp430CG) {
+            o.sourceMode = 0;
+            return {o.readRegister(int(reg)) & mask, Where::Register, 0};
+        }
+        int32_t constant;
+        if ((reg == Msp430CG || (reg == Msp430SR && as >= Msp430ModeIndirect)) && msp430ConstantValue(reg, as, &constant)) {
+            o.sourceMode = 0;
+            return {uint32_t(constant) & mask, Where::Constant, 0};
+        }
+        o.sourceMode = as;
+        uint32_t address;
+        switch (as) {
+        case Msp430ModeRegister:
+            return {o.readRegister(reg) & mask, Where::Register, 0};
+        case Msp430ModeIndexed:
+            address = indexedAddress(reg, high);
+            break;
+        case Msp430ModeIndirect:
+            address = o.readRegister(reg) & addressMask;
+            break;
+        default:
+            if (reg == Msp430PC) {
+                const uint32_t word = fetch();
+                return {(extended ? (high << 16) | word : word) & mask, Where::Constant, 0};
+            }
+            address = (o.readRegister(reg) + (extended ? high << 16 : 0)) & addressMask;
+            o.writeRegister(reg, (address + sizeBytes(size)) & 0xFFFFF);
+            break;
+        }
+        return {readValue(address, size), Where::Memory, address};
+    }
+
+    void writeBack(const Operand &operand, unsigned reg, Msp430Size size, uint32_t value)
+    {
+        if (operand.where == Where::Register)
+            o.writeRegister(reg, value & msp430SizeMask(size));
+        else if (operand.where == Where::Memory)
+            writeValue(operand.address, size, value);
+    }
+
+    // Replaces N, Z, C and V in SR (read after any result write, so a result written to SR
+    // keeps its other bits).
+    void setFlags(uint32_t flags, uint32_t keep = 0)
+    {
+        const uint32_t sr = o.readRegister(Msp430SR);
+        o.writeRegister(Msp430SR, (sr & ~(Flags & ~keep)) | (flags & ~keep));
+    }
+
+    static uint32_t nzFlags(uint32_t result, uint32_t mask)
+    {
+        const uint32_t sign = (mask >> 1) + 1;
+        return ((result & sign) ? Negative : 0) | ((result & mask) == 0 ? Zero : 0);
+    }
+
+    // Packed BCD with digit values taken as they stand (0-15).
+    static uint32_t fromDecimal(uint32_t value, unsigned digits)
+    {
+        uint32_t result = 0, scale = 1;
+        for (unsigned i = 0; i < digits; ++i, scale *= 10)
+            result += ((value >> (4 * i)) & 0xF) * scale;
+        return result;
+    }
+    static uint32_t toDecimal(uint32_t value)
+    {
+        uint32_t packed = 0;
+        for (unsigned shift = 0; value && shift < 32; shift += 4, value /= 10)
+            packed |= (value % 10) << shift;
+        return packed;
+    }
+
+    int doubleOperand(uint16_t op)
+    {
+        const Msp430DoubleOperation &operation = *msp430DoubleOperandFacts.operations[op >> 12];
+        const Msp430Size size = extended ? msp430OperandSize(opcodeWord) : msp430IsByte(op) ? Msp430Size::Byte : Msp430Size::Word;
+        const uint32_t mask = msp430SizeMask(size);
+        const uint32_t sign = (mask >> 1) + 1;
+        const uint32_t carryBit = mask + 1;
+
+        const uint32_t src = source(msp430SourceMode(op), msp430SourceRegister(op), size, sourceHigh).value;
+        const unsigned d = msp430DestinationRegister(op);
+        o.destinationRegister = d;
+        o.destinationMode = msp430DestinationMode(op);
+        uint32_t dst;
+        if (o.destinationMode == 0) {
+            dst = o.readRegister(d) & mask;
+        } else {
+            o.destinationAddress = indexedAddress(d, destinationHigh);
+            dst = readValue(o.destinationAddress, size);
+        }
+
+        uint32_t result = 0;
+        uint32_t flags = 0;
+        uint32_t keep = 0; // flags the instruction leaves as they were
+        const bool carryIn = operation.carryIn && (o.readRegister(Msp430SR) & Carry);
+        switch (operation.flags) {
+        case Msp430Flags::None:
+            result = operation.opcode == 0xD000 ? (src | dst) : operation.opcode == 0xC000 ? (dst & ~src & mask) : src;
+            break;
+        case Msp430Flags::Addition:
+        case Msp430Flags::Subtraction: {
+            const bool subtract = operation.invertsSource;
+            const uint32_t addend = subtract ? (~src & mask) : src;
+            const uint32_t in = subtract && !operation.carryIn ? 1 : (carryIn ? 1 : 0);
+            result = dst + addend + in;
+            flags = nzFlags(result, mask) | ((result & carryBit) ? Carry : 0);
+            const bool srcNeg = src & sign, dstNeg = dst & sign, resNeg = result & sign;
+            const bool overflow = subtract ? (srcNeg != dstNeg && resNeg != dstNeg) : (srcNeg == dstNeg && resNeg != dstNeg);
+            if (overflow)
+                flags |= Overflow;
+            break;
+        }
+        case Msp430Flags::Decimal: {
+            const unsigned digits = size == Msp430Size::Address ? 5 : 4;
+            const uint32_t sum = fromDecimal(src, digits) + fromDecimal(dst, digits) + (carryIn ? 1 : 0);
+            result = toDecimal(sum) & mask;
+            const uint32_t limit = size == Msp430Size::Byte ? 99 : size == Msp430Size::Word ? 9999 : 99999;
+            flags = sum == 0 ? Zero : ((result & sign) ? Negative : 0) | (sum > limit ? Carry : 0);
+            keep = Overflow;
+            break;
+        }
+        case Msp430Flags::Logic:
+        case Msp430Flags::ExclusiveOr: {
+            const bool exclusive = operation.flags == Msp430Flags::ExclusiveOr;
+            result = exclusive ? (src ^ dst) : (src & dst);
+            flags = nzFlags(result, mask);
+            if (!(flags & Zero))
+                flags |= Carry;
+            if (exclusive && (src & sign) && (dst & sign))
+                flags |= Overflow;
+            break;
+        }
+        }
+
+        if (operation.writesResult) {
+            if (o.destinationMode == 0)
+                o.writeRegister(d, result & mask);
+            else
+                writeValue(o.destinationAddress, size, result & mask);
+        }
+        if (operation.flags != Msp430Flags::None)
+            setFlags(flags, keep);
+        return msp430DoubleOperandFacts.cycles[o.sourceMode & 3][o.destinationMode & 1][d == Msp430PC];
+    }
+
+    int jump(uint16_t op)
+    {
+        const uint32_t sr = o.readRegister(Msp430SR);
+        const bool n = sr & Negative, v = sr & Overflow;
+        bool taken = false;
+        switch (msp430ConditionIndex(op)) {
+        case 0: taken = !(sr & Zero); break;
+        case 1: taken = sr & Zero; break;
+        case 2: taken = !(sr & Carry); break;
+        case 3: taken = sr & Carry; break;
+        case 4: taken = n; break;
+        case 5: taken = n == v; break;
+        case 6: taken = n != v; break;
+        default: taken = true; break;
+        }
+        if (taken) {
+            const int32_t offset = int32_t(uint32_t(op) << 22) >> 22;
+            const uint32_t pc = o.readRegister(Msp430PC);
+            o.writeRegister(Msp430PC, uint32_t(int32_t(pc) + 2 * offset) & pcMask());
+        }
+        return 2;
+    }
+
+    int unsupported(uint16_t op)
+    {
+        o.unsupportedOpcode(op);
+        return 0;
+    }
+
+    // SP moved by delta (negative to push), written back; answers the new SP.
+    uint32_t moveStack(int32_t delta)
+    {
+        const uint32_t sp = (o.readRegister(Msp430SP) + uint32_t(delta)) & pcMask();
+        o.writeRegister(Msp430SP, sp);
+        return sp;
+    }
+
+    int singleOperand(uint16_t op)
+    {
+        const Msp430SingleOperation &operation = msp430SingleOperation(op);
+        const unsigned as = msp430SourceMode(op);
+        const unsigned reg = msp430DestinationRegister(op);
+        const unsigned cycles = operation.cycles[as];
+        if (operation.kind == Msp430SingleKind::None || cycles == 0)
+            return unsupported(op);
+        const Msp430Size size = msp430OperandSize(opcodeWord);
+        const uint32_t mask = msp430SizeMask(size);
+        const uint32_t sign = (mask >> 1) + 1;
+
+        switch (operation.kind) {
+        case Msp430SingleKind::RotateCarry:
+        case Msp430SingleKind::RotateArithmetic:
+        case Msp430SingleKind::SignExtend:
+        case Msp430SingleKind::Swap: {
+            const Operand operand = source(as, reg, size, destinationHigh);
+            const uint32_t v = operand.value;
+            uint32_t result;
+            if (operation.kind == Msp430SingleKind::Swap) {
+                result = ((v & 0xFF) << 8) | ((v >> 8) & 0xFF) | (v & 0xF0000);
+                writeBack(operand, reg, size, result);
+                return int(cycles);
+            }
+            const uint32_t sr = o.readRegister(Msp430SR);
+            uint32_t flags;
+            if (operation.kind == Msp430SingleKind::SignExtend) {
+                result = (v & 0x80) ? (mask & ~0xFFu) | (v & 0xFF) : (v & 0xFF);
+                flags = nzFlags(result, mask);
+                if (!(flags & Zero))
+                    flags |= Carry;
+            } else if (operation.kind == Msp430SingleKind::RotateCarry) {
+                result = (v >> 1) | ((sr & Carry) ? sign : 0);
+                flags = nzFlags(result, mask) | ((v & 1) ? Carry : 0);
+                if (!(v & sign) && (sr & Carry))
+                    flags |= Overflow;
+            } else {
+                result = (v >> 1) | (v & sign);
+                flags = nzFlags(result, mask) | ((v & 1) ? Carry : 0);
+            }
+            writeBack(operand, reg, size, result);
+            setFlags(flags);
+            return int(cycles);
+        }
+        case Msp430SingleKind::Push: {
+            const uint32_t sp = moveStack(size == Msp430Size::Address ? -4 : -2);
+            const uint32_t value = source(as, reg, size, destinationHigh).value;
+            writeValue(sp, size, value);
+            return int(operation.cycles[o.sourceMode]);
+        }
+        case Msp430SingleKind::Call: {
+            moveStack(-2);
+            const uint32_t target = source(as, reg, Msp430Size::Word, destinationHigh).value;
+            o.call(target);
+            return int(operation.cycles[o.sourceMode]);
+        }
+        case Msp430SingleKind::Reti: {
+            const uint32_t sp = o.readRegister(Msp430SP) & pcMask();
+            const uint32_t sr = o.readWord(sp) & 0xFFFF;
+            const uint32_t pc = o.readWord((sp + 2) & pcMask()) & 0xFFFF;
+            o.writeRegister(Msp430SR, sr);
+            o.writeRegister(Msp430PC, pc);
+            o.writeRegister(Msp430SP, (sp + 4) & pcMask());
+            return int(cycles);
+        }
+        case Msp430SingleKind::CallaRegister: {
+            uint32_t target;
+            if (as == Msp430ModeRegister) {
+                target = o.readRegister(reg);
+            } else if (as == Msp430ModeIndexed) {
+                const uint32_t offset = signExtend16(fetch());
+                target = o.read20((o.readRegister(reg) + offset) & 0xFFFFF);
+            } else {
+                const uint32_t base = o.readRegister(reg) & 0xFFFFF;
+                target = o.read20(base);
+                if (as == Msp430ModeIncrement)
+                    o.writeRegister(reg, (base + 4) & 0xFFFFF);
+            }
+            o.callAddress(target & 0xFFFFF);
+            return int(cycles);
+        }
+        case Msp430SingleKind::CallaAddress: {
+            uint32_t target;
+            if (as == Msp430ModeIndexed) {
+                const uint32_t pc = o.readRegister(Msp430PC);
+                const uint32_t offset = signExtend16(fetch());
+                target = o.read20((pc + offset) & 0xFFFFF);
+            } else {
+                const uint32_t address = ((op & 0xFu) << 16) | fetch();
+                target = as == Msp430ModeRegister ? o.read20(address) : address;
+            }
+            o.callAddress(target & 0xFFFFF);
+            return int(cycles);
+        }
+        case Msp430SingleKind::None:
+            break;
+        }
+        return unsupported(op);
+    }
+
+    int pushPopMultiple(uint16_t op)
+    {
+        const Msp430PushPopForm &form = msp430PushPopForm(op);
+        const unsigned n = msp430PushPopCountField(op) + 1;
+        const unsigned reg = msp430DestinationRegister(op);
+        const unsigned step = form.address ? 4 : 2;
+        uint32_t sp = o.readRegister(Msp430SP);
+        for (unsigned i = 0; i < n; ++i) {
+            if (form.push) {
+                sp = (sp - step) & 0xFFFFF;
+                const uint32_t value = o.readRegister(int((reg - i) & 0xF));
+                if (form.address)
+                    o.write20(sp, value);
+                else
+                    o.writeWord(sp, value & 0xFFFF);
+            } else {
+                const uint32_t value = form.address ? o.read20(sp) : (o.readWord(sp) & 0xFFFF);
+                o.writeRegister(int((reg + i) & 0xF), value);
+                sp = (sp + step) & 0xFFFFF;
+            }
+        }
+        o.writeRegister(Msp430SP, sp);
+        return int(form.address ? 2 * n + 2 : n + 2);
+    }
+
+    int rotateMultiple(uint16_t op)
+    {
+        const bool word = msp430RotateIsWord(op);
+        const uint32_t mask = word ? 0xFFFF : 0xFFFFF;
+        const uint32_t sign = (mask >> 1) + 1;
+        const unsigned n = msp430RotateCount(op);
+        const unsigned kind = (op >> 8) & 0x3; // RRCM, RRAM, RLAM, RRUM
+        const unsigned reg = msp430DestinationRegister(op);
+        uint32_t value = o.readRegister(int(reg)) & mask;
+        bool carry = o.readRegister(Msp430SR) & Carry;
+        for (unsigned i = 0; i < n; ++i) {
+            if (kind == 2) {
+                carry = value & sign;
+                value = (value << 1) & mask;
+            } else {
+                const bool out = value & 1;
+                const uint32_t top = kind == 0 ? (carry ? sign : 0) : kind == 1 ? (value & sign) : 0;
+                value = (value >> 1) | top;
+                carry = out;
+            }
+        }
+        o.writeRegister(int(reg), value);
+        setFlags(nzFlags(value, mask) | (carry ? Carry : 0), Overflow);
+        return int(n);
+    }
+
+    // ADDA, SUBA and CMPA work on both operands sign-extended to 32 bits.
+    void addressArithmetic(unsigned d, uint32_t operand, const Msp430AddressForm &form)
+    {
+        const int32_t a = signExtend20(o.readRegister(int(d)) & 0xFFFFF);
+        const int32_t b = signExtend20(operand & 0xFFFFF);
+        const bool subtract = form.flags == Msp430Flags::Subtraction;
+        const int32_t r = int32_t(subtract ? uint32_t(a) - uint32_t(b) : uint32_t(a) + uint32_t(b));
+        uint32_t flags = (r < 0 ? Negative : 0) | (r == 0 ? Zero : 0) | ((uint32_t(r) >> 20) & 1 ? Carry : 0);
+        const bool overflow = subtract ? ((b < 0 && a >= 0 && r < 0) || (b >= 0 && a < 0 && r >= 0))
+                                       : ((a < 0 && b < 0 && r >= 0) || (a >= 0 && b >= 0 && r < 0));
+        if (overflow)
+            flags |= Overflow;
+        if (form.writesResult)
+            o.writeRegister(int(d), uint32_t(r) & 0xFFFFF);
+        setFlags(flags);
+    }
+
+    int addressInstruction(uint16_t op)
+    {
+        if (msp430IsRotateMultiple(op))
+            return rotateMultiple(op);
+        const Msp430AddressForm &form = msp430AddressForm(op);
+        const unsigned s = msp430SourceRegister(op);
+        const unsigned d = msp430DestinationRegister(op);
+        switch (form.syntax) {
+        case Msp430AddressSyntax::IndirectToRegister:
+            o.writeRegister(int(d), o.read20(o.readRegister(int(s)) & 0xFFFFF));
+            break;
+        case Msp430AddressSyntax::IncrementToRegister: {
+            const uint32_t base = o.readRegister(int(s)) & 0xFFFFF;
+            o.writeRegister(int(d), o.read20(base));
+            o.writeRegister(int(s), (base + 4) & 0xFFFFF);
+            break;
+        }
+        case Msp430AddressSyntax::AbsoluteToRegister:
+            o.writeRegister(int(d), o.read20((s << 16) | fetch()));
+            break;
+        case Msp430AddressSyntax::IndexedToRegister: {
+            const uint32_t offset = signExtend16(fetch());
+            o.writeRegister(int(d), o.read20((o.readRegister(int(s)) + offset) & 0xFFFFF));
+            break;
+        }
+        case Msp430AddressSyntax::RegisterToAbsolute: {
+            const uint32_t address = (d << 16) | fetch();
+            o.write20(address, o.readRegister(int(s)) & 0xFFFFF);
+            break;
+        }
+        case Msp430AddressSyntax::RegisterToIndexed: {
+            const uint32_t offset = signExtend16(fetch());
+            const uint32_t address = (o.readRegister(int(d)) + offset) & 0xFFFFF;
+            o.write20(address, o.readRegister(int(s)) & 0xFFFFF);
+            break;
+        }
+        case Msp430AddressSyntax::ImmediateToRegister:
+        case Msp430AddressSyntax::RegisterToRegister: {
+            const uint32_t operand = form.syntax == Msp430AddressSyntax::ImmediateToRegister
+                                         ? (s << 16) | fetch()
+                                         : o.readRegister(int(s)) & 0xFFFFF;
+            if (form.flags == Msp430Flags::None)
+                o.writeRegister(int(d), operand);
+            else
+                addressArithmetic(d, operand, form);
+            if (form.syntax == Msp430AddressSyntax::ImmediateToRegister && form.flags == Msp430Flags::None && d == Msp430PC)
+                return form.cycles + 1;
+            break;
+        }
+        case Msp430AddressSyntax::Rotate:
+            return rotateMultiple(op);
+        }
+        return form.cycles;
+    }
+
+    int run()
+    {
+        uint32_t op = fetch();
+        if (msp430IsExtensionWord(op)) {
+            extended = true;
+            addressMask = 0xFFFFF;
+            sourceHigh = msp430ExtensionSourceHigh(uint16_t(op));
+            destinationHigh = msp430ExtensionDestinationHigh(uint16_t(op));
+            const uint32_t extension = op;
+            op = fetch();
+            opcodeWord = (extension << 16) | op;
+        } else {
+            opcodeWord = op;
+        }
+        if (msp430IsDoubleOperand(op))
+            return doubleOperand(uint16_t(op));
+        switch (msp430Format(uint16_t(op))) {
+        case Msp430Format::DoubleOperand:
+            return doubleOperand(uint16_t(op));
+        case Msp430Format::Jump:
+            return jump(uint16_t(op));
+        case Msp430Format::SingleOperand:
+            return singleOperand(uint16_t(op));
+        case Msp430Format::PushPopMultiple:
+            return pushPopMultiple(uint16_t(op));
+        case Msp430Format::Address:
+        case Msp430Format::RotateMultiple:
+            return addressInstruction(uint16_t(op));
+        case Msp430Format::ExtensionWord:
+            break; // a second extension word: nothing runs
+        }
+        return 0;
+    }
+};
+
+// The step for an owner type; a final owner gets direct calls to its access operations.
+template <class Owner>
+inline int msp430ExecuteStep(Owner &owner)
+{
+    Msp430Step<Owner> step(owner);
+    return step.run();
+}

@@ -1,0 +1,44 @@
+// The simulator's scriptable peripherals: the settings that name and enable a peripheral
+// script, and the calls into it. Until a script engine is present no script is ever loaded,
+// so every call answers "no script" and the simulator uses its own memory image.
+#pragma once
+
+#include "target/simulator/PeripheralScriptCalls.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class PropertyClass;
+class TargetInterface;
+
+class PeripheralSimulator {
+public:
+    PeripheralSimulator(TargetInterface *target, const QString &defaultPeripheralFile);
+    virtual ~PeripheralSimulator();
+
+    // A script interpreter exists.
+    bool isActive() const { return m_interpreter != nullptr; }
+    // Cycles between interrupt polls ("interruptPollInterval", default 100).
+    uint32_t interruptPollInterval();
+    // Loads the script when it is enabled; scripts need the script engine, which this build
+    // does not have, so nothing is loaded.
+    void connectPeripherals(const QString &deviceName);
+    void resetPeripherals();
+    void releasePeripherals() { m_interpreter.reset(); }
+    int32_t loadPeripheral(uint32_t address, uint32_t size, bool debug);
+    void storePeripheral(uint32_t address, uint32_t size, uint32_t value);
+    uint32_t pollForInterrupts(uint32_t elapsedCycles);
+    // 205 without an interpreter; script exceptions pass as HException.
+    int32_t evaluate(const QString &text);
+
+    // For a host (or a test) that brings its own interpreter.
+    void setInterpreter(std::unique_ptr<PeripheralScriptInterpreter> interpreter) { m_interpreter = std::move(interpreter); }
+
+private:
+    TargetInterface *m_peripheralTarget;
+    QString m_defaultPeripheralFile;
+    std::unique_ptr<PeripheralScriptInterpreter> m_interpreter;
+    PropertyClass *m_pollInterval;
+};
