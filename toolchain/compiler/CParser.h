@@ -1,0 +1,191 @@
+// mccomp's C parser: expressions into folded trees, declarations into types and symbols,
+// static initialisers into data, and function bodies into statement trees.
+#pragma once
+
+#include "toolchain/compiler/CLexer.h"
+#include "toolchain/compiler/CStatements.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <memory>
+#include <vector>
+
+struct CType;
+struct ExprTree;
+struct Field;
+struct InternedName;
+struct ScopeTable;
+struct SymbolEntry;
+
+// The extension attributes of one function definition.
+struct FunctionAttributes {
+    bool monitor = false, interrupt = false, controlInterrupt = false, topLevel = false;
+    std::vector<unsigned> vectors;
+    std::string section;  // "@" section of its code; empty for the default
+};
+
+// A whole function, as the code generator receives it.
+struct FunctionDefinition {
+    SymbolEntry *function;
+    std::vector<SymbolEntry *> callerParameters;
+    std::vector<SymbolEntry *> bodyParameters;
+    CompoundStmt *body;
+    FunctionAttributes attributes;
+    std::string codeSection;
+};
+
+// The sections code and data go to, as pragmas select them, and what the pragmas record
+// for the object module.
+struct OutputSections {
+    std::string code, data, zeroed, constants, isr, vectors;
+    std::map<std::string, int> kinds;  // every section asked for, with its kind
+    std::set<std::string> libraries;
+    std::map<std::string, std::string> attributes;
+    std::map<std::string, std::string> aliases;  // function name -> name it is emitted under
+
+    // The section of that name, made with the kind when it is new.
+    const std::string &sectionFor(const std::string &name, int kind);
+};
+
+class CParser;
+// Makes the lexer hand its control lines (line markers, pragmas) to the parser's handler.
+void installControlLines(CLexer &lexer, CParser &parser);
+
+class CParser {
+public:
+    // Deeper nesting than this (expressions, declarators, blocks) is refused with 8008.
+    static constexpr int maxDepth = 200;
+
+    explicit CParser(CLexer &lexer);
+    ~CParser();
+
+    // The whole unit: the declaration loop and the end-of-unit work.
+    void parseTranslationUnit();
+    void finishTranslationUnit();
+
+    // Called for every function definition parsed without errors.
+    std::function<void(const FunctionDefinition &)> onFunction;
+
+    // Expressions.
+    ExprTree *parseExpression(int follow);
+    ExprTree *parseExpressionStatement(int follow);
+    ExprTree *parseAssignment(int follow);
+    ExprTree *parseConditional();
+    ExprTree *parseBinary(int least);
+    ExprTree *parseUnary();
+    ExprTree *parsePostfix(ExprTree *tree);
+    ExprTree *parsePrimary();
+    ExprTree *parseConstantExpression(int follow);
+    std::int64_t parseIntegerConstant(int follow, CType *type, std::int64_t fallback);
+
+    // Declarations.
+    CType *parseSpecifiers(int *storage, bool *thread);
+    CType *parseDeclarator(CType *base, const InternedName **name,
+                           std::vector<SymbolEntry *> *parameters, bool abstract);
+    CType *parseTypeName();
+    void parseDeclaration(int scope);
+    int vectorPending = -1;
+    OutputSections sections;  // the vector number a pragma gave the next interrupt function
+
+    // Statements.
+    Stmt *parseStatement(int depth);
+    CompoundStmt *parseCompound(int depth);
+
+    // The functions parsed, kept for inspection.
+    const std::vector<FunctionDefinition> &functions() const { return m_functions; }
+
+private:
+    struct DeclOp {
+        int kind;  // KindPointer, KindFunction, KindArray or a qualifier
+        long count;
+        CType **params;
+        bool oldStyle;
+    };
+    enum DeclareScope { ScopeGlobal, ScopeLocal, ScopeParameter };
+
+    bool enter();
+    void leave() { --m_depth; }
+    bool tooDeep();
+    int next() { return m_lexer.nextToken(); }
+    int token() const { return m_lexer.token(); }
+    bool isTypeStart() const;
+    bool isTypedefName() const;
+
+    ExprTree *buildCompoundAssignment(int op, ExprTree *left, ExprTree *right);
+    ExprTree *parseSizeofLike(int keyword);
+    ExprTree *parseVaArg();
+    ExprTree *parseTypecheck();
+    ExprTree *parseCast(CType *type);
+    ExprTree *identifierPrimary();
+    ExprTree *stringPrimary();
+
+    void declaratorOps(std::vector<DeclOp> &ops, const InternedName **name,
+                       std::vector<SymbolEntry *> *parameters, bool abstract, bool &gotParams);
+    std::vector<SymbolEntry *> parseParameters(DeclOp &node);
+    void leaveParameters();
+    CType *parseStructSpecifier(int kind, bool packed);
+    void parseFields(CType *type, bool packed);
+    void layoutFields(CType *type, bool packed, const std::vector<Field *> &all);
+    CType *parseEnumSpecifier();
+    SymbolEntry *makeTag(int kind, const InternedName *name);
+
+    SymbolEntry *declareGlobal(int storage, const InternedName *name, CType *type,
+                               const SourcePosition &position);
+    SymbolEntry *declareLocal(int storage, const InternedName *name, CType *type,
+                              const SourcePosition &position);
+    SymbolEntry *declareParameter(int storage, const InternedName *name, CType *type,
+                                  const SourcePosition &position);
+    void declareSfr(CType *type);
+    void defineGlobal(SymbolEntry *symbol, const std::string &section);
+    void initialiseGlobal(SymbolEntry *symbol, bool force);
+    std::string defaultSectionFor(CType *type, bool initialised);
+
+    // Static initialisers.
+    CType *emitInitialiser(CType *type, int depth);
+    int emitConstant(ExprTree *tree, bool define);
+    int emitStructMembers(int limit, CType *type, int depth);
+    int emitArrayElements(int limit, CType *element, int depth);
+    int emitCharElements(int limit, CType *element);
+    int emitBitFields(Field *first, Field *end);
+    int emitStringConstant(CType *arrayType, int arraySize);
+    void parseInitialiserEnd(int depth);
+    void space(int bytes);
+
+    // Function definitions and statements.
+    void defineFunction(int storage, const InternedName *name, CType *type,
+                        std::vector<SymbolEntry *> parameters, const SourcePosition &position,
+                        bool oldStyle);
+    ExprTree *parseCondition(int closing);
+    Stmt *buildReturn(ExprTree *value, const SourcePosition &position);
+    SymbolEntry *labelFor(const InternedName *name, const SourcePosition &position);
+    SwitchStmt *innermostSwitch() const;
+    template <class T, class... A> T *make(A &&...args)
+    {
+        auto *s = new T(std::forward<A>(args)...);
+        m_statements.emplace_back(s);
+        return s;
+    }
+
+    CLexer &m_lexer;
+    int m_depth = 0;
+    bool m_tooDeepReported = false;
+    int m_parameterScopes = 0;
+    int m_pendingInterrupt = 0;
+    bool m_functionHasParams = false;
+    std::vector<std::unique_ptr<Stmt>> m_statements;
+    std::vector<FunctionDefinition> m_functions;
+    std::vector<Stmt *> m_loopStack;
+    ScopeTable *m_labels = nullptr;
+    SymbolEntry *m_function = nullptr;
+    SymbolEntry *m_returnPointer = nullptr;
+    CompoundStmt *m_block = nullptr;
+    std::vector<SymbolEntry *> m_functionLocals;
+    std::vector<SymbolEntry *> m_blockLocals, m_blockStatics;
+    std::vector<SymbolEntry *> m_definedFunctions;
+    std::vector<const InternedName *> m_implicitThisBlock;
+    int m_errorsAtFunctionStart = 0;
+    int m_sectionsUsed = 0;
+};

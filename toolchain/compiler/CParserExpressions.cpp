@@ -1,0 +1,675 @@
+// The expression grammar of mccomp: precedence climbing over the operator table, unary and
+// postfix operators, primaries and the extension operators, each tree folded as it is built.
+#include "toolchain/compiler/CParser.h"
+
+#include "core/NameTable.h"
+#include "core/ToolDiagnostics.h"
+#include "toolchain/compiler/CSymbols.h"
+#include "toolchain/compiler/CTypes.h"
+#include "toolchain/compiler/CompilerCommandLine.h"
+#include "toolchain/compiler/ExprTree.h"
+#include "toolchain/compiler/FrontEndState.h"
+#include "toolchain/compiler/TargetInterface.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+int opFor(int genericCode, const CType *type)
+{
+    return (genericCode + operatorSuffix(type)) & 0x3FF;
+}
+
+struct BinaryOperator {
+    int precedence;
+    int op;
+    ExprTree *(*builder)(int, ExprTree *, ExprTree *);
+};
+
+BinaryOperator binaryOperator(int token)
+{
+    switch (token) {
+    case 51: return {4, OR, logicalTree};
+    case 50: return {5, AND, logicalTree};
+    case 124: return {6, BOR, bitwiseTree};
+    case 94: return {7, BXOR, bitwiseTree};
+    case 38: return {8, BAND, bitwiseTree};
+    case 97: return {9, MAX, minMaxTree};
+    case 98: return {9, MIN, minMaxTree};
+    case 53: return {10, EQ, equalityTree};
+    case 54: return {10, NE, equalityTree};
+    case 60: return {11, LT, compareTree};
+    case 62: return {11, GT, compareTree};
+    case 52: return {11, LE, compareTree};
+    case 55: return {11, GE, compareTree};
+    case 57: return {12, LSH, shiftTree};
+    case 56: return {12, RSH, shiftTree};
+    case 43: return {13, ADD, addTree};
+    case 45: return {13, SUB, subtractTree};
+    case 42: return {14, MUL, multiplyTree};
+    case 47: return {14, DIV, multiplyTree};
+    case 37: return {14, MOD, bitwiseTree};
+    default: return {0, 0, nullptr};
+    }
+}
+
+bool compoundCapable(int precedence)
+{
+    return (precedence >= 6 && precedence <= 8) || (precedence >= 12 && precedence <= 14);
+}
+
+ExprTree *comma(ExprTree *left, ExprTree *right)
+{
+    CType *type = right ? right->type : left->type;
+    ExprTree *t = newTree(opFor(RIGHT, type), type, left, right);
+    t->hasCall = hasCall(left) || hasCall(right);
+    return t;
+}
+
+bool isBitField(const ExprTree *t)
+{
+    return t && generic(t->op) == FIELD;
+}
+
+const CType *plainType(const CType *t)
+{
+    return unqualifiedConst(t);
+}
+
+} // namespace
+
+bool CParser::enter()
+{
+    if (++m_depth <= maxDepth)
+        return true;
+    tooDeep();
+    return false;
+}
+
+bool CParser::tooDeep()
+{
+    if (!m_tooDeepReported) {
+        m_tooDeepReported = true;
+        reportError(8008);
+    }
+    // Nothing sensible can follow a construct this deep: the rest of the unit is dropped.
+    while (token() != TokEnd)
+        next();
+    return true;
+}
+
+bool CParser::isTypedefName() const
+{
+    if (token() != TokIdentifier)
+        return false;
+    SymbolEntry *s = findSymbol(m_lexer.value().name, scopes().identifiers);
+    return s && s->storageClass == StorageTypedef;
+}
+
+bool CParser::isTypeStart() const
+{
+    return tokenClass(token()) == ClassTypeSpecifier || token() == TokPacked || isTypedefName();
+}
+
+ExprTree *CParser::parseExpression(int follow)
+{
+    ExprTree *t = parseAssignment(0);
+    while (token() == TokComma) {
+        next();
+        ExprTree *r = decay(parseAssignment(0));
+        t = comma(removeNoEffect(valueOf(t)), r);
+    }
+    if (follow)
+        m_lexer.expectSkipping(follow, {ClassStatementStart, ClassEnd});
+    return t;
+}
+
+ExprTree *CParser::parseExpressionStatement(int follow)
+{
+    ExprTree *t = parseExpression(follow);
+    if (isFunction(t->type))
+        reportWarning(2007);
+    return removeNoEffect(t);
+}
+
+ExprTree *CParser::parseConstantExpression(int follow)
+{
+    ++frontEnd().context.constant;
+    ExprTree *t = parseAssignment(follow);
+    --frontEnd().context.constant;
+    return t;
+}
+
+std::int64_t CParser::parseIntegerConstant(int follow, CType *type, std::int64_t fallback)
+{
+    ++frontEnd().context.constant;
+    ExprTree *t = parseAssignment(follow);
+    if (isInteger(t->type) && generic(t->op) == CNST) {
+        t = castTree(t, type);
+        --frontEnd().context.constant;
+        if (generic(t->op) == CNST)
+            return t->value.i;
+    } else {
+        --frontEnd().context.constant;
+    }
+    reportError(2003);
+    return fallback;
+}
+
+ExprTree *CParser::parseAssignment(int follow)
+{
+    if (!enter())
+        return integerConstant(types().intType, 0);
+    ExprTree *left = parseConditional();
+    if (token() == 61) {
+        next();
+        ExprTree *right = parseAssignment(0);
+        left = assignTree(ASGN, left, valueOf(right));
+    } else {
+        const BinaryOperator b = binaryOperator(token());
+        if (b.builder && compoundCapable(b.precedence) && m_lexer.peekChar() == '=') {
+            next();
+            m_lexer.expect(61);
+            ExprTree *right = parseAssignment(0);
+            left = buildCompoundAssignment(b.op, left, right);
+        }
+    }
+    leave();
+    if (follow)
+        m_lexer.expectSkipping(follow, {ClassStatementStart, ClassEnd});
+    return left;
+}
+
+ExprTree *CParser::buildCompoundAssignment(int op, ExprTree *left, ExprTree *right)
+{
+    ++frontEnd().context.compound;
+    const BinaryOperator b = binaryOperator([op] {
+        switch (op) {
+        case ADD: return 43; case SUB: return 45; case MUL: return 42; case DIV: return 47;
+        case MOD: return 37; case BAND: return 38; case BOR: return 124; case BXOR: return 94;
+        case LSH: return 57; default: return 56;
+        }
+    }());
+    ExprTree *value = b.builder(op, decay(left), decay(right));
+    ExprTree *result = assignTree(ASGN, left, value);
+    --frontEnd().context.compound;
+    result->hasCall = true;
+    return result;
+}
+
+ExprTree *CParser::parseConditional()
+{
+    ExprTree *c = parseBinary(4);
+    if (token() != 63)
+        return c;
+    if (isFunction(c->type))
+        reportWarning(2007);
+    next();
+    if (!enter())
+        return c;
+    ExprTree *a = parseExpression(58);
+    ExprTree *b = parseConditional();
+    leave();
+    return conditionalTree(decay(c), a, b);
+}
+
+ExprTree *CParser::parseBinary(int least)
+{
+    ExprTree *left = parseUnary();
+    for (int i = binaryOperator(token()).precedence; i >= least && i > 0; --i) {
+        for (;;) {
+            const BinaryOperator b = binaryOperator(token());
+            if (b.precedence != i || !b.builder)
+                break;
+            if (m_lexer.peekChar() == '=')
+                return left;
+            next();
+            if (!enter())
+                return left;
+            ExprTree *right = parseBinary(b.op == AND || b.op == OR ? i : i + 1);
+            leave();
+            left = b.builder(b.op, decay(left), decay(right));
+        }
+    }
+    return left;
+}
+
+ExprTree *CParser::parseCast(CType *type)
+{
+    CType *written = type;
+    CType *target = type;
+    if (isEnum(type)) {
+        target = unqualified(type)->base;
+        for (int q : {int(KindConst), int(KindVolatile), int(KindRestrict)})
+            if (hasQualifier(type, q))
+                target = qualify(q, target);
+    }
+    ExprTree *operand = decay(parseUnary());
+    if (isEnum(operand->type))
+        operand = retype(operand, unqualified(operand->type)->base);
+    const CType *src = plainType(operand->type);
+    const CType *dst = plainType(target);
+    ExprTree *result;
+    if (dst->kind == KindVoid) {
+        result = retype(valueOf(operand), target);
+    } else if ((isArithmetic(src) && isArithmetic(dst)) || (isPointer(src) && isPointer(dst))) {
+        ++frontEnd().context.cast;
+        result = castTree(operand, target);
+        --frontEnd().context.cast;
+    } else if ((isPointer(src) && isInteger(dst)) || (isInteger(src) && isPointer(dst))) {
+        if (dst->size < src->size && compilerSettings().ansiWarnings > 0)
+            reportWarning(2044, {typeToText(operand->type), typeToText(target)});
+        result = castTree(operand, target);
+    } else {
+        reportError(2045, {typeToText(operand->type), typeToText(written)});
+        written = types().intType;
+        result = isScalar(operand->type) ? castTree(operand, written)
+                                         : integerConstant(written, 0);
+    }
+    if (generic(result->op) == INDIR || written->size == 0)
+        return comma(nullptr, retype(result, written));
+    return retype(result, written);
+}
+
+ExprTree *CParser::parseSizeofLike(int keyword)
+{
+    next();
+    CType *type = nullptr;
+    ExprTree *operand = nullptr;
+    if (token() == TokLeftParen) {
+        next();
+        if (isTypeStart()) {
+            type = parseTypeName();
+            m_lexer.expect(TokRightParen);
+        } else {
+            operand = parsePostfix(parseExpression(TokRightParen));
+        }
+    } else {
+        operand = parseUnary();
+    }
+    if (operand)
+        type = operand->type;
+    const CTypeHandles &h = types();
+    const bool unusable = isFunction(type) || type->size == 0;
+    const std::string k = tokenName(keyword);
+    switch (keyword) {
+    case 65:
+    case 99:
+        if (unusable)
+            reportError(2042, {k, typeToText(type)});
+        else if (isBitField(operand))
+            reportError(2043, {k});
+        return integerConstant(h.sizeType, keyword == 65 ? type->size : type->align);
+    case 85: {
+        return integerConstant(h.intType, type->kind);
+    }
+    default:
+        break;
+    }
+    // __minof, __maxof, __infinityof, __epsilonof
+    if (unusable) {
+        reportError(2042, {k, typeToText(type)});
+        return integerConstant(h.intType, 1);
+    }
+    if (isBitField(operand)) {
+        reportError(2043, {k});
+        return integerConstant(h.intType, 1);
+    }
+    const bool floating = type->kind == KindFloat;
+    const bool integer = type->kind == KindSigned || type->kind == KindUnsigned;
+    if (floating) {
+        double v;
+        switch (keyword) {
+        case 100: v = -floatMaximum(type); break;
+        case 101: v = floatMaximum(type); break;
+        case 102: v = HUGE_VAL; break;
+        default: v = type->size <= 4 ? FLT_EPSILON : DBL_EPSILON; break;
+        }
+        return floatingConstant(type, v);
+    }
+    if (integer && (keyword == 100 || keyword == 101))
+        return integerConstant(type, keyword == 100 ? typeMinimum(type)
+                                                    : static_cast<std::int64_t>(typeMaximum(type)));
+    reportError(2131, {k});
+    return integerConstant(h.unsignedLongType, 1);
+}
+
+ExprTree *CParser::parseVaArg()
+{
+    next();
+    const CTypeHandles &h = types();
+    if (token() != TokLeftParen) {
+        reportError(2041);
+        return integerConstant(h.intType, 0);
+    }
+    next();
+    ExprTree *ap = parseAssignment(0);
+    m_lexer.expect(TokComma);
+    CType *type;
+    if (isTypeStart()) {
+        type = parseTypeName();
+    } else {
+        type = parseAssignment(0)->type;
+    }
+    m_lexer.expect(TokRightParen);
+    if (!isPointer(ap->type)) {
+        reportError(2058);
+        return integerConstant(h.intType, 0);
+    }
+    if (isFunction(type) || type->size == 0) {
+        reportError(2042, {tokenName(86), typeToText(type)});
+        return integerConstant(h.intType, 0);
+    }
+    // The argument pointer steps past the value, which is then read just below it.
+    const bool aggregate = isStructOrUnion(type);
+    CType *slotType = aggregate ? pointerTo(type) : type;
+    ExprTree *step = integerConstant(h.intType, slotType->size);
+    ExprTree *advanced = buildCompoundAssignment(ADD, ap, step);
+    ExprTree *back = subtractTree(SUB, retype(advanced, h.charPointerType),
+                                  integerConstant(h.intType, slotType->size));
+    ExprTree *slot = rvalueOf(retype(back, pointerTo(slotType)));
+    return aggregate ? rvalueOf(slot) : slot;
+}
+
+ExprTree *CParser::parseTypecheck()
+{
+    next();
+    const CTypeHandles &h = types();
+    if (token() != TokLeftParen) {
+        reportError(2041);
+        return integerConstant(h.unsignedLongType, 1);
+    }
+    next();
+    CType *type;
+    if (isTypeStart()) {
+        type = parseTypeName();
+    } else {
+        ExprTree *t = parseAssignment(0);
+        if (isFunction(t->type))
+            reportWarning(2007);
+        type = t->type;
+    }
+    m_lexer.expect(TokComma);
+    ExprTree *value = decay(parseExpression(TokRightParen));
+    if (assignableType(type, value))
+        return castTree(value, type);
+    reportError(8002, {typeToText(value->type), typeToText(type)});
+    return integerConstant(h.unsignedLongType, 1);
+}
+
+ExprTree *CParser::parseUnary()
+{
+    if (!enter())
+        return integerConstant(types().intType, 0);
+    ExprTree *result;
+    const CTypeHandles &h = types();
+    switch (token()) {
+    case TokNot:
+        next();
+        result = unaryTree(NOT, parseUnary());
+        break;
+    case 38: {
+        next();
+        ExprTree *t = parseUnary();
+        if (isArray(t->type) || isFunction(t->type)) {
+            result = retype(t, pointerTo(t->type));
+        } else {
+            result = isBitField(t) ? (reportError(2099), t) : lvalueOf(t);
+        }
+        if (isAddressOp(generic(result->op)) && result->symbol) {
+            SymbolEntry *s = result->symbol;
+            if (s->storageClass == StorageRegister)
+                reportError(2039, {s->name ? s->name->text : ""});
+            else
+                s->addressed = true;
+        }
+        break;
+    }
+    case TokIncrement:
+    case 48: {
+        const int op = token() == TokIncrement ? ADD : SUB;
+        next();
+        ExprTree *t = parseUnary();
+        result = buildCompoundAssignment(op, decay(t), integerConstant(h.intType, 1));
+        break;
+    }
+    case TokLeftParen:
+        next();
+        if (isTypeStart()) {
+            CType *type = parseTypeName();
+            m_lexer.expect(TokRightParen);
+            result = parseCast(type);
+        } else {
+            result = parsePostfix(parseExpression(TokRightParen));
+        }
+        break;
+    case 42: {
+        next();
+        ExprTree *t = decay(parseUnary());
+        if (!isPointer(t->type)) {
+            reportError(2058);
+            result = integerConstant(h.intType, 0);
+        } else {
+            CType *pointee = unqualified(t->type)->base;
+            if (isFunction(pointee) || isArray(pointee))
+                result = retype(t, pointee);
+            else if (pointee->size == 0 && !isVoid(pointee) && !isStructOrUnion(pointee))
+                result = rvalueOf(t);
+            else
+                result = rvalueOf(t);
+        }
+        break;
+    }
+    case 43:
+        next();
+        result = unaryTree(ADD, parseUnary());
+        break;
+    case 45: {
+        next();
+        ExprTree *t = parseUnary();
+        if (isArithmetic(t->type) && !isFloating(t->type) && !isComplex(t->type) &&
+            isUnsignedType(promoteType(unqualified(t->type))))
+            reportWarning(2040);
+        result = unaryTree(NEG, t);
+        break;
+    }
+    case 126:
+        next();
+        result = unaryTree(BCOM, parseUnary());
+        break;
+    case 65: case 99: case 85: case 100: case 101: case 102: case 103:
+        result = parseSizeofLike(token());
+        break;
+    case 86:
+        result = parseVaArg();
+        break;
+    case 87:
+        result = parseTypecheck();
+        break;
+    default:
+        result = parsePostfix(parsePrimary());
+        break;
+    }
+    leave();
+    return result;
+}
+
+ExprTree *CParser::parsePostfix(ExprTree *tree)
+{
+    const CTypeHandles &h = types();
+    for (;;) {
+        switch (token()) {
+        case TokIncrement:
+        case 48: {
+            const int op = token() == TokIncrement ? ADD : SUB;
+            next();
+            ExprTree *operand = decay(tree);
+            ExprTree *update = buildCompoundAssignment(op, operand, integerConstant(h.intType, 1));
+            tree = comma(comma(operand, update), operand);
+            break;
+        }
+        case TokLeftParen: {
+            next();
+            ExprTree *f = decay(tree);
+            CType *ft;
+            if (isPointer(f->type) && isFunction(unqualified(f->type)->base)) {
+                ft = unqualified(f->type)->base;
+            } else {
+                reportError(2046, {typeToText(f->type)});
+                ft = functionOf(h.voidType, nullptr, true);
+                f = retype(f, pointerTo(ft));
+            }
+            if (generic(f->op) == ADDRG && f->symbol && f->symbol->name &&
+                std::strcmp(f->symbol->name->text, "setjmp") == 0)
+                frontEnd().functionCallsSetjmp = true;
+            if (!enter())
+                return tree;
+            tree = callTree(f, ft, m_lexer, [this] { return parseAssignment(0); });
+            leave();
+            break;
+        }
+        case 46:
+        case 49: {
+            const bool arrow = token() == 49;
+            next();
+            if (token() != TokIdentifier) {
+                reportError(2015);
+                return tree;
+            }
+            const InternedName *name = m_lexer.value().name;
+            next();
+            if (arrow) {
+                ExprTree *p = decay(tree);
+                if (isPointer(p->type) && isStructOrUnion(unqualified(p->type)->base)) {
+                    tree = memberTree(p, name);
+                } else {
+                    reportError(2048, {typeToText(p->type)});
+                    tree = integerConstant(h.intType, 0);
+                }
+            } else if (isStructOrUnion(tree->type)) {
+                tree = memberTree(addressOf(tree), name);
+            } else {
+                reportError(2047, {typeToText(tree->type)});
+                tree = integerConstant(h.intType, 0);
+            }
+            break;
+        }
+        case TokLeftBracket: {
+            next();
+            ExprTree *index = parseExpression(TokRightBracket);
+            ExprTree *sum = addTree(ADD, decay(tree), decay(index));
+            if (isPointer(sum->type)) {
+                CType *pointee = unqualified(sum->type)->base;
+                tree = isArray(pointee) ? retype(sum, pointee) : rvalueOf(sum);
+            } else {
+                tree = sum;  // addTree reported the operands
+            }
+            break;
+        }
+        default:
+            return tree;
+        }
+    }
+}
+
+ExprTree *CParser::identifierPrimary()
+{
+    const InternedName *name = m_lexer.value().name;
+    const SourcePosition place = m_lexer.place();
+    SymbolEntry *s = findSymbol(name, scopes().identifiers);
+    const CTypeHandles &h = types();
+    if (s && s->storageClass == StorageEnumConstant) {
+        next();
+        CType *underlying = unqualified(s->type)->base ? unqualified(s->type)->base : h.intType;
+        return integerConstant(underlying, s->value.i);
+    }
+    if (s && s->storageClass == StorageTypedef) {
+        reportError(2053, {name->text});
+        next();
+        return integerConstant(h.intType, 0);
+    }
+    if (!s) {
+        // What follows the identifier, past blanks and line ends, decides a call.
+        const char *p = m_lexer.scanPosition();
+        while (p < m_lexer.textEnd() && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r'))
+            ++p;
+        if (p < m_lexer.textEnd() && *p == '(') {
+            CType *ft = functionOf(h.intType, nullptr, true);
+            s = addSymbol(name, scopes().identifiers, scopes().level);
+            s->storageClass = StorageExtern;
+            s->type = ft;
+            s->position = place;
+            reportWarning(2051, {name->text});
+            SymbolEntry *e = findSymbol(name, scopes().externals);
+            if (!e) {
+                e = addSymbol(name, scopes().externals, LevelGlobal);
+                e->storageClass = StorageExtern;
+                e->type = ft;
+                e->position = place;
+                targetInterface().nameSymbol(e);
+            } else if (!sameType(e->type, ft, true)) {
+                reportWarning(2052, {name->text});
+                reportWarningAt(e->position, 2009, {name->text});
+            }
+            if (scopes().level > LevelGlobal)
+                s->alias = e;
+            else
+                targetInterface().nameSymbol(s);
+        } else {
+            reportError(2050, {name->text});
+            s = addSymbol(name, scopes().identifiers, scopes().level);
+            s->storageClass = StorageAuto;
+            s->type = h.intType;
+            s->position = place;
+            s->defined = true;
+            if (scopes().level <= LevelGlobal)
+                targetInterface().nameSymbol(s);
+        }
+    }
+    next();
+    return identifierTree(s);
+}
+
+ExprTree *CParser::stringPrimary()
+{
+    const TokenValue &v = m_lexer.value();
+    ConstantValue value{};
+    // The literal's bytes live as long as the unit: interned, NUL bytes and all.
+    const InternedName *bytes = internNameN(v.string, v.length, 2);
+    value.u = reinterpret_cast<std::uintptr_t>(bytes->text);
+    SymbolEntry *c = constantSymbol(v.type, value);
+    if (!c->literalSymbol) {
+        c->literalSymbol = makeGenerated(StorageStatic, v.type, LevelGlobal);
+        c->literalSymbol->defined = true;
+        c->literalSymbol->value = value;
+    }
+    next();
+    return identifierTree(c->literalSymbol);
+}
+
+ExprTree *CParser::parsePrimary()
+{
+    const TokenValue &v = m_lexer.value();
+    ExprTree *t;
+    switch (token()) {
+    case TokIdentifier:
+        return identifierPrimary();
+    case TokIntConstant:
+        t = integerConstant(v.type, v.integer);
+        next();
+        return t;
+    case TokFloatConstant:
+        t = floatingConstant(v.type, v.floating);
+        next();
+        return t;
+    case TokString:
+        return stringPrimary();
+    default:
+        reportError(2054);
+        if (token() != TokEnd && token() != 59 && token() != TokRightBrace)
+            next();
+        return integerConstant(types().intType, 0);
+    }
+}

@@ -1,0 +1,361 @@
+// Static initialisers of mccomp: walks the braces against the object's type and emits its
+// bytes in order through the target interface, padding, packing bit-fields, sizing arrays.
+#include "toolchain/compiler/CParser.h"
+
+#include "core/NameTable.h"
+#include "toolchain/compiler/CSymbols.h"
+#include "toolchain/compiler/CTypes.h"
+#include "toolchain/compiler/ExprTree.h"
+#include "toolchain/compiler/FrontEndState.h"
+#include "toolchain/compiler/TargetInterface.h"
+
+#include <cstring>
+
+void CParser::space(int bytes)
+{
+    if (bytes > 0)
+        targetInterface().emitZeroFill(bytes);
+}
+
+void CParser::parseInitialiserEnd(int depth)
+{
+    if (depth == 0 && token() == TokComma)
+        next();
+    else if (token() == TokComma)
+        next();
+    m_lexer.expectSkipping(TokRightBrace, {ClassEnd});
+}
+
+int CParser::emitConstant(ExprTree *tree, bool define)
+{
+    MSP430Interface &target = targetInterface();
+    const CTypeHandles &h = types();
+    const int g = generic(tree->op);
+    if (g == CNST) {
+        if (define)
+            target.emitConstantData(operatorSuffix(tree->type), tree->type->size, tree->value.u);
+        return tree->type->size;
+    }
+    if (g == ADDRG && tree->symbol) {
+        if (define)
+            target.emitAddressData(tree->symbol);
+        return h.pointerUnsignedType->size;
+    }
+    if ((g == ADD || g == SUB) && tree->kids[0] && tree->kids[1] &&
+        generic(tree->kids[0]->op) == ADDRG && generic(tree->kids[1]->op) == CNST) {
+        // An address plus a constant: an offset symbol stands for it.
+        SymbolEntry *base = tree->kids[0]->symbol;
+        long offset = static_cast<long>(tree->kids[1]->value.i);
+        if (g == SUB)
+            offset = -offset;
+        SymbolEntry *q = makeGenerated(StorageStatic, tree->type, LevelGlobal);
+        target.defineOffsetSymbol(q, base, offset);
+        if (define)
+            target.emitAddressData(q);
+        return h.pointerUnsignedType->size;
+    }
+    if ((g == CVF || g == CVI || g == CVU || g == CVP) && tree->kids[0]) {
+        if (g == CVP && (isArithmetic(tree->type) || isComplex(tree->type))) {
+            reportError(2037, {typeToText(tree->kids[0]->type), typeToText(tree->type)});
+            return emitConstant(integerConstant(h.intType, 0), define);
+        }
+        if (generic(tree->kids[0]->op) == CNST && tree->kids[0]->type->size != tree->type->size) {
+            reportError(2032);
+            return emitConstant(integerConstant(tree->type, 0), define);
+        }
+        return emitConstant(tree->kids[0], define);
+    }
+    if (g == RIGHT) {
+        if (tree->kids[0] && tree->kids[1]) {
+            reportError(2032);
+            return emitConstant(tree->kids[1], define);
+        }
+        return emitConstant(tree->kids[0] ? tree->kids[0] : tree->kids[1], define);
+    }
+    reportError(2032);
+    ExprTree *zero = isScalar(tree->type) && tree->type->size > 0 && !isPointer(tree->type)
+                         ? integerConstant(tree->type, 0)
+                         : integerConstant(h.intType, 0);
+    return emitConstant(zero, define);
+}
+
+int CParser::emitStringConstant(CType *arrayType, int arraySize)
+{
+    const TokenValue &v = m_lexer.value();
+    CType *element = unqualified(arrayType)->base;
+    CType *stringElement = unqualified(v.type)->base;
+    if (stringElement->size != element->size) {
+        reportError(2120, {typeToText(element), typeToText(v.type)});
+        next();
+        return 0;
+    }
+    int length = v.length;
+    if (arraySize > 0 && length == arraySize + element->size)
+        length -= element->size;
+    std::string bytes(v.string, static_cast<std::size_t>(v.length));
+    next();
+    if (element->size == 1) {
+        targetInterface().emitStringData(length, bytes.data());
+    } else {
+        for (int i = 0; i + element->size <= length; i += element->size) {
+            std::uint64_t value = 0;
+            std::memcpy(&value, bytes.data() + i, static_cast<std::size_t>(element->size));
+            targetInterface().emitConstantData(operatorSuffix(element), element->size, value);
+        }
+    }
+    return length;
+}
+
+int CParser::emitCharElements(int limit, CType *element)
+{
+    int count = 0;
+    std::string buffer;
+    auto flush = [&] {
+        if (!buffer.empty())
+            targetInterface().emitStringData(static_cast<int>(buffer.size()), buffer.data());
+        buffer.clear();
+    };
+    for (;;) {
+        if (token() == TokString) {
+            flush();
+            const TokenValue &v = m_lexer.value();
+            const int n = v.length > 0 ? v.length - 1 : 0;
+            targetInterface().emitStringData(n, v.string);
+            count += n;
+            next();
+        } else {
+            ++frontEnd().context.constant;
+            ExprTree *value = decay(parseAssignment(0));
+            --frontEnd().context.constant;
+            CType *type = assignableType(element, value);
+            if (!type) {
+                reportError(2038, {typeToText(value->type), typeToText(element)});
+                value = integerConstant(element, 0);
+            } else {
+                value = castTree(value, type);
+            }
+            if (generic(value->op) != CNST) {
+                reportError(2032);
+                value = integerConstant(element, 0);
+            }
+            buffer.push_back(static_cast<char>(value->value.i));
+            if (buffer.size() == 16)
+                flush();
+            ++count;
+        }
+        if ((limit && count >= limit) || token() != TokComma)
+            break;
+        next();
+        if (token() == TokRightBrace)
+            break;
+    }
+    flush();
+    return count;
+}
+
+int CParser::emitArrayElements(int limit, CType *element, int depth)
+{
+    int bytes = 0;
+    for (;;) {
+        emitInitialiser(element, depth + 1);
+        bytes += element->size;
+        if ((limit && bytes >= limit) || token() != TokComma || element->size == 0)
+            break;
+        if (limit == 0) {
+            next();
+            if (token() == TokRightBrace)
+                break;
+        } else {
+            next();
+            if (token() == TokRightBrace)
+                break;
+        }
+    }
+    return bytes;
+}
+
+int CParser::emitBitFields(Field *first, Field *end)
+{
+    std::uint64_t bits = 0;
+    int highest = 0;
+    const CTypeHandles &h = types();
+    Field *f = first;
+    for (;;) {
+        std::int64_t value = parseIntegerConstant(0, h.intType, 0);
+        const bool isSigned = unqualifiedConst(f->type) == h.intType;
+        const int w = f->width;
+        if (w < 64) {
+            bool fits;
+            if (isSigned)
+                fits = value >= -(std::int64_t(1) << (w - 1)) && value < (std::int64_t(1) << (w - 1));
+            else
+                fits = (static_cast<std::uint64_t>(value) >> w) == 0 ||
+                       (w >= 32 && (static_cast<std::uint64_t>(value) >> 32) == 0xFFFFFFFFu);
+            if (!fits)
+                reportWarning(2035);
+            value &= (std::int64_t(1) << w) - 1;
+        }
+        bits |= static_cast<std::uint64_t>(value) << (f->position - 1);
+        if (f->position - 1 + w > highest)
+            highest = f->position - 1 + w;
+        f = f->next;
+        if (f == end || !f || token() != TokComma)
+            break;
+        next();
+        if (token() == TokRightBrace)
+            break;
+    }
+    const int bytes = (highest + 7) / 8;
+    for (int i = 0; i < bytes; ++i)
+        targetInterface().emitConstantData(operatorSuffix(h.unsignedCharType), 1,
+                                           (bits >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
+int CParser::emitStructMembers(int limit, CType *type, int depth)
+{
+    int done = 0;
+    Field *f = type->tag ? type->tag->fields : nullptr;
+    if (!f)
+        return 0;
+    for (;;) {
+        space(f->offset - done);
+        if (f->offset > done)
+            done = f->offset;
+        Field *end = f->next;
+        if (f->position != 0) {
+            while (end && end->offset == f->offset && end->position != 0)
+                end = end->next;
+            done += emitBitFields(f, end);
+        } else {
+            emitInitialiser(f->type, depth + 1);
+            done += f->type->size;
+        }
+        const int nextOffset = end ? end->offset : type->size;
+        if (type->kind == KindUnion) {
+            space(type->size - done);
+            return type->size;
+        }
+        if (nextOffset > done && end) {
+            space(nextOffset - done);
+            done = nextOffset;
+        }
+        if ((limit && done >= limit) || token() != TokComma)
+            break;
+        next();
+        if (token() == TokRightBrace)
+            break;
+        if (!end) {
+            reportError(2034);
+            while (token() != TokRightBrace && token() != TokEnd && token() != 59)
+                next();
+            break;
+        }
+        f = end;
+    }
+    return done;
+}
+
+CType *CParser::emitInitialiser(CType *type, int depth)
+{
+    if (!enter())
+        return type;
+    const CTypeHandles &h = types();
+    const CType *u = unqualifiedConst(type);
+    int bytes = 0;
+    if (u->kind <= KindPointer || u->kind == KindEnum || u->kind == KindComplex) {
+        const bool braced = token() == TokLeftBrace;
+        if (braced)
+            next();
+        ++frontEnd().context.constant;
+        ExprTree *value = decay(parseAssignment(0));
+        --frontEnd().context.constant;
+        if (braced)
+            parseInitialiserEnd(depth);
+        CType *target = assignableType(type, value);
+        if (!target) {
+            reportError(2038, {typeToText(value->type), typeToText(type)});
+            value = integerConstant(h.intType, 0);
+            bytes = emitConstant(value, false);
+            space(type->size);
+            leave();
+            return type;
+        }
+        value = castTree(value, target);
+        bytes = emitConstant(value, true);
+        if (bytes < type->size)
+            space(type->size - bytes);
+        leave();
+        return type;
+    }
+    if (isStructOrUnion(u) && u->size == 0) {
+        reportError(2036, {typeToText(type)});
+        while (token() != 59 && token() != TokEnd)
+            next();
+        leave();
+        return type;
+    }
+    if (isStructOrUnion(u)) {
+        CType *st = const_cast<CType *>(u);
+        const int firstSize = st->tag && st->tag->fields ? st->tag->fields->type->size : st->size;
+        if (token() == TokLeftBrace) {
+            next();
+            bytes = emitStructMembers(u->kind == KindUnion ? firstSize : 0, st, depth);
+            parseInitialiserEnd(depth);
+        } else {
+            if (depth == 0)
+                reportError(2033, {typeToText(type)});
+            bytes = emitStructMembers(depth == 0 || u->kind == KindUnion ? firstSize : st->size,
+                                      st, depth);
+        }
+    } else if (u->kind == KindArray) {
+        CType *element = unqualified(u->base);
+        const int size = u->size;
+        const bool charArray = isInteger(element) && element->size == 1;
+        const bool wideArray = element == h.wideCharType;
+        if ((charArray || wideArray) && token() == TokString) {
+            bytes = emitStringConstant(const_cast<CType *>(u), size);
+        } else if (token() == TokLeftBrace) {
+            next();
+            if ((charArray || wideArray) && token() == TokString) {
+                bytes = emitStringConstant(const_cast<CType *>(u), size);
+                parseInitialiserEnd(depth);
+            } else if (charArray) {
+                bytes = emitCharElements(0, element);
+                if (token() == TokComma)
+                    next();
+                m_lexer.expectSkipping(TokRightBrace, {ClassEnd});
+            } else {
+                bytes = emitArrayElements(0, element, depth);
+                if (token() == TokComma)
+                    next();
+                m_lexer.expectSkipping(TokRightBrace, {ClassEnd});
+            }
+        } else {
+            int limit = size;
+            if (depth == 0 || size == 0) {
+                reportError(2033, {typeToText(type)});
+                limit = element->size;
+            }
+            bytes = charArray ? emitCharElements(limit, element)
+                              : emitArrayElements(limit, element, depth);
+        }
+    } else {
+        reportError(2038, {typeToText(type), typeToText(type)});
+        leave();
+        return type;
+    }
+    leave();
+    if (u->size > 0) {
+        if (bytes > u->size)
+            reportError(2034);
+        else
+            space(u->size - bytes);
+        return type;
+    }
+    if (u->kind == KindArray && u->base && u->base->size > 0) {
+        const long count = bytes / u->base->size;
+        return arrayOf(u->base, count > 0 ? count : 0, 0);
+    }
+    return type;
+}
