@@ -34,25 +34,6 @@ QDateTime modificationTime(const QString &path)
     return QFileInfo(path).lastModified();
 }
 
-// Keeps a progress stage balanced however the code between leaves.
-class Stage {
-public:
-    Stage(ProjectLoadProgressInterface *progress, const QString &text, int kind) : m_progress(progress)
-    {
-        if (m_progress)
-            m_progress->beginStage(text, kind);
-    }
-    ~Stage()
-    {
-        if (m_progress)
-            m_progress->endStage();
-    }
-    Stage(const Stage &) = delete;
-    Stage &operator=(const Stage &) = delete;
-
-private:
-    ProjectLoadProgressInterface *m_progress;
-};
 
 // An absolute path stays on the stack of solutions being read for exactly as long as its file is.
 class LoadingPath {
@@ -93,9 +74,9 @@ void ProjectSystem::runLoadCommand(const QString &path, const QString &command, 
     LoadCommandOutput output;
     int status = 0;
     {
-        Stage outer(progress, QStringLiteral("Executing load commands"), 2);
+        ProjectLoadStage outer(progress, QStringLiteral("Executing load commands"), 2);
         // The stage text is the echo: whoever reads the load log sees what ran before it ran.
-        Stage inner(progress, QStringLiteral("Executing ") + command, 2);
+        ProjectLoadStage inner(progress, QStringLiteral("Executing ") + command, 2);
         if (!approveLoadCommand(path, command))
             throw SolutionLoadError(path, QStringLiteral("solution load command refused"));
         const QStringList words = splitCommandLine(command);
@@ -135,7 +116,7 @@ ProjectElement *ProjectSystem::loadSolution(const QString &baseDirectory, const 
         if (!probe.open(QIODevice::ReadOnly))
             throw SolutionLoadError(name, QStringLiteral(" cannot access"));
     }
-    Stage stage(progress, QStringLiteral("Loading solution ") + QFileInfo(name).fileName(), 2);
+    ProjectLoadStage stage(progress, QStringLiteral("Loading solution ") + QFileInfo(name).fileName(), 2);
     const QString absolute = QDir::cleanPath(QFileInfo(name).absoluteFilePath());
     if (m_loadingPaths.contains(absolute))
         throw SolutionLoadError(absolute, QStringLiteral(" solution already loaded"));
@@ -414,7 +395,7 @@ void ProjectSystem::expandTemplatedProjects(const QString &path, ProjectFileNotF
             propertyGroups()->clear();
         }
         {
-            Stage stage(progress, QStringLiteral("Mapping project information"), 0);
+            ProjectLoadStage stage(progress, QStringLiteral("Mapping project information"), 0);
             mapProjectInformation(progress);
         }
         if (!m_dynamicFolders.isEmpty())

@@ -67,6 +67,26 @@ public:
     virtual void setProgress(int done, int total) = 0;
 };
 
+// Keeps a progress stage balanced however the code between leaves.
+class ProjectLoadStage {
+public:
+    ProjectLoadStage(ProjectLoadProgressInterface *progress, const QString &text, int kind) : m_progress(progress)
+    {
+        if (m_progress)
+            m_progress->beginStage(text, kind);
+    }
+    ~ProjectLoadStage()
+    {
+        if (m_progress)
+            m_progress->endStage();
+    }
+    ProjectLoadStage(const ProjectLoadStage &) = delete;
+    ProjectLoadStage &operator=(const ProjectLoadStage &) = delete;
+
+private:
+    ProjectLoadProgressInterface *m_progress;
+};
+
 // Every element the parser makes is a project node, so the parsed document already is a tree
 // of ProjectElement; the preprocessor's messages are dropped (the parse result decides).
 class ProjectSystemXMLPP2 : public XMLPP2 {

@@ -23,24 +23,6 @@ QString expandGlobal(const QString &text)
     return macros ? macros->expandGlobalMacros(text) : text;
 }
 
-class Stage {
-public:
-    Stage(ProjectLoadProgressInterface *progress, const QString &text, int kind) : m_progress(progress)
-    {
-        if (m_progress)
-            m_progress->beginStage(text, kind);
-    }
-    ~Stage()
-    {
-        if (m_progress)
-            m_progress->endStage();
-    }
-    Stage(const Stage &) = delete;
-    Stage &operator=(const Stage &) = delete;
-
-private:
-    ProjectLoadProgressInterface *m_progress;
-};
 
 QString quoted(const QString &text)
 {
@@ -115,7 +97,7 @@ ProjectElement *ProjectSystem::importSolution(ProjectElement *parent, const QStr
 
 void ProjectSystem::expandTemplates(TemplateNotFoundErrorHandler *chooser, ProjectLoadProgressInterface *progress)
 {
-    Stage stage(progress, QStringLiteral("Expanding templated projects"), 0);
+    ProjectLoadStage stage(progress, QStringLiteral("Expanding templated projects"), 0);
     ProjectTemplates templates(projectTemplatesFile());
     const int total = int(m_templatedProjects.size());
     int count = 0;
@@ -125,7 +107,7 @@ void ProjectSystem::expandTemplates(TemplateNotFoundErrorHandler *chooser, Proje
         const QString name = project->attribute(QStringLiteral("Name"));
         QString templateName = project->attribute(QStringLiteral("template_name"));
         const QString configurations = project->attribute(QStringLiteral("template_configurations"));
-        Stage projectStage(progress, QStringLiteral("Expanding project ") + quoted(name), 0);
+        ProjectLoadStage projectStage(progress, QStringLiteral("Expanding project ") + quoted(name), 0);
         project->removeAttribute(QStringLiteral("template_name"));
         project->removeAttribute(QStringLiteral("template_configurations"));
         if (templateName.isEmpty() && !(chooser && chooser->chooseTemplate(&templates, name, templateName)))
@@ -149,7 +131,7 @@ void ProjectSystem::mapNode(ProjectElement *node, int &count, int total, Project
             const QString name = child->displayName();
             if (progress) {
                 progress->setProgress(++count, total);
-                Stage stage(progress, QStringLiteral("Mapping project ") + name, 0);
+                ProjectLoadStage stage(progress, QStringLiteral("Mapping project ") + name, 0);
             }
             QString prefix;
             for (ProjectElement *ancestor = child->parentElement(); ancestor; ancestor = ancestor->parentElement()) {
@@ -189,7 +171,7 @@ void ProjectSystem::mapProjectInformation(ProjectLoadProgressInterface *progress
 
 void ProjectSystem::populateDynamicFolders(ProjectLoadProgressInterface *progress)
 {
-    Stage stage(progress, QStringLiteral("Populating dynamic folders"), 3);
+    ProjectLoadStage stage(progress, QStringLiteral("Populating dynamic folders"), 3);
     const int total = int(m_dynamicFolders.size());
     int count = 0;
     for (ProjectElement *folder : std::as_const(m_dynamicFolders)) {
@@ -198,7 +180,7 @@ void ProjectSystem::populateDynamicFolders(ProjectLoadProgressInterface *progres
             const QString text = project ? QStringLiteral("Populating folder ") + quoted(folder->displayName())
                                                + QStringLiteral(" in project ") + quoted(project->displayName())
                                          : QStringLiteral("Populating folder ") + quoted(folder->displayName());
-            Stage folderStage(progress, text, 3);
+            ProjectLoadStage folderStage(progress, text, 3);
             refreshDynamicFolder(folder);
         }
         if (progress)

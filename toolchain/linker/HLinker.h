@@ -62,6 +62,9 @@ struct ChecksumSpec {
 // The checksum of a buffer by one of the -H methods.
 uint32_t computeChecksum(ChecksumMethod method, const uint8_t *data, size_t length);
 
+// The comma-separated section names of -T and -H options, empty names kept.
+std::vector<std::string> splitAtCommas(const std::string &text);
+
 // Lowest address and highest address + size over the placed items; 0 when none is placed.
 int32_t sectionContentStart(VobjSection *section);
 int32_t sectionContentEnd(VobjSection *section);

@@ -36,20 +36,6 @@ std::array<uint32_t, 256> makeCrc32Table()
     return table;
 }
 
-std::vector<std::string> splitAtCommas(const std::string &text)
-{
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        const size_t comma = text.find(',', start);
-        parts.push_back(text.substr(start, comma - start));
-        if (comma == std::string::npos)
-            break;
-        start = comma + 1;
-    }
-    return parts;
-}
-
 } // namespace
 
 uint32_t computeChecksum(ChecksumMethod method, const uint8_t *data, size_t length)

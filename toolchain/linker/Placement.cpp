@@ -28,7 +28,9 @@ bool parseHex(const std::string &text, uint32_t *value)
     return true;
 }
 
-std::vector<std::string> splitCommas(const std::string &text)
+} // namespace
+
+std::vector<std::string> splitAtCommas(const std::string &text)
 {
     std::vector<std::string> parts;
     size_t start = 0;
@@ -41,8 +43,6 @@ std::vector<std::string> splitCommas(const std::string &text)
     }
     return parts;
 }
-
-} // namespace
 
 // ---- groups
 
@@ -123,7 +123,7 @@ void HLinker::parseAddressRanges(const std::string &text)
     }
     if (errorCount() == 0 && group->ranges.empty())
         diag().error() << "bad address range list for " << text << std::endl;
-    for (const std::string &name : splitCommas(names)) {
+    for (const std::string &name : splitAtCommas(names)) {
         const VobjName interned = vobjIntern(name);
         if (groupedSectionNames.count(interned)) {
             diag().error() << "section " << name << " allocated to more than one group" << std::endl;
