@@ -46,18 +46,27 @@ void writeAll(int fd, const char *data, size_t size)
     }
 }
 
-// Relays what the pipe holds now; false once it has reached its end (or failed).
+// Relays what the pipe holds now; false once it has reached its end (or failed). The pieces
+// are gathered and written once the pipe runs dry (or the gathering buffer fills), so nothing
+// waits for more output, but a fast tool doesn't cost one write per piece.
 bool relayAvailable(int fd, int target)
 {
-    char buffer[kRelayChunk];
+    constexpr size_t gatherSize = 512 * kRelayChunk;
+    static thread_local char gathered[gatherSize];
+    size_t used = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (gatherSize - used < kRelayChunk) {
+            writeAll(target, gathered, used);
+            used = 0;
+        }
+        const ssize_t n = ::read(fd, gathered + used, kRelayChunk);
         if (n > 0) {
-            writeAll(target, buffer, static_cast<size_t>(n));
+            used += static_cast<size_t>(n);
             continue;
         }
         if (n < 0 && errno == EINTR)
             continue;
+        writeAll(target, gathered, used);
         return n < 0 && errno == EAGAIN;
     }
 }
