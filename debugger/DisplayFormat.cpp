@@ -3,24 +3,9 @@
 #include "debugger/DisplayFormat.h"
 
 #include "core/ExpressionValue.h"
-#include "properties/EnvironmentPropertyValue.h"
 #include "properties/EnvironmentSettings.h"
 
 namespace {
-
-QString settingText(int id, const char *fallback)
-{
-    if (EnvironmentSettings *settings = environmentSettings()) {
-        if (EnvironmentPropertyValue *value = settings->setting(id))
-            return value->value();
-    }
-    return QString::fromUtf8(fallback);
-}
-
-bool settingFlag(int id, bool fallback)
-{
-    return settingText(id, fallback ? "Yes" : "No") == QLatin1String("Yes");
-}
 
 // In the order the catalogue makes them, which is also the order of the "any" test.
 struct TipFormat {
@@ -41,7 +26,7 @@ constexpr TipFormat tipFormats[] = {
 
 int defaultDisplayRadix()
 {
-    const QString text = settingText(EnvironmentSettings::DebuggerDefaultVariableDisplayMode, "Hexadecimal");
+    const QString text = environmentSettingText(EnvironmentSettings::DebuggerDefaultVariableDisplayMode, "Hexadecimal");
     static const std::pair<const char *, int> names[] = {
         {"Hexadecimal", FormatHexadecimal}, {"Decimal", FormatDecimal}, {"Binary", FormatBinary},
         {"Unsigned Decimal", FormatUnsignedDecimal}, {"ASCII", FormatCharacter},
@@ -55,7 +40,7 @@ int defaultDisplayRadix()
 
 QString floatingPointFormat()
 {
-    return settingText(EnvironmentSettings::DebuggerFloatingPointFormatDisplay, "%g");
+    return environmentSettingText(EnvironmentSettings::DebuggerFloatingPointFormatDisplay, "%g");
 }
 
 QString formatValue(const ExpressionValue &value, int code)
@@ -72,7 +57,7 @@ bool extendedTipFormatEnabled(int code)
 {
     for (const TipFormat &format : tipFormats) {
         if (format.code == code)
-            return settingFlag(format.setting, format.fallback);
+            return environmentSettingFlag(format.setting, format.fallback);
     }
     return false;
 }
@@ -80,7 +65,7 @@ bool extendedTipFormatEnabled(int code)
 bool anyExtendedTipFormatEnabled()
 {
     for (const TipFormat &format : tipFormats) {
-        if (settingFlag(format.setting, format.fallback))
+        if (environmentSettingFlag(format.setting, format.fallback))
             return true;
     }
     return false;

@@ -4,28 +4,9 @@
 
 #include "core/ApplicationPaths.h"
 #include "core/XMLDocument.h"
-#include "properties/EnvironmentPropertyValue.h"
 #include "properties/EnvironmentSettings.h"
 
 #include <QFile>
-
-namespace {
-
-QString settingText(int id, const char *fallback)
-{
-    if (EnvironmentSettings *settings = environmentSettings()) {
-        if (EnvironmentPropertyValue *value = settings->setting(id))
-            return value->value();
-    }
-    return QString::fromUtf8(fallback);
-}
-
-bool settingFlag(int id, bool fallback)
-{
-    return settingText(id, fallback ? "Yes" : "No") == QLatin1String("Yes");
-}
-
-} // namespace
 
 KestWindowDebuggerHelperFunctions::KestWindowDebuggerHelperFunctions() = default;
 
@@ -33,22 +14,22 @@ KestWindowDebuggerHelperFunctions::~KestWindowDebuggerHelperFunctions() = defaul
 
 bool KestWindowDebuggerHelperFunctions::showLabelsInDisassembly()
 {
-    return settingFlag(EnvironmentSettings::DebuggerDisassemblyShowLabels, true);
+    return environmentSettingFlag(EnvironmentSettings::DebuggerDisassemblyShowLabels, true);
 }
 
 bool KestWindowDebuggerHelperFunctions::showSourceInDisassembly()
 {
-    return settingFlag(EnvironmentSettings::DebuggerDisassemblyShowSource, true);
+    return environmentSettingFlag(EnvironmentSettings::DebuggerDisassemblyShowSource, true);
 }
 
 bool KestWindowDebuggerHelperFunctions::stepUsingHardwareStep()
 {
-    return settingFlag(EnvironmentSettings::DebuggerStepUsingHardwareStep, false);
+    return environmentSettingFlag(EnvironmentSettings::DebuggerStepUsingHardwareStep, false);
 }
 
 int KestWindowDebuggerHelperFunctions::maximumBacktraceCalls()
 {
-    return settingText(EnvironmentSettings::DebuggerMaximumBacktraceCalls, "100").toInt();
+    return environmentSettingText(EnvironmentSettings::DebuggerMaximumBacktraceCalls, "100").toInt();
 }
 
 QString KestWindowDebuggerHelperFunctions::sourceLineText(const FilePath &file, int line)

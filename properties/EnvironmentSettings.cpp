@@ -74,6 +74,20 @@ EnvironmentSettings *environmentSettings()
     return currentSettings;
 }
 
+QString environmentSettingText(int id, const char *fallback)
+{
+    if (currentSettings) {
+        if (EnvironmentPropertyValue *value = currentSettings->setting(id))
+            return value->value();
+    }
+    return QString::fromUtf8(fallback);
+}
+
+bool environmentSettingFlag(int id, bool fallback)
+{
+    return environmentSettingText(id, fallback ? "Yes" : "No") == QLatin1String("Yes");
+}
+
 EnvironmentSettings::EnvironmentSettings(QObject *parent)
     : QObject(parent), m_rootStore(std::make_unique<Settings>()), m_versionStore(std::make_unique<Settings>()),
       m_settings(SettingCount, nullptr)

@@ -412,3 +412,8 @@ private:
 
 // The process's settings object: the one made last and not yet destroyed, or null.
 EnvironmentSettings *environmentSettings();
+
+// A setting's text, or the fallback when there is no settings object (a console program) or no
+// such setting; the flag form reads "Yes" as true.
+QString environmentSettingText(int id, const char *fallback);
+bool environmentSettingFlag(int id, bool fallback);
