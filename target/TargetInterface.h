@@ -234,6 +234,10 @@ private:
     void rangeOperation(TargetMemoryInterface *memory, uint32_t start, uint32_t size, const QString &message,
                         const QString &caption, uint32_t (TargetMemoryInterface::*limit)(),
                         void (TargetMemoryInterface::*call)(uint32_t, uint32_t));
+    // Lock or unlock over the sections in chunks; verb is "Locking" or "Unlocking".
+    void sectionsOperation(TargetMemoryInterface *memory, const LoadSectionList &sections, uint32_t totalBytes,
+                           const QString &verb, uint32_t (TargetMemoryInterface::*limit)(),
+                           void (TargetMemoryInterface::*call)(uint32_t, uint32_t));
     QString sectionMessage(const QString &named, const QString &unnamed, const LoadFileSectionInterface &section);
     void progressStart(uint64_t total, const QString &caption);
     void progressAt(uint64_t done);

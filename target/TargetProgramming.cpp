@@ -502,21 +502,24 @@ void TargetInterface::eraseSections(TargetMemoryInterface *memory, TargetAddress
     memory->endErase();
 }
 
-void TargetInterface::lockSections(TargetMemoryInterface *memory, const LoadSectionList &sections, uint32_t totalBytes)
+void TargetInterface::sectionsOperation(TargetMemoryInterface *memory, const LoadSectionList &sections,
+                                        uint32_t totalBytes, const QString &verb,
+                                        uint32_t (TargetMemoryInterface::*limit)(),
+                                        void (TargetMemoryInterface::*call)(uint32_t, uint32_t))
 {
     if (!memory)
         return;
     if (totalBytes)
-        progressStart(totalBytes, QStringLiteral("Locking"));
+        progressStart(totalBytes, verb);
     uint64_t done = 0;
     for (const auto &section : sections) {
-        m_helpers->addLogMessage(sectionMessage(QStringLiteral("Locking %1 of %2 addresses %3 %4 %5"),
-                                                QStringLiteral("Locking %1 of addresses %3 %4 %5"), *section));
+        m_helpers->addLogMessage(sectionMessage(verb + QStringLiteral(" %1 of %2 addresses %3 %4 %5"),
+                                                verb + QStringLiteral(" %1 of addresses %3 %4 %5"), *section));
         const uint32_t size = sectionSize(*section);
         uint64_t offset = 0;
         while (offset < size) {
-            const uint32_t chunk = chunkOf(size - offset, memory->maxLockChunk());
-            memory->lockRange(uint32_t(section->address() + offset), chunk);
+            const uint32_t chunk = chunkOf(size - offset, (memory->*limit)());
+            (memory->*call)(uint32_t(section->address() + offset), chunk);
             offset += chunk;
             done += chunk;
             checkCancel();
@@ -527,30 +530,17 @@ void TargetInterface::lockSections(TargetMemoryInterface *memory, const LoadSect
         progressAt(totalBytes);
 }
 
+void TargetInterface::lockSections(TargetMemoryInterface *memory, const LoadSectionList &sections, uint32_t totalBytes)
+{
+    sectionsOperation(memory, sections, totalBytes, QStringLiteral("Locking"), &TargetMemoryInterface::maxLockChunk,
+                      &TargetMemoryInterface::lockRange);
+}
+
 void TargetInterface::unlockSections(TargetMemoryInterface *memory, const LoadSectionList &sections,
                                      uint32_t totalBytes)
 {
-    if (!memory)
-        return;
-    if (totalBytes)
-        progressStart(totalBytes, QStringLiteral("Unlocking"));
-    uint64_t done = 0;
-    for (const auto &section : sections) {
-        m_helpers->addLogMessage(sectionMessage(QStringLiteral("Unlocking %1 of %2 addresses %3 %4 %5"),
-                                                QStringLiteral("Unlocking %1 of addresses %3 %4 %5"), *section));
-        const uint32_t size = sectionSize(*section);
-        uint64_t offset = 0;
-        while (offset < size) {
-            const uint32_t chunk = chunkOf(size - offset, memory->maxUnlockChunk());
-            memory->unlockRange(uint32_t(section->address() + offset), chunk);
-            offset += chunk;
-            done += chunk;
-            checkCancel();
-            progressAt(done);
-        }
-    }
-    if (done != totalBytes)
-        progressAt(totalBytes);
+    sectionsOperation(memory, sections, totalBytes, QStringLiteral("Unlocking"),
+                      &TargetMemoryInterface::maxUnlockChunk, &TargetMemoryInterface::unlockRange);
 }
 
 bool TargetInterface::verifySections(TargetMemoryInterface *memory, const TargetAddressRanges &ranges,
