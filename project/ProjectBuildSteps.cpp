@@ -89,6 +89,29 @@ void StandardProjectSystem::runLinkPatchCommand(ProjectElement *node, const QStr
         builder->runCommand(expanded(node, "linker_patch_build_command_wd", configuration), args, QString());
 }
 
+bool StandardProjectSystem::externalObjectsMacros(ProjectElement *node, const QString &configuration,
+                                                  const QString &base, const QStringList &inputs,
+                                                  const QString &absOut, const QString &out, Builder *builder,
+                                                  MacroMap &macros)
+{
+    const QString objectsName = expanded(node, "external_objects_file_name", configuration);
+    if (!objectsName.isEmpty()) {
+        const QString objectsPath =
+            QFileInfo(objectsName).isRelative() ? base + QLatin1Char('/') + objectsName : objectsName;
+        if (!writeObjectsFile(objectsPath, inputs)) {
+            builder->logError(QStringLiteral("Cannot write ") + objectsPath);
+            setBuildFailed(true);
+            return false;
+        }
+        macros.insert(QStringLiteral("ObjectsFilePath"), objectsPath);
+    } else {
+        macros.insert(QStringLiteral("Objects"), quotedAll(inputs));
+    }
+    macros.insert(QStringLiteral("TargetPath"), absOut);
+    macros.insert(QStringLiteral("RelTargetPath"), out);
+    return true;
+}
+
 bool StandardProjectSystem::linkStep(ProjectElement *node, const QString &configuration, Builder *builder,
                                      Idler *idler, unsigned flags, bool rebuild)
 {
@@ -167,21 +190,8 @@ bool StandardProjectSystem::linkStep(ProjectElement *node, const QString &config
     if (!buildFailed() && !buildTerminated()) {
         if (!value(node, "external_link_command", configuration).isEmpty()) {
             MacroMap macros;
-            const QString objectsName = expanded(node, "external_objects_file_name", configuration);
-            if (!objectsName.isEmpty()) {
-                const QString objectsPath =
-                    QFileInfo(objectsName).isRelative() ? base + QLatin1Char('/') + objectsName : objectsName;
-                if (!writeObjectsFile(objectsPath, inputs)) {
-                    builder->logError(QStringLiteral("Cannot write ") + objectsPath);
-                    setBuildFailed(true);
-                    return true;
-                }
-                macros.insert(QStringLiteral("ObjectsFilePath"), objectsPath);
-            } else {
-                macros.insert(QStringLiteral("Objects"), quotedAll(inputs));
-            }
-            macros.insert(QStringLiteral("TargetPath"), absOut);
-            macros.insert(QStringLiteral("RelTargetPath"), out);
+            if (!externalObjectsMacros(node, configuration, base, inputs, absOut, out, builder, macros))
+                return true;
             QString map;
             if (mapFileName(node, configuration, absOut, map))
                 macros.insert(QStringLiteral("MapPath"), map);
@@ -242,21 +252,8 @@ bool StandardProjectSystem::archiveStep(ProjectElement *node, const QString &con
         return true;
     if (!value(node, "external_archive_command", configuration).isEmpty()) {
         MacroMap macros;
-        const QString objectsName = expanded(node, "external_objects_file_name", configuration);
-        if (!objectsName.isEmpty()) {
-            const QString objectsPath =
-                QFileInfo(objectsName).isRelative() ? base + QLatin1Char('/') + objectsName : objectsName;
-            if (!writeObjectsFile(objectsPath, inputs)) {
-                builder->logError(QStringLiteral("Cannot write ") + objectsPath);
-                setBuildFailed(true);
-                return true;
-            }
-            macros.insert(QStringLiteral("ObjectsFilePath"), objectsPath);
-        } else {
-            macros.insert(QStringLiteral("Objects"), quotedAll(inputs));
-        }
-        macros.insert(QStringLiteral("TargetPath"), absOut);
-        macros.insert(QStringLiteral("RelTargetPath"), out);
+        if (!externalObjectsMacros(node, configuration, base, inputs, absOut, out, builder, macros))
+            return true;
         const QStringList args = splitCommandLine(expandedWith(node, "external_archive_command", configuration, macros));
         if (!args.isEmpty()) {
             builder->beginStep(node, QStringLiteral("Archiving ") + quotedFileName(absOut), configuration, 0);

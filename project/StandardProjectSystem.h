@@ -161,6 +161,11 @@ private:
                      unsigned flags, bool rebuild);
     bool unityFolder(ProjectElement *node, const QString &configuration, Builder *builder, Idler *idler,
                      unsigned flags, bool &rebuild);
+    // The objects file (or the $(Objects) list) and target paths of an external link or archive
+    // command; false, with the build failed, when the objects file cannot be written.
+    bool externalObjectsMacros(ProjectElement *node, const QString &configuration, const QString &base,
+                               const QStringList &inputs, const QString &absOut, const QString &out,
+                               Builder *builder, MacroMap &macros);
     bool linkStep(ProjectElement *node, const QString &configuration, Builder *builder, Idler *idler,
                   unsigned flags, bool rebuild);
     bool archiveStep(ProjectElement *node, const QString &configuration, Builder *builder, Idler *idler,
