@@ -58,9 +58,9 @@ int32_t ESValue::toInt32() const
 
 const ESMethodSpec *ESObject::findMethod(const QString &name) const
 {
-    for (const ESMethodSpec &spec : methods) {
-        if (spec.name == name)
-            return &spec;
+    for (const ESMethodSpec &method : methods) {
+        if (method.name == name)
+            return &method;
     }
     return nullptr;
 }
@@ -82,10 +82,10 @@ bool ESContext::callMethod(ESClass *target, const QString &objectName, const QSt
                            const ESArguments &arguments, ESValue &result)
 {
     ESObject *object = globalObject(objectName);
-    const ESMethodSpec *spec = object ? object->findMethod(method) : nullptr;
-    if (!spec || !target)
+    const ESMethodSpec *entry = object ? object->findMethod(method) : nullptr;
+    if (!entry || !target)
         return false;
-    target->call(this, spec->id, arguments, result);
+    target->call(this, entry->id, arguments, result);
     return true;
 }
 
