@@ -11,6 +11,7 @@
 #include "toolchain/compiler/CSymbols.h"
 #include "toolchain/compiler/CTypes.h"
 #include "toolchain/compiler/CompilerCommandLine.h"
+#include "toolchain/compiler/InstructionEmission.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -45,37 +46,12 @@ VobjSection *sectionNamed(const char *name)
     return section ? section : b.module->newSection(interned);
 }
 
-VobjMarkerExpr *labelExpr(int n)
-{
-    VobjMarkerExpr *&expr = backEnd().labels[n];
-    if (!expr)
-        expr = new VobjMarkerExpr(new VobjMarker);
-    return expr;
-}
-
-VobjSymbol *runtimeSymbol(const std::string &name)
-{
-    BackEndModule &b = backEnd();
-    VobjSymbol *&symbol = b.runtimeSymbols[name];
-    if (!symbol) {
-        const VobjName interned = vobjIntern(name);
-        symbol = b.module->findSymbol(interned);
-        if (!symbol) {
-            symbol = new VobjSymbol(interned);
-            b.module->addSymbol(symbol);
-            b.module->names[interned] = symbol;
-            symbol->scope = b.module;
-        }
-    }
-    return symbol;
-}
-
 VobjSymbol *thunkSymbol(const SymbolEntry *function)
 {
     const std::string objectName =
         function->objectName ? std::string(function->objectName->text, size_t(function->objectName->length))
                              : std::string("_");
-    return runtimeSymbol("___thunk_" + objectName.substr(1));
+    return runtimeSymbol(("___thunk_" + objectName.substr(1)).c_str());
 }
 
 VobjExpr *thunkSymbolExpr(const SymbolEntry *function)
@@ -292,4 +268,8 @@ void dropModule()
     if (b.module)
         VobjModule::releaseData(b.module);
     b = BackEndModule();
+    CodeGenContext &c = codeGenContext();
+    c.module = nullptr;
+    c.section = c.codeSection = nullptr;
+    c.runtimeSymbols.clear();
 }

@@ -39,8 +39,6 @@ struct BackEndModule {
     VobjSection *section = nullptr;  // current section
     VobjRegisterExpr *stackRegister = nullptr;
     VobjScope *debugScope = nullptr;
-    std::map<int, VobjMarkerExpr *> labels;
-    std::map<std::string, VobjSymbol *> runtimeSymbols;
     std::unordered_map<const CType *, VobjType *> debugTypes;
     std::vector<std::string> files;  // read by the preprocessor, for "dependencies"
     bool librariesSelected = false;
@@ -58,10 +56,6 @@ bool uses20BitCodeAddresses();
 
 // The module's section of that name, made on first use.
 VobjSection *sectionNamed(const char *name);
-// Marker expression of label n, made on first request.
-VobjMarkerExpr *labelExpr(int n);
-// An object symbol used by name as it stands ("___int16_div", "_ctl_enter_isr").
-VobjSymbol *runtimeSymbol(const std::string &name);
 // "___thunk_" plus the C name of a function: the cell its 20-bit address is kept in.
 VobjSymbol *thunkSymbol(const SymbolEntry *function);
 VobjExpr *thunkSymbolExpr(const SymbolEntry *function);

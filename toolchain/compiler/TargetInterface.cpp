@@ -7,6 +7,7 @@
 #include "objfile/VobjModule.h"
 #include "objfile/VobjMSP430Insn.h"
 #include "toolchain/compiler/BackEndModule.h"
+#include "toolchain/compiler/CodeGenContext.h"
 #include "toolchain/compiler/CSymbols.h"
 #include "toolchain/compiler/CTypes.h"
 #include "toolchain/compiler/CompilerCommandLine.h"
@@ -190,7 +191,9 @@ void MSP430Interface::exportSymbol(SymbolEntry *p)
         return;
     if (VobjSymbol *symbol = objectSymbolOf(p)) {
         b.module->addPublic(symbol);
-        if (p->type && isFunction(p->type))
+        // The thunk exists only where code addresses are 20 bits wide; elsewhere its name
+        // would be a public without a definition.
+        if (p->type && isFunction(p->type) && ::uses20BitCodeAddresses())
             b.module->addPublic(thunkSymbol(p));
     }
 }
@@ -242,6 +245,7 @@ void MSP430Interface::beginModule()
     BackEndModule &b = backEnd();
     b.module = new VobjModule;
     b.debugScope = b.module;
+    codeGenContext().module = b.module;
     b.stackRegister = new VobjRegisterExpr(1);
 }
 
@@ -252,7 +256,7 @@ void MSP430Interface::selectSection(const char *section)
 {
     m_section = section;
     if (backEnd().module)
-        backEnd().section = sectionNamed(section);
+        codeGenContext().section = backEnd().section = sectionNamed(section);
 }
 
 void MSP430Interface::emitZeroFill(int n)
