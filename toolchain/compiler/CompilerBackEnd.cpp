@@ -44,6 +44,8 @@ bool MSP430BackEnd::compile(const Preprocessor &preprocessor, const std::string 
 {
     MSP430Interface &target = targetInterface();
     ToolDiagnostics &diagnostics = diagnosticsSink();
+    TranslationUnit unit;
+    // Released before the unit's records, which the module's objects point into.
     struct ModuleGuard {
         ~ModuleGuard()
         {
@@ -51,7 +53,6 @@ bool MSP430BackEnd::compile(const Preprocessor &preprocessor, const std::string 
             dropModule();
         }
     } guard;
-    TranslationUnit unit;
     target.beginModule();
     backEnd().files = preprocessor.dependencies();
     const std::string &text = preprocessor.output();
