@@ -30,7 +30,7 @@ namespace runtimetest {
 // The code address width follows from the name: "_cpux" alone means 20-bit code addresses.
 struct RuntimeVariant {
     std::string extension = "_soft_double";
-    std::string codeRange = "0x8000-0xFFBF"; // where CODE and CONST go
+    std::string codeRange = "0x8000-0xDFFF"; // where CODE goes; constants lie at 0xE000-0xFFBF
 
     bool cpux() const { return extension.find("_cpux") != std::string::npos; }
     bool wideCode() const { return cpux() && extension.find("_64k") == std::string::npos; }
@@ -135,6 +135,14 @@ private:
     {
         return hasMultiplier && address >= base(address) && address < base(address) + multiplier.blockSize();
     }
+};
+
+// One request as the host received it: its code, the comm word and the first words of the
+// block the comm word points at (meaningful only for block requests).
+struct Request {
+    int code = 0;
+    uint16_t comm = 0;
+    std::vector<uint16_t> block;
 };
 
 // What a whole-program run ended with.
@@ -282,7 +290,8 @@ public:
         for (const char *part : {"libc", "libm", "libdebugio", "libc_user_libc"})
             link << lib + part + ext + ".kxa";
         const QString code = QString::fromStdString(variant.codeRange);
-        link << "-TCODE,CONST,ISR=" + code << "-TIDATA0,UDATA0=0x1100-0x28FF" << "-TINTVEC=0xFFE0-0xFFFF"
+        link << "-TCODE=" + code << "-TCONST,ISR=0xE000-0xFFBF" << "-TIDATA0,UDATA0=0x1100-0x28FF"
+             << "-TINTVEC=0xFFE0-0xFFFF"
              << QStringLiteral("-D___RAM_Address=%1").arg(RamAddress) << QStringLiteral("-D___RAM_Size=%1").arg(RamSize);
         if (variant.wideCode())
             link << "-mcpux" << "-m1m";
@@ -342,8 +351,6 @@ public:
     CallResult call(const std::string &routine, const std::map<int, uint16_t> &registers,
                     const std::vector<uint16_t> &stackWords = {}, long long stepLimit = 200000)
     {
-        CallResult result;
-        enableChannel();
         for (int i = 4; i < 16; ++i)
             core.registers[i] = 0xC0DE + i; // recognisable values for the callee-saved check
         for (const auto &[number, value] : registers)
@@ -359,10 +366,38 @@ public:
         }
         sp -= 2;
         core.poke16(sp, uint16_t(ReturnTrap));
+        return runToTrap(routine, sp, sp + (variant.wideCode() ? 4 : 2), stepLimit);
+    }
+
+    // Enters a routine as the processor enters an interrupt: the return address and the status
+    // register (with GIE) on the stack, interrupts off; the routine ends with RETI.
+    CallResult interrupt(const std::string &routine, const std::map<int, uint16_t> &registers,
+                         long long stepLimit = 200000)
+    {
+        for (int i = 4; i < 16; ++i)
+            core.registers[i] = 0xC0DE + i;
+        for (const auto &[number, value] : registers)
+            core.registers[number] = value;
+        uint32_t sp = StackTop;
+        sp -= 2;
+        core.poke16(sp, uint16_t(ReturnTrap));
+        sp -= 2;
+        core.poke16(sp, 0x0008);
+        core.registers[2] = 0;
+        CallResult result = runToTrap(routine, sp, StackTop, stepLimit);
+        EXPECT_EQ(core.registers[2] & 0x8, 0x8u) << "RETI restores the status register";
+        return result;
+    }
+
+    // Runs a routine entered with the stack pointer at sp until it comes back to the trap, and
+    // checks the stack and the callee-saved registers it leaves.
+    CallResult runToTrap(const std::string &routine, uint32_t sp, uint32_t expectedSp, long long stepLimit)
+    {
+        CallResult result;
+        enableChannel();
         core.poke16(ReturnTrap, 0x3FFF);
         core.registers[1] = sp;
         core.registers[0] = symbol(routine);
-        const uint32_t expectedSp = sp + (variant.wideCode() ? 4 : 2);
         RunResult io;
         for (long long step = 0; step < stepLimit; ++step) {
             const uint32_t pc = core.registers[0];
@@ -418,6 +453,8 @@ public:
     std::map<std::string, uint32_t> symbols;
     std::string errors;
     std::vector<std::string> errorsSeen; // run-time error reports made during calls
+    std::vector<Request> requests;       // every request served, in order
+    std::map<int, int> answers;          // what the host answers to codes it does not serve itself
 
 private:
     void enableChannel()
@@ -477,6 +514,10 @@ private:
         if (code == 0)
             return false;
         const uint16_t argument = uint16_t(core.peek16(comm));
+        Request request{code, argument, {}};
+        for (int i = 0; i < 6; ++i)
+            request.block.push_back(core.peek16(uint16_t(argument + 2 * i)));
+        requests.push_back(request);
         int answer = 0;
         auto blockWord = [&](int index) { return uint16_t(core.peek16(argument + 2 * index)); };
         auto text = [&](uint32_t address) { return CoreArguments::readString(core, address); };
@@ -542,7 +583,11 @@ private:
             result.exited = true;
             result.status = int16_t(argument);
             return true;
-        default: answer = -1; break;
+        default: {
+            const auto canned = answers.find(code);
+            answer = canned == answers.end() ? -1 : canned->second;
+            break;
+        }
         }
         core.poke16(comm, uint16_t(answer));
         core.poke16(control, 0);
