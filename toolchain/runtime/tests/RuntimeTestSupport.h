@@ -566,19 +566,28 @@ private:
             core.memory[buffer + line.size()] = 0;
             break;
         }
-        case 19: result.output.push_back(char(blockWord(0))); answer = blockWord(0); break;
-        case 20: result.output += text(blockWord(0)); answer = 1; break;
-        case 23: result.output.push_back(char(argument & 0xFF)); break;
-        case 24: result.output += text(argument) + "\n"; break;
-        case 34: {
-            const uint32_t n = uint32_t(blockWord(1)) * blockWord(2);
-            std::string bytes;
-            for (uint32_t i = 0; i < n && core.memory[blockWord(0) + i]; ++i)
-                bytes.push_back(char(core.memory[blockWord(0) + i]));
-            result.output += bytes;
-            answer = blockWord(2);
+        // Output to handles 1 and 2 is the terminal's; other handles get the canned answers.
+        case 19: case 20: case 34: {
+            const uint16_t handle = blockWord(code == 34 ? 3 : 1);
+            if (handle != 1 && handle != 2) {
+                const auto canned = answers.find(code);
+                answer = canned == answers.end() ? -1 : canned->second;
+            } else if (code == 19) {
+                result.output.push_back(char(blockWord(0)));
+                answer = blockWord(0);
+            } else if (code == 20) {
+                result.output += text(blockWord(0));
+                answer = 1;
+            } else {
+                const uint32_t n = uint32_t(blockWord(1)) * blockWord(2);
+                for (uint32_t i = 0; i < n && core.memory[blockWord(0) + i]; ++i)
+                    result.output.push_back(char(core.memory[blockWord(0) + i]));
+                answer = blockWord(2);
+            }
             break;
         }
+        case 23: result.output.push_back(char(argument & 0xFF)); break;
+        case 24: result.output += text(argument) + "\n"; break;
         case 46:
             result.exited = true;
             result.status = int16_t(argument);
