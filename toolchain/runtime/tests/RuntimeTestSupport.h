@@ -283,12 +283,16 @@ public:
 
         const QString lib = QStringLiteral(TARVEX_ROOT_DIR "/lib/");
         const QString ext = QString::fromStdString(variant.extension);
-        QStringList link{"-l-"};
+        QStringList link;
+        if (explicitLibraries)
+            link << "-l-";
         if (withStartup)
             link << lib + "crt0" + QString::fromStdString(variant.cpuSuffix()) + ".kxo";
         link << object;
-        for (const char *part : {"libc", "libm", "libdebugio", "libc_user_libc"})
-            link << lib + part + ext + ".kxa";
+        if (explicitLibraries)
+            for (const char *part : {"libc", "libm", "libdebugio", "libc_user_libc"})
+                link << lib + part + ext + ".kxa";
+        link << linkExtras;
         const QString code = QString::fromStdString(variant.codeRange);
         link << "-TCODE=" + code << "-TCONST,ISR=0xE000-0xFFBF" << "-TIDATA0,UDATA0=0x1100-0x28FF"
              << "-TINTVEC=0xFFE0-0xFFFF"
@@ -449,6 +453,9 @@ public:
     }
 
     RuntimeVariant variant;
+    // Without explicit libraries the link finds the ones the objects request, in lib/.
+    bool explicitLibraries = true;
+    QStringList linkExtras; // further link arguments, before the output
     RuntimeCore core;
     std::map<std::string, uint32_t> symbols;
     std::string errors;
@@ -527,10 +534,20 @@ private:
         case 3: result.errors.push_back("stack underflow"); break;
         case 4: result.errors.push_back("assert() failed"); break;
         case 5: result.errors.push_back(text(argument)); break;
-        case 10: case 12: case 58: case 60: {
+        case 9: case 11: case 57: case 59: case 10: case 12: case 58: case 60: {
+            // The handle forms (9, 11, 57, 59) carry the handle first; the list forms (57 to 60)
+            // a va_list after the format instead of the values themselves.
+            const bool handleForm = code == 9 || code == 11 || code == 57 || code == 59;
             const bool list = code >= 57;
-            const uint32_t format = blockWord(0);
-            CoreArguments arguments(core, list ? blockWord(1) : argument + 2, code == 12 || code == 60);
+            const int first = handleForm ? 1 : 0;
+            if (handleForm && blockWord(0) != 1 && blockWord(0) != 2) {
+                const auto canned = answers.find(code);
+                answer = canned == answers.end() ? -1 : canned->second;
+                break;
+            }
+            const uint32_t format = blockWord(first);
+            CoreArguments arguments(core, list ? blockWord(first + 1) : argument + 2 * (first + 1),
+                                    code == 11 || code == 12 || code == 59 || code == 60);
             DebugIOOutput sink;
             sink.put = [&](int c) { result.output.push_back(char(c)); return c; };
             sink.limit = 1u << 30;
