@@ -3,6 +3,7 @@
 ; (and 32x32 with the 32-bit multiplier); wider products are built in software.
 #include "runtime.inc"
         .PUBLIC ___int8_mul, ___int16_mul, ___int32_mul, ___int64_mul
+        .PUBLIC ___uint8_mul, ___uint16_mul, ___uint32_mul, ___uint64_mul
         .PUBLIC ___int32_mul_16x16, ___uint32_mul_16x16, ___int64_mul_32x32, ___uint64_mul_32x32
         .PUBLIC ___int8_mul_asgn, ___int16_mul_asgn, ___int32_mul_asgn, ___int64_mul_asgn
         .CODE
@@ -57,8 +58,11 @@ smul16_b_positive:
         RTRET
 
 ; 8 and 16-bit products (signed and unsigned alike): the low word of the 32-bit product.
+; The compiler names one routine for both; the unsigned names serve hand-written callers.
 ___int8_mul:
+___uint8_mul:
 ___int16_mul:
+___uint16_mul:
         RTCALL  #___uint32_mul_16x16
         MOV.W   R14, R15
         RTRET
@@ -128,6 +132,7 @@ smul32_b_positive:
 
 ; 32-bit product: a in R14 (low) and R15, b in R12 (low) and R13 -> R14 (low) and R15.
 ___int32_mul:
+___uint32_mul:
         RTCALL  #___uint64_mul_32x32
         MOV.W   R12, R14
         MOV.W   R13, R15
@@ -137,6 +142,7 @@ ___int32_mul:
 ; the low end with a as the multiplier; b is added from where it lies.
 #define MUL64_B (RTARG+5*RTWS)
 ___int64_mul:
+___uint64_mul:
         RTPUSH  R7
         RTPUSH  R8
         RTPUSH  R9
