@@ -79,6 +79,26 @@ const char *const LongLongOutput = "333333333333 1\n"
                                    "2003764205206896640 125000000000\n"
                                    "32000000000000 -1000000000 -1\n";
 
+// The installed headers declare what the libraries define, printf's "..." included.
+const char *const Headers = R"(
+#include <stdio.h>
+#include <string.h>
+#include <stdlib.h>
+#include <errno.h>
+
+int main(void)
+{
+    char line[20];
+    FILE *f = fopen("missing", "r");
+    strcpy(line, "headers");
+    fprintf(stdout, "%s %d %u\n", line, f == NULL, (unsigned)strlen(line));
+    fputs("to stderr\n", stderr);
+    errno = 0;
+    exit(EXIT_FAILURE);
+    return 0;
+}
+)";
+
 struct CCase {
     const char *name;
     const char *source;
@@ -97,7 +117,10 @@ TEST_P(CPrograms, PrintWhatTheHostWorkedOut)
     // Only the start-up object is named: the objects ask for the c_ and m_ libraries themselves.
     target.explicitLibraries = false;
     target.linkExtras << QStringLiteral("-L" TARVEX_ROOT_DIR "/lib");
-    ASSERT_TRUE(target.buildC(std::string(Declarations) + program.source)) << target.errors;
+    const bool withHeaders = std::string(program.source).find("#include") != std::string::npos;
+    ASSERT_TRUE(target.buildC(withHeaders ? std::string(program.source) : Declarations + std::string(program.source),
+                              {QStringLiteral("-J" TARVEX_ROOT_DIR "/include")}))
+        << target.errors;
     const auto result = target.run("q\n");
     EXPECT_TRUE(result.exited);
     EXPECT_EQ(result.status, program.status);
@@ -107,7 +130,8 @@ TEST_P(CPrograms, PrintWhatTheHostWorkedOut)
 
 INSTANTIATE_TEST_SUITE_P(Runtime, CPrograms,
                          testing::Combine(testing::Values(CCase{"Arithmetic", Arithmetic, ArithmeticOutput, 7},
-                                                          CCase{"LongLong", LongLong, LongLongOutput, 0}),
+                                                          CCase{"LongLong", LongLong, LongLongOutput, 0},
+                                                          CCase{"Headers", Headers, "headers 1 7\nto stderr\n", 1}),
                                           testing::Values("_soft_double", "_hw16_double")),
                          [](const testing::TestParamInfo<std::tuple<CCase, std::string>> &info) {
                              return std::string(std::get<0>(info.param).name) + std::get<1>(info.param);
