@@ -99,6 +99,15 @@ int main(void)
 }
 )";
 
+// main with arguments: none are passed, and argv ends at once.
+const char *const Arguments = R"(
+int main(int argc, char **argv)
+{
+    printf("%d %d\n", argc, argv[0] == 0);
+    return 5;
+}
+)";
+
 struct CCase {
     const char *name;
     const char *source;
@@ -131,7 +140,8 @@ TEST_P(CPrograms, PrintWhatTheHostWorkedOut)
 INSTANTIATE_TEST_SUITE_P(Runtime, CPrograms,
                          testing::Combine(testing::Values(CCase{"Arithmetic", Arithmetic, ArithmeticOutput, 7},
                                                           CCase{"LongLong", LongLong, LongLongOutput, 0},
-                                                          CCase{"Headers", Headers, "headers 1 7\nto stderr\n", 1}),
+                                                          CCase{"Headers", Headers, "headers 1 7\nto stderr\n", 1},
+                                                          CCase{"Arguments", Arguments, "0 1\n", 5}),
                                           testing::Values("_soft_double", "_hw16_double")),
                          [](const testing::TestParamInfo<std::tuple<CCase, std::string>> &info) {
                              return std::string(std::get<0>(info.param).name) + std::get<1>(info.param);
