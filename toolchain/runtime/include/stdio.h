@@ -32,6 +32,10 @@ int getchar(void);
 char *gets(char *buffer);
 int printf(const char *format, ...);
 int vprintf(const char *format, __tarvex_va_list arguments);
+int sprintf(char *buffer, const char *format, ...);
+int snprintf(char *buffer, size_t size, const char *format, ...);
+int vsprintf(char *buffer, const char *format, __tarvex_va_list arguments);
+int vsnprintf(char *buffer, size_t size, const char *format, __tarvex_va_list arguments);
 int scanf(const char *format, ...);
 int vscanf(const char *format, __tarvex_va_list arguments);
 

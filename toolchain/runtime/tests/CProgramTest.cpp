@@ -94,6 +94,8 @@ int main(void)
     fprintf(stdout, "%s %d %u\n", line, f == NULL, (unsigned)strlen(line));
     fputs("to stderr\n", stderr);
     errno = 0;
+    snprintf(line, sizeof line, "%05d|%-4x|%s", -42, 255U, "truncated text");
+    puts(line);
     exit(EXIT_FAILURE);
     return 0;
 }
@@ -114,6 +116,8 @@ struct CCase {
     const char *output;
     int status;
 };
+
+void PrintTo(const CCase &c, std::ostream *os) { *os << c.name; }
 
 class CPrograms : public testing::TestWithParam<std::tuple<CCase, std::string>> {};
 
@@ -140,7 +144,7 @@ TEST_P(CPrograms, PrintWhatTheHostWorkedOut)
 INSTANTIATE_TEST_SUITE_P(Runtime, CPrograms,
                          testing::Combine(testing::Values(CCase{"Arithmetic", Arithmetic, ArithmeticOutput, 7},
                                                           CCase{"LongLong", LongLong, LongLongOutput, 0},
-                                                          CCase{"Headers", Headers, "headers 1 7\nto stderr\n", 1},
+                                                          CCase{"Headers", Headers, "headers 1 7\nto stderr\n-0042|ff  |truncate\n", 1},
                                                           CCase{"Arguments", Arguments, "0 1\n", 5}),
                                           testing::Values("_soft_double", "_hw16_double")),
                          [](const testing::TestParamInfo<std::tuple<CCase, std::string>> &info) {
