@@ -57,8 +57,18 @@ ___fp_unpack32:
 u32_normal:
         bis     #0x0080, r9
 u32_scale:
-        ; The 24-bit significand is an integer in R8:R9 worth sig * 2^(e - 150).
-        sub     #87, r7
+        ; The 24-bit significand in R9:R8 moves to the top: shifted left by 40 bits.
+        mov     r9, r11
+        swpb    r11
+        mov     r8, r10
+        swpb    r10
+        mov     r10, r12
+        and     #0x00FF, r12
+        bis     r12, r11
+        and     #0xFF00, r10
+        clr     r9
+        clr     r8
+        sub     #127, r7
         jmp     unpack_finite
 u32_special:
         mov     r8, r12

@@ -7,7 +7,7 @@
         .CODE
 
 ___float32_div:
-        BINARY32 div_records
+        BINARY32 div32_records
 ___float64_div:
         BINARY64 div_records
 
@@ -50,8 +50,14 @@ ___float64_div_asgn:
 
 Y0      .EQU    2+FP_RA
 
-; R4 and R5 point at the two records; the quotient is left in X.
+; R4 and R5 point at the two records; the quotient is left in X. Floats need only 32
+; quotient bits, doubles 64 (R14 says which).
+div32_records:
+        mov     #32, r14
+        jmp     div_start
 div_records:
+        mov     #64, r14
+div_start:
         mov     10(r4), r6
         xor     10(r5), r6
         mov     12(r4), r12
@@ -83,6 +89,8 @@ div_b_nonzero:
         sub     8(r5), r7
         push    r6
         push    r7
+        cmp     #32, r14
+        jeq     div_short
         mov     @r4, r8
         mov     2(r4), r9
         mov     4(r4), r10
@@ -131,12 +139,57 @@ div_bit:
         bis     #1, r12
 div_exact:
         mov     r12, r8
+div_result:
         mov     r13, r9
         mov     r14, r10
         mov     r15, r11
         pop     r7
         pop     r6
         FPRET
+
+; A float significand has 24 bits, all in the top half: 32 quotient bits of the top
+; halves, whose value is then worth (quotient / 2^31), are enough.
+div_short:
+        mov     4(r4), r8
+        mov     6(r4), r9
+        clr     r12
+        clr     r13
+        clr     r6
+        mov     #32, r7
+div_short_loop:
+        sub     4(r5), r8
+        subc    6(r5), r9
+        jc      div_short_one
+        tst     r6
+        jnz     div_short_one
+        add     4(r5), r8
+        addc    6(r5), r9
+        clrc
+        jmp     div_short_bit
+div_short_one:
+        setc
+div_short_bit:
+        rlc     r12
+        rlc     r13
+        clr     r6
+        rla     r8
+        rlc     r9
+        adc     r6
+        dec     r7
+        jnz     div_short_loop
+        bis     r9, r8
+        bis     r6, r8
+        mov     r13, r15
+        mov     r12, r14
+        clr     r13
+        clr     r12
+        tst     r8
+        jz      div_short_exact
+        bis     #1, r12
+div_short_exact:
+        mov     r12, r8
+        jmp     div_result
+
 div_nan:
         mov     #0x4000, r7
         clr     r8

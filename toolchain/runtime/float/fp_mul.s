@@ -44,27 +44,59 @@ mul_records:
         clr     r9
         clr     r10
         clr     r11
+        ; Operands whose low 32 bits are zero (every float, and doubles with short
+        ; significands) need only the 32 x 32-bit product of their top halves, which is
+        ; then exactly the top half of P.
+        mov     @r4, r12
+        bis     2(r4), r12
+        bis     @r5, r12
+        bis     2(r5), r12
+        tst     r12
+        jnz     mul_long
+        mov     4(r5), r12
+        mov     6(r5), r13
+        mov     #32, r7
+        tst     r12
+        jnz     mul_short_loop
+        mov     r13, r12                ; the low half of B adds nothing
+        clr     r13
+        mov     #16, r7
+mul_short_loop:
+        clrc
+        rrc     r13
+        rrc     r12
+        jnc     mul_short_shift
+        add     4(r4), r10
+        addc    6(r4), r11
+mul_short_shift:
+        rrc     r11
+        rrc     r10
+        rrc     r9
+        rrc     r8
+        dec     r7
+        jnz     mul_short_loop
+        jmp     mul_exact
+mul_long:
         clr     r12
         clr     r13
         clr     r14
         clr     r15
-        mov     #64, r7
+        ; B a word at a time from R6, R5 walking up to the end of its significand; low
+        ; zero words add nothing and are skipped.
+        mov     r5, r7
+        add     #8, r7
+        push    r7
 mul_skip:
-        ; Low zero words of B add nothing: start at its first non-zero word.
         tst     0(r5)
-        jnz     mul_loop
-        mov     2(r5), 0(r5)
-        mov     4(r5), 2(r5)
-        mov     6(r5), 4(r5)
-        clr     6(r5)
-        sub     #16, r7
+        jnz     mul_word
+        incd    r5
         jmp     mul_skip
+mul_word:
+        mov     @r5+, r6
+        mov     #16, r7
 mul_loop:
         clrc
-        rrc     6(r5)
-        rrc     4(r5)
-        rrc     2(r5)
-        rrc     0(r5)
+        rrc     r6
         jnc     mul_shift
         add     @r4, r8
         addc    2(r4), r9
@@ -81,6 +113,9 @@ mul_shift:
         rrc     r12
         dec     r7
         jnz     mul_loop
+        cmp     @sp, r5
+        jne     mul_word
+        incd    sp
         bis     r13, r12
         bis     r14, r12
         bis     r15, r12
