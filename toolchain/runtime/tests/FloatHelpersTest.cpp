@@ -1,18 +1,11 @@
 // The float and double helper routines run on the simulator core against the host's IEEE
 // arithmetic: edge operands and thousands of random ones, compared bit for bit.
-#include "target/simulator/MSP430InstructionSetSimulator.h"
+#include "RuntimeTestSupport.h"
 
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
-
+#include <array>
 #include <bit>
 #include <cmath>
-#include <cstring>
-#include <limits>
-#include <map>
+#include <cstdio>
 #include <memory>
 #include <random>
 #include <string>
@@ -20,7 +13,11 @@
 
 namespace {
 
-// Every routine under test, in the order of the address table the test program carries.
+using runtimetest::RuntimeProgram;
+using runtimetest::RuntimeVariant;
+
+// Every routine under test; the test program refers to them all so that the link pulls them
+// out of the library.
 const char *const kRoutines[] = {
     "___float32_add", "___float32_sub", "___float32_mul", "___float32_div", "___float32_sqr",
     "___float64_add", "___float64_sub", "___float64_mul", "___float64_div",
@@ -36,192 +33,49 @@ const char *const kRoutines[] = {
     "___float32_add_asgn", "___float32_sub_asgn", "___float32_div_asgn",
     "___float64_add_asgn", "___float64_sub_asgn", "___float64_div_asgn",
 };
-constexpr uint32_t kTableAddress = 0x3000;
-constexpr uint32_t kStackTop = 0x2000;
-constexpr uint32_t kReturnAddress = 0x0100; // never executed: reaching it ends a call
-constexpr uint32_t kVariable = 0x2800;      // the target of the compound assignments
+constexpr uint32_t kVariable = 0x1000; // the target of the compound assignments, outside the link
 
 const uint32_t kNan32 = 0x7FC00000u;
 const uint64_t kNan64 = 0x7FF8000000000000ull;
 
-// The simulator core over a flat memory, as a bare board would give it.
-class Board final : public MSP430InstructionSetSimulator {
-public:
-    explicit Board(bool extended) : memory(0x100000, 0) { setExtendedCpu(extended); }
-    uint32_t readRegister(int number) override { return registers[number & 15]; }
-    void writeRegister(int number, uint32_t value) override
-    {
-        value &= extendedCpu ? 0xFFFFF : 0xFFFF;
-        if (number == 0)
-            value &= ~1u;
-        registers[number & 15] = value;
-    }
-    uint32_t readByte(uint32_t address) override { return memory[address & 0xFFFFF]; }
-    void writeByte(uint32_t address, uint32_t value) override { memory[address & 0xFFFFF] = uint8_t(value); }
-    uint32_t readWord(uint32_t address) override
-    {
-        return memory[address & 0xFFFFF] | memory[(address + 1) & 0xFFFFF] << 8;
-    }
-    void writeWord(uint32_t address, uint32_t value) override
-    {
-        memory[address & 0xFFFFF] = uint8_t(value);
-        memory[(address + 1) & 0xFFFFF] = uint8_t(value >> 8);
-    }
-    void unsupportedOpcode(uint32_t) override { failed = true; }
-
-    uint32_t registers[16] = {};
-    std::vector<uint8_t> memory;
-    bool failed = false;
-};
-
-struct ToolRun {
-    int status = -1;
-    std::string errors;
-};
-
-ToolRun runTool(const char *tool, const QStringList &arguments)
-{
-    ToolRun run;
-    QProcess process;
-    process.start(QStringLiteral(TARVEX_ROOT_DIR "/bin/") + QLatin1String(tool), arguments);
-    if (!process.waitForFinished(120000))
-        return run;
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.errors = (process.readAllStandardOutput() + process.readAllStandardError()).toStdString();
-    return run;
-}
-
-bool loadIntelHex(const QString &path, std::vector<uint8_t> &memory)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    uint32_t upper = 0;
-    for (const QByteArray &raw : file.readAll().split('\n')) {
-        const QByteArray line = raw.trimmed();
-        if (line.size() < 11 || line[0] != ':')
-            continue;
-        const QByteArray bytes = QByteArray::fromHex(line.mid(1));
-        const auto count = uint8_t(bytes[0]);
-        const uint32_t offset = (uint8_t(bytes[1]) << 8) | uint8_t(bytes[2]);
-        const auto type = uint8_t(bytes[3]);
-        if (type == 4)
-            upper = ((uint8_t(bytes[4]) << 8) | uint8_t(bytes[5])) << 16;
-        else if (type == 2)
-            upper = ((uint8_t(bytes[4]) << 8) | uint8_t(bytes[5])) << 4;
-        if (type == 0)
-            for (int i = 0; i < count; ++i)
-                memory[(upper + offset + uint32_t(i)) & 0xFFFFF] = uint8_t(bytes[4 + i]);
-    }
-    return true;
-}
-
-// The helpers assembled and linked with a table of their addresses, loaded into a board.
-// wide: MSP430X with 20-bit code addresses (CALLA/RETA, 4-byte return addresses).
+// The helpers of one library variant, linked into a program and called one at a time.
 class FloatMachine {
 public:
-    explicit FloatMachine(bool wide) : m_wide(wide), m_board(wide) {}
+    explicit FloatMachine(const std::string &extension) : m_program(variantOf(extension)) {}
 
     bool build(std::string &error)
     {
-        if (!m_dir.isValid())
-            return error = "no temporary directory", false;
-        QStringList objects;
-        QString table = QStringLiteral("        .PUBLIC start\n        .SECT   \"FPTABLE\"\nstart:\n");
-        for (const char *name : kRoutines)
-            table += QStringLiteral("        .EXTERN %1\n        %2 %1\n")
-                         .arg(QLatin1String(name), m_wide ? QStringLiteral(".DL") : QStringLiteral(".DW"));
-        QFile tableFile(m_dir.filePath("table.s"));
-        if (!tableFile.open(QIODevice::WriteOnly))
-            return error = "cannot write the table", false;
-        tableFile.write(table.toUtf8());
-        tableFile.close();
-        QStringList sources{tableFile.fileName()};
-        const QDir floatDir(QStringLiteral(TARVEX_SOURCE_DIR "/toolchain/runtime/float"));
-        for (const QString &name : floatDir.entryList({"*.s"}, QDir::Files, QDir::Name))
-            sources << floatDir.filePath(name);
-        const QStringList cpu = m_wide ? QStringList{"-mcpux", "-m1m"} : QStringList{};
-        for (const QString &source : sources) {
-            const QString object = m_dir.filePath(QFileInfo(source).completeBaseName() + ".kxo");
-            const ToolRun run =
-                runTool("has", cpu + QStringList{"-I" TARVEX_SOURCE_DIR "/toolchain/runtime", source, "-o", object});
-            if (run.status != 0)
-                return error = "has " + source.toStdString() + ": " + run.errors, false;
-            objects << object;
-        }
-        const QString image = m_dir.filePath("float.hex");
-        QStringList options = cpu;
-        options << "-l-" << "-TFPTABLE=0x3000-0x33FF" << (m_wide ? "-TCODE=0x10000-0x1FFFF" : "-TCODE=0x4000-0xFFDF")
-                << "-Fhex" << "-o" << image;
-        const ToolRun link = runTool("mclink", options + objects);
-        if (link.status != 0)
-            return error = "mclink: " + link.errors, false;
-        if (!loadIntelHex(image, m_board.memory))
-            return error = "no image", false;
-        for (size_t i = 0; i < std::size(kRoutines); ++i)
-            m_address[kRoutines[i]] = m_wide ? peek32(kTableAddress + 4 * uint32_t(i)) & 0xFFFFF
-                                             : peek16(kTableAddress + 2 * uint32_t(i));
-        return true;
+        std::string source = "        .PUBLIC _main\n        .CONST\nkeep:\n";
+        for (const char *routine : kRoutines)
+            source += std::string("        .EXTERN ") + routine + "\n        .DW     " + routine + "\n";
+        source += "        .CODE\n_main:  MOV.W   #keep, R15\n        RET\n";
+        if (m_program.build(source))
+            return true;
+        error = m_program.errors;
+        return false;
     }
 
-    uint16_t peek16(uint32_t address) const
-    {
-        return uint16_t(m_board.memory[address] | m_board.memory[address + 1] << 8);
-    }
-    uint32_t peek32(uint32_t address) const { return peek16(address) | uint32_t(peek16(address + 2)) << 16; }
-    void poke16(uint32_t address, uint16_t value) { m_board.writeWord(address, value); }
+    uint32_t peek32(uint32_t address) const { return uint32_t(m_program.peek(address, 4)); }
+    void poke16(uint32_t address, uint16_t value) { m_program.pokeValue(address, value, 2); }
 
     // Calls a routine with R12..R15 and stack argument words (lowest address first) and
-    // returns R12..R15. The routine must return to its caller, with the stack pointer and
-    // R4..R11 as they were.
+    // returns R12..R15; the harness checks the return, the stack and R4..R11.
     std::array<uint16_t, 4> call(const char *name, std::array<uint16_t, 4> in, const std::vector<uint16_t> &stack = {})
     {
-        const auto found = m_address.find(name);
-        if (found == m_address.end()) {
-            ADD_FAILURE() << "no routine " << name;
-            return {};
-        }
-        uint32_t sp = kStackTop - 2 * uint32_t(stack.size());
-        for (size_t i = 0; i < stack.size(); ++i)
-            poke16(sp + 2 * uint32_t(i), stack[i]);
-        const uint32_t returnSize = m_wide ? 4 : 2;
-        sp -= returnSize;
-        poke16(sp, kReturnAddress);
-        if (m_wide)
-            poke16(sp + 2, 0);
-        const uint32_t entrySp = sp + returnSize;
-        for (int r = 4; r <= 11; ++r)
-            m_board.registers[r] = 0x1111u * uint32_t(r);
-        for (int r = 12; r <= 15; ++r)
-            m_board.registers[r] = in[size_t(r - 12)];
-        m_board.registers[1] = sp;
-        m_board.registers[2] = 0;
-        m_board.registers[0] = found->second;
-        int steps = 0;
-        while (m_board.registers[0] != kReturnAddress && !m_board.failed && steps < 200000) {
-            if (m_board.execute() == 0)
-                m_board.failed = true;
-            ++steps;
-        }
-        m_steps = std::max(m_steps, steps);
-        EXPECT_FALSE(m_board.failed) << name << " stopped at 0x" << std::hex << m_board.registers[0];
-        EXPECT_EQ(m_board.registers[0], kReturnAddress) << name << " did not return";
-        EXPECT_EQ(m_board.registers[1], entrySp) << name << " left the stack unbalanced";
-        for (int r = 4; r <= 11; ++r)
-            EXPECT_EQ(m_board.registers[r], 0x1111u * uint32_t(r)) << name << " changed R" << r;
-        m_board.failed = false;
-        return {uint16_t(m_board.registers[12]), uint16_t(m_board.registers[13]), uint16_t(m_board.registers[14]),
-                uint16_t(m_board.registers[15])};
+        const runtimetest::CallResult r =
+            m_program.call(name, {{12, in[0]}, {13, in[1]}, {14, in[2]}, {15, in[3]}}, stack);
+        return {uint16_t(r.r[12]), uint16_t(r.r[13]), uint16_t(r.r[14]), uint16_t(r.r[15])};
     }
 
-    int longestCall() const { return m_steps; }
-
 private:
-    bool m_wide;
-    Board m_board;
-    QTemporaryDir m_dir;
-    std::map<std::string, uint32_t> m_address;
-    int m_steps = 0;
+    static RuntimeVariant variantOf(const std::string &extension)
+    {
+        RuntimeVariant variant;
+        variant.extension = extension;
+        return variant;
+    }
+
+    RuntimeProgram m_program;
 };
 
 uint32_t bits(float f) { return std::bit_cast<uint32_t>(f); }
@@ -326,16 +180,18 @@ private:
 
 constexpr int kRandomPairs = 3000;
 
-class FloatHelpers : public ::testing::TestWithParam<bool> {
+// The float code is the same in every library variant but for the width of code addresses
+// (16 bits, 20 bits, and MSP430X with 16-bit code addresses).
+const char *const kVariants[] = {"_soft_double", "_soft_double_cpux", "_hw32_single_cpux_64k"};
+
+class FloatHelpers : public ::testing::TestWithParam<int> {
 protected:
     static void SetUpTestSuite()
     {
-        for (bool wide : {false, true}) {
-            auto machine = std::make_unique<FloatMachine>(wide);
-            std::string error;
-            if (!machine->build(error))
-                s_error[wide] = error;
-            s_machine[wide] = std::move(machine);
+        for (int i = 0; i < int(std::size(kVariants)); ++i) {
+            s_machine[i] = std::make_unique<FloatMachine>(kVariants[i]);
+            if (!s_machine[i]->build(s_error[i]) && s_error[i].empty())
+                s_error[i] = "build failed";
         }
     }
     static void TearDownTestSuite()
@@ -346,11 +202,11 @@ protected:
     void SetUp() override { ASSERT_TRUE(s_error[GetParam()].empty()) << s_error[GetParam()]; }
     FloatMachine &machine() { return *s_machine[GetParam()]; }
 
-    static std::unique_ptr<FloatMachine> s_machine[2];
-    static std::string s_error[2];
+    static std::unique_ptr<FloatMachine> s_machine[std::size(kVariants)];
+    static std::string s_error[std::size(kVariants)];
 };
-std::unique_ptr<FloatMachine> FloatHelpers::s_machine[2];
-std::string FloatHelpers::s_error[2];
+std::unique_ptr<FloatMachine> FloatHelpers::s_machine[std::size(kVariants)];
+std::string FloatHelpers::s_error[std::size(kVariants)];
 
 // Every pair of edge values, then random pairs, through the four float operations.
 TEST_P(FloatHelpers, FloatArithmeticMatchesHost)
@@ -629,9 +485,9 @@ TEST_P(FloatHelpers, CompoundAssignmentsStoreAndReturn)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(CodeAddresses, FloatHelpers, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool> &info) {
-                             return info.param ? std::string("Bits20") : std::string("Bits16");
+INSTANTIATE_TEST_SUITE_P(Variants, FloatHelpers, ::testing::Range(0, int(std::size(kVariants))),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return std::string(kVariants[info.param] + 1);
                          });
 
 } // namespace
