@@ -61,13 +61,13 @@ ___float64_sub_asgn:
         ASGN64  ___float64_sub
 asgn64_store:
         add     #8, sp
-        push    r11
-        mov     2(sp), r11
+        FPPUSH  r11
+        mov     FP_WS(sp), r11
         mov     r12, 0(r11)
         mov     r13, 2(r11)
         mov     r14, 4(r11)
         mov     r15, 6(r11)
-        pop     r11
+        FPPOP   r11
         incd    sp
         FPRET
 

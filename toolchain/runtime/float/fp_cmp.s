@@ -29,7 +29,7 @@ ARGS64  .MACRO
         push    r12
         mov     sp, r4
         mov     sp, r5
-        add     #24+FP_RA, r5
+        add     #8+8*FP_WS+FP_RA, r5
         .ENDM
 
 ; Results are ints in R15.

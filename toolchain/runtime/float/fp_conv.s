@@ -143,14 +143,7 @@ to_float64:
         FPCALL  #___fp_round64
 
 done:
-        pop     r11
-        pop     r10
-        pop     r9
-        pop     r8
-        pop     r7
-        pop     r6
-        pop     r5
-        pop     r4
+        REST
         FPRET
 
 ; Widening helpers; R12 says whether the integer is signed.

@@ -485,7 +485,7 @@ ___fp_load64:
         mov     r4, r12
         FPCALL  #___fp_store
         mov     r4, r13
-        add     #60+FP_RA, r13
+        add     #44+8*FP_WS+FP_RA, r13
         FPCALL  #___fp_unpack64
 load_second:
         mov     r4, r5
