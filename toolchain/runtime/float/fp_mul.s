@@ -2,6 +2,7 @@
 ; operands are one expression), exactly rounded to nearest-even.
         .PUBLIC ___float32_mul, ___float32_sqr, ___float64_mul
         .EXTERN ___fp_load32, ___fp_load64, ___fp_round32, ___fp_round64, ___fp_leave
+#include "runtime.inc"
 #include "float/fp.inc"
         .CODE
 
@@ -53,6 +54,33 @@ mul_records:
         bis     2(r5), r12
         tst     r12
         jnz     mul_long
+#if defined(__RT_MULTIPLIER_BITS) && __RT_MULTIPLIER_BITS != 0
+        ; Four 16 x 16-bit products on the hardware multiplier, which an interrupt routine
+        ; may use too: interrupts stay off meanwhile.
+        push    sr
+        dint
+        nop
+        mov     4(r4), &MPY
+        mov     4(r5), &OP2
+        mov     &RESLO, r8
+        mov     &RESHI, r9
+        mov     6(r4), &MPY
+        mov     6(r5), &OP2
+        mov     &RESLO, r10
+        mov     &RESHI, r11
+        mov     4(r4), &MPY
+        mov     6(r5), &OP2
+        add     &RESLO, r9
+        addc    &RESHI, r10
+        adc     r11
+        mov     6(r4), &MPY
+        mov     4(r5), &OP2
+        add     &RESLO, r9
+        addc    &RESHI, r10
+        adc     r11
+        pop     sr
+        jmp     mul_exact
+#else
         mov     4(r5), r12
         mov     6(r5), r13
         mov     #32, r7
@@ -76,6 +104,7 @@ mul_short_shift:
         dec     r7
         jnz     mul_short_loop
         jmp     mul_exact
+#endif
 mul_long:
         clr     r12
         clr     r13

@@ -182,7 +182,7 @@ constexpr int kRandomPairs = 3000;
 
 // The float code is the same in every library variant but for the width of code addresses
 // (16 bits, 20 bits, and MSP430X with 16-bit code addresses).
-const char *const kVariants[] = {"_soft_double", "_soft_double_cpux", "_hw32_single_cpux_64k"};
+const char *const kVariants[] = {"_soft_double", "_soft_double_cpux", "_hw16_double", "_hw32_single_cpux_64k"};
 
 class FloatHelpers : public ::testing::TestWithParam<int> {
 protected:
