@@ -1,5 +1,5 @@
 ; Shared machinery of the IEEE 754 float and double helpers: unpacking, normalising,
-; round-to-nearest-even packing and the drivers the two-operand entry points share.
+; round-to-nearest-even packing, and the frame handling of the two-operand entry points.
 ;
 ; Every routine here works on one unpacked value, "X", held in registers:
 ;   R6  sign (0 or 0x8000)
