@@ -246,6 +246,31 @@ void finishFragments(VobjSection *section)
     c.fragment = nullptr;
 }
 
+// Full debug information: each used local and parameter gets a symbol in the function's
+// scope whose value is its register, or R1 plus its offset from the stack pointer at entry.
+void emitDebugRecords(VobjScope *scope)
+{
+    CodeGenContext &c = ctx();
+    BackEndModule &b = backEnd();
+    if (!scope || c.debugLevel < 2)
+        return;
+    for (SymbolEntry *l : g_state.candidates) {
+        if (l->references <= 0.0f || !l->name || isGeneratedName(l->name))
+            continue;
+        VobjExpr *location = nullptr;
+        if (l->reg)
+            location = new VobjRegisterExpr(l->reg);
+        else
+            location = new VobjBinaryExpr(VobjOpAdd, b.stackRegister, newConstExpr(l->frameOffset - c.frameSize));
+        auto *symbol = new VobjSymbol(l->name);
+        symbol->value = location;
+        symbol->type = debugType(l->type);
+        scope->names[l->name] = symbol;
+        symbol->scope = scope;
+        appendInsn(new VobjLocalInsn(new VobjSymbolExpr(symbol)));
+    }
+}
+
 void forgetGlobalRegisters()
 {
     for (const auto &[global, count] : g_state.globalCounts) {
@@ -343,6 +368,11 @@ void generateFunction(const FunctionDefinition &d)
         }
     }
     VobjMarker *endMarker = c.debugLevel > 0 ? new VobjMarker : nullptr;
+    VobjScope *scope = nullptr;
+    if (endMarker) {
+        scope = new VobjScope(VobjScopeFunction, new VobjMarkerExpr(entry), new VobjMarkerExpr(endMarker));
+        scope->functionSymbol = symbol;
+    }
     if (symbol && c.debugLevel > 0) {
         auto *type = new VobjFunctionType;
         type->setName(vobjIntern(typeToText(function->type, "(*)")));
@@ -383,6 +413,7 @@ void generateFunction(const FunctionDefinition &d)
         appendInsn(new VobjAlignInsn(2));
         emitLineInfo(function->position);
         appendInsn(entry);
+        emitDebugRecords(scope);
         prologue();
         genStatement(d.body);
         if (c.returnLabel)
@@ -405,8 +436,10 @@ void generateFunction(const FunctionDefinition &d)
             type->attributes[1] = f.saveDepth;
             type->attributes[2] = int32_t(f.savedMask);
         }
-        if (endMarker)
+        if (endMarker) {
             appendInsn(endMarker);
+            scope->setParent(b.debugScope);
+        }
         emitVectors(d);
         finishFragments(codeSection);
         // The end of the function: its closing brace's line record, then a fresh fragment.
