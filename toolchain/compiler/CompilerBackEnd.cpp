@@ -44,6 +44,8 @@ bool MSP430BackEnd::compile(const Preprocessor &preprocessor, const std::string 
 {
     MSP430Interface &target = targetInterface();
     ToolDiagnostics &diagnostics = diagnosticsSink();
+    // The module object lives in the unit's arena: the guard must drop it before the unit goes.
+    TranslationUnit unit;
     struct ModuleGuard {
         ~ModuleGuard()
         {
@@ -51,7 +53,6 @@ bool MSP430BackEnd::compile(const Preprocessor &preprocessor, const std::string 
             dropModule();
         }
     } guard;
-    TranslationUnit unit;
     target.beginModule();
     backEnd().files = preprocessor.dependencies();
     const std::string &text = preprocessor.output();
