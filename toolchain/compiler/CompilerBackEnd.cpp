@@ -44,8 +44,8 @@ bool MSP430BackEnd::compile(const Preprocessor &preprocessor, const std::string 
 {
     MSP430Interface &target = targetInterface();
     ToolDiagnostics &diagnostics = diagnosticsSink();
-    // The module object lives in the unit's arena: the guard must drop it before the unit goes.
     TranslationUnit unit;
+    // Released before the unit's records, which the module's objects point into.
     struct ModuleGuard {
         ~ModuleGuard()
         {

@@ -330,6 +330,9 @@ void generateFunction(const FunctionDefinition &d)
     assignParameters();
     layoutFrame();
     VobjSymbol *symbol = defineFunctionSymbol(function, entry);
+    // A function with external linkage is public (the declaration parser exports data only).
+    if (function->storageClass != StorageStatic)
+        targetInterface().exportSymbol(function);
     if (g_sections && function->scope == LevelGlobal && function->name) {
         const auto alias = g_sections->aliases.find(std::string(function->name->text, size_t(function->name->length)));
         if (alias != g_sections->aliases.end() && !alias->second.empty() && symbol) {
