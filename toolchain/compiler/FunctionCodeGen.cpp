@@ -205,8 +205,10 @@ void emitThunk(SymbolEntry *function)
     marker->setName(thunk->storedName());
     thunk->value = new VobjMarkerExpr(marker);
     fragment->appendInsn(marker);
+    // The cell is a branch to the function (MOVA #function,PC, four bytes), so a 16-bit
+    // pointer to it can be called with CALLA and still reach code above 64K.
     auto *address = static_cast<VobjExpr *>(function->backEndExpression);
-    fragment->appendInsn(new VobjDefBytesInsn(address ? address : newConstExpr(0), 4));
+    fragment->appendInsn(new VobjMSP430Insn(0x0080, address ? address : newConstExpr(0), nullptr, false));
     fragment->appendInsn(new VobjBreakInsn);
     isr->newFragment();
 }

@@ -319,7 +319,7 @@ TEST_F(Intrinsics, DelayCyclesIsAnExactSequence)
     EXPECT_NE(text.find("MOV.W   #2, R"), std::string::npos) << text;
     EXPECT_NE(text.find("SUB.W   #1, R"), std::string::npos) << text;
     EXPECT_NE(text.find("JNZ"), std::string::npos) << text;
-    EXPECT_NE(text.find("R3"), std::string::npos) << text;
+    EXPECT_NE(text.find("NOP"), std::string::npos) << text;
     EXPECT_EQ(text.find("CALL"), std::string::npos) << text;
 }
 
