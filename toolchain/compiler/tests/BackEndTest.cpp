@@ -240,6 +240,10 @@ TEST_F(BackEnd, FunctionKindsChooseTheirEntryAndReturn)
     EXPECT_NE(interrupt.find("PUSH.W  R15"), std::string::npos) << interrupt;
     EXPECT_NE(interrupt.find("POP.W   R15"), std::string::npos) << interrupt;
     EXPECT_NE(interrupt.find("RETI"), std::string::npos) << interrupt;
+    const std::string control = listing("int x; void f(void) __ctl_interrupt { int a[2]; a[0] = x; x = a[0]; }");
+    EXPECT_NE(control.find("CALL    #_ctl_enter_isr"), std::string::npos) << control;
+    EXPECT_NE(control.find("JMP     _ctl_exit_isr"), std::string::npos) << control;
+    EXPECT_EQ(control.find("PUSH"), std::string::npos) << control;
     const std::string wide = listing("int f(int a) { return a; }", {"-m1m"});
     EXPECT_NE(wide.find("RETA"), std::string::npos) << wide;
     EXPECT_NE(wide.find("___thunk_f"), std::string::npos) << wide;
