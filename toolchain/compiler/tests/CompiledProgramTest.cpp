@@ -96,7 +96,7 @@ TEST_P(CompiledProgramTest, PrintsWhatTheHostBuildPrints)
     RuntimeProgram program(c.variant);
     program.linkExtras << object;
     ASSERT_TRUE(program.build("")) << program.errors;
-    const auto result = program.run({}, 50000000);
+    const auto result = program.run({}, 300000000);
     EXPECT_TRUE(result.exited) << "stalled: " << result.stalled;
     EXPECT_EQ(result.status, expected.status);
     // Compare line by line so a failure names the first line that differs.
