@@ -307,6 +307,11 @@ ExprTree *MSP430Interface::rewriteTree(ExprTree *tree)
         CType *pointer = pointerTo(unqualified(tree->symbol->type)->base);
         result = newTree(opWith(g, pointer), pointer, nullptr, nullptr);
         result->symbol = tree->symbol;
+    } else if ((g == MUL || g == DIV || g == MOD) && opSuffix(tree->op) != SuffixF && tree->kids[0] &&
+               tree->kids[1] && generic(tree->kids[0]->op) == CNST && generic(tree->kids[1]->op) == CNST &&
+               tree->kids[1]->value.i != 0) {
+        // Constants the front end left unfolded (a pointer step, say) need no routine.
+        result = foldTree(tree->op, tree->type, tree->kids[0], tree->kids[1]);
     } else if (!needsHelper(tree)) {
         tree->kids[0] = rewriteTree(tree->kids[0]);
         tree->kids[1] = rewriteTree(tree->kids[1]);

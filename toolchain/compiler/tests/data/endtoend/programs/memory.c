@@ -21,7 +21,7 @@ static long weigh(const struct point *p, int n)
     long w = 0;
     int i;
     for (i = 0; i < n; i++, p++)
-        w += p->weight * p->x;
+        w += p->weight * p->y;
     return w;
 }
 
@@ -33,22 +33,18 @@ static int length(const char *s)
     return (int)(p - s);
 }
 
-static void reverse(char *s)
-{
-    char *e = s + length(s) - 1;
-    while (s < e) {
-        char t = *s;
-        *s++ = *e;
-        *e-- = t;
-    }
-}
-
 int main(void)
 {
-    char text[16] = "abcdefg";
-    unsigned char bytes[4] = {0x12, 0x34, 0xFE, 0x80};
+    char text[16];
+    unsigned char bytes[4];
     struct point local;
     int i;
+    for (i = 0; i < 8; i++)
+        text[i] = i < 7 ? 'a' + i : 0;
+    bytes[0] = 0x12;
+    bytes[1] = 0x34;
+    bytes[2] = 0xFE;
+    bytes[3] = 0x80;
     points[2].x = 7;
     points[2].y = points[0].y + points[1].y;
     points[2].weight = 3;
@@ -61,7 +57,6 @@ int main(void)
     print_line("id", nextId());
     print_line("id", nextId());
     print_line("len", length(text));
-    reverse(text);
     print_str(text);
     putchar('\n');
     for (i = 0; i < 4; i++)
