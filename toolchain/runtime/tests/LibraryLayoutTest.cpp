@@ -89,3 +89,32 @@ _main:  PUSH.W  #65535
 }
 
 } // namespace
+
+namespace {
+
+TEST(LibraryLayout, LibcAloneReportsDivisionByZero)
+{
+    RuntimeProgram program;
+    program.explicitLibraries = false;
+    program.linkExtras << QStringLiteral(TARVEX_ROOT_DIR "/lib/libc_soft_double.kxa");
+    ASSERT_TRUE(program.build(R"(
+#include "runtime.inc"
+        .PUBLIC _main, _exit
+        .CODE
+_main:  MOV.W   #5, R15
+        CLR.W   R14
+        RTCALL  #___int16_div
+        MOV.W   R15, R4
+        MOV.W   #1, R15
+        MOV.W   R15, &_dbgCommWord          ; exit through the channel by hand
+        MOV.W   #46, &_dbgCntrlWord
+        .DW     0x4343
+_exit:  JMP     _exit
+)")) << program.errors;
+    const auto result = program.run();
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.errors, std::vector<std::string>{"divide by zero"});
+    EXPECT_EQ(program.core.registers[4], 0xFFFFu);
+}
+
+} // namespace

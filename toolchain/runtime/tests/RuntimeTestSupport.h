@@ -30,7 +30,9 @@ namespace runtimetest {
 // The code address width follows from the name: "_cpux" alone means 20-bit code addresses.
 struct RuntimeVariant {
     std::string extension = "_soft_double";
-    std::string codeRange = "0x8000-0xDFFF"; // where CODE goes; constants lie at 0xE000-0xFFBF
+    std::string codeRange = "0x8000-0xDFFF";   // where CODE goes
+    std::string constRange = "0xE000-0xFFBF";  // where CONST and ISR go
+    std::string dataRange = "0x1100-0x28FF";   // where IDATA0 and UDATA0 go
 
     bool cpux() const { return extension.find("_cpux") != std::string::npos; }
     bool wideCode() const { return cpux() && extension.find("_64k") == std::string::npos; }
@@ -255,13 +257,17 @@ public:
     // Assembles the source (with the run-time's include directory), links it behind the
     // start-up object and loads the executable; false with `errors` filled on failure.
     // Without the start-up object the program needs no "start" and no main.
-    bool build(const std::string &source, bool withStartup = true)
+    bool build(const std::string &source, bool withStartup = true) { return buildAs(source, false, withStartup); }
+    // The same for a C source, compiled by mccomp with the compiler options given.
+    bool buildC(const std::string &source, const QStringList &options = {}) { return buildAs(source, true, true, options); }
+
+    bool buildAs(const std::string &source, bool isC, bool withStartup, const QStringList &options = {})
     {
         if (!dir.isValid()) {
             errors = "no temporary directory";
             return false;
         }
-        const QString sourcePath = dir.filePath("test.s");
+        const QString sourcePath = dir.filePath(isC ? "test.c" : "test.s");
         const QString object = dir.filePath("test.kxo");
         const QString executable = dir.filePath("test.kxx");
         QFile file(sourcePath);
@@ -272,13 +278,19 @@ public:
         file.write(source.data(), qint64(source.size()));
         file.close();
 
-        QStringList assemble{QStringLiteral("-I" TARVEX_SOURCE_DIR "/toolchain/runtime")};
+        QStringList translate = options;
+        if (!isC)
+            translate << QStringLiteral("-I" TARVEX_SOURCE_DIR "/toolchain/runtime");
         if (variant.wideCode())
-            assemble << "-mcpux" << "-m1m";
+            translate << "-mcpux" << "-m1m";
         else if (variant.cpux())
-            assemble << "-mcpux" << "-m64k";
-        assemble << sourcePath << "-o" << object;
-        if (!runTool("has", assemble, &errors))
+            translate << "-mcpux" << "-m64k";
+        if (isC && variant.multiplierBits())
+            translate << "-mmpy";
+        if (isC && variant.singleDouble())
+            translate << "-msd";
+        translate << sourcePath << "-o" << object;
+        if (!runTool(isC ? "mccomp" : "has", translate, &errors))
             return false;
 
         const QString lib = QStringLiteral(TARVEX_ROOT_DIR "/lib/");
@@ -294,7 +306,8 @@ public:
                 link << lib + part + ext + ".kxa";
         link << linkExtras;
         const QString code = QString::fromStdString(variant.codeRange);
-        link << "-TCODE=" + code << "-TCONST,ISR=0xE000-0xFFBF" << "-TIDATA0,UDATA0=0x1100-0x28FF"
+        link << "-TCODE=" + code << "-TCONST,ISR=" + QString::fromStdString(variant.constRange)
+             << "-TIDATA0,UDATA0=" + QString::fromStdString(variant.dataRange)
              << "-TINTVEC=0xFFE0-0xFFFF"
              << QStringLiteral("-D___RAM_Address=%1").arg(RamAddress) << QStringLiteral("-D___RAM_Size=%1").arg(RamSize);
         if (variant.wideCode())
