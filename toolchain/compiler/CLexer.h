@@ -90,6 +90,7 @@ private:
     const char *m_pos = nullptr;
     const char *m_end = nullptr;
     const char *m_lineStart = nullptr;
+    bool m_started = true;
     long m_line = 0;
     const char *m_fileName = nullptr;
     int m_token = TokEnd;

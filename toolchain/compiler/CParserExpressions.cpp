@@ -100,6 +100,14 @@ bool CParser::tooDeep()
     return true;
 }
 
+ExprTree *CParser::bounded(ExprTree *tree)
+{
+    if (!tree || tree->height <= maxTreeHeight)
+        return tree;
+    tooDeep();
+    return integerConstant(types().intType, 0);
+}
+
 bool CParser::isTypedefName() const
 {
     if (token() != TokIdentifier)
@@ -119,7 +127,7 @@ ExprTree *CParser::parseExpression(int follow)
     while (token() == TokComma) {
         next();
         ExprTree *r = decay(parseAssignment(0));
-        t = comma(removeNoEffect(valueOf(t)), r);
+        t = bounded(comma(removeNoEffect(valueOf(t)), r));
     }
     if (follow)
         m_lexer.expectSkipping(follow, {ClassStatementStart, ClassEnd});
@@ -177,6 +185,7 @@ ExprTree *CParser::parseAssignment(int follow)
         }
     }
     leave();
+    left = bounded(left);
     if (follow)
         m_lexer.expectSkipping(follow, {ClassStatementStart, ClassEnd});
     return left;
@@ -230,7 +239,7 @@ ExprTree *CParser::parseBinary(int least)
                 return left;
             ExprTree *right = parseBinary(b.op == AND || b.op == OR ? i : i + 1);
             leave();
-            left = b.builder(b.op, decay(left), decay(right));
+            left = bounded(b.builder(b.op, decay(left), decay(right)));
         }
     }
     return left;
@@ -500,6 +509,8 @@ ExprTree *CParser::parsePostfix(ExprTree *tree)
 {
     const CTypeHandles &h = types();
     for (;;) {
+        // A long chain of postfix operators builds a deep tree without any recursion here.
+        tree = bounded(tree);
         switch (token()) {
         case TokIncrement:
         case 48: {

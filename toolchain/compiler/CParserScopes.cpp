@@ -66,9 +66,11 @@ void CParser::defineGlobal(SymbolEntry *symbol, const std::string &section)
 {
     const char *name = sectionText(section);
     symbol->section = const_cast<char *>(name);
-    MSP430Interface &target = targetInterface();
-    if (target.currentSection() != name)
+    Interface &target = *m_target;
+    if (m_selectedSection != name) {  // interned: equal names are the same pointer
         target.selectSection(name);
+        m_selectedSection = name;
+    }
     if (symbol->storageClass != StorageStatic)
         target.exportSymbol(symbol);
     target.placeGlobal(symbol);
@@ -163,7 +165,7 @@ SymbolEntry *CParser::declareGlobal(int storage, const InternedName *name, CType
         } else {
             initialiseGlobal(symbol, false);
             if (compilerSettings().debugLevel > 0)
-                targetInterface().setDebugType(symbol);
+                m_target->setDebugType(symbol);
         }
     } else if (!symbol->defaultSection) {
         symbol->defaultSection = const_cast<char *>(sectionText(defaultSectionFor(type, false)));
@@ -282,7 +284,7 @@ SymbolEntry *CParser::declareLocal(int storage, const InternedName *name, CType 
         } else {
             defineGlobal(symbol, carriesThreadQualifier(type) ? sections.sectionFor("THREAD", 7)
                                                               : sections.sectionFor(sections.zeroed, 3));
-            targetInterface().emitZeroFill(type->size);
+            m_target->emitZeroFill(type->size);
         }
         m_blockStatics.push_back(symbol);
         break;
@@ -486,7 +488,7 @@ void CParser::finishTranslationUnit()
 {
     if (diagnosticsSink().errorCount() > 0)
         return;
-    MSP430Interface &target = targetInterface();
+    Interface &target = *m_target;
     ScopeState &s = scopes();
     for (SymbolEntry *e = s.externals->all; e; e = e->up)
         target.importSymbol(e);
@@ -525,8 +527,12 @@ void CParser::finishTranslationUnit()
         if (isFunction(g->type) && g->storageClass == StorageStatic && !g->defined &&
             g->references > 0)
             reportErrorAt(g->position, 2113, {text(g->name)});
-    // The memory copies of literals.
-    for (SymbolEntry *c = s.constants->all; c; c = c->up) {
+    // The memory copies of literals, in the order the source first used them.
+    std::vector<SymbolEntry *> constants;
+    for (SymbolEntry *c = s.constants->all; c; c = c->up)
+        constants.push_back(c);
+    for (auto it = constants.rbegin(); it != constants.rend(); ++it) {
+        SymbolEntry *c = *it;
         SymbolEntry *l = c->literalSymbol;
         if (!l || !isArray(c->type))
             continue;

@@ -472,6 +472,7 @@ void CParser::defineFunction(int storage, const InternedName *name, CType *type,
                              const SourcePosition &position, bool oldStyle)
 {
     const CTypeHandles &h = types();
+    m_keptOldStyleNames = false;  // the identifier list has its body
     FunctionDefinition def{};
     FunctionAttributes &attr = def.attributes;
     if (token() == TokEllipsis) {
@@ -627,7 +628,7 @@ void CParser::defineFunction(int storage, const InternedName *name, CType *type,
             p->storageClass = StorageAuto;
     }
     if (compilerSettings().debugLevel > 0)
-        targetInterface().setDebugType(function);
+        m_target->setDebugType(function);
     def.codeSection = !attr.section.empty() ? sections.sectionFor(attr.section, 0)
                       : (attr.interrupt || attr.controlInterrupt) ? sections.sectionFor(sections.isr, 1)
                                                                   : sections.sectionFor(sections.code, 1);
@@ -645,8 +646,10 @@ void CParser::defineFunction(int storage, const InternedName *name, CType *type,
         def.bodyParameters = parameters;
         def.body = body;
         m_functions.push_back(def);
-        if (onFunction)
+        if (onFunction) {
             onFunction(m_functions.back());
+            m_selectedSection = nullptr;  // the code generator selected the code section
+        }
     }
     leaveScope();  // the body's outermost scope
     if (oldStyle)
