@@ -141,6 +141,7 @@ void CLexer::initLexer(const char *text, std::size_t length)
     m_fileName = nullptr;
     m_token = TokEnd;
     m_value = TokenValue{};
+    m_abandoned = false;
     // The first line is read with the first token, so a control-line handler installed
     // after initLexer still sees a pragma or line marker on line 1.
     m_started = false;
@@ -723,7 +724,16 @@ void CLexer::expect(int code)
         nextToken();
         return;
     }
-    reportError(2000, {describeToken(), tokenName(code)});
+    if (!m_abandoned)
+        reportError(2000, {describeToken(), tokenName(code)});
+}
+
+void CLexer::abandon()
+{
+    m_abandoned = true;
+    m_pos = m_end;
+    m_token = TokEnd;
+    m_place.fileName = m_fileName;
 }
 
 void CLexer::skipTo(int code, std::initializer_list<int> classes)

@@ -117,6 +117,8 @@ private:
     bool enter();
     void leave() { --m_depth; }
     bool tooDeep();
+    std::int64_t parseAddressConstant();
+    std::int64_t integerValue(ExprTree *tree, CType *type, std::int64_t fallback);
     ExprTree *bounded(ExprTree *tree);
     int next() { return m_lexer.nextToken(); }
     int token() const { return m_lexer.token(); }

@@ -524,6 +524,7 @@ void CParser::parseFields(CType *structType, bool packed)
     std::vector<Field *> all;
     SymbolEntry *tag = structType->tag;
     while (isTypeStart()) {
+        const char *start = m_lexer.scanPosition();
         CType *base = parseSpecifiers(nullptr, nullptr);
         for (;;) {
             const InternedName *name = nullptr;
@@ -587,6 +588,8 @@ void CParser::parseFields(CType *structType, bool packed)
         m_lexer.expectSkipping(59, {ClassTypeSpecifier, ClassEnd});
         if (token() == TokRightBrace || token() == TokEnd)
             break;
+        if (m_lexer.scanPosition() == start)
+            next();  // a qualifier that starts no member: step over it
     }
     layoutFields(structType, packed, all);
 }

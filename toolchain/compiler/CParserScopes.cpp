@@ -146,8 +146,7 @@ SymbolEntry *CParser::declareGlobal(int storage, const InternedName *name, CType
             symbol->defaultSection = const_cast<char *>(sectionText(sections.sectionFor(section, 3)));
             next();
         } else {
-            symbol->address = static_cast<std::uint32_t>(
-                parseIntegerConstant(0, types().unsignedType, 0));
+            symbol->address = static_cast<std::uint32_t>(parseAddressConstant());
             symbol->storageClass = StorageAbsolute;
             symbol->defined = true;
             targetInterface().nameSymbol(symbol);
@@ -338,8 +337,9 @@ SymbolEntry *CParser::declareLocal(int storage, const InternedName *name, CType 
             symbol->references = 1.0f;
         }
     }
-    if (!isFunction(type) && symbol->defined && type->size < 1)
-        reportError(2108, {typeToText(type), text(name)});
+    // The initialiser may have completed an unsized array.
+    if (!isFunction(symbol->type) && symbol->defined && symbol->type->size < 1)
+        reportError(2108, {typeToText(symbol->type), text(name)});
     return symbol;
 }
 
@@ -379,6 +379,7 @@ void CParser::parseDeclaration(int scope)
     int storage = 0;
     bool thread = false;
     const SourcePosition start = m_lexer.place();
+    const char *startText = m_lexer.scanPosition();
     CType *base = parseSpecifiers(&storage, &thread);
     if (storage == 118 || storage == 119 || storage == 122) {
         declareSfr(base);
@@ -409,7 +410,7 @@ void CParser::parseDeclaration(int scope)
             if (scope == ScopeGlobal && thread && !hasQualifier(type, KindThread))
                 type = isArray(type) ? type : qualify(KindThread, type);
             firstDeclarator = false;
-            if (isFunction(type) && !hasPrototype(type) && scope != ScopeGlobal)
+            if (isFunction(type) && !hasPrototype(type))
                 reportWarning(2070);
             if (!name) {
                 reportError(2071);
@@ -448,6 +449,10 @@ void CParser::parseDeclaration(int scope)
         if (token() == 59)
             next();
     }
+    // A token that starts a declaration but belongs to none ("restrict" alone) would be
+    // met again by the caller's loop: it is stepped over.
+    if (m_lexer.scanPosition() == startText)
+        next();
 }
 
 void CParser::parseTranslationUnit()

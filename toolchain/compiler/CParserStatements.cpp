@@ -349,7 +349,7 @@ Stmt *CParser::parseStatement(int depth)
         m_loopStack.push_back(sw);
         sw->body = parseStatement(depth + 1);
         if (sw->cases.empty())
-            reportWarning(2011);
+            reportWarningAt(place, 2011);
         m_loopStack.pop_back();
         sw->expression = targetInterface().rewriteTree(sw->expression);
         result = sw;
@@ -522,7 +522,7 @@ void CParser::defineFunction(int storage, const InternedName *name, CType *type,
         return c;
     };
     if (oldStyle) {
-        reportWarning(2102, {text(name)});
+        reportWarningAt(position, 2102, {text(name)});
         enterScope();
         const int declaredStart = scopes().level;
         while (tokenClass(token()) == ClassTypeSpecifier || tokenClass(token()) == ClassStorage ||
@@ -563,7 +563,7 @@ void CParser::defineFunction(int storage, const InternedName *name, CType *type,
             if (!ok || i != callers.size() || (pp && pp[i]))
                 reportError(2103, {text(name)});
         } else {
-            reportWarning(2051, {text(name)});
+            reportWarningAt(position, 2051, {text(name)});
             auto **list = static_cast<CType **>(frontEndAllocate((callers.size() + 1) * sizeof(CType *)));
             for (std::size_t i = 0; i < callers.size(); ++i)
                 list[i] = callers[i]->type;
