@@ -62,6 +62,7 @@ public:
     // Expression trees taller than this are refused the same way: the walkers over trees
     // (folding, rewriting, code generation) recurse on them.
     static constexpr int maxTreeHeight = 1000;
+    static constexpr int maxTypeDepth = 1000;  // records on a type's chain of bases
 
     explicit CParser(CLexer &lexer);
     ~CParser();

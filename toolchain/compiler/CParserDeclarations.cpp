@@ -447,6 +447,15 @@ CType *CParser::parseDeclarator(CType *base, const InternedName **name,
             break;
         }
     }
+    // Typedefs stack declarators on each other; the walkers over types recurse on the
+    // result, so its depth is bounded like the declarator's own.
+    int levels = 0;
+    for (const CType *t = type; t && levels <= maxTypeDepth; t = t->base)
+        ++levels;
+    if (levels > maxTypeDepth) {
+        tooDeep();
+        type = types().intType;
+    }
     return type;
 }
 

@@ -246,9 +246,16 @@ int CParser::emitStructMembers(int limit, CType *type, int depth)
         if (token() == TokRightBrace)
             break;
         if (!end) {
+            // The values left over, nested braces and all, up to the closing brace.
             reportError(2034);
-            while (token() != TokRightBrace && token() != TokEnd && token() != 59)
+            int open = 0;
+            while (token() != TokEnd && token() != 59 && (open > 0 || token() != TokRightBrace)) {
+                if (token() == TokLeftBrace)
+                    ++open;
+                else if (token() == TokRightBrace)
+                    --open;
                 next();
+            }
             break;
         }
         f = end;

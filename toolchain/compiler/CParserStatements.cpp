@@ -514,10 +514,14 @@ void CParser::defineFunction(int storage, const InternedName *name, CType *type,
     if (!parameters.empty() && !parameters.back()->name)
         parameters.pop_back();  // the "..." marker
     std::vector<SymbolEntry *> callers;
-    auto promotedCopy = [](SymbolEntry *p) {
+    // Callers of an old-style definition pass every argument promoted (float as double,
+    // an enum as its underlying type); a prototype only widens the small integers.
+    auto promotedCopy = [oldStyle](SymbolEntry *p) {
         SymbolEntry *c = frontEndNew<SymbolEntry>();
         *c = *p;
-        c->type = isInteger(p->type) ? promoteType(unqualified(p->type)) : p->type;
+        const bool promoted = isInteger(p->type) ||
+                              (oldStyle && (isArithmetic(p->type) || isEnum(p->type)));
+        c->type = promoted ? promoteType(unqualified(p->type)) : p->type;
         c->storageClass = StorageAuto;
         return c;
     };
@@ -555,8 +559,11 @@ void CParser::defineFunction(int storage, const InternedName *name, CType *type,
             bool ok = true;
             for (; pp && pp[i] && i < callers.size(); ++i) {
                 CType *want = unqualified(pp[i]);
-                if (isEnum(want))
+                if (isEnum(want)) {
+                    if (!isEnum(parameters[i]->type) && compilerSettings().ansiWarnings > 0)
+                        reportWarning(2044, {typeToText(parameters[i]->type), typeToText(want)});
                     want = want->base;
+                }
                 if (!sameType(callers[i]->type, want, true))
                     ok = false;
             }

@@ -96,6 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         DiagnosticCase{"char s[2] = \"abc\";", {2034}},
         DiagnosticCase{"char s[3] = \"abc\";", {}},
         DiagnosticCase{"struct S { int a, b; } s = { 1, 2, 3 };", {2034}},
+        DiagnosticCase{"struct S { int a; } s[2] = { { 1, { 2, 3 }, 4 }, { 5 } }; int ok;", {2034}},
         DiagnosticCase{"struct S { int a:4; int b:4; } s = { 20, 1 };", {2035}},
         DiagnosticCase{"struct U u = { 1 };", {2036}},
         DiagnosticCase{"struct S { int a, b; } s = 1;", {2033}},
@@ -602,6 +603,8 @@ TEST_F(ParserTest, DeepNestingIsRefusedWithADiagnostic)
         "int a; void f(void) { a = (a" + [] { std::string s; for (int i = 0; i < 5000; ++i) s += ", a = 1"; return s; }() + "); }",
         "struct N { struct N *n; } *p; void f(void) { p = p" + [] { std::string s; for (int i = 0; i < 5000; ++i) s += "->n"; return s; }() + "; }",
         "void g(int, ...); int a; void f(void) { g(a" + [] { std::string s; for (int i = 0; i < 5000; ++i) s += ", a"; return s; }() + "); }",
+        // Typedefs pile declarators on each other without any nesting in one of them.
+        "typedef int T0;" + [] { std::string s; for (int i = 1; i < 100; ++i) s += " typedef T" + std::to_string(i - 1) + " " + std::string(50, '*') + "T" + std::to_string(i) + ";"; return s; }(),
     };
     for (const std::string &source : cases) {
         clearMessages();
@@ -628,4 +631,23 @@ TEST_F(ParserTest, OrdinaryNestingIsNotRefused)
     source += ");\n}\nint " + std::string(20, '*') + "q;\n";
     parse(source);
     EXPECT_EQ(messages(), "");
+}
+
+TEST_F(ParserTest, OldStyleDefinitionsMatchPrototypesThroughPromotedTypes)
+{
+    // Callers of an old-style definition pass float as double and an enum as its
+    // underlying type, so these prototypes agree with the definitions.
+    parse("int f(double); int f(a) float a; { return 0; }\n"
+          "enum E { X }; int g(enum E); int g(a) enum E a; { return 0; }\n"
+          "int h(int); int h(a) enum E a; { return 0; }\n");
+    EXPECT_FALSE(reported(2103)) << messages();
+    EXPECT_EQ(function("f")->callerParameters.at(0)->type, t().doubleType);
+    EXPECT_EQ(function("f")->bodyParameters.at(0)->type, t().floatType);
+    EXPECT_EQ(function("g")->callerParameters.at(0)->type, t().intType);
+    clearMessages();
+    restartUnit();
+    compilerSettings().ansiWarnings = 1;
+    parse("enum E { X }; int g(enum E); int g(a) int a; { return 0; }\n");
+    EXPECT_TRUE(reported(2044)) << messages();
+    EXPECT_FALSE(reported(2103)) << messages();
 }
