@@ -651,3 +651,43 @@ TEST_F(ParserTest, OldStyleDefinitionsMatchPrototypesThroughPromotedTypes)
     EXPECT_TRUE(reported(2044)) << messages();
     EXPECT_FALSE(reported(2103)) << messages();
 }
+
+TEST_F(ParserTest, WritableConstantsGoToInitialisedData)
+{
+    compilerSettings().writableConstants = true;
+    parse("const int z = 2;\nconst char *s = \"lit\";\nconst int tentative;\n");
+    compilerSettings().writableConstants = false;
+    EXPECT_EQ(messages(), "");
+    EXPECT_STREQ(static_cast<const char *>(symbol("z")->section), "IDATA0");
+    // A const object without initialiser stays in the constant section (it is all zeros).
+    EXPECT_STREQ(static_cast<const char *>(symbol("tentative")->section), "CONST");
+    std::string all;
+    for (const std::string &line : m_data.log)
+        all += line + ";";
+    EXPECT_NE(all.find("address 2;"), std::string::npos) << all;
+    EXPECT_NE(all.find("section IDATA0;place 2;string 6c 69 74 00;"), std::string::npos) << all;
+}
+
+TEST_F(ParserTest, InputsThatOnceStalledTheParserEndWithErrors)
+{
+    // Each of these once left the parser looking at the same token for ever, or deeper
+    // than the stack allows; each must end with at least one error.
+    const char *const sources[] = {
+        "restrict",
+        "void f(void) { restrict; }",
+        "struct { restrict } x;",
+        "void f(a) restrict { }",
+        "const restrict int x;",
+        "int f(void) { int x; x = (",
+        "struct S { struct S { struct S",
+        "enum { A = sizeof(struct { int x : ",
+        "#pragma vector = (",
+        "int a[] = { { { { 1",
+    };
+    for (const char *source : sources) {
+        clearMessages();
+        restartUnit();
+        parse(source);
+        EXPECT_GT(errorCount(), 0) << source;
+    }
+}
