@@ -239,6 +239,18 @@ VobjSymbol *VobjDebugProgram::lookupGlobal(const QString &name) const
     return nullptr;
 }
 
+VobjSymbol *VobjDebugProgram::lookupGlobal2(const QString &name) const
+{
+    if (VobjSymbol *symbol = lookupGlobal(name))
+        return symbol;
+    const VobjName plain = internText(name);
+    const VobjName underscored = internText(QLatin1Char('_') + name);
+    for (VobjSymbol *symbol : m_module->symbols)
+        if (symbol->name() == plain || symbol->name() == underscored)
+            return symbol;
+    return nullptr;
+}
+
 VobjType *VobjDebugProgram::typeByName(const QString &name) const
 {
     auto it = m_types.find(internText(name));
