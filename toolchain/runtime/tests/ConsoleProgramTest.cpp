@@ -1,0 +1,117 @@
+// Whole programs through the start-up code and the debug I/O client: output, input and exit
+// status as a debugger serving the channel sees them.
+#include "RuntimeTestSupport.h"
+
+namespace {
+
+using runtimetest::RuntimeProgram;
+using runtimetest::RuntimeVariant;
+
+TEST(ConsoleProgram, MainsResultBecomesTheExitStatusAndZeroedDataIsCleared)
+{
+    RuntimeProgram program;
+    ASSERT_TRUE(program.build(R"(
+        .PUBLIC _main, counter
+        .BSS
+counter: .DS.W  4
+        .CODE
+_main:  MOV.W   &counter+6, R15        ; zero after start-up
+        ADD.W   #42, R15
+        RET
+)")) << program.errors;
+    // Garbage in zeroed data before the start shows that the start-up code clears it.
+    program.pokeValue(program.symbol("counter"), 0x1234567812345678ull, 8);
+    const auto result = program.run();
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.status, 42);
+    EXPECT_EQ(program.peek(program.symbol("counter"), 8), 0u);
+    EXPECT_EQ(program.core.registers[1] & 0xF000, 0x3000u) << "the stack starts at the top of RAM";
+}
+
+TEST(ConsoleProgram, PutsPutcharAndPrintfWriteTheConsole)
+{
+    RuntimeProgram program;
+    ASSERT_TRUE(program.build(R"(
+#include "runtime.inc"
+        .PUBLIC _main
+        .CONST
+hello:  .DB     "hello", 0
+format: .DB     "%d-%s-%x!", 10, 0
+world:  .DB     "world", 0
+        .CODE
+_main:  MOV.W   #hello, R15
+        RTCALL  #_puts
+        MOV.W   #'A', R15
+        RTCALL  #_putchar
+        MOV.W   R15, R10              ; putchar answers its character
+        MOV.W   #10, R15
+        RTCALL  #_putchar
+        PUSH.W  #0xBEEF
+        PUSH.W  #world
+        PUSH.W  #-12
+        MOV.W   #format, R15
+        RTCALL  #_printf
+        ADD.W   #6, SP
+        MOV.W   R15, R11              ; printf answers the characters written
+        MOV.W   #7, R15
+        RTCALL  #_exit
+)")) << program.errors;
+    const auto result = program.run();
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.status, 7);
+    EXPECT_EQ(result.output, "hello\nA\n-12-world-beef!\n");
+    EXPECT_EQ(program.core.registers[10], unsigned('A'));
+    EXPECT_EQ(program.core.registers[11], 16u);
+}
+
+TEST(ConsoleProgram, GetcharAndGetsReadTheTerminal)
+{
+    RuntimeProgram program;
+    ASSERT_TRUE(program.build(R"(
+#include "runtime.inc"
+        .PUBLIC _main
+        .BSS
+line:   .DS     32
+        .CODE
+_main:  RTCALL  #_getchar            ; 'x'
+        MOV.W   R15, R10
+        RTCALL  #_getchar            ; the newline
+        MOV.W   #line, R15
+        RTCALL  #_gets               ; "a line"
+        RTCALL  #_puts               ; gets answers the buffer
+        RTCALL  #_getchar            ; end of input
+        MOV.W   R15, R11
+        MOV.W   R10, R15
+        RET
+)")) << program.errors;
+    const auto result = program.run("x\na line\n");
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.status, 'x');
+    EXPECT_EQ(result.output, "a line\n");
+    EXPECT_EQ(program.core.registers[11], 0xFFFFu);
+}
+
+TEST(ConsoleProgram, WithoutADebuggerRequestsFailAndExitSleeps)
+{
+    RuntimeProgram program;
+    ASSERT_TRUE(program.build(R"(
+#include "runtime.inc"
+        .PUBLIC _main
+        .CONST
+hello:  .DB     "unheard", 0
+        .CODE
+_main:  MOV.W   #hello, R15
+        RTCALL  #_puts
+        RET
+)")) << program.errors;
+    // Nobody writes the enable word: the program runs on its own and must not wait.
+    program.core.registers[0] = program.symbol("start");
+    for (int i = 0; i < 2000; ++i) {
+        ASSERT_NE(program.core.peek16(program.core.registers[0]), 0x4343) << "a request was posted";
+        program.core.execute();
+    }
+    EXPECT_EQ(program.core.registers[2] & 0x10, 0x10u) << "exit leaves the CPU off";
+    EXPECT_EQ(program.core.peek16(program.symbol("_dbgCntrlWord")), 0u);
+}
+
+} // namespace

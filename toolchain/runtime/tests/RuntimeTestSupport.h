@@ -1,0 +1,601 @@
+// Runs target code against the installed run-time: assembles a test program, links it with the
+// start-up object and the libraries of one variant, and executes it on the instruction-set core
+// with a small debug I/O host, so tests see registers, memory, console output and exit status.
+#pragma once
+
+#include "objfile/VobjInsn.h"
+#include "objfile/VobjMSP430Reader.h"
+#include "objfile/VobjModule.h"
+#include "objfile/VobjObject.h"
+#include "target/DebugIOFormat.h"
+#include "target/simulator/MSP430HardwareMultiplier.h"
+#include "target/simulator/MSP430InstructionSetSimulator.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <initializer_list>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace runtimetest {
+
+// One library variant as the project system names it ("_soft_double", "_hw32_single_cpux", ...).
+// The code address width follows from the name: "_cpux" alone means 20-bit code addresses.
+struct RuntimeVariant {
+    std::string extension = "_soft_double";
+    std::string codeRange = "0x8000-0xDFFF"; // where CODE goes; constants lie at 0xE000-0xFFBF
+
+    bool cpux() const { return extension.find("_cpux") != std::string::npos; }
+    bool wideCode() const { return cpux() && extension.find("_64k") == std::string::npos; }
+    int multiplierBits() const
+    {
+        if (extension.find("_hw16") != std::string::npos)
+            return 16;
+        return extension.find("_hw32") != std::string::npos ? 32 : 0;
+    }
+    bool singleDouble() const { return extension.find("_single") != std::string::npos; }
+    std::string cpuSuffix() const
+    {
+        if (!cpux())
+            return {};
+        return wideCode() ? "_cpux" : "_cpux_64k";
+    }
+};
+
+// The fixed memory layout of test links.
+constexpr uint32_t RamAddress = 0x1100;
+constexpr uint32_t RamSize = 0x2000;
+constexpr uint32_t StackTop = RamAddress + RamSize;
+constexpr uint32_t ReturnTrap = 0xFFC0;  // a jump to itself: where a called routine returns to
+
+inline bool runTool(const char *tool, const QStringList &arguments, std::string *errors)
+{
+    QProcess process;
+    process.start(QStringLiteral(TARVEX_ROOT_DIR "/bin/") + QLatin1String(tool), arguments);
+    if (!process.waitForFinished(60000)) {
+        *errors += std::string(tool) + " did not finish\n";
+        return false;
+    }
+    *errors += (process.readAllStandardError() + process.readAllStandardOutput()).toStdString();
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// The core over a 1 MiB memory array, with the variant's hardware multiplier mapped in front.
+class RuntimeCore : public MSP430InstructionSetSimulator {
+public:
+    RuntimeCore(bool extended, int multiplierBits) : memory(0x100000, 0), multiplier(multiplierBits == 32)
+    {
+        setExtendedCpu(extended);
+        hasMultiplier = multiplierBits != 0;
+    }
+
+    uint32_t readRegister(int number) override { return registers[number & 15]; }
+    void writeRegister(int number, uint32_t value) override
+    {
+        value &= extendedCpu ? 0xFFFFF : 0xFFFF;
+        if (number == 0)
+            value &= ~1u;
+        registers[number & 15] = value;
+    }
+    uint32_t readWord(uint32_t address) override
+    {
+        if (inMultiplier(address))
+            return multiplier.read(address - base(address));
+        return peek16(address);
+    }
+    void writeWord(uint32_t address, uint32_t value) override
+    {
+        if (inMultiplier(address))
+            multiplier.write(address - base(address), value & 0xFFFF);
+        else
+            poke16(address, uint16_t(value));
+    }
+    uint32_t readByte(uint32_t address) override
+    {
+        if (inMultiplier(address))
+            return (multiplier.read((address - base(address)) & ~1u) >> ((address & 1) * 8)) & 0xFF;
+        return memory[address & 0xFFFFF];
+    }
+    void writeByte(uint32_t address, uint32_t value) override
+    {
+        if (inMultiplier(address))
+            multiplier.write(address - base(address), value & 0xFF);
+        else
+            memory[address & 0xFFFFF] = uint8_t(value);
+    }
+    void unsupportedOpcode(uint32_t opcode) override { unsupported.push_back(opcode); }
+
+    void poke16(uint32_t address, uint16_t value)
+    {
+        memory[address & 0xFFFFF] = uint8_t(value);
+        memory[(address + 1) & 0xFFFFF] = uint8_t(value >> 8);
+    }
+    uint16_t peek16(uint32_t address) const
+    {
+        return uint16_t(memory[address & 0xFFFFF] | memory[(address + 1) & 0xFFFFF] << 8);
+    }
+
+    uint32_t registers[16] = {};
+    std::vector<uint8_t> memory;
+    std::vector<uint32_t> unsupported;
+    MSP430HardwareMultiplier multiplier;
+    bool hasMultiplier = false;
+
+private:
+    // The 16-bit multiplier sits at 0x130 (as on the 1xx family), the 32-bit one at 0x4C0 (5xx).
+    uint32_t base(uint32_t) const { return multiplier.isWide() ? 0x4C0 : 0x130; }
+    bool inMultiplier(uint32_t address) const
+    {
+        return hasMultiplier && address >= base(address) && address < base(address) + multiplier.blockSize();
+    }
+};
+
+// One request as the host received it: its code, the comm word and the first words of the
+// block the comm word points at (meaningful only for block requests).
+struct Request {
+    int code = 0;
+    uint16_t comm = 0;
+    std::vector<uint16_t> block;
+};
+
+// What a whole-program run ended with.
+struct RunResult {
+    bool exited = false;   // the program asked to exit through the debug I/O channel
+    int status = 0;        // its exit status
+    bool stalled = false;  // the step limit was reached first
+    std::string output;    // console output, as the terminal would show it
+    std::vector<std::string> errors; // run-time error reports (division by zero, ...)
+    long long cycles = 0;
+};
+
+// The registers of a routine call, and what came back.
+struct CallResult {
+    uint32_t r[16] = {};
+    long long cycles = 0;
+    bool returned = false;
+    uint16_t r15() const { return uint16_t(r[15]); }
+    uint32_t r14r15() const { return uint32_t(r[14] & 0xFFFF) | uint32_t(r[15] & 0xFFFF) << 16; }
+    uint64_t r12to15() const
+    {
+        return uint64_t(r[12] & 0xFFFF) | uint64_t(r[13] & 0xFFFF) << 16 | uint64_t(r[14] & 0xFFFF) << 32
+               | uint64_t(r[15] & 0xFFFF) << 48;
+    }
+};
+
+class RuntimeProgram;
+
+// The debug I/O request arguments, read from and stored into the core's memory.
+class CoreArguments : public DebugIOArguments {
+public:
+    CoreArguments(RuntimeCore &core, uint32_t cursor, bool floats) : m_core(core), m_cursor(cursor), m_floats(floats) {}
+    int32_t nextInt() override { return int32_t(take(2)); }
+    int32_t nextLong() override { return int32_t(take(4)); }
+    int64_t nextLongLong() override { return int64_t(take(8)); }
+    double nextDouble() override
+    {
+        if (m_floats) {
+            const uint32_t bits = uint32_t(take(4));
+            float f;
+            std::memcpy(&f, &bits, 4);
+            return f;
+        }
+        const uint64_t bits = take(8);
+        double d;
+        std::memcpy(&d, &bits, 8);
+        return d;
+    }
+    uint32_t nextPointer() override { return uint32_t(take(2)); }
+    std::optional<std::string> nextString() override
+    {
+        const uint32_t address = uint32_t(take(2));
+        if (!address)
+            return std::nullopt;
+        return readString(m_core, address);
+    }
+    void storeCountLong(int64_t count) override { storeCount(count); }
+    void storeCount(int64_t count) override { store(uint32_t(take(2)), uint64_t(count), 2); }
+    void storeSignedChar(uint32_t a, int64_t v) override { store(a, uint64_t(v), 1); }
+    void storeSignedShort(uint32_t a, int64_t v) override { store(a, uint64_t(v), 2); }
+    void storeSignedInt(uint32_t a, int64_t v) override { store(a, uint64_t(v), 2); }
+    void storeSignedLong(uint32_t a, int64_t v) override { store(a, uint64_t(v), 4); }
+    void storeSignedLongLong(uint32_t a, int64_t v) override { store(a, uint64_t(v), 8); }
+    void storeUnsignedChar(uint32_t a, uint64_t v) override { store(a, v, 1); }
+    void storeUnsignedShort(uint32_t a, uint64_t v) override { store(a, v, 2); }
+    void storeUnsignedInt(uint32_t a, uint64_t v) override { store(a, v, 2); }
+    void storeUnsignedLong(uint32_t a, uint64_t v) override { store(a, v, 4); }
+    void storeUnsignedLongLong(uint32_t a, uint64_t v) override { store(a, v, 8); }
+
+    static std::string readString(RuntimeCore &core, uint32_t address)
+    {
+        std::string text;
+        for (int i = 0; i < 1024; ++i) {
+            const uint8_t c = core.memory[(address + i) & 0xFFFFF];
+            if (!c)
+                break;
+            text.push_back(char(c));
+        }
+        return text;
+    }
+
+private:
+    uint64_t take(int bytes)
+    {
+        uint64_t value = 0;
+        for (int i = 0; i < bytes; ++i)
+            value |= uint64_t(m_core.memory[(m_cursor + i) & 0xFFFFF]) << (8 * i);
+        m_cursor += bytes;
+        return value;
+    }
+    void store(uint32_t address, uint64_t value, int bytes)
+    {
+        for (int i = 0; i < bytes; ++i)
+            m_core.memory[(address + i) & 0xFFFFF] = uint8_t(value >> (8 * i));
+    }
+
+    RuntimeCore &m_core;
+    uint32_t m_cursor;
+    bool m_floats;
+};
+
+// A test program linked with the run-time and loaded into a fresh core.
+class RuntimeProgram {
+public:
+    explicit RuntimeProgram(const RuntimeVariant &variant = {})
+        : variant(variant), core(variant.cpux(), variant.multiplierBits())
+    {
+    }
+
+    // Assembles the source (with the run-time's include directory), links it behind the
+    // start-up object and loads the executable; false with `errors` filled on failure.
+    // Without the start-up object the program needs no "start" and no main.
+    bool build(const std::string &source, bool withStartup = true)
+    {
+        if (!dir.isValid()) {
+            errors = "no temporary directory";
+            return false;
+        }
+        const QString sourcePath = dir.filePath("test.s");
+        const QString object = dir.filePath("test.kxo");
+        const QString executable = dir.filePath("test.kxx");
+        QFile file(sourcePath);
+        if (!file.open(QIODevice::WriteOnly)) {
+            errors = "cannot write the test source";
+            return false;
+        }
+        file.write(source.data(), qint64(source.size()));
+        file.close();
+
+        QStringList assemble{QStringLiteral("-I" TARVEX_SOURCE_DIR "/toolchain/runtime")};
+        if (variant.wideCode())
+            assemble << "-mcpux" << "-m1m";
+        else if (variant.cpux())
+            assemble << "-mcpux" << "-m64k";
+        assemble << sourcePath << "-o" << object;
+        if (!runTool("has", assemble, &errors))
+            return false;
+
+        const QString lib = QStringLiteral(TARVEX_ROOT_DIR "/lib/");
+        const QString ext = QString::fromStdString(variant.extension);
+        QStringList link{"-l-"};
+        if (withStartup)
+            link << lib + "crt0" + QString::fromStdString(variant.cpuSuffix()) + ".kxo";
+        link << object;
+        for (const char *part : {"libc", "libm", "libdebugio", "libc_user_libc"})
+            link << lib + part + ext + ".kxa";
+        const QString code = QString::fromStdString(variant.codeRange);
+        link << "-TCODE=" + code << "-TCONST,ISR=0xE000-0xFFBF" << "-TIDATA0,UDATA0=0x1100-0x28FF"
+             << "-TINTVEC=0xFFE0-0xFFFF"
+             << QStringLiteral("-D___RAM_Address=%1").arg(RamAddress) << QStringLiteral("-D___RAM_Size=%1").arg(RamSize);
+        if (variant.wideCode())
+            link << "-mcpux" << "-m1m";
+        else if (variant.cpux())
+            link << "-mcpux" << "-m64k";
+        if (!withStartup)
+            link << "-eentry";
+        link << "-o" << executable;
+        if (!runTool("mclink", link, &errors))
+            return false;
+        return load(executable);
+    }
+
+    uint32_t symbol(const std::string &name) const
+    {
+        const auto found = symbols.find(name);
+        if (found == symbols.end()) {
+            ADD_FAILURE() << "no symbol " << name;
+            return 0;
+        }
+        return found->second;
+    }
+    bool hasSymbol(const std::string &name) const { return symbols.count(name) != 0; }
+
+    // Runs from "start" until the program exits through the debug I/O channel; `input` is what
+    // the user types (lines end with '\n'); without more input the terminal answers end of file.
+    RunResult run(const std::string &input = {}, long long stepLimit = 20000000)
+    {
+        RunResult result;
+        m_input.assign(input.begin(), input.end());
+        core.registers[0] = symbol("start");
+        const uint32_t mainAddress = hasSymbol("_main") ? symbol("_main") : 0xFFFFFFFF;
+        for (long long step = 0; step < stepLimit; ++step) {
+            const uint32_t pc = core.registers[0];
+            // The debugger opens the channel when the program reaches main.
+            if (pc == mainAddress)
+                enableChannel();
+            if (core.peek16(pc) == 0x4343) {
+                if (serve(result))
+                    return result;
+                core.registers[0] = pc + 2;
+                continue;
+            }
+            const int cycles = core.execute();
+            if (cycles == 0) {
+                ADD_FAILURE() << "unsupported instruction at 0x" << std::hex << pc;
+                return result;
+            }
+            result.cycles += cycles;
+        }
+        result.stalled = true;
+        return result;
+    }
+
+    // Calls a routine with the given registers (index = register number) and stack arguments
+    // (words, the first at the lowest address) and runs it until it returns.
+    CallResult call(const std::string &routine, const std::map<int, uint16_t> &registers,
+                    const std::vector<uint16_t> &stackWords = {}, long long stepLimit = 200000)
+    {
+        for (int i = 4; i < 16; ++i)
+            core.registers[i] = 0xC0DE + i; // recognisable values for the callee-saved check
+        for (const auto &[number, value] : registers)
+            core.registers[number] = value;
+        uint32_t sp = StackTop;
+        for (size_t i = stackWords.size(); i-- > 0;) {
+            sp -= 2;
+            core.poke16(sp, stackWords[i]);
+        }
+        if (variant.wideCode()) {
+            sp -= 2;
+            core.poke16(sp, uint16_t(ReturnTrap >> 16));
+        }
+        sp -= 2;
+        core.poke16(sp, uint16_t(ReturnTrap));
+        return runToTrap(routine, sp, sp + (variant.wideCode() ? 4 : 2), stepLimit);
+    }
+
+    // Enters a routine as the processor enters an interrupt: the return address and the status
+    // register (with GIE) on the stack, interrupts off; the routine ends with RETI.
+    CallResult interrupt(const std::string &routine, const std::map<int, uint16_t> &registers,
+                         long long stepLimit = 200000)
+    {
+        for (int i = 4; i < 16; ++i)
+            core.registers[i] = 0xC0DE + i;
+        for (const auto &[number, value] : registers)
+            core.registers[number] = value;
+        uint32_t sp = StackTop;
+        sp -= 2;
+        core.poke16(sp, uint16_t(ReturnTrap));
+        sp -= 2;
+        core.poke16(sp, 0x0008);
+        core.registers[2] = 0;
+        CallResult result = runToTrap(routine, sp, StackTop, stepLimit);
+        EXPECT_EQ(core.registers[2] & 0x8, 0x8u) << "RETI restores the status register";
+        return result;
+    }
+
+    // Runs a routine entered with the stack pointer at sp until it comes back to the trap, and
+    // checks the stack and the callee-saved registers it leaves.
+    CallResult runToTrap(const std::string &routine, uint32_t sp, uint32_t expectedSp, long long stepLimit)
+    {
+        CallResult result;
+        enableChannel();
+        core.poke16(ReturnTrap, 0x3FFF);
+        core.registers[1] = sp;
+        core.registers[0] = symbol(routine);
+        RunResult io;
+        for (long long step = 0; step < stepLimit; ++step) {
+            const uint32_t pc = core.registers[0];
+            if (pc == ReturnTrap) {
+                result.returned = true;
+                break;
+            }
+            if (core.peek16(pc) == 0x4343) {
+                serve(io);
+                core.registers[0] = pc + 2;
+                continue;
+            }
+            const int cycles = core.execute();
+            if (cycles == 0) {
+                ADD_FAILURE() << "unsupported instruction at 0x" << std::hex << pc;
+                break;
+            }
+            result.cycles += cycles;
+        }
+        errorsSeen.insert(errorsSeen.end(), io.errors.begin(), io.errors.end());
+        for (int i = 0; i < 16; ++i)
+            result.r[i] = core.registers[i];
+        EXPECT_TRUE(result.returned) << routine << " did not return";
+        EXPECT_EQ(core.registers[1], expectedSp) << routine << " left the stack unbalanced";
+        for (int i = 4; i < 12; ++i)
+            EXPECT_EQ(core.registers[i], 0xC0DEu + i) << routine << " changed callee-saved R" << i;
+        return result;
+    }
+
+    void poke(uint32_t address, const std::string &bytes)
+    {
+        std::memcpy(core.memory.data() + address, bytes.data(), bytes.size());
+    }
+    void pokeBytes(uint32_t address, const std::vector<uint8_t> &bytes)
+    {
+        std::copy(bytes.begin(), bytes.end(), core.memory.begin() + address);
+    }
+    uint64_t peek(uint32_t address, int bytes) const
+    {
+        uint64_t value = 0;
+        for (int i = 0; i < bytes; ++i)
+            value |= uint64_t(core.memory[address + i]) << (8 * i);
+        return value;
+    }
+    void pokeValue(uint32_t address, uint64_t value, int bytes)
+    {
+        for (int i = 0; i < bytes; ++i)
+            core.memory[address + i] = uint8_t(value >> (8 * i));
+    }
+
+    RuntimeVariant variant;
+    RuntimeCore core;
+    std::map<std::string, uint32_t> symbols;
+    std::string errors;
+    std::vector<std::string> errorsSeen; // run-time error reports made during calls
+    std::vector<Request> requests;       // every request served, in order
+    std::map<int, int> answers;          // what the host answers to codes it does not serve itself
+
+private:
+    void enableChannel()
+    {
+        if (hasSymbol("___dbgEnabled"))
+            core.poke16(symbol("___dbgEnabled"), 1);
+    }
+
+    bool load(const QString &executable)
+    {
+        QFile file(executable);
+        if (!file.open(QIODevice::ReadOnly)) {
+            errors = "cannot read the executable";
+            return false;
+        }
+        const QByteArray bytes = file.readAll();
+        const auto *begin = reinterpret_cast<const uint8_t *>(bytes.constData());
+        VobjMSP430Reader reader(begin, begin + bytes.size(), false);
+        VobjModule *module = reader.read();
+        if (!module) {
+            errors = "unreadable executable";
+            return false;
+        }
+        for (VobjSection *section : module->sections)
+            for (VobjFragment *fragment : section->fragments)
+                for (VobjInsn *item : fragment->items) {
+                    const int32_t size = item->size();
+                    for (int32_t i = 0; i < size; ++i)
+                        core.memory[(uint32_t(item->address) + i) & 0xFFFFF] = item->byteAt(i);
+                }
+        for (const auto &[name, symbol] : module->publics) {
+            const VobjValue value = symbol->evaluate();
+            if (!value.undefined)
+                symbols[vobjNameText(name)] = uint32_t(value.value);
+        }
+        VobjModule::releaseData(module);
+        return true;
+    }
+
+    int takeInput()
+    {
+        if (m_input.empty())
+            return -1;
+        const int c = static_cast<unsigned char>(m_input.front());
+        m_input.pop_front();
+        return c;
+    }
+
+    // Serves the request at the control word like the debugger does; true when it was exit.
+    bool serve(RunResult &result)
+    {
+        if (!hasSymbol("_dbgCntrlWord"))
+            return false;
+        const uint32_t control = symbol("_dbgCntrlWord");
+        const uint32_t comm = symbol("_dbgCommWord");
+        const int code = int16_t(core.peek16(control));
+        if (code == 0)
+            return false;
+        const uint16_t argument = uint16_t(core.peek16(comm));
+        Request request{code, argument, {}};
+        for (int i = 0; i < 6; ++i)
+            request.block.push_back(core.peek16(uint16_t(argument + 2 * i)));
+        requests.push_back(request);
+        int answer = 0;
+        auto blockWord = [&](int index) { return uint16_t(core.peek16(argument + 2 * index)); };
+        auto text = [&](uint32_t address) { return CoreArguments::readString(core, address); };
+        switch (code) {
+        case 1: result.errors.push_back("divide by zero"); break;
+        case 2: result.errors.push_back("stack overflow"); break;
+        case 3: result.errors.push_back("stack underflow"); break;
+        case 4: result.errors.push_back("assert() failed"); break;
+        case 5: result.errors.push_back(text(argument)); break;
+        case 10: case 12: case 58: case 60: {
+            const bool list = code >= 57;
+            const uint32_t format = blockWord(0);
+            CoreArguments arguments(core, list ? blockWord(1) : argument + 2, code == 12 || code == 60);
+            DebugIOOutput sink;
+            sink.put = [&](int c) { result.output.push_back(char(c)); return c; };
+            sink.limit = 1u << 30;
+            const std::string f = format ? text(format) : std::string("(null-format-string-pointer)");
+            answer = int(formatDebugIOPrintf(sink, f.c_str(), arguments));
+            break;
+        }
+        case 66: case 68: {
+            std::string line;
+            for (int c; (c = takeInput()) >= 0 && c != '\n';)
+                line.push_back(char(c));
+            CoreArguments arguments(core, blockWord(1), code == 68);
+            DebugIOInput source;
+            source.text = line.c_str();
+            const std::string f = text(blockWord(0));
+            answer = parseDebugIOScanf(source, f.c_str(), arguments);
+            break;
+        }
+        case 17: case 21: answer = (code == 21 || argument == 0) ? int(int8_t(takeInput())) : -1; break;
+        case 22: case 18: {
+            const uint32_t buffer = code == 22 ? argument : blockWord(0);
+            const int size = code == 22 ? 1 << 30 : int16_t(blockWord(1));
+            if (m_input.empty()) {
+                answer = -1;
+                break;
+            }
+            std::string line;
+            for (int c; (c = takeInput()) >= 0 && c != '\n';)
+                line.push_back(char(c));
+            if (int(line.size()) > size - 1)
+                line.resize(size > 0 ? size - 1 : 0);
+            poke(buffer, line);
+            core.memory[buffer + line.size()] = 0;
+            break;
+        }
+        case 19: result.output.push_back(char(blockWord(0))); answer = blockWord(0); break;
+        case 20: result.output += text(blockWord(0)); answer = 1; break;
+        case 23: result.output.push_back(char(argument & 0xFF)); break;
+        case 24: result.output += text(argument) + "\n"; break;
+        case 34: {
+            const uint32_t n = uint32_t(blockWord(1)) * blockWord(2);
+            std::string bytes;
+            for (uint32_t i = 0; i < n && core.memory[blockWord(0) + i]; ++i)
+                bytes.push_back(char(core.memory[blockWord(0) + i]));
+            result.output += bytes;
+            answer = blockWord(2);
+            break;
+        }
+        case 46:
+            result.exited = true;
+            result.status = int16_t(argument);
+            return true;
+        default: {
+            const auto canned = answers.find(code);
+            answer = canned == answers.end() ? -1 : canned->second;
+            break;
+        }
+        }
+        core.poke16(comm, uint16_t(answer));
+        core.poke16(control, 0);
+        return false;
+    }
+
+    QTemporaryDir dir;
+    std::deque<char> m_input;
+};
+
+} // namespace runtimetest
