@@ -8,7 +8,10 @@ TextTargetIOServerTerminal::TextTargetIOServerTerminal(const QStringList &progra
                                                        bool interactive, std::FILE *output)
     : m_arguments(programArguments), m_keys(std::move(keys)), m_interactive(interactive), m_output(output)
 {
+    m_server.startSession(programArguments);
 }
+
+TextTargetIOServerTerminal::~TextTargetIOServerTerminal() = default;
 
 void TextTargetIOServerTerminal::write(const QString &text)
 {

@@ -2,12 +2,14 @@
 // editor with history for typed input and commands, and the program's exit code.
 #pragma once
 
+#include "target/TargetIOServer.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdio>
 #include <functional>
 
-class TextTargetIOServerTerminal {
+class TextTargetIOServerTerminal : public TargetIOServerTerminalInterface, public TargetIOServerHelperFunctions {
 public:
     // Key codes as ConsoleKeyboard delivers them; a negative code means none waits.
     using KeySource = std::function<int()>;
@@ -15,26 +17,38 @@ public:
     // keys gives the next key without waiting; interactive turns on echo and the prompt.
     TextTargetIOServerTerminal(const QStringList &programArguments, KeySource keys, bool interactive,
                                std::FILE *output = stdout);
-    virtual ~TextTargetIOServerTerminal() = default;
+    ~TextTargetIOServerTerminal() override;
+
+    // The debug-I/O service of this console, started with the program arguments.
+    TargetIOServer *server() { return &m_server; }
 
     // ---- What the debug-I/O service reads and writes.
-    void writeText(const QString &text);
+    void writeText(const QString &text) override;
     // The oldest completed line, or a null text when none is complete.
-    QString readLine();
-    int completedLineCount();
+    QString readLine() override;
+    int completedLineCount() override;
     // The first pending character (typed lines end in '\n'), 0 when none, -1 once input has
     // ended and nothing is left.
-    int takeCharacter();
-    bool hasInput();
+    int takeCharacter() override;
+    bool hasInput() override;
+
+    // ---- The service's host requests: only the program's exit matters on a console.
+    void reportTargetError(const QString &) override {}
+    void breakTarget() override {}
+    void revealTerminalForInput() override {}
+    void revealTerminalForOutput() override {}
+    void programExited(int status) override;
+    void loadDebugInformation(const QString &, uint32_t, const QString *) override {}
+    void unloadDebugInformation(const QString &) override {}
 
     // ---- Session control.
-    void programExited(int status);
     void requestExit() { m_exitRequested = true; }
     bool exitRequested() const { return m_exitRequested; }
     int exitCode() const { return m_exitCode; }
     bool programHasExited() const { return m_programExited; }
     // Piped input has ended: the line being typed counts as complete.
     void endOfInput();
+    bool inputEnded() const { return m_inputEnded; }
 
     void setPrompt(const QString &text);
     // Session messages: the prompt is wiped first and written again after the lines.
@@ -67,4 +81,6 @@ private:
     QStringList m_history;
     QString m_prompt;
     bool m_extended = false;
+    // Last: it writes to the terminal until it has closed the program's streams.
+    TargetIOServer m_server{this, this};
 };

@@ -2,11 +2,14 @@
 // would set up, then select, connect, erase, download, verify and start or serve.
 #include "cli/Tgtrun.h"
 
+#include "cli/ConsoleKeyboard.h"
 #include "cli/TextTargetIOServerTerminal.h"
+#include "cli/TgtrunDebugger.h"
 #include "core/ApplicationPaths.h"
 #include "core/Banner.h"
 #include "core/FilePath.h"
 #include "core/HException.h"
+#include "core/PreciseSleep.h"
 #include "core/PunctuationProvider.h"
 #include "core/ToolDiagnostics.h"
 #include "debugger/VobjLoadFile.h"
@@ -19,6 +22,7 @@
 #include "target/KestrumEnvironmentSettings.h"
 #include "target/MSP430ProjectSystem.h"
 #include "target/TargetInterface.h"
+#include "target/TargetRegisterInterface.h"
 #include "target/factory/MSP430TargetInterfaceFactory.h"
 
 #include <QCoreApplication>
@@ -175,6 +179,11 @@ bool System::loadAddress(uint32_t &address) const
 LoadFileFactory *System::loadFileFactory()
 {
     return m_loadFileFactory.get();
+}
+
+QString System::projectOutputFile(ProjectElement *project, const QString &configuration)
+{
+    return m_projectSystem ? m_projectSystem->nodeOutputPath(project, configuration, true) : QString();
 }
 
 void System::writeUsage()
@@ -476,6 +485,8 @@ void System::startProgram(TargetInterface *target, LoadFileInterface *last)
 
 void System::finish()
 {
+    m_helpers.setSession(nullptr);
+    m_debugger.reset();
     m_terminal.reset();
     m_loader.releaseTarget();
     m_targetFactory.reset();
@@ -488,13 +499,193 @@ void System::finish()
     m_settings.reset();
 }
 
-void System::serveOnce()
+QString System::projectValue(const char *name)
 {
+    if (!m_project || !m_projectSystem)
+        return QString();
+    const PropertyClass *propertyClass = m_projectSystem->findPropertyClass(QLatin1String(name));
+    return propertyClass ? m_projectSystem->expandedPropertyValue(m_project, propertyClass, m_configuration) : QString();
 }
 
-void System::debug(const QString &)
+void System::evaluateLine(const QString &line)
 {
-    fail(QStringLiteral("debug sessions are not available in this build"));
+    // Until the script engine arrives a typed line is a symbol or an address expression of the
+    // program; the answer is its value.
+    const QString text = line.trimmed();
+    uint32_t value = 0;
+    if (m_debugger && m_debugger->symbolValue(text, value))
+        m_terminal->printLines({text + QStringLiteral(" = 0x") + QString::number(value, 16)});
+    else
+        m_terminal->printLines({QStringLiteral("cannot evaluate \"") + text + u'"'});
+}
+
+void System::serveOnce()
+{
+    TargetInterface *target = m_loader.currentTarget();
+    // Typed lines are commands while a debugged program is stopped; otherwise they are the
+    // running program's input and stay for its requests.
+    if (m_debug && m_stopped) {
+        const QString line = m_terminal->readLine();
+        if (!line.isEmpty())
+            evaluateLine(line);
+    }
+    if (m_terminal->exitRequested())
+        return;
+    if (!target->isConnected()) {
+        m_terminal->printLines({QStringLiteral("Target connection has been lost")});
+        m_connectionLost = true;
+        m_terminal->requestExit();
+        return;
+    }
+    if (m_stopped) {
+        // Nothing more can be typed to move the program on: the session is over.
+        if (m_terminal->inputEnded() && !m_terminal->hasInput()) {
+            m_stoppedForGood = true;
+            m_terminal->requestExit();
+            return;
+        }
+        // Stopped and waiting for the user: no reason to keep a processor busy.
+        preciseSleep(1);
+        return;
+    }
+    if (!m_debugger->poll())
+        return;
+    if (m_debugger->checkStartBreakpoints()) {
+        m_debugger->go();
+        return;
+    }
+    m_stopped = true;
+    QString where = QStringLiteral("Stopped at 0x") + QString::number(target->registerInterface() ? target->registerInterface()->pc() : 0, 16);
+    QString symbol;
+    unsigned symbolAddress = 0;
+    if (target->registerInterface()) {
+        m_debugger->codeSymbolAt(target->registerInterface()->pc(), symbol, symbolAddress);
+        if (!symbol.isEmpty())
+            where += QStringLiteral(" (") + symbol + u')';
+    }
+    m_terminal->printLines({where});
+    // Without -debug nobody can move the program on: the session ends as a failure.
+    if (!m_debug) {
+        m_stoppedForGood = true;
+        m_terminal->requestExit();
+    }
+}
+
+void System::debug(const QString &startText)
+{
+    ConsoleKeyboard keyboard(0);
+    TextTargetIOServerTerminal *terminal = nullptr;
+    auto keys = [&keyboard, &terminal]() -> int {
+        const int code = keyboard.next();
+        if (code < 0 && keyboard.atEnd() && terminal)
+            terminal->endOfInput();
+        return code;
+    };
+    m_terminal = std::make_unique<TextTargetIOServerTerminal>(m_programArguments, keys, keyboard.isTerminal());
+    terminal = m_terminal.get();
+    TargetInterface *target = m_loader.currentTarget();
+    m_debugger = std::make_unique<TgtrunMSP430Debugger>(m_programCache.get(), target, m_terminal->server());
+    m_stopped = m_stoppedForGood = m_connectionLost = false;
+    m_session.terminal = terminal;
+    m_session.serveOnce = [this] { serveOnce(); };
+    m_session.evaluate = [this](const QString &text, uint64_t &value) {
+        uint32_t address = 0;
+        if (!m_debugger->symbolValue(text.trimmed(), address))
+            return false;
+        value = address;
+        return true;
+    };
+    m_session.constantValue = [this](uint32_t address, bool narrow, uint64_t &value) {
+        unsigned word = 0;
+        const bool known = m_debugger->constantValue(address, !narrow, word);
+        value = word;
+        return known;
+    };
+    m_helpers.setSession(&m_session);
+
+    auto endSession = [this] {
+        m_helpers.setSession(nullptr);
+        if (m_debugger) {
+            m_debugger->resetSession(1);
+            m_debugger->unloadSymbols(QString());
+            m_debugger.reset();
+        }
+        m_terminal.reset();
+    };
+    try {
+        bool first = true;
+        for (const LoadFileListEntry &entry : m_loader.loadFiles().entries()) {
+            if (entry.loadFile->hasSymbols()) {
+                m_debugger->loadSymbols(entry.fileName, int(entry.loadFile->symbolLoadAddress()));
+            } else if (first) {
+                const QString symbols = projectValue("external_debug_symbols_file_name");
+                if (!symbols.isEmpty())
+                    m_debugger->loadSymbols(symbols, int(std::strtoul(local(projectValue("external_debug_symbols_load_address")).constData(), nullptr, 0)));
+            }
+            first = false;
+        }
+
+        // Debug I/O opens where the start-up code is done, so that its clearing of zeroed data
+        // cannot close the channel again; a program without start-up code has it from the start.
+        QString startup = projectValue("debug_startup_completion_point");
+        uint32_t mainAddress = 0;
+        if (startup.isEmpty() && m_debugger->symbolValue(QStringLiteral("_main"), mainAddress))
+            startup = QStringLiteral("_main");
+        DebuggerBreakpoint *startupBreakpoint = nullptr;
+        if (!startup.isEmpty()) {
+            try {
+                startupBreakpoint = m_debugger->createExpressionBreakpoint(EvaluationContext(), startup, QString(), 0,
+                                                                           true, false, QString(), QString());
+                m_debugger->setStartupCompletionBreakpoint(startupBreakpoint);
+            } catch (const DebuggerBreakpointFailure &failure) {
+                m_terminal->printLines({failure.message() + QStringLiteral("- setting startup completion breakpoint")});
+            }
+        }
+        if (!startupBreakpoint)
+            m_debugger->setupDebugIO();
+
+        bool stopAtEntry = false;
+        if (m_debug) {
+            if (!m_breakSymbol.isEmpty()) {
+                if (startupBreakpoint && m_breakSymbol == startup) {
+                    m_debugger->setInitialBreakpoint(startupBreakpoint);
+                } else {
+                    try {
+                        m_debugger->setInitialBreakpoint(m_debugger->createExpressionBreakpoint(
+                            EvaluationContext(), m_breakSymbol, QString(), 0, true, false, QString(), QString()));
+                    } catch (const DebuggerBreakpointFailure &failure) {
+                        m_terminal->printLines({failure.message() + QStringLiteral("- stopping at entry point")});
+                        stopAtEntry = true;
+                    }
+                }
+            }
+            target->beginDebugSession();
+            m_debugger->startExecution(startText, stopAtEntry);
+            if (stopAtEntry)
+                m_stopped = true;
+            if (!m_scriptFile.isEmpty())
+                m_terminal->printLines({QStringLiteral("cannot run script file \"") + m_scriptFile
+                                        + QStringLiteral("\": no script engine in this build")});
+            if (!m_terminal->exitRequested())
+                m_terminal->setPrompt(QStringLiteral(">"));
+        } else {
+            target->beginDebugSession();
+            m_debugger->startExecution(startText, false);
+        }
+        while (!m_terminal->exitRequested())
+            serveOnce();
+    } catch (const TerminalExited &) {
+    } catch (...) {
+        endSession();
+        throw;
+    }
+    if (m_terminal->programHasExited())
+        m_exitStatus = m_terminal->exitCode();
+    else if (m_connectionLost || m_stoppedForGood)
+        m_exitStatus = 1;
+    if (target->isConnected())
+        target->endDebugSession();
+    endSession();
 }
 
 int tgtrunMain(int argc, char **argv)

@@ -17,6 +17,7 @@ class MSP430ProjectSystem;
 class MSP430TargetInterfaceFactory;
 class ProjectElement;
 class TextTargetIOServerTerminal;
+class TgtrunMSP430Debugger;
 class VobjLoadFileFactory;
 class VobjProgramCache;
 
@@ -60,6 +61,11 @@ public:
     void writeFileTypes();
     void writePropertyList(TargetInterface *target);
 
+protected:
+    // What the build of the project writes, by its own build kind: the name alone would find
+    // the library's output property of the catalogue.
+    QString projectOutputFile(ProjectElement *project, const QString &configuration) override;
+
 private:
     System();
     void chooseProject();
@@ -68,6 +74,10 @@ private:
     // Runs a served or debugged program to its end; the program's exit code becomes the status.
     void debug(const QString &startText);
     void serveOnce();
+    // A typed line of the session.
+    void evaluateLine(const QString &line);
+    // The project's expanded value of a property; empty without a project.
+    QString projectValue(const char *name);
 
     WScriptESClass m_wscript;
     Loader m_loader;
@@ -101,6 +111,10 @@ private:
     std::unique_ptr<VobjLoadFileFactory> m_loadFileFactory;
     std::unique_ptr<MSP430TargetInterfaceFactory> m_targetFactory;
     TgtrunSession m_session;
+    std::unique_ptr<TgtrunMSP430Debugger> m_debugger;
+    bool m_stopped = false;
+    bool m_stoppedForGood = false;
+    bool m_connectionLost = false;
 };
 
 // "<p>" becomes a line break and every other tag goes: error texts may carry HTML.
