@@ -1,38 +1,72 @@
-// The back end that stands in until code generation exists: it accepts exactly the target
-// options the real one takes and refuses to compile rather than write a wrong object file.
+// The seam between mccomp's command line and the MSP430 back end: one translation unit is
+// parsed, its functions are generated as they complete, and the object file is written.
 #include "toolchain/compiler/CompilerBackEnd.h"
 
 #include "core/ToolDiagnostics.h"
+#include "objfile/VobjModule.h"
+#include "toolchain/compiler/BackEndModule.h"
 #include "toolchain/compiler/CLexer.h"
 #include "toolchain/compiler/CParser.h"
 #include "toolchain/compiler/CompilerDiagnostics.h"
 #include "toolchain/compiler/FrontEndState.h"
+#include "toolchain/compiler/FunctionCodeGen.h"
 #include "toolchain/compiler/Preprocessor.h"
 #include "toolchain/compiler/TargetInterface.h"
 
+
 CompilerBackEnd::~CompilerBackEnd() = default;
 
-bool UnavailableBackEnd::handleOption(const char *text)
+bool MSP430BackEnd::handleOption(const char *text)
 {
     return targetInterface().handleOption(text);
 }
 
-void UnavailableBackEnd::compile(const Preprocessor &preprocessor, const std::string &)
+namespace {
+
+// The pragma-chosen kinds of the unit's sections, its libraries and attributes.
+void applyOutputSections(const OutputSections &sections)
 {
-    // The front end still checks the whole unit, so errors in the source are reported.
-    {
-        TranslationUnit unit;
-        const std::string &text = preprocessor.output();
-        CLexer lexer;
-        lexer.initLexer(text.data(), text.size());
-        CParser parser(lexer);
-        installControlLines(lexer, parser);
-        parser.parseTranslationUnit();
-        parser.finishTranslationUnit();
-        if (diagnosticsSink().errorCount() > 0)
-            return;
+    BackEndModule &b = backEnd();
+    for (const auto &[name, kind] : sections.kinds) {
+        if (VobjSection *section = b.module->findSectionInfo(vobjIntern(name)))
+            if (section->sectionKind() == 0)
+                section->setKind(std::uint32_t(kind));
     }
-    diagnosticsSink().error() << "compiling C to object code is not available in this build; "
-                                 "use -e or -E to preprocess"
-                              << '\n';
+    for (const std::string &library : sections.libraries)
+        b.module->addLibrary(vobjIntern(library));
+    for (const auto &[key, value] : sections.attributes)
+        b.module->setAttribute(vobjIntern(key), vobjIntern(value));
+}
+
+} // namespace
+
+bool MSP430BackEnd::compile(const Preprocessor &preprocessor, const std::string &outputFile)
+{
+    MSP430Interface &target = targetInterface();
+    ToolDiagnostics &diagnostics = diagnosticsSink();
+    TranslationUnit unit;
+    // Released before the unit's records, which the module's objects point into.
+    struct ModuleGuard {
+        ~ModuleGuard()
+        {
+            setOutputSections(nullptr);
+            dropModule();
+        }
+    } guard;
+    target.beginModule();
+    backEnd().files = preprocessor.dependencies();
+    const std::string &text = preprocessor.output();
+    CLexer lexer;
+    lexer.initLexer(text.data(), text.size());
+    CParser parser(lexer);
+    setOutputSections(&parser.sections);
+    parser.onFunction = [](const FunctionDefinition &definition) { generateFunction(definition); };
+    installControlLines(lexer, parser);
+    parser.parseTranslationUnit();
+    parser.finishTranslationUnit();
+    target.endModule();
+    if (diagnostics.errorCount() > 0)
+        return false;
+    applyOutputSections(parser.sections);
+    return writeObjectFile(outputFile);
 }

@@ -12,14 +12,15 @@ public:
     // The target's options ("-m..." and the "-O" letter forms); false when not taken.
     virtual bool handleOption(const char *text) = 0;
     // Compiles the preprocessed text into the output file; problems are counted through
-    // the diagnostics, and nothing is written when any error was counted.
-    virtual void compile(const Preprocessor &preprocessor, const std::string &outputFile) = 0;
+    // the diagnostics, and nothing is written when any error was counted. False when the
+    // run failed (errors counted, or the file could not be written).
+    virtual bool compile(const Preprocessor &preprocessor, const std::string &outputFile) = 0;
 };
 
-// The back end of this build: it knows the target's options, but has no code generator yet,
-// so compiling reports an error instead of writing an object file.
-class UnavailableBackEnd : public CompilerBackEnd {
+// The MSP430 back end: parses the unit, generates each function as it is parsed and writes
+// the object module when no error was counted.
+class MSP430BackEnd : public CompilerBackEnd {
 public:
     bool handleOption(const char *text) override;
-    void compile(const Preprocessor &preprocessor, const std::string &outputFile) override;
+    bool compile(const Preprocessor &preprocessor, const std::string &outputFile) override;
 };

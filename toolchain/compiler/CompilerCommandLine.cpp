@@ -165,7 +165,7 @@ namespace {
 int runCompiler(int argc, const char *const *argv, ToolDiagnostics &diagnostics)
 {
     Preprocessor preprocessor;
-    UnavailableBackEnd backEnd;
+    MSP430BackEnd backEnd;
     // The target's options define the CPU macros in this run's preprocessor.
     struct TargetPreprocessor {
         explicit TargetPreprocessor(Preprocessor &p) { targetInterface().setPreprocessor(&p); }
@@ -201,8 +201,8 @@ int runCompiler(int argc, const char *const *argv, ToolDiagnostics &diagnostics)
         }
         return 0;
     }
-    backEnd.compile(preprocessor, settings.outputFile);
-    return diagnostics.errorCount() > 0 ? 1 : 0;
+    const bool written = backEnd.compile(preprocessor, settings.outputFile);
+    return written && diagnostics.errorCount() == 0 ? 0 : 1;
 }
 
 } // namespace

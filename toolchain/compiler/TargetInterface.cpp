@@ -3,8 +3,14 @@
 #include "toolchain/compiler/TargetInterface.h"
 
 #include "core/NameTable.h"
+#include "core/ToolDiagnostics.h"
+#include "objfile/VobjModule.h"
+#include "objfile/VobjMSP430Insn.h"
+#include "toolchain/compiler/BackEndModule.h"
+#include "toolchain/compiler/CodeGenContext.h"
 #include "toolchain/compiler/CSymbols.h"
 #include "toolchain/compiler/CTypes.h"
+#include "toolchain/compiler/CompilerCommandLine.h"
 #include "toolchain/compiler/Preprocessor.h"
 
 #include <cstring>
@@ -37,7 +43,8 @@ void MSP430Interface::reset()
     unsignedChar = true;
     narrowsConversions = true;
     swapsWideBytes = false;
-    m_cpux = m_code64k = m_code1m = false;
+    backEndSettings() = BackEndSettings();
+    vobjProcessorModeFlag = false;
     m_section.clear();
     m_data.clear();
     m_exported.clear();
@@ -57,16 +64,45 @@ void MSP430Interface::defineOffsetSymbol(SymbolEntry *q, SymbolEntry *p, long n)
     q->offsetBase = p;
     q->offset = n;
     q->objectName = nullptr;
+    q->reg = 0;
+    auto *base = static_cast<VobjExpr *>(p->backEndExpression);
+    if (base && backEnd().module)
+        q->backEndExpression = n ? new VobjBinaryExpr(VobjOpAdd, base, newConstExpr(n)) : base;
+    else
+        q->backEndExpression = nullptr;
 }
+
+namespace {
+
+// The section the data operations append to; none before beginModule.
+VobjSection *dataSection()
+{
+    BackEndModule &b = backEnd();
+    if (!b.module)
+        return nullptr;
+    if (!b.section)
+        b.section = sectionNamed(compilerSettings().sectionNames[CompilerSettings::UdataSection].c_str());
+    return b.section;
+}
+
+} // namespace
 
 void MSP430Interface::emitAddressData(SymbolEntry *p)
 {
     m_data.push_back({m_section, -1, 0, p});
+    if (VobjSection *section = dataSection()) {
+        VobjExpr *address = static_cast<VobjExpr *>(p->backEndExpression);
+        if (p->type && isFunction(p->type) && ::uses20BitCodeAddresses())
+            address = thunkSymbolExpr(p);
+        section->appendInsn(new VobjDefBytesInsn(address ? address : newConstExpr(0), 2));
+    }
 }
 
 void MSP430Interface::emitDataItem(int size, std::uint64_t value)
 {
     m_data.push_back({m_section, size, value, nullptr});
+    if (VobjSection *section = dataSection())
+        section->appendInsn(new VobjDefBytesInsn(newConstExpr(static_cast<std::int64_t>(value)), size));
 }
 
 void MSP430Interface::emitConstantData(int suffix, int size, std::uint64_t value)
@@ -106,7 +142,14 @@ void MSP430Interface::emitConstantData(int suffix, int size, std::uint64_t value
 void MSP430Interface::emitStringData(int n, const char *bytes)
 {
     for (int i = 0; i < n; ++i)
-        emitDataItem(1, static_cast<unsigned char>(bytes[i]));
+        m_data.push_back({m_section, 1, static_cast<unsigned char>(bytes[i]), nullptr});
+    if (VobjSection *section = dataSection()) {
+        // One item per byte, as the format has it, but built without the per-item expression.
+        for (int i = 0; i < n; ++i) {
+            auto *item = new VobjDefBytesInsn(newConstExpr(static_cast<unsigned char>(bytes[i])), 1);
+            section->appendInsn(item);
+        }
+    }
 }
 
 void MSP430Interface::nameSymbol(SymbolEntry *p)
@@ -126,18 +169,63 @@ void MSP430Interface::nameSymbol(SymbolEntry *p)
     else
         objectName = name;
     p->objectName = internStdString(objectName, 2);
+    if (!backEnd().module)
+        return;
+    if (p->storageClass == StorageAbsolute) {
+        p->backEndExpression = newConstExpr(p->address);
+        return;
+    }
+    // Auto locals get their storage from the frame layout; only debug records name them.
+    if (!p->generated && !isGeneratedName(p->name) && p->scope > LevelGlobal &&
+        p->storageClass != StorageStatic && p->storageClass != StorageExtern)
+        return;
+    auto *symbol = new VobjSymbol(p->objectName);
+    p->backEndExpression = new VobjSymbolExpr(symbol);
 }
 
 void MSP430Interface::exportSymbol(SymbolEntry *p)
 {
     m_exported.push_back(p);
+    BackEndModule &b = backEnd();
+    if (!b.module || diagnosticsSink().errorCount() > 0)
+        return;
+    if (VobjSymbol *symbol = objectSymbolOf(p)) {
+        b.module->addPublic(symbol);
+        // The thunk exists only where code addresses are 20 bits wide; elsewhere its name
+        // would be a public without a definition.
+        if (p->type && isFunction(p->type) && ::uses20BitCodeAddresses())
+            b.module->addPublic(thunkSymbol(p));
+    }
 }
 
 void MSP430Interface::placeGlobal(SymbolEntry *p)
 {
     if (p->type && p->type->align > 1)
         m_data.push_back({m_section, 0, 0, nullptr});  // alignment point
-    p->section = nullptr;
+    BackEndModule &b = backEnd();
+    VobjSymbol *symbol = objectSymbolOf(p);
+    VobjSection *section = dataSection();
+    if (!section || !symbol)
+        return;
+    auto *marker = new VobjMarker;
+    marker->symbol = symbol;
+    marker->setName(symbol->storedName());
+    section->newFragment();
+    if (compilerSettings().debugLevel >= 2 && p->position.fileName) {
+        auto *file = new VobjFilename(internName(p->position.fileName, 0x11));
+        symbol->locus = new VobjLocus(int32_t(p->position.line), VobjLocusSymbol, file);
+    }
+    if (p->type && p->type->align > 1)
+        section->appendInsn(new VobjAlignInsn(static_cast<std::uint32_t>(p->type->align)));
+    section->appendInsn(marker);
+    symbol->value = new VobjMarkerExpr(marker);
+    if (!b.module->findSymbol(symbol->storedName())) {
+        b.module->names[symbol->storedName()] = symbol;
+        symbol->scope = b.module;
+    }
+    b.module->addSymbol(symbol);
+    if (compilerSettings().debugLevel > 0 && p->type)
+        symbol->type = debugType(p->type);
 }
 
 void MSP430Interface::importSymbol(SymbolEntry *) {}
@@ -153,55 +241,80 @@ void MSP430Interface::beginModule()
     m_data.clear();
     m_exported.clear();
     m_section.clear();
+    dropModule();
+    BackEndModule &b = backEnd();
+    b.module = new VobjModule;
+    b.debugScope = b.module;
+    codeGenContext().module = b.module;
+    b.stackRegister = new VobjRegisterExpr(1);
 }
 
+// The module is written by the back end, which knows the output path (writeObjectFile).
 void MSP430Interface::endModule() {}
 
 void MSP430Interface::selectSection(const char *section)
 {
     m_section = section;
+    if (backEnd().module)
+        codeGenContext().section = backEnd().section = sectionNamed(section);
 }
 
 void MSP430Interface::emitZeroFill(int n)
 {
     m_data.push_back({m_section, 0, static_cast<std::uint64_t>(n), nullptr});
+    if (VobjSection *section = dataSection())
+        if (n > 0)
+            section->appendInsn(new VobjFillInsn(n, 0));
 }
 
-void MSP430Interface::setDebugType(SymbolEntry *) {}
+void MSP430Interface::setDebugType(SymbolEntry *p)
+{
+    if (!backEnd().module || !p->type)
+        return;
+    if (VobjSymbol *symbol = objectSymbolOf(p))
+        symbol->type = debugType(p->type);
+}
 
 bool MSP430Interface::handleOption(const char *text)
 {
-    if (std::strcmp(text, "-msd") == 0) {
+    BackEndSettings &s = backEndSettings();
+    const std::string_view option(text);
+    if (option == "-msd") {
         doubleMetric = floatMetric;
         longDoubleMetric = floatMetric;
+        s.longDoubles = false;
+        if (m_preprocessor) {
+            m_preprocessor->defineFromCommandLine("-U__SHORT_DOUBLES");
+            m_preprocessor->defineFromCommandLine("-D__SHORT_DOUBLES");
+        }
         return true;
     }
-    if (std::strcmp(text, "-m64k") == 0 || std::strcmp(text, "-m1m") == 0 ||
-        std::strcmp(text, "-mcpux") == 0) {
-        if (text[2] == 'c') {
-            m_cpux = true;
+    if (option == "-m64k" || option == "-m1m" || option == "-mcpux") {
+        if (option == "-mcpux") {
+            s.cpux = true;
+            vobjProcessorModeFlag = true;
         } else {
-            m_code64k = text[2] == '6';
-            m_code1m = !m_code64k;
+            s.codeModel = option == "-m64k" ? 64 : 1024;
         }
         definePredefinedMacros();
         return true;
     }
-    static const char *const accepted[] = {"-Zregalloc", "-mmpy", "-mmpyinl"};
-    for (const char *option : accepted)
-        if (std::strcmp(text, option) == 0)
-            return true;
-    return std::strncmp(text, "-O", 2) == 0;
+    if (option == "-mmpy" || option == "-mmpyinl") {
+        s.hardwareMultiplier = true;
+        return true;
+    }
+    if (option == "-Orl" || option == "-Org" || option == "-Or-") {
+        s.registerLevel = option == "-Orl" ? 1 : option == "-Org" ? 2 : 0;
+        return true;
+    }
+    if (option == "-Zregalloc")
+        return true;
+    return option.starts_with("-O");
 }
 
 bool MSP430Interface::uses20BitCodeAddresses() const
 {
-    return m_code1m || (m_cpux && !m_code64k);
-}
-
-bool MSP430Interface::needsHelper(ExprTree *)
-{
-    return false;
+    return ::uses20BitCodeAddresses();
 }
 
 void MSP430Interface::addIntrinsic(const char *name)
@@ -218,14 +331,10 @@ bool MSP430Interface::isIntrinsic(const char *name) const
     return false;
 }
 
-ExprTree *MSP430Interface::rewriteTree(ExprTree *tree)
-{
-    return tree;
-}
 
 std::vector<std::string> MSP430Interface::predefinedMacroOptions() const
 {
-    if (m_cpux)
+    if (backEndSettings().cpux)
         return {"-U__MSP430_CODE_ADDRESS_BITS",
                 uses20BitCodeAddresses() ? "-D__MSP430_CODE_ADDRESS_BITS=20"
                                          : "-D__MSP430_CODE_ADDRESS_BITS=16",

@@ -50,8 +50,8 @@ public:
     virtual void definePredefinedMacros() = 0;
 };
 
-// Until the code generator exists, the operations that would write the object module keep
-// what they were given in a data list, so the front end's output can be checked.
+// The MSP430 target. The data operations build the object module once beginModule made one;
+// they also keep what they were given in a data list, so the front end's output can be checked.
 class MSP430Interface : public Interface {
 public:
     struct DataItem {
@@ -86,6 +86,8 @@ public:
     // Where definePredefinedMacros sends its options; none means they are dropped.
     void setPreprocessor(Preprocessor *preprocessor) { m_preprocessor = preprocessor; }
     bool uses20BitCodeAddresses() const;
+    // The intrinsic set of the pragma, as interned texts.
+    const std::vector<const char *> &intrinsics() const { return m_intrinsics; }
     // The -D and -U options definePredefinedMacros passes, in order.
     std::vector<std::string> predefinedMacroOptions() const;
     const std::string &currentSection() const { return m_section; }
@@ -100,7 +102,6 @@ protected:
 
 private:
     Preprocessor *m_preprocessor = nullptr;
-    bool m_cpux = false, m_code64k = false, m_code1m = false;
     std::string m_section;
     std::vector<DataItem> m_data;
     std::vector<const SymbolEntry *> m_exported;

@@ -249,9 +249,11 @@ TEST_F(ParserTest, ExpressionsGroupByThePrecedenceTable)
     } cases[] = {
         {"a = b = c", "ASGNI(ADDRGP a, ASGNI(ADDRGP b, INDIRI(ADDRGP c)))"},
         {"a - b - c", "SUBI(SUBI(INDIRI(ADDRGP a), INDIRI(ADDRGP b)), INDIRI(ADDRGP c))"},
-        {"a == b >? c", "MAXI(COND(EQI(INDIRI(ADDRGP a), INDIRI(ADDRGP b))"},
+        // MAX and MUL reach the statement as run-time routine calls.
+        {"a == b >? c", "ARGI(COND(EQI(INDIRI(ADDRGP a), INDIRI(ADDRGP b))"},
         {"a += b", "ASGNI(ADDRGP a, ADDI(INDIRI(ADDRGP a), INDIRI(ADDRGP b)))"},
-        {"a + b * c", "ADDI(INDIRI(ADDRGP a), MULI(INDIRI(ADDRGP b), INDIRI(ADDRGP c)))"},
+        {"a + b * c", "ADDI(INDIRI(ADDRGP a), RIGHT(ARGI(INDIRI(ADDRGP c), ARGI(INDIRI(ADDRGP b))), "
+                      "CALLI(ADDRGP __int16_mul)))"},
         {"sizeof(long) + 1", "CNSTI 5"},
         {"__maxof(unsigned char)", "CNSTI 255"},
         {"(3 << 2) | 1", "CNSTI 13"},

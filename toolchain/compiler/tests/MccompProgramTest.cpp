@@ -182,12 +182,16 @@ TEST_F(Mccomp, MissingInputFileFailsWithStatusOne)
     EXPECT_EQ(r.err, "mccomp: fatal: can't open input file 'gone.c'\n");
 }
 
-TEST_F(Mccomp, CompilationIsRefusedUntilTheCodeGeneratorExists)
+TEST_F(Mccomp, CompilationWritesAnObjectOnlyWithoutErrors)
 {
     write("t.c", "int x;\n");
-    const ProgramRun r = run({"t.c", "-o", "t.kxo"});
+    ProgramRun r = run({"t.c", "-o", "t.kxo"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(QFile::exists(m_dir.filePath("t.kxo")));
+    write("e.c", "int f( {\n");
+    r = run({"e.c", "-o", "e.kxo"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_FALSE(QFile::exists(m_dir.filePath("t.kxo")));
+    EXPECT_FALSE(QFile::exists(m_dir.filePath("e.kxo")));
 }
 
 // Every line mccomp writes must be one the build log's parser recognises as a diagnostic.

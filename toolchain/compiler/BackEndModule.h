@@ -1,0 +1,79 @@
+// The object module mccomp builds for one translation unit: its sections, labels, run-time
+// and thunk symbols, debug types and line records, and the checked write of the object file.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "objfile/VobjPool.h"
+
+class VobjExpr;
+class VobjFilename;
+class VobjFragment;
+class VobjInsn;
+class VobjMarkerExpr;
+class VobjModule;
+class VobjRegisterExpr;
+class VobjScope;
+class VobjSection;
+class VobjSymbol;
+class VobjType;
+struct CType;
+struct SourcePosition;
+struct SymbolEntry;
+
+// Settings of the back end's own options.
+struct BackEndSettings {
+    bool hardwareMultiplier = false;  // -mmpy, -mmpyinl
+    int codeModel = 0;                // 0 none, 64 (-m64k) or 1024 (-m1m)
+    bool cpux = false;                // -mcpux
+    bool longDoubles = true;          // off with -msd
+    int registerLevel = 1;            // -Or- 0, -Orl 1, -Org 2
+};
+
+struct BackEndModule {
+    VobjModule *module = nullptr;
+    VobjSection *section = nullptr;  // current section
+    VobjRegisterExpr *stackRegister = nullptr;
+    VobjScope *debugScope = nullptr;
+    std::unordered_map<const CType *, VobjType *> debugTypes;
+    std::vector<std::string> files;  // read by the preprocessor, for "dependencies"
+    bool librariesSelected = false;
+    // Line records: the file-name marker in force, its file, and the line last recorded.
+    VobjFilename *lineFile = nullptr;
+    const char *lineFileName = nullptr;
+    long line = -1;
+};
+
+BackEndModule &backEnd();
+BackEndSettings &backEndSettings();
+
+// Code addresses are 20 bits wide with -m1m, or with -mcpux unless -m64k was chosen.
+bool uses20BitCodeAddresses();
+
+// The module's section of that name, made on first use.
+VobjSection *sectionNamed(const char *name);
+// "___thunk_" plus the C name of a function: the cell its 20-bit address is kept in.
+VobjSymbol *thunkSymbol(const SymbolEntry *function);
+VobjExpr *thunkSymbolExpr(const SymbolEntry *function);
+// The object symbol behind a C symbol's back-end expression, or null.
+VobjSymbol *objectSymbolOf(const SymbolEntry *symbol);
+// The debug type of a C type, cached per module.
+VobjType *debugType(CType *type);
+// The run-time libraries every module asks for ("c_" and "m_" plus two letters).
+std::string libraryLetters();
+void selectLibraries();
+// Moves a finished function's items to the end of the section's current fragment.
+void appendInstructions(VobjSection *section, VobjList<VobjInsn *> &items);
+// The line record items for a statement at position, or none when nothing changed.
+std::vector<VobjInsn *> lineInfoItems(const SourcePosition &position);
+
+// Serialises the module with its "dependencies" attribute and writes it to path through a
+// temporary beside it; on any failure "can't write to <path>" is printed on standard error,
+// nothing is left at path, and false is returned.
+bool writeObjectFile(const std::string &path);
+// Releases the module and forgets the per-module state.
+void dropModule();

@@ -1,0 +1,127 @@
+// The state mccomp's MSP430 code generator shares while it turns one function into code:
+// operands in the machine's own mode bits, the fields each tree node carries, and the context.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+class Stmt;
+class VobjExpr;
+class VobjFragment;
+class VobjInsn;
+class VobjMarker;
+class VobjModule;
+class VobjScope;
+class VobjSection;
+class VobjSymbol;
+struct CType;
+struct ExprTree;
+struct SymbolEntry;
+
+// How a value (or, for an address node, the location it designates) is reached. The mode
+// holds the addressing bits where an instruction word has them: in source form the register
+// in bits 8-11 and As in bits 4-5, in destination form the register in bits 0-3 and Ad in bit 7.
+struct Operand {
+    int mode = 0;
+    VobjExpr *expr = nullptr;       // extension-word value: index, absolute address, immediate
+    VobjExpr *fullValue = nullptr;  // immediates: the whole constant the words are taken from
+    int offset = 0;                 // immediates: bytes advanced so far
+    int form = 0;                   // OperandForm
+};
+
+enum OperandForm { FormNone = 0, FormSource = 1, FormDestination = 2 };
+
+// Source-form modes; add register x 256 for the register-based ones.
+enum SourceMode : int {
+    SrcRegister = 0x000, SrcIndexed = 0x010, SrcIndirect = 0x020, SrcIncrement = 0x030,
+    SrcImmediate = 0x030, SrcAbsolute = 0x210, SrcStack = 0x110, SrcTopOfStack = 0x120,
+};
+// Destination-form modes; add the register for the register-based ones.
+enum DestinationMode : int { DstRegister = 0x00, DstIndexed = 0x80, DstAbsolute = 0x82,
+                             DstStack = 0x81 };
+
+inline Operand registerOperand(int reg) { return Operand{reg << 8, nullptr, nullptr, 0, FormSource}; }
+inline Operand registerDestination(int reg) { return Operand{reg, nullptr, nullptr, 0, FormDestination}; }
+Operand immediateOperand(std::int64_t value);
+Operand immediateOperand(VobjExpr *value);
+Operand absoluteDestination(VobjExpr *address);
+Operand indexedDestination(int reg, VobjExpr *index);
+// Queries on either form.
+bool isRegisterOperand(const Operand &op);
+int operandRegister(const Operand &op);  // -1 for immediate and absolute
+bool isImmediateOperand(const Operand &op);
+bool isIndexedOperand(const Operand &op);  // x(Rn), including x(SP) and &x
+bool isMemoryOperand(const Operand &op);
+// Form changes.
+Operand toSourceForm(const Operand &op);
+Operand toDestinationForm(const Operand &op);
+int singleOperandMode(const Operand &op);  // format II field: register in bits 0-3, As kept
+
+// The back end's fields of a tree node.
+struct CodeGenNode {
+    int reg;            // first register of the value's group; 0 = not in registers
+    int regCount;
+    Operand operand;
+    ExprTree *savedOwner;  // argument passing: the value that held the argument's registers
+    int savedCount;
+};
+CodeGenNode &cg(ExprTree *tree);  // made on first use
+inline int groupSize(int bytes) { return bytes >= 8 ? 4 : bytes >= 4 ? 2 : 1; }
+int typeSize(const ExprTree *tree);
+
+// Owners that are not tree nodes.
+ExprTree *reservedOwner();
+ExprTree *variableOwner();
+ExprTree *busyOwner();
+bool isFixedOwner(const ExprTree *owner);
+
+struct CodeGenContext {
+    // Target settings, filled from the back-end options.
+    bool cpux = false;
+    bool code20 = false;  // 20-bit code addresses
+    int debugLevel = 0;
+    int regAllocLevel = 1;
+
+    VobjModule *module = nullptr;
+    VobjSection *codeSection = nullptr;  // the function's
+    VobjSection *section = nullptr;      // current; data goes here while it is not codeSection
+    VobjFragment *fragment = nullptr;    // current code fragment; null in a dry run
+    std::vector<VobjFragment *> fragments;
+    VobjInsn *lastInsn = nullptr;
+    std::map<int, VobjMarker *> labels;
+
+    SymbolEntry *function = nullptr;
+    Stmt *currentStatement = nullptr, *lastStatement = nullptr;
+    int returnLabel = 0;
+    int stackDisplacement = 0;  // bytes pushed since entry, negative
+    int frameSize = 0, localsSize = 0, argumentBase = 0;
+
+    ExprTree *owners[16] = {};
+    unsigned usedRegisters = 0;    // bit n = Rn
+    unsigned pinnedRegisters = 0;
+    VobjScope *debugScope = nullptr;
+    std::vector<SymbolEntry *> locals;
+
+    // The thunk a function pointer refers to with 20-bit code addresses; null keeps the
+    // function's own symbol.
+    VobjExpr *(*thunkExpression)(SymbolEntry *function) = nullptr;
+    // Whether a name was made intrinsic; null: none is.
+    bool (*isIntrinsicName)(const char *name) = nullptr;
+    // Generates a call of an intrinsic (arguments: the ARG chain, last argument outermost);
+    // null: intrinsics are called like functions.
+    void (*genIntrinsic)(ExprTree *call, ExprTree *arguments, bool keepValue) = nullptr;
+    // The ARG chain of the CALL being generated (RIGHT(ARG..., CALL) hands it over).
+    ExprTree *pendingArguments = nullptr;
+    // A run-time routine named by the helper rewriting, on first use.
+    std::map<const void *, VobjSymbol *> runtimeSymbols;
+};
+
+CodeGenContext &codeGenContext();
+// Per-function reset of labels, registers and emission state (settings and module stay).
+void resetFunctionState();
+
+// A variable's place: registers (its own, shared) or x(SP) at its current stack offset.
+bool inRegisters(const SymbolEntry *symbol);
+bool isGlobalSymbol(const SymbolEntry *symbol);  // file scope, static or extern
+int currentStackOffset(const SymbolEntry *symbol);

@@ -1,0 +1,256 @@
+// Calls from the caller's side: where each argument goes, keeping live values out of the
+// registers a call may change, the call itself with 16- or 20-bit code addresses, and cleanup.
+#include "toolchain/compiler/ExpressionCodeGen.h"
+
+#include "objfile/MSP430InstructionSet.h"
+#include "objfile/VobjExpr.h"
+#include "objfile/VobjMSP430Insn.h"
+#include "toolchain/compiler/CSymbols.h"
+#include "toolchain/compiler/CTypes.h"
+#include "toolchain/compiler/ExprTree.h"
+#include "toolchain/compiler/InstructionEmission.h"
+#include "toolchain/compiler/RegisterAllocation.h"
+
+#include <vector>
+
+namespace {
+
+CodeGenContext &ctx() { return codeGenContext(); }
+
+bool passedInRegisters(const ExprTree *arg)
+{
+    if (arg->value.i == 1)  // matches the "..." of a prototype
+        return false;
+    const CType *t = unqualifiedConst(arg->kids[0]->type);
+    return isScalar(t) || isEnum(t);
+}
+
+bool containsCallOrConditional(const ExprTree *t)
+{
+    if (!t)
+        return false;
+    if (generic(t->op) == COND || !isCallFree(t))
+        return true;
+    return containsCallOrConditional(t->kids[0]) || containsCallOrConditional(t->kids[1]);
+}
+
+const ExprTree *calleeAddress(const ExprTree *callee)
+{
+    while (callee && generic(callee->op) == RIGHT)
+        callee = callee->kids[1] ? callee->kids[1] : callee->kids[0];
+    return callee;
+}
+
+} // namespace
+
+int returnRegister(const CType *type)
+{
+    const int size = type ? unqualifiedConst(type)->size : 0;
+    return size >= 8 ? 12 : size >= 4 ? 14 : 15;
+}
+
+void pushOperand(Operand op, int bytes)
+{
+    op = toSourceForm(op);
+    if (op.mode == SrcTopOfStack)
+        op = Operand{SrcStack, newConstExpr(0), nullptr, 0, FormSource};
+    const int words = bytes / 2;
+    if (op.mode == SrcStack) {
+        // SP moves with every push, so the same index reaches the next lower word each time.
+        VobjExpr *index = addExpr(op.expr, bytes - 2 + 2);
+        for (int i = 0; i < words; ++i) {
+            emitInsnWithOperand(Msp::PUSH | 0x10 | 1, index);
+            ctx().stackDisplacement -= 2;
+        }
+        return;
+    }
+    offsetOperand(op, bytes - 2);
+    for (int i = 0; i < words; ++i) {
+        if (i)
+            offsetOperand(op, -2);
+        emitSingleOperand(Msp::PUSH, op);
+        ctx().stackDisplacement -= 2;
+    }
+}
+
+void pushValue(ExprTree *node)
+{
+    const int size = typeSize(node);
+    if (generic(node->op) == ADDRG && !(node->targetNode && cg(node).reg)) {
+        pushOperand(immediateOperand(constantOperand(node)), 2);
+        return;
+    }
+    if (size == 1 && generic(node->op) != CNST)
+        loadToRegister(node, false);
+    const Operand op = sourceOperand(node, false);
+    pushOperand(op, size < 2 ? 2 : (size + 1) & ~1);
+    releaseRegisters(node);
+}
+
+void callByName(const char *name, bool asJump)
+{
+    VobjExpr *target = new VobjSymbolExpr(runtimeSymbol(name));
+    if (asJump) {
+        emitInsnWithOperand(Msp::JMP, target);
+        return;
+    }
+    if (ctx().code20)
+        emitInsnWithOperand(Msp::CALLA, target, FlagCallWithStackArgs);
+    else
+        emitInsnWithOperand(Msp::CALL | 0x30, target, FlagCallWithStackArgs);
+}
+
+bool genArguments(ExprTree *structResultArg, ExprTree *argumentChain)
+{
+    std::vector<ExprTree *> args;
+    for (ExprTree *a = argumentChain; a; a = a->kids[1])
+        args.insert(args.begin(), a);
+    if (structResultArg)
+        args.insert(args.begin(), structResultArg);
+    std::vector<int> first(args.size(), 0);
+    int limit = 16;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (!passedInRegisters(args[i]))
+            continue;
+        const int k = groupSize(typeSize(args[i]->kids[0]));
+        if (limit - k > 11) {
+            first[i] = limit - k;
+            limit -= k;
+        }
+    }
+    // Values still in argument registers (none after the evacuation before a call) move away.
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (!first[i])
+            continue;
+        const int count = groupSize(typeSize(args[i]->kids[0]));
+        for (int r = first[i]; r < first[i] + count; ++r) {
+            ExprTree *owner = ctx().owners[r];
+            if (owner && !isFixedOwner(owner)) {
+                evacuateRegisters(first[i], count, true);
+                break;
+            }
+        }
+    }
+    bool pushed = false;
+    for (size_t i = args.size(); i-- > 0;) {
+        if (first[i])
+            continue;
+        pushValue(args[i]->kids[0]);
+        pushed = true;
+    }
+    // Arguments with calls or conditionals first, last to first, parked below R12.
+    std::vector<size_t> complex;
+    for (size_t i = 0; i < args.size(); ++i)
+        if (first[i] && containsCallOrConditional(args[i]->kids[0]))
+            complex.push_back(i);
+    for (size_t j = complex.size(); j-- > 0;) {
+        ExprTree *e = args[complex[j]]->kids[0];
+        genExpr(e, true, 0, 0);
+        if (j == 0) {
+            moveToRegisterGroup(e, first[complex[j]]);
+            assignRegisters(e, first[complex[j]], groupSize(typeSize(e)), true);
+        } else {
+            ExprTree parked{};
+            parked.op = e->op;
+            parked.type = e->type;
+            allocateRegisters(&parked, 12, false);
+            const int reg = cg(&parked).reg;
+            releaseRegisters(&parked);
+            moveToRegister(e, reg, true);
+        }
+    }
+    for (size_t j = 1; j < complex.size(); ++j) {
+        ExprTree *e = args[complex[j]]->kids[0];
+        moveToRegister(e, first[complex[j]], true);
+    }
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (!first[i] || containsCallOrConditional(args[i]->kids[0]))
+            continue;
+        ExprTree *e = args[i]->kids[0];
+        moveToRegisterGroup(e, first[i]);
+        assignRegisters(e, first[i], groupSize(typeSize(e)), true);
+    }
+    return pushed;
+}
+
+void restoreArgumentRegisters(ExprTree *list)
+{
+    for (ExprTree *a = list; a && generic(a->op) == ARG; a = a->kids[1])
+        releaseRegisters(a->kids[0]);
+    for (ExprTree *a = list; a && generic(a->op) == ARG; a = a->kids[1]) {
+        ExprTree *e = a->kids[0];
+        if (!e->targetNode)
+            continue;
+        CodeGenNode &n = cg(e);
+        if (!n.savedOwner || !n.reg)
+            continue;
+        evacuateRegisters(n.reg, n.savedCount, false);
+        for (int r = n.reg + n.savedCount - 1; r >= n.reg; --r) {
+            ctx().owners[r] = nullptr;
+            emitInsn(Msp430Ret | std::uint32_t(r));
+        }
+        assignRegisters(n.savedOwner, n.reg, n.savedCount, false);
+        n.savedOwner = nullptr;
+    }
+}
+
+void genCall(ExprTree *node, bool keepValue)
+{
+    CodeGenContext &c = ctx();
+    ExprTree *arguments = c.pendingArguments;
+    c.pendingArguments = nullptr;
+    ExprTree *callee = node->kids[0];
+    const ExprTree *target = calleeAddress(callee);
+    if (target && generic(target->op) == ADDRG && target->symbol && c.isIntrinsicName &&
+        c.genIntrinsic && c.isIntrinsicName(target->symbol->name->text)) {
+        c.genIntrinsic(node, arguments, keepValue);
+        return;
+    }
+    const int noted = c.stackDisplacement;
+    ExprTree *hidden = nullptr;
+    if (opSuffix(node->op) == SuffixB && node->kids[1]) {
+        hidden = newTree(int(ARG) + int(SuffixP), node->kids[1]->type, node->kids[1], nullptr);
+    }
+    const bool direct = target && generic(target->op) == ADDRG && target == callee;
+    auto buildCallee = [&]() {
+        if (direct)
+            sourceOperand(callee, false);
+        else
+            loadToScratch(callee);  // a register survives the argument pushes unchanged
+    };
+    if (arguments || hidden) {
+        buildCallee();
+        evacuateRegisters(12, 4, true);
+    } else {
+        evacuateRegisters(12, 4, true);
+        buildCallee();
+    }
+    const bool pushed = genArguments(hidden, arguments);
+    const int flags = pushed ? FlagCallWithStackArgs : FlagCallNoStackArgs;
+    if (c.code20) {
+        if (direct && !(cg(callee).reg)) {
+            const SymbolEntry *s = target->symbol->alias ? target->symbol->alias : target->symbol;
+            VobjExpr *own = s->backEndExpression ? static_cast<VobjExpr *>(s->backEndExpression)
+                                                 : constantOperand(callee);
+            emitInsnWithOperand(Msp::CALLA, own, flags);
+        } else {
+            const int reg = operandRegister(cg(callee).operand);
+            emitInsn(Msp::CALLA_REG | std::uint32_t(reg), flags);
+        }
+    } else {
+        emitSingleOperand(Msp::CALL, cg(callee).operand, flags);
+    }
+    releaseRegisters(callee);
+    restoreArgumentRegisters(arguments);
+    if (hidden)
+        releaseRegisters(hidden->kids[0]);
+    adjustStack(noted - c.stackDisplacement, true);
+    if (opSuffix(node->op) == SuffixB)
+        return;
+    const int size = typeSize(node);
+    if (size == 0)
+        return;
+    assignRegisters(node, returnRegister(node->type), groupSize(size), true);
+    if (!keepValue)
+        releaseRegisters(node);
+}

@@ -1,0 +1,870 @@
+// The dispatcher over expression operators and the operand rules every generator relies on:
+// which addressing mode reaches a value, loads into registers, and multi-word moves.
+#include "toolchain/compiler/ExpressionCodeGen.h"
+
+#include "core/HException.h"
+#include "objfile/VobjExpr.h"
+#include "objfile/VobjMSP430Insn.h"
+#include "toolchain/compiler/CSymbols.h"
+#include "toolchain/compiler/CTypes.h"
+#include "toolchain/compiler/CompilerDiagnostics.h"
+#include "toolchain/compiler/ExprTree.h"
+#include "toolchain/compiler/InstructionEmission.h"
+#include "toolchain/compiler/RegisterAllocation.h"
+
+#include <cstdio>
+
+namespace {
+
+CodeGenContext &ctx() { return codeGenContext(); }
+
+bool pinnedRegister(int reg) { return reg > 0 && ((ctx().pinnedRegisters >> reg) & 1); }
+
+bool isVariableAddress(const ExprTree *t)
+{
+    return t && (generic(t->op) == ADDRF || generic(t->op) == ADDRL) && t->symbol;
+}
+
+bool isRegisterVariableAddress(const ExprTree *t)
+{
+    return isVariableAddress(t) && inRegisters(t->symbol);
+}
+
+bool isStackVariableAddress(const ExprTree *t)
+{
+    return isVariableAddress(t) && !inRegisters(t->symbol);
+}
+
+// The register holding a global's address, or 0.
+int globalAddressRegister(const ExprTree *t)
+{
+    if (!t || generic(t->op) != ADDRG || !t->symbol)
+        return 0;
+    const SymbolEntry *s = t->symbol->alias ? t->symbol->alias : t->symbol;
+    return isGlobalSymbol(s) ? s->reg : 0;
+}
+
+Operand stackOperand(const SymbolEntry *symbol, int extra = 0)
+{
+    const int offset = currentStackOffset(symbol) + extra;
+    if (offset == 0)
+        return Operand{SrcTopOfStack, nullptr, nullptr, 0, FormSource};
+    return Operand{SrcStack, newConstExpr(offset), nullptr, 0, FormSource};
+}
+
+Operand indexedSource(int reg, VobjExpr *index)
+{
+    std::int64_t v;
+    if (pureConstant(index, &v) && v == 0)
+        return Operand{(reg << 8) | SrcIndirect, nullptr, nullptr, 0, FormSource};
+    return Operand{(reg << 8) | SrcIndexed, index, nullptr, 0, FormSource};
+}
+
+bool valueInRegisters(ExprTree *node)
+{
+    if (!node->targetNode)
+        return false;
+    const CodeGenNode &n = cg(node);
+    return n.reg != 0 && (n.operand.form == FormNone || isRegisterOperand(n.operand)) &&
+           (n.operand.form == FormNone || operandRegister(n.operand) == n.reg);
+}
+
+// Node takes the registers of from (an address it was reached through); from loses them.
+void adoptRegisters(ExprTree *node, ExprTree *from)
+{
+    CodeGenNode &f = cg(from);
+    CodeGenNode &n = cg(node);
+    if (!f.reg)
+        return;
+    n.reg = f.reg;
+    n.regCount = f.regCount;
+    if (!pinnedRegister(f.reg)) {
+        CodeGenContext &c = ctx();
+        for (int r = f.reg; r < f.reg + f.regCount; ++r)
+            c.owners[r] = node;
+    }
+    f.reg = 0;
+    f.operand = Operand{};
+}
+
+// The variable-kept-in-registers p of a post-increment *p++ whose step equals size, or null.
+ExprTree *postIncrementPointer(ExprTree *address, int size)
+{
+    if (!address || generic(address->op) != RIGHT || !address->kids[0])
+        return nullptr;
+    ExprTree *inner = address->kids[0];
+    if (generic(inner->op) != RIGHT || !inner->kids[0] || !inner->kids[1])
+        return nullptr;
+    ExprTree *old = inner->kids[0];
+    ExprTree *asgn = inner->kids[1];
+    if (generic(old->op) != INDIR || generic(asgn->op) != ASGN)
+        return nullptr;
+    ExprTree *p = old->kids[0];
+    if (!isRegisterVariableAddress(p) || !sameTree(asgn->kids[0], p))
+        return nullptr;
+    ExprTree *op = lookThroughSameSize(asgn->kids[1]);
+    if (generic(op->op) != ADD || !op->kids[1] || generic(op->kids[1]->op) != CNST)
+        return nullptr;
+    ExprTree *reread = lookThroughSameSize(op->kids[0]);
+    if (generic(reread->op) != INDIR || !sameTree(reread->kids[0], p))
+        return nullptr;
+    const CType *pt = unqualifiedConst(p->symbol->type);
+    if (!isPointer(pt) || !pt->base)
+        return nullptr;
+    const int step = unqualifiedConst(pt->base)->size;
+    if (op->kids[1]->value.i != step || step != size)
+        return nullptr;
+    return p;
+}
+
+// Jumps on the value of an evaluated node compared with zero, word by word.
+void testAgainstZero(ExprTree *node, int trueLabel, int falseLabel)
+{
+    Operand op = sourceOperand(node, false);
+    const int size = typeSize(node);
+    const int words = size <= 2 ? 1 : size / 2;
+    const int skip = falseLabel && words > 1 ? newLabel(1) : 0;
+    for (int i = 0; i < words; ++i) {
+        Operand word = op;
+        offsetOperand(word, 2 * i);
+        emitTwoOperandFromRecords(Msp::CMP | (size == 1 ? Msp::Byte : 0),
+                                  immediateOperand(std::int64_t(0)), word);
+        if (trueLabel)
+            emitJump(Msp::JNE, trueLabel);
+        else if (i < words - 1)
+            emitJump(Msp::JNE, skip);
+        else
+            emitJump(Msp::JEQ, falseLabel);
+    }
+    if (skip)
+        emitLabel(skip);
+}
+
+} // namespace
+
+void internalError(ExprTree *tree, const char *what)
+{
+    if (tree)
+        dumpTree(tree);
+    std::fflush(stdout);
+    reportError(8008, {});
+    throw HException(std::string("internal error in the code generator: ") + what);
+}
+
+ExprTree *lookThroughSameSize(ExprTree *node)
+{
+    while (node) {
+        const int g = generic(node->op);
+        if ((g == CVI || g == CVU || g == CVP) && node->kids[0] &&
+            typeSize(node->kids[0]) == typeSize(node) && opSuffix(node->kids[0]->op) != SuffixF)
+            node = node->kids[0];
+        else if (g == RIGHT && !node->kids[0] && node->kids[1])
+            node = node->kids[1];
+        else
+            break;
+    }
+    return node;
+}
+
+void genExpr(ExprTree *node, bool keepValue, int trueLabel, int falseLabel)
+{
+    if (!node)
+        return;
+    if (node->targetNode && (cg(node).reg || cg(node).operand.form)) {
+        if (trueLabel || falseLabel) {
+            testAgainstZero(node, trueLabel, falseLabel);
+            if (!keepValue)
+                releaseRegisters(node);
+        }
+        return;
+    }
+    const int g = generic(node->op);
+    switch (g) {
+    case CNST:
+        if (trueLabel) {
+            if (node->value.u != 0)
+                emitJump(Msp::JMP, trueLabel);
+            return;
+        }
+        if (falseLabel) {
+            if (node->value.u == 0)
+                emitJump(Msp::JMP, falseLabel);
+            return;
+        }
+        loadToRegister(node, false);
+        break;
+    case ARG:
+        return;
+    case ASGN:
+        if (node->kids[0] && generic(node->kids[0]->op) == FIELD)
+            genBitFieldAssign(node, keepValue || trueLabel || falseLabel);
+        else
+            genAssign(node, keepValue || trueLabel || falseLabel);
+        break;
+    case INDIR:
+    case ADDRG:
+    case ADDRF:
+    case ADDRL:
+        loadToRegister(node, false);
+        break;
+    case CVI:
+    case CVU:
+    case CVP:
+        genConversion(node);
+        break;
+    case NEG: genNegate(node); break;
+    case BCOM: genComplement(node); break;
+    case ADD: genAdd(node); break;
+    case SUB: genSub(node); break;
+    case BAND:
+    case BOR:
+    case BXOR: genBitwise(node); break;
+    case LSH: genShiftLeft(node, nullptr, true); break;
+    case RSH: genShiftRight(node, nullptr, true); break;
+    case CALL: genCall(node, keepValue || trueLabel || falseLabel); break;
+    case EQ:
+    case GE:
+    case GT:
+    case LE:
+    case LT:
+    case NE: {
+        if (trueLabel) {
+            genCompare(node, g, trueLabel);
+        } else if (falseLabel) {
+            static const int inverse[] = {NE, LT, LE, GT, GE, EQ};  // EQ GE GT LE LT NE
+            genCompare(node, inverse[(g - EQ) >> 4], falseLabel);
+        } else {
+            // Only the effects of a comparison whose value is unused.
+            genExpr(node->kids[0], false, 0, 0);
+            genExpr(node->kids[1], false, 0, 0);
+        }
+        return;
+    }
+    case AND:
+        genAndJump(node, trueLabel, falseLabel);
+        return;
+    case OR:
+        genOrJump(node, trueLabel, falseLabel);
+        return;
+    case NOT:
+        genExpr(node->kids[0], false, falseLabel, trueLabel);
+        return;
+    case COND:
+        genConditional(node, keepValue || trueLabel || falseLabel);
+        break;
+    case RIGHT:
+        genSequence(node, keepValue, trueLabel, falseLabel);
+        return;
+    case FIELD:
+        genBitFieldRead(node);
+        break;
+    case MOD:
+    case DIV:
+    case MUL:
+        return;
+    default:
+        internalError(node, "operator without a generator");
+    }
+    if (trueLabel || falseLabel) {
+        // A value used as a condition: test it against zero.
+        CodeGenNode &n = cg(node);
+        if (n.reg || n.operand.form) {
+            genExpr(node, keepValue, trueLabel, falseLabel);
+            return;
+        }
+    }
+    if (!keepValue)
+        releaseRegisters(node);
+}
+
+Operand &sourceOperand(ExprTree *node, bool asSource)
+{
+    CodeGenNode &n = cg(node);
+    if (n.operand.form == FormDestination)
+        n.operand = toSourceForm(n.operand);
+    if (n.operand.form == FormSource)
+        return n.operand;
+    if (n.reg) {
+        n.operand = registerOperand(n.reg);
+        return n.operand;
+    }
+    const int g = generic(node->op);
+    if (g == CNST) {
+        VobjExpr *value = constantOperand(node);
+        n.operand = immediateOperand(value);
+        return n.operand;
+    }
+    if (g == INDIR) {
+        ExprTree *address = node->kids[0];
+        if (asSource) {
+            if (ExprTree *p = postIncrementPointer(address, typeSize(node))) {
+                n.reg = p->symbol->reg;
+                n.regCount = 1;
+                n.operand = Operand{(p->symbol->reg << 8) | SrcIncrement, nullptr, nullptr, 0,
+                                    FormSource};
+                return n.operand;
+            }
+        }
+        const int ag = generic(address->op);
+        if (address->targetNode && valueInRegisters(address) && cg(address).reg) {
+            const int r = cg(address).reg;
+            adoptRegisters(node, address);
+            n.operand = indexedSource(r, nullptr);
+            return n.operand;
+        }
+        if (ag == CNST) {
+            n.operand = Operand{SrcAbsolute, constantOperand(address), nullptr, 0, FormSource};
+            return n.operand;
+        }
+        if (ag == ADDRG) {
+            if (const int g2 = globalAddressRegister(address)) {
+                n.reg = g2;
+                n.regCount = 1;
+                n.operand = indexedSource(g2, nullptr);
+            } else {
+                n.operand = Operand{SrcAbsolute, constantOperand(address), nullptr, 0, FormSource};
+            }
+            return n.operand;
+        }
+        if (ag == ADDRF || ag == ADDRL) {
+            const SymbolEntry *s = address->symbol;
+            if (inRegisters(s)) {
+                n.reg = s->reg;
+                n.regCount = groupSize(typeSize(node));
+                n.operand = registerOperand(s->reg);
+            } else {
+                n.operand = stackOperand(s);
+            }
+            return n.operand;
+        }
+        if (ag == ADD) {
+            ExprTree *l = address->kids[0], *r = address->kids[1];
+            ExprTree *index = nullptr, *base = nullptr;
+            if (generic(r->op) == CNST || (generic(r->op) == ADDRG && !globalAddressRegister(r))) {
+                index = r;
+                base = l;
+            } else if (generic(l->op) == CNST || (generic(l->op) == ADDRG && !globalAddressRegister(l))) {
+                index = l;
+                base = r;
+            }
+            if (index && !(generic(index->op) == CNST && opSuffix(index->op) == SuffixF)) {
+                if (isStackVariableAddress(base) && generic(index->op) == CNST) {
+                    n.operand = stackOperand(base->symbol, int(index->value.i));
+                    if (n.operand.mode == SrcTopOfStack)
+                        n.operand = Operand{SrcTopOfStack, nullptr, nullptr, 0, FormSource};
+                    return n.operand;
+                }
+                loadToRegister(base, false);
+                const int reg = cg(base).reg;
+                adoptRegisters(node, base);
+                n.operand = indexedSource(reg, constantOperand(index));
+                return n.operand;
+            }
+            ExprTree *var = isStackVariableAddress(l) ? l : isStackVariableAddress(r) ? r : nullptr;
+            if (var) {
+                ExprTree *idx = var == l ? r : l;
+                loadToScratch(idx);
+                const int reg = cg(idx).reg;
+                emitTwoOperandFromRecords(Msp::ADD, registerOperand(1), registerDestination(reg));
+                adoptRegisters(node, idx);
+                const int offset = currentStackOffset(var->symbol);
+                n.operand = indexedSource(reg, newConstExpr(offset));
+                return n.operand;
+            }
+        }
+        loadToRegister(address, false);
+        const int reg = cg(address).reg;
+        adoptRegisters(node, address);
+        n.operand = indexedSource(reg, nullptr);
+        return n.operand;
+    }
+    if (g == CVI || g == CVU || g == CVP) {
+        if (node->kids[0] && typeSize(node->kids[0]) == typeSize(node) &&
+            opSuffix(node->kids[0]->op) != SuffixF) {
+            sourceOperand(node->kids[0], asSource);
+            takeResult(node, node->kids[0]);
+            return n.operand;
+        }
+        genConversion(node);
+        if (!n.operand.form && n.reg)
+            n.operand = registerOperand(n.reg);
+        if (n.operand.form == FormDestination)
+            n.operand = toSourceForm(n.operand);
+        return n.operand;
+    }
+    if (g == ADDRG) {
+        if (const int reg = globalAddressRegister(node)) {
+            n.reg = reg;
+            n.regCount = 1;
+            n.operand = registerOperand(reg);
+        } else {
+            n.operand = immediateOperand(constantOperand(node));
+        }
+        return n.operand;
+    }
+    loadToRegister(node, false);
+    if (n.operand.form == FormDestination)
+        n.operand = toSourceForm(n.operand);
+    if (!n.operand.form)
+        n.operand = registerOperand(n.reg);
+    return n.operand;
+}
+
+Operand &addressOperand(ExprTree *address)
+{
+    CodeGenNode &n = cg(address);
+    const int g = generic(address->op);
+    if (g == CNST) {
+        n.operand = absoluteDestination(constantOperand(address));
+        return n.operand;
+    }
+    if (g == ADDRG) {
+        if (const int reg = globalAddressRegister(address)) {
+            n.reg = reg;
+            n.regCount = 1;
+            n.operand = indexedDestination(reg, newConstExpr(0));
+        } else {
+            n.operand = absoluteDestination(constantOperand(address));
+        }
+        return n.operand;
+    }
+    if (g == ADDRF || g == ADDRL) {
+        const SymbolEntry *s = address->symbol;
+        if (inRegisters(s)) {
+            n.reg = s->reg;
+            n.regCount = groupSize(unqualifiedConst(s->type)->size);
+            n.operand = registerDestination(s->reg);
+        } else {
+            n.operand = Operand{DstStack, newConstExpr(currentStackOffset(s)), nullptr, 0,
+                                FormDestination};
+        }
+        return n.operand;
+    }
+    if (g == ADD && !address->targetNode) {
+        ExprTree *l = address->kids[0], *r = address->kids[1];
+        ExprTree *index = nullptr, *base = nullptr;
+        if (generic(r->op) == CNST || (generic(r->op) == ADDRG && !globalAddressRegister(r))) {
+            index = r;
+            base = l;
+        } else if (generic(l->op) == CNST || (generic(l->op) == ADDRG && !globalAddressRegister(l))) {
+            index = l;
+            base = r;
+        }
+        if (index) {
+            if (isStackVariableAddress(base) && generic(index->op) == CNST) {
+                n.operand = Operand{DstStack,
+                                    newConstExpr(currentStackOffset(base->symbol) + index->value.i),
+                                    nullptr, 0, FormDestination};
+                return n.operand;
+            }
+            loadToRegister(base, false);
+            const int reg = cg(base).reg;
+            adoptRegisters(address, base);
+            n.operand = indexedDestination(reg, constantOperand(index));
+            return n.operand;
+        }
+        if (isStackVariableAddress(l)) {
+            loadToScratch(r);
+            const int reg = cg(r).reg;
+            emitTwoOperandFromRecords(Msp::ADD, registerOperand(1), registerDestination(reg));
+            adoptRegisters(address, r);
+            n.operand = indexedDestination(reg, newConstExpr(currentStackOffset(l->symbol)));
+            return n.operand;
+        }
+    }
+    if (!(address->targetNode && valueInRegisters(address)))
+        loadToRegister(address, false);
+    n.operand = indexedDestination(n.reg, newConstExpr(0));
+    return n.operand;
+}
+
+Operand &destOperand(ExprTree *node)
+{
+    CodeGenNode &n = cg(node);
+    if (n.operand.form == FormSource && (n.operand.mode & 0x30) == 0x30) {
+        // An immediate or @Rn+ cannot be written: the value goes to a register.
+        const Operand from = n.operand;
+        const int size = typeSize(node);
+        releaseRegisters(node);
+        allocateRegisters(node, 16, true);
+        emitMoveBytes(from, registerDestination(n.reg), size);
+    }
+    if (n.operand.form) {
+        n.operand = toDestinationForm(n.operand);
+        return n.operand;
+    }
+    if (n.reg) {
+        n.operand = registerDestination(n.reg);
+        return n.operand;
+    }
+    const int g = generic(node->op);
+    ExprTree *op = nullptr;
+    if (g == RIGHT && !node->kids[0] && node->kids[1]) {
+        destOperand(node->kids[1]);
+        takeResult(node, node->kids[1]);
+        return n.operand;
+    }
+    if (g == ASGN && isCompoundAssignment(node, op)) {
+        genAssign(node, true);
+        n.operand = toDestinationForm(n.operand.form ? n.operand : registerOperand(n.reg));
+        return n.operand;
+    }
+    if (g == INDIR) {
+        addressOperand(node->kids[0]);
+        takeResult(node, node->kids[0]);
+        return n.operand;
+    }
+    if ((g == CVI || g == CVU || g == CVP) && node->kids[0] &&
+        typeSize(node->kids[0]) == typeSize(node) && opSuffix(node->kids[0]->op) != SuffixF) {
+        destOperand(node->kids[0]);
+        takeResult(node, node->kids[0]);
+        return n.operand;
+    }
+    loadToRegister(node, false);
+    n.operand = toDestinationForm(n.operand.form ? n.operand : registerOperand(n.reg));
+    return n.operand;
+}
+
+void loadToRegister(ExprTree *node, bool privateCopy)
+{
+    CodeGenNode &n = cg(node);
+    const int size = typeSize(node);
+    if (n.reg && valueInRegisters(node)) {
+        if (!privateCopy || !pinnedRegister(n.reg))
+            return;
+    }
+    const int g = generic(node->op);
+    if (!n.reg && !n.operand.form) {
+        if (g == CNST) {
+            const Operand value = immediateOperand(constantOperand(node));
+            allocateRegisters(node, 16, true);
+            emitMoveBytes(value, registerDestination(n.reg), size);
+            return;
+        }
+        if (g == INDIR) {
+            ExprTree *address = node->kids[0];
+            if (const int reg = globalAddressRegister(address)) {
+                allocateRegisters(node, 16, true);
+                emitMoveBytes(indexedSource(reg, nullptr), registerDestination(n.reg), size);
+                return;
+            }
+            if (isRegisterVariableAddress(address)) {
+                const SymbolEntry *s = address->symbol;
+                if (!privateCopy) {
+                    n.reg = s->reg;
+                    n.regCount = groupSize(size);
+                    n.operand = registerOperand(s->reg);
+                    return;
+                }
+                allocateRegisters(node, 16, true);
+                emitMoveBytes(registerOperand(s->reg), registerDestination(n.reg), size);
+                return;
+            }
+            if (generic(address->op) == ADD && !address->targetNode) {
+                ExprTree *l = address->kids[0], *r = address->kids[1];
+                ExprTree *var = isStackVariableAddress(r) ? r : isStackVariableAddress(l) ? l : nullptr;
+                ExprTree *idx = var == r ? l : r;
+                if (var && generic(idx->op) != CNST) {
+                    loadToScratch(idx);
+                    const int ri = cg(idx).reg;
+                    emitTwoOperandFromRecords(Msp::ADD, registerOperand(1), registerDestination(ri));
+                    const int offset = currentStackOffset(var->symbol);
+                    releaseRegisters(idx);
+                    allocateRegisters(node, 16, true);
+                    emitMoveBytes(indexedSource(ri, newConstExpr(offset)), registerDestination(n.reg), size);
+                    return;
+                }
+            }
+            const Operand from = sourceOperand(node, true);
+            releaseRegisters(node);
+            allocateRegisters(node, 16, true);
+            emitMoveBytes(from, registerDestination(n.reg), size);
+            return;
+        }
+        if (g == ADDRG) {
+            const Operand value = immediateOperand(constantOperand(node));
+            allocateRegisters(node, 16, true);
+            emitTwoOperandFromRecords(Msp::MOV, value, registerDestination(n.reg));
+            return;
+        }
+        if (g == ADDRF || g == ADDRL) {
+            const SymbolEntry *s = node->symbol;
+            if (inRegisters(s)) {
+                n.reg = s->reg;
+                n.regCount = 1;
+                n.operand = registerOperand(s->reg);
+                return;
+            }
+            allocateRegisters(node, 16, true);
+            emitTwoOperandFromRecords(Msp::MOV, registerOperand(1), registerDestination(n.reg));
+            const int offset = currentStackOffset(s);
+            if (offset)
+                emitTwoOperandFromRecords(Msp::ADD, immediateOperand(std::int64_t(offset)),
+                                          registerDestination(n.reg));
+            return;
+        }
+        genExpr(node, true, 0, 0);
+    }
+    if (n.reg && valueInRegisters(node) && !(privateCopy && pinnedRegister(n.reg)))
+        return;
+    if (!n.reg && !n.operand.form)
+        internalError(node, "value without a place");
+    // The value lies in memory (or in a variable's own registers): copy it.
+    const Operand from = sourceOperand(node, true);
+    releaseRegisters(node);
+    allocateRegisters(node, 16, true);
+    emitMoveBytes(from, registerDestination(n.reg), size);
+}
+
+void offsetOperand(Operand &op, int bytes)
+{
+    if (op.form == FormDestination) {
+        if (op.mode & 0x80)
+            op.expr = addExpr(op.expr, bytes);
+        else
+            op.mode += bytes / 2;
+        return;
+    }
+    if (op.form != FormSource)
+        return;
+    op.offset += bytes;
+    if (op.mode == SrcImmediate) {
+        VobjExpr *full = op.fullValue ? op.fullValue : op.expr;
+        if (op.offset == 0) {
+            op.expr = full;
+            return;
+        }
+        std::int64_t v;
+        if (pureConstant(full, &v)) {
+            op.expr = newConstExpr((std::uint64_t(v) >> (8 * op.offset)) & 0xFFFF);
+        } else {
+            VobjExpr *shifted = new VobjBinaryExpr(VobjOpShr, full, newConstExpr(8 * op.offset));
+            op.expr = new VobjBinaryExpr(VobjOpAnd, shifted, newConstExpr(0xFFFF));
+        }
+        return;
+    }
+    if (op.mode == SrcAbsolute || (op.mode & 0x30) == 0x10) {
+        op.expr = addExpr(op.expr, bytes);
+        std::int64_t v;
+        if (op.mode != SrcAbsolute && pureConstant(op.expr, &v) && v == 0) {
+            op.mode = (op.mode & 0xF00) | SrcIndirect;
+            op.expr = nullptr;
+        }
+        return;
+    }
+    switch (op.mode & 0x30) {
+    case 0x00:
+        op.mode += (bytes / 2) << 8;
+        break;
+    case 0x20:
+        if (bytes != 0) {
+            op.mode = (op.mode & 0xF00) | SrcIndexed;
+            op.expr = newConstExpr(bytes);
+        }
+        break;
+    default:
+        break;  // @Rn+ advances by itself
+    }
+}
+
+void emitRegisterMove(int from, int to, int count)
+{
+    if (from == to)
+        return;
+    if (to < from) {
+        for (int i = 0; i < count; ++i)
+            emitTwoOperandFromRecords(Msp::MOV, registerOperand(from + i), registerDestination(to + i));
+    } else {
+        for (int i = count - 1; i >= 0; --i)
+            emitTwoOperandFromRecords(Msp::MOV, registerOperand(from + i), registerDestination(to + i));
+    }
+}
+
+void emitMoveBytes(Operand src, Operand dst, int size)
+{
+    src = toSourceForm(src);
+    dst = toDestinationForm(dst);
+    const bool srcReg = isRegisterOperand(src), dstReg = isRegisterOperand(dst);
+    if (srcReg && dstReg && operandRegister(src) == operandRegister(dst))
+        return;
+    if (size <= 0)
+        return;
+    if (size == 1) {
+        emitTwoOperandFromRecords(Msp::MOV | Msp::Byte, src, dst);
+        return;
+    }
+    if (srcReg && dstReg) {
+        emitRegisterMove(operandRegister(src), operandRegister(dst), groupSize(size));
+        return;
+    }
+    const int words = (size + 1) / 2;
+    const int base = operandRegister(src);
+    const int mode = src.mode & 0x30;
+    if (size >= 3 && dstReg && base >= 4 && (mode == 0x10 || mode == 0x20) &&
+        src.mode != SrcAbsolute && base >= operandRegister(dst) &&
+        base < operandRegister(dst) + words) {
+        // The base register is one of the destination registers: overwrite it last.
+        if (base == operandRegister(dst)) {
+            offsetOperand(src, 2 * (words - 1));
+            offsetOperand(dst, 2 * (words - 1));
+            for (int i = words - 1; i >= 0; --i) {
+                emitTwoOperandFromRecords(Msp::MOV, src, dst);
+                if (i) {
+                    offsetOperand(src, -2);
+                    offsetOperand(dst, -2);
+                }
+            }
+            return;
+        }
+        // Elsewhere in the group: every word but the base's first, the base's last.
+        const int skip = base - operandRegister(dst);
+        for (int i = 0; i < words; ++i) {
+            if (i == skip)
+                continue;
+            Operand s = src, d = dst;
+            offsetOperand(s, 2 * i);
+            offsetOperand(d, 2 * i);
+            emitTwoOperandFromRecords(Msp::MOV, s, d);
+        }
+        offsetOperand(src, 2 * skip);
+        offsetOperand(dst, 2 * skip);
+        emitTwoOperandFromRecords(Msp::MOV, src, dst);
+        return;
+    }
+    for (int i = 0; i < words; ++i) {
+        if (i) {
+            offsetOperand(src, 2);
+            offsetOperand(dst, 2);
+        }
+        emitTwoOperandFromRecords(Msp::MOV, src, dst);
+    }
+}
+
+void moveToRegister(ExprTree *node, int r, bool claim)
+{
+    const int size = typeSize(node);
+    if (size == 0) {
+        genExpr(node, false, 0, 0);
+        return;
+    }
+    const Operand from = sourceOperand(node, true);
+    const int count = groupSize(size);
+    if (isRegisterOperand(from))
+        emitRegisterMove(operandRegister(from), r, count);
+    else
+        emitMoveBytes(from, registerDestination(r), size);
+    releaseRegisters(node);
+    if (claim)
+        assignRegisters(node, r, count, true);
+}
+
+void moveToRegisterGroup(ExprTree *node, int r)
+{
+    const int count = groupSize(typeSize(node));
+    if (!node->targetNode || !valueInRegisters(node))
+        sourceOperand(node, true);
+    CodeGenNode &n = cg(node);
+    if (count > 1 && n.reg >= r && n.reg < r + count && valueInRegisters(node) && n.reg != r) {
+        ExprTree temp{};
+        temp.op = node->op;
+        temp.type = node->type;
+        allocateRegisters(&temp, 16 - count, true);
+        const int moved = cg(&temp).reg;
+        emitRegisterMove(n.reg, moved, count);
+        releaseRegisters(&temp);
+        releaseRegisters(node);
+        assignRegisters(node, moved, count, true);
+    }
+    moveToRegister(node, r, false);
+}
+
+void takeResult(ExprTree *node, ExprTree *from)
+{
+    CodeGenNode &f = cg(from);
+    CodeGenNode &n = cg(node);
+    n.reg = f.reg;
+    n.regCount = f.regCount;
+    n.operand = f.operand;
+    n.savedOwner = f.savedOwner;
+    if (n.reg && !pinnedRegister(n.reg)) {
+        CodeGenContext &c = ctx();
+        for (int r = n.reg; r < n.reg + n.regCount && r < 16; ++r) {
+            c.usedRegisters |= 1u << r;
+            c.owners[r] = node;
+        }
+    }
+    f.reg = 0;
+    f.operand.mode = 0;
+    f.operand.form = FormNone;
+}
+
+bool isCallFree(const ExprTree *node)
+{
+    if (!node)
+        return true;
+    if (generic(node->op) == CALL) {
+        const ExprTree *callee = node->kids[0];
+        while (callee && generic(callee->op) == RIGHT)
+            callee = callee->kids[1] ? callee->kids[1] : callee->kids[0];
+        const CodeGenContext &c = ctx();
+        if (callee && generic(callee->op) == ADDRG && callee->symbol && c.isIntrinsicName &&
+            c.isIntrinsicName(callee->symbol->name->text))
+            return isCallFree(node->kids[1]);
+        return false;
+    }
+    return isCallFree(node->kids[0]) && isCallFree(node->kids[1]);
+}
+
+bool isDirectOperand(const ExprTree *node)
+{
+    node = lookThroughSameSize(const_cast<ExprTree *>(node));
+    if (!node)
+        return false;
+    if (node->targetNode && static_cast<CodeGenNode *>(node->targetNode)->reg)
+        return true;
+    const int g = generic(node->op);
+    if (g == CNST || g == ADDRG)
+        return true;
+    if (g != INDIR || !node->kids[0])
+        return false;
+    const ExprTree *a = node->kids[0];
+    if (a->targetNode && static_cast<CodeGenNode *>(a->targetNode)->reg)
+        return true;
+    const int ag = generic(a->op);
+    if (ag == ADDRG || ag == ADDRF || ag == ADDRL || ag == ADD)
+        return true;
+    return ag == INDIR && a->kids[0] &&
+           (generic(a->kids[0]->op) == ADDRF || generic(a->kids[0]->op) == ADDRL);
+}
+
+bool isCompoundAssignment(ExprTree *asgn, ExprTree *&op)
+{
+    op = lookThroughSameSize(asgn->kids[1]);
+    if (!op)
+        return false;
+    const int g = generic(op->op);
+    if (!((g >= ADD && g <= DIV) || g == MUL) || g == BCOM)
+        return false;
+    const ExprTree *left = lookThroughSameSize(op->kids[0]);
+    return left && generic(left->op) == INDIR && sameTree(left->kids[0], asgn->kids[0]);
+}
+
+ExprTree *narrowOperand(ExprTree *node)
+{
+    if (generic(node->op) == CNST && opSuffix(node->op) != SuffixF) {
+        const bool isUnsigned = opSuffix(node->op) == SuffixU;
+        if (typeSize(node) == 4)
+            return integerConstant(isUnsigned ? types().unsignedType : types().intType,
+                                   isUnsigned ? std::int64_t(node->value.u & 0xFFFF)
+                                              : std::int64_t(std::int16_t(node->value.i)));
+        if (typeSize(node) == 8)
+            return integerConstant(isUnsigned ? types().unsignedLongType : types().longType,
+                                   isUnsigned ? std::int64_t(node->value.u & 0xFFFFFFFF)
+                                              : std::int64_t(std::int32_t(node->value.i)));
+        return node;
+    }
+    const int g = generic(node->op);
+    if ((g == CVI || g == CVU || g == CVP) && node->kids[0])
+        return node->kids[0];
+    return node;
+}

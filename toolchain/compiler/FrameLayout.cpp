@@ -1,0 +1,178 @@
+// Where a function's arguments arrive, where its locals and saved registers sit on the stack,
+// and which variables live in registers for the whole function.
+#include "toolchain/compiler/FunctionCodeGen.h"
+
+#include "objfile/VobjExpr.h"
+#include "toolchain/compiler/CSymbols.h"
+#include "toolchain/compiler/CTypes.h"
+#include "toolchain/compiler/CodeGenContext.h"
+#include "toolchain/compiler/RegisterAllocation.h"
+
+#include <algorithm>
+
+namespace {
+
+bool isScalarParameterType(const CType *type)
+{
+    const CType *t = unqualifiedConst(type);
+    return isScalar(t) || isEnum(t);
+}
+
+int registerCount(const CType *type)
+{
+    return std::max(unqualifiedConst(type)->size / 2, 1);
+}
+
+int evenSize(const CType *type)
+{
+    return (unqualifiedConst(type)->size + 1) & ~1;
+}
+
+bool usedInPlace(const SymbolEntry *callee, int index)
+{
+    const FunctionState &f = functionState();
+    return f.argumentOffsets[size_t(index)] >= 0 && callee->reg == 0;
+}
+
+int parameterIndex(const SymbolEntry *symbol)
+{
+    const FunctionState &f = functionState();
+    for (size_t i = 0; i < f.callees.size(); ++i)
+        if (f.callees[i] == symbol)
+            return int(i);
+    return -1;
+}
+
+void setRegisterExpression(SymbolEntry *symbol)
+{
+    symbol->backEndExpression = new VobjRegisterExpr(symbol->reg);
+}
+
+} // namespace
+
+bool isRegisterCapable(const SymbolEntry *symbol)
+{
+    const CType *t = unqualifiedConst(symbol->type);
+    if (isScalar(t) || isEnum(t))
+        return true;
+    if (t->kind != KindUnion || t != symbol->type || !t->tag)
+        return false;
+    for (const Field *f = t->tag->fields; f; f = f->next)
+        if (!f->type || !(isScalar(unqualifiedConst(f->type)) || isEnum(unqualifiedConst(f->type))))
+            return false;
+    return true;
+}
+
+void assignParameters()
+{
+    FunctionState &f = functionState();
+    f.argumentOffsets.assign(f.callers.size(), -1);
+    int counter = 16;
+    int stackOffset = 0;
+    for (size_t i = 0; i < f.callers.size(); ++i) {
+        SymbolEntry *m = f.callers[i];
+        SymbolEntry *l = f.callees[i];
+        m->reg = 0;
+        if (isScalarParameterType(m->type)) {
+            const int k = registerCount(m->type);
+            if (counter - k > 11) {
+                m->reg = counter - k;
+                counter -= k;
+            }
+        }
+        if (m->reg == 0) {
+            f.argumentOffsets[i] = stackOffset;
+            stackOffset += evenSize(m->type);
+        }
+        // A leaf keeps a register argument where it arrived unless its address is taken.
+        if (f.leaf && m->reg && !l->addressed && l->reg == 0 && isRegisterCapable(l) &&
+            registerCount(l->type) <= registerCount(m->type)) {
+            l->reg = m->reg;
+            setRegisterExpression(l);
+        }
+    }
+}
+
+void layoutFrame()
+{
+    CodeGenContext &c = codeGenContext();
+    FunctionState &f = functionState();
+    int frameSize = 0;
+    for (SymbolEntry *symbol : f.candidates) {
+        if (symbol->reg != 0 || symbol->references == 0.0f)
+            continue;
+        const int index = parameterIndex(symbol);
+        if (index >= 0 && usedInPlace(symbol, index))
+            continue;
+        symbol->frameOffset = frameSize;
+        frameSize += evenSize(symbol->type);
+    }
+    c.localsSize = frameSize;
+    if (f.monitor)
+        frameSize += 2;
+    if (!f.interrupt && !f.controlInterrupt)
+        c.usedRegisters &= ~0xF000u;
+    if (!f.controlInterrupt && !f.topLevel)
+        for (int r = 4; r <= 15; ++r)
+            if (c.usedRegisters & (1u << r))
+                frameSize += 2;
+    c.frameSize = frameSize;
+    c.argumentBase = frameSize + (c.code20 ? 4 : 2);
+    for (size_t i = 0; i < f.callees.size(); ++i)
+        if (usedInPlace(f.callees[i], int(i)))
+            f.callees[i]->frameOffset = c.argumentBase + f.argumentOffsets[i];
+}
+
+void allocateRegisterVariables(int pass)
+{
+    CodeGenContext &c = codeGenContext();
+    FunctionState &f = functionState();
+    int m = 0;
+    for (int r = 4; r <= 11; ++r)
+        if (!(c.usedRegisters & (1u << r)))
+            ++m;
+    if (pass == 0 && !f.leaf)
+        m -= 4;
+    if (c.regAllocLevel < 1 || m <= 0)
+        return;
+
+    std::vector<SymbolEntry *> candidates;
+    for (SymbolEntry *s : f.candidates)
+        if (!s->addressed && s->references != 0.0f && isRegisterCapable(s) && s->reg == 0 &&
+            unqualifiedConst(s->type)->size <= 8)
+            candidates.push_back(s);
+    if (c.regAllocLevel >= 2)
+        for (const auto &[global, count] : f.globalCounts)
+            if (count >= 5 && !global->addressed && global->reg == 0)
+                candidates.push_back(global);
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const SymbolEntry *a, const SymbolEntry *b) { return a->references > b->references; });
+
+    int top = f.leaf ? 15 : 11;
+    auto pinned = [&](int r) { return (c.pinnedRegisters & (1u << r)) != 0; };
+    while (top >= 4 && pinned(top))
+        --top;
+    for (SymbolEntry *s : candidates) {
+        const bool global = isGlobalSymbol(s);
+        const int k = global ? 1 : registerCount(s->type);
+        if (k > m)
+            continue;
+        while (top >= 4 && pinned(top))
+            --top;
+        const int first = top - k + 1;
+        if (first < 4)
+            continue;
+        bool free = true;
+        for (int r = first; r <= top; ++r)
+            if (pinned(r) || (c.owners[r] && !isFixedOwner(c.owners[r])))
+                free = false;
+        if (!free)
+            continue;
+        s->reg = first;
+        if (!global)
+            setRegisterExpression(s);
+        pinRegisters(first, k);
+        m -= k;
+        top = first - 1;
+    }
+}

@@ -1,0 +1,425 @@
+// The function code generator: the body is generated in passes until the registers it
+// needs are known, then once more for real with prologue, epilogue, return and vectors.
+#include "toolchain/compiler/FunctionCodeGen.h"
+
+#include "core/ToolDiagnostics.h"
+#include "objfile/VobjMSP430Insn.h"
+#include "objfile/VobjModule.h"
+#include "objfile/VobjType.h"
+#include "toolchain/compiler/BackEndModule.h"
+#include "toolchain/compiler/CParser.h"
+#include "toolchain/compiler/CSymbols.h"
+#include "toolchain/compiler/CStatements.h"
+#include "toolchain/compiler/CTypes.h"
+#include "toolchain/compiler/CompilerCommandLine.h"
+#include "toolchain/compiler/ExprTree.h"
+#include "toolchain/compiler/ExpressionCodeGen.h"
+#include "toolchain/compiler/FrontEndState.h"
+#include "toolchain/compiler/InstructionEmission.h"
+#include "toolchain/compiler/RegisterAllocation.h"
+#include "toolchain/compiler/TargetInterface.h"
+
+#include <algorithm>
+
+void genIntrinsic(ExprTree *call, ExprTree *arguments, bool keepValue);
+
+namespace {
+
+FunctionState g_state;
+const OutputSections *g_sections = nullptr;
+
+CodeGenContext &ctx()
+{
+    return codeGenContext();
+}
+
+bool intrinsicName(const char *name)
+{
+    return targetInterface().isIntrinsic(name);
+}
+
+VobjExpr *functionThunk(SymbolEntry *function)
+{
+    return thunkSymbolExpr(function);
+}
+
+// Every block's automatic locals, the register ones first.
+void collectLocals(Stmt *statement, std::vector<SymbolEntry *> &registers, std::vector<SymbolEntry *> &others)
+{
+    if (!statement)
+        return;
+    if (auto *s = dynamic_cast<CompoundStmt *>(statement)) {
+        for (SymbolEntry *l : s->locals) {
+            if (l->storageClass == StorageRegister)
+                registers.push_back(l);
+            else if (l->storageClass == StorageAuto)
+                others.push_back(l);
+        }
+        for (Stmt *inner : s->statements)
+            collectLocals(inner, registers, others);
+    } else if (auto *s = dynamic_cast<IfStmt *>(statement)) {
+        collectLocals(s->thenPart, registers, others);
+        collectLocals(s->elsePart, registers, others);
+    } else if (auto *s = dynamic_cast<LoopStmt *>(statement)) {
+        collectLocals(s->body, registers, others);
+    } else if (auto *s = dynamic_cast<SwitchStmt *>(statement)) {
+        collectLocals(s->body, registers, others);
+    } else if (auto *s = dynamic_cast<LabeledStmt *>(statement)) {
+        collectLocals(s->statement, registers, others);
+    }
+}
+
+void applyDeferredAddresses()
+{
+    for (const OffsetAddress &a : frontEnd().functionAddresses)
+        targetInterface().defineOffsetSymbol(a.symbol, a.base, a.offset);
+}
+
+Operand stackSlot(int offset, bool destination)
+{
+    if (destination)
+        return Operand{DstStack, newConstExpr(offset), nullptr, 0, FormDestination};
+    return Operand{SrcStack, newConstExpr(offset), nullptr, 0, FormSource};
+}
+
+void copyParameters()
+{
+    CodeGenContext &c = ctx();
+    FunctionState &f = g_state;
+    for (size_t i = 0; i < f.callers.size(); ++i) {
+        SymbolEntry *m = f.callers[i];
+        SymbolEntry *l = f.callees[i];
+        if (l->references == 0.0f)
+            continue;
+        const int size = unqualifiedConst(l->type)->size;
+        if (m->reg && l->reg) {
+            if (m->reg != l->reg)
+                emitRegisterMove(m->reg, l->reg, std::max(size / 2, 1));
+        } else if (m->reg) {
+            emitMoveBytes(registerOperand(m->reg), stackSlot(l->frameOffset - c.frameSize - c.stackDisplacement, true),
+                          size);
+        } else if (l->reg) {
+            const int incoming = c.argumentBase + f.argumentOffsets[i] - c.frameSize - c.stackDisplacement;
+            emitMoveBytes(stackSlot(incoming, false), registerDestination(l->reg), size);
+        }
+    }
+    for (const auto &[global, count] : f.globalCounts)
+        if (global->reg)
+            emitTwoOperand(Msp::MOV | 0x30 | std::uint32_t(global->reg),
+                           static_cast<VobjExpr *>(global->backEndExpression), nullptr);
+}
+
+void prologue()
+{
+    CodeGenContext &c = ctx();
+    FunctionState &f = g_state;
+    c.stackDisplacement = 0;
+    if (f.monitor) {
+        emitInsn(0x1202);  // PUSH SR
+        emitInsn(0xC232);  // DINT
+        c.stackDisplacement -= 2;
+    }
+    f.savedMask = 0;
+    if (f.controlInterrupt) {
+        callByName("_ctl_enter_isr", false);
+    } else if (!f.topLevel) {
+        f.savedMask = c.usedRegisters & 0xFFF0u;
+        pushRegisterSet(f.savedMask, false);
+    }
+    f.saveDepth = c.stackDisplacement;
+    adjustStack(-c.localsSize, true);
+    copyParameters();
+}
+
+void epilogue()
+{
+    CodeGenContext &c = ctx();
+    FunctionState &f = g_state;
+    if (f.controlInterrupt)
+        c.stackDisplacement += c.localsSize;
+    else
+        adjustStack(c.localsSize, true);
+    if (!f.interrupt && !f.controlInterrupt)
+        c.usedRegisters &= ~0xF000u;
+    if (f.monitor && !f.controlInterrupt)
+        c.stackDisplacement += 2;
+    if (!f.topLevel && !f.controlInterrupt)
+        popRegisterSet(c.usedRegisters & 0xFFF0u, false);
+}
+
+void returnSequence()
+{
+    CodeGenContext &c = ctx();
+    FunctionState &f = g_state;
+    if (f.interrupt) {
+        emitInsn(Msp::RETI);
+    } else if (f.controlInterrupt) {
+        adjustStack(c.localsSize, false);
+        callByName("_ctl_exit_isr", true);
+    } else if (f.monitor) {
+        if (c.code20) {
+            emitInsn(0x4132);  // POP SR
+            emitInsn(0x0110);  // RETA
+        } else {
+            emitInsn(Msp::RETI);
+        }
+    } else {
+        emitInsn(c.code20 ? 0x0110 : 0x4130);  // RETA or RET
+    }
+}
+
+VobjSection *sectionWithKind(const std::string &name, std::uint32_t kind)
+{
+    VobjSection *section = sectionNamed(name.c_str());
+    if (section->sectionKind() == 0)
+        section->setKind(kind);
+    return section;
+}
+
+// The function's symbol in the module, defined by its entry marker.
+VobjSymbol *defineFunctionSymbol(SymbolEntry *function, VobjMarker *entry)
+{
+    BackEndModule &b = backEnd();
+    VobjSymbol *symbol = objectSymbolOf(function);
+    if (!symbol)
+        return nullptr;
+    entry->symbol = symbol;
+    entry->setName(symbol->storedName());
+    symbol->value = new VobjMarkerExpr(entry);
+    if (!b.module->findSymbol(symbol->storedName())) {
+        b.module->names[symbol->storedName()] = symbol;
+        symbol->scope = b.module;
+    }
+    b.module->addSymbol(symbol);
+    return symbol;
+}
+
+void emitThunk(SymbolEntry *function)
+{
+    VobjSection *isr = sectionWithKind(compilerSettings().sectionNames[CompilerSettings::IsrSection],
+                                       VobjSectionKindCode);
+    auto *fragment = isr->newFragment();
+    auto *marker = new VobjMarker;
+    VobjSymbol *thunk = thunkSymbol(function);
+    marker->symbol = thunk;
+    marker->setName(thunk->storedName());
+    thunk->value = new VobjMarkerExpr(marker);
+    fragment->appendInsn(marker);
+    auto *address = static_cast<VobjExpr *>(function->backEndExpression);
+    fragment->appendInsn(new VobjDefBytesInsn(address ? address : newConstExpr(0), 4));
+    fragment->appendInsn(new VobjBreakInsn);
+    isr->newFragment();
+}
+
+void emitVectors(const FunctionDefinition &d)
+{
+    if (!g_state.interrupt && !g_state.controlInterrupt)
+        return;
+    if (d.attributes.vectors.empty())
+        return;
+    VobjSection *vectors = sectionWithKind(compilerSettings().sectionNames[CompilerSettings::VectorSection],
+                                           VobjSectionKindConst);
+    auto *address = static_cast<VobjExpr *>(d.function->backEndExpression);
+    for (unsigned offset : d.attributes.vectors) {
+        vectors->appendInsn(new VobjOriginInsn(int32_t(offset)));
+        vectors->appendInsn(new VobjDefBytesInsn(address ? address : newConstExpr(0), 2));
+    }
+}
+
+void finishFragments(VobjSection *section)
+{
+    CodeGenContext &c = ctx();
+    bool first = true;
+    for (VobjFragment *fragment : c.fragments) {
+        if (first) {
+            VobjList<VobjInsn *> items(fragment->items);
+            fragment->items.clear();
+            appendInstructions(section, items);
+            first = false;
+        } else {
+            for (VobjInsn *item : fragment->items)
+                item->fragment = fragment;
+            section->appendFragment(fragment);
+        }
+    }
+    c.fragments.clear();
+    c.fragment = nullptr;
+}
+
+void forgetGlobalRegisters()
+{
+    for (const auto &[global, count] : g_state.globalCounts) {
+        global->references = 1.0f;
+        global->reg = 0;
+    }
+}
+
+} // namespace
+
+FunctionState &functionState()
+{
+    return g_state;
+}
+
+void setOutputSections(const OutputSections *sections)
+{
+    g_sections = sections;
+}
+
+void generateFunction(const FunctionDefinition &d)
+{
+    CodeGenContext &c = ctx();
+    BackEndModule &b = backEnd();
+    const BackEndSettings &settings = backEndSettings();
+    if (!b.module)
+        return;
+    g_state = FunctionState();
+    FunctionState &f = g_state;
+    f.monitor = d.attributes.monitor;
+    f.interrupt = d.attributes.interrupt;
+    f.controlInterrupt = d.attributes.controlInterrupt;
+    f.topLevel = d.attributes.topLevel;
+    f.leaf = !d.body->containsCall();
+
+    c.cpux = settings.cpux;
+    c.code20 = uses20BitCodeAddresses();
+    c.debugLevel = compilerSettings().debugLevel;
+    c.regAllocLevel = c.code20 ? std::min(settings.registerLevel, 1) : settings.registerLevel;
+    c.thunkExpression = &functionThunk;
+    c.isIntrinsicName = &intrinsicName;
+    c.genIntrinsic = &genIntrinsic;
+
+    VobjSection *previousSection = b.section;
+    VobjSection *codeSection = sectionWithKind(d.codeSection, VobjSectionKindCode);
+    SymbolEntry *function = d.function;
+    if (c.code20)
+        emitThunk(function);
+    selectLibraries();
+
+    GlobalVisitor visitor;
+    d.body->visitExpressions(visitor);
+    for (const auto &[global, count] : visitor.counts) {
+        global->references = float(count);
+        global->reg = 0;
+    }
+
+    resetFunctionState();
+    resetRegisterTables();
+    c.function = function;
+    c.codeSection = c.section = codeSection;
+    f.globalCounts = visitor.counts;
+    f.callers = d.callerParameters;
+    f.callees = d.bodyParameters;
+    f.callers.resize(std::min(f.callers.size(), f.callees.size()));
+    f.callees.resize(f.callers.size());
+    std::vector<SymbolEntry *> registers, others;
+    collectLocals(d.body, registers, others);
+    std::reverse(registers.begin(), registers.end());
+    f.candidates = registers;
+    f.candidates.insert(f.candidates.end(), others.begin(), others.end());
+    for (SymbolEntry *p : f.callees) {
+        p->reg = 0;
+        f.candidates.push_back(p);
+    }
+    c.locals = f.candidates;
+    for (SymbolEntry *l : f.candidates)
+        if (l->reg == 0)
+            l->backEndExpression = nullptr;
+
+    auto *entry = new VobjMarker;
+    assignParameters();
+    layoutFrame();
+    VobjSymbol *symbol = defineFunctionSymbol(function, entry);
+    // A function with external linkage is public (the declaration parser exports data only).
+    if (function->storageClass != StorageStatic)
+        targetInterface().exportSymbol(function);
+    if (g_sections && function->scope == LevelGlobal && function->name) {
+        const auto alias = g_sections->aliases.find(std::string(function->name->text, size_t(function->name->length)));
+        if (alias != g_sections->aliases.end() && !alias->second.empty() && symbol) {
+            auto *aliasSymbol = new VobjSymbol(vobjIntern("_" + alias->second));
+            aliasSymbol->value = new VobjSymbolExpr(symbol);
+            b.module->addSymbol(aliasSymbol);
+            b.module->addPublic(aliasSymbol);
+        }
+    }
+    VobjMarker *endMarker = c.debugLevel > 0 ? new VobjMarker : nullptr;
+    if (symbol && c.debugLevel > 0) {
+        auto *type = new VobjFunctionType;
+        type->setName(vobjIntern(typeToText(function->type, "(*)")));
+        symbol->type = type;
+    }
+
+    for (SymbolEntry *p : f.callees)
+        if (p->reg)
+            pinRegisters(p->reg, std::max(unqualifiedConst(p->type)->size / 2, 1));
+    applyDeferredAddresses();
+
+    // The label pass: which statement ends the body.
+    c.stackDisplacement = 0;
+    adjustStack(-c.frameSize, true);
+    c.currentStatement = nullptr;
+    genStatement(d.body);
+    c.lastStatement = c.currentStatement;
+
+    ToolDiagnostics &diagnostics = diagnosticsSink();
+    for (int pass = 0;; ++pass) {
+        if (pass == 10) {
+            reportErrorAt(function->position, 8009);
+            break;
+        }
+        if (diagnostics.errorCount() > 0)
+            break;
+        allocateRegisterVariables(pass);
+        if (!f.interrupt && !f.controlInterrupt)
+            c.usedRegisters &= ~0xF000u;
+        layoutFrame();
+        applyDeferredAddresses();
+        b.line = -1;
+        b.lineFileName = nullptr;
+        c.labels.clear();
+        c.returnLabel = 0;
+        c.lastInsn = nullptr;
+
+        appendInsn(new VobjAlignInsn(2));
+        emitLineInfo(function->position);
+        appendInsn(entry);
+        prologue();
+        genStatement(d.body);
+        if (c.returnLabel)
+            emitLabel(c.returnLabel);
+        epilogue();
+
+        if (c.stackDisplacement != 0) {
+            c.fragments.clear();
+            c.fragment = nullptr;
+            continue;
+        }
+        if (!c.fragment) {
+            c.fragment = new VobjFragment(codeSection);
+            c.fragments.push_back(c.fragment);
+            continue;
+        }
+        returnSequence();
+        if (symbol && c.debugLevel > 0) {
+            auto *type = static_cast<VobjFunctionType *>(symbol->type);
+            type->attributes[1] = f.saveDepth;
+            type->attributes[2] = int32_t(f.savedMask);
+        }
+        if (endMarker)
+            appendInsn(endMarker);
+        emitVectors(d);
+        finishFragments(codeSection);
+        // The end of the function: its closing brace's line record, then a fresh fragment.
+        for (VobjInsn *item : lineInfoItems(d.body->closingBrace))
+            codeSection->appendInsn(item);
+        codeSection->newFragment();
+        break;
+    }
+    c.fragments.clear();
+    c.fragment = nullptr;
+    forgetGlobalRegisters();
+    resetFunctionState();
+    resetRegisterTables();
+    c.codeSection = nullptr;
+    c.section = b.section = previousSection;
+}

@@ -1,0 +1,45 @@
+// One function definition into MSP430 code: the calling convention and frame layout, the
+// register variables, the pass loop with prologue and epilogue, and the statements' code.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+class CompoundStmt;
+class Stmt;
+struct FunctionDefinition;
+struct OutputSections;
+struct SourcePosition;
+struct SymbolEntry;
+
+// What the frame layout and the pass loop know of the function being generated.
+struct FunctionState {
+    bool leaf = false;
+    bool monitor = false, interrupt = false, controlInterrupt = false, topLevel = false;
+    std::vector<SymbolEntry *> callers;    // the caller's view of each parameter
+    std::vector<SymbolEntry *> callees;    // the body's view, in the same order
+    std::vector<int> argumentOffsets;      // caller view: bytes into the stack arguments, or -1
+    std::vector<SymbolEntry *> candidates; // locals first, then the parameters (body view)
+    std::map<SymbolEntry *, int> globalCounts;
+    unsigned savedMask = 0;
+    int saveDepth = 0;
+};
+
+FunctionState &functionState();
+
+// Generates the function into its code section; nothing is emitted after errors.
+void generateFunction(const FunctionDefinition &definition);
+// The pragmas' sections, aliases and the like of the unit being compiled, or none.
+void setOutputSections(const OutputSections *sections);
+
+// Calling convention and frame (recomputed every pass).
+void assignParameters();
+void layoutFrame();
+void allocateRegisterVariables(int pass);
+bool isRegisterCapable(const SymbolEntry *symbol);
+
+// A statement's line record (full debug information only).
+void emitLineInfo(const SourcePosition &position);
+// Generates one statement and what it contains.
+void genStatement(Stmt *statement);

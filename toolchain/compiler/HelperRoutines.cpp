@@ -1,0 +1,323 @@
+// What the MSP430 cannot do in a few instructions becomes a call of a run-time routine: the
+// test for such nodes and the rewriting of every statement expression before code generation.
+#include "core/HException.h"
+#include "toolchain/compiler/CTypes.h"
+#include "toolchain/compiler/ExprTree.h"
+#include "toolchain/compiler/TargetInterface.h"
+
+#include <cstdio>
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+int opWith(int genericCode, const CType *type)
+{
+    return (genericCode + operatorSuffix(type)) & 0x3FF;
+}
+
+bool isAddressLeaf(const ExprTree *t)
+{
+    const int g = t ? generic(t->op) : 0;
+    return g == ADDRG || g == ADDRF || g == ADDRL;
+}
+
+bool isSizePreservingConversion(const ExprTree *t)
+{
+    const int g = generic(t->op);
+    return (g == CVI || g == CVU || g == CVP) && t->kids[0] && t->kids[0]->type && t->type &&
+           t->kids[0]->type->size == t->type->size;
+}
+
+ExprTree *lookThroughConversions(ExprTree *t)
+{
+    while (t && (isSizePreservingConversion(t) || (generic(t->op) == RIGHT && !t->kids[0] && t->kids[1])))
+        t = generic(t->op) == RIGHT ? t->kids[1] : t->kids[0];
+    return t;
+}
+
+// x = x op y: the op node, or null.
+ExprTree *compoundOperator(ExprTree *asgn)
+{
+    ExprTree *op = lookThroughConversions(asgn->kids[1]);
+    if (!op)
+        return nullptr;
+    const int g = generic(op->op);
+    if (!((g >= ADD && g <= DIV) || g == MUL) || g == BCOM || !op->kids[0] || !op->kids[1])
+        return nullptr;
+    ExprTree *left = lookThroughConversions(op->kids[0]);
+    if (!left || generic(left->op) != INDIR || !sameTree(left->kids[0], asgn->kids[0]))
+        return nullptr;
+    return op;
+}
+
+std::string format(const char *pattern, int first, int second = 0)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, pattern, first, second);
+    return buffer;
+}
+
+[[noreturn]] void noRoutine(ExprTree *tree)
+{
+    dumpTree(tree);
+    throw HException("internal error: no run-time routine for " + operatorName(tree->op));
+}
+
+bool isWidening(const ExprTree *t, int half)
+{
+    const int g = generic(t->op);
+    return (g == CVI || g == CVU) && t->kids[0] && t->kids[0]->type && t->kids[0]->type->size == half;
+}
+
+bool constantFits(const ExprTree *t, int half)
+{
+    if (generic(t->op) != CNST || !isInteger(t->type))
+        return false;
+    if (isUnsignedType(t->type))
+        return half == 2 ? t->value.u <= 0xFFFF : t->value.u <= 0xFFFFFFFFULL;
+    return half == 2 ? t->value.i >= -32768 && t->value.i <= 32767
+                     : t->value.i >= -2147483648LL && t->value.i <= 2147483647LL;
+}
+
+// The operand of a widened product at half the size: the widening removed, or the constant
+// made narrow with its own signedness.
+ExprTree *narrowedOperand(ExprTree *t, int half)
+{
+    if (generic(t->op) != CNST)
+        return t->kids[0];
+    const CTypeHandles &h = types();
+    CType *type = half == 2 ? (isUnsignedType(t->type) ? h.unsignedType : h.intType)
+                            : (isUnsignedType(t->type) ? h.unsignedLongType : h.longType);
+    return integerConstant(type, t->value.i);
+}
+
+ExprTree *rewriteMultiply(ExprTree *tree)
+{
+    const int size = tree->type->size;
+    ExprTree *l = tree->kids[0], *r = tree->kids[1];
+    if (size == 8 || size == 4) {
+        const int half = size / 2;
+        const bool lOk = isWidening(l, half) || constantFits(l, half);
+        const bool rOk = isWidening(r, half) || constantFits(r, half);
+        const bool anyConstant = generic(l->op) == CNST || generic(r->op) == CNST;
+        const bool sameKind = generic(l->op) == generic(r->op);
+        if (lOk && rOk && (sameKind || anyConstant)) {
+            const bool isSigned = generic(l->op) == CVI || generic(r->op) == CVI;
+            const std::string name = format(isSigned ? (half == 2 ? "__int%d_mul_16x16" : "__int%d_mul_32x32")
+                                                     : (half == 2 ? "__uint%d_mul_16x16" : "__uint%d_mul_32x32"),
+                                            size * 8);
+            return callHelperForOperator(tree, narrowedOperand(l, half), narrowedOperand(r, half),
+                                         name.c_str(), false);
+        }
+    }
+    return callHelperForTree(tree, format("__int%d_mul", size * 8).c_str(), false);
+}
+
+ExprTree *compareWithZero(int g, ExprTree *call)
+{
+    CType *i = types().intType;
+    return newTree(opWith(g, i), i, call, integerConstant(i, 0));
+}
+
+ExprTree *rewriteNode(ExprTree *tree)
+{
+    const int g = generic(tree->op);
+    const int suffix = opSuffix(tree->op);
+    const bool isFloat = suffix == SuffixF;
+    const bool isUnsigned = suffix == SuffixU;
+    const int size = tree->type ? tree->type->size : 0;
+    const int bits = size * 8;
+    if (g == ASGN) {
+        ExprTree *op = compoundOperator(tree);
+        const int og = generic(op->op);
+        const bool opUnsigned = opSuffix(op->op) == SuffixU;
+        const char *pattern = nullptr;
+        switch (og) {
+        case ADD: pattern = "__float%d_add_asgn"; break;
+        case SUB: pattern = "__float%d_sub_asgn"; break;
+        case DIV: pattern = "__float%d_div_asgn"; break;
+        case MUL: pattern = "__int%d_mul_asgn"; break;
+        case MOD: pattern = opUnsigned ? "__uint%d_mod_asgn" : "__int%d_mod_asgn"; break;
+        case LSH: pattern = "__int%d_lsl_asgn"; break;
+        case RSH: pattern = opUnsigned ? "__int%d_lsr_asgn" : "__int%d_asr_asgn"; break;
+        default: noRoutine(tree);
+        }
+        ExprTree *value = targetInterface().rewriteTree(op->kids[1]);
+        ExprTree *pair = newTree(tree->op, tree->type, tree->kids[0], value);
+        return callHelper(pair, format(pattern, bits).c_str());
+    }
+    const ExprTree *operand = tree->kids[0];
+    const int operandBits = operand && operand->type ? operand->type->size * 8 : 0;
+    switch (g) {
+    case CVF:
+        return callHelperForTree(tree, format(isFloat ? "__float%d_to_float%d" : "__float%d_to_int%d",
+                                              operandBits, bits).c_str(), false);
+    case CVI:
+        return callHelperForTree(tree, format("__int%d_to_float%d", operandBits, bits).c_str(), false);
+    case CVU:
+        return callHelperForTree(tree, format("__uint%d_to_float%d", operandBits, bits).c_str(), false);
+    case ADD:
+        return callHelperForTree(tree, format("__float%d_add", bits).c_str(), false);
+    case SUB:
+        return callHelperForTree(tree, format("__float%d_sub", bits).c_str(), false);
+    case MUL:
+        if (isFloat) {
+            if (size == 4 && sameTree(tree->kids[0], tree->kids[1]))
+                return callHelperForOperator(tree, tree->kids[0], nullptr, format("__float%d_sqr", bits).c_str(),
+                                             false);
+            return callHelperForTree(tree, format("__float%d_mul", bits).c_str(), false);
+        }
+        return rewriteMultiply(tree);
+    case DIV:
+        return callHelperForTree(tree, format(isFloat ? "__float%d_div" : isUnsigned ? "__uint%d_div" : "__int%d_div",
+                                              bits).c_str(), false);
+    case MOD:
+        return callHelperForTree(tree, format(isUnsigned ? "__uint%d_mod" : "__int%d_mod", bits).c_str(), false);
+    case LSH:
+        return callHelperForTree(tree, format("__int%d_lsl", bits).c_str(), false);
+    case RSH:
+        return callHelperForTree(tree, format(isUnsigned ? "__int%d_lsr" : "__int%d_asr", bits).c_str(), false);
+    case EQ:
+    case NE:
+        return compareWithZero(g == EQ ? NE : EQ,
+                               callHelperForTree(tree, format("__float%d_eq", operandBits).c_str(), false));
+    case LT:
+    case GE:
+        return compareWithZero(g == LT ? NE : EQ,
+                               callHelperForTree(tree, format("__float%d_lt", operandBits).c_str(), false));
+    case GT:
+    case LE:
+        return compareWithZero(g == GT ? NE : EQ,
+                               callHelperForTree(tree, format("__float%d_lt", operandBits).c_str(), true));
+    case MAX:
+    case MIN:
+        if (isFloat) {
+            if (size != 4 && size != 8)
+                noRoutine(tree);
+            const char *name = g == MAX ? (size == 4 ? "fmaxf" : "fmax") : (size == 4 ? "fminf" : "fmin");
+            return callHelperForTree(tree, name, false);
+        }
+        return callHelperForTree(tree, format(g == MAX ? (isUnsigned ? "__uint%d_max" : "__int%d_max")
+                                                       : (isUnsigned ? "__uint%d_min" : "__int%d_min"),
+                                              bits).c_str(), false);
+    default:
+        noRoutine(tree);
+    }
+}
+
+// A tree shared by two parents is rewritten once, so both see the same call.
+struct RewriteMemo {
+    int depth = 0;
+    std::unordered_map<ExprTree *, ExprTree *> done;
+};
+
+RewriteMemo &memo()
+{
+    static RewriteMemo m;
+    return m;
+}
+
+} // namespace
+
+bool MSP430Interface::needsHelper(ExprTree *tree)
+{
+    if (!tree)
+        return false;
+    const int g = generic(tree->op);
+    const int suffix = opSuffix(tree->op);
+    const bool fiu = suffix == SuffixF || suffix == SuffixI || suffix == SuffixU;
+    switch (g) {
+    case ASGN: {
+        if (!fiu && suffix != SuffixP)
+            return false;
+        ExprTree *op = compoundOperator(tree);
+        if (!op)
+            return false;
+        const bool leaf = isAddressLeaf(tree->kids[0]);
+        const bool floating = opSuffix(op->op) == SuffixF;
+        switch (generic(op->op)) {
+        case ADD:
+        case SUB:
+        case DIV:
+            return floating && !leaf;
+        case LSH:
+        case RSH:
+            return !leaf;
+        case MOD:
+        case MUL:
+            return !floating && tree->kids[0] && generic(tree->kids[0]->op) == ADDRG;
+        default:
+            return false;
+        }
+    }
+    case LSH:
+    case RSH:
+        return (suffix == SuffixI || suffix == SuffixU) && tree->kids[0] && tree->kids[0]->type &&
+               tree->kids[0]->type->size == 8;
+    case MUL:
+        return fiu;
+    case CVF:
+        return fiu;
+    case CVI:
+    case CVU:
+        return suffix == SuffixF;
+    case ADD:
+    case SUB:
+        return suffix == SuffixF;
+    case DIV:
+        return fiu;
+    case MOD:
+        return suffix == SuffixI || suffix == SuffixU;
+    case EQ:
+    case GE:
+    case GT:
+    case LE:
+    case LT:
+    case NE:
+        return suffix == SuffixF;
+    case MAX:
+    case MIN:
+        return fiu;
+    default:
+        return false;
+    }
+}
+
+ExprTree *MSP430Interface::rewriteTree(ExprTree *tree)
+{
+    if (!tree)
+        return tree;
+    RewriteMemo &m = memo();
+    if (const auto found = m.done.find(tree); found != m.done.end())
+        return found->second;
+    struct Depth {
+        RewriteMemo &m;
+        explicit Depth(RewriteMemo &m) : m(m) { ++m.depth; }
+        ~Depth()
+        {
+            if (--m.depth == 0)
+                m.done.clear();
+        }
+    } depth(m);
+    ExprTree *result = tree;
+    const int g = generic(tree->op);
+    if ((g == ADDRG || g == ADDRF || g == ADDRL) && tree->symbol && tree->symbol->type &&
+        isArray(tree->symbol->type)) {
+        CType *pointer = pointerTo(unqualified(tree->symbol->type)->base);
+        result = newTree(opWith(g, pointer), pointer, nullptr, nullptr);
+        result->symbol = tree->symbol;
+    } else if ((g == MUL || g == DIV || g == MOD) && opSuffix(tree->op) != SuffixF && tree->kids[0] &&
+               tree->kids[1] && generic(tree->kids[0]->op) == CNST && generic(tree->kids[1]->op) == CNST &&
+               tree->kids[1]->value.i != 0) {
+        // Constants the front end left unfolded (a pointer step, say) need no routine.
+        result = foldTree(tree->op, tree->type, tree->kids[0], tree->kids[1]);
+    } else if (!needsHelper(tree)) {
+        tree->kids[0] = rewriteTree(tree->kids[0]);
+        tree->kids[1] = rewriteTree(tree->kids[1]);
+    } else {
+        result = rewriteNode(tree);
+    }
+    m.done[tree] = result;
+    return result;
+}

@@ -1,0 +1,423 @@
+// Making and appending the compiler's MSP430 instructions: the one place that honours dry
+// runs, records the stack displacement and rewrites immediates into cheaper forms.
+#include "toolchain/compiler/InstructionEmission.h"
+
+#include "objfile/MSP430InstructionSet.h"
+#include "objfile/VobjMSP430Insn.h"
+#include "objfile/VobjModule.h"
+#include "toolchain/compiler/CSymbols.h"
+#include "toolchain/compiler/CTypes.h"
+#include "toolchain/compiler/ExprTree.h"
+#include "toolchain/compiler/ExpressionCodeGen.h"
+#include "toolchain/compiler/RegisterAllocation.h"
+
+#include <cstring>
+
+namespace {
+
+std::uint32_t base(const char *mnemonic)
+{
+    const Msp430Mnemonic *m = msp430FindMnemonic(mnemonic);
+    return m ? m->base : 0;
+}
+
+CodeGenContext &ctx() { return codeGenContext(); }
+
+bool dryRun()
+{
+    CodeGenContext &c = ctx();
+    return !c.fragment && (!c.section || c.section == c.codeSection);
+}
+
+int opcodeBits(std::uint32_t word) { return int(word & 0xF000); }
+
+} // namespace
+
+namespace Msp {
+const std::uint32_t MOV = base("MOV"), ADD = base("ADD"), ADDC = base("ADDC"), SUB = base("SUB"),
+                    SUBC = base("SUBC"), CMP = base("CMP"), DADD = base("DADD"), BIT = base("BIT"),
+                    BIC = base("BIC"), BIS = base("BIS"), XOR = base("XOR"), AND = base("AND");
+const std::uint32_t RRC = base("RRC"), SWPB = base("SWPB"), RRA = base("RRA"), SXT = base("SXT"),
+                    PUSH = base("PUSH"), CALL = base("CALL"), RETI = Msp430Reti;
+const std::uint32_t JNE = base("JNE"), JEQ = base("JEQ"), JNC = base("JNC"), JC = base("JC"),
+                    JN = base("JN"), JGE = base("JGE"), JL = base("JL"), JMP = base("JMP");
+// CALLA Rn is the single-operand group's word 0x1340 plus the register.
+const std::uint32_t CALLA = Msp430CallaImmediate, CALLA_REG = 0x1340, PUSHM_A = base("PUSHM.A"),
+                    PUSHM_W = base("PUSHM.W"), POPM_A = base("POPM.A"), POPM_W = base("POPM.W"),
+                    RLAM = base("RLAM.W"), RRAM = base("RRAM.W"), RRUM = base("RRUM.W");
+} // namespace Msp
+
+void appendInsn(VobjInsn *insn, int flags)
+{
+    CodeGenContext &c = ctx();
+    if (flags)
+        insn->extraWord = flags;
+    if (c.section && c.section != c.codeSection) {
+        c.section->appendInsn(insn);
+        return;
+    }
+    if (!c.fragment)
+        return;
+    insn->stackOffset = c.stackDisplacement;
+    c.fragment->appendInsn(insn);
+    c.lastInsn = insn;
+}
+
+static void appendMsp(std::uint32_t word, VobjExpr *op1, VobjExpr *op2, int flags)
+{
+    if (dryRun())
+        return;
+    vobjProcessorModeFlag = ctx().cpux;
+    appendInsn(new VobjMSP430Insn(word, op1, op2, true), flags);
+}
+
+void emitInsn(std::uint32_t word, int flags) { appendMsp(word, nullptr, nullptr, flags); }
+
+void emitInsnWithOperand(std::uint32_t word, VobjExpr *expr, int flags)
+{
+    appendMsp(word, expr, nullptr, flags);
+}
+
+bool pureConstant(VobjExpr *expr, std::int64_t *value)
+{
+    if (!expr)
+        return false;
+    if (auto *k = vobjCast<VobjConstExpr>(expr)) {
+        *value = k->value;
+        return true;
+    }
+    return false;
+}
+
+VobjExpr *addExpr(VobjExpr *expr, std::int64_t n)
+{
+    std::int64_t v;
+    if (!expr)
+        return newConstExpr(n);
+    if (pureConstant(expr, &v))
+        return newConstExpr(v + n);
+    if (n == 0)
+        return expr;
+    if (auto *b = vobjCast<VobjBinaryExpr>(expr)) {
+        std::int64_t k;
+        if (b->code == VobjOpAdd && pureConstant(b->right, &k))
+            return new VobjBinaryExpr(VobjOpAdd, b->left, newConstExpr(k + n));
+    }
+    return new VobjBinaryExpr(VobjOpAdd, expr, newConstExpr(n));
+}
+
+void emitTwoOperand(std::uint32_t word, VobjExpr *srcExpr, VobjExpr *dstExpr)
+{
+    std::int64_t value;
+    if ((word & 0xF30) == 0x030 && !msp430IsExtended(word) && pureConstant(srcExpr, &value)) {
+        const bool byte = (word & Msp::Byte) != 0;
+        const std::uint32_t mask = byte ? 0xFF : 0xFFFF;
+        const std::uint32_t v = std::uint32_t(value) & mask;
+        const int op = opcodeBits(word);
+        if (op == int(Msp::ADD) && (v == ((0u - 2u) & mask) || v == ((0u - 4u) & mask))) {
+            word = (word & ~0xF000u) | Msp::SUB;
+            srcExpr = newConstExpr((0u - v) & mask);
+        } else if ((op == int(Msp::AND) && v == mask) || (op == int(Msp::BIS) && v == 0) ||
+                   (op == int(Msp::XOR) && v == 0)) {
+            return;
+        } else if (op == int(Msp::AND) && !byte && v == 0xFF && (word & 0x80) == 0) {
+            word |= Msp::Byte;
+        } else if (op == int(Msp::AND) && !byte && (word & 0x80) && (v == 0xFF || v == 0xFF00)) {
+            std::int64_t address = 0;
+            const bool symbolic = !pureConstant(dstExpr, &address);
+            if (symbolic || address > 511) {
+                const std::uint32_t mov = Msp::MOV | Msp::Byte | 0x030 | (word & 0x8F);
+                appendMsp(mov, newConstExpr(0), v == 0xFF ? addExpr(dstExpr, 1) : dstExpr, 0);
+                return;
+            }
+        }
+    }
+    appendMsp(word, srcExpr, dstExpr, 0);
+}
+
+void emitTwoOperandFromRecords(std::uint32_t word, const Operand &src, const Operand &dst)
+{
+    const Operand s = toSourceForm(src);
+    const Operand d = toDestinationForm(dst);
+    emitTwoOperand(word | std::uint32_t(s.mode) | std::uint32_t(d.mode), s.expr, d.expr);
+}
+
+void emitSingleOperand(std::uint32_t word, const Operand &op, int flags)
+{
+    const Operand s = toSourceForm(op);
+    appendMsp(word | std::uint32_t(singleOperandMode(s)), s.expr, nullptr, flags);
+}
+
+VobjMarker *labelMarker(int n)
+{
+    VobjMarker *&marker = ctx().labels[n];
+    if (!marker)
+        marker = new VobjMarker();
+    return marker;
+}
+
+void emitLabel(int n, int flags)
+{
+    VobjMarker *marker = labelMarker(n);
+    if (dryRun())
+        return;
+    appendInsn(marker, flags);
+}
+
+void emitJump(std::uint32_t word, int n, int flags)
+{
+    VobjMarker *marker = labelMarker(n);
+    if (dryRun())
+        return;
+    appendMsp(word, new VobjMarkerExpr(marker), nullptr, flags);
+    CodeGenContext &c = ctx();
+    if (word == Msp::JMP && c.fragment && c.debugLevel < 2 &&
+        (!c.section || c.section == c.codeSection))
+        newCodeFragment();
+}
+
+VobjFragment *newCodeFragment()
+{
+    CodeGenContext &c = ctx();
+    c.fragment = new VobjFragment(c.codeSection);
+    c.fragments.push_back(c.fragment);
+    return c.fragment;
+}
+
+void emitData(int size, VobjExpr *expr)
+{
+    if (dryRun())
+        return;
+    appendInsn(new VobjDefBytesInsn(expr, size));
+}
+
+void adjustStack(int n, bool track)
+{
+    if (n < 0)
+        emitTwoOperand(Msp::SUB | 0x030 | 1, newConstExpr(-n), nullptr);
+    else if (n > 0)
+        emitTwoOperand(Msp::ADD | 0x030 | 1, newConstExpr(n), nullptr);
+    if (track)
+        ctx().stackDisplacement += n;
+}
+
+VobjExpr *constantOperand(ExprTree *tree)
+{
+    if (generic(tree->op) == CNST) {
+        if (opSuffix(tree->op) == SuffixF) {
+            if (typeSize(tree) == 4) {
+                const float f = float(tree->value.d);
+                std::uint32_t bits;
+                std::memcpy(&bits, &f, 4);
+                return newConstExpr(bits);
+            }
+            return newConstExpr(tree->value.i);
+        }
+        return newConstExpr(tree->value.i);
+    }
+    if (generic(tree->op) == ADDRG && tree->symbol) {
+        SymbolEntry *s = tree->symbol;
+        if (s->alias)
+            s = s->alias;
+        CodeGenContext &c = ctx();
+        if (c.code20 && isFunction(s->type) && c.thunkExpression)
+            if (VobjExpr *thunk = c.thunkExpression(s))
+                return thunk;
+        if (s->backEndExpression)
+            return static_cast<VobjExpr *>(s->backEndExpression);
+        if (s->storageClass == StorageAbsolute)
+            return newConstExpr(s->address);
+        return new VobjSymbolExpr(runtimeSymbol(s->objectName ? s->objectName->text
+                                                              : s->name->text));
+    }
+    dumpTree(tree);
+    return nullptr;
+}
+
+bool fitsWord(const ExprTree *tree)
+{
+    if (generic(tree->op) != CNST || opSuffix(tree->op) == SuffixF)
+        return false;
+    if (opSuffix(tree->op) == SuffixI)
+        return tree->value.i >= -32768 && tree->value.i <= 32767;
+    return tree->value.u <= 65535;
+}
+
+VobjSymbol *runtimeSymbol(const char *name)
+{
+    CodeGenContext &c = ctx();
+    const VobjName interned = vobjIntern(name);
+    auto found = c.runtimeSymbols.find(interned);
+    if (found != c.runtimeSymbols.end())
+        return found->second;
+    VobjSymbol *symbol = c.module ? c.module->findSymbol(interned) : nullptr;
+    if (!symbol) {
+        symbol = new VobjSymbol(interned);
+        if (c.module) {
+            c.module->addSymbol(symbol);
+            c.module->names[interned] = symbol;
+            symbol->scope = c.module;
+        }
+    }
+    c.runtimeSymbols[interned] = symbol;
+    return symbol;
+}
+
+void emitBinaryOpSized(int n, int op, Operand src, Operand dst)
+{
+    std::uint32_t first = 0, next = 0;
+    switch (op) {
+    case ADD: first = Msp::ADD; next = Msp::ADDC; break;
+    case SUB: first = Msp::SUB; next = Msp::SUBC; break;
+    case BAND: first = next = Msp::AND; break;
+    case BCOM: first = next = Msp::BIC; break;
+    case BOR: first = next = Msp::BIS; break;
+    case BXOR: first = next = Msp::XOR; break;
+    default: return;
+    }
+    src = toSourceForm(src);
+    dst = toDestinationForm(dst);
+    std::int64_t value = 0;
+    const bool constant = isImmediateOperand(src) && pureConstant(src.fullValue ? src.fullValue : src.expr, &value);
+    if (n <= 2 && op == ADD && constant && std::int32_t(value) < 0) {
+        const Operand neg = immediateOperand(-std::int64_t(std::int32_t(value)));
+        emitTwoOperandFromRecords(Msp::SUB | (n == 1 ? Msp::Byte : 0), neg, dst);
+        return;
+    }
+    const int words = n <= 2 ? 1 : n / 2;
+    for (int i = 0; i < words; ++i) {
+        if (i > 0) {
+            offsetOperand(src, 2);
+            offsetOperand(dst, 2);
+        }
+        std::uint32_t word = i == 0 ? first : next;
+        if (n == 1)
+            word |= Msp::Byte;
+        Operand s = src;
+        std::int64_t w;
+        if (op == BAND && isImmediateOperand(src) && pureConstant(src.expr, &w)) {
+            const std::uint32_t mask = n == 1 ? 0xFF : 0xFFFF;
+            const std::uint32_t complement = ~std::uint32_t(w) & mask;
+            if (complement == 1 || complement == 2 || complement == 4 || complement == 8) {
+                word = (word & ~0xF000u) | Msp::BIC;
+                s = immediateOperand(std::int64_t(complement));
+            }
+        }
+        emitTwoOperandFromRecords(word, s, dst);
+    }
+}
+
+void emitBinaryOp(ExprTree *tree, int op, Operand src, Operand dst)
+{
+    emitBinaryOpSized(typeSize(tree), op, src, dst);
+}
+
+namespace {
+
+void emitRegisterSelf(std::uint32_t word, int reg)
+{
+    emitInsn(word | std::uint32_t(reg << 8) | std::uint32_t(reg));
+}
+
+void rotateMultiple(std::uint32_t base, int count, int reg)
+{
+    emitInsn(base | std::uint32_t((count - 1) << 10) | std::uint32_t(reg));
+}
+
+void repeatedByteRotate(std::uint32_t word, int count)
+{
+    // RPT #count with an extension word: A/L 1 and B/W 1 select the byte operation.
+    emitInsn(((0x1840u | std::uint32_t(count - 1)) << 16) | word | Msp::Byte);
+}
+
+} // namespace
+
+void shiftLeft(int n, int reg, int width)
+{
+    const std::uint32_t add = Msp::ADD | (width == 1 ? Msp::Byte : 0);
+    if (ctx().cpux) {
+        if (width == 1) {
+            const std::uint32_t rla = Msp::ADD | std::uint32_t(reg << 8) | std::uint32_t(reg);
+            for (; n >= 8; n -= 8)
+                repeatedByteRotate(rla, 8);
+            if (n > 1) {
+                repeatedByteRotate(rla, n);
+                n = 0;
+            }
+        } else {
+            for (; n >= 4; n -= 4)
+                rotateMultiple(Msp::RLAM, 4, reg);
+            if (n > 1) {
+                rotateMultiple(Msp::RLAM, n, reg);
+                n = 0;
+            }
+        }
+    }
+    for (; n > 0; --n)
+        emitRegisterSelf(add, reg);
+}
+
+void shiftRightArithmetic(int n, int reg, int width)
+{
+    const std::uint32_t rra = Msp::RRA | (width == 1 ? Msp::Byte : 0) | std::uint32_t(reg);
+    if (ctx().cpux) {
+        if (width == 1) {
+            for (; n >= 8; n -= 8)
+                repeatedByteRotate(Msp::RRA | std::uint32_t(reg), 8);
+            if (n > 1) {
+                repeatedByteRotate(Msp::RRA | std::uint32_t(reg), n);
+                n = 0;
+            }
+        } else {
+            for (; n >= 4; n -= 4)
+                rotateMultiple(Msp::RRAM, 4, reg);
+            if (n > 1) {
+                rotateMultiple(Msp::RRAM, n, reg);
+                n = 0;
+            }
+        }
+    }
+    for (; n > 0; --n)
+        emitInsn(rra);
+}
+
+void shiftRightLogical(int n, int reg)
+{
+    if (!ctx().cpux)
+        internalError(nullptr, "logical shift without the MSP430X instruction set");
+    for (; n >= 4; n -= 4)
+        rotateMultiple(Msp::RRUM, 4, reg);
+    if (n >= 1)
+        rotateMultiple(Msp::RRUM, n, reg);
+}
+
+void emitBlockCopy(ExprTree *dst, ExprTree *src, int size, int alignment)
+{
+    if (size > 8 || alignment == 1) {
+        loadToScratch(dst);
+        loadToScratch(src);
+        ExprTree *counter = newTree(int(CNST) + int(SuffixI), types().intType, nullptr, nullptr);
+        allocateRegisters(counter, 16, true);
+        const int rd = cg(dst).reg, rs = cg(src).reg, rc = cg(counter).reg;
+        const int label = newLabel(1);
+        const bool bytes = alignment == 1 || (size & 1);
+        emitTwoOperandFromRecords(Msp::MOV, immediateOperand(bytes ? size : size / 2),
+                                  registerDestination(rc));
+        emitLabel(label);
+        const Operand from{(rs << 8) | SrcIncrement, nullptr, nullptr, 0, FormSource};
+        emitTwoOperandFromRecords(Msp::MOV | (bytes ? Msp::Byte : 0), from,
+                                  indexedDestination(rd, newConstExpr(0)));
+        emitTwoOperandFromRecords(Msp::ADD, immediateOperand(bytes ? 1 : 2), registerDestination(rd));
+        emitTwoOperandFromRecords(Msp::SUB, immediateOperand(1), registerDestination(rc));
+        emitJump(Msp::JNE, label);
+        releaseRegisters(counter);
+        releaseRegisters(src);
+        releaseRegisters(dst);
+        return;
+    }
+    Operand from = toSourceForm(addressOperand(src));
+    Operand to = addressOperand(dst);
+    emitMoveBytes(from, to, size);
+    releaseRegisters(src);
+    releaseRegisters(dst);
+}

@@ -1,0 +1,53 @@
+// The narrow layer through which mccomp's code generator makes and appends MSP430
+// instructions: dry runs, labels and jumps, data, immediate peepholes, multi-word operations.
+#pragma once
+
+#include "toolchain/compiler/CodeGenContext.h"
+
+#include <cstdint>
+
+// Opcode words of the instructions the generator emits, read from the instruction-set table.
+namespace Msp {
+extern const std::uint32_t MOV, ADD, ADDC, SUB, SUBC, CMP, DADD, BIT, BIC, BIS, XOR, AND;
+extern const std::uint32_t RRC, SWPB, RRA, SXT, PUSH, CALL, RETI;
+extern const std::uint32_t JNE, JEQ, JNC, JC, JN, JGE, JL, JMP;
+extern const std::uint32_t CALLA, CALLA_REG, PUSHM_A, PUSHM_W, POPM_A, POPM_W, RLAM, RRAM, RRUM;
+constexpr std::uint32_t Byte = 0x40;   // B/W of the instruction word
+constexpr std::uint32_t Repeat = 0x18000000;  // extension word with no fields set
+}
+
+// Instruction flags.
+enum InsnFlags { FlagCallWithStackArgs = 2, FlagCallNoStackArgs = 3, FlagDelaySequence = 4 };
+
+// Appends an item to the current code fragment (dropped in a dry run), or to the current
+// section's fragment when the front end switched away from the code section.
+void appendInsn(VobjInsn *insn, int flags = 0);
+void emitInsn(std::uint32_t word, int flags = 0);
+void emitInsnWithOperand(std::uint32_t word, VobjExpr *expr, int flags = 0);
+void emitTwoOperand(std::uint32_t word, VobjExpr *srcExpr, VobjExpr *dstExpr);
+void emitTwoOperandFromRecords(std::uint32_t word, const Operand &src, const Operand &dst);
+// One-operand instruction (format II) on an operand of either form.
+void emitSingleOperand(std::uint32_t word, const Operand &op, int flags = 0);
+VobjMarker *labelMarker(int n);
+void emitLabel(int n, int flags = 0);
+void emitJump(std::uint32_t word, int n, int flags = 0);
+void emitData(int size, VobjExpr *expr);
+// Starts a new code fragment of the function and makes it current.
+VobjFragment *newCodeFragment();
+void adjustStack(int n, bool track);
+void restoreArgumentRegisters(ExprTree *list);
+VobjExpr *constantOperand(ExprTree *tree);
+bool fitsWord(const ExprTree *tree);
+// The module's symbol of a run-time routine (imported), made on first use.
+VobjSymbol *runtimeSymbol(const char *name);
+VobjExpr *addExpr(VobjExpr *expr, std::int64_t n);
+// The value of a pure constant expression (no symbol part).
+bool pureConstant(VobjExpr *expr, std::int64_t *value);
+
+// op is a generic tree operator: ADD, SUB, BAND, BCOM (as BIC), BOR or BXOR.
+void emitBinaryOp(ExprTree *tree, int op, Operand src, Operand dst);
+void emitBinaryOpSized(int size, int op, Operand src, Operand dst);
+void shiftLeft(int n, int reg, int width);
+void shiftRightArithmetic(int n, int reg, int width);
+void shiftRightLogical(int n, int reg);
+void emitBlockCopy(ExprTree *dst, ExprTree *src, int size, int alignment);

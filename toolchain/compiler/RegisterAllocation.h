@@ -1,0 +1,21 @@
+// Register groups for expression values: the allocation order from R15 down, eviction of
+// R12-R15 before calls, and the pushes and pops of register sets for prologues and epilogues.
+#pragma once
+
+#include "toolchain/compiler/CodeGenContext.h"
+
+// Gives node a free group below limit (16 = up to R15, 12 = below R12); on exhaustion reports
+// 8009 and throws "compilation aborted".
+void allocateRegisters(ExprTree *node, int limit, bool setOperand);
+void assignRegisters(ExprTree *node, int first, int count, bool setOperand);
+void releaseRegisters(ExprTree *node);
+void evacuateRegisters(int first, int count, bool belowOnly);
+void pushRegisterSet(unsigned mask, bool wide);
+void popRegisterSet(unsigned mask, bool wide);
+void pushRegisterRun(int first, int count, bool wide);
+void popRegisterRun(int first, int count, bool wide);
+// Empties the owner table (R0-R3 reserved), the used and the pinned sets.
+void resetRegisterTables();
+// Marks registers first..first+count-1 as holding variables (pinned, used, variable owner).
+void pinRegisters(int first, int count);
+bool registerFree(int reg);

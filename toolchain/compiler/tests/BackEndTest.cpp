@@ -1,0 +1,265 @@
+// The MSP430 back end seen from outside: its options, the run-time routines and libraries
+// an object asks for, the shapes of statements, prologues and returns, and the object file.
+#include "objfile/VobjMSP430Reader.h"
+#include "objfile/VobjModule.h"
+#include "toolchain/compiler/BackEndModule.h"
+#include "toolchain/compiler/TargetInterface.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    std::string output;
+};
+
+ToolRun runTool(const char *tool, const QStringList &arguments, const QString &directory)
+{
+    QProcess process;
+    process.setWorkingDirectory(directory);
+    process.start(QStringLiteral(TARVEX_ROOT_DIR "/bin/") + QLatin1String(tool), arguments);
+    process.waitForFinished(60000);
+    ToolRun r;
+    r.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    r.output = (process.readAllStandardOutput() + process.readAllStandardError()).toStdString();
+    return r;
+}
+
+class BackEnd : public ::testing::Test {
+protected:
+    void write(const QString &name, const std::string &text)
+    {
+        QFile file(m_dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.data(), qint64(text.size()));
+    }
+    // Compiles the source and answers the object's listing, or the compiler's messages.
+    std::string listing(const std::string &source, const QStringList &options = {})
+    {
+        write("t.c", source);
+        QStringList arguments = options;
+        arguments << "t.c" << "-o" << "t.kxo";
+        const ToolRun compiled = runTool("mccomp", arguments, m_dir.path());
+        if (compiled.status != 0)
+            return "mccomp failed: " + compiled.output;
+        return runTool("mclist", {"t.kxo"}, m_dir.path()).output;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+struct OptionCase {
+    std::vector<const char *> options;
+    bool taken;
+    bool wideCode;
+    const char *letters;
+};
+
+class BackEndOptions : public ::testing::TestWithParam<OptionCase> {
+protected:
+    void TearDown() override { targetInterface().reset(); }
+};
+
+TEST_P(BackEndOptions, SetTheCodeModelAndTheLibraries)
+{
+    const OptionCase &c = GetParam();
+    MSP430Interface &target = targetInterface();
+    target.reset();
+    bool taken = true;
+    for (const char *option : c.options)
+        taken = target.handleOption(option) && taken;
+    EXPECT_EQ(taken, c.taken);
+    EXPECT_EQ(target.uses20BitCodeAddresses(), c.wideCode);
+    EXPECT_EQ(libraryLetters(), c.letters);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BackEndOptions,
+    ::testing::Values(OptionCase{{}, true, false, "sd"}, OptionCase{{"-mcpux"}, true, true, "sd"},
+                      OptionCase{{"-mcpux", "-m64k"}, true, false, "sd"},
+                      OptionCase{{"-m64k", "-mcpux"}, true, false, "sd"}, OptionCase{{"-m1m"}, true, true, "sd"},
+                      OptionCase{{"-mmpy"}, true, false, "hd"}, OptionCase{{"-mmpyinl", "-msd"}, true, false, "hf"},
+                      OptionCase{{"-msd"}, true, false, "sf"},
+                      OptionCase{{"-O2", "-Os", "-Ofast", "-Zregalloc", "-Orl", "-Org", "-Or-"}, true, false, "sd"},
+                      OptionCase{{"-mfoo"}, false, false, "sd"}, OptionCase{{"-Z"}, false, false, "sd"}));
+
+TEST(BackEndRegisterLevel, FollowsTheLastOption)
+{
+    MSP430Interface &target = targetInterface();
+    target.reset();
+    EXPECT_EQ(backEndSettings().registerLevel, 1);
+    target.handleOption("-Org");
+    EXPECT_EQ(backEndSettings().registerLevel, 2);
+    target.handleOption("-Or-");
+    EXPECT_EQ(backEndSettings().registerLevel, 0);
+    target.reset();
+}
+
+struct HelperCase {
+    const char *source;
+    const char *routine;
+};
+
+class HelperCalls : public BackEnd, public ::testing::WithParamInterface<HelperCase> {};
+
+TEST_P(HelperCalls, NameTheRunTimeRoutine)
+{
+    const std::string text = listing(GetParam().source);
+    EXPECT_NE(text.find(std::string("CALL    #") + GetParam().routine), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HelperCalls,
+    ::testing::Values(
+        HelperCase{"int f(int a, int b) { return a / b; }", "___int16_div"},
+        HelperCase{"unsigned f(unsigned a, unsigned b) { return a % b; }", "___uint16_mod"},
+        HelperCase{"int x; void f(void) { x *= 3; }", "___int16_mul_asgn"},
+        HelperCase{"int f(int x) { x *= 3; return x; }", "___int16_mul"},
+        HelperCase{"long f(int a, int b) { return (long)a * (long)b; }", "___int32_mul_16x16"},
+        HelperCase{"long f(unsigned a, int b) { return (long)a * (long)b; }", "___int32_mul"},
+        HelperCase{"unsigned long f(unsigned a) { return (unsigned long)a * 40000u; }", "___uint32_mul_16x16"},
+        HelperCase{"int f(float f, float g) { return f > g; }", "___float32_lt"},
+        HelperCase{"float f(long l) { return (float)l; }", "___int32_to_float32"},
+        HelperCase{"double f(float x) { return x; }", "___float32_to_float64"},
+        HelperCase{"long long f(long long a, int n) { return a << n; }", "___int64_lsl"},
+        HelperCase{"float f(float a, float b) { return a * b; }", "___float32_mul"},
+        HelperCase{"int f(double a, double b) { return a == b; }", "___float64_eq"}));
+
+TEST_F(BackEnd, FloatComparisonsSwapOperandsForGreaterThan)
+{
+    // f > g is g < f: g goes first, in R14:R15.
+    const std::string text = listing("float f, g; int h(void) { return f > g; }");
+    const size_t g = text.find("&_g");
+    const size_t f = text.find("&_f");
+    ASSERT_NE(g, std::string::npos);
+    ASSERT_NE(f, std::string::npos);
+    EXPECT_LT(g, f) << text;
+}
+
+TEST_F(BackEnd, ObjectRecordsLibrariesAndDependencies)
+{
+    write("a.h", "int a;\n");
+    write("b.h", "int b;\n");
+    write("main.c", "#include \"a.h\"\n#include \"b.h\"\nint f(void) { return a + b; }\n");
+    ASSERT_EQ(runTool("mccomp", {"-I.", "main.c", "-o", "main.kxo"}, m_dir.path()).status, 0);
+    QFile file(m_dir.filePath("main.kxo"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    VobjMSP430Reader reader(reinterpret_cast<const uint8_t *>(bytes.data()),
+                            reinterpret_cast<const uint8_t *>(bytes.data()) + bytes.size(), false);
+    VobjModule *module = reader.readHeader();
+    ASSERT_NE(module, nullptr);
+    std::vector<std::string> libraries;
+    for (VobjName library : module->libraries)
+        libraries.push_back(vobjNameText(library));
+    std::sort(libraries.begin(), libraries.end());
+    EXPECT_EQ(libraries, (std::vector<std::string>{"c_sd", "m_sd"}));
+    const std::string dependencies = vobjNameText(module->attribute("dependencies"));
+    // The preprocessor records the full paths of what it read, in its order.
+    const std::string dir = m_dir.path().toStdString() + "/";
+    EXPECT_EQ(dependencies, dir + "main.c;" + dir + "a.h;" + dir + "b.h");
+    VobjModule::releaseData(module);
+}
+
+TEST_F(BackEnd, UnwritableOutputFailsAndLeavesNothing)
+{
+    write("t.c", "int x;\n");
+    const ToolRun r = runTool("mccomp", {"t.c", "-o", "missing/t.kxo"}, m_dir.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("can't write to missing/t.kxo"), std::string::npos) << r.output;
+    EXPECT_TRUE(QDir(m_dir.path()).entryList({".mccomp-*"}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(BackEnd, SwitchUsesAChainBelowFourCasesAndATableAbove)
+{
+    const std::string chain = listing("int f(int v) { switch (v) { case 1: return 5; case 2: return 6;"
+                                      " case 3: return 7; } return 0; }");
+    EXPECT_EQ(chain.find("BR "), std::string::npos) << chain;
+    EXPECT_NE(chain.find("CMP.W   #3, R15"), std::string::npos) << chain;
+    const std::string table = listing("int f(int v) { switch (v) { case -2: return 5; case 0: return 6;"
+                                      " case 3: return 7; case 5: return 9; case 4: return 1; case 2: return 0; } return 3; }");
+    EXPECT_NE(table.find("ADD.W   #2, R"), std::string::npos) << table;
+    EXPECT_NE(table.find("CMP.W   #8, R"), std::string::npos) << table;
+    EXPECT_NE(table.find("BR      @"), std::string::npos) << table;
+    const std::string sparse = listing("int f(int v) { switch (v) { case 1: return 5; case 2: return 6;"
+                                       " case 3: return 7; case 10: return 9; } return 0; }");
+    EXPECT_EQ(sparse.find("BR "), std::string::npos) << sparse;
+}
+
+TEST_F(BackEnd, SwitchOnALongComparesBothWords)
+{
+    const std::string text = listing("int f(long v) { switch (v) { case 0x10001L: return 5; } return 0; }");
+    EXPECT_NE(text.find("CMP.W   #1, R14"), std::string::npos) << text;
+    EXPECT_NE(text.find("CMP.W   #1, R15"), std::string::npos) << text;
+}
+
+TEST_F(BackEnd, ConstantBoundedLoopSkipsTheFirstTest)
+{
+    const std::string known = listing("int x; void f(void) { int i; for (i = 0; i < 10; i++) x += i; }");
+    EXPECT_EQ(known.find("JMP"), std::string::npos) << known;
+    const std::string unknown = listing("int x, n; void f(void) { int i; for (i = 0; i < n; i++) x += i; }");
+    EXPECT_NE(unknown.find("JMP"), std::string::npos) << unknown;
+}
+
+TEST_F(BackEnd, ReturnsJumpOnlyFromTheMiddle)
+{
+    // The first return jumps to the epilogue; the last one falls into it.
+    const std::string text = listing("int f(int a) { if (a) return 1; else return 2; }");
+    const size_t first = text.find("MOV.W   #1, R15");
+    const size_t last = text.find("MOV.W   #2, R15");
+    ASSERT_NE(first, std::string::npos) << text;
+    ASSERT_NE(last, std::string::npos) << text;
+    EXPECT_NE(text.substr(first, last - first).find("JMP"), std::string::npos) << text;
+    EXPECT_EQ(text.find("JMP", last), std::string::npos) << text;
+}
+
+TEST_F(BackEnd, FunctionKindsChooseTheirEntryAndReturn)
+{
+    const std::string leaf = listing("int f(int a) { return a + 1; }");
+    EXPECT_EQ(leaf.find("PUSH"), std::string::npos) << leaf;
+    EXPECT_NE(leaf.find("RET"), std::string::npos) << leaf;
+    const std::string monitor = listing("int x; int f(void) __monitor { return x; }");
+    EXPECT_NE(monitor.find("PUSH.W  SR"), std::string::npos) << monitor;
+    EXPECT_NE(monitor.find("DINT"), std::string::npos) << monitor;
+    EXPECT_NE(monitor.find("RETI"), std::string::npos) << monitor;
+    const std::string interrupt = listing("int x, y; void f(int *p); void g(void) __interrupt { x = y * x; }");
+    EXPECT_NE(interrupt.find("PUSH.W  R15"), std::string::npos) << interrupt;
+    EXPECT_NE(interrupt.find("POP.W   R15"), std::string::npos) << interrupt;
+    EXPECT_NE(interrupt.find("RETI"), std::string::npos) << interrupt;
+    const std::string wide = listing("int f(int a) { return a; }", {"-m1m"});
+    EXPECT_NE(wide.find("RETA"), std::string::npos) << wide;
+    EXPECT_NE(wide.find("___thunk_f"), std::string::npos) << wide;
+}
+
+TEST_F(BackEnd, CalleeSavedRegistersArePushedAndPopped)
+{
+    const std::string text = listing("int g(int); int f(int a) { return g(a) + a; }");
+    EXPECT_NE(text.find("PUSH.W  R11"), std::string::npos) << text;
+    EXPECT_NE(text.find("POP.W   R11"), std::string::npos) << text;
+}
+
+TEST_F(BackEnd, StackArgumentsAreReadAboveTheReturnAddress)
+{
+    // c is the third long: on the stack, 2 bytes above the return address with nothing saved
+    // (without register variables, which would copy it into R10:R11).
+    const std::string text = listing("long f(long a, long b, long c) { return c; }", {"-Or-"});
+    EXPECT_NE(text.find("MOV.W   2(SP), R14"), std::string::npos) << text;
+    EXPECT_NE(text.find("MOV.W   4(SP), R15"), std::string::npos) << text;
+}
+
+TEST_F(BackEnd, InterruptVectorsGoIntoTheVectorSection)
+{
+    const std::string text = listing("int x; void f(void) __interrupt[26] { x = 1; }");
+    EXPECT_NE(text.find("ORG     26"), std::string::npos) << text;
+    EXPECT_NE(text.find("DW      _f"), std::string::npos) << text;
+}
+
+} // namespace
