@@ -6,12 +6,14 @@
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/PropertyValueList.h"
+#include "target/KestrumEnvironmentSettings.h"
 #include "target/TargetInterface.h"
 
 #include <QDomDocument>
 #include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -106,9 +108,13 @@ QString Loader::setting(const char *key) const
 {
     if (!m_settings)
         return QString();
-    if (auto *value = dynamic_cast<EnvironmentPropertyValue *>(m_settings->findSetting(QLatin1String(key))))
-        return m_settings->readValue(value);
-    return QString();
+    // The target settings are internal ones, which the key index does not list.
+    EnvironmentPropertyValue *value = nullptr;
+    if (auto *targetSettings = dynamic_cast<KestrumEnvironmentSettings *>(m_settings))
+        value = std::strcmp(key, "Target/Targets") == 0 ? targetSettings->targets() : targetSettings->initialisedTargets();
+    if (!value)
+        value = dynamic_cast<EnvironmentPropertyValue *>(m_settings->findSetting(QLatin1String(key)));
+    return value ? m_settings->readValue(value) : QString();
 }
 
 QDomElement Loader::objectsOf(const QString &text, QDomDocument &document)

@@ -143,3 +143,38 @@ TEST_F(TgtrunServe, ArgumentsAfterServeAndTheDebugPrompt)
 }
 
 }  // namespace
+
+namespace {
+
+// The C example: compiled by mccomp, linked with the run-time, served by tgtrun.
+TEST(TgtrunServeC, TheCExamplePrintsAndExitsWithItsCode)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString source = QStringLiteral(TARVEX_SOURCE_DIR "/examples/helloc/");
+    for (const char *name : {"helloc.kxp", "memory.xml", "main.c", "vectors.s"})
+        ASSERT_TRUE(QFile::copy(source + QLatin1String(name), dir.filePath(QLatin1String(name)))) << name;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TARVEX_ROOT_USER_DIR"), dir.filePath(QStringLiteral("home")));
+    QProcess build;
+    build.setWorkingDirectory(dir.path());
+    build.setProcessEnvironment(environment);
+    build.start(QStringLiteral(TARVEX_ROOT_DIR "/bin/projmake"), {QStringLiteral("-config"), QStringLiteral("Debug"),
+                                                                  QStringLiteral("helloc.kxp")});
+    ASSERT_TRUE(build.waitForFinished(60000));
+    ASSERT_EQ(build.exitCode(), 0) << build.readAllStandardOutput().toStdString() << build.readAllStandardError().toStdString();
+    QProcess run;
+    run.setWorkingDirectory(dir.path());
+    run.setProcessEnvironment(environment);
+    run.start(QStringLiteral(TARVEX_ROOT_DIR "/bin/tgtrun"),
+              {QStringLiteral("-quiet"), QStringLiteral("-target"), QStringLiteral("sim"), QStringLiteral("-solution"),
+               QStringLiteral("helloc.kxp"), QStringLiteral("-project"), QStringLiteral("HelloC"), QStringLiteral("-config"),
+               QStringLiteral("Debug"), QStringLiteral("-serve")});
+    run.closeWriteChannel();
+    ASSERT_TRUE(run.waitForFinished(60000));
+    EXPECT_EQ(run.exitCode(), 3) << run.readAllStandardError().toStdString();
+    EXPECT_EQ(run.readAllStandardOutput(), QByteArray("Hello from C on the MSP430 simulator\n1 squared is 1\n"
+                                                      "2 squared is 4\n3 squared is 9\n"));
+}
+
+}  // namespace
