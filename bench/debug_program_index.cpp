@@ -3,6 +3,7 @@
 // indexed through the program cache.
 #include "debugger/VobjDebugProgram.h"
 #include "debugger/VobjProgramCache.h"
+#include "debugger/engine/VobjDebugger.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -67,12 +68,13 @@ int main(int argc, char **argv)
     VobjDebugProgram *program = cache.acquire(executable);
     const double indexMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     uint32_t address = 0;
+    const QString key = VobjDebugger::sourceComparisonForm(source);
     start = std::chrono::steady_clock::now();
     unsigned found = 0;
     for (int line = 1; line <= 16387; ++line) {
         QString file;
         int32_t back = 0;
-        if (program->addressOfLine(source, line, address) && program->sourceLineOf(address, file, back))
+        if (program->addressOfLine(key, line, address) && program->sourceLineOf(address, file, back))
             ++found;
     }
     const double lookupMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

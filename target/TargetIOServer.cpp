@@ -30,7 +30,10 @@ public:
     void storeCount(int64_t count) override { store(m_request.nextPointer(), m_request.wordSize, uint64_t(count)); }
     void storeSignedChar(uint32_t address, int64_t value) override { store(address, 1, uint64_t(value)); }
     void storeSignedShort(uint32_t address, int64_t value) override { store(address, 2, uint64_t(value)); }
-    void storeSignedInt(uint32_t address, int64_t value) override { store(address, m_request.wordSize, uint64_t(value)); }
+    void storeSignedInt(uint32_t address, int64_t value) override
+    {
+        store(address, m_request.wordSize, uint64_t(value));
+    }
     void storeSignedLong(uint32_t address, int64_t value) override { store(address, 4, uint64_t(value)); }
     void storeSignedLongLong(uint32_t address, int64_t value) override { store(address, 8, uint64_t(value)); }
     void storeUnsignedChar(uint32_t address, uint64_t value) override { store(address, 1, value); }
@@ -115,7 +118,8 @@ void TargetIOServer::decodeDebugIORequest(TargetMemoryInterface *dataMemory, Tar
         || (code > ArgumentVector && code < LoadDebugInformation))
         return;
     const unsigned wordSize = dataMemory->wordSize() ? dataMemory->wordSize() : 2;
-    Request request{dataMemory, codeMemory ? codeMemory : dataMemory, code, commAddress, 0, wordSize, false, std::nullopt};
+    Request request{dataMemory, codeMemory ? codeMemory : dataMemory, code, commAddress, 0, wordSize, false,
+                    std::nullopt};
     errno = 0;
     serve(request);
     if (request.result)

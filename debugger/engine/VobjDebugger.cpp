@@ -35,7 +35,12 @@ VobjDebugger::VobjDebugger(bool bigEndian, int intSize, VobjProgramCache *cache,
 
 VobjDebugger::~VobjDebugger()
 {
+    // The session control normally empties the lists first (resetSession, unloadSymbols("")).
+    // Whatever is left that touches no target is released here; breakpoints stay, since their
+    // records may still be set in a target that has to clear them.
+    unloadSymbols(QString());
     clearFrames();
+    delete m_hardwareStepRange;
 }
 
 HMonitor *VobjDebugger::monitor()

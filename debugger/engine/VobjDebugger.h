@@ -30,7 +30,8 @@ class VobjDebugger : public KestrumDebugger, public VobjBreakpoints {
 public:
     VobjDebugger(bool bigEndian, int intSize, VobjProgramCache *cache, TargetInterface *target,
                  TargetIOServer *ioServer);
-    // Frees the lists only: resetSession and unloadSymbols("") release what they hold.
+    // Releases the programs and object-file interfaces still held; breakpoints are deleted
+    // by resetSession, which the session control calls first.
     ~VobjDebugger() override;
 
     // ---- Program list and symbols.
@@ -125,6 +126,9 @@ public:
     const std::vector<VobjDebugProgram *> &programs() const { return m_programs; }
     bool isDebugIOEnabled() const { return m_debugIOEnabled; }
     bool isStopped() const { return m_stopped; }
+    // A source path as the toolchain records it in line information: every backslash turned
+    // into '/' and ASCII letters lower-cased.
+    static QString sourceComparisonForm(const QString &path);
     // The disassembly text of the program image's instruction at the address, else empty.
     QString disassemblyText(uint32_t address);
 

@@ -94,9 +94,10 @@ DebuggerBreakpoint *VobjDebugger::createSourceBreakpoint(const QString &, const 
                                                          const QString &action, const QString &hardwareNumber)
 {
     const int trigger = useHardware && !hardwareNumber.isEmpty() ? hardwareNumber.toInt() : -1;
+    const QString key = sourceComparisonForm(file.path());
     for (VobjDebugProgram *program : m_programs) {
         uint32_t address = 0;
-        if (program->addressOfLine(file.path(), line, address))
+        if (program->addressOfLine(key, line, address))
             return addCodeBreakpoint(address, temporary, useHardware, ignoreCount, trigger, action);
     }
     throw DebuggerBreakpointFailure(QStringLiteral("No code for breakpoint"));
@@ -149,9 +150,10 @@ void VobjDebugger::deleteBreakpoint(DebuggerBreakpoint *breakpoint)
 bool VobjDebugger::hasCodeAtLine(const QString &, const FilePath &file, int line, DebuggerBreakpoint *&existing)
 {
     existing = nullptr;
+    const QString key = sourceComparisonForm(file.path());
     for (VobjDebugProgram *program : m_programs) {
         uint32_t address = 0;
-        if (!program->addressOfLine(file.path(), line, address))
+        if (!program->addressOfLine(key, line, address))
             continue;
         for (VobjBreakpoint *breakpoint : m_codeBreakpoints)
             if (!breakpoint->temporary && breakpoint->record && !breakpoint->record->isRegister

@@ -273,6 +273,13 @@ QString VobjDebugger::dataAddressText(unsigned address)
 
 // ---- Source and address maps.
 
+QString VobjDebugger::sourceComparisonForm(const QString &path)
+{
+    const QByteArray text = path.toUtf8();
+    const std::string_view form = vobjNameView(internNameN(text.constData(), int(text.size()), 0x11));
+    return QString::fromUtf8(form.data(), qsizetype(form.size()));
+}
+
 QStringList VobjDebugger::sourceFileNames(const QString &)
 {
     QStringList names;
@@ -289,15 +296,16 @@ void VobjDebugger::linesWithCode(const QString &, const QString &file, QList<int
     lines.clear();
     if (m_programs.empty())
         return;
-    for (int32_t line : m_programs.front()->linesOfFile(file))
+    for (int32_t line : m_programs.front()->linesOfFile(sourceComparisonForm(file)))
         lines << int(line);
 }
 
 unsigned VobjDebugger::addressOfSourceLine(const QString &, const FilePath &file, int line)
 {
+    const QString key = sourceComparisonForm(file.path());
     for (VobjDebugProgram *program : m_programs) {
         uint32_t address = 0;
-        if (program->addressOfLine(file.path(), line, address))
+        if (program->addressOfLine(key, line, address))
             return address;
     }
     return noAddress;

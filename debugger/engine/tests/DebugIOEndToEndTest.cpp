@@ -38,9 +38,9 @@ std::string floatWords(float value)
 
 const char IntegerFormat[] = "d=%d i=%i u=%u o=%o x=%x X=%X c=%c s=%s w=[%6d|%-6d|%06d|%+d|% d] "
                              "l=%ld ll=%lld lu=%lu hx=%hx hhd=%hhd p=%p pct=%% s3=%.3s\n";
-const char DoubleFormat[] = "f=%f e=%e g=%g G=%G f2=%.2f e10=[%10.3e] g4=%.4g\n";
+const char DoubleFormat[] = "f=%f e=%e E=%E g=%g G=%G F=%F f2=%.2f e10=[%10.3e] g4=%.4g\n";
 const char FloatFormat[] = "float %.3f %g\n";
-const double Doubles[] = {3.14159, -1234.5, 0.0001, 1e-10, 2.5, 12345.678, 100000.0};
+const double Doubles[] = {3.14159, -1234.5, 6.02e23, 0.0001, 1e-10, 42.25, 2.5, 12345.678, 100000.0};
 const float Floats[] = {1.5f, -0.25f};
 
 // The request client is the few instructions a run-time library needs: the comm word, the
@@ -55,7 +55,7 @@ QByteArray channelProgram()
         floats += "        .DW     " + floatWords(f) + "\n";
     const std::string source = R"(; Debug I/O round trips from main, after the start-up code.
         .PUBLIC start, main, vector, dbgio, _dbgCntrlWord, _dbgCommWord, ___dbgEnabled
-        .PUBLIC scanned, word, chr, path, line, enabled
+        .PUBLIC scanned, word, chr, path, line, enabled, counted
         .BSS
 _dbgCntrlWord:  .DS.W   1
 _dbgCommWord:   .DS.W   1
@@ -68,6 +68,7 @@ chr:    .DS.W   1
 enabled: .DS.W  1
 line:   .DS.B   64
 path:   .DS.B   256
+counted: .DS.W  3
         .CODE
 start:  MOV.W   #0x0A00, SP
         CALL    #main
@@ -89,6 +90,9 @@ main:   MOV.W   &___dbgEnabled, &enabled
         CALL    #dbgio
         MOV.W   #pf3, R12
         MOV.W   #12, R13
+        CALL    #dbgio
+        MOV.W   #pf5, R12
+        MOV.W   #10, R13
         CALL    #dbgio
         MOV.W   #sf1, R12
         MOV.W   #14, R13
@@ -137,11 +141,13 @@ pf2:    .DW     fmt2
 fo1:    .DW     path, smodew
 fo2:    .DW     path, smoder
 pf4:    .DW     fmt5, line
+pf5:    .DW     fmt6, counted, counted+2
 fmt1:   .DB     ")" + std::string(IntegerFormat, sizeof IntegerFormat - 2) + R"(", 10, 0
 fmt2:   .DB     ")" + std::string(DoubleFormat, sizeof DoubleFormat - 2) + R"(", 10, 0
 fmt3:   .DB     ")" + std::string(FloatFormat, sizeof FloatFormat - 2) + R"(", 10, 0
 fmt4:   .DB     "%d %15s %x", 0
 fmt5:   .DB     "read: %s", 0
+fmt6:   .DB     "12345%n%ln", 10, 0
 ff1:    .DB     "%s=%d", 10, 0
 stext:  .DB     "text", 0
 sabc:   .DB     "abcdef", 0
@@ -167,10 +173,11 @@ QString hostExpectedOutput()
                   (signed char)0xFF, "abcdef");
     char doubles[512];
     std::snprintf(doubles, sizeof doubles, DoubleFormat, Doubles[0], Doubles[1], Doubles[2], Doubles[3], Doubles[4],
-                  Doubles[5], Doubles[6]);
+                  Doubles[5], Doubles[6], Doubles[7], Doubles[8]);
     char floats[128];
     std::snprintf(floats, sizeof floats, FloatFormat, double(Floats[0]), double(Floats[1]));
-    return QString::fromLatin1(integers) + QString::fromLatin1(doubles) + QString::fromLatin1(floats);
+    return QString::fromLatin1(integers) + QString::fromLatin1(doubles) + QString::fromLatin1(floats)
+           + QStringLiteral("12345\n");
 }
 
 class DebugIOEndToEnd : public EngineSession {
@@ -195,6 +202,8 @@ TEST_F(DebugIOEndToEnd, ProgramServesItsRequestsAfterTheStartupCompletionPoint)
     ASSERT_LT(hostPath.size(), 255);
     monitor->writeMemory(symbol("path"), uint32_t(hostPath.size() + 1),
                          reinterpret_cast<const uint8_t *>(hostPath.constData()));
+    // %ln stores the target's whole 4-byte long over this.
+    monitor->pokeUint32(symbol("counted") + 2, 0xFFFFFFFF);
     terminal.type(QStringLiteral("-17 word ff"));
     terminal.type(QStringLiteral("Z"));
 
@@ -232,6 +241,8 @@ TEST_F(DebugIOEndToEnd, ProgramServesItsRequestsAfterTheStartupCompletionPoint)
     EXPECT_EQ(monitor->peekString(symbol("word"), 16), QStringLiteral("word"));
     EXPECT_EQ(monitor->peekUint16(symbol("scanned") + 2), 0xFFu);
     EXPECT_EQ(monitor->peekUint16(symbol("chr")), uint16_t('Z'));
+    EXPECT_EQ(monitor->peekUint16(symbol("counted")), 5u);
+    EXPECT_EQ(monitor->peekUint32(symbol("counted") + 2), 5u);
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), QByteArray("answer=42\n"));

@@ -144,7 +144,8 @@ TEST_P(StartBreakpoints, OnlyTheStartupPointAloneIsPassedOver)
     EXPECT_EQ(debugger->startupCompletionBreakpoint(), nullptr);
     EXPECT_EQ(debugger->initialBreakpoint(), nullptr);
     // Only the other breakpoint is left.
-    EXPECT_EQ(debugger->breakpointAddressMap(), other ? QList<DebuggerBreakpoint *>{other} : QList<DebuggerBreakpoint *>());
+    const QList<DebuggerBreakpoint *> left = other ? QList<DebuggerBreakpoint *>{other} : QList<DebuggerBreakpoint *>();
+    EXPECT_EQ(debugger->breakpointAddressMap(), left);
     // The program has a control word but no comm word: no channel, and the enable word is
     // left alone.
     EXPECT_FALSE(debugger->isDebugIOEnabled());
@@ -201,6 +202,11 @@ TEST_F(VobjDebuggerTest, SymbolsLinesAndConstants)
     EXPECT_EQ(line, 12);
     EXPECT_EQ(debugger->addressOfSourceLine(QString(), file, line), loop);
     EXPECT_EQ(debugger->addressOfSourceLine(QString(), file, 2), SymbolicDebuggerInterface::noAddress);
+    // The toolchain records paths in comparison form; an editor's spelling of the path finds
+    // the same line.
+    QString spelled = file.path().toUpper();
+    spelled.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    EXPECT_EQ(debugger->addressOfSourceLine(QString(), FilePath(spelled), line), loop);
     int atLine = 0;
     FilePath atFile;
     EXPECT_TRUE(debugger->sourceLineAt(loop, atFile, atLine));
