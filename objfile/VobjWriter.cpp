@@ -3,6 +3,7 @@
 #include "objfile/VobjWriter.h"
 
 #include "core/HException.h"
+#include "core/OutputFile.h"
 #include "objfile/VobjCodes.h"
 
 #include <cerrno>
@@ -796,39 +797,6 @@ const HByteStream &VobjWriter::finish()
 void VobjWriter::writeFile(const std::string &path)
 {
     const HByteStream &data = finish();
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0)
-        fail("cannot create object file " + path + ": " + std::strerror(errno));
-    const uint8_t *p = data.start();
-    size_t left = data.size();
-    int error = 0;
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            error = errno;
-            break;
-        }
-        p += n;
-        left -= size_t(n);
-    }
-    if (!error && fsync(fd) != 0)
-        error = errno;
-    if (::close(fd) != 0 && !error)
-        error = errno;
-    // mkstemp makes the file 0600; an object file is an ordinary output file.
-    if (!error) {
-        const mode_t mask = umask(0);
-        umask(mask);
-        if (chmod(temp.c_str(), 0666 & ~mask) != 0)
-            error = errno;
-    }
-    if (!error && std::rename(temp.c_str(), path.c_str()) != 0)
-        error = errno;
-    if (error) {
-        ::unlink(temp.c_str());
+    if (const int error = writeOutputFile(path, data.start(), data.size()))
         fail("cannot write object file " + path + ": " + std::strerror(error));
-    }
 }

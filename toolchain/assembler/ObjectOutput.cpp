@@ -3,6 +3,7 @@
 #include "toolchain/assembler/ObjectOutput.h"
 
 #include "core/HException.h"
+#include "core/OutputFile.h"
 #include "objfile/VobjWriter.h"
 
 #include <cerrno>
@@ -28,36 +29,9 @@ bool serialiseModule(VobjModule *module, std::string &bytes, std::string &messag
 
 bool replaceFile(const std::string &path, const std::string &bytes, std::string &message)
 {
-    const size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    std::string pattern = dir + ".has-XXXXXX";
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0) {
-        message = "can't open " + path + " for writing.";
-        return false;
-    }
-    bool ok = true;
-    size_t done = 0;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            ok = false;
-        else
-            done += size_t(n);
-    }
-    // The object file gets the permissions an ordinary create would give it.
-    const mode_t mask = umask(0);
-    umask(mask);
-    ok = ok && fchmod(fd, 0666 & ~mask) == 0;
-    ok = ok && fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && std::rename(pattern.c_str(), path.c_str()) != 0)
-        ok = false;
-    if (!ok) {
-        ::unlink(pattern.c_str());
-        message = "can't write to " + path;
-    }
-    return ok;
+    bool opened = false;
+    if (writeOutputFile(path, bytes.data(), bytes.size(), &opened) == 0)
+        return true;
+    message = opened ? "can't write to " + path : "can't open " + path + " for writing.";
+    return false;
 }

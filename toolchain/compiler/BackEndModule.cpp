@@ -4,6 +4,7 @@
 
 #include "core/HException.h"
 #include "core/NameTable.h"
+#include "core/OutputFile.h"
 #include "objfile/MSP430InstructionSet.h"
 #include "objfile/VobjModule.h"
 #include "objfile/VobjType.h"
@@ -205,24 +206,6 @@ std::vector<VobjInsn *> lineInfoItems(const SourcePosition &position)
     return items;
 }
 
-namespace {
-
-bool writeAll(int fd, const uint8_t *data, size_t size)
-{
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += size_t(n);
-    }
-    return true;
-}
-
-} // namespace
-
 bool writeObjectFile(const std::string &path)
 {
     BackEndModule &b = backEnd();
@@ -237,22 +220,7 @@ bool writeObjectFile(const std::string &path)
         b.module->write(writer);
         const HByteStream &bytes = writer.finish();
         // Written aside and renamed, so a failed write never leaves a partial object.
-        const size_t slash = path.rfind('/');
-        std::string temp = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
-                           ".mccomp-XXXXXX";
-        const int fd = mkstemp(temp.data());
-        if (fd < 0) {
-            ok = false;
-        } else {
-            ok = writeAll(fd, bytes.start(), bytes.size());
-            const mode_t mask = umask(0);
-            umask(mask);
-            ok = ok && fchmod(fd, 0666 & ~mask) == 0;
-            ok = (::close(fd) == 0) && ok;
-            ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
-            if (!ok)
-                ::unlink(temp.c_str());
-        }
+        ok = writeOutputFile(path, bytes.start(), bytes.size()) == 0;
     } catch (const HException &e) {
         std::cerr << e.message() << '\n';
         ok = false;

@@ -1,0 +1,76 @@
+// Whole-file output of the tools: written aside and renamed, except into special files,
+// which are written in place.
+#include "core/OutputFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+int writeAllBytes(int fd, const unsigned char *data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        data += n;
+        size -= std::size_t(n);
+    }
+    return 0;
+}
+
+} // namespace
+
+int writeOutputFile(const std::string &path, const void *data, std::size_t size, bool *opened)
+{
+    if (opened)
+        *opened = false;
+    const auto *bytes = static_cast<const unsigned char *>(data);
+    struct stat st;
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) {
+        if (S_ISDIR(st.st_mode))
+            return EISDIR;
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0)
+            return errno;
+        if (opened)
+            *opened = true;
+        int error = writeAllBytes(fd, bytes, size);
+        if (::close(fd) != 0 && !error)
+            error = errno;
+        return error;
+    }
+    mode_t mode;
+    if (exists) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    const std::size_t slash = path.rfind('/');
+    std::string temp = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".out-XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    if (opened)
+        *opened = true;
+    int error = writeAllBytes(fd, bytes, size);
+    if (!error && ::fchmod(fd, mode) != 0)
+        error = errno;
+    if (!error && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && !error)
+        error = errno;
+    if (!error && std::rename(temp.c_str(), path.c_str()) != 0)
+        error = errno;
+    if (error)
+        ::unlink(temp.c_str());
+    return error;
+}
