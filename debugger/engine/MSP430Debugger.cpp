@@ -1,6 +1,7 @@
 // The MSP430 answers of the engine: memory spaces, the register set of the innermost frame, the
 // reset vector, the debug I/O preparation of MSP430 targets and instruction-by-instruction steps.
 #include "debugger/engine/MSP430Debugger.h"
+#include "debugger/engine/MSP430DebuggerEvaluator.h"
 
 #include "target/TargetInterface.h"
 #include "target/TargetMemoryInterface.h"
@@ -33,6 +34,13 @@ MSP430Debugger::MSP430Debugger(VobjProgramCache *cache, TargetInterface *target,
 
 MSP430Debugger::~MSP430Debugger() = default;
 
+MSP430DebuggerEvaluator &MSP430Debugger::evaluator()
+{
+    if (!m_evaluator)
+        m_evaluator = std::make_unique<MSP430DebuggerEvaluator>(this);
+    return *m_evaluator;
+}
+
 TargetMemoryInterface *MSP430Debugger::memoryInterface(const QString &)
 {
     return m_target->codeMemoryInterface();
@@ -41,26 +49,6 @@ TargetMemoryInterface *MSP430Debugger::memoryInterface(const QString &)
 QStringList MSP430Debugger::memorySpaceNames()
 {
     return *m_memorySpaceNames;
-}
-
-void MSP430Debugger::unwindCallStack()
-{
-    clearFrames();
-    TargetRegisterInterface *registers = m_target->registerInterface();
-    if (!registers)
-        return;
-    std::vector<std::uint64_t> values;
-    for (int i = 0; i < registers->count(); ++i)
-        values.push_back(registers->get(i));
-    m_frames.push_back(new VobjFrame(std::move(values)));
-}
-
-uint32_t MSP430Debugger::nextInstructionAddress(TargetRegisterInterface *registers, bool, uint32_t rangeStart,
-                                                uint32_t rangeLength)
-{
-    // Without the instruction decoder the next stop is the end of the stepped range.
-    (void)registers;
-    return rangeStart + rangeLength;
 }
 
 void MSP430Debugger::prepareDebugIO(uint32_t controlWordAddress)
@@ -109,17 +97,6 @@ bool MSP430Debugger::setProgramCounter(unsigned address)
     return true;
 }
 
-void MSP430Debugger::callStackFromAddress(unsigned)
-{
-    unwindCallStack();
-}
-
-void MSP430Debugger::callStackFromRegisters(const std::vector<std::uint64_t> &registers)
-{
-    clearFrames();
-    m_frames.push_back(new VobjFrame(registers));
-}
-
 bool MSP430Debugger::frameSourceLocation(Frame *frame, QString &program, FilePath &file, QString &function,
                                          int &line, unsigned &callAddress, unsigned &stackPointer)
 {
@@ -152,59 +129,4 @@ int MSP430Debugger::interruptState()
 {
     TargetRegisterInterface *registers = m_target->registerInterface();
     return registers && (registers->get(StatusRegister) & InterruptEnableBit) ? 1 : 0;
-}
-
-bool MSP430Debugger::readValue(int, unsigned, unsigned, int, std::uint64_t &)
-{
-    return false;
-}
-
-bool MSP430Debugger::writeValue(int, unsigned, unsigned, int, std::uint64_t, std::uint64_t)
-{
-    return false;
-}
-
-void MSP430Debugger::stepInto(bool)
-{
-    m_stopped = false;
-    m_target->singleStep();
-}
-
-void MSP430Debugger::stepOver(bool byInstruction)
-{
-    stepInto(byInstruction);
-}
-
-void MSP430Debugger::stepOut(Frame *)
-{
-    go();
-}
-
-bool MSP430Debugger::evaluate(const EvaluationContext &, const QString &, ExpressionValue &)
-{
-    return false;
-}
-
-bool MSP430Debugger::evaluateToText(const EvaluationContext &, const QString &, const QString &,
-                                    VariableListBuilder *)
-{
-    return false;
-}
-
-void MSP430Debugger::assign(const EvaluationContext &, const QString &, const QString &) {}
-
-void MSP430Debugger::frameGlobals(Frame *, VariableListBuilder *) {}
-
-void MSP430Debugger::frameLocals(Frame *, VariableListBuilder *) {}
-
-void MSP430Debugger::frameParameters(Frame *, VariableListBuilder *) {}
-
-QString MSP430Debugger::disassembleInstruction(unsigned address, int &length, bool &hasTarget, unsigned &target)
-{
-    length = 2;
-    hasTarget = false;
-    target = 0;
-    TargetMemoryInterface *memory = m_target->codeMemoryInterface();
-    const unsigned word = memory ? memory->peekUint16(address) : 0;
-    return QStringLiteral(".dw 0x%1").arg(word, 4, 16, QLatin1Char('0'));
 }

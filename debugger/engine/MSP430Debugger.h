@@ -6,6 +6,9 @@
 
 #include <memory>
 
+class MSP430DebuggerEvaluator;
+class MSP430Registers;
+
 class MSP430Debugger : public VobjDebugger {
 public:
     MSP430Debugger(VobjProgramCache *cache, TargetInterface *target, TargetIOServer *ioServer);
@@ -41,12 +44,20 @@ public:
     bool writeValue(int kind, unsigned address, unsigned offset, int size, std::uint64_t value,
                     std::uint64_t mask) override;
 
-    // ---- Stepping by instruction.
+    // ---- Stepping by line or instruction, and running to a frame's return address.
     void stepInto(bool byInstruction) override;
     void stepOver(bool byInstruction) override;
     void stepOut(Frame *frame) override;
+    void step(bool byInstruction, bool over);
 
-    // ---- Expressions and variables need the expression evaluator; without it they give nothing.
+    // Expression breakpoints with an access type ("Read", "Write") or a condition become chains
+    // of data-valued target breakpoints; plain code locations are the engine's.
+    DebuggerBreakpoint *createExpressionBreakpoint(const EvaluationContext &context, const QString &expression,
+                                                   const QString &trigger, int ignoreCount, bool useHardware,
+                                                   bool temporary, const QString &action,
+                                                   const QString &hardwareNumber) override;
+
+    // ---- Expressions and variables through the debug expression evaluator.
     bool evaluate(const EvaluationContext &context, const QString &expression, ExpressionValue &value) override;
     bool evaluateToText(const EvaluationContext &context, const QString &name, const QString &expression,
                         VariableListBuilder *builder) override;
@@ -58,6 +69,22 @@ public:
     // A word of data for every address until the instruction decoder takes over.
     QString disassembleInstruction(unsigned address, int &length, bool &hasTarget, unsigned &target) override;
 
+    MSP430DebuggerEvaluator &evaluator();
+
 private:
+    friend class MSP430DebuggerEvaluator;
+
+    bool isWideDevice();
+    uint32_t ramEnd();
+    // A stack word through a 256-byte window of target memory, read once per unwind.
+    uint32_t stackWord(uint32_t address);
+    Frame *evaluationFrame(const EvaluationContext &context);
+    std::vector<std::uint64_t> targetRegisterValues();
+    // Replaces the frame list by the frames found from a register set outward.
+    void unwindFrom(std::vector<std::uint64_t> values);
+
     std::shared_ptr<QStringList> m_memorySpaceNames;
+    std::unique_ptr<MSP430DebuggerEvaluator> m_evaluator;
+    std::vector<uint8_t> m_stackWindow;
+    uint32_t m_stackWindowStart = 0;
 };
