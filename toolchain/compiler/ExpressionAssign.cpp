@@ -130,7 +130,7 @@ void genAssign(ExprTree *asgn, bool keepValue)
             emitBlockCopy(x, e->kids[1]->kids[0], size, align);
         } else if (eg == RIGHT && !e->kids[1] && e->kids[0] && generic(e->kids[0]->op) == CALL) {
             genExpr(e->kids[0], false, 0, 0);
-        } else if (eg == COND && opSuffix(e->op) == SuffixB) {
+        } else if (eg == COND && (opSuffix(e->op) == SuffixB || isStructOrUnion(e->type))) {
             genConditional(e, true);
             const Operand from = toSourceForm(cg(e).operand);
             const Operand to = addressOperand(x);
@@ -584,7 +584,11 @@ void genConditional(ExprTree *node, bool keepValue)
         emitLabel(L);
         genExpr(a, false, 0, 0);
         emitLabel(L + 1);
-        if (keepValue) {
+        if (keepValue && node->symbol && node->symbol->backEndExpression) {
+            // The conditional's temporary, which both arms assign.
+            cg(node).operand = Operand{SrcAbsolute, static_cast<VobjExpr *>(node->symbol->backEndExpression),
+                                       nullptr, 0, FormSource};
+        } else if (keepValue) {
             if (ExprTree *address = armTemporaryAddress(a)) {
                 if (generic(address->op) == ADDRG)
                     cg(node).operand = Operand{SrcAbsolute, constantOperand(address), nullptr, 0, FormSource};

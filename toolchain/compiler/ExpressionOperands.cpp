@@ -179,6 +179,9 @@ void genExpr(ExprTree *node, bool keepValue, int trueLabel, int falseLabel)
         return;
     }
     const int g = generic(node->op);
+    // A constant or an address has no effect of its own.
+    if (!keepValue && !trueLabel && !falseLabel && (g == CNST || g == ADDRG || g == ADDRF || g == ADDRL))
+        return;
     switch (g) {
     case CNST:
         if (trueLabel) {
@@ -202,6 +205,16 @@ void genExpr(ExprTree *node, bool keepValue, int trueLabel, int falseLabel)
             genAssign(node, keepValue || trueLabel || falseLabel);
         break;
     case INDIR:
+        if (opSuffix(node->op) == SuffixB || typeSize(node) > 8) {
+            // A structure stays in memory: its operand is its location.
+            if (keepValue)
+                sourceOperand(node, false);
+            else
+                genExpr(node->kids[0], false, 0, 0);
+            return;
+        }
+        loadToRegister(node, false);
+        break;
     case ADDRG:
     case ADDRF:
     case ADDRL:
