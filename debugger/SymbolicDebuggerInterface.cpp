@@ -222,6 +222,29 @@ void SymbolicDebuggerInterface::setStartupCompletionBreakpoint(DebuggerBreakpoin
         breakpoint->setSetFlag(false);
 }
 
+bool SymbolicDebuggerInterface::checkStartBreakpoints()
+{
+    const QList<DebuggerBreakpoint *> hits = breakpointAddressMap();
+    bool result = false;
+    DebuggerBreakpoint *startup = m_startupCompletionBreakpoint;
+    DebuggerBreakpoint *initial = m_initialBreakpoint;
+    if (startup && hits.contains(startup)) {
+        deleteBreakpoint(startup);
+        result = hits.size() == 1 && initial != startup;
+        if (initial == startup) {
+            setInitialBreakpoint(nullptr);
+            initial = nullptr;
+        }
+        setStartupCompletionBreakpoint(nullptr);
+        setupDebugIO();
+    }
+    if (initial && hits.contains(initial)) {
+        deleteBreakpoint(initial);
+        setInitialBreakpoint(nullptr);
+    }
+    return result;
+}
+
 void SymbolicDebuggerInterface::setInitialBreakpoint(DebuggerBreakpoint *breakpoint)
 {
     m_initialBreakpoint = breakpoint;

@@ -196,6 +196,10 @@ public:
     void setInitialBreakpoint(DebuggerBreakpoint *breakpoint);
     DebuggerBreakpoint *startupCompletionBreakpoint() const { return m_startupCompletionBreakpoint; }
     DebuggerBreakpoint *initialBreakpoint() const { return m_initialBreakpoint; }
+    // At an accepted stop: deletes the start breakpoints that were hit (setting up debug I/O
+    // at the startup-completion point); true when that point alone was hit, so that the
+    // session goes on without showing the stop.
+    bool checkStartBreakpoints();
     // Keeps the buffer when it already covers the range, else copies the bytes.
     void setCodeBytes(unsigned address, unsigned length, const std::uint8_t *bytes);
 

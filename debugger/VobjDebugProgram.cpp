@@ -143,14 +143,19 @@ bool VobjDebugProgram::sourceLineOf(uint32_t address, QString &file, int32_t &li
 
 bool VobjDebugProgram::addressOfLine(const QString &file, int32_t line, uint32_t &address) const
 {
+    // The loci are sorted by (file, line): the first of the equal run is the one wanted.
     const VobjName name = internText(file);
-    for (VobjLocus *l : m_loci) {
-        if ((l->file ? l->file->fileName : nullptr) == name && l->line == line) {
-            address = uint32_t(l->address);
-            return true;
-        }
-    }
-    return false;
+    auto fileOf = [](const VobjLocus *l) { return l->file ? l->file->fileName : nullptr; };
+    const auto it = std::lower_bound(m_loci.begin(), m_loci.end(), std::make_pair(name, line),
+                                     [&](const VobjLocus *l, const std::pair<VobjName, int32_t> &key) {
+                                         if (fileOf(l) != key.first)
+                                             return std::less<VobjName>()(fileOf(l), key.first);
+                                         return l->line < key.second;
+                                     });
+    if (it == m_loci.end() || fileOf(*it) != name || (*it)->line != line)
+        return false;
+    address = uint32_t((*it)->address);
+    return true;
 }
 
 VobjSection *VobjDebugProgram::sectionAt(uint32_t address) const
@@ -236,6 +241,18 @@ VobjSymbol *VobjDebugProgram::lookupGlobal(const QString &name) const
         if (it != m_module->publics.end())
             return it->second;
     }
+    return nullptr;
+}
+
+VobjSymbol *VobjDebugProgram::lookupGlobal2(const QString &name) const
+{
+    if (VobjSymbol *symbol = lookupGlobal(name))
+        return symbol;
+    const VobjName plain = internText(name);
+    const VobjName underscored = internText(QLatin1Char('_') + name);
+    for (VobjSymbol *symbol : m_module->symbols)
+        if (symbol->name() == plain || symbol->name() == underscored)
+            return symbol;
     return nullptr;
 }
 

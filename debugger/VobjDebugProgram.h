@@ -56,9 +56,14 @@ public:
     VobjScope *innermostScopeAt(uint32_t address) const;
     VobjSymbol *lookupLocal(const QString &name, uint32_t address) const;
     VobjSymbol *lookupGlobal(const QString &name) const;
+    // lookupGlobal, then the first module symbol named name or "_" + name: a linked program
+    // keeps public names that nothing referenced among its symbols only.
+    VobjSymbol *lookupGlobal2(const QString &name) const;
     VobjType *typeByName(const QString &name) const;
     std::vector<int32_t> linesOfFile(const QString &file) const;
     const SourceAddressMapping &sourceMap() const { return *m_sourceMap; }
+    // One symbol per address, sorted by address.
+    const std::vector<std::pair<uint32_t, VobjSymbol *>> &symbols() const { return m_symbols; }
 
 private:
     VobjModule *m_module;

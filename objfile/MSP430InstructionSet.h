@@ -22,8 +22,8 @@ constexpr unsigned msp430SourceMode(uint32_t w) { return (w >> 4) & 0x3; } // As
 constexpr unsigned msp430DestinationMode(uint32_t w) { return (w >> 7) & 0x1; } // Ad
 constexpr unsigned msp430DestinationRegister(uint32_t w) { return w & 0xF; }
 constexpr bool msp430IsByte(uint32_t w) { return (w & Msp430ByteBit) != 0; }
-// Bits 19-16 of the source (or single) operand sit in extension-word bits 10-7, those of a
-// destination in bits 3-0.
+// Bits 19-16 of the source operand sit in extension-word bits 10-7, those of a destination
+// or of a single operand in bits 3-0.
 constexpr unsigned msp430ExtensionSourceHigh(uint16_t extension) { return (extension >> 7) & 0xF; }
 constexpr unsigned msp430ExtensionDestinationHigh(uint16_t extension) { return extension & 0xF; }
 

@@ -248,7 +248,8 @@ void VobjMSP430Insn::encode()
             const bool symbolic = isDoubleOperand() ? sourceIsSymbolic(w) : singleIsSymbolic(w);
             const uint32_t v = operandWord(operands[0], symbolic);
             appendWord(v);
-            high |= ((v >> 16) & 0xF) << 7;
+            // A single operand's bits 19-16 go where a destination's would (bits 3-0).
+            high |= isDoubleOperand() ? ((v >> 16) & 0xF) << 7 : (v >> 16) & 0xF;
         }
         if (isDoubleOperand() && operands[1]) {
             const uint32_t v = operandWord(operands[1], destinationIsSymbolic(w));

@@ -60,6 +60,10 @@ void KestrumEnvironmentSettings::defineSettings()
          true},
         {&KestrumEnvironmentSettings::m_backgroundTargetScan, "Environment/Targets Window/Background Target Scan",
          "Background Scan for Debug Pod Presence", nullptr, false},
+        // A debugged program's system() runs a host command; only the user may allow that.
+        {&KestrumEnvironmentSettings::m_allowSystemCommands, "Target/Allow Program System Commands",
+         "Allow Debugged Programs To Run Host Commands",
+         "Let a program under debug run commands on this computer through its system() call.", false},
     };
     const QString page = QStringLiteral("Debugging");
     for (const Switch &row : switches) {

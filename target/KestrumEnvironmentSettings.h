@@ -12,7 +12,7 @@ public:
     // The base catalogue first, then the target settings in their fixed order.
     void defineSettings() override;
 
-    // The nine target settings; null before defineSettings.
+    // The target settings; null before defineSettings.
     EnvironmentPropertyValue *targets() const { return m_targets; }
     EnvironmentPropertyValue *initialisedTargets() const { return m_initialisedTargets; }
     EnvironmentPropertyValue *autoConnect() const { return m_autoConnect; }
@@ -22,6 +22,8 @@ public:
     EnvironmentPropertyValue *processorCheck() const { return m_processorCheck; }
     EnvironmentPropertyValue *differentialDownload() const { return m_differentialDownload; }
     EnvironmentPropertyValue *backgroundTargetScan() const { return m_backgroundTargetScan; }
+    // Whether the debug I/O service runs a debugged program's system() requests.
+    EnvironmentPropertyValue *allowSystemCommands() const { return m_allowSystemCommands; }
 
 private:
     EnvironmentPropertyValue *m_targets = nullptr;
@@ -33,4 +35,5 @@ private:
     EnvironmentPropertyValue *m_processorCheck = nullptr;
     EnvironmentPropertyValue *m_differentialDownload = nullptr;
     EnvironmentPropertyValue *m_backgroundTargetScan = nullptr;
+    EnvironmentPropertyValue *m_allowSystemCommands = nullptr;
 };

@@ -376,8 +376,9 @@ struct Msp430Step {
         case Msp430SingleKind::CallaAddress: {
             uint32_t target;
             if (as == Msp430ModeIndexed) {
+                // Symbolic: a 20-bit index, bits 19-16 in the instruction word.
                 const uint32_t pc = o.readRegister(Msp430PC);
-                const uint32_t offset = signExtend16(fetch());
+                const uint32_t offset = ((op & 0xFu) << 16) | fetch();
                 target = o.read20((pc + offset) & 0xFFFFF);
             } else {
                 const uint32_t address = ((op & 0xFu) << 16) | fetch();

@@ -37,7 +37,8 @@ TEST(KestrumEnvironmentSettings, FreshDefaultsAndPages)
                               {"Target/Enable Load Verification", true},
                               {"Target/Enable Processor Check", true},
                               {"Target/Enable Differential Download", true},
-                              {"Environment/Targets Window/Background Target Scan", false}};
+                              {"Environment/Targets Window/Background Target Scan", false},
+                              {"Target/Allow Program System Commands", false}};
         const PropertyValueList *page = settings.page(QStringLiteral("Debugging"));
         ASSERT_NE(page, nullptr);
         for (const Expected &e : expected) {

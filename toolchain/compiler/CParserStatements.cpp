@@ -619,10 +619,16 @@ void CParser::defineFunction(int storage, const InternedName *name, CType *type,
     }
     frontEnd().executionWeight = 1.0f;
     frontEnd().functionCallsSetjmp = false;
+    // Marked before the body: its references to a structure parameter go through the address
+    // the caller passes.
+    for (std::size_t i = 0; i < parameters.size() && i < callers.size(); ++i)
+        if (isStructOrUnion(parameters[i]->type))
+            parameters[i]->structArg = callers[i]->structArg = true;
     CompoundStmt *body = parseCompound(0);
     if (m_returnPointer) {
         parameters.insert(parameters.begin(), m_returnPointer);
-        callers.insert(callers.begin(), m_returnPointer);
+        // The caller's view is a symbol of its own: the back end gives each view its place.
+        callers.insert(callers.begin(), makeGenerated(StorageAuto, m_returnPointer->type, LevelParameters));
     }
     for (std::size_t i = 0; i < parameters.size(); ++i) {
         SymbolEntry *p = parameters[i];

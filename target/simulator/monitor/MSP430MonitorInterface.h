@@ -32,7 +32,8 @@ public:
     virtual uint32_t multiplierBase();
     virtual uint32_t bslStart();
     virtual uint32_t bslEnd();
-    virtual void prepareDebugIO() {}
+    // Lets the target stop when the program posts a debug I/O request at the control word.
+    virtual void prepareDebugIO(uint32_t controlWordAddress) { (void)controlWordAddress; }
     virtual uint32_t entryAddress() { return 0; }
 
     // Loads the device description library (macros in the path expanded); with select, picks

@@ -1,0 +1,358 @@
+// Expressions, assignments, variable trees and data breakpoints of the MSP430 engine through the
+// debug expression evaluator, with the target reached through the engine's memory and frames.
+#include "debugger/engine/MSP430DebuggerEvaluator.h"
+
+#include "core/Expression.h"
+#include "debugger/VariableListBuilder.h"
+#include "debugger/VobjDebugProgram.h"
+#include "debugger/engine/MSP430Debugger.h"
+#include "objfile/VobjType.h"
+#include "target/HMonitor.h"
+#include "target/TargetBreakpoint.h"
+#include "target/TargetInterface.h"
+#include "target/TargetMemoryInterface.h"
+#include "target/TargetRegisterInterface.h"
+
+#include <memory>
+
+namespace {
+
+// The operand of a unary node: the tree keeps it to its own family, and a negated breakpoint
+// term needs to look inside.
+struct UnaryOperand : UnaryExpression {
+    static Expression &of(UnaryExpression &node) { return *(node.*(&UnaryOperand::m_operand)); }
+};
+
+} // namespace
+
+MSP430DebuggerEvaluator::MSP430DebuggerEvaluator(MSP430Debugger *debugger)
+    : VobjExpressionEvaluator(false, 2, &ownLexer), m_debugger(debugger)
+{
+}
+
+void MSP430DebuggerEvaluator::setFrame(Frame *frame, bool innermost)
+{
+    m_frame = frame;
+    m_innermost = innermost;
+}
+
+// ---- Target access
+
+void MSP430DebuggerEvaluator::readMemorySpace3(uint32_t address, int length, uint8_t *buffer)
+{
+    // A range the target cannot read stays as the caller cleared it (zeros).
+    if (TargetMemoryInterface *memory = m_debugger->m_target->codeMemoryInterface())
+        memory->readBytes(address, uint32_t(length), buffer);
+}
+
+void MSP430DebuggerEvaluator::writeMemorySpace3(uint32_t address, int length, const uint8_t *buffer)
+{
+    if (TargetMemoryInterface *memory = m_debugger->m_target->codeMemoryInterface())
+        memory->writeBytes(address, uint32_t(length), buffer);
+}
+
+// The MSP430 has one address space: every memory kind reads the same memory.
+void MSP430DebuggerEvaluator::readMemorySpace2(uint32_t a, int n, uint8_t *b) { readMemorySpace3(a, n, b); }
+void MSP430DebuggerEvaluator::writeMemorySpace2(uint32_t a, int n, const uint8_t *b) { writeMemorySpace3(a, n, b); }
+void MSP430DebuggerEvaluator::readMemorySpace1(uint32_t a, int n, uint8_t *b) { readMemorySpace3(a, n, b); }
+void MSP430DebuggerEvaluator::writeMemorySpace1(uint32_t a, int n, const uint8_t *b) { writeMemorySpace3(a, n, b); }
+void MSP430DebuggerEvaluator::readMemorySpace0(uint32_t a, int n, uint8_t *b) { readMemorySpace3(a, n, b); }
+void MSP430DebuggerEvaluator::writeMemorySpace0(uint32_t a, int n, const uint8_t *b) { writeMemorySpace3(a, n, b); }
+
+uint64_t MSP430DebuggerEvaluator::registerValue(int number)
+{
+    if (m_frame)
+        return m_frame->registerValue(number);
+    TargetRegisterInterface *registers = m_debugger->m_target->registerInterface();
+    return registers && number >= 0 && number < registers->count() ? registers->get(number) : 0;
+}
+
+// A read longer than a register (a member at an offset inside a register value) continues with
+// the registers that follow, as a compiler spreads a long value over a register pair.
+void MSP430DebuggerEvaluator::readRegisterBytes(int number, int length, uint8_t *buffer)
+{
+    for (int i = 0; i < length; ++i) {
+        const int reg = number + i / 2;
+        buffer[i] = reg < 16 ? uint8_t(registerValue(reg) >> (8 * (i % 2))) : 0;
+    }
+}
+
+void MSP430DebuggerEvaluator::writeRegisterBytes(int number, int length, const uint8_t *buffer)
+{
+    if (!m_innermost)
+        throw ParserException("cannot change the register value in this context");
+    TargetRegisterInterface *registers = m_debugger->m_target->registerInterface();
+    for (int reg = number; registers && reg < 16 && (reg - number) * 2 < length; ++reg) {
+        const int i = (reg - number) * 2;
+        const uint32_t low = buffer[i];
+        const uint32_t high = i + 1 < length ? buffer[i + 1] : uint32_t(registerValue(reg) >> 8) & 0xFF;
+        const uint32_t value = (uint32_t(registerValue(reg)) & ~0xFFFFu) | low | high << 8;
+        registers->set(reg, value);
+        if (m_frame)
+            m_frame->setRegister(reg, value);
+    }
+}
+
+int MSP430DebuggerEvaluator::registerNumber(const QString &name)
+{
+    return m_debugger->registerIndex(name);
+}
+
+QString MSP430DebuggerEvaluator::nameOfRegister(int number)
+{
+    return m_debugger->registerName(number);
+}
+
+VobjSymbol *MSP430DebuggerEvaluator::findSymbol(const QByteArray &name)
+{
+    const QString text = QString::fromUtf8(name);
+    const uint32_t pc = uint32_t(registerValue(0));
+    if (VobjDebugProgram *program = m_debugger->programAt(pc))
+        if (VobjSymbol *local = program->lookupLocal(text, pc))
+            return local;
+    for (VobjDebugProgram *program : m_debugger->programs())
+        if (VobjSymbol *global = program->lookupGlobal2(text))
+            return global;
+    return nullptr;
+}
+
+VobjType *MSP430DebuggerEvaluator::lookupType(const QByteArray &name)
+{
+    for (VobjDebugProgram *program : m_debugger->programs())
+        if (VobjType *type = program->typeByName(QString::fromUtf8(name)))
+            return type;
+    return nullptr;
+}
+
+// ---- Breakpoint terms
+
+BreakpointTerm MSP430DebuggerEvaluator::makeTerm(Expression &expression)
+{
+    BreakpointTerm term;
+    Expression *location = &expression;
+    if (auto *comparison = dynamic_cast<OperatorExpression *>(&expression)) {
+        if (dynamic_cast<EqExpression *>(comparison))
+            term.kind = BreakpointTerm::Equal;
+        else if (dynamic_cast<NeExpression *>(comparison))
+            term.kind = BreakpointTerm::NotEqual;
+        else if (dynamic_cast<GeExpression *>(comparison))
+            term.kind = BreakpointTerm::GreaterEqual;
+        else if (dynamic_cast<LeExpression *>(comparison))
+            term.kind = BreakpointTerm::LessEqual;
+        else if (dynamic_cast<GtExpression *>(comparison))
+            term.kind = BreakpointTerm::Greater;
+        else if (dynamic_cast<LtExpression *>(comparison))
+            term.kind = BreakpointTerm::Less;
+        if (term.kind != BreakpointTerm::Location) {
+            location = &comparison->left();
+            const ExpressionValue constant = comparison->right().evaluate();
+            if (constant.kind() == ExpressionValue::Marker || !constant.isNumeric())
+                throw DebuggerBreakpointFailure(QStringLiteral("Constant required for rhs"));
+            term.value = uint32_t(constant.toUInt64());
+        }
+    }
+    ExpressionValue value = location->evaluate();
+    auto *marker = dynamic_cast<MyMarker *>(value.marker());
+    if (!marker || value.kind() != ExpressionValue::Marker || marker->space() == MyMarker::ConstantSpace)
+        throw DebuggerBreakpointFailure(term.kind == BreakpointTerm::Location
+                                            ? QStringLiteral("Expression has no address")
+                                            : QStringLiteral("Symbol required for lhs"));
+    term.isRegister = marker->space() == MyMarker::RegisterSpace;
+    term.address = uint32_t(marker->address() + uint64_t(int64_t(marker->offset())));
+    term.length = uint32_t(marker->byteSize());
+    return term;
+}
+
+void MSP430DebuggerEvaluator::flattenCondition(Expression &expression, QList<BreakpointTerm> &terms)
+{
+    Expression *node = &expression;
+    // && and || are taken alike; the caller knows which one is at the top.
+    while (dynamic_cast<LogicalAndExpression *>(node) || dynamic_cast<LogicalOrExpression *>(node)) {
+        auto *binary = static_cast<BinaryExpression *>(node);
+        flattenCondition(binary->left(), terms);
+        node = &binary->right();
+    }
+    if (auto *negation = dynamic_cast<LogicalNotExpression *>(node)) {
+        BreakpointTerm term = makeTerm(UnaryOperand::of(*negation));
+        if (term.kind != BreakpointTerm::Location)
+            throw DebuggerBreakpointFailure(QStringLiteral("! only applicable to range expressions"));
+        term.kind = BreakpointTerm::NotLocation;
+        terms << term;
+        return;
+    }
+    terms << makeTerm(*node);
+}
+
+// ---- The engine's evaluation operations
+
+Frame *MSP430Debugger::evaluationFrame(const EvaluationContext &context)
+{
+    return context.frame ? context.frame : frame(0);
+}
+
+namespace {
+
+// Points the evaluator at the context's frame for one evaluation.
+MSP430DebuggerEvaluator &prepared(MSP430Debugger &debugger, Frame *frame)
+{
+    MSP430DebuggerEvaluator &evaluator = debugger.evaluator();
+    evaluator.releaseMarkers();
+    evaluator.setFrame(frame, !frame || frame == debugger.frame(0));
+    return evaluator;
+}
+
+} // namespace
+
+bool MSP430Debugger::evaluate(const EvaluationContext &context, const QString &expression, ExpressionValue &value)
+{
+    MSP430DebuggerEvaluator &e = prepared(*this, evaluationFrame(context));
+    value = e.evaluate(expression.toUtf8());
+    // The value leaves the engine without its location: markers live until the next evaluation.
+    value.resolve();
+    return true;
+}
+
+bool MSP430Debugger::evaluateToText(const EvaluationContext &context, const QString &name, const QString &expression,
+                                    VariableListBuilder *builder)
+{
+    MSP430DebuggerEvaluator &e = prepared(*this, evaluationFrame(context));
+    ExpressionValue value = e.evaluate(expression.toUtf8());
+    if (auto *marker = dynamic_cast<MyMarker *>(value.marker()); marker && value.kind() == ExpressionValue::Marker)
+        return e.describeMarker(name, expression, marker, builder);
+    builder->addItem(name, expression, value, value.typeName(), QString());
+    return true;
+}
+
+void MSP430Debugger::assign(const EvaluationContext &context, const QString &expression, const QString &value)
+{
+    MSP430DebuggerEvaluator &e = prepared(*this, evaluationFrame(context));
+    ExpressionValue newValue = e.evaluate(value.toUtf8());
+    newValue.resolve();
+    ExpressionValue target = e.evaluate(expression.toUtf8());
+    if (target.kind() != ExpressionValue::Marker || !target.marker())
+        throw ParserException("bad expression type");
+    e.assign(target.marker(), newValue);
+}
+
+void MSP430Debugger::frameGlobals(Frame *, VariableListBuilder *) {}
+
+void MSP430Debugger::frameLocals(Frame *, VariableListBuilder *) {}
+
+void MSP430Debugger::frameParameters(Frame *, VariableListBuilder *) {}
+
+bool MSP430Debugger::readValue(int kind, unsigned address, unsigned offset, int size, std::uint64_t &value)
+{
+    uint8_t bytes[8] = {};
+    if (size < 1 || size > 8)
+        return false;
+    if (kind == MyMarker::RegisterSpace) {
+        MSP430DebuggerEvaluator &e = prepared(*this, frame(0));
+        std::vector<uint8_t> all(offset + unsigned(size));
+        e.readRegisterBytes(int(address), int(all.size()), all.data());
+        std::copy(all.begin() + offset, all.end(), bytes);
+    } else {
+        TargetMemoryInterface *memory = m_target->codeMemoryInterface();
+        if (!memory || !memory->readBytes(address + offset, uint32_t(size), bytes))
+            return false;
+    }
+    value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = value << 8 | bytes[i];
+    return true;
+}
+
+bool MSP430Debugger::writeValue(int kind, unsigned address, unsigned offset, int size, std::uint64_t value,
+                                std::uint64_t mask)
+{
+    std::uint64_t old = 0;
+    if (!readValue(kind, address, offset, size, old))
+        return false;
+    value = (old & ~mask) | (value & mask);
+    uint8_t bytes[8];
+    for (int i = 0; i < size; ++i)
+        bytes[i] = uint8_t(value >> (8 * i));
+    if (kind == MyMarker::RegisterSpace) {
+        MSP430DebuggerEvaluator &e = prepared(*this, frame(0));
+        std::vector<uint8_t> all(offset + unsigned(size));
+        e.readRegisterBytes(int(address), int(all.size()), all.data());
+        std::copy(bytes, bytes + size, all.begin() + offset);
+        e.writeRegisterBytes(int(address), int(all.size()), all.data());
+        return true;
+    }
+    TargetMemoryInterface *memory = m_target->codeMemoryInterface();
+    if (!memory)
+        return false;
+    memory->writeBytes(address + offset, uint32_t(size), bytes);
+    return true;
+}
+
+// ---- Data breakpoints
+
+DebuggerBreakpoint *MSP430Debugger::createExpressionBreakpoint(const EvaluationContext &context,
+                                                               const QString &expression, const QString &trigger,
+                                                               int ignoreCount, bool useHardware, bool temporary,
+                                                               const QString &action,
+                                                               const QString &hardwareNumber)
+{
+    HMonitor *target = monitor();
+    const int access = target && !trigger.isEmpty() ? int(breakpointAccessTypeNames().indexOf(trigger)) : 0;
+    if (access <= 0)
+        return VobjDebugger::createExpressionBreakpoint(context, expression, trigger, ignoreCount, useHardware,
+                                                        temporary, action, hardwareNumber);
+    QList<BreakpointTerm> terms;
+    {
+        MSP430DebuggerEvaluator &e = prepared(*this, evaluationFrame(context));
+        std::unique_ptr<Expression> tree;
+        try {
+            tree = e.parseExpression(expression.toUtf8());
+            if (!tree)
+                throw DebuggerBreakpointFailure(QStringLiteral("Invalid expression"));
+            e.flattenCondition(*tree, terms);
+        } catch (const ParserException &failure) {
+            throw DebuggerBreakpointFailure(failure.message());
+        }
+    }
+    // The head of the chain is the last term; each record points on to the one before it.
+    TargetBreakpoint *head = nullptr;
+    for (const BreakpointTerm &term : terms) {
+        auto *record = new TargetBreakpoint(term.address);
+        record->isRegister = term.isRegister;
+        record->length = term.length ? term.length : 1;
+        record->accessType = uint32_t(access);
+        record->rangeMode = term.kind == BreakpointTerm::NotLocation ? 1 : 0;
+        record->dataValued = term.kind >= BreakpointTerm::Equal;
+        static const uint32_t comparisonOf[] = {0, 0, TargetBreakpoint::Equal, TargetBreakpoint::NotEqual,
+                                                TargetBreakpoint::GreaterOrEqual, TargetBreakpoint::LessOrEqual,
+                                                TargetBreakpoint::Greater, TargetBreakpoint::Less};
+        record->comparison = comparisonOf[term.kind];
+        record->value = term.value;
+        record->mask = term.mask;
+        record->fixedTrigger = useHardware;
+        record->triggerNumber = useHardware && !hardwareNumber.isEmpty() ? hardwareNumber.toInt() : -1;
+        record->debuggerValue = uint32_t(ignoreCount);
+        record->action = uint32_t(actionIndex(action));
+        record->nextAnd = head;
+        head = record;
+    }
+    auto release = [](TargetBreakpoint *record) {
+        while (record) {
+            TargetBreakpoint *next = record->nextAnd;
+            delete record;
+            record = next;
+        }
+    };
+    bool set = false;
+    try {
+        set = head && target->setBreakpoint(head);
+    } catch (...) {
+        release(head);
+        throw;
+    }
+    if (!set) {
+        release(head);
+        return nullptr;
+    }
+    auto *breakpoint = new VobjBreakpoint(head, temporary);
+    m_dataBreakpoints.push_back(breakpoint);
+    return breakpoint;
+}

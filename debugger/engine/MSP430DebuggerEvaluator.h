@@ -1,0 +1,67 @@
+// The debug expression evaluator bound to the MSP430 engine: target memory, the registers of the
+// frame being evaluated in, and the symbols and types of the loaded programs at its PC.
+#pragma once
+
+#include "core/Lexer.h"
+#include "debugger/VobjExpressionEvaluator.h"
+
+#include <QList>
+
+class Expression;
+class Frame;
+class MSP430Debugger;
+struct TargetBreakpoint;
+
+// One comparison or location of a breakpoint condition.
+struct BreakpointTerm {
+    enum Kind { Location = 0, NotLocation = 1, Equal = 2, NotEqual = 3, GreaterEqual = 4, LessEqual = 5,
+                Greater = 6, Less = 7 };
+    int kind = Location;
+    bool isRegister = false;
+    uint32_t address = 0;
+    uint32_t length = 0;
+    uint32_t value = 0;
+    uint32_t mask = 0xFFFFFFFFu; // all bits when the condition names none
+};
+
+// The lexer is made before the evaluator that reads with it.
+struct MSP430EvaluatorLexer {
+    CStyleLexer ownLexer;
+};
+
+class MSP430DebuggerEvaluator : private MSP430EvaluatorLexer, public VobjExpressionEvaluator {
+public:
+    explicit MSP430DebuggerEvaluator(MSP430Debugger *debugger);
+
+    // The frame whose registers and scope the next evaluations use; the innermost frame's
+    // registers may be written.
+    void setFrame(Frame *frame, bool innermost);
+
+    // The term of one comparison (location on the left, constant on the right) or location.
+    BreakpointTerm makeTerm(Expression &expression);
+    // The terms of a condition joined by && or ||, left to right; a negated term must be a
+    // plain location.
+    void flattenCondition(Expression &expression, QList<BreakpointTerm> &terms);
+
+    void readMemorySpace3(uint32_t address, int length, uint8_t *buffer) override;
+    void writeMemorySpace3(uint32_t address, int length, const uint8_t *buffer) override;
+    void readMemorySpace2(uint32_t address, int length, uint8_t *buffer) override;
+    void writeMemorySpace2(uint32_t address, int length, const uint8_t *buffer) override;
+    void readMemorySpace1(uint32_t address, int length, uint8_t *buffer) override;
+    void writeMemorySpace1(uint32_t address, int length, const uint8_t *buffer) override;
+    void readMemorySpace0(uint32_t address, int length, uint8_t *buffer) override;
+    void writeMemorySpace0(uint32_t address, int length, const uint8_t *buffer) override;
+    void readRegisterBytes(int number, int length, uint8_t *buffer) override;
+    void writeRegisterBytes(int number, int length, const uint8_t *buffer) override;
+    int registerNumber(const QString &name) override;
+    QString nameOfRegister(int number) override;
+    VobjSymbol *findSymbol(const QByteArray &name) override;
+    VobjType *lookupType(const QByteArray &name) override;
+    uint32_t frameBaseOffset() override { return 0; }
+    uint64_t registerValue(int number) override;
+
+private:
+    MSP430Debugger *m_debugger;
+    Frame *m_frame = nullptr;
+    bool m_innermost = true;
+};

@@ -1,0 +1,163 @@
+// The debugger engine over programs in the suite's own executable format: the list of loaded
+// programs and their symbols, start, run, stop and poll of an HMonitor target, the turning of
+// target stops into debugger stops, and the program's debug I/O channel.
+#pragma once
+
+#include "debugger/engine/KestrumDebugger.h"
+#include "debugger/engine/VobjBreakpoints.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+class HMonitor;
+class TargetRegisterInterface;
+class VobjDebugProgram;
+class VobjObjectFileInterface;
+class VobjProgramCache;
+class VobjSymbol;
+
+// A frame of the engine's call stack: its registers and the address it executes.
+class VobjFrame : public Frame {
+public:
+    explicit VobjFrame(std::vector<std::uint64_t> registers) { m_registers = std::move(registers); }
+    const std::vector<std::uint64_t> &registers() const { return m_registers; }
+};
+
+class VobjDebugger : public KestrumDebugger, public VobjBreakpoints {
+public:
+    VobjDebugger(bool bigEndian, int intSize, VobjProgramCache *cache, TargetInterface *target,
+                 TargetIOServer *ioServer);
+    // Releases the programs and object-file interfaces still held; breakpoints are deleted
+    // by resetSession, which the session control calls first.
+    ~VobjDebugger() override;
+
+    // ---- Program list and symbols.
+    void loadSymbols(const QString &fileName, int flags) override;
+    void unloadSymbols(const QString &fileName) override;
+    QStringList loadedFileNames() override;
+    ObjectFileInterface *objectFileInterface(const QString &program) override;
+    QStringList globalSymbolNames(const QString &program, bool functions) override;
+    void codeSymbolAt(unsigned address, QString &name, unsigned &symbolAddress) override;
+    void dataSymbolAt(unsigned address, QString &name, unsigned &symbolAddress) override;
+    bool symbolNameAt(unsigned address, QString &name) override;
+    bool constantValue(unsigned address, bool word, unsigned &value) override;
+    unsigned addressBefore(unsigned address, unsigned n) override;
+    unsigned addressAfter(unsigned address, unsigned n) override;
+    void readCodeBytes(unsigned address, unsigned length, std::uint8_t *buffer) override;
+    QString addressText(unsigned address) override;
+    QString dataAddressText(unsigned address) override;
+
+    // ---- Source and address maps.
+    QStringList sourceFileNames(const QString &program) override;
+    void linesWithCode(const QString &program, const QString &file, QList<int> &lines) override;
+    unsigned addressOfSourceLine(const QString &program, const FilePath &file, int line) override;
+    int sourceLineOfAddress(unsigned address, QString &program, FilePath &file) override;
+    bool sourceLineAt(unsigned address, FilePath &file, int &line) override;
+
+    // ---- Breakpoints.
+    QStringList breakpointAccessTypeNames() override;
+    QStringList breakpointActionNames() override;
+    QStringList hardwareTriggerList(const QString &program) override;
+    DebuggerBreakpoint *createExpressionBreakpoint(const EvaluationContext &context, const QString &expression,
+                                                   const QString &trigger, int ignoreCount, bool useHardware,
+                                                   bool temporary, const QString &action,
+                                                   const QString &hardwareNumber) override;
+    DebuggerBreakpoint *createSourceBreakpoint(const QString &program, const FilePath &file, int line,
+                                               int ignoreCount, bool useHardware, bool temporary,
+                                               const QString &action, const QString &hardwareNumber) override;
+    void deleteBreakpoint(DebuggerBreakpoint *breakpoint) override;
+    bool hasCodeAtLine(const QString &program, const FilePath &file, int line,
+                       DebuggerBreakpoint *&existing) override;
+    QList<DebuggerBreakpoint *> breakpointAddressMap() override;
+    HMonitor *monitor() override;
+    bool isCodeAddress(uint32_t address) override;
+
+    // ---- Execution.
+    void resetSession(int reason) override;
+    void startExecution(const QString &entry, bool stayStopped) override;
+    void attach() override;
+    void go() override;
+    void breakExecution() override;
+    bool poll() override;
+    QString stopReason() override;
+    void setupDebugIO() override;
+
+    // ---- Frames.
+    int frameCount() override { return int(m_frames.size()); }
+    Frame *frame(int index) override;
+    void refreshCallStack() override;
+
+    // ---- Forwards to the target.
+    void clearExecutionCounts() override;
+    void executionCountMode(int mode) override;
+    bool supportsExecutionCounts() override;
+    void rewindExecutionCounts() override;
+    bool nextExecutionCount(unsigned &address, unsigned &count, int flags, QString &disassembly) override;
+    void clearTrace() override;
+    void setTraceEnabled(bool enabled) override;
+    bool isTraceEnabled() override;
+    unsigned traceEntryCount(unsigned kinds) override;
+    void startTraceRead(unsigned kinds, unsigned skip) override;
+    bool nextTraceEntry(unsigned kinds, unsigned &address, std::uint64_t &timestamp, QString &disassembly, int &kind,
+                        unsigned &index) override;
+    QStringList exceptionGroups() override;
+    QStringList exceptionsOfGroup(const QString &group) override;
+    bool isExceptionEnabled(const QString &name) override;
+    void setExceptionEnabled(const QString &name, bool enabled) override;
+
+    // ---- What the processor flavour supplies.
+    virtual void unwindCallStack() = 0;
+    virtual uint32_t nextInstructionAddress(TargetRegisterInterface *registers, bool over, uint32_t rangeStart,
+                                            uint32_t rangeLength) = 0;
+    virtual void prepareDebugIO(uint32_t controlWordAddress) = 0;
+    virtual bool debugIORequiresStop() { return true; }
+    virtual uint32_t defaultEntryAddress() = 0;
+
+    // ---- Lookups of the loaded programs.
+    // The program whose image holds the address, else the first; null when none is loaded.
+    VobjDebugProgram *programAt(uint32_t address) const;
+    // The first defined value of the name among the loaded programs.
+    bool symbolValue(const QString &name, uint32_t &value) const;
+    // The symbol covering an address and its value (-1 when undefined).
+    bool symbolAddress(uint32_t address, QString &name, int64_t &value) const;
+    const std::vector<VobjDebugProgram *> &programs() const { return m_programs; }
+    bool isDebugIOEnabled() const { return m_debugIOEnabled; }
+    bool isStopped() const { return m_stopped; }
+    // A source path as the toolchain records it in line information: every backslash turned
+    // into '/' and ASCII letters lower-cased.
+    static QString sourceComparisonForm(const QString &path);
+    // The disassembly text of the program image's instruction at the address, else empty.
+    QString disassemblyText(uint32_t address);
+
+protected:
+    // Serves one pending request; false when the control word holds none.
+    bool serviceDebugIO(int &code);
+    // A target stop that the engine has not yet accepted.
+    void handleStop();
+    VobjBreakpoint *addCodeBreakpoint(uint32_t address, bool temporary, bool hardware, int ignoreCount, int trigger,
+                                      const QString &action);
+    void removeTemporaryBreakpoint();
+    void clearFrames();
+    int actionIndex(const QString &action);
+
+    std::vector<VobjFrame *> m_frames;
+    VobjSymbol *m_lastSymbol = nullptr;
+    std::vector<VobjDebugProgram *> m_programs; // most recently loaded first
+    bool m_stopped = false;
+    QString m_evaluationFile;
+    int m_evaluationLine = 0;
+    VobjFrame *m_evaluationFrame = nullptr;
+    bool m_debugIOEnabled = false;
+    uint32_t m_commWordAddress = 0;
+    uint32_t m_controlWordAddress = 0;
+    uint32_t m_enableWordAddress = 0;
+    unsigned m_traceReadIndex = 0;
+    std::vector<VobjObjectFileInterface *> m_objectFiles; // owned
+    VobjProgramCache *m_cache;
+    VobjBreakpoint *m_hardwareStepRange = nullptr;        // owned
+    bool m_bigEndian;
+    int m_intSize;
+};

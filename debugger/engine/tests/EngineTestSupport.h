@@ -1,0 +1,147 @@
+// What the engine tests share: programs assembled and linked by the suite's own tools with line
+// information, a debugger whose host answers are recorded, and a simulator session around it.
+#pragma once
+
+#include "debugger/VobjDebugProgram.h"
+#include "debugger/VobjProgramCache.h"
+#include "debugger/engine/MSP430Debugger.h"
+#include "target/TargetIOServer.h"
+#include "target/simulator/MSP430DeviceLibrary.h"
+#include "target/simulator/monitor/tests/SimulatorHost.h"
+#include "target/testsupport/FakeDebugIO.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// The host answers of the IDE or the loader, recorded.
+class TestDebugger : public MSP430Debugger {
+public:
+    using MSP430Debugger::MSP430Debugger;
+    using VobjDebugger::handleStop;
+    using VobjDebugger::serviceDebugIO;
+
+    void reportError(const QString &message) override { errors << message; }
+    FilePath locateSourceFile(const FilePath &file) override { return file; }
+    QString sourceLineText(const FilePath &, int) override { return QString(); }
+    int maximumBacktraceCalls() override { return 100; }
+    bool showLabelsInDisassembly() override { return false; }
+    bool showSourceInDisassembly() override { return false; }
+
+    QStringList errors;
+};
+
+inline QString runTool(const char *tool, const QStringList &arguments, int &exitCode)
+{
+    QProcess process;
+    process.start(QStringLiteral(TARVEX_ROOT_DIR "/bin/") + QLatin1String(tool), arguments);
+    if (!process.waitForFinished(60000)) {
+        exitCode = -1;
+        return QStringLiteral("timed out");
+    }
+    exitCode = process.exitCode();
+    return QString::fromUtf8(process.readAllStandardError() + process.readAllStandardOutput());
+}
+
+// Assembles and links the source with line information for an MSP430F149: code from 0x1100,
+// constants below the vectors, the reset vector section at 0xFFFE and zeroed data in RAM.
+inline void buildProgram(const QString &directory, const QString &name, const QByteArray &source, QString &executable)
+{
+    const QString sourcePath = directory + QLatin1Char('/') + name + QStringLiteral(".s");
+    QFile file(sourcePath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(source);
+    file.close();
+    const QString object = directory + QLatin1Char('/') + name + QStringLiteral(".kxo");
+    executable = directory + QLatin1Char('/') + name + QStringLiteral(".kxx");
+    int code = 0;
+    QString output = runTool("has", {"-g", sourcePath, "-o", object}, code);
+    ASSERT_EQ(code, 0) << output.toStdString();
+    output = runTool("mclink", {"-g", "-l-", "-TCODE=0x1100-0xEFFF", "-TCONST=0xF000-0xFFDF", "-TINTVEC=0xFFFE-0xFFFF",
+                                "-TUDATA0=0x0200-0x07FF", "-GCODE=RXL", "-GCONST=RL", "-GINTVEC=RL", "-GUDATA0=RW",
+                                "-o", executable, object},
+                     code);
+    ASSERT_EQ(code, 0) << output.toStdString();
+}
+
+// A connected simulated MSP430F149 with a debugger and a debug I/O service over fakes.
+class EngineSession : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        // A program that never stops ends the test instead of hanging it.
+        host.onEvents = [this] {
+            if (host.eventCalls >= 20000 && monitor)
+                monitor->stop();
+        };
+        host.byName[QStringLiteral("Target")] = QString::fromLatin1(deviceName());
+        monitor = std::make_unique<MSP430Monitor>(&host);
+        monitor->connect(QString(), false);
+        server = std::make_unique<TargetIOServer>(&ioHelpers, &terminal);
+        debugger = std::make_unique<TestDebugger>(&cache, monitor.get(), server.get());
+    }
+    void TearDown() override
+    {
+        if (debugger) {
+            debugger->resetSession(0);
+            debugger->unloadSymbols(QString());
+        }
+        debugger.reset();
+        server.reset();
+        if (monitor && monitor->isConnected())
+            monitor->disconnect();
+        monitor.reset();
+        MSP430DeviceLibrary::release();
+    }
+
+    virtual const char *deviceName() const { return "MSP430F149"; }
+
+    // Builds, loads the symbols of and programs the target with a program.
+    void load(const char *name, const QByteArray &source)
+    {
+        QString executable;
+        buildProgram(dir.path(), QString::fromLatin1(name), source, executable);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        loadExecutable(executable);
+    }
+
+    void loadExecutable(const QString &executable)
+    {
+        debugger->loadSymbols(executable, 0);
+        ASSERT_FALSE(debugger->programs().empty());
+        monitor->programSections(debugger->programs().front()->module());
+        monitor->reset(true, false);
+        path = executable;
+    }
+
+    uint32_t symbol(const char *name)
+    {
+        uint32_t value = 0;
+        EXPECT_TRUE(debugger->symbolValue(QString::fromLatin1(name), value)) << name;
+        return value;
+    }
+
+    // Polls as the session control's timer would, until the engine accepts a stop.
+    bool pollUntilStopped(int limit = 1000)
+    {
+        for (int i = 0; i < limit; ++i)
+            if (debugger->poll())
+                return true;
+        return false;
+    }
+
+    QTemporaryDir dir;
+    SimulatorHost host;
+    std::unique_ptr<MSP430Monitor> monitor;
+    VobjProgramCache cache;
+    FakeDebugTerminal terminal;
+    RecordingIOServerHelpers ioHelpers;
+    std::unique_ptr<TargetIOServer> server;
+    std::unique_ptr<TestDebugger> debugger;
+    QString path;
+};
