@@ -120,6 +120,49 @@ TEST_P(Corpus, GivesExactlyTheMarkedDiagnostics)
     }
 }
 
+// The suite's own C programs (those the end-to-end tests compile and run) are valid C of
+// this dialect: the front end must accept each without an error.
+class SuitePrograms : public ParserTest, public ::testing::WithParamInterface<std::string> {
+};
+
+std::vector<std::string> suitePrograms()
+{
+    std::vector<std::string> files;
+    for (const char *directory : {"programs", "pending", "runtime"}) {
+        const QString path = QStringLiteral(TARVEX_TEST_DATA "/endtoend/") + directory;
+        for (const QString &file : QDir(path).entryList({QStringLiteral("*.c")}, QDir::Files, QDir::Name))
+            files.push_back(std::string(directory) + "/" + file.toStdString());
+    }
+    return files;
+}
+
+TEST_P(SuitePrograms, ParseWithoutErrors)
+{
+    const std::string data = TARVEX_TEST_DATA "/endtoend";
+    std::string text;
+    {
+        Preprocessor preprocessor;
+        preprocessor.addUserIncludeDirectory(data + "/runtime");
+        try {
+            preprocessor.openInputFile(data + "/" + GetParam(), true);
+        } catch (const ToolExit &) {
+            ADD_FAILURE() << "preprocessing stopped";
+        }
+        text = preprocessor.output();
+    }
+    parse(text);
+    EXPECT_EQ(errorCount(), 0) << messages();
+    EXPECT_FALSE(parser().functions().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, SuitePrograms, ::testing::ValuesIn(suitePrograms()),
+                         [](const auto &info) {
+                             std::string name = info.param;
+                             std::replace_if(name.begin(), name.end(),
+                                             [](char c) { return c == '.' || c == '/' || c == '-'; }, '_');
+                             return name;
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Programs, Corpus, ::testing::ValuesIn(corpusFiles()),
                          [](const auto &info) {
                              std::string name = info.param.directory + "_" + info.param.name;
