@@ -141,7 +141,10 @@ void CLexer::initLexer(const char *text, std::size_t length)
     m_fileName = nullptr;
     m_token = TokEnd;
     m_value = TokenValue{};
-    startLine();
+    m_abandoned = false;
+    // The first line is read with the first token, so a control-line handler installed
+    // after initLexer still sees a pragma or line marker on line 1.
+    m_started = false;
 }
 
 void CLexer::setLine(long line, const char *fileName)
@@ -202,6 +205,10 @@ void CLexer::startLine()
 
 int CLexer::nextToken()
 {
+    if (!m_started) {
+        m_started = true;
+        startLine();
+    }
     for (;;) {
         while (m_pos < m_end && isBlank(static_cast<unsigned char>(*m_pos)))
             ++m_pos;
@@ -717,7 +724,16 @@ void CLexer::expect(int code)
         nextToken();
         return;
     }
-    reportError(2000, {describeToken(), tokenName(code)});
+    if (!m_abandoned)
+        reportError(2000, {describeToken(), tokenName(code)});
+}
+
+void CLexer::abandon()
+{
+    m_abandoned = true;
+    m_pos = m_end;
+    m_token = TokEnd;
+    m_place.fileName = m_fileName;
 }
 
 void CLexer::skipTo(int code, std::initializer_list<int> classes)

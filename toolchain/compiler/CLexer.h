@@ -54,6 +54,10 @@ public:
     void expect(int code);
     void skipTo(int code, std::initializer_list<int> classes);
     void expectSkipping(int code, std::initializer_list<int> classes);
+    // Drops the rest of the input after a condition nothing sensible can follow; the
+    // constructs still open then end without a message for each missing token.
+    void abandon();
+    bool abandoned() const { return m_abandoned; }
     int peekChar() const { return m_pos < m_end ? static_cast<unsigned char>(*m_pos) : -1; }
     std::string describeToken() const;
 
@@ -90,6 +94,8 @@ private:
     const char *m_pos = nullptr;
     const char *m_end = nullptr;
     const char *m_lineStart = nullptr;
+    bool m_started = true;
+    bool m_abandoned = false;
     long m_line = 0;
     const char *m_fileName = nullptr;
     int m_token = TokEnd;

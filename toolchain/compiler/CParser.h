@@ -51,6 +51,7 @@ struct OutputSections {
 };
 
 class CParser;
+class Interface;
 // Makes the lexer hand its control lines (line markers, pragmas) to the parser's handler.
 void installControlLines(CLexer &lexer, CParser &parser);
 
@@ -58,6 +59,10 @@ class CParser {
 public:
     // Deeper nesting than this (expressions, declarators, blocks) is refused with 8008.
     static constexpr int maxDepth = 200;
+    // Expression trees taller than this are refused the same way: the walkers over trees
+    // (folding, rewriting, code generation) recurse on them.
+    static constexpr int maxTreeHeight = 1000;
+    static constexpr int maxTypeDepth = 1000;  // records on a type's chain of bases
 
     explicit CParser(CLexer &lexer);
     ~CParser();
@@ -68,6 +73,10 @@ public:
 
     // Called for every function definition parsed without errors.
     std::function<void(const FunctionDefinition &)> onFunction;
+
+    // Where data definitions go (sections, symbols, initialiser bytes): the process's
+    // target interface unless a caller records them; none means the default again.
+    void setDataTarget(Interface *target);
 
     // Expressions.
     ExprTree *parseExpression(int follow);
@@ -109,6 +118,9 @@ private:
     bool enter();
     void leave() { --m_depth; }
     bool tooDeep();
+    std::int64_t parseAddressConstant();
+    std::int64_t integerValue(ExprTree *tree, CType *type, std::int64_t fallback);
+    ExprTree *bounded(ExprTree *tree);
     int next() { return m_lexer.nextToken(); }
     int token() const { return m_lexer.token(); }
     bool isTypeStart() const;
@@ -170,9 +182,12 @@ private:
     }
 
     CLexer &m_lexer;
+    Interface *m_target;
+    const char *m_selectedSection = nullptr;  // last one selected through m_target
     int m_depth = 0;
     bool m_tooDeepReported = false;
     int m_parameterScopes = 0;
+    bool m_keptOldStyleNames = false;  // the kept parameter list is an identifier list
     int m_pendingInterrupt = 0;
     bool m_functionHasParams = false;
     std::vector<std::unique_ptr<Stmt>> m_statements;

@@ -33,7 +33,7 @@ const InternedName *generatedName()
 
 } // namespace
 
-CParser::CParser(CLexer &lexer) : m_lexer(lexer)
+CParser::CParser(CLexer &lexer) : m_lexer(lexer), m_target(&targetInterface())
 {
     const CompilerSettings &c = compilerSettings();
     sections.isr = c.sectionNames[CompilerSettings::IsrSection];
@@ -44,6 +44,12 @@ CParser::CParser(CLexer &lexer) : m_lexer(lexer)
     sections.vectors = c.sectionNames[CompilerSettings::VectorSection];
 }
 CParser::~CParser() = default;
+
+void CParser::setDataTarget(Interface *target)
+{
+    m_target = target ? target : &targetInterface();
+    m_selectedSection = nullptr;
+}
 
 // ---- specifiers ----
 
@@ -198,6 +204,9 @@ CType *CParser::parseSpecifiers(int *storage, bool *thread)
 
 void CParser::leaveParameters()
 {
+    if (m_keptOldStyleNames && m_parameterScopes > 0)
+        reportError(2086);
+    m_keptOldStyleNames = false;
     while (m_parameterScopes > 0) {
         leaveScope();
         --m_parameterScopes;
@@ -304,6 +313,11 @@ void CParser::declaratorOps(std::vector<DeclOp> &ops, const InternedName **name,
         return;
     std::vector<DeclOp> pointers, nested, suffixes;
     while (token() == 42) {
+        // Each operator is a level of the type; types are walked recursively.
+        if (pointers.size() > static_cast<std::size_t>(maxDepth)) {
+            tooDeep();
+            break;
+        }
         next();
         pointers.push_back({KindPointer, 0, nullptr, false});
         while (token() == 17 || token() == 18 || token() == 19 || token() == 20) {
@@ -324,7 +338,11 @@ void CParser::declaratorOps(std::vector<DeclOp> &ops, const InternedName **name,
             gotParams = true;
             *parameters = list;
             m_parameterScopes += opened;
+            m_keptOldStyleNames = node.oldStyle && !list.empty();
         } else {
+            // Names without types only make sense in front of a body.
+            if (node.oldStyle && !list.empty())
+                reportError(2086);
             for (int i = 0; i < opened; ++i)
                 leaveScope();
         }
@@ -348,6 +366,10 @@ void CParser::declaratorOps(std::vector<DeclOp> &ops, const InternedName **name,
         }
     }
     for (;;) {
+        if (suffixes.size() > static_cast<std::size_t>(maxDepth)) {
+            tooDeep();
+            break;
+        }
         if (token() == TokLeftParen) {
             next();
             functionSuffix();
@@ -385,6 +407,10 @@ CType *CParser::parseDeclarator(CType *base, const InternedName **name,
         *name = nullptr;
     const int scopesBefore = m_parameterScopes;
     declaratorOps(ops, name, parameters, abstract, gotParams);
+    if (ops.size() > static_cast<std::size_t>(maxDepth)) {
+        tooDeep();
+        ops.clear();
+    }
     if (!parameters || !gotParams) {
         while (m_parameterScopes > scopesBefore) {
             leaveScope();
@@ -420,6 +446,15 @@ CType *CParser::parseDeclarator(CType *base, const InternedName **name,
             type = qualify(op.kind, type);
             break;
         }
+    }
+    // Typedefs stack declarators on each other; the walkers over types recurse on the
+    // result, so its depth is bounded like the declarator's own.
+    int levels = 0;
+    for (const CType *t = type; t && levels <= maxTypeDepth; t = t->base)
+        ++levels;
+    if (levels > maxTypeDepth) {
+        tooDeep();
+        type = types().intType;
     }
     return type;
 }
@@ -471,10 +506,13 @@ CType *CParser::parseStructSpecifier(int kind, bool packed)
         if (packed)
             tag->tagFlags |= TagPacked;
         next();
+        if (!enter())
+            return tag->type;
         if (isTypeStart())
             parseFields(tag->type, packed);
         else
             reportError(2088, {tokenName(kind)});
+        leave();
         m_lexer.expectSkipping(TokRightBrace, {ClassEnd});
         return tag->type;
     }
@@ -495,6 +533,7 @@ void CParser::parseFields(CType *structType, bool packed)
     std::vector<Field *> all;
     SymbolEntry *tag = structType->tag;
     while (isTypeStart()) {
+        const char *start = m_lexer.scanPosition();
         CType *base = parseSpecifiers(nullptr, nullptr);
         for (;;) {
             const InternedName *name = nullptr;
@@ -558,6 +597,8 @@ void CParser::parseFields(CType *structType, bool packed)
         m_lexer.expectSkipping(59, {ClassTypeSpecifier, ClassEnd});
         if (token() == TokRightBrace || token() == TokEnd)
             break;
+        if (m_lexer.scanPosition() == start)
+            next();  // a qualifier that starts no member: step over it
     }
     layoutFields(structType, packed, all);
 }

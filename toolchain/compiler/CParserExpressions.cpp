@@ -60,12 +60,31 @@ bool compoundCapable(int precedence)
     return (precedence >= 6 && precedence <= 8) || (precedence >= 12 && precedence <= 14);
 }
 
+// What is left of an expression whose value nobody uses. A postfix increment reads its
+// operand again for the value it yields; without a user that read is not the program's,
+// so it goes without the warning a dropped volatile read would give.
+ExprTree *unusedValue(ExprTree *tree)
+{
+    if (tree && generic(tree->op) == RIGHT && tree->kids[0] && tree->kids[1] &&
+        generic(tree->kids[0]->op) == RIGHT && tree->kids[0]->kids[0] == tree->kids[1] &&
+        tree->kids[0]->kids[1])
+        tree = tree->kids[0]->kids[1];
+    return removeNoEffect(tree);
+}
+
 ExprTree *comma(ExprTree *left, ExprTree *right)
 {
     CType *type = right ? right->type : left->type;
     ExprTree *t = newTree(opFor(RIGHT, type), type, left, right);
     t->hasCall = hasCall(left) || hasCall(right);
     return t;
+}
+
+// Stands for a member that could not be selected: an int object, so that an assignment
+// to it does not add an "lvalue required" to the error already reported.
+ExprTree *errorMember()
+{
+    return rvalueOf(pointerConstant(pointerTo(types().intType), 0));
 }
 
 bool isBitField(const ExprTree *t)
@@ -95,9 +114,16 @@ bool CParser::tooDeep()
         reportError(8008);
     }
     // Nothing sensible can follow a construct this deep: the rest of the unit is dropped.
-    while (token() != TokEnd)
-        next();
+    m_lexer.abandon();
     return true;
+}
+
+ExprTree *CParser::bounded(ExprTree *tree)
+{
+    if (!tree || tree->height <= maxTreeHeight)
+        return tree;
+    tooDeep();
+    return integerConstant(types().intType, 0);
 }
 
 bool CParser::isTypedefName() const
@@ -119,7 +145,7 @@ ExprTree *CParser::parseExpression(int follow)
     while (token() == TokComma) {
         next();
         ExprTree *r = decay(parseAssignment(0));
-        t = comma(removeNoEffect(valueOf(t)), r);
+        t = bounded(comma(unusedValue(valueOf(t)), r));
     }
     if (follow)
         m_lexer.expectSkipping(follow, {ClassStatementStart, ClassEnd});
@@ -131,7 +157,7 @@ ExprTree *CParser::parseExpressionStatement(int follow)
     ExprTree *t = parseExpression(follow);
     if (isFunction(t->type))
         reportWarning(2007);
-    return removeNoEffect(t);
+    return unusedValue(t);
 }
 
 ExprTree *CParser::parseConstantExpression(int follow)
@@ -146,6 +172,22 @@ std::int64_t CParser::parseIntegerConstant(int follow, CType *type, std::int64_t
 {
     ++frontEnd().context.constant;
     ExprTree *t = parseAssignment(follow);
+    --frontEnd().context.constant;
+    return integerValue(t, type, fallback);
+}
+
+std::int64_t CParser::parseAddressConstant()
+{
+    // A conditional expression: an '=' after the address starts an initialiser.
+    ++frontEnd().context.constant;
+    ExprTree *t = parseConditional();
+    --frontEnd().context.constant;
+    return integerValue(t, types().unsignedType, 0);
+}
+
+std::int64_t CParser::integerValue(ExprTree *t, CType *type, std::int64_t fallback)
+{
+    ++frontEnd().context.constant;
     if (isInteger(t->type) && generic(t->op) == CNST) {
         t = castTree(t, type);
         --frontEnd().context.constant;
@@ -177,6 +219,7 @@ ExprTree *CParser::parseAssignment(int follow)
         }
     }
     leave();
+    left = bounded(left);
     if (follow)
         m_lexer.expectSkipping(follow, {ClassStatementStart, ClassEnd});
     return left;
@@ -230,7 +273,7 @@ ExprTree *CParser::parseBinary(int least)
                 return left;
             ExprTree *right = parseBinary(b.op == AND || b.op == OR ? i : i + 1);
             leave();
-            left = b.builder(b.op, decay(left), decay(right));
+            left = bounded(b.builder(b.op, decay(left), decay(right)));
         }
     }
     return left;
@@ -500,6 +543,8 @@ ExprTree *CParser::parsePostfix(ExprTree *tree)
 {
     const CTypeHandles &h = types();
     for (;;) {
+        // A long chain of postfix operators builds a deep tree without any recursion here.
+        tree = bounded(tree);
         switch (token()) {
         case TokIncrement:
         case 48: {
@@ -546,13 +591,13 @@ ExprTree *CParser::parsePostfix(ExprTree *tree)
                     tree = memberTree(p, name);
                 } else {
                     reportError(2048, {typeToText(p->type)});
-                    tree = integerConstant(h.intType, 0);
+                    tree = errorMember();
                 }
             } else if (isStructOrUnion(tree->type)) {
                 tree = memberTree(addressOf(tree), name);
             } else {
                 reportError(2047, {typeToText(tree->type)});
-                tree = integerConstant(h.intType, 0);
+                tree = errorMember();
             }
             break;
         }

@@ -14,7 +14,7 @@
 void CParser::space(int bytes)
 {
     if (bytes > 0)
-        targetInterface().emitZeroFill(bytes);
+        m_target->emitZeroFill(bytes);
 }
 
 void CParser::parseInitialiserEnd(int depth)
@@ -28,7 +28,7 @@ void CParser::parseInitialiserEnd(int depth)
 
 int CParser::emitConstant(ExprTree *tree, bool define)
 {
-    MSP430Interface &target = targetInterface();
+    Interface &target = *m_target;
     const CTypeHandles &h = types();
     const int g = generic(tree->op);
     if (g == CNST) {
@@ -95,12 +95,12 @@ int CParser::emitStringConstant(CType *arrayType, int arraySize)
     std::string bytes(v.string, static_cast<std::size_t>(v.length));
     next();
     if (element->size == 1) {
-        targetInterface().emitStringData(length, bytes.data());
+        m_target->emitStringData(length, bytes.data());
     } else {
         for (int i = 0; i + element->size <= length; i += element->size) {
             std::uint64_t value = 0;
             std::memcpy(&value, bytes.data() + i, static_cast<std::size_t>(element->size));
-            targetInterface().emitConstantData(operatorSuffix(element), element->size, value);
+            m_target->emitConstantData(operatorSuffix(element), element->size, value);
         }
     }
     return length;
@@ -112,7 +112,7 @@ int CParser::emitCharElements(int limit, CType *element)
     std::string buffer;
     auto flush = [&] {
         if (!buffer.empty())
-            targetInterface().emitStringData(static_cast<int>(buffer.size()), buffer.data());
+            m_target->emitStringData(static_cast<int>(buffer.size()), buffer.data());
         buffer.clear();
     };
     for (;;) {
@@ -120,7 +120,7 @@ int CParser::emitCharElements(int limit, CType *element)
             flush();
             const TokenValue &v = m_lexer.value();
             const int n = v.length > 0 ? v.length - 1 : 0;
-            targetInterface().emitStringData(n, v.string);
+            m_target->emitStringData(n, v.string);
             count += n;
             next();
         } else {
@@ -207,7 +207,7 @@ int CParser::emitBitFields(Field *first, Field *end)
     }
     const int bytes = (highest + 7) / 8;
     for (int i = 0; i < bytes; ++i)
-        targetInterface().emitConstantData(operatorSuffix(h.unsignedCharType), 1,
+        m_target->emitConstantData(operatorSuffix(h.unsignedCharType), 1,
                                            (bits >> (8 * i)) & 0xFF);
     return bytes;
 }
@@ -246,9 +246,16 @@ int CParser::emitStructMembers(int limit, CType *type, int depth)
         if (token() == TokRightBrace)
             break;
         if (!end) {
+            // The values left over, nested braces and all, up to the closing brace.
             reportError(2034);
-            while (token() != TokRightBrace && token() != TokEnd && token() != 59)
+            int open = 0;
+            while (token() != TokEnd && token() != 59 && (open > 0 || token() != TokRightBrace)) {
+                if (token() == TokLeftBrace)
+                    ++open;
+                else if (token() == TokRightBrace)
+                    --open;
                 next();
+            }
             break;
         }
         f = end;

@@ -66,9 +66,11 @@ void CParser::defineGlobal(SymbolEntry *symbol, const std::string &section)
 {
     const char *name = sectionText(section);
     symbol->section = const_cast<char *>(name);
-    MSP430Interface &target = targetInterface();
-    if (target.currentSection() != name)
+    Interface &target = *m_target;
+    if (m_selectedSection != name) {  // interned: equal names are the same pointer
         target.selectSection(name);
+        m_selectedSection = name;
+    }
     if (symbol->storageClass != StorageStatic)
         target.exportSymbol(symbol);
     target.placeGlobal(symbol);
@@ -144,8 +146,7 @@ SymbolEntry *CParser::declareGlobal(int storage, const InternedName *name, CType
             symbol->defaultSection = const_cast<char *>(sectionText(sections.sectionFor(section, 3)));
             next();
         } else {
-            symbol->address = static_cast<std::uint32_t>(
-                parseIntegerConstant(0, types().unsignedType, 0));
+            symbol->address = static_cast<std::uint32_t>(parseAddressConstant());
             symbol->storageClass = StorageAbsolute;
             symbol->defined = true;
             targetInterface().nameSymbol(symbol);
@@ -163,7 +164,7 @@ SymbolEntry *CParser::declareGlobal(int storage, const InternedName *name, CType
         } else {
             initialiseGlobal(symbol, false);
             if (compilerSettings().debugLevel > 0)
-                targetInterface().setDebugType(symbol);
+                m_target->setDebugType(symbol);
         }
     } else if (!symbol->defaultSection) {
         symbol->defaultSection = const_cast<char *>(sectionText(defaultSectionFor(type, false)));
@@ -282,7 +283,7 @@ SymbolEntry *CParser::declareLocal(int storage, const InternedName *name, CType 
         } else {
             defineGlobal(symbol, carriesThreadQualifier(type) ? sections.sectionFor("THREAD", 7)
                                                               : sections.sectionFor(sections.zeroed, 3));
-            targetInterface().emitZeroFill(type->size);
+            m_target->emitZeroFill(type->size);
         }
         m_blockStatics.push_back(symbol);
         break;
@@ -336,8 +337,9 @@ SymbolEntry *CParser::declareLocal(int storage, const InternedName *name, CType 
             symbol->references = 1.0f;
         }
     }
-    if (!isFunction(type) && symbol->defined && type->size < 1)
-        reportError(2108, {typeToText(type), text(name)});
+    // The initialiser may have completed an unsized array.
+    if (!isFunction(symbol->type) && symbol->defined && symbol->type->size < 1)
+        reportError(2108, {typeToText(symbol->type), text(name)});
     return symbol;
 }
 
@@ -377,6 +379,7 @@ void CParser::parseDeclaration(int scope)
     int storage = 0;
     bool thread = false;
     const SourcePosition start = m_lexer.place();
+    const char *startText = m_lexer.scanPosition();
     CType *base = parseSpecifiers(&storage, &thread);
     if (storage == 118 || storage == 119 || storage == 122) {
         declareSfr(base);
@@ -407,7 +410,7 @@ void CParser::parseDeclaration(int scope)
             if (scope == ScopeGlobal && thread && !hasQualifier(type, KindThread))
                 type = isArray(type) ? type : qualify(KindThread, type);
             firstDeclarator = false;
-            if (isFunction(type) && !hasPrototype(type) && scope != ScopeGlobal)
+            if (isFunction(type) && !hasPrototype(type))
                 reportWarning(2070);
             if (!name) {
                 reportError(2071);
@@ -446,6 +449,10 @@ void CParser::parseDeclaration(int scope)
         if (token() == 59)
             next();
     }
+    // A token that starts a declaration but belongs to none ("restrict" alone) would be
+    // met again by the caller's loop: it is stepped over.
+    if (m_lexer.scanPosition() == startText)
+        next();
 }
 
 void CParser::parseTranslationUnit()
@@ -486,7 +493,7 @@ void CParser::finishTranslationUnit()
 {
     if (diagnosticsSink().errorCount() > 0)
         return;
-    MSP430Interface &target = targetInterface();
+    Interface &target = *m_target;
     ScopeState &s = scopes();
     for (SymbolEntry *e = s.externals->all; e; e = e->up)
         target.importSymbol(e);
@@ -525,8 +532,12 @@ void CParser::finishTranslationUnit()
         if (isFunction(g->type) && g->storageClass == StorageStatic && !g->defined &&
             g->references > 0)
             reportErrorAt(g->position, 2113, {text(g->name)});
-    // The memory copies of literals.
-    for (SymbolEntry *c = s.constants->all; c; c = c->up) {
+    // The memory copies of literals, in the order the source first used them.
+    std::vector<SymbolEntry *> constants;
+    for (SymbolEntry *c = s.constants->all; c; c = c->up)
+        constants.push_back(c);
+    for (auto it = constants.rbegin(); it != constants.rend(); ++it) {
+        SymbolEntry *c = *it;
         SymbolEntry *l = c->literalSymbol;
         if (!l || !isArray(c->type))
             continue;

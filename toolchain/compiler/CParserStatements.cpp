@@ -349,7 +349,7 @@ Stmt *CParser::parseStatement(int depth)
         m_loopStack.push_back(sw);
         sw->body = parseStatement(depth + 1);
         if (sw->cases.empty())
-            reportWarning(2011);
+            reportWarningAt(place, 2011);
         m_loopStack.pop_back();
         sw->expression = targetInterface().rewriteTree(sw->expression);
         result = sw;
@@ -472,6 +472,7 @@ void CParser::defineFunction(int storage, const InternedName *name, CType *type,
                              const SourcePosition &position, bool oldStyle)
 {
     const CTypeHandles &h = types();
+    m_keptOldStyleNames = false;  // the identifier list has its body
     FunctionDefinition def{};
     FunctionAttributes &attr = def.attributes;
     if (token() == TokEllipsis) {
@@ -513,15 +514,19 @@ void CParser::defineFunction(int storage, const InternedName *name, CType *type,
     if (!parameters.empty() && !parameters.back()->name)
         parameters.pop_back();  // the "..." marker
     std::vector<SymbolEntry *> callers;
-    auto promotedCopy = [](SymbolEntry *p) {
+    // Callers of an old-style definition pass every argument promoted (float as double,
+    // an enum as its underlying type); a prototype only widens the small integers.
+    auto promotedCopy = [oldStyle](SymbolEntry *p) {
         SymbolEntry *c = frontEndNew<SymbolEntry>();
         *c = *p;
-        c->type = isInteger(p->type) ? promoteType(unqualified(p->type)) : p->type;
+        const bool promoted = isInteger(p->type) ||
+                              (oldStyle && (isArithmetic(p->type) || isEnum(p->type)));
+        c->type = promoted ? promoteType(unqualified(p->type)) : p->type;
         c->storageClass = StorageAuto;
         return c;
     };
     if (oldStyle) {
-        reportWarning(2102, {text(name)});
+        reportWarningAt(position, 2102, {text(name)});
         enterScope();
         const int declaredStart = scopes().level;
         while (tokenClass(token()) == ClassTypeSpecifier || tokenClass(token()) == ClassStorage ||
@@ -554,15 +559,18 @@ void CParser::defineFunction(int storage, const InternedName *name, CType *type,
             bool ok = true;
             for (; pp && pp[i] && i < callers.size(); ++i) {
                 CType *want = unqualified(pp[i]);
-                if (isEnum(want))
+                if (isEnum(want)) {
+                    if (!isEnum(parameters[i]->type) && compilerSettings().ansiWarnings > 0)
+                        reportWarning(2044, {typeToText(parameters[i]->type), typeToText(want)});
                     want = want->base;
+                }
                 if (!sameType(callers[i]->type, want, true))
                     ok = false;
             }
             if (!ok || i != callers.size() || (pp && pp[i]))
                 reportError(2103, {text(name)});
         } else {
-            reportWarning(2051, {text(name)});
+            reportWarningAt(position, 2051, {text(name)});
             auto **list = static_cast<CType **>(frontEndAllocate((callers.size() + 1) * sizeof(CType *)));
             for (std::size_t i = 0; i < callers.size(); ++i)
                 list[i] = callers[i]->type;
@@ -611,10 +619,16 @@ void CParser::defineFunction(int storage, const InternedName *name, CType *type,
     }
     frontEnd().executionWeight = 1.0f;
     frontEnd().functionCallsSetjmp = false;
+    // Marked before the body: its references to a structure parameter go through the address
+    // the caller passes.
+    for (std::size_t i = 0; i < parameters.size() && i < callers.size(); ++i)
+        if (isStructOrUnion(parameters[i]->type))
+            parameters[i]->structArg = callers[i]->structArg = true;
     CompoundStmt *body = parseCompound(0);
     if (m_returnPointer) {
         parameters.insert(parameters.begin(), m_returnPointer);
-        callers.insert(callers.begin(), m_returnPointer);
+        // The caller's view is a symbol of its own: the back end gives each view its place.
+        callers.insert(callers.begin(), makeGenerated(StorageAuto, m_returnPointer->type, LevelParameters));
     }
     for (std::size_t i = 0; i < parameters.size(); ++i) {
         SymbolEntry *p = parameters[i];
@@ -627,7 +641,7 @@ void CParser::defineFunction(int storage, const InternedName *name, CType *type,
             p->storageClass = StorageAuto;
     }
     if (compilerSettings().debugLevel > 0)
-        targetInterface().setDebugType(function);
+        m_target->setDebugType(function);
     def.codeSection = !attr.section.empty() ? sections.sectionFor(attr.section, 0)
                       : (attr.interrupt || attr.controlInterrupt) ? sections.sectionFor(sections.isr, 1)
                                                                   : sections.sectionFor(sections.code, 1);
@@ -645,8 +659,10 @@ void CParser::defineFunction(int storage, const InternedName *name, CType *type,
         def.bodyParameters = parameters;
         def.body = body;
         m_functions.push_back(def);
-        if (onFunction)
+        if (onFunction) {
             onFunction(m_functions.back());
+            m_selectedSection = nullptr;  // the code generator selected the code section
+        }
     }
     leaveScope();  // the body's outermost scope
     if (oldStyle)

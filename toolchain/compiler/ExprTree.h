@@ -41,6 +41,7 @@ struct ExprTree {
     SymbolEntry *symbol;  // address operators
     Field *field;         // FIELD
     int cachedNeed;       // registerNeed + 1; 0 when not known yet
+    int height;           // nodes on the longest path down; bounds the recursive walkers
 };
 
 // Trees and conversions.

@@ -118,7 +118,11 @@ void genAssign(ExprTree *asgn, bool keepValue)
         const int align = t->align > 0 ? t->align : 1;
         const int eg = generic(e->op);
         if (eg == INDIR) {
-            emitBlockCopy(x, e->kids[0], size, align);
+            // An array value read as an object is its address.
+            ExprTree *from = e->kids[0];
+            while (generic(from->op) == INDIR && isArray(from->type) && from->kids[0])
+                from = from->kids[0];
+            emitBlockCopy(x, from, size, align);
         } else if (eg == CALL) {
             genExpr(e, false, 0, 0);
         } else if (eg == RIGHT && e->kids[1] && generic(e->kids[1]->op) == INDIR) {
@@ -496,12 +500,12 @@ void genSequence(ExprTree *node, bool keepValue, int trueLabel, int falseLabel)
     }
     // The same node read before an update and used after it (a bit-field post-increment).
     if (l && r && generic(l->op) == RIGHT && l->kids[0] == r && l->kids[1]) {
+        // The old value moves to a holder the update cannot see, which re-reads the node.
         loadToScratch(r);
+        ExprTree *holder = newTree(r->op, r->type, nullptr, nullptr);
+        takeResult(holder, r);
         genExpr(l->kids[1], false, 0, 0);
-        ExprTree *value = r;
-        CodeGenNode saved = cg(value);
-        finish(value);
-        (void)saved;
+        finish(holder);
         return;
     }
     if (!r) {

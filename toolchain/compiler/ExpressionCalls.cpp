@@ -234,8 +234,10 @@ void genCall(ExprTree *node, bool keepValue)
                                                  : constantOperand(callee);
             emitInsnWithOperand(Msp::CALLA, own, flags);
         } else {
+            // A function pointer holds the address of the function's thunk, whose 4-byte
+            // cell has the 20-bit address: CALLA @Rn reads it.
             const int reg = operandRegister(cg(callee).operand);
-            emitInsn(Msp::CALLA_REG | std::uint32_t(reg), flags);
+            emitInsn(Msp::CALLA_REG | 0x20 | std::uint32_t(reg), flags);
         }
     } else {
         emitSingleOperand(Msp::CALL, cg(callee).operand, flags);

@@ -55,7 +55,7 @@ Operand stackOperand(const SymbolEntry *symbol, int extra = 0)
 Operand indexedSource(int reg, VobjExpr *index)
 {
     std::int64_t v;
-    if (pureConstant(index, &v) && v == 0)
+    if (!index || (pureConstant(index, &v) && v == 0))
         return Operand{(reg << 8) | SrcIndirect, nullptr, nullptr, 0, FormSource};
     return Operand{(reg << 8) | SrcIndexed, index, nullptr, 0, FormSource};
 }

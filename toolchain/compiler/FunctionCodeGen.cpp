@@ -205,8 +205,10 @@ void emitThunk(SymbolEntry *function)
     marker->setName(thunk->storedName());
     thunk->value = new VobjMarkerExpr(marker);
     fragment->appendInsn(marker);
+    // The cell is a branch to the function (MOVA #function,PC, four bytes), so a 16-bit
+    // pointer to it can be called with CALLA and still reach code above 64K.
     auto *address = static_cast<VobjExpr *>(function->backEndExpression);
-    fragment->appendInsn(new VobjDefBytesInsn(address ? address : newConstExpr(0), 4));
+    fragment->appendInsn(new VobjMSP430Insn(0x0080, address ? address : newConstExpr(0), nullptr, false));
     fragment->appendInsn(new VobjBreakInsn);
     isr->newFragment();
 }
@@ -244,6 +246,31 @@ void finishFragments(VobjSection *section)
     }
     c.fragments.clear();
     c.fragment = nullptr;
+}
+
+// Full debug information: each used local and parameter gets a symbol in the function's
+// scope whose value is its register, or R1 plus its offset from the stack pointer at entry.
+void emitDebugRecords(VobjScope *scope)
+{
+    CodeGenContext &c = ctx();
+    BackEndModule &b = backEnd();
+    if (!scope || c.debugLevel < 2)
+        return;
+    for (SymbolEntry *l : g_state.candidates) {
+        if (l->references <= 0.0f || !l->name || isGeneratedName(l->name))
+            continue;
+        VobjExpr *location = nullptr;
+        if (l->reg)
+            location = new VobjRegisterExpr(l->reg);
+        else
+            location = new VobjBinaryExpr(VobjOpAdd, b.stackRegister, newConstExpr(l->frameOffset - c.frameSize));
+        auto *symbol = new VobjSymbol(l->name);
+        symbol->value = location;
+        symbol->type = debugType(l->type);
+        scope->names[l->name] = symbol;
+        symbol->scope = scope;
+        appendInsn(new VobjLocalInsn(new VobjSymbolExpr(symbol)));
+    }
 }
 
 void forgetGlobalRegisters()
@@ -343,6 +370,11 @@ void generateFunction(const FunctionDefinition &d)
         }
     }
     VobjMarker *endMarker = c.debugLevel > 0 ? new VobjMarker : nullptr;
+    VobjScope *scope = nullptr;
+    if (endMarker) {
+        scope = new VobjScope(VobjScopeFunction, new VobjMarkerExpr(entry), new VobjMarkerExpr(endMarker));
+        scope->functionSymbol = symbol;
+    }
     if (symbol && c.debugLevel > 0) {
         auto *type = new VobjFunctionType;
         type->setName(vobjIntern(typeToText(function->type, "(*)")));
@@ -383,6 +415,7 @@ void generateFunction(const FunctionDefinition &d)
         appendInsn(new VobjAlignInsn(2));
         emitLineInfo(function->position);
         appendInsn(entry);
+        emitDebugRecords(scope);
         prologue();
         genStatement(d.body);
         if (c.returnLabel)
@@ -405,8 +438,10 @@ void generateFunction(const FunctionDefinition &d)
             type->attributes[1] = f.saveDepth;
             type->attributes[2] = int32_t(f.savedMask);
         }
-        if (endMarker)
+        if (endMarker) {
             appendInsn(endMarker);
+            scope->setParent(b.debugScope);
+        }
         emitVectors(d);
         finishFragments(codeSection);
         // The end of the function: its closing brace's line record, then a fresh fragment.

@@ -255,8 +255,16 @@ void genIntrinsic(ExprTree *call, ExprTree *argumentChain, bool keepValue)
         }
         return;
     }
-    if (!a) {
+    // A name without inline code is reported; a result register keeps the code generator going.
+    auto noCode = [&] {
         diagnosticsSink().error() << "intrinsic function '" << name << "' has no inline code" << '\n';
+        for (ExprTree *argument : args)
+            genExpr(argument, false, 0, 0);
+        if (keepValue && resultSize > 0)
+            allocateRegisters(call, 16, true);
+    };
+    if (!a) {
+        noCode();
         return;
     }
     if (name == "__swap_bytes" || name == "__swap_nibbles" || name == "__swap_words" ||
@@ -414,5 +422,5 @@ void genIntrinsic(ExprTree *call, ExprTree *argumentChain, bool keepValue)
         keepResult(call, b, keepValue);
         return;
     }
-    diagnosticsSink().error() << "intrinsic function '" << name << "' has no inline code" << '\n';
+    noCode();
 }

@@ -296,8 +296,9 @@ void genSwitch(SwitchStmt *s)
         VobjExpr *tableAddress = new VobjMarkerExpr(labelMarker(table));
         if (uses20BitCodeAddresses()) {
             emitTwoOperandFromRecords(Msp::ADD, registerOperand(r), registerDestination(r));
-            // MOVX.A T(R),PC: the extension word carries bits 19-16 of T, which sits low.
-            emitTwoOperand(0x18000000 | Msp::MOV | 0x10 | (std::uint32_t(r) << 8), tableAddress, nullptr);
+            // MOVX.A T(R),PC: an extension word with A/L clear and B/W set selects 20 bits.
+            emitTwoOperand(0x18000000 | Msp::MOV | Msp::Byte | 0x10 | (std::uint32_t(r) << 8), tableAddress,
+                           nullptr);
         } else {
             emitTwoOperand(Msp::MOV | 0x10 | (std::uint32_t(r) << 8), tableAddress, nullptr);
         }

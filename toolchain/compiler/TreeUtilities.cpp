@@ -76,6 +76,8 @@ ExprTree *newTree(int op, CType *type, ExprTree *left, ExprTree *right)
     tree->type = type;
     tree->kids[0] = left;
     tree->kids[1] = right;
+    const int below = std::max(left ? left->height : 0, right ? right->height : 0);
+    tree->height = below + 1;
     return tree;
 }
 

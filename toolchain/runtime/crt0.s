@@ -17,5 +17,12 @@ clear_test:
         JLO     clear
         ; Initialised data (IDATA0) is placed in RAM by the download itself: the linker keeps
         ; no separate load image of it that could be copied here.
+        ; main may take (int argc, char **argv): no arguments, and argv[0] is the null pointer.
+        ; (The debugger serves the channel only from main on, too late to ask it for any.)
+        CLR.W   R15
+        MOV.W   #no_arguments, R14
         RTCALL  #_main
         RTCALL  #_exit
+        ; Kept in code, so that a program needs no constant section for the start-up's sake.
+no_arguments:
+        .DW     0

@@ -78,7 +78,7 @@ protected:
             if (host.eventCalls >= 20000 && monitor)
                 monitor->stop();
         };
-        host.byName[QStringLiteral("Target")] = QStringLiteral("MSP430F149");
+        host.byName[QStringLiteral("Target")] = QString::fromLatin1(deviceName());
         monitor = std::make_unique<MSP430Monitor>(&host);
         monitor->connect(QString(), false);
         server = std::make_unique<TargetIOServer>(&ioHelpers, &terminal);
@@ -98,6 +98,8 @@ protected:
         MSP430DeviceLibrary::release();
     }
 
+    virtual const char *deviceName() const { return "MSP430F149"; }
+
     // Builds, loads the symbols of and programs the target with a program.
     void load(const char *name, const QByteArray &source)
     {
@@ -105,6 +107,11 @@ protected:
         buildProgram(dir.path(), QString::fromLatin1(name), source, executable);
         if (::testing::Test::HasFatalFailure())
             return;
+        loadExecutable(executable);
+    }
+
+    void loadExecutable(const QString &executable)
+    {
         debugger->loadSymbols(executable, 0);
         ASSERT_FALSE(debugger->programs().empty());
         monitor->programSections(debugger->programs().front()->module());

@@ -1,9 +1,15 @@
 // The MSP430 back end seen from outside: its options, the run-time routines and libraries
 // an object asks for, the shapes of statements, prologues and returns, and the object file.
+#include "core/ToolDiagnostics.h"
 #include "objfile/VobjMSP430Reader.h"
 #include "objfile/VobjModule.h"
 #include "toolchain/compiler/BackEndModule.h"
+#include "toolchain/compiler/CompilerBackEnd.h"
+#include "toolchain/compiler/CompilerDiagnostics.h"
+#include "toolchain/compiler/Preprocessor.h"
 #include "toolchain/compiler/TargetInterface.h"
+
+#include <sstream>
 
 #include <QDir>
 #include <QFile>
@@ -234,6 +240,10 @@ TEST_F(BackEnd, FunctionKindsChooseTheirEntryAndReturn)
     EXPECT_NE(interrupt.find("PUSH.W  R15"), std::string::npos) << interrupt;
     EXPECT_NE(interrupt.find("POP.W   R15"), std::string::npos) << interrupt;
     EXPECT_NE(interrupt.find("RETI"), std::string::npos) << interrupt;
+    const std::string control = listing("int x; void f(void) __ctl_interrupt { int a[2]; a[0] = x; x = a[0]; }");
+    EXPECT_NE(control.find("CALL    #_ctl_enter_isr"), std::string::npos) << control;
+    EXPECT_NE(control.find("JMP     _ctl_exit_isr"), std::string::npos) << control;
+    EXPECT_EQ(control.find("PUSH"), std::string::npos) << control;
     const std::string wide = listing("int f(int a) { return a; }", {"-m1m"});
     EXPECT_NE(wide.find("RETA"), std::string::npos) << wide;
     EXPECT_NE(wide.find("___thunk_f"), std::string::npos) << wide;
@@ -260,6 +270,84 @@ TEST_F(BackEnd, InterruptVectorsGoIntoTheVectorSection)
     const std::string text = listing("int x; void f(void) __interrupt[26] { x = 1; }");
     EXPECT_NE(text.find("ORG     26"), std::string::npos) << text;
     EXPECT_NE(text.find("DW      _f"), std::string::npos) << text;
+}
+
+// Intrinsics are compiled in this process, with the names made intrinsic directly.
+class Intrinsics : public BackEnd {
+protected:
+    void TearDown() override { targetInterface().reset(); }
+
+    // The listing of the compiled source, or "failed:" and the diagnostics.
+    std::string compile(const std::string &source)
+    {
+        write("i.c", source);
+        std::ostringstream messages;
+        ToolDiagnostics sink("mccomp", messages);
+        MSP430Interface &target = targetInterface();
+        target.reset();
+        for (const char *name : {"__swap_bytes", "__delay_cycles", "__get_register", "__bis_SR_register",
+                                 "__bis_SR_register_on_exit", "_L16", "__bit_count_leading_zeros_short",
+                                 "__no_such_intrinsic"})
+            target.addIntrinsic(name);
+        bool ok = false;
+        {
+            Preprocessor preprocessor;
+            preprocessor.openInputFile(m_dir.filePath("i.c").toStdString(), true);
+            MSP430BackEnd backEnd;
+            ok = backEnd.compile(preprocessor, m_dir.filePath("i.kxo").toStdString());
+        }
+        if (!ok)
+            return "failed: " + messages.str();
+        return runTool("mclist", {"i.kxo"}, m_dir.path()).output;
+    }
+};
+
+const char *const declarations = "int __swap_bytes(int); void __delay_cycles(long); int __get_register(int);"
+                                 " int __bis_SR_register(int); int __bis_SR_register_on_exit(int);"
+                                 " int _L16(long); int __bit_count_leading_zeros_short(int);"
+                                 " int __no_such_intrinsic(int);\n";
+
+TEST_F(Intrinsics, SwapBytesOfAConstantFolds)
+{
+    const std::string text = compile(std::string(declarations) + "int f(void) { return __swap_bytes(0x1234); }");
+    EXPECT_NE(text.find("#0x3412"), std::string::npos) << text;
+    EXPECT_EQ(text.find("CALL"), std::string::npos) << text;
+    EXPECT_EQ(text.find("SWPB"), std::string::npos) << text;
+}
+
+TEST_F(Intrinsics, DelayCyclesIsAnExactSequence)
+{
+    // 8 cycles: MOV #2 (a constant-generator value, one cycle), two rounds of SUB and JNE
+    // (three cycles each) and one NOP.
+    const std::string text = compile(std::string(declarations) + "void f(void) { __delay_cycles(8); }");
+    EXPECT_NE(text.find("MOV.W   #2, R"), std::string::npos) << text;
+    EXPECT_NE(text.find("SUB.W   #1, R"), std::string::npos) << text;
+    EXPECT_NE(text.find("JNZ"), std::string::npos) << text;
+    EXPECT_NE(text.find("NOP"), std::string::npos) << text;
+    EXPECT_EQ(text.find("CALL"), std::string::npos) << text;
+}
+
+TEST_F(Intrinsics, StatusRegisterAndWordsAreInline)
+{
+    const std::string text = compile(std::string(declarations) +
+                                     "long v; int f(void) { __bis_SR_register(0x10); return _L16(v); }");
+    EXPECT_NE(text.find("BIS.W   #0x10, SR"), std::string::npos) << text;
+    EXPECT_NE(text.find("MOV.W   &_v, R15"), std::string::npos) << text;
+    EXPECT_EQ(text.find("CALL"), std::string::npos) << text;
+}
+
+TEST_F(Intrinsics, MisusesAreReported)
+{
+    EXPECT_NE(compile(std::string(declarations) + "int f(void) { return __get_register(3); }").find("E8010"),
+              std::string::npos);
+    EXPECT_NE(compile(std::string(declarations) + "int f(void) { return __bis_SR_register_on_exit(8); }")
+                  .find("E8007"),
+              std::string::npos);
+    EXPECT_NE(compile(std::string(declarations) + "int f(int n) { __delay_cycles(n); return 0; }").find("E8006"),
+              std::string::npos);
+    EXPECT_NE(compile(std::string(declarations) + "int f(int n) { return __no_such_intrinsic(n); }")
+                  .find("__no_such_intrinsic"),
+              std::string::npos);
 }
 
 } // namespace

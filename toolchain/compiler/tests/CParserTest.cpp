@@ -2,6 +2,7 @@
 // statements must give, the layouts and data it computes, and the statement trees it builds.
 #include "ParserTestSupport.h"
 
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -95,10 +96,31 @@ INSTANTIATE_TEST_SUITE_P(
         DiagnosticCase{"char s[2] = \"abc\";", {2034}},
         DiagnosticCase{"char s[3] = \"abc\";", {}},
         DiagnosticCase{"struct S { int a, b; } s = { 1, 2, 3 };", {2034}},
+        DiagnosticCase{"struct S { int a; } s[2] = { { 1, { 2, 3 }, 4 }, { 5 } }; int ok;", {2034}},
         DiagnosticCase{"struct S { int a:4; int b:4; } s = { 20, 1 };", {2035}},
         DiagnosticCase{"struct U u = { 1 };", {2036}},
         DiagnosticCase{"struct S { int a, b; } s = 1;", {2033}},
         DiagnosticCase{"int *p = 1.5;", {2038}},
+        DiagnosticCase{"void f(void) { int l; static int *q = &l; }", {2032}},
+        DiagnosticCase{"int x = 1, y = x;", {2032}},
+        DiagnosticCase{"int a[2] = { 1, 2, 3 };", {2034}},
+        DiagnosticCase{"int a[3] = { [1] = 2 };", {2054}},
+        DiagnosticCase{"struct S { int a; } s = { .a = 1 };", {2054}},
+        DiagnosticCase{"union U { int a; char c; } u = 1;", {2033}},
+        DiagnosticCase{"int a[2] = 1;", {2033}},
+        DiagnosticCase{"char s[] = { \"ab\", 'c' };", {2000}},
+        DiagnosticCase{"unsigned short w[] = \"ab\";", {2120}},
+        DiagnosticCase{"char s[] = L\"ab\";", {2120}},
+        DiagnosticCase{"long l = (long)\"ab\";", {2037}},
+        DiagnosticCase{"int f(void); int x = f();", {2032}},
+        DiagnosticCase{"struct S { int a; } s; int *p = s;", {2038}},
+        DiagnosticCase{"int f(a, b);", {2086}},
+        DiagnosticCase{"void g(void) { int (*fp)(a); }", {2086}},
+        DiagnosticCase{"int f(a, b) int a; int c; { return 0; }", {2101}},
+        DiagnosticCase{"typedef int T; int x = T;", {2053}},
+        DiagnosticCase{"typedef int T; void f(void) { int y; y = T + 1; }", {2053}},
+        DiagnosticCase{"int f(int, int); int f(a) int a; { return 0; }", {2103}},
+        DiagnosticCase{"int f(int, char *); int f(a, b) int a; long b; { return 0; }", {2103}},
         DiagnosticCase{"void f(void) { __thread int t; }", {2130}},
         DiagnosticCase{"void f(void) { extern int e = 1; }", {2109}},
         DiagnosticCase{"void f(void) { register struct S { int i; } s; }", {2076}},
@@ -400,98 +422,274 @@ TEST_F(ParserTest, FunctionDefinitionsRecordAttributesAndParameterViews)
     EXPECT_EQ(f2->bodyParameters[1]->type, t().intType);
 }
 
-// Not passing yet: see the branch notes.
-TEST_F(ParserTest, DISABLED_StaticInitialisersEmitTheObjectsBytes)
+struct InitialiserCase {
+    const char *source;  // declares the object `v` last
+    const char *data;    // what is emitted for it, as the recording target writes it
+    int size;            // its size afterwards; 0: not checked
+};
+
+std::ostream &operator<<(std::ostream &os, const InitialiserCase &c)
 {
-    parse("char s[3] = \"abc\";\nint a[] = { 1, 2, 3 };\n"
-          "struct B { int a:4; int b:4; } bits = { 5, 1 };\n"
-          "char t[] = { 'x', \"ab\" };\nint *p = &a[1];\n");
-    EXPECT_EQ(messages(), "");
-    EXPECT_EQ(symbol("a")->type->size, 3 * t().intType->size);
-    EXPECT_EQ(symbol("t")->type->size, 3);
-    std::vector<std::uint64_t> values;
-    for (const auto &item : targetInterface().dataItems())
-        values.push_back(item.size > 0 ? item.value : 0);
-    const auto &items = targetInterface().dataItems();
-    ASSERT_GE(items.size(), 5u);
-    // "abc" without the terminator, then 1, 2, 3, then the bit-field byte 0x15.
-    EXPECT_EQ(items[0].size, 3);
-    EXPECT_EQ(items[1].value, 1u);
-    EXPECT_EQ(items[3].value, 3u);
-    bool bitByte = false;
-    for (const auto &item : items)
-        if (item.size == 1 && item.value == 0x15)
-            bitByte = true;
-    EXPECT_TRUE(bitByte);
+    return os << c.source;
 }
 
-// Not passing yet: see the branch notes.
-TEST_F(ParserTest, DISABLED_PlacementAndSectionsFollowTheDeclaration)
+class StaticInitialisers : public ParserTest,
+                           public ::testing::WithParamInterface<InitialiserCase> {
+};
+
+TEST_P(StaticInitialisers, EmitTheObjectsBytesInOrder)
+{
+    const InitialiserCase &c = GetParam();
+    parse(c.source);
+    EXPECT_EQ(messages(), "");
+    EXPECT_EQ(m_data.dataOf("v"), c.data);
+    if (c.size) {
+        EXPECT_EQ(symbol("v")->type->size, c.size);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Objects, StaticInitialisers,
+    ::testing::Values(
+        InitialiserCase{"char v[3] = \"abc\";", "string 61 62 63", 3},
+        InitialiserCase{"char v[5] = \"ab\";", "string 61 62 00; zero 2", 5},
+        InitialiserCase{"char v[] = \"ab\";", "string 61 62 00", 3},
+        InitialiserCase{"char v[] = { \"ab\" };", "string 61 62 00", 3},
+        InitialiserCase{"char v[] = { 'x', \"ab\" };", "string 78; string 61 62", 3},
+        InitialiserCase{"unsigned char v[4] = { 1, 2 };", "string 01 02; zero 2", 4},
+        InitialiserCase{"int v[] = { 1, 2, 3 };", "const I2 1; const I2 2; const I2 3", 6},
+        InitialiserCase{"int v[4] = { 1, 2 };", "const I2 1; const I2 2; zero 4", 8},
+        InitialiserCase{"int v[2][2] = { 1, 2, 3 };",
+                        "const I2 1; const I2 2; const I2 3; zero 2", 8},
+        InitialiserCase{"int v[][2] = { { 1 }, { 2, 3 } };",
+                        "const I2 1; zero 2; const I2 2; const I2 3", 8},
+        InitialiserCase{"long v = 0x12345678;", "const I4 12345678", 4},
+        InitialiserCase{"unsigned v = -1;", "const U2 ffff", 2},
+        InitialiserCase{"double v = 1.5;", "const F8 3ff8000000000000", 8},
+        InitialiserCase{"int *v = 0;", "const P2 0", 2},
+        InitialiserCase{"int v = { 7 };", "const I2 7", 2},
+        InitialiserCase{"enum E { A, B } v = B;", "const I2 1", 2},
+        InitialiserCase{"struct S { char c; int i; } v = { 1, 2 };",
+                        "const U1 1; zero 1; const I2 2", 4},
+        InitialiserCase{"struct S { char c; int i; } v = { 1 };", "const U1 1; zero 1; zero 2", 4},
+        InitialiserCase{"struct S { int a; char s[3]; } v = { 1, \"xy\" };",
+                        "const I2 1; string 78 79 00; zero 1", 6},
+        InitialiserCase{"struct P { int x, y; } v[] = { { 1, 2 }, 3, 4 };",
+                        "const I2 1; const I2 2; const I2 3; const I2 4", 8},
+        InitialiserCase{"union U { char c; int i; } v = { 7 };", "const U1 7; zero 1", 2},
+        InitialiserCase{"struct B { int a:4; int b:4; } v = { 5, 1 };", "const U1 15; zero 1", 2},
+        InitialiserCase{"struct B { int a:4; unsigned b:12; } v = { -1, 0x123 };",
+                        "const U1 3f; const U1 12", 2},
+        InitialiserCase{"struct B { char c; int a:3; int b:3; } v = { 9, 1, 2 };",
+                        "const U1 9; zero 1; const U1 11; zero 1", 4},
+        InitialiserCase{"int a[3]; int *v = &a[1];", "address a+2", 2},
+        InitialiserCase{"int f(void); int (*v)(void) = f;", "address f", 2}));
+
+TEST_F(ParserTest, StringPointersInInitialisersAddressTheLiteralPool)
+{
+    parse("const char *v[] = { \"on\", \"off\", 0 };\n");
+    EXPECT_EQ(messages(), "");
+    EXPECT_EQ(symbol("v")->type->size, 6);
+    const std::string data = m_data.dataOf("v");
+    EXPECT_EQ(data.rfind("address ", 0), 0u) << data;
+    EXPECT_NE(data.find("; const P2 0"), std::string::npos) << data;
+    // The literals themselves come at the end of the unit, in the constant section.
+    std::string pool;
+    for (const std::string &line : m_data.log)
+        if (line.rfind("string", 0) == 0)
+            pool += line + ";";
+    EXPECT_EQ(pool, "string 6f 6e 00;string 6f 66 66 00;");
+}
+
+TEST_F(ParserTest, LocalAggregatesCopyFromAConstantImage)
+{
+    parse("void f(void) { int a[] = { 1, 2 }; struct { char c; } s = { 3 }; int i = 4; }");
+    EXPECT_EQ(messages(), "");
+    std::string all;
+    for (const std::string &line : m_data.log)
+        all += line + ";";
+    EXPECT_NE(all.find("section CONST;"), std::string::npos) << all;
+    EXPECT_NE(all.find("const I2 1;const I2 2;"), std::string::npos) << all;
+    EXPECT_NE(all.find("const U1 3;"), std::string::npos) << all;
+    EXPECT_EQ(all.find("const I2 4"), std::string::npos) << all;  // a plain assignment
+    const auto &statements = function("f")->body->statements;
+    EXPECT_EQ(statements.size(), 3u);
+}
+
+TEST_F(ParserTest, PlacementAndSectionsFollowTheDeclaration)
 {
     parse("int x @ 0x200;\nint y @ \"SEG1\" = 1;\nconst int z = 2;\nint u;\n"
           "void f(void) { sfrw P1OUT = 0x21; static __thread int t; }\n"
-          "__thread int *p, *q;\n");
+          "__thread int *p, *q;\nint a[];\nconst int c[2];\nstatic int s = 3;\n");
     EXPECT_EQ(messages(), "");
     EXPECT_EQ(symbol("x")->storageClass, StorageAbsolute);
     EXPECT_EQ(symbol("x")->address, 0x200u);
     EXPECT_STREQ(static_cast<const char *>(symbol("y")->section), "SEG1");
+    EXPECT_EQ(parser().sections.kinds.at("SEG1"), 2);
     EXPECT_STREQ(static_cast<const char *>(symbol("z")->section), "CONST");
     EXPECT_STREQ(static_cast<const char *>(symbol("u")->section), "UDATA0");
-    ASSERT_NE(symbol("P1OUT"), nullptr);
+    EXPECT_STREQ(static_cast<const char *>(symbol("c")->section), "UDATA0");
+    EXPECT_STREQ(static_cast<const char *>(symbol("s")->section), "IDATA0");
+    ASSERT_NE(symbol("P1OUT"), nullptr);  // file scope, although declared in a block
     EXPECT_EQ(symbol("P1OUT")->address, 0x21u);
+    EXPECT_TRUE(hasQualifier(symbol("p")->type, KindThread));
     EXPECT_TRUE(hasQualifier(symbol("q")->type, KindThread));
+    EXPECT_EQ(symbol("a")->type->size, 2);  // completed to one element at the end
+    std::string all;
+    for (const std::string &line : m_data.log)
+        all += line + ";";
+    // Absolute objects get no storage; tentative ones get zeros at the end of the unit;
+    // static ones are not exported.
+    EXPECT_EQ(all.find("place x;"), std::string::npos) << all;
+    EXPECT_NE(all.find("section SEG1;export y;place y;const I2 1;"), std::string::npos) << all;
+    EXPECT_NE(all.find("section THREAD;place t;zero 2;"), std::string::npos) << all;
+    EXPECT_NE(all.find("section UDATA0;export u;place u;zero 2;"), std::string::npos) << all;
+    EXPECT_NE(all.find("section IDATA0;place s;const I2 3;"), std::string::npos) << all;
+    EXPECT_EQ(all.find("export s;"), std::string::npos) << all;
+    EXPECT_EQ(all.find("export t;"), std::string::npos) << all;
 }
 
-// Not passing yet: see the branch notes.
-TEST_F(ParserTest, DISABLED_PragmasSelectSectionsAndVectors)
+TEST_F(ParserTest, PragmasSelectSectionsAndVectors)
 {
-    std::string source = "#pragma codeseg(\"FASTCODE\")\nvoid f(void) { }\n"
-                         "#pragma codeseg(default)\nvoid g(void) { }\n"
-                         "#pragma vector = 5 * 2\n__interrupt void h(void) { }\n"
-                         "__interrupt void k(void) { }\n"
-                         "#pragma linklib m\n#pragma linklib\n"
-                         "#pragma attribute(\"cpu\", \"x\")\n"
-                         "#pragma dataseg(DATA)\n#pragma once\n#pragma 12\n#pragma\n"
-                         "# 12 \"x.c\"\nint late = ;\n";
-    CLexer lexer;
-    lexer.initLexer(source.data(), source.size());
-    CParser parser(lexer);
-    installControlLines(lexer, parser);
-    parser.parseTranslationUnit();
-    auto find = [&](const char *name) -> const FunctionDefinition * {
-        for (const auto &f : parser.functions())
-            if (std::string(f.function->name->text) == name)
-                return &f;
-        return nullptr;
-    };
-    ASSERT_TRUE(find("f") && find("g") && find("h") && find("k"));
-    EXPECT_EQ(find("f")->codeSection, "FASTCODE");
-    EXPECT_EQ(find("g")->codeSection, "CODE");
-    EXPECT_EQ(find("h")->attributes.vectors, (std::vector<unsigned>{10}));
-    EXPECT_TRUE(find("k")->attributes.vectors.empty());
-    EXPECT_EQ(parser.sections.kinds.at("FASTCODE"), 1);
-    EXPECT_EQ(parser.sections.code, "CODE");
-    EXPECT_EQ(parser.sections.libraries.count("m"), 1u);
-    EXPECT_EQ(parser.sections.attributes.at("cpu"), "x");
+    parse("#pragma codeseg(\"FASTCODE\")\nvoid f(void) { }\n"
+          "#pragma codeseg(default)\nvoid g(void) { }\n"
+          "#pragma vector = 5 * 2\n__interrupt void h(void) { }\n"
+          "__interrupt void k(void) { }\n"
+          "#pragma vector = (3)\nvoid n(void) __interrupt[7] { }\n"
+          "#pragma linklib m\n#pragma linklib\n"
+          "#pragma attribute(\"cpu\", \"x\")\n#pragma attribute(\"flag\")\n"
+          "#pragma alias(low = high)\n#pragma intrinsic(_spin)\n"
+          "#pragma constseg(\"TABLES\")\nconst int table = 1;\n"
+          "#pragma dataseg(DATA)\nint d = 1;\n#pragma once\n#pragma 12\n#pragma\n#ident \"x\"\n"
+          "# 12 \"x.c\"\nint late = ;\n#line 40\nint later = ;\n");
+    ASSERT_TRUE(function("f") && function("g") && function("h") && function("k"));
+    EXPECT_EQ(function("f")->codeSection, "FASTCODE");
+    EXPECT_EQ(function("g")->codeSection, "CODE");
+    EXPECT_EQ(function("h")->attributes.vectors, (std::vector<unsigned>{10}));
+    EXPECT_TRUE(function("k")->attributes.vectors.empty());
+    EXPECT_EQ(function("n")->attributes.vectors, (std::vector<unsigned>{3, 7}));
+    const OutputSections &s = parser().sections;
+    EXPECT_EQ(s.kinds.at("FASTCODE"), 1);
+    EXPECT_EQ(s.code, "CODE");
+    EXPECT_EQ(s.libraries, (std::set<std::string>{"m"}));
+    EXPECT_EQ(s.attributes.at("cpu"), "x");
+    EXPECT_EQ(s.attributes.at("flag"), "");
+    EXPECT_EQ(s.aliases.at("high"), "low");
+    EXPECT_TRUE(targetInterface().isIntrinsic("_spin"));
+    EXPECT_STREQ(static_cast<const char *>(symbol("table")->section), "TABLES");
+    EXPECT_EQ(s.kinds.at("TABLES"), 4);
+    // The malformed dataseg falls back to the default data section.
+    EXPECT_STREQ(static_cast<const char *>(symbol("d")->section), "IDATA0");
     EXPECT_TRUE(reported(1001));
     EXPECT_TRUE(reported(1022));
     EXPECT_TRUE(reported(1021));
-    EXPECT_NE(messages().find("x.c(12)"), std::string::npos) << messages();
+    EXPECT_TRUE(reported(1000));
+    // Line markers name the place of later diagnostics; one without a name keeps the file.
+    EXPECT_NE(messages().find("x.c(12): error E2054"), std::string::npos) << messages();
+    EXPECT_NE(messages().find("x.c(40): error E2054"), std::string::npos) << messages();
 }
 
-// Not passing yet: see the branch notes.
-TEST_F(ParserTest, DISABLED_DeepNestingIsRefusedWithADiagnostic)
+TEST_F(ParserTest, DeepNestingIsRefusedWithADiagnostic)
 {
-    const std::string deep(100000, '(');
-    parse("int x = " + deep + "1;");
-    EXPECT_TRUE(reported(8008));
+    const std::string cases[] = {
+        "int x = " + std::string(100000, '(') + "1;",
+        "void f(void) " + std::string(50000, '{'),
+        "int " + std::string(50000, '*') + "p;",
+        "int " + std::string(5000, '(') + "*p" + std::string(5000, ')') + ";",
+        "int a[1]" + [] { std::string s; for (int i = 0; i < 5000; ++i) s += "[1]"; return s; }() + ";",
+        [] { std::string s; for (int i = 0; i < 50000; ++i) s += "struct { "; return s; }(),
+        "int x = " + std::string(50000, '-') + "1;",
+        "void f(int c) { " + [] { std::string s; for (int i = 0; i < 50000; ++i) s += "if (c) "; return s; }() + "; }",
+        // Chains that the parser reads in a loop still make tall trees.
+        "int a; void f(void) { a = a" + [] { std::string s; for (int i = 0; i < 5000; ++i) s += " + a"; return s; }() + "; }",
+        "int a; void f(void) { a = (a" + [] { std::string s; for (int i = 0; i < 5000; ++i) s += ", a = 1"; return s; }() + "); }",
+        "struct N { struct N *n; } *p; void f(void) { p = p" + [] { std::string s; for (int i = 0; i < 5000; ++i) s += "->n"; return s; }() + "; }",
+        "void g(int, ...); int a; void f(void) { g(a" + [] { std::string s; for (int i = 0; i < 5000; ++i) s += ", a"; return s; }() + "); }",
+        // Typedefs pile declarators on each other without any nesting in one of them.
+        "typedef int T0;" + [] { std::string s; for (int i = 1; i < 100; ++i) s += " typedef T" + std::to_string(i - 1) + " " + std::string(50, '*') + "T" + std::to_string(i) + ";"; return s; }(),
+    };
+    for (const std::string &source : cases) {
+        clearMessages();
+        restartUnit();
+        parse(source);
+        EXPECT_TRUE(reported(8008)) << source.substr(0, 60);
+    }
+}
+
+TEST_F(ParserTest, OrdinaryNestingIsNotRefused)
+{
+    std::string source = "int a; struct N { struct N *n; } *p; void g(int, ...);\nvoid f(int c) {\n";
+    source += "a = " + std::string(40, '(') + "a" + std::string(40, ')') + ";\n";
+    source += std::string(30, '{') + "a = 1;" + std::string(30, '}') + "\n";
+    source += "a = a";
+    for (int i = 0; i < 200; ++i)
+        source += " + a";
+    source += ";\np = p";
+    for (int i = 0; i < 100; ++i)
+        source += "->n";
+    source += ";\ng(a";
+    for (int i = 0; i < 100; ++i)
+        source += ", a";
+    source += ");\n}\nint " + std::string(20, '*') + "q;\n";
+    parse(source);
+    EXPECT_EQ(messages(), "");
+}
+
+TEST_F(ParserTest, OldStyleDefinitionsMatchPrototypesThroughPromotedTypes)
+{
+    // Callers of an old-style definition pass float as double and an enum as its
+    // underlying type, so these prototypes agree with the definitions.
+    parse("int f(double); int f(a) float a; { return 0; }\n"
+          "enum E { X }; int g(enum E); int g(a) enum E a; { return 0; }\n"
+          "int h(int); int h(a) enum E a; { return 0; }\n");
+    EXPECT_FALSE(reported(2103)) << messages();
+    EXPECT_EQ(function("f")->callerParameters.at(0)->type, t().doubleType);
+    EXPECT_EQ(function("f")->bodyParameters.at(0)->type, t().floatType);
+    EXPECT_EQ(function("g")->callerParameters.at(0)->type, t().intType);
     clearMessages();
     restartUnit();
-    std::string blocks = "void f(void) " + std::string(50000, '{');
-    parse(blocks);
-    EXPECT_TRUE(reported(8008));
-    clearMessages();
-    restartUnit();
-    parse("int " + std::string(50000, '*') + "p;");
-    EXPECT_TRUE(reported(8008));
+    compilerSettings().ansiWarnings = 1;
+    parse("enum E { X }; int g(enum E); int g(a) int a; { return 0; }\n");
+    EXPECT_TRUE(reported(2044)) << messages();
+    EXPECT_FALSE(reported(2103)) << messages();
+}
+
+TEST_F(ParserTest, WritableConstantsGoToInitialisedData)
+{
+    compilerSettings().writableConstants = true;
+    parse("const int z = 2;\nconst char *s = \"lit\";\nconst int tentative;\n");
+    compilerSettings().writableConstants = false;
+    EXPECT_EQ(messages(), "");
+    EXPECT_STREQ(static_cast<const char *>(symbol("z")->section), "IDATA0");
+    // A const object without initialiser stays in the constant section (it is all zeros).
+    EXPECT_STREQ(static_cast<const char *>(symbol("tentative")->section), "CONST");
+    std::string all;
+    for (const std::string &line : m_data.log)
+        all += line + ";";
+    EXPECT_NE(all.find("address 2;"), std::string::npos) << all;
+    EXPECT_NE(all.find("section IDATA0;place 2;string 6c 69 74 00;"), std::string::npos) << all;
+}
+
+TEST_F(ParserTest, InputsThatOnceStalledTheParserEndWithErrors)
+{
+    // Each of these once left the parser looking at the same token for ever, or deeper
+    // than the stack allows; each must end with at least one error.
+    const char *const sources[] = {
+        "restrict",
+        "void f(void) { restrict; }",
+        "struct { restrict } x;",
+        "void f(a) restrict { }",
+        "const restrict int x;",
+        "int f(void) { int x; x = (",
+        "struct S { struct S { struct S",
+        "enum { A = sizeof(struct { int x : ",
+        "#pragma vector = (",
+        "int a[] = { { { { 1",
+    };
+    for (const char *source : sources) {
+        clearMessages();
+        restartUnit();
+        parse(source);
+        EXPECT_GT(errorCount(), 0) << source;
+    }
 }

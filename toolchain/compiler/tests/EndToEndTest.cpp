@@ -25,8 +25,15 @@ bool runTool(const char *tool, const QStringList &arguments, QString *output)
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
-// The run-time objects are built once per test program run.
-class EndToEnd : public ::testing::TestWithParam<std::string> {
+// A program and the instruction set it is built for: plain MSP430, or MSP430X with 20-bit
+// code addresses (CALLA, RETA, thunks and 4-byte switch tables).
+struct Build {
+    std::string program;
+    bool cpux;
+};
+
+// The run-time objects are built once per test program run, for both instruction sets.
+class EndToEnd : public ::testing::TestWithParam<Build> {
 protected:
     static void SetUpTestSuite()
     {
@@ -34,6 +41,10 @@ protected:
         QString output;
         s_ready = runTool("has", {dataDir + "/runtime/crt0.s", "-o", s_dir->filePath("crt0.kxo")}, &output) &&
                   runTool("mccomp", {dataDir + "/runtime/helpers.c", "-o", s_dir->filePath("helpers.kxo")},
+                          &output) &&
+                  runTool("has", {"-mcpux", dataDir + "/runtime/crt0x.s", "-o", s_dir->filePath("crt0x.kxo")},
+                          &output) &&
+                  runTool("mccomp", {"-mcpux", dataDir + "/runtime/helpers.c", "-o", s_dir->filePath("helpersx.kxo")},
                           &output);
         s_runtimeErrors = output;
     }
@@ -61,19 +72,23 @@ QByteArray readFile(const QString &path)
 TEST_P(EndToEnd, PrintsWhatTheHostBuildPrinted)
 {
     ASSERT_TRUE(s_ready) << s_runtimeErrors.toStdString();
-    const QString name = QString::fromStdString(GetParam());
-    const QString object = s_dir->filePath(name + ".kxo");
-    const QString image = s_dir->filePath(name + ".hex");
+    const Build &build = GetParam();
+    const QString name = QString::fromStdString(build.program);
+    const QString suffix = build.cpux ? QStringLiteral("x") : QString();
+    const QString object = s_dir->filePath(name + suffix + ".kxo");
+    const QString image = s_dir->filePath(name + suffix + ".hex");
     QString output;
-    ASSERT_TRUE(runTool("mccomp", {"-I" + dataDir + "/runtime", dataDir + "/programs/" + name + ".c", "-o", object},
-                        &output))
-        << output.toStdString();
-    ASSERT_TRUE(runTool("mclink", {"-l-", "-TCODE,CONST,ISR=0x4400-0xBFFF", "-TIDATA0,UDATA0=0x0200-0x2BFF", "-Fhex",
-                                   "-o", image, s_dir->filePath("crt0.kxo"), object, s_dir->filePath("helpers.kxo")},
-                        &output))
-        << output.toStdString();
+    QStringList compile{"-I" + dataDir + "/runtime", dataDir + "/programs/" + name + ".c", "-o", object};
+    QStringList link{"-l-", "-TCODE,CONST,ISR=0x4400-0xBFFF", "-TIDATA0,UDATA0=0x0200-0x2BFF", "-Fhex", "-o", image,
+                     s_dir->filePath("crt0" + suffix + ".kxo"), object, s_dir->filePath("helpers" + suffix + ".kxo")};
+    if (build.cpux) {
+        compile.prepend("-mcpux");
+        link.prepend("-mcpux");
+    }
+    ASSERT_TRUE(runTool("mccomp", compile, &output)) << output.toStdString();
+    ASSERT_TRUE(runTool("mclink", link, &output)) << output.toStdString();
 
-    ArrayCore core(false);
+    ArrayCore core(build.cpux);
     IntelHexLoadFile file(image);
     for (const auto &section : file.sections().program) {
         const uint8_t *bytes = section->data(false);
@@ -97,16 +112,19 @@ TEST_P(EndToEnd, PrintsWhatTheHostBuildPrinted)
     EXPECT_EQ(printed, expected.toStdString());
 }
 
-std::vector<std::string> programs()
+std::vector<Build> programs()
 {
-    std::vector<std::string> names;
+    std::vector<Build> builds;
     const QStringList files = QDir(dataDir + "/programs").entryList({"*.c"}, QDir::Files, QDir::Name);
     for (const QString &file : files)
-        names.push_back(file.chopped(2).toStdString());
-    return names;
+        for (bool cpux : {false, true})
+            builds.push_back({file.chopped(2).toStdString(), cpux});
+    return builds;
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, EndToEnd, ::testing::ValuesIn(programs()),
-                         [](const ::testing::TestParamInfo<std::string> &info) { return info.param; });
+                         [](const ::testing::TestParamInfo<Build> &info) {
+                             return info.param.program + (info.param.cpux ? "_cpux" : "");
+                         });
 
 } // namespace

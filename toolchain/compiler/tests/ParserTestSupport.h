@@ -6,6 +6,74 @@
 #include "toolchain/compiler/CLexer.h"
 #include "toolchain/compiler/CParser.h"
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// Keeps the data operations the parser sends to the target as one line of text each, so a
+// test states the exact sequence of sections, symbols and bytes an initialiser gives.
+class RecordingTarget : public MSP430Interface {
+public:
+    std::vector<std::string> log;
+
+    void selectSection(const char *section) override { log.push_back(std::string("section ") + section); }
+    void exportSymbol(SymbolEntry *p) override { log.push_back("export " + name(p)); }
+    void placeGlobal(SymbolEntry *p) override { log.push_back("place " + name(p)); }
+    void importSymbol(SymbolEntry *p) override { log.push_back("import " + name(p)); }
+    void emitZeroFill(int n) override { log.push_back("zero " + std::to_string(n)); }
+    void emitAddressData(SymbolEntry *p) override { log.push_back("address " + name(p)); }
+    void emitConstantData(int suffix, int size, std::uint64_t value) override
+    {
+        char text[64];
+        std::snprintf(text, sizeof text, "const %c%d %llx", "?FFFFIUPZVVB"[suffix & 15], size,
+                      static_cast<unsigned long long>(value));
+        log.push_back(text);
+    }
+    void emitStringData(int n, const char *bytes) override
+    {
+        std::string text = "string";
+        for (int i = 0; i < n; ++i) {
+            char b[4];
+            std::snprintf(b, sizeof b, " %02x", static_cast<unsigned char>(bytes[i]));
+            text += b;
+        }
+        log.push_back(text);
+    }
+    void defineOffsetSymbol(SymbolEntry *q, SymbolEntry *p, long n) override
+    {
+        MSP430Interface::defineOffsetSymbol(q, p, n);
+        log.push_back("offset " + name(p) + " " + std::to_string(n));
+    }
+    void setDebugType(SymbolEntry *) override {}
+
+    // The lines from the first one that places the named symbol up to the next placement.
+    std::string dataOf(const std::string &symbol) const
+    {
+        std::string out;
+        bool in = false;
+        for (const std::string &line : log) {
+            if (line.rfind("place ", 0) == 0) {
+                if (in)
+                    break;
+                in = line == "place " + symbol;
+                continue;
+            }
+            if (in && line.rfind("section ", 0) != 0 && line.rfind("export ", 0) != 0 &&
+                line.rfind("import ", 0) != 0)
+                out += (out.empty() ? "" : "; ") + line;
+        }
+        return out;
+    }
+
+private:
+    static std::string name(const SymbolEntry *p)
+    {
+        if (p->offsetBase)
+            return name(p->offsetBase) + "+" + std::to_string(p->offset);
+        return p->name ? std::string(p->name->text) : std::string("?");
+    }
+};
+
 class ParserTest : public FrontEndTest {
 protected:
     CParser &parse(const std::string &source)
@@ -14,10 +82,14 @@ protected:
         m_lexer = std::make_unique<CLexer>();
         m_lexer->initLexer(m_source.data(), m_source.size());
         m_parser = std::make_unique<CParser>(*m_lexer);
+        m_data.log.clear();
+        m_parser->setDataTarget(&m_data);
+        installControlLines(*m_lexer, *m_parser);
         m_parser->parseTranslationUnit();
         m_parser->finishTranslationUnit();
         return *m_parser;
     }
+    CParser &parser() { return *m_parser; }
     SymbolEntry *symbol(const char *name)
     {
         return findSymbol(internName(name, 2), scopes().globals);
@@ -44,6 +116,8 @@ protected:
         m_lexer.reset();
         FrontEndTest::TearDown();
     }
+
+    RecordingTarget m_data;
 
 private:
     std::string m_source;

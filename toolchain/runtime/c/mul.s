@@ -1,8 +1,10 @@
 ; Integer multiplication helpers: 8, 16, 32 and 64-bit products, the widening 16x16 and 32x32
 ; forms and the compound assignments. Hardware-multiplier variants use it for 16x16 products
-; (and 32x32 with the 32-bit multiplier); wider products are built in software.
+; (and 32x32: four 16-bit products, or one on the 32-bit multiplier); 64-bit products are
+; built in software.
 #include "runtime.inc"
         .PUBLIC ___int8_mul, ___int16_mul, ___int32_mul, ___int64_mul
+        .PUBLIC ___uint8_mul, ___uint16_mul, ___uint32_mul, ___uint64_mul
         .PUBLIC ___int32_mul_16x16, ___uint32_mul_16x16, ___int64_mul_32x32, ___uint64_mul_32x32
         .PUBLIC ___int8_mul_asgn, ___int16_mul_asgn, ___int32_mul_asgn, ___int64_mul_asgn
         .CODE
@@ -57,8 +59,11 @@ smul16_b_positive:
         RTRET
 
 ; 8 and 16-bit products (signed and unsigned alike): the low word of the 32-bit product.
+; The compiler names one routine for both; the unsigned names serve hand-written callers.
 ___int8_mul:
+___uint8_mul:
 ___int16_mul:
+___uint16_mul:
         RTCALL  #___uint32_mul_16x16
         MOV.W   R14, R15
         RTRET
@@ -78,6 +83,43 @@ ___uint64_mul_32x32:
         MOV.W   &RES2, R14
         MOV.W   &RES3, R15
         POP.W   SR
+        RTRET
+#elif defined(__RT_MULTIPLIER_BITS) && __RT_MULTIPLIER_BITS == 16
+        ; Four 16 x 16 products on the 16-bit multiplier, summed into R8 (lowest) to R11.
+        RTPUSH  R8
+        RTPUSH  R9
+        RTPUSH  R10
+        RTPUSH  R11
+        PUSH.W  SR
+        DINT
+        NOP
+        MOV.W   R14, &MPY               ; a.low x b.low
+        MOV.W   R12, &OP2
+        MOV.W   &RESLO, R8
+        MOV.W   &RESHI, R9
+        MOV.W   R15, &MPY               ; a.high x b.high
+        MOV.W   R13, &OP2
+        MOV.W   &RESLO, R10
+        MOV.W   &RESHI, R11
+        MOV.W   R14, &MPY               ; a.low x b.high
+        MOV.W   R13, &OP2
+        ADD.W   &RESLO, R9
+        ADDC.W  &RESHI, R10
+        ADC.W   R11
+        MOV.W   R15, &MPY               ; a.high x b.low
+        MOV.W   R12, &OP2
+        ADD.W   &RESLO, R9
+        ADDC.W  &RESHI, R10
+        ADC.W   R11
+        POP.W   SR
+        MOV.W   R8, R12
+        MOV.W   R9, R13
+        MOV.W   R10, R14
+        MOV.W   R11, R15
+        RTPOP   R11
+        RTPOP   R10
+        RTPOP   R9
+        RTPOP   R8
         RTRET
 #else
         RTPUSH  R9
@@ -128,6 +170,7 @@ smul32_b_positive:
 
 ; 32-bit product: a in R14 (low) and R15, b in R12 (low) and R13 -> R14 (low) and R15.
 ___int32_mul:
+___uint32_mul:
         RTCALL  #___uint64_mul_32x32
         MOV.W   R12, R14
         MOV.W   R13, R15
@@ -137,6 +180,7 @@ ___int32_mul:
 ; the low end with a as the multiplier; b is added from where it lies.
 #define MUL64_B (RTARG+5*RTWS)
 ___int64_mul:
+___uint64_mul:
         RTPUSH  R7
         RTPUSH  R8
         RTPUSH  R9

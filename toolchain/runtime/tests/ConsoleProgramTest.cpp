@@ -115,3 +115,73 @@ _main:  MOV.W   #hello, R15
 }
 
 } // namespace
+
+namespace {
+
+// One program through every code-address model: helpers called from main, results printed.
+class ProgramVariants : public testing::TestWithParam<RuntimeVariant> {};
+
+TEST_P(ProgramVariants, HelpersAndPrintfFromMain)
+{
+    RuntimeProgram program(GetParam());
+    ASSERT_TRUE(program.build(R"(
+#include "runtime.inc"
+        .PUBLIC _main
+        .CONST
+format: .DB     "%ld %ld %d", 10, 0
+        .CODE
+_main:  MOV.W   #0x5678, R14
+        MOV.W   #0x1234, R15
+        MOV.W   #1000, R12
+        CLR.W   R13
+        RTCALL  #___int32_div
+        MOV.W   R14, R8
+        MOV.W   R15, R9
+        MOV.W   #0x5678, R14
+        MOV.W   #0x1234, R15
+        MOV.W   #1000, R12
+        CLR.W   R13
+        RTCALL  #___int32_mod
+        MOV.W   R14, R10
+        MOV.W   R15, R11
+        MOV.W   #300, R15
+        MOV.W   #-3, R14
+        RTCALL  #___int16_mul
+        PUSH.W  R15
+        PUSH.W  R11
+        PUSH.W  R10
+        PUSH.W  R9
+        PUSH.W  R8
+        MOV.W   #format, R15
+        RTCALL  #_printf
+        ADD.W   #10, SP
+        MOV.W   #3, R15
+        RTRET
+)")) << program.errors;
+    if (GetParam().codeRange.rfind("0x10000", 0) == 0) {
+        EXPECT_GE(program.symbol("_main"), 0x10000u) << "the code lies above 64K";
+    }
+    const auto result = program.run();
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.status, 3);
+    EXPECT_EQ(result.output, "305419 896 -900\n");
+}
+
+RuntimeVariant variantOf(const char *extension, const char *codeRange = "0x8000-0xDFFF")
+{
+    RuntimeVariant v;
+    v.extension = extension;
+    v.codeRange = codeRange;
+    return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, ProgramVariants,
+                         testing::Values(variantOf("_soft_double"), variantOf("_hw16_double"),
+                                         variantOf("_soft_double_cpux", "0x10000-0x1FFFF"),
+                                         variantOf("_hw32_double_cpux", "0x10000-0x1FFFF"),
+                                         variantOf("_hw32_double_cpux_64k")),
+                         [](const testing::TestParamInfo<RuntimeVariant> &info) {
+                             return info.param.extension.substr(1) + (info.param.codeRange[2] == '1' ? "_high" : "");
+                         });
+
+} // namespace

@@ -30,7 +30,9 @@ namespace runtimetest {
 // The code address width follows from the name: "_cpux" alone means 20-bit code addresses.
 struct RuntimeVariant {
     std::string extension = "_soft_double";
-    std::string codeRange = "0x8000-0xFFBF"; // where CODE and CONST go
+    std::string codeRange = "0x8000-0xDFFF";   // where CODE goes
+    std::string constRange = "0xE000-0xFFBF";  // where CONST and ISR go
+    std::string dataRange = "0x1100-0x28FF";   // where IDATA0 and UDATA0 go
 
     bool cpux() const { return extension.find("_cpux") != std::string::npos; }
     bool wideCode() const { return cpux() && extension.find("_64k") == std::string::npos; }
@@ -135,6 +137,14 @@ private:
     {
         return hasMultiplier && address >= base(address) && address < base(address) + multiplier.blockSize();
     }
+};
+
+// One request as the host received it: its code, the comm word and the first words of the
+// block the comm word points at (meaningful only for block requests).
+struct Request {
+    int code = 0;
+    uint16_t comm = 0;
+    std::vector<uint16_t> block;
 };
 
 // What a whole-program run ended with.
@@ -247,13 +257,17 @@ public:
     // Assembles the source (with the run-time's include directory), links it behind the
     // start-up object and loads the executable; false with `errors` filled on failure.
     // Without the start-up object the program needs no "start" and no main.
-    bool build(const std::string &source, bool withStartup = true)
+    bool build(const std::string &source, bool withStartup = true) { return buildAs(source, false, withStartup); }
+    // The same for a C source, compiled by mccomp with the compiler options given.
+    bool buildC(const std::string &source, const QStringList &options = {}) { return buildAs(source, true, true, options); }
+
+    bool buildAs(const std::string &source, bool isC, bool withStartup, const QStringList &options = {})
     {
         if (!dir.isValid()) {
             errors = "no temporary directory";
             return false;
         }
-        const QString sourcePath = dir.filePath("test.s");
+        const QString sourcePath = dir.filePath(isC ? "test.c" : "test.s");
         const QString object = dir.filePath("test.kxo");
         const QString executable = dir.filePath("test.kxx");
         QFile file(sourcePath);
@@ -264,25 +278,37 @@ public:
         file.write(source.data(), qint64(source.size()));
         file.close();
 
-        QStringList assemble{QStringLiteral("-I" TARVEX_SOURCE_DIR "/toolchain/runtime")};
+        QStringList translate = options;
+        if (!isC)
+            translate << QStringLiteral("-I" TARVEX_SOURCE_DIR "/toolchain/runtime");
         if (variant.wideCode())
-            assemble << "-mcpux" << "-m1m";
+            translate << "-mcpux" << "-m1m";
         else if (variant.cpux())
-            assemble << "-mcpux" << "-m64k";
-        assemble << sourcePath << "-o" << object;
-        if (!runTool("has", assemble, &errors))
+            translate << "-mcpux" << "-m64k";
+        if (isC && variant.multiplierBits())
+            translate << "-mmpy";
+        if (isC && variant.singleDouble())
+            translate << "-msd";
+        translate << sourcePath << "-o" << object;
+        if (!runTool(isC ? "mccomp" : "has", translate, &errors))
             return false;
 
         const QString lib = QStringLiteral(TARVEX_ROOT_DIR "/lib/");
         const QString ext = QString::fromStdString(variant.extension);
-        QStringList link{"-l-"};
+        QStringList link;
+        if (explicitLibraries)
+            link << "-l-";
         if (withStartup)
             link << lib + "crt0" + QString::fromStdString(variant.cpuSuffix()) + ".kxo";
         link << object;
-        for (const char *part : {"libc", "libm", "libdebugio", "libc_user_libc"})
-            link << lib + part + ext + ".kxa";
+        if (explicitLibraries)
+            for (const char *part : {"libc", "libm", "libdebugio", "libc_user_libc"})
+                link << lib + part + ext + ".kxa";
+        link << linkExtras;
         const QString code = QString::fromStdString(variant.codeRange);
-        link << "-TCODE,CONST,ISR=" + code << "-TIDATA0,UDATA0=0x1100-0x28FF" << "-TINTVEC=0xFFE0-0xFFFF"
+        link << "-TCODE=" + code << "-TCONST,ISR=" + QString::fromStdString(variant.constRange)
+             << "-TIDATA0,UDATA0=" + QString::fromStdString(variant.dataRange)
+             << "-TINTVEC=0xFFE0-0xFFFF"
              << QStringLiteral("-D___RAM_Address=%1").arg(RamAddress) << QStringLiteral("-D___RAM_Size=%1").arg(RamSize);
         if (variant.wideCode())
             link << "-mcpux" << "-m1m";
@@ -342,8 +368,6 @@ public:
     CallResult call(const std::string &routine, const std::map<int, uint16_t> &registers,
                     const std::vector<uint16_t> &stackWords = {}, long long stepLimit = 200000)
     {
-        CallResult result;
-        enableChannel();
         for (int i = 4; i < 16; ++i)
             core.registers[i] = 0xC0DE + i; // recognisable values for the callee-saved check
         for (const auto &[number, value] : registers)
@@ -359,10 +383,38 @@ public:
         }
         sp -= 2;
         core.poke16(sp, uint16_t(ReturnTrap));
+        return runToTrap(routine, sp, sp + (variant.wideCode() ? 4 : 2), stepLimit);
+    }
+
+    // Enters a routine as the processor enters an interrupt: the return address and the status
+    // register (with GIE) on the stack, interrupts off; the routine ends with RETI.
+    CallResult interrupt(const std::string &routine, const std::map<int, uint16_t> &registers,
+                         long long stepLimit = 200000)
+    {
+        for (int i = 4; i < 16; ++i)
+            core.registers[i] = 0xC0DE + i;
+        for (const auto &[number, value] : registers)
+            core.registers[number] = value;
+        uint32_t sp = StackTop;
+        sp -= 2;
+        core.poke16(sp, uint16_t(ReturnTrap));
+        sp -= 2;
+        core.poke16(sp, 0x0008);
+        core.registers[2] = 0;
+        CallResult result = runToTrap(routine, sp, StackTop, stepLimit);
+        EXPECT_EQ(core.registers[2] & 0x8, 0x8u) << "RETI restores the status register";
+        return result;
+    }
+
+    // Runs a routine entered with the stack pointer at sp until it comes back to the trap, and
+    // checks the stack and the callee-saved registers it leaves.
+    CallResult runToTrap(const std::string &routine, uint32_t sp, uint32_t expectedSp, long long stepLimit)
+    {
+        CallResult result;
+        enableChannel();
         core.poke16(ReturnTrap, 0x3FFF);
         core.registers[1] = sp;
         core.registers[0] = symbol(routine);
-        const uint32_t expectedSp = sp + (variant.wideCode() ? 4 : 2);
         RunResult io;
         for (long long step = 0; step < stepLimit; ++step) {
             const uint32_t pc = core.registers[0];
@@ -414,10 +466,15 @@ public:
     }
 
     RuntimeVariant variant;
+    // Without explicit libraries the link finds the ones the objects request, in lib/.
+    bool explicitLibraries = true;
+    QStringList linkExtras; // further link arguments, before the output
     RuntimeCore core;
     std::map<std::string, uint32_t> symbols;
     std::string errors;
     std::vector<std::string> errorsSeen; // run-time error reports made during calls
+    std::vector<Request> requests;       // every request served, in order
+    std::map<int, int> answers;          // what the host answers to codes it does not serve itself
 
 private:
     void enableChannel()
@@ -477,6 +534,10 @@ private:
         if (code == 0)
             return false;
         const uint16_t argument = uint16_t(core.peek16(comm));
+        Request request{code, argument, {}};
+        for (int i = 0; i < 6; ++i)
+            request.block.push_back(core.peek16(uint16_t(argument + 2 * i)));
+        requests.push_back(request);
         int answer = 0;
         auto blockWord = [&](int index) { return uint16_t(core.peek16(argument + 2 * index)); };
         auto text = [&](uint32_t address) { return CoreArguments::readString(core, address); };
@@ -486,10 +547,20 @@ private:
         case 3: result.errors.push_back("stack underflow"); break;
         case 4: result.errors.push_back("assert() failed"); break;
         case 5: result.errors.push_back(text(argument)); break;
-        case 10: case 12: case 58: case 60: {
+        case 9: case 11: case 57: case 59: case 10: case 12: case 58: case 60: {
+            // The handle forms (9, 11, 57, 59) carry the handle first; the list forms (57 to 60)
+            // a va_list after the format instead of the values themselves.
+            const bool handleForm = code == 9 || code == 11 || code == 57 || code == 59;
             const bool list = code >= 57;
-            const uint32_t format = blockWord(0);
-            CoreArguments arguments(core, list ? blockWord(1) : argument + 2, code == 12 || code == 60);
+            const int first = handleForm ? 1 : 0;
+            if (handleForm && blockWord(0) != 1 && blockWord(0) != 2) {
+                const auto canned = answers.find(code);
+                answer = canned == answers.end() ? -1 : canned->second;
+                break;
+            }
+            const uint32_t format = blockWord(first);
+            CoreArguments arguments(core, list ? blockWord(first + 1) : argument + 2 * (first + 1),
+                                    code == 11 || code == 12 || code == 59 || code == 60);
             DebugIOOutput sink;
             sink.put = [&](int c) { result.output.push_back(char(c)); return c; };
             sink.limit = 1u << 30;
@@ -525,24 +596,37 @@ private:
             core.memory[buffer + line.size()] = 0;
             break;
         }
-        case 19: result.output.push_back(char(blockWord(0))); answer = blockWord(0); break;
-        case 20: result.output += text(blockWord(0)); answer = 1; break;
-        case 23: result.output.push_back(char(argument & 0xFF)); break;
-        case 24: result.output += text(argument) + "\n"; break;
-        case 34: {
-            const uint32_t n = uint32_t(blockWord(1)) * blockWord(2);
-            std::string bytes;
-            for (uint32_t i = 0; i < n && core.memory[blockWord(0) + i]; ++i)
-                bytes.push_back(char(core.memory[blockWord(0) + i]));
-            result.output += bytes;
-            answer = blockWord(2);
+        // Output to handles 1 and 2 is the terminal's; other handles get the canned answers.
+        case 19: case 20: case 34: {
+            const uint16_t handle = blockWord(code == 34 ? 3 : 1);
+            if (handle != 1 && handle != 2) {
+                const auto canned = answers.find(code);
+                answer = canned == answers.end() ? -1 : canned->second;
+            } else if (code == 19) {
+                result.output.push_back(char(blockWord(0)));
+                answer = blockWord(0);
+            } else if (code == 20) {
+                result.output += text(blockWord(0));
+                answer = 1;
+            } else {
+                const uint32_t n = uint32_t(blockWord(1)) * blockWord(2);
+                for (uint32_t i = 0; i < n && core.memory[blockWord(0) + i]; ++i)
+                    result.output.push_back(char(core.memory[blockWord(0) + i]));
+                answer = blockWord(2);
+            }
             break;
         }
+        case 23: result.output.push_back(char(argument & 0xFF)); break;
+        case 24: result.output += text(argument) + "\n"; break;
         case 46:
             result.exited = true;
             result.status = int16_t(argument);
             return true;
-        default: answer = -1; break;
+        default: {
+            const auto canned = answers.find(code);
+            answer = canned == answers.end() ? -1 : canned->second;
+            break;
+        }
         }
         core.poke16(comm, uint16_t(answer));
         core.poke16(control, 0);

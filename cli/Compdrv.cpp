@@ -1,0 +1,164 @@
+// compdrv's main flow: the same environment as projmake, one unsaved project filled from the
+// command line, then one console build (or one preprocess) and an exit status that tells.
+#include "cli/Compdrv.h"
+
+#include "cli/CompdrvArgParse.h"
+#include "cli/ProjmakeBuilder.h"
+#include "core/ApplicationPaths.h"
+#include "core/FileOperations.h"
+#include "core/HException.h"
+#include "core/ToolDiagnostics.h"
+#include "project/ProjectElement.h"
+#include "project/SolutionFile.h"
+#include "properties/EnvironmentPropertyValue.h"
+#include "properties/EnvironmentSettings.h"
+#include "properties/MacroSystem.h"
+#include "properties/PropertyClass.h"
+#include "target/MSP430ProjectSystem.h"
+
+#include <QDir>
+#include <QFile>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+const QString common = QStringLiteral("Common");
+
+// compdrv's build shows the tools' command lines and output only: no step headings.
+class CompdrvBuilder : public ProjmakeBuilder {
+public:
+    using ProjmakeBuilder::ProjmakeBuilder;
+    void beginStep(ProjectElement *, const QString &, const QString &, int) override {}
+    void endStep(ProjectElement *, const QString &) override {}
+};
+
+QString packagesDirectory(EnvironmentSettings &settings)
+{
+    if (PropertyValue *destination = settings.findSetting(QStringLiteral("Environment/Package/Destination Directory")))
+        if (auto *value = dynamic_cast<EnvironmentPropertyValue *>(destination))
+            return settings.readValue(value);
+    return QString();
+}
+
+// Copies the preprocessed text to standard output; false when it cannot be read.
+bool copyToStdout(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    char block[1024];
+    for (qint64 count; (count = file.read(block, sizeof block)) > 0;)
+        std::fwrite(block, 1, size_t(count), stdout);
+    std::fflush(stdout);
+    return true;
+}
+
+int run(int argc, char **argv, ToolDiagnostics &diagnostics)
+{
+    auto system = std::make_unique<MSP430ProjectSystem>(
+        QStringLiteral("$(KestDir)/targets/$(PROJECT_TEMPLATE_FILE:project_templates).xml;"
+                       "$(TargetsDir)/*/project_templates*.xml;$(TargetsDir)/*/*/project_templates*.xml"),
+        QStringList());
+    setProjectSystem(system.get());
+    ProjectElement *solution = system->newSolution(QString(), QDir::currentPath());
+    ProjectElement *project = system->newProject(solution, QString(), QDir::currentPath(), QString());
+
+    CompdrvArgParse options(system.get(), solution, project, &diagnostics);
+    auto setText = [&](const PropertyClass *propertyClass, const QString &text) {
+        if (propertyClass)
+            system->setPropertyValue(project, propertyClass, common, text);
+    };
+    setText(system->findPropertyClass(QStringLiteral("build_intermediate_directory")), QStringLiteral("."));
+    setText(system->findPropertyClass(QStringLiteral("build_output_directory")), QStringLiteral("."));
+    options.parseCommandLine(argc, argv);
+
+    const PropertyClass *output = nullptr;
+    if (options.compileOnly || options.preprocess) {
+        setText(system->projectTypeClass(), QStringLiteral("Object file"));
+        output = system->findPropertyClass(QStringLiteral("build_object_file_name"));
+    } else if (options.archive) {
+        setText(system->projectTypeClass(), QStringLiteral("Library"));
+        output = system->libraryFileNameClass();
+    } else {
+        setText(system->projectTypeClass(), QStringLiteral("Executable"));
+        output = system->executableFileNameClass();
+    }
+    if (!options.outputFile.empty())
+        setText(output, QString::fromLocal8Bit(options.outputFile.c_str()));
+    const QString yes = QStringLiteral("Yes"), no = QStringLiteral("No");
+    setText(system->findPropertyClass(QStringLiteral("build_debug_information")), options.debug ? yes : no);
+    setText(system->findPropertyClass(QStringLiteral("c_enforce_ansi_checking")), options.ansi ? yes : no);
+
+    // The options define the project, they do not change an earlier one: recorded changes
+    // would make every output look out of date to -make.
+    system->clearPropertyChanges();
+
+    // Always rebuild and no build information, unless -make asks for build avoidance.
+    unsigned flags = BuildFlags::ForceRebuild | BuildFlags::Quiet;
+    if (!options.makeDependencies && options.make)
+        flags = 0;
+
+    CompdrvBuilder builder(-1, options.verbose || options.showOnly, options.showOnly, options.noStderr, nullptr, true);
+    int result = BuildUpToDate;
+    if (options.preprocess) {
+        if (!options.lastInputFile) {
+            diagnostics.error() << "no input file to preprocess\n";
+            return 1;
+        }
+        const QString path = system->preprocessCommand(options.lastInputFile, common, &builder);
+        if (builder.failureCount() == 0 && !options.showOnly) {
+            if (!copyToStdout(path))
+                diagnostics.error() << "can't open preprocessed file " << path.toLocal8Bit().constData() << '\n';
+            removeFile(path);
+        }
+    } else {
+        // The builder is the idle hook too: its short sleep keeps the wait off the processor.
+        Builder *builders[] = {&builder};
+        result = system->build(project, common, 1, builders, &builder, flags, true, false);
+    }
+    std::fflush(stdout);
+    const int failures = builder.failureCount();
+    setProjectSystem(nullptr);
+    system.reset();
+    if (failures > 0) {
+        std::fprintf(stderr, "There were %d build errors\n", failures);
+        return 1;
+    }
+    if (diagnostics.errorCount() != 0)
+        return 1;
+    // A step that failed without a failed command (a missing source, say) still fails the run.
+    return result == BuildFailedResult || result == BuildTerminatedResult ? 1 : 0;
+}
+
+}  // namespace
+
+int compdrvMain(int argc, char **argv)
+{
+    MacroSystem macros;
+    setMacroSystem(&macros);
+    setApplicationPaths(QFile::encodeName(moduleFilePath()).constData(), 1);
+    auto settings = std::make_unique<EnvironmentSettings>();
+    settings->defineSettings();
+    defineSystemMacros(installationDirectory());
+    definePackageDirectoryMacros(packagesDirectory(*settings));
+    ToolDiagnostics diagnostics(argc > 0 && argv[0] ? argv[0] : "compdrv");
+    int status = 1;
+    try {
+        status = run(argc, argv, diagnostics);
+    } catch (const HException &error) {
+        std::fprintf(stderr, "error: %s\n", error.message().c_str());
+    } catch (const SolutionLoadError &error) {
+        if (error.hasPosition)
+            std::fprintf(stderr, "load error: bad XML file - %s\n", error.fileName.toLocal8Bit().constData());
+        else
+            std::fprintf(stderr, "load error: %s%s\n", error.message.toLocal8Bit().constData(),
+                         error.fileName.toLocal8Bit().constData());
+    } catch (...) {
+        std::fprintf(stderr, "Internal error detected\n");
+    }
+    setProjectSystem(nullptr);
+    settings.reset();
+    setMacroSystem(nullptr);
+    return status;
+}

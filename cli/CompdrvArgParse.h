@@ -1,0 +1,64 @@
+// The compiler-style command line of compdrv: every option becomes a property of the one
+// in-memory project, and every file word a file element of it, in command-line order.
+#pragma once
+
+#include "core/ArgParse.h"
+
+#include <QString>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+class ProjectElement;
+class ProjectSystem;
+class ProjectTemplates;
+class PropertyClass;
+
+class CompdrvArgParse : public ArgParse {
+public:
+    // Options act on `project` of `system` in "Common"; `solution` receives templates.
+    CompdrvArgParse(ProjectSystem *system, ProjectElement *solution, ProjectElement *project,
+                    ToolDiagnostics *diagnostics = nullptr);
+    ~CompdrvArgParse() override;
+
+    // Parses and checks; returns only when the run can go on, otherwise ends the program.
+    void parseCommandLine(int argc, const char *const *argv);
+    // The same without ending the program: the exit status when the run must end, after the
+    // usage or the errors have been written.
+    std::optional<int> parseArguments(int argc, const char *const *argv);
+    [[noreturn]] void showUsage();
+    static void writeUsage(std::FILE *file);
+
+    void plainArgument(const char *word) override { addInputFile(word); }
+    void addInputFile(const char *word);
+
+    void setTextProperty(const char *property, const QString &text);
+    void setBooleanProperty(const char *property, bool flag);
+    // Stores the node's own "Common" text, ";" and the new item, so items read ";A;B".
+    void appendListProperty(const char *property, const QString &text);
+    // Stores the first enumerate equal to the text without regard to case; reports the
+    // choices when none is.
+    void setEnumerationProperty(const char *property, const QString &text);
+
+    std::string outputFile;
+    QString fileType;
+    bool ansi = false, compileOnly = false, debug = false, makeDependencies = false, verbose = false;
+    bool showOnly = false, noStderr = false, archive = false, make = false, preprocess = false;
+    ProjectElement *lastInputFile = nullptr;
+
+private:
+    void setClassValue(const PropertyClass *propertyClass, const QString &text);
+    void setEnumerationValue(const PropertyClass *propertyClass, const QString &text);
+    const PropertyClass *propertyClass(const char *name);
+    void applyTemplate(const char *name);
+    void setNamedProperty(const char *assignment);
+    void printfOption(const char *value);
+    void scanfOption(const char *value);
+
+    ProjectSystem *m_system;
+    ProjectElement *m_solution;
+    ProjectElement *m_project;
+    std::unique_ptr<ProjectTemplates> m_templates;
+    bool m_help = false;
+};

@@ -1,0 +1,728 @@
+// tgtrun's command line and main flow: two passes over the options, the environment the IDE
+// would set up, then select, connect, erase, download, verify and start or serve.
+#include "cli/Tgtrun.h"
+
+#include "cli/ConsoleKeyboard.h"
+#include "cli/TextTargetIOServerTerminal.h"
+#include "cli/TgtrunDebugger.h"
+#include "core/ApplicationPaths.h"
+#include "core/Banner.h"
+#include "core/FilePath.h"
+#include "core/HException.h"
+#include "core/PreciseSleep.h"
+#include "core/PunctuationProvider.h"
+#include "core/ToolDiagnostics.h"
+#include "debugger/VobjLoadFile.h"
+#include "debugger/VobjProgramCache.h"
+#include "project/ProjectElement.h"
+#include "project/SolutionFile.h"
+#include "properties/EnvironmentPropertyValue.h"
+#include "properties/MacroSystem.h"
+#include "properties/PropertyValueList.h"
+#include "target/KestrumEnvironmentSettings.h"
+#include "target/MSP430ProjectSystem.h"
+#include "target/TargetInterface.h"
+#include "target/TargetRegisterInterface.h"
+#include "target/factory/MSP430TargetInterfaceFactory.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+[[noreturn]] void fail(const QString &message)
+{
+    throw HException(message.toStdString());
+}
+
+QByteArray local(const QString &text)
+{
+    return text.toLocal8Bit();
+}
+
+// The file name of a solution path as the messages show it.
+QString solutionLeafName(const QString &path)
+{
+    qsizetype cut = path.lastIndexOf(u'/');
+    if (cut < 0)
+        cut = path.lastIndexOf(u':');
+    return cut < 0 ? path : path.mid(cut + 1);
+}
+
+const struct {
+    const char *synopsis;
+    const char *description;
+} usageRows[] = {
+    {"-break 'symbol'", "Stop at symbol"},
+    {"-config 'config'", "Use build configuration 'config'"},
+    {"-connection 'name'", "Use the connection 'name'"},
+    {"-debug", "Do debugging"},
+    {"-D macro=value", "Set the value of a global macro"},
+    {"-eraseall", "Erase all memory"},
+    {"-filetype 'type'", "Specify the load file type"},
+    {"-help", "Print options help"},
+    {"-listfiletypes", "List all the supported file types"},
+    {"-listprops", "List target properties of selected target"},
+    {"-listtargets", "List all the supported target interfaces"},
+    {"-loadaddress 'address'", "Specify the address at which to load the load file"},
+    {"-loader 'config'", "Use loader specified by 'config'"},
+    {"-nodifferential", "Do not use differential downloading"},
+    {"-nodisconnect", "Do not disconnect target interface when finished"},
+    {"-nodownload", "Do not carry out download"},
+    {"-noverify", "Do not carry out verification of download"},
+    {"-rootuserdir 'directory'", "Set the root user data directory to be 'directory'"},
+    {"-packagesdir 'directory'", "Set $(PackagesDir) to be 'directory'"},
+    {"-project 'name'", "Use project 'name' contained within solution file"},
+    {"-quiet", "Do not output any progress messages"},
+    {"-script 'file'", "Load 'file' containing debug commands"},
+    {"-serve", "Serve debug I/O operations"},
+    {"-setprop 'prop'='val'", "Set a target property 'prop' to 'val'"},
+    {"-solution 'file'", "Use solution file 'file'"},
+    {"-kestdir 'directory'", "Set $(KestDir) to be 'directory'"},
+    {"-target 'target'", "The target interface to use"},
+    {"-templatesfile 'path'", "Get project template files from 'path'"},
+    {"-verbose", "Produce verbose output"},
+};
+
+}  // namespace
+
+QString htmlToText(const QString &text)
+{
+    QString result = text;
+    result.replace(QStringLiteral("<p>"), QStringLiteral("\n"));
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    result.remove(tag);
+    return result;
+}
+
+System &System::instance()
+{
+    static System system;
+    return system;
+}
+
+System::System()
+{
+    const int next = ArgParseOption::NextWord;
+    const int flag = ArgParseOption::Switch;
+    auto text = [](QString *target) {
+        return [target](const char *, const char *value) { *target = QString::fromLocal8Bit(value); };
+    };
+    auto set = [](bool *target, bool value) {
+        return [target, value](const char *, const char *) { *target = value; };
+    };
+    addOption("-target", next, text(&m_targetName));
+    addOption("-connection", next, text(&m_connectionName));
+    addOption("-listtargets", flag, [this](const char *, const char *) {
+        std::printf("\n%s\n\n", local(m_loader.targetList()).constData());
+        std::fflush(stdout);
+    });
+    addOption("-setprop", next,
+              [this](const char *, const char *value) { m_propertySettings.append(QString::fromLocal8Bit(value)); });
+    addOption("-listprops", flag, set(&m_listProperties, true));
+    addOption("-eraseall", flag, set(&m_eraseAll, true));
+    addOption("-nodownload", flag, set(&m_download, false));
+    addOption("-noverify", flag, set(&m_verify, false));
+    addOption("-nodifferential", flag, set(&m_differential, false));
+    addOption("-nodisconnect", flag, set(&m_disconnect, false));
+    addOption("-serve", flag, set(&m_serve, true));
+    addOption("-debug", flag, set(&m_debug, true));
+    addOption("-script", next, text(&m_scriptFile));
+    addOption("-break", next, text(&m_breakSymbol));
+    addOption("-quiet", flag, set(&m_quiet, true));
+    addOption("-verbose", flag, set(&m_verbose, true));
+    addOption("-help", flag, set(&m_help, true));
+    addOption("-solution", next, text(&m_solutionFile));
+    addOption("-project", next, text(&m_projectName));
+    addOption("-config", next, text(&m_configuration));
+    addOption("-filetype", next, text(&m_fileType));
+    addOption("-loadaddress", next, text(&m_loadAddress));
+    addOption("-listfiletypes", flag, [this](const char *, const char *) { writeFileTypes(); });
+    addOption("-KestDir", next, text(&m_installationDirectory), 0);
+    addOption("-kestdir", next, text(&m_installationDirectory), 0);
+    addOption("-rootuserdir", next,
+              [](const char *, const char *value) { setRootUserDirectory(QString::fromLocal8Bit(value)); }, 0);
+    addOption("-packagesdir", next, text(&m_packagesDirectory), 0);
+    addOption("-templatesfile", next, text(&m_templatesFile), 0);
+    addOption("-loader", next,
+              [this](const char *, const char *value) { m_loader.setLoaderName(QString::fromLocal8Bit(value)); });
+    addOption("-D", next, [](const char *, const char *value) {
+        const char *equals = std::strchr(value, '=');
+        const QString name = equals ? QString::fromLocal8Bit(value, equals - value) : QString::fromLocal8Bit(value);
+        const QString text = equals ? QString::fromLocal8Bit(equals + 1) : QString();
+        if (MacroSystem *macros = macroSystem())
+            macros->setGlobalMacro(name, text);
+    });
+    m_scriptDirectories.append(installationDirectory() + QStringLiteral("/bin"));
+}
+
+System::~System() = default;
+
+void System::plainArgument(const char *word)
+{
+    (m_serve ? m_programArguments : m_loadFileNames).append(QString::fromLocal8Bit(word));
+}
+
+bool System::loadAddress(uint32_t &address) const
+{
+    if (m_loadAddress.isEmpty())
+        return false;
+    address = uint32_t(std::strtoul(local(m_loadAddress).constData(), nullptr, 0));
+    return true;
+}
+
+LoadFileFactory *System::loadFileFactory()
+{
+    return m_loadFileFactory.get();
+}
+
+QString System::projectOutputFile(ProjectElement *project, const QString &configuration)
+{
+    return m_projectSystem ? m_projectSystem->nodeOutputPath(project, configuration, true) : QString();
+}
+
+void System::writeUsage()
+{
+    const QByteArray title = local(m_bannerTitle);
+    printBanner(title.constData());
+    std::fputs("\nUsage: tgtrun [options] [files...]\n\n", stderr);
+    std::fputs("       tgtrun [options] [files...] -serve [arguments...]\n\n", stderr);
+    std::fputs("Options:\n", stderr);
+    for (const auto &row : usageRows)
+        std::fprintf(stderr, "  %-25s%s\n", row.synopsis, row.description);
+    std::fputs("\nExamples\n--------\n\n", stderr);
+    QString first = QStringLiteral("'target'");
+    if (m_targetFactory && !m_targetFactory->entries().empty()) {
+        const auto &entry = m_targetFactory->entries().front();
+        first = entry.shortName.isEmpty() ? entry.className : entry.shortName;
+    }
+    const QByteArray name = local(first);
+    std::fprintf(stderr, "  Download a project using target interface \"%s\":\n\n", name.constData());
+    std::fprintf(stderr, "    tgtrun -target \"%s\" -solution MySolution.kxp -project MyProject -config \"Debug\"\n\n",
+                 name.constData());
+    std::fputs("  Download MyApp.s19 using the target settings from a project:\n\n", stderr);
+    std::fprintf(stderr,
+                 "    tgtrun -target \"%s\" -solution MySolution.kxp -project MyProject -config \"Release\" MyApp.s19\n\n",
+                 name.constData());
+    // No target of the table needs a solution, so the first one serves the last example too.
+    if (m_targetFactory && !m_targetFactory->entries().empty()) {
+        std::fprintf(stderr, "  Download MyApp.hex using target interface \"%s\":\n\n", name.constData());
+        std::fprintf(stderr, "    tgtrun -target %s MyApp.hex\n\n", name.constData());
+    }
+    std::fflush(stderr);
+}
+
+void System::writeFileTypes()
+{
+    std::printf("File Types:\n\n");
+    if (m_loadFileFactory)
+        for (const LoadFileFormat &format : m_loadFileFactory->formats())
+            std::printf("  %-21s %s File\n", format.type, format.displayName);
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+void System::writePropertyList(TargetInterface *target)
+{
+    PropertyValueList values(true);
+    target->propertyValues(values);
+    static const QRegularExpression tags(QStringLiteral("<.*>"), QRegularExpression::InvertedGreedinessOption);
+    for (PropertyValue *value : values) {
+        if (!value || !value->propertyClass() || value->propertyClass()->readOnly())
+            continue;
+        const PropertyClass *propertyClass = value->propertyClass();
+        std::printf("  Name:        %s\n", local(propertyClass->name()).constData());
+        QString description = propertyClass->longText();
+        description.remove(tags);
+        description.replace(QStringLiteral("&#8212;"), QStringLiteral("-"));
+        QString wrapped;
+        int column = 15;
+        bool firstOfLine = true;
+        for (const QString &word : description.split(u' ', Qt::SkipEmptyParts)) {
+            if (!firstOfLine && column + word.size() >= 80) {
+                wrapped += u'\n' + QString(15, u' ');
+                column = 15;
+            } else if (!firstOfLine) {
+                wrapped += u' ';
+                ++column;
+            }
+            wrapped += word;
+            column += int(word.size());
+            firstOfLine = false;
+        }
+        std::printf("  Description: %s\n", local(wrapped).constData());
+        std::printf("  Value      : %s\n", local(value->value()).constData());
+        std::printf("\n");
+    }
+    std::fflush(stdout);
+}
+
+void System::setTargetProperty(TargetInterface *target, const QString &name, const QString &value)
+{
+    PropertyValueList values(true);
+    target->propertyValues(values);
+    for (PropertyValue *entry : values)
+        if (entry && entry->propertyClass() && entry->propertyClass()->name() == name) {
+            entry->setValue(value);
+            return;
+        }
+    fail(QStringLiteral("unknown property: ") + name);
+}
+
+LoadFileInterface *System::fromFiles(const QStringList &names)
+{
+    uint32_t address = 0;
+    const bool hasAddress = loadAddress(address);
+    LoadFileInterface *last = nullptr;
+    for (const QString &name : names) {
+        const FilePath path(name);
+        const QString clean = path.path();
+        QString type = m_fileType;
+        if (type == QLatin1String("Detect")) {
+            const char *detected = m_loadFileFactory->typeForFileName(clean);
+            type = detected ? QLatin1String(detected) : QString();
+        }
+        if (type.isEmpty())
+            fail(QStringLiteral("Cannot determine type of file \"") + path.fileName() + u'"');
+        LoadFileInterface *loadFile = nullptr;
+        try {
+            loadFile = m_loadFileFactory->create(clean, local(type).constData());
+        } catch (const HException &) {
+            loadFile = nullptr;
+        }
+        if (!loadFile)
+            fail(QStringLiteral("Cannot load file \"") + path.fileName() + u'"');
+        if (!loadFile->hasLoadAddress()) {
+            if (!m_loader.loadFiles().isEmpty()) {
+                m_loadFileFactory->destroy(loadFile);
+                fail(QStringLiteral("only one load file without address information can be specified"));
+            }
+            if (!hasAddress) {
+                m_loadFileFactory->destroy(loadFile);
+                fail(QStringLiteral("no load address specified (-loadaddress option)"));
+            }
+            loadFile->setLoadAddress(address);
+        }
+        if (!loadFile->hasEntryPoint() && hasAddress)
+            loadFile->setEntryPoint(address);
+        m_loader.loadFiles().add(loadFile, clean);
+        last = loadFile;
+    }
+    return last;
+}
+
+void System::chooseProject()
+{
+    if (m_solutionFile.isEmpty()) {
+        if (m_serve || m_debug)
+            fail(QStringLiteral("no solution specified (use -solution)"));
+        return;
+    }
+    m_projectSystem->expandTemplatedProjects(QFileInfo(m_solutionFile).absoluteFilePath(), nullptr, nullptr, nullptr);
+    MSP430ProjectSystem::upgradeElement(m_projectSystem->root());
+    const QString leaf = solutionLeafName(m_solutionFile);
+    const QStringList projects = m_projectSystem->projectNames();
+    QString list;
+    for (const QString &project : projects)
+        list += QStringLiteral("\n  ") + project;
+    if (m_projectName.isEmpty())
+        fail(QStringLiteral("no project specified (use -project)\n\nProjects in \"") + leaf + QStringLiteral("\":\n")
+             + list);
+    if (!m_projectSystem->hasSolution())
+        fail(QStringLiteral("no solution specified (use -solution)"));
+    QString name = m_projectName;
+    for (const QString &project : projects)
+        if (project.simplified() == m_projectName.simplified())
+            name = project;
+    m_project = m_projectSystem->findProject(m_projectSystem->root(), name);
+    if (!m_project)
+        fail(QStringLiteral("invalid project \"") + m_projectName + QStringLiteral("\"\n\nProjects in \"") + leaf
+             + QStringLiteral("\":\n") + list);
+    const QStringList all = m_projectSystem->configurationNames(
+        m_project, ProjectSystem::WithHidden | ProjectSystem::WithVisible);
+    QStringList visible = m_projectSystem->configurationNames(m_project, ProjectSystem::WithVisible);
+    if (visible.isEmpty())
+        visible = all;
+    if (all.isEmpty())
+        fail(QStringLiteral("project has no configurations"));
+    const QString choices = QStringLiteral("\"\n\nBuild configurations for \"") + m_projectName
+                            + QStringLiteral("\":\n\n  ") + visible.join(QStringLiteral("\n  "));
+    if (!m_configuration.isEmpty()) {
+        if (!all.contains(m_configuration))
+            fail(QStringLiteral("invalid build configuration \"") + m_configuration + choices);
+    } else if (visible.size() == 1) {
+        m_configuration = visible.first();
+    } else {
+        fail(QStringLiteral("no build configuration specified (use -config)\n\nBuild configurations for \"")
+             + m_projectName + QStringLiteral("\":\n\n  ") + visible.join(QStringLiteral("\n  ")));
+    }
+}
+
+int System::run(int argc, char **argv)
+{
+    m_exitStatus = 0;
+    m_installationDirectory = installationDirectory();
+    parse(argc - 1, argv + 1, 0);
+    if (diagnostics().errorCount() != 0)
+        std::exit(1);
+
+    m_settings = std::make_unique<KestrumEnvironmentSettings>();
+    m_settings->defineSettings();
+    defineSystemMacros(m_installationDirectory);
+    if (m_packagesDirectory.isEmpty())
+        if (auto *value = dynamic_cast<EnvironmentPropertyValue *>(
+                m_settings->findSetting(QStringLiteral("Environment/Package/Destination Directory"))))
+            m_packagesDirectory = m_settings->readValue(value);
+    definePackageDirectoryMacros(m_packagesDirectory);
+
+    QString templates = m_templatesFile;
+    if (templates.isEmpty())
+        templates = QStringLiteral("$(KestDir)/targets/$(PROJECT_TEMPLATE_FILE:project_templates).xml;"
+                                   "$(TargetsDir)/*/project_templates*.xml;$(TargetsDir)/*/*/project_templates*.xml");
+    m_projectSystem = std::make_unique<MSP430ProjectSystem>(templates, QStringList());
+    setProjectSystem(m_projectSystem.get());
+    m_programCache = std::make_unique<VobjProgramCache>();
+    m_loadFileFactory = std::make_unique<VobjLoadFileFactory>(m_programCache.get());
+    m_targetFactory = std::make_unique<MSP430TargetInterfaceFactory>(&m_helpers);
+    m_loader.setFactory(m_targetFactory.get());
+    m_loader.setSettings(m_settings.get());
+    // The targets file belongs to the installation that holds this program, whatever -kestdir says.
+    m_loader.setInstallationDirectory(installationDirectory());
+
+    parse(argc - 1, argv + 1, 1);
+    if (diagnostics().errorCount() != 0)
+        std::exit(1);
+    m_helpers.setQuiet(m_quiet);
+    m_helpers.setVerbose(m_verbose);
+    if (argc <= 1 || m_help) {
+        writeUsage();
+        return m_exitStatus;
+    }
+    if (m_targetName.isEmpty())
+        fail(QStringLiteral("no target interface specified (use -target)"));
+    m_helpers.setDifferential(m_differential);
+    m_loader.selectTarget(m_targetName);
+    for (const QString &setting : std::as_const(m_propertySettings)) {
+        const qsizetype equals = setting.indexOf(u'=');
+        const QString name = equals < 0 ? setting : setting.left(equals);
+        const QString value = equals < 0 ? QString() : setting.mid(equals + 1);
+        if (name.isEmpty() || value.isEmpty())
+            fail(QStringLiteral("format for option should be \"-setprop PROPERTY=VALUE\""));
+        setTargetProperty(m_loader.currentTarget(), name, value);
+    }
+    if (m_listProperties) {
+        std::printf("\"%s\" Properties:\n\n", local(m_targetName).constData());
+        writePropertyList(m_loader.currentTarget());
+        return m_exitStatus;
+    }
+    if (m_fileType.isEmpty()) {
+        m_fileType = QStringLiteral("Detect");
+    } else {
+        bool known = false;
+        for (const LoadFileFormat &format : m_loadFileFactory->formats())
+            if (m_fileType.compare(QLatin1String(format.type), Qt::CaseInsensitive) == 0) {
+                m_fileType = QLatin1String(format.type);
+                known = true;
+            }
+        if (!known)
+            fail(QStringLiteral("unknown file type \"") + m_fileType + u'"');
+    }
+    if (MacroSystem *macros = macroSystem())
+        m_scriptDirectories.append(macros->systemMacro(QStringLiteral("PackagesDir")));
+
+    chooseProject();
+    LoadFileInterface *last = nullptr;
+    if (m_project && m_loadFileNames.isEmpty()) {
+        std::vector<LoadFileListEntry> entries;
+        last = loadFilesOfProject(m_project, m_configuration, entries);
+        m_loader.loadFiles().adopt(entries);
+    } else {
+        last = fromFiles(m_loadFileNames);
+    }
+    if (m_loader.loadFiles().isEmpty())
+        return m_exitStatus;
+
+    TargetInterface *target = m_loader.currentTarget();
+    m_helpers.setProject(m_project, m_configuration);
+    target->projectChanged();
+    if (!m_connectionName.isEmpty())
+        target->setConnection(m_connectionName);
+    m_loader.connectTarget();
+    target->reset(true, true);
+    m_loader.downloadAndVerify(m_eraseAll, m_download, m_verify);
+    if (last) {
+        QString start;
+        if (last->hasEntryPoint())
+            start = QStringLiteral("0x") + QString::number(last->entryPoint(), 16);
+        if (m_serve || m_debug)
+            debug(start);
+        else
+            startProgram(target, last);
+    } else {
+        target->reset(false, false);
+    }
+    if (m_disconnect && target->isConnected())
+        m_loader.disconnectTarget();
+    return m_exitStatus;
+}
+
+void System::startProgram(TargetInterface *target, LoadFileInterface *last)
+{
+    if (last->hasEntryPoint()) {
+        target->goFrom(true, last->entryPoint());
+        return;
+    }
+    // The reset before the download read the vector of the old image: a fresh reset takes the
+    // downloaded program's own start.
+    target->reset(true, false);
+    target->go();
+}
+
+void System::finish()
+{
+    m_helpers.setSession(nullptr);
+    m_debugger.reset();
+    m_terminal.reset();
+    m_loader.releaseTarget();
+    m_targetFactory.reset();
+    m_loadFileFactory.reset();
+    m_programCache.reset();
+    if (m_projectSystem) {
+        setProjectSystem(nullptr);
+        m_projectSystem.reset();
+    }
+    m_settings.reset();
+}
+
+QString System::projectValue(const char *name)
+{
+    if (!m_project || !m_projectSystem)
+        return QString();
+    const PropertyClass *propertyClass = m_projectSystem->findPropertyClass(QLatin1String(name));
+    return propertyClass ? m_projectSystem->expandedPropertyValue(m_project, propertyClass, m_configuration) : QString();
+}
+
+void System::evaluateLine(const QString &line)
+{
+    // Until the script engine arrives a typed line is a symbol or an address expression of the
+    // program; the answer is its value.
+    const QString text = line.trimmed();
+    uint32_t value = 0;
+    if (m_debugger && m_debugger->symbolValue(text, value))
+        m_terminal->printLines({text + QStringLiteral(" = 0x") + QString::number(value, 16)});
+    else
+        m_terminal->printLines({QStringLiteral("cannot evaluate \"") + text + u'"'});
+}
+
+void System::serveOnce()
+{
+    TargetInterface *target = m_loader.currentTarget();
+    // Typed lines are commands while a debugged program is stopped; otherwise they are the
+    // running program's input and stay for its requests.
+    if (m_debug && m_stopped) {
+        const QString line = m_terminal->readLine();
+        if (!line.isEmpty())
+            evaluateLine(line);
+    }
+    if (m_terminal->exitRequested())
+        return;
+    if (!target->isConnected()) {
+        m_terminal->printLines({QStringLiteral("Target connection has been lost")});
+        m_connectionLost = true;
+        m_terminal->requestExit();
+        return;
+    }
+    if (m_stopped) {
+        // Nothing more can be typed to move the program on: the session is over.
+        if (m_terminal->inputEnded() && !m_terminal->hasInput()) {
+            m_stoppedForGood = true;
+            m_terminal->requestExit();
+            return;
+        }
+        // Stopped and waiting for the user: no reason to keep a processor busy.
+        preciseSleep(1);
+        return;
+    }
+    if (!m_debugger->poll())
+        return;
+    if (m_debugger->checkStartBreakpoints()) {
+        m_debugger->go();
+        return;
+    }
+    m_stopped = true;
+    QString where = QStringLiteral("Stopped at 0x") + QString::number(target->registerInterface() ? target->registerInterface()->pc() : 0, 16);
+    QString symbol;
+    unsigned symbolAddress = 0;
+    if (target->registerInterface()) {
+        m_debugger->codeSymbolAt(target->registerInterface()->pc(), symbol, symbolAddress);
+        if (!symbol.isEmpty())
+            where += QStringLiteral(" (") + symbol + u')';
+    }
+    m_terminal->printLines({where});
+    // Without -debug nobody can move the program on: the session ends as a failure.
+    if (!m_debug) {
+        m_stoppedForGood = true;
+        m_terminal->requestExit();
+    }
+}
+
+void System::debug(const QString &startText)
+{
+    ConsoleKeyboard keyboard(0);
+    TextTargetIOServerTerminal *terminal = nullptr;
+    auto keys = [&keyboard, &terminal]() -> int {
+        const int code = keyboard.next();
+        if (code < 0 && keyboard.atEnd() && terminal)
+            terminal->endOfInput();
+        return code;
+    };
+    m_terminal = std::make_unique<TextTargetIOServerTerminal>(m_programArguments, keys, keyboard.isTerminal());
+    terminal = m_terminal.get();
+    TargetInterface *target = m_loader.currentTarget();
+    m_debugger = std::make_unique<TgtrunMSP430Debugger>(m_programCache.get(), target, m_terminal->server());
+    m_stopped = m_stoppedForGood = m_connectionLost = false;
+    m_session.terminal = terminal;
+    m_session.serveOnce = [this] { serveOnce(); };
+    m_session.evaluate = [this](const QString &text, uint64_t &value) {
+        uint32_t address = 0;
+        if (!m_debugger->symbolValue(text.trimmed(), address))
+            return false;
+        value = address;
+        return true;
+    };
+    m_session.constantValue = [this](uint32_t address, bool narrow, uint64_t &value) {
+        unsigned word = 0;
+        const bool known = m_debugger->constantValue(address, !narrow, word);
+        value = word;
+        return known;
+    };
+    m_helpers.setSession(&m_session);
+
+    auto endSession = [this] {
+        m_helpers.setSession(nullptr);
+        if (m_debugger) {
+            m_debugger->resetSession(1);
+            m_debugger->unloadSymbols(QString());
+            m_debugger.reset();
+        }
+        m_terminal.reset();
+    };
+    try {
+        bool first = true;
+        for (const LoadFileListEntry &entry : m_loader.loadFiles().entries()) {
+            if (entry.loadFile->hasSymbols()) {
+                m_debugger->loadSymbols(entry.fileName, int(entry.loadFile->symbolLoadAddress()));
+            } else if (first) {
+                const QString symbols = projectValue("external_debug_symbols_file_name");
+                if (!symbols.isEmpty())
+                    m_debugger->loadSymbols(symbols, int(std::strtoul(local(projectValue("external_debug_symbols_load_address")).constData(), nullptr, 0)));
+            }
+            first = false;
+        }
+
+        // Debug I/O opens where the start-up code is done, so that its clearing of zeroed data
+        // cannot close the channel again; a program without start-up code has it from the start.
+        QString startup = projectValue("debug_startup_completion_point");
+        uint32_t mainAddress = 0;
+        if (startup.isEmpty() && m_debugger->symbolValue(QStringLiteral("_main"), mainAddress))
+            startup = QStringLiteral("_main");
+        DebuggerBreakpoint *startupBreakpoint = nullptr;
+        if (!startup.isEmpty()) {
+            try {
+                startupBreakpoint = m_debugger->createExpressionBreakpoint(EvaluationContext(), startup, QString(), 0,
+                                                                           true, false, QString(), QString());
+                m_debugger->setStartupCompletionBreakpoint(startupBreakpoint);
+            } catch (const DebuggerBreakpointFailure &failure) {
+                m_terminal->printLines({failure.message() + QStringLiteral("- setting startup completion breakpoint")});
+            }
+        }
+        if (!startupBreakpoint)
+            m_debugger->setupDebugIO();
+
+        bool stopAtEntry = false;
+        if (m_debug) {
+            if (!m_breakSymbol.isEmpty()) {
+                if (startupBreakpoint && m_breakSymbol == startup) {
+                    m_debugger->setInitialBreakpoint(startupBreakpoint);
+                } else {
+                    try {
+                        m_debugger->setInitialBreakpoint(m_debugger->createExpressionBreakpoint(
+                            EvaluationContext(), m_breakSymbol, QString(), 0, true, false, QString(), QString()));
+                    } catch (const DebuggerBreakpointFailure &failure) {
+                        m_terminal->printLines({failure.message() + QStringLiteral("- stopping at entry point")});
+                        stopAtEntry = true;
+                    }
+                }
+            }
+            target->beginDebugSession();
+            m_debugger->startExecution(startText, stopAtEntry);
+            if (stopAtEntry)
+                m_stopped = true;
+            if (!m_scriptFile.isEmpty())
+                m_terminal->printLines({QStringLiteral("cannot run script file \"") + m_scriptFile
+                                        + QStringLiteral("\": no script engine in this build")});
+            if (!m_terminal->exitRequested())
+                m_terminal->setPrompt(QStringLiteral(">"));
+        } else {
+            target->beginDebugSession();
+            m_debugger->startExecution(startText, false);
+        }
+        while (!m_terminal->exitRequested())
+            serveOnce();
+    } catch (const TerminalExited &) {
+    } catch (...) {
+        endSession();
+        throw;
+    }
+    if (m_terminal->programHasExited())
+        m_exitStatus = m_terminal->exitCode();
+    else if (m_connectionLost || m_stoppedForGood)
+        m_exitStatus = 1;
+    if (target->isConnected())
+        target->endDebugSession();
+    endSession();
+}
+
+int tgtrunMain(int argc, char **argv)
+{
+    MacroSystem macros;
+    setMacroSystem(&macros);
+    sharedPunctuationProvider().setTypographic(0);
+    setApplicationPaths(QFile::encodeName(moduleFilePath()).constData(), 1);
+    ToolDiagnostics diagnostics(argc > 0 && argv[0] ? argv[0] : "tgtrun");
+    int status = 1;
+    try {
+        System &system = System::instance();
+        system.setBannerTitle(QStringLiteral("Loader"));
+        status = system.run(argc, argv);
+        system.finish();
+    } catch (const HException &error) {
+        std::fprintf(stderr, "error: %s\n\n",
+                     local(htmlToText(QString::fromStdString(error.message()))).constData());
+        status = 1;
+    } catch (const SolutionLoadError &error) {
+        if (error.hasPosition)
+            std::fprintf(stderr, "load error: bad XML file - %s\n\n", local(error.fileName).constData());
+        else
+            std::fprintf(stderr, "load error: %s %s\n\n", local(error.message).constData(),
+                         local(error.fileName).constData());
+        status = 1;
+    } catch (const TerminalExited &) {
+        status = 1;
+    } catch (...) {
+        std::fputs("error: abnormal program termination\n", stderr);
+        status = 1;
+    }
+    try {
+        System::instance().finish();
+    } catch (...) {
+    }
+    std::fflush(stdout);
+    setMacroSystem(nullptr);
+    return status;
+}

@@ -1,0 +1,124 @@
+// The command-line loader tgtrun: picks a target and load files (or a project's outputs),
+// downloads, verifies and starts them, or serves the program's debug I/O on the console.
+#pragma once
+
+#include "cli/TgtrunHostFunctions.h"
+#include "cli/TgtrunLoader.h"
+#include "core/ArgParse.h"
+#include "target/ESClass.h"
+#include "target/ProjectLoadFileList.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class KestrumEnvironmentSettings;
+class MSP430ProjectSystem;
+class MSP430TargetInterfaceFactory;
+class ProjectElement;
+class TextTargetIOServerTerminal;
+class TgtrunMSP430Debugger;
+class VobjLoadFileFactory;
+class VobjProgramCache;
+
+// The script object "WScript"; the script engine gives it its methods.
+class WScriptESClass : public ESClass {
+public:
+    WScriptESClass() : ESClass(QStringLiteral("WScript")) {}
+};
+
+class System : public ArgParse, public ProjectLoadFileList {
+public:
+    static System &instance();
+    ~System() override;
+
+    // The main flow; returns the exit status, throws HException or SolutionLoadError.
+    int run(int argc, char **argv);
+    void plainArgument(const char *word) override;
+
+    // ---- The load-file list's questions, answered from the command line.
+    bool loadAddress(uint32_t &address) const;
+    bool startAddress(uint32_t &address) const { return loadAddress(address); }
+    QString fileType() const { return m_fileType; }
+    LoadFileFactory *loadFileFactory() override;
+    bool askLoadAddress(uint32_t &address) override { return loadAddress(address); }
+    QString defaultLoadFileType() override { return m_fileType; }
+    // Builds load files of the names into the loader's set; the last one made, or null.
+    LoadFileInterface *fromFiles(const QStringList &names);
+
+    void setTargetProperty(TargetInterface *target, const QString &name, const QString &value);
+    void setBannerTitle(const QString &title) { m_bannerTitle = title; }
+
+    Loader &loader() { return m_loader; }
+    bool quiet() const { return m_quiet; }
+    bool verbose() const { return m_verbose; }
+    TextTargetIOServerTerminal *terminal() const { return m_terminal.get(); }
+
+    // Lets go of the target (disconnecting it), the load files, factories and settings.
+    void finish();
+
+    void writeUsage();
+    void writeFileTypes();
+    void writePropertyList(TargetInterface *target);
+
+protected:
+    // What the build of the project writes, by its own build kind: the name alone would find
+    // the library's output property of the catalogue.
+    QString projectOutputFile(ProjectElement *project, const QString &configuration) override;
+
+private:
+    System();
+    void chooseProject();
+    // Runs the program from its start address, or from its reset vector when it has none.
+    void startProgram(TargetInterface *target, LoadFileInterface *last);
+    // Runs a served or debugged program to its end; the program's exit code becomes the status.
+    void debug(const QString &startText);
+    void serveOnce();
+    // A typed line of the session.
+    void evaluateLine(const QString &line);
+    // The project's expanded value of a property; empty without a project.
+    QString projectValue(const char *name);
+
+    WScriptESClass m_wscript;
+    Loader m_loader;
+    QStringList m_scriptDirectories;
+    QString m_scriptFile;
+    bool m_listProperties = false;
+    QStringList m_propertySettings;
+    QString m_fileType;
+    bool m_quiet = false, m_verbose = false, m_eraseAll = false, m_download = true, m_verify = true;
+    bool m_help = false, m_disconnect = true, m_serve = false, m_debug = false, m_differential = true;
+    QString m_breakSymbol;
+    std::unique_ptr<TextTargetIOServerTerminal> m_terminal;
+    QStringList m_programArguments{QString()};
+    QStringList m_loadFileNames;
+    QString m_targetName;
+    QString m_connectionName;
+    QString m_solutionFile;
+    QString m_projectName;
+    ProjectElement *m_project = nullptr;
+    QString m_bannerTitle = QStringLiteral("Loader");
+    QString m_configuration;
+    int m_exitStatus = 0;
+    QString m_installationDirectory;
+    QString m_packagesDirectory;
+    QString m_templatesFile;
+    QString m_loadAddress;
+    TgtrunProjectTargetInterfaceHelperFunctions m_helpers;
+    std::unique_ptr<KestrumEnvironmentSettings> m_settings;
+    std::unique_ptr<MSP430ProjectSystem> m_projectSystem;
+    std::unique_ptr<VobjProgramCache> m_programCache;
+    std::unique_ptr<VobjLoadFileFactory> m_loadFileFactory;
+    std::unique_ptr<MSP430TargetInterfaceFactory> m_targetFactory;
+    TgtrunSession m_session;
+    std::unique_ptr<TgtrunMSP430Debugger> m_debugger;
+    bool m_stopped = false;
+    bool m_stoppedForGood = false;
+    bool m_connectionLost = false;
+};
+
+// "<p>" becomes a line break and every other tag goes: error texts may carry HTML.
+QString htmlToText(const QString &text);
+
+// The whole program; returns the exit status.
+int tgtrunMain(int argc, char **argv);

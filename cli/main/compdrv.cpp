@@ -1,0 +1,11 @@
+// The compdrv program: compiles, assembles and links from one compiler-style command line.
+// All of its work is in the cli library, where the tests reach it too.
+#include "cli/Compdrv.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    return compdrvMain(argc, argv);
+}

@@ -1,0 +1,11 @@
+// The tgtrun program: downloads, verifies and runs programs on a target from the command line.
+// All of its work is in the cli library, where the tests reach it too.
+#include "cli/Tgtrun.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    return tgtrunMain(argc, argv);
+}

@@ -1,0 +1,262 @@
+// compdrv: its options as property values of the in-memory project, and the program itself
+// over the real assembler and linker, which must build what mcdriver builds.
+#include "cli/CompdrvArgParse.h"
+#include "core/ToolDiagnostics.h"
+#include "project/ProjectElement.h"
+#include "properties/MacroSystem.h"
+#include "properties/PropertyClass.h"
+#include "target/MSP430ProjectSystem.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+const QString common = QStringLiteral("Common");
+
+class CompdrvOptions : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setMacroSystem(&macros);
+        system = std::make_unique<MSP430ProjectSystem>(QString(), QStringList());
+        setProjectSystem(system.get());
+        solution = system->newSolution(QString(), QDir::currentPath());
+        project = system->newProject(solution, QString(), QDir::currentPath(), QString());
+    }
+    void TearDown() override
+    {
+        parser.reset();
+        setProjectSystem(nullptr);
+        system.reset();
+        setMacroSystem(nullptr);
+    }
+    std::optional<int> run(std::vector<const char *> words)
+    {
+        messages.str(std::string());
+        diagnostics = std::make_unique<ToolDiagnostics>("compdrv", messages);
+        // Each run fills a project of its own, as each compdrv run does.
+        project = system->newProject(solution, QString(), QDir::currentPath(), QString());
+        parser = std::make_unique<CompdrvArgParse>(system.get(), solution, project, diagnostics.get());
+        words.insert(words.begin(), "compdrv");
+        return parser->parseArguments(int(words.size()), words.data());
+    }
+    QString stored(const char *name, ProjectElement *node = nullptr)
+    {
+        const ProjectElement *configuration = (node ? node : project)->findConfiguration(common);
+        return configuration ? configuration->attribute(QLatin1String(name)) : QString();
+    }
+    QList<ProjectElement *> files()
+    {
+        QList<ProjectElement *> list;
+        for (ProjectElement *child = system->firstChild(project); child; child = system->nextElement(child))
+            if (system->isFile(child))
+                list.append(child);
+        return list;
+    }
+
+    MacroSystem macros;
+    std::unique_ptr<MSP430ProjectSystem> system;
+    ProjectElement *solution = nullptr;
+    ProjectElement *project = nullptr;
+    std::ostringstream messages;
+    std::unique_ptr<ToolDiagnostics> diagnostics;
+    std::unique_ptr<CompdrvArgParse> parser;
+};
+
+TEST_F(CompdrvOptions, ListOptionsAccumulateWithLeadingSeparator)
+{
+    ASSERT_EQ(run({"-DA", "-DB=2", "-Iinc", "-Wl,-s-", "-Wl,-Map", "-o", "app", "a.s"}), std::nullopt)
+        << messages.str();
+    EXPECT_EQ(stored("c_preprocessor_definitions"), QStringLiteral(";A;B=2"));
+    EXPECT_EQ(stored("c_user_include_directories"), QStringLiteral(";inc"));
+    EXPECT_EQ(stored("linker_additional_options"), QStringLiteral(";-s-;-Map"));
+    EXPECT_EQ(parser->outputFile, "app");
+}
+
+TEST_F(CompdrvOptions, EnumerationsMatchWithoutCaseAndListChoicesOnError)
+{
+    ASSERT_EQ(run({"-FHEX", "-c", "a.s"}), std::nullopt) << messages.str();
+    EXPECT_EQ(stored("linker_output_format"), QStringLiteral("hex"));
+    ASSERT_EQ(run({"-Fhex", "-mul32", "-mul8", "-cpux64k", "-c", "a.s"}), std::nullopt) << messages.str();
+    EXPECT_EQ(stored("linker_output_format"), QStringLiteral("hex"));
+    EXPECT_EQ(stored("build_use_hardware_multiplier"), QStringLiteral("32-Bit Multiplier"));
+    EXPECT_EQ(stored("msp430_insn_set"), QStringLiteral("MSP430X"));
+    EXPECT_EQ(stored("msp430_memory_size"), QStringLiteral("64K"));
+
+    EXPECT_EQ(run({"-Fxyz", "-c", "a.s"}), 1);
+    EXPECT_EQ(messages.str(), "compdrv: error: xyz unsupported - choose from:\nNone\nhex\nlst\nsrec\nbin\ntxt\n");
+}
+
+TEST_F(CompdrvOptions, FileTypeAppliesToTheFilesThatFollow)
+{
+    ASSERT_EQ(run({"-xc", "a.s", "-xasm", "b.c", "c.c", "-c"}), std::nullopt) << messages.str();
+    const QList<ProjectElement *> list = files();
+    ASSERT_EQ(list.size(), 3);
+    EXPECT_EQ(stored("file_type", list[0]), QStringLiteral("C"));
+    EXPECT_EQ(stored("file_type", list[1]), QStringLiteral("Assembly"));
+    EXPECT_EQ(stored("file_type", list[2]), QStringLiteral("Assembly"));
+    EXPECT_EQ(parser->lastInputFile, list[2]);
+}
+
+TEST_F(CompdrvOptions, BadValuesAreCountedAndAllReported)
+{
+    const struct {
+        std::vector<const char *> words;
+        const char *message;
+    } cases[] = {
+        {{"-scanf=wc", "-c", "a.c"}, "compdrv: error: wc unsupported scanf option\n"},
+        {{"-printf=zz", "-c", "a.c"}, "compdrv: error: zz unsupported printf option\n"},
+        {{"-xjava", "-c", "a.c"}, "compdrv: error: java unsupported file type\n"},
+        {{"-zfoo", "-c", "a.c"}, "compdrv: error: foo missing =\n"},
+        {{"-znothing_here=1", "-c", "a.c"}, "compdrv: error: nothing_here=1 unable to find property\n"},
+        {{"-ynone", "-c", "a.c"}, "compdrv: error: none can't find template\n"},
+        {{"main.c"}, "compdrv: error: -o option required"},
+    };
+    for (const auto &entry : cases) {
+        EXPECT_EQ(run(entry.words), 1) << entry.message;
+        EXPECT_EQ(messages.str(), entry.message);
+    }
+    EXPECT_EQ(run({"-xjava", "-scanf=x", "a.c"}), 1);
+    EXPECT_EQ(diagnostics->errorCount(), 3) << "parsing goes on after an error";
+}
+
+TEST_F(CompdrvOptions, AcceptedValuesChangeOnlyTheirOwnProperties)
+{
+    ASSERT_EQ(run({"-printf=wc", "-printf=ll", "-we", "-cpu", "-zbuild_debug_information=No", "-c", "a.c"}),
+              std::nullopt)
+        << messages.str();
+    EXPECT_EQ(stored("linker_printf_wchar_enabled"), QStringLiteral("Yes"));
+    EXPECT_EQ(stored("linker_printf_fmt_level"), QStringLiteral("long long"));
+    EXPECT_EQ(stored("build_treat_warnings_as_errors"), QStringLiteral("Yes"));
+    EXPECT_TRUE(stored("build_suppress_warnings").isEmpty());
+    EXPECT_TRUE(stored("msp430_insn_set").isEmpty());
+    EXPECT_EQ(stored("build_debug_information"), QStringLiteral("No"));
+}
+
+TEST_F(CompdrvOptions, CompileOnlyWithSeveralFilesIgnoresTheOneOutputName)
+{
+    ASSERT_EQ(run({"-c", "-o", "x.kxo", "a.c", "b.c"}), std::nullopt);
+    EXPECT_EQ(messages.str(), "compdrv: warning: -o x.kxo ignored: conflicts with -c\n");
+    EXPECT_TRUE(parser->outputFile.empty());
+    ASSERT_EQ(run({"-c", "-o", "x.kxo", "a.c"}), std::nullopt);
+    EXPECT_EQ(parser->outputFile, "x.kxo");
+}
+
+// ---- The program over the real tools.
+
+struct ToolRun {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+ToolRun runTool(const char *tool, const QString &directory, const QStringList &arguments)
+{
+    QProcess process;
+    process.setWorkingDirectory(directory);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), directory);
+    environment.insert(QStringLiteral("TARVEX_ROOT_USER_DIR"), directory + QStringLiteral("/home"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(TARVEX_ROOT_DIR "/bin/") + QLatin1String(tool), arguments);
+    ToolRun result;
+    if (process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit)
+        result.status = process.exitCode();
+    result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    result.err = QString::fromLocal8Bit(process.readAllStandardError());
+    return result;
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class CompdrvProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TARVEX_SOURCE_DIR "/examples/blink.s"), path("blink.s")));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TARVEX_SOURCE_DIR "/examples/blinklib/memory.xml"), path("memory.xml")));
+    }
+    ToolRun compdrv(const QStringList &arguments) { return runTool("compdrv", dir.path(), arguments); }
+    QString path(const char *name) { return dir.filePath(QLatin1String(name)); }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(CompdrvProgram, UsageAndMissingOutput)
+{
+    ToolRun usage = compdrv({});
+    EXPECT_EQ(usage.status, 0);
+    EXPECT_TRUE(usage.err.startsWith(QStringLiteral("Tarvex for MSP430 compdrv - Release "))) << usage.err.toStdString();
+    EXPECT_TRUE(usage.err.contains(QStringLiteral("\nUsage: compdrv [option] file file ...\n\n  -ansi ")));
+    EXPECT_TRUE(usage.err.contains(QStringLiteral("  -zp=v       set project property save name 'p' to 'v'\n")));
+
+    ToolRun missing = compdrv({QStringLiteral("blink.s")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("error: -o option required"))) << missing.err.toStdString();
+}
+
+TEST_F(CompdrvProgram, BuildsTheImageMcdriverBuilds)
+{
+    const QStringList common = {QStringLiteral("-l-"), QStringLiteral("-Fhex")};
+    ToolRun driver = runTool("mcdriver", dir.path(),
+                         QStringList(common) << QStringLiteral("-s-") << QStringLiteral("-TCODE=0xF800-0xFFFF")
+                                             << QStringLiteral("-o") << QStringLiteral("viadriver.hex")
+                                             << QStringLiteral("blink.s"));
+    ASSERT_EQ(driver.status, 0) << driver.err.toStdString();
+
+    ToolRun shown = compdrv(QStringList(common) << QStringLiteral("-n") << QStringLiteral("-zlinker_memory_map_file=memory.xml")
+                                           << QStringLiteral("-o") << QStringLiteral("blink") << QStringLiteral("blink.s"));
+    ASSERT_EQ(shown.status, 0) << shown.err.toStdString();
+    EXPECT_TRUE(shown.out.contains(QStringLiteral("/bin/has "))) << shown.out.toStdString();
+    EXPECT_TRUE(shown.out.contains(QStringLiteral("/bin/mclink "))) << shown.out.toStdString();
+    EXPECT_FALSE(QFile::exists(path("blink.kxo"))) << "-n runs nothing";
+
+    ToolRun built = compdrv(QStringList(common) << QStringLiteral("-zlinker_memory_map_file=memory.xml") << QStringLiteral("-o")
+                                           << QStringLiteral("blink") << QStringLiteral("blink.s"));
+    ASSERT_EQ(built.status, 0) << built.out.toStdString() << built.err.toStdString();
+    EXPECT_FALSE(built.out.contains(QStringLiteral("from project"))) << "no step headings";
+    const QByteArray image = contents(path("blink.hex"));
+    EXPECT_FALSE(image.isEmpty()) << built.out.toStdString();
+    EXPECT_EQ(image, contents(path("viadriver.hex")));
+}
+
+TEST_F(CompdrvProgram, CompileOnlyMakeAndErrors)
+{
+    QFile second(path("second.s"));
+    ASSERT_TRUE(second.open(QIODevice::WriteOnly));
+    second.write("        .CODE\nother:  NOP\n");
+    second.close();
+    ToolRun compiled = compdrv({QStringLiteral("-c"), QStringLiteral("blink.s"), QStringLiteral("second.s")});
+    ASSERT_EQ(compiled.status, 0) << compiled.out.toStdString() << compiled.err.toStdString();
+    EXPECT_TRUE(QFile::exists(path("blink.kxo")));
+    EXPECT_TRUE(QFile::exists(path("second.kxo")));
+
+    ToolRun first = compdrv({QStringLiteral("-make"), QStringLiteral("-v"), QStringLiteral("-c"), QStringLiteral("second.s")});
+    ASSERT_EQ(first.status, 0) << first.err.toStdString();
+    ToolRun again = compdrv({QStringLiteral("-make"), QStringLiteral("-v"), QStringLiteral("-c"), QStringLiteral("second.s")});
+    ASSERT_EQ(again.status, 0) << again.err.toStdString();
+    EXPECT_FALSE(again.out.contains(QStringLiteral("/bin/has "))) << again.out.toStdString();
+
+    QFile bad(path("bad.s"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("        .CODE\nhere:   FROB R4\n");
+    bad.close();
+    ToolRun failed = compdrv({QStringLiteral("-c"), QStringLiteral("bad.s")});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_TRUE((failed.out + failed.err).contains(QStringLiteral("bad.s(2)"))) << failed.out.toStdString()
+                                                                                << failed.err.toStdString();
+    EXPECT_TRUE(failed.err.contains(QStringLiteral("There were 1 build errors"))) << failed.err.toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+// tgtrun's console pieces: the progress bar and its timing line, the debug-I/O terminal's line
+// editor and input, and the host callbacks' answers without a session.
+#include "cli/TextTargetIOServerTerminal.h"
+#include "cli/TgtrunHostFunctions.h"
+
+#include <cstdio>
+#include <deque>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Everything written to a temporary stream, read back.
+class CapturedFile {
+public:
+    CapturedFile() : m_file(std::tmpfile()) {}
+    ~CapturedFile() { std::fclose(m_file); }
+    std::FILE *file() { return m_file; }
+    std::string text()
+    {
+        std::fflush(m_file);
+        std::string result;
+        std::rewind(m_file);
+        for (int c; (c = std::fgetc(m_file)) != EOF;)
+            result.push_back(char(c));
+        return result;
+    }
+
+private:
+    std::FILE *m_file;
+};
+
+TEST(TextProgressBar, DrawsTheBarAndEndsWithTheRate)
+{
+    CapturedFile out;
+    TextProgressBar bar(80, out.file());
+    bar.progress(0, 4096, QStringLiteral("Downloading"), QStringLiteral("bytes"));
+    bar.progress(2048, -1, QString(), QString());
+    bar.progress(4096, -1, QString(), QString());
+    const std::string text = out.text();
+    // 80 - 11 - 10 = 59 columns of bar; half of them filled at 2048.
+    const std::string half = "\rDownloading [" + std::string(29, '*') + std::string(30, '.') + "]  50% ";
+    EXPECT_NE(text.find(half), std::string::npos) << text;
+    EXPECT_NE(text.find("\rDownloading [" + std::string(59, '.') + "]   0% "), std::string::npos);
+    EXPECT_NE(text.find("Downloading completed in "), std::string::npos);
+    EXPECT_NE(text.find(" milliseconds ("), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 12), " bytes/sec)\n");
+    EXPECT_EQ(text.find("Downloading completed"), text.rfind("Downloading completed")) << "one completion line";
+}
+
+TEST(TextProgressBar, ZeroTotalDrawsZeroPercent)
+{
+    CapturedFile out;
+    TextProgressBar bar(80, out.file());
+    bar.progress(5, 0, QStringLiteral("Erasing"), QString());
+    EXPECT_NE(out.text().find("]   0% "), std::string::npos);
+}
+
+TEST(TgtrunHostFunctions, QuietAndVerboseAndAnswersWithoutSession)
+{
+    CapturedFile out;
+    TgtrunProjectTargetInterfaceHelperFunctions helpers(out.file());
+    helpers.addLogMessage(QStringLiteral("not shown"));
+    helpers.setVerbose(true);
+    helpers.addLogMessage(QStringLiteral("shown"));
+    helpers.setQuiet(true);
+    helpers.addLogMessage(QStringLiteral("quiet wins"));
+    helpers.progress(0, 10, QStringLiteral("Verifying"), QString(), true);
+    EXPECT_EQ(out.text(), "\r" + std::string(79, ' ') + "\rshown\n");
+
+    EXPECT_FALSE(helpers.askYesNo(QStringLiteral("Stop the debugger?")));
+    EXPECT_EQ(helpers.evaluateExpression(QStringLiteral("main")), 0u);
+    uint64_t value = 7;
+    EXPECT_FALSE(helpers.constantValue(0x8000, false, value));
+    char buffer[8] = "ask";
+    EXPECT_EQ(helpers.terminalText(buffer, sizeof buffer), buffer);
+    EXPECT_STREQ(buffer, "");
+    EXPECT_NO_THROW(helpers.processEvents());
+}
+
+TEST(TgtrunHostFunctions, TerminalInputIsBoundedAndTheRestStays)
+{
+    TextTargetIOServerTerminal terminal({QString()}, nullptr, false, std::tmpfile());
+    for (char c : std::string("abcdefghij"))
+        terminal.handleKey(c);
+    terminal.handleKey('\r');
+    TgtrunSession session;
+    session.terminal = &terminal;
+    TgtrunProjectTargetInterfaceHelperFunctions helpers;
+    helpers.setSession(&session);
+    char buffer[5] = "";
+    char *end = helpers.terminalText(buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, "abcd");
+    EXPECT_EQ(end, buffer + 4);
+    EXPECT_EQ(terminal.takeCharacter(), 'e');
+
+    terminal.requestExit();
+    EXPECT_THROW(helpers.processEvents(), TerminalExited);
+}
+
+// A terminal fed from a script of key codes.
+class TerminalTest : public ::testing::Test {
+protected:
+    TerminalTest()
+        : terminal({QString(), QStringLiteral("arg")}, [this] { return next(); }, true, out.file())
+    {
+    }
+    int next()
+    {
+        if (keys.empty())
+            return -1;
+        const int code = keys.front();
+        keys.pop_front();
+        return code;
+    }
+    void type(const std::string &text)
+    {
+        for (char c : text)
+            keys.push_back(static_cast<unsigned char>(c));
+    }
+    // Lets the terminal take the queued keys, as any of its input queries does.
+    void pump() { terminal.hasInput(); }
+    void arrow(int code)
+    {
+        keys.push_back(224);
+        keys.push_back(code);
+    }
+
+    std::deque<int> keys;
+    CapturedFile out;
+    TextTargetIOServerTerminal terminal;
+};
+
+TEST_F(TerminalTest, CursorMovesAndInsertsInTheLine)
+{
+    type("abc");
+    arrow(75);
+    arrow(75);
+    type("d");
+    EXPECT_EQ(terminal.completedLineCount(), 0);
+    EXPECT_EQ(terminal.currentLine(), QStringLiteral("adbc"));
+    EXPECT_EQ(terminal.cursor(), 2);
+    arrow(77);
+    type("\x7f");
+    pump();
+    EXPECT_EQ(terminal.currentLine(), QStringLiteral("adc"));
+    type("\r");
+    EXPECT_EQ(terminal.readLine(), QStringLiteral("adc"));
+    EXPECT_TRUE(terminal.readLine().isNull());
+}
+
+TEST_F(TerminalTest, BackspaceAtStartAndEscapeDoNothing)
+{
+    type("\b");
+    keys.push_back(27);
+    type("x");
+    pump();
+    EXPECT_EQ(terminal.currentLine(), QStringLiteral("x"));
+    EXPECT_EQ(terminal.cursor(), 1);
+}
+
+TEST_F(TerminalTest, HistoryKeepsRepeatedCommandsOnce)
+{
+    arrow(72);
+    pump();
+    EXPECT_EQ(terminal.currentLine(), QString());
+    type("go\r");
+    EXPECT_EQ(terminal.readLine(), QStringLiteral("go"));
+    type("go\r");
+    EXPECT_EQ(terminal.readLine(), QStringLiteral("go"));
+    type("step\r");
+    EXPECT_EQ(terminal.readLine(), QStringLiteral("step"));
+    EXPECT_EQ(terminal.history(), QStringList({QStringLiteral("go"), QStringLiteral("step")}));
+    arrow(72);
+    arrow(72);
+    pump();
+    EXPECT_EQ(terminal.currentLine(), QStringLiteral("go"));
+    arrow(80);
+    pump();
+    EXPECT_EQ(terminal.currentLine(), QStringLiteral("step"));
+    arrow(80);
+    pump();
+    EXPECT_EQ(terminal.currentLine(), QString());
+}
+
+TEST_F(TerminalTest, CharactersArriveBeforeEnter)
+{
+    type("ab");
+    EXPECT_EQ(terminal.takeCharacter(), 'a');
+    EXPECT_EQ(terminal.takeCharacter(), 'b');
+    EXPECT_EQ(terminal.takeCharacter(), 0);
+    type("\r");
+    EXPECT_EQ(terminal.takeCharacter(), '\n');
+    EXPECT_FALSE(terminal.hasInput());
+}
+
+TEST_F(TerminalTest, PrintLinesRewritesThePrompt)
+{
+    terminal.setPrompt(QStringLiteral(">"));
+    terminal.printLines({QStringLiteral("stopped at main"), QString()});
+    EXPECT_EQ(out.text(), ">\b \bstopped at main\n>");
+}
+
+TEST_F(TerminalTest, EndedInputCompletesTheLineAndThenReportsTheEnd)
+{
+    type("last");
+    terminal.endOfInput();
+    EXPECT_EQ(terminal.completedLineCount(), 2);
+    EXPECT_EQ(terminal.readLine(), QStringLiteral("last"));
+    EXPECT_EQ(terminal.takeCharacter(), -1);
+    EXPECT_GT(terminal.completedLineCount(), 0) << "a reader is answered, not left waiting";
+}
+
+TEST_F(TerminalTest, ProgramExitRecordsTheCode)
+{
+    EXPECT_FALSE(terminal.exitRequested());
+    terminal.programExited(3);
+    EXPECT_TRUE(terminal.exitRequested());
+    EXPECT_EQ(terminal.exitCode(), 3);
+    EXPECT_EQ(terminal.arguments(), QStringList({QString(), QStringLiteral("arg")}));
+}
+
+}  // namespace

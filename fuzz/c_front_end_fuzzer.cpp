@@ -1,0 +1,47 @@
+// Fuzz target of mccomp's C front end: any text, valid C or not, must end in a parsed unit
+// and counted diagnostics, with no crash, hang, stack overflow or sanitizer report.
+#include "core/ToolDiagnostics.h"
+#include "toolchain/compiler/CLexer.h"
+#include "toolchain/compiler/CParser.h"
+#include "toolchain/compiler/CompilerCommandLine.h"
+#include "toolchain/compiler/CompilerDiagnostics.h"
+#include "toolchain/compiler/FrontEndState.h"
+#include "toolchain/compiler/TargetInterface.h"
+
+#include <cstdint>
+#include <memory>
+#include <sstream>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static std::ostringstream out;
+    static ToolDiagnostics diagnostics("mccomp", out);
+    out.str("");
+    diagnostics.resetCounts();
+    // The first byte picks the settings that change what the front end checks and emits.
+    const unsigned options = size > 0 ? data[0] : 0;
+    if (size > 0) {
+        ++data;
+        --size;
+    }
+    targetInterface().reset();
+    CompilerSettings &settings = compilerSettings();
+    settings.ansiWarnings = options & 1;
+    settings.writableConstants = (options & 2) != 0;
+    settings.debugLevel = (options >> 2) & 3;
+    settings.optimisationLevel = (options >> 4) & 1;
+    compilerDiagnosticSettings().warningsAsErrors = (options >> 5) & 1;
+    compilerDiagnosticSettings().suppressWarnings = (options >> 6) & 1;
+    {
+        TranslationUnit unit;
+        const std::string text(reinterpret_cast<const char *>(data), size);
+        auto lexer = std::make_unique<CLexer>();
+        lexer->initLexer(text.data(), text.size());
+        CParser parser(*lexer);
+        installControlLines(*lexer, parser);
+        parser.parseTranslationUnit();
+        parser.finishTranslationUnit();
+    }
+    return 0;
+}

@@ -1,0 +1,131 @@
+// C programs compiled by mccomp, linked with the run-time and run on the instruction-set core
+// must print what the host's build of the same source prints (each file in data/programs).
+#include "toolchain/runtime/tests/RuntimeTestSupport.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sstream>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using runtimetest::RuntimeProgram;
+using runtimetest::RuntimeVariant;
+
+const QString kPrograms = QStringLiteral(TARVEX_SOURCE_DIR "/toolchain/compiler/tests/data/programs");
+
+struct HostRun {
+    bool ok = false;
+    std::string output;
+    int status = 0;
+    std::string problem;
+};
+
+// The reference: the host's C compiler with the target's choices (unsigned plain char,
+// wrapping signed arithmetic).
+HostRun runOnHost(const QString &source, const QTemporaryDir &dir)
+{
+    HostRun run;
+    const QString exe = dir.filePath("host");
+    QProcess cc;
+    cc.start("cc", {"-std=c99", "-DHOST", "-fwrapv", "-funsigned-char", "-w", "-I" + kPrograms, source,
+                    "-o", exe});
+    if (!cc.waitForStarted(10000)) {
+        run.problem = "no host C compiler";
+        return run;
+    }
+    cc.waitForFinished(60000);
+    if (cc.exitCode() != 0) {
+        run.problem = "host build failed: " + cc.readAllStandardError().toStdString();
+        return run;
+    }
+    QProcess program;
+    program.start(exe, {});
+    program.waitForFinished(60000);
+    run.output = program.readAllStandardOutput().toStdString();
+    run.status = program.exitCode();
+    run.ok = true;
+    return run;
+}
+
+bool compileForTarget(const QString &source, const QString &object, const QStringList &options,
+                      std::string *errors)
+{
+    QStringList arguments = options;
+    arguments << "-w";
+    arguments << "-I" + kPrograms << source << "-o" << object;
+    return runtimetest::runTool("mccomp", arguments, errors);
+}
+
+std::vector<std::string> programNames()
+{
+    std::vector<std::string> names;
+    for (const QString &file : QDir(kPrograms).entryList({"*.c"}, QDir::Files, QDir::Name))
+        names.push_back(file.chopped(2).toStdString());
+    return names;
+}
+
+struct ProgramCase {
+    std::string name;
+    std::string file;
+    RuntimeVariant variant;
+    QStringList options;
+};
+
+class CompiledProgramTest : public ::testing::TestWithParam<ProgramCase> {};
+
+} // namespace
+
+TEST_P(CompiledProgramTest, PrintsWhatTheHostBuildPrints)
+{
+    const ProgramCase &c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString source = kPrograms + "/" + QString::fromStdString(c.file) + ".c";
+    const HostRun expected = runOnHost(source, dir);
+    if (!expected.ok)
+        GTEST_SKIP() << expected.problem;
+
+    const QString object = dir.filePath("program.kxo");
+    std::string errors;
+    ASSERT_TRUE(compileForTarget(source, object, c.options, &errors)) << errors;
+    RuntimeProgram program(c.variant);
+    program.linkExtras << object;
+    ASSERT_TRUE(program.build("")) << program.errors;
+    const auto result = program.run({}, 300000000);
+    EXPECT_TRUE(result.exited) << "stalled: " << result.stalled;
+    EXPECT_EQ(result.status, expected.status);
+    // Compare line by line so a failure names the first line that differs.
+    std::istringstream got(result.output), want(expected.output);
+    std::string g, w;
+    int line = 0;
+    while (std::getline(want, w)) {
+        ++line;
+        std::getline(got, g);
+        ASSERT_EQ(g, w) << c.name << " line " << line;
+    }
+    EXPECT_FALSE(std::getline(got, g)) << "extra output: " << g;
+}
+
+namespace {
+
+std::vector<ProgramCase> allCases()
+{
+    std::vector<ProgramCase> cases;
+    for (const std::string &name : programNames()) {
+        cases.push_back({name, name, RuntimeVariant{}, {}});
+        RuntimeVariant cpux;
+        cpux.extension = "_soft_double_cpux";
+        cases.push_back({name + "_cpux", name, cpux, {"-mcpux", "-m1m"}});
+    }
+    return cases;
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Programs, CompiledProgramTest, ::testing::ValuesIn(allCases()),
+                         [](const auto &info) { return info.param.name; });

@@ -1,0 +1,132 @@
+// The instruction shapes the code generator promises for common C idioms: each case compiles a
+// small unit with mccomp, lists it with mclist and looks for its sequence of instructions.
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ShapeCase {
+    const char *name;
+    const char *source;
+    std::vector<std::string> expected;  // consecutive instructions, as mclist prints them
+    std::vector<std::string> absent;    // instructions that must not appear
+    std::vector<const char *> options;
+};
+
+bool runTool(const char *tool, const QStringList &arguments, std::string *output)
+{
+    QProcess process;
+    process.start(QStringLiteral(TARVEX_ROOT_DIR "/bin/") + QLatin1String(tool), arguments);
+    if (!process.waitForFinished(60000))
+        return false;
+    *output = process.readAllStandardOutput().toStdString();
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// The listing's instructions with their fields separated by single spaces.
+std::vector<std::string> listing(const std::string &text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string word, joined;
+        while (words >> word)
+            joined += (joined.empty() ? "" : " ") + word;
+        if (!joined.empty())
+            lines.push_back(joined);
+    }
+    return lines;
+}
+
+std::string joinLines(const std::vector<std::string> &lines)
+{
+    std::string all;
+    for (const std::string &l : lines)
+        all += l + "\n";
+    return all;
+}
+
+class InstructionShapeTest : public ::testing::TestWithParam<ShapeCase> {};
+
+const ShapeCase kShapes[] = {
+    {"NegationInMemory", "int x; void f(void) { x = -x; }", {"XOR.W #-1, &_x", "ADD.W #1, &_x"}, {}, {}},
+    {"MaskAndSetOnTheGlobal", "unsigned flags; void f(void) { flags = (flags & 0xFFF0) | 5; }",
+     {"AND.W #0xfff0, &_flags", "BIS.W #5, &_flags"}, {}, {}},
+    {"WideSumPlusUnsignedWord", "long sum; unsigned u; void f(void) { sum += u; }",
+     {"ADD.W &_u, &_sum", "ADDC.W #0, &_sum + 2"}, {}, {}},
+    {"AllOnesIntoBitFieldIsOneBis", "struct { unsigned a : 4; unsigned f : 3; } s; void f(void) { s.f = 7; }",
+     {"BIS.W #0x70, &_s"}, {}, {}},
+    {"ConditionalOfABitTestUsesTheCarry", "int x, y; void f(void) { y = (x & 4) ? 3 : 2; }",
+     {"BIT.W #4, &_x", "MOV.W #2, R15", "ADDC.W #0, R15", "MOV.W R15, &_y"}, {}, {}},
+    {"LongShiftBySixteenMovesWords", "unsigned long x; unsigned long f(void) { return x >> 16; }",
+     {"MOV.W R15, R14", "MOV.W #0, R15"}, {}, {}},
+    {"SignBitOfAByteIsTst", "unsigned char c; int f(void) { if ((c & 0x80) != 0) return 1; return 0; }",
+     {"CMP.B #0, &_c"}, {"BIT.B #0x80, &_c"}, {}},
+    {"BitOfTheHighWordTestsOneWord", "long l; int f(void) { if ((l & 65536) == 0) return 1; return 0; }",
+     {"BIT.W #1, &_l + 2"}, {}, {}},
+    {"GreaterThanConstantIsGreaterOrEqualToTheNext", "int x; int g(void); int f(void) { if (x > 5) return g(); return 0; }",
+     {"CMP.W #6, &_x"}, {}, {}},
+    {"WideCompareWithLowWordZeroUsesHighWords", "long x; int g(void); int f(void) { if (x < 0x30000) return g(); return 0; }",
+     {"CMP.W #3, &_x + 2"}, {"SUBC.W"}, {}},
+    {"ComplementedMaskIsBic", "long a, b; long f(void) { return a & ~b; }", {"BIC.W &_b, R14", "BIC.W &_b + 2, R15"},
+     {"XOR.W #-1"}, {}},
+    {"AddingADoubledGlobalAddsTwice", "int a, b; int f(void) { return a + (b << 1); }",
+     {"ADD.W &_b, R15", "ADD.W &_b, R15"}, {}, {}},
+    {"ArgumentsInRegistersNeedNoCleanup", "int g(int a, long b, int c); int f(void) { return g(1, 2L, 3); }",
+     {"MOV.W #1, R15", "MOV.W #2, R13", "MOV.W #0, R14", "MOV.W #3, R12", "CALL #_g"}, {"ADD.W #2, SP"}, {}},
+    {"VariadicArgumentsArePushed", "int p(const char *f, ...); void f(int i) { p(\"x\", i); }",
+     {"PUSH.W R11"}, {}, {}},
+    {"PostIncrementReadsThroughAutoincrement",
+     "int f(unsigned char *p, int n) { int s = 0; while (n--) s += *p++; return s; }",
+     {"MOV.B @R15+, R12", "ADD.W R12, R13"}, {}, {}},
+    {"ShiftOfAGlobalByEightReadsTheLowByte", "unsigned x; unsigned f(void) { return x << 8; }",
+     {"MOV.B &_x, R15", "SWPB R15"}, {}, {}},
+    {"RegisterRunsPushAsOneWithCpux", "int g(int); int f(int a, int b) { return g(a) + g(b) + a + b; }",
+     {"PUSHM.W R11-R9"}, {"PUSH.W R11"}, {"-mcpux"}},
+};
+
+} // namespace
+
+TEST_P(InstructionShapeTest, EmitsTheSequence)
+{
+    const ShapeCase &c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString source = dir.filePath("t.c");
+    const QString object = dir.filePath("t.kxo");
+    {
+        FILE *f = std::fopen(source.toLocal8Bit().constData(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs(c.source, f);
+        std::fclose(f);
+    }
+    QStringList arguments{"-w"};
+    for (const char *option : c.options)
+        arguments << option;
+    arguments << source << "-o" << object;
+    std::string output;
+    ASSERT_TRUE(runTool("mccomp", arguments, &output)) << output;
+    ASSERT_TRUE(runTool("mclist", {object}, &output)) << output;
+    const std::vector<std::string> lines = listing(output);
+    bool found = false;
+    for (size_t i = 0; i + c.expected.size() <= lines.size() && !found; ++i) {
+        size_t k = 0;
+        while (k < c.expected.size() && lines[i + k] == c.expected[k])
+            ++k;
+        found = k == c.expected.size();
+    }
+    EXPECT_TRUE(found) << "expected:\n" << joinLines(c.expected) << "in:\n" << joinLines(lines);
+    for (const std::string &line : c.absent)
+        for (const std::string &have : lines)
+            EXPECT_EQ(have.find(line), std::string::npos) << line << " in:\n" << joinLines(lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, InstructionShapeTest, ::testing::ValuesIn(kShapes),
+                         [](const auto &info) { return std::string(info.param.name); });
