@@ -128,21 +128,19 @@ class SuitePrograms : public ParserTest, public ::testing::WithParamInterface<st
 std::vector<std::string> suitePrograms()
 {
     std::vector<std::string> files;
-    for (const char *directory : {"programs", "pending", "runtime"}) {
-        const QString path = QStringLiteral(TARVEX_TEST_DATA "/endtoend/") + directory;
-        for (const QString &file : QDir(path).entryList({QStringLiteral("*.c")}, QDir::Files, QDir::Name))
-            files.push_back(std::string(directory) + "/" + file.toStdString());
-    }
+    const QString path = QStringLiteral(TARVEX_TEST_DATA "/programs");
+    for (const QString &file : QDir(path).entryList({QStringLiteral("*.c")}, QDir::Files, QDir::Name))
+        files.push_back(file.toStdString());
     return files;
 }
 
 TEST_P(SuitePrograms, ParseWithoutErrors)
 {
-    const std::string data = TARVEX_TEST_DATA "/endtoend";
+    const std::string data = TARVEX_TEST_DATA "/programs";
     std::string text;
     {
         Preprocessor preprocessor;
-        preprocessor.addUserIncludeDirectory(data + "/runtime");
+        preprocessor.addUserIncludeDirectory(data);
         try {
             preprocessor.openInputFile(data + "/" + GetParam(), true);
         } catch (const ToolExit &) {
