@@ -8,10 +8,13 @@
 #include "core/ApplicationPaths.h"
 #include "core/Banner.h"
 #include "core/FilePath.h"
+#include "core/ExpressionValue.h"
 #include "core/HException.h"
+#include "core/ParserException.h"
 #include "core/PreciseSleep.h"
 #include "core/PunctuationProvider.h"
 #include "core/ToolDiagnostics.h"
+#include "debugger/DebuggerTypes.h"
 #include "debugger/VobjLoadFile.h"
 #include "debugger/VobjProgramCache.h"
 #include "project/ProjectElement.h"
@@ -509,14 +512,38 @@ QString System::projectValue(const char *name)
 
 void System::evaluateLine(const QString &line)
 {
-    // Until the script engine arrives a typed line is a symbol or an address expression of the
-    // program; the answer is its value.
+    // Until the script engine arrives a typed line is a C expression over the program's
+    // symbols and registers, evaluated where the program stopped; the answer is its value.
     const QString text = line.trimmed();
-    uint32_t value = 0;
-    if (m_debugger && m_debugger->symbolValue(text, value))
-        m_terminal->printLines({text + QStringLiteral(" = 0x") + QString::number(value, 16)});
-    else
-        m_terminal->printLines({QStringLiteral("cannot evaluate \"") + text + u'"'});
+    QString problem;
+    if (m_debugger) {
+        try {
+            ExpressionValue value;
+            if (m_debugger->evaluate(EvaluationContext(), text, value)) {
+                QString shown;
+                if (value.kind() == ExpressionValue::Signed || value.kind() == ExpressionValue::Unsigned)
+                    shown = value.toString(16) + QStringLiteral(" (") + value.toString() + u')';
+                else
+                    shown = value.toString();
+                m_terminal->printLines({text + QStringLiteral(" = ") + shown});
+                return;
+            }
+        } catch (const ParserException &e) {
+            problem = e.message();
+        } catch (const HException &e) {
+            problem = QString::fromStdString(e.message());
+        }
+        // An assembly label carries no type the evaluator can read; its address still helps.
+        uint32_t address = 0;
+        if (m_debugger->symbolValue(text, address)) {
+            m_terminal->printLines({text + QStringLiteral(" = 0x") + QString::number(address, 16)});
+            return;
+        }
+    }
+    QStringList lines{QStringLiteral("cannot evaluate \"") + text + u'"'};
+    if (!problem.isEmpty())
+        lines.append(QStringLiteral("  ") + problem);
+    m_terminal->printLines(lines);
 }
 
 void System::serveOnce()
