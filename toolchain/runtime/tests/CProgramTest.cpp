@@ -151,26 +151,33 @@ INSTANTIATE_TEST_SUITE_P(Runtime, CPrograms,
                              return std::string(std::get<0>(info.param).name) + std::get<1>(info.param);
                          });
 
-// The compiler's own end-to-end programs, which print through putchar alone, give the same text
-// with the real run-time as with the compiler tests' small one.
+// The compiler's golden programs (compared with the host there) linked only through the
+// libraries their objects request, found by the linker's library search, behave as when the
+// run-time libraries are named on the link line.
 class CompilerPrograms : public testing::TestWithParam<std::string> {};
 
-TEST_P(CompilerPrograms, PrintTheirExpectedText)
+TEST_P(CompilerPrograms, RunTheSameThroughRequestedLibraries)
 {
-    const QString data = QStringLiteral(TARVEX_SOURCE_DIR "/toolchain/compiler/tests/data/endtoend/");
-    QFile source(data + "programs/" + QString::fromStdString(GetParam()) + ".c");
-    QFile expected(data + "programs/" + QString::fromStdString(GetParam()) + ".expected");
-    ASSERT_TRUE(source.open(QIODevice::ReadOnly) && expected.open(QIODevice::ReadOnly));
-    RuntimeProgram target;
-    target.explicitLibraries = false;
-    target.linkExtras << QStringLiteral("-L" TARVEX_ROOT_DIR "/lib");
-    ASSERT_TRUE(target.buildC(source.readAll().toStdString(), {"-I" + data + "runtime"})) << target.errors;
-    const auto result = target.run({}, 50000000);
+    const QString data = QStringLiteral(TARVEX_SOURCE_DIR "/toolchain/compiler/tests/data/programs/");
+    QFile source(data + QString::fromStdString(GetParam()) + ".c");
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const std::string text = source.readAll().toStdString();
+    RuntimeProgram named;
+    ASSERT_TRUE(named.buildC(text, {"-I" + data})) << named.errors;
+    const auto reference = named.run({}, 50000000);
+    ASSERT_TRUE(reference.exited);
+    RuntimeProgram requested;
+    requested.explicitLibraries = false;
+    requested.linkExtras << QStringLiteral("-L" TARVEX_ROOT_DIR "/lib");
+    ASSERT_TRUE(requested.buildC(text, {"-I" + data})) << requested.errors;
+    const auto result = requested.run({}, 50000000);
     EXPECT_TRUE(result.exited);
-    EXPECT_EQ(result.output, expected.readAll().toStdString());
+    EXPECT_EQ(result.status, reference.status);
+    EXPECT_EQ(result.output, reference.output);
+    EXPECT_FALSE(result.output.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Compiler, CompilerPrograms, testing::Values("arithmetic", "calls", "control"),
+INSTANTIATE_TEST_SUITE_P(Compiler, CompilerPrograms, testing::Values("integer_expressions", "calls", "control"),
                          [](const testing::TestParamInfo<std::string> &info) { return info.param; });
 
 } // namespace
