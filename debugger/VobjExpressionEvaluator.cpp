@@ -11,9 +11,7 @@
 
 #include <cstring>
 
-namespace {
-
-int64_t signExtend(uint64_t value, int bits)
+int64_t signExtendBits(uint64_t value, int bits)
 {
     if (bits <= 0 || bits >= 64)
         return int64_t(value);
@@ -21,6 +19,8 @@ int64_t signExtend(uint64_t value, int bits)
     value &= (sign << 1) - 1;
     return int64_t((value ^ sign) - sign);
 }
+
+namespace {
 
 // Makes an arena current for as long as it lives.
 class ArenaScope {
@@ -358,7 +358,7 @@ ExpressionValue VobjExpressionEvaluator::decodeValue(VobjType *type)
     if (auto *simple = vobjCast<VobjSimpleType>(type)) {
         const uint64_t raw = block->readValue(simple->size);
         if (simple->typeKind == VobjTypeSigned)
-            return ExpressionValue::fromSigned(signExtend(raw, simple->size * 8), simple->size);
+            return ExpressionValue::fromSigned(signExtendBits(raw, simple->size * 8), simple->size);
         return ExpressionValue::fromUnsigned(raw, simple->size);
     }
     if (type->isFloat())
@@ -395,7 +395,7 @@ ExpressionValue VobjExpressionEvaluator::valueOf(MarkerType *markerType)
             currentStorage()->readBitField(0, marker->byteSize(), marker->bitOffset(), marker->bitSize());
         auto *simple = vobjCast<VobjSimpleType>(marker->type());
         if (simple && simple->typeKind == VobjTypeSigned)
-            return ExpressionValue::fromSigned(signExtend(raw, marker->bitSize()), marker->byteSize(),
+            return ExpressionValue::fromSigned(signExtendBits(raw, marker->bitSize()), marker->byteSize(),
                                                marker->bitSize());
         return ExpressionValue::fromUnsigned(raw, marker->byteSize(), marker->bitSize());
     }

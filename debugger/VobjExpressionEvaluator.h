@@ -26,6 +26,9 @@ class VobjType;
 class VobjSimpleType;
 class VobjExpressionEvaluator;
 
+// The low `bits` of a target value read as a two's-complement number (fields and simple types).
+int64_t signExtendBits(uint64_t value, int bits);
+
 // Where a value of the program lives (memory space 0-3, register 4 or constant 5), with its
 // offset, size, bit field and debug type; contents are fetched only when asked for.
 class MyMarker : public DebugMarkerType {

@@ -23,20 +23,11 @@ int elementCount(VobjType *type)
     return 0;
 }
 
-int64_t signExtend(uint64_t value, int bits)
-{
-    if (bits <= 0 || bits >= 64)
-        return int64_t(value);
-    const uint64_t sign = uint64_t(1) << (bits - 1);
-    value &= (sign << 1) - 1;
-    return int64_t((value ^ sign) - sign);
-}
-
 ExpressionValue bitFieldValue(uint64_t raw, VobjType *type, int unitSize, int bits)
 {
     auto *simple = vobjCast<VobjSimpleType>(type);
     if (simple && simple->typeKind == VobjTypeSigned)
-        return ExpressionValue::fromSigned(signExtend(raw, bits), unitSize, bits);
+        return ExpressionValue::fromSigned(signExtendBits(raw, bits), unitSize, bits);
     return ExpressionValue::fromUnsigned(raw, unitSize, bits);
 }
 
