@@ -121,14 +121,8 @@ int run(int argc, char **argv, ToolDiagnostics &diagnostics)
     const int failures = builder.failureCount();
     setProjectSystem(nullptr);
     system.reset();
-    if (failures > 0) {
-        std::fprintf(stderr, "There were %d build errors\n", failures);
-        return 1;
-    }
-    if (diagnostics.errorCount() != 0)
-        return 1;
-    // A step that failed without a failed command (a missing source, say) still fails the run.
-    return result == BuildFailedResult || result == BuildTerminatedResult ? 1 : 0;
+    const int status = consoleBuildStatus(failures, result);
+    return status != 0 || diagnostics.errorCount() != 0 ? 1 : 0;
 }
 
 }  // namespace

@@ -208,12 +208,7 @@ int run(ProjmakeArgParse &options)
     builders.clear();
     setProjectSystem(nullptr);
     system.reset();
-    if (failures != 0) {
-        std::fprintf(stderr, "There were %d build errors\n", failures);
-        return 1;
-    }
-    // A build that failed or was stopped without a failed command is still a failure.
-    return result == BuildFailedResult || result == BuildTerminatedResult ? 1 : 0;
+    return consoleBuildStatus(failures, result);
 }
 
 }  // namespace

@@ -115,3 +115,12 @@ void ProjmakeBuilder::showActiveBuilders(int, Builder *const *)
     // run, with or without -wait; a finished child is noticed on the next pass.
     preciseSleep(1);
 }
+
+int consoleBuildStatus(int failures, int result)
+{
+    if (failures != 0) {
+        std::fprintf(stderr, "There were %d build errors\n", failures);
+        return 1;
+    }
+    return result == BuildFailedResult || result == BuildTerminatedResult ? 1 : 0;
+}

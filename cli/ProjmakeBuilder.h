@@ -43,3 +43,8 @@ private:
     int m_indent = 0;
     std::FILE *m_errorStream;
 };
+
+// The exit status of a console build: 1, after the total of failed commands, when any command
+// failed; 1 too when the build failed or was stopped without a failed command (a missing
+// source, say); otherwise 0.
+int consoleBuildStatus(int failures, int result);
