@@ -54,7 +54,7 @@ struct SectionInfo {
 enum class ChecksumMethod { Sum = 0, Xor = 1, Crc16 = 2, Crc32 = 3 };
 
 // One checksummed section: how to sum it and the table word that receives the result.
-struct ChecksumSpec {
+struct ChecksumRequest {
     ChecksumMethod method = ChecksumMethod::Crc16;
     VobjDefBytesInsn *item = nullptr;
 };
@@ -203,7 +203,7 @@ public:
     std::vector<VobjName> placementOrder;
     std::map<VobjName, AddressRangeGroup *> sectionGroups;
     // By the bytes of the section name, the order of the table.
-    std::map<std::string, ChecksumSpec> checksumSpecs;
+    std::map<std::string, ChecksumRequest> checksumRequests;
 
     // Link state.
     std::vector<VobjModule *> modules;

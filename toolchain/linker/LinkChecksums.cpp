@@ -89,7 +89,7 @@ void HLinker::parseChecksumOption(const std::string &text)
         *message << "unrecognised CRC method " << methodText << ", defaulting to crc16" << std::endl;
     }
     for (const std::string &name : splitAtCommas(names)) {
-        const auto [it, inserted] = checksumSpecs.try_emplace(name);
+        const auto [it, inserted] = checksumRequests.try_emplace(name);
         if (!inserted) {
             if (std::ostream *message = warnOrError(false))
                 *message << "section " << name << " has already been set for checksumming" << std::endl;
@@ -117,7 +117,7 @@ void HLinker::buildChecksumTable()
         }
         return new VobjSymbolExpr(symbol);
     };
-    for (auto &[name, spec] : checksumSpecs) {
+    for (auto &[name, request] : checksumRequests) {
         m_checksumSection->appendInsn(new VobjDefBytesInsn(reference("___begin_" + name), 4));
         m_checksumSection->appendInsn(new VobjDefBytesInsn(reference("___end_" + name), 4));
         auto *label = new VobjMarker;
@@ -130,8 +130,8 @@ void HLinker::buildChecksumTable()
         m_checksumSection->appendInsn(label);
         m_checksumModule->addPublic(symbol);
         publics[publicName] = symbol;
-        spec.item = new VobjDefBytesInsn(new VobjConstExpr(0), 4);
-        m_checksumSection->appendInsn(spec.item);
+        request.item = new VobjDefBytesInsn(new VobjConstExpr(0), 4);
+        m_checksumSection->appendInsn(request.item);
     }
     m_checksumSection->appendInsn(new VobjDefBytesInsn(new VobjConstExpr(0), 4));
     m_checksumSection->appendInsn(new VobjDefBytesInsn(new VobjConstExpr(0), 4));
@@ -142,7 +142,7 @@ void HLinker::buildChecksumTable()
 void HLinker::computeChecksums()
 {
     MemoryArena *previous = setCurrentArena(m_outputModule->arena());
-    for (auto &[name, spec] : checksumSpecs) {
+    for (auto &[name, request] : checksumRequests) {
         VobjSection *section = m_outputModule->findSectionInfo(vobjIntern(name));
         if (!section) {
             diag().error() << "can't find section " << name << " for checksum calculations" << std::endl;
@@ -157,10 +157,10 @@ void HLinker::computeChecksums()
         for (VobjSection *other : m_outputModule->sections)
             if (memorySpace(other->sectionKind()) == space)
                 other->copySectionBytes(buffer.data(), start, length);
-        const uint32_t value = computeChecksum(spec.method, buffer.data(), buffer.size());
-        if (spec.item) {
-            spec.item->operands[0] = new VobjConstExpr(int64_t(value));
-            spec.item->encode();
+        const uint32_t value = computeChecksum(request.method, buffer.data(), buffer.size());
+        if (request.item) {
+            request.item->operands[0] = new VobjConstExpr(int64_t(value));
+            request.item->encode();
         }
     }
     setCurrentArena(previous);

@@ -78,7 +78,7 @@ void HLinker::runPhases()
         for (const auto &[from, to] : renames)
             renameModuleSection(module, from, to);
 
-    if (!checksumSpecs.empty())
+    if (!checksumRequests.empty())
         buildChecksumTable();
 
     progress("Create standard symbols...");
