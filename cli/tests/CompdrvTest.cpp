@@ -1,6 +1,7 @@
 // compdrv: its options as property values of the in-memory project, and the program itself
 // over the real assembler and linker, which must build what mcdriver builds.
 #include "cli/CompdrvArgParse.h"
+#include "cli/tests/CliTestSupport.h"
 #include "core/ToolDiagnostics.h"
 #include "project/ProjectElement.h"
 #include "properties/MacroSystem.h"
@@ -150,29 +151,6 @@ TEST_F(CompdrvOptions, CompileOnlyWithSeveralFilesIgnoresTheOneOutputName)
 
 // ---- The program over the real tools.
 
-struct ToolRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-ToolRun runTool(const char *tool, const QString &directory, const QStringList &arguments)
-{
-    QProcess process;
-    process.setWorkingDirectory(directory);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TMPDIR"), directory);
-    environment.insert(QStringLiteral("TARVEX_ROOT_USER_DIR"), directory + QStringLiteral("/home"));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(TARVEX_ROOT_DIR "/bin/") + QLatin1String(tool), arguments);
-    ToolRun result;
-    if (process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit)
-        result.status = process.exitCode();
-    result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    result.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return result;
-}
-
 QByteArray contents(const QString &path)
 {
     QFile file(path);
@@ -187,7 +165,7 @@ protected:
         ASSERT_TRUE(QFile::copy(QStringLiteral(TARVEX_SOURCE_DIR "/examples/blink.s"), path("blink.s")));
         ASSERT_TRUE(QFile::copy(QStringLiteral(TARVEX_SOURCE_DIR "/examples/blinklib/memory.xml"), path("memory.xml")));
     }
-    ToolRun compdrv(const QStringList &arguments) { return runTool("compdrv", dir.path(), arguments); }
+    ToolRun compdrv(const QStringList &arguments) { return runInstalledTool("compdrv", dir.path(), arguments); }
     QString path(const char *name) { return dir.filePath(QLatin1String(name)); }
 
     QTemporaryDir dir;
@@ -209,7 +187,7 @@ TEST_F(CompdrvProgram, UsageAndMissingOutput)
 TEST_F(CompdrvProgram, BuildsTheImageMcdriverBuilds)
 {
     const QStringList common = {QStringLiteral("-l-"), QStringLiteral("-Fhex")};
-    ToolRun driver = runTool("mcdriver", dir.path(),
+    ToolRun driver = runInstalledTool("mcdriver", dir.path(),
                          QStringList(common) << QStringLiteral("-s-") << QStringLiteral("-TCODE=0xF800-0xFFFF")
                                              << QStringLiteral("-o") << QStringLiteral("viadriver.hex")
                                              << QStringLiteral("blink.s"));

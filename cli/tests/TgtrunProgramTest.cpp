@@ -1,5 +1,7 @@
 // The tgtrun program on the simulator target: usage and listings, the command-line errors,
 // and downloads of a program built by the suite's own assembler and linker.
+#include "cli/tests/CliTestSupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -8,32 +10,12 @@
 
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
 class TgtrunProgram : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     ToolRun tool(const char *name, const QStringList &arguments, const QByteArray &input = QByteArray())
     {
-        QProcess process;
-        process.setWorkingDirectory(dir.path());
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("TMPDIR"), dir.path());
-        environment.insert(QStringLiteral("TARVEX_ROOT_USER_DIR"), dir.filePath(QStringLiteral("home")));
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(TARVEX_ROOT_DIR "/bin/") + QLatin1String(name), arguments);
-        process.write(input);
-        process.closeWriteChannel();
-        ToolRun result;
-        if (process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit)
-            result.status = process.exitCode();
-        result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-        result.err = QString::fromLocal8Bit(process.readAllStandardError());
-        return result;
+        return runInstalledTool(name, dir.path(), arguments, input);
     }
     // A file-only run names the simulated device through the global macro Target.
     ToolRun tgtrun(const QStringList &arguments)

@@ -1,5 +1,7 @@
 // Programs built by projmake with the suite's own tools and run-time, then run by tgtrun on
 // the simulator: their debug I/O output, their input from a pipe and their exit codes.
+#include "cli/tests/CliTestSupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -7,12 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct ServeRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
 
 class TgtrunServe : public ::testing::Test {
 protected:
@@ -23,24 +19,9 @@ protected:
         for (const char *name : {"hello.kxp", "memory.xml", "hello.s"})
             ASSERT_TRUE(QFile::copy(source + QLatin1String(name), dir.filePath(QLatin1String(name)))) << name;
     }
-    ServeRun run(const char *tool, const QStringList &arguments, const QByteArray &input = QByteArray())
+    ToolRun run(const char *tool, const QStringList &arguments, const QByteArray &input = QByteArray())
     {
-        QProcess process;
-        process.setWorkingDirectory(dir.path());
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("TARVEX_ROOT_USER_DIR"), dir.filePath(QStringLiteral("home")));
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(TARVEX_ROOT_DIR "/bin/") + QLatin1String(tool), arguments);
-        process.write(input);
-        process.closeWriteChannel();
-        ServeRun result;
-        if (process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit)
-            result.status = process.exitCode();
-        else
-            process.kill();
-        result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-        result.err = QString::fromLocal8Bit(process.readAllStandardError());
-        return result;
+        return runInstalledTool(tool, dir.path(), arguments, input, false);
     }
     void build(const QByteArray &program = QByteArray())
     {
@@ -49,11 +30,11 @@ protected:
             ASSERT_TRUE(source.open(QIODevice::WriteOnly | QIODevice::Truncate));
             source.write(program);
         }
-        const ServeRun built = run("projmake", {QStringLiteral("-config"), QStringLiteral("Debug"), QStringLiteral("-rebuild"),
+        const ToolRun built = run("projmake", {QStringLiteral("-config"), QStringLiteral("Debug"), QStringLiteral("-rebuild"),
                                                 QStringLiteral("hello.kxp")});
         ASSERT_EQ(built.status, 0) << built.out.toStdString() << built.err.toStdString();
     }
-    ServeRun tgtrun(const QStringList &extra, const QByteArray &input = QByteArray())
+    ToolRun tgtrun(const QStringList &extra, const QByteArray &input = QByteArray())
     {
         return run("tgtrun",
                    QStringList({QStringLiteral("-quiet"), QStringLiteral("-target"), QStringLiteral("sim"),
@@ -71,7 +52,7 @@ TEST_F(TgtrunServe, TheExamplePrintsAndExitsWithItsCode)
     build();
     if (HasFatalFailure())
         return;
-    const ServeRun served = tgtrun({QStringLiteral("-serve")});
+    const ToolRun served = tgtrun({QStringLiteral("-serve")});
     EXPECT_EQ(served.status, 3) << served.err.toStdString();
     EXPECT_EQ(served.out, QStringLiteral("Hello from the MSP430 simulator\n6 times 7 is 42\n"));
     EXPECT_TRUE(served.err.isEmpty()) << served.err.toStdString();
@@ -113,7 +94,7 @@ TEST_F(TgtrunServe, ProgramsMatchTheirExpectedOutputAndStatus)
         build(source);
         if (HasFatalFailure())
             return;
-        const ServeRun served = tgtrun({QStringLiteral("-serve")}, program.input);
+        const ToolRun served = tgtrun({QStringLiteral("-serve")}, program.input);
         EXPECT_EQ(served.status, program.status) << served.err.toStdString();
         EXPECT_EQ(served.out, QLatin1String(program.output));
     }
@@ -127,7 +108,7 @@ TEST_F(TgtrunServe, ArgumentsAfterServeAndTheDebugPrompt)
     // An unknown break symbol stops at the entry point instead; typed lines are expressions
     // over the program's symbols and registers, and once the piped input has ended a stopped
     // program can go no further.
-    const ServeRun debugged = tgtrun({QStringLiteral("-debug"), QStringLiteral("-break"), QStringLiteral("nowhere")},
+    const ToolRun debugged = tgtrun({QStringLiteral("-debug"), QStringLiteral("-break"), QStringLiteral("nowhere")},
                                      "_main\n\nnothing_here\n2 + 3 * 4\n(int)@PC == (int)start\n");
     EXPECT_EQ(debugged.status, 1) << debugged.err.toStdString();
     EXPECT_TRUE(debugged.out.contains(QStringLiteral("- stopping at entry point\n"))) << debugged.out.toStdString();
@@ -137,12 +118,12 @@ TEST_F(TgtrunServe, ArgumentsAfterServeAndTheDebugPrompt)
     EXPECT_TRUE(debugged.out.contains(QStringLiteral("(int)@PC == (int)start = 0x0001 (1)\n")))
         << debugged.out.toStdString();
 
-    const ServeRun stopped = tgtrun({QStringLiteral("-debug"), QStringLiteral("-break"), QStringLiteral("_main")});
+    const ToolRun stopped = tgtrun({QStringLiteral("-debug"), QStringLiteral("-break"), QStringLiteral("_main")});
     EXPECT_EQ(stopped.status, 1);
     EXPECT_TRUE(stopped.out.startsWith(QStringLiteral("Stopped at 0x"))) << stopped.out.toStdString();
     EXPECT_FALSE(stopped.out.contains(QStringLiteral("Hello"))) << "stopped before main ran";
 
-    const ServeRun served = tgtrun({QStringLiteral("-serve"), QStringLiteral("one"), QStringLiteral("two")});
+    const ToolRun served = tgtrun({QStringLiteral("-serve"), QStringLiteral("one"), QStringLiteral("two")});
     EXPECT_EQ(served.status, 3);
 }
 
