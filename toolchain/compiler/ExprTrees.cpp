@@ -376,7 +376,14 @@ ExprTree *castTree(ExprTree *tree, CType *type)
     default:
         break;
     }
-    return narrowTree(retype(tree, type), type);
+    ExprTree *result = retype(tree, type);
+    ExprTree *narrowed = narrowTree(result, type);
+    // Narrowing can reach an operand of the other signedness, as in (unsigned char) of a
+    // signed char: its bits are right, but a later widening would extend it by the wrong sign.
+    if (narrowed != result && isInteger(narrowed->type) &&
+        valueType(narrowed->type)->kind != dst->kind)
+        return result;
+    return narrowed;
 }
 
 namespace {

@@ -1,0 +1,4 @@
+/* Compound assignments and mixed operators over every pair of 8-bit operands (u8 with i8). */
+#define TA u8
+#define TB i8
+#include "compound8.h"
