@@ -1,6 +1,11 @@
 /* Every pair of 8-bit operands through every operator, folded into one checksum per operator. */
 #include "portable.h"
 
+/* A slow simulator may visit every STEP8-th operand only (both builds of one run alike). */
+#ifndef STEP8
+#define STEP8 1
+#endif
+
 static u32 mixIn(u32 h, u32 v)
 {
     return (((h << 7) | (h >> 25)) ^ v) + 0x7f4a7c15UL;
@@ -14,8 +19,8 @@ static u32 mixIn(u32 h, u32 v)
         i16 i, j;                                                                                  \
         for (k = 0; k < 6; k++)                                                                   \
             h[k] = 0;                                                                              \
-        for (i = 0; i < 256; i++) {                                                                \
-            for (j = 0; j < 256; j++) {                                                            \
+        for (i = 0; i < 256; i += STEP8) {                                                                \
+            for (j = 0; j < 256; j += STEP8) {                                                            \
                 volatile T va = (T)i, vb = (T)j;                                                   \
                 T a = va, b = vb;                                                                  \
                 h[0] = mixIn(h[0], (u32)(u16)(a + b) << 16 | (u16)(a - b));                        \
