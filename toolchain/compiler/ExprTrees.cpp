@@ -398,6 +398,13 @@ ExprTree *narrowAndConvert(ExprTree *tree, CType *type)
     return castTree(narrowTree(tree, type), type);
 }
 
+// A narrowed shift would shift by the whole narrower width or more, which the narrower
+// shift sequences do not define: (unsigned long)(x64 << 32) must stay a 64-bit shift.
+bool countReachesWidth(const ExprTree *count, int bytes)
+{
+    return count && generic(count->op) == CNST && (count->value.i < 0 || count->value.i >= 8 * bytes);
+}
+
 ExprTree *rebuild(ExprTree *tree, CType *type, ExprTree *l, ExprTree *r)
 {
     return foldTree(makeOp(generic(tree->op), type), type, l, r);
@@ -447,12 +454,12 @@ ExprTree *narrowTree(ExprTree *tree, CType *type)
             return tree;
         return rebuild(tree, type, narrowAndConvert(tree->kids[0], type), nullptr);
     case LSH:
-        if (treeSize(tree) <= n)
+        if (treeSize(tree) <= n || countReachesWidth(tree->kids[1], n))
             return tree;
         return rebuild(tree, type, narrowAndConvert(tree->kids[0], type), tree->kids[1]);
     case RSH: {
         ExprTree *left = tree->kids[0];
-        if (resultKind != KindUnsigned || treeSize(tree) <= n)
+        if (resultKind != KindUnsigned || treeSize(tree) <= n || countReachesWidth(tree->kids[1], n))
             return tree;
         if (generic(left->op) == CVU && treeSize(left->kids[0]) <= n)
             return rebuild(tree, type, castTree(left->kids[0], type), tree->kids[1]);

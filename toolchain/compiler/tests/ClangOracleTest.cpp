@@ -1,6 +1,8 @@
 // A second opinion on the test programs: each one built by clang for the MSP430 and run on
 // mspdebug's simulator must print what the host's build of the same source prints.
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -140,62 +142,93 @@ bool exitStatus(const std::string &log, int *status)
     return true;
 }
 
-struct OracleCase {
-    std::string name;
-    std::string file;
-    std::string optimisation;
-};
+// The start-up, the run-time routines and the 64-bit bridges, built once and shared by every
+// case (each runs in its own process): kept in a directory named after their sources' digest,
+// which the first builder renames into place whole, under the build tree.
+QStringList supportObjects(std::string *problem)
+{
+    const Tools &t = tools();
+    const QStringList sources = {kSupport + "/start.s", kSupport + "/clangrt.c", kSupport + "/helpers64.s"};
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    for (const QString &source : sources) {
+        QFile file(source);
+        if (!file.open(QIODevice::ReadOnly)) {
+            *problem = "cannot read " + source.toStdString();
+            return {};
+        }
+        digest.addData(file.readAll());
+    }
+    digest.addData(t.clang.toUtf8());
+    const QDir parent(QStringLiteral(TARVEX_ROOT_DIR "/test-cache"));
+    parent.mkpath(".");
+    const QString cache = parent.filePath("clang-oracle-" + digest.result().toHex().left(16));
+    QStringList objects;
+    for (const QString &source : sources)
+        objects << cache + "/" + QFileInfo(source).completeBaseName() + ".o";
+    if (QFileInfo::exists(objects.last()))
+        return objects;
 
-class ClangOracleTest : public ::testing::TestWithParam<OracleCase> {};
+    QTemporaryDir build(parent.filePath("building-XXXXXX"));
+    build.setAutoRemove(true);
+    if (!build.isValid()) {
+        *problem = "cannot make a temporary directory";
+        return {};
+    }
+    for (const QString &source : sources) {
+        QStringList flags = {"--target=msp430"};
+        if (source.endsWith(".c"))
+            flags << "-O2" << "-ffreestanding" << "-fwrapv";
+        const QString object = build.filePath(QFileInfo(source).completeBaseName() + ".o");
+        const ToolRun compile = run(t.clang, flags + QStringList{"-c", source, "-o", object});
+        if (!compile.ok || compile.status != 0) {
+            *problem = source.toStdString() + ":\n" + compile.err;
+            return {};
+        }
+    }
+    // Another case may have won the race; its objects are the same.
+    if (QDir().rename(build.path(), cache))
+        build.setAutoRemove(false);
+    if (!QFileInfo::exists(objects.last())) {
+        *problem = "cannot keep the support objects in " + cache.toStdString();
+        return {};
+    }
+    return objects;
+}
+
+class ClangOracleTest : public ::testing::TestWithParam<std::string> {};
 
 } // namespace
 
-TEST_P(ClangOracleTest, PrintsWhatTheHostBuildPrints)
+namespace {
+
+// Builds the source with clang at one optimisation level, runs it on mspdebug's simulator and
+// compares its console text and exit status with the host build's.
+void checkClangBuild(const QString &source, const QString &optimisation, const ToolRun &expected,
+                     const QTemporaryDir &dir)
 {
     const Tools &t = tools();
-    if (!t.missing.isEmpty())
-        GTEST_SKIP() << t.missing.toStdString() << " is not installed";
-    const OracleCase &c = GetParam();
-    const QString source = kPrograms + "/" + QString::fromStdString(c.file) + ".c";
-    if (usesFloatingPoint(source))
-        GTEST_SKIP() << "uses floating point, which the clang builds have no helpers for";
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-
-    // The reference, built as the mccomp comparison builds it.
-    const QString host = dir.filePath("host");
-    const ToolRun hostBuild = run("cc", {"-std=c99", "-DHOST", kStride, "-fwrapv", "-funsigned-char", "-w",
-                                     "-I" + kPrograms, source, "-o", host});
-    if (!hostBuild.ok && hostBuild.err.rfind("cannot start", 0) == 0)
-        GTEST_SKIP() << "no host C compiler";
-    ASSERT_TRUE(hostBuild.ok && hostBuild.status == 0) << hostBuild.err;
-    const ToolRun expected = run(host, {});
-    ASSERT_TRUE(expected.ok) << expected.err;
-
-    // Plain char is unsigned in our dialect; clang's default for the MSP430 is signed.
-    const QStringList cflags = {"--target=msp430", QString::fromStdString(c.optimisation), "-funsigned-char",
-                                "-ffreestanding", "-w", kStride};
-    const QString program = dir.filePath("program.o"), runtime = dir.filePath("clangrt.o"),
-                  start = dir.filePath("start.o"), helpers = dir.filePath("helpers64.o"),
-                  elf = dir.filePath("program.elf"), hex = dir.filePath("program.hex");
-    for (const auto &[input, output, flags] :
-         {std::tuple{source, program, cflags + QStringList{"-I" + kPrograms}},
-          std::tuple{kSupport + "/clangrt.c", runtime, cflags},
-          std::tuple{kSupport + "/start.s", start, QStringList{"--target=msp430"}},
-          std::tuple{kSupport + "/helpers64.s", helpers, QStringList{"--target=msp430"}}}) {
-        const ToolRun compile = run(t.clang, flags + QStringList{"-c", input, "-o", output});
-        ASSERT_TRUE(compile.ok && compile.status == 0) << input.toStdString() << ":\n" << compile.err;
-    }
+    // Plain char is unsigned in our dialect, clang's default for the MSP430 is signed; signed
+    // arithmetic wraps, as in the host build, so the optimiser may not assume it does not.
+    const QStringList cflags = {"--target=msp430", optimisation, "-funsigned-char", "-fwrapv", "-ffreestanding",
+                                "-w", kStride};
+    const QString program = dir.filePath("program.o"), elf = dir.filePath("program.elf"),
+                  hex = dir.filePath("program.hex");
+    const ToolRun compile = run(t.clang, cflags + QStringList{"-I" + kPrograms, "-c", source, "-o", program});
+    ASSERT_TRUE(compile.ok && compile.status == 0) << compile.err;
+    std::string problem;
+    const QStringList support = supportObjects(&problem);
+    ASSERT_FALSE(support.isEmpty()) << problem;
+    const QString start = support[0], runtime = support[1], helpers = support[2];
     const ToolRun link = run(t.lld, {"-T", kSupport + "/link.ld", start, program, runtime, helpers, "-o", elf});
     ASSERT_TRUE(link.ok && link.status == 0) << link.err;
     const ToolRun image = run(t.objcopy, {"-O", "ihex", elf, hex});
     ASSERT_TRUE(image.ok && image.status == 0) << image.err;
 
     const ToolRun sim = run(t.mspdebug, {"-q", "-n", "sim", "simio add console console", "prog " + hex,
-                                     "setbreak " + kStopAddress, "run", "md " + kStatusAddress + " 2"},
-                        120000);
+                                         "setbreak " + kStopAddress, "run", "md " + kStatusAddress + " 2"},
+                            120000);
     ASSERT_TRUE(sim.ok) << sim.err;
-    std::string output, problem;
+    std::string output;
     ASSERT_TRUE(consoleText(sim.out, &output, &problem)) << problem << "\n" << sim.out.substr(0, 2000);
     int status = 0;
     ASSERT_TRUE(exitStatus(sim.out, &status)) << sim.out.substr(sim.out.size() > 2000 ? sim.out.size() - 2000 : 0);
@@ -207,25 +240,51 @@ TEST_P(ClangOracleTest, PrintsWhatTheHostBuildPrints)
     while (std::getline(want, w)) {
         ++line;
         std::getline(got, g);
-        ASSERT_EQ(g, w) << c.name << " line " << line;
+        ASSERT_EQ(g, w) << "line " << line;
     }
     EXPECT_FALSE(std::getline(got, g)) << "extra output: " << g;
 }
 
+} // namespace
+
+TEST_P(ClangOracleTest, PrintsWhatTheHostBuildPrints)
+{
+    const Tools &t = tools();
+    if (!t.missing.isEmpty())
+        GTEST_SKIP() << t.missing.toStdString() << " is not installed";
+    const QString source = kPrograms + "/" + QString::fromStdString(GetParam()) + ".c";
+    if (usesFloatingPoint(source))
+        GTEST_SKIP() << "uses floating point, which the clang builds have no helpers for";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+
+    // The reference, built as the mccomp comparison builds it.
+    const QString host = dir.filePath("host");
+    const ToolRun hostBuild = run("cc", {"-std=c99", "-DHOST", kStride, "-fwrapv", "-funsigned-char", "-w",
+                                         "-I" + kPrograms, source, "-o", host});
+    if (!hostBuild.ok && hostBuild.err.rfind("cannot start", 0) == 0)
+        GTEST_SKIP() << "no host C compiler";
+    ASSERT_TRUE(hostBuild.ok && hostBuild.status == 0) << hostBuild.err;
+    const ToolRun expected = run(host, {});
+    ASSERT_TRUE(expected.ok) << expected.err;
+
+    for (const char *optimisation : {"-O2", "-Os"}) {
+        SCOPED_TRACE(optimisation);
+        checkClangBuild(source, QLatin1String(optimisation), expected, dir);
+    }
+}
+
 namespace {
 
-std::vector<OracleCase> oracleCases()
+std::vector<std::string> oracleCases()
 {
-    std::vector<OracleCase> cases;
-    for (const QString &file : QDir(kPrograms).entryList({"*.c"}, QDir::Files, QDir::Name)) {
-        const std::string name = file.chopped(2).toStdString();
-        cases.push_back({name + "_O2", name, "-O2"});
-        cases.push_back({name + "_Os", name, "-Os"});
-    }
+    std::vector<std::string> cases;
+    for (const QString &file : QDir(kPrograms).entryList({"*.c"}, QDir::Files, QDir::Name))
+        cases.push_back(file.chopped(2).toStdString());
     return cases;
 }
 
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Programs, ClangOracleTest, ::testing::ValuesIn(oracleCases()),
-                         [](const auto &info) { return info.param.name; });
+                         [](const auto &info) { return info.param; });
