@@ -113,7 +113,8 @@ TEST_P(Format, CharactersStringsPointersAndLimits)
     EXPECT_EQ(format("%p %p", {0x1234, 0}), "0x1234 0");
     const std::vector<uint16_t> floating = program->variant.singleDouble() ? std::vector<uint16_t>{0, 0x4000, 5}
                                                                            : std::vector<uint16_t>{0, 0, 0, 0x4000, 5};
-    EXPECT_EQ(format("%f|%d", floating), "?|5") << "a floating argument is taken whole";
+    EXPECT_EQ(format("%f|%d", floating), "2.000000|5") << "a floating argument is taken whole";
+    EXPECT_EQ(format("%a|%d", floating), "?|5") << "the hexadecimal form takes its argument too";
     EXPECT_EQ(format("100%", {}), "100");
 
     uint16_t answer = 0;
