@@ -92,6 +92,45 @@ int main(void)
         }
 }
 
+// printf is formatted by the debug I/O host, sprintf on the target: for values of ordinary length
+// (no exact ties, at most 16 significant digits asked for, no sign flags on infinities) both
+// print the same text.
+TEST_P(FloatFormat, ConsoleAndMemoryAgree)
+{
+    RuntimeVariant variant;
+    variant.extension = GetParam();
+    RuntimeProgram target(variant);
+    ASSERT_TRUE(target.buildC(R"(
+#include <stdio.h>
+static const double values[] = {0.0, -0.0, 1.5, -2.25, 0.1, 1.0 / 3, 123456789.0, 1e-5, 65536.0, 3.14159,
+                                1e10, 1.0 / 0.0};
+static const char *const formats[] = {"%f", "%e", "%g", "%.3f", "%10.2e", "%-10G|", "%+.4g", "%#.0f",
+                                      "%08.3f", "%.0e", "%E", "%.12g"};
+static char text[100];
+int main(void)
+{
+    unsigned i, j;
+    for (i = 0; i < sizeof values / sizeof values[0]; i++)
+        for (j = 0; j < sizeof formats / sizeof formats[0]; j++) {
+            sprintf(text, formats[j], values[i]);
+            printf("%s\n", text);
+            printf(formats[j], values[i]);
+            printf("\n");
+        }
+    return 0;
+}
+)",
+                              {QStringLiteral("-J" TARVEX_ROOT_DIR "/include")}))
+        << target.errors;
+    const auto result = target.run({}, 100000000);
+    ASSERT_TRUE(result.exited) << result.output;
+    std::istringstream lines(result.output);
+    int pairs = 0;
+    for (std::string memory, console; std::getline(lines, memory) && std::getline(lines, console); ++pairs)
+        EXPECT_EQ(console, memory);
+    EXPECT_EQ(pairs, 12 * 12);
+}
+
 INSTANTIATE_TEST_SUITE_P(Variants, FloatFormat,
                          testing::Values("_soft_double", "_soft_single", "_hw32_double_cpux", "_hw16_single_cpux_64k"),
                          [](const testing::TestParamInfo<std::string> &info) { return info.param.substr(1); });
