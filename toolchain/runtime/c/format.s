@@ -155,6 +155,8 @@ precision_digits:
 
 size:   CMP.B   #'h', R12
         JEQ     size_next
+        CMP.B   #'L', R12               ; long double is double here; %Ld reads a long
+        JEQ     size_long
         CMP.B   #'l', R12
         JNE     kind
         BIT.W   #F_LONG, R9

@@ -174,6 +174,35 @@ TEST_P(Format, FloatConversionsKeepTheStackBounded)
     EXPECT_LE(deepest, single ? 288 : 448) << "bytes of stack";
 }
 
+TEST_P(Format, FloatWidthsAndPrecisionsFromArguments)
+{
+    const bool single = program->variant.singleDouble();
+    auto value = [&](double v) {
+        if (single) {
+            const float narrow = float(v);
+            uint32_t bits;
+            std::memcpy(&bits, &narrow, 4);
+            return words32(bits);
+        }
+        uint64_t bits;
+        std::memcpy(&bits, &v, 8);
+        return words64(bits);
+    };
+    auto host = [&](double v) { return single ? double(float(v)) : v; };
+    std::vector<uint16_t> words{12, 3};
+    for (const auto &part : {value(2.5), {uint16_t(-1)}, value(1.0 / 3), {uint16_t(-9)}, value(-0.75), value(0.1)})
+        words.insert(words.end(), part.begin(), part.end());
+    char expected[200];
+    std::snprintf(expected, sizeof expected, "%*.*f|%.*e|%*g|%Lf", 12, 3, host(2.5), -1, host(1.0 / 3), -9,
+                  host(-0.75), static_cast<long double>(host(0.1)));
+    EXPECT_EQ(format("%*.*f|%.*e|%*g|%Lf", words), expected) << "a negative precision is none, a negative width is -";
+
+    // A precision too long for the count of the text to fit in an int is cut to 30000 digits.
+    uint16_t answer = 0;
+    EXPECT_EQ(format("%.31000f", value(0.5), 12, &answer), "0.500000000");
+    EXPECT_EQ(answer, 30002);
+}
+
 TEST_P(Format, SprintfTakesItsArgumentsFromTheStack)
 {
     program->poke(FormatAt, std::string("%d/%s\0", 6));
