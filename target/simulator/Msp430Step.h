@@ -516,6 +516,22 @@ struct Msp430Step {
         return form.cycles;
     }
 
+    // Before a register-mode instruction the extension word holds a repetition count (bits 3-0,
+    // or with bit 7 the low four bits of the register they name) and ZC (bit 8), which makes
+    // the carry read as zero in every repetition: RPT #4 RLAX.B R14, RRUX and the like.
+    int repeated(uint16_t op, int (Msp430Step::*execute)(uint16_t))
+    {
+        const uint32_t extension = opcodeWord >> 16;
+        const unsigned count = ((extension & 0x80) ? (o.readRegister(extension & 0xF) & 0xF) : (extension & 0xF)) + 1;
+        int cycles = 0;
+        for (unsigned i = 0; i < count; ++i) {
+            if (extension & 0x100)
+                o.writeRegister(Msp430SR, o.readRegister(Msp430SR) & ~Carry);
+            cycles += (this->*execute)(op);
+        }
+        return cycles;
+    }
+
     int run()
     {
         uint32_t op = fetch();
@@ -530,15 +546,17 @@ struct Msp430Step {
         } else {
             opcodeWord = op;
         }
+        const bool registerOperands = extended && msp430SourceMode(uint16_t(op)) == 0 &&
+                                      (!msp430IsDoubleOperand(op) || msp430DestinationMode(uint16_t(op)) == 0);
         if (msp430IsDoubleOperand(op))
-            return doubleOperand(uint16_t(op));
+            return registerOperands ? repeated(uint16_t(op), &Msp430Step::doubleOperand) : doubleOperand(uint16_t(op));
         switch (msp430Format(uint16_t(op))) {
         case Msp430Format::DoubleOperand:
-            return doubleOperand(uint16_t(op));
+            return registerOperands ? repeated(uint16_t(op), &Msp430Step::doubleOperand) : doubleOperand(uint16_t(op));
         case Msp430Format::Jump:
             return jump(uint16_t(op));
         case Msp430Format::SingleOperand:
-            return singleOperand(uint16_t(op));
+            return registerOperands ? repeated(uint16_t(op), &Msp430Step::singleOperand) : singleOperand(uint16_t(op));
         case Msp430Format::PushPopMultiple:
             return pushPopMultiple(uint16_t(op));
         case Msp430Format::Address:

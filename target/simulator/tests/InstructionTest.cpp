@@ -121,6 +121,10 @@ const InstructionCase instructionCases[] = {
     {"MovxAToMemoryWritesHighNibbleOnly", {0x1800, 0x45C6, 0x0010}, {{5, 0xABCDE}, {6, 0x2000}}, {{0x2012, 0xFFFF}}, {}, {{0x2010, 0xBCDE}, {0x2012, 0x000A}}, 4},
     {"RrcxAAutoIncrementStepsFour", {0x1800, 0x1075}, {{5, 0x2000}, {2, 0}}, {{0x2000, 0x0002}, {0x2002, 0x0001}}, {{5, 0x2004}}, {{0x2000, 0x8001}, {0x2002, 0}}, 3},
     {"SecondExtensionWordRunsNothing", {0x1800, 0x1800}, {{5, 7}}, {}, {{0, 0x4404}, {5, 7}}, {}, 0},
+    // Register-mode repetition: RPT #4 RLAX.B R5, RPT R6 (count in R6) and RRUX (ZC clears the carry).
+    {"RptRlaxBRepeatsFourTimes", {0x1843, 0x5545}, {{5, 0x0101}}, {}, {{5, 0x0010}, {2, 0}}, {}, 4},
+    {"RptCountFromRegister", {0x18C6, 0x5545}, {{5, 0x0003}, {6, 0x0012}}, {}, {{5, 0x0018}, {6, 0x0012}}, {}, 3},
+    {"RruxShiftsInZero", {0x1940, 0x1005}, {{5, 0x8001}, {2, C}}, {}, {{5, 0x4000}, {2, C}}, {}, 1},
     // Push and pop multiple.
     {"PopmAFillsAscending", {0x162A}, {{1, 0x3000}}, {{0x3000, 0x1111}, {0x3002, 1}, {0x3004, 0x2222}, {0x3006, 2}, {0x3008, 0x3333}, {0x300A, 3}}, {{10, 0x11111}, {11, 0x22222}, {12, 0x33333}, {1, 0x300C}}, {}, 8},
     {"PushmAStoresHighestFirst", {0x141B}, {{1, 0x3000}, {10, 0xAAAAA}, {11, 0x1BBBB}}, {}, {{1, 0x2FF8}}, {{0x2FFC, 0xBBBB}, {0x2FFE, 1}, {0x2FF8, 0xAAAA}, {0x2FFA, 0xA}}, 6},

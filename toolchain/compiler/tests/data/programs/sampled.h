@@ -1,6 +1,6 @@
 /* The body of the sampled operator programs: every operator, compound assignment, increment,
    conversion and constant operand of one integer type T (BITS wide, unsigned twin UT) over all
-   pairs of the program's table V, one line of running sums per left operand. */
+   pairs of the program's table V (all 256 values for 8 bits), one line of sums per left operand. */
 #include "conformance.h"
 
 #define N ((int)(sizeof V / sizeof V[0]))
@@ -11,6 +11,13 @@
 #define PARTS 7
 #endif
 #define GROUPS 10
+
+/* The 8-bit programs take every value as operand, so they follow the exhaustive loops' stride. */
+#if BITS == 8
+#define STRIDE STEP8
+#else
+#define STRIDE 1
+#endif
 
 #if BITS == 64
 #define FOLDT(k, v) (FOLD(h, k, (u32)(UT)(v)), FOLD(h, k, (u32)((UT)(v) >> 32)))
@@ -85,7 +92,7 @@ static T global;
 static void sampled(const char *label)
 {
     int i, j;
-    for (i = 0; i < N; i++) {
+    for (i = 0; i < N; i += STRIDE) {
         u32 h[2 * GROUPS];
         int k;
         volatile T va = V[i];
@@ -93,7 +100,7 @@ static void sampled(const char *label)
         u16 bits;
         for (k = 0; k < 2 * GROUPS; k++)
             h[k] = 0;
-        for (j = 0; j < N && (PARTS & 1); j++) {
+        for (j = 0; j < N && (PARTS & 1); j += STRIDE) {
             volatile T vb = V[j];
             T b = vb, c, *p = &global;
             int s = (int)((UT)b & (BITS - 1));
@@ -200,7 +207,9 @@ static void sampled(const char *label)
         DIVIDING_OPS(8);
         DIVIDING_OPS(10);
         DIVIDING_OPS(0xff);
+#if BITS > 8
         DIVIDING_OPS(0x100);
+#endif
         DIVIDING_OPS(-1);
         DIVIDING_OPS(-2);
 #endif
