@@ -652,12 +652,12 @@ void System::debug(const QString &startText)
             first = false;
         }
 
-        // Debug I/O opens where the start-up code is done, so that its clearing of zeroed data
-        // cannot close the channel again; a program without start-up code has it from the start.
-        QString startup = projectValue("debug_startup_completion_point");
-        uint32_t mainAddress = 0;
-        if (startup.isEmpty() && m_debugger->symbolValue(QStringLiteral("_main"), mainAddress))
-            startup = QStringLiteral("_main");
+        // Debug I/O opens before the program starts: the run-time keeps the channel in data
+        // that its start-up code does not clear, and that code asks for the program's
+        // arguments. A start-up completion point opens it once more, for start-up code that
+        // does clear it.
+        m_debugger->setupDebugIO();
+        const QString startup = projectValue("debug_startup_completion_point");
         DebuggerBreakpoint *startupBreakpoint = nullptr;
         if (!startup.isEmpty()) {
             try {
@@ -668,8 +668,6 @@ void System::debug(const QString &startText)
                 m_terminal->printLines({failure.message() + QStringLiteral("- setting startup completion breakpoint")});
             }
         }
-        if (!startupBreakpoint)
-            m_debugger->setupDebugIO();
 
         bool stopAtEntry = false;
         if (m_debug) {

@@ -167,6 +167,47 @@ _main:  MOV.W   #0x5678, R14
     EXPECT_EQ(result.output, "305419 896 -900\n");
 }
 
+// The start-up code asks the host for the argument vector and hands it to main; what does not
+// fit its area is left out by the host, and a host that does not serve the request leaves main
+// an empty vector.
+TEST_P(ProgramVariants, MainReceivesTheArgumentVector)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        bool served;
+        std::string output;
+        int status;
+    } cases[] = {
+        {{""}, true, "1:[]", 1},
+        {{"", "a", "b c"}, true, "3:[][a][b c]", 3},
+        // 128 bytes hold the pointers and strings of the first two only.
+        {{"", std::string(100, 'x'), std::string(30, 'y')}, true, "2:[][" + std::string(100, 'x') + "]", 2},
+        {{"", "a"}, false, "0:", 0},
+    };
+    for (const auto &entry : cases) {
+        SCOPED_TRACE(entry.output);
+        RuntimeProgram program(GetParam());
+        ASSERT_TRUE(program.buildAs(R"(
+int printf(const char *format, ...);
+int main(int argc, char **argv)
+{
+    int i;
+    printf("%d:", argc);
+    for (i = 0; argv[i]; ++i)
+        printf("[%s]", argv[i]);
+    return argc;
+}
+)", true, true)) << program.errors;
+        program.programArguments = entry.arguments;
+        if (!entry.served)
+            program.answers[84] = -1;
+        const auto result = program.run();
+        EXPECT_TRUE(result.exited);
+        EXPECT_EQ(result.output, entry.output);
+        EXPECT_EQ(result.status, entry.status);
+    }
+}
+
 RuntimeVariant variantOf(const char *extension, const char *codeRange = "0x8000-0xDFFF")
 {
     RuntimeVariant v;
