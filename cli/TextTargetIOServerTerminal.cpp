@@ -186,6 +186,13 @@ void TextTargetIOServerTerminal::handleKey(int code)
         }
         return;
     }
+    if (code == 4) {
+        // Ctrl-D at the start of a line ends typed input, as it does on a terminal in its
+        // normal mode: a program reading to the end of its input can finish.
+        if (m_interactive && line.isEmpty())
+            endOfInput();
+        return;
+    }
     if (code >= 32 && code <= 126) {
         if (line.size() >= maxLineLength) {
             if (m_interactive)

@@ -330,9 +330,7 @@ void System::chooseProject()
     MSP430ProjectSystem::upgradeElement(m_projectSystem->root());
     const QString leaf = solutionLeafName(m_solutionFile);
     const QStringList projects = m_projectSystem->projectNames();
-    QString list;
-    for (const QString &project : projects)
-        list += QStringLiteral("\n  ") + project;
+    const QString list = projects.isEmpty() ? QString() : QStringLiteral("  ") + projects.join(QStringLiteral("\n  "));
     if (m_projectName.isEmpty())
         fail(QStringLiteral("no project specified (use -project)\n\nProjects in \"") + leaf + QStringLiteral("\":\n")
              + list);

@@ -244,7 +244,9 @@ TEST_F(TerminalTest, EndedInputGivesItsCharactersAndThenTheEnd)
 TEST_F(TerminalTest, PipedInputIsBounded)
 {
     TextTargetIOServerTerminal piped({QString()}, [this] { return next(); }, false, out.file());
-    type(std::string(TextTargetIOServerTerminal::maxLineLength + 10, 'a') + "\n");
+    std::string longLine(size_t(TextTargetIOServerTerminal::maxLineLength + 10), 'a');
+    longLine.push_back('\n');
+    type(longLine);
     EXPECT_EQ(piped.readLine().size(), TextTargetIOServerTerminal::maxLineLength);
     EXPECT_EQ(piped.readLine(), QStringLiteral("aaaaaaaaaa"));
     for (int i = 0; i < 2 * TextTargetIOServerTerminal::maxWaitingLines; ++i)
@@ -255,6 +257,17 @@ TEST_F(TerminalTest, PipedInputIsBounded)
     while (!piped.readLine().isNull())
         ++lines;
     EXPECT_EQ(lines, 2 * TextTargetIOServerTerminal::maxWaitingLines);
+}
+
+TEST_F(TerminalTest, CtrlDOnAnEmptyLineEndsTypedInput)
+{
+    type("ab\x04");
+    EXPECT_EQ(terminal.readLine(), QString()) << "not at the start of a line";
+    EXPECT_FALSE(terminal.inputEnded());
+    type("\r\x04");
+    EXPECT_EQ(terminal.readLine(), QStringLiteral("ab"));
+    EXPECT_TRUE(terminal.inputEnded());
+    EXPECT_EQ(terminal.takeCharacter(), -1);
 }
 
 TEST_F(TerminalTest, ProgramExitRecordsTheCode)

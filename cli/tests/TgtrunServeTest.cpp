@@ -133,6 +133,64 @@ TEST_F(TgtrunServe, ArgumentsAfterServeAndTheDebugPrompt)
     EXPECT_EQ(served.status, 3);
 }
 
+// Choosing the project and configuration of a solution: each wrong or missing choice names
+// the choices there are; a damaged solution file is a load error.
+TEST_F(TgtrunServe, SolutionChoiceErrors)
+{
+    QFile damaged(dir.filePath(QStringLiteral("damaged.kxp")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("<!DOCTYPE Kestrum_Project_File>\n<solution Name=\"D\"><project Name=\"P\">\n");
+    damaged.close();
+    const struct {
+        QStringList arguments;
+        const char *message;
+    } cases[] = {
+        {{"-solution", "hello.kxp"}, "error: no project specified (use -project)\n\nProjects in \"hello.kxp\":\n  Hello\n"},
+        {{"-solution", "hello.kxp", "-project", "Nope"}, "error: invalid project \"Nope\"\n\nProjects in \"hello.kxp\":\n  Hello\n"},
+        {{"-solution", "hello.kxp", "-project", "Hello"}, "error: no build configuration specified (use -config)\n"},
+        {{"-solution", "hello.kxp", "-project", "Hello", "-config", "Nope"}, "error: invalid build configuration \"Nope\"\n"},
+        {{"-solution", "damaged.kxp", "-project", "P"}, "load error: "},
+    };
+    for (const auto &entry : cases) {
+        SCOPED_TRACE(entry.message);
+        const ToolRun run = runInstalledTool("tgtrun", dir.path(), QStringList{QStringLiteral("-target"), QStringLiteral("sim")} + entry.arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.err.contains(QLatin1String(entry.message))) << run.err.toStdString();
+    }
+}
+
+// A start-up completion point that cannot be set is reported and the program still runs; one
+// that can is where a -break on the same symbol stops.
+TEST_F(TgtrunServe, TheStartupCompletionPoint)
+{
+    QFile project(dir.filePath(QStringLiteral("hello.kxp")));
+    ASSERT_TRUE(project.open(QIODevice::ReadOnly));
+    const QByteArray original = project.readAll();
+    project.close();
+    for (const char *point : {"nowhere", "_main"}) {
+        QByteArray text = original;
+        text.replace(QByteArray("project_type=\"Executable\""),
+                     QByteArray("project_type=\"Executable\" debug_startup_completion_point=\"") + point + '"');
+        ASSERT_TRUE(project.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        project.write(text);
+        project.close();
+        build();
+        if (HasFatalFailure())
+            return;
+        const ToolRun served = tgtrun({QStringLiteral("-serve")});
+        EXPECT_EQ(served.status, 3) << point;
+        EXPECT_TRUE(served.out.endsWith(QStringLiteral("Hello from the MSP430 simulator\n6 times 7 is 42\n")))
+            << served.out.toStdString();
+        EXPECT_EQ(served.out.contains(QStringLiteral("- setting startup completion breakpoint\n")),
+                  QLatin1String(point) == QLatin1String("nowhere"))
+            << served.out.toStdString();
+    }
+    const ToolRun stopped = tgtrun({QStringLiteral("-debug"), QStringLiteral("-break"), QStringLiteral("_main")});
+    EXPECT_EQ(stopped.status, 1);
+    EXPECT_TRUE(stopped.out.startsWith(QStringLiteral("Stopped at 0x"))) << stopped.out.toStdString();
+    EXPECT_TRUE(stopped.out.contains(QStringLiteral("(_main)"))) << stopped.out.toStdString();
+}
+
 }  // namespace
 
 namespace {

@@ -30,8 +30,14 @@ clear_test:
         ; arguments, and argv[0] is the null pointer; it spends no stack on them either.
         CLR.W   R15
         MOV.W   #no_arguments, R14
-        TST.W   &___dbgEnabled
-        JZ      call_main
+        ; A debugger that serves the channel writes exactly 1. Any other value is what RAM
+        ; held before (the program's data was not downloaded, say after a power cycle): the
+        ; channel stays closed, so no request waits for an answer that cannot come.
+        CMP.W   #1, &___dbgEnabled
+        JEQ     ask_arguments
+        CLR.W   &___dbgEnabled
+        JMP     call_main
+ask_arguments:
         SUB.W   #ARGUMENT_AREA, SP
         MOV.W   SP, R13
         PUSH.W  #ARGUMENT_AREA

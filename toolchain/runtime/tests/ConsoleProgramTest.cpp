@@ -104,14 +104,25 @@ _main:  MOV.W   #hello, R15
         RTCALL  #_puts
         RET
 )")) << program.errors;
-    // Nobody writes the enable word: the program runs on its own and must not wait.
-    program.core.registers[0] = program.symbol("start");
-    for (int i = 0; i < 2000; ++i) {
-        ASSERT_NE(program.core.peek16(program.core.registers[0]), 0x4343) << "a request was posted";
-        program.core.execute();
+    // Nobody writes the enable word: the program runs on its own and must not wait, whether its
+    // data was downloaded (0) or RAM still holds whatever it held (the start-up code closes the
+    // channel unless a debugger wrote exactly 1).
+    const uint32_t snapshotEnd = 0x10000;
+    const std::vector<uint8_t> image(program.core.memory.begin(), program.core.memory.begin() + snapshotEnd);
+    for (uint16_t enable : {uint16_t(0), uint16_t(0x5A5A), uint16_t(0xFFFF)}) {
+        SCOPED_TRACE(enable);
+        std::copy(image.begin(), image.end(), program.core.memory.begin());
+        program.core.poke16(program.symbol("___dbgEnabled"), enable);
+        program.core.registers[0] = program.symbol("start");
+        program.core.registers[2] = 0;
+        for (int i = 0; i < 2000; ++i) {
+            ASSERT_NE(program.core.peek16(program.core.registers[0]), 0x4343) << "a request was posted";
+            program.core.execute();
+        }
+        EXPECT_EQ(program.core.registers[2] & 0x10, 0x10u) << "exit leaves the CPU off";
+        EXPECT_EQ(program.core.peek16(program.symbol("_dbgCntrlWord")), 0u);
+        EXPECT_EQ(program.core.peek16(program.symbol("___dbgEnabled")), 0u);
     }
-    EXPECT_EQ(program.core.registers[2] & 0x10, 0x10u) << "exit leaves the CPU off";
-    EXPECT_EQ(program.core.peek16(program.symbol("_dbgCntrlWord")), 0u);
 }
 
 } // namespace
