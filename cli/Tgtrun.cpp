@@ -610,6 +610,18 @@ void System::debug(const QString &startText)
     terminal = m_terminal.get();
     TargetInterface *target = m_loader.currentTarget();
     m_debugger = std::make_unique<TgtrunMSP430Debugger>(m_programCache.get(), target, m_terminal->server());
+    if (m_project && m_projectSystem) {
+        TgtrunDebuggerProject project;
+        project.propertyValue = [this](const QString &name) {
+            return m_helpers.propertyValueByName(name, true, m_configuration);
+        };
+        project.memoryMap = [this]() -> MemoryMap * {
+            // The register definitions the project names, else the map it links with.
+            MemoryMap *map = m_projectSystem->memoryMap(m_project, m_configuration);
+            return map ? map : m_projectSystem->projectMemoryMap(m_project, m_configuration);
+        };
+        m_debugger->setProject(std::move(project));
+    }
     m_stopped = m_stoppedForGood = m_connectionLost = false;
     m_session.terminal = terminal;
     m_session.serveOnce = [this] { serveOnce(); };
