@@ -6,6 +6,8 @@
 #include "debugger/VariableListBuilder.h"
 #include "debugger/VobjDebugProgram.h"
 #include "debugger/engine/MSP430Debugger.h"
+#include "objfile/VobjInsn.h"
+#include "objfile/VobjModule.h"
 #include "objfile/VobjType.h"
 #include "target/HMonitor.h"
 #include "target/TargetBreakpoint.h"
@@ -13,6 +15,7 @@
 #include "target/TargetMemoryInterface.h"
 #include "target/TargetRegisterInterface.h"
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -38,16 +41,32 @@ void MSP430DebuggerEvaluator::setFrame(Frame *frame, bool innermost)
 
 // ---- Target access
 
+namespace {
+
+// The memory that holds the whole range, or null: an access that runs past the end of a block
+// of the memory map transfers nothing at all.
+TargetMemoryInterface *memoryHolding(TargetInterface *target, uint32_t address, int length)
+{
+    TargetMemoryInterface *memory = target ? target->codeMemoryInterface() : nullptr;
+    if (!memory || length <= 0)
+        return nullptr;
+    if (!memory->memoryDescription().empty() && !memory->contains(address, uint32_t(length)))
+        return nullptr;
+    return memory;
+}
+
+} // namespace
+
 void MSP430DebuggerEvaluator::readMemorySpace3(uint32_t address, int length, uint8_t *buffer)
 {
     // A range the target cannot read stays as the caller cleared it (zeros).
-    if (TargetMemoryInterface *memory = m_debugger->m_target->codeMemoryInterface())
+    if (TargetMemoryInterface *memory = memoryHolding(m_debugger->m_target, address, length))
         memory->readBytes(address, uint32_t(length), buffer);
 }
 
 void MSP430DebuggerEvaluator::writeMemorySpace3(uint32_t address, int length, const uint8_t *buffer)
 {
-    if (TargetMemoryInterface *memory = m_debugger->m_target->codeMemoryInterface())
+    if (TargetMemoryInterface *memory = memoryHolding(m_debugger->m_target, address, length))
         memory->writeBytes(address, uint32_t(length), buffer);
 }
 
@@ -65,6 +84,17 @@ uint64_t MSP430DebuggerEvaluator::registerValue(int number)
         return m_frame->registerValue(number);
     TargetRegisterInterface *registers = m_debugger->m_target->registerInterface();
     return registers && number >= 0 && number < registers->count() ? registers->get(number) : 0;
+}
+
+uint32_t MSP430DebuggerEvaluator::frameBaseOffset()
+{
+    const uint32_t pc = uint32_t(registerValue(0));
+    VobjDebugProgram *program = m_debugger->programAt(pc);
+    const VobjDebugProgram::Instruction *insn = program ? program->instructionAt(pc) : nullptr;
+    // 1 marks an instruction without stack information.
+    if (!insn || !insn->item || insn->item->stackOffset == 1)
+        return 0;
+    return uint32_t(insn->item->stackOffset);
 }
 
 // A read longer than a register (a member at an offset inside a register value) continues with
@@ -129,6 +159,7 @@ VobjType *MSP430DebuggerEvaluator::lookupType(const QByteArray &name)
 BreakpointTerm MSP430DebuggerEvaluator::makeTerm(Expression &expression)
 {
     BreakpointTerm term;
+    term.length = 1;
     Expression *location = &expression;
     if (auto *comparison = dynamic_cast<OperatorExpression *>(&expression)) {
         if (dynamic_cast<EqExpression *>(comparison))
@@ -145,6 +176,14 @@ BreakpointTerm MSP430DebuggerEvaluator::makeTerm(Expression &expression)
             term.kind = BreakpointTerm::Less;
         if (term.kind != BreakpointTerm::Location) {
             location = &comparison->left();
+            // (x & mask) == value compares only the mask's bits of x.
+            if (auto *masked = dynamic_cast<BitAndExpression *>(location)) {
+                const ExpressionValue mask = masked->right().evaluate();
+                if (mask.kind() == ExpressionValue::Marker || !mask.isNumeric())
+                    throw DebuggerBreakpointFailure(QStringLiteral("Constant required for rhs of mask"));
+                term.mask = uint32_t(mask.toUInt64());
+                location = &masked->left();
+            }
             const ExpressionValue constant = comparison->right().evaluate();
             if (constant.kind() == ExpressionValue::Marker || !constant.isNumeric())
                 throw DebuggerBreakpointFailure(QStringLiteral("Constant required for rhs"));
@@ -152,14 +191,19 @@ BreakpointTerm MSP430DebuggerEvaluator::makeTerm(Expression &expression)
         }
     }
     ExpressionValue value = location->evaluate();
-    auto *marker = dynamic_cast<MyMarker *>(value.marker());
-    if (!marker || value.kind() != ExpressionValue::Marker || marker->space() == MyMarker::ConstantSpace)
-        throw DebuggerBreakpointFailure(term.kind == BreakpointTerm::Location
-                                            ? QStringLiteral("Expression has no address")
-                                            : QStringLiteral("Symbol required for lhs"));
-    term.isRegister = marker->space() == MyMarker::RegisterSpace;
-    term.address = uint32_t(marker->address() + uint64_t(int64_t(marker->offset())));
-    term.length = uint32_t(marker->byteSize());
+    auto *marker = value.kind() == ExpressionValue::Marker ? dynamic_cast<MyMarker *>(value.marker()) : nullptr;
+    if (term.kind != BreakpointTerm::Location && !marker)
+        throw DebuggerBreakpointFailure(QStringLiteral("Symbol required for lhs"));
+    if (marker) {
+        term.isRegister = marker->space() == MyMarker::RegisterSpace;
+        term.address = uint32_t(marker->address() + uint64_t(int64_t(marker->offset())));
+        term.length = uint32_t(marker->byteSize());
+    } else if (value.kind() == ExpressionValue::Signed || value.kind() == ExpressionValue::Unsigned) {
+        // A plain number is an address of one byte.
+        term.address = uint32_t(value.toUInt64());
+    } else {
+        throw DebuggerBreakpointFailure(QStringLiteral("Expression has no address"));
+    }
     return term;
 }
 
@@ -234,11 +278,90 @@ void MSP430Debugger::assign(const EvaluationContext &context, const QString &exp
     e.assign(target.marker(), newValue);
 }
 
-void MSP430Debugger::frameGlobals(Frame *, VariableListBuilder *) {}
+// ---- Variables of a frame
 
-void MSP430Debugger::frameLocals(Frame *, VariableListBuilder *) {}
+namespace {
 
-void MSP430Debugger::frameParameters(Frame *, VariableListBuilder *) {}
+QString nameText(VobjObject *object)
+{
+    return QString::fromStdString(vobjNameText(object->name()));
+}
+
+// Objects of the program that can be shown: typed data, not functions or labels.
+bool isVariable(VobjObject *object)
+{
+    auto *symbol = vobjCast<VobjSymbol>(object);
+    return symbol && symbol->value && symbol->type && !symbol->type->isFunction();
+}
+
+// The scope of the object module that holds the code at the address: a linked program keeps
+// one module scope per object file below its own.
+VobjScope *moduleScopeAt(VobjDebugProgram *program, uint32_t address)
+{
+    VobjScope *scope = program->innermostScopeAt(address);
+    if (!scope)
+        if (VobjSymbol *function = program->codeSymbolAt(address, false))
+            scope = function->scope;
+    while (scope && scope->kind != VobjScopeModule)
+        scope = scope->parent();
+    return scope ? scope : program->module();
+}
+
+} // namespace
+
+void MSP430Debugger::frameGlobals(Frame *frame, VariableListBuilder *builder)
+{
+    VobjDebugProgram *program = frame ? programAt(uint32_t(frame->registerValue(0))) : nullptr;
+    if (!program)
+        return;
+    MSP430DebuggerEvaluator &e = prepared(*this, frame);
+    std::map<QString, VobjSymbol *> globals;
+    for (const auto &[name, object] : moduleScopeAt(program, uint32_t(frame->registerValue(0)))->names)
+        if (isVariable(object))
+            globals.emplace(nameText(object), static_cast<VobjSymbol *>(object));
+    for (const auto &[name, symbol] : globals) {
+        // C objects carry the compiler's leading underscore; the user knows them without it,
+        // unless a local of that name hides the global where the frame stands.
+        QString shown = name;
+        if (shown.startsWith(QLatin1Char('_')) && shown.size() > 1 && e.findSymbol(shown.mid(1).toUtf8()) == symbol)
+            shown = shown.mid(1);
+        e.describeVariable(symbol, builder, shown);
+    }
+}
+
+void MSP430Debugger::frameLocals(Frame *frame, VariableListBuilder *builder)
+{
+    const uint32_t pc = frame ? uint32_t(frame->registerValue(0)) : 0;
+    VobjDebugProgram *program = frame ? programAt(pc) : nullptr;
+    if (!program)
+        return;
+    MSP430DebuggerEvaluator &e = prepared(*this, frame);
+    // The innermost declaration of a name hides the outer ones; the list is in name order.
+    std::map<QString, VobjSymbol *> visible;
+    for (VobjScope *scope = program->innermostScopeAt(pc); scope && scope != program->module();
+         scope = scope->parent()) {
+        for (const auto &[name, object] : scope->names)
+            if (isVariable(object))
+                visible.emplace(nameText(object), static_cast<VobjSymbol *>(object));
+        if (scope->kind == VobjScopeFunction)
+            break;
+    }
+    for (const auto &[name, symbol] : visible)
+        e.describeVariable(symbol, builder);
+}
+
+void MSP430Debugger::frameParameters(Frame *frame, VariableListBuilder *builder)
+{
+    const uint32_t pc = frame ? uint32_t(frame->registerValue(0)) : 0;
+    VobjDebugProgram *program = frame ? programAt(pc) : nullptr;
+    VobjSymbol *function = program ? program->functionSymbolAt(pc, false) : nullptr;
+    auto *type = function ? vobjCast<VobjFunctionType>(function->type) : nullptr;
+    if (!type)
+        return;
+    MSP430DebuggerEvaluator &e = prepared(*this, frame);
+    for (VobjSymbol *parameter : type->inputs)
+        e.describeVariable(parameter, builder);
+}
 
 bool MSP430Debugger::readValue(int kind, unsigned address, unsigned offset, int size, std::uint64_t &value)
 {

@@ -57,7 +57,9 @@ public:
     QString nameOfRegister(int number) override;
     VobjSymbol *findSymbol(const QByteArray &name) override;
     VobjType *lookupType(const QByteArray &name) override;
-    uint32_t frameBaseOffset() override { return 0; }
+    // How far the stack pointer at the frame's PC lies below where it was at function entry,
+    // the base of the compiler's stack locations.
+    uint32_t frameBaseOffset() override;
     uint64_t registerValue(int number) override;
 
 private:

@@ -199,7 +199,8 @@ TEST_F(SteppingTest, BreakpointConditionsBecomeChainsOfTerms)
         const char *message;
     };
     for (const Failure &f : {Failure{"!(counter == 3)", "! only applicable to range expressions"},
-                             Failure{"3", "Expression has no address"},
+                             Failure{"1.5", "Expression has no address"},
+                             Failure{"(counter & level) == 1", "Constant required for rhs of mask"},
                              Failure{"counter == level", "Constant required for rhs"},
                              Failure{"5 == 3", "Symbol required for lhs"},
                              Failure{"nothing == 1", "nothing symbol not found"}}) {
