@@ -418,11 +418,13 @@ DebuggerBreakpoint *MSP430Debugger::createExpressionBreakpoint(const EvaluationC
                                                                const QString &hardwareNumber)
 {
     HMonitor *target = monitor();
-    const int access = target && !trigger.isEmpty() ? int(breakpointAccessTypeNames().indexOf(trigger)) : 0;
-    if (access <= 0)
+    if (!target)
         return VobjDebugger::createExpressionBreakpoint(context, expression, trigger, ignoreCount, useHardware,
                                                         temporary, action, hardwareNumber);
+    m_lastSymbol = nullptr;
     QList<BreakpointTerm> terms;
+    bool andChain = false;
+    bool orChain = false;
     {
         MSP430DebuggerEvaluator &e = prepared(*this, evaluationFrame(context));
         std::unique_ptr<Expression> tree;
@@ -430,10 +432,22 @@ DebuggerBreakpoint *MSP430Debugger::createExpressionBreakpoint(const EvaluationC
             tree = e.parseExpression(expression.toUtf8());
             if (!tree)
                 throw DebuggerBreakpointFailure(QStringLiteral("Invalid expression"));
+            andChain = dynamic_cast<LogicalAndExpression *>(tree.get()) != nullptr;
+            orChain = dynamic_cast<LogicalOrExpression *>(tree.get()) != nullptr;
             e.flattenCondition(*tree, terms);
         } catch (const ParserException &failure) {
             throw DebuggerBreakpointFailure(failure.message());
         }
+    }
+    // A named access kind applies to every term (the last of equal names wins); without one a
+    // register or data location is watched for data access and code is a place to stop at.
+    int namedAccess = -1;
+    if (!trigger.isEmpty()) {
+        namedAccess = 0;
+        const QStringList names = breakpointAccessTypeNames();
+        for (int i = 0; i < names.size(); ++i)
+            if (names[i] == trigger)
+                namedAccess = i;
     }
     // The head of the chain is the last term; each record points on to the one before it.
     TargetBreakpoint *head = nullptr;
@@ -441,25 +455,38 @@ DebuggerBreakpoint *MSP430Debugger::createExpressionBreakpoint(const EvaluationC
         auto *record = new TargetBreakpoint(term.address);
         record->isRegister = term.isRegister;
         record->length = term.length ? term.length : 1;
-        record->accessType = uint32_t(access);
-        record->rangeMode = term.kind == BreakpointTerm::NotLocation ? 1 : 0;
-        record->dataValued = term.kind >= BreakpointTerm::Equal;
+        if (namedAccess >= 0) {
+            record->accessType = uint32_t(namedAccess);
+        } else if (!term.isRegister && isCodeAddress(term.address)) {
+            record->accessType = uint32_t(target->defaultCodeAccessType());
+            record->length = 1;
+        } else {
+            record->accessType = uint32_t(target->defaultDataAccessType());
+        }
         static const uint32_t comparisonOf[] = {0, 0, TargetBreakpoint::Equal, TargetBreakpoint::NotEqual,
                                                 TargetBreakpoint::GreaterOrEqual, TargetBreakpoint::LessOrEqual,
                                                 TargetBreakpoint::Greater, TargetBreakpoint::Less};
-        record->comparison = comparisonOf[term.kind];
-        record->value = term.value;
-        record->mask = term.mask;
+        if (term.kind >= BreakpointTerm::Equal) {
+            record->dataValued = true;
+            record->comparison = comparisonOf[term.kind];
+            record->value = term.value;
+            record->mask = term.mask;
+        } else {
+            record->rangeMode = term.kind == BreakpointTerm::NotLocation ? 1 : 0;
+        }
         record->fixedTrigger = useHardware;
         record->triggerNumber = useHardware && !hardwareNumber.isEmpty() ? hardwareNumber.toInt() : -1;
         record->debuggerValue = uint32_t(ignoreCount);
         record->action = uint32_t(actionIndex(action));
-        record->nextAnd = head;
+        if (orChain)
+            record->nextOr = head;
+        else if (andChain)
+            record->nextAnd = head;
         head = record;
     }
     auto release = [](TargetBreakpoint *record) {
         while (record) {
-            TargetBreakpoint *next = record->nextAnd;
+            TargetBreakpoint *next = record->nextAnd ? record->nextAnd : record->nextOr;
             delete record;
             record = next;
         }
@@ -476,6 +503,9 @@ DebuggerBreakpoint *MSP430Debugger::createExpressionBreakpoint(const EvaluationC
         return nullptr;
     }
     auto *breakpoint = new VobjBreakpoint(head, temporary);
-    m_dataBreakpoints.push_back(breakpoint);
+    if (head->accessType == uint32_t(target->defaultCodeAccessType()))
+        m_codeBreakpoints.push_back(breakpoint);
+    else
+        m_dataBreakpoints.push_back(breakpoint);
     return breakpoint;
 }

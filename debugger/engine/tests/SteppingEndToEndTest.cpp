@@ -168,6 +168,47 @@ TEST_F(SteppingTest, ConditionalBreakpointStopsOnlyWhenTheConditionHolds)
     EXPECT_EQ(word("counter"), 5u);
 }
 
+TEST_F(SteppingTest, WithoutAnAccessKindCodeIsAPlaceAndDataIsWatched)
+{
+    auto create = [&](const char *text) {
+        return dynamic_cast<VobjBreakpoint *>(debugger->createExpressionBreakpoint(
+            EvaluationContext(), QString::fromLatin1(text), QString(), 0, false, false, QString(), QString()));
+    };
+    VobjBreakpoint *code = create("inner");
+    ASSERT_NE(code, nullptr);
+    EXPECT_EQ(code->record->accessType, uint32_t(monitor->defaultCodeAccessType()));
+    EXPECT_EQ(code->record->length, 1u);
+    VobjBreakpoint *data = create("counter == 2");
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->record->accessType, uint32_t(monitor->defaultDataAccessType()));
+    EXPECT_EQ(data->record->length, 2u);
+
+    debugger->startExecution(QStringLiteral("start"), false);
+    ASSERT_TRUE(pollUntilStopped());
+    EXPECT_EQ(pc(), symbol("inner"));
+    debugger->deleteBreakpoint(code);
+    debugger->go();
+    ASSERT_TRUE(pollUntilStopped());
+    EXPECT_EQ(word("counter"), 2u);
+}
+
+TEST_F(SteppingTest, MaskedConditionStopsOnlyWhenTheMaskedBitsMatch)
+{
+    // counter runs 1 to 5: only 2 has the low bits 10.
+    ASSERT_NE(debugger->createExpressionBreakpoint(EvaluationContext(), QStringLiteral("(counter & 3) == 2"),
+                                                   QStringLiteral("Write"), 0, false, false, QString(), QString()),
+              nullptr);
+    debugger->startExecution(QStringLiteral("start"), false);
+    ASSERT_TRUE(pollUntilStopped());
+    EXPECT_EQ(word("counter"), 2u);
+    debugger->go();
+    bool stopped = false;
+    for (int i = 0; i < 200 && !stopped; ++i)
+        stopped = debugger->poll();
+    EXPECT_EQ(word("counter"), 5u);
+    EXPECT_EQ(pc(), symbol("done"));
+}
+
 TEST_F(SteppingTest, BreakpointConditionsBecomeChainsOfTerms)
 {
     auto record = [&](const char *text) {
@@ -193,6 +234,33 @@ TEST_F(SteppingTest, BreakpointConditionsBecomeChainsOfTerms)
     ASSERT_NE(chain->nextAnd, nullptr);
     EXPECT_EQ(chain->nextAnd->address, symbol("counter"));
     EXPECT_EQ(chain->nextAnd->comparison, uint32_t(TargetBreakpoint::Greater));
+
+    // With || at the top the terms are joined as alternatives.
+    TargetBreakpoint *either = record("counter && level || !counter");
+    ASSERT_NE(either, nullptr);
+    EXPECT_EQ(either->rangeMode, 1);
+    EXPECT_EQ(either->nextAnd, nullptr);
+    ASSERT_NE(either->nextOr, nullptr);
+    EXPECT_EQ(either->nextOr->address, symbol("level"));
+    ASSERT_NE(either->nextOr->nextOr, nullptr);
+    EXPECT_EQ(either->nextOr->nextOr->address, symbol("counter"));
+
+    // A masked comparison compares only the mask's bits; a plain number is one byte there.
+    TargetBreakpoint *masked = record("(counter & 0xF0) == 0x10");
+    ASSERT_NE(masked, nullptr);
+    EXPECT_EQ(masked->address, symbol("counter"));
+    EXPECT_EQ(masked->length, 2u);
+    EXPECT_EQ(masked->mask, 0xF0u);
+    EXPECT_EQ(masked->value, 0x10u);
+    EXPECT_EQ(masked->comparison, uint32_t(TargetBreakpoint::Equal));
+    TargetBreakpoint *unmasked = record("counter != 2");
+    ASSERT_NE(unmasked, nullptr);
+    EXPECT_EQ(unmasked->mask, 0xFFFFFFFFu);
+    TargetBreakpoint *range = record("0x200");
+    ASSERT_NE(range, nullptr);
+    EXPECT_EQ(range->address, 0x200u);
+    EXPECT_EQ(range->length, 1u);
+    EXPECT_FALSE(range->dataValued);
 
     struct Failure {
         const char *text;
