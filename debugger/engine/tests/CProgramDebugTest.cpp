@@ -6,6 +6,7 @@
 
 #include "core/ExpressionValue.h"
 #include "debugger/VariableListBuilder.h"
+#include "target/TargetMemoryInterface.h"
 #include "target/TargetRegisterInterface.h"
 
 #include <QFile>
@@ -149,17 +150,35 @@ public:
     QStringList questions;
 };
 
+// How the program is built: the 16-bit layout of an MSP430F1611, or 20-bit code addresses
+// above 64 KiB on an MSP430F5438A.
+struct Layout {
+    const char *device;
+    QStringList compile;
+    const char *startup;
+    const char *libraries;
+    QStringList link;
+};
+
 class CProgramDebug : public EngineSession {
 protected:
-    const char *deviceName() const override { return "MSP430F1611"; }
+    const char *deviceName() const override { return layout().device; }
+    virtual Layout layout() const
+    {
+        return {"MSP430F1611", {}, "crt0", "_soft_double",
+                {"-TCODE,CONST,ISR=0x8000-0xFFBF", "-TIDATA0,UDATA0=0x1100-0x28FF", "-TINTVEC=0xFFE0-0xFFFF",
+                 "-D___RAM_Address=0x1100", "-D___RAM_Size=0x2000"}};
+    }
 
     void SetUp() override
     {
         EngineSession::SetUp();
         if (HasFatalFailure())
             return;
+        const Layout how = layout();
         const QString lib = QStringLiteral(TARVEX_ROOT_DIR "/lib/");
-        if (!QFile::exists(lib + QStringLiteral("crt0.kxo")))
+        const QString startup = lib + QLatin1String(how.startup) + QStringLiteral(".kxo");
+        if (!QFile::exists(startup))
             GTEST_SKIP() << "the run-time library is not built";
         const QString source = dir.filePath(QStringLiteral("walk.c"));
         QFile file(source);
@@ -169,13 +188,12 @@ protected:
         const QString object = dir.filePath(QStringLiteral("walk.kxo"));
         const QString executable = dir.filePath(QStringLiteral("walk.kxx"));
         int code = 0;
-        QString output = runTool("mccomp", {"-g", source, "-o", object}, code);
+        QString output = runTool("mccomp", QStringList{"-g"} + how.compile + QStringList{source, "-o", object}, code);
         ASSERT_EQ(code, 0) << output.toStdString();
-        QStringList link{"-g", "-l-", lib + "crt0.kxo", object};
+        QStringList link = QStringList{"-g", "-l-"} + how.compile + QStringList{startup, object};
         for (const char *part : {"libc", "libm", "libdebugio", "libc_user_libc"})
-            link << lib + QLatin1String(part) + QStringLiteral("_soft_double.kxa");
-        link << "-TCODE,CONST,ISR=0x8000-0xFFBF" << "-TIDATA0,UDATA0=0x1100-0x28FF" << "-TINTVEC=0xFFE0-0xFFFF"
-             << "-D___RAM_Address=0x1100" << "-D___RAM_Size=0x2000" << "-o" << executable;
+            link << lib + QLatin1String(part) + QLatin1String(how.libraries) + QStringLiteral(".kxa");
+        link << how.link << "-o" << executable;
         output = runTool("mclink", link, code);
         ASSERT_EQ(code, 0) << output.toStdString();
         loadExecutable(executable);
@@ -373,6 +391,46 @@ TEST_F(CProgramDebug, RegistersAndMemoryThroughTheFrames)
     EXPECT_EQ(registers->get(2), 0x0009u);
     EXPECT_EQ(debugger->frame(0)->registerValue(2), 0x0009u);
     EXPECT_EQ(debugger->interruptState(), 1);
+}
+
+class WideCProgramDebug : public CProgramDebug {
+protected:
+    Layout layout() const override
+    {
+        return {"MSP430F5438A", {"-mcpux", "-m1m"}, "crt0_cpux", "_soft_double_cpux",
+                {"-TCODE=0x10000-0x1FFFF", "-TCONST,ISR=0x8000-0xFF7F", "-TIDATA0,UDATA0=0x1C00-0x3BFF",
+                 "-TINTVEC=0xFF80-0xFFFF", "-D___RAM_Address=0x1C00", "-D___RAM_Size=0x4000"}};
+    }
+};
+
+TEST_F(WideCProgramDebug, FramesAboveSixtyFourKilobytes)
+{
+    runToLine("/* inner */");
+    if (HasFatalFailure())
+        return;
+    // The caller's return address takes two stack words: its frame starts four bytes above it.
+    const uint32_t ret = uint32_t(debugger->frame(1)->registerValue(0));
+    EXPECT_GT(ret, 0xFFFFu);
+    QString program, function;
+    FilePath file;
+    int line = 0;
+    unsigned pc = 0, stack = 0;
+    ASSERT_TRUE(debugger->frameSourceLocation(debugger->frame(1), program, file, function, line, pc, stack));
+    EXPECT_EQ(line, lineOf("handler(local"));
+    const uint32_t sp = uint32_t(debugger->frame(1)->registerValue(1));
+    TargetMemoryInterface *memory = monitor->codeMemoryInterface();
+    EXPECT_EQ(memory->peekUint16(sp - 4) | (memory->peekUint16(sp - 2) & 0xFu) << 16, ret);
+    EXPECT_EQ(listed(&MSP430Debugger::frameLocals, 0),
+              QStringList({"a = 210", "b = 65636", "cells = <array>", "[0] = 105", "[1] = 5", "[2] = 7",
+                           "sum = 105"}));
+    EXPECT_EQ(listed(&MSP430Debugger::frameLocals, 1),
+              QStringList({"i = 12", QStringLiteral("ip = %1").arg(symbol("_numbers") + 2), "local = 5",
+                           QStringLiteral("pp = %1").arg(symbol("_origin"))}));
+
+    // A limit of no calls leaves the stopped frame alone.
+    debugger->backtraceLimit = 0;
+    debugger->refreshCallStack();
+    EXPECT_EQ(debugger->frameCount(), 1);
 }
 
 } // namespace
