@@ -53,6 +53,7 @@ int main(void)
     int *ip = &numbers[1];
     int local = 5;
     int i;
+    int spin = 0;
     for (i = 0; i < 12; ++i)
         rec.values[i] = i + i + i;
     rec.after = 42;
@@ -65,6 +66,7 @@ int main(void)
     rec.bits.hi = -3;
     rec.bits.rest = 9;
     rec.where = &origin;
+    while (spin < 150) ++spin; /* spin */
     handler = scale;
     local = handler(local, 65636L);
     return local + pp->x + *ip;
@@ -209,9 +211,9 @@ protected:
     // Runs from the start-up code to the line of the marker.
     void runToLine(const char *marker)
     {
-        ASSERT_NE(debugger->createSourceBreakpoint(QString(), source_, lineOf(marker), 0, false, false, QString(),
-                                                   QString()),
-                  nullptr);
+        lineBreakpoint = debugger->createSourceBreakpoint(QString(), source_, lineOf(marker), 0, false, false,
+                                                          QString(), QString());
+        ASSERT_NE(lineBreakpoint, nullptr);
         debugger->startExecution(QStringLiteral("start"), false);
         ASSERT_TRUE(pollUntilStopped());
         ASSERT_GE(debugger->frameCount(), 2);
@@ -251,6 +253,7 @@ protected:
     QString hex(uint32_t address) { return QStringLiteral("0x%1").arg(address, 4, 16, QLatin1Char('0')); }
 
     FilePath source_;
+    DebuggerBreakpoint *lineBreakpoint = nullptr;
     RowRecorder recorder;
 };
 
@@ -275,7 +278,7 @@ TEST_F(CProgramDebug, VariablesOfEachFrameAtAStopTwoCallsDeep)
     // The caller's register variables come back from where the callee saved them.
     EXPECT_EQ(listed(&MSP430Debugger::frameLocals, 1),
               QStringList({"i = 12", QStringLiteral("ip = %1").arg(symbol("_numbers") + 2), "local = 5",
-                           QStringLiteral("pp = %1").arg(symbol("_origin"))}));
+                           QStringLiteral("pp = %1").arg(symbol("_origin")), "spin = 150"}));
     EXPECT_TRUE(listed(&MSP430Debugger::frameParameters, 1).isEmpty());
     EXPECT_EQ(number("local", 1), 5);
     EXPECT_EQ(number("pp->y", 1), -4);
@@ -290,6 +293,23 @@ TEST_F(CProgramDebug, VariablesOfEachFrameAtAStopTwoCallsDeep)
                            "mid = 17", "hi = -3", "rest = 9", QStringLiteral("where = %1").arg(symbol("_origin")),
                            "total = 0"}));
     EXPECT_TRUE(recorder.rows.contains(QStringLiteral("x origin.x = 3 : int @%1").arg(hex(symbol("_origin")))));
+}
+
+TEST_F(CProgramDebug, StepOverALineThatLoopsOnItself)
+{
+    runToLine("/* spin */");
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(number("spin"), 0);
+    debugger->deleteBreakpoint(lineBreakpoint);
+    // The loop runs far longer than one prediction of the step's stop reaches.
+    debugger->stepOver(false);
+    ASSERT_TRUE(pollUntilStopped());
+    EXPECT_EQ(number("spin"), 150);
+    QString program;
+    FilePath file;
+    const uint32_t pc = uint32_t(debugger->frame(0)->registerValue(0));
+    EXPECT_EQ(debugger->sourceLineOfAddress(pc, program, file), lineOf("handler = scale"));
 }
 
 TEST_F(CProgramDebug, ValueDisplayOfTheProgramsTypes)
@@ -425,7 +445,7 @@ TEST_F(WideCProgramDebug, FramesAboveSixtyFourKilobytes)
                            "sum = 105"}));
     EXPECT_EQ(listed(&MSP430Debugger::frameLocals, 1),
               QStringList({"i = 12", QStringLiteral("ip = %1").arg(symbol("_numbers") + 2), "local = 5",
-                           QStringLiteral("pp = %1").arg(symbol("_origin"))}));
+                           QStringLiteral("pp = %1").arg(symbol("_origin")), "spin = 150"}));
 
     // A limit of no calls leaves the stopped frame alone.
     debugger->backtraceLimit = 0;

@@ -5,6 +5,10 @@
 
 #include "debugger/engine/MSP430DebuggerEvaluator.h"
 #include "target/TargetBreakpoint.h"
+#include "target/testsupport/FakeTarget.h"
+#include "target/testsupport/RecordingHelperFunctions.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -316,6 +320,72 @@ TEST_F(SteppingTest, ExpressionsAndDisassemblyAtAStop)
     EXPECT_EQ(length, 4);
     EXPECT_TRUE(isBranch);
     EXPECT_EQ(target, symbol("inner"));
+}
+
+// A target that has no breakpoint to give: steps must fall back to single steps.
+class StepFallback : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        QString executable;
+        buildProgram(dir.path(), QStringLiteral("nest"), NestedProgram, executable);
+        if (HasFatalFailure())
+            return;
+        debugger = std::make_unique<TestDebugger>(&cache, &target, &server);
+        debugger->loadSymbols(executable, 0);
+        ASSERT_TRUE(debugger->symbolValue(QStringLiteral("outer"), outer));
+        ASSERT_TRUE(debugger->symbolValue(QStringLiteral("inner"), inner));
+        target.registers.setPC(outer);
+    }
+    void TearDown() override
+    {
+        if (debugger) {
+            debugger->resetSession(0);
+            debugger->unloadSymbols(QString());
+        }
+    }
+    long singleSteps() const { return std::count(target.calls.begin(), target.calls.end(), "singleStep"); }
+
+    QTemporaryDir dir;
+    RecordingHelperFunctions host;
+    FakeTarget target{&host};
+    VobjProgramCache cache;
+    FakeDebugTerminal terminal;
+    RecordingIOServerHelpers ioHelpers;
+    TargetIOServer server{&ioHelpers, &terminal};
+    std::unique_ptr<TestDebugger> debugger;
+    uint32_t outer = 0;
+    uint32_t inner = 0;
+};
+
+TEST_F(StepFallback, LineStepWithoutABreakpointSingleStepsUntilTheLineIsLeft)
+{
+    if (HasFatalFailure())
+        return;
+    // Without hardware steps the failure reaches the caller and nothing runs.
+    EXPECT_THROW(debugger->stepInto(false), DebuggerBreakpointFailure);
+    EXPECT_EQ(singleSteps(), 0);
+
+    debugger->hardwareStep = true;
+    // Over a call the step needs its breakpoint after the call.
+    EXPECT_THROW(debugger->stepOver(false), DebuggerBreakpointFailure);
+    debugger->stepInto(false);
+    EXPECT_EQ(singleSteps(), 1);
+    // Still on the line (MOV.W #1,&level: a constant generator and the address, four bytes):
+    // another single step, no stop.
+    target.registers.setPC(outer + 2);
+    EXPECT_FALSE(debugger->poll());
+    EXPECT_EQ(singleSteps(), 2);
+    target.registers.setPC(outer + 4);
+    EXPECT_TRUE(debugger->poll());
+    EXPECT_EQ(singleSteps(), 2);
+
+    // An instruction step into uses the target's step alone.
+    target.registers.setPC(inner);
+    debugger->stepInto(true);
+    EXPECT_EQ(singleSteps(), 3);
+    EXPECT_TRUE(debugger->poll());
 }
 
 } // namespace
