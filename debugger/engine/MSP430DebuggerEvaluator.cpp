@@ -287,11 +287,13 @@ QString nameText(VobjObject *object)
     return QString::fromStdString(vobjNameText(object->name()));
 }
 
-// Objects of the program that can be shown: typed data, not functions or labels.
+// Objects of the program that can be shown: typed data, not functions, labels or the
+// compiler's own temporaries (their names are no C identifiers).
 bool isVariable(VobjObject *object)
 {
     auto *symbol = vobjCast<VobjSymbol>(object);
-    return symbol && symbol->value && symbol->type && !symbol->type->isFunction();
+    return symbol && symbol->value && symbol->type && !symbol->type->isFunction()
+        && vobjNameText(symbol->name()).find('$') == std::string::npos;
 }
 
 // The scope of the object module that holds the code at the address: a linked program keeps

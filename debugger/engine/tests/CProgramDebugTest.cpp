@@ -47,6 +47,12 @@ int scale(int a, long b)
     return sum + cells[1];
 }
 
+int five(int a, int b, int c, int d, int e, struct point p)
+{
+    int *pe = &e;
+    return a + b + c + d + *pe + p.y; /* five */
+}
+
 int main(void)
 {
     struct point *pp = &origin;
@@ -69,6 +75,7 @@ int main(void)
     while (spin < 150) ++spin; /* spin */
     handler = scale;
     local = handler(local, 65636L);
+    local = local + five(1, 2, 3, 4, 5, origin);
     return local + pp->x + *ip;
 }
 )";
@@ -293,6 +300,26 @@ TEST_F(CProgramDebug, VariablesOfEachFrameAtAStopTwoCallsDeep)
                            "mid = 17", "hi = -3", "rest = 9", QStringLiteral("where = %1").arg(symbol("_origin")),
                            "total = 0"}));
     EXPECT_TRUE(recorder.rows.contains(QStringLiteral("x origin.x = 3 : int @%1").arg(hex(symbol("_origin")))));
+}
+
+TEST_F(CProgramDebug, ParametersInRegistersOnTheStackAndByAddress)
+{
+    runToLine("/* five */");
+    if (HasFatalFailure())
+        return;
+    // The fifth argument stays where the caller pushed it (its address is taken); the
+    // structure arrives as the address of a copy, and shows as what it points to.
+    const QStringList parameters = listed(&MSP430Debugger::frameParameters, 0);
+    ASSERT_EQ(parameters.size(), 6) << parameters.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(parameters.mid(0, 5), QStringList({"a = 1", "b = 2", "c = 3", "d = 4", "e = 5"}));
+    EXPECT_EQ(number("*pe"), 5);
+    EXPECT_EQ(number("p.x"), 3);
+    EXPECT_EQ(number("p->y"), -4);
+    recorder.pointerMode = VariableListBuilder::PointedTo;
+    const QStringList rows = shown("p");
+    ASSERT_EQ(rows.size(), 4) << rows.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(rows[1].startsWith(QStringLiteral("x p->x = 3 : int @"))) << rows[1].toStdString();
+    EXPECT_TRUE(rows[2].startsWith(QStringLiteral("y p->y = -4 : int @"))) << rows[2].toStdString();
 }
 
 TEST_F(CProgramDebug, StepOverALineThatLoopsOnItself)
