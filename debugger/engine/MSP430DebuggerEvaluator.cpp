@@ -133,10 +133,49 @@ QString MSP430DebuggerEvaluator::nameOfRegister(int number)
     return m_debugger->registerName(number);
 }
 
+void MSP430DebuggerEvaluator::setSourcePosition(const QString &file, int line)
+{
+    m_file = file;
+    m_line = line;
+}
+
+VobjSymbol *MSP430DebuggerEvaluator::symbolOfSource(VobjDebugProgram *program, const QString &name) const
+{
+    uint32_t address = 0;
+    if (program->addressOfLine(m_file, m_line, address))
+        if (VobjSymbol *local = program->lookupLocal(name, address))
+            return local;
+    // Objects the file defines, the one declared at the line first: a file's own statics
+    // are found before another file's objects of the same name.
+    const std::string file = m_file.toStdString();
+    const VobjName names[] = {vobjIntern(name.toStdString()), vobjIntern("_" + name.toStdString())};
+    VobjSymbol *anywhere = nullptr;
+    std::vector<VobjScope *> modules{program->module()};
+    for (VobjScope *child : program->module()->children)
+        if (child->kind == VobjScopeModule)
+            modules.push_back(child);
+    for (VobjScope *module : modules)
+        for (VobjName key : names) {
+            auto found = module->names.find(key);
+            auto *symbol = found == module->names.end() ? nullptr : vobjCast<VobjSymbol>(found->second);
+            if (!symbol || !symbol->locus || !symbol->locus->file || vobjNameText(symbol->locus->file->fileName) != file)
+                continue;
+            if (symbol->locus->line == m_line)
+                return symbol;
+            if (!anywhere)
+                anywhere = symbol;
+        }
+    return anywhere;
+}
+
 VobjSymbol *MSP430DebuggerEvaluator::findSymbol(const QByteArray &name)
 {
     const QString text = QString::fromUtf8(name);
     const uint32_t pc = uint32_t(registerValue(0));
+    if (!m_file.isEmpty())
+        if (VobjDebugProgram *program = m_debugger->programAt(pc))
+            if (VobjSymbol *symbol = symbolOfSource(program, text))
+                return symbol;
     if (VobjDebugProgram *program = m_debugger->programAt(pc))
         if (VobjSymbol *local = program->lookupLocal(text, pc))
             return local;
@@ -237,11 +276,14 @@ Frame *MSP430Debugger::evaluationFrame(const EvaluationContext &context)
 namespace {
 
 // Points the evaluator at the context's frame for one evaluation.
-MSP430DebuggerEvaluator &prepared(MSP430Debugger &debugger, Frame *frame)
+MSP430DebuggerEvaluator &prepared(MSP430Debugger &debugger, Frame *frame, const EvaluationContext &context = {})
 {
     MSP430DebuggerEvaluator &evaluator = debugger.evaluator();
     evaluator.releaseMarkers();
     evaluator.setFrame(frame, !frame || frame == debugger.frame(0));
+    evaluator.setSourcePosition(context.file.isEmpty() ? QString()
+                                                       : VobjDebugger::sourceComparisonForm(context.file.path()),
+                                context.line);
     return evaluator;
 }
 
@@ -249,7 +291,7 @@ MSP430DebuggerEvaluator &prepared(MSP430Debugger &debugger, Frame *frame)
 
 bool MSP430Debugger::evaluate(const EvaluationContext &context, const QString &expression, ExpressionValue &value)
 {
-    MSP430DebuggerEvaluator &e = prepared(*this, evaluationFrame(context));
+    MSP430DebuggerEvaluator &e = prepared(*this, evaluationFrame(context), context);
     value = e.evaluate(expression.toUtf8());
     // The value leaves the engine without its location: markers live until the next evaluation.
     value.resolve();
@@ -259,7 +301,8 @@ bool MSP430Debugger::evaluate(const EvaluationContext &context, const QString &e
 bool MSP430Debugger::evaluateToText(const EvaluationContext &context, const QString &name, const QString &expression,
                                     VariableListBuilder *builder)
 {
-    MSP430DebuggerEvaluator &e = prepared(*this, evaluationFrame(context));
+    MSP430DebuggerEvaluator &e = prepared(*this, evaluationFrame(context), context);
+    builder->setContext(context);
     ExpressionValue value = e.evaluate(expression.toUtf8());
     if (auto *marker = dynamic_cast<MyMarker *>(value.marker()); marker && value.kind() == ExpressionValue::Marker)
         return e.describeMarker(name, expression, marker, builder);
@@ -269,7 +312,7 @@ bool MSP430Debugger::evaluateToText(const EvaluationContext &context, const QStr
 
 void MSP430Debugger::assign(const EvaluationContext &context, const QString &expression, const QString &value)
 {
-    MSP430DebuggerEvaluator &e = prepared(*this, evaluationFrame(context));
+    MSP430DebuggerEvaluator &e = prepared(*this, evaluationFrame(context), context);
     ExpressionValue newValue = e.evaluate(value.toUtf8());
     newValue.resolve();
     ExpressionValue target = e.evaluate(expression.toUtf8());
@@ -428,7 +471,7 @@ DebuggerBreakpoint *MSP430Debugger::createExpressionBreakpoint(const EvaluationC
     bool andChain = false;
     bool orChain = false;
     {
-        MSP430DebuggerEvaluator &e = prepared(*this, evaluationFrame(context));
+        MSP430DebuggerEvaluator &e = prepared(*this, evaluationFrame(context), context);
         std::unique_ptr<Expression> tree;
         try {
             tree = e.parseExpression(expression.toUtf8());

@@ -290,6 +290,15 @@ TEST_F(CProgramDebug, VariablesOfEachFrameAtAStopTwoCallsDeep)
     EXPECT_EQ(number("local", 1), 5);
     EXPECT_EQ(number("pp->y", 1), -4);
     EXPECT_EQ(number("a", 0), 210);
+    // With a source position the names are those in scope there: before the block, "a" is the
+    // parameter.
+    EvaluationContext beforeBlock;
+    beforeBlock.frame = debugger->frame(0);
+    beforeBlock.file = source_;
+    beforeBlock.line = lineOf("int sum = a + (int)b;");
+    ExpressionValue value;
+    ASSERT_TRUE(debugger->evaluate(beforeBlock, QStringLiteral("a"), value));
+    EXPECT_EQ(value.toInt64(), 5);
 
     recorder.arrayMode = VariableListBuilder::Plain;
     const QStringList globals = listed(&MSP430Debugger::frameGlobals, 1);
