@@ -322,8 +322,8 @@ TEST_F(SteppingTest, ExpressionsAndDisassemblyAtAStop)
     EXPECT_EQ(target, symbol("inner"));
 }
 
-// A target that has no breakpoint to give: steps must fall back to single steps.
-class StepFallback : public ::testing::Test {
+// The nested program over a target that has no breakpoint to give and records its reads.
+class FakeTargetSession : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -359,7 +359,7 @@ protected:
     uint32_t inner = 0;
 };
 
-TEST_F(StepFallback, LineStepWithoutABreakpointSingleStepsUntilTheLineIsLeft)
+TEST_F(FakeTargetSession, LineStepWithoutABreakpointSingleStepsUntilTheLineIsLeft)
 {
     if (HasFatalFailure())
         return;
@@ -386,6 +386,33 @@ TEST_F(StepFallback, LineStepWithoutABreakpointSingleStepsUntilTheLineIsLeft)
     debugger->stepInto(true);
     EXPECT_EQ(singleSteps(), 3);
     EXPECT_TRUE(debugger->poll());
+}
+
+TEST_F(FakeTargetSession, UnwindingReadsTheStackInOneWindow)
+{
+    if (HasFatalFailure())
+        return;
+    uint32_t after = 0, loop = 0, done = 0;
+    ASSERT_TRUE(debugger->symbolValue(QStringLiteral("after"), after));
+    ASSERT_TRUE(debugger->symbolValue(QStringLiteral("loop"), loop));
+    ASSERT_TRUE(debugger->symbolValue(QStringLiteral("done"), done));
+    // Stopped at inner: the return addresses into outer, main and start, then nothing.
+    target.code->setBytes(0x9F8, {uint8_t(after), uint8_t(after >> 8), uint8_t(loop), uint8_t(loop >> 8),
+                                  uint8_t(done), uint8_t(done >> 8), 0, 0});
+    target.registers.setPC(inner);
+    target.registers.set(1, 0x9F8);
+    target.code->calls.clear();
+    debugger->refreshCallStack();
+    ASSERT_EQ(debugger->frameCount(), 4);
+    EXPECT_EQ(debugger->frame(1)->registerValue(0), after);
+    EXPECT_EQ(debugger->frame(3)->registerValue(0), done);
+    EXPECT_EQ(debugger->frame(3)->registerValue(1), 0x9FEu);
+    EXPECT_EQ(target.code->callsStartingWith("read").size(), 1u);
+
+    // A return address whose instruction before it is no call ends the list there.
+    target.code->setBytes(0x9F8, {uint8_t(after + 4), uint8_t((after + 4) >> 8)});
+    debugger->refreshCallStack();
+    EXPECT_EQ(debugger->frameCount(), 1);
 }
 
 } // namespace
