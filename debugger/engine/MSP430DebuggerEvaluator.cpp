@@ -158,9 +158,10 @@ VobjSymbol *MSP430DebuggerEvaluator::symbolOfSource(VobjDebugProgram *program, c
         for (VobjName key : names) {
             auto found = module->names.find(key);
             auto *symbol = found == module->names.end() ? nullptr : vobjCast<VobjSymbol>(found->second);
-            if (!symbol || !symbol->locus || !symbol->locus->file || vobjNameText(symbol->locus->file->fileName) != file)
+            const VobjLocus *locus = symbol ? symbol->locus : nullptr;
+            if (!locus || !locus->file || vobjNameText(locus->file->fileName) != file)
                 continue;
-            if (symbol->locus->line == m_line)
+            if (locus->line == m_line)
                 return symbol;
             if (!anywhere)
                 anywhere = symbol;

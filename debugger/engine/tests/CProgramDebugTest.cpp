@@ -384,7 +384,8 @@ TEST_F(CProgramDebug, ValueDisplayOfTheProgramsTypes)
         const QString value = text(expression.toLatin1().constData());
         bool found = false;
         for (const QString &row : rows)
-            found = found || row.startsWith(QStringLiteral("%1 %2 = %3 : ").arg(QLatin1String(field), expression, value));
+            found = found
+                || row.startsWith(QStringLiteral("%1 %2 = %3 : ").arg(QLatin1String(field), expression, value));
         EXPECT_TRUE(found) << field;
     }
     EXPECT_EQ(text("rec.bits.hi"), QStringLiteral("-3"));
