@@ -5,6 +5,7 @@
 #include "EngineTestSupport.h"
 
 #include "core/ExpressionValue.h"
+#include "debugger/TextVariableView.h"
 #include "debugger/VariableListBuilder.h"
 #include "target/TargetMemoryInterface.h"
 #include "target/TargetRegisterInterface.h"
@@ -287,6 +288,10 @@ TEST_F(CProgramDebug, VariablesOfEachFrameAtAStopTwoCallsDeep)
               QStringList({"i = 12", QStringLiteral("ip = %1").arg(symbol("_numbers") + 2), "local = 5",
                            QStringLiteral("pp = %1").arg(symbol("_origin")), "spin = 150"}));
     EXPECT_TRUE(listed(&MSP430Debugger::frameParameters, 1).isEmpty());
+    // The call stack's one-line form of the innermost frame's parameters.
+    TextVariableView parameters(10, 8, false, true, true, true, QStringLiteral("%g"), false, false, false);
+    debugger->frameParameters(debugger->frame(0), &parameters);
+    EXPECT_EQ(parameters.text(), QStringLiteral("a=5, b=65636"));
     EXPECT_EQ(number("local", 1), 5);
     EXPECT_EQ(number("pp->y", 1), -4);
     EXPECT_EQ(number("a", 0), 210);
