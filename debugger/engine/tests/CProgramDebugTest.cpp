@@ -36,8 +36,10 @@ long total;
 
 int scale(int a, long b)
 {
+    static int calls;
     int sum = a + (int)b;
     int cells[3];
+    ++calls;
     cells[0] = sum;
     cells[1] = a;
     cells[2] = 7;
@@ -280,8 +282,8 @@ TEST_F(CProgramDebug, VariablesOfEachFrameAtAStopTwoCallsDeep)
     // The block's "a" hides the parameter; the stack array is found from the frame's stack
     // pointer and the stack depth at its PC; the long parameter spans a register pair.
     EXPECT_EQ(listed(&MSP430Debugger::frameLocals, 0),
-              QStringList({"a = 210", "b = 65636", "cells = <array>", "[0] = 105", "[1] = 5", "[2] = 7",
-                           "sum = 105"}));
+              QStringList({"a = 210", "b = 65636", "calls = 1", "cells = <array>", "[0] = 105", "[1] = 5",
+                           "[2] = 7", "sum = 105"}));
     EXPECT_EQ(listed(&MSP430Debugger::frameParameters, 0), QStringList({"a = 5", "b = 65636"}));
     // The caller's register variables come back from where the callee saved them.
     EXPECT_EQ(listed(&MSP430Debugger::frameLocals, 1),
@@ -305,10 +307,12 @@ TEST_F(CProgramDebug, VariablesOfEachFrameAtAStopTwoCallsDeep)
     ASSERT_TRUE(debugger->evaluate(beforeBlock, QStringLiteral("a"), value));
     EXPECT_EQ(value.toInt64(), 5);
 
+    // The objects of the module, a function's static one among them (the compiler keeps it
+    // in the module), by their C names; the compiler's own temporaries are left out.
     recorder.arrayMode = VariableListBuilder::Plain;
     const QStringList globals = listed(&MSP430Debugger::frameGlobals, 1);
     EXPECT_EQ(globals,
-              QStringList({QStringLiteral("handler = %1").arg(symbol("_scale")), "label = <array>",
+              QStringList({"calls = 1", QStringLiteral("handler = %1").arg(symbol("_scale")), "label = <array>",
                            "numbers = <array>", "origin = <struct>", "x = 3", "y = -4", "rec = <struct>",
                            "values = <array>", "after = 42", "name = <array>", "bits = <struct>", "lo = 5",
                            "mid = 17", "hi = -3", "rest = 9", QStringLiteral("where = %1").arg(symbol("_origin")),
@@ -483,8 +487,8 @@ TEST_F(WideCProgramDebug, FramesAboveSixtyFourKilobytes)
     TargetMemoryInterface *memory = monitor->codeMemoryInterface();
     EXPECT_EQ(memory->peekUint16(sp - 4) | (memory->peekUint16(sp - 2) & 0xFu) << 16, ret);
     EXPECT_EQ(listed(&MSP430Debugger::frameLocals, 0),
-              QStringList({"a = 210", "b = 65636", "cells = <array>", "[0] = 105", "[1] = 5", "[2] = 7",
-                           "sum = 105"}));
+              QStringList({"a = 210", "b = 65636", "calls = 1", "cells = <array>", "[0] = 105", "[1] = 5",
+                           "[2] = 7", "sum = 105"}));
     EXPECT_EQ(listed(&MSP430Debugger::frameLocals, 1),
               QStringList({"i = 12", QStringLiteral("ip = %1").arg(symbol("_numbers") + 2), "local = 5",
                            QStringLiteral("pp = %1").arg(symbol("_origin")), "spin = 150"}));
