@@ -503,7 +503,9 @@ DebuggerBreakpoint *MSP430Debugger::createExpressionBreakpoint(const EvaluationC
         record->length = term.length ? term.length : 1;
         if (namedAccess >= 0) {
             record->accessType = uint32_t(namedAccess);
-        } else if (!term.isRegister && isCodeAddress(term.address)) {
+        } else if (!term.isRegister && (m_programs.empty() || isCodeAddress(term.address))) {
+            // Without any program to tell code from data (a plain image), an address is a place
+            // to stop at, as the user of a loader means it.
             record->accessType = uint32_t(target->defaultCodeAccessType());
             record->length = 1;
         } else {

@@ -158,6 +158,15 @@ INSTANTIATE_TEST_SUITE_P(Stops, StartBreakpoints,
                                            StartCase{"withAnother", false, true, false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+TEST_F(EngineSession, AnAddressWithoutAnyProgramIsAPlaceToStop)
+{
+    auto *breakpoint = dynamic_cast<VobjBreakpoint *>(debugger->createExpressionBreakpoint(
+        EvaluationContext(), QStringLiteral("0x1100"), QString(), 0, false, false, QString(), QString()));
+    ASSERT_NE(breakpoint, nullptr);
+    EXPECT_EQ(breakpoint->record->accessType, uint32_t(monitor->defaultCodeAccessType()));
+    EXPECT_EQ(breakpoint->record->address, 0x1100u);
+}
+
 TEST_F(VobjDebuggerTest, SourceLineWithCodeOnlyInTheSecondProgram)
 {
     const uint32_t loop = symbol("loop");
