@@ -420,7 +420,7 @@ bool MSP430Debugger::readValue(int kind, unsigned address, unsigned offset, int 
         e.readRegisterBytes(int(address), int(all.size()), all.data());
         std::copy(all.begin() + offset, all.end(), bytes);
     } else {
-        TargetMemoryInterface *memory = m_target->codeMemoryInterface();
+        TargetMemoryInterface *memory = memoryHolding(m_target, address + offset, size);
         if (!memory || !memory->readBytes(address + offset, uint32_t(size), bytes))
             return false;
     }
@@ -448,7 +448,7 @@ bool MSP430Debugger::writeValue(int kind, unsigned address, unsigned offset, int
         e.writeRegisterBytes(int(address), int(all.size()), all.data());
         return true;
     }
-    TargetMemoryInterface *memory = m_target->codeMemoryInterface();
+    TargetMemoryInterface *memory = memoryHolding(m_target, address + offset, size);
     if (!memory)
         return false;
     memory->writeBytes(address + offset, uint32_t(size), bytes);

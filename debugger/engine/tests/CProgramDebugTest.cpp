@@ -449,6 +449,10 @@ TEST_F(CProgramDebug, RegistersAndMemoryThroughTheFrames)
     monitor->codeMemoryInterface()->pokeByte(0x38FF, 0x55);
     EXPECT_EQ(number("*(unsigned char *)0x38FF"), 0x55);
     EXPECT_EQ(number("*(unsigned *)0x38FF"), 0);
+    std::uint64_t word = 0;
+    EXPECT_TRUE(debugger->readValue(3, 0x38FE, 0, 2, word));
+    EXPECT_FALSE(debugger->readValue(3, 0x38FF, 0, 2, word));
+    EXPECT_FALSE(debugger->readValue(3, 0x3A00, 0, 2, word));
 
     // Interrupts on: the status register's GIE bit, in the innermost frame and on the target.
     registers->set(2, 0x0001);
