@@ -369,7 +369,8 @@ void MSP430Debugger::frameGlobals(Frame *frame, VariableListBuilder *builder)
         // C objects carry the compiler's leading underscore; the user knows them without it,
         // unless a local of that name hides the global where the frame stands.
         QString shown = name;
-        if (shown.startsWith(QLatin1Char('_')) && shown.size() > 1 && e.findSymbol(shown.mid(1).toUtf8()) == symbol)
+        if (shown.size() > 1 && shown.startsWith(QLatin1Char('_'))
+            && e.findSymbol(shown.mid(1).toUtf8()) == symbol)
             shown = shown.mid(1);
         e.describeVariable(symbol, builder, shown);
     }
@@ -384,7 +385,7 @@ void MSP430Debugger::frameLocals(Frame *frame, VariableListBuilder *builder)
     MSP430DebuggerEvaluator &e = prepared(*this, frame);
     // The innermost declaration of a name hides the outer ones; the list is in name order.
     std::map<QString, VobjSymbol *> visible;
-    for (VobjScope *scope = program->innermostScopeAt(pc); scope && scope != program->module();
+    for (VobjScope *scope = program->innermostScopeAt(pc); scope && scope->kind != VobjScopeModule;
          scope = scope->parent()) {
         for (const auto &[name, object] : scope->names)
             if (isVariable(object))

@@ -1,7 +1,5 @@
-// A C program compiled with full debug information and linked with the run-time runs under the
-// engine on the simulator: at a stop two frames deep, the variable lists of each frame, the
-// value display of structures, pointers, arrays, strings, bit fields and function pointers,
-// and register and memory access are checked against what the program stored.
+// A C program compiled with full debug information runs under the engine on the simulator: the
+// variables of each frame, the display of every kind of value, registers and memory at a stop.
 #include "EngineTestSupport.h"
 
 #include "core/ExpressionValue.h"
