@@ -3,13 +3,13 @@
 #pragma once
 
 #include <map>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CompoundStmt;
-class VobjScope;
 class Stmt;
+class VobjScope;
 struct FunctionDefinition;
 struct OutputSections;
 struct SourcePosition;
