@@ -73,7 +73,9 @@ ConsoleKeyboard::~ConsoleKeyboard()
 
 void ConsoleKeyboard::fill()
 {
-    while (!m_end) {
+    // Piped input is read ahead only this far; the rest waits in the pipe until it is taken.
+    constexpr size_t readAhead = 4096;
+    while (!m_end && m_raw.size() < readAhead) {
         struct pollfd entry = {m_fd, POLLIN, 0};
         if (poll(&entry, 1, 0) <= 0 || !(entry.revents & (POLLIN | POLLHUP)))
             return;

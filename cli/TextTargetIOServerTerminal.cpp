@@ -27,10 +27,12 @@ void TextTargetIOServerTerminal::writeText(const QString &text)
 void TextTargetIOServerTerminal::takeKeystrokes()
 {
     if (m_keys)
-        for (int code; (code = m_keys()) >= 0;)
+        for (int code; m_lines.size() <= maxWaitingLines && (code = m_keys()) >= 0;)
             handleKey(code);
-    if (m_inputEnded && !m_lines.last().isEmpty())
+    if (m_inputEnded && !m_lines.last().isEmpty()) {
         m_lines.append(QString());
+        m_lastLineUnterminated = true;
+    }
 }
 
 QString TextTargetIOServerTerminal::readLine()
@@ -49,8 +51,7 @@ QString TextTargetIOServerTerminal::readLine()
 int TextTargetIOServerTerminal::completedLineCount()
 {
     takeKeystrokes();
-    // Once input has ended a reader must be answered at once: with the end, not a wait.
-    return int(m_lines.size()) - 1 + (m_inputEnded ? 1 : 0);
+    return int(m_lines.size()) - 1;
 }
 
 int TextTargetIOServerTerminal::takeCharacter()
@@ -63,6 +64,8 @@ int TextTargetIOServerTerminal::takeCharacter()
     }
     if (m_lines.size() > 1) {
         m_lines.removeFirst();
+        if (m_lines.size() == 1 && m_lastLineUnterminated)
+            return -1;
         return '\n';
     }
     return m_inputEnded ? -1 : 0;
@@ -183,11 +186,25 @@ void TextTargetIOServerTerminal::handleKey(int code)
         }
         return;
     }
+    if (code == 4) {
+        // Ctrl-D at the start of a line ends typed input, as it does on a terminal in its
+        // normal mode: a program reading to the end of its input can finish.
+        if (m_interactive && line.isEmpty())
+            endOfInput();
+        return;
+    }
     if (code >= 32 && code <= 126) {
-        line.insert(m_cursor, QChar(code));
+        if (line.size() >= maxLineLength) {
+            if (m_interactive)
+                return;
+            m_lines.append(QString());
+            m_cursor = 0;
+        }
+        QString &typed = m_lines.last();
+        typed.insert(m_cursor, QChar(code));
         ++m_cursor;
         if (m_interactive) {
-            const QString rest = line.mid(m_cursor - 1);
+            const QString rest = typed.mid(m_cursor - 1);
             write(rest + QString(rest.size() - 1, u'\b'));
             flush();
         }

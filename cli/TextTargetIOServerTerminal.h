@@ -11,6 +11,12 @@
 
 class TextTargetIOServerTerminal : public TargetIOServerTerminalInterface, public TargetIOServerHelperFunctions {
 public:
+    // Input is bounded: keys are taken only while fewer lines than this wait for a reader, and
+    // a line grows to at most maxLineLength characters (piped input longer than that goes on
+    // in a new line; typed keys beyond it are refused).
+    static constexpr qsizetype maxWaitingLines = 256;
+    static constexpr qsizetype maxLineLength = 4096;
+
     // Key codes as ConsoleKeyboard delivers them; a negative code means none waits.
     using KeySource = std::function<int()>;
 
@@ -31,6 +37,7 @@ public:
     // ended and nothing is left.
     int takeCharacter() override;
     bool hasInput() override;
+    bool inputEnded() override { return m_inputEnded; }
 
     // ---- The service's host requests: only the program's exit matters on a console.
     void reportTargetError(const QString &) override {}
@@ -46,9 +53,9 @@ public:
     bool exitRequested() const { return m_exitRequested; }
     int exitCode() const { return m_exitCode; }
     bool programHasExited() const { return m_programExited; }
-    // Piped input has ended: the line being typed counts as complete.
+    // Piped input has ended: the line being typed counts as complete, though a character
+    // reader gets no newline that the input did not hold.
     void endOfInput();
-    bool inputEnded() const { return m_inputEnded; }
 
     void setPrompt(const QString &text);
     // Session messages: the prompt is wiped first and written again after the lines.
@@ -75,6 +82,8 @@ private:
     bool m_exitRequested = false;
     bool m_programExited = false;
     bool m_inputEnded = false;
+    // The last line of ended input had no newline of its own.
+    bool m_lastLineUnterminated = false;
     QStringList m_lines{QString()};
     int m_historyPosition = -1;
     int m_cursor = 0;

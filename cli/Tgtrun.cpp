@@ -330,9 +330,7 @@ void System::chooseProject()
     MSP430ProjectSystem::upgradeElement(m_projectSystem->root());
     const QString leaf = solutionLeafName(m_solutionFile);
     const QStringList projects = m_projectSystem->projectNames();
-    QString list;
-    for (const QString &project : projects)
-        list += QStringLiteral("\n  ") + project;
+    const QString list = projects.isEmpty() ? QString() : QStringLiteral("  ") + projects.join(QStringLiteral("\n  "));
     if (m_projectName.isEmpty())
         fail(QStringLiteral("no project specified (use -project)\n\nProjects in \"") + leaf + QStringLiteral("\":\n")
              + list);
@@ -612,6 +610,18 @@ void System::debug(const QString &startText)
     terminal = m_terminal.get();
     TargetInterface *target = m_loader.currentTarget();
     m_debugger = std::make_unique<TgtrunMSP430Debugger>(m_programCache.get(), target, m_terminal->server());
+    if (m_project && m_projectSystem) {
+        TgtrunDebuggerProject project;
+        project.propertyValue = [this](const QString &name) {
+            return m_helpers.propertyValueByName(name, true, m_configuration);
+        };
+        project.memoryMap = [this]() -> MemoryMap * {
+            // The register definitions the project names, else the map it links with.
+            MemoryMap *map = m_projectSystem->memoryMap(m_project, m_configuration);
+            return map ? map : m_projectSystem->projectMemoryMap(m_project, m_configuration);
+        };
+        m_debugger->setProject(std::move(project));
+    }
     m_stopped = m_stoppedForGood = m_connectionLost = false;
     m_session.terminal = terminal;
     m_session.serveOnce = [this] { serveOnce(); };
@@ -652,12 +662,12 @@ void System::debug(const QString &startText)
             first = false;
         }
 
-        // Debug I/O opens where the start-up code is done, so that its clearing of zeroed data
-        // cannot close the channel again; a program without start-up code has it from the start.
-        QString startup = projectValue("debug_startup_completion_point");
-        uint32_t mainAddress = 0;
-        if (startup.isEmpty() && m_debugger->symbolValue(QStringLiteral("_main"), mainAddress))
-            startup = QStringLiteral("_main");
+        // Debug I/O opens before the program starts: the run-time keeps the channel in data
+        // that its start-up code does not clear, and that code asks for the program's
+        // arguments. A start-up completion point opens it once more, for start-up code that
+        // does clear it.
+        m_debugger->setupDebugIO();
+        const QString startup = projectValue("debug_startup_completion_point");
         DebuggerBreakpoint *startupBreakpoint = nullptr;
         if (!startup.isEmpty()) {
             try {
@@ -668,8 +678,6 @@ void System::debug(const QString &startText)
                 m_terminal->printLines({failure.message() + QStringLiteral("- setting startup completion breakpoint")});
             }
         }
-        if (!startupBreakpoint)
-            m_debugger->setupDebugIO();
 
         bool stopAtEntry = false;
         if (m_debug) {

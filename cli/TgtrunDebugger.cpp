@@ -1,8 +1,12 @@
 // Source lines for the loader's debugger come straight from the files, since the loader has
-// no editor that could hold newer text.
+// no editor that could hold newer text; register descriptions come from the installation.
 #include "cli/TgtrunDebugger.h"
 
+#include "core/ApplicationPaths.h"
+#include "core/XMLDocument.h"
+
 #include <QFile>
+#include <memory>
 
 QString TgtrunMSP430Debugger::sourceLineText(const FilePath &file, int line)
 {
@@ -17,4 +21,36 @@ QString TgtrunMSP430Debugger::sourceLineText(const FilePath &file, int line)
             return QString::fromLocal8Bit(text).remove(u'\n');
     }
     return QString();
+}
+
+XMLDocument *TgtrunMSP430Debugger::cpuRegisterDescription()
+{
+    auto document = std::make_unique<XMLDocument>();
+    const QByteArray path = QFile::encodeName(installationDirectory() + QStringLiteral("/targets/cpu_registers.xml"));
+    if (!document->readFile(path.constData()) || !document->rootElement())
+        return nullptr;
+    return document.release();
+}
+
+void TgtrunMSP430Debugger::releaseCpuRegisterDescription(XMLDocument *document)
+{
+    delete document;
+}
+
+bool TgtrunMSP430Debugger::elementApplies(const XMLElement *element)
+{
+    if (!element)
+        return false;
+    const char *property = element->attribute("property");
+    if (!property)
+        return true;
+    const QString actual =
+        m_project.propertyValue ? m_project.propertyValue(QString::fromUtf8(property)) : QString();
+    const char *values = element->attribute("value");
+    return QString::fromUtf8(values ? values : "").split(u',').contains(actual);
+}
+
+MemoryMap *TgtrunMSP430Debugger::memoryMap()
+{
+    return m_project.memoryMap ? m_project.memoryMap() : nullptr;
 }

@@ -4,11 +4,23 @@
 
 #include "debugger/engine/MSP430Debugger.h"
 
+#include <QString>
 #include <functional>
+
+class MemoryMap;
+
+// What the session lends the debugger of its project; both empty without a project.
+struct TgtrunDebuggerProject {
+    // The expanded value of a project property in the run's configuration.
+    std::function<QString(const QString &)> propertyValue;
+    // The project's memory map, owned by the project system; null when it has none.
+    std::function<MemoryMap *()> memoryMap;
+};
 
 class TgtrunMSP430Debugger : public MSP430Debugger {
 public:
     using MSP430Debugger::MSP430Debugger;
+    void setProject(TgtrunDebuggerProject project) { m_project = std::move(project); }
     using SymbolicDebuggerInterface::checkStartBreakpoints;
     using SymbolicDebuggerInterface::setInitialBreakpoint;
     using SymbolicDebuggerInterface::setStartupCompletionBreakpoint;
@@ -23,4 +35,17 @@ public:
     // The 1-based line of the file, empty beyond its end or when it cannot be read.
     QString sourceLineText(const FilePath &file, int line) override;
     int maximumBacktraceCalls() override { return 100; }
+    // The installation's CPU register description, read afresh on each call; the caller
+    // hands it back to releaseCpuRegisterDescription, which deletes it.
+    XMLDocument *cpuRegisterDescription() override;
+    void releaseCpuRegisterDescription(XMLDocument *document) override;
+    // An element applies unless it names a project property ("property") whose value is none
+    // of those its "value" attribute lists, separated by commas.
+    bool elementApplies(const XMLElement *element) override;
+    MemoryMap *memoryMap() override;
+    // The project system keeps its maps.
+    void releaseMemoryMap(MemoryMap *) override {}
+
+private:
+    TgtrunDebuggerProject m_project;
 };

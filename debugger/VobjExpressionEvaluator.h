@@ -129,8 +129,9 @@ public:
     // ---- Value display: the storage of a marker walked along its type, every node handed to
     // the builder, which decides how far pointers and arrays open.
     // False for a variable that is a constant or has no location.
-    // The record is a symbol (its value the location) or a static field (its address).
-    bool describeVariable(VobjObject *variable, VariableListBuilder *builder);
+    // The record is a symbol (its value the location) or a static field (its address); the
+    // name shown and evaluated is the record's own unless one is given.
+    bool describeVariable(VobjObject *variable, VariableListBuilder *builder, const QString &name = QString());
     bool describeMarker(const QString &label, const QString &expression, MyMarker *marker,
                         VariableListBuilder *builder);
     void describeValue(const QString &label, const QString &expression, VobjType *type, VariableListBuilder *builder,

@@ -54,7 +54,8 @@ QString stringAt(MemoryBlockInterface *block, int length)
 
 } // namespace
 
-bool VobjExpressionEvaluator::describeVariable(VobjObject *variable, VariableListBuilder *builder)
+bool VobjExpressionEvaluator::describeVariable(VobjObject *variable, VariableListBuilder *builder,
+                                               const QString &shownName)
 {
     VobjExpr *location = nullptr;
     if (auto *symbol = vobjCast<VobjSymbol>(variable))
@@ -64,7 +65,8 @@ bool VobjExpressionEvaluator::describeVariable(VobjObject *variable, VariableLis
     ExpressionValue value;
     if (!location || !symbolMarker(variable->type, location, value, true))
         return false;
-    const QString name = QString::fromStdString(vobjNameText(variable->name()));
+    const QString name =
+        shownName.isEmpty() ? QString::fromStdString(vobjNameText(variable->name())) : shownName;
     return describeMarker(name, name, static_cast<MyMarker *>(value.marker()), builder);
 }
 

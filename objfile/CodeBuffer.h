@@ -3,8 +3,9 @@
 #pragma once
 
 #include <QByteArray>
-#include <QSaveFile>
 #include <QString>
+
+#include "core/SaveFile.h"
 
 #include <cstdint>
 #include <map>
@@ -36,7 +37,7 @@ protected:
     uint32_t m_address = 0;
 
 private:
-    QSaveFile m_file;
+    OutputSaveFile m_file;
     bool m_ok = true;
     bool m_closed = false;
     QString m_error;

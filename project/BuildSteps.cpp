@@ -1,6 +1,7 @@
 // Decides what one work step of a build runs: walks the node (children first), writes unity
 // files, dispatches by build kind and emits the compile and assemble steps through a builder.
 #include "core/FileOperations.h"
+#include "core/SaveFile.h"
 #include "core/PunctuationProvider.h"
 #include "project/Builder.h"
 #include "project/CommandLineSplit.h"
@@ -12,13 +13,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <functional>
 
 bool writeBuildTextFile(const QString &path, const QByteArray &text)
 {
-    QSaveFile file(path);
+    OutputSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(text);

@@ -186,8 +186,7 @@ void TargetIOServer::serve(Request &request)
         return;
     case TakeCharacter:
         if (!m_terminal->hasInput()) {
-            request.result = -2;
-            m_helpers->revealTerminalForInput();
+            request.result = noTerminalInput();
         } else {
             request.result = characterAnswer(m_terminal->takeCharacter());
         }
@@ -282,8 +281,7 @@ void TargetIOServer::formattedInput(Request &request, bool fromHandle, bool useV
     if (handle == 0) {
         const QString line = m_terminal->readLine();
         if (line.isNull()) {
-            request.result = -2;
-            m_helpers->revealTerminalForInput();
+            request.result = noTerminalInput();
             return;
         }
         const QByteArray bytes = latin1Of(line);
@@ -315,8 +313,7 @@ void TargetIOServer::consoleInput(Request &request)
     const uint32_t variable = request.commWord();
     const QString line = m_terminal->readLine();
     if (line.isNull()) {
-        request.result = -2;
-        m_helpers->revealTerminalForInput();
+        request.result = noTerminalInput();
         return;
     }
     const QByteArray bytes = latin1Of(line);
@@ -343,22 +340,26 @@ void TargetIOServer::consoleInput(Request &request)
     request.result = 0;
 }
 
+int64_t TargetIOServer::noTerminalInput()
+{
+    if (m_terminal->inputEnded())
+        return -1;
+    m_helpers->revealTerminalForInput();
+    return -2;
+}
+
 int64_t TargetIOServer::terminalCharacter()
 {
-    if (m_terminal->completedLineCount() == 0) {
-        m_helpers->revealTerminalForInput();
-        return -2;
-    }
+    if (m_terminal->completedLineCount() == 0)
+        return noTerminalInput();
     return characterAnswer(m_terminal->takeCharacter());
 }
 
 int64_t TargetIOServer::terminalLine(Request &request, uint32_t buffer, int64_t size)
 {
     const QString line = m_terminal->readLine();
-    if (line.isNull()) {
-        m_helpers->revealTerminalForInput();
-        return -2;
-    }
+    if (line.isNull())
+        return noTerminalInput();
     QByteArray bytes = latin1Of(line);
     if (size >= 1 && bytes.size() > size - 1)
         bytes.truncate(qsizetype(size - 1));

@@ -38,6 +38,9 @@ public:
     // The next pending input character (a newline ends each line), or 0.
     virtual int takeCharacter() = 0;
     virtual bool hasInput() = 0;
+    // No input will come any more (piped input has ended): a reader that finds nothing
+    // pending gets end-of-file instead of being told to ask again.
+    virtual bool inputEnded() { return false; }
 };
 
 class TargetIOServer {
@@ -85,7 +88,9 @@ private:
     // The stream of a handle, or null after marking the bad handle.
     FILE *streamOrBadHandle(int handle);
     void saveErrno();
-    // Terminal input: -2 (and the terminal revealed) when nothing is ready.
+    // Terminal input: -2 (and the terminal revealed) when nothing is ready, -1 (end of
+    // file) when nothing is ready and the input has ended.
+    int64_t noTerminalInput();
     int64_t terminalCharacter();
     int64_t terminalLine(Request &request, uint32_t buffer, int64_t size);
     void writeTerminal(const QString &text);

@@ -240,8 +240,10 @@ void TargetIOServer::fileTransfer(Request &request)
         if (handle == 0) {
             const QString line = m_terminal->readLine();
             if (line.isNull()) {
-                request.result = -2;
-                m_helpers->revealTerminalForInput();
+                // At the end of the input no item is read, as fread answers at end of file.
+                request.result = noTerminalInput();
+                if (request.result == -1)
+                    request.result = 0;
                 return;
             }
             QByteArray bytes = latin1Of(line);

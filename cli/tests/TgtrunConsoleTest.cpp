@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -204,10 +205,69 @@ TEST_F(TerminalTest, EndedInputCompletesTheLineAndThenReportsTheEnd)
 {
     type("last");
     terminal.endOfInput();
-    EXPECT_EQ(terminal.completedLineCount(), 2);
+    EXPECT_EQ(terminal.completedLineCount(), 1);
     EXPECT_EQ(terminal.readLine(), QStringLiteral("last"));
     EXPECT_EQ(terminal.takeCharacter(), -1);
-    EXPECT_GT(terminal.completedLineCount(), 0) << "a reader is answered, not left waiting";
+    EXPECT_EQ(terminal.completedLineCount(), 0);
+    EXPECT_TRUE(terminal.inputEnded()) << "a reader is answered with the end, not left waiting";
+    EXPECT_TRUE(terminal.readLine().isNull());
+}
+
+// Characters of ended input are exactly those of the input: no newline is made up for an
+// unterminated last line, and a terminated one keeps its own.
+TEST_F(TerminalTest, EndedInputGivesItsCharactersAndThenTheEnd)
+{
+    const struct {
+        const char *input;
+        std::vector<int> characters;
+    } cases[] = {
+        {"x", {'x', -1, -1}},
+        {"a\n", {'a', '\n', -1}},
+        {"a\nb", {'a', '\n', 'b', -1}},
+        {"", {-1}},
+    };
+    for (const auto &entry : cases) {
+        SCOPED_TRACE(entry.input);
+        keys.clear();
+        TextTargetIOServerTerminal piped({QString()}, [this] { return next(); }, false, out.file());
+        type(entry.input);
+        while (!keys.empty())
+            piped.hasInput();
+        piped.endOfInput();
+        for (int expected : entry.characters)
+            EXPECT_EQ(piped.takeCharacter(), expected);
+    }
+}
+
+// Piped input is taken only as far as readers need it: a line longer than the editor holds
+// goes on in the next line, and keys stay unread while enough lines wait.
+TEST_F(TerminalTest, PipedInputIsBounded)
+{
+    TextTargetIOServerTerminal piped({QString()}, [this] { return next(); }, false, out.file());
+    std::string longLine(size_t(TextTargetIOServerTerminal::maxLineLength + 10), 'a');
+    longLine.push_back('\n');
+    type(longLine);
+    EXPECT_EQ(piped.readLine().size(), TextTargetIOServerTerminal::maxLineLength);
+    EXPECT_EQ(piped.readLine(), QStringLiteral("aaaaaaaaaa"));
+    for (int i = 0; i < 2 * TextTargetIOServerTerminal::maxWaitingLines; ++i)
+        type("x\n");
+    EXPECT_LE(piped.completedLineCount(), TextTargetIOServerTerminal::maxWaitingLines);
+    EXPECT_FALSE(keys.empty()) << "the rest stays in the input";
+    int lines = 0;
+    while (!piped.readLine().isNull())
+        ++lines;
+    EXPECT_EQ(lines, 2 * TextTargetIOServerTerminal::maxWaitingLines);
+}
+
+TEST_F(TerminalTest, CtrlDOnAnEmptyLineEndsTypedInput)
+{
+    type("ab\x04");
+    EXPECT_EQ(terminal.readLine(), QString()) << "not at the start of a line";
+    EXPECT_FALSE(terminal.inputEnded());
+    type("\r\x04");
+    EXPECT_EQ(terminal.readLine(), QStringLiteral("ab"));
+    EXPECT_TRUE(terminal.inputEnded());
+    EXPECT_EQ(terminal.takeCharacter(), -1);
 }
 
 TEST_F(TerminalTest, ProgramExitRecordsTheCode)

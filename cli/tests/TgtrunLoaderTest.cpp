@@ -5,13 +5,41 @@
 #include "properties/EnvironmentPropertyValue.h"
 #include "target/KestrumEnvironmentSettings.h"
 #include "target/TargetInterface.h"
+#include "target/testsupport/FakeLoadFile.h"
 #include "target/testsupport/FakeTarget.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
+
+// Records the programming work on each load file by name besides the fake's device calls.
+class ProgrammingTarget : public FakeTarget {
+public:
+    ProgrammingTarget() : FakeTarget(nullptr) {}
+    void eraseAll() override { calls.push_back("eraseAll"); }
+    void eraseLoadFile(LoadFileInterface *, const QString &name, bool, bool) override
+    {
+        calls.push_back("erase " + name.toStdString());
+    }
+    void downloadLoadFile(LoadFileInterface *, const QString &name, bool, bool) override
+    {
+        calls.push_back("download " + name.toStdString());
+    }
+    void programmingDone() override { calls.push_back("programmingDone"); }
+    bool verifyLoadFile(LoadFileInterface *, const QString &name, bool, bool) override
+    {
+        calls.push_back("verify " + name.toStdString());
+        return name != badFile;
+    }
+    QString badFile;
+};
 
 // Knows one class, "FakeClass" with the short name "sim", and counts what it creates.
 class CountingFactory : public TargetInterfaceFactory {
@@ -26,7 +54,7 @@ public:
         if (className != QLatin1String("FakeClass"))
             return nullptr;
         ++created;
-        return new FakeTarget(nullptr);
+        return new ProgrammingTarget;
     }
     int created = 0;
 };
@@ -86,6 +114,25 @@ TEST_F(LoaderSelection, NamesResolveThroughUserTargetsThenClassAndShortNames)
     EXPECT_FALSE(failure(QStringLiteral("OtherClass")).isEmpty());
 }
 
+// Targets of the installation's targets file are offered until the user has initialised them
+// into their own definitions; an initialised one is neither listed nor selectable.
+TEST_F(LoaderSelection, InitialisedInstallationTargetsAreHidden)
+{
+    const QString installation = home.filePath(QStringLiteral("installation"));
+    ASSERT_TRUE(QDir().mkpath(installation + QStringLiteral("/targets")));
+    QFile file(installation + QStringLiteral("/targets/targets.xml"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<!DOCTYPE Kestrum_Target_Definition_File>\n"
+               "<objects><FakeClass name=\"Board A\"/><FakeClass name=\"Board B\"/></objects>\n");
+    file.close();
+    loader.setInstallationDirectory(installation);
+    settings->storeValue(settings->initialisedTargets(), QStringLiteral("Board B"));
+    EXPECT_EQ(loader.targetList(), QStringLiteral("Kestrum Target Interfaces\n-----------------------------\nBoard A\n\n"
+                                                  "Default Target Interfaces\n-------------------------\nsim\nOtherClass"));
+    EXPECT_TRUE(failure(QStringLiteral("Board A")).isEmpty());
+    EXPECT_TRUE(failure(QStringLiteral("Board B")).startsWith(QStringLiteral("unknown target \"Board B\"")));
+}
+
 TEST_F(LoaderSelection, DamagedDefinitionsStopSelectionAndListing)
 {
     setTargets(QStringLiteral("<objects><FakeClass name=\"a\"></objects>"));
@@ -109,6 +156,72 @@ TEST_F(LoaderSelection, TargetWorkNeedsAConnection)
     } catch (const HException &error) {
         EXPECT_EQ(error.message(), "Supported loaders:");
     }
+    loader.disconnectTarget();
+}
+
+// Erase, download and verify go file by file in address order, whatever order the files were
+// named in, inside one target operation; erase-all replaces the erasing of each file, no
+// download erases nothing, and a failed verification stops at that file.
+TEST_F(LoaderSelection, ProgrammingGoesFileByFileInAddressOrder)
+{
+    const struct {
+        const char *name;
+        bool eraseAll, download, verify;
+        const char *badFile;
+        std::vector<std::string> calls;
+        const char *failure;
+    } cases[] = {
+        {"each file", false, true, true, "",
+         {"operationStarted", "erase low", "erase high", "download low", "download high", "programmingDone",
+          "verify low", "verify high", "operationFinished"}, ""},
+        {"erase all", true, true, true, "",
+         {"operationStarted", "eraseAll", "download low", "download high", "programmingDone", "verify low",
+          "verify high", "operationFinished"}, ""},
+        {"no download", false, false, true, "", {"operationStarted", "verify low", "verify high", "operationFinished"}, ""},
+        {"no verify", false, true, false, "",
+         {"operationStarted", "erase low", "erase high", "download low", "download high", "programmingDone",
+          "operationFinished"}, ""},
+        {"failed verify", false, false, true, "low", {"operationStarted", "verify low", "operationFinished"},
+         "Verification of low has failed"},
+    };
+    for (const auto &entry : cases) {
+        SCOPED_TRACE(entry.name);
+        loader.selectTarget(QStringLiteral("sim"));
+        auto *target = static_cast<ProgrammingTarget *>(loader.currentTarget());
+        target->badFile = QLatin1String(entry.badFile);
+        for (const auto &[name, address] : {std::pair{"high", 0xF000u}, std::pair{"low", 0x1100u}}) {
+            auto *file = new FakeLoadFile;
+            file->addSection("CODE", address, patternBytes(16));
+            ASSERT_TRUE(file->readSections());
+            loader.loadFiles().add(file, QLatin1String(name));
+        }
+        loader.connectTarget();
+        target->calls.clear();
+        QString failure;
+        try {
+            loader.downloadAndVerify(entry.eraseAll, entry.download, entry.verify);
+        } catch (const HException &error) {
+            failure = QString::fromStdString(error.message());
+        }
+        EXPECT_EQ(target->calls, entry.calls);
+        EXPECT_EQ(failure, QLatin1String(entry.failure));
+        loader.disconnectTarget();
+        loader.loadFiles().clear();
+    }
+
+    // Overlapping files are refused before anything is erased.
+    loader.selectTarget(QStringLiteral("sim"));
+    for (const char *name : {"one", "two"}) {
+        auto *file = new FakeLoadFile;
+        file->addSection("CODE", 0x1100, patternBytes(16));
+        ASSERT_TRUE(file->readSections());
+        loader.loadFiles().add(file, QLatin1String(name));
+    }
+    loader.connectTarget();
+    auto *target = static_cast<ProgrammingTarget *>(loader.currentTarget());
+    target->calls.clear();
+    EXPECT_THROW(loader.downloadAndVerify(false, true, true), HException);
+    EXPECT_TRUE(target->calls.empty());
     loader.disconnectTarget();
 }
 

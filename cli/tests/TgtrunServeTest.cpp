@@ -58,45 +58,51 @@ TEST_F(TgtrunServe, TheExamplePrintsAndExitsWithItsCode)
     EXPECT_TRUE(served.err.isEmpty()) << served.err.toStdString();
 }
 
-// Five programs over the run-time's console calls: output, piped input and exit codes.
-TEST_F(TgtrunServe, ProgramsMatchTheirExpectedOutputAndStatus)
+// The served programs of the test data: one directory per program with its project (named
+// after the directory), sources and cases. A case NAME has NAME.out (the expected output) and
+// NAME.status (the expected exit code), and may have NAME.in (standard input, piped and then
+// ended) and NAME.args (the program arguments after -serve, one a line). The memory map of the
+// data directory serves every program.
+TEST(TgtrunServedPrograms, MatchTheirExpectedOutputAndExitCodes)
 {
-    const struct {
-        const char *name;
-        const char *body;  // main, then its constants
-        const char *input;
-        const char *output;
-        int status;
-    } programs[] = {
-        {"exit zero", "_main:  MOV.W   #text, R15\n        CALL    #_puts\n        CLR.W   R15\n        RET\n"
-                      "        .CONST\ntext:   .DB     \"done\", 0\n",
-         "", "done\n", 0},
-        {"characters", "_main:  MOV.W   #'a', R15\n        CALL    #_putchar\n        MOV.W   #'b', R15\n"
-                       "        CALL    #_putchar\n        MOV.W   #10, R15\n        CALL    #_putchar\n"
-                       "        MOV.W   #7, R15\n        RET\n",
-         "", "ab\n", 7},
-        {"echo a line", "_main:  MOV.W   #line, R15\n        CALL    #_gets\n        MOV.W   #line, R15\n"
-                        "        CALL    #_puts\n        MOV.W   #1, R15\n        RET\n"
-                        "        .BSS\nline:   .DS.B   32\n",
-         "typed text\n", "typed text\n", 1},
-        {"formatted", "_main:  PUSH.W  #name\n        PUSH.W  #255\n        MOV.W   #format, R15\n"
-                      "        CALL    #_printf\n        ADD.W   #4, SP\n        MOV.W   #42, R15\n        RET\n"
-                      "        .CONST\nformat: .DB     \"%x %s\", 10, 0\nname:   .DB     \"MSP430\", 0\n",
-         "", "ff MSP430\n", 42},
-        {"read a character", "_main:  CALL    #_getchar\n        RET\n", "A", "", 65},
+    const QDir data(QStringLiteral(TARVEX_SOURCE_DIR "/cli/tests/data/served"));
+    auto contents = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
-    for (const auto &program : programs) {
-        SCOPED_TRACE(program.name);
-        const QByteArray source = QByteArray("        .PUBLIC _main\n        .EXTERN _puts, _putchar, _gets, _getchar, "
-                                             "_printf, start\n        .CODE\n")
-                                  + program.body
-                                  + "        .SECT   \"RESET\"\n        .KEEP\n        .WORD   start\n";
-        build(source);
-        if (HasFatalFailure())
-            return;
-        const ToolRun served = tgtrun({QStringLiteral("-serve")}, program.input);
-        EXPECT_EQ(served.status, program.status) << served.err.toStdString();
-        EXPECT_EQ(served.out, QLatin1String(program.output));
+    for (const QString &program : data.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        SCOPED_TRACE(program.toStdString());
+        const QDir source(data.filePath(program));
+        QTemporaryDir work;
+        ASSERT_TRUE(work.isValid());
+        for (const QString &name : source.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(source.filePath(name), work.filePath(name))) << name.toStdString();
+        ASSERT_TRUE(QFile::copy(data.filePath(QStringLiteral("memory.xml")), work.filePath(QStringLiteral("memory.xml"))));
+
+        const QString project = program + QStringLiteral(".kxp");
+        const ToolRun built = runInstalledTool("projmake", work.path(), {QStringLiteral("-config"), QStringLiteral("Debug"), project},
+                                               QByteArray(), false);
+        ASSERT_EQ(built.status, 0) << built.out.toStdString() << built.err.toStdString();
+
+        const QStringList cases = source.entryList({QStringLiteral("*.status")}, QDir::Files, QDir::Name);
+        EXPECT_FALSE(cases.isEmpty());
+        for (const QString &statusFile : cases) {
+            const QString name = statusFile.chopped(7);
+            SCOPED_TRACE(name.toStdString());
+            QStringList arguments{QStringLiteral("-quiet"), QStringLiteral("-target"), QStringLiteral("sim"),
+                                  QStringLiteral("-solution"), project, QStringLiteral("-project"), program,
+                                  QStringLiteral("-config"), QStringLiteral("Debug"), QStringLiteral("-serve")};
+            const QByteArray programArguments = contents(source.filePath(name + QStringLiteral(".args")));
+            for (const QByteArray &argument : programArguments.split('\n'))
+                if (!argument.isEmpty())
+                    arguments << QString::fromUtf8(argument);
+            const ToolRun served = runInstalledTool("tgtrun", work.path(), arguments,
+                                                    contents(source.filePath(name + QStringLiteral(".in"))), false);
+            const QByteArray expectedStatus = contents(source.filePath(statusFile)).trimmed();
+            EXPECT_EQ(QByteArray::number(served.status), expectedStatus) << served.err.toStdString();
+            EXPECT_EQ(served.out.toStdString(), contents(source.filePath(name + QStringLiteral(".out"))).toStdString());
+            EXPECT_TRUE(served.err.isEmpty()) << served.err.toStdString();
+        }
     }
 }
 
@@ -125,6 +131,64 @@ TEST_F(TgtrunServe, ArgumentsAfterServeAndTheDebugPrompt)
 
     const ToolRun served = tgtrun({QStringLiteral("-serve"), QStringLiteral("one"), QStringLiteral("two")});
     EXPECT_EQ(served.status, 3);
+}
+
+// Choosing the project and configuration of a solution: each wrong or missing choice names
+// the choices there are; a damaged solution file is a load error.
+TEST_F(TgtrunServe, SolutionChoiceErrors)
+{
+    QFile damaged(dir.filePath(QStringLiteral("damaged.kxp")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("<!DOCTYPE Kestrum_Project_File>\n<solution Name=\"D\"><project Name=\"P\">\n");
+    damaged.close();
+    const struct {
+        QStringList arguments;
+        const char *message;
+    } cases[] = {
+        {{"-solution", "hello.kxp"}, "error: no project specified (use -project)\n\nProjects in \"hello.kxp\":\n  Hello\n"},
+        {{"-solution", "hello.kxp", "-project", "Nope"}, "error: invalid project \"Nope\"\n\nProjects in \"hello.kxp\":\n  Hello\n"},
+        {{"-solution", "hello.kxp", "-project", "Hello"}, "error: no build configuration specified (use -config)\n"},
+        {{"-solution", "hello.kxp", "-project", "Hello", "-config", "Nope"}, "error: invalid build configuration \"Nope\"\n"},
+        {{"-solution", "damaged.kxp", "-project", "P"}, "load error: "},
+    };
+    for (const auto &entry : cases) {
+        SCOPED_TRACE(entry.message);
+        const ToolRun run = runInstalledTool("tgtrun", dir.path(), QStringList{QStringLiteral("-target"), QStringLiteral("sim")} + entry.arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.err.contains(QLatin1String(entry.message))) << run.err.toStdString();
+    }
+}
+
+// A start-up completion point that cannot be set is reported and the program still runs; one
+// that can is where a -break on the same symbol stops.
+TEST_F(TgtrunServe, TheStartupCompletionPoint)
+{
+    QFile project(dir.filePath(QStringLiteral("hello.kxp")));
+    ASSERT_TRUE(project.open(QIODevice::ReadOnly));
+    const QByteArray original = project.readAll();
+    project.close();
+    for (const char *point : {"nowhere", "_main"}) {
+        QByteArray text = original;
+        text.replace(QByteArray("project_type=\"Executable\""),
+                     QByteArray("project_type=\"Executable\" debug_startup_completion_point=\"") + point + '"');
+        ASSERT_TRUE(project.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        project.write(text);
+        project.close();
+        build();
+        if (HasFatalFailure())
+            return;
+        const ToolRun served = tgtrun({QStringLiteral("-serve")});
+        EXPECT_EQ(served.status, 3) << point;
+        EXPECT_TRUE(served.out.endsWith(QStringLiteral("Hello from the MSP430 simulator\n6 times 7 is 42\n")))
+            << served.out.toStdString();
+        EXPECT_EQ(served.out.contains(QStringLiteral("- setting startup completion breakpoint\n")),
+                  QLatin1String(point) == QLatin1String("nowhere"))
+            << served.out.toStdString();
+    }
+    const ToolRun stopped = tgtrun({QStringLiteral("-debug"), QStringLiteral("-break"), QStringLiteral("_main")});
+    EXPECT_EQ(stopped.status, 1);
+    EXPECT_TRUE(stopped.out.startsWith(QStringLiteral("Stopped at 0x"))) << stopped.out.toStdString();
+    EXPECT_TRUE(stopped.out.contains(QStringLiteral("(_main)"))) << stopped.out.toStdString();
 }
 
 }  // namespace

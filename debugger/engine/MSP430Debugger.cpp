@@ -121,7 +121,11 @@ void MSP430Debugger::setInterruptsEnabled(bool enabled)
 {
     if (TargetRegisterInterface *registers = m_target->registerInterface()) {
         const uint32_t sr = registers->get(StatusRegister);
-        registers->set(StatusRegister, enabled ? sr | InterruptEnableBit : sr & ~InterruptEnableBit);
+        const uint32_t value = enabled ? sr | InterruptEnableBit : sr & ~InterruptEnableBit;
+        registers->set(StatusRegister, value);
+        // The innermost frame holds its own copy of the registers.
+        if (!m_frames.empty())
+            m_frames.front()->setRegister(StatusRegister, value);
     }
 }
 

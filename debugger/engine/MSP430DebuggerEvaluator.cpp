@@ -6,6 +6,8 @@
 #include "debugger/VariableListBuilder.h"
 #include "debugger/VobjDebugProgram.h"
 #include "debugger/engine/MSP430Debugger.h"
+#include "objfile/VobjInsn.h"
+#include "objfile/VobjModule.h"
 #include "objfile/VobjType.h"
 #include "target/HMonitor.h"
 #include "target/TargetBreakpoint.h"
@@ -13,6 +15,7 @@
 #include "target/TargetMemoryInterface.h"
 #include "target/TargetRegisterInterface.h"
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -38,16 +41,32 @@ void MSP430DebuggerEvaluator::setFrame(Frame *frame, bool innermost)
 
 // ---- Target access
 
+namespace {
+
+// The memory that holds the whole range, or null: an access that runs past the end of a block
+// of the memory map transfers nothing at all.
+TargetMemoryInterface *memoryHolding(TargetInterface *target, uint32_t address, int length)
+{
+    TargetMemoryInterface *memory = target ? target->codeMemoryInterface() : nullptr;
+    if (!memory || length <= 0)
+        return nullptr;
+    if (!memory->memoryDescription().empty() && !memory->contains(address, uint32_t(length)))
+        return nullptr;
+    return memory;
+}
+
+} // namespace
+
 void MSP430DebuggerEvaluator::readMemorySpace3(uint32_t address, int length, uint8_t *buffer)
 {
     // A range the target cannot read stays as the caller cleared it (zeros).
-    if (TargetMemoryInterface *memory = m_debugger->m_target->codeMemoryInterface())
+    if (TargetMemoryInterface *memory = memoryHolding(m_debugger->m_target, address, length))
         memory->readBytes(address, uint32_t(length), buffer);
 }
 
 void MSP430DebuggerEvaluator::writeMemorySpace3(uint32_t address, int length, const uint8_t *buffer)
 {
-    if (TargetMemoryInterface *memory = m_debugger->m_target->codeMemoryInterface())
+    if (TargetMemoryInterface *memory = memoryHolding(m_debugger->m_target, address, length))
         memory->writeBytes(address, uint32_t(length), buffer);
 }
 
@@ -65,6 +84,17 @@ uint64_t MSP430DebuggerEvaluator::registerValue(int number)
         return m_frame->registerValue(number);
     TargetRegisterInterface *registers = m_debugger->m_target->registerInterface();
     return registers && number >= 0 && number < registers->count() ? registers->get(number) : 0;
+}
+
+uint32_t MSP430DebuggerEvaluator::frameBaseOffset()
+{
+    const uint32_t pc = uint32_t(registerValue(0));
+    VobjDebugProgram *program = m_debugger->programAt(pc);
+    const VobjDebugProgram::Instruction *insn = program ? program->instructionAt(pc) : nullptr;
+    // 1 marks an instruction without stack information.
+    if (!insn || !insn->item || insn->item->stackOffset == 1)
+        return 0;
+    return uint32_t(insn->item->stackOffset);
 }
 
 // A read longer than a register (a member at an offset inside a register value) continues with
@@ -103,10 +133,50 @@ QString MSP430DebuggerEvaluator::nameOfRegister(int number)
     return m_debugger->registerName(number);
 }
 
+void MSP430DebuggerEvaluator::setSourcePosition(const QString &file, int line)
+{
+    m_file = file;
+    m_line = line;
+}
+
+VobjSymbol *MSP430DebuggerEvaluator::symbolOfSource(VobjDebugProgram *program, const QString &name) const
+{
+    uint32_t address = 0;
+    if (program->addressOfLine(m_file, m_line, address))
+        if (VobjSymbol *local = program->lookupLocal(name, address))
+            return local;
+    // Objects the file defines, the one declared at the line first: a file's own statics
+    // are found before another file's objects of the same name.
+    const std::string file = m_file.toStdString();
+    const VobjName names[] = {vobjIntern(name.toStdString()), vobjIntern("_" + name.toStdString())};
+    VobjSymbol *anywhere = nullptr;
+    std::vector<VobjScope *> modules{program->module()};
+    for (VobjScope *child : program->module()->children)
+        if (child->kind == VobjScopeModule)
+            modules.push_back(child);
+    for (VobjScope *module : modules)
+        for (VobjName key : names) {
+            auto found = module->names.find(key);
+            auto *symbol = found == module->names.end() ? nullptr : vobjCast<VobjSymbol>(found->second);
+            const VobjLocus *locus = symbol ? symbol->locus : nullptr;
+            if (!locus || !locus->file || vobjNameText(locus->file->fileName) != file)
+                continue;
+            if (locus->line == m_line)
+                return symbol;
+            if (!anywhere)
+                anywhere = symbol;
+        }
+    return anywhere;
+}
+
 VobjSymbol *MSP430DebuggerEvaluator::findSymbol(const QByteArray &name)
 {
     const QString text = QString::fromUtf8(name);
     const uint32_t pc = uint32_t(registerValue(0));
+    if (!m_file.isEmpty())
+        if (VobjDebugProgram *program = m_debugger->programAt(pc))
+            if (VobjSymbol *symbol = symbolOfSource(program, text))
+                return symbol;
     if (VobjDebugProgram *program = m_debugger->programAt(pc))
         if (VobjSymbol *local = program->lookupLocal(text, pc))
             return local;
@@ -129,6 +199,7 @@ VobjType *MSP430DebuggerEvaluator::lookupType(const QByteArray &name)
 BreakpointTerm MSP430DebuggerEvaluator::makeTerm(Expression &expression)
 {
     BreakpointTerm term;
+    term.length = 1;
     Expression *location = &expression;
     if (auto *comparison = dynamic_cast<OperatorExpression *>(&expression)) {
         if (dynamic_cast<EqExpression *>(comparison))
@@ -145,6 +216,14 @@ BreakpointTerm MSP430DebuggerEvaluator::makeTerm(Expression &expression)
             term.kind = BreakpointTerm::Less;
         if (term.kind != BreakpointTerm::Location) {
             location = &comparison->left();
+            // (x & mask) == value compares only the mask's bits of x.
+            if (auto *masked = dynamic_cast<BitAndExpression *>(location)) {
+                const ExpressionValue mask = masked->right().evaluate();
+                if (mask.kind() == ExpressionValue::Marker || !mask.isNumeric())
+                    throw DebuggerBreakpointFailure(QStringLiteral("Constant required for rhs of mask"));
+                term.mask = uint32_t(mask.toUInt64());
+                location = &masked->left();
+            }
             const ExpressionValue constant = comparison->right().evaluate();
             if (constant.kind() == ExpressionValue::Marker || !constant.isNumeric())
                 throw DebuggerBreakpointFailure(QStringLiteral("Constant required for rhs"));
@@ -152,14 +231,19 @@ BreakpointTerm MSP430DebuggerEvaluator::makeTerm(Expression &expression)
         }
     }
     ExpressionValue value = location->evaluate();
-    auto *marker = dynamic_cast<MyMarker *>(value.marker());
-    if (!marker || value.kind() != ExpressionValue::Marker || marker->space() == MyMarker::ConstantSpace)
-        throw DebuggerBreakpointFailure(term.kind == BreakpointTerm::Location
-                                            ? QStringLiteral("Expression has no address")
-                                            : QStringLiteral("Symbol required for lhs"));
-    term.isRegister = marker->space() == MyMarker::RegisterSpace;
-    term.address = uint32_t(marker->address() + uint64_t(int64_t(marker->offset())));
-    term.length = uint32_t(marker->byteSize());
+    auto *marker = value.kind() == ExpressionValue::Marker ? dynamic_cast<MyMarker *>(value.marker()) : nullptr;
+    if (term.kind != BreakpointTerm::Location && !marker)
+        throw DebuggerBreakpointFailure(QStringLiteral("Symbol required for lhs"));
+    if (marker) {
+        term.isRegister = marker->space() == MyMarker::RegisterSpace;
+        term.address = uint32_t(marker->address() + uint64_t(int64_t(marker->offset())));
+        term.length = uint32_t(marker->byteSize());
+    } else if (value.kind() == ExpressionValue::Signed || value.kind() == ExpressionValue::Unsigned) {
+        // A plain number is an address of one byte.
+        term.address = uint32_t(value.toUInt64());
+    } else {
+        throw DebuggerBreakpointFailure(QStringLiteral("Expression has no address"));
+    }
     return term;
 }
 
@@ -193,11 +277,14 @@ Frame *MSP430Debugger::evaluationFrame(const EvaluationContext &context)
 namespace {
 
 // Points the evaluator at the context's frame for one evaluation.
-MSP430DebuggerEvaluator &prepared(MSP430Debugger &debugger, Frame *frame)
+MSP430DebuggerEvaluator &prepared(MSP430Debugger &debugger, Frame *frame, const EvaluationContext &context = {})
 {
     MSP430DebuggerEvaluator &evaluator = debugger.evaluator();
     evaluator.releaseMarkers();
     evaluator.setFrame(frame, !frame || frame == debugger.frame(0));
+    evaluator.setSourcePosition(context.file.isEmpty() ? QString()
+                                                       : VobjDebugger::sourceComparisonForm(context.file.path()),
+                                context.line);
     return evaluator;
 }
 
@@ -205,7 +292,7 @@ MSP430DebuggerEvaluator &prepared(MSP430Debugger &debugger, Frame *frame)
 
 bool MSP430Debugger::evaluate(const EvaluationContext &context, const QString &expression, ExpressionValue &value)
 {
-    MSP430DebuggerEvaluator &e = prepared(*this, evaluationFrame(context));
+    MSP430DebuggerEvaluator &e = prepared(*this, evaluationFrame(context), context);
     value = e.evaluate(expression.toUtf8());
     // The value leaves the engine without its location: markers live until the next evaluation.
     value.resolve();
@@ -215,7 +302,8 @@ bool MSP430Debugger::evaluate(const EvaluationContext &context, const QString &e
 bool MSP430Debugger::evaluateToText(const EvaluationContext &context, const QString &name, const QString &expression,
                                     VariableListBuilder *builder)
 {
-    MSP430DebuggerEvaluator &e = prepared(*this, evaluationFrame(context));
+    MSP430DebuggerEvaluator &e = prepared(*this, evaluationFrame(context), context);
+    builder->setContext(context);
     ExpressionValue value = e.evaluate(expression.toUtf8());
     if (auto *marker = dynamic_cast<MyMarker *>(value.marker()); marker && value.kind() == ExpressionValue::Marker)
         return e.describeMarker(name, expression, marker, builder);
@@ -225,7 +313,7 @@ bool MSP430Debugger::evaluateToText(const EvaluationContext &context, const QStr
 
 void MSP430Debugger::assign(const EvaluationContext &context, const QString &expression, const QString &value)
 {
-    MSP430DebuggerEvaluator &e = prepared(*this, evaluationFrame(context));
+    MSP430DebuggerEvaluator &e = prepared(*this, evaluationFrame(context), context);
     ExpressionValue newValue = e.evaluate(value.toUtf8());
     newValue.resolve();
     ExpressionValue target = e.evaluate(expression.toUtf8());
@@ -234,11 +322,93 @@ void MSP430Debugger::assign(const EvaluationContext &context, const QString &exp
     e.assign(target.marker(), newValue);
 }
 
-void MSP430Debugger::frameGlobals(Frame *, VariableListBuilder *) {}
+// ---- Variables of a frame
 
-void MSP430Debugger::frameLocals(Frame *, VariableListBuilder *) {}
+namespace {
 
-void MSP430Debugger::frameParameters(Frame *, VariableListBuilder *) {}
+QString nameText(VobjObject *object)
+{
+    return QString::fromStdString(vobjNameText(object->name()));
+}
+
+// Objects of the program that can be shown: typed data, not functions, labels or the
+// compiler's own temporaries (their names are no C identifiers).
+bool isVariable(VobjObject *object)
+{
+    auto *symbol = vobjCast<VobjSymbol>(object);
+    return symbol && symbol->value && symbol->type && !symbol->type->isFunction()
+        && vobjNameText(symbol->name()).find('$') == std::string::npos;
+}
+
+// The scope of the object module that holds the code at the address: a linked program keeps
+// one module scope per object file below its own.
+VobjScope *moduleScopeAt(VobjDebugProgram *program, uint32_t address)
+{
+    VobjScope *scope = program->innermostScopeAt(address);
+    if (!scope)
+        if (VobjSymbol *function = program->codeSymbolAt(address, false))
+            scope = function->scope;
+    while (scope && scope->kind != VobjScopeModule)
+        scope = scope->parent();
+    return scope ? scope : program->module();
+}
+
+} // namespace
+
+void MSP430Debugger::frameGlobals(Frame *frame, VariableListBuilder *builder)
+{
+    VobjDebugProgram *program = frame ? programAt(uint32_t(frame->registerValue(0))) : nullptr;
+    if (!program)
+        return;
+    MSP430DebuggerEvaluator &e = prepared(*this, frame);
+    std::map<QString, VobjSymbol *> globals;
+    for (const auto &[name, object] : moduleScopeAt(program, uint32_t(frame->registerValue(0)))->names)
+        if (isVariable(object))
+            globals.emplace(nameText(object), static_cast<VobjSymbol *>(object));
+    for (const auto &[name, symbol] : globals) {
+        // C objects carry the compiler's leading underscore; the user knows them without it,
+        // unless a local of that name hides the global where the frame stands.
+        QString shown = name;
+        if (shown.size() > 1 && shown.startsWith(QLatin1Char('_'))
+            && e.findSymbol(shown.mid(1).toUtf8()) == symbol)
+            shown = shown.mid(1);
+        e.describeVariable(symbol, builder, shown);
+    }
+}
+
+void MSP430Debugger::frameLocals(Frame *frame, VariableListBuilder *builder)
+{
+    const uint32_t pc = frame ? uint32_t(frame->registerValue(0)) : 0;
+    VobjDebugProgram *program = frame ? programAt(pc) : nullptr;
+    if (!program)
+        return;
+    MSP430DebuggerEvaluator &e = prepared(*this, frame);
+    // The innermost declaration of a name hides the outer ones; the list is in name order.
+    std::map<QString, VobjSymbol *> visible;
+    for (VobjScope *scope = program->innermostScopeAt(pc); scope && scope->kind != VobjScopeModule;
+         scope = scope->parent()) {
+        for (const auto &[name, object] : scope->names)
+            if (isVariable(object))
+                visible.emplace(nameText(object), static_cast<VobjSymbol *>(object));
+        if (scope->kind == VobjScopeFunction)
+            break;
+    }
+    for (const auto &[name, symbol] : visible)
+        e.describeVariable(symbol, builder);
+}
+
+void MSP430Debugger::frameParameters(Frame *frame, VariableListBuilder *builder)
+{
+    const uint32_t pc = frame ? uint32_t(frame->registerValue(0)) : 0;
+    VobjDebugProgram *program = frame ? programAt(pc) : nullptr;
+    VobjSymbol *function = program ? program->functionSymbolAt(pc, false) : nullptr;
+    auto *type = function ? vobjCast<VobjFunctionType>(function->type) : nullptr;
+    if (!type)
+        return;
+    MSP430DebuggerEvaluator &e = prepared(*this, frame);
+    for (VobjSymbol *parameter : type->inputs)
+        e.describeVariable(parameter, builder);
+}
 
 bool MSP430Debugger::readValue(int kind, unsigned address, unsigned offset, int size, std::uint64_t &value)
 {
@@ -251,7 +421,7 @@ bool MSP430Debugger::readValue(int kind, unsigned address, unsigned offset, int 
         e.readRegisterBytes(int(address), int(all.size()), all.data());
         std::copy(all.begin() + offset, all.end(), bytes);
     } else {
-        TargetMemoryInterface *memory = m_target->codeMemoryInterface();
+        TargetMemoryInterface *memory = memoryHolding(m_target, address + offset, size);
         if (!memory || !memory->readBytes(address + offset, uint32_t(size), bytes))
             return false;
     }
@@ -279,7 +449,7 @@ bool MSP430Debugger::writeValue(int kind, unsigned address, unsigned offset, int
         e.writeRegisterBytes(int(address), int(all.size()), all.data());
         return true;
     }
-    TargetMemoryInterface *memory = m_target->codeMemoryInterface();
+    TargetMemoryInterface *memory = memoryHolding(m_target, address + offset, size);
     if (!memory)
         return false;
     memory->writeBytes(address + offset, uint32_t(size), bytes);
@@ -295,22 +465,36 @@ DebuggerBreakpoint *MSP430Debugger::createExpressionBreakpoint(const EvaluationC
                                                                const QString &hardwareNumber)
 {
     HMonitor *target = monitor();
-    const int access = target && !trigger.isEmpty() ? int(breakpointAccessTypeNames().indexOf(trigger)) : 0;
-    if (access <= 0)
+    if (!target)
         return VobjDebugger::createExpressionBreakpoint(context, expression, trigger, ignoreCount, useHardware,
                                                         temporary, action, hardwareNumber);
+    m_lastSymbol = nullptr;
     QList<BreakpointTerm> terms;
+    bool andChain = false;
+    bool orChain = false;
     {
-        MSP430DebuggerEvaluator &e = prepared(*this, evaluationFrame(context));
+        MSP430DebuggerEvaluator &e = prepared(*this, evaluationFrame(context), context);
         std::unique_ptr<Expression> tree;
         try {
             tree = e.parseExpression(expression.toUtf8());
             if (!tree)
                 throw DebuggerBreakpointFailure(QStringLiteral("Invalid expression"));
+            andChain = dynamic_cast<LogicalAndExpression *>(tree.get()) != nullptr;
+            orChain = dynamic_cast<LogicalOrExpression *>(tree.get()) != nullptr;
             e.flattenCondition(*tree, terms);
         } catch (const ParserException &failure) {
             throw DebuggerBreakpointFailure(failure.message());
         }
+    }
+    // A named access kind applies to every term (the last of equal names wins); without one a
+    // register or data location is watched for data access and code is a place to stop at.
+    int namedAccess = -1;
+    if (!trigger.isEmpty()) {
+        namedAccess = 0;
+        const QStringList names = breakpointAccessTypeNames();
+        for (int i = 0; i < names.size(); ++i)
+            if (names[i] == trigger)
+                namedAccess = i;
     }
     // The head of the chain is the last term; each record points on to the one before it.
     TargetBreakpoint *head = nullptr;
@@ -318,25 +502,40 @@ DebuggerBreakpoint *MSP430Debugger::createExpressionBreakpoint(const EvaluationC
         auto *record = new TargetBreakpoint(term.address);
         record->isRegister = term.isRegister;
         record->length = term.length ? term.length : 1;
-        record->accessType = uint32_t(access);
-        record->rangeMode = term.kind == BreakpointTerm::NotLocation ? 1 : 0;
-        record->dataValued = term.kind >= BreakpointTerm::Equal;
+        if (namedAccess >= 0) {
+            record->accessType = uint32_t(namedAccess);
+        } else if (!term.isRegister && (m_programs.empty() || isCodeAddress(term.address))) {
+            // Without any program to tell code from data (a plain image), an address is a place
+            // to stop at, as the user of a loader means it.
+            record->accessType = uint32_t(target->defaultCodeAccessType());
+            record->length = 1;
+        } else {
+            record->accessType = uint32_t(target->defaultDataAccessType());
+        }
         static const uint32_t comparisonOf[] = {0, 0, TargetBreakpoint::Equal, TargetBreakpoint::NotEqual,
                                                 TargetBreakpoint::GreaterOrEqual, TargetBreakpoint::LessOrEqual,
                                                 TargetBreakpoint::Greater, TargetBreakpoint::Less};
-        record->comparison = comparisonOf[term.kind];
-        record->value = term.value;
-        record->mask = term.mask;
+        if (term.kind >= BreakpointTerm::Equal) {
+            record->dataValued = true;
+            record->comparison = comparisonOf[term.kind];
+            record->value = term.value;
+            record->mask = term.mask;
+        } else {
+            record->rangeMode = term.kind == BreakpointTerm::NotLocation ? 1 : 0;
+        }
         record->fixedTrigger = useHardware;
         record->triggerNumber = useHardware && !hardwareNumber.isEmpty() ? hardwareNumber.toInt() : -1;
         record->debuggerValue = uint32_t(ignoreCount);
         record->action = uint32_t(actionIndex(action));
-        record->nextAnd = head;
+        if (orChain)
+            record->nextOr = head;
+        else if (andChain)
+            record->nextAnd = head;
         head = record;
     }
     auto release = [](TargetBreakpoint *record) {
         while (record) {
-            TargetBreakpoint *next = record->nextAnd;
+            TargetBreakpoint *next = record->nextAnd ? record->nextAnd : record->nextOr;
             delete record;
             record = next;
         }
@@ -353,6 +552,9 @@ DebuggerBreakpoint *MSP430Debugger::createExpressionBreakpoint(const EvaluationC
         return nullptr;
     }
     auto *breakpoint = new VobjBreakpoint(head, temporary);
-    m_dataBreakpoints.push_back(breakpoint);
+    if (head->accessType == uint32_t(target->defaultCodeAccessType()))
+        m_codeBreakpoints.push_back(breakpoint);
+    else
+        m_dataBreakpoints.push_back(breakpoint);
     return breakpoint;
 }

@@ -10,6 +10,7 @@
 class Expression;
 class Frame;
 class MSP430Debugger;
+class VobjDebugProgram;
 struct TargetBreakpoint;
 
 // One comparison or location of a breakpoint condition.
@@ -36,6 +37,9 @@ public:
     // The frame whose registers and scope the next evaluations use; the innermost frame's
     // registers may be written.
     void setFrame(Frame *frame, bool innermost);
+    // The source file (comparison form, empty for none) and line whose scope names are looked
+    // up first.
+    void setSourcePosition(const QString &file, int line);
 
     // The term of one comparison (location on the left, constant on the right) or location.
     BreakpointTerm makeTerm(Expression &expression);
@@ -57,11 +61,17 @@ public:
     QString nameOfRegister(int number) override;
     VobjSymbol *findSymbol(const QByteArray &name) override;
     VobjType *lookupType(const QByteArray &name) override;
-    uint32_t frameBaseOffset() override { return 0; }
+    // How far the stack pointer at the frame's PC lies below where it was at function entry,
+    // the base of the compiler's stack locations.
+    uint32_t frameBaseOffset() override;
     uint64_t registerValue(int number) override;
 
 private:
+    VobjSymbol *symbolOfSource(VobjDebugProgram *program, const QString &name) const;
+
     MSP430Debugger *m_debugger;
+    QString m_file;
+    int m_line = 0;
     Frame *m_frame = nullptr;
     bool m_innermost = true;
 };

@@ -4,6 +4,7 @@
 #include "debugger/VobjDebugProgram.h"
 #include "debugger/engine/MSP430Debugger.h"
 #include "objfile/VobjInsn.h"
+#include "objfile/VobjMSP430Insn.h"
 #include "objfile/VobjObject.h"
 #include "objfile/VobjType.h"
 #include "target/MSP430Registers.h"
@@ -152,6 +153,20 @@ void MSP430Debugger::stepOut(Frame *frame)
 
 // ---- Call stack
 
+// The first word of an instruction of the program image: the image knows it, so the unwinder
+// needs no target read for it; only words it cannot tell come from the target.
+namespace {
+
+uint16_t firstWordOf(const VobjDebugProgram::Instruction &insn, TargetInterface *target)
+{
+    if (auto *msp430 = vobjCast<VobjMSP430Insn>(insn.item); msp430 && !msp430->isExtended())
+        return msp430->instructionWord();
+    TargetMemoryInterface *memory = target ? target->codeMemoryInterface() : nullptr;
+    return memory ? memory->peekUint16(insn.address) : 0;
+}
+
+} // namespace
+
 bool MSP430Debugger::isWideDevice()
 {
     auto *device = dynamic_cast<MSP430MonitorInterface *>(m_target);
@@ -228,8 +243,7 @@ void MSP430Debugger::unwindFrom(std::vector<std::uint64_t> values)
             call = caller->instructionAt(ret - 4);
         if (!call)
             break;
-        TargetMemoryInterface *memory = m_target->codeMemoryInterface();
-        if (!isCallWord(memory ? memory->peekUint16(call->address) : 0, wide))
+        if (!isCallWord(firstWordOf(*call, m_target), wide))
             break;
         std::vector<std::uint64_t> next = values;
         next[1] = sp + (wide ? 4 : 2);

@@ -337,6 +337,7 @@ const FailureCase failureCases[] = {
     {"&@R5", "can't take address of register/constant"},
     {"&RED", "can't take address of register/constant"},
     {"sizeof(int)", "sizeof(typename) not implemented"},
+    {"(int[1.5])0x200", "bad index type"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Messages, EvaluatorFailureTest, testing::ValuesIn(failureCases));

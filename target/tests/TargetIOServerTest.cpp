@@ -171,6 +171,41 @@ TEST_F(TargetIOServerTest, ConsoleInputWaitsForALineAndRevealsTheTerminal)
     EXPECT_EQ(request(44), int8_t(0xE9));
 }
 
+// Once the input has ended, every console read that finds nothing is answered with the end
+// of file at once (fread with no items), instead of -2, which would make the program ask again
+// for ever; what was typed before the end is still read first.
+TEST_F(TargetIOServerTest, EndedInputAnswersEndOfFile)
+{
+    terminal.type(QStringLiteral("last"));
+    terminal.ended = true;
+    EXPECT_EQ(request(22, Buffer), 0);
+    EXPECT_EQ(targetString(Buffer), "last");
+    const struct {
+        int code;
+        std::initializer_list<uint32_t> block; // empty: the comm word is the buffer
+        int64_t answer;
+    } reads[] = {
+        {21, {}, -1},                         // getchar
+        {17, {}, -1},                         // fgetc(stdin)
+        {22, {}, -1},                         // gets
+        {18, {Buffer, 16, 0}, -1},            // fgets(stdin)
+        {14, {Strings, Buffer}, -1},          // scanf
+        {25, {}, -1},                         // read an int
+        {33, {Buffer, 1, 8, 0}, 0},           // fread(stdin): no items
+        {44, {}, -1},                         // the next character without waiting
+    };
+    string("%d");
+    for (const auto &read : reads) {
+        SCOPED_TRACE(read.code);
+        if (read.block.size())
+            block(read.block);
+        else
+            memory.pokeUint16(Comm, read.code == 17 ? 0 : Buffer);
+        EXPECT_EQ(request(read.code), read.answer);
+    }
+    EXPECT_EQ(helpers.inputReveals, 0);
+}
+
 TEST_F(TargetIOServerTest, ConsoleLinesAreCutToTheBuffer)
 {
     terminal.type(QStringLiteral("hello"));

@@ -40,6 +40,7 @@ public:
         return c;
     }
     bool hasInput() override { return !pending.isEmpty() || !lines.empty(); }
+    bool inputEnded() override { return ended; }
 
     void type(const QString &line) { lines.push_back(line); }
 
@@ -47,6 +48,7 @@ public:
     int writes = 0;
     std::deque<QString> lines;
     QString pending;
+    bool ended = false;
 };
 
 class RecordingIOServerHelpers : public TargetIOServerHelperFunctions {

@@ -11,7 +11,7 @@
 #include "toolchain/compiler/TargetInterface.h"
 #include "toolchain/compiler/ToolExit.h"
 
-#include <QSaveFile>
+#include "core/SaveFile.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -181,7 +181,7 @@ int runCompiler(int argc, const char *const *argv, ToolDiagnostics &diagnostics)
     const std::string &text = preprocessor.output();
     if (settings.preprocessToFile > 0) {
         // Written aside and renamed, so a failed run never leaves half a file.
-        QSaveFile file(QString::fromStdString(settings.outputFile));
+        OutputSaveFile file(QString::fromStdString(settings.outputFile));
         if (!file.open(QIODevice::WriteOnly)) {
             std::cerr << "Can't open " << settings.outputFile << " for writing" << std::endl;
             return 1;

@@ -248,29 +248,44 @@ void finishFragments(VobjSection *section)
     c.fragment = nullptr;
 }
 
-// Full debug information: each used local and parameter gets a symbol in the function's
-// scope whose value is its register, or R1 plus its offset from the stack pointer at entry.
-void emitDebugRecords(VobjScope *scope)
+// Where a local lives for the debugger: its register, or its offset from the stack pointer at
+// function entry.
+VobjExpr *debugLocation(const SymbolEntry *l)
+{
+    if (l->reg)
+        return new VobjRegisterExpr(l->reg);
+    return new VobjBinaryExpr(VobjOpPair, backEnd().stackRegister, newConstExpr(l->frameOffset - ctx().frameSize));
+}
+
+bool isDebugNamed(const SymbolEntry *l)
+{
+    return l->name && !isGeneratedName(l->name);
+}
+
+VobjSymbol *addDebugLocal(VobjScope *scope, SymbolEntry *l, VobjExpr *location)
+{
+    auto *symbol = new VobjSymbol(l->name);
+    symbol->value = location;
+    symbol->type = debugType(l->type);
+    scope->names[l->name] = symbol;
+    symbol->scope = scope;
+    appendInsn(new VobjLocalInsn(new VobjSymbolExpr(symbol)));
+    return symbol;
+}
+
+// Full debug information: each used parameter gets a symbol in the function's scope whose
+// value is its register, or R1 plus its offset from the stack pointer at entry; the block
+// locals go to the scopes of their blocks. The symbols come back in parameter order.
+std::vector<VobjSymbol *> emitDebugRecords(VobjScope *scope)
 {
     CodeGenContext &c = ctx();
-    BackEndModule &b = backEnd();
+    std::vector<VobjSymbol *> parameters;
     if (!scope || c.debugLevel < 2)
-        return;
-    for (SymbolEntry *l : g_state.candidates) {
-        if (l->references <= 0.0f || !l->name || isGeneratedName(l->name))
-            continue;
-        VobjExpr *location = nullptr;
-        if (l->reg)
-            location = new VobjRegisterExpr(l->reg);
-        else
-            location = new VobjBinaryExpr(VobjOpAdd, b.stackRegister, newConstExpr(l->frameOffset - c.frameSize));
-        auto *symbol = new VobjSymbol(l->name);
-        symbol->value = location;
-        symbol->type = debugType(l->type);
-        scope->names[l->name] = symbol;
-        symbol->scope = scope;
-        appendInsn(new VobjLocalInsn(new VobjSymbolExpr(symbol)));
-    }
+        return parameters;
+    for (SymbolEntry *p : g_state.callees)
+        if (p->references > 0.0f && isDebugNamed(p))
+            parameters.push_back(addDebugLocal(scope, p, debugLocation(p)));
+    return parameters;
 }
 
 void forgetGlobalRegisters()
@@ -291,6 +306,37 @@ FunctionState &functionState()
 void setOutputSections(const OutputSections *sections)
 {
     g_sections = sections;
+}
+
+VobjScope *openDebugBlock(CompoundStmt *block)
+{
+    CodeGenContext &c = ctx();
+    if (c.debugLevel < 2 || !c.fragment || !c.debugScope)
+        return nullptr;
+    auto *begin = new VobjMarker;
+    auto *scope = new VobjScope(VobjScopeBlock, new VobjMarkerExpr(begin), new VobjMarkerExpr(new VobjMarker));
+    g_state.blockScopes.emplace_back(scope, c.debugScope);
+    appendInsn(begin);
+    for (SymbolEntry *l : block->locals)
+        if (l->references > 0.0f && isDebugNamed(l) &&
+            (l->storageClass == StorageAuto || l->storageClass == StorageRegister))
+            addDebugLocal(scope, l, debugLocation(l));
+    // A static local is a module symbol of another name: the block knows it by its C name.
+    for (SymbolEntry *l : block->statics)
+        if (VobjSymbol *object = isDebugNamed(l) ? objectSymbolOf(l) : nullptr)
+            addDebugLocal(scope, l, new VobjSymbolExpr(object));
+    c.debugScope = scope;
+    return scope;
+}
+
+void closeDebugBlock(VobjScope *scope)
+{
+    if (!scope)
+        return;
+    appendInsn(scope->end->marker);
+    for (const auto &[block, parent] : g_state.blockScopes)
+        if (block == scope)
+            ctx().debugScope = parent;
 }
 
 void generateFunction(const FunctionDefinition &d)
@@ -415,9 +461,12 @@ void generateFunction(const FunctionDefinition &d)
         appendInsn(new VobjAlignInsn(2));
         emitLineInfo(function->position);
         appendInsn(entry);
-        emitDebugRecords(scope);
+        f.blockScopes.clear();
+        const std::vector<VobjSymbol *> parameters = emitDebugRecords(scope);
         prologue();
+        c.debugScope = scope;
         genStatement(d.body);
+        c.debugScope = nullptr;
         if (c.returnLabel)
             emitLabel(c.returnLabel);
         epilogue();
@@ -441,6 +490,12 @@ void generateFunction(const FunctionDefinition &d)
         if (endMarker) {
             appendInsn(endMarker);
             scope->setParent(b.debugScope);
+            for (const auto &[block, parent] : f.blockScopes)
+                block->setParent(parent);
+            auto *type = vobjCast<VobjFunctionType>(symbol ? symbol->type : nullptr);
+            for (VobjSymbol *parameter : parameters)
+                if (type)
+                    type->addParameter(parameter);
         }
         emitVectors(d);
         finishFragments(codeSection);

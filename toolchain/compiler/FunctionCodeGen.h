@@ -4,10 +4,12 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CompoundStmt;
 class Stmt;
+class VobjScope;
 struct FunctionDefinition;
 struct OutputSections;
 struct SourcePosition;
@@ -24,6 +26,9 @@ struct FunctionState {
     std::map<SymbolEntry *, int> globalCounts;
     unsigned savedMask = 0;
     int saveDepth = 0;
+    // Block scopes of the pass being generated, each with the scope it nests in; they join
+    // the debug information only when the pass is the one that stays.
+    std::vector<std::pair<VobjScope *, VobjScope *>> blockScopes;
 };
 
 FunctionState &functionState();
@@ -43,3 +48,7 @@ bool isRegisterCapable(const SymbolEntry *symbol);
 void emitLineInfo(const SourcePosition &position);
 // Generates one statement and what it contains.
 void genStatement(Stmt *statement);
+// With full debug information, a block's own debug scope around its code: its locals and
+// static locals by their C names, so an inner name hides an outer one only inside the block.
+VobjScope *openDebugBlock(CompoundStmt *block);
+void closeDebugBlock(VobjScope *scope);

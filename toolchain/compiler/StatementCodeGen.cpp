@@ -46,6 +46,7 @@ void genCompound(CompoundStmt *s)
 {
     mark(s);
     CodeGenContext &c = ctx();
+    VobjScope *scope = openDebugBlock(s);
     for (Stmt *statement : s->statements) {
         const int before = c.stackDisplacement;
         genStatement(statement);
@@ -59,6 +60,7 @@ void genCompound(CompoundStmt *s)
                             backEnd().line);
         }
     }
+    closeDebugBlock(scope);
 }
 
 void genIf(IfStmt *s)

@@ -1,11 +1,18 @@
-; Start-up code of every C program: stack, zeroed data, main, and exit with main's result.
-; The linker takes "start" as the entry point; the debugger opens debug I/O when main is reached.
+; Start-up code of every C program: stack, zeroed data, the program's arguments, main, and exit
+; with main's result. The linker takes "start" as the entry point.
 #include "runtime.inc"
         .PUBLIC start
+        .EXTERN ___dbgEnabled, ___dbgio_request
         ; Declared here so that the section symbols of zeroed data exist in every link, even
         ; one whose program has no zeroed data of its own.
         .BSS
         .CODE
+; Bytes of stack the host may fill with the argument vector: the pointers, a null pointer and
+; the strings. Arguments that do not fit are left out by the host, never written past it.
+#define ARGUMENT_AREA 128
+; The debug I/O request that writes the argument vector: block [buffer, size].
+#define ARGUMENT_VECTOR_REQUEST 84
+
 start:  MOV.W   #___RAM_Address+___RAM_Size, SP
         MOV.W   #___begin_UDATA0, R15
         MOV.W   #___end_UDATA0, R14
@@ -16,11 +23,36 @@ clear_test:
         CMP.W   R14, R15
         JLO     clear
         ; Initialised data (IDATA0) is placed in RAM by the download itself: the linker keeps
-        ; no separate load image of it that could be copied here.
-        ; main may take (int argc, char **argv): no arguments, and argv[0] is the null pointer.
-        ; (The debugger serves the channel only from main on, too late to ask it for any.)
+        ; no separate load image of it that could be copied here. The debug I/O channel lives
+        ; there too, so a debugger has opened it before this code runs.
+        ;
+        ; main may take (int argc, char **argv). A program that runs on its own has no
+        ; arguments, and argv[0] is the null pointer; it spends no stack on them either.
         CLR.W   R15
         MOV.W   #no_arguments, R14
+        ; A debugger that serves the channel writes exactly 1. Any other value is what RAM
+        ; held before (the program's data was not downloaded, say after a power cycle): the
+        ; channel stays closed, so no request waits for an answer that cannot come.
+        CMP.W   #1, &___dbgEnabled
+        JEQ     ask_arguments
+        CLR.W   &___dbgEnabled
+        JMP     call_main
+ask_arguments:
+        SUB.W   #ARGUMENT_AREA, SP
+        MOV.W   SP, R13
+        PUSH.W  #ARGUMENT_AREA
+        PUSH.W  R13
+        MOV.W   SP, R14
+        MOV.W   #ARGUMENT_VECTOR_REQUEST, R15
+        RTCALL  #___dbgio_request
+        ADD.W   #4, SP
+        MOV.W   SP, R14
+        TST.W   R15
+        JGE     call_main
+        ; A host that does not serve the request: still a valid, empty vector.
+        CLR.W   R15
+        CLR.W   0(R14)
+call_main:
         RTCALL  #_main
         RTCALL  #_exit
         ; Kept in code, so that a program needs no constant section for the start-up's sake.

@@ -11,7 +11,7 @@
 #include "objfile/VobjType.h"
 #include "toolchain/utils/ObjectUtilities.h"
 
-#include <QSaveFile>
+#include "core/SaveFile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -267,7 +267,7 @@ int mclistMain(int argc, char **argv)
 
     // An output file replaces the old one only when the whole listing was made: the text is
     // collected and committed through a temporary file beside it.
-    QSaveFile file(QString::fromStdString(o.output));
+    OutputSaveFile file(QString::fromStdString(o.output));
     std::ostringstream text;
     if (o.outputs > 0 && !file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         std::cerr << "Can't open " << o.output << " for writing" << std::endl;

@@ -27,11 +27,14 @@ public:
     void reportError(const QString &message) override { errors << message; }
     FilePath locateSourceFile(const FilePath &file) override { return file; }
     QString sourceLineText(const FilePath &, int) override { return QString(); }
-    int maximumBacktraceCalls() override { return 100; }
+    int maximumBacktraceCalls() override { return backtraceLimit; }
+    bool stepUsingHardwareStep() override { return hardwareStep; }
     bool showLabelsInDisassembly() override { return false; }
     bool showSourceInDisassembly() override { return false; }
 
     QStringList errors;
+    int backtraceLimit = 100;
+    bool hardwareStep = false;
 };
 
 inline QString runTool(const char *tool, const QStringList &arguments, int &exitCode)

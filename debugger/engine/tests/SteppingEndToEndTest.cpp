@@ -5,6 +5,10 @@
 
 #include "debugger/engine/MSP430DebuggerEvaluator.h"
 #include "target/TargetBreakpoint.h"
+#include "target/testsupport/FakeTarget.h"
+#include "target/testsupport/RecordingHelperFunctions.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -168,6 +172,47 @@ TEST_F(SteppingTest, ConditionalBreakpointStopsOnlyWhenTheConditionHolds)
     EXPECT_EQ(word("counter"), 5u);
 }
 
+TEST_F(SteppingTest, WithoutAnAccessKindCodeIsAPlaceAndDataIsWatched)
+{
+    auto create = [&](const char *text) {
+        return dynamic_cast<VobjBreakpoint *>(debugger->createExpressionBreakpoint(
+            EvaluationContext(), QString::fromLatin1(text), QString(), 0, false, false, QString(), QString()));
+    };
+    VobjBreakpoint *code = create("inner");
+    ASSERT_NE(code, nullptr);
+    EXPECT_EQ(code->record->accessType, uint32_t(monitor->defaultCodeAccessType()));
+    EXPECT_EQ(code->record->length, 1u);
+    VobjBreakpoint *data = create("counter == 2");
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->record->accessType, uint32_t(monitor->defaultDataAccessType()));
+    EXPECT_EQ(data->record->length, 2u);
+
+    debugger->startExecution(QStringLiteral("start"), false);
+    ASSERT_TRUE(pollUntilStopped());
+    EXPECT_EQ(pc(), symbol("inner"));
+    debugger->deleteBreakpoint(code);
+    debugger->go();
+    ASSERT_TRUE(pollUntilStopped());
+    EXPECT_EQ(word("counter"), 2u);
+}
+
+TEST_F(SteppingTest, MaskedConditionStopsOnlyWhenTheMaskedBitsMatch)
+{
+    // counter runs 1 to 5: only 2 has the low bits 10.
+    ASSERT_NE(debugger->createExpressionBreakpoint(EvaluationContext(), QStringLiteral("(counter & 3) == 2"),
+                                                   QStringLiteral("Write"), 0, false, false, QString(), QString()),
+              nullptr);
+    debugger->startExecution(QStringLiteral("start"), false);
+    ASSERT_TRUE(pollUntilStopped());
+    EXPECT_EQ(word("counter"), 2u);
+    debugger->go();
+    bool stopped = false;
+    for (int i = 0; i < 200 && !stopped; ++i)
+        stopped = debugger->poll();
+    EXPECT_EQ(word("counter"), 5u);
+    EXPECT_EQ(pc(), symbol("done"));
+}
+
 TEST_F(SteppingTest, BreakpointConditionsBecomeChainsOfTerms)
 {
     auto record = [&](const char *text) {
@@ -194,12 +239,40 @@ TEST_F(SteppingTest, BreakpointConditionsBecomeChainsOfTerms)
     EXPECT_EQ(chain->nextAnd->address, symbol("counter"));
     EXPECT_EQ(chain->nextAnd->comparison, uint32_t(TargetBreakpoint::Greater));
 
+    // With || at the top the terms are joined as alternatives.
+    TargetBreakpoint *either = record("counter && level || !counter");
+    ASSERT_NE(either, nullptr);
+    EXPECT_EQ(either->rangeMode, 1);
+    EXPECT_EQ(either->nextAnd, nullptr);
+    ASSERT_NE(either->nextOr, nullptr);
+    EXPECT_EQ(either->nextOr->address, symbol("level"));
+    ASSERT_NE(either->nextOr->nextOr, nullptr);
+    EXPECT_EQ(either->nextOr->nextOr->address, symbol("counter"));
+
+    // A masked comparison compares only the mask's bits; a plain number is one byte there.
+    TargetBreakpoint *masked = record("(counter & 0xF0) == 0x10");
+    ASSERT_NE(masked, nullptr);
+    EXPECT_EQ(masked->address, symbol("counter"));
+    EXPECT_EQ(masked->length, 2u);
+    EXPECT_EQ(masked->mask, 0xF0u);
+    EXPECT_EQ(masked->value, 0x10u);
+    EXPECT_EQ(masked->comparison, uint32_t(TargetBreakpoint::Equal));
+    TargetBreakpoint *unmasked = record("counter != 2");
+    ASSERT_NE(unmasked, nullptr);
+    EXPECT_EQ(unmasked->mask, 0xFFFFFFFFu);
+    TargetBreakpoint *range = record("0x200");
+    ASSERT_NE(range, nullptr);
+    EXPECT_EQ(range->address, 0x200u);
+    EXPECT_EQ(range->length, 1u);
+    EXPECT_FALSE(range->dataValued);
+
     struct Failure {
         const char *text;
         const char *message;
     };
     for (const Failure &f : {Failure{"!(counter == 3)", "! only applicable to range expressions"},
-                             Failure{"3", "Expression has no address"},
+                             Failure{"1.5", "Expression has no address"},
+                             Failure{"(counter & level) == 1", "Constant required for rhs of mask"},
                              Failure{"counter == level", "Constant required for rhs"},
                              Failure{"5 == 3", "Symbol required for lhs"},
                              Failure{"nothing == 1", "nothing symbol not found"}}) {
@@ -247,6 +320,99 @@ TEST_F(SteppingTest, ExpressionsAndDisassemblyAtAStop)
     EXPECT_EQ(length, 4);
     EXPECT_TRUE(isBranch);
     EXPECT_EQ(target, symbol("inner"));
+}
+
+// The nested program over a target that has no breakpoint to give and records its reads.
+class FakeTargetSession : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        QString executable;
+        buildProgram(dir.path(), QStringLiteral("nest"), NestedProgram, executable);
+        if (HasFatalFailure())
+            return;
+        debugger = std::make_unique<TestDebugger>(&cache, &target, &server);
+        debugger->loadSymbols(executable, 0);
+        ASSERT_TRUE(debugger->symbolValue(QStringLiteral("outer"), outer));
+        ASSERT_TRUE(debugger->symbolValue(QStringLiteral("inner"), inner));
+        target.registers.setPC(outer);
+    }
+    void TearDown() override
+    {
+        if (debugger) {
+            debugger->resetSession(0);
+            debugger->unloadSymbols(QString());
+        }
+    }
+    long singleSteps() const { return std::count(target.calls.begin(), target.calls.end(), "singleStep"); }
+
+    QTemporaryDir dir;
+    RecordingHelperFunctions host;
+    FakeTarget target{&host};
+    VobjProgramCache cache;
+    FakeDebugTerminal terminal;
+    RecordingIOServerHelpers ioHelpers;
+    TargetIOServer server{&ioHelpers, &terminal};
+    std::unique_ptr<TestDebugger> debugger;
+    uint32_t outer = 0;
+    uint32_t inner = 0;
+};
+
+TEST_F(FakeTargetSession, LineStepWithoutABreakpointSingleStepsUntilTheLineIsLeft)
+{
+    if (HasFatalFailure())
+        return;
+    // Without hardware steps the failure reaches the caller and nothing runs.
+    EXPECT_THROW(debugger->stepInto(false), DebuggerBreakpointFailure);
+    EXPECT_EQ(singleSteps(), 0);
+
+    debugger->hardwareStep = true;
+    // Over a call the step needs its breakpoint after the call.
+    EXPECT_THROW(debugger->stepOver(false), DebuggerBreakpointFailure);
+    debugger->stepInto(false);
+    EXPECT_EQ(singleSteps(), 1);
+    // Still on the line (MOV.W #1,&level: a constant generator and the address, four bytes):
+    // another single step, no stop.
+    target.registers.setPC(outer + 2);
+    EXPECT_FALSE(debugger->poll());
+    EXPECT_EQ(singleSteps(), 2);
+    target.registers.setPC(outer + 4);
+    EXPECT_TRUE(debugger->poll());
+    EXPECT_EQ(singleSteps(), 2);
+
+    // An instruction step into uses the target's step alone.
+    target.registers.setPC(inner);
+    debugger->stepInto(true);
+    EXPECT_EQ(singleSteps(), 3);
+    EXPECT_TRUE(debugger->poll());
+}
+
+TEST_F(FakeTargetSession, UnwindingReadsTheStackInOneWindow)
+{
+    if (HasFatalFailure())
+        return;
+    uint32_t after = 0, loop = 0, done = 0;
+    ASSERT_TRUE(debugger->symbolValue(QStringLiteral("after"), after));
+    ASSERT_TRUE(debugger->symbolValue(QStringLiteral("loop"), loop));
+    ASSERT_TRUE(debugger->symbolValue(QStringLiteral("done"), done));
+    // Stopped at inner: the return addresses into outer, main and start, then nothing.
+    target.code->setBytes(0x9F8, {uint8_t(after), uint8_t(after >> 8), uint8_t(loop), uint8_t(loop >> 8),
+                                  uint8_t(done), uint8_t(done >> 8), 0, 0});
+    target.registers.setPC(inner);
+    target.registers.set(1, 0x9F8);
+    target.code->calls.clear();
+    debugger->refreshCallStack();
+    ASSERT_EQ(debugger->frameCount(), 4);
+    EXPECT_EQ(debugger->frame(1)->registerValue(0), after);
+    EXPECT_EQ(debugger->frame(3)->registerValue(0), done);
+    EXPECT_EQ(debugger->frame(3)->registerValue(1), 0x9FEu);
+    EXPECT_EQ(target.code->callsStartingWith("read").size(), 1u);
+
+    // A return address whose instruction before it is no call ends the list there.
+    target.code->setBytes(0x9F8, {uint8_t(after + 4), uint8_t((after + 4) >> 8)});
+    debugger->refreshCallStack();
+    EXPECT_EQ(debugger->frameCount(), 1);
 }
 
 } // namespace

@@ -158,6 +158,37 @@ INSTANTIATE_TEST_SUITE_P(Stops, StartBreakpoints,
                                            StartCase{"withAnother", false, true, false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+TEST_F(EngineSession, AnAddressWithoutAnyProgramIsAPlaceToStop)
+{
+    auto *breakpoint = dynamic_cast<VobjBreakpoint *>(debugger->createExpressionBreakpoint(
+        EvaluationContext(), QStringLiteral("0x1100"), QString(), 0, false, false, QString(), QString()));
+    ASSERT_NE(breakpoint, nullptr);
+    EXPECT_EQ(breakpoint->record->accessType, uint32_t(monitor->defaultCodeAccessType()));
+    EXPECT_EQ(breakpoint->record->address, 0x1100u);
+}
+
+TEST_F(VobjDebuggerTest, SourceLineWithCodeOnlyInTheSecondProgram)
+{
+    const uint32_t loop = symbol("loop");
+    QString program;
+    FilePath file;
+    const int line = debugger->sourceLineOfAddress(loop, program, file);
+    ASSERT_GT(line, 0);
+    // A later program comes first in the list and knows nothing of the first one's file.
+    QString other;
+    buildProgram(dir.path(), QStringLiteral("other"),
+                 "        .PUBLIC start\n        .CODE\nstart:  NOP\n        NOP\n        NOP\n", other);
+    if (HasFatalFailure())
+        return;
+    debugger->loadSymbols(other, 0);
+    ASSERT_EQ(debugger->programs().size(), 2u);
+    ASSERT_NE(debugger->programs().front()->path(), path);
+    DebuggerBreakpoint *breakpoint =
+        debugger->createSourceBreakpoint(QString(), file, line, 0, false, false, QString(), QString());
+    ASSERT_NE(breakpoint, nullptr);
+    EXPECT_EQ(breakpoint->address(), loop);
+}
+
 TEST_F(VobjDebuggerTest, ProgramListKeepsOneEntryPerProgramAndPath)
 {
     VobjDebugProgram *first = debugger->programs().front();

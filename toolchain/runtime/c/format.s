@@ -1,7 +1,7 @@
 ; Formatted output into memory: sprintf, snprintf, vsprintf and vsnprintf, which the debug I/O
 ; host cannot serve. Integer, character, string and pointer conversions with the flags - 0 + space
-; and #, widths, precisions (* included) and the h, l and ll sizes; a floating conversion takes
-; its argument and prints "?".
+; and #, widths, precisions (* included) and the h, l and ll sizes; the floating conversions
+; %f %F %e %E %g %G go to ___format_float (fpformat.c); %a and %A take their argument and print "?".
 #include "runtime.inc"
         .PUBLIC _sprintf, _snprintf, _vsprintf, _vsnprintf
         .CODE
@@ -155,6 +155,8 @@ precision_digits:
 
 size:   CMP.B   #'h', R12
         JEQ     size_next
+        CMP.B   #'L', R12               ; long double is double here; %Ld reads a long
+        JEQ     size_long
         CMP.B   #'l', R12
         JNE     kind
         BIT.W   #F_LONG, R9
@@ -212,7 +214,11 @@ kind:   CMP.B   #'d', R12
         JEQ     count
         TST.B   R12
         JZ      finish                  ; a format that ends inside a conversion
-        ; The floating conversions take their argument; anything else is printed as it is.
+        ; %a and %A take their argument and print "?"; anything else is printed as it is.
+        CMP.B   #'a', R12
+        JEQ     hex_float
+        CMP.B   #'A', R12
+        JEQ     hex_float
         MOV.W   #floating, R13
 float_kind:
         CMP.B   @R13+, R12
@@ -221,7 +227,7 @@ float_kind:
         JNZ     float_kind
         RTCALL  #put
         JMP     next
-float_argument:
+hex_float:
 #if defined(__RT_DOUBLE_BITS) && __RT_DOUBLE_BITS == 32
         ADD.W   #4, R8
 #else
@@ -229,6 +235,31 @@ float_argument:
 #endif
         MOV.B   #'?', R12
         RTCALL  #put
+        JMP     next
+
+; The C routine formats the floating value from the request below and hands back the output
+; state; it keeps R4 to R11 as every C function does.
+float_argument:
+        SUB.W   #16, SP
+        MOV.W   R4, 0(SP)               ; output, room and count
+        MOV.W   R5, 2(SP)
+        MOV.W   R6, 4(SP)
+        MOV.W   R8, 6(SP)               ; the value's words
+        MOV.W   R9, 8(SP)               ; flags, width, precision, conversion
+        MOV.W   R10, 10(SP)
+        MOV.W   R11, 12(SP)
+        MOV.W   R12, 14(SP)
+        MOV.W   SP, R15
+        RTCALL  #___format_float
+        MOV.W   0(SP), R4
+        MOV.W   2(SP), R5
+        MOV.W   4(SP), R6
+        ADD.W   #16, SP
+#if defined(__RT_DOUBLE_BITS) && __RT_DOUBLE_BITS == 32
+        ADD.W   #4, R8
+#else
+        ADD.W   #8, R8
+#endif
         JMP     next
 
 count:  MOV.W   @R8+, R13
@@ -529,4 +560,4 @@ divide_next:
 null_text:
         .DB     "(null)", 0
 floating:
-        .DB     "fFeEgGaA", 0
+        .DB     "fFeEgG", 0

@@ -2,14 +2,17 @@
 ; stops on a breakpoint word until the debugger has served it and cleared the control word.
 #include "runtime.inc"
         .PUBLIC _dbgCntrlWord, _dbgCommWord, ___dbgEnabled, ___dbgio_request
-        .BSS
+; Initialised data, not zeroed data: the download writes these words and the start-up code
+; leaves them alone, so a debugger can open the channel before the program starts and the
+; start-up code itself can ask for the program's arguments.
+        .DATA
 ; The request code; the debugger writes 0 when the request is complete.
-_dbgCntrlWord:  .DS.W   1
+_dbgCntrlWord:  .DW     0
 ; On entry the single argument or the address of the argument block, afterwards the result.
-_dbgCommWord:   .DS.W   1
+_dbgCommWord:   .DW     0
 ; Set to 1 by a debugger that serves the channel; without one no request is ever posted, so a
 ; program that runs on its own never waits for an answer that cannot come.
-___dbgEnabled:  .DS.W   1
+___dbgEnabled:  .DW     0
 
         .CODE
 ; ___dbgio_request: R15 = request code, R14 = comm word value; answers the result in R15, or

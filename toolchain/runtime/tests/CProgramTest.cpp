@@ -101,11 +101,12 @@ int main(void)
 }
 )";
 
-// main with arguments: none are passed, and argv ends at once.
+// main with arguments: the host serves only the empty program name, and a null pointer ends
+// argv.
 const char *const Arguments = R"(
 int main(int argc, char **argv)
 {
-    printf("%d %d\n", argc, argv[0] == 0);
+    printf("%d %d %d\n", argc, argv[argc] == 0, argv[0][0]);
     return 5;
 }
 )";
@@ -145,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Runtime, CPrograms,
                          testing::Combine(testing::Values(CCase{"Arithmetic", Arithmetic, ArithmeticOutput, 7},
                                                           CCase{"LongLong", LongLong, LongLongOutput, 0},
                                                           CCase{"Headers", Headers, "headers 1 7\nto stderr\n-0042|ff  |truncate\n", 1},
-                                                          CCase{"Arguments", Arguments, "0 1\n", 5}),
+                                                          CCase{"Arguments", Arguments, "1 1 0\n", 5}),
                                           testing::Values("_soft_double", "_hw16_double")),
                          [](const testing::TestParamInfo<std::tuple<CCase, std::string>> &info) {
                              return std::string(std::get<0>(info.param).name) + std::get<1>(info.param);

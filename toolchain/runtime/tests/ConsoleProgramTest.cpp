@@ -104,14 +104,25 @@ _main:  MOV.W   #hello, R15
         RTCALL  #_puts
         RET
 )")) << program.errors;
-    // Nobody writes the enable word: the program runs on its own and must not wait.
-    program.core.registers[0] = program.symbol("start");
-    for (int i = 0; i < 2000; ++i) {
-        ASSERT_NE(program.core.peek16(program.core.registers[0]), 0x4343) << "a request was posted";
-        program.core.execute();
+    // Nobody writes the enable word: the program runs on its own and must not wait, whether its
+    // data was downloaded (0) or RAM still holds whatever it held (the start-up code closes the
+    // channel unless a debugger wrote exactly 1).
+    const uint32_t snapshotEnd = 0x10000;
+    const std::vector<uint8_t> image(program.core.memory.begin(), program.core.memory.begin() + snapshotEnd);
+    for (uint16_t enable : {uint16_t(0), uint16_t(0x5A5A), uint16_t(0xFFFF)}) {
+        SCOPED_TRACE(enable);
+        std::copy(image.begin(), image.end(), program.core.memory.begin());
+        program.core.poke16(program.symbol("___dbgEnabled"), enable);
+        program.core.registers[0] = program.symbol("start");
+        program.core.registers[2] = 0;
+        for (int i = 0; i < 2000; ++i) {
+            ASSERT_NE(program.core.peek16(program.core.registers[0]), 0x4343) << "a request was posted";
+            program.core.execute();
+        }
+        EXPECT_EQ(program.core.registers[2] & 0x10, 0x10u) << "exit leaves the CPU off";
+        EXPECT_EQ(program.core.peek16(program.symbol("_dbgCntrlWord")), 0u);
+        EXPECT_EQ(program.core.peek16(program.symbol("___dbgEnabled")), 0u);
     }
-    EXPECT_EQ(program.core.registers[2] & 0x10, 0x10u) << "exit leaves the CPU off";
-    EXPECT_EQ(program.core.peek16(program.symbol("_dbgCntrlWord")), 0u);
 }
 
 } // namespace
@@ -165,6 +176,47 @@ _main:  MOV.W   #0x5678, R14
     EXPECT_TRUE(result.exited);
     EXPECT_EQ(result.status, 3);
     EXPECT_EQ(result.output, "305419 896 -900\n");
+}
+
+// The start-up code asks the host for the argument vector and hands it to main; what does not
+// fit its area is left out by the host, and a host that does not serve the request leaves main
+// an empty vector.
+TEST_P(ProgramVariants, MainReceivesTheArgumentVector)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        bool served;
+        std::string output;
+        int status;
+    } cases[] = {
+        {{""}, true, "1:[]", 1},
+        {{"", "a", "b c"}, true, "3:[][a][b c]", 3},
+        // 128 bytes hold the pointers and strings of the first two only.
+        {{"", std::string(100, 'x'), std::string(30, 'y')}, true, "2:[][" + std::string(100, 'x') + "]", 2},
+        {{"", "a"}, false, "0:", 0},
+    };
+    for (const auto &entry : cases) {
+        SCOPED_TRACE(entry.output);
+        RuntimeProgram program(GetParam());
+        ASSERT_TRUE(program.buildAs(R"(
+int printf(const char *format, ...);
+int main(int argc, char **argv)
+{
+    int i;
+    printf("%d:", argc);
+    for (i = 0; argv[i]; ++i)
+        printf("[%s]", argv[i]);
+    return argc;
+}
+)", true, true)) << program.errors;
+        program.programArguments = entry.arguments;
+        if (!entry.served)
+            program.answers[84] = -1;
+        const auto result = program.run();
+        EXPECT_TRUE(result.exited);
+        EXPECT_EQ(result.output, entry.output);
+        EXPECT_EQ(result.status, entry.status);
+    }
 }
 
 RuntimeVariant variantOf(const char *extension, const char *codeRange = "0x8000-0xDFFF")

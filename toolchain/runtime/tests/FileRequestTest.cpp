@@ -81,7 +81,7 @@ TEST(FileRequests, BlocksHandlesAndAnswers)
     const uint16_t text = uint16_t(program.symbol("text")), format = uint16_t(program.symbol("format"));
     std::vector<Request> files;
     for (const Request &r : program.requests)
-        if (r.code != 46)
+        if (r.code != 46 && r.code != 84) // all but the exit and the start-up's argument vector
             files.push_back(r);
     ASSERT_EQ(files.size(), 10u);
     auto block = [&](size_t i, size_t n) { return std::vector<uint16_t>(files[i].block.begin(), files[i].block.begin() + long(n)); };
@@ -148,8 +148,9 @@ _main:  PUSH.W  #7
 )")) << program.errors;
     const auto result = program.run();
     EXPECT_EQ(result.output, "3.14 7\n");
-    ASSERT_FALSE(program.requests.empty());
-    EXPECT_EQ(program.requests.front().code, 60);
+    ASSERT_GE(program.requests.size(), 2u);
+    EXPECT_EQ(program.requests.front().code, 84) << "the start-up code asks for main's arguments";
+    EXPECT_EQ(program.requests[1].code, 60);
 }
 
 } // namespace

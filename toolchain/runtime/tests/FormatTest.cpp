@@ -3,6 +3,7 @@
 #include "RuntimeTestSupport.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -40,7 +41,8 @@ _main:  MOV.W   #keep, R15
         const uint32_t arguments = 0x2D00;
         for (size_t i = 0; i < words.size(); ++i)
             program->pokeValue(arguments + 2 * uint32_t(i), words[i], 2);
-        const auto r = program->call("_vsnprintf", {{15, Buffer}, {14, size}, {13, FormatAt}, {12, arguments}});
+        const auto r = program->call("_vsnprintf", {{15, Buffer}, {14, size}, {13, FormatAt}, {12, arguments}}, {},
+                                     20000000);
         if (answer)
             *answer = r.r15();
         const auto *begin = reinterpret_cast<const char *>(program->core.memory.data() + Buffer);
@@ -113,7 +115,8 @@ TEST_P(Format, CharactersStringsPointersAndLimits)
     EXPECT_EQ(format("%p %p", {0x1234, 0}), "0x1234 0");
     const std::vector<uint16_t> floating = program->variant.singleDouble() ? std::vector<uint16_t>{0, 0x4000, 5}
                                                                            : std::vector<uint16_t>{0, 0, 0, 0x4000, 5};
-    EXPECT_EQ(format("%f|%d", floating), "?|5") << "a floating argument is taken whole";
+    EXPECT_EQ(format("%f|%d", floating), "2.000000|5") << "a floating argument is taken whole";
+    EXPECT_EQ(format("%a|%d", floating), "?|5") << "the hexadecimal form takes its argument too";
     EXPECT_EQ(format("100%", {}), "100");
 
     uint16_t answer = 0;
@@ -127,6 +130,77 @@ TEST_P(Format, CharactersStringsPointersAndLimits)
     // %n stores the count so far.
     format("abc%n", {0x2E00});
     EXPECT_EQ(program->peek(0x2E00, 2), 3u);
+}
+
+// The exact conversions work on big numbers in the stack frame; the deepest cases (the ends of
+// the exponent range, long precisions) must stay within a small device's stack.
+TEST_P(Format, FloatConversionsKeepTheStackBounded)
+{
+    const bool single = program->variant.singleDouble();
+    const double values[] = {1.7976931348623157e308, 5e-324, 2.2250738585072014e-308, 3.4028234663852886e38,
+                             1.401298464324817e-45, 0.1};
+    const uint32_t low = 0x2E10;
+    int deepest = 0;
+    for (double value : values) {
+        for (const char *f : {"%.60e", "%.3f", "%.60g", "%.800f"}) {
+            std::vector<uint16_t> words;
+            double host = value;
+            if (single) {
+                const float narrow = float(value);
+                uint32_t bits;
+                std::memcpy(&bits, &narrow, 4);
+                words = words32(bits);
+                host = narrow;
+            } else {
+                uint64_t bits;
+                std::memcpy(&bits, &value, 8);
+                words = words64(bits);
+            }
+            program->pokeBytes(low, std::vector<uint8_t>(runtimetest::StackTop - low, 0xA5));
+            char expected[1200];
+            const int length = std::snprintf(expected, sizeof expected, f, host);
+            uint16_t answer = 0;
+            expected[199] = '\0';
+            EXPECT_EQ(format(f, words, 200, &answer), expected) << f << " " << value;
+            EXPECT_EQ(answer, length) << f << " " << value;
+            uint32_t lowest = low;
+            while (lowest < runtimetest::StackTop && program->core.memory[lowest] == 0xA5)
+                ++lowest;
+            deepest = std::max(deepest, int(runtimetest::StackTop - lowest));
+        }
+    }
+    EXPECT_GT(deepest, 0);
+    // Measured: about 400 bytes with 8-byte doubles, 260 with 4-byte ones (20-bit registers saved).
+    EXPECT_LE(deepest, single ? 288 : 448) << "bytes of stack";
+}
+
+TEST_P(Format, FloatWidthsAndPrecisionsFromArguments)
+{
+    const bool single = program->variant.singleDouble();
+    auto value = [&](double v) {
+        if (single) {
+            const float narrow = float(v);
+            uint32_t bits;
+            std::memcpy(&bits, &narrow, 4);
+            return words32(bits);
+        }
+        uint64_t bits;
+        std::memcpy(&bits, &v, 8);
+        return words64(bits);
+    };
+    auto host = [&](double v) { return single ? double(float(v)) : v; };
+    std::vector<uint16_t> words{12, 3};
+    for (const auto &part : {value(2.5), {uint16_t(-1)}, value(1.0 / 3), {uint16_t(-9)}, value(-0.75), value(0.1)})
+        words.insert(words.end(), part.begin(), part.end());
+    char expected[200];
+    std::snprintf(expected, sizeof expected, "%*.*f|%.*e|%*g|%Lf", 12, 3, host(2.5), -1, host(1.0 / 3), -9,
+                  host(-0.75), static_cast<long double>(host(0.1)));
+    EXPECT_EQ(format("%*.*f|%.*e|%*g|%Lf", words), expected) << "a negative precision is none, a negative width is -";
+
+    // A precision too long for the count of the text to fit in an int is cut to 30000 digits.
+    uint16_t answer = 0;
+    EXPECT_EQ(format("%.31000f", value(0.5), 12, &answer), "0.500000000");
+    EXPECT_EQ(answer, 30002);
 }
 
 TEST_P(Format, SprintfTakesItsArgumentsFromTheStack)

@@ -340,12 +340,11 @@ public:
         RunResult result;
         m_input.assign(input.begin(), input.end());
         core.registers[0] = symbol("start");
-        const uint32_t mainAddress = hasSymbol("_main") ? symbol("_main") : 0xFFFFFFFF;
+        // The debugger opens the channel before the program starts, as the loader does: the
+        // start-up code asks for main's arguments through it.
+        enableChannel();
         for (long long step = 0; step < stepLimit; ++step) {
             const uint32_t pc = core.registers[0];
-            // The debugger opens the channel when the program reaches main.
-            if (pc == mainAddress)
-                enableChannel();
             if (core.peek16(pc) == 0x4343) {
                 if (serve(result))
                     return result;
@@ -476,6 +475,8 @@ public:
     std::vector<Request> requests;       // every request served, in order
     std::map<int, int> answers;          // what the host answers to codes it does not serve itself
     long long codeBytes = 0;             // the size of the loaded program's CODE section
+    // What the start-up code receives as main's arguments: the loader's empty program name.
+    std::vector<std::string> programArguments{std::string()};
 
 private:
     void enableChannel()
@@ -622,6 +623,29 @@ private:
         }
         case 23: result.output.push_back(char(argument & 0xFF)); break;
         case 24: result.output += text(argument) + "\n"; break;
+        case 84: {
+            if (answers.count(84)) {
+                answer = answers[84];
+                break;
+            }
+            // The argument vector as the loader writes it: pointers, a null pointer, then the
+            // strings, as many arguments as fit.
+            const uint32_t buffer = blockWord(0);
+            int room = int16_t(blockWord(1)) - 2;
+            int n = 0;
+            while (n < int(programArguments.size()) && room > 0 && 3 + int(programArguments[size_t(n)].size()) <= room)
+                room -= 3 + int(programArguments[size_t(n++)].size());
+            uint32_t at = buffer + 2 * uint32_t(n + 1);
+            for (int i = 0; i < n; ++i) {
+                core.poke16(buffer + 2 * uint32_t(i), uint16_t(at));
+                poke(at, programArguments[size_t(i)]);
+                at += uint32_t(programArguments[size_t(i)].size());
+                core.memory[at++] = 0;
+            }
+            core.poke16(buffer + 2 * uint32_t(n), 0);
+            answer = n;
+            break;
+        }
         case 46:
             result.exited = true;
             result.status = int16_t(argument);
