@@ -5,6 +5,7 @@
 #include "toolchain/linker/HMSP430Linker.h"
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <random>
 #include <sstream>
@@ -85,11 +86,13 @@ void measure(const char *label, int functions, std::vector<std::string> options)
     if (empty)
         std::fclose(empty);
     const auto begin = std::chrono::steady_clock::now();
+    const std::clock_t cpuBegin = std::clock();
     const int status = linker.run(int(argv.size()), argv.data());
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    const double cpu = double(std::clock() - cpuBegin) / CLOCKS_PER_SEC;
     VobjSection *code = linker.outputModule()->findSectionInfo(vobjIntern("CODE"));
     const int32_t size = code ? sectionContentEnd(code) - sectionContentStart(code) : 0;
-    std::printf("%-6s status %d  CODE %6d bytes  %.2f s\n", label, status, size, seconds);
+    std::printf("%-6s status %d  CODE %6d bytes  %.2f s (%.2f s processor time)\n", label, status, size, seconds, cpu);
     if (status != 0)
         std::printf("%s\n", sink.str().c_str());
     std::remove("program.kxo");

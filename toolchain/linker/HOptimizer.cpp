@@ -64,6 +64,38 @@ bool sameDefinition(VobjExpr *a, VobjExpr *b, int depth)
     }
 }
 
+uint64_t mix(uint64_t h, uint64_t v)
+{
+    h ^= v + 0x9E3779B97F4A7C15ULL + (h << 6) + (h >> 2);
+    return h;
+}
+
+// Equal for any two expressions sameDefinition calls equal.
+uint64_t definitionKey(VobjExpr *expr, int depth)
+{
+    if (depth > 64)
+        return 0;
+    expr = definition(expr);
+    if (!expr)
+        return 1;
+    switch (expr->objectClass()) {
+    case VobjClass::ConstExpr:
+        return mix(2, uint64_t(static_cast<VobjConstExpr *>(expr)->value));
+    case VobjClass::MarkerExpr:
+        return mix(3, uint64_t(reinterpret_cast<uintptr_t>(static_cast<VobjMarkerExpr *>(expr)->marker)));
+    case VobjClass::SymbolExpr:
+        return mix(4, uint64_t(reinterpret_cast<uintptr_t>(static_cast<VobjSymbolExpr *>(expr)->symbol)));
+    case VobjClass::RegisterExpr:
+        return mix(5, uint64_t(static_cast<VobjRegisterExpr *>(expr)->registerNumber));
+    case VobjClass::BinaryExpr: {
+        auto *x = static_cast<VobjBinaryExpr *>(expr);
+        return mix(mix(mix(6, uint64_t(x->code)), definitionKey(x->left, depth + 1)), definitionKey(x->right, depth + 1));
+    }
+    default:
+        return mix(7, uint64_t(reinterpret_cast<uintptr_t>(expr)));
+    }
+}
+
 } // namespace
 
 HOptimizer::HOptimizer(HLinker *linker) : m_linker(linker) {}
@@ -435,6 +467,14 @@ bool HOptimizer::operandsEqual(VobjExpr *a, VobjExpr *b)
     // The same definition gives the same value wherever the code ends up; equal values
     // alone could part once code moves.
     return sameDefinition(a, b, 0);
+}
+
+uint64_t HOptimizer::matchKey(VobjInsn *insn)
+{
+    uint64_t key = mix(opcodeOf(insn), uint64_t(uint32_t(insn->size())));
+    // The source and destination, the two operands the matches compare.
+    key = mix(key, definitionKey(insn->operands[0], 0));
+    return mix(key, definitionKey(insn->operands[1], 0));
 }
 
 VobjMarker *HOptimizer::newLabel()

@@ -108,6 +108,9 @@ protected:
     // Operands that are equal now and stay equal however the code moves: the same expression
     // once symbols are followed to their definitions.
     bool operandsEqual(VobjExpr *a, VobjExpr *b);
+    // Equal for every two instructions that match for factoring or merging (same word, size
+    // and operand definitions); it lets the quadratic searches skip pairs that cannot match.
+    uint64_t matchKey(VobjInsn *insn);
     // A new label or instruction of the current fragment, reachable.
     VobjMarker *newLabel();
     void adopt(VobjInsn *item);

@@ -178,7 +178,9 @@ void MSP430Optimizer::classify(VobjInsn *insn)
     int32_t flags = insn->extraWord & ~(OptimizerMergeable | OptimizerFactorable);
     // Extended and address-word instructions carry 20-bit operands and stack words the
     // rules below do not describe; they take part in no merged or factored sequence.
-    if (isPlainWord(w) && w >= 0x1000) {
+    // Neither do fixed ones: code assembled without .OPT and timed sequences must stay
+    // exactly where and as they were written, so no copy of them is moved or replaced.
+    if (isPlainWord(w) && w >= 0x1000 && !isFixed(insn)) {
         const bool writesPc = w >= 0x4000 && (w & 0x8F) == 0;
         bool factorable;
         if ((w & 0xFF00) == 0x1200)
@@ -197,15 +199,16 @@ void MSP430Optimizer::classify(VobjInsn *insn)
     insn->extraWord = flags;
 }
 
+// Both sides must carry the attribute: equal words can still differ in being fixed.
 bool MSP430Optimizer::matchForFactoring(VobjInsn *a, VobjInsn *b)
 {
-    return opcodeOf(a) == opcodeOf(b) && (a->extraWord & OptimizerFactorable) && a->size() == b->size()
+    return opcodeOf(a) == opcodeOf(b) && (a->extraWord & b->extraWord & OptimizerFactorable) && a->size() == b->size()
         && operandsEqual(a->operands[0], b->operands[0]) && operandsEqual(a->operands[1], b->operands[1]);
 }
 
 bool MSP430Optimizer::matchForMerging(VobjInsn *a, VobjInsn *b)
 {
-    return opcodeOf(a) == opcodeOf(b) && (a->extraWord & OptimizerMergeable) && a->size() == b->size()
+    return opcodeOf(a) == opcodeOf(b) && (a->extraWord & b->extraWord & OptimizerMergeable) && a->size() == b->size()
         && operandsEqual(a->operands[0], b->operands[0]) && operandsEqual(a->operands[1], b->operands[1]);
 }
 

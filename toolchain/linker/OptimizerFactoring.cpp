@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 namespace {
 
@@ -46,14 +47,26 @@ int HOptimizer::codeFactoring(Items &items)
     for (size_t i = 0; i < seq.size(); ++i)
         if (seq[i] && !isUnconditionalTransfer(seq[i]))
             byOpcode[opcodeOf(seq[i])].push_back(i);
+    // Within a word, the positions whose instructions can match at all, in order: pairs
+    // outside one such class never start a candidate, so they are not compared.
+    std::vector<uint64_t> key(seq.size(), 0);
+    std::unordered_map<uint64_t, std::vector<size_t>> alike;
+    std::vector<size_t> rank(seq.size(), 0);
+    for (const auto &[word, positions] : byOpcode)
+        for (size_t p : positions) {
+            key[p] = matchKey(seq[p]);
+            std::vector<size_t> &same = alike[key[p]];
+            rank[p] = same.size();
+            same.push_back(p);
+        }
 
     std::vector<FactorCandidate> candidates;
     int64_t largest = 0;
     for (const auto &[word, positions] : byOpcode) {
-        for (size_t a = 0; a < positions.size(); ++a) {
-            for (size_t b = a + 1; b < positions.size(); ++b) {
-                const size_t p = positions[a];
-                const size_t q = positions[b];
+        for (size_t p : positions) {
+            const std::vector<size_t> &same = alike[key[p]];
+            for (size_t b = rank[p] + 1; b < same.size(); ++b) {
+                const size_t q = same[b];
                 size_t i = p;
                 size_t k = q;
                 while (seq[i] && seq[k] && i < q && matchForFactoring(seq[i], seq[k])) {
@@ -94,7 +107,7 @@ int HOptimizer::codeFactoring(Items &items)
         std::vector<size_t> occurrences;
         size_t takenEnd = 0;
         bool anyTaken = false;
-        for (size_t u : byOpcode[opcodeOf(seq[c.p])]) {
+        for (size_t u : alike[key[c.p]]) {
             if (u + count > seq.size())
                 continue;
             bool match = true;

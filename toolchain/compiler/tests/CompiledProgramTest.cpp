@@ -1,5 +1,6 @@
 // C programs compiled by mccomp, linked with the run-time and run on the instruction-set core
-// must print what the host's build of the same source prints (each file in data/programs).
+// must print what the host's build of the same source prints (each file in data/programs), also
+// when the link-time optimiser has reworked the code at its highest level.
 #include "toolchain/runtime/tests/RuntimeTestSupport.h"
 
 #include <QDir>
@@ -74,6 +75,7 @@ struct ProgramCase {
     std::string file;
     RuntimeVariant variant;
     QStringList options;
+    QStringList linkOptions; // given to mclink as well
 };
 
 class CompiledProgramTest : public ::testing::TestWithParam<ProgramCase> {};
@@ -94,8 +96,15 @@ TEST_P(CompiledProgramTest, PrintsWhatTheHostBuildPrints)
     std::string errors;
     ASSERT_TRUE(compileForTarget(source, object, c.options, &errors)) << errors;
     RuntimeProgram program(c.variant);
-    program.linkExtras << object;
+    program.linkExtras << object << c.linkOptions;
     ASSERT_TRUE(program.build("")) << program.errors;
+    if (!c.linkOptions.isEmpty()) {
+        // The optimiser must never make the code larger than the plain link of the same object.
+        RuntimeProgram plain(c.variant);
+        plain.linkExtras << object;
+        ASSERT_TRUE(plain.build("")) << plain.errors;
+        EXPECT_LE(program.codeBytes, plain.codeBytes) << c.name;
+    }
     const auto result = program.run({}, 300000000);
     EXPECT_TRUE(result.exited) << "stalled: " << result.stalled;
     EXPECT_EQ(result.status, expected.status);
@@ -117,10 +126,13 @@ std::vector<ProgramCase> allCases()
 {
     std::vector<ProgramCase> cases;
     for (const std::string &name : programNames()) {
-        cases.push_back({name, name, RuntimeVariant{}, {}});
+        cases.push_back({name, name, RuntimeVariant{}, {}, {}});
         RuntimeVariant cpux;
         cpux.extension = "_soft_double_cpux";
-        cases.push_back({name + "_cpux", name, cpux, {"-mcpux", "-m1m"}});
+        cases.push_back({name + "_cpux", name, cpux, {"-mcpux", "-m1m"}, {}});
+        // "-O" alone is the highest level and "-Oxx" turns every pass on. The MSP430X build
+        // is left out: the optimiser does nothing there.
+        cases.push_back({name + "_optimised", name, RuntimeVariant{}, {}, {"-O", "-Oxx"}});
     }
     return cases;
 }

@@ -151,6 +151,64 @@ TEST_F(OptimiseEndToEnd, CodeWithoutOptStaysAsWritten)
     EXPECT_EQ(readIntelHex(link(object, "a.hex", {"-Oxx"})), readIntelHex(link(object, "b.hex", {})));
 }
 
+// Library code assembled without .OPT shares a sequence with optimisable code: the
+// optimisable copies may be factored among themselves, the fixed copy stays as written.
+TEST_F(OptimiseEndToEnd, FixedCodeTakesNoPartInFactoring)
+{
+    const auto write = [&](const char *name, const char *text) {
+        QFile file(path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+        const QString object = path(name) + ".kxo";
+        const ToolRun run = runTool("has", {file.fileName(), "-o", object});
+        EXPECT_EQ(run.status, 0) << run.errors.toStdString();
+        return object;
+    };
+    const QString library = write("lib.s", "        .PUBLIC lib\n"
+                                           "        .CODE\n"
+                                           "lib:    MOV     &0x0200, R13\n"
+                                           "        ADD     &0x0202, R13\n"
+                                           "        RLA     R13\n"
+                                           "        MOV     R13, &0x020C\n"
+                                           "        RET\n");
+    const QString program = write("main.s", "        .OPT\n"
+                                            "        .PUBLIC start\n"
+                                            "        .EXTERN lib\n"
+                                            "        .CODE\n"
+                                            "start:  MOV     #0x0A00, SP\n"
+                                            "        CALL    #lib\n"
+                                            "        MOV     &0x0200, R13\n"
+                                            "        ADD     &0x0202, R13\n"
+                                            "        RLA     R13\n"
+                                            "        MOV     R13, &0x0208\n"
+                                            "        MOV     &0x0200, R13\n"
+                                            "        ADD     &0x0202, R13\n"
+                                            "        RLA     R13\n"
+                                            "        MOV     R13, &0x020A\n"
+                                            "        MOV     &0x0200, R13\n"
+                                            "        ADD     &0x0202, R13\n"
+                                            "        RLA     R13\n"
+                                            "        MOV     R13, &0x020E\n"
+                                            "done:   JMP     done\n");
+    const auto linkBoth = [&](const char *name, QStringList options) {
+        const QString image = path(name);
+        options << "-l-" << "-TCODE=0xF800-0xFFDF" << "-Fhex" << "-o" << image << library << program;
+        const ToolRun run = runTool("mclink", options);
+        EXPECT_EQ(run.status, 0) << run.errors.toStdString();
+        return readIntelHex(image);
+    };
+    const auto plain = linkBoth("plain.hex", {});
+    const auto optimised = linkBoth("optimised.hex", {"-Oxx"});
+    // The library comes first, 16 bytes at 0xF800, and must read the same.
+    for (uint32_t a = 0xF800; a < 0xF810; ++a) {
+        ASSERT_TRUE(optimised.count(a)) << std::hex << a;
+        EXPECT_EQ(optimised.at(a), plain.at(a)) << std::hex << a;
+    }
+    // The program's three copies still became one subroutine.
+    EXPECT_LT(optimised.size(), plain.size());
+}
+
 // The table holds start, end and checksum of each section in name order; Python's CRC
 // routines recompute them from the image bytes, holes read as erased flash.
 TEST_F(OptimiseEndToEnd, ChecksumTableMatchesPython)

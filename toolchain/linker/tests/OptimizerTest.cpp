@@ -111,6 +111,8 @@ INSTANTIATE_TEST_SUITE_P(Words, OptimizerClassify,
                                            ClassifyCase{0x3C00, 4, false, false, false, false}, // fixed JMP
                                            ClassifyCase{0x2400, 0, false, true, false, false}, // JEQ
                                            ClassifyCase{0x4506, 0, false, false, true, true}, // MOV R5,R6
+                                           ClassifyCase{0x4506, 12, false, false, false, false}, // fixed MOV
+                                           ClassifyCase{0x12B0, 5, false, false, false, false}, // fixed CALL
                                            ClassifyCase{0x4135, 0, false, false, true, false}, // POP R5
                                            ClassifyCase{0x5135, 0, false, false, true, false}, // ADD @SP+,R5
                                            ClassifyCase{0x4105, 0, false, false, true, false}, // MOV SP,R5

@@ -474,6 +474,7 @@ public:
     std::vector<std::string> errorsSeen; // run-time error reports made during calls
     std::vector<Request> requests;       // every request served, in order
     std::map<int, int> answers;          // what the host answers to codes it does not serve itself
+    long long codeBytes = 0;             // the size of the loaded program's CODE section
     // What the start-up code receives as main's arguments: the loader's empty program name.
     std::vector<std::string> programArguments{std::string()};
 
@@ -499,12 +500,15 @@ private:
             errors = "unreadable executable";
             return false;
         }
+        codeBytes = 0;
         for (VobjSection *section : module->sections)
             for (VobjFragment *fragment : section->fragments)
                 for (VobjInsn *item : fragment->items) {
                     const int32_t size = item->size();
                     for (int32_t i = 0; i < size; ++i)
                         core.memory[(uint32_t(item->address) + i) & 0xFFFFF] = item->byteAt(i);
+                    if (size > 0 && vobjNameText(section->name()) == "CODE")
+                        codeBytes += size;
                 }
         for (const auto &[name, symbol] : module->publics) {
             const VobjValue value = symbol->evaluate();
