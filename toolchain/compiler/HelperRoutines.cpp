@@ -11,6 +11,27 @@
 
 namespace {
 
+// A signed product or quotient of constants that overflows stays unfolded in the front end;
+// at run time it would wrap, so it folds here to the wrapped value the helper would give.
+ExprTree *wrappedConstant(ExprTree *tree)
+{
+    const ConstantValue a = tree->kids[0]->value, b = tree->kids[1]->value;
+    const bool isUnsigned = opSuffix(tree->op) == SuffixU;
+    std::uint64_t value = 0;
+    switch (generic(tree->op)) {
+    case MUL:
+        value = a.u * b.u;
+        break;
+    case DIV:
+        value = isUnsigned ? a.u / b.u : b.i == -1 ? 0 - a.u : std::uint64_t(a.i / b.i);
+        break;
+    default:
+        value = isUnsigned ? a.u % b.u : b.i == -1 ? 0 : std::uint64_t(a.i % b.i);
+        break;
+    }
+    return integerConstant(tree->type, static_cast<std::int64_t>(value));
+}
+
 int opWith(int genericCode, const CType *type)
 {
     return (genericCode + operatorSuffix(type)) & 0x3FF;
@@ -312,6 +333,8 @@ ExprTree *MSP430Interface::rewriteTree(ExprTree *tree)
                tree->kids[1]->value.i != 0) {
         // Constants the front end left unfolded (a pointer step, say) need no routine.
         result = foldTree(tree->op, tree->type, tree->kids[0], tree->kids[1]);
+        if (generic(result->op) != CNST)
+            result = wrappedConstant(tree);
     } else if (!needsHelper(tree)) {
         tree->kids[0] = rewriteTree(tree->kids[0]);
         tree->kids[1] = rewriteTree(tree->kids[1]);

@@ -83,8 +83,26 @@ TEST_TYPE(unsigned16, u16, w16, 4, 16, 0)
 TEST_TYPE(signed32, i32, v32, 8, 32, (-0x7fffffffL - 1))
 TEST_TYPE(unsigned32, u32, w32, 8, 32, 0)
 
+/* Constant products that overflow the type, as written and as the folding of
+   (c - x) * k into c * k - x * k makes them: they wrap as the run-time arithmetic does. */
+static void wrapped_constants(i16 p, i32 q)
+{
+    putstr("wrapped\n");
+    putdec((i16)((32 - p) * 1500));
+    putchar(' ');
+    putdec((i16)((p + 30000) * 3));
+    putchar(' ');
+    putdec((i16)(30000 * 3));
+    putchar(' ');
+    putdec((i32)((2000000000L - q) * 3L));
+    putchar(' ');
+    putdec((i32)(2000000000L * 3L));
+    putchar('\n');
+}
+
 int main(void)
 {
+    wrapped_constants(5, 7);
     signed8();
     unsigned8();
     signed16();
