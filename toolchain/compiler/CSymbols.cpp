@@ -13,15 +13,15 @@ namespace {
 
 ScopeState g_scopes;
 
-unsigned nameBucket(const InternedName *name)
+unsigned nameBucket(const InternedName *name, const ScopeTable *table)
 {
     // Entries are 8-byte aligned; the bits above those spread the chains.
-    return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(name) >> 3) & 255;
+    return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(name) >> 3) & table->bucketMask;
 }
 
 void unlink(ScopeTable *table, SymbolEntry *symbol)
 {
-    for (SymbolEntry **link = &table->buckets[nameBucket(symbol->name)]; *link;
+    for (SymbolEntry **link = &table->buckets[nameBucket(symbol->name, table)]; *link;
          link = &(*link)->hashNext)
         if (*link == symbol) {
             *link = symbol->hashNext;
@@ -64,6 +64,8 @@ ScopeTable *makeTable(ScopeTable *outer, int level)
 {
     ScopeTable *table = frontEndNew<ScopeTable>();
     table->level = level;
+    table->bucketMask = level > LevelGlobal ? 15 : 255;
+    table->buckets = static_cast<SymbolEntry **>(frontEndAllocate((table->bucketMask + 1) * sizeof(SymbolEntry *)));
     table->previous = outer;
     table->all = outer ? outer->all : nullptr;
     return table;
@@ -77,7 +79,7 @@ SymbolEntry *addSymbol(const InternedName *name, ScopeTable *&table, int level)
     symbol->name = name;
     symbol->scope = level;
     symbol->position = currentTokenPlace();
-    SymbolEntry *&chain = table->buckets[nameBucket(name)];
+    SymbolEntry *&chain = table->buckets[nameBucket(name, table)];
     symbol->hashNext = chain;
     chain = symbol;
     symbol->up = table->all;
@@ -88,7 +90,7 @@ SymbolEntry *addSymbol(const InternedName *name, ScopeTable *&table, int level)
 SymbolEntry *findSymbol(const InternedName *name, const ScopeTable *table)
 {
     for (; table; table = table->previous)
-        for (SymbolEntry *s = table->buckets[nameBucket(name)]; s; s = s->hashNext)
+        for (SymbolEntry *s = table->buckets[nameBucket(name, table)]; s; s = s->hashNext)
             if (s->name == name)
                 return s;
     return nullptr;
@@ -97,7 +99,7 @@ SymbolEntry *findSymbol(const InternedName *name, const ScopeTable *table)
 void moveSymbol(const InternedName *name, ScopeTable *from, ScopeTable *to)
 {
     SymbolEntry *symbol = nullptr;
-    for (SymbolEntry *s = from->buckets[nameBucket(name)]; s; s = s->hashNext)
+    for (SymbolEntry *s = from->buckets[nameBucket(name, from)]; s; s = s->hashNext)
         if (s->name == name) {
             symbol = s;
             break;
@@ -105,7 +107,7 @@ void moveSymbol(const InternedName *name, ScopeTable *from, ScopeTable *to)
     if (!symbol)
         return;
     unlink(from, symbol);
-    SymbolEntry *&chain = to->buckets[nameBucket(name)];
+    SymbolEntry *&chain = to->buckets[nameBucket(name, to)];
     symbol->hashNext = chain;
     chain = symbol;
     symbol->up = to->all;
@@ -173,8 +175,8 @@ bool isGeneratedName(const InternedName *name)
 SymbolEntry *typedefNameOf(const CType *type)
 {
     for (const ScopeTable *table = g_scopes.identifiers; table; table = table->previous)
-        for (const SymbolEntry *chain : table->buckets)
-            for (const SymbolEntry *s = chain; s; s = s->hashNext)
+        for (unsigned i = 0; i <= table->bucketMask; ++i)
+            for (const SymbolEntry *s = table->buckets[i]; s; s = s->hashNext)
                 if (s->storageClass == StorageTypedef && s->type == type)
                     return const_cast<SymbolEntry *>(s);
     return nullptr;
@@ -183,7 +185,7 @@ SymbolEntry *typedefNameOf(const CType *type)
 SymbolEntry *constantSymbol(CType *type, ConstantValue value)
 {
     ScopeTable *table = g_scopes.constants;
-    SymbolEntry *&bucket = table->buckets[value.u & 255];
+    SymbolEntry *&bucket = table->buckets[value.u & table->bucketMask];
     const CType *u = unqualifiedConst(type);
     for (SymbolEntry *s = bucket; s; s = s->hashNext) {
         if (!sameType(type, s->type, true))

@@ -65,7 +65,9 @@ struct SymbolEntry {
 struct ScopeTable {
     int level;
     ScopeTable *previous;
-    SymbolEntry *buckets[256];
+    // 256 chains for the file-wide tables, a few for a function's and a block's names.
+    unsigned bucketMask;
+    SymbolEntry **buckets;
     SymbolEntry *all;
 };
 

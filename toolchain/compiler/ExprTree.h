@@ -33,10 +33,10 @@ inline int opIndex(int op) { return (op >> 4) & 63; }
 
 struct ExprTree {
     int op;
+    bool hasCall;
     CType *type;
     ExprTree *kids[2];
     void *targetNode;
-    bool hasCall;
     ConstantValue value;
     SymbolEntry *symbol;  // address operators
     Field *field;         // FIELD
