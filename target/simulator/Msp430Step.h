@@ -11,11 +11,24 @@
 struct Msp430DoubleOperandFacts {
     const Msp430DoubleOperation *operations[16];
     uint8_t cycles[4][2][2]; // by source mode, destination mode, destination is the PC
+    // The format of every word below 0x4000, and the constant-generator answer for every
+    // register and As, so the step neither calls into the table nor tests ranges again.
+    Msp430Format formats[0x4000];
+    bool isConstant[16][4];
+    int32_t constants[16][4];
 
     Msp430DoubleOperandFacts()
     {
         for (unsigned i = 0; i < 16; ++i)
             operations[i] = msp430DoubleOperation(uint16_t(i << 12));
+        for (unsigned w = 0; w < 0x4000; ++w)
+            formats[w] = msp430Format(uint16_t(w));
+        for (unsigned reg = 0; reg < 16; ++reg)
+            for (unsigned as = 0; as < 4; ++as) {
+                int32_t value = 0;
+                isConstant[reg][as] = msp430ConstantValue(reg, as, &value);
+                constants[reg][as] = value;
+            }
         for (unsigned as = 0; as < 4; ++as)
             for (unsigned ad = 0; ad < 2; ++ad)
                 for (unsigned pc = 0; pc < 2; ++pc)
@@ -114,10 +127,9 @@ struct Msp430Step {
             o.sourceMode = 0;
             return {o.readRegister(int(reg)) & mask, Where::Register, 0};
         }
-        int32_t constant;
-        if ((reg == Msp430CG || (reg == Msp430SR && as >= Msp430ModeIndirect)) && msp430ConstantValue(reg, as, &constant)) {
+        if (msp430DoubleOperandFacts.isConstant[reg & 0xF][as & 3]) {
             o.sourceMode = 0;
-            return {uint32_t(constant) & mask, Where::Constant, 0};
+            return {uint32_t(msp430DoubleOperandFacts.constants[reg & 0xF][as & 3]) & mask, Where::Constant, 0};
         }
         o.sourceMode = as;
         uint32_t address;
@@ -550,7 +562,7 @@ struct Msp430Step {
                                       (!msp430IsDoubleOperand(op) || msp430DestinationMode(uint16_t(op)) == 0);
         if (msp430IsDoubleOperand(op))
             return registerOperands ? repeated(uint16_t(op), &Msp430Step::doubleOperand) : doubleOperand(uint16_t(op));
-        switch (msp430Format(uint16_t(op))) {
+        switch (msp430DoubleOperandFacts.formats[op & 0x3FFF]) {
         case Msp430Format::DoubleOperand:
             return registerOperands ? repeated(uint16_t(op), &Msp430Step::doubleOperand) : doubleOperand(uint16_t(op));
         case Msp430Format::Jump:
