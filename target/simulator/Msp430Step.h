@@ -192,7 +192,7 @@ struct Msp430Step {
         return packed;
     }
 
-    int doubleOperand(uint16_t op)
+    [[gnu::always_inline]] int doubleOperand(uint16_t op)
     {
         const Msp430DoubleOperation &operation = *msp430DoubleOperandFacts.operations[op >> 12];
         const Msp430Size size = extended ? msp430OperandSize(opcodeWord) : msp430IsByte(op) ? Msp430Size::Byte : Msp430Size::Word;
@@ -266,7 +266,7 @@ struct Msp430Step {
         return msp430DoubleOperandFacts.cycles[o.sourceMode & 3][o.destinationMode & 1][d == Msp430PC];
     }
 
-    int jump(uint16_t op)
+    [[gnu::always_inline]] int jump(uint16_t op)
     {
         const uint32_t sr = o.readRegister(Msp430SR);
         const bool n = sr & Negative, v = sr & Overflow;
