@@ -208,31 +208,35 @@ protected:
 std::unique_ptr<FloatMachine> FloatHelpers::s_machine[std::size(kVariants)];
 std::string FloatHelpers::s_error[std::size(kVariants)];
 
-// Every pair of edge values, then random pairs, through the four float operations.
-TEST_P(FloatHelpers, FloatArithmeticMatchesHost)
+// Every pair of edge values, then kRandomPairs pairs from `random(i)`.
+template <class Bits, std::size_t N, class Random>
+std::vector<std::pair<Bits, Bits>> operandPairs(const Bits (&edges)[N], Random random)
 {
-    struct Op {
-        const char *name;
-        float (*host)(float, float);
-    };
-    const Op ops[] = {{"___float32_add", [](float a, float b) { return a + b; }},
-                      {"___float32_sub", [](float a, float b) { return a - b; }},
-                      {"___float32_mul", [](float a, float b) { return a * b; }},
-                      {"___float32_div", [](float a, float b) { return a / b; }}};
-    Operands operands;
-    std::vector<std::pair<uint32_t, uint32_t>> pairs;
-    for (uint32_t a : kFloatEdges)
-        for (uint32_t b : kFloatEdges)
+    std::vector<std::pair<Bits, Bits>> pairs;
+    for (Bits a : edges)
+        for (Bits b : edges)
             pairs.emplace_back(a, b);
-    for (int i = 0; i < kRandomPairs; ++i) {
-        const uint32_t a = operands.float32();
-        pairs.emplace_back(a, operands.float32());
-    }
-    for (const Op &op : ops) {
+    for (int i = 0; i < kRandomPairs; ++i)
+        pairs.push_back(random(i));
+    return pairs;
+}
+
+template <class Value> struct HostOperation {
+    const char *name;
+    Value (*host)(Value, Value);
+};
+
+// Each routine over every pair against the host's operation; `call` runs the routine on the
+// operand bits and returns the result bits. The first few differences are named.
+template <class Value, class Bits, std::size_t N, class Call>
+void expectRoutinesMatchHost(const HostOperation<Value> (&ops)[N], const std::vector<std::pair<Bits, Bits>> &pairs,
+                             Call call)
+{
+    for (const HostOperation<Value> &op : ops) {
         int failures = 0;
         for (const auto &[a, b] : pairs) {
-            const uint32_t got = floatResult(machine().call(op.name, floatArgs(a, b)));
-            const uint32_t want = expected(op.host(asFloat(a), asFloat(b)));
+            const Bits got = call(op.name, a, b);
+            const Bits want = expected(op.host(std::bit_cast<Value>(a), std::bit_cast<Value>(b)));
             if (got != want && ++failures <= 5)
                 ADD_FAILURE() << op.name << "(" << hex(a) << ", " << hex(b) << ") = " << hex(got) << ", host "
                               << hex(want);
@@ -241,36 +245,37 @@ TEST_P(FloatHelpers, FloatArithmeticMatchesHost)
     }
 }
 
+// Every pair of edge values, then random pairs, through the four float operations.
+TEST_P(FloatHelpers, FloatArithmeticMatchesHost)
+{
+    const HostOperation<float> ops[] = {{"___float32_add", [](float a, float b) { return a + b; }},
+                                        {"___float32_sub", [](float a, float b) { return a - b; }},
+                                        {"___float32_mul", [](float a, float b) { return a * b; }},
+                                        {"___float32_div", [](float a, float b) { return a / b; }}};
+    Operands operands;
+    const auto pairs = operandPairs(kFloatEdges, [&](int) {
+        const uint32_t a = operands.float32();
+        return std::pair(a, operands.float32());
+    });
+    expectRoutinesMatchHost(ops, pairs, [&](const char *name, uint32_t a, uint32_t b) {
+        return floatResult(machine().call(name, floatArgs(a, b)));
+    });
+}
+
 TEST_P(FloatHelpers, DoubleArithmeticMatchesHost)
 {
-    struct Op {
-        const char *name;
-        double (*host)(double, double);
-    };
-    const Op ops[] = {{"___float64_add", [](double a, double b) { return a + b; }},
-                      {"___float64_sub", [](double a, double b) { return a - b; }},
-                      {"___float64_mul", [](double a, double b) { return a * b; }},
-                      {"___float64_div", [](double a, double b) { return a / b; }}};
+    const HostOperation<double> ops[] = {{"___float64_add", [](double a, double b) { return a + b; }},
+                                         {"___float64_sub", [](double a, double b) { return a - b; }},
+                                         {"___float64_mul", [](double a, double b) { return a * b; }},
+                                         {"___float64_div", [](double a, double b) { return a / b; }}};
     Operands operands;
-    std::vector<std::pair<uint64_t, uint64_t>> pairs;
-    for (uint64_t a : kDoubleEdges)
-        for (uint64_t b : kDoubleEdges)
-            pairs.emplace_back(a, b);
-    for (int i = 0; i < kRandomPairs; ++i) {
+    const auto pairs = operandPairs(kDoubleEdges, [&](int) {
         const uint64_t a = operands.float64();
-        pairs.emplace_back(a, operands.float64());
-    }
-    for (const Op &op : ops) {
-        int failures = 0;
-        for (const auto &[a, b] : pairs) {
-            const uint64_t got = doubleResult(machine().call(op.name, doubleArg(a), doubleStack(b)));
-            const uint64_t want = expected(op.host(asDouble(a), asDouble(b)));
-            if (got != want && ++failures <= 5)
-                ADD_FAILURE() << op.name << "(" << hex(a) << ", " << hex(b) << ") = " << hex(got) << ", host "
-                              << hex(want);
-        }
-        EXPECT_EQ(failures, 0) << op.name;
-    }
+        return std::pair(a, operands.float64());
+    });
+    expectRoutinesMatchHost(ops, pairs, [&](const char *name, uint64_t a, uint64_t b) {
+        return doubleResult(machine().call(name, doubleArg(a), doubleStack(b)));
+    });
 }
 
 TEST_P(FloatHelpers, SquareMatchesHost)
@@ -290,15 +295,11 @@ TEST_P(FloatHelpers, SquareMatchesHost)
 TEST_P(FloatHelpers, ComparisonsAndMaximaMatchHost)
 {
     Operands operands;
-    std::vector<std::pair<uint64_t, uint64_t>> pairs;
-    for (uint64_t a : kDoubleEdges)
-        for (uint64_t b : kDoubleEdges)
-            pairs.emplace_back(a, b);
-    for (int i = 0; i < kRandomPairs; ++i) {
+    const auto pairs = operandPairs(kDoubleEdges, [&](int i) {
         const uint64_t a = operands.float64();
         // Equal values must come up often enough to matter.
-        pairs.emplace_back(a, i % 4 == 0 ? a : operands.float64());
-    }
+        return std::pair(a, i % 4 == 0 ? a : operands.float64());
+    });
     auto pick = [](auto a, auto b, bool max) {
         using Bits = decltype(bits(a));
         if (std::isnan(a) && std::isnan(b))
