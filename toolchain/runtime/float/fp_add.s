@@ -17,59 +17,21 @@ ___float64_add:
 ___float64_sub:
         BINARY64 sub_records
 
-; *p = *p + y and *p - y with p in R15 and the float y in R13:R14; returns the new value.
+; *p = *p + y and *p - y, for floats and doubles.
 ___float32_add_asgn:
-        push    r15
-        mov     r13, r12
-        mov     r14, r13
-        mov     @r15, r14
-        mov     2(r15), r15
-        FPCALL  #___float32_add
+        ASGN32_CALL ___float32_add
         jmp     asgn32_store
 ___float32_sub_asgn:
-        push    r15
-        mov     r13, r12
-        mov     r14, r13
-        mov     @r15, r14
-        mov     2(r15), r15
-        FPCALL  #___float32_sub
+        ASGN32_CALL ___float32_sub
 asgn32_store:
-        pop     r13
-        mov     r14, 0(r13)
-        mov     r15, 2(r13)
-        FPRET
-
-; The same for doubles: p in R15, y on the stack.
-ASGN64  .MACRO  routine
-        push    r15
-        mov     sp, r14
-        push    Y0+6(r14)               ; a copy of y as the stack argument
-        push    Y0+4(r14)
-        push    Y0+2(r14)
-        push    Y0(r14)
-        mov     @r15, r12
-        mov     2(r15), r13
-        mov     4(r15), r14
-        mov     6(r15), r15
-        FPCALL  #routine
-        FPBR    #asgn64_store
-        .ENDM
-Y0      .EQU    2+FP_RA
+        ASGN32_STORE
 ___float64_add_asgn:
-        ASGN64  ___float64_add
+        ASGN64_CALL ___float64_add
+        FPBR    #asgn64_store
 ___float64_sub_asgn:
-        ASGN64  ___float64_sub
+        ASGN64_CALL ___float64_sub
 asgn64_store:
-        add     #8, sp
-        FPPUSH  r11
-        mov     FP_WS(sp), r11
-        mov     r12, 0(r11)
-        mov     r13, 2(r11)
-        mov     r14, 4(r11)
-        mov     r15, 6(r11)
-        FPPOP   r11
-        incd    sp
-        FPRET
+        ASGN64_STORE
 
 ; The operations on two records: R4 the first operand, R5 the second, result in X.
 sub_records:

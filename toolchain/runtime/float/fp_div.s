@@ -11,44 +11,13 @@ ___float32_div:
 ___float64_div:
         BINARY64 div_records
 
-; *p = *p / y with p in R15 and the float y in R13:R14; returns the new value.
+; *p = *p / y, for floats and doubles.
 ___float32_div_asgn:
-        push    r15
-        mov     r13, r12
-        mov     r14, r13
-        mov     @r15, r14
-        mov     2(r15), r15
-        FPCALL  #___float32_div
-        pop     r13
-        mov     r14, 0(r13)
-        mov     r15, 2(r13)
-        FPRET
-
-; The same for doubles: p in R15, y on the stack.
+        ASGN32_CALL ___float32_div
+        ASGN32_STORE
 ___float64_div_asgn:
-        push    r15
-        mov     sp, r14
-        push    Y0+6(r14)               ; a copy of y as the stack argument
-        push    Y0+4(r14)
-        push    Y0+2(r14)
-        push    Y0(r14)
-        mov     @r15, r12
-        mov     2(r15), r13
-        mov     4(r15), r14
-        mov     6(r15), r15
-        FPCALL  #___float64_div
-        add     #8, sp
-        FPPUSH  r11
-        mov     FP_WS(sp), r11
-        mov     r12, 0(r11)
-        mov     r13, 2(r11)
-        mov     r14, 4(r11)
-        mov     r15, 6(r11)
-        FPPOP   r11
-        incd    sp
-        FPRET
-
-Y0      .EQU    2+FP_RA
+        ASGN64_CALL ___float64_div
+        ASGN64_STORE
 
 ; R4 and R5 point at the two records; the quotient is left in X. Floats need only 32
 ; quotient bits, doubles 64 (R14 says which).
