@@ -45,11 +45,7 @@ public:
 
     bool build(std::string &error)
     {
-        std::string source = "        .PUBLIC _main\n        .CONST\nkeep:\n";
-        for (const char *routine : kRoutines)
-            source += std::string("        .EXTERN ") + routine + "\n        .DW     " + routine + "\n";
-        source += "        .CODE\n_main:  MOV.W   #keep, R15\n        RET\n";
-        if (m_program.build(source))
+        if (m_program.build(runtimetest::programKeeping({std::begin(kRoutines), std::end(kRoutines)})))
             return true;
         error = m_program.errors;
         return false;

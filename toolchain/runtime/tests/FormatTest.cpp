@@ -21,14 +21,8 @@ protected:
         RuntimeVariant variant;
         variant.extension = GetParam();
         program = std::make_unique<RuntimeProgram>(variant);
-        ASSERT_TRUE(program->build(R"(
-        .PUBLIC _main
-        .CONST
-keep:   .DW     _sprintf, _snprintf, _vsprintf, _vsnprintf
-        .CODE
-_main:  MOV.W   #keep, R15
-        RET
-)")) << program->errors;
+        ASSERT_TRUE(program->build(runtimetest::programKeeping({"_sprintf", "_snprintf", "_vsprintf", "_vsnprintf"})))
+            << program->errors;
     }
 
     // vsnprintf with the argument words laid out at the top of the stack area.

@@ -11,16 +11,6 @@ using runtimetest::CallResult;
 using runtimetest::RuntimeProgram;
 using runtimetest::RuntimeVariant;
 
-// A program that keeps the named routines (the linker drops what nothing reaches).
-std::string keeping(const std::vector<std::string> &routines)
-{
-    std::string source = "        .PUBLIC _main\n        .CONST\nkeep:\n";
-    for (const std::string &routine : routines)
-        source += "        .DW     " + routine + "\n";
-    source += "        .CODE\n_main:  MOV.W   #keep, R15\n        RET\n";
-    return source;
-}
-
 uint64_t mask(int bits) { return bits == 64 ? ~0ull : (1ull << bits) - 1; }
 int64_t signExtend(uint64_t v, int bits) { return bits == 64 ? int64_t(v) : int64_t(v << (64 - bits)) >> (64 - bits); }
 
@@ -141,7 +131,7 @@ protected:
             routines.push_back(c.routine);
         for (const char *r : {"___int32_mul_16x16", "___uint32_mul_16x16", "___int64_mul_32x32", "___uint64_mul_32x32"})
             routines.push_back(r);
-        ASSERT_TRUE(program->build(keeping(routines))) << program->errors;
+        ASSERT_TRUE(program->build(runtimetest::programKeeping(routines))) << program->errors;
     }
 
     std::unique_ptr<RuntimeProgram> program;

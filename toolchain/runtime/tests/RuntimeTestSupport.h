@@ -57,6 +57,16 @@ constexpr uint32_t RamSize = 0x2000;
 constexpr uint32_t StackTop = RamAddress + RamSize;
 constexpr uint32_t ReturnTrap = 0xFFC0;  // a jump to itself: where a called routine returns to
 
+// An assembly program that keeps the named routines (the linker drops what nothing reaches).
+inline std::string programKeeping(const std::vector<std::string> &routines)
+{
+    std::string source = "        .PUBLIC _main\n        .CONST\nkeep:\n";
+    for (const std::string &routine : routines)
+        source += "        .DW     " + routine + "\n";
+    source += "        .CODE\n_main:  MOV.W   #keep, R15\n        RET\n";
+    return source;
+}
+
 inline bool runTool(const char *tool, const QStringList &arguments, std::string *errors)
 {
     QProcess process;

@@ -19,15 +19,10 @@ protected:
         RuntimeVariant variant;
         variant.extension = GetParam();
         program = std::make_unique<RuntimeProgram>(variant);
-        ASSERT_TRUE(program->build(R"(
-        .PUBLIC _main
-        .CONST
-keep:   .DW     _memcpy, _memset, _memmove, _memcmp, _memchr, _strlen, _strcmp, _strncmp
-        .DW     _strcpy, _strncpy, _strcat, _strchr, _strrchr
-        .CODE
-_main:  MOV.W   #keep, R15
-        RET
-)")) << program->errors;
+        ASSERT_TRUE(program->build(runtimetest::programKeeping({"_memcpy", "_memset", "_memmove", "_memcmp", "_memchr",
+                                                               "_strlen", "_strcmp", "_strncmp", "_strcpy", "_strncpy",
+                                                               "_strcat", "_strchr", "_strrchr"})))
+            << program->errors;
     }
 
     // Places NUL-terminated text (and 0xEE fill behind it, to catch overruns) at address.
