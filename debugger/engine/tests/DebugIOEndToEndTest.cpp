@@ -256,38 +256,19 @@ TEST_F(DebugIOEndToEnd, ProgramServesItsRequestsAfterTheStartupCompletionPoint)
 
 // The poll over a target that records its calls: code 46 keeps the control word and does not
 // continue; any other request is cleared and the program goes on.
-class PollOverFakeTarget : public ::testing::Test {
+class PollOverFakeTarget : public FakeTargetEngine {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        QString executable;
-        buildProgram(dir.path(), QStringLiteral("channel"), channelProgram(), executable);
+        loadProgram("channel", channelProgram());
         if (HasFatalFailure())
             return;
-        debugger = std::make_unique<TestDebugger>(&cache, &target, &server);
-        debugger->loadSymbols(executable, 0);
         ASSERT_TRUE(debugger->symbolValue(QStringLiteral("_dbgCntrlWord"), control));
         ASSERT_TRUE(debugger->symbolValue(QStringLiteral("_dbgCommWord"), comm));
         debugger->setupDebugIO();
         ASSERT_TRUE(debugger->isDebugIOEnabled());
     }
-    void TearDown() override
-    {
-        if (debugger) {
-            debugger->resetSession(0);
-            debugger->unloadSymbols(QString());
-        }
-    }
 
-    QTemporaryDir dir;
-    RecordingHelperFunctions host;
-    FakeTarget target{&host};
-    VobjProgramCache cache;
-    FakeDebugTerminal terminal;
-    RecordingIOServerHelpers ioHelpers;
-    TargetIOServer server{&ioHelpers, &terminal};
-    std::unique_ptr<TestDebugger> debugger;
     uint32_t control = 0;
     uint32_t comm = 0;
 };

@@ -9,6 +9,8 @@
 #include "target/simulator/MSP430DeviceLibrary.h"
 #include "target/simulator/monitor/tests/SimulatorHost.h"
 #include "target/testsupport/FakeDebugIO.h"
+#include "target/testsupport/FakeTarget.h"
+#include "target/testsupport/RecordingHelperFunctions.h"
 
 #include <QFile>
 #include <QProcess>
@@ -147,4 +149,36 @@ protected:
     std::unique_ptr<TargetIOServer> server;
     std::unique_ptr<TestDebugger> debugger;
     QString path;
+};
+
+// A program's symbols in a debugger over a target that records its calls instead of running.
+class FakeTargetEngine : public ::testing::Test {
+protected:
+    // Builds the program and loads its symbols; a failure is fatal to the test.
+    void loadProgram(const char *name, const QByteArray &source)
+    {
+        ASSERT_TRUE(dir.isValid());
+        QString executable;
+        buildProgram(dir.path(), QString::fromLatin1(name), source, executable);
+        if (HasFatalFailure())
+            return;
+        debugger = std::make_unique<TestDebugger>(&cache, &target, &server);
+        debugger->loadSymbols(executable, 0);
+    }
+    void TearDown() override
+    {
+        if (debugger) {
+            debugger->resetSession(0);
+            debugger->unloadSymbols(QString());
+        }
+    }
+
+    QTemporaryDir dir;
+    RecordingHelperFunctions host;
+    FakeTarget target{&host};
+    VobjProgramCache cache;
+    FakeDebugTerminal terminal;
+    RecordingIOServerHelpers ioHelpers;
+    TargetIOServer server{&ioHelpers, &terminal};
+    std::unique_ptr<TestDebugger> debugger;
 };

@@ -323,38 +323,19 @@ TEST_F(SteppingTest, ExpressionsAndDisassemblyAtAStop)
 }
 
 // The nested program over a target that has no breakpoint to give and records its reads.
-class FakeTargetSession : public ::testing::Test {
+class FakeTargetSession : public FakeTargetEngine {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        QString executable;
-        buildProgram(dir.path(), QStringLiteral("nest"), NestedProgram, executable);
+        loadProgram("nest", NestedProgram);
         if (HasFatalFailure())
             return;
-        debugger = std::make_unique<TestDebugger>(&cache, &target, &server);
-        debugger->loadSymbols(executable, 0);
         ASSERT_TRUE(debugger->symbolValue(QStringLiteral("outer"), outer));
         ASSERT_TRUE(debugger->symbolValue(QStringLiteral("inner"), inner));
         target.registers.setPC(outer);
     }
-    void TearDown() override
-    {
-        if (debugger) {
-            debugger->resetSession(0);
-            debugger->unloadSymbols(QString());
-        }
-    }
     long singleSteps() const { return std::count(target.calls.begin(), target.calls.end(), "singleStep"); }
 
-    QTemporaryDir dir;
-    RecordingHelperFunctions host;
-    FakeTarget target{&host};
-    VobjProgramCache cache;
-    FakeDebugTerminal terminal;
-    RecordingIOServerHelpers ioHelpers;
-    TargetIOServer server{&ioHelpers, &terminal};
-    std::unique_ptr<TestDebugger> debugger;
     uint32_t outer = 0;
     uint32_t inner = 0;
 };
