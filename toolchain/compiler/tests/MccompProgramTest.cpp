@@ -240,4 +240,38 @@ TEST_F(Mccomp, TargetOptionsDefineTheCpuMacros)
     EXPECT_NE(base.out.find("CPU 1 CPUX __MSP430_CPUX BITS 16"), std::string::npos) << base.out;
 }
 
+// An output named like the source or one of its headers (by any spelling or link) is
+// refused before anything is written, so the input survives; -e writes no file and may.
+TEST_F(Mccomp, OutputThatWouldOverwriteAnInputIsRefused)
+{
+    const QByteArray source = "#include \"h.h\"\nint x = N;\n";
+    const struct {
+        QStringList args;
+        const char *clash;
+    } cases[] = {
+        {{"t.c", "-o", "t.c"}, "t.c"},
+        {{"t.c", "-o", "./t.c"}, "t.c"},
+        {{"t.c", "-o", "link.c"}, "t.c"},
+        {{"-E", "t.c", "-o", "t.c"}, "t.c"},
+        {{"t.c", "-o", "h.h"}, "h.h"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        write("t.c", source);
+        write("h.h", "#define N 1\n");
+        QFile::remove(m_dir.filePath("link.c"));
+        QFile::link(m_dir.filePath("t.c"), m_dir.filePath("link.c"));
+        const ProgramRun r = run(QStringList{"-I."} + c.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("error: output file " + c.args.last().toStdString() + " would overwrite input file "),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(read("t.c"), source.toStdString());
+        EXPECT_EQ(read("h.h"), "#define N 1\n");
+    }
+    const ProgramRun r = run({"-I.", "-e", "t.c", "-o", "t.c"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read("t.c"), source.toStdString());
+}
+
 } // namespace
