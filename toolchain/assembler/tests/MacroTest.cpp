@@ -273,7 +273,7 @@ TEST(MacroCalls, RunawayExpansionsStopAtABound)
         {"M .MACRO\nM .MACRO\n\t.ENDM\n\tM\n\t.ENDM\n\tM\n\tM\n", "exceeded macro instantiation level limit 1024"},
         {"M .MACRO\nM .MACRO\n\tM\n\t.ENDM\n\tM\n\t.ENDM\n\tM\n", "exceeded macro instantiation level limit 1024"},
         {"M .MACRO\nN .MACRO\n\tN\n\tN\n\t.ENDM\n\tM\n\t.ENDM\n\tN\n", "exceeded macro instantiation level limit 1024"},
-        {"\t.REPT 100000\n\t.REPT 100000\n\t.ENDR\n\t.ENDR\n", "exceeded macro expansion limit of 4000000 lines"},
+        {"\t.REPT 100000\n\t.REPT 100000\n\t.ENDR\n\t.ENDR\n", "exceeded macro expansion limit of 1000000 lines"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
@@ -285,10 +285,10 @@ TEST(MacroCalls, RunawayExpansionsStopAtABound)
     }
 }
 
-// The bounds leave room for real work: two million lines from nested loops assemble.
+// The bounds leave room for real work: a table of 64K entries and more from nested loops.
 TEST(MacroCalls, LargeLoopsStayWithinTheBound)
 {
-    AssembledText result = assembleText("\t.CODE\n\t.REPT 1000\n\t.REPT 1000\n\t.ENDR\n\t.ENDR\n\tnop\n");
+    AssembledText result = assembleText("\t.CODE\n\t.REPT 300\n\t.REPT 1000\n\t.ENDR\n\t.ENDR\n\tnop\n");
     EXPECT_EQ(result.messages(), "");
     EXPECT_FALSE(result.as->reader.expansionStopped());
     EXPECT_EQ(result.code().size(), 2u);
