@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 namespace {
 
 struct ProgramRun {
@@ -272,6 +274,59 @@ TEST_F(Mccomp, OutputThatWouldOverwriteAnInputIsRefused)
     const ProgramRun r = run({"-I.", "-e", "t.c", "-o", "t.c"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(read("t.c"), source.toStdString());
+}
+
+// Rewrites share operands, so each nested post-increment of a subscript multiplies what the
+// tree walkers visit; 30 levels in 300 bytes once took gigabytes. The tree is refused as too
+// complex instead, at once and in little memory (the address space is capped to show it).
+TEST_F(Mccomp, ExponentialTreeIsRefusedAsTooComplex)
+{
+    QByteArray nest = "a[0]";
+    for (int i = 0; i < 30; ++i)
+        nest = "a[" + nest + "++]";
+    write("t.c", "int a[10];\nvoid f(void) { " + nest + "; }\n");
+    QProcess process;
+    process.setWorkingDirectory(m_dir.path());
+    process.setChildProcessModifier([] {
+        const rlimit limit{rlim_t(1) << 30, rlim_t(1) << 30};
+        setrlimit(RLIMIT_AS, &limit);
+    });
+    process.start(QStringLiteral(TARVEX_ROOT_DIR "/bin/mccomp"), {"t.c", "-o", "t.kxo"});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const std::string err = process.readAllStandardError().toStdString();
+    EXPECT_EQ(process.exitCode(), 1) << err;
+    EXPECT_EQ(err, "t.c(2): error E8008: expression too complex: please rewrite\n");
+}
+
+// A function defined again and again is reported once per extra definition, against the
+// definition before it, not once for every earlier one.
+TEST_F(Mccomp, RedefinitionIsReportedOnce)
+{
+    QByteArray text;
+    for (int i = 0; i < 5; ++i)
+        text += "void f(void) {}\n";
+    write("t.c", text);
+    const ProgramRun r = run({"t.c", "-o", "t.kxo"});
+    EXPECT_EQ(r.status, 1);
+    std::string expected;
+    for (int line = 2; line <= 5; ++line)
+        expected += "t.c(" + std::to_string(line) + "): error E2008: redefinition of 'f'...\nt.c(" +
+                    std::to_string(line - 1) + "): error E2009: ...'f' previously defined here\n";
+    EXPECT_EQ(r.err, expected);
+}
+
+// A unit full of errors stops after a hundred of them, with a message that says why.
+TEST_F(Mccomp, TooManyErrorsEndTheRun)
+{
+    QByteArray text;
+    for (int i = 0; i < 300; ++i)
+        text += "int v" + QByteArray::number(i) + " = undeclared" + QByteArray::number(i) + ";\n";
+    write("t.c", text);
+    const ProgramRun r = run({"t.c", "-o", "t.kxo"});
+    EXPECT_EQ(r.status, 10);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 101) << r.err;
+    EXPECT_TRUE(r.err.ends_with("mccomp: fatal: too many errors\n")) << r.err;
+    EXPECT_FALSE(QFile::exists(m_dir.filePath("t.kxo")));
 }
 
 } // namespace
