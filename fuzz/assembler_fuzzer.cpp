@@ -40,6 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         as.buildMnemonicTable();
         as.cpuxEnabled = cpux;
         as.buildOperatorTable();
+        // The bound itself is tested elsewhere; a smaller one keeps each input within the
+        // fuzzer's time limit under instrumentation, so loops over many lines stay cheap.
+        as.reader.expansionLineLimit = 50000;
         Preprocessor preprocessor;
         const std::string input = path.toStdString();
         preprocessor.openInputFile(input, false);

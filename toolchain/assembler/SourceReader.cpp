@@ -134,9 +134,9 @@ bool SourceReader::chargeExpansion(const std::string &text)
         return false;
     // An empty pass still costs a line, so a loop of empty passes cannot run free.
     m_expansionLines += std::max<int64_t>(1, std::count(text.begin(), text.end(), '\n'));
-    if (m_expansionLines <= maxExpansionLines)
+    if (m_expansionLines <= expansionLineLimit)
         return true;
-    error() << "exceeded macro expansion limit of " << maxExpansionLines << " lines\n";
+    error() << "exceeded macro expansion limit of " << expansionLineLimit << " lines\n";
     stopExpansions();
     return false;
 }

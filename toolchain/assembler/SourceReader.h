@@ -77,7 +77,8 @@ public:
     // Macro calls and loops make text without reading more input, so a macro that calls
     // itself twice, or redefines and calls itself, could go on for ever within the nesting
     // limit: the lines that expansions and loop passes make in a run are bounded too.
-    static constexpr int64_t maxExpansionLines = 1000000;
+    static constexpr int64_t defaultExpansionLineLimit = 1000000;
+    int64_t expansionLineLimit = defaultExpansionLineLimit;
     static constexpr int maxNumberLength = 127;
     static constexpr int maxIdentifierLength = 1023;
 
