@@ -312,7 +312,10 @@ ExprTree *compareTree(int op, ExprTree *l, ExprTree *r)
         return operandError(op, l, r);
     if (g == LT && isInteger(l->type) && isConstant(r) && isInteger(r->type)) {
         const bool negative = !isUnsignedType(r->type) && r->value.i < 0;
-        if (!negative && r->value.u > typeMaximum(l->type)) {
+        // A signed left operand compared as unsigned turns its negative values into large ones.
+        const bool keepsOrder = isUnsignedType(l->type) ||
+                                !isUnsignedType(arithmeticResultType(l->type, r->type));
+        if (!negative && keepsOrder && r->value.u > typeMaximum(l->type)) {
             reportWarning(2128, {operatorSpelling(op)});
             return keepEffects(i, l, 1);
         }
