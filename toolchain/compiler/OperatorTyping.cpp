@@ -28,7 +28,11 @@ ExprTree *node(int genericCode, CType *operandType, CType *type, ExprTree *l, Ex
 
 ExprTree *prepare(ExprTree *tree)
 {
-    return decay(valueOf(tree));
+    tree = decay(valueOf(tree));
+    // Every value of an unsigned bit-field narrower than int is an int value: it promotes to int.
+    if (isNarrowUnsignedField(tree))
+        return castTree(tree, types().intType);
+    return tree;
 }
 
 CType *plain(CType *t)
