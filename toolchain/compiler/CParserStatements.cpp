@@ -93,7 +93,7 @@ Stmt *CParser::buildReturn(ExprTree *value, const SourcePosition &position)
     }
     if (m_returnPointer) {
         ExprTree *target = rvalueOf(identifierTree(m_returnPointer));
-        ExprTree *assign = assignTree(ASGN, target, value);
+        ExprTree *assign = initialiseTree(target, value);
         return make<ReturnStmt>(position, targetInterface().rewriteTree(assign));
     }
     value = castTree(value, type);

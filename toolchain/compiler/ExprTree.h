@@ -87,6 +87,9 @@ ExprTree *equalityTree(int op, ExprTree *l, ExprTree *r);
 ExprTree *logicalTree(int op, ExprTree *l, ExprTree *r);
 ExprTree *minMaxTree(int op, ExprTree *l, ExprTree *r);
 ExprTree *assignTree(int op, ExprTree *target, ExprTree *value);
+// The same store for an object that is being initialised (a new local, a function's result):
+// its const parts are written once, as its definition allows.
+ExprTree *initialiseTree(ExprTree *target, ExprTree *value);
 CType *assignableType(CType *target, ExprTree *value);
 ExprTree *conditionalTree(ExprTree *cond, ExprTree *a, ExprTree *b);
 ExprTree *unaryTree(int op, ExprTree *operand);  // unary -, ~, ! and +

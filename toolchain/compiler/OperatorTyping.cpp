@@ -452,9 +452,7 @@ ExprTree *structureCall(ExprTree *value)
     return generic(call->op) == CALL && call->kids[1] ? call : nullptr;
 }
 
-} // namespace
-
-ExprTree *assignTree(int, ExprTree *target, ExprTree *value)
+ExprTree *storeTree(ExprTree *target, ExprTree *value, bool initialising)
 {
     value = prepare(value);
     CType *type = assignableType(target->type, value);
@@ -477,11 +475,15 @@ ExprTree *assignTree(int, ExprTree *target, ExprTree *value)
         object = isPointer(address->type) ? pointeeType(address->type) : address->type;
     }
     const CType *u = unqualifiedConst(object);
-    if (hasQualifier(object, KindConst) ||
-        (isStructOrUnion(u) && u->tag && (u->tag->tagFlags & TagHasConst)))
+    if (!initialising && (hasQualifier(object, KindConst) ||
+                          (isStructOrUnion(u) && u->tag && (u->tag->tagFlags & TagHasConst))))
         reportError(2116);
     if (isStructOrUnion(type) && isAddressOp(address->op)) {
         if (ExprTree *call = structureCall(value)) {
+            // The callee stores the result through this address: a small union that could
+            // live in registers must stay in memory.
+            if (address->symbol)
+                address->symbol->addressed = true;
             ExprTree *redirected = newTree(call->op, call->type, call->kids[0], address);
             redirected->hasCall = true;
             ExprTree *sequence = value->kids[0] == call
@@ -492,6 +494,18 @@ ExprTree *assignTree(int, ExprTree *target, ExprTree *value)
         }
     }
     return newTree(makeOp(ASGN, type), type, address, value);
+}
+
+} // namespace
+
+ExprTree *assignTree(int, ExprTree *target, ExprTree *value)
+{
+    return storeTree(target, value, false);
+}
+
+ExprTree *initialiseTree(ExprTree *target, ExprTree *value)
+{
+    return storeTree(target, value, true);
 }
 
 ExprTree *conditionalTree(ExprTree *cond, ExprTree *a, ExprTree *b)
