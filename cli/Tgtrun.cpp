@@ -608,6 +608,9 @@ void System::debug(const QString &startText)
     };
     m_terminal = std::make_unique<TextTargetIOServerTerminal>(m_programArguments, keys, keyboard.isTerminal());
     terminal = m_terminal.get();
+    // A served program's system() runs a host command only when the user's settings allow it.
+    if (m_settings && m_settings->allowSystemCommands())
+        m_terminal->server()->setSystemCommandsAllowed(m_settings->allowSystemCommands()->toBool());
     TargetInterface *target = m_loader.currentTarget();
     m_debugger = std::make_unique<TgtrunMSP430Debugger>(m_programCache.get(), target, m_terminal->server());
     if (m_project && m_projectSystem) {
