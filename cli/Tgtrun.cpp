@@ -300,6 +300,11 @@ LoadFileInterface *System::fromFiles(const QStringList &names)
         }
         if (!loadFile)
             fail(QStringLiteral("Cannot load file \"") + path.fileName() + u'"');
+        // An image without a byte to load would leave the target running erased memory.
+        if (loadFile->sections().totalSize() == 0 && loadFile->sections().eepromSize() == 0) {
+            m_loadFileFactory->destroy(loadFile);
+            fail(QStringLiteral("No data to load in file \"") + path.fileName() + u'"');
+        }
         if (!loadFile->hasLoadAddress()) {
             if (!m_loader.loadFiles().isEmpty()) {
                 m_loadFileFactory->destroy(loadFile);
