@@ -22,7 +22,7 @@ const char *const kRoutines[] = {
     "___float32_add", "___float32_sub", "___float32_mul", "___float32_div", "___float32_sqr",
     "___float64_add", "___float64_sub", "___float64_mul", "___float64_div",
     "___float32_eq", "___float32_lt", "___float32_le", "___float64_eq", "___float64_lt", "___float64_le",
-    "_fmaxf", "_fminf", "_fmax", "_fmin",
+    "_fmaxf", "_fminf", "_fmax", "_fmin", "_ldexpf",
     "___float32_to_float64", "___float64_to_float32",
     "___float32_to_int16", "___float32_to_int32", "___float32_to_int64",
     "___float64_to_int16", "___float64_to_int32", "___float64_to_int64",
@@ -349,6 +349,24 @@ TEST_P(FloatHelpers, FloatComparisonsOfEdgeValuesMatchHost)
                 << hex(a) << " < " << hex(b);
             EXPECT_EQ(machine().call("___float32_le", floatArgs(a, b))[3], fa <= fb ? 1 : 0)
                 << hex(a) << " <= " << hex(b);
+        }
+    }
+}
+
+// x * 2^n rounded once, also where the result becomes subnormal, zero or infinite.
+TEST_P(FloatHelpers, LdexpfMatchesHost)
+{
+    Operands operands;
+    std::vector<uint32_t> values(std::begin(kFloatEdges), std::end(kFloatEdges));
+    for (int i = 0; i < 300; ++i)
+        values.push_back(operands.float32());
+    const int counts[] = {0, 1, 2, 3, -1, -2, 23, 24, -24, -25, 126, 127, 128, -126, -127, -149, -150,
+                          253, 254, 255, -253, -277, -278, 300, -300, 400, -400, 401, -401, 32767, -32768};
+    for (uint32_t a : values) {
+        for (int n : counts) {
+            // n in R13, x in R14:R15.
+            const auto r = machine().call("_ldexpf", {0, uint16_t(n), uint16_t(a), uint16_t(a >> 16)});
+            ASSERT_EQ(hex(floatResult(r)), hex(expected(std::ldexp(asFloat(a), n)))) << hex(a) << ", " << n;
         }
     }
 }
