@@ -204,4 +204,58 @@ static void putResults(const char *type, int form, int relation, u32 *sums, u16 
         }                                                                                       \
     }
 
+/* A float or double as a truth value: -0 is false like +0, a NaN is true. One line of
+   masks over the table, one mask per form. */
+#define TRUTH(NAME, T, VALUES)                                                                  \
+    static int NAME##_if(T x)                                                                   \
+    {                                                                                           \
+        if (x)                                                                                  \
+            return 1;                                                                           \
+        return 0;                                                                               \
+    }                                                                                           \
+    static int NAME##_loop(T x)                                                                 \
+    {                                                                                           \
+        int n = 0;                                                                              \
+        while (x && n < 2)                                                                      \
+            n++;                                                                                \
+        return n == 2;                                                                          \
+    }                                                                                           \
+    static void NAME(void)                                                                      \
+    {                                                                                           \
+        u16 masks[8];                                                                           \
+        int i, k;                                                                               \
+        for (k = 0; k < 8; k++)                                                                 \
+            masks[k] = 0;                                                                       \
+        for (i = 0; i < 16; i++) {                                                              \
+            T x = VALUES[i];                                                                    \
+            const u16 bit = (u16)(1U << i);                                                     \
+            volatile int v;                                                                     \
+            if (NAME##_if(x))                                                                   \
+                masks[0] |= bit;                                                                \
+            v = !x;                                                                             \
+            if (v)                                                                              \
+                masks[1] |= bit;                                                                \
+            if (x ? 1 : 0)                                                                      \
+                masks[2] |= bit;                                                                \
+            v = x && VALUES[7];                                                                 \
+            if (v)                                                                              \
+                masks[3] |= bit;                                                                \
+            v = VALUES[5] || x;                                                                 \
+            if (v)                                                                              \
+                masks[4] |= bit;                                                                \
+            if (NAME##_loop(x))                                                                 \
+                masks[5] |= bit;                                                                \
+            if (!x == !VALUES[5])                                                               \
+                masks[6] |= bit;                                                                \
+            v = (x != 0) + (0 == x) * 2 + (x < 0) * 4 + (x >= 0) * 8;                           \
+            masks[7] += (u16)(v << (i & 3));                                                    \
+        }                                                                                       \
+        putstr(#T " truth");                                                                    \
+        for (k = 0; k < 8; k++) {                                                               \
+            putchar(' ');                                                                       \
+            puthex(masks[k], 4);                                                                \
+        }                                                                                       \
+        putchar('\n');                                                                          \
+    }
+
 #endif

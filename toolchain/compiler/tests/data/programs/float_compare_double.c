@@ -18,10 +18,12 @@ static int (*const *const relations[6])(double, double) = {lt_forms, le_forms, g
                                                           ge_forms, eq_forms, ne_forms};
 
 CHECK(checkDoubles, double, relations, doubles)
+TRUTH(checkTruth, double, doubles)
 
 int main(void)
 {
     fillTables();
     checkDoubles();
+    checkTruth();
     return 0;
 }

@@ -18,6 +18,7 @@ static int (*const *const relations[6])(float, float) = {lt_forms, le_forms, gt_
                                                          ge_forms, eq_forms, ne_forms};
 
 CHECK(checkFloats, float, relations, floats)
+TRUTH(checkTruth, float, floats)
 
 /* Each pair's six relations as one character, then the mask of the ordered ones. */
 static void checkMixed(void)
@@ -54,6 +55,7 @@ int main(void)
 {
     fillTables();
     checkFloats();
+    checkTruth();
     checkMixed();
     return 0;
 }
