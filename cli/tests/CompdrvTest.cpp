@@ -276,15 +276,18 @@ TEST_F(CompdrvProgram, WordsAfterOddSizedBytesStayEven)
     QFile bytes(path("bytes.s"));
     ASSERT_TRUE(bytes.open(QIODevice::WriteOnly));
     bytes.write("        .PUBLIC start\n"
-                "        .DATA\n        .DB     0x11\n"
-                "        .CONST\n        .DB     0x22, 0x33, 0x44\n"
-                "        .CODE\nstart:  CALL    #next\n        .DB     0x55\n");
+                "        .EXTERN next, w1, w2\n"
+                "        .DATA\nb1:     .DB     0x11\n"
+                "        .CONST\nb2:     .DB     0x22, 0x33, 0x44\n"
+                "        .CODE\nstart:  MOV.B   &b1, R13\n        MOV.B   &b2, R12\n"
+                "        MOV.W   &w1, R14\n        MOV.W   &w2, R14\n        CALL    #next\n"
+                "        .DB     0x55\n");
     bytes.close();
     QFile words(path("words.s"));
     ASSERT_TRUE(words.open(QIODevice::WriteOnly));
-    words.write("        .PUBLIC next\n"
-                "        .DATA\n        .DW     0xC3A5\n"
-                "        .CONST\n        .DW     0xB4D2\n"
+    words.write("        .PUBLIC next, w1, w2\n"
+                "        .DATA\nw1:     .DW     0xC3A5\n"
+                "        .CONST\nw2:     .DW     0xB4D2\n"
                 "        .CODE\nnext:   MOV.W   #0xE1F0, R15\n        RET\n");
     words.close();
     QFile memory(path("odd.xml"));
