@@ -323,12 +323,15 @@ void VobjWriter::writeSymbol(VobjSymbol *symbol)
 {
     if (!symbol || symbol->written)
         return;
-    // A symbol defined by another one would otherwise keep its own entries on the reader's
-    // stack while that one is written, and a long chain (one linked module calling the next)
-    // would overflow it.
-    writeValueSymbols(symbol);
-    if (symbol->written)
-        return;
+    // A symbol is written where it is first met, which keeps the entries of the symbols that
+    // led to it on the reader's stack; a long chain (one linked module calling the next)
+    // would overflow it. Once the stack is half full, the symbols of a value go first.
+    const bool deep = m_depth >= VobjReaderStackSize / 2;
+    if (deep) {
+        writeValueSymbols(symbol);
+        if (symbol->written)
+            return;
+    }
     symbol->written = true;
     ++m_symbolNesting;
     writeString(symbol->storedName());
@@ -372,13 +375,17 @@ void VobjWriter::writeSymbol(VobjSymbol *symbol)
     }
     m_valuesFirst.erase(symbol);
     --m_symbolNesting;
-    if (!symbol->scope || symbol->scope->written)
-        return;
-    if (m_symbolNesting > 0 || m_writingPendingScopes) {
-        m_pendingScopes.push_back(symbol->scope);
-        return;
+    if (symbol->scope && !symbol->scope->written) {
+        // The scope's other symbols would start a chain of their own from here: deep down,
+        // it waits until the outermost symbol is complete.
+        if (deep && m_symbolNesting > 0) {
+            m_pendingScopes.push_back(symbol->scope);
+            return;
+        }
+        writeScope(symbol->scope);
     }
-    writeScope(symbol->scope);
+    if (m_symbolNesting > 0 || m_writingPendingScopes || m_pendingScopes.empty())
+        return;
     m_writingPendingScopes = true;
     // Scopes may add more while they are written; the index keeps up with them.
     for (size_t i = 0; i < m_pendingScopes.size(); ++i)
