@@ -300,6 +300,11 @@ LoadFileInterface *System::fromFiles(const QStringList &names)
         }
         if (!loadFile)
             fail(QStringLiteral("Cannot load file \"") + path.fileName() + u'"');
+        // An image without a byte to load would leave the target running erased memory.
+        if (loadFile->sections().totalSize() == 0 && loadFile->sections().eepromSize() == 0) {
+            m_loadFileFactory->destroy(loadFile);
+            fail(QStringLiteral("No data to load in file \"") + path.fileName() + u'"');
+        }
         if (!loadFile->hasLoadAddress()) {
             if (!m_loader.loadFiles().isEmpty()) {
                 m_loadFileFactory->destroy(loadFile);
@@ -608,6 +613,9 @@ void System::debug(const QString &startText)
     };
     m_terminal = std::make_unique<TextTargetIOServerTerminal>(m_programArguments, keys, keyboard.isTerminal());
     terminal = m_terminal.get();
+    // A served program's system() runs a host command only when the user's settings allow it.
+    if (m_settings && m_settings->allowSystemCommands())
+        m_terminal->server()->setSystemCommandsAllowed(m_settings->allowSystemCommands()->toBool());
     TargetInterface *target = m_loader.currentTarget();
     m_debugger = std::make_unique<TgtrunMSP430Debugger>(m_programCache.get(), target, m_terminal->server());
     if (m_project && m_projectSystem) {

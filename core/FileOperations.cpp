@@ -4,6 +4,7 @@
 
 #include "core/Checksums.h"
 #include "core/FilePath.h"
+#include "core/RemoveOnInterrupt.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -70,8 +71,9 @@ public:
         QByteArray name = slash < 0 ? m_target : m_target.mid(slash + 1);
         if (slash == 0)
             dir = "/";
-        m_temp = (slash < 0 ? QByteArray() : dir) + "." + name + ".XXXXXX";
-        m_fd = ::mkostemp(m_temp.data(), O_CLOEXEC);
+        std::string temp = ((slash < 0 ? QByteArray() : dir) + "." + name + ".XXXXXX").toStdString();
+        m_guard = std::make_unique<RemoveOnInterrupt>(temp, O_CLOEXEC, m_fd);
+        m_temp = QByteArray::fromStdString(temp);
         m_created = m_fd >= 0;
     }
     ~ReplacementFile()
@@ -111,6 +113,7 @@ private:
     bool m_created = false;
     bool m_committed = false;
     mode_t m_existingMode = 0;
+    std::unique_ptr<RemoveOnInterrupt> m_guard;
 };
 
 struct timespec secondsToTimespec(std::int64_t seconds)

@@ -2,6 +2,8 @@
 // which are written in place.
 #include "core/OutputFile.h"
 
+#include "core/RemoveOnInterrupt.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -56,7 +58,8 @@ int writeOutputFile(const std::string &path, const void *data, std::size_t size,
     }
     const std::size_t slash = path.rfind('/');
     std::string temp = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".out-XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    int fd = -1;
+    const RemoveOnInterrupt guard(temp, O_CLOEXEC, fd);
     if (fd < 0)
         return errno;
     if (opened)

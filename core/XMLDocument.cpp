@@ -2,6 +2,7 @@
 // core XML model; the reader and the writer live in XMLReader.cpp and XMLWriter.cpp.
 #include "core/XMLDocument.h"
 
+#include "core/RemoveOnInterrupt.h"
 #include "core/XMLReader.h"
 #include "core/XMLWriter.h"
 
@@ -173,25 +174,24 @@ bool XMLDocument::write(const char *fileName, int indent, int wrap)
     const bool exists = stat(target.c_str(), &st) == 0;
     const mode_t mode = exists ? (st.st_mode & 07777) : newFileMode();
 
-    std::vector<char> temp(target.begin(), target.end());
-    const char suffix[] = ".XXXXXX";
-    temp.insert(temp.end(), suffix, suffix + sizeof suffix);
-    const int fd = mkstemp(temp.data());
+    std::string temp = target + ".XXXXXX";
+    int fd = -1;
+    const RemoveOnInterrupt guard(temp, 0, fd);
     if (fd < 0)
         return failed();
     std::FILE *out = fdopen(fd, "wb");
     if (!out) {
         close(fd);
-        unlink(temp.data());
+        unlink(temp.c_str());
         return failed();
     }
     bool ok = write(out, indent, wrap);
     ok = ok && fsync(fileno(out)) == 0;
     ok = (std::fclose(out) == 0) && ok;
-    ok = ok && chmod(temp.data(), mode) == 0;
-    ok = ok && std::rename(temp.data(), target.c_str()) == 0;
+    ok = ok && chmod(temp.c_str(), mode) == 0;
+    ok = ok && std::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) {
-        unlink(temp.data());
+        unlink(temp.c_str());
         return failed();
     }
     return true;

@@ -55,20 +55,16 @@ TargetIOServer::TargetIOServer(TargetIOServerHelperFunctions *helpers, TargetIOS
 
 TargetIOServer::~TargetIOServer()
 {
-    for (FILE *&stream : m_files)
-        if (stream) {
-            std::fclose(stream);
-            stream = nullptr;
-        }
+    for (int handle = 0; handle < fileSlots; ++handle)
+        closeStream(handle);
+    removeTemporaryNames();
 }
 
 void TargetIOServer::startSession(const QStringList &arguments)
 {
     for (int handle = firstFileHandle; handle <= lastFileHandle; ++handle)
-        if (m_files[size_t(handle)]) {
-            std::fclose(m_files[size_t(handle)]);
-            m_files[size_t(handle)] = nullptr;
-        }
+        closeStream(handle);
+    removeTemporaryNames();
     m_arguments = arguments;
     m_utf8Pending = 0;
     m_utf8CodePoint = 0;
@@ -76,7 +72,7 @@ void TargetIOServer::startSession(const QStringList &arguments)
 
 FILE *TargetIOServer::streamOf(int handle) const
 {
-    return handle >= 1 && handle < fileSlots ? m_files[size_t(handle)] : nullptr;
+    return handle >= 1 && handle < fileSlots ? m_files[size_t(handle)].file : nullptr;
 }
 
 FILE *TargetIOServer::lookup(int handle)
@@ -92,17 +88,73 @@ FILE *TargetIOServer::streamOrBadHandle(int handle)
     return stream;
 }
 
-int TargetIOServer::storeStream(FILE *stream)
+FILE *TargetIOServer::inputStream(int handle)
+{
+    if (!streamOrBadHandle(handle))
+        return nullptr;
+    Stream &stream = m_files[size_t(handle)];
+    if (!stream.readable) {
+        m_savedErrno = EBADF;
+        return nullptr;
+    }
+    if (stream.last == Stream::Output) {
+        m_savedErrno = EINVAL;
+        return nullptr;
+    }
+    stream.last = Stream::Input;
+    return stream.file;
+}
+
+FILE *TargetIOServer::outputStream(int handle)
+{
+    if (!streamOrBadHandle(handle))
+        return nullptr;
+    Stream &stream = m_files[size_t(handle)];
+    if (!stream.writable) {
+        m_savedErrno = EBADF;
+        return nullptr;
+    }
+    if (stream.last == Stream::Input) {
+        // C lets output follow input that met the end of the file; the stream is positioned
+        // there anyway so the host's library never sees the switch bare.
+        if (!std::feof(stream.file) || stream.pushedBack) {
+            m_savedErrno = EINVAL;
+            return nullptr;
+        }
+        std::fseek(stream.file, 0, SEEK_CUR);
+        errno = 0;
+    }
+    stream.last = Stream::Output;
+    return stream.file;
+}
+
+void TargetIOServer::positioned(int handle)
+{
+    if (handle >= 1 && handle < fileSlots) {
+        m_files[size_t(handle)].last = Stream::Neither;
+        m_files[size_t(handle)].pushedBack = 0;
+    }
+}
+
+int TargetIOServer::storeStream(FILE *stream, bool readable, bool writable)
 {
     for (int handle = firstFileHandle; handle <= lastFileHandle; ++handle)
-        if (!m_files[size_t(handle)]) {
-            m_files[size_t(handle)] = stream;
+        if (!m_files[size_t(handle)].file) {
+            m_files[size_t(handle)] = Stream{stream, readable, writable, Stream::Neither, 0};
             return handle;
         }
     // No slot: the stream would be unreachable, so it must not stay open.
     std::fclose(stream);
     m_savedErrno = EMFILE;
     return -1;
+}
+
+void TargetIOServer::closeStream(int handle)
+{
+    Stream &stream = m_files[size_t(handle)];
+    if (stream.file)
+        std::fclose(stream.file);
+    stream = Stream();
 }
 
 void TargetIOServer::saveErrno()
@@ -255,16 +307,24 @@ void TargetIOServer::formattedOutput(Request &request, bool toHandle, bool useVa
         request.result = count;
         return;
     }
-    FILE *stream = streamOrBadHandle(handle);
+    FILE *stream = outputStream(handle);
     if (!stream) {
         request.result = -1;
         return;
     }
+    // A field width alone can ask for gigabytes; one request writes at most what one fwrite
+    // request may, and a longer result is an overflow, as printf answers past INT_MAX.
     DebugIOOutput sink;
-    sink.limit = uint32_t(std::numeric_limits<int32_t>::max());
+    sink.limit = uint32_t(maxTransferBytes);
     sink.put = [stream](int character) { return std::fputc(character, stream); };
-    request.result = formatDebugIOPrintf(sink, formatText, arguments);
+    const int64_t count = formatDebugIOPrintf(sink, formatText, arguments);
     saveErrno();
+    if (count > int64_t(maxTransferBytes)) {
+        m_savedErrno = EOVERFLOW;
+        request.result = -1;
+        return;
+    }
+    request.result = count;
 }
 
 void TargetIOServer::formattedInput(Request &request, bool fromHandle, bool useVaList)
@@ -292,18 +352,31 @@ void TargetIOServer::formattedInput(Request &request, bool fromHandle, bool useV
         saveErrno();
         return;
     }
-    FILE *stream = streamOrBadHandle(handle);
+    FILE *stream = inputStream(handle);
     if (!stream) {
         request.result = -1;
         return;
     }
+    // The engine gives back at most the one character it has just read, so the stream never
+    // holds more than C promises; a device without end (a field width alone can ask for
+    // gigabytes) is read no further than one fread request would.
+    Stream &state = m_files[size_t(handle)];
+    uint64_t budget = maxTransferBytes;
     DebugIOInput source;
     source.isString = false;
-    source.read = [stream] {
+    source.read = [stream, &state, &budget] {
+        if (budget == 0)
+            return -1;
+        --budget;
         const int c = std::fgetc(stream);
+        if (c != EOF && state.pushedBack)
+            --state.pushedBack;
         return c == EOF ? -1 : c;
     };
-    source.unread = [stream](int character) { std::ungetc(character, stream); };
+    source.unread = [stream, &state](int character) {
+        if (character >= 0 && !state.pushedBack && std::ungetc(character, stream) != EOF)
+            state.pushedBack = 1;
+    };
     request.result = parseDebugIOScanf(source, formatText, arguments);
     saveErrno();
 }

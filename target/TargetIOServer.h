@@ -56,9 +56,11 @@ public:
     TargetIOServer(TargetIOServerHelperFunctions *helpers, TargetIOServerTerminalInterface *terminal);
     TargetIOServer(const TargetIOServer &) = delete;
     TargetIOServer &operator=(const TargetIOServer &) = delete;
-    // Closes the program's streams so that buffered output reaches its files.
+    // Closes the program's streams so that buffered output reaches its files, and removes the
+    // files named by the program's temporary-name requests.
     ~TargetIOServer();
 
+    // Closes the previous session's streams and removes its temporary names' files.
     void startSession(const QStringList &arguments);
     // Serves one request; failures of the host operation become the request's result.
     void decodeDebugIORequest(TargetMemoryInterface *dataMemory, TargetMemoryInterface *codeMemory, int code,
@@ -75,6 +77,20 @@ private:
     class Arguments;
     struct Request;
 
+    // What the service knows of one of the program's streams. C leaves input directly after
+    // output (or output after input) without a positioning call in between undefined, and the
+    // host's library can crash on it, so every request is checked against this state before the
+    // stream is touched.
+    struct Stream {
+        enum Direction : uint8_t { Neither, Input, Output };
+        FILE *file = nullptr;
+        bool readable = false;
+        bool writable = false;
+        Direction last = Neither;
+        // Characters given back by ungetc and not read again; C promises room for one.
+        int pushedBack = 0;
+    };
+
     void serve(Request &request);
     void formattedOutput(Request &request, bool toHandle, bool useVaList);
     void formattedInput(Request &request, bool fromHandle, bool useVaList);
@@ -83,10 +99,22 @@ private:
     void fileTransfer(Request &request);
     void hostRequest(Request &request);
 
-    int storeStream(FILE *stream);
+    int storeStream(FILE *stream, bool readable, bool writable);
+    void closeStream(int handle);
     FILE *lookup(int handle);
     // The stream of a handle, or null after marking the bad handle.
     FILE *streamOrBadHandle(int handle);
+    // The stream of a handle when the request may read (write) it now, or null with the saved
+    // error number set: no stream or not open for that direction (EBADF), or a switch of
+    // direction without the positioning call C requires (EINVAL).
+    FILE *inputStream(int handle);
+    FILE *outputStream(int handle);
+    // A positioning call succeeded: the next request may go either way.
+    void positioned(int handle);
+    // The host file for the next temporary name, created exclusively in the service's private
+    // directory so no other process can take or watch it; empty when that fails.
+    std::string newTemporaryName();
+    void removeTemporaryNames();
     void saveErrno();
     // Terminal input: -2 (and the terminal revealed) when nothing is ready, -1 (end of
     // file) when nothing is ready and the input has ended.
@@ -99,7 +127,10 @@ private:
 
     TargetIOServerHelperFunctions *m_helpers;
     TargetIOServerTerminalInterface *m_terminal;
-    std::array<FILE *, fileSlots> m_files{};
+    std::array<Stream, fileSlots> m_files{};
+    // Made on the first temporary-name request, removed with everything in it at the end.
+    std::string m_temporaryDirectory;
+    unsigned m_temporaryCount = 0;
     int m_savedErrno = 0;
     QStringList m_arguments;
     int m_utf8Pending = 0;

@@ -5,11 +5,14 @@
 
 #include "target/TargetIOServerRequest.h"
 
+#include <QDir>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <limits>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -20,6 +23,40 @@ extern char **environ;
 
 using namespace targetio;
 
+namespace {
+
+struct Access {
+    bool valid = false;
+    bool readable = false;
+    bool writable = false;
+};
+
+// The directions a mode of fopen allows; not valid for a mode outside C's own: the host's
+// library reads more letters than C has (some change how the stream itself works), and none of
+// them is the program's to choose.
+Access accessOf(const std::optional<std::string> &text)
+{
+    if (!text)
+        return Access();
+    const std::string &mode = *text;
+    if (mode.empty() || (mode[0] != 'r' && mode[0] != 'w' && mode[0] != 'a'))
+        return Access();
+    bool binary = false;
+    bool update = false;
+    bool exclusive = false;
+    for (size_t i = 1; i < mode.size(); ++i) {
+        bool *seen = mode[i] == 'b' ? &binary : mode[i] == '+' ? &update : mode[i] == 'x' ? &exclusive : nullptr;
+        if (!seen || *seen)
+            return Access();
+        *seen = true;
+    }
+    if (exclusive && mode[0] != 'w')
+        return Access();
+    return Access{true, mode[0] == 'r' || update, mode[0] != 'r' || update};
+}
+
+} // namespace
+
 void TargetIOServer::fileRequest(Request &request)
 {
     const int code = request.requestCode;
@@ -29,10 +66,13 @@ void TargetIOServer::fileRequest(Request &request)
         request.cursor = request.commWord();
         const std::optional<std::string> path = request.nextString();
         const std::optional<std::string> mode = request.nextString();
+        const Access access = accessOf(mode);
         if (code == FileOpen) {
-            FILE *stream = path && mode ? std::fopen(path->c_str(), mode->c_str()) : nullptr;
+            if (mode && !access.valid)
+                m_savedErrno = EINVAL;
+            FILE *stream = path && access.valid ? std::fopen(path->c_str(), mode->c_str()) : nullptr;
             saveErrno();
-            request.result = stream ? storeStream(stream) : -1;
+            request.result = stream ? storeStream(stream, access.readable, access.writable) : -1;
             return;
         }
         const int handle = int(request.nextInt());
@@ -41,12 +81,16 @@ void TargetIOServer::fileRequest(Request &request)
             request.result = -1;
             return;
         }
-        // freopen closes the old stream even when it fails, so the slot takes its answer.
-        FILE *reopened = path && mode ? std::freopen(path->c_str(), mode->c_str(), stream) : nullptr;
-        if (!reopened && !(path && mode))
-            std::fclose(stream);
+        // freopen closes the old stream even when the new file cannot be opened, so the slot
+        // takes the answer. Closing and opening apart, rather than through the host's freopen,
+        // keeps a failed reopen from losing the host's stream object.
+        closeStream(handle);
+        if (mode && !access.valid)
+            m_savedErrno = EINVAL;
+        FILE *reopened = path && access.valid ? std::fopen(path->c_str(), mode->c_str()) : nullptr;
         saveErrno();
-        m_files[size_t(handle)] = reopened;
+        if (reopened)
+            m_files[size_t(handle)] = Stream{reopened, access.readable, access.writable, Stream::Neither, 0};
         request.result = reopened ? handle : -1;
         return;
     }
@@ -63,13 +107,15 @@ void TargetIOServer::fileRequest(Request &request)
             request.result = terminalLine(request, buffer, size);
             return;
         }
-        FILE *stream = streamOrBadHandle(handle);
+        FILE *stream = inputStream(handle);
         if (!stream) {
             request.result = -1;
             return;
         }
         const size_t capacity = size_t(std::min<int64_t>(size, int64_t(maxTransferBytes)));
         std::vector<char> host(capacity, 0);
+        if (capacity > 1)
+            m_files[size_t(handle)].pushedBack = 0;
         if (!std::fgets(host.data(), int(capacity), stream)) {
             saveErrno();
             request.result = -1;
@@ -99,17 +145,34 @@ void TargetIOServer::fileRequest(Request &request)
             request.result = code == PutCharacter ? character : 1;
             return;
         }
-        FILE *stream = streamOrBadHandle(handle);
+        if (code == UngetCharacter) {
+            FILE *stream = inputStream(handle);
+            if (!stream) {
+                request.result = -1;
+                return;
+            }
+            // C promises room for one character given back; the host's library may take more,
+            // but its behaviour beyond that is its own.
+            Stream &state = m_files[size_t(handle)];
+            if (state.pushedBack) {
+                request.result = -1;
+                return;
+            }
+            request.result = std::ungetc(int(uint8_t(character)), stream);
+            if (*request.result != EOF)
+                state.pushedBack = 1;
+            saveErrno();
+            return;
+        }
+        FILE *stream = outputStream(handle);
         if (!stream) {
             request.result = -1;
             return;
         }
         if (code == PutCharacter)
             request.result = std::fputc(int(character & 0xFF), stream);
-        else if (code == PutString)
-            request.result = text ? std::fputs(text->c_str(), stream) : -1;
         else
-            request.result = std::ungetc(int(uint8_t(character)), stream);
+            request.result = text ? std::fputs(text->c_str(), stream) : -1;
         saveErrno();
         return;
     }
@@ -143,6 +206,8 @@ void TargetIOServer::fileRequest(Request &request)
             }
             request.result = std::fseek(stream, long(offset), int(whence));
             saveErrno();
+            if (*request.result == 0)
+                positioned(handle);
             return;
         }
         const long at = std::ftell(stream);
@@ -187,19 +252,35 @@ void TargetIOServer::fileRequest(Request &request)
         request.result = -1;
         return;
     }
+    Stream &state = m_files[size_t(handle)];
     switch (code) {
     case FileFlush:
+        // Flushing a stream whose last operation was input is undefined in C; there is
+        // nothing of the program's to write, so the host's stream is left alone.
+        if (state.last == Stream::Input) {
+            request.result = 0;
+            return;
+        }
         request.result = std::fflush(stream);
+        if (*request.result == 0)
+            state.last = Stream::Neither;
         break;
     case FileClose:
         request.result = std::fclose(stream);
-        m_files[size_t(handle)] = nullptr;
+        state = Stream();
         break;
     case GetCharacter:
+        if (!inputStream(handle)) {
+            request.result = -1;
+            return;
+        }
         request.result = std::fgetc(stream);
+        if (*request.result != EOF && state.pushedBack)
+            --state.pushedBack;
         break;
     case Rewind:
         std::rewind(stream);
+        positioned(handle);
         request.result = 0;
         break;
     case Length: {
@@ -207,7 +288,8 @@ void TargetIOServer::fileRequest(Request &request)
         const long previous = std::ftell(stream);
         std::fseek(stream, 0, SEEK_END);
         const long length = std::ftell(stream);
-        std::fseek(stream, previous < 0 ? 0 : previous, SEEK_SET);
+        if (std::fseek(stream, previous < 0 ? 0 : previous, SEEK_SET) == 0)
+            positioned(handle);
         request.result = length;
         break;
     }
@@ -253,13 +335,21 @@ void TargetIOServer::fileTransfer(Request &request)
             request.result = size ? int64_t(bytes.size()) / size : 0;
             return;
         }
-        FILE *stream = streamOrBadHandle(handle);
+        // Nothing to read leaves the stream as it is, as C says.
+        if (total == 0) {
+            request.result = lookup(handle) ? 0 : -1;
+            if (!lookup(handle))
+                m_savedErrno = EBADF;
+            return;
+        }
+        FILE *stream = inputStream(handle);
         if (!stream) {
             request.result = -1;
             return;
         }
         std::vector<uint8_t> host(static_cast<size_t>(total));
-        const size_t items = size && count ? std::fread(host.data(), size_t(size), size_t(count), stream) : 0;
+        m_files[size_t(handle)].pushedBack = 0;
+        const size_t items = std::fread(host.data(), size_t(size), size_t(count), stream);
         saveErrno();
         request.writeBytes(buffer, host.data(), items * size_t(size));
         request.result = int64_t(items);
@@ -275,12 +365,18 @@ void TargetIOServer::fileTransfer(Request &request)
         request.result = count;
         return;
     }
-    FILE *stream = streamOrBadHandle(handle);
+    if (total == 0) {
+        request.result = lookup(handle) ? 0 : -1;
+        if (!lookup(handle))
+            m_savedErrno = EBADF;
+        return;
+    }
+    FILE *stream = outputStream(handle);
     if (!stream) {
         request.result = -1;
         return;
     }
-    request.result = size && count ? int64_t(std::fwrite(host.data(), size_t(size), size_t(count), stream)) : 0;
+    request.result = int64_t(std::fwrite(host.data(), size_t(size), size_t(count), stream));
     saveErrno();
 }
 
@@ -295,7 +391,7 @@ void TargetIOServer::hostRequest(Request &request)
     if (code == TemporaryFile) {
         FILE *stream = std::tmpfile();
         saveErrno();
-        request.result = stream ? storeStream(stream) : -1;
+        request.result = stream ? storeStream(stream, true, true) : -1;
         return;
     }
     request.cursor = request.commWord();
@@ -340,17 +436,11 @@ void TargetIOServer::hostRequest(Request &request)
     case TemporaryName: {
         const uint32_t buffer = request.nextPointer();
         const int64_t size = request.nextInt();
-        // The name is reserved by creating the file exclusively, so no other process can take
-        // it between this answer and the program's fopen.
-        const char *directory = std::getenv("TMPDIR");
-        std::string name = std::string(directory && *directory ? directory : P_tmpdir) + "/tvioXXXXXX";
-        const int fd = mkstemp(name.data());
-        if (fd < 0) {
-            saveErrno();
+        const std::string name = newTemporaryName();
+        if (name.empty()) {
             request.result = -1;
             return;
         }
-        ::close(fd);
         if (size < int64_t(name.size()) + 1) {
             ::unlink(name.c_str());
             request.result = -1;
@@ -429,6 +519,43 @@ void TargetIOServer::hostRequest(Request &request)
     default:
         return;
     }
+}
+
+std::string TargetIOServer::newTemporaryName()
+{
+    if (m_temporaryDirectory.empty()) {
+        const char *directory = std::getenv("TMPDIR");
+        std::string pattern = std::string(directory && *directory ? directory : P_tmpdir) + "/tvioXXXXXX";
+        if (!mkdtemp(pattern.data())) {
+            saveErrno();
+            return std::string();
+        }
+        m_temporaryDirectory = pattern;
+    }
+    // The name is reserved by creating the file exclusively, so it stays the program's between
+    // this answer and its fopen.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = m_temporaryDirectory + "/tmp" + std::to_string(++m_temporaryCount);
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            return name;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    saveErrno();
+    return std::string();
+}
+
+void TargetIOServer::removeTemporaryNames()
+{
+    if (m_temporaryDirectory.empty())
+        return;
+    // Only what the program put there under its temporary names; links are removed, never
+    // followed.
+    QDir(QString::fromLocal8Bit(m_temporaryDirectory)).removeRecursively();
+    m_temporaryDirectory.clear();
 }
 
 void TargetIOServer::writeArgumentVector(Request &request, uint32_t buffer, uint32_t size)

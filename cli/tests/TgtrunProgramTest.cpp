@@ -133,4 +133,30 @@ TEST_F(TgtrunProgram, RawImagesNeedOneLoadAddress)
         << overlap.err.toStdString();
 }
 
+// An image that loads nothing would leave the simulator running erased memory for ever.
+TEST_F(TgtrunProgram, ImagesWithoutDataAreRefused)
+{
+    const struct {
+        const char *name;
+        const char *text;
+    } images[] = {
+        {"header.s19", "S00600004844521B\nS9030000FC\n"},
+        {"nothing.s19", ""},
+        {"end.hex", ":00000001FF\n"},
+        {"quit.txt", "q\n"},
+        {"empty.bin", ""},
+    };
+    for (const auto &image : images) {
+        QFile file(dir.filePath(QLatin1String(image.name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(image.text);
+        file.close();
+        const ToolRun run = tgtrun({QStringLiteral("-quiet"), QStringLiteral("-target"), QStringLiteral("sim"),
+                                    QStringLiteral("-loadaddress"), QStringLiteral("0x8000"), QLatin1String(image.name)});
+        EXPECT_EQ(run.status, 1) << image.name << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("No data to load in file \"") + QLatin1String(image.name) + u'"'))
+            << image.name << run.err.toStdString();
+    }
+}
+
 }  // namespace

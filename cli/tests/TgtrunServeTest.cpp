@@ -1,6 +1,9 @@
 // Programs built by projmake with the suite's own tools and run-time, then run by tgtrun on
 // the simulator: their debug I/O output, their input from a pipe and their exit codes.
 #include "cli/tests/CliTestSupport.h"
+#include "core/FilePath.h"
+#include "core/Settings.h"
+#include "properties/EnvironmentSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,8 +64,10 @@ TEST_F(TgtrunServe, TheExamplePrintsAndExitsWithItsCode)
 // The served programs of the test data: one directory per program with its project (named
 // after the directory), sources and cases. A case NAME has NAME.out (the expected output) and
 // NAME.status (the expected exit code), and may have NAME.in (standard input, piped and then
-// ended) and NAME.args (the program arguments after -serve, one a line). The memory map of the
-// data directory serves every program.
+// ended), NAME.args (the program arguments after -serve, one a line) and NAME.settings (the
+// user's stored settings for the run, KEY=VALUE a line). The memory map of the data directory
+// serves every program. Every run has a temporary directory of its own, which it must leave
+// empty.
 TEST(TgtrunServedPrograms, MatchTheirExpectedOutputAndExitCodes)
 {
     const QDir data(QStringLiteral(TARVEX_SOURCE_DIR "/cli/tests/data/served"));
@@ -96,8 +101,37 @@ TEST(TgtrunServedPrograms, MatchTheirExpectedOutputAndExitCodes)
             for (const QByteArray &argument : programArguments.split('\n'))
                 if (!argument.isEmpty())
                     arguments << QString::fromUtf8(argument);
+            // The user directory that runInstalledTool gives the program.
+            const QString home = work.filePath(QStringLiteral("home"));
+            QDir(home).removeRecursively();
+            const QByteArray settings = contents(source.filePath(name + QStringLiteral(".settings")));
+            if (!settings.isEmpty()) {
+                setRootUserDirectory(home);
+                const QString store = userSettingsDirectory();
+                setRootUserDirectory(QString());
+                ASSERT_TRUE(QDir().mkpath(store));
+                Settings written;
+                written.open(FilePath(store + QStringLiteral("/settings.xml")));
+                for (const QByteArray &line : settings.split('\n')) {
+                    const qsizetype equals = line.indexOf('=');
+                    if (equals > 0)
+                        written.writeEntry(QString::fromUtf8(line.left(equals)), QString::fromUtf8(line.mid(equals + 1)));
+                }
+                ASSERT_TRUE(written.save());
+            }
+            QTemporaryDir temporary;
+            ASSERT_TRUE(temporary.isValid());
+            const QByteArray savedTemporary = qgetenv("TMPDIR");
+            qputenv("TMPDIR", QFile::encodeName(temporary.path()));
             const ToolRun served = runInstalledTool("tgtrun", work.path(), arguments,
                                                     contents(source.filePath(name + QStringLiteral(".in"))), false);
+            if (savedTemporary.isNull())
+                qunsetenv("TMPDIR");
+            else
+                qputenv("TMPDIR", savedTemporary);
+            const QStringList left =
+                QDir(temporary.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
             const QByteArray expectedStatus = contents(source.filePath(statusFile)).trimmed();
             EXPECT_EQ(QByteArray::number(served.status), expectedStatus) << served.err.toStdString();
             EXPECT_EQ(served.out.toStdString(), contents(source.filePath(name + QStringLiteral(".out"))).toStdString());

@@ -8,9 +8,11 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -27,6 +29,11 @@ std::string readAll(const std::string &path)
     if (fd >= 0)
         ::close(fd);
     return text;
+}
+
+bool hasTemporary(const QTemporaryDir &dir)
+{
+    return !QDir(dir.path()).entryList({QStringLiteral(".out-*")}, QDir::Files | QDir::Hidden).isEmpty();
 }
 
 } // namespace
@@ -67,4 +74,37 @@ TEST(OutputFile, FailuresAreReportedAndLeaveNothingBehind)
     EXPECT_EQ(writeOutputFile(dir.path().toStdString(), "x", 1), EISDIR);
     EXPECT_NE(writeOutputFile(dir.filePath("missing/out.kxo").toStdString(), "x", 1), 0);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// A run broken off while it writes an output leaves neither its temporary nor a damaged output:
+// a child writes the same output over and over, so a temporary exists nearly all the time,
+// until the break ends it.
+TEST(OutputFile, ABreakWhileWritingLeavesNoTemporary)
+{
+    for (const int signalNumber : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signalNumber);
+        QTemporaryDir dir;
+        const std::string path = dir.filePath("out.kxo").toStdString();
+        const std::string content(std::size_t(4) << 20, 'x');
+        ASSERT_EQ(writeOutputFile(path, content.data(), content.size()), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;)
+                writeOutputFile(path, content.data(), content.size());
+        }
+        bool seen = false;
+        for (int wait = 0; wait < 100000 && !seen; ++wait) {
+            seen = hasTemporary(dir);
+            if (!seen)
+                ::usleep(100);
+        }
+        ::kill(child, signalNumber);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(seen) << "the child never wrote";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << status;
+        EXPECT_FALSE(hasTemporary(dir));
+        EXPECT_EQ(readAll(path).size(), content.size());
+    }
 }

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -379,7 +380,14 @@ TEST_F(TargetIOServerTest, HostRequests)
     EXPECT_TRUE(name.startsWith(dir.path() + QLatin1Char('/'))) << name.toStdString();
     block({Buffer, 4});
     EXPECT_EQ(request(81), -1);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1); // the refused name is not left behind
+    // The names live in a private directory; the refused one is not left behind, and the
+    // program's own goes with the session.
+    const QDir names = QFileInfo(name).dir();
+    EXPECT_NE(names, QDir(dir.path()));
+    EXPECT_EQ(names.entryList(QDir::Files), QStringList({QFileInfo(name).fileName()}));
+    server.startSession({});
+    EXPECT_FALSE(names.exists());
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     qunsetenv("TMPDIR");
 
     // rename, remove and perror.

@@ -949,7 +949,9 @@ ExprTree *foldTree(int op, CType *type, ExprTree *l, ExprTree *r)
     case NOT:
         if (isConst(l))
             return integerConstant(types().intType, isNonZero(l) ? 0 : 1);
-        if (isComparison(l->op))
+        // With a NaN operand a floating relation and its inverse are both false, so the
+        // negation of a floating comparison stays a negation.
+        if (isComparison(l->op) && opSuffix(l->op) != SuffixF)
             return build(inverseComparison(generic(l->op)) | opSuffix(l->op), l->type, l->kids[0],
                          l->kids[1]);
         return build(op, type, l, r);

@@ -217,12 +217,9 @@ void genNegate(ExprTree *node)
     const int reg = cg(node).reg;
     const int size = typeSize(node);
     if (opSuffix(node->op) == SuffixF) {
-        const int top = reg + groupSize(size) - 1;
-        const int skip = newLabel(1);
-        ir(Msp::CMP, 0, top);
-        emitJump(Msp::JEQ, skip);
-        ir(Msp::XOR, 0x8000, top);
-        emitLabel(skip);
+        // The sign alone flips: -0 is the negation of +0, and a subnormal whose top word is
+        // zero is negated like any other number.
+        ir(Msp::XOR, 0x8000, reg + groupSize(size) - 1);
         return;
     }
     if (size == 1) {

@@ -150,13 +150,10 @@ void genAssign(ExprTree *asgn, bool keepValue)
         sameTree(e->kids[0]->kids[0], x)) {
         Operand target = addressOperand(x);
         if (opSuffix(e->op) == SuffixF) {
+            // Only the sign flips, for zeros and small subnormals (a zero top word) too.
             Operand top = target;
             offsetOperand(top, size - 2);
-            const int skip = newLabel(1);
-            emitTwoOperandFromRecords(Msp::CMP, immediateOperand(std::int64_t(0)), top);
-            emitJump(Msp::JEQ, skip);
             emitTwoOperandFromRecords(Msp::XOR, immediateOperand(std::int64_t(0x8000)), top);
-            emitLabel(skip);
         } else if (size == 1) {
             emitTwoOperandFromRecords(Msp::XOR | Msp::Byte, immediateOperand(std::int64_t(-1)), target);
             emitTwoOperandFromRecords(Msp::ADD | Msp::Byte, immediateOperand(std::int64_t(1)), target);

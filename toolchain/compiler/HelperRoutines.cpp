@@ -203,14 +203,14 @@ ExprTree *rewriteNode(ExprTree *tree)
     case NE:
         return compareWithZero(g == EQ ? NE : EQ,
                                callHelperForTree(tree, format("__float%d_eq", operandBits).c_str(), false));
+    // The ordered relations are never the negation of another one: with a NaN operand all
+    // four are false, so x >= y is y <= x and not !(x < y).
     case LT:
-    case GE:
-        return compareWithZero(g == LT ? NE : EQ,
-                               callHelperForTree(tree, format("__float%d_lt", operandBits).c_str(), false));
     case GT:
+        return compareWithZero(NE, callHelperForTree(tree, format("__float%d_lt", operandBits).c_str(), g == GT));
     case LE:
-        return compareWithZero(g == GT ? NE : EQ,
-                               callHelperForTree(tree, format("__float%d_lt", operandBits).c_str(), true));
+    case GE:
+        return compareWithZero(NE, callHelperForTree(tree, format("__float%d_le", operandBits).c_str(), g == GE));
     case MAX:
     case MIN:
         if (isFloat) {

@@ -4,6 +4,7 @@
 
 #include "core/ArgParse.h"
 #include "core/Banner.h"
+#include "core/RemoveOnInterrupt.h"
 #include "core/ToolDiagnostics.h"
 #include "objfile/HArchive.h"
 
@@ -197,7 +198,8 @@ void Archiver::updateArchive()
 
     const std::string &archive = m_options.archive;
     std::string temporary = directoryOf(archive) + "/.mcarch-XXXXXX";
-    const int fd = mkstemp(temporary.data());
+    int fd = -1;
+    const RemoveOnInterrupt guard(temporary, 0, fd);
     if (fd < 0) {
         m_diagnostics.error() << "failed to create temporary file for writing" << std::endl;
         return;

@@ -133,6 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
         HelperCase{"long f(unsigned a, int b) { return (long)a * (long)b; }", "___int32_mul"},
         HelperCase{"unsigned long f(unsigned a) { return (unsigned long)a * 40000u; }", "___uint32_mul_16x16"},
         HelperCase{"int f(float f, float g) { return f > g; }", "___float32_lt"},
+        HelperCase{"int f(float f, float g) { return f >= g; }", "___float32_le"},
+        HelperCase{"int f(double a, double b) { return a <= b; }", "___float64_le"},
         HelperCase{"float f(long l) { return (float)l; }", "___int32_to_float32"},
         HelperCase{"double f(float x) { return x; }", "___float32_to_float64"},
         HelperCase{"long long f(long long a, int n) { return a << n; }", "___int64_lsl"},

@@ -4,6 +4,7 @@
 #include "toolchain/runtime/tests/RuntimeTestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -28,13 +29,13 @@ struct HostRun {
 
 // The reference: the host's C compiler with the target's choices (unsigned plain char,
 // wrapping signed arithmetic).
-HostRun runOnHost(const QString &source, const QTemporaryDir &dir)
+HostRun runOnHost(const QString &source, const QTemporaryDir &dir, const QStringList &options)
 {
     HostRun run;
     const QString exe = dir.filePath("host");
     QProcess cc;
-    cc.start("cc", {"-std=c99", "-DHOST", "-fwrapv", "-funsigned-char", "-w", "-I" + kPrograms, source,
-                    "-o", exe});
+    cc.start("cc", QStringList{"-std=c99", "-DHOST", "-fwrapv", "-funsigned-char", "-w", "-I" + kPrograms}
+                       << options << source << "-o" << exe);
     if (!cc.waitForStarted(10000)) {
         run.problem = "no host C compiler";
         return run;
@@ -70,12 +71,21 @@ std::vector<std::string> programNames()
     return names;
 }
 
+// A program that mentions SINGLE_DOUBLE is also built with double as wide as float; both
+// builds then see SINGLE_DOUBLE defined, so that the program keeps to values a float holds.
+bool knowsSingleDouble(const std::string &name)
+{
+    QFile file(kPrograms + "/" + QString::fromStdString(name) + ".c");
+    return file.open(QIODevice::ReadOnly) && file.readAll().contains("SINGLE_DOUBLE");
+}
+
 struct ProgramCase {
     std::string name;
     std::string file;
     RuntimeVariant variant;
     QStringList options;
     QStringList linkOptions; // given to mclink as well
+    QStringList hostOptions;
 };
 
 class CompiledProgramTest : public ::testing::TestWithParam<ProgramCase> {};
@@ -88,7 +98,7 @@ TEST_P(CompiledProgramTest, PrintsWhatTheHostBuildPrints)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString source = kPrograms + "/" + QString::fromStdString(c.file) + ".c";
-    const HostRun expected = runOnHost(source, dir);
+    const HostRun expected = runOnHost(source, dir, c.hostOptions);
     if (!expected.ok)
         GTEST_SKIP() << expected.problem;
 
@@ -126,13 +136,18 @@ std::vector<ProgramCase> allCases()
 {
     std::vector<ProgramCase> cases;
     for (const std::string &name : programNames()) {
-        cases.push_back({name, name, RuntimeVariant{}, {}, {}});
+        cases.push_back({name, name, RuntimeVariant{}, {}, {}, {}});
         RuntimeVariant cpux;
         cpux.extension = "_soft_double_cpux";
-        cases.push_back({name + "_cpux", name, cpux, {"-mcpux", "-m1m"}, {}});
+        cases.push_back({name + "_cpux", name, cpux, {"-mcpux", "-m1m"}, {}, {}});
         // "-O" alone is the highest level and "-Oxx" turns every pass on. The MSP430X build
         // is left out: the optimiser does nothing there.
-        cases.push_back({name + "_optimised", name, RuntimeVariant{}, {}, {"-O", "-Oxx"}});
+        cases.push_back({name + "_optimised", name, RuntimeVariant{}, {}, {"-O", "-Oxx"}, {}});
+        if (knowsSingleDouble(name)) {
+            RuntimeVariant single;
+            single.extension = "_soft_single";
+            cases.push_back({name + "_single_double", name, single, {"-msd", "-DSINGLE_DOUBLE"}, {}, {"-DSINGLE_DOUBLE"}});
+        }
     }
     return cases;
 }

@@ -1,8 +1,10 @@
-; Float and double comparisons (equality and less-than, false whenever a NaN takes part,
-; -0 equal to +0) and the C99 maximum and minimum functions.
+; Float and double comparisons (equality, less-than and less-or-equal, false whenever a NaN
+; takes part, -0 equal to +0) and the C99 maximum and minimum functions. Less-or-equal has
+; its own routine because "not b < a" is true for NaN, where a <= b must be false.
 ; fmax and fmin return the other operand when one is NaN, the default NaN when both are,
 ; and prefer +0 (fmax) or -0 (fmin) when the operands are zeros of both signs.
-        .PUBLIC ___float32_eq, ___float32_lt, ___float64_eq, ___float64_lt
+        .PUBLIC ___float32_eq, ___float32_lt, ___float32_le
+        .PUBLIC ___float64_eq, ___float64_lt, ___float64_le
         .PUBLIC _fmaxf, _fminf, _fmax, _fmin
 #include "float/fp.inc"
         .CODE
@@ -44,6 +46,19 @@ result_eq:
         clr     r15
         tst     r11
         jnz     result_done
+        mov     #1, r15
+        jmp     result_done
+___float32_le:
+        ARGS32
+        FPCALL  #compare32
+        jmp     result_le
+___float64_le:
+        ARGS64
+        FPCALL  #compare64
+result_le:
+        clr     r15
+        cmp     #2, r11                 ; greater or unordered
+        jhs     result_done
         mov     #1, r15
         jmp     result_done
 ___float32_lt:

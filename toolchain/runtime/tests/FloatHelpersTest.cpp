@@ -21,8 +21,8 @@ using runtimetest::RuntimeVariant;
 const char *const kRoutines[] = {
     "___float32_add", "___float32_sub", "___float32_mul", "___float32_div", "___float32_sqr",
     "___float64_add", "___float64_sub", "___float64_mul", "___float64_div",
-    "___float32_eq", "___float32_lt", "___float64_eq", "___float64_lt",
-    "_fmaxf", "_fminf", "_fmax", "_fmin",
+    "___float32_eq", "___float32_lt", "___float32_le", "___float64_eq", "___float64_lt", "___float64_le",
+    "_fmaxf", "_fminf", "_fmax", "_fmin", "_ldexpf",
     "___float32_to_float64", "___float64_to_float32",
     "___float32_to_int16", "___float32_to_int32", "___float32_to_int64",
     "___float64_to_int16", "___float64_to_int32", "___float64_to_int64",
@@ -314,6 +314,8 @@ TEST_P(FloatHelpers, ComparisonsAndMaximaMatchHost)
             << hex(a64) << " == " << hex(b64);
         EXPECT_EQ(machine().call("___float64_lt", doubleArg(a64), doubleStack(b64))[3], a < b ? 1 : 0)
             << hex(a64) << " < " << hex(b64);
+        EXPECT_EQ(machine().call("___float64_le", doubleArg(a64), doubleStack(b64))[3], a <= b ? 1 : 0)
+            << hex(a64) << " <= " << hex(b64);
         EXPECT_EQ(hex(doubleResult(machine().call("_fmax", doubleArg(a64), doubleStack(b64)))), hex(pick(a, b, true)))
             << "fmax " << hex(a64) << ", " << hex(b64);
         EXPECT_EQ(hex(doubleResult(machine().call("_fmin", doubleArg(a64), doubleStack(b64)))), hex(pick(a, b, false)))
@@ -325,10 +327,47 @@ TEST_P(FloatHelpers, ComparisonsAndMaximaMatchHost)
             << hex(fa32) << " == " << hex(fb32);
         EXPECT_EQ(machine().call("___float32_lt", floatArgs(fa32, fb32))[3], fa < fb ? 1 : 0)
             << hex(fa32) << " < " << hex(fb32);
+        EXPECT_EQ(machine().call("___float32_le", floatArgs(fa32, fb32))[3], fa <= fb ? 1 : 0)
+            << hex(fa32) << " <= " << hex(fb32);
         EXPECT_EQ(hex(floatResult(machine().call("_fmaxf", floatArgs(fa32, fb32)))), hex(pick(fa, fb, true)))
             << "fmaxf " << hex(fa32) << ", " << hex(fb32);
         EXPECT_EQ(hex(floatResult(machine().call("_fminf", floatArgs(fa32, fb32)))), hex(pick(fa, fb, false)))
             << "fminf " << hex(fa32) << ", " << hex(fb32);
+    }
+}
+
+// The float comparisons also over every pair of float edge values (NaNs with payloads,
+// subnormals), which the narrowed double pairs above only partly reach.
+TEST_P(FloatHelpers, FloatComparisonsOfEdgeValuesMatchHost)
+{
+    for (uint32_t a : kFloatEdges) {
+        for (uint32_t b : kFloatEdges) {
+            const float fa = asFloat(a), fb = asFloat(b);
+            EXPECT_EQ(machine().call("___float32_eq", floatArgs(a, b))[3], fa == fb ? 1 : 0)
+                << hex(a) << " == " << hex(b);
+            EXPECT_EQ(machine().call("___float32_lt", floatArgs(a, b))[3], fa < fb ? 1 : 0)
+                << hex(a) << " < " << hex(b);
+            EXPECT_EQ(machine().call("___float32_le", floatArgs(a, b))[3], fa <= fb ? 1 : 0)
+                << hex(a) << " <= " << hex(b);
+        }
+    }
+}
+
+// x * 2^n rounded once, also where the result becomes subnormal, zero or infinite.
+TEST_P(FloatHelpers, LdexpfMatchesHost)
+{
+    Operands operands;
+    std::vector<uint32_t> values(std::begin(kFloatEdges), std::end(kFloatEdges));
+    for (int i = 0; i < 300; ++i)
+        values.push_back(operands.float32());
+    const int counts[] = {0, 1, 2, 3, -1, -2, 23, 24, -24, -25, 126, 127, 128, -126, -127, -149, -150,
+                          253, 254, 255, -253, -277, -278, 300, -300, 400, -400, 401, -401, 32767, -32768};
+    for (uint32_t a : values) {
+        for (int n : counts) {
+            // n in R13, x in R14:R15.
+            const auto r = machine().call("_ldexpf", {0, uint16_t(n), uint16_t(a), uint16_t(a >> 16)});
+            ASSERT_EQ(hex(floatResult(r)), hex(expected(std::ldexp(asFloat(a), n)))) << hex(a) << ", " << n;
+        }
     }
 }
 

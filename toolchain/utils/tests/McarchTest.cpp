@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -196,6 +199,58 @@ TEST_F(Mcarch, WriteErrorKeepsTheOldArchive)
     EXPECT_EQ(process.readAllStandardError().toStdString(), "FATAL: write error on lib.kxa.\n");
     EXPECT_EQ(file("lib.kxa"), before);
     EXPECT_EQ(QDir(QString::fromStdString(dir)).entryList(QDir::Files | QDir::Hidden).size(), 4);
+}
+
+// A break while the new archive is written leaves the old archive and no temporary beside it.
+// The member is large so the write takes a while; a run that ends before the temporary is
+// seen, or before the signal lands, is tried again.
+TEST_F(Mcarch, ABreakWhileWritingKeepsTheOldArchiveAndLeavesNoTemporary)
+{
+    ASSERT_EQ(mcarch({"-c", "lib.kxa", "a.kxo"}).status, 0);
+    const std::string before = file("lib.kxa");
+    {
+        std::ofstream big(dir + "/big.kxo", std::ios::binary);
+        big.seekp((std::streamoff(64) << 20) - 1);
+        big.put('z');
+    }
+    const QDir directory(QString::fromStdString(dir));
+    auto temporaries = [&] { return directory.entryList({QStringLiteral(".mcarch-*")}, QDir::Files | QDir::Hidden); };
+    for (const int signalNumber : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signalNumber);
+        bool broken = false;
+        for (int attempt = 0; attempt < 20 && !broken; ++attempt) {
+            writeFileText(dir + "/lib.kxa", before);
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                if (::chdir(dir.c_str()) == 0)
+                    ::execl(TARVEX_ROOT_DIR "/bin/mcarch", "mcarch", "-r", "lib.kxa", "big.kxo", nullptr);
+                ::_exit(127);
+            }
+            int status = 0;
+            bool finished = false;
+            while (!finished) {
+                if (!temporaries().isEmpty()) {
+                    ::kill(child, signalNumber);
+                    break;
+                }
+                finished = ::waitpid(child, &status, WNOHANG) == child;
+                ::usleep(100);
+            }
+            if (!finished) {
+                ASSERT_EQ(::waitpid(child, &status, 0), child);
+            }
+            broken = WIFSIGNALED(status);
+            if (broken) {
+                EXPECT_EQ(WTERMSIG(status), signalNumber);
+                EXPECT_TRUE(temporaries().isEmpty()) << temporaries().join(' ').toStdString();
+                EXPECT_EQ(file("lib.kxa"), before);
+            } else {
+                ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+            }
+        }
+        EXPECT_TRUE(broken) << "mcarch always finished before the break";
+    }
 }
 
 // The acceptance path: objects from the assembler, archived, changed in the archive, and a

@@ -1,0 +1,1 @@
+/* Nothing from here is used by integer-only random programs. */
