@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -422,29 +423,35 @@ void CLexer::scanNumber(const char *start)
             ++m_pos, u = true;
     }
     const CTypeHandles &h = types();
-    auto fits = [&](CType *t) { return value <= maximumOf(t); };
-    CType *type;
-    if (l == 2)
-        type = u ? h.unsignedLongLongType : h.longLongType;
-    else if (l == 1 && u)
-        type = h.unsignedLongType;
-    else if (overflow)
-        type = h.unsignedLongType;
-    else if (u)
-        type = fits(h.unsignedType) ? h.unsignedType : h.unsignedLongType;
-    else if (l == 1)
-        type = fits(h.longType) ? h.longType : h.unsignedLongType;
-    else if (!fits(h.longType))
-        type = h.unsignedLongType;
-    else if (fits(h.intType))
-        type = h.intType;
-    else if (notDecimal && fits(h.unsignedType))
-        type = h.unsignedType;
-    else
-        type = h.longType;
-    if (overflow || value > maximumOf(type)) {
+    // The value takes the first type of its suffix's list that holds it: each size from the
+    // suffix's up, signed first, and the unsigned type of each size only for a U suffix
+    // (then alone) or a constant that is not decimal.
+    std::vector<CType *> candidates;
+    auto offer = [&](CType *signedType, CType *unsignedType) {
+        if (!u)
+            candidates.push_back(signedType);
+        if (u || notDecimal)
+            candidates.push_back(unsignedType);
+    };
+    if (l == 0)
+        offer(h.intType, h.unsignedType);
+    if (l <= 1)
+        offer(h.longType, h.unsignedLongType);
+    offer(h.longLongType, h.unsignedLongLongType);
+    CType *type = nullptr;
+    if (!overflow)
+        for (CType *t : candidates)
+            if (value <= maximumOf(t)) {
+                type = t;
+                break;
+            }
+    if (!type) {
+        // Too big for its list: a decimal constant that unsigned long long still holds keeps
+        // its value in that type; beyond 64 bits the value is that type's maximum.
+        type = h.unsignedLongLongType;
         reportWarning(1008);
-        value = maximumOf(type);
+        if (overflow)
+            value = maximumOf(type);
     }
     if (badOctal)
         reportError(1005);

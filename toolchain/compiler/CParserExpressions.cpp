@@ -582,7 +582,7 @@ ExprTree *CParser::parseUnary()
         next();
         ExprTree *t = parseUnary();
         if (isArithmetic(t->type) && !isFloating(t->type) && !isComplex(t->type) &&
-            isUnsignedType(promoteType(unqualified(t->type))))
+            !isNarrowUnsignedField(t) && isUnsignedType(promoteType(unqualified(t->type))))
             reportWarning(2040);
         result = unaryTree(NEG, t);
         break;

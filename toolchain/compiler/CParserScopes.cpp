@@ -393,8 +393,10 @@ void CParser::parseDeclaration(int scope)
             CType *type;
             if (scope == ScopeGlobal && firstDeclarator) {
                 type = parseDeclarator(base, &name, &parameters, false);
-                if (name && isFunction(type) && isFunctionStart(token()) &&
-                    (token() != TokEllipsis || true) && m_parameterScopes > 0) {
+                // A typedef name after an identifier list starts the parameters' declarations.
+                const bool startsBody =
+                    isFunctionStart(token()) || (m_keptOldStyleNames && isTypedefName());
+                if (name && isFunction(type) && startsBody && m_parameterScopes > 0) {
                     if (storage == StorageTypedef) {
                         reportError(2069, {tokenName(StorageTypedef)});
                         storage = StorageExtern;

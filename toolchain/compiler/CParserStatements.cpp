@@ -93,7 +93,7 @@ Stmt *CParser::buildReturn(ExprTree *value, const SourcePosition &position)
     }
     if (m_returnPointer) {
         ExprTree *target = rvalueOf(identifierTree(m_returnPointer));
-        ExprTree *assign = assignTree(ASGN, target, value);
+        ExprTree *assign = initialiseTree(target, value);
         return make<ReturnStmt>(position, targetInterface().rewriteTree(assign));
     }
     value = castTree(value, type);
@@ -543,6 +543,9 @@ void CParser::defineFunction(int storage, const InternedName *name, CType *type,
                 bool found = false;
                 for (SymbolEntry *&p : parameters)
                     if (p->name == d->name) {
+                        // Declared in a scope of its own, it is still a parameter: the body
+                        // finds it in the caller's frame, not among the locals.
+                        d->scope = p->scope;
                         p = d;
                         found = true;
                     }
@@ -626,7 +629,38 @@ void CParser::defineFunction(int storage, const InternedName *name, CType *type,
     for (std::size_t i = 0; i < parameters.size() && i < callers.size(); ++i)
         if (isStructOrUnion(parameters[i]->type))
             parameters[i]->structArg = callers[i]->structArg = true;
+    // A float parameter of an old-style definition arrives as the double its caller promoted
+    // it to: the caller's value lands in a parameter of that type, and the body's float is a
+    // local set from it on entry.
+    std::vector<Stmt *> entryConversions;
+    std::vector<SymbolEntry *> convertedParameters;
+    if (oldStyle)
+        for (std::size_t i = 0; i < parameters.size() && i < callers.size(); ++i) {
+            SymbolEntry *declared = parameters[i];
+            if (!isFloating(declared->type) ||
+                sameType(unqualified(declared->type), callers[i]->type, false))
+                continue;
+            SymbolEntry *incoming = makeGenerated(StorageAuto, callers[i]->type, LevelParameters);
+            incoming->defined = true;
+            parameters[i] = incoming;
+            declared->scope = LevelLocal;
+            if (declared->storageClass != StorageRegister)
+                declared->storageClass = StorageAuto;
+            ExprTree *assign = removeNoEffect(assignToTemporary(declared, identifierTree(incoming)));
+            if (assign)
+                entryConversions.push_back(
+                    make<ExprStmt>(declared->position, targetInterface().rewriteTree(assign)));
+            convertedParameters.push_back(declared);
+            m_functionLocals.push_back(declared);
+        }
     CompoundStmt *body = parseCompound(0);
+    body->statements.insert(body->statements.begin(), entryConversions.begin(), entryConversions.end());
+    for (SymbolEntry *declared : convertedParameters) {
+        if (declared->storageClass == StorageRegister)
+            body->locals.insert(body->locals.begin(), declared);
+        else
+            body->locals.push_back(declared);
+    }
     if (m_returnPointer) {
         parameters.insert(parameters.begin(), m_returnPointer);
         // The caller's view is a symbol of its own: the back end gives each view its place.

@@ -57,6 +57,8 @@ ExprTree *rvalueOf(ExprTree *tree);
 ExprTree *lvalueOf(ExprTree *tree);
 ExprTree *decay(ExprTree *tree);
 ExprTree *valueOf(ExprTree *tree);
+// A read of an unsigned bit-field narrower than int (such a field promotes to int).
+bool isNarrowUnsignedField(const ExprTree *tree);
 ExprTree *conditionOf(ExprTree *tree);
 bool hasCall(const ExprTree *tree);
 bool isByteWidening(const ExprTree *tree, bool isSigned);
@@ -85,6 +87,9 @@ ExprTree *equalityTree(int op, ExprTree *l, ExprTree *r);
 ExprTree *logicalTree(int op, ExprTree *l, ExprTree *r);
 ExprTree *minMaxTree(int op, ExprTree *l, ExprTree *r);
 ExprTree *assignTree(int op, ExprTree *target, ExprTree *value);
+// The same store for an object that is being initialised (a new local, a function's result):
+// its const parts are written once, as its definition allows.
+ExprTree *initialiseTree(ExprTree *target, ExprTree *value);
 CType *assignableType(CType *target, ExprTree *value);
 ExprTree *conditionalTree(ExprTree *cond, ExprTree *a, ExprTree *b);
 ExprTree *unaryTree(int op, ExprTree *operand);  // unary -, ~, ! and +

@@ -188,6 +188,12 @@ ExprTree *valueOf(ExprTree *tree)
     return tree;
 }
 
+bool isNarrowUnsignedField(const ExprTree *tree)
+{
+    return tree && generic(tree->op) == FIELD && tree->field && isUnsignedType(tree->type) &&
+           tree->field->width < 8 * types().intType->size;
+}
+
 ExprTree *conditionOf(ExprTree *tree)
 {
     if (isTruthValue(rightmost(tree)))

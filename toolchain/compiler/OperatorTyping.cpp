@@ -28,7 +28,11 @@ ExprTree *node(int genericCode, CType *operandType, CType *type, ExprTree *l, Ex
 
 ExprTree *prepare(ExprTree *tree)
 {
-    return decay(valueOf(tree));
+    tree = decay(valueOf(tree));
+    // Every value of an unsigned bit-field narrower than int is an int value: it promotes to int.
+    if (isNarrowUnsignedField(tree))
+        return castTree(tree, types().intType);
+    return tree;
 }
 
 CType *plain(CType *t)
@@ -312,7 +316,10 @@ ExprTree *compareTree(int op, ExprTree *l, ExprTree *r)
         return operandError(op, l, r);
     if (g == LT && isInteger(l->type) && isConstant(r) && isInteger(r->type)) {
         const bool negative = !isUnsignedType(r->type) && r->value.i < 0;
-        if (!negative && r->value.u > typeMaximum(l->type)) {
+        // A signed left operand compared as unsigned turns its negative values into large ones.
+        const bool keepsOrder = isUnsignedType(l->type) ||
+                                !isUnsignedType(arithmeticResultType(l->type, r->type));
+        if (!negative && keepsOrder && r->value.u > typeMaximum(l->type)) {
             reportWarning(2128, {operatorSpelling(op)});
             return keepEffects(i, l, 1);
         }
@@ -445,9 +452,7 @@ ExprTree *structureCall(ExprTree *value)
     return generic(call->op) == CALL && call->kids[1] ? call : nullptr;
 }
 
-} // namespace
-
-ExprTree *assignTree(int, ExprTree *target, ExprTree *value)
+ExprTree *storeTree(ExprTree *target, ExprTree *value, bool initialising)
 {
     value = prepare(value);
     CType *type = assignableType(target->type, value);
@@ -470,11 +475,15 @@ ExprTree *assignTree(int, ExprTree *target, ExprTree *value)
         object = isPointer(address->type) ? pointeeType(address->type) : address->type;
     }
     const CType *u = unqualifiedConst(object);
-    if (hasQualifier(object, KindConst) ||
-        (isStructOrUnion(u) && u->tag && (u->tag->tagFlags & TagHasConst)))
+    if (!initialising && (hasQualifier(object, KindConst) ||
+                          (isStructOrUnion(u) && u->tag && (u->tag->tagFlags & TagHasConst))))
         reportError(2116);
     if (isStructOrUnion(type) && isAddressOp(address->op)) {
         if (ExprTree *call = structureCall(value)) {
+            // The callee stores the result through this address: a small union that could
+            // live in registers must stay in memory.
+            if (address->symbol)
+                address->symbol->addressed = true;
             ExprTree *redirected = newTree(call->op, call->type, call->kids[0], address);
             redirected->hasCall = true;
             ExprTree *sequence = value->kids[0] == call
@@ -485,6 +494,18 @@ ExprTree *assignTree(int, ExprTree *target, ExprTree *value)
         }
     }
     return newTree(makeOp(ASGN, type), type, address, value);
+}
+
+} // namespace
+
+ExprTree *assignTree(int, ExprTree *target, ExprTree *value)
+{
+    return storeTree(target, value, false);
+}
+
+ExprTree *initialiseTree(ExprTree *target, ExprTree *value)
+{
+    return storeTree(target, value, true);
 }
 
 ExprTree *conditionalTree(ExprTree *cond, ExprTree *a, ExprTree *b)

@@ -233,16 +233,9 @@ ExprTree *assignToTemporary(SymbolEntry *temporary, ExprTree *value)
         ExprTree *block = newTree(makeOp(INDIR, unqualified(type)), unqualified(type), value, nullptr);
         return newTree(makeOp(ASGN, unqualified(type)), unqualified(type), address, block);
     }
-    CType *plain = unqualified(type);
-    SymbolEntry *tag = isStructOrUnion(plain) ? plain->tag : nullptr;
-    const int savedFlags = tag ? tag->tagFlags : 0;
-    if (tag)
-        tag->tagFlags &= ~TagHasConst;
-    temporary->type = plain;
-    ExprTree *tree = assignTree(ASGN, identifierTree(temporary), value);
+    temporary->type = unqualified(type);
+    ExprTree *tree = initialiseTree(identifierTree(temporary), value);
     temporary->type = type;
-    if (tag)
-        tag->tagFlags = savedFlags;
     return tree;
 }
 

@@ -644,7 +644,12 @@ TEST_F(ParserTest, OldStyleDefinitionsMatchPrototypesThroughPromotedTypes)
           "int h(int); int h(a) enum E a; { return 0; }\n");
     EXPECT_FALSE(reported(2103)) << messages();
     EXPECT_EQ(function("f")->callerParameters.at(0)->type, t().doubleType);
-    EXPECT_EQ(function("f")->bodyParameters.at(0)->type, t().floatType);
+    // The body receives that double and keeps its float a as a local set from it on entry.
+    EXPECT_EQ(function("f")->bodyParameters.at(0)->type, t().doubleType);
+    ASSERT_EQ(function("f")->body->locals.size(), 1u);
+    EXPECT_EQ(function("f")->body->locals[0]->type, t().floatType);
+    EXPECT_STREQ(function("f")->body->locals[0]->name->text, "a");
+    EXPECT_FALSE(function("f")->body->statements.empty());
     EXPECT_EQ(function("g")->callerParameters.at(0)->type, t().intType);
     clearMessages();
     restartUnit();

@@ -1,5 +1,6 @@
 /* Expressions the compiler refuses or warns about, each marked. */
 struct S { int a; } s;
+struct K { const int a; int b; } k, k2;
 struct Undefined;
 typedef int T;
 int x, v, *p;
@@ -25,4 +26,6 @@ void f(void)
     x = (int)s; /* expect E2045 */
     x = T + 1; /* expect E2053 */
     f; /* expect W2007 */
+    k = k2; /* expect E2116 */
+    k.a = 1; /* expect E2116 */
 }

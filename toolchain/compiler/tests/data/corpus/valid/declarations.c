@@ -118,6 +118,26 @@ int old_style(a, b, c) /* expect W2102 W2051 */
     return a + (int)b + c;
 }
 
+typedef int count_t;
+typedef struct point point_t;
+
+int old_style_typed(n, p, f) /* expect W2102 W2051 */
+    count_t n;
+    point_t p;
+    float f;
+{
+    return n + p.x + (int)f;
+}
+
+struct with_const { const int key; int value; };
+struct with_const const_source = { 1, 2 };
+
+struct with_const copy_with_const(void)
+{
+    struct with_const local = const_source;
+    return local;
+}
+
 int main(void)
 {
     return old_style(1, 2L, 3) + uses_helper();
