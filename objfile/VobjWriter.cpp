@@ -302,11 +302,38 @@ bool VobjWriter::inProgress(VobjObject *object) const
         && !(object->numbered && size_t(object->number) < m_defined.size() && m_defined[size_t(object->number)]);
 }
 
+void VobjWriter::writeValueSymbols(VobjSymbol *symbol)
+{
+    if (!symbol->value || !m_valuesFirst.insert(symbol).second)
+        return;
+    std::vector<VobjExpr *> open{symbol->value};
+    while (!open.empty()) {
+        VobjExpr *expr = open.back();
+        open.pop_back();
+        if (auto *binary = vobjCast<VobjBinaryExpr>(expr)) {
+            open.push_back(binary->right);
+            open.push_back(binary->left);
+        } else if (auto *reference = vobjCast<VobjSymbolExpr>(expr)) {
+            writeSymbol(reference->symbol);
+        }
+    }
+}
+
 void VobjWriter::writeSymbol(VobjSymbol *symbol)
 {
     if (!symbol || symbol->written)
         return;
+    // A symbol is written where it is first met, which keeps the entries of the symbols that
+    // led to it on the reader's stack; a long chain (one linked module calling the next)
+    // would overflow it. Once the stack is half full, the symbols of a value go first.
+    const bool deep = m_depth >= VobjReaderStackSize / 2;
+    if (deep) {
+        writeValueSymbols(symbol);
+        if (symbol->written)
+            return;
+    }
     symbol->written = true;
+    ++m_symbolNesting;
     writeString(symbol->storedName());
     writeCode(VobjMkSymbol);
     // CODELET, PATCHABLE and PATCHED take the symbol and leave it for SYMBOLDEF and SETTYPE;
@@ -346,7 +373,25 @@ void VobjWriter::writeSymbol(VobjSymbol *symbol)
         reference(symbol->type);
         writeCode(VobjSetType);
     }
-    writeScope(symbol->scope);
+    m_valuesFirst.erase(symbol);
+    --m_symbolNesting;
+    if (symbol->scope && !symbol->scope->written) {
+        // The scope's other symbols would start a chain of their own from here: deep down,
+        // it waits until the outermost symbol is complete.
+        if (deep && m_symbolNesting > 0) {
+            m_pendingScopes.push_back(symbol->scope);
+            return;
+        }
+        writeScope(symbol->scope);
+    }
+    if (m_symbolNesting > 0 || m_writingPendingScopes || m_pendingScopes.empty())
+        return;
+    m_writingPendingScopes = true;
+    // Scopes may add more while they are written; the index keeps up with them.
+    for (size_t i = 0; i < m_pendingScopes.size(); ++i)
+        writeScope(m_pendingScopes[i]);
+    m_pendingScopes.clear();
+    m_writingPendingScopes = false;
 }
 
 void VobjWriter::writeSection(VobjSection *section)

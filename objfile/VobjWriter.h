@@ -70,6 +70,9 @@ private:
     void trackStack(int effect);
     // Written flag set, alias not yet defined: the object's layout is under way.
     bool inProgress(VobjObject *object) const;
+    // Writes the symbols a symbol's value refers to, before the symbol itself puts anything
+    // on the reader's stack (only where that stack is already deep).
+    void writeValueSymbols(VobjSymbol *symbol);
 
     bool m_writeBreaks;
     bool m_finished = false;
@@ -85,6 +88,15 @@ private:
     bool m_stackBroken = false;
     std::vector<bool> m_defined;
     std::set<VobjScope *> m_interrupted;
+    // Symbols whose value's symbols are being written first; met again, they are written in
+    // place (a cycle of definitions).
+    std::set<VobjSymbol *> m_valuesFirst;
+    // Symbol layouts under way, and the scopes of inner ones met deep down the reader's
+    // stack: those are written once the outermost symbol is complete, so that a chain of
+    // symbols each reached through the scope of the one before does not pile up there.
+    int m_symbolNesting = 0;
+    bool m_writingPendingScopes = false;
+    std::vector<VobjScope *> m_pendingScopes;
 };
 
 // The reader's limits the writer keeps to.

@@ -14,7 +14,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -235,6 +237,89 @@ TEST_F(CompdrvProgram, CompileOnlyMakeAndErrors)
     EXPECT_TRUE((failed.out + failed.err).contains(QStringLiteral("bad.s(2)"))) << failed.out.toStdString()
                                                                                 << failed.err.toStdString();
     EXPECT_TRUE(failed.err.contains(QStringLiteral("There were 1 build errors"))) << failed.err.toStdString();
+}
+
+// The addresses of the data records of an Intel hex image, byte by byte.
+std::map<uint32_t, uint8_t> hexImage(const QByteArray &text)
+{
+    std::map<uint32_t, uint8_t> image;
+    for (const QByteArray &line : text.split('\n')) {
+        if (line.size() < 11 || line[0] != ':' || line.mid(7, 2) != "00")
+            continue;
+        const int count = line.mid(1, 2).toInt(nullptr, 16);
+        const uint32_t address = line.mid(3, 4).toUInt(nullptr, 16);
+        for (int i = 0; i < count; ++i)
+            image[address + uint32_t(i)] = uint8_t(line.mid(9 + 2 * i, 2).toUInt(nullptr, 16));
+    }
+    return image;
+}
+
+// Where the low byte of each of the given words lies in the image.
+std::vector<uint32_t> wordAddresses(const std::map<uint32_t, uint8_t> &image, std::initializer_list<uint16_t> words)
+{
+    std::vector<uint32_t> found;
+    for (uint16_t word : words)
+        for (const auto &[address, byte] : image) {
+            const auto next = image.find(address + 1);
+            if (byte == (word & 0xFF) && next != image.end() && next->second == word >> 8) {
+                found.push_back(address);
+                break;
+            }
+        }
+    return found;
+}
+
+// An object of odd size and no alignment of its own, linked before one of words: both
+// drivers, placing by -T and by a memory map, keep the words at even addresses.
+TEST_F(CompdrvProgram, WordsAfterOddSizedBytesStayEven)
+{
+    QFile bytes(path("bytes.s"));
+    ASSERT_TRUE(bytes.open(QIODevice::WriteOnly));
+    bytes.write("        .PUBLIC start\n"
+                "        .EXTERN next, w1, w2\n"
+                "        .DATA\nb1:     .DB     0x11\n"
+                "        .CONST\nb2:     .DB     0x22, 0x33, 0x44\n"
+                "        .CODE\nstart:  MOV.B   &b1, R13\n        MOV.B   &b2, R12\n"
+                "        MOV.W   &w1, R14\n        MOV.W   &w2, R14\n        CALL    #next\n"
+                "        .DB     0x55\n");
+    bytes.close();
+    QFile words(path("words.s"));
+    ASSERT_TRUE(words.open(QIODevice::WriteOnly));
+    words.write("        .PUBLIC next, w1, w2\n"
+                "        .DATA\nw1:     .DW     0xC3A5\n"
+                "        .CONST\nw2:     .DW     0xB4D2\n"
+                "        .CODE\nnext:   MOV.W   #0xE1F0, R15\n        RET\n");
+    words.close();
+    QFile memory(path("odd.xml"));
+    ASSERT_TRUE(memory.open(QIODevice::WriteOnly));
+    memory.write("<!DOCTYPE Board_Memory_Definition_File>\n"
+                 "<Root name=\"Odd\">\n"
+                 "  <MemorySegment name=\"RAM\" start=\"0x0200\" size=\"0x0200\" addressSpace=\"DATA\">\n"
+                 "    <ProgramSection name=\"IDATA0\" load=\"Yes\"/>\n"
+                 "  </MemorySegment>\n"
+                 "  <MemorySegment name=\"FLASH\" start=\"0xF800\" size=\"0x0800\">\n"
+                 "    <ProgramSection name=\"CONST\" load=\"Yes\"/>\n"
+                 "    <ProgramSection name=\"CODE\" load=\"Yes\"/>\n"
+                 "  </MemorySegment>\n"
+                 "</Root>\n");
+    memory.close();
+    const QStringList common = {QStringLiteral("-l-"), QStringLiteral("-Fhex")};
+    ToolRun driver = runInstalledTool("mcdriver", dir.path(),
+                         QStringList(common) << QStringLiteral("-s-") << QStringLiteral("-TIDATA0=0x0200-0x03FF")
+                                             << QStringLiteral("-TCONST,CODE=0xF800-0xFFDF") << QStringLiteral("-o")
+                                             << QStringLiteral("driver.hex") << QStringLiteral("bytes.s")
+                                             << QStringLiteral("words.s"));
+    ASSERT_EQ(driver.status, 0) << driver.err.toStdString();
+    ToolRun project = compdrv(QStringList(common) << QStringLiteral("-zlinker_memory_map_file=odd.xml") << QStringLiteral("-o")
+                                             << QStringLiteral("project") << QStringLiteral("bytes.s")
+                                             << QStringLiteral("words.s"));
+    ASSERT_EQ(project.status, 0) << project.out.toStdString() << project.err.toStdString();
+    for (const char *image : {"driver.hex", "project.hex"}) {
+        const std::vector<uint32_t> found = wordAddresses(hexImage(contents(path(image))), {0xC3A5, 0xB4D2, 0xE1F0});
+        ASSERT_EQ(found.size(), 3u) << image;
+        for (uint32_t address : found)
+            EXPECT_EQ(address % 2, 0u) << image << ": a word at 0x" << std::hex << address;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/HException.h"
 #include "objfile/VobjCodes.h"
 #include "objfile/VobjMSP430Insn.h"
+#include "objfile/VobjMSP430Reader.h"
 #include "objfile/VobjWriter.h"
 
 #include <gtest/gtest.h>
@@ -144,18 +145,48 @@ TEST(VobjWriter, PoolBeyondTheReadersLimitIsFatal)
     EXPECT_THROW(writer.writeText("y", 1), HException);
 }
 
+TEST(VobjWriter, LongChainsOfSymbolsDefinedByTheNextReadBack)
+{
+    // Each symbol is defined by the one before, reached through its module scope as well:
+    // the shape of a link whose every module calls the next.
+    constexpr int length = 150;
+    Bytes bytes;
+    {
+        ModuleBuilder b;
+        VobjSymbol *previous = nullptr;
+        for (int i = 0; i < length; ++i) {
+            auto *symbol = new VobjSymbol(vobjIntern("s" + std::to_string(i)));
+            symbol->value = previous ? static_cast<VobjExpr *>(new VobjBinaryExpr(VobjOpAdd, new VobjSymbolExpr(previous), newConstExpr(2)))
+                                     : newConstExpr(1);
+            symbol->setScope(b.module);
+            b.module->addSymbol(symbol);
+            previous = symbol;
+        }
+        b.module->addPublic(previous);
+        VobjWriter writer(false);
+        b.module->write(writer);
+        bytes = bytesOf(writer.finish());
+    }
+    VobjMSP430Reader reader(bytes.data(), bytes.data() + bytes.size(), true);
+    VobjModule *module = reader.read();
+    ASSERT_NE(module, nullptr);
+    ASSERT_EQ(module->publics.size(), 1u);
+    const VobjValue value = module->publics.begin()->second->evaluate();
+    EXPECT_TRUE(value.message.empty()) << value.message;
+    EXPECT_EQ(value.value, 1 + 2 * (length - 1));
+    VobjModule::releaseData(module);
+}
+
 TEST(VobjWriter, NestingBeyondTheReadersStackIsRefused)
 {
     ModuleBuilder b;
-    // A chain of symbols each defined by the next: every level keeps entries on the stack.
-    VobjSymbol *previous = nullptr;
-    for (int i = 0; i < 120; ++i) {
-        auto *symbol = new VobjSymbol(vobjIntern("s" + std::to_string(i)));
-        symbol->value = previous ? static_cast<VobjExpr *>(new VobjSymbolExpr(previous)) : newConstExpr(1);
-        b.module->addSymbol(symbol);
-        previous = symbol;
-    }
-    b.module->addPublic(previous);
+    // An expression nested to the right: every level keeps its left operand on the stack.
+    VobjExpr *value = newConstExpr(1);
+    for (int i = 0; i < 120; ++i)
+        value = new VobjBinaryExpr(VobjOpSub, newConstExpr(i), value);
+    auto *symbol = new VobjSymbol(vobjIntern("deep"));
+    symbol->value = value;
+    b.module->addPublic(symbol);
     VobjWriter writer(false);
     b.module->write(writer);
     EXPECT_THROW(writer.finish(), HException);

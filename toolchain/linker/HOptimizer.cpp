@@ -288,6 +288,9 @@ bool HOptimizer::removeUnreferencedLabels(VobjModule *module)
         return false;
     // The labels that something refers to: through the operands of every item of every
     // section, and through the entry and -K symbols, which name code nothing may call.
+    // A public's label stays too, even when every call now goes elsewhere (a merged copy of
+    // a function, or one that starts with a jump that calls are threaded through): the
+    // program's symbols must still name every public function it links.
     std::set<VobjMarker *> referenced;
     std::set<VobjObject *> seen;
     std::vector<VobjObject *> work;
@@ -295,6 +298,9 @@ bool HOptimizer::removeUnreferencedLabels(VobjModule *module)
         work.push_back(entry);
     for (VobjName name : m_linker->keptSymbolOrder)
         if (VobjSymbol *symbol = m_linker->findPublic(name))
+            work.push_back(symbol);
+    for (const auto &[name, symbol] : m_linker->publics)
+        if (symbol->marked)
             work.push_back(symbol);
     for (VobjSection *section : module->sections)
         for (VobjFragment *fragment : section->fragments)

@@ -49,6 +49,31 @@ struct HookScope {
     }
 };
 
+// Whether a fragment taken from an input section must start at an even address: anything
+// but single bytes may be a word (instructions, words, addresses, reserved space), and the
+// core ignores the low bit of a word address, so an odd start corrupts its neighbour.
+// A fragment that aligns itself or sets its own origin is left as it is.
+bool needsWordStart(VobjFragment *fragment)
+{
+    for (VobjInsn *item : fragment->items) {
+        const VobjClass c = item->objectClass();
+        if (item->isMarker() || c == VobjClass::ResetLocusInsn || c == VobjClass::LocalInsn
+            || c == VobjClass::BreakInsn || c == VobjClass::LinkIf || c == VobjClass::EndLinkIf)
+            continue;
+        if (c == VobjClass::OriginInsn)
+            return false;
+        if (c == VobjClass::AlignInsn) {
+            if (static_cast<VobjAlignInsn *>(item)->alignment % 2 == 0)
+                return false;
+            continue;
+        }
+        if (c == VobjClass::DefBytesInsn && static_cast<VobjDefBytesInsn *>(item)->width == 1)
+            continue;
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 VobjExpr *vobjItemExpr(VobjInsn *item, int index)
@@ -320,6 +345,10 @@ void HLinker::transferFragments()
                         output->appendInsn(new VobjResetLocusInsn);
                     if (!output->currentFragment)
                         output->newFragment();
+                    // Contributions are laid end to end; one that ends on an odd byte must
+                    // not push the next one's words to odd addresses.
+                    if (needsWordStart(fragment))
+                        output->appendInsn(new VobjAlignInsn(2));
                     output->merge(fragment);
                 }
             }

@@ -114,6 +114,10 @@ TEST_P(CompiledProgramTest, PrintsWhatTheHostBuildPrints)
         plain.linkExtras << object;
         ASSERT_TRUE(plain.build("")) << plain.errors;
         EXPECT_LE(program.codeBytes, plain.codeBytes) << c.name;
+        // Nor may it lose a public: a function whose body it merged with another one, or
+        // whose callers it sent past its first jump, keeps its name.
+        for (const auto &[name, address] : plain.symbols)
+            EXPECT_TRUE(program.hasSymbol(name)) << c.name << ": " << name << " lost";
     }
     const auto result = program.run({}, 300000000);
     EXPECT_TRUE(result.exited) << "stalled: " << result.stalled;

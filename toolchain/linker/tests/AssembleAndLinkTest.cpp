@@ -1,9 +1,14 @@
 // End to end through the real programs: has assembles a source, mclink links it into an image,
 // and the image holds the bytes the MSP430 executes.
+#include "objfile/VobjMSP430Reader.h"
+#include "objfile/VobjModule.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -86,6 +91,153 @@ TEST(AssembleAndLink, UndefinedEntryFailsWithoutAnImage)
     EXPECT_NE(runTool("mclink", {"-l-", "-TCODE=0xF800-0xFFFF", "-Fhex", "-o", image, object}, &errors), 0);
     EXPECT_TRUE(errors.contains(QStringLiteral("can't find an entry symbol"))) << errors.toStdString();
     EXPECT_FALSE(QFile::exists(image));
+}
+
+bool writeSource(const QTemporaryDir &dir, const QString &name, const QByteArray &text)
+{
+    QFile source(dir.filePath(name));
+    if (!source.open(QIODevice::WriteOnly))
+        return false;
+    source.write(text);
+    return true;
+}
+
+using Image = std::map<uint32_t, uint8_t>;
+
+// Every placed byte of an executable, and its public symbols' values.
+bool readExecutable(const QString &path, Image *image, std::map<std::string, uint32_t> *publics)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    const auto *begin = reinterpret_cast<const uint8_t *>(bytes.constData());
+    VobjMSP430Reader reader(begin, begin + bytes.size(), true);
+    VobjModule *module = reader.read();
+    if (!module)
+        return false;
+    for (VobjSection *section : module->sections)
+        for (VobjFragment *fragment : section->fragments)
+            for (VobjInsn *item : fragment->items)
+                for (int32_t i = 0; i < item->size(); ++i)
+                    (*image)[uint32_t(item->address + i)] = item->byteAt(i);
+    for (const auto &[name, symbol] : module->publics)
+        (*publics)[vobjNameText(name)] = uint32_t(symbol->evaluate().value);
+    VobjModule::releaseData(module);
+    return true;
+}
+
+// The data records of an Intel hex file.
+Image readHex(const QString &path)
+{
+    Image image;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return image;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.size() < 11 || line[0] != ':' || line.mid(7, 2) != "00")
+            continue;
+        const int count = line.mid(1, 2).toInt(nullptr, 16);
+        const uint32_t address = line.mid(3, 4).toUInt(nullptr, 16);
+        for (int i = 0; i < count; ++i)
+            image[address + uint32_t(i)] = uint8_t(line.mid(9 + 2 * i, 2).toUInt(nullptr, 16));
+    }
+    return image;
+}
+
+// Each module calls the next: the executable keeps every link of the chain, as the hex
+// image of the same objects does.
+TEST(AssembleAndLink, LongChainOfModulesEachCallingTheNextWritesAnExecutable)
+{
+    constexpr int length = 64;
+    QTemporaryDir dir;
+    QStringList objects;
+    QString errors;
+    for (int i = 0; i <= length; ++i) {
+        QByteArray text = "        .PUBLIC f" + QByteArray::number(i) + "\n        .CODE\nf" + QByteArray::number(i) + ":";
+        if (i < length)
+            text = "        .EXTERN f" + QByteArray::number(i + 1) + "\n" + text + "  CALL    #f" + QByteArray::number(i + 1)
+                + "\n        RET\n";
+        else
+            text += "  MOV.W   #0x1234, R15\n        RET\n";
+        const QString name = QStringLiteral("m%1").arg(i);
+        ASSERT_TRUE(writeSource(dir, name + ".s", text));
+        objects << dir.filePath(name + ".kxo");
+        ASSERT_EQ(runTool("has", {dir.filePath(name + ".s"), "-o", objects.back()}, &errors), 0) << errors.toStdString();
+    }
+    const QStringList common = QStringList{"-l-", "-TCODE=0x8000-0xFFDF", "-ef0"} + objects;
+    const QString executable = dir.filePath(QStringLiteral("chain.kxx"));
+    const QString hex = dir.filePath(QStringLiteral("chain.hex"));
+    ASSERT_EQ(runTool("mclink", common + QStringList{"-o", executable}, &errors), 0) << errors.toStdString();
+    ASSERT_EQ(runTool("mclink", common + QStringList{"-Fhex", "-o", hex}, &errors), 0) << errors.toStdString();
+
+    Image image;
+    std::map<std::string, uint32_t> publics;
+    ASSERT_TRUE(readExecutable(executable, &image, &publics));
+    EXPECT_EQ(image, readHex(hex));
+    // CALL #f(i+1) at f(i): 0x12B0 and the address of the next one.
+    for (int i = 0; i < length; ++i) {
+        const uint32_t at = publics["f" + std::to_string(i)];
+        const uint32_t next = publics["f" + std::to_string(i + 1)];
+        ASSERT_NE(at, 0u) << i;
+        EXPECT_EQ(image[at] | image[at + 1] << 8, 0x12B0) << i;
+        EXPECT_EQ(uint32_t(image[at + 2] | image[at + 3] << 8), next) << i;
+    }
+}
+
+// Contributions of odd size are laid end to end without pushing the words of the next one
+// to odd addresses, whatever the groups and ranges of -T say.
+TEST(AssembleAndLink, EveryContributionThatHoldsWordsStartsEven)
+{
+    QTemporaryDir dir;
+    QString errors;
+    // Bytes only: an odd size, and no alignment of their own.
+    ASSERT_TRUE(writeSource(dir, "bytes.s",
+                            "        .PUBLIC start, b1, b2, b3\n"
+                            "        .DATA\nb1:     .DB     1\n"
+                            "        .CONST\nb2:     .DB     2, 3, 4\n"
+                            "        .BSS\nb3:     .DS     1\n"
+                            "        .CODE\nstart:  MOV.W   &w1, R15\n        MOV.W   &w2, R14\n"
+                            "        MOV.W   &w3, R13\n        CALL    #f\n        RET\n"
+                            "        .DB     0x55\n"));
+    // Words, an address and code after them, none asking for an alignment.
+    ASSERT_TRUE(writeSource(dir, "words.s",
+                            "        .PUBLIC w1, w2, w3, f\n"
+                            "        .DATA\nw1:     .DW     0x1234\n"
+                            "        .CONST\nw2:     .DW     b2\n"
+                            "        .BSS\nw3:     .DS     2\n"
+                            "        .CODE\nf:      RET\n"
+                            "        .EXTERN b2\n"));
+    QStringList objects;
+    for (const char *name : {"bytes", "words"}) {
+        objects << dir.filePath(QString::fromLatin1(name) + ".kxo");
+        ASSERT_EQ(runTool("has", {dir.filePath(QString::fromLatin1(name) + ".s"), "-o", objects.back()}, &errors), 0)
+            << errors.toStdString();
+    }
+    struct Layout {
+        const char *what;
+        QStringList placement;
+    };
+    const std::vector<Layout> layouts = {
+        {"separate groups", {"-TCODE=0x8000-0xDFFF", "-TCONST=0xE000-0xEFFF", "-TIDATA0=0x1100-0x17FF", "-TUDATA0=0x1800-0x1FFF"}},
+        {"one group for the data", {"-TCODE=0x8000-0xDFFF", "-TCONST=0xE000-0xEFFF", "-TIDATA0,UDATA0=0x1100-0x1FFF"}},
+        // Ranges that start odd, as free space left between fixed sections can.
+        {"odd ranges", {"-TCODE=0x8001-0xDFFF", "-TCONST=0xE001-0xEFFF", "-TIDATA0,UDATA0=0x1101-0x1FFF"}},
+    };
+    for (const Layout &layout : layouts) {
+        const QString executable = dir.filePath(QStringLiteral("aligned.kxx"));
+        ASSERT_EQ(runTool("mclink", QStringList{"-l-", "-estart"} + layout.placement + objects + QStringList{"-o", executable},
+                          &errors),
+                  0)
+            << layout.what << ": " << errors.toStdString();
+        Image image;
+        std::map<std::string, uint32_t> publics;
+        ASSERT_TRUE(readExecutable(executable, &image, &publics)) << layout.what;
+        for (const char *name : {"start", "w1", "w2", "w3", "f"})
+            EXPECT_EQ(publics[name] % 2, 0u) << layout.what << ": " << name << " at " << publics[name];
+        EXPECT_EQ(image[publics["w1"]] | image[publics["w1"] + 1] << 8, 0x1234) << layout.what;
+        EXPECT_EQ(uint32_t(image[publics["w2"]] | image[publics["w2"] + 1] << 8), publics["b2"]) << layout.what;
+    }
 }
 
 } // namespace

@@ -96,14 +96,18 @@ public:
             value &= ~1u;
         registers[number & 15] = value;
     }
+    // Like the chip, the core ignores the low bit of a word address: a word placed at an odd
+    // address is not the word the program reads and writes.
     uint32_t readWord(uint32_t address) override
     {
+        address &= ~1u;
         if (inMultiplier(address))
             return multiplier.read(address - base(address));
         return peek16(address);
     }
     void writeWord(uint32_t address, uint32_t value) override
     {
+        address &= ~1u;
         if (inMultiplier(address))
             multiplier.write(address - base(address), value & 0xFFFF);
         else
