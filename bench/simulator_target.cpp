@@ -1,5 +1,6 @@
 // Simulated instructions per second of the "MSP430 Core Simulator" target's run loop, with
-// 0, 10 and 100 breakpoints that never match (every access is checked against them).
+// 0, 10 and 100 breakpoints that never match (half execute, half read conditions, elsewhere in
+// memory, so only the address test of each step and access is paid).
 #include "target/TargetBreakpoint.h"
 #include "target/simulator/monitor/MSP430Monitor.h"
 #include "target/testsupport/RecordingHelperFunctions.h"

@@ -17,6 +17,8 @@
 #include "debugger/DebuggerTypes.h"
 #include "debugger/VobjLoadFile.h"
 #include "debugger/VobjProgramCache.h"
+#include "objfile/VobjExpr.h"
+#include "objfile/VobjModule.h"
 #include "project/ProjectElement.h"
 #include "project/SolutionFile.h"
 #include "properties/EnvironmentPropertyValue.h"
@@ -25,6 +27,7 @@
 #include "target/KestrumEnvironmentSettings.h"
 #include "target/MSP430ProjectSystem.h"
 #include "target/TargetInterface.h"
+#include "target/TargetMemoryInterface.h"
 #include "target/TargetRegisterInterface.h"
 #include "target/factory/MSP430TargetInterfaceFactory.h"
 
@@ -124,6 +127,7 @@ System::System()
     addOption("-listtargets", flag, [this](const char *, const char *) {
         std::printf("\n%s\n\n", local(m_loader.targetList()).constData());
         std::fflush(stdout);
+        m_listed = true;
     });
     addOption("-setprop", next,
               [this](const char *, const char *value) { m_propertySettings.append(QString::fromLocal8Bit(value)); });
@@ -136,7 +140,9 @@ System::System()
     addOption("-serve", flag, set(&m_serve, true));
     addOption("-debug", flag, set(&m_debug, true));
     addOption("-script", next, text(&m_scriptFile));
-    addOption("-break", next, text(&m_breakSymbol));
+    // Every -break is a place to stop; the first is the one the run starts towards.
+    addOption("-break", next,
+              [this](const char *, const char *value) { m_breakSymbols.append(QString::fromLocal8Bit(value)); });
     addOption("-quiet", flag, set(&m_quiet, true));
     addOption("-verbose", flag, set(&m_verbose, true));
     addOption("-help", flag, set(&m_help, true));
@@ -145,7 +151,10 @@ System::System()
     addOption("-config", next, text(&m_configuration));
     addOption("-filetype", next, text(&m_fileType));
     addOption("-loadaddress", next, text(&m_loadAddress));
-    addOption("-listfiletypes", flag, [this](const char *, const char *) { writeFileTypes(); });
+    addOption("-listfiletypes", flag, [this](const char *, const char *) {
+        writeFileTypes();
+        m_listed = true;
+    });
     addOption("-KestDir", next, text(&m_installationDirectory), 0);
     addOption("-kestdir", next, text(&m_installationDirectory), 0);
     addOption("-rootuserdir", next,
@@ -327,7 +336,8 @@ LoadFileInterface *System::fromFiles(const QStringList &names)
 void System::chooseProject()
 {
     if (m_solutionFile.isEmpty()) {
-        if (m_serve || m_debug)
+        // A project or configuration is only ever chosen from a solution.
+        if (!m_projectName.isEmpty() || !m_configuration.isEmpty())
             fail(QStringLiteral("no solution specified (use -solution)"));
         return;
     }
@@ -409,6 +419,14 @@ int System::run(int argc, char **argv)
         writeUsage();
         return m_exitStatus;
     }
+    // A listing is the whole job of its command line.
+    if (m_listed)
+        return m_exitStatus;
+    if (!m_scriptFile.isEmpty())
+        fail(QStringLiteral("cannot run script file \"") + m_scriptFile + QStringLiteral("\": this build has no script engine"));
+    // Stopping somewhere means debugging there.
+    if (!m_breakSymbols.isEmpty())
+        m_debug = true;
     if (m_targetName.isEmpty())
         fail(QStringLiteral("no target interface specified (use -target)"));
     m_helpers.setDifferential(m_differential);
@@ -450,8 +468,11 @@ int System::run(int argc, char **argv)
     } else {
         last = fromFiles(m_loadFileNames);
     }
-    if (m_loader.loadFiles().isEmpty())
+    if (m_loader.loadFiles().isEmpty()) {
+        if (m_serve || m_debug)
+            fail(QStringLiteral("no program to run (name a load file, or a solution with -solution)"));
         return m_exitStatus;
+    }
 
     TargetInterface *target = m_loader.currentTarget();
     m_helpers.setProject(m_project, m_configuration);
@@ -463,8 +484,11 @@ int System::run(int argc, char **argv)
     m_loader.downloadAndVerify(m_eraseAll, m_download, m_verify);
     if (last) {
         QString start;
+        uint32_t entry = 0;
         if (last->hasEntryPoint())
             start = QStringLiteral("0x") + QString::number(last->entryPoint(), 16);
+        else if (linkedEntry(target, last, entry))
+            start = QStringLiteral("0x") + QString::number(entry, 16);
         if (m_serve || m_debug)
             debug(start);
         else
@@ -477,16 +501,51 @@ int System::run(int argc, char **argv)
     return m_exitStatus;
 }
 
+bool System::linkedEntry(TargetInterface *target, LoadFileInterface *file, uint32_t &address)
+{
+    auto *linked = dynamic_cast<VobjLoadFile *>(file);
+    TargetMemoryInterface *memory = target->codeMemoryInterface();
+    if (!linked || !linked->module() || !memory || memory->peekUint16(0xFFFE) != 0xFFFF)
+        return false;
+    // A linked program keeps public names that nothing referenced among its symbols only.
+    for (const char *name : {"start", "_main"}) {
+        const VobjName wanted = vobjIntern(name);
+        for (VobjSymbol *symbol : linked->module()->symbols) {
+            if (symbol->name() != wanted || !symbol->value)
+                continue;
+            const VobjValue value = symbol->value->evaluate();
+            if (value.undefined)
+                continue;
+            address = uint32_t(value.value);
+            return true;
+        }
+    }
+    return false;
+}
+
 void System::startProgram(TargetInterface *target, LoadFileInterface *last)
 {
+    uint32_t entry = 0;
     if (last->hasEntryPoint()) {
         target->goFrom(true, last->entryPoint());
-        return;
+    } else if (linkedEntry(target, last, entry)) {
+        target->goFrom(true, entry);
+    } else {
+        // The reset before the download read the vector of the old image: a fresh reset takes
+        // the downloaded program's own start.
+        target->reset(true, false);
+        target->go();
     }
-    // The reset before the download read the vector of the old image: a fresh reset takes the
-    // downloaded program's own start.
-    target->reset(true, false);
-    target->go();
+    if (target->hasHalted())
+        m_exitStatus = haltedStatus(target);
+}
+
+int System::haltedStatus(TargetInterface *target)
+{
+    // The run-time's exit leaves the status in R15, the register that carries a C function's
+    // first argument and its result.
+    TargetRegisterInterface *registers = target->registerInterface();
+    return registers ? int(int16_t(registers->get(15) & 0xFFFF)) : 0;
 }
 
 void System::finish()
@@ -584,6 +643,12 @@ void System::serveOnce()
         m_debugger->go();
         return;
     }
+    // A program that has halted has ended, served or not: nothing can move it on.
+    if (target->hasHalted()) {
+        m_halted = true;
+        m_terminal->requestExit();
+        return;
+    }
     m_stopped = true;
     QString where = QStringLiteral("Stopped at 0x") + QString::number(target->registerInterface() ? target->registerInterface()->pc() : 0, 16);
     QString symbol;
@@ -630,7 +695,7 @@ void System::debug(const QString &startText)
         };
         m_debugger->setProject(std::move(project));
     }
-    m_stopped = m_stoppedForGood = m_connectionLost = false;
+    m_stopped = m_stoppedForGood = m_connectionLost = m_halted = false;
     m_session.terminal = terminal;
     m_session.serveOnce = [this] { serveOnce(); };
     m_session.evaluate = [this](const QString &text, uint64_t &value) {
@@ -687,28 +752,16 @@ void System::debug(const QString &startText)
             }
         }
 
-        bool stopAtEntry = false;
         if (m_debug) {
-            if (!m_breakSymbol.isEmpty()) {
-                if (startupBreakpoint && m_breakSymbol == startup) {
-                    m_debugger->setInitialBreakpoint(startupBreakpoint);
-                } else {
-                    try {
-                        m_debugger->setInitialBreakpoint(m_debugger->createExpressionBreakpoint(
-                            EvaluationContext(), m_breakSymbol, QString(), 0, true, false, QString(), QString()));
-                    } catch (const DebuggerBreakpointFailure &failure) {
-                        m_terminal->printLines({failure.message() + QStringLiteral("- stopping at entry point")});
-                        stopAtEntry = true;
-                    }
-                }
+            for (qsizetype i = 0; i < m_breakSymbols.size(); ++i) {
+                const QString &symbol = m_breakSymbols[i];
+                DebuggerBreakpoint *breakpoint = startupBreakpoint && symbol == startup ? startupBreakpoint
+                                                                                          : breakpointAt(symbol);
+                if (i == 0)
+                    m_debugger->setInitialBreakpoint(breakpoint);
             }
             target->beginDebugSession();
-            m_debugger->startExecution(startText, stopAtEntry);
-            if (stopAtEntry)
-                m_stopped = true;
-            if (!m_scriptFile.isEmpty())
-                m_terminal->printLines({QStringLiteral("cannot run script file \"") + m_scriptFile
-                                        + QStringLiteral("\": no script engine in this build")});
+            m_debugger->startExecution(startText, false);
             if (!m_terminal->exitRequested())
                 m_terminal->setPrompt(QStringLiteral(">"));
         } else {
@@ -724,11 +777,60 @@ void System::debug(const QString &startText)
     }
     if (m_terminal->programHasExited())
         m_exitStatus = m_terminal->exitCode();
+    else if (m_halted)
+        m_exitStatus = haltedStatus(target);
     else if (m_connectionLost || m_stoppedForGood)
         m_exitStatus = 1;
     if (target->isConnected())
         target->endDebugSession();
     endSession();
+}
+
+DebuggerBreakpoint *System::breakpointAt(const QString &text)
+{
+    const QString cannot = QStringLiteral("cannot stop at \"") + text + QStringLiteral("\": ");
+    // FILE:LINE, the file as the compiler saw it or by its last components.
+    static const QRegularExpression fileLine(QStringLiteral("^([^?\\s]+):(\\d+)$"));
+    const QRegularExpressionMatch match = fileLine.match(text.trimmed());
+    if (match.hasMatch()) {
+        const QString file = match.captured(1);
+        const int line = match.captured(2).toInt();
+        const QString wanted = VobjDebugger::sourceComparisonForm(file);
+        QString recorded;
+        for (const QString &name : m_debugger->sourceFileNames(QString())) {
+            const QString form = VobjDebugger::sourceComparisonForm(name);
+            if (form == wanted || form.endsWith(u'/' + wanted)) {
+                recorded = name;
+                break;
+            }
+        }
+        if (recorded.isEmpty())
+            fail(cannot + QStringLiteral("the program has no source file \"") + file + u'"');
+        try {
+            if (DebuggerBreakpoint *breakpoint = m_debugger->createSourceBreakpoint(
+                    QString(), FilePath(recorded), line, 0, true, false, QString(), QString()))
+                return breakpoint;
+        } catch (const DebuggerBreakpointFailure &) {
+        }
+        fail(cannot + QStringLiteral("no code at line ") + QString::number(line) + QStringLiteral(" of \"") + file
+             + u'"');
+    }
+    // A C function stops where its parameters can be read, after the code that builds its frame.
+    uint32_t address = 0;
+    const bool function = m_debugger->functionBodyAddress(text.trimmed(), address);
+    const QString expression = function ? QStringLiteral("0x") + QString::number(address, 16) : text;
+    QString problem;
+    try {
+        if (DebuggerBreakpoint *breakpoint = m_debugger->createExpressionBreakpoint(
+                EvaluationContext(), expression, QString(), 0, true, false, QString(), QString()))
+            return breakpoint;
+    } catch (const DebuggerBreakpointFailure &failure) {
+        problem = failure.message();
+    }
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_$][A-Za-z0-9_$]*$"));
+    if (identifier.match(text.trimmed()).hasMatch() && !m_debugger->symbolValue(text.trimmed(), address))
+        fail(cannot + QStringLiteral("the program has no function or symbol of that name"));
+    fail(cannot + (problem.isEmpty() ? QStringLiteral("the target cannot set the breakpoint") : problem));
 }
 
 int tgtrunMain(int argc, char **argv)

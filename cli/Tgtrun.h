@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <memory>
 
+class DebuggerBreakpoint;
 class KestrumEnvironmentSettings;
 class MSP430ProjectSystem;
 class MSP430TargetInterfaceFactory;
@@ -78,6 +79,14 @@ private:
     void evaluateLine(const QString &line);
     // The project's expanded value of a property; empty without a project.
     QString projectValue(const char *name);
+    // The breakpoint of -break: FILE:LINE, a C function (after its prologue), or a symbol or
+    // expression; throws with what is wrong when there is no such place.
+    DebuggerBreakpoint *breakpointAt(const QString &text);
+    // A linked program carries no start address of its own: without a downloaded reset vector
+    // it starts where the linker starts one, at "start", else at "_main".
+    static bool linkedEntry(TargetInterface *target, LoadFileInterface *file, uint32_t &address);
+    // The exit status of a program that has halted.
+    static int haltedStatus(TargetInterface *target);
 
     WScriptESClass m_wscript;
     Loader m_loader;
@@ -88,7 +97,8 @@ private:
     QString m_fileType;
     bool m_quiet = false, m_verbose = false, m_eraseAll = false, m_download = true, m_verify = true;
     bool m_help = false, m_disconnect = true, m_serve = false, m_debug = false, m_differential = true;
-    QString m_breakSymbol;
+    bool m_listed = false; // -listtargets or -listfiletypes wrote its listing
+    QStringList m_breakSymbols;
     std::unique_ptr<TextTargetIOServerTerminal> m_terminal;
     QStringList m_programArguments{QString()};
     QStringList m_loadFileNames;
@@ -115,6 +125,7 @@ private:
     bool m_stopped = false;
     bool m_stoppedForGood = false;
     bool m_connectionLost = false;
+    bool m_halted = false;
 };
 
 // "<p>" becomes a line break and every other tag goes: error texts may carry HTML.

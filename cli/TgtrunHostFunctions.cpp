@@ -8,15 +8,23 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unistd.h>
+
+TextProgressBar::TextProgressBar(int width, std::FILE *output)
+    : TextProgressBar(width, output, output && isatty(fileno(output)))
+{
+}
 
 void TextProgressBar::clearLine()
 {
+    if (!m_terminal)
+        return;
     std::fprintf(m_output, "\r%s\r", QByteArray(std::max(m_width - 1, 0), ' ').constData());
 }
 
 void TextProgressBar::draw()
 {
-    if (m_title.isEmpty())
+    if (m_title.isEmpty() || !m_terminal)
         return;
     // A total of 0 has no fraction to show: the bar stays empty at 0 %.
     const double fraction = m_total > 0 && m_position > 0 ? double(m_position) / double(m_total) : 0.0;

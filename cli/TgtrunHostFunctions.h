@@ -11,10 +11,16 @@
 
 class TextTargetIOServerTerminal;
 
-// A one-line progress bar that ends with how long the operation took.
+// A one-line progress bar that ends with how long the operation took. The bar is redrawn in
+// place only on a terminal; into a file or a pipe only the finishing lines go.
 class TextProgressBar {
 public:
-    explicit TextProgressBar(int width = 80, std::FILE *output = stdout) : m_width(width), m_output(output) {}
+    // A terminal when the output is one.
+    explicit TextProgressBar(int width = 80, std::FILE *output = stdout);
+    TextProgressBar(int width, std::FILE *output, bool terminal)
+        : m_width(width), m_output(output), m_terminal(terminal)
+    {
+    }
 
     // -1 for position or total and a null title or units leave the value as it is.
     void progress(int64_t position, int64_t total, const QString &title, const QString &units);
@@ -27,6 +33,7 @@ private:
 
     int m_width;
     std::FILE *m_output;
+    bool m_terminal;
     int64_t m_total = 0;
     int64_t m_position = 0;
     QString m_title;

@@ -133,7 +133,7 @@ bool Loader::isFactoryClass(const QString &className) const
     if (!m_factory)
         return false;
     for (const TargetInterfaceFactory::Entry &entry : m_factory->entries())
-        if (entry.className == className)
+        if (entry.className == className && entry.available)
             return true;
     return false;
 }
@@ -254,7 +254,8 @@ QString Loader::targetList()
                     for (const TargetInterfaceFactory::Entry &entry : m_factory->entries())
                         if (entry.className == key)
                             name = entry.displayName;
-                if (!initialised.contains(key))
+                // Only what this build can create is worth offering.
+                if (!initialised.contains(key) && isFactoryClass(child.tagName()))
                     lines.append(name.isEmpty() ? key : name);
             }
         }
@@ -262,7 +263,8 @@ QString Loader::targetList()
     lines << QString() << QStringLiteral("Default Target Interfaces") << QStringLiteral("-------------------------");
     if (m_factory)
         for (const TargetInterfaceFactory::Entry &entry : m_factory->entries())
-            lines.append(entry.shortName.isEmpty() ? entry.className : entry.shortName);
+            if (entry.available)
+                lines.append(entry.shortName.isEmpty() ? entry.className : entry.shortName);
     return lines.join(u'\n');
 }
 

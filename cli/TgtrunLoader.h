@@ -73,6 +73,7 @@ private:
     QString setting(const char *key) const;
     // The "objects" element of an XML text; throws with the parser's position on bad XML.
     static QDomElement objectsOf(const QString &text, class QDomDocument &document);
+    // A class of the factory that this build can create.
     bool isFactoryClass(const QString &className) const;
 
     TargetInterfaceFactory *m_factory = nullptr;

@@ -51,6 +51,8 @@ VobjDebugProgram::VobjDebugProgram(const QString &path, VobjModule *module)
                 if (auto *l = vobjCast<VobjLocus>(item)) {
                     locus = l;
                     m_loci.push_back(l);
+                    m_locusPlace[l] = m_lociInOrder.size();
+                    m_lociInOrder.push_back(l);
                     m_locusLength[l] = 0;
                     m_sourceMap->lines[l->file ? l->file->fileName : nullptr].push_back(l->line);
                     continue;
@@ -62,6 +64,7 @@ VobjDebugProgram::VobjDebugProgram(const QString &path, VobjModule *module)
                 if (locus)
                     m_locusLength[locus] += uint32_t(size);
             }
+            m_lociInOrder.push_back(nullptr);
         }
     }
     std::stable_sort(m_instructions.begin(), m_instructions.end(),
@@ -155,6 +158,25 @@ bool VobjDebugProgram::addressOfLine(const QString &file, int32_t line, uint32_t
     if (it == m_loci.end() || fileOf(*it) != name || (*it)->line != line)
         return false;
     address = uint32_t((*it)->address);
+    return true;
+}
+
+bool VobjDebugProgram::bodyAddress(uint32_t entry, uint32_t &address) const
+{
+    const Instruction *i = instructionAt(entry);
+    if (!i || i->address != entry || !i->locus)
+        return false;
+    // The first record at the entry is the function's own line; an empty prologue puts the
+    // first statement's record at the entry as well, and then the body starts there.
+    size_t place = m_locusPlace.at(i->locus);
+    while (place > 0 && m_lociInOrder[place - 1] && uint32_t(m_lociInOrder[place - 1]->address) == entry)
+        --place;
+    if (uint32_t(m_lociInOrder[place]->address) != entry)
+        return false;
+    const VobjLocus *next = place + 1 < m_lociInOrder.size() ? m_lociInOrder[place + 1] : nullptr;
+    if (!next || next->address < 0)
+        return false;
+    address = uint32_t(next->address);
     return true;
 }
 

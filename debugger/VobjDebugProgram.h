@@ -48,6 +48,10 @@ public:
     bool lineRangeAt(uint32_t address, uint32_t &start, uint32_t &length) const;
     bool sourceLineOf(uint32_t address, QString &file, int32_t &line) const;
     bool addressOfLine(const QString &file, int32_t line, uint32_t &address) const;
+    // Where the code of the function entered at `entry` reaches its first statement: the line
+    // record that follows the function's own line, past the code that builds the frame and
+    // moves the parameters home. False when the function has no such record.
+    bool bodyAddress(uint32_t entry, uint32_t &address) const;
     VobjSection *sectionAt(uint32_t address) const;
     VobjSymbol *symbolAt(uint32_t address, bool exact) const;
     VobjSymbol *functionSymbolAt(uint32_t address, bool exact) const;
@@ -69,6 +73,9 @@ private:
     VobjModule *m_module;
     std::vector<Instruction> m_instructions;
     std::vector<VobjLocus *> m_loci;
+    // The loci as the fragments hold them, a null between fragments, and each one's place.
+    std::vector<VobjLocus *> m_lociInOrder;
+    std::map<VobjLocus *, size_t> m_locusPlace;
     QString m_path;
     std::vector<std::pair<uint32_t, VobjSymbol *>> m_symbols;
     std::unique_ptr<SourceAddressMapping> m_sourceMap;

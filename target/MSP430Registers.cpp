@@ -55,14 +55,3 @@ int MSP430Registers::indexOf(const QString &text) const
     return -1;
 }
 
-void MSP430Registers::set(int index, uint32_t value)
-{
-    m_registers[index] = value;
-    m_changedMask |= 1u << index;
-}
-
-void MSP430Registers::setPC(uint32_t value)
-{
-    m_registers[0] = value;
-    m_changedMask |= 1u;
-}

@@ -20,11 +20,19 @@ public:
     int indexOf(const QString &text) const override;
     int valueBytes(int flag) const override { return flag != 0 || !m_extendedCore ? 2 : 3; }
     uint32_t get(int index) const override { return m_registers[index]; }
-    void set(int index, uint32_t value) override;
+    void set(int index, uint32_t value) override
+    {
+        m_registers[index] = value;
+        m_changedMask |= 1u << index;
+    }
     int frameRegister() const override { return 0; }
     uint32_t pc() const override { return m_registers[0]; }
     uint32_t sp() const override { return m_registers[1]; }
-    void setPC(uint32_t value) override;
+    void setPC(uint32_t value) override
+    {
+        m_registers[0] = value;
+        m_changedMask |= 1u;
+    }
 
     bool isExtendedCore() const { return m_extendedCore; }
     uint32_t changedMask() const { return m_changedMask; }

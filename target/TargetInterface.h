@@ -89,6 +89,9 @@ public:
     virtual bool isConnected() = 0;
     virtual int presentCount() { return 0; }
     virtual bool isStopped() = 0;
+    // The processor has stopped for good: it sleeps with nothing left that could wake it (a
+    // program that has ended). Only a target that can tell answers true.
+    virtual bool hasHalted() { return false; }
     virtual bool beginDebugSession();
     virtual bool endDebugSession();
     virtual bool needsDisconnectionPolling() { return false; }
@@ -268,6 +271,8 @@ public:
         QString className;
         QString shortName;
         QString displayName;
+        // False for a class whose name is known but which this build cannot create yet.
+        bool available = true;
     };
 
     explicit TargetInterfaceFactory(TargetInterfaceHelperFunctions *helpers) : m_helpers(helpers) {}

@@ -7,6 +7,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <vector>
+
 struct ToolRun {
     int status = -1;  // -1 when the program did not finish normally within a minute
     QString out;
@@ -36,4 +41,34 @@ inline ToolRun runInstalledTool(const char *tool, const QString &directory, cons
     result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
     result.err = QString::fromLocal8Bit(process.readAllStandardError());
     return result;
+}
+
+// The addresses of the data records of an Intel hex image, byte by byte.
+inline std::map<uint32_t, uint8_t> hexImage(const QByteArray &text)
+{
+    std::map<uint32_t, uint8_t> image;
+    for (const QByteArray &line : text.split('\n')) {
+        if (line.size() < 11 || line[0] != ':' || line.mid(7, 2) != "00")
+            continue;
+        const int count = line.mid(1, 2).toInt(nullptr, 16);
+        const uint32_t address = line.mid(3, 4).toUInt(nullptr, 16);
+        for (int i = 0; i < count; ++i)
+            image[address + uint32_t(i)] = uint8_t(line.mid(9 + 2 * i, 2).toUInt(nullptr, 16));
+    }
+    return image;
+}
+
+// Where the low byte of each of the given words lies in the image.
+inline std::vector<uint32_t> wordAddresses(const std::map<uint32_t, uint8_t> &image, std::initializer_list<uint16_t> words)
+{
+    std::vector<uint32_t> found;
+    for (uint16_t word : words)
+        for (const auto &[address, byte] : image) {
+            const auto next = image.find(address + 1);
+            if (byte == (word & 0xFF) && next != image.end() && next->second == word >> 8) {
+                found.push_back(address);
+                break;
+            }
+        }
+    return found;
 }

@@ -14,9 +14,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <map>
 #include <sstream>
-#include <vector>
 
 namespace {
 
@@ -237,36 +235,6 @@ TEST_F(CompdrvProgram, CompileOnlyMakeAndErrors)
     EXPECT_TRUE((failed.out + failed.err).contains(QStringLiteral("bad.s(2)"))) << failed.out.toStdString()
                                                                                 << failed.err.toStdString();
     EXPECT_TRUE(failed.err.contains(QStringLiteral("There were 1 build errors"))) << failed.err.toStdString();
-}
-
-// The addresses of the data records of an Intel hex image, byte by byte.
-std::map<uint32_t, uint8_t> hexImage(const QByteArray &text)
-{
-    std::map<uint32_t, uint8_t> image;
-    for (const QByteArray &line : text.split('\n')) {
-        if (line.size() < 11 || line[0] != ':' || line.mid(7, 2) != "00")
-            continue;
-        const int count = line.mid(1, 2).toInt(nullptr, 16);
-        const uint32_t address = line.mid(3, 4).toUInt(nullptr, 16);
-        for (int i = 0; i < count; ++i)
-            image[address + uint32_t(i)] = uint8_t(line.mid(9 + 2 * i, 2).toUInt(nullptr, 16));
-    }
-    return image;
-}
-
-// Where the low byte of each of the given words lies in the image.
-std::vector<uint32_t> wordAddresses(const std::map<uint32_t, uint8_t> &image, std::initializer_list<uint16_t> words)
-{
-    std::vector<uint32_t> found;
-    for (uint16_t word : words)
-        for (const auto &[address, byte] : image) {
-            const auto next = image.find(address + 1);
-            if (byte == (word & 0xFF) && next != image.end() && next->second == word >> 8) {
-                found.push_back(address);
-                break;
-            }
-        }
-    return found;
 }
 
 // An object of odd size and no alignment of its own, linked before one of words: both

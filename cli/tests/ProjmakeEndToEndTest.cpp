@@ -1,5 +1,7 @@
 // projmake on the two-project sample solution with the suite's own assembler, archiver,
 // linker and image converter: Debug and Release, up-to-date runs, rebuild, clean and errors.
+#include "cli/tests/CliTestSupport.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -114,6 +116,35 @@ TEST_F(ProjmakeEndToEnd, LookupFailuresListTheNames)
     RunResult configuration = projmake({QStringLiteral("-config"), QStringLiteral("Fast")});
     EXPECT_EQ(configuration.status, 1);
     EXPECT_TRUE(configuration.out.contains(QStringLiteral("can't find configuration 'Fast' supported configurations:")));
+}
+
+// The program ends its code and its constants on an odd byte and the library it links
+// follows with words: the solution's build keeps them at even addresses.
+TEST_F(ProjmakeEndToEnd, LibraryWordsAfterOddSizedProgramDataStayEven)
+{
+    QFile program(path("blink/main.s"));
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    program.write("        .PUBLIC start\n"
+                  "        .EXTERN delay, table\n"
+                  "        .CONST\nbytes:  .DB     0x22, 0x33, 0x44\n"
+                  "        .CODE\nstart:  MOV.B   &bytes, R14\n        MOV.W   &table, R14\n"
+                  "        CALL    #delay\n        .DB     0x55\n");
+    program.close();
+    QFile library(path("delay/delay.s"));
+    ASSERT_TRUE(library.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    library.write("        .PUBLIC delay, table\n"
+                  "        .CONST\ntable:  .DW     0xB4D2\n"
+                  "        .CODE\ndelay:  MOV.W   #0xE1F0, R14\n        RET\n");
+    library.close();
+    RunResult run = projmake({QStringLiteral("-config"), QStringLiteral("Debug"), QStringLiteral("-threadnum"),
+                              QStringLiteral("1")});
+    ASSERT_EQ(run.status, 0) << run.out.toStdString() << run.err.toStdString();
+    QFile hex(path("blink/Blink Debug/Blink.hex"));
+    ASSERT_TRUE(hex.open(QIODevice::ReadOnly));
+    const std::vector<uint32_t> found = wordAddresses(hexImage(hex.readAll()), {0xB4D2, 0xE1F0});
+    ASSERT_EQ(found.size(), 2u);
+    for (uint32_t address : found)
+        EXPECT_EQ(address % 2, 0u) << "a word at 0x" << std::hex << address;
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ private:
 TEST(TextProgressBar, DrawsTheBarAndEndsWithTheRate)
 {
     CapturedFile out;
-    TextProgressBar bar(80, out.file());
+    TextProgressBar bar(80, out.file(), true);
     bar.progress(0, 4096, QStringLiteral("Downloading"), QStringLiteral("bytes"));
     bar.progress(2048, -1, QString(), QString());
     bar.progress(4096, -1, QString(), QString());
@@ -51,9 +51,24 @@ TEST(TextProgressBar, DrawsTheBarAndEndsWithTheRate)
 TEST(TextProgressBar, ZeroTotalDrawsZeroPercent)
 {
     CapturedFile out;
-    TextProgressBar bar(80, out.file());
+    TextProgressBar bar(80, out.file(), true);
     bar.progress(5, 0, QStringLiteral("Erasing"), QString());
     EXPECT_NE(out.text().find("]   0% "), std::string::npos);
+}
+
+// Into a file or a pipe nothing is redrawn: only the lines that finish an operation.
+TEST(TextProgressBar, WithoutATerminalOnlyTheFinishingLines)
+{
+    CapturedFile out;
+    TextProgressBar bar(80, out.file());
+    bar.progress(0, 4096, QStringLiteral("Downloading"), QStringLiteral("bytes"));
+    bar.progress(2048, -1, QString(), QString());
+    bar.message(QStringLiteral("a message"));
+    bar.progress(4096, -1, QString(), QString());
+    const std::string text = out.text();
+    EXPECT_EQ(text.find('\r'), std::string::npos) << text;
+    EXPECT_EQ(text.rfind("a message\nDownloading completed in ", 0), 0u) << text;
+    EXPECT_EQ(text.substr(text.size() - 12), " bytes/sec)\n");
 }
 
 TEST(TgtrunHostFunctions, QuietAndVerboseAndAnswersWithoutSession)
@@ -66,7 +81,7 @@ TEST(TgtrunHostFunctions, QuietAndVerboseAndAnswersWithoutSession)
     helpers.setQuiet(true);
     helpers.addLogMessage(QStringLiteral("quiet wins"));
     helpers.progress(0, 10, QStringLiteral("Verifying"), QString(), true);
-    EXPECT_EQ(out.text(), "\r" + std::string(79, ' ') + "\rshown\n");
+    EXPECT_EQ(out.text(), "shown\n");
 
     EXPECT_FALSE(helpers.askYesNo(QStringLiteral("Stop the debugger?")));
     EXPECT_EQ(helpers.evaluateExpression(QStringLiteral("main")), 0u);

@@ -41,13 +41,14 @@ public:
     QString badFile;
 };
 
-// Knows one class, "FakeClass" with the short name "sim", and counts what it creates.
+// Knows one class, "FakeClass" with the short name "sim", and counts what it creates; it also
+// names "OtherClass", which it cannot create.
 class CountingFactory : public TargetInterfaceFactory {
 public:
     CountingFactory() : TargetInterfaceFactory(nullptr)
     {
         m_entries.push_back({QStringLiteral("FakeClass"), QStringLiteral("sim"), QStringLiteral("Fake Target")});
-        m_entries.push_back({QStringLiteral("OtherClass"), QString(), QStringLiteral("Other Target")});
+        m_entries.push_back({QStringLiteral("OtherClass"), QString(), QStringLiteral("Other Target"), false});
     }
     TargetInterface *createTarget(const QString &className) override
     {
@@ -91,9 +92,12 @@ protected:
 
 TEST_F(LoaderSelection, ListsUserTargetsThenTheFactoryTable)
 {
-    setTargets(QStringLiteral("<objects><FakeClass name=\"My board\"/><Unknown name=\"Gone\"/><FakeClass/></objects>"));
+    // Only what can be created is offered: neither an unknown class nor a known one that this
+    // build lacks.
+    setTargets(QStringLiteral("<objects><FakeClass name=\"My board\"/><Unknown name=\"Gone\"/><FakeClass/>"
+                              "<OtherClass name=\"Not built\"/></objects>"));
     EXPECT_EQ(loader.targetList(), QStringLiteral("Kestrum Target Interfaces\n-----------------------------\nMy board\n\n"
-                                                  "Default Target Interfaces\n-------------------------\nsim\nOtherClass"));
+                                                  "Default Target Interfaces\n-------------------------\nsim"));
 }
 
 TEST_F(LoaderSelection, NamesResolveThroughUserTargetsThenClassAndShortNames)
@@ -109,7 +113,7 @@ TEST_F(LoaderSelection, NamesResolveThroughUserTargetsThenClassAndShortNames)
     const QString unknown = failure(QStringLiteral("nothing"));
     EXPECT_TRUE(unknown.startsWith(QStringLiteral("unknown target \"nothing\"\n\nKestrum Target Interfaces\n")))
         << unknown.toStdString();
-    EXPECT_TRUE(unknown.endsWith(QStringLiteral("\nsim\nOtherClass"))) << unknown.toStdString();
+    EXPECT_TRUE(unknown.endsWith(QStringLiteral("\n-------------------------\nsim"))) << unknown.toStdString();
     // A class the factory cannot make is passed over like an unknown name.
     EXPECT_FALSE(failure(QStringLiteral("OtherClass")).isEmpty());
 }
@@ -128,7 +132,7 @@ TEST_F(LoaderSelection, InitialisedInstallationTargetsAreHidden)
     loader.setInstallationDirectory(installation);
     settings->storeValue(settings->initialisedTargets(), QStringLiteral("Board B"));
     EXPECT_EQ(loader.targetList(), QStringLiteral("Kestrum Target Interfaces\n-----------------------------\nBoard A\n\n"
-                                                  "Default Target Interfaces\n-------------------------\nsim\nOtherClass"));
+                                                  "Default Target Interfaces\n-------------------------\nsim"));
     EXPECT_TRUE(failure(QStringLiteral("Board A")).isEmpty());
     EXPECT_TRUE(failure(QStringLiteral("Board B")).startsWith(QStringLiteral("unknown target \"Board B\"")));
 }

@@ -51,14 +51,16 @@ TEST_F(TgtrunProgram, UsageAndListings)
         EXPECT_TRUE(usage.err.contains(QStringLiteral("    tgtrun -target sim MyApp.hex\n\n")));
     }
 
+    // A listing is the whole job; only targets this build can create are listed.
     const ToolRun targets = tool("tgtrun", {QStringLiteral("-listtargets")});
-    EXPECT_EQ(targets.status, 1);
+    EXPECT_EQ(targets.status, 0);
     EXPECT_EQ(targets.out, QStringLiteral("\nKestrum Target Interfaces\n-----------------------------\n\n"
-                                          "Default Target Interfaces\n-------------------------\nsim\nusb\nmsp430_dll\n\n"));
-    EXPECT_EQ(targets.err, QStringLiteral("error: no target interface specified (use -target)\n\n"));
+                                          "Default Target Interfaces\n-------------------------\nsim\n\n"));
+    EXPECT_TRUE(targets.err.isEmpty()) << targets.err.toStdString();
 
-    const ToolRun types = tgtrun({QStringLiteral("-listfiletypes"), QStringLiteral("-target"), QStringLiteral("sim")});
+    const ToolRun types = tool("tgtrun", {QStringLiteral("-listfiletypes")});
     EXPECT_EQ(types.status, 0) << types.err.toStdString();
+    EXPECT_TRUE(types.err.isEmpty()) << types.err.toStdString();
     EXPECT_TRUE(types.out.startsWith(QStringLiteral("File Types:\n\n  "))) << types.out.toStdString();
     EXPECT_TRUE(types.out.contains(QStringLiteral("  ihex                  "))) << types.out.toStdString();
 }
@@ -74,8 +76,11 @@ TEST_F(TgtrunProgram, CommandLineErrors)
         {{"-target", "sim", "-setprop", "Speed"}, "error: format for option should be \"-setprop PROPERTY=VALUE\"\n"},
         {{"-target", "sim", "-setprop", "Nothing=1"}, "error: unknown property: Nothing\n"},
         {{"-target", "sim", "-filetype", "zip"}, "error: unknown file type \"zip\"\n"},
-        {{"-target", "sim", "-serve"}, "error: no solution specified (use -solution)\n"},
-        {{"-target", "sim", "-debug"}, "error: no solution specified (use -solution)\n"},
+        {{"-target", "sim", "-serve"}, "error: no program to run (name a load file, or a solution with -solution)\n"},
+        {{"-target", "sim", "-debug"}, "error: no program to run (name a load file, or a solution with -solution)\n"},
+        {{"-target", "sim", "-project", "P"}, "error: no solution specified (use -solution)\n"},
+        {{"-target", "sim", "-config", "Debug"}, "error: no solution specified (use -solution)\n"},
+        {{"-target", "sim", "-script", "s.js"}, "error: cannot run script file \"s.js\": this build has no script engine\n"},
         {{"-target", "sim", "missing.hex"}, "error: Cannot load file \"missing.hex\"\n"},
         {{"-target", "sim", "program.zzz"}, "error: Cannot determine type of file \"program.zzz\"\n"},
         {{"-target", "sim", "-DX=1"}, "unrecognised option"},
@@ -100,6 +105,8 @@ TEST_F(TgtrunProgram, DownloadsVerifiesAndStartsAHexImage)
     const ToolRun run = tgtrun({QStringLiteral("-target"), QStringLiteral("MSP430Monitor"), QStringLiteral("blink.hex")});
     ASSERT_EQ(run.status, 0) << run.err.toStdString() << run.out.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral(" completed in "))) << run.out.toStdString();
+    // Progress is redrawn only on a terminal.
+    EXPECT_FALSE(run.out.contains(u'\r')) << run.out.toStdString();
 
     const ToolRun quiet = tgtrun({QStringLiteral("-quiet"), QStringLiteral("-target"), QStringLiteral("sim"),
                               QStringLiteral("-eraseall"), QStringLiteral("blink.hex")});

@@ -145,17 +145,21 @@ TEST_F(TgtrunServe, ArgumentsAfterServeAndTheDebugPrompt)
     build();
     if (HasFatalFailure())
         return;
-    // An unknown break symbol stops at the entry point instead; typed lines are expressions
+    // An unknown break symbol ends the run before anything runs; typed lines are expressions
     // over the program's symbols and registers, and once the piped input has ended a stopped
     // program can go no further.
-    const ToolRun debugged = tgtrun({QStringLiteral("-debug"), QStringLiteral("-break"), QStringLiteral("nowhere")},
-                                     "_main\n\nnothing_here\n2 + 3 * 4\n(int)@PC == (int)start\n");
+    const ToolRun nowhere = tgtrun({QStringLiteral("-debug"), QStringLiteral("-break"), QStringLiteral("nowhere")});
+    EXPECT_EQ(nowhere.status, 1);
+    EXPECT_TRUE(nowhere.err.contains(QStringLiteral("cannot stop at \"nowhere\": the program has no function or symbol")))
+        << nowhere.err.toStdString();
+    EXPECT_TRUE(nowhere.out.isEmpty()) << nowhere.out.toStdString();
+    const ToolRun debugged = tgtrun({QStringLiteral("-debug"), QStringLiteral("-break"), QStringLiteral("_main")},
+                                     "_main\n\nnothing_here\n2 + 3 * 4\n(int)@PC == (int)_main\n");
     EXPECT_EQ(debugged.status, 1) << debugged.err.toStdString();
-    EXPECT_TRUE(debugged.out.contains(QStringLiteral("- stopping at entry point\n"))) << debugged.out.toStdString();
     EXPECT_TRUE(debugged.out.contains(QStringLiteral("_main = 0x"))) << debugged.out.toStdString();
     EXPECT_TRUE(debugged.out.contains(QStringLiteral("cannot evaluate \"nothing_here\"\n"))) << debugged.out.toStdString();
     EXPECT_TRUE(debugged.out.contains(QStringLiteral("2 + 3 * 4 = 0x000000000000000e (14)\n"))) << debugged.out.toStdString();
-    EXPECT_TRUE(debugged.out.contains(QStringLiteral("(int)@PC == (int)start = 0x0001 (1)\n")))
+    EXPECT_TRUE(debugged.out.contains(QStringLiteral("(int)@PC == (int)_main = 0x0001 (1)\n")))
         << debugged.out.toStdString();
 
     const ToolRun stopped = tgtrun({QStringLiteral("-debug"), QStringLiteral("-break"), QStringLiteral("_main")});

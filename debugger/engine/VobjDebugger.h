@@ -121,6 +121,10 @@ public:
     VobjDebugProgram *programAt(uint32_t address) const;
     // The first defined value of the name among the loaded programs.
     bool symbolValue(const QString &name, uint32_t &value) const;
+    // Where a C function (a symbol with a function type) has built its frame and moved its
+    // parameters home, so their locations hold: the place a source-level stop at a function
+    // means. False for a name that is no such function.
+    bool functionBodyAddress(const QString &name, uint32_t &address) const;
     // The symbol covering an address and its value (-1 when undefined).
     bool symbolAddress(uint32_t address, QString &name, int64_t &value) const;
     const std::vector<VobjDebugProgram *> &programs() const { return m_programs; }

@@ -128,6 +128,23 @@ bool VobjDebugger::symbolValue(const QString &name, uint32_t &value) const
     return false;
 }
 
+bool VobjDebugger::functionBodyAddress(const QString &name, uint32_t &address) const
+{
+    for (VobjDebugProgram *program : m_programs) {
+        VobjSymbol *symbol = program->lookupGlobal2(name);
+        VobjValue entry;
+        if (!symbol || !vobjCast<VobjFunctionType>(symbol->type) || !valueOf(symbol, entry))
+            continue;
+        uint32_t body = 0;
+        address = uint32_t(entry.value);
+        // A body that runs past the function (no statement has code) leaves the entry.
+        if (program->bodyAddress(address, body) && program->functionSymbolAt(body, false) == program->functionSymbolAt(address, true))
+            address = body;
+        return true;
+    }
+    return false;
+}
+
 bool VobjDebugger::symbolAddress(uint32_t address, QString &name, int64_t &value) const
 {
     VobjDebugProgram *program = programAt(address);

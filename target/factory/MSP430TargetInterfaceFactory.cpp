@@ -8,17 +8,17 @@ MSP430TargetInterfaceFactory::MSP430TargetInterfaceFactory(TargetInterfaceHelper
     : TargetInterfaceFactory(helpers)
 {
     m_entries.push_back({QStringLiteral("MSP430Monitor"), QStringLiteral("sim"), QStringLiteral("MSP430 Core Simulator")});
+    // The USB and vendor-library targets are not part of this build yet: their names are
+    // known but create nothing, as an unknown name does.
     m_entries.push_back({QStringLiteral("MSP430USBQuellinkTargetInterface"), QStringLiteral("usb"),
-                         QStringLiteral("MSP430 USB Quellink")});
+                         QStringLiteral("MSP430 USB Quellink"), false});
     m_entries.push_back({QStringLiteral("MSP430DLLTargetInterface"), QStringLiteral("msp430_dll"),
-                         QStringLiteral("MSP430 DLL Interface")});
+                         QStringLiteral("MSP430 DLL Interface"), false});
 }
 
 TargetInterface *MSP430TargetInterfaceFactory::createTarget(const QString &className)
 {
     if (className == m_entries[0].className)
         return new MSP430Monitor(m_helpers);
-    // The USB and vendor-library targets are not part of this build yet: their names are
-    // known but create nothing, as an unknown name does.
     return nullptr;
 }

@@ -29,15 +29,6 @@ void MSP430MemoryImage::addRegion(uint32_t first, uint32_t last)
             m_region[a] = m_regionCount;
 }
 
-bool MSP430MemoryImage::spanSame(uint32_t address, uint32_t length) const
-{
-    const uint8_t region = m_region[address];
-    for (uint32_t i = 1; i + 1 < length; ++i)
-        if (m_region[address + i] != region)
-            return false;
-    return true;
-}
-
 void MSP430MemoryImage::fill(uint32_t first, uint32_t last, uint8_t value)
 {
     if (first > last || first >= size)

@@ -37,6 +37,8 @@ public:
         const uint8_t region = m_region[address];
         return region != 0 && (length == 1 || (m_region[address + length - 1] == region && spanSame(address, length)));
     }
+    // The region number of every byte (0 outside every region), as accepts reads it.
+    const uint8_t *regions() const { return m_region.data(); }
     bool isPeripheral(uint32_t address) const
     {
         return address >= m_layout.peripheralStart && address <= m_layout.peripheralEnd;
@@ -55,7 +57,14 @@ public:
     void eraseAll();
 
 private:
-    bool spanSame(uint32_t address, uint32_t length) const;
+    bool spanSame(uint32_t address, uint32_t length) const
+    {
+        const uint8_t region = m_region[address];
+        for (uint32_t i = 1; i + 1 < length; ++i)
+            if (m_region[address + i] != region)
+                return false;
+        return true;
+    }
 
     Layout m_layout;
     std::vector<uint8_t> m_bytes;

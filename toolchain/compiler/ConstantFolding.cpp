@@ -784,6 +784,14 @@ ExprTree *foldComparison(int op, CType *type, ExprTree *l, ExprTree *r)
         return build(op, type, l, r);
     if ((g == EQ || g == NE) && is(l, FIELD) && l->field && isIntConst(r))
         return fieldComparison(op, type, l, r);
+    // A narrow unsigned field promoted to int equals a constant exactly when the field itself
+    // does: the comparison can still test the bits in place.
+    if ((g == EQ || g == NE) && s == SuffixI && is(l, CVU) && is(l->kids[0], FIELD) &&
+        l->kids[0]->field && isUnsignedType(l->kids[0]->type) &&
+        l->kids[0]->type->size == l->type->size && isIntConst(r)) {
+        CType *u = l->kids[0]->type;
+        return fieldComparison(makeOp(g, u), type, l->kids[0], integerConstant(u, r->value.i));
+    }
     if ((g == EQ || g == NE) && is(l, BAND) && isIntConst(l->kids[1]) && isIntConst(r)) {
         const std::uint64_t m = l->kids[1]->value.u & widthMask(l->type);
         const std::uint64_t c = r->value.u & widthMask(r->type);

@@ -329,6 +329,11 @@ ExprTree *castTree(ExprTree *tree, CType *type)
     CType *dst = valueType(type);
     if (dst->kind == KindVoid)
         return retype(tree, type);
+    // A narrow unsigned field promoted to int is never negative: widened further, it needs
+    // no sign extension.
+    if (generic(tree->op) == CVU && isNarrowUnsignedField(tree->kids[0]) && isInteger(dst) &&
+        dst->size > tree->type->size)
+        tree = tree->kids[0];
     CType *src = valueType(tree->type);
     if (src->kind == KindArray || src->kind == KindFunction) {
         tree = decay(tree);

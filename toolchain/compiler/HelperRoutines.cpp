@@ -135,6 +135,24 @@ ExprTree *rewriteMultiply(ExprTree *tree)
     return callHelperForTree(tree, format("__int%d_mul", size * 8).c_str(), false);
 }
 
+// A volatile object is read as often as the expression names it: v * v reads v twice.
+bool readsVolatile(const ExprTree *t)
+{
+    if (!t)
+        return false;
+    if (generic(t->op) == INDIR) {
+        const ExprTree *address = t->kids[0];
+        if (t->type && hasQualifier(t->type, KindVolatile))
+            return true;
+        if (address && address->type && isPointer(address->type)) {
+            const CType *pointee = unqualifiedConst(address->type)->base;
+            if (pointee && hasQualifier(pointee, KindVolatile))
+                return true;
+        }
+    }
+    return readsVolatile(t->kids[0]) || readsVolatile(t->kids[1]);
+}
+
 ExprTree *compareWithZero(int g, ExprTree *call)
 {
     CType *i = types().intType;
@@ -184,7 +202,7 @@ ExprTree *rewriteNode(ExprTree *tree)
         return callHelperForTree(tree, format("__float%d_sub", bits).c_str(), false);
     case MUL:
         if (isFloat) {
-            if (size == 4 && sameTree(tree->kids[0], tree->kids[1]))
+            if (size == 4 && sameTree(tree->kids[0], tree->kids[1]) && !readsVolatile(tree->kids[0]))
                 return callHelperForOperator(tree, tree->kids[0], nullptr, format("__float%d_sqr", bits).c_str(),
                                              false);
             return callHelperForTree(tree, format("__float%d_mul", bits).c_str(), false);

@@ -21,6 +21,8 @@ TEST(MSP430Factory, TableOrderAndExactNames)
         EXPECT_EQ(factory.entries()[i].className, QLatin1String(expected[i][0]));
         EXPECT_EQ(factory.entries()[i].shortName, QLatin1String(expected[i][1]));
         EXPECT_EQ(factory.entries()[i].displayName, QLatin1String(expected[i][2]));
+        // Only the simulator is part of this build.
+        EXPECT_EQ(factory.entries()[i].available, i == 0);
     }
     std::unique_ptr<TargetInterface> simulator(factory.createTarget(QStringLiteral("MSP430Monitor")));
     EXPECT_NE(simulator, nullptr);

@@ -133,7 +133,7 @@ void MSP430Monitor::connect(const QString &, bool)
         m_registers->set(1, m_device.ramEnd + 1);
     }
 
-    m_pendingInterrupts.fill(0);
+    m_pendingInterrupts = 0;
     markConnected();
     allocateExecutionCounts(0, MSP430MemoryImage::size);
     connectPeripherals(deviceName);
@@ -174,7 +174,7 @@ uint32_t MSP430Monitor::entryAddress()
 void MSP430Monitor::resetCore()
 {
     m_lastPoll = 0;
-    m_pendingInterrupts.fill(0);
+    m_pendingInterrupts = 0;
     SimulatedHMonitor::resetCore();
     resetPeripherals();
 }
@@ -209,30 +209,34 @@ int MSP430Monitor::executeInstruction()
     return msp430ExecuteStep(*this);
 }
 
-void MSP430Monitor::serviceInterrupts()
+void MSP430Monitor::pollInterrupts(uint32_t sr)
 {
-    uint32_t sr = m_registers->get(2);
-    if (!(sr & StatusCpuOff) && m_cycles - m_lastPoll < interruptPollInterval())
-        return;
     if ((sr & StatusGie) && isActive()) {
         const uint32_t vector = pollForInterrupts(uint32_t(m_cycles - m_lastPoll));
         if (vector >= m_vectorBase && vector <= 0xFFFE)
-            m_pendingInterrupts[(vector - m_vectorBase) / 2] = 1;
+            m_pendingInterrupts |= uint64_t(1) << ((vector - m_vectorBase) / 2);
     }
     m_lastPoll = m_cycles;
-    for (int index = int(m_device.interruptVectorCount) - 1; index >= 0; --index) {
-        if (!m_pendingInterrupts[size_t(index)])
-            continue;
-        m_pendingInterrupts[size_t(index)] = 0;
-        const uint32_t sp = (m_registers->get(1) - 4) & 0xFFFFF;
-        m_registers->set(1, sp);
-        writeWord(sp + 2, m_registers->pc() & 0xFFFF);
-        writeWord(sp, sr & 0xFFFF);
-        sr = m_registers->get(2) & ~(StatusGie | StatusCpuOff);
-        m_registers->set(2, sr);
-        m_registers->setPC(imageWord(m_vectorBase + 2 * uint32_t(index)));
+    const uint32_t count = std::min<uint32_t>(m_device.interruptVectorCount, 64);
+    const uint64_t pending = m_pendingInterrupts & (count == 64 ? ~uint64_t(0) : (uint64_t(1) << count) - 1);
+    if (!pending) {
+        // Asleep with interrupts disabled and no script that could raise one: nothing but the
+        // user can wake it, so the run ends here.
+        if ((sr & StatusCpuOff) && !(sr & StatusGie) && !isActive()) {
+            m_halted = true;
+            m_stopped = true;
+        }
         return;
     }
+    const int index = 63 - __builtin_clzll(pending);
+    m_pendingInterrupts &= ~(uint64_t(1) << index);
+    const uint32_t sp = (m_registers->get(1) - 4) & 0xFFFFF;
+    m_registers->set(1, sp);
+    writeWord(sp + 2, m_registers->pc() & 0xFFFF);
+    writeWord(sp, sr & 0xFFFF);
+    sr = m_registers->get(2) & ~(StatusGie | StatusCpuOff);
+    m_registers->set(2, sr);
+    m_registers->setPC(imageWord(m_vectorBase + 2 * uint32_t(index)));
 }
 
 void MSP430Monitor::interruptDescription(int index, QString &name, QString &description)
@@ -245,7 +249,7 @@ void MSP430Monitor::triggerInterrupt(int index)
 {
     // Only the device's own vectors can be raised.
     if (index >= 0 && uint32_t(index) < std::min<uint32_t>(m_device.interruptVectorCount, 64))
-        m_pendingInterrupts[size_t(index)] = 1;
+        m_pendingInterrupts |= uint64_t(1) << index;
 }
 
 void MSP430Monitor::eraseAll()
@@ -432,4 +436,200 @@ void MSP430Monitor::eraseRange(uint32_t address, uint32_t length, uint32_t *outS
         *outStart = address;
     if (outLength)
         *outLength = length;
+}
+
+// What the run loop executes with: the registers in an array of its own (handed back to the
+// register set wherever anyone else may look at them: interrupts, the host's events, trace,
+// the end of the run) and RAM, flash and information memory read and written in place. Every
+// other access goes through the target's own operations, so the errors, peripherals and
+// breakpoint conditions of an access stay exactly what they are there.
+struct MSP430Monitor::RunCore {
+    explicit RunCore(MSP430Monitor &monitor)
+        : m(monitor), bytes(monitor.m_image->bytes()), regions(monitor.m_image->regions()),
+          peripheralStart(monitor.m_image->layout().peripheralStart),
+          peripheralEnd(monitor.m_image->layout().peripheralEnd), extendedCpu(monitor.extendedCpu)
+    {
+        take();
+    }
+
+    // ---- The owner's operations of the execution step.
+    uint32_t readRegister(int number)
+    {
+        const uint32_t value = r[number & 15];
+        if (registerConditions)
+            m.checkRegisterAccess(uint32_t(number), value, true);
+        return value;
+    }
+    void writeRegister(int number, uint32_t value)
+    {
+        value &= extendedCpu ? 0xFFFFF : 0xFFFF;
+        if (number == 0)
+            value &= ~1u;
+        r[number & 15] = value;
+        changed |= 1u << (number & 15);
+        if (registerConditions)
+            m.checkRegisterAccess(uint32_t(number), value, false);
+    }
+    bool plainByte(uint32_t address) const
+    {
+        return address < MSP430MemoryImage::size && regions[address] != 0
+               && (address < peripheralStart || address > peripheralEnd);
+    }
+    bool plainWord(uint32_t address) const
+    {
+        return !(address & 1) && address + 1 < MSP430MemoryImage::size && regions[address] != 0
+               && regions[address + 1] == regions[address] && (address < peripheralStart || address > peripheralEnd);
+    }
+    uint32_t readByte(uint32_t address)
+    {
+        if (!plainByte(address))
+            return outside([&] { return m.readByte(address); });
+        const uint32_t value = bytes[address];
+        if (dataConditions)
+            m.checkDataAccess(address, 1, value, true);
+        return value;
+    }
+    uint32_t readWord(uint32_t address)
+    {
+        if (!plainWord(address))
+            return outside([&] { return m.readWord(address); });
+        const uint32_t value = bytes[address] | uint32_t(bytes[address + 1]) << 8;
+        if (dataConditions)
+            m.checkDataAccess(address, 2, value, true);
+        return value;
+    }
+    void writeByte(uint32_t address, uint32_t value)
+    {
+        if (!plainByte(address)) {
+            outside([&] { m.writeByte(address, value); return 0u; });
+            return;
+        }
+        bytes[address] = uint8_t(value);
+        if (dataConditions)
+            m.checkDataAccess(address, 1, value, false);
+    }
+    void writeWord(uint32_t address, uint32_t value)
+    {
+        if (!plainWord(address)) {
+            outside([&] { m.writeWord(address, value); return 0u; });
+            return;
+        }
+        bytes[address] = uint8_t(value);
+        bytes[address + 1] = uint8_t(value >> 8);
+        if (dataConditions)
+            m.checkDataAccess(address, 2, value, false);
+    }
+    void unsupportedOpcode(uint32_t opcode) { m.recordError(UnsupportedOpcode, opcode); }
+    // As the core's own call, callAddress, read20 and write20 do them.
+    void call(uint32_t target)
+    {
+        const uint32_t sp = readRegister(Msp430SP) & 0xFFFFF;
+        writeWord(sp, readRegister(Msp430PC) & 0xFFFF);
+        writeRegister(Msp430PC, target);
+    }
+    void callAddress(uint32_t target)
+    {
+        const uint32_t sp = (readRegister(Msp430SP) - 4) & 0xFFFFF;
+        writeRegister(Msp430SP, sp);
+        write20(sp, readRegister(Msp430PC) & 0xFFFFF);
+        writeRegister(Msp430PC, target & 0xFFFFF);
+    }
+    uint32_t read20(uint32_t address)
+    {
+        const uint32_t high = readWord((address + 2) & 0xFFFFF) & 0xF;
+        return (high << 16) | (readWord(address & 0xFFFFF) & 0xFFFF);
+    }
+    void write20(uint32_t address, uint32_t value)
+    {
+        writeWord(address & 0xFFFFF, value & 0xFFFF);
+        writeWord((address + 2) & 0xFFFFF, (value >> 16) & 0xF);
+    }
+
+    // ---- The run loop's operations, as MSP430Monitor answers them.
+    void serviceInterrupts()
+    {
+        const uint32_t sr = r[2];
+        if ((sr & StatusCpuOff) || m.m_cycles - m.m_lastPoll >= m.m_pollInterval) {
+            give();
+            m.pollInterrupts(sr);
+            take();
+        }
+    }
+    uint32_t nextPc() const { return r[0]; }
+    int executeInstruction()
+    {
+        if (r[2] & StatusCpuOff)
+            return 1;
+        if (m.imageWord(r[0]) == breakpointWord) {
+            m.m_stopped = true;
+            return 0;
+        }
+        return msp430ExecuteStep(*this);
+    }
+    void singleStep()
+    {
+        give();
+        m.SimulatedHMonitor::singleStep();
+        take();
+    }
+    void beforeEvents() { give(); }
+    void afterEvents() { take(); }
+
+    // The register set's values become the run's, and the conditions to check are noted.
+    void take()
+    {
+        const uint32_t *values = m.m_registers->values();
+        std::copy(values, values + 16, r);
+        dataConditions = m.hasDataConditions();
+        registerConditions = m.hasRegisterConditions();
+        owned = true;
+    }
+    // The run's values go back to the register set, with the registers written marked changed.
+    void give()
+    {
+        if (!owned)
+            return;
+        std::copy(r, r + 16, m.m_registers->values());
+        m.m_registers->setChangedMask(m.m_registers->changedMask() | changed);
+        changed = 0;
+        owned = false;
+    }
+    // An access outside plain memory: a peripheral script may look at the registers.
+    template <class Access>
+    uint32_t outside(Access access)
+    {
+        if (!m.isActive())
+            return access();
+        give();
+        const uint32_t value = access();
+        take();
+        return value;
+    }
+
+    MSP430Monitor &m;
+    uint8_t *bytes;
+    const uint8_t *regions;
+    uint32_t peripheralStart, peripheralEnd;
+    bool extendedCpu;
+    uint32_t r[16] = {};
+    uint32_t changed = 0;
+    bool owned = false;
+    bool dataConditions = false;
+    bool registerConditions = false;
+    // The step's scratch state, as the core keeps it.
+    uint32_t destinationAddress = 0, destinationMode = 0, destinationRegister = 0, sourceMode = 0, sourceRegister = 0;
+};
+
+// Instantiated here, with every access operation in view, so that the run loop calls them
+// directly.
+void MSP430Monitor::runInstructions()
+{
+    RunCore core(*this);
+    try {
+        runLoop(core);
+    } catch (...) {
+        core.give();
+        throw;
+    }
+    core.give();
 }

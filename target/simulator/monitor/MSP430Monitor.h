@@ -98,10 +98,25 @@ public:
 protected:
     void resetCore() override;
     void initialiseMemory() override;
-    void serviceInterrupts() override;
+    // Cheap until a poll is due (every "interruptPollInterval" cycles) or the CPU is off.
+    void serviceInterrupts() override
+    {
+        const uint32_t sr = m_registers->MSP430Registers::get(2);
+        if ((sr & 0x10) || m_cycles - m_lastPoll >= m_pollInterval)
+            pollInterrupts(sr);
+    }
     int executeInstruction() override;
+    void readRunSettings() override { m_pollInterval = interruptPollInterval(); }
+    void runInstructions() override;
+    uint32_t nextPc() const { return m_registers->MSP430Registers::pc(); }
 
 private:
+    friend class SimulatedHMonitor;
+    // The run's own copy of the registers and the plain memory path, for the run loop.
+    struct RunCore;
+    // Asks the peripherals for an interrupt, takes the most urgent pending one, and notes a
+    // processor that sleeps with nothing left to wake it: the program has halted.
+    void pollInterrupts(uint32_t sr);
     void releaseDevice();
     // One access inside the peripheral region, by the peripheral rules.
     uint32_t peripheralRead(uint32_t address, uint32_t size, bool debug);
@@ -117,8 +132,10 @@ private:
     bool m_libraryDevice = false;
     bool m_simulatingBsl = false;
     uint32_t m_vectorBase = 0xFFE0;
-    std::array<uint8_t, 64> m_pendingInterrupts = {};
+    // Pending interrupts by vector index, one bit each.
+    uint64_t m_pendingInterrupts = 0;
     uint64_t m_lastPoll = 0;
+    uint32_t m_pollInterval = 100;
     std::unique_ptr<MSP430Registers> m_registers;
     std::unique_ptr<MSP430MemoryImage> m_image;
     PropertyClass *m_simulateBsl;

@@ -101,6 +101,7 @@ void SimulatedHMonitor::reset(bool halt, bool forDownload)
 void SimulatedHMonitor::go()
 {
     m_stopped = false;
+    m_halted = false;
     m_hitBreakpoints.clear();
     m_errorCode = NoError;
     m_errorText = QLatin1String("");
@@ -108,27 +109,8 @@ void SimulatedHMonitor::go()
     m_runTraceLimit = traceLimit();
     classifyBreakpoints();
     try {
-        while (!m_stopped) {
-            serviceInterrupts();
-            if (++m_instructionCount % eventInterval == 0 && helpers())
-                helpers()->processEvents();
-            if (m_stopped)
-                break;
-            singleStep();
-            if (m_stopped)
-                break;
-            if (m_hitBreakpoints.empty()) {
-                if (!m_executeBreakpoints.empty())
-                    matchExecute(registerInterface()->pc());
-                if (m_hitBreakpoints.empty()) {
-                    if (m_errorCode == NoError || !m_stopOnError.count(m_errorCode))
-                        continue;
-                    m_errorText = m_errorCode == MiscError ? m_customErrorText : errorClassName(m_errorCode);
-                    m_stopAddress = m_errorAddress;
-                }
-            }
-            m_stopped = true;
-        }
+        readRunSettings();
+        runInstructions();
     } catch (...) {
         finishRun();
         throw;
@@ -157,6 +139,19 @@ TargetRegisterInterface &SimulatedHMonitor::connectedRegisters()
     if (!registers)
         throw HException("The simulator is not connected");
     return *registers;
+}
+
+void SimulatedHMonitor::pumpEvents()
+{
+    if (!helpers())
+        return;
+    helpers()->processEvents();
+    readRunSettings();
+}
+
+uint32_t SimulatedHMonitor::nextPc()
+{
+    return connectedRegisters().pc();
 }
 
 void SimulatedHMonitor::goFrom(bool setPC, uint32_t pc)
@@ -200,6 +195,55 @@ void SimulatedHMonitor::classifyBreakpoints()
         else
             m_dataBreakpoints.push_back(bp);
     }
+    markBreakpoints();
+}
+
+void SimulatedHMonitor::markBreakpoints()
+{
+    m_executeMarks.clear();
+    for (const TargetBreakpoint *bp : m_executeBreakpoints)
+        m_executeMarks.mark(bp->address, bp->length, bp->rangeMode != 0);
+    // A data-valued condition holds only at its own address; the others by range. An AND
+    // chain can hold only where its head does.
+    m_dataMarks.clear();
+    for (const TargetBreakpoint *bp : m_dataBreakpoints) {
+        if (bp->dataValued)
+            m_dataMarks.mark(bp->address, 1, false);
+        else
+            m_dataMarks.mark(bp->address, bp->length, bp->rangeMode != 0);
+    }
+    m_registerMarks = 0;
+    for (const TargetBreakpoint *bp : m_registerBreakpoints)
+        m_registerMarks |= bp->address < 32 ? 1u << bp->address : ~0u;
+}
+
+void SimulatedAddressMarks::clear()
+{
+    for (uint32_t unit : m_marked)
+        m_bits[unit >> 6] = 0;
+    m_marked.clear();
+    m_everywhere = false;
+}
+
+void SimulatedAddressMarks::mark(uint32_t first, uint32_t length, bool outside)
+{
+    // Longer ranges are rare (a range over a whole function, say) and simply looked at on
+    // every access.
+    constexpr uint32_t longestMarkedRange = 0x1000;
+    if (outside || length > longestMarkedRange) {
+        m_everywhere = true;
+        return;
+    }
+    if (m_bits.empty())
+        m_bits.assign((0x100000 >> m_shift) / 64, 0);
+    for (uint32_t offset = 0; offset < length; ++offset) {
+        const uint32_t address = first + offset;
+        if (address < first || address > 0xFFFFF)
+            break;
+        const uint32_t unit = address >> m_shift;
+        m_bits[unit >> 6] |= uint64_t(1) << (unit & 63);
+        m_marked.push_back(unit);
+    }
 }
 
 void SimulatedHMonitor::clearBreakpoints(bool)
@@ -211,6 +255,7 @@ void SimulatedHMonitor::clearBreakpoints(bool)
     clearExecutionCounts();
     m_stopped = true;
     m_stopOnError.clear();
+    m_stopOnErrorMask = 0;
     m_errorText = QLatin1String("");
 }
 
@@ -236,10 +281,15 @@ bool SimulatedHMonitor::isStopOnErrorEnabled(const QString &name)
 
 void SimulatedHMonitor::setStopOnError(const QString &name, bool enabled)
 {
+    const int errorClass = errorClassOf(name);
     if (enabled)
-        m_stopOnError.insert(errorClassOf(name));
+        m_stopOnError.insert(errorClass);
     else
-        m_stopOnError.erase(errorClassOf(name));
+        m_stopOnError.erase(errorClass);
+    if (enabled)
+        m_stopOnErrorMask |= 1u << errorClass;
+    else
+        m_stopOnErrorMask &= ~(1u << errorClass);
 }
 
 QString SimulatedHMonitor::lastStopReason(uint32_t &address)

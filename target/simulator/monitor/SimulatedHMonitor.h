@@ -15,6 +15,32 @@
 
 class PropertyClass;
 
+// The addresses that breakpoint conditions may hold at, as bits over the 1 MiB address space
+// (one per `1 << shift` bytes), so that an access or a step looks at its conditions only
+// where one can hold. A condition that covers too much (an outside range, a long range) is
+// looked at everywhere instead.
+class SimulatedAddressMarks {
+public:
+    explicit SimulatedAddressMarks(unsigned shift) : m_shift(shift) {}
+    bool mayHold(uint32_t address) const
+    {
+        if (m_everywhere)
+            return true;
+        const uint32_t unit = (address & 0xFFFFF) >> m_shift;
+        return !m_marked.empty() && (m_bits[unit >> 6] >> (unit & 63) & 1);
+    }
+    void clear();
+    // Addresses [first, first + length), or with `outside` every address but those.
+    void mark(uint32_t first, uint32_t length, bool outside);
+    void markEverywhere() { m_everywhere = true; }
+
+private:
+    unsigned m_shift;
+    std::vector<uint64_t> m_bits;
+    std::vector<uint32_t> m_marked; // units set, so that clear touches only those
+    bool m_everywhere = false;
+};
+
 class SimulatedHMonitor : public HMonitor {
 public:
     // Error classes the subclass records; 8 means none.
@@ -30,8 +56,9 @@ public:
         NoError = 8,
     };
     static constexpr unsigned capabilityBits = 0x2BF;
-    // Host events are processed once per this many instructions of a run.
-    static constexpr uint32_t eventInterval = 300;
+    // Host events (and with them a Stop command) are processed once per this many
+    // instructions of a run: often enough for a prompt stop, rarely enough to cost nothing.
+    static constexpr uint32_t eventInterval = 4096;
 
     SimulatedHMonitor(const QString &name, bool extendedErrorClasses, TargetInterfaceHelperFunctions *helpers);
     ~SimulatedHMonitor() override;
@@ -39,6 +66,7 @@ public:
     void disconnect() override;
     bool isConnected() override { return m_connected; }
     bool isStopped() override { return m_stopped; }
+    bool hasHalted() override { return m_halted; }
     uint64_t cycleCount() override { return m_connected ? m_cycles : 0; }
     void reset(bool halt, bool forDownload) override;
     void go() override;
@@ -86,6 +114,16 @@ protected:
     virtual void initialiseMemory() = 0;
     virtual void serviceInterrupts() = 0;
     virtual int executeInstruction() = 0;
+    // The PC of the next instruction; the subclass may answer it without a virtual call.
+    uint32_t nextPc();
+    // Settings the run reads once rather than at every instruction; read again after each
+    // round of host events, where the user may have changed them.
+    virtual void readRunSettings() {}
+    // The loop of go. A subclass whose operations are final instantiates runLoop with its own
+    // type, so that each instruction costs no virtual call.
+    virtual void runInstructions() { runLoop(*this); }
+    template <class Core>
+    void runLoop(Core &core);
 
     void recordError(int errorClass, uint32_t address)
     {
@@ -94,14 +132,21 @@ protected:
     }
     void checkDataAccess(uint32_t address, uint32_t size, uint32_t value, bool read)
     {
-        if (!m_dataBreakpoints.empty())
+        if (!m_dataBreakpoints.empty() && m_dataMarks.mayHold(address))
             matchDataAccess(address, size, value, read);
     }
     void checkRegisterAccess(uint32_t reg, uint32_t value, bool read)
     {
-        if (!m_registerBreakpoints.empty())
+        if (m_registerMarks && (reg >= 32 || (m_registerMarks >> reg & 1)))
             matchRegisterAccess(reg, value, read);
     }
+    // Whether any data or register condition is set: a run may skip the checks without.
+    bool hasDataConditions() const { return !m_dataBreakpoints.empty(); }
+    bool hasRegisterConditions() const { return m_registerMarks != 0; }
+    // Around the host's events a core that keeps state of its own hands it back and takes it
+    // again (the host may read or change it there).
+    void beforeEvents() {}
+    void afterEvents() {}
     void allocateExecutionCounts(uint32_t base, uint32_t size);
     // The register set; HException while disconnected.
     TargetRegisterInterface &connectedRegisters();
@@ -113,6 +158,8 @@ protected:
     bool deferWhileRunning(bool disconnectRequest);
 
     bool m_stopped = false;
+    // Set by the subclass, with stopped, when the processor has halted for good.
+    bool m_halted = false;
     uint64_t m_cycles = 0;
     uint32_t m_lastPc = 0;
     int m_errorCode = NoError;
@@ -123,6 +170,10 @@ private:
     void matchDataAccess(uint32_t address, uint32_t size, uint32_t value, bool read);
     void matchRegisterAccess(uint32_t reg, uint32_t value, bool read);
     void matchExecute(uint32_t pc);
+    // Where the conditions of each kind can hold, after every change of the set.
+    void markBreakpoints();
+    // The host's events, then the settings a user may have changed there.
+    void pumpEvents();
     void recordHit(TargetBreakpoint *breakpoint, uint32_t address, uint32_t value);
     void appendTrace(uint32_t address, uint32_t value);
     uint32_t traceLimit();
@@ -144,6 +195,13 @@ private:
     std::vector<TargetBreakpoint *> m_executeBreakpoints;
     std::vector<TargetBreakpoint *> m_dataBreakpoints;
     std::vector<TargetBreakpoint *> m_registerBreakpoints;
+    // Execute conditions by word, data conditions by byte; register conditions as a mask of
+    // register numbers (all bits when one names a number beyond 31).
+    SimulatedAddressMarks m_executeMarks{1};
+    SimulatedAddressMarks m_dataMarks{0};
+    uint32_t m_registerMarks = 0;
+    // m_stopOnError as bits by class; "no error" (8) is never among them.
+    uint32_t m_stopOnErrorMask = 0;
     std::deque<TraceEntry> m_trace;
     size_t m_traceCursor = 0;
     bool m_traceEnabled = false;
@@ -161,3 +219,46 @@ private:
     bool m_pendingReset = false;
     PropertyClass *m_traceBufferSize;
 };
+
+// One instruction per round, as go describes it: interrupts, the host's events every
+// eventInterval instructions, the step (with trace and execution counts), then execute
+// conditions at the new PC and errors that stop. Everything that can end the run is a flag
+// or a bit test here, so straight-line code costs the instruction and little else.
+template <class Core>
+void SimulatedHMonitor::runLoop(Core &core)
+{
+    while (!m_stopped) {
+        core.serviceInterrupts();
+        if (++m_instructionCount % eventInterval == 0) {
+            core.beforeEvents();
+            pumpEvents();
+            core.afterEvents();
+        }
+        if (m_stopped)
+            break;
+        if (m_traceEnabled) {
+            core.singleStep();
+        } else {
+            const uint32_t pc = core.nextPc();
+            m_lastPc = pc;
+            // The table is present exactly when its size is not 0.
+            if (pc - m_countBase < m_countSize)
+                ++m_counts[pc - m_countBase];
+            m_cycles += uint64_t(core.executeInstruction());
+        }
+        if (m_stopped)
+            break;
+        if (m_hitBreakpoints.empty()) {
+            const uint32_t pc = core.nextPc();
+            if (!m_executeBreakpoints.empty() && m_executeMarks.mayHold(pc))
+                matchExecute(pc);
+            if (m_hitBreakpoints.empty()) {
+                if (unsigned(m_errorCode) >= 32 || !(m_stopOnErrorMask >> m_errorCode & 1))
+                    continue;
+                m_errorText = m_errorCode == MiscError ? m_customErrorText : errorClassName(m_errorCode);
+                m_stopAddress = m_errorAddress;
+            }
+        }
+        m_stopped = true;
+    }
+}

@@ -139,6 +139,10 @@ INSTANTIATE_TEST_SUITE_P(
         HelperCase{"double f(float x) { return x; }", "___float32_to_float64"},
         HelperCase{"long long f(long long a, int n) { return a << n; }", "___int64_lsl"},
         HelperCase{"float f(float a, float b) { return a * b; }", "___float32_mul"},
+        HelperCase{"float w; float f(void) { return w * w; }", "___float32_sqr"},
+        // Each name of a volatile object is one read: no square of a single read.
+        HelperCase{"volatile float v; float f(void) { return v * v; }", "___float32_mul"},
+        HelperCase{"float f(volatile float *p) { return *p * *p; }", "___float32_mul"},
         HelperCase{"int f(double a, double b) { return a == b; }", "___float64_eq"}));
 
 TEST_F(BackEnd, FloatComparisonsSwapOperandsForGreaterThan)

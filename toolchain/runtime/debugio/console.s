@@ -56,11 +56,13 @@ gets_failed:
         CLR.W   R15
         RTRET
 
-; void exit(int status): the debugger ends the session; on its own the program sleeps for good.
+; void exit(int status): the debugger ends the session; on its own the program halts for good,
+; asleep with interrupts disabled and the status in R15, where a loader reads it.
 _exit:
         MOV.W   R15, R14
         MOV.W   #46, R15
         RTCALL  #___dbgio_request
+        MOV.W   R14, R15
         DINT
         NOP
 halt:   BIS.W   #0x00F0, SR

@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         host.onEvents = [this] {
-            if (host.eventCalls >= 20000 && monitor)
+            if (host.eventCalls >= int(6000000 / SimulatedHMonitor::eventInterval) && monitor)
                 monitor->stop();
         };
     }
@@ -300,7 +300,7 @@ TEST_F(Simulator, ClearBreakpointsAlsoClearsTraceCountsAndSelections)
     EXPECT_FALSE(f1.isStopOnErrorEnabled(QStringLiteral("Unsupported opcode")));
 }
 
-TEST_F(Simulator, EventsArePumpedEvery300InstructionsAndAStopThereEndsTheRun)
+TEST_F(Simulator, EventsArePumpedEveryFewThousandInstructionsAndAStopThereEndsTheRun)
 {
     MSP430Monitor &f1 = connect(QStringLiteral("MSP430F149"));
     loadWords(f1, 0x1100, {0x3FFF}); // JMP $
@@ -309,9 +309,88 @@ TEST_F(Simulator, EventsArePumpedEvery300InstructionsAndAStopThereEndsTheRun)
             f1.stop();
     };
     f1.go();
+    const uint32_t interval = SimulatedHMonitor::eventInterval;
+    EXPECT_GE(interval, 1000u);
+    EXPECT_LE(interval, 10000u);
     EXPECT_EQ(host.eventCalls, 3);
-    EXPECT_EQ(f1.instructionCount(), 900u);
-    EXPECT_EQ(f1.cycleCount(), 2u * 899);
+    EXPECT_EQ(f1.instructionCount(), 3 * interval);
+    EXPECT_EQ(f1.cycleCount(), 2u * (3 * interval - 1));
+}
+
+// Execute conditions of every shape stop where they hold, and only there: a word, a range
+// that starts on an odd address, a long range, one that holds outside its range, and one
+// that is disabled.
+TEST_F(Simulator, ExecuteConditionsStopWhereTheyHold)
+{
+    // 1100: MOV #3,R5; 1104-110E: NOPs; 1110: DEC R5; 1112: JNZ 1104; 1114: 0x4343
+    const std::initializer_list<uint16_t> code = {0x4035, 3, 0x4303, 0x4303, 0x4303, 0x4303, 0x4303, 0x4303,
+                                                  0x8315, 0x23F8, 0x4343};
+    struct Case {
+        const char *name;
+        uint32_t address, length;
+        uint8_t rangeMode;
+        bool enabled;
+        uint32_t stopPc; // 0x1114: the run ran to the breakpoint word
+    };
+    const Case cases[] = {
+        {"word", 0x1110, 1, 0, true, 0x1110},
+        {"odd range", 0x1107, 4, 0, true, 0x1108},
+        {"long range", 0x0000, 0x8000, 0, true, 0x1104},
+        {"outside", 0x1100, 0x10, 1, true, 0x1110},
+        {"disabled", 0x1110, 1, 0, false, 0x1114},
+        {"nowhere", 0x2000, 2, 0, true, 0x1114},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        MSP430Monitor &f1 = connect(QStringLiteral("MSP430F149"));
+        loadWords(f1, 0x1100, code);
+        TargetBreakpoint bp(c.address);
+        bp.length = c.length;
+        bp.rangeMode = c.rangeMode;
+        bp.enabled = c.enabled;
+        f1.setBreakpoint(&bp);
+        f1.go();
+        EXPECT_EQ(f1.registerInterface()->pc(), c.stopPc);
+        std::set<TargetBreakpoint *> hit;
+        f1.copyHitBreakpoints(hit);
+        EXPECT_EQ(hit.size(), c.stopPc == 0x1114 ? 0u : 1u);
+        f1.clearBreakpoint(&bp);
+        // Cleared, it no longer stops the run.
+        f1.reset(true, false);
+        f1.go();
+        EXPECT_EQ(f1.registerInterface()->pc(), 0x1114u);
+        f1.disconnect();
+    }
+}
+
+// Asleep with interrupts disabled and nothing pending, the processor can never go on: the run
+// ends and the target says it has halted. Asleep with interrupts enabled it only waits.
+TEST_F(Simulator, ASleepWithInterruptsDisabledHaltsTheRun)
+{
+    MSP430Monitor &f1 = connect(QStringLiteral("MSP430F149"));
+    // 1100: MOV #0xA00,SP; 1104: BIS #0xF0,SR; 1108: JMP 1104. Vector 5 handler: 0x4343.
+    loadWords(f1, 0x1100, {0x4031, 0x0A00, 0xD032, 0x00F0, 0x3FFD});
+    const uint16_t handler[] = {0x4343};
+    f1.pokeUint16Array(0x1200, 1, handler);
+    const uint16_t vector = 0x1200;
+    f1.pokeUint16Array(0xFFEA, 1, &vector);
+    f1.go();
+    EXPECT_TRUE(f1.isStopped());
+    EXPECT_TRUE(f1.hasHalted());
+    EXPECT_EQ(f1.registerInterface()->pc(), 0x1108u);
+    EXPECT_EQ(host.eventCalls, 0);
+    // A raised interrupt wakes it.
+    f1.triggerInterrupt(5);
+    f1.go();
+    EXPECT_FALSE(f1.hasHalted());
+    EXPECT_EQ(f1.registerInterface()->pc(), 0x1200u);
+
+    // With interrupts enabled the sleep lasts until the host stops it.
+    loadWords(f1, 0x1100, {0x4031, 0x0A00, 0xD032, 0x00F8, 0x3FFD});
+    host.onEvents = [&] { f1.stop(); };
+    f1.go();
+    EXPECT_FALSE(f1.hasHalted());
+    EXPECT_EQ(host.eventCalls, 1);
 }
 
 // A disconnect while the run is pumping events must not free what the loop still uses.

@@ -39,6 +39,9 @@ int main(void)
     l = b.u1 - 2;
     putdec(l); putchar(' ');
     putdec(widen(b.u12 - 4000)); putchar(' ');
+    putdec((b.u7 == 61) + 2 * (b.u7 != -3) + 4 * (b.u1 == -1) + 8 * (b.u1 != 0)); putchar(' ');
+    if (b.u1)
+        putchar('+');
     putdec(b.u1 ? -b.u7 : 0); putchar(' ');
     n += b.u7;
     n = n % -(int)b.u1 + (n - 100) % b.u7;

@@ -1,0 +1,127 @@
+// Simulated instructions per second of a whole tgtrun process (start-up, download, run, exit)
+// on a 150 M-instruction loop image, beside mspdebug's simulator on the same Intel hex file,
+// the two alternated; tgtrun also with 100 breakpoints that never match and with -serve.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t origin = 0x4400;
+constexpr long long rounds = 37500;
+// R4 = rounds of 1000 x (ADD R5,R6; XOR R6,R7; DEC R5; JNZ); then R15 = 0 and the halt: DINT,
+// BIS #0xF0,SR (asleep with interrupts off) and a jump back to the BIS.
+const std::vector<uint16_t> loop = {0x4034, uint16_t(rounds), 0x4035, 1000, 0x5506, 0xE607, 0x8315, 0x23FC,
+                                    0x8314, 0x23F8, 0x430F, 0xC232, 0xD032, 0x00F0, 0x3FFD};
+// MOV #rounds,R4, the rounds, CLR R15 and DINT: everything before the BIS.
+constexpr long long instructions = 1 + rounds * (1 + 4 * 1000 + 2) + 2;
+constexpr uint32_t haltAddress = origin + 2 * 12;
+
+void writeHex(const QString &path, const std::vector<uint16_t> &words)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    auto record = [&](uint32_t address, const std::vector<uint8_t> &bytes) {
+        uint32_t sum = uint32_t(bytes.size()) + (address >> 8) + (address & 0xFF);
+        QString line = QString::asprintf(":%02X%04X00", unsigned(bytes.size()), unsigned(address));
+        for (uint8_t b : bytes) {
+            line += QString::asprintf("%02X", b);
+            sum += b;
+        }
+        line += QString::asprintf("%02X\n", (0x100 - (sum & 0xFF)) & 0xFF);
+        file.write(line.toLatin1());
+    };
+    std::vector<uint8_t> bytes;
+    for (uint16_t w : words) {
+        bytes.push_back(uint8_t(w));
+        bytes.push_back(uint8_t(w >> 8));
+    }
+    record(origin, bytes);
+    record(0xFFFE, {uint8_t(origin), uint8_t(origin >> 8)});
+    file.write(":00000001FF\n");
+}
+
+// Wall time of one whole process, in seconds; negative when it failed.
+double timed(const QString &program, const QStringList &arguments, const QString &directory)
+{
+    QProcess process;
+    process.setWorkingDirectory(directory);
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, arguments);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        std::fprintf(stderr, "%s failed: %s\n", qPrintable(program), process.readAllStandardError().constData());
+        return -1;
+    }
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+struct Runner {
+    const char *name;
+    QString program;
+    QStringList arguments;
+    std::vector<double> seconds;
+};
+
+} // namespace
+
+// "bench_tgtrun_run [rounds]": each runner that many times (3 by default), alternated.
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    const int repeats = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    QTemporaryDir dir;
+    const QString hex = dir.filePath(QStringLiteral("loop.hex"));
+    writeHex(hex, loop);
+    const QString tgtrun = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/tgtrun");
+    const QStringList common = {QStringLiteral("-quiet"), QStringLiteral("-D"), QStringLiteral("Target=MSP430F149"),
+                                QStringLiteral("-target"), QStringLiteral("sim")};
+    QStringList breakpoints{QStringLiteral("-debug")};
+    for (int i = 0; i < 100; ++i)
+        breakpoints << QStringLiteral("-break") << QStringLiteral("0x%1").arg(0x8000 + 2 * i, 0, 16);
+
+    std::vector<Runner> runners = {
+        {"tgtrun", tgtrun, common + QStringList{hex}, {}},
+        {"tgtrun, 100 breakpoints", tgtrun, common + breakpoints + QStringList{hex}, {}},
+        {"tgtrun -serve", tgtrun, common + QStringList{hex, QStringLiteral("-serve")}, {}},
+    };
+    const QString mspdebug = QStandardPaths::findExecutable(QStringLiteral("mspdebug"));
+    if (!mspdebug.isEmpty())
+        runners.push_back({"mspdebug -n sim", mspdebug,
+                           {QStringLiteral("-n"), QStringLiteral("-q"), QStringLiteral("sim"), QStringLiteral("prog ") + hex,
+                            QStringLiteral("setbreak 0x%1").arg(haltAddress, 0, 16), QStringLiteral("reset"),
+                            QStringLiteral("run")},
+                           {}});
+    for (int round = 0; round < repeats; ++round)
+        for (Runner &runner : runners)
+            runner.seconds.push_back(timed(runner.program, runner.arguments, dir.path()));
+
+    std::printf("%lld instructions per run, best of %d alternated runs, whole processes\n\n", instructions, repeats);
+    std::printf("%-26s %10s %10s %12s\n", "runner", "seconds", "M/s", "vs mspdebug");
+    double oracle = 0;
+    if (!mspdebug.isEmpty())
+        oracle = *std::min_element(runners.back().seconds.begin(), runners.back().seconds.end());
+    for (const Runner &runner : runners) {
+        const double best = *std::min_element(runner.seconds.begin(), runner.seconds.end());
+        if (best < 0) {
+            std::printf("%-26s %10s\n", runner.name, "failed");
+            continue;
+        }
+        std::printf("%-26s %10.3f %10.1f", runner.name, best, double(instructions) / best / 1e6);
+        if (oracle > 0)
+            std::printf(" %11.2fx", oracle / best);
+        std::printf("\n");
+    }
+    if (mspdebug.isEmpty())
+        std::printf("mspdebug is not installed: no comparison\n");
+    return 0;
+}
