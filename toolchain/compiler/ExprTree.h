@@ -57,7 +57,8 @@ ExprTree *rvalueOf(ExprTree *tree);
 ExprTree *lvalueOf(ExprTree *tree);
 ExprTree *decay(ExprTree *tree);
 ExprTree *valueOf(ExprTree *tree);
-// A read of an unsigned bit-field narrower than int (such a field promotes to int).
+// A value of an unsigned bit-field narrower than int (such a field promotes to int): a read,
+// an assignment or an increment of the field.
 bool isNarrowUnsignedField(const ExprTree *tree);
 ExprTree *conditionOf(ExprTree *tree);
 bool hasCall(const ExprTree *tree);

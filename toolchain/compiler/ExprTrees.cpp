@@ -190,8 +190,17 @@ ExprTree *valueOf(ExprTree *tree)
 
 bool isNarrowUnsignedField(const ExprTree *tree)
 {
-    return tree && generic(tree->op) == FIELD && tree->field && isUnsignedType(tree->type) &&
-           tree->field->width < 8 * types().intType->size;
+    if (!tree || !isUnsignedType(tree->type))
+        return false;
+    // The value of an assignment or increment of the field, or of a sequence ending in one,
+    // is the field's value as well.
+    const ExprTree *value = tree;
+    while (value && generic(value->op) == RIGHT)
+        value = value->kids[1] ? value->kids[1] : value->kids[0];
+    if (value && generic(value->op) == ASGN)
+        value = value->kids[0];
+    return value && generic(value->op) == FIELD && value->field && value->type == tree->type &&
+           value->field->width < 8 * types().intType->size;
 }
 
 ExprTree *conditionOf(ExprTree *tree)

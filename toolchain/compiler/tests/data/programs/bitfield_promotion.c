@@ -54,6 +54,14 @@ int main(void)
     b.u7 -= 20;
     putdec(b.u7); putchar(' ');
     p->u12 >>= 1;
-    putdec(p->u12); putchar('\n');
+    putdec(p->u12); putchar(' ');
+    /* The value of an assignment or prefix increment of such a field is an int as well (the
+       type of a postfix one is read differently by compilers and is left out). */
+    b.u7 = 60;
+    putdec(-13 % ++b.u7); putchar(' ');
+    putdec(-13 % (b.u7 = 61)); putchar(' ');
+    putdec(-13 % (b.u7 += 2)); putchar(' ');
+    putdec((b.u1 = 3) - 2); putchar(' ');
+    putdec(--b.u1 - 2); putchar('\n');
     return 0;
 }
