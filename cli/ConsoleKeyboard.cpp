@@ -2,6 +2,8 @@
 // plain statics so the signal handler can put it back without any allocation.
 #include "cli/ConsoleKeyboard.h"
 
+#include "core/RemoveOnInterrupt.h"
+
 #include <csignal>
 #include <cstdlib>
 #include <poll.h>
@@ -18,6 +20,8 @@ const int handledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 void restoreOnSignal(int signalNumber)
 {
     ConsoleKeyboard::restoreAll();
+    // This handler stands in for the temporary files' own, which step aside for it.
+    RemoveOnInterrupt::removeCovered();
     // The default action ends the process as the signal would have without us.
     std::signal(signalNumber, SIG_DFL);
     raise(signalNumber);

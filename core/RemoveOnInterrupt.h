@@ -4,6 +4,7 @@
 // renamed into place, so without this a break leaves those names lying about.
 #pragma once
 
+#include <memory>
 #include <string>
 
 class RemoveOnInterrupt {
@@ -17,6 +18,9 @@ public:
     // never fall after the file exists and before it is covered. `fd` is the new descriptor, or
     // -1 with errno set.
     RemoveOnInterrupt(std::string &pattern, int flags, int &fd);
+    // The same for a directory from a mkdtemp pattern: it goes together with the files directly
+    // in it. Null, with errno set, when the directory cannot be made.
+    static std::unique_ptr<RemoveOnInterrupt> makeDirectory(std::string &pattern);
     // The file is the caller's again: renamed into place, removed, or to be kept.
     ~RemoveOnInterrupt();
     RemoveOnInterrupt(const RemoveOnInterrupt &) = delete;
@@ -24,8 +28,13 @@ public:
 
     bool isCovered() const { return m_slot >= 0; }
 
+    // Removes every covered file now; async-signal-safe, for a program's own handler of a
+    // signal that ends the run (the guards' handlers stand aside for it).
+    static void removeCovered();
+
 private:
-    void cover(const std::string &path);
+    RemoveOnInterrupt() = default;
+    void cover(const std::string &path, bool directory);
 
     int m_slot = -1;
 };

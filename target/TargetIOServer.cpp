@@ -4,6 +4,7 @@
 #include "target/TargetIOServer.h"
 
 #include "core/IntegerText.h"
+#include "core/RemoveOnInterrupt.h"
 #include "target/DebugIOFormat.h"
 #include "target/TargetIOServerRequest.h"
 

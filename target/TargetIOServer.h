@@ -6,10 +6,12 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
+class RemoveOnInterrupt;
 class TargetMemoryInterface;
 
 // What the service needs of the window or program that hosts a debug session.
@@ -128,8 +130,10 @@ private:
     TargetIOServerHelperFunctions *m_helpers;
     TargetIOServerTerminalInterface *m_terminal;
     std::array<Stream, fileSlots> m_files{};
-    // Made on the first temporary-name request, removed with everything in it at the end.
+    // Made on the first temporary-name request, removed with everything in it at the end, or
+    // when a signal ends the run first.
     std::string m_temporaryDirectory;
+    std::unique_ptr<RemoveOnInterrupt> m_temporaryGuard;
     unsigned m_temporaryCount = 0;
     int m_savedErrno = 0;
     QStringList m_arguments;

@@ -5,6 +5,8 @@
 
 #include "target/TargetIOServerRequest.h"
 
+#include "core/RemoveOnInterrupt.h"
+
 #include <QDir>
 
 #include <algorithm>
@@ -526,7 +528,8 @@ std::string TargetIOServer::newTemporaryName()
     if (m_temporaryDirectory.empty()) {
         const char *directory = std::getenv("TMPDIR");
         std::string pattern = std::string(directory && *directory ? directory : P_tmpdir) + "/tvioXXXXXX";
-        if (!mkdtemp(pattern.data())) {
+        m_temporaryGuard = RemoveOnInterrupt::makeDirectory(pattern);
+        if (!m_temporaryGuard) {
             saveErrno();
             return std::string();
         }
@@ -556,6 +559,7 @@ void TargetIOServer::removeTemporaryNames()
     // followed.
     QDir(QString::fromLocal8Bit(m_temporaryDirectory)).removeRecursively();
     m_temporaryDirectory.clear();
+    m_temporaryGuard.reset();
 }
 
 void TargetIOServer::writeArgumentVector(Request &request, uint32_t buffer, uint32_t size)

@@ -6,10 +6,14 @@
 #include "properties/EnvironmentSettings.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -262,6 +266,69 @@ TEST(TgtrunServeC, TheCExamplePrintsAndExitsWithItsCode)
     EXPECT_EQ(run.exitCode(), 3) << run.readAllStandardError().toStdString();
     EXPECT_EQ(run.readAllStandardOutput(), QByteArray("Hello from C on the MSP430 simulator\n1 squared is 1\n"
                                                       "2 squared is 4\n3 squared is 9\n"));
+}
+
+// A run broken off while the program holds a temporary name leaves no file behind either.
+TEST(TgtrunServeC, ABreakLeavesNoTemporaryNames)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString source = QStringLiteral(TARVEX_SOURCE_DIR "/examples/helloc/");
+    for (const char *name : {"helloc.kxp", "memory.xml", "vectors.s"})
+        ASSERT_TRUE(QFile::copy(source + QLatin1String(name), dir.filePath(QLatin1String(name)))) << name;
+    QFile program(dir.filePath(QStringLiteral("main.c")));
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    program.write("#include <stdio.h>\n"
+                  "int __dbgio_request(int code, int comm);\n"
+                  "int main(void)\n{\n    char name[80];\n    int block[2];\n    FILE *f;\n"
+                  "    block[0] = (int)name;\n    block[1] = sizeof name;\n"
+                  "    __dbgio_request(81, (int)block);\n"
+                  "    f = fopen(name, \"w\");\n    fputs(\"the program's\", f);\n    fclose(f);\n"
+                  "    return getchar();\n}\n");
+    program.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TARVEX_ROOT_USER_DIR"), dir.filePath(QStringLiteral("home")));
+    QProcess build;
+    build.setWorkingDirectory(dir.path());
+    build.setProcessEnvironment(environment);
+    build.start(QStringLiteral(TARVEX_ROOT_DIR "/bin/projmake"), {QStringLiteral("-config"), QStringLiteral("Debug"),
+                                                                  QStringLiteral("helloc.kxp")});
+    ASSERT_TRUE(build.waitForFinished(60000));
+    ASSERT_EQ(build.exitCode(), 0) << build.readAllStandardOutput().toStdString() << build.readAllStandardError().toStdString();
+
+    for (const int signalNumber : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signalNumber);
+        QTemporaryDir temporary;
+        ASSERT_TRUE(temporary.isValid());
+        environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+        QProcess run;
+        run.setWorkingDirectory(dir.path());
+        run.setProcessEnvironment(environment);
+        run.start(QStringLiteral(TARVEX_ROOT_DIR "/bin/tgtrun"),
+                  {QStringLiteral("-quiet"), QStringLiteral("-target"), QStringLiteral("sim"), QStringLiteral("-solution"),
+                   QStringLiteral("helloc.kxp"), QStringLiteral("-project"), QStringLiteral("HelloC"),
+                   QStringLiteral("-config"), QStringLiteral("Debug"), QStringLiteral("-serve")});
+        ASSERT_TRUE(run.waitForStarted());
+        // The program waits for input once its temporary file is written.
+        auto written = [&] {
+            QDirIterator files(temporary.path(), QDir::Files, QDirIterator::Subdirectories);
+            while (files.hasNext())
+                if (QFileInfo(files.next()).size() > 0)
+                    return true;
+            return false;
+        };
+        QElapsedTimer waited;
+        waited.start();
+        while (!written() && run.state() == QProcess::Running && waited.elapsed() < 60000)
+            run.waitForFinished(10);
+        ASSERT_TRUE(written()) << run.readAllStandardError().toStdString();
+        ::kill(pid_t(run.processId()), signalNumber);
+        ASSERT_TRUE(run.waitForFinished(60000));
+        EXPECT_EQ(run.exitStatus(), QProcess::CrashExit);
+        const QStringList left =
+            QDir(temporary.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
+    }
 }
 
 }  // namespace

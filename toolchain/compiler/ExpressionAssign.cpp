@@ -32,6 +32,24 @@ bool isVolatileTarget(const ExprTree *address)
     return false;
 }
 
+// An address that can be computed a second time with the same result and no effect: built from
+// addresses, constants, reads and arithmetic only.
+bool rereadableAddress(const ExprTree *t)
+{
+    if (!t)
+        return true;
+    switch (generic(t->op)) {
+    case ADDRG: case ADDRF: case ADDRL: case CNST: case INDIR: case ADD: case SUB: case MUL: case LSH:
+    case CVI: case CVU: case CVP:
+        break;
+    default:
+        return false;
+    }
+    if (generic(t->op) == INDIR && isVolatileTarget(t->kids[0]))
+        return false;
+    return rereadableAddress(t->kids[0]) && rereadableAddress(t->kids[1]);
+}
+
 bool isRegisterVariableTarget(const ExprTree *address)
 {
     return address && (generic(address->op) == ADDRF || generic(address->op) == ADDRL) &&
@@ -130,6 +148,13 @@ void genAssign(ExprTree *asgn, bool keepValue)
             emitBlockCopy(x, e->kids[1]->kids[0], size, align);
         } else if (eg == RIGHT && !e->kids[1] && e->kids[0] && generic(e->kids[0]->op) == CALL) {
             genExpr(e->kids[0], false, 0, 0);
+        } else if (eg == RIGHT && e->kids[0] && e->kids[1]) {
+            // x = (a, b): a for its effect, then x = b by whichever rule fits b.
+            genExpr(e->kids[0], false, 0, 0);
+            genAssign(newTree(asgn->op, asgn->type, x, e->kids[1]), false);
+        } else if (eg == RIGHT && (e->kids[0] || e->kids[1])) {
+            // A sequence of one part is that part.
+            genAssign(newTree(asgn->op, asgn->type, x, e->kids[0] ? e->kids[0] : e->kids[1]), false);
         } else if (eg == COND && (opSuffix(e->op) == SuffixB || isStructOrUnion(e->type))) {
             genConditional(e, true);
             const Operand from = toSourceForm(cg(e).operand);
@@ -139,6 +164,16 @@ void genAssign(ExprTree *asgn, bool keepValue)
             releaseRegisters(e);
         } else if (eg == COND) {
             genConditional(e, false);
+        } else if (eg == ASGN && opSuffix(e->op) == SuffixB && rereadableAddress(e->kids[0])) {
+            // x = (y = z): y is stored first, then copied to x.
+            genAssign(e, false);
+            emitBlockCopy(x, e->kids[0], size, align);
+        } else if (eg == ASGN && opSuffix(e->op) == SuffixB && e->kids[1] && generic(e->kids[1]->op) == INDIR &&
+                   rereadableAddress(e->kids[1]->kids[0])) {
+            // y's address must be computed once; z still holds the value y was given (an
+            // assignment between partly overlapping objects is undefined).
+            genAssign(e, false);
+            emitBlockCopy(x, e->kids[1]->kids[0], size, align);
         } else {
             reportError(8008, {});
         }

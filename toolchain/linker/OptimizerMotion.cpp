@@ -54,15 +54,19 @@ int HOptimizer::codeMotion(Items &items)
             runs.back().lastInsn = item;
         }
     }
-    VobjInsn *previousLast = nullptr;
+    // A run without instructions (a function's entry label with its locals, an alignment)
+    // passes control on to the run after it, which must then stay behind it.
+    bool fallsOn = false;
     for (BasicBlock &run : runs) {
-        run.enteredByFallThrough = previousLast && !isUnconditionalTransfer(previousLast);
+        run.enteredByFallThrough = fallsOn;
         if (run.lastInsn) {
             run.endsWithoutFallThrough = isUnconditionalTransfer(run.lastInsn);
             for (VobjInsn *item : run.items)
                 if (item != run.lastInsn && isInsn(item) && isBranch(item))
                     run.straightLine = false;
-            previousLast = run.lastInsn;
+            fallsOn = !run.endsWithoutFallThrough;
+        } else if (!run.items.empty()) {
+            fallsOn = true;
         }
     }
     // Fall-through chains become one run; the labels inside no longer head a run.
