@@ -453,14 +453,14 @@ struct MSP430Monitor::RunCore {
     }
 
     // ---- The owner's operations of the execution step.
-    uint32_t readRegister(int number)
+    [[gnu::always_inline]] uint32_t readRegister(int number)
     {
         const uint32_t value = r[number & 15];
         if (registerConditions)
             m.checkRegisterAccess(uint32_t(number), value, true);
         return value;
     }
-    void writeRegister(int number, uint32_t value)
+    [[gnu::always_inline]] void writeRegister(int number, uint32_t value)
     {
         value &= extendedCpu ? 0xFFFFF : 0xFFFF;
         if (number == 0)
@@ -480,7 +480,7 @@ struct MSP430Monitor::RunCore {
         return !(address & 1) && address + 1 < MSP430MemoryImage::size && regions[address] != 0
                && regions[address + 1] == regions[address] && (address < peripheralStart || address > peripheralEnd);
     }
-    uint32_t readByte(uint32_t address)
+    [[gnu::always_inline]] uint32_t readByte(uint32_t address)
     {
         if (!plainByte(address))
             return outside([&] { return m.readByte(address); });
@@ -489,7 +489,7 @@ struct MSP430Monitor::RunCore {
             m.checkDataAccess(address, 1, value, true);
         return value;
     }
-    uint32_t readWord(uint32_t address)
+    [[gnu::always_inline]] uint32_t readWord(uint32_t address)
     {
         if (!plainWord(address))
             return outside([&] { return m.readWord(address); });
@@ -498,7 +498,7 @@ struct MSP430Monitor::RunCore {
             m.checkDataAccess(address, 2, value, true);
         return value;
     }
-    void writeByte(uint32_t address, uint32_t value)
+    [[gnu::always_inline]] void writeByte(uint32_t address, uint32_t value)
     {
         if (!plainByte(address)) {
             outside([&] { m.writeByte(address, value); return 0u; });
@@ -508,7 +508,7 @@ struct MSP430Monitor::RunCore {
         if (dataConditions)
             m.checkDataAccess(address, 1, value, false);
     }
-    void writeWord(uint32_t address, uint32_t value)
+    [[gnu::always_inline]] void writeWord(uint32_t address, uint32_t value)
     {
         if (!plainWord(address)) {
             outside([&] { m.writeWord(address, value); return 0u; });
@@ -560,7 +560,8 @@ struct MSP430Monitor::RunCore {
     {
         if (r[2] & StatusCpuOff)
             return 1;
-        if (m.imageWord(r[0]) == breakpointWord) {
+        const uint32_t pc = r[0] & 0xFFFFF;
+        if ((bytes[pc] | uint32_t(bytes[(pc + 1) & 0xFFFFF]) << 8) == breakpointWord) {
             m.m_stopped = true;
             return 0;
         }

@@ -1,5 +1,5 @@
 // A host for simulator targets in tests: project values by name, macros that point into the
-// build tree, and a hook on the event processing that a run pumps every 300 instructions.
+// build tree, and a hook on the event processing that a run pumps every few thousand instructions.
 #pragma once
 
 #include "properties/PropertyClass.h"
