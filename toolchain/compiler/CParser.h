@@ -128,6 +128,7 @@ private:
     bool isTypeStart() const;
     bool isTypedefName() const;
 
+    ExprTree *addressedOnce(ExprTree *lvalue, ExprTree **hold);
     ExprTree *buildCompoundAssignment(int op, ExprTree *left, ExprTree *right);
     ExprTree *parseSizeofLike(int keyword);
     ExprTree *parseVaArg();

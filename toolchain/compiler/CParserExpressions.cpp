@@ -14,6 +14,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -60,16 +61,54 @@ bool compoundCapable(int precedence)
     return (precedence >= 6 && precedence <= 8) || (precedence >= 12 && precedence <= 14);
 }
 
+// The store of an lvalue's address into the local that holds it for an update.
+bool isAddressHold(const ExprTree *tree)
+{
+    return tree && generic(tree->op) == ASGN && tree->kids[0] &&
+           generic(tree->kids[0]->op) == ADDRL && tree->kids[0]->symbol &&
+           tree->kids[0]->symbol->generated;
+}
+
 // What is left of an expression whose value nobody uses. A postfix increment reads its
 // operand again for the value it yields; without a user that read is not the program's,
 // so it goes without the warning a dropped volatile read would give.
 ExprTree *unusedValue(ExprTree *tree)
 {
+    if (tree && generic(tree->op) == RIGHT && isAddressHold(tree->kids[0]) && tree->kids[1]) {
+        ExprTree *rest = unusedValue(tree->kids[1]);
+        if (!rest)
+            return tree->kids[0];
+        ExprTree *t = newTree(opFor(RIGHT, rest->type), rest->type, tree->kids[0], rest);
+        t->hasCall = hasCall(tree->kids[0]) || hasCall(rest);
+        return t;
+    }
     if (tree && generic(tree->op) == RIGHT && tree->kids[0] && tree->kids[1] &&
         generic(tree->kids[0]->op) == RIGHT && tree->kids[0]->kids[0] == tree->kids[1] &&
         tree->kids[0]->kids[1])
         tree = tree->kids[0]->kids[1];
     return removeNoEffect(tree);
+}
+
+// Whether evaluating an address does more than compute it: an assignment, a call or a read
+// of a volatile object.
+bool hasEffects(const ExprTree *tree)
+{
+    std::vector<const ExprTree *> stack{tree};
+    while (!stack.empty()) {
+        const ExprTree *t = stack.back();
+        stack.pop_back();
+        if (!t)
+            continue;
+        const int g = generic(t->op);
+        if (t->hasCall || g == ASGN || g == CALL || g == ARG)
+            return true;
+        if (g == INDIR && t->kids[0] && isPointer(t->kids[0]->type) &&
+            hasQualifier(unqualified(t->kids[0]->type)->base, KindVolatile))
+            return true;
+        stack.push_back(t->kids[0]);
+        stack.push_back(t->kids[1]);
+    }
+    return false;
 }
 
 ExprTree *comma(ExprTree *left, ExprTree *right)
@@ -225,8 +264,38 @@ ExprTree *CParser::parseAssignment(int follow)
     return left;
 }
 
+// An update reads and stores its lvalue; when the lvalue's address has effects of its own
+// (a[i++], *p++, f()->m) the address is computed once into a local pointer and the update
+// works through it. hold receives the store of that pointer, to be evaluated first.
+ExprTree *CParser::addressedOnce(ExprTree *lvalue, ExprTree **hold)
+{
+    *hold = nullptr;
+    if (!m_function || !m_block || !lvalue)
+        return lvalue;
+    const int g = generic(lvalue->op);
+    ExprTree *read = g == FIELD ? lvalue->kids[0] : lvalue;
+    if (!read || generic(read->op) != INDIR || !read->kids[0] || !isPointer(read->kids[0]->type))
+        return lvalue;
+    ExprTree *address = read->kids[0];
+    if (!hasEffects(address))
+        return lvalue;
+    SymbolEntry *pointer = makeGenerated(StorageAuto, unqualified(address->type), scopes().level);
+    pointer->defined = true;
+    m_blockLocals.push_back(pointer);
+    m_functionLocals.push_back(pointer);
+    *hold = assignTree(ASGN, identifierTree(pointer), address);
+    ExprTree *again = newTree(read->op, read->type, identifierTree(pointer), nullptr);
+    if (g != FIELD)
+        return again;
+    ExprTree *field = newTree(lvalue->op, lvalue->type, again, nullptr);
+    field->field = lvalue->field;
+    return field;
+}
+
 ExprTree *CParser::buildCompoundAssignment(int op, ExprTree *left, ExprTree *right)
 {
+    ExprTree *hold = nullptr;
+    left = addressedOnce(left, &hold);
     ++frontEnd().context.compound;
     const BinaryOperator b = binaryOperator([op] {
         switch (op) {
@@ -239,7 +308,7 @@ ExprTree *CParser::buildCompoundAssignment(int op, ExprTree *left, ExprTree *rig
     ExprTree *result = assignTree(ASGN, left, value);
     --frontEnd().context.compound;
     result->hasCall = true;
-    return result;
+    return hold ? comma(hold, result) : result;
 }
 
 ExprTree *CParser::parseConditional()
@@ -550,9 +619,12 @@ ExprTree *CParser::parsePostfix(ExprTree *tree)
         case 48: {
             const int op = token() == TokIncrement ? ADD : SUB;
             next();
-            ExprTree *operand = decay(tree);
+            ExprTree *hold = nullptr;
+            ExprTree *operand = addressedOnce(decay(tree), &hold);
             ExprTree *update = buildCompoundAssignment(op, operand, integerConstant(h.intType, 1));
             tree = comma(comma(operand, update), operand);
+            if (hold)
+                tree = comma(hold, tree);
             break;
         }
         case TokLeftParen: {

@@ -454,6 +454,8 @@ CompoundStmt *CParser::parseCompound(int depth)
         if (token() == TokEnd)
             break;
     }
+    // The statements may have added locals of their own (an update's address holder).
+    block->locals = m_blockLocals;
     block->level = scopes().level;
     block->closingBrace = m_lexer.place();
     m_blockLocals.swap(savedLocals);

@@ -35,6 +35,12 @@ void resetFunctionState()
     c.returnLabel = 0;
     c.stackDisplacement = 0;
     c.frameSize = c.localsSize = c.argumentBase = 0;
+    c.spillWords.clear();
+    c.spillNeeded = c.spillReserved = c.spillBase = 0;
+    c.callees.clear();
+    c.waiting.clear();
+    c.spilled.clear();
+    c.placingArguments = false;
     for (int r = 0; r < 16; ++r)
         c.owners[r] = r < 4 ? reservedOwner() : nullptr;
     c.usedRegisters = c.pinnedRegisters = 0;

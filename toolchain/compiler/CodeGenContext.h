@@ -65,6 +65,11 @@ struct CodeGenNode {
     Operand operand;
     ExprTree *savedOwner;  // argument passing: the value that held the argument's registers
     int savedCount;
+    // A value moved out of registers into the spill area: 1 + its byte offset there (0 = none),
+    // and the statement it was spilled in (the operand is only valid within that statement).
+    int spillSlot;
+    int spillEpoch;
+    int age;  // when the value took its registers (older values are spilled first)
 };
 CodeGenNode &cg(ExprTree *tree);  // made on first use
 inline int groupSize(int bytes) { return bytes >= 8 ? 4 : bytes >= 4 ? 2 : 1; }
@@ -96,6 +101,20 @@ struct CodeGenContext {
     int returnLabel = 0;
     int stackDisplacement = 0;  // bytes pushed since entry, negative
     int frameSize = 0, localsSize = 0, argumentBase = 0;
+    // The spill area at the top of the locals: values that find no register are stored there.
+    // Words in use during the current statement, the most any statement needed, the bytes the
+    // frame holds for it and where it starts; the epoch counts statements.
+    std::vector<bool> spillWords;
+    int spillNeeded = 0, spillReserved = 0, spillBase = 0, spillEpoch = 1;
+    // The addresses the calls being generated call through: they stay in their registers.
+    std::vector<ExprTree *> callees;
+    // Values held in registers across the calls being generated, outermost call first: none
+    // of them is used before its call returns, so they may go to the spill area.
+    std::vector<ExprTree *> waiting;
+    std::vector<ExprTree *> spilled;  // in the current statement
+    // Set while a call's arguments are put in their registers: those must stay there.
+    bool placingArguments = false;
+    int allocationClock = 0;
 
     ExprTree *owners[16] = {};
     unsigned usedRegisters = 0;    // bit n = Rn

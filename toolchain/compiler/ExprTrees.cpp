@@ -403,6 +403,11 @@ ExprTree *castTree(ExprTree *tree, CType *type)
     if (narrowed != result && isInteger(narrowed->type) &&
         valueType(narrowed->type)->kind != dst->kind)
         return result;
+    // Narrowing can also end below the wanted width, as (long)(unsigned long long)(int)x
+    // reaches the int: that value is extended the way the dropped widening would have.
+    if (narrowed != result && isInteger(narrowed->type) &&
+        valueType(narrowed->type)->size < dst->size)
+        return retype(convert(conversionFor(valueType(narrowed->type)), narrowed, dst), type);
     return narrowed;
 }
 

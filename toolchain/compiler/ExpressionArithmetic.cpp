@@ -307,7 +307,8 @@ void genShiftLeft(ExprTree *node, ExprTree *target, bool keepValue)
         ir(Msp::CMP, 0, rc);
         emitJump(Msp::JEQ, L + 1);
         emitLabel(L);
-        rla(reg);
+        // A byte shifts as a byte: a byte variable's register keeps its high byte clear.
+        rr(size == 1 ? Msp::ADD | Msp::Byte : Msp::ADD, reg, reg);
         ir(Msp::SUB, 1, rc);
         emitJump(Msp::JNE, L);
         emitLabel(L + 1);

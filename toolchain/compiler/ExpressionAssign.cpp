@@ -318,7 +318,9 @@ void genAssign(ExprTree *asgn, bool keepValue)
             takeResult(asgn, op);
         return;
     } else if (g == BOR && size == 4 && y && generic(y->op) == CVU && y->kids[0] &&
-               typeSize(y->kids[0]) >= 2) {
+               typeSize(y->kids[0]) == 2) {
+        // A zero-extended word sets bits of the low word only; a wider source narrowed to 32
+        // bits has both words and takes the general path.
         ExprTree *z = y->kids[0];
         if (isCallFree(x)) {
             sourceOperand(z, true);

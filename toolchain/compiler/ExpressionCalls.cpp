@@ -11,6 +11,7 @@
 #include "toolchain/compiler/InstructionEmission.h"
 #include "toolchain/compiler/RegisterAllocation.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -150,15 +151,17 @@ bool genArguments(ExprTree *structResultArg, ExprTree *argumentChain)
             moveToRegisterGroup(e, first[complex[j]]);
             assignRegisters(e, first[complex[j]], groupSize(typeSize(e)), true);
         } else {
-            ExprTree parked{};
-            parked.op = e->op;
-            parked.type = e->type;
-            allocateRegisters(&parked, 12, false);
-            const int reg = cg(&parked).reg;
-            releaseRegisters(&parked);
-            moveToRegister(e, reg, true);
+            if (const int reg = freeGroupBelow(groupSize(typeSize(e)), 12)) {
+                moveToRegister(e, reg, true);
+            } else {
+                // No register is left to park it in: it waits in the spill area.
+                loadToRegister(e, false);
+                spillToFrame(e);
+            }
         }
     }
+    const bool outerPlacing = ctx().placingArguments;
+    ctx().placingArguments = true;
     for (size_t j = 1; j < complex.size(); ++j) {
         ExprTree *e = args[complex[j]]->kids[0];
         moveToRegister(e, first[complex[j]], true);
@@ -170,6 +173,7 @@ bool genArguments(ExprTree *structResultArg, ExprTree *argumentChain)
         moveToRegisterGroup(e, first[i]);
         assignRegisters(e, first[i], groupSize(typeSize(e)), true);
     }
+    ctx().placingArguments = outerPlacing;
     return pushed;
 }
 
@@ -218,12 +222,21 @@ void genCall(ExprTree *node, bool keepValue)
         else
             loadToScratch(callee);  // a register survives the argument pushes unchanged
     };
+    c.callees.push_back(callee);
     if (arguments || hidden) {
         buildCallee();
         evacuateRegisters(12, 4, true);
     } else {
         evacuateRegisters(12, 4, true);
         buildCallee();
+    }
+    // What is still in registers now waits for this call (all but the callee's address).
+    const size_t waitingMark = c.waiting.size();
+    for (int r = 4; r < 16; ++r) {
+        ExprTree *owner = c.owners[r];
+        if (owner && !isFixedOwner(owner) && owner != callee &&
+            std::find(c.waiting.begin(), c.waiting.end(), owner) == c.waiting.end())
+            c.waiting.push_back(owner);
     }
     const bool pushed = genArguments(hidden, arguments);
     const int flags = pushed ? FlagCallWithStackArgs : FlagCallNoStackArgs;
@@ -242,11 +255,14 @@ void genCall(ExprTree *node, bool keepValue)
     } else {
         emitSingleOperand(Msp::CALL, cg(callee).operand, flags);
     }
+    c.waiting.resize(waitingMark);
+    c.callees.pop_back();
     releaseRegisters(callee);
     restoreArgumentRegisters(arguments);
     if (hidden)
         releaseRegisters(hidden->kids[0]);
     adjustStack(noted - c.stackDisplacement, true);
+    refreshSpilledOperands();
     if (opSuffix(node->op) == SuffixB)
         return;
     const int size = typeSize(node);

@@ -292,6 +292,7 @@ void genExpr(ExprTree *node, bool keepValue, int trueLabel, int falseLabel)
 
 Operand &sourceOperand(ExprTree *node, bool asSource)
 {
+    refreshSpilledOperand(node, false);
     CodeGenNode &n = cg(node);
     if (n.operand.form == FormDestination)
         n.operand = toSourceForm(n.operand);
@@ -493,6 +494,7 @@ Operand &addressOperand(ExprTree *address)
 
 Operand &destOperand(ExprTree *node)
 {
+    refreshSpilledOperand(node, true);
     CodeGenNode &n = cg(node);
     if (n.operand.form == FormSource && (n.operand.mode & 0x30) == 0x30) {
         // An immediate or @Rn+ cannot be written: the value goes to a register.
@@ -799,6 +801,12 @@ void takeResult(ExprTree *node, ExprTree *from)
     n.regCount = f.regCount;
     n.operand = f.operand;
     n.savedOwner = f.savedOwner;
+    n.spillSlot = f.spillSlot;
+    n.spillEpoch = f.spillEpoch;
+    n.age = f.age;
+    if (f.spillSlot)
+        ctx().spilled.push_back(node);
+    f.spillSlot = 0;
     if (n.reg && !pinnedRegister(n.reg)) {
         CodeGenContext &c = ctx();
         for (int r = n.reg; r < n.reg + n.regCount && r < 16; ++r) {

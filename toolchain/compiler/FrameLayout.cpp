@@ -107,6 +107,9 @@ void layoutFrame()
         symbol->frameOffset = frameSize;
         frameSize += evenSize(symbol->type);
     }
+    c.spillReserved = std::max(c.spillReserved, c.spillNeeded);
+    c.spillBase = frameSize;
+    frameSize += c.spillReserved;
     c.localsSize = frameSize;
     if (f.monitor)
         frameSize += 2;

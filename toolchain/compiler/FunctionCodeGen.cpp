@@ -471,7 +471,8 @@ void generateFunction(const FunctionDefinition &d)
             emitLabel(c.returnLabel);
         epilogue();
 
-        if (c.stackDisplacement != 0) {
+        // A pass that spilled more than its frame holds was laid out too small: again.
+        if (c.stackDisplacement != 0 || c.spillNeeded > c.spillReserved) {
             c.fragments.clear();
             c.fragment = nullptr;
             continue;

@@ -4,10 +4,12 @@
 
 #include "core/HException.h"
 #include "objfile/MSP430InstructionSet.h"
+#include "objfile/VobjMSP430Insn.h"
 #include "toolchain/compiler/CompilerDiagnostics.h"
 #include "toolchain/compiler/ExprTree.h"
 #include "toolchain/compiler/InstructionEmission.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -16,7 +18,139 @@ CodeGenContext &ctx() { return codeGenContext(); }
 
 bool pinned(int reg) { return (ctx().pinnedRegisters >> reg) & 1; }
 
+// The first register of a free group of count registers below limit, highest first; 0: none.
+int freeGroup(int count, int limit)
+{
+    const CodeGenContext &c = ctx();
+    for (int first = limit - count; first > 3; --first) {
+        bool free = true;
+        for (int r = first; r < first + count; ++r)
+            if (c.owners[r]) {
+                free = false;
+                break;
+            }
+        if (free)
+            return first;
+    }
+    return 0;
+}
+
+// Whether owner's value lies in registers of its own and can move to the spill area: values
+// reached through a register (an address used as x(Rn)) and fixed owners cannot.
+bool spillable(ExprTree *owner)
+{
+    const CodeGenContext &c = ctx();
+    if (!owner || isFixedOwner(owner) || !owner->targetNode ||
+        std::find(c.callees.begin(), c.callees.end(), owner) != c.callees.end())
+        return false;
+    const CodeGenNode &n = cg(owner);
+    if (n.reg < 4 || n.regCount < 1 || n.reg + n.regCount > 16 || pinned(n.reg))
+        return false;
+    for (int r = n.reg; r < n.reg + n.regCount; ++r)
+        if (c.owners[r] != owner)
+            return false;
+    return n.operand.form == FormNone ||
+           (isRegisterOperand(n.operand) && operandRegister(n.operand) == n.reg);
+}
+
+Operand spillOperand(int byteOffset, bool destination)
+{
+    const CodeGenContext &c = ctx();
+    const int offset = c.spillBase + byteOffset - c.frameSize - c.stackDisplacement;
+    if (destination)
+        return Operand{DstStack, newConstExpr(offset), nullptr, 0, FormDestination};
+    return Operand{SrcStack, newConstExpr(offset), nullptr, 0, FormSource};
+}
+
+// Spills the largest spillable value in registers first..limit-1 outside [keepFirst,
+// keepFirst + keepCount); false when there is none.
+bool spillOne(int limit, int keepFirst, int keepCount)
+{
+    CodeGenContext &c = ctx();
+    ExprTree *victim = nullptr;
+    for (int r = 4; r < limit; ++r) {
+        ExprTree *owner = c.owners[r];
+        if (r >= keepFirst && r < keepFirst + keepCount)
+            continue;
+        if (spillable(owner) && (!victim || cg(owner).regCount > cg(victim).regCount)) {
+            const CodeGenNode &n = cg(owner);
+            if (n.reg + n.regCount > keepFirst && n.reg < keepFirst + keepCount)
+                continue;
+            victim = owner;
+        }
+    }
+    if (!victim)
+        return false;
+    spillToFrame(victim);
+    return true;
+}
+
 } // namespace
+
+int freeGroupBelow(int count, int limit) { return freeGroup(count, limit); }
+
+void beginSpillStatement()
+{
+    CodeGenContext &c = ctx();
+    std::fill(c.spillWords.begin(), c.spillWords.end(), false);
+    c.spilled.clear();
+    ++c.spillEpoch;
+}
+
+void spillToFrame(ExprTree *node)
+{
+    CodeGenContext &c = ctx();
+    CodeGenNode &n = cg(node);
+    const int words = n.regCount;
+    const bool destination = n.operand.form == FormDestination;
+    int at = 0;
+    for (;; ++at) {
+        if (size_t(at + words) > c.spillWords.size())
+            c.spillWords.resize(size_t(at + words), false);
+        bool free = true;
+        for (int k = 0; k < words; ++k)
+            if (c.spillWords[size_t(at + k)])
+                free = false;
+        if (free)
+            break;
+    }
+    for (int k = 0; k < words; ++k)
+        c.spillWords[size_t(at + k)] = true;
+    c.spillNeeded = std::max(c.spillNeeded, 2 * (at + words));
+    for (int k = 0; k < words; ++k) {
+        emitTwoOperandFromRecords(Msp::MOV, registerOperand(n.reg + k), spillOperand(2 * (at + k), true));
+        if (c.owners[n.reg + k] == node)
+            c.owners[n.reg + k] = nullptr;
+    }
+    n.reg = 0;
+    n.regCount = 0;
+    n.operand = spillOperand(2 * at, destination);
+    n.spillSlot = 2 * at + 1;
+    n.spillEpoch = c.spillEpoch;
+    c.spilled.push_back(node);
+}
+
+void refreshSpilledOperands()
+{
+    CodeGenContext &c = ctx();
+    for (ExprTree *node : c.spilled) {
+        const CodeGenNode &n = cg(node);
+        refreshSpilledOperand(node, n.operand.form == FormDestination);
+    }
+}
+
+void refreshSpilledOperand(ExprTree *node, bool destination)
+{
+    if (!node || !node->targetNode)
+        return;
+    CodeGenNode &n = cg(node);
+    if (!n.spillSlot || n.spillEpoch != ctx().spillEpoch || n.reg || !n.operand.form)
+        return;
+    if (!(n.operand.form == FormSource && n.operand.mode == SrcStack) &&
+        !(n.operand.form == FormDestination && n.operand.mode == DstStack))
+        return;
+    n.operand = spillOperand(n.spillSlot - 1, destination);
+}
 
 void resetRegisterTables()
 {
@@ -41,6 +175,7 @@ bool registerFree(int reg) { return !ctx().owners[reg]; }
 void assignRegisters(ExprTree *node, int first, int count, bool setOperand)
 {
     CodeGenNode &n = cg(node);
+    n.age = ++ctx().allocationClock;
     n.reg = first;
     n.regCount = count;
     if (setOperand)
@@ -57,15 +192,37 @@ void assignRegisters(ExprTree *node, int first, int count, bool setOperand)
 void allocateRegisters(ExprTree *node, int limit, bool setOperand)
 {
     const int count = groupSize(typeSize(node));
+    if (const int first = freeGroup(count, limit)) {
+        assignRegisters(node, first, count, setOperand);
+        return;
+    }
+    // Values that wait for a call to return make room, the longest waiting first.
     CodeGenContext &c = ctx();
-    for (int first = limit - count; first > 3; --first) {
-        bool free = true;
-        for (int r = first; r < first + count; ++r)
-            if (c.owners[r]) {
-                free = false;
-                break;
-            }
-        if (free) {
+    for (size_t i = 0; i < c.waiting.size(); ++i) {
+        ExprTree *w = c.waiting[i];
+        if (w == node || !spillable(w))
+            continue;
+        spillToFrame(w);
+        if (const int first = freeGroup(count, limit)) {
+            assignRegisters(node, first, count, setOperand);
+            return;
+        }
+    }
+    // Then values held for an operator still being evaluated, the oldest first: the deeper
+    // in the expression a value waits, the later it is used.
+    for (;;) {
+        ExprTree *victim = nullptr;
+        for (int r = 4; r < 16; ++r) {
+            ExprTree *owner = c.owners[r];
+            if (owner == node || !spillable(owner) || (c.placingArguments && r >= 12))
+                continue;
+            if (!victim || cg(owner).age < cg(victim).age)
+                victim = owner;
+        }
+        if (!victim)
+            break;
+        spillToFrame(victim);
+        if (const int first = freeGroup(count, limit)) {
             assignRegisters(node, first, count, setOperand);
             return;
         }
@@ -82,6 +239,7 @@ void releaseRegisters(ExprTree *node)
     n.operand.mode = 0;
     n.operand.form = FormNone;
     n.operand.expr = nullptr;
+    n.spillSlot = 0;
     if (n.reg && !pinned(n.reg)) {
         CodeGenContext &c = ctx();
         for (int r = n.reg; r < n.reg + n.regCount && r < 16; ++r)
@@ -102,6 +260,32 @@ void evacuateRegisters(int first, int count, bool belowOnly)
             continue;
         CodeGenNode &n = cg(owner);
         const int oldFirst = n.reg, oldCount = n.regCount;
+        const int limit = belowOnly ? 12 : 16;
+        // No room elsewhere: the value itself goes to the spill area, or another one makes room.
+        auto roomFor = [&]() {
+            ExprTree *held[16];
+            for (int k = 0; k < 16; ++k)
+                held[k] = c.owners[k];
+            for (int k = first; k < first + count; ++k)
+                if (!c.owners[k])
+                    c.owners[k] = busyOwner();
+            for (int k = oldFirst; k < oldFirst + oldCount; ++k)
+                c.owners[k] = busyOwner();
+            const bool found = freeGroup(oldCount, limit) != 0;
+            for (int k = 0; k < 16; ++k)
+                c.owners[k] = held[k];
+            return found;
+        };
+        if (!roomFor()) {
+            if (spillable(owner)) {
+                spillToFrame(owner);
+                continue;
+            }
+            while (!roomFor() && spillOne(limit, std::min(first, oldFirst),
+                                          std::max(first + count, oldFirst + oldCount) -
+                                              std::min(first, oldFirst))) {
+            }
+        }
         for (int k = oldFirst; k < oldFirst + oldCount; ++k)
             c.owners[k] = nullptr;
         for (int k = first; k < first + count; ++k)

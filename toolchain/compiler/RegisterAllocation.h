@@ -19,3 +19,15 @@ void resetRegisterTables();
 // Marks registers first..first+count-1 as holding variables (pinned, used, variable owner).
 void pinRegisters(int first, int count);
 bool registerFree(int reg);
+
+// The spill area: values with no register left are stored in the frame and used from there.
+// Every statement starts with an empty area; a spilled value's operand is rebuilt for the
+// current stack displacement whenever it is asked for.
+void beginSpillStatement();
+// The first register of a free group of count registers below limit (highest first); 0: none.
+int freeGroupBelow(int count, int limit);
+void spillToFrame(ExprTree *node);
+void refreshSpilledOperand(ExprTree *node, bool destination);
+// Rebuilds the operands of every value spilled in this statement after the stack moved back
+// (a call returned): whoever holds one uses it as it stands.
+void refreshSpilledOperands();

@@ -328,6 +328,8 @@ void genStatement(Stmt *statement)
 {
     if (!statement)
         return;
+    // No value lives from one statement into the next.
+    beginSpillStatement();
     if (auto *s = dynamic_cast<CompoundStmt *>(statement))
         return genCompound(s);
     if (auto *s = dynamic_cast<ExprStmt *>(statement)) {
