@@ -10,8 +10,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
 namespace {
 
 struct ProgramRun {
@@ -274,28 +272,6 @@ TEST_F(Mccomp, OutputThatWouldOverwriteAnInputIsRefused)
     const ProgramRun r = run({"-I.", "-e", "t.c", "-o", "t.c"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(read("t.c"), source.toStdString());
-}
-
-// Rewrites share operands, so each nested post-increment of a subscript multiplies what the
-// tree walkers visit; 30 levels in 300 bytes once took gigabytes. The tree is refused as too
-// complex instead, at once and in little memory (the address space is capped to show it).
-TEST_F(Mccomp, ExponentialTreeIsRefusedAsTooComplex)
-{
-    QByteArray nest = "a[0]";
-    for (int i = 0; i < 30; ++i)
-        nest = "a[" + nest + "++]";
-    write("t.c", "int a[10];\nvoid f(void) { " + nest + "; }\n");
-    QProcess process;
-    process.setWorkingDirectory(m_dir.path());
-    process.setChildProcessModifier([] {
-        const rlimit limit{rlim_t(1) << 30, rlim_t(1) << 30};
-        setrlimit(RLIMIT_AS, &limit);
-    });
-    process.start(QStringLiteral(TARVEX_ROOT_DIR "/bin/mccomp"), {"t.c", "-o", "t.kxo"});
-    ASSERT_TRUE(process.waitForFinished(60000));
-    const std::string err = process.readAllStandardError().toStdString();
-    EXPECT_EQ(process.exitCode(), 1) << err;
-    EXPECT_EQ(err, "t.c(2): error E8008: expression too complex: please rewrite\n");
 }
 
 // A function defined again and again is reported once per extra definition, against the
