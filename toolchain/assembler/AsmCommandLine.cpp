@@ -190,7 +190,7 @@ int runHas(int argc, const char *const *argv, ToolDiagnostics &diagnostics)
     as.buildOperatorTable();
     vobjProcessorModeFlag = as.cpuxEnabled;
     for (const std::string &input : args.inputFiles) {
-        if (as.endSeen || as.reader.expansionStopped())
+        if (as.endSeen || as.reader.stopped())
             break;
         preprocessor.openInputFile(input, false);
         as.reader.pushText(preprocessor.output(), input, 0);

@@ -75,20 +75,30 @@ std::ostream &SourceReader::begin(const char *severity)
     return *m_out;
 }
 
+std::ostream &SourceReader::countError()
+{
+    if (m_stopped) {
+        ++m_errors;
+        return *m_discard;
+    }
+    if (++m_errors <= maxErrors)
+        return begin(": error: ");
+    begin(": error: ") << "too many errors\n";
+    stopRun();
+    return *m_discard;
+}
+
 std::ostream &SourceReader::error()
 {
-    ++m_errors;
-    return begin(": error: ");
+    return countError();
 }
 
 std::ostream &SourceReader::warning()
 {
     if (!warningsShown)
         return *m_discard;
-    if (warningsAreErrors) {
-        ++m_errors;
-        return begin(": error: ");
-    }
+    if (warningsAreErrors)
+        return countError();
     ++m_warnings;
     return begin(": warning: ");
 }
@@ -130,30 +140,30 @@ void SourceReader::pushText(const std::string &text, const std::string &name, in
 
 bool SourceReader::chargeExpansion(const std::string &text)
 {
-    if (m_expansionStopped)
+    if (m_stopped)
         return false;
     // An empty pass still costs a line, so a loop of empty passes cannot run free.
     m_expansionLines += std::max<int64_t>(1, std::count(text.begin(), text.end(), '\n'));
     if (m_expansionLines <= expansionLineLimit)
         return true;
     error() << "exceeded macro expansion limit of " << expansionLineLimit << " lines\n";
-    stopExpansions();
+    stopRun();
     return false;
 }
 
-void SourceReader::stopExpansions()
+void SourceReader::stopRun()
 {
-    m_expansionStopped = true;
+    m_stopped = true;
     dropSources();
 }
 
 bool SourceReader::pushExpansion(const std::string &text, const std::string &name, int line)
 {
-    if (m_expansionStopped)
+    if (m_stopped)
         return false;
     if (m_depth + 1 > maxDepth) {
         error() << "exceeded macro instantiation level limit " << maxDepth << '\n';
-        stopExpansions();
+        stopRun();
         return false;
     }
     if (!chargeExpansion(text))

@@ -78,6 +78,9 @@ public:
     // itself twice, or redefines and calls itself, could go on for ever within the nesting
     // limit: the lines that expansions and loop passes make in a run are bounded too.
     static constexpr int64_t defaultExpansionLineLimit = 1000000;
+    // Past this many errors a run only repeats them (a line of bad characters in a loop
+    // gives one per character per pass): the next error ends it with "too many errors".
+    static constexpr int maxErrors = 100;
     int64_t expansionLineLimit = defaultExpansionLineLimit;
     static constexpr int maxNumberLength = 127;
     static constexpr int maxIdentifierLength = 1023;
@@ -117,8 +120,8 @@ public:
     // bound the bound is reported once, every source is dropped and the run stands at end
     // of input for good (later expansions are refused); false then.
     bool pushExpansion(const std::string &text, const std::string &name, int line);
-    // True once an expansion bound stopped the run.
-    bool expansionStopped() const { return m_expansionStopped; }
+    // True once an expansion bound or the error limit stopped the run.
+    bool stopped() const { return m_stopped; }
     bool pushIncludeFile(const std::string &name, bool system);
     // Reads the current text source again from its start (the next pass of a loop); false
     // when that pass would pass the expansion bound (reported, and the run stopped).
@@ -154,7 +157,8 @@ private:
     bool readLine();
     void popSource();
     bool chargeExpansion(const std::string &text);
-    void stopExpansions();
+    void stopRun();
+    std::ostream &countError();
     void announce();
     void readNumber();
     void readDollarNumber();
@@ -170,7 +174,7 @@ private:
     std::unique_ptr<Source> m_top;
     int m_depth = 0;
     int64_t m_expansionLines = 0;
-    bool m_expansionStopped = false;
+    bool m_stopped = false;
     std::string m_line;
     size_t m_pos = 0;
     size_t m_tokenStart = 0;

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -281,7 +282,7 @@ TEST(MacroCalls, RunawayExpansionsStopAtABound)
         const std::string messages = result.messages();
         EXPECT_NE(messages.find(c.message), std::string::npos) << messages;
         EXPECT_EQ(messages.find('\n'), messages.size() - 1) << messages;
-        EXPECT_TRUE(result.as->reader.expansionStopped());
+        EXPECT_TRUE(result.as->reader.stopped());
     }
 }
 
@@ -290,6 +291,19 @@ TEST(MacroCalls, LargeLoopsStayWithinTheBound)
 {
     AssembledText result = assembleText("\t.CODE\n\t.REPT 300\n\t.REPT 1000\n\t.ENDR\n\t.ENDR\n\tnop\n");
     EXPECT_EQ(result.messages(), "");
-    EXPECT_FALSE(result.as->reader.expansionStopped());
+    EXPECT_FALSE(result.as->reader.stopped());
     EXPECT_EQ(result.code().size(), 2u);
+}
+
+// Errors repeated by a loop (here one per bad character per pass) end the run after a hundred
+// with one line that says so, instead of flooding the output.
+TEST(MacroCalls, TooManyErrorsEndTheRun)
+{
+    AssembledText result = assembleText("\t.CODE\n\t.REPT 100000\n\t.WORD 1 \x84\x84\x84\n\t.ENDR\n\tnop\n");
+    const std::string messages = result.messages();
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 101) << messages.substr(0, 400);
+    EXPECT_NE(messages.find("error: too many errors\n"), std::string::npos);
+    EXPECT_EQ(messages.rfind("error: too many errors\n"), messages.size() - 23);
+    EXPECT_TRUE(result.as->reader.stopped());
+    EXPECT_EQ(result.as->reader.errorCount(), 101);
 }
