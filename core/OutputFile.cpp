@@ -77,3 +77,20 @@ int writeOutputFile(const std::string &path, const void *data, std::size_t size,
         ::unlink(temp.c_str());
     return error;
 }
+
+bool isSameRegularFile(const std::string &a, const std::string &b)
+{
+    struct stat first;
+    struct stat second;
+    if (::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0)
+        return false;
+    return S_ISREG(first.st_mode) && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+std::string inputOverwrittenBy(const std::string &output, const std::vector<std::string> &inputs)
+{
+    for (const std::string &input : inputs)
+        if (isSameRegularFile(output, input))
+            return input;
+    return std::string();
+}

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // Writes `size` bytes as the whole content of `path`. A missing or regular file is written
 // beside the target under a temporary name and renamed over it (an existing file keeps its
@@ -13,3 +14,11 @@
 // `opened`, when given, tells whether the output could be created at all, for tools whose
 // messages tell a refused open apart from a failed write.
 int writeOutputFile(const std::string &path, const void *data, std::size_t size, bool *opened = nullptr);
+
+// True when both paths name one existing regular file, by device and inode, so that another
+// spelling of the path or a link counts too. Special files (/dev/null, a pipe) never match:
+// writing them does not replace what a reader took from them.
+bool isSameRegularFile(const std::string &a, const std::string &b);
+// The first of `inputs` that the output would overwrite, or an empty text. The tools ask before
+// they write anything, because the output replaces the file they read from.
+std::string inputOverwrittenBy(const std::string &output, const std::vector<std::string> &inputs);

@@ -1,5 +1,6 @@
 // Fuzz target of mccomp's C front end: any text, valid C or not, must end in a parsed unit
 // and counted diagnostics, with no crash, hang, stack overflow or sanitizer report.
+#include "core/HException.h"
 #include "core/ToolDiagnostics.h"
 #include "toolchain/compiler/CLexer.h"
 #include "toolchain/compiler/CParser.h"
@@ -33,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     settings.optimisationLevel = (options >> 4) & 1;
     compilerDiagnosticSettings().warningsAsErrors = (options >> 5) & 1;
     compilerDiagnosticSettings().suppressWarnings = (options >> 6) & 1;
-    {
+    try {
         TranslationUnit unit;
         const std::string text(reinterpret_cast<const char *>(data), size);
         auto lexer = std::make_unique<CLexer>();
@@ -42,6 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         installControlLines(*lexer, parser);
         parser.parseTranslationUnit();
         parser.finishTranslationUnit();
+    } catch (const HException &) {
+        // Too many errors end the unit, as they end mccomp's run.
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "core/Banner.h"
 #include "core/HException.h"
+#include "core/OutputFile.h"
 #include "core/ToolDiagnostics.h"
 #include "objfile/VobjMSP430Insn.h"
 #include "toolchain/assembler/Assembler.h"
@@ -189,7 +190,7 @@ int runHas(int argc, const char *const *argv, ToolDiagnostics &diagnostics)
     as.buildOperatorTable();
     vobjProcessorModeFlag = as.cpuxEnabled;
     for (const std::string &input : args.inputFiles) {
-        if (as.endSeen)
+        if (as.endSeen || as.reader.expansionStopped())
             break;
         preprocessor.openInputFile(input, false);
         as.reader.pushText(preprocessor.output(), input, 0);
@@ -199,6 +200,16 @@ int runHas(int argc, const char *const *argv, ToolDiagnostics &diagnostics)
         return 1;
 
     const std::vector<std::string> included(as.reader.includedFiles().begin(), as.reader.includedFiles().end());
+    // The object replaces its file whole: an output named like a source or an included file
+    // would destroy what was just read.
+    std::vector<std::string> inputs = args.inputFiles;
+    inputs.insert(inputs.end(), included.begin(), included.end());
+    inputs.insert(inputs.end(), preprocessor.dependencies().begin(), preprocessor.dependencies().end());
+    const std::string clash = inputOverwrittenBy(args.outputFile, inputs);
+    if (!clash.empty()) {
+        diagnostics.error() << "output file " << args.outputFile << " would overwrite input file " << clash << '\n';
+        return 1;
+    }
     const std::string dependencies = hasDependencyText(preprocessor.dependencies(), included);
     as.currentModule->setAttribute(vobjIntern("dependencies"), vobjIntern(dependencies));
     std::string bytes;

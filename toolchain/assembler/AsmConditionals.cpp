@@ -151,12 +151,10 @@ void loopLabel(Assembler &as)
 }
 
 // Pushes a body (or the first expansion) as the current source and the record that replays
-// it; nothing is pushed when the reader refuses the text (nesting limit).
+// it; nothing is pushed when the reader refuses the text (expansion bounds).
 void startExpansion(Assembler &as, std::unique_ptr<LoopRecord> record, const std::string &text)
 {
-    const int before = as.reader.depth();
-    as.reader.pushText(text, record->fileName, record->line);
-    if (as.reader.depth() == before)
+    if (!as.reader.pushExpansion(text, record->fileName, record->line))
         return;
     as.reader.setKind(TokEndOfLine);
     record->depth = as.reader.depth();

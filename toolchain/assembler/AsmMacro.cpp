@@ -257,9 +257,7 @@ bool Assembler::tryMacroCall(VobjName name)
     const MacroDefinition &macro = *found->second;
     const std::string arguments = reader.readRestOfLine();
     const std::string expansion = macro.expand(*this, arguments);
-    if (!expansion.empty()) {
-        reader.pushText(expansion, macro.fileName, macro.line);
+    if (!expansion.empty() && reader.pushExpansion(expansion, macro.fileName, macro.line))
         reader.setKind(TokEndOfLine);
-    }
     return true;
 }

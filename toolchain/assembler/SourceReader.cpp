@@ -2,6 +2,7 @@
 // number, string and escape rules, and diagnostics placed at the current line.
 #include "toolchain/assembler/SourceReader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -127,6 +128,40 @@ void SourceReader::pushText(const std::string &text, const std::string &name, in
     announce();
 }
 
+bool SourceReader::chargeExpansion(const std::string &text)
+{
+    if (m_expansionStopped)
+        return false;
+    // An empty pass still costs a line, so a loop of empty passes cannot run free.
+    m_expansionLines += std::max<int64_t>(1, std::count(text.begin(), text.end(), '\n'));
+    if (m_expansionLines <= expansionLineLimit)
+        return true;
+    error() << "exceeded macro expansion limit of " << expansionLineLimit << " lines\n";
+    stopExpansions();
+    return false;
+}
+
+void SourceReader::stopExpansions()
+{
+    m_expansionStopped = true;
+    dropSources();
+}
+
+bool SourceReader::pushExpansion(const std::string &text, const std::string &name, int line)
+{
+    if (m_expansionStopped)
+        return false;
+    if (m_depth + 1 > maxDepth) {
+        error() << "exceeded macro instantiation level limit " << maxDepth << '\n';
+        stopExpansions();
+        return false;
+    }
+    if (!chargeExpansion(text))
+        return false;
+    pushText(text, name, line);
+    return true;
+}
+
 bool SourceReader::pushIncludeFile(const std::string &name, bool system)
 {
     std::ifstream in;
@@ -168,21 +203,22 @@ bool SourceReader::pushIncludeFile(const std::string &name, bool system)
     return true;
 }
 
-void SourceReader::rewind(int line)
+bool SourceReader::rewind(int line)
 {
-    if (!m_top)
-        return;
+    if (!m_top || !chargeExpansion(m_top->text))
+        return false;
     m_top->readPos = 0;
     m_top->line = line;
     m_ch = 0;
+    return true;
 }
 
-void SourceReader::replaceText(const std::string &text, int line)
+bool SourceReader::replaceText(const std::string &text, int line)
 {
     if (!m_top)
-        return;
+        return false;
     m_top->text = text;
-    rewind(line);
+    return rewind(line);
 }
 
 void SourceReader::setLocation(int line, const std::string &name)

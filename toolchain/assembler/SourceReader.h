@@ -74,6 +74,11 @@ enum : int { LexWhiteSpaceToken = 0, LexSkipWhiteSpace = 1, LexDottedNames = 2 }
 class SourceReader {
 public:
     static constexpr int maxDepth = 1024;
+    // Macro calls and loops make text without reading more input, so a macro that calls
+    // itself twice, or redefines and calls itself, could go on for ever within the nesting
+    // limit: the lines that expansions and loop passes make in a run are bounded too.
+    static constexpr int64_t defaultExpansionLineLimit = 1000000;
+    int64_t expansionLineLimit = defaultExpansionLineLimit;
     static constexpr int maxNumberLength = 127;
     static constexpr int maxIdentifierLength = 1023;
 
@@ -108,11 +113,19 @@ public:
 
     // ---- sources
     void pushText(const std::string &text, const std::string &name, int line);
+    // Pushes a macro expansion or the first pass of a loop. Past the nesting or the line
+    // bound the bound is reported once, every source is dropped and the run stands at end
+    // of input for good (later expansions are refused); false then.
+    bool pushExpansion(const std::string &text, const std::string &name, int line);
+    // True once an expansion bound stopped the run.
+    bool expansionStopped() const { return m_expansionStopped; }
     bool pushIncludeFile(const std::string &name, bool system);
-    void rewind(int line);
+    // Reads the current text source again from its start (the next pass of a loop); false
+    // when that pass would pass the expansion bound (reported, and the run stopped).
+    bool rewind(int line);
     // Gives the current text source a new text to read from its start (the next pass of a
     // repeat over arguments), so the passes do not pile up on the stack.
-    void replaceText(const std::string &text, int line);
+    bool replaceText(const std::string &text, int line);
     void setLocation(int line, const std::string &name);
     // Drops every source and stands at end of input, ready for the next input file.
     void dropSources();
@@ -140,6 +153,8 @@ private:
     void nextChar();
     bool readLine();
     void popSource();
+    bool chargeExpansion(const std::string &text);
+    void stopExpansions();
     void announce();
     void readNumber();
     void readDollarNumber();
@@ -154,6 +169,8 @@ private:
     std::ostream *m_out;
     std::unique_ptr<Source> m_top;
     int m_depth = 0;
+    int64_t m_expansionLines = 0;
+    bool m_expansionStopped = false;
     std::string m_line;
     size_t m_pos = 0;
     size_t m_tokenStart = 0;

@@ -62,6 +62,8 @@ public:
     // Expression trees taller than this are refused the same way: the walkers over trees
     // (folding, rewriting, code generation) recurse on them.
     static constexpr int maxTreeHeight = 1000;
+    // The same for trees whose shared subtrees make the walkers visit more nodes than this.
+    static constexpr unsigned maxTreeSize = 1000000;
     static constexpr int maxTypeDepth = 1000;  // records on a type's chain of bases
 
     explicit CParser(CLexer &lexer);
@@ -200,7 +202,8 @@ private:
     CompoundStmt *m_block = nullptr;
     std::vector<SymbolEntry *> m_functionLocals;
     std::vector<SymbolEntry *> m_blockLocals, m_blockStatics;
-    std::vector<SymbolEntry *> m_definedFunctions;
+    // Functions given a body so far: a second body is a redefinition, reported once.
+    std::set<SymbolEntry *> m_definedFunctions;
     std::vector<const InternedName *> m_implicitThisBlock;
     int m_errorsAtFunctionStart = 0;
     int m_sectionsUsed = 0;

@@ -159,7 +159,7 @@ bool CParser::tooDeep()
 
 ExprTree *CParser::bounded(ExprTree *tree)
 {
-    if (!tree || tree->height <= maxTreeHeight)
+    if (!tree || (tree->height <= maxTreeHeight && tree->size <= maxTreeSize))
         return tree;
     tooDeep();
     return integerConstant(types().intType, 0);

@@ -601,9 +601,8 @@ void CParser::defineFunction(int storage, const InternedName *name, CType *type,
             reportWarning(2106);
     }
     SymbolEntry *previous = findSymbol(name, scopes().globals);
-    for (SymbolEntry *d : m_definedFunctions)
-        if (d == previous)
-            reportRedefinition(2008, text(name), previous->position);
+    if (previous && m_definedFunctions.count(previous))
+        reportRedefinition(2008, text(name), previous->position);
     // The parameter scopes stay open while the function's symbol is declared at file scope.
     const int savedLevel = scopes().level;
     ScopeTable *savedIdentifiers = scopes().identifiers;
@@ -612,7 +611,7 @@ void CParser::defineFunction(int storage, const InternedName *name, CType *type,
     SymbolEntry *function = declareGlobal(storage, name, type, position);
     scopes().identifiers = savedIdentifiers;
     scopes().level = savedLevel;
-    m_definedFunctions.push_back(function);
+    m_definedFunctions.insert(function);
     m_function = function;
     function->defined = true;
     m_functionLocals.clear();

@@ -11,6 +11,7 @@
 #include "toolchain/compiler/TargetInterface.h"
 #include "toolchain/compiler/ToolExit.h"
 
+#include "core/OutputFile.h"
 #include "core/SaveFile.h"
 
 #include <cstdio>
@@ -177,6 +178,18 @@ int runCompiler(int argc, const char *const *argv, ToolDiagnostics &diagnostics)
     preprocessor.openInputFile(settings.inputFile, true);
     if (diagnostics.errorCount() > 0)
         return 1;
+    if (settings.preprocessToStdout <= 0) {
+        // The output replaces its file whole, so an output named like the source or one of
+        // its headers would destroy what was just read.
+        std::vector<std::string> inputs = preprocessor.dependencies();
+        inputs.push_back(settings.inputFile);
+        const std::string clash = inputOverwrittenBy(settings.outputFile, inputs);
+        if (!clash.empty()) {
+            diagnostics.error() << "output file " << settings.outputFile << " would overwrite input file " << clash
+                                << '\n';
+            return 1;
+        }
+    }
 
     const std::string &text = preprocessor.output();
     if (settings.preprocessToFile > 0) {

@@ -2,6 +2,7 @@
 // -w (dropped) before -we (turned into counted errors with the letter E).
 #include "toolchain/compiler/CompilerDiagnostics.h"
 
+#include "core/HException.h"
 #include "core/ToolDiagnostics.h"
 
 #include <iostream>
@@ -9,6 +10,7 @@
 namespace {
 
 SourcePosition g_currentPlace;
+int g_unitErrors = 0;
 
 ToolDiagnostics &sink()
 {
@@ -18,6 +20,19 @@ ToolDiagnostics &sink()
 void finish(std::ostream &out, int number, std::initializer_list<MessageArg> args)
 {
     out << formatMessage(compilerMessage(number).text, args) << '\n';
+}
+
+void errorAt(const SourcePosition &place, int number, std::initializer_list<MessageArg> args)
+{
+    compilerMessage(number);  // an unknown number must end the run before anything is written
+    finish(sink().errorAt(place.fileName, place.line, number), number, args);
+    ++g_unitErrors;
+}
+
+void checkErrorLimit()
+{
+    if (g_unitErrors >= maxCompilerErrors)
+        throw HException("too many errors");
 }
 
 } // namespace
@@ -36,6 +51,11 @@ CompilerDiagnosticSettings &compilerDiagnosticSettings()
     return settings;
 }
 
+void resetCompilerErrorLimit()
+{
+    g_unitErrors = 0;
+}
+
 void setCurrentTokenPlace(const SourcePosition &place)
 {
     g_currentPlace = place;
@@ -48,8 +68,8 @@ const SourcePosition &currentTokenPlace()
 
 void reportErrorAt(const SourcePosition &place, int number, std::initializer_list<MessageArg> args)
 {
-    compilerMessage(number);  // an unknown number must end the run before anything is written
-    finish(sink().errorAt(place.fileName, place.line, number), number, args);
+    errorAt(place, number, args);
+    checkErrorLimit();
 }
 
 void reportError(int number, std::initializer_list<MessageArg> args)
@@ -64,9 +84,10 @@ void reportWarningAt(const SourcePosition &place, int number,
     const CompilerDiagnosticSettings &settings = compilerDiagnosticSettings();
     if (settings.suppressWarnings > 0)
         return;
-    if (settings.warningsAsErrors > 0)
-        finish(sink().errorAt(place.fileName, place.line, number), number, args);
-    else
+    if (settings.warningsAsErrors > 0) {
+        errorAt(place, number, args);
+        checkErrorLimit();
+    } else
         finish(sink().warningAt(place.fileName, place.line, number), number, args);
 }
 
@@ -85,6 +106,8 @@ void reportNote(int number, std::initializer_list<MessageArg> args)
 
 void reportRedefinition(int number, const char *name, const SourcePosition &previous)
 {
-    reportError(number, {name});
-    reportErrorAt(previous, 2009, {name});
+    // The pair stays together even when it reaches the error limit.
+    errorAt(g_currentPlace, number, {name});
+    errorAt(previous, 2009, {name});
+    checkErrorLimit();
 }

@@ -29,6 +29,13 @@ ToolDiagnostics &diagnosticsSink();
 void setCurrentTokenPlace(const SourcePosition &place);
 const SourcePosition &currentTokenPlace();
 
+// Past this many errors in one unit the rest only repeats them (a broken header, a pasted
+// block): the report that reaches it throws HException "too many errors", which ends the
+// run, as the suite's other parsers stop at 100 errors too.
+constexpr int maxCompilerErrors = 100;
+// Each translation unit starts counting towards the limit from 0.
+void resetCompilerErrorLimit();
+
 void reportError(int number, std::initializer_list<MessageArg> args = {});
 void reportErrorAt(const SourcePosition &place, int number, std::initializer_list<MessageArg> args = {});
 void reportWarning(int number, std::initializer_list<MessageArg> args = {});

@@ -33,7 +33,11 @@ inline int opIndex(int op) { return (op >> 4) & 63; }
 
 struct ExprTree {
     int op;
-    bool hasCall;
+    bool hasCall : 1;
+    // Nodes below with a shared subtree counted at every use (saturating): what a recursive
+    // walker visits. Rewrites share operands, so this can grow exponentially where the
+    // height grows by one; in the padding after op, so a node stays as small as it was.
+    unsigned size : 31;
     CType *type;
     ExprTree *kids[2];
     void *targetNode;

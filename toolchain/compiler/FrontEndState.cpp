@@ -3,6 +3,7 @@
 #include "toolchain/compiler/FrontEndState.h"
 
 #include "toolchain/compiler/CSymbols.h"
+#include "toolchain/compiler/CompilerDiagnostics.h"
 #include "toolchain/compiler/CTypes.h"
 
 FrontEndState &frontEnd()
@@ -21,6 +22,7 @@ void *frontEndAllocate(std::size_t size)
 TranslationUnit::TranslationUnit() : m_previous(setCurrentArena(&m_arena))
 {
     frontEnd() = FrontEndState();
+    resetCompilerErrorLimit();
     resetTypes();
     resetSymbolTables();
     initSymbolTables();

@@ -170,7 +170,8 @@ void Preprocessor::writeRow(const PpRow &row)
             continue;
         if (t.space)
             *out++ = t.space;
-        std::memcpy(out, t.text, t.length);
+        if (t.length > 0)
+            std::memcpy(out, t.text, t.length);
         out += t.length;
     }
     m_output.resize(static_cast<std::size_t>(out - m_output.data()));

@@ -94,7 +94,8 @@ char *PpTextArena::allocate(std::size_t size)
 const char *PpTextArena::copy(std::string_view text)
 {
     char *p = allocate(text.size() + 1);
-    std::memcpy(p, text.data(), text.size());
+    if (!text.empty())
+        std::memcpy(p, text.data(), text.size());
     p[text.size()] = '\0';
     return p;
 }
@@ -139,7 +140,9 @@ void Preprocessor::pushTextSource(const char *name, std::string_view text)
     auto source = std::make_unique<PpSource>();
     source->name = name;
     char *copy = m_lineText.allocate(text.size() + markerCount);
-    std::memcpy(copy, text.data(), text.size());
+    // An empty view may have no data at all, which memcpy must not be given.
+    if (!text.empty())
+        std::memcpy(copy, text.data(), text.size());
     std::memset(copy + text.size(), endOfFile, markerCount);
     source->buffer = copy;
     source->dataEnd = text.size();

@@ -78,6 +78,10 @@ ExprTree *newTree(int op, CType *type, ExprTree *left, ExprTree *right)
     tree->kids[1] = right;
     const int below = std::max(left ? left->height : 0, right ? right->height : 0);
     tree->height = below + 1;
+    constexpr unsigned maxSize = 0x7FFFFFFF;
+    const unsigned kids = std::min(left ? unsigned(left->size) : 0u, maxSize) +
+                          std::min(right ? unsigned(right->size) : 0u, maxSize);
+    tree->size = std::min(kids + 1, maxSize);
     return tree;
 }
 

@@ -3,6 +3,7 @@
 #include "toolchain/drivers/Mcdriver.h"
 
 #include "core/ApplicationPaths.h"
+#include "core/OutputFile.h"
 #include "core/ToolDiagnostics.h"
 #include "toolchain/drivers/McdriverOptions.h"
 #include "toolchain/drivers/McdriverTempFiles.h"
@@ -205,6 +206,15 @@ int McdriverRun::runDriver(int argc, char **argv)
         m_diagnostics.warning() << "-o " << m_state.outputName << " ignored: conflicts with -c\n";
         m_state.hasOutputName = false;
         m_state.outputName.clear();
+    }
+    if (m_state.hasOutputName) {
+        // Every output is written whole over its name: one named like an input would destroy it.
+        const std::string clash = inputOverwrittenBy(m_state.outputName, m_state.inputFiles);
+        if (!clash.empty()) {
+            m_diagnostics.error() << "output file " << m_state.outputName << " would overwrite input file " << clash
+                                  << '\n';
+            return 1;
+        }
     }
     if (m_state.javaCard) {
         m_state.classOptions.push_back("-jc");

@@ -3,6 +3,7 @@
 #include "toolchain/linker/HLinker.h"
 
 #include "core/HException.h"
+#include "core/OutputFile.h"
 #include "core/ToolDiagnostics.h"
 #include "objfile/CodeBuffer.h"
 
@@ -13,7 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 #include <ostream>
 
 void HLinker::transferAttributes()
@@ -56,17 +57,10 @@ void HLinker::writeLinkOutput()
     beforeMapListing();
     if (!mapFlag)
         return;
-    std::ofstream file;
-    std::ostream *stream = &out();
-    if (!mapFileName.empty()) {
-        file.open(mapFileName, std::ios::out | std::ios::trunc);
-        if (!file) {
-            // The map is optional output: losing it costs the listing only.
-            diag().stream() << "Can't open " << mapFileName << " for writing" << std::endl;
-            return;
-        }
-        stream = &file;
-    }
+    // A map file is made in memory and written whole like every other output, so a failed
+    // write leaves the old map in place; it counts as an error, so the link does not pass.
+    std::ostringstream text;
+    std::ostream *stream = mapFileName.empty() ? &out() : &text;
     std::vector<VobjSymbol *> symbols;
     symbols.reserve(publics.size());
     for (const auto &[name, symbol] : publics)
@@ -87,10 +81,15 @@ void HLinker::writeLinkOutput()
         symbols[i] = byValue[i].second;
     printMapSymbols(*stream, symbols);
     stream->flush();
-    if (file.is_open()) {
-        file.close();
-        if (!file)
-            diag().stream() << "Can't write to " << mapFileName << std::endl;
+    if (mapFileName.empty())
+        return;
+    const std::string map = text.str();
+    bool opened = false;
+    if (writeOutputFile(mapFileName, map.data(), map.size(), &opened) != 0) {
+        if (opened)
+            diag().error() << "Can't write to " << mapFileName << std::endl;
+        else
+            diag().error() << "Can't open " << mapFileName << " for writing" << std::endl;
     }
 }
 

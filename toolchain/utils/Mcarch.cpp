@@ -4,6 +4,7 @@
 
 #include "core/ArgParse.h"
 #include "core/Banner.h"
+#include "core/OutputFile.h"
 #include "core/RemoveOnInterrupt.h"
 #include "core/ToolDiagnostics.h"
 #include "objfile/HArchive.h"
@@ -178,6 +179,13 @@ void Archiver::updateArchive()
 
     if (mode == Mode::Create || mode == Mode::Replace) {
         for (const std::string &file : m_options.files) {
+            // The archive is replaced as a whole, so a copy of it inside itself would only
+            // hold its old contents and grow with every run.
+            if (isSameRegularFile(file, m_options.archive)) {
+                m_diagnostics.error() << "can't add the archive " << m_options.archive << " to itself" << std::endl;
+                failed = true;
+                continue;
+            }
             struct stat info;
             FileHandle stream(std::fopen(file.c_str(), "rb"));
             if (!stream || fstat(fileno(stream.get()), &info) != 0 || !S_ISREG(info.st_mode)) {

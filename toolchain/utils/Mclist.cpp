@@ -5,6 +5,7 @@
 #include "core/ArgParse.h"
 #include "core/Banner.h"
 #include "core/HException.h"
+#include "core/OutputFile.h"
 #include "core/ToolDiagnostics.h"
 #include "objfile/DumpSections.h"
 #include "objfile/VobjModule.h"
@@ -265,6 +266,10 @@ int mclistMain(int argc, char **argv)
         return 1;
     }
 
+    if (o.outputs > 0 && isSameRegularFile(o.output, o.input)) {
+        diagnostics.error() << "output file " << o.output << " would overwrite input file " << o.input << std::endl;
+        return 1;
+    }
     // An output file replaces the old one only when the whole listing was made: the text is
     // collected and committed through a temporary file beside it.
     OutputSaveFile file(QString::fromStdString(o.output));

@@ -108,4 +108,47 @@ TEST_F(HasProgram, UnwritableOutputIsReportedAndLeavesNothing)
     EXPECT_TRUE(run.errors.contains("can't open no/such/dir/a.kxo for writing.")) << run.errors.toStdString();
 }
 
+// An output named like a source, a preprocessor header or an .INCLUDE file is refused before
+// anything is written, so the input survives.
+TEST_F(HasProgram, OutputThatWouldOverwriteAnInputIsRefused)
+{
+    const QByteArray source = "#include \"h.h\"\n\t.INCLUDE \"i.inc\"\n\t.CODE\n\tnop\n";
+    const struct {
+        QStringList args;
+        const char *clash;
+    } cases[] = {
+        {{"-mcpux", "a.s", "m.s", "-o", "m.s"}, "m.s"},
+        {{"m.s", "-o", "./m.s"}, "m.s"},
+        {{"m.s", "-o", "h.h"}, "h.h"},
+        {{"m.s", "-o", "i.inc"}, "i.inc"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        writeText(dir.filePath("m.s"), source);
+        writeText(dir.filePath("h.h"), "#define N 1\n");
+        writeText(dir.filePath("i.inc"), "X .EQU 1\n");
+        const HasRun run = runHas(QStringList{"-I."} + c.args, dir.path());
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.errors.contains("error: output file " + c.args.last() + " would overwrite input file "))
+            << run.errors.toStdString();
+        const std::pair<const char *, QByteArray> kept[] = {{"m.s", source}, {"h.h", "#define N 1\n"}, {"i.inc", "X .EQU 1\n"}};
+        for (const auto &[name, text] : kept) {
+            QFile file(dir.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), text) << name;
+        }
+    }
+}
+
+// A macro that defines and calls itself without end ends the run with one message.
+TEST_F(HasProgram, RunawayMacroEndsTheRun)
+{
+    writeText(dir.filePath("r.s"), "\t.CODE\nM .MACRO\n\tM\n\tM\n\t.ENDM\n\tM\n");
+    const HasRun run = runHas({"r.s", "a.s", "-o", "r.kxo"}, dir.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors.count('\n'), 1) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains("error: exceeded macro instantiation level limit 1024")) << run.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("r.kxo")));
+}
+
 } // namespace

@@ -259,3 +259,37 @@ TEST(MacroCalls, RunawayRecursionStopsAtTheLimit)
 }
 
 } // namespace
+
+// Expansions that would never end within the nesting limit alone (a macro that calls itself
+// twice, one that redefines itself or defines a recursive macro while expanding, loops whose
+// passes multiply) stop the run at a bound with one message instead of running for ever.
+TEST(MacroCalls, RunawayExpansionsStopAtABound)
+{
+    const struct {
+        const char *text;
+        const char *message;
+    } cases[] = {
+        {"M .MACRO\n\tM\n\tM\n\t.ENDM\n\tM\n", "exceeded macro instantiation level limit 1024"},
+        {"M .MACRO\nM .MACRO\n\t.ENDM\n\tM\n\t.ENDM\n\tM\n\tM\n", "exceeded macro instantiation level limit 1024"},
+        {"M .MACRO\nM .MACRO\n\tM\n\t.ENDM\n\tM\n\t.ENDM\n\tM\n", "exceeded macro instantiation level limit 1024"},
+        {"M .MACRO\nN .MACRO\n\tN\n\tN\n\t.ENDM\n\tM\n\t.ENDM\n\tN\n", "exceeded macro instantiation level limit 1024"},
+        {"\t.REPT 100000\n\t.REPT 100000\n\t.ENDR\n\t.ENDR\n", "exceeded macro expansion limit of 1000000 lines"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        AssembledText result = assembleText(std::string("\t.CODE\n") + c.text + "\tnop\n");
+        const std::string messages = result.messages();
+        EXPECT_NE(messages.find(c.message), std::string::npos) << messages;
+        EXPECT_EQ(messages.find('\n'), messages.size() - 1) << messages;
+        EXPECT_TRUE(result.as->reader.expansionStopped());
+    }
+}
+
+// The bounds leave room for real work: a table of 64K entries and more from nested loops.
+TEST(MacroCalls, LargeLoopsStayWithinTheBound)
+{
+    AssembledText result = assembleText("\t.CODE\n\t.REPT 300\n\t.REPT 1000\n\t.ENDR\n\t.ENDR\n\tnop\n");
+    EXPECT_EQ(result.messages(), "");
+    EXPECT_FALSE(result.as->reader.expansionStopped());
+    EXPECT_EQ(result.code().size(), 2u);
+}

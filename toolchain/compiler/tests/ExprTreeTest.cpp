@@ -3,6 +3,7 @@
 #include "FrontEndTestSupport.h"
 
 #include "toolchain/compiler/CLexer.h"
+#include "toolchain/compiler/CParser.h"
 
 namespace {
 
@@ -439,6 +440,23 @@ TEST_F(ExprTreeTest, SameTreeRegisterNeedAndDump)
     EXPECT_EQ(operatorName(int(CNST) + int(SuffixU) + 2048), "CNSTU2");
     EXPECT_EQ(operatorName(AND), "AND");
     EXPECT_EQ(constantText(t().intType, icon(-1)->value), "0xffffffffffffffff");
+}
+
+// A tree's size counts a shared subtree at every use, as the recursive walkers visit it, so
+// trees that reuse operands level after level are seen to grow exponentially (and are refused
+// by the parser past its bound) although their height grows by one a level; it saturates.
+TEST_F(ExprTreeTest, SizeCountsSharedSubtreesAtEveryUse)
+{
+    ExprTree *tree = var("a", t().intType);
+    const unsigned leaf = tree->size;
+    EXPECT_EQ(leaf, 2u);
+    tree = newTree(int(RIGHT) + int(SuffixI), t().intType, tree, tree);
+    EXPECT_EQ(tree->size, 2 * leaf + 1);
+    for (int level = 1; level < 40; ++level)
+        tree = newTree(int(RIGHT) + int(SuffixI), t().intType, tree, tree);
+    EXPECT_EQ(tree->height, 42);
+    EXPECT_EQ(tree->size, 0x7FFFFFFFu);
+    EXPECT_GT(tree->size, CParser::maxTreeSize);
 }
 
 TEST_F(ExprTreeTest, HelperCalls)

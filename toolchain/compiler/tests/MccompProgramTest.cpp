@@ -240,4 +240,69 @@ TEST_F(Mccomp, TargetOptionsDefineTheCpuMacros)
     EXPECT_NE(base.out.find("CPU 1 CPUX __MSP430_CPUX BITS 16"), std::string::npos) << base.out;
 }
 
+// An output named like the source or one of its headers (by any spelling or link) is
+// refused before anything is written, so the input survives; -e writes no file and may.
+TEST_F(Mccomp, OutputThatWouldOverwriteAnInputIsRefused)
+{
+    const QByteArray source = "#include \"h.h\"\nint x = N;\n";
+    const struct {
+        QStringList args;
+        const char *clash;
+    } cases[] = {
+        {{"t.c", "-o", "t.c"}, "t.c"},
+        {{"t.c", "-o", "./t.c"}, "t.c"},
+        {{"t.c", "-o", "link.c"}, "t.c"},
+        {{"-E", "t.c", "-o", "t.c"}, "t.c"},
+        {{"t.c", "-o", "h.h"}, "h.h"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        write("t.c", source);
+        write("h.h", "#define N 1\n");
+        QFile::remove(m_dir.filePath("link.c"));
+        QFile::link(m_dir.filePath("t.c"), m_dir.filePath("link.c"));
+        const ProgramRun r = run(QStringList{"-I."} + c.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("error: output file " + c.args.last().toStdString() + " would overwrite input file "),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(read("t.c"), source.toStdString());
+        EXPECT_EQ(read("h.h"), "#define N 1\n");
+    }
+    const ProgramRun r = run({"-I.", "-e", "t.c", "-o", "t.c"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read("t.c"), source.toStdString());
+}
+
+// A function defined again and again is reported once per extra definition, against the
+// definition before it, not once for every earlier one.
+TEST_F(Mccomp, RedefinitionIsReportedOnce)
+{
+    QByteArray text;
+    for (int i = 0; i < 5; ++i)
+        text += "void f(void) {}\n";
+    write("t.c", text);
+    const ProgramRun r = run({"t.c", "-o", "t.kxo"});
+    EXPECT_EQ(r.status, 1);
+    std::string expected;
+    for (int line = 2; line <= 5; ++line)
+        expected += "t.c(" + std::to_string(line) + "): error E2008: redefinition of 'f'...\nt.c(" +
+                    std::to_string(line - 1) + "): error E2009: ...'f' previously defined here\n";
+    EXPECT_EQ(r.err, expected);
+}
+
+// A unit full of errors stops after a hundred of them, with a message that says why.
+TEST_F(Mccomp, TooManyErrorsEndTheRun)
+{
+    QByteArray text;
+    for (int i = 0; i < 300; ++i)
+        text += "int v" + QByteArray::number(i) + " = undeclared" + QByteArray::number(i) + ";\n";
+    write("t.c", text);
+    const ProgramRun r = run({"t.c", "-o", "t.kxo"});
+    EXPECT_EQ(r.status, 10);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 101) << r.err;
+    EXPECT_TRUE(r.err.ends_with("mccomp: fatal: too many errors\n")) << r.err;
+    EXPECT_FALSE(QFile::exists(m_dir.filePath("t.kxo")));
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "FrontEndTestSupport.h"
+#include "core/HException.h"
 #include "toolchain/compiler/CLexer.h"
 #include "toolchain/compiler/CParser.h"
 
@@ -85,8 +86,13 @@ protected:
         m_data.log.clear();
         m_parser->setDataTarget(&m_data);
         installControlLines(*m_lexer, *m_parser);
-        m_parser->parseTranslationUnit();
-        m_parser->finishTranslationUnit();
+        try {
+            m_parser->parseTranslationUnit();
+            m_parser->finishTranslationUnit();
+        } catch (const HException &e) {
+            // Too many errors end the unit here as they end mccomp's run.
+            m_stoppedBy = e.message();
+        }
         return *m_parser;
     }
     CParser &parser() { return *m_parser; }
@@ -121,6 +127,7 @@ protected:
 
 private:
     std::string m_source;
+    std::string m_stoppedBy;  // the message of an exception that ended the unit early
     std::unique_ptr<CLexer> m_lexer;
     std::unique_ptr<CParser> m_parser;
 };

@@ -70,6 +70,25 @@ TEST(McdriverEndToEnd, ObjectFromCompileOnlyLinksUnderItsOwnName)
     EXPECT_EQ(contents(dir.filePath("blink.hex")), kBlinkImage);
 }
 
+// An output named like an input is refused before any tool runs, so the input survives.
+TEST(McdriverEndToEnd, OutputThatWouldOverwriteAnInputIsRefused)
+{
+    QTemporaryDir dir;
+    const QString tmp = dir.path();
+    ASSERT_TRUE(QFile::copy(TARVEX_SOURCE_DIR "/examples/blink.s", dir.filePath("blink.s")));
+    const QByteArray source = contents(dir.filePath("blink.s"));
+    for (const QStringList &args : {QStringList(kBareLink) << "-o" << "blink.s" << "blink.s",
+                                    QStringList{"-c", "blink.s", "-o", "./blink.s"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const DriverRun run = mcdriver(dir.path(), tmp, args);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.errors.contains("error: output file " + args[args.indexOf("-o") + 1] +
+                                        " would overwrite input file blink.s"))
+            << run.errors.toStdString();
+        EXPECT_EQ(contents(dir.filePath("blink.s")), source);
+    }
+}
+
 TEST(McdriverEndToEnd, AssemblerErrorFailsWithoutLinking)
 {
     QTemporaryDir dir;

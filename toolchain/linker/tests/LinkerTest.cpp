@@ -197,6 +197,40 @@ TEST(Link, ProgramLinksIntoBinaryWithMapAndEntry)
     EXPECT_LT(r.output.find("start", byValue), r.output.find("helper", byValue));
 }
 
+// A map file is written whole, like the program; one that cannot be written fails the link
+// before the program is written.
+TEST(Link, MapFileIsWrittenWholeOrTheLinkFails)
+{
+    const auto linkWithMap = [](LinkFixture &f, const std::string &map) {
+        addProgram(f);
+        return f.link({"-o", f.path("p.bin"), "-Fbin", "-TCODE=c000-ffdf", "-TINTVEC=ffe0-ffff", "-M" + map});
+    };
+    {
+        LinkFixture f;
+        const LinkResult r = linkWithMap(f, f.path("p.map"));
+        ASSERT_EQ(r.status, 0) << r.diagnostics;
+        EXPECT_TRUE(contains(f.read("p.map").toStdString(), "    c000 CODE       start               \n"));
+        EXPECT_FALSE(contains(r.output, "SYMBOLS BY NAME"));
+    }
+    const struct {
+        const char *map;
+        const char *message;
+    } failures[] = {
+        {"/dev/full", "mclink: error: Can't write to /dev/full"},
+        {"no/such/dir/p.map", "mclink: error: Can't open "},
+    };
+    for (const auto &c : failures) {
+        SCOPED_TRACE(c.map);
+        if (c.map[0] == '/' && !QFile::exists(c.map))
+            continue;
+        LinkFixture f;
+        const LinkResult r = linkWithMap(f, c.map[0] == '/' ? std::string(c.map) : f.path(c.map));
+        EXPECT_NE(r.status, 0);
+        EXPECT_TRUE(contains(r.diagnostics, c.message)) << r.diagnostics;
+        EXPECT_FALSE(f.exists("p.bin"));
+    }
+}
+
 TEST(Link, VerbosePhasesInOrder)
 {
     LinkFixture f;

@@ -181,6 +181,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 // A file size limit in the child makes the archive's writes fail part way.
+// The archive named as its own member (by any spelling) is refused and left as it was.
+TEST_F(Mcarch, ArchiveIsNotAMemberOfItself)
+{
+    ASSERT_EQ(mcarch({"-c", "lib.kxa", "a.kxo"}).status, 0);
+    const std::string before = file("lib.kxa");
+    for (const QStringList &args : {QStringList{"-r", "lib.kxa", "b.kxo", "lib.kxa"}, QStringList{"-c", "lib.kxa", "./lib.kxa"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const ToolRun run = mcarch(args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "mcarch: error: can't add the archive lib.kxa to itself\n");
+        EXPECT_EQ(file("lib.kxa"), before);
+    }
+}
+
 TEST_F(Mcarch, WriteErrorKeepsTheOldArchive)
 {
     ASSERT_EQ(mcarch({"-c", "lib.kxa", "a.kxo"}).status, 0);

@@ -3,6 +3,7 @@
 #include "UtilsFixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -91,6 +92,28 @@ TEST_F(Mclist, FailedListingKeepsTheOldOutputFile)
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(readFileText(dir + "/listing.txt"), "old listing\n");
     EXPECT_EQ(QDir(QString::fromStdString(dir)).entryList(QDir::Files | QDir::Hidden).size(), 4);
+}
+
+// The listing would replace the object it lists: refused before anything is written.
+TEST_F(Mclist, OutputThatWouldOverwriteTheInputIsRefused)
+{
+    const std::string before = readFileText(dir + "/prog.kxx");
+    for (const QString &output : {QStringLiteral("prog.kxx"), QStringLiteral("./prog.kxx")}) {
+        const ToolRun run = mclist({"-o", output, "prog.kxx"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "mclist: error: output file " + output.toStdString() + " would overwrite input file prog.kxx\n");
+        EXPECT_EQ(readFileText(dir + "/prog.kxx"), before);
+    }
+}
+
+// A listing that cannot be written (a full device) fails, whatever was listed.
+TEST_F(Mclist, WriteErrorOnAFullDeviceFails)
+{
+    if (!QFile::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    const ToolRun run = mclist({"-o", "/dev/full", "prog.kxx"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("write error on /dev/full"), std::string::npos) << run.err;
 }
 
 TEST_F(Mclist, SourceSearchPathFindsFilesInOrder)

@@ -1,0 +1,55 @@
+// Fuzz target of the assembler: any text goes through has's own road, the preprocessor in
+// assembler mode and then the statement loop, and must end in a module or counted errors
+// with no crash, hang, unbounded growth or sanitizer report.
+#include "core/HException.h"
+#include "core/ToolDiagnostics.h"
+#include "toolchain/assembler/Assembler.h"
+#include "toolchain/compiler/Preprocessor.h"
+#include "toolchain/compiler/ToolExit.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <sstream>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static QTemporaryDir dir;
+    static std::ostringstream out;
+    static ToolDiagnostics diagnostics("has", out);
+    out.str("");
+    diagnostics.resetCounts();
+    // The first byte picks the processor flavour, as -mcpux does.
+    const bool cpux = size > 0 && (data[0] & 1);
+    if (size > 0) {
+        ++data;
+        --size;
+    }
+    const QString path = dir.filePath(QStringLiteral("input.s"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return 0;
+        file.write(reinterpret_cast<const char *>(data), qint64(size));
+    }
+    try {
+        std::ostringstream messages;
+        Assembler as(&messages);
+        as.buildDirectiveTable();
+        as.buildMnemonicTable();
+        as.cpuxEnabled = cpux;
+        as.buildOperatorTable();
+        // The bound itself is tested elsewhere; a smaller one keeps each input within the
+        // fuzzer's time limit under instrumentation, so loops over many lines stay cheap.
+        as.reader.expansionLineLimit = 50000;
+        Preprocessor preprocessor;
+        const std::string input = path.toStdString();
+        preprocessor.openInputFile(input, false);
+        as.reader.pushText(preprocessor.output(), input, 0);
+        as.assembleStatement();
+    } catch (const ToolExit &) {
+    } catch (const HException &) {
+    }
+    return 0;
+}
