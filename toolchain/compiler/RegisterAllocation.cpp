@@ -210,11 +210,20 @@ void allocateRegisters(ExprTree *node, int limit, bool setOperand)
     }
     // Then values held for an operator still being evaluated, the oldest first: the deeper
     // in the expression a value waits, the later it is used.
+    // The youngest held value is left alone: it is most likely the operand the generator now
+    // at work has just loaded and goes on to use by its register numbers.
+    ExprTree *youngest = nullptr;
+    for (int r = 4; r < 16; ++r) {
+        ExprTree *owner = c.owners[r];
+        if (owner != node && spillable(owner) && (!youngest || cg(owner).age > cg(youngest).age))
+            youngest = owner;
+    }
     for (;;) {
         ExprTree *victim = nullptr;
         for (int r = 4; r < 16; ++r) {
             ExprTree *owner = c.owners[r];
-            if (owner == node || !spillable(owner) || (c.placingArguments && r >= 12))
+            if (owner == node || owner == youngest || !spillable(owner) ||
+                (c.placingArguments && r >= 12))
                 continue;
             if (!victim || cg(owner).age < cg(victim).age)
                 victim = owner;
