@@ -3,8 +3,8 @@
 #include "debugger/VobjProgramCache.h"
 #include "debugger/engine/MSP430Debugger.h"
 #include "target/TargetIOServer.h"
-#include "target/TargetMemoryInterface.h"
 #include "target/testsupport/FakeDebugIO.h"
+#include "target/testsupport/FlatTargetMemory.h"
 #include "target/testsupport/FakeTarget.h"
 #include "target/testsupport/RecordingHelperFunctions.h"
 
@@ -33,26 +33,6 @@ public:
     int maximumBacktraceCalls() override { return 0; }
     bool showLabelsInDisassembly() override { return false; }
     bool showSourceInDisassembly() override { return false; }
-};
-
-// A flat 64 KiB host memory, so the figure is the service's own work.
-class FlatMemory : public TargetMemoryInterface {
-public:
-    FlatMemory() : TargetMemoryInterface(false, 2, false) {}
-    void writeBytes(uint32_t address, uint32_t length, const uint8_t *bytes) override
-    {
-        for (uint32_t i = 0; i < length; ++i)
-            m_bytes[(address + i) & 0xFFFF] = bytes[i];
-    }
-    bool readBytes(uint32_t address, uint32_t length, uint8_t *buffer) override
-    {
-        for (uint32_t i = 0; i < length; ++i)
-            buffer[i] = m_bytes[(address + i) & 0xFFFF];
-        return true;
-    }
-
-private:
-    uint8_t m_bytes[0x10000] = {};
 };
 
 // A terminal that keeps nothing, so the figure is the service's own work.
@@ -85,7 +65,7 @@ int main()
 {
     RecordingHelperFunctions host;
     RunningTarget target(&host);
-    FlatMemory memory;
+    FlatTargetMemory memory;
     QuietTerminal terminal;
     RecordingIOServerHelpers helpers;
     TargetIOServer server(&helpers, &terminal);

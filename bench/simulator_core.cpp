@@ -1,5 +1,6 @@
 // Simulated instructions per second of the MSP430 execution core on a tight arithmetic loop
 // and a memory-copy loop, side by side with mspdebug's simulator on the same image.
+#include "BenchHex.h"
 #include "target/simulator/MSP430InstructionSetSimulator.h"
 #include "target/simulator/Msp430Step.h"
 
@@ -78,32 +79,9 @@ double measure(const Program &p, Step step)
 double mspdebugRate(const QString &mspdebug, const Program &p)
 {
     QTemporaryDir dir;
-    auto writeHex = [&](const QString &path, const std::vector<uint16_t> &words) {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return;
-        auto record = [&](uint32_t address, const std::vector<uint8_t> &bytes) {
-            uint32_t sum = uint32_t(bytes.size()) + (address >> 8) + (address & 0xFF);
-            QString line = QString::asprintf(":%02X%04X00", unsigned(bytes.size()), unsigned(address));
-            for (uint8_t b : bytes) {
-                line += QString::asprintf("%02X", b);
-                sum += b;
-            }
-            line += QString::asprintf("%02X\n", (0x100 - (sum & 0xFF)) & 0xFF);
-            file.write(line.toLatin1());
-        };
-        std::vector<uint8_t> bytes;
-        for (uint16_t w : words) {
-            bytes.push_back(uint8_t(w));
-            bytes.push_back(uint8_t(w >> 8));
-        }
-        record(0x4400, bytes);
-        record(0xFFFE, {0x00, 0x44});
-        file.write(":00000001FF\n");
-    };
     auto run = [&](const std::vector<uint16_t> &words) {
         const QString hex = dir.filePath(QStringLiteral("p.hex"));
-        writeHex(hex, words);
+        writeBenchHex(hex, words, 0x4400);
         const uint32_t end = 0x4400 + 2 * uint32_t(words.size() - 1);
         QProcess process;
         QElapsedTimer timer;

@@ -1,6 +1,8 @@
 // Simulated instructions per second of a whole tgtrun process (start-up, download, run, exit)
 // on a 150 M-instruction loop image, beside mspdebug's simulator on the same Intel hex file,
 // the two alternated; tgtrun also with 100 breakpoints that never match and with -serve.
+#include "BenchHex.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -23,31 +25,6 @@ const std::vector<uint16_t> loop = {0x4034, uint16_t(rounds), 0x4035, 1000, 0x55
 // MOV #rounds,R4, the rounds, CLR R15 and DINT: everything before the BIS.
 constexpr long long instructions = 1 + rounds * (1 + 4 * 1000 + 2) + 2;
 constexpr uint32_t haltAddress = origin + 2 * 12;
-
-void writeHex(const QString &path, const std::vector<uint16_t> &words)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    auto record = [&](uint32_t address, const std::vector<uint8_t> &bytes) {
-        uint32_t sum = uint32_t(bytes.size()) + (address >> 8) + (address & 0xFF);
-        QString line = QString::asprintf(":%02X%04X00", unsigned(bytes.size()), unsigned(address));
-        for (uint8_t b : bytes) {
-            line += QString::asprintf("%02X", b);
-            sum += b;
-        }
-        line += QString::asprintf("%02X\n", (0x100 - (sum & 0xFF)) & 0xFF);
-        file.write(line.toLatin1());
-    };
-    std::vector<uint8_t> bytes;
-    for (uint16_t w : words) {
-        bytes.push_back(uint8_t(w));
-        bytes.push_back(uint8_t(w >> 8));
-    }
-    record(origin, bytes);
-    record(0xFFFE, {uint8_t(origin), uint8_t(origin >> 8)});
-    file.write(":00000001FF\n");
-}
 
 // Wall time of one whole process, in seconds; negative when it failed.
 double timed(const QString &program, const QStringList &arguments, const QString &directory)
@@ -81,7 +58,7 @@ int main(int argc, char **argv)
     const int repeats = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
     QTemporaryDir dir;
     const QString hex = dir.filePath(QStringLiteral("loop.hex"));
-    writeHex(hex, loop);
+    writeBenchHex(hex, loop, origin);
     const QString tgtrun = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/tgtrun");
     const QStringList common = {QStringLiteral("-quiet"), QStringLiteral("-D"), QStringLiteral("Target=MSP430F149"),
                                 QStringLiteral("-target"), QStringLiteral("sim")};

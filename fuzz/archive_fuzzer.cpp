@@ -1,10 +1,10 @@
 // Fuzz target of the object archive container: any bytes as a .kxa must give a table or a
 // refusal, and every member the table names must read within the file, with no crash, hang,
 // unbounded allocation or sanitizer report.
+#include "FuzzInput.h"
 #include "core/HException.h"
 #include "objfile/HArchive.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdint>
@@ -14,12 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("input.kxa"));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return 0;
-        file.write(reinterpret_cast<const char *>(data), qint64(size));
-    }
+    if (!writeFuzzInput(path, data, size))
+        return 0;
     const std::string name = path.toStdString();
     HArchiveContents contents;
     if (contents.read(std::fopen(name.c_str(), "rb"), name) == 0) {

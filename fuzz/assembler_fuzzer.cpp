@@ -1,13 +1,13 @@
 // Fuzz target of the assembler: any text goes through has's own road, the preprocessor in
 // assembler mode and then the statement loop, and must end in a module or counted errors
 // with no crash, hang, unbounded growth or sanitizer report.
+#include "FuzzInput.h"
 #include "core/HException.h"
 #include "core/ToolDiagnostics.h"
 #include "toolchain/assembler/Assembler.h"
 #include "toolchain/compiler/Preprocessor.h"
 #include "toolchain/compiler/ToolExit.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdint>
@@ -21,18 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     out.str("");
     diagnostics.resetCounts();
     // The first byte picks the processor flavour, as -mcpux does.
-    const bool cpux = size > 0 && (data[0] & 1);
-    if (size > 0) {
-        ++data;
-        --size;
-    }
+    const bool cpux = (takeOptionByte(data, size) & 1) != 0;
     const QString path = dir.filePath(QStringLiteral("input.s"));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return 0;
-        file.write(reinterpret_cast<const char *>(data), qint64(size));
-    }
+    if (!writeFuzzInput(path, data, size))
+        return 0;
     try {
         std::ostringstream messages;
         Assembler as(&messages);

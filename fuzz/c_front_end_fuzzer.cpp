@@ -1,5 +1,6 @@
 // Fuzz target of mccomp's C front end: any text, valid C or not, must end in a parsed unit
 // and counted diagnostics, with no crash, hang, stack overflow or sanitizer report.
+#include "FuzzInput.h"
 #include "core/HException.h"
 #include "core/ToolDiagnostics.h"
 #include "toolchain/compiler/CLexer.h"
@@ -21,11 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     out.str("");
     diagnostics.resetCounts();
     // The first byte picks the settings that change what the front end checks and emits.
-    const unsigned options = size > 0 ? data[0] : 0;
-    if (size > 0) {
-        ++data;
-        --size;
-    }
+    const unsigned options = takeOptionByte(data, size);
     targetInterface().reset();
     CompilerSettings &settings = compilerSettings();
     settings.ansiWarnings = options & 1;

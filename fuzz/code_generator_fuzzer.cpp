@@ -1,6 +1,7 @@
 // Fuzz target of the whole compiler: any text is preprocessed and parsed, and every function
 // the front end accepts goes through the code generator, as mccomp does; the object is written
 // to /dev/null. No crash, hang, unbounded growth or sanitizer report.
+#include "FuzzInput.h"
 #include "core/HException.h"
 #include "core/ToolDiagnostics.h"
 #include "toolchain/compiler/CompilerBackEnd.h"
@@ -10,7 +11,6 @@
 #include "toolchain/compiler/TargetInterface.h"
 #include "toolchain/compiler/ToolExit.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdint>
@@ -24,18 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     out.str("");
     diagnostics.resetCounts();
     // The first byte picks the settings that change what the code generator does.
-    const unsigned options = size > 0 ? data[0] : 0;
-    if (size > 0) {
-        ++data;
-        --size;
-    }
+    const unsigned options = takeOptionByte(data, size);
     const QString path = dir.filePath(QStringLiteral("input.c"));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return 0;
-        file.write(reinterpret_cast<const char *>(data), qint64(size));
-    }
+    if (!writeFuzzInput(path, data, size))
+        return 0;
     try {
         targetInterface().reset();
         CompilerSettings &settings = compilerSettings();

@@ -1,12 +1,12 @@
 // Fuzz target of the C preprocessor in both of its modes: any text must end in preprocessed
 // output or counted diagnostics (a fatal one ends the run with ToolExit), with no crash, hang,
 // unbounded growth or sanitizer report.
+#include "FuzzInput.h"
 #include "core/HException.h"
 #include "core/ToolDiagnostics.h"
 #include "toolchain/compiler/Preprocessor.h"
 #include "toolchain/compiler/ToolExit.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdint>
@@ -20,19 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     out.str("");
     diagnostics.resetCounts();
     // The first byte picks C or assembler mode.
-    const bool cMode = !(size > 0 && (data[0] & 1));
-    if (size > 0) {
-        ++data;
-        --size;
-    }
+    const bool cMode = !(takeOptionByte(data, size) & 1);
     // The input can include itself by name, and a header beside it.
     const QString path = dir.filePath(QStringLiteral("input.c"));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return 0;
-        file.write(reinterpret_cast<const char *>(data), qint64(size));
-    }
+    if (!writeFuzzInput(path, data, size))
+        return 0;
     try {
         Preprocessor preprocessor;
         preprocessor.addUserIncludeDirectory(dir.path().toStdString() + "/");

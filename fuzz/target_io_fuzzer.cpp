@@ -8,8 +8,8 @@
 // codes, handles, sizes, modes, format strings, pointers, memory and typed input) comes from the
 // input.
 #include "target/TargetIOServer.h"
-#include "target/TargetMemoryInterface.h"
 #include "target/testsupport/FakeDebugIO.h"
+#include "target/testsupport/FlatTargetMemory.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,31 +18,9 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 namespace {
-
-// 64 KiB of little-endian target memory with 16-bit words: the MSP430's address space.
-class FlatMemory : public TargetMemoryInterface {
-public:
-    FlatMemory() : TargetMemoryInterface(false, 2, false) {}
-    void writeBytes(uint32_t address, uint32_t length, const uint8_t *bytes) override
-    {
-        for (uint32_t i = 0; i < length; ++i)
-            m_bytes[(address + i) & 0xFFFF] = bytes[i];
-    }
-    bool readBytes(uint32_t address, uint32_t length, uint8_t *buffer) override
-    {
-        for (uint32_t i = 0; i < length; ++i)
-            buffer[i] = m_bytes[(address + i) & 0xFFFF];
-        return true;
-    }
-    void clear() { std::memset(m_bytes, 0, sizeof m_bytes); }
-
-private:
-    uint8_t m_bytes[0x10000];
-};
 
 // The input, read from the front; past its end every read answers 0.
 class Input {
@@ -89,7 +67,7 @@ const int codes[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
                      46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67,
                      68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84, 120, 121};
 
-void writeString(FlatMemory &memory, uint32_t address, const std::string &text)
+void writeString(FlatTargetMemory &memory, uint32_t address, const std::string &text)
 {
     if (text.size() > 1000)
         std::abort();
@@ -141,7 +119,7 @@ void emptyDirectory(const QString &path)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static FlatMemory memory;
+    static FlatTargetMemory memory;
     const QString &path = directory();
     emptyDirectory(path);
     memory.clear();
