@@ -22,6 +22,7 @@ const QString kPrograms = QStringLiteral(TARVEX_SOURCE_DIR "/toolchain/compiler/
 
 struct HostRun {
     bool ok = false;
+    bool noCompiler = false; // the only reason to skip: a program the host refuses is broken
     std::string output;
     int status = 0;
     std::string problem;
@@ -37,6 +38,7 @@ HostRun runOnHost(const QString &source, const QTemporaryDir &dir, const QString
     cc.start("cc", QStringList{"-std=c99", "-DHOST", "-fwrapv", "-funsigned-char", "-w", "-I" + kPrograms}
                        << options << source << "-o" << exe);
     if (!cc.waitForStarted(10000)) {
+        run.noCompiler = true;
         run.problem = "no host C compiler";
         return run;
     }
@@ -99,8 +101,9 @@ TEST_P(CompiledProgramTest, PrintsWhatTheHostBuildPrints)
     ASSERT_TRUE(dir.isValid());
     const QString source = kPrograms + "/" + QString::fromStdString(c.file) + ".c";
     const HostRun expected = runOnHost(source, dir, c.hostOptions);
-    if (!expected.ok)
+    if (expected.noCompiler)
         GTEST_SKIP() << expected.problem;
+    ASSERT_TRUE(expected.ok) << expected.problem;
 
     const QString object = dir.filePath("program.kxo");
     std::string errors;
