@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -70,14 +71,17 @@ protected:
         return path;
     }
 
+    // The parser keeps pointers into argv, as a program may: the words live as long as the test.
     void parse(std::vector<std::string> words, int pass = 1)
     {
+        const std::vector<std::string> &kept = argumentWords.emplace_back(std::move(words));
         std::vector<const char *> argv;
-        for (const std::string &w : words)
+        for (const std::string &w : kept)
             argv.push_back(w.c_str());
         parser.parse(static_cast<int>(argv.size()), argv.data(), pass);
     }
 
+    std::list<std::vector<std::string>> argumentWords;
     std::string dir;
     std::ostringstream err;
     ToolDiagnostics diagnostics{"prog", err};
