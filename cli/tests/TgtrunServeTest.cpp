@@ -237,15 +237,21 @@ TEST_F(TgtrunServe, TheStartupCompletionPoint)
 
 namespace {
 
-// The C example: compiled by mccomp, linked with the run-time, served by tgtrun.
-TEST(TgtrunServeC, TheCExamplePrintsAndExitsWithItsCode)
+// The C example's project in `dir`, built by projmake, with `mainSource` in place of its main.c
+// when given; the user directory lives in `dir` too.
+void buildHelloC(const QTemporaryDir &dir, QProcessEnvironment &environment, const char *mainSource = nullptr)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
     const QString source = QStringLiteral(TARVEX_SOURCE_DIR "/examples/helloc/");
-    for (const char *name : {"helloc.kxp", "memory.xml", "main.c", "vectors.s"})
+    for (const char *name : {"helloc.kxp", "memory.xml", "vectors.s"})
         ASSERT_TRUE(QFile::copy(source + QLatin1String(name), dir.filePath(QLatin1String(name)))) << name;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (mainSource) {
+        QFile program(dir.filePath(QStringLiteral("main.c")));
+        ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+        program.write(mainSource);
+    } else {
+        ASSERT_TRUE(QFile::copy(source + QStringLiteral("main.c"), dir.filePath(QStringLiteral("main.c"))));
+    }
+    environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TARVEX_ROOT_USER_DIR"), dir.filePath(QStringLiteral("home")));
     QProcess build;
     build.setWorkingDirectory(dir.path());
@@ -254,13 +260,28 @@ TEST(TgtrunServeC, TheCExamplePrintsAndExitsWithItsCode)
                                                                   QStringLiteral("helloc.kxp")});
     ASSERT_TRUE(build.waitForFinished(60000));
     ASSERT_EQ(build.exitCode(), 0) << build.readAllStandardOutput().toStdString() << build.readAllStandardError().toStdString();
-    QProcess run;
+}
+
+// Starts tgtrun serving the built C example.
+void serveHelloC(QProcess &run, const QTemporaryDir &dir, const QProcessEnvironment &environment)
+{
     run.setWorkingDirectory(dir.path());
     run.setProcessEnvironment(environment);
     run.start(QStringLiteral(TARVEX_ROOT_DIR "/bin/tgtrun"),
               {QStringLiteral("-quiet"), QStringLiteral("-target"), QStringLiteral("sim"), QStringLiteral("-solution"),
                QStringLiteral("helloc.kxp"), QStringLiteral("-project"), QStringLiteral("HelloC"), QStringLiteral("-config"),
                QStringLiteral("Debug"), QStringLiteral("-serve")});
+}
+
+// The C example: compiled by mccomp, linked with the run-time, served by tgtrun.
+TEST(TgtrunServeC, TheCExamplePrintsAndExitsWithItsCode)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QProcessEnvironment environment;
+    ASSERT_NO_FATAL_FAILURE(buildHelloC(dir, environment));
+    QProcess run;
+    serveHelloC(run, dir, environment);
     run.closeWriteChannel();
     ASSERT_TRUE(run.waitForFinished(60000));
     EXPECT_EQ(run.exitCode(), 3) << run.readAllStandardError().toStdString();
@@ -273,28 +294,14 @@ TEST(TgtrunServeC, ABreakLeavesNoTemporaryNames)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString source = QStringLiteral(TARVEX_SOURCE_DIR "/examples/helloc/");
-    for (const char *name : {"helloc.kxp", "memory.xml", "vectors.s"})
-        ASSERT_TRUE(QFile::copy(source + QLatin1String(name), dir.filePath(QLatin1String(name)))) << name;
-    QFile program(dir.filePath(QStringLiteral("main.c")));
-    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
-    program.write("#include <stdio.h>\n"
+    QProcessEnvironment environment;
+    ASSERT_NO_FATAL_FAILURE(buildHelloC(dir, environment, "#include <stdio.h>\n"
                   "int __dbgio_request(int code, int comm);\n"
                   "int main(void)\n{\n    char name[80];\n    int block[2];\n    FILE *f;\n"
                   "    block[0] = (int)name;\n    block[1] = sizeof name;\n"
                   "    __dbgio_request(81, (int)block);\n"
                   "    f = fopen(name, \"w\");\n    fputs(\"the program's\", f);\n    fclose(f);\n"
-                  "    return getchar();\n}\n");
-    program.close();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TARVEX_ROOT_USER_DIR"), dir.filePath(QStringLiteral("home")));
-    QProcess build;
-    build.setWorkingDirectory(dir.path());
-    build.setProcessEnvironment(environment);
-    build.start(QStringLiteral(TARVEX_ROOT_DIR "/bin/projmake"), {QStringLiteral("-config"), QStringLiteral("Debug"),
-                                                                  QStringLiteral("helloc.kxp")});
-    ASSERT_TRUE(build.waitForFinished(60000));
-    ASSERT_EQ(build.exitCode(), 0) << build.readAllStandardOutput().toStdString() << build.readAllStandardError().toStdString();
+                  "    return getchar();\n}\n"));
 
     for (const int signalNumber : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(signalNumber);
@@ -302,12 +309,7 @@ TEST(TgtrunServeC, ABreakLeavesNoTemporaryNames)
         ASSERT_TRUE(temporary.isValid());
         environment.insert(QStringLiteral("TMPDIR"), temporary.path());
         QProcess run;
-        run.setWorkingDirectory(dir.path());
-        run.setProcessEnvironment(environment);
-        run.start(QStringLiteral(TARVEX_ROOT_DIR "/bin/tgtrun"),
-                  {QStringLiteral("-quiet"), QStringLiteral("-target"), QStringLiteral("sim"), QStringLiteral("-solution"),
-                   QStringLiteral("helloc.kxp"), QStringLiteral("-project"), QStringLiteral("HelloC"),
-                   QStringLiteral("-config"), QStringLiteral("Debug"), QStringLiteral("-serve")});
+        serveHelloC(run, dir, environment);
         ASSERT_TRUE(run.waitForStarted());
         // The program waits for input once its temporary file is written.
         auto written = [&] {
