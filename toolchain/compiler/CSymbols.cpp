@@ -231,10 +231,16 @@ SymbolEntry *newTemporary(CType *type)
     symbol->generated = true;
     symbol->defined = true;
     MSP430Interface &target = targetInterface();
-    if (target.currentSection() != "UDATA0")
+    // A temporary comes up in the middle of a declaration or a statement; whatever section the
+    // parser had selected for the data around it must still be the selected one afterwards, or
+    // the next constant table lands in the zeroed section.
+    const std::string previous = target.currentSection();
+    if (previous != "UDATA0")
         target.selectSection("UDATA0");
     target.nameSymbol(symbol);
     target.placeGlobal(symbol);
     target.emitZeroFill(type->size);
+    if (!previous.empty() && previous != "UDATA0")
+        target.selectSection(previous.c_str());
     return symbol;
 }
