@@ -1,7 +1,8 @@
 /* Initialised data declared after an expression that needs a hidden structure temporary (a
    call returning a structure, a structure passed by value, a conditional choosing between
    structures): local array tables of numbers and of addresses, static locals and constant
-   tables keep their values whatever data the same function declared before. */
+   tables keep their values whatever data the same function declared before, and a table whose
+   middle element names such an expression under sizeof is whole. */
 #include "testio.h"
 
 struct pair {
@@ -23,6 +24,19 @@ static struct pair make(int a)
 static long take(struct pair p)
 {
     return p.a + p.b;
+}
+
+static int sized[3] = {7, sizeof(make(1)), 9};
+static const long chosen_size[3] = {-7L, sizeof(1 ? one : two), 70000L};
+
+static void sizes(void)
+{
+    int local[3] = {1, sizeof(make(2)), 3};
+    static int kept[3] = {4, sizeof(take(one)), 6};
+    print_line("sized", sized[0] + sized[2] + 100 * (sized[1] == sizeof(struct pair)));
+    print_line("chosen_size", chosen_size[0] + chosen_size[2] + (chosen_size[1] == sizeof(struct pair)));
+    print_line("sizes.local", local[0] + local[2] + 100 * (local[1] == sizeof(struct pair)));
+    print_line("sizes.kept", kept[0] + kept[2] + 100 * (kept[1] == sizeof(long)));
 }
 
 /* A table before the call, tables of each kind after it. */
@@ -92,5 +106,6 @@ int main(void)
     after_argument(1);
     after_choice(0);
     after_choice(1);
+    sizes();
     return 0;
 }
