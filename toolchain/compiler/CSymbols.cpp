@@ -231,9 +231,9 @@ SymbolEntry *newTemporary(CType *type)
     symbol->generated = true;
     symbol->defined = true;
     MSP430Interface &target = targetInterface();
-    // A temporary comes up in the middle of a declaration or a statement; whatever section the
-    // parser had selected for the data around it must still be the selected one afterwards, or
-    // the next constant table lands in the zeroed section.
+    // The parser remembers which section it selected last and emits the next global or literal
+    // table there without selecting again, so the section in use is given back afterwards;
+    // otherwise an initialised table that follows lands in the zeroed section.
     const std::string previous = target.currentSection();
     if (previous != "UDATA0")
         target.selectSection("UDATA0");
