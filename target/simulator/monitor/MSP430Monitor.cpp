@@ -448,8 +448,11 @@ void MSP430Monitor::eraseRange(uint32_t address, uint32_t length, uint32_t *outS
 // written into code, by the program, a download or the debugger, is seen at the next run of it.
 struct MSP430Monitor::DecodedEntry {
     using Handler = int (*)(RunCore &, const DecodedEntry &, uint32_t pc);
-    Handler handler; // null: not decoded yet
-    uint16_t word; // the instruction word it was decoded from
+    // The instruction word it was decoded from, with a bit above it that a zeroed (never
+    // decoded) entry lacks.
+    static constexpr uint32_t decoded = 0x10000;
+    Handler handler;
+    uint32_t key;
     uint8_t cycles;
     uint8_t source; // source register (or the single operand's)
     uint8_t destination;
@@ -669,17 +672,22 @@ struct MSP430Monitor::RunCore {
     bool asleep() const { return r[2] & StatusCpuOff; }
     void beginStraight() { offPath = false; }
     // Whether the last straight step went where only the loop's ordinary round looks: an access
-    // outside plain memory (errors, peripherals), an opcode not executed, the breakpoint word.
+    // outside plain memory (errors, peripherals), an opcode not executed, the breakpoint word,
+    // the CPU put to sleep (the handlers of decoded forms never touch SR's mode bits).
     bool leftStraightPath() const { return offPath; }
     [[gnu::always_inline]] int straightStep(uint32_t pc)
     {
         // An odd PC, or one beyond what the core addresses, takes the ordinary step.
-        if (pc & unusualPc)
-            return ordinaryStep();
+        if (pc & unusualPc) {
+            const int cycles = ordinaryStep();
+            if (r[2] & StatusCpuOff)
+                offPath = true;
+            return cycles;
+        }
         DecodedEntry &entry = cache[pc >> 1];
-        const uint16_t word = uint16_t(bytes[pc] | bytes[pc + 1] << 8);
-        if (entry.word != word || !entry.handler)
-            decode(entry, pc, word);
+        const uint32_t key = (bytes[pc] | uint32_t(bytes[pc + 1]) << 8) | DecodedEntry::decoded;
+        if (entry.key != key)
+            decode(entry, pc, uint16_t(key));
         return entry.handler(*this, entry, pc);
     }
     uint32_t codeWord(uint32_t address) const { return bytes[address] | uint32_t(bytes[address + 1]) << 8; }
@@ -696,7 +704,14 @@ struct MSP430Monitor::RunCore {
 
     static uint32_t signExtend16(uint32_t w) { return uint32_t(int32_t(int16_t(uint16_t(w)))); }
 
-    static int generic(RunCore &c, const DecodedEntry &, uint32_t) { return msp430ExecuteStep(c); }
+    // Only this step (of the straight path's) can put the CPU to sleep: it leaves the path then.
+    static int generic(RunCore &c, const DecodedEntry &, uint32_t)
+    {
+        const int cycles = msp430ExecuteStep(c);
+        if (c.r[2] & StatusCpuOff)
+            c.offPath = true;
+        return cycles;
+    }
     static int breakpoint(RunCore &c, const DecodedEntry &, uint32_t)
     {
         c.m.m_stopped = true;
@@ -953,7 +968,7 @@ struct MSP430Monitor::RunCore {
 void MSP430Monitor::RunCore::decode(DecodedEntry &e, uint32_t pc, uint16_t word)
 {
     e = DecodedEntry{};
-    e.word = word;
+    e.key = word | DecodedEntry::decoded;
     e.handler = &generic;
     if (word == breakpointWord) {
         e.handler = &breakpoint;
