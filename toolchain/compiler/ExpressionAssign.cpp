@@ -793,6 +793,10 @@ void genBitFieldAssign(ExprTree *asgn, bool keepValue)
             sourceOperand(value, false);
         }
         addressOperand(address);
+        // An address computed through a run-time routine moves the value out of the registers
+        // the call uses.
+        if (keepValue)
+            reg = cg(value).reg;
         if (keepValue)
             emitTwoOperandFromRecords(Msp::AND, immediateOperand(std::int64_t(1)), registerDestination(reg));
         else
@@ -820,10 +824,10 @@ void genBitFieldAssign(ExprTree *asgn, bool keepValue)
 
     if (keepValue) {
         loadToScratch(value);
-        const int reg = cg(value).reg;
         const int before = ctx().stackDisplacement;
         pushValue(address);
         releaseRegisters(address);
+        const int reg = cg(value).reg;  // read after the address, which may have moved it
         pushOperand(immediateOperand(std::int64_t(b)), 2);
         pushOperand(immediateOperand(std::int64_t(position - 1)), 2);
         emitInsn(Msp::PUSH | std::uint32_t(reg));
@@ -861,7 +865,9 @@ void genBitFieldAssign(ExprTree *asgn, bool keepValue)
         emitTwoOperandFromRecords(Msp::AND, immediateOperand(std::int64_t(notB)), cg(address).operand);
     else
         emitTwoOperandFromRecords(Msp::BIC | byteForm, immediateOperand(std::int64_t(b)), cg(address).operand);
-    emitTwoOperandFromRecords(Msp::BIS | byteForm, registerOperand(reg), cg(address).operand);
+    // The shifted value's register as it is now: a run-time routine called for the address
+    // moves it out of the registers the call uses.
+    emitTwoOperandFromRecords(Msp::BIS | byteForm, registerOperand(cg(value).reg), cg(address).operand);
     releaseRegisters(address);
     releaseRegisters(value);
 }
