@@ -793,10 +793,8 @@ void genBitFieldAssign(ExprTree *asgn, bool keepValue)
             sourceOperand(value, false);
         }
         addressOperand(address);
-        // An address computed through a run-time routine moves the value out of the registers
-        // the call uses.
         if (keepValue)
-            reg = cg(value).reg;
+            reg = holdInRegisters({value});
         if (keepValue)
             emitTwoOperandFromRecords(Msp::AND, immediateOperand(std::int64_t(1)), registerDestination(reg));
         else
@@ -827,7 +825,7 @@ void genBitFieldAssign(ExprTree *asgn, bool keepValue)
         const int before = ctx().stackDisplacement;
         pushValue(address);
         releaseRegisters(address);
-        const int reg = cg(value).reg;  // read after the address, which may have moved it
+        const int reg = holdInRegisters({value});
         pushOperand(immediateOperand(std::int64_t(b)), 2);
         pushOperand(immediateOperand(std::int64_t(position - 1)), 2);
         emitInsn(Msp::PUSH | std::uint32_t(reg));
@@ -865,9 +863,10 @@ void genBitFieldAssign(ExprTree *asgn, bool keepValue)
         emitTwoOperandFromRecords(Msp::AND, immediateOperand(std::int64_t(notB)), cg(address).operand);
     else
         emitTwoOperandFromRecords(Msp::BIC | byteForm, immediateOperand(std::int64_t(b)), cg(address).operand);
-    // The shifted value's register as it is now: a run-time routine called for the address
-    // moves it out of the registers the call uses.
-    emitTwoOperandFromRecords(Msp::BIS | byteForm, registerOperand(cg(value).reg), cg(address).operand);
+    // A run-time routine called for the address moves the shifted value out of the registers
+    // the call uses (or to the spill area).
+    emitTwoOperandFromRecords(Msp::BIS | byteForm, registerOperand(holdInRegisters({value})),
+                              cg(address).operand);
     releaseRegisters(address);
     releaseRegisters(value);
 }

@@ -393,12 +393,14 @@ void shiftRightLogical(int n, int reg)
 
 void emitBlockCopy(ExprTree *dst, ExprTree *src, int size, int alignment)
 {
-    if (size > 8 || alignment == 1) {
+    // The loop works through addresses; a single byte is moved directly, as the object may be
+    // a one-byte union that lives in a register.
+    if (size > 8 || (alignment == 1 && size > 1)) {
         loadToScratch(dst);
         loadToScratch(src);
         ExprTree *counter = newTree(int(CNST) + int(SuffixI), types().intType, nullptr, nullptr);
         allocateRegisters(counter, 16, true);
-        const int rd = cg(dst).reg, rs = cg(src).reg, rc = cg(counter).reg;
+        const int rd = holdInRegisters({dst, src, counter}), rs = cg(src).reg, rc = cg(counter).reg;
         const int label = newLabel(1);
         const bool bytes = alignment == 1 || (size & 1);
         emitTwoOperandFromRecords(Msp::MOV, immediateOperand(bytes ? size : size / 2),

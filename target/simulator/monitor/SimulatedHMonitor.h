@@ -15,8 +15,8 @@
 
 class PropertyClass;
 
-// The addresses that breakpoint conditions may hold at, as bits over the 1 MiB address space
-// (one per `1 << shift` bytes), so that an access or a step looks at its conditions only
+// The addresses that breakpoint conditions may hold at, as a byte map over the 1 MiB address
+// space (one byte per `1 << shift` bytes: a single load tests an address), so that an access or a step looks at its conditions only
 // where one can hold. A condition that covers too much (an outside range, a long range) is
 // looked at everywhere instead.
 class SimulatedAddressMarks {
@@ -27,13 +27,12 @@ public:
         if (m_everywhere)
             return true;
         const uint32_t unit = (address & 0xFFFFF) >> m_shift;
-        return !m_marked.empty() && (m_bits[unit >> 6] >> (unit & 63) & 1);
+        return !m_marked.empty() && m_map[unit] != 0;
     }
-    // The bits as mayHold reads them, for a loop that tests them itself: null when no address
-    // is marked (and not everywhere).
-    const uint64_t *markedBits() const { return m_marked.empty() ? nullptr : m_bits.data(); }
+    // The map as mayHold reads it, for a loop that tests it itself: null when no address is
+    // marked (and not everywhere).
+    const uint8_t *markedMap() const { return m_marked.empty() ? nullptr : m_map.data(); }
     bool everywhere() const { return m_everywhere; }
-    unsigned shift() const { return m_shift; }
     void clear();
     // Addresses [first, first + length), or with `outside` every address but those.
     void mark(uint32_t first, uint32_t length, bool outside);
@@ -41,7 +40,7 @@ public:
 
 private:
     unsigned m_shift;
-    std::vector<uint64_t> m_bits;
+    std::vector<uint8_t> m_map;
     std::vector<uint32_t> m_marked; // units set, so that clear touches only those
     bool m_everywhere = false;
 };
@@ -214,7 +213,8 @@ private:
     std::vector<TargetBreakpoint *> m_registerBreakpoints;
     // Execute conditions by word, data conditions by byte; register conditions as a mask of
     // register numbers (all bits when one names a number beyond 31).
-    SimulatedAddressMarks m_executeMarks{1};
+    static constexpr unsigned executeMarkShift = 1; // instructions start on words
+    SimulatedAddressMarks m_executeMarks{executeMarkShift};
     SimulatedAddressMarks m_dataMarks{0};
     uint32_t m_registerMarks = 0;
     // m_stopOnError as bits by class; "no error" (8) is never among them.
@@ -304,16 +304,18 @@ bool SimulatedHMonitor::stopsAfterStep(Core &core)
 template <class Core>
 bool SimulatedHMonitor::runStraight(Core &core, uint32_t rounds)
 {
-    const uint64_t *marks = m_executeBreakpoints.empty() ? nullptr : m_executeMarks.markedBits();
-    const unsigned markShift = m_executeMarks.shift();
+    const uint8_t *marks = m_executeBreakpoints.empty() ? nullptr : m_executeMarks.markedMap();
     const uint64_t pollDue = core.pollDue();
     uint32_t *const counts = m_counts.get();
     const uint32_t countBase = m_countBase, countSize = m_countSize;
     uint32_t count = m_instructionCount;
     uint64_t cycles = m_cycles;
+    // Only a step that leaves the straight path can put the CPU to sleep.
+    if (core.asleep())
+        return false;
     core.beginStraight();
     do {
-        if (cycles >= pollDue || core.asleep())
+        if (cycles >= pollDue)
             return false;
         m_instructionCount = ++count;
         const uint32_t pc = core.nextPc();
@@ -328,8 +330,7 @@ bool SimulatedHMonitor::runStraight(Core &core, uint32_t rounds)
         cycles += uint64_t(stepCycles);
         m_cycles = cycles;
         if (marks) {
-            const uint32_t unit = (core.nextPc() & 0xFFFFF) >> markShift;
-            if (marks[unit >> 6] >> (unit & 63) & 1)
+            if (marks[(core.nextPc() & 0xFFFFF) >> executeMarkShift])
                 return true;
         }
     } while (--rounds != 0);
