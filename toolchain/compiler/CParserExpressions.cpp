@@ -90,8 +90,11 @@ ExprTree *unusedValue(ExprTree *tree)
 }
 
 // Whether evaluating an address does more than compute it: an assignment, a call or a read
-// of a volatile object.
-bool hasEffects(const ExprTree *tree)
+// of a volatile object. An operation the target does through a run-time routine (a row index
+// times a row size that is no power of two, say) counts too: the code generator recognises an
+// update of one location by the address's tree, and a routine's call in it never compares
+// equal, so such an address is also computed once into a local pointer.
+bool hasEffects(const ExprTree *tree, Interface &target)
 {
     std::vector<const ExprTree *> stack{tree};
     while (!stack.empty()) {
@@ -101,6 +104,8 @@ bool hasEffects(const ExprTree *tree)
             continue;
         const int g = generic(t->op);
         if (t->hasCall || g == ASGN || g == CALL || g == ARG)
+            return true;
+        if (target.needsHelper(const_cast<ExprTree *>(t)))
             return true;
         if (g == INDIR && t->kids[0] && isPointer(t->kids[0]->type) &&
             hasQualifier(unqualified(t->kids[0]->type)->base, KindVolatile))
@@ -277,7 +282,7 @@ ExprTree *CParser::addressedOnce(ExprTree *lvalue, ExprTree **hold)
     if (!read || generic(read->op) != INDIR || !read->kids[0] || !isPointer(read->kids[0]->type))
         return lvalue;
     ExprTree *address = read->kids[0];
-    if (!hasEffects(address))
+    if (!hasEffects(address, *m_target))
         return lvalue;
     SymbolEntry *pointer = makeGenerated(StorageAuto, unqualified(address->type), scopes().level);
     pointer->defined = true;
