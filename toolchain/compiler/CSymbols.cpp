@@ -231,10 +231,16 @@ SymbolEntry *newTemporary(CType *type)
     symbol->generated = true;
     symbol->defined = true;
     MSP430Interface &target = targetInterface();
-    if (target.currentSection() != "UDATA0")
+    // The parser remembers which section it selected last and emits the next global or literal
+    // table there without selecting again, so the section in use is given back afterwards;
+    // otherwise an initialised table that follows lands in the zeroed section.
+    const std::string previous = target.currentSection();
+    if (previous != "UDATA0")
         target.selectSection("UDATA0");
     target.nameSymbol(symbol);
     target.placeGlobal(symbol);
     target.emitZeroFill(type->size);
+    if (!previous.empty() && previous != "UDATA0")
+        target.selectSection(previous.c_str());
     return symbol;
 }

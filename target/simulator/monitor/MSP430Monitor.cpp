@@ -5,9 +5,11 @@
 #include "core/HException.h"
 #include "properties/PropertyClass.h"
 #include "target/TargetInterfaceHelperFunctions.h"
+#include "target/simulator/Msp430Decode.h"
 #include "target/simulator/Msp430Step.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -117,6 +119,7 @@ void MSP430Monitor::connect(const QString &, bool)
     layout.multiplierBase = m_device.multiplierBase;
     layout.wideMultiplier = !narrowMultiplier;
     m_image = std::make_unique<MSP430MemoryImage>(layout);
+    m_decodeCache.reset();
 
     clearMemoryDescription();
     addRegion(m_device.peripheralStart, m_device.peripheralEnd);
@@ -149,6 +152,7 @@ void MSP430Monitor::releaseDevice()
 {
     m_registers.reset();
     m_image.reset();
+    m_decodeCache.reset();
     if (m_libraryDevice) {
         releaseDevices();
         m_libraryDevice = false;
@@ -438,6 +442,43 @@ void MSP430Monitor::eraseRange(uint32_t address, uint32_t length, uint32_t *outS
         *outLength = length;
 }
 
+// One decoded instruction of the run loop's straight path. Only the instruction word is its
+// key: operand words are read where the instruction runs, and a form whose meaning depends on
+// more (extension words) runs the ordinary step, which reads everything afresh. So a word
+// written into code, by the program, a download or the debugger, is seen at the next run of it.
+struct MSP430Monitor::DecodedEntry {
+    using Handler = int (*)(RunCore &, const DecodedEntry &, uint32_t pc);
+    // The instruction word it was decoded from, with a bit above it that a zeroed (never
+    // decoded) entry lacks.
+    static constexpr uint32_t decoded = 0x10000;
+    Handler handler;
+    uint32_t key;
+    uint8_t cycles;
+    uint8_t source; // source register (or the single operand's)
+    uint8_t destination;
+    uint16_t writes; // registers written, as the register set's changed mask counts them
+    uint32_t value; // a constant source (masked to the operand size), or a jump's target
+    uint32_t sourceBase; // symbolic and absolute operands: what the index adds to
+    uint32_t destinationBase;
+};
+
+struct MSP430Monitor::DecodeCache {
+    explicit DecodeCache(bool extended)
+        : entries(static_cast<DecodedEntry *>(std::calloc(MSP430MemoryImage::size / 2, sizeof(DecodedEntry)))),
+          extendedCpu(extended)
+    {
+        if (!entries)
+            throw std::bad_alloc();
+    }
+    ~DecodeCache() { std::free(entries); }
+    DecodeCache(const DecodeCache &) = delete;
+    DecodeCache &operator=(const DecodeCache &) = delete;
+
+    // Zeroed pages cost nothing until an instruction there is decoded.
+    DecodedEntry *entries;
+    bool extendedCpu;
+};
+
 // What the run loop executes with: the registers in an array of its own (handed back to the
 // register set wherever anyone else may look at them: interrupts, the host's events, trace,
 // the end of the run) and RAM, flash and information memory read and written in place. Every
@@ -447,7 +488,8 @@ struct MSP430Monitor::RunCore {
     explicit RunCore(MSP430Monitor &monitor)
         : m(monitor), bytes(monitor.m_image->bytes()), regions(monitor.m_image->regions()),
           peripheralStart(monitor.m_image->layout().peripheralStart),
-          peripheralEnd(monitor.m_image->layout().peripheralEnd), extendedCpu(monitor.extendedCpu)
+          peripheralEnd(monitor.m_image->layout().peripheralEnd), extendedCpu(monitor.extendedCpu),
+          addressMask(extendedCpu ? 0xFFFFF : 0xFFFF), unusualPc(~addressMask | 1)
     {
         take();
     }
@@ -519,7 +561,11 @@ struct MSP430Monitor::RunCore {
         if (dataConditions)
             m.checkDataAccess(address, 2, value, false);
     }
-    void unsupportedOpcode(uint32_t opcode) { m.recordError(UnsupportedOpcode, opcode); }
+    void unsupportedOpcode(uint32_t opcode)
+    {
+        offPath = true;
+        m.recordError(UnsupportedOpcode, opcode);
+    }
     // As the core's own call, callAddress, read20 and write20 do them.
     void call(uint32_t target)
     {
@@ -560,9 +606,18 @@ struct MSP430Monitor::RunCore {
     {
         if (r[2] & StatusCpuOff)
             return 1;
+        // With no conditions to check, the decoded instruction is the same step.
+        if (canRunStraight())
+            return straightStep(r[0]);
+        return ordinaryStep();
+    }
+    // The breakpoint word, or the execution step over these operations.
+    int ordinaryStep()
+    {
         const uint32_t pc = r[0] & 0xFFFFF;
         if ((bytes[pc] | uint32_t(bytes[(pc + 1) & 0xFFFFF]) << 8) == breakpointWord) {
             m.m_stopped = true;
+            offPath = true;
             return 0;
         }
         return msp430ExecuteStep(*this);
@@ -599,6 +654,7 @@ struct MSP430Monitor::RunCore {
     template <class Access>
     uint32_t outside(Access access)
     {
+        offPath = true;
         if (!m.isActive())
             return access();
         give();
@@ -607,25 +663,427 @@ struct MSP430Monitor::RunCore {
         return value;
     }
 
+    // ---- The straight path of the run loop: instructions decoded ahead of time.
+    bool canRunStraight() const { return cache && !dataConditions && !registerConditions; }
+    uint64_t pollDue() const
+    {
+        return m.m_cycles < m.m_lastPoll ? 0 : m.m_lastPoll + m.m_pollInterval;
+    }
+    bool asleep() const { return r[2] & StatusCpuOff; }
+    void beginStraight() { offPath = false; }
+    // Whether the last straight step went where only the loop's ordinary round looks: an access
+    // outside plain memory (errors, peripherals), an opcode not executed, the breakpoint word,
+    // the CPU put to sleep (the handlers of decoded forms never touch SR's mode bits).
+    bool leftStraightPath() const { return offPath; }
+    [[gnu::always_inline]] int straightStep(uint32_t pc)
+    {
+        // An odd PC, or one beyond what the core addresses, takes the ordinary step.
+        if (pc & unusualPc) {
+            const int cycles = ordinaryStep();
+            if (r[2] & StatusCpuOff)
+                offPath = true;
+            return cycles;
+        }
+        DecodedEntry &entry = cache[pc >> 1];
+        const uint32_t key = (bytes[pc] | uint32_t(bytes[pc + 1]) << 8) | DecodedEntry::decoded;
+        if (entry.key != key)
+            decode(entry, pc, uint16_t(key));
+        return entry.handler(*this, entry, pc);
+    }
+    uint32_t codeWord(uint32_t address) const { return bytes[address] | uint32_t(bytes[address + 1]) << 8; }
+    void decode(DecodedEntry &entry, uint32_t pc, uint16_t word);
+
+    // ---- Handlers of decoded instructions. Each does what the ordinary step does for its
+    // form, in the same order of register and memory accesses (an access outside plain memory
+    // may hand the registers to a peripheral script), with what the words fix read from the
+    // entry. The PC is written after every word fetched, as the step's fetch writes it.
+    enum class Source : uint8_t { Register, Constant, Immediate, Indexed, Fixed, Indirect, Increment };
+    enum class Destination : uint8_t { Register, ProgramCounter, Indexed, Fixed };
+    static constexpr uint32_t Carry = 0x1, Zero = 0x2, Negative = 0x4, Overflow = 0x100;
+    static constexpr uint32_t Flags = Carry | Zero | Negative | Overflow;
+
+    static uint32_t signExtend16(uint32_t w) { return uint32_t(int32_t(int16_t(uint16_t(w)))); }
+
+    // Only this step (of the straight path's) can put the CPU to sleep: it leaves the path then.
+    static int generic(RunCore &c, const DecodedEntry &, uint32_t)
+    {
+        const int cycles = msp430ExecuteStep(c);
+        if (c.r[2] & StatusCpuOff)
+            c.offPath = true;
+        return cycles;
+    }
+    static int breakpoint(RunCore &c, const DecodedEntry &, uint32_t)
+    {
+        c.m.m_stopped = true;
+        c.offPath = true;
+        return 0;
+    }
+
+    // Double-operand instructions by bits 15-12: 4 MOV, 5 ADD, 6 ADDC, 7 SUBC, 8 SUB, 9 CMP,
+    // 11 BIT, 12 BIC, 13 BIS, 14 XOR, 15 AND (DADD takes the ordinary step).
+    template <unsigned Op, bool Byte, Source S, Destination D>
+    static int doubleOperand(RunCore &c, const DecodedEntry &e, uint32_t pc)
+    {
+        constexpr uint32_t mask = Byte ? 0xFF : 0xFFFF;
+        constexpr uint32_t sign = Byte ? 0x80 : 0x8000;
+        constexpr bool addition = Op >= 5 && Op <= 9;
+        constexpr bool subtract = Op >= 7 && Op <= 9;
+        constexpr bool writesResult = Op != 9 && Op != 11;
+        constexpr bool setsFlags = Op != 4 && Op != 12 && Op != 13;
+        c.changed |= e.writes;
+        uint32_t next = pc + 2;
+        c.r[0] = next & c.addressMask;
+
+        uint32_t src;
+        if constexpr (S == Source::Register) {
+            src = c.r[e.source] & mask;
+        } else if constexpr (S == Source::Constant) {
+            src = e.value;
+        } else if constexpr (S == Source::Immediate) {
+            src = c.codeWord(next) & mask;
+            next += 2;
+            c.r[0] = next & c.addressMask;
+        } else {
+            uint32_t address;
+            if constexpr (S == Source::Indexed || S == Source::Fixed) {
+                const uint32_t offset = signExtend16(c.codeWord(next));
+                next += 2;
+                c.r[0] = next & c.addressMask;
+                address = ((S == Source::Indexed ? c.r[e.source] : e.sourceBase) + offset) & 0xFFFF;
+            } else {
+                address = c.r[e.source] & 0xFFFF;
+                if constexpr (S == Source::Increment)
+                    c.r[e.source] = (address + (Byte ? 1 : 2)) & 0xFFFFF & c.addressMask;
+            }
+            src = Byte ? (c.readByte(address) & 0xFF) : (c.readWord(address) & 0xFFFF);
+        }
+
+        uint32_t dst, address = 0;
+        if constexpr (D == Destination::Register || D == Destination::ProgramCounter) {
+            dst = c.r[e.destination] & mask;
+        } else {
+            constexpr bool sourceAccess = S == Source::Indexed || S == Source::Fixed || S == Source::Indirect || S == Source::Increment;
+            if (sourceAccess && c.r[0] != (next & c.addressMask)) {
+                // A peripheral script moved the PC during the source access: the index comes
+                // from there, as the step's fetch takes it.
+                const uint32_t at = c.r[0] & c.addressMask;
+                const uint32_t offset = signExtend16(c.readWord(at));
+                c.r[0] = (at + 2) & c.addressMask & ~1u;
+                const uint32_t base = D == Destination::Indexed ? c.r[e.destination]
+                                      : e.destination == Msp430PC ? c.r[0] - 2 : 0;
+                address = (base + offset) & 0xFFFF;
+            } else {
+                const uint32_t offset = signExtend16(c.codeWord(next));
+                next += 2;
+                c.r[0] = next & c.addressMask;
+                address = ((D == Destination::Indexed ? c.r[e.destination] : e.destinationBase) + offset) & 0xFFFF;
+            }
+            dst = Byte ? (c.readByte(address) & 0xFF) : (c.readWord(address) & 0xFFFF);
+        }
+
+        uint32_t result, flags = 0;
+        if constexpr (Op == 4) {
+            result = src;
+        } else if constexpr (Op == 12) {
+            result = dst & ~src & mask;
+        } else if constexpr (Op == 13) {
+            result = src | dst;
+        } else if constexpr (addition) {
+            const uint32_t addend = subtract ? (~src & mask) : src;
+            uint32_t in;
+            if constexpr (Op == 6 || Op == 7)
+                in = c.r[2] & Carry;
+            else
+                in = subtract ? 1 : 0;
+            result = dst + addend + in;
+            // The flags from the bits where they arise: carry out of the top bit, the sign bit
+            // (N is bit 2), and overflow when the operands' signs agree (after the inversion a
+            // subtraction makes) and the result's does not (V is bit 8).
+            constexpr unsigned top = Byte ? 8 : 16;
+            const uint32_t overflow = (subtract ? (src ^ dst) : ~(src ^ dst)) & (result ^ dst) & sign;
+            flags = (result >> top & Carry) | (result >> (top - 3) & Negative) | ((result & mask) == 0 ? Zero : 0) |
+                    (Byte ? overflow << 1 : overflow >> 7);
+        } else {
+            result = Op == 14 ? (src ^ dst) : (src & dst);
+            constexpr unsigned top = Byte ? 8 : 16;
+            flags = (result >> (top - 3) & Negative) | (result == 0 ? Zero : Carry);
+            if constexpr (Op == 14) {
+                const uint32_t overflow = src & dst & sign;
+                flags |= Byte ? overflow << 1 : overflow >> 7;
+            }
+        }
+
+        if constexpr (writesResult) {
+            if constexpr (D == Destination::Register)
+                c.r[e.destination] = result & mask;
+            else if constexpr (D == Destination::ProgramCounter)
+                c.r[0] = result & mask & ~1u;
+            else if constexpr (Byte)
+                c.writeByte(address, result & mask);
+            else
+                c.writeWord(address, result & mask);
+        }
+        if constexpr (setsFlags)
+            c.r[2] = ((c.r[2] & ~Flags) | flags) & c.addressMask;
+        return e.cycles;
+    }
+
+    // Jumps by condition: JNZ, JZ, JNC, JC, JN, JGE, JL, JMP.
+    template <unsigned Condition>
+    static int jump(RunCore &c, const DecodedEntry &e, uint32_t pc)
+    {
+        c.changed |= 1;
+        const uint32_t sr = c.r[2];
+        const bool n = sr & Negative, v = sr & Overflow;
+        bool taken;
+        if constexpr (Condition == 0)
+            taken = !(sr & Zero);
+        else if constexpr (Condition == 1)
+            taken = sr & Zero;
+        else if constexpr (Condition == 2)
+            taken = !(sr & Carry);
+        else if constexpr (Condition == 3)
+            taken = sr & Carry;
+        else if constexpr (Condition == 4)
+            taken = n;
+        else if constexpr (Condition == 5)
+            taken = n == v;
+        else if constexpr (Condition == 6)
+            taken = n != v;
+        else
+            taken = true;
+        c.r[0] = taken ? e.value : (pc + 2) & c.addressMask;
+        return 2;
+    }
+
+    // PUSH and CALL with a register, constant or immediate operand.
+    template <bool Byte, Source S>
+    static uint32_t singleSource(RunCore &c, const DecodedEntry &e, uint32_t pc)
+    {
+        constexpr uint32_t mask = Byte ? 0xFF : 0xFFFF;
+        if constexpr (S == Source::Register)
+            return c.r[e.source] & mask;
+        else if constexpr (S == Source::Constant)
+            return e.value;
+        c.r[0] = (pc + 4) & c.addressMask;
+        return c.codeWord(pc + 2) & mask;
+    }
+    template <bool Byte, Source S>
+    static int push(RunCore &c, const DecodedEntry &e, uint32_t pc)
+    {
+        c.changed |= e.writes;
+        c.r[0] = (pc + 2) & c.addressMask;
+        const uint32_t sp = (c.r[1] - 2) & c.addressMask;
+        c.r[1] = sp;
+        const uint32_t value = singleSource<Byte, S>(c, e, pc);
+        if constexpr (Byte)
+            c.writeByte(sp, value & 0xFF);
+        else
+            c.writeWord(sp, value & 0xFFFF);
+        return e.cycles;
+    }
+    template <Source S>
+    static int callTo(RunCore &c, const DecodedEntry &e, uint32_t pc)
+    {
+        c.changed |= e.writes;
+        c.r[0] = (pc + 2) & c.addressMask;
+        const uint32_t sp = (c.r[1] - 2) & c.addressMask;
+        c.r[1] = sp;
+        const uint32_t target = singleSource<false, S>(c, e, pc);
+        c.writeWord(sp & 0xFFFFF, c.r[0] & 0xFFFF);
+        c.r[0] = target & c.addressMask & ~1u;
+        return e.cycles;
+    }
+
+    template <unsigned Op, bool Byte, Source S>
+    static DecodedEntry::Handler pickDestination(Destination d)
+    {
+        switch (d) {
+        case Destination::Register: return &doubleOperand<Op, Byte, S, Destination::Register>;
+        case Destination::ProgramCounter:
+            if constexpr (Op == 4)
+                return &doubleOperand<Op, Byte, S, Destination::ProgramCounter>;
+            else
+                return nullptr;
+        case Destination::Indexed: return &doubleOperand<Op, Byte, S, Destination::Indexed>;
+        case Destination::Fixed: return &doubleOperand<Op, Byte, S, Destination::Fixed>;
+        }
+        return nullptr;
+    }
+    template <unsigned Op, bool Byte>
+    static DecodedEntry::Handler pickSource(Source s, Destination d)
+    {
+        switch (s) {
+        case Source::Register: return pickDestination<Op, Byte, Source::Register>(d);
+        case Source::Constant: return pickDestination<Op, Byte, Source::Constant>(d);
+        case Source::Immediate: return pickDestination<Op, Byte, Source::Immediate>(d);
+        case Source::Indexed: return pickDestination<Op, Byte, Source::Indexed>(d);
+        case Source::Fixed: return pickDestination<Op, Byte, Source::Fixed>(d);
+        case Source::Indirect: return pickDestination<Op, Byte, Source::Indirect>(d);
+        case Source::Increment: return pickDestination<Op, Byte, Source::Increment>(d);
+        }
+        return nullptr;
+    }
+    template <unsigned Op>
+    static DecodedEntry::Handler pickSize(bool byte, Source s, Destination d)
+    {
+        return byte ? pickSource<Op, true>(s, d) : pickSource<Op, false>(s, d);
+    }
+    static DecodedEntry::Handler pickDoubleOperand(unsigned op, bool byte, Source s, Destination d)
+    {
+        switch (op) {
+        case 4: return pickSize<4>(byte, s, d);
+        case 5: return pickSize<5>(byte, s, d);
+        case 6: return pickSize<6>(byte, s, d);
+        case 7: return pickSize<7>(byte, s, d);
+        case 8: return pickSize<8>(byte, s, d);
+        case 9: return pickSize<9>(byte, s, d);
+        case 11: return pickSize<11>(byte, s, d);
+        case 12: return pickSize<12>(byte, s, d);
+        case 13: return pickSize<13>(byte, s, d);
+        case 14: return pickSize<14>(byte, s, d);
+        case 15: return pickSize<15>(byte, s, d);
+        default: return nullptr;
+        }
+    }
+
     MSP430Monitor &m;
     uint8_t *bytes;
     const uint8_t *regions;
     uint32_t peripheralStart, peripheralEnd;
     bool extendedCpu;
+    uint32_t addressMask; // of PC and registers: 20 bits on an MSP430X core, else 16
+    uint32_t unusualPc;
+    DecodedEntry *cache = nullptr;
     uint32_t r[16] = {};
     uint32_t changed = 0;
     bool owned = false;
     bool dataConditions = false;
     bool registerConditions = false;
+    bool offPath = false;
     // The step's scratch state, as the core keeps it.
     uint32_t destinationAddress = 0, destinationMode = 0, destinationRegister = 0, sourceMode = 0, sourceRegister = 0;
 };
+
+void MSP430Monitor::RunCore::decode(DecodedEntry &e, uint32_t pc, uint16_t word)
+{
+    e = DecodedEntry{};
+    e.key = word | DecodedEntry::decoded;
+    e.handler = &generic;
+    if (word == breakpointWord) {
+        e.handler = &breakpoint;
+        return;
+    }
+    if (msp430IsExtensionWord(word))
+        return;
+    const Msp430DecodedInstruction d = msp430DecodeInstruction(word, 0);
+    // Every word of the instruction in plain memory, without the PC wrapping inside it.
+    if (d.cycles == 0 || pc + d.length - 1 > addressMask)
+        return;
+    for (uint32_t a = pc; a < pc + d.length; a += 2)
+        if (!plainWord(a))
+            return;
+    e.cycles = d.cycles;
+    e.source = d.sourceRegister;
+    e.destination = d.destinationRegister;
+    const bool byte = d.size == Msp430Size::Byte;
+    const uint32_t mask = msp430SizeMask(d.size);
+    e.value = uint32_t(d.constant) & mask;
+
+    // The source as the handlers take it; false for a form left to the ordinary step.
+    Source source = Source::Register;
+    auto sourceKind = [&](uint32_t wordAddress) {
+        const unsigned reg = d.sourceRegister;
+        if (d.sourceIsConstant) {
+            source = Source::Constant;
+            return true;
+        }
+        switch (d.sourceMode) {
+        case Msp430ModeRegister:
+            source = Source::Register;
+            return true;
+        case Msp430ModeIndexed:
+            source = reg == Msp430PC || reg == Msp430SR ? Source::Fixed : Source::Indexed;
+            e.sourceBase = reg == Msp430PC ? wordAddress : 0;
+            return reg != Msp430CG;
+        case Msp430ModeIndirect:
+            source = Source::Indirect;
+            return reg != Msp430PC;
+        default:
+            source = reg == Msp430PC ? Source::Immediate : Source::Increment;
+            if (source == Source::Increment)
+                e.writes |= uint16_t(1u << reg);
+            return true;
+        }
+    };
+
+    switch (d.format) {
+    case Msp430Format::Jump: {
+        const int32_t offset = int32_t(uint32_t(word) << 22) >> 22;
+        e.value = uint32_t(int32_t((pc + 2) & addressMask) + 2 * offset) & addressMask;
+        e.writes = 1;
+        static constexpr DecodedEntry::Handler jumps[8] = {&jump<0>, &jump<1>, &jump<2>, &jump<3>,
+                                                           &jump<4>, &jump<5>, &jump<6>, &jump<7>};
+        e.handler = jumps[msp430ConditionIndex(word)];
+        return;
+    }
+    case Msp430Format::DoubleOperand: {
+        if (!sourceKind(pc + 2))
+            return;
+        const unsigned op = word >> 12;
+        const unsigned reg = d.destinationRegister;
+        Destination destination;
+        if (d.destinationMode == 0) {
+            if (reg == Msp430SR || reg == Msp430CG || (reg == Msp430PC && op != 4))
+                return;
+            destination = reg == Msp430PC ? Destination::ProgramCounter : Destination::Register;
+            if (op != 9 && op != 11)
+                e.writes |= uint16_t(1u << reg);
+        } else {
+            if (reg == Msp430CG)
+                return;
+            destination = reg == Msp430PC || reg == Msp430SR ? Destination::Fixed : Destination::Indexed;
+            // The destination's index word follows the source's, if the source has one.
+            const uint32_t sourceWords = d.length - 4;
+            e.destinationBase = reg == Msp430PC ? pc + 2 + sourceWords : 0;
+        }
+        if (op != 4 && op != 12 && op != 13)
+            e.writes |= 1u << Msp430SR;
+        e.writes |= 1;
+        if (DecodedEntry::Handler handler = pickDoubleOperand(op, byte, source, destination))
+            e.handler = handler;
+        return;
+    }
+    case Msp430Format::SingleOperand: {
+        const Msp430SingleKind kind = msp430SingleOperation(word).kind;
+        if (kind != Msp430SingleKind::Push && kind != Msp430SingleKind::Call)
+            return;
+        if (!sourceKind(pc + 2) || (source != Source::Register && source != Source::Constant && source != Source::Immediate))
+            return;
+        e.writes = 1 | 1u << Msp430SP;
+        if (kind == Msp430SingleKind::Push) {
+            static constexpr DecodedEntry::Handler pushes[2][3] = {
+                {&push<false, Source::Register>, &push<false, Source::Constant>, &push<false, Source::Immediate>},
+                {&push<true, Source::Register>, &push<true, Source::Constant>, &push<true, Source::Immediate>}};
+            e.handler = pushes[byte][unsigned(source)];
+        } else if (source != Source::Constant) {
+            e.handler = source == Source::Register ? &callTo<Source::Register> : &callTo<Source::Immediate>;
+        }
+        return;
+    }
+    default:
+        return;
+    }
+}
 
 // Instantiated here, with every access operation in view, so that the run loop calls them
 // directly.
 void MSP430Monitor::runInstructions()
 {
+    if (!m_decodeCache || m_decodeCache->extendedCpu != extendedCpu)
+        m_decodeCache = std::make_unique<DecodeCache>(extendedCpu);
     RunCore core(*this);
+    core.cache = m_decodeCache->entries;
     try {
         runLoop(core);
     } catch (...) {

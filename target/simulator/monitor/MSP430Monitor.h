@@ -114,6 +114,9 @@ private:
     friend class SimulatedHMonitor;
     // The run's own copy of the registers and the plain memory path, for the run loop.
     struct RunCore;
+    // Instructions decoded ahead of time, by word address, with the handler that runs each.
+    struct DecodedEntry;
+    struct DecodeCache;
     // Asks the peripherals for an interrupt, takes the most urgent pending one, and notes a
     // processor that sleeps with nothing left to wake it: the program has halted.
     void pollInterrupts(uint32_t sr);
@@ -138,5 +141,7 @@ private:
     uint32_t m_pollInterval = 100;
     std::unique_ptr<MSP430Registers> m_registers;
     std::unique_ptr<MSP430MemoryImage> m_image;
+    // Made by the first run after connect; it belongs to the device's memory map.
+    std::unique_ptr<DecodeCache> m_decodeCache;
     PropertyClass *m_simulateBsl;
 };

@@ -220,7 +220,7 @@ void SimulatedHMonitor::markBreakpoints()
 void SimulatedAddressMarks::clear()
 {
     for (uint32_t unit : m_marked)
-        m_bits[unit >> 6] = 0;
+        m_map[unit] = 0;
     m_marked.clear();
     m_everywhere = false;
 }
@@ -234,14 +234,14 @@ void SimulatedAddressMarks::mark(uint32_t first, uint32_t length, bool outside)
         m_everywhere = true;
         return;
     }
-    if (m_bits.empty())
-        m_bits.assign((0x100000 >> m_shift) / 64, 0);
+    if (m_map.empty())
+        m_map.assign(0x100000 >> m_shift, 0);
     for (uint32_t offset = 0; offset < length; ++offset) {
         const uint32_t address = first + offset;
         if (address < first || address > 0xFFFFF)
             break;
         const uint32_t unit = address >> m_shift;
-        m_bits[unit >> 6] |= uint64_t(1) << (unit & 63);
+        m_map[unit] = 1;
         m_marked.push_back(unit);
     }
 }

@@ -15,8 +15,8 @@
 
 class PropertyClass;
 
-// The addresses that breakpoint conditions may hold at, as bits over the 1 MiB address space
-// (one per `1 << shift` bytes), so that an access or a step looks at its conditions only
+// The addresses that breakpoint conditions may hold at, as a byte map over the 1 MiB address
+// space (one byte per `1 << shift` bytes: a single load tests an address), so that an access or a step looks at its conditions only
 // where one can hold. A condition that covers too much (an outside range, a long range) is
 // looked at everywhere instead.
 class SimulatedAddressMarks {
@@ -27,8 +27,12 @@ public:
         if (m_everywhere)
             return true;
         const uint32_t unit = (address & 0xFFFFF) >> m_shift;
-        return !m_marked.empty() && (m_bits[unit >> 6] >> (unit & 63) & 1);
+        return !m_marked.empty() && m_map[unit] != 0;
     }
+    // The map as mayHold reads it, for a loop that tests it itself: null when no address is
+    // marked (and not everywhere).
+    const uint8_t *markedMap() const { return m_marked.empty() ? nullptr : m_map.data(); }
+    bool everywhere() const { return m_everywhere; }
     void clear();
     // Addresses [first, first + length), or with `outside` every address but those.
     void mark(uint32_t first, uint32_t length, bool outside);
@@ -36,7 +40,7 @@ public:
 
 private:
     unsigned m_shift;
-    std::vector<uint64_t> m_bits;
+    std::vector<uint8_t> m_map;
     std::vector<uint32_t> m_marked; // units set, so that clear touches only those
     bool m_everywhere = false;
 };
@@ -124,6 +128,18 @@ protected:
     virtual void runInstructions() { runLoop(*this); }
     template <class Core>
     void runLoop(Core &core);
+    // Rounds of the loop for a core that can run an instruction on its own (straightStep),
+    // while each round would do nothing but the instruction: no interrupt poll due, no host
+    // events, no trace, no data or register conditions. True when the last instruction run
+    // still needs the end of its round (it left the straight path, or an execute condition
+    // may hold at the new PC); false when the next round is an ordinary one.
+    template <class Core>
+    bool runStraight(Core &core, uint32_t rounds);
+    // The end of a round: execute conditions at the new PC and errors that stop. True when the
+    // run ends here.
+    template <class Core>
+    bool stopsAfterStep(Core &core);
+    bool errorStops() const { return unsigned(m_errorCode) < 32 && (m_stopOnErrorMask >> m_errorCode & 1); }
 
     void recordError(int errorClass, uint32_t address)
     {
@@ -197,7 +213,8 @@ private:
     std::vector<TargetBreakpoint *> m_registerBreakpoints;
     // Execute conditions by word, data conditions by byte; register conditions as a mask of
     // register numbers (all bits when one names a number beyond 31).
-    SimulatedAddressMarks m_executeMarks{1};
+    static constexpr unsigned executeMarkShift = 1; // instructions start on words
+    SimulatedAddressMarks m_executeMarks{executeMarkShift};
     SimulatedAddressMarks m_dataMarks{0};
     uint32_t m_registerMarks = 0;
     // m_stopOnError as bits by class; "no error" (8) is never among them.
@@ -223,11 +240,23 @@ private:
 // One instruction per round, as go describes it: interrupts, the host's events every
 // eventInterval instructions, the step (with trace and execution counts), then execute
 // conditions at the new PC and errors that stop. Everything that can end the run is a flag
-// or a bit test here, so straight-line code costs the instruction and little else.
+// or a bit test here, so straight-line code costs the instruction and little else; a core
+// with a straight path runs the rounds that need nothing else there.
 template <class Core>
 void SimulatedHMonitor::runLoop(Core &core)
 {
     while (!m_stopped) {
+        if constexpr (requires { core.straightStep(0u); }) {
+            if (!m_traceEnabled && core.canRunStraight() && !m_executeMarks.everywhere() && m_hitBreakpoints.empty()
+                && !errorStops()) {
+                const uint32_t rounds = eventInterval - 1 - m_instructionCount % eventInterval;
+                if (rounds != 0 && runStraight(core, rounds)) {
+                    if (m_stopped || stopsAfterStep(core))
+                        break;
+                    continue;
+                }
+            }
+        }
         core.serviceInterrupts();
         if (++m_instructionCount % eventInterval == 0) {
             core.beforeEvents();
@@ -246,19 +275,64 @@ void SimulatedHMonitor::runLoop(Core &core)
                 ++m_counts[pc - m_countBase];
             m_cycles += uint64_t(core.executeInstruction());
         }
-        if (m_stopped)
+        if (m_stopped || stopsAfterStep(core))
             break;
-        if (m_hitBreakpoints.empty()) {
-            const uint32_t pc = core.nextPc();
-            if (!m_executeBreakpoints.empty() && m_executeMarks.mayHold(pc))
-                matchExecute(pc);
-            if (m_hitBreakpoints.empty()) {
-                if (unsigned(m_errorCode) >= 32 || !(m_stopOnErrorMask >> m_errorCode & 1))
-                    continue;
-                m_errorText = m_errorCode == MiscError ? m_customErrorText : errorClassName(m_errorCode);
-                m_stopAddress = m_errorAddress;
-            }
-        }
-        m_stopped = true;
     }
+}
+
+template <class Core>
+bool SimulatedHMonitor::stopsAfterStep(Core &core)
+{
+    if (m_hitBreakpoints.empty()) {
+        const uint32_t pc = core.nextPc();
+        if (!m_executeBreakpoints.empty() && m_executeMarks.mayHold(pc))
+            matchExecute(pc);
+        if (m_hitBreakpoints.empty()) {
+            if (!errorStops())
+                return false;
+            m_errorText = m_errorCode == MiscError ? m_customErrorText : errorClassName(m_errorCode);
+            m_stopAddress = m_errorAddress;
+        }
+    }
+    m_stopped = true;
+    return true;
+}
+
+// What a round of runLoop does when nothing but the instruction happens in it, kept in locals;
+// the monitor's own count, cycles and last PC are stored at every instruction, as the step
+// may hand control to a peripheral script that reads them.
+template <class Core>
+bool SimulatedHMonitor::runStraight(Core &core, uint32_t rounds)
+{
+    const uint8_t *marks = m_executeBreakpoints.empty() ? nullptr : m_executeMarks.markedMap();
+    const uint64_t pollDue = core.pollDue();
+    uint32_t *const counts = m_counts.get();
+    const uint32_t countBase = m_countBase, countSize = m_countSize;
+    uint32_t count = m_instructionCount;
+    uint64_t cycles = m_cycles;
+    // Only a step that leaves the straight path can put the CPU to sleep.
+    if (core.asleep())
+        return false;
+    core.beginStraight();
+    do {
+        if (cycles >= pollDue)
+            return false;
+        m_instructionCount = ++count;
+        const uint32_t pc = core.nextPc();
+        m_lastPc = pc;
+        if (pc - countBase < countSize)
+            ++counts[pc - countBase];
+        const int stepCycles = core.straightStep(pc);
+        if (core.leftStraightPath()) {
+            m_cycles += uint64_t(stepCycles);
+            return true;
+        }
+        cycles += uint64_t(stepCycles);
+        m_cycles = cycles;
+        if (marks) {
+            if (marks[(core.nextPc() & 0xFFFFF) >> executeMarkShift])
+                return true;
+        }
+    } while (--rounds != 0);
+    return false;
 }

@@ -234,6 +234,18 @@ TEST_F(CTypesTest, TemporariesAreNumberedAndZeroFilledInUdata)
     EXPECT_EQ(data.back().value, 6u);
 }
 
+TEST_F(CTypesTest, ATemporaryLeavesTheSelectedSectionSelected)
+{
+    SymbolEntry *tag = addSymbol(internName("pair", 2), scopes().types, LevelGlobal);
+    CType *s = makeType(KindStruct, nullptr, 6, 2, tag);
+    targetInterface().selectSection("CONST");
+    newTemporary(s);
+    EXPECT_EQ(targetInterface().dataItems().back().section, "UDATA0");
+    EXPECT_EQ(targetInterface().currentSection(), "CONST");
+    targetInterface().emitConstantData(5, 2, 5);
+    EXPECT_EQ(targetInterface().dataItems().back().section, "CONST");
+}
+
 TEST_F(CTypesTest, ObjectFileNames)
 {
     SymbolEntry *counter = global("counter", t().intType);

@@ -1,0 +1,40 @@
+// One MSP430/MSP430X instruction as its first words describe it: format, operand size,
+// length, operand modes and registers, constant-generator values, extension-word bits and
+// cycles. Operand words (immediates, indexes, addresses) are not part of it: they are read
+// where the instruction runs or is shown, so a description stays true while only they change.
+#pragma once
+
+#include "objfile/MSP430InstructionSet.h"
+
+#include <cstdint>
+
+struct Msp430DecodedInstruction {
+    uint32_t opcodeWord = 0; // the extension word in bits 31-16 when there is one
+    Msp430Format format = Msp430Format::ExtensionWord;
+    Msp430Size size = Msp430Size::Word;
+    uint8_t length = 2; // bytes: extension word, instruction word and operand words
+    // Cycles where they follow from the words alone (double-operand, single-operand and jump
+    // forms); 0 for a form that is not executed or whose count depends on the run.
+    uint8_t cycles = 0;
+    // The source (double-operand) or the single operand (single-operand) by As and register,
+    // and the destination by Ad and register.
+    uint8_t sourceMode = 0;
+    uint8_t sourceRegister = 0;
+    uint8_t destinationMode = 0;
+    uint8_t destinationRegister = 0;
+    // A constant-generator source takes no word and counts as register mode for cycles.
+    bool sourceIsConstant = false;
+    int32_t constant = 0;
+    // Extension word: bits 19-16 of the source and destination operands, and for register
+    // operands the repetition (a count, or the register that holds it) and ZC.
+    uint8_t sourceHigh = 0;
+    uint8_t destinationHigh = 0;
+    bool extended = false;
+    bool repeatFromRegister = false;
+    uint8_t repeat = 0; // count - 1, or the register number
+    bool zeroCarry = false;
+};
+
+// The instruction that starts with `first`, followed by `second` (read only when `first` is
+// an extension word).
+Msp430DecodedInstruction msp430DecodeInstruction(uint16_t first, uint16_t second);

@@ -1,0 +1,310 @@
+// The run loop's straight path (instructions decoded ahead of time) against the ordinary step
+// that a traced run takes: random programs, self-modifying code, debugger writes into code,
+// breakpoints and errors that stop, on a 16-bit and a 20-bit device. Both runs must leave the
+// same registers, memory, cycles, counts and stops.
+#include "SimulatorHost.h"
+
+#include "target/TargetBreakpoint.h"
+#include "target/simulator/MSP430DeviceLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+namespace {
+
+struct Device {
+    const char *name;
+    uint32_t code, ramStart, ramEnd;
+};
+
+const Device devices[] = {
+    {"MSP430F149", 0x1100, 0x200, 0x9FF},
+    {"MSP430F5335", 0x8000, 0x1C00, 0x63FF},
+};
+
+// Random instructions, mostly of the forms the straight path decodes, over registers that
+// point into RAM; jumps and calls stay inside the program, and some writes land in it.
+class ProgramMaker {
+public:
+    ProgramMaker(const Device &device, unsigned seed, bool extended) : d(device), random(seed), x(extended) {}
+
+    std::vector<uint16_t> make(unsigned count)
+    {
+        words.clear();
+        for (unsigned reg = 4; reg < 16; ++reg)
+            put({uint16_t(0x4030 | reg), ramAddress()}); // MOV #ram,Rn
+        put({0x4031, uint16_t(d.ramEnd + 1 - 64)}); // MOV #top,SP
+        starts.clear();
+        for (unsigned i = 0; i < count; ++i) {
+            starts.push_back(uint32_t(words.size()));
+            instruction();
+        }
+        // Round again from the reload of the registers.
+        const int back = -int(words.size()) - 1;
+        words.push_back(uint16_t(0x3C00 | (back & 0x3FF)));
+        // Targets of jumps, calls and code writes, now that every instruction has its place.
+        for (const Fixup &f : fixups) {
+            const uint32_t target = d.code + 2 * starts[f.instruction % starts.size()];
+            if (f.kind == Fixup::Jump) {
+                const int offset = int(target - (d.code + 2 * f.at + 2)) / 2;
+                if (offset >= -512 && offset < 512)
+                    words[f.at] = uint16_t((words[f.at] & 0xFC00) | (offset & 0x3FF));
+            } else if (f.kind == Fixup::Absolute) {
+                words[f.at] = uint16_t(target + (f.instruction & 2));
+            } else {
+                words[f.at] = uint16_t(target + (f.instruction & 2) - (d.code + 2 * f.at));
+            }
+        }
+        return words;
+    }
+
+private:
+    struct Fixup {
+        enum Kind { Jump, Absolute, Symbolic } kind;
+        uint32_t at;
+        uint32_t instruction;
+    };
+
+    unsigned pick(unsigned n) { return std::uniform_int_distribution<unsigned>(0, n - 1)(random); }
+    uint16_t ramAddress() { return uint16_t((d.ramStart + 64 + pick((d.ramEnd - d.ramStart - 256) / 2) * 2) & 0xFFFF); }
+    void put(std::initializer_list<uint16_t> w) { words.insert(words.end(), w); }
+    uint32_t here() const { return uint32_t(words.size()); }
+
+    // A source by As and register with its word, if it has one.
+    void operand(unsigned &mode, unsigned &reg, std::vector<uint16_t> &extra, bool destination, uint32_t wordIndex)
+    {
+        const unsigned roll = pick(20);
+        if (destination) {
+            if (roll < 12) {
+                mode = 0;
+                reg = roll == 0 ? pick(16) : 4 + pick(12);
+                return;
+            }
+            mode = 1;
+        } else {
+            mode = pick(4);
+        }
+        reg = 4 + pick(12);
+        const unsigned special = pick(10);
+        if (special == 0)
+            reg = 0; // symbolic, immediate, @PC
+        else if (special == 1)
+            reg = 2; // absolute, constants 4 and 8
+        else if (special == 2)
+            reg = 3; // constants
+        else if (special == 3)
+            reg = 1;
+        if (mode == 1 && reg != 3) {
+            if (reg == 0 && pick(4) == 0) {
+                fixups.push_back({Fixup::Symbolic, wordIndex, pick(1000)});
+                extra.push_back(0);
+            } else if (reg == 0) {
+                extra.push_back(uint16_t(ramAddress() - (d.code + 2 * wordIndex)));
+            } else if (reg == 2 && pick(4) == 0) {
+                fixups.push_back({Fixup::Absolute, wordIndex, pick(1000)});
+                extra.push_back(0);
+            } else if (reg == 2) {
+                extra.push_back(ramAddress() | uint16_t(pick(8) == 0));
+            } else {
+                extra.push_back(uint16_t(int(pick(33)) - 16));
+            }
+        } else if (mode == 3 && reg == 0) {
+            extra.push_back(uint16_t(random()));
+        }
+    }
+
+    void instruction()
+    {
+        const unsigned kind = pick(100);
+        const uint32_t at = here();
+        if (kind < 55) {
+            // Double-operand, now and then with an extension word on a 20-bit core.
+            const bool extension = x && pick(10) == 0;
+            const uint32_t first = at + (extension ? 1 : 0);
+            std::vector<uint16_t> extra;
+            unsigned as = 0, s = 0, ad = 0, dreg = 0;
+            operand(as, s, extra, false, first + 1);
+            operand(ad, dreg, extra, true, first + 1 + uint32_t(extra.size()));
+            // Few writes to SR, so that few programs put the CPU to sleep.
+            if (ad == 0 && dreg == 2 && pick(4) != 0)
+                dreg = 5;
+            const unsigned op = 4 + pick(12);
+            const uint16_t word = uint16_t(op << 12 | s << 8 | ad << 7 | (pick(3) == 0) << 6 | as << 4 | dreg);
+            if (extension)
+                words.push_back(uint16_t(0x1800 | pick(2) << 6 | (as == 0 && ad == 0 ? pick(0x20) << 7 | pick(0x10) : 0)));
+            words.push_back(word);
+            words.insert(words.end(), extra.begin(), extra.end());
+        } else if (kind < 75) {
+            // A jump, to an instruction of the program.
+            fixups.push_back({Fixup::Jump, at, pick(1000)});
+            put({uint16_t(0x2000 | pick(8) << 10)});
+        } else if (kind < 82) {
+            // PUSH, register or immediate or constant.
+            const unsigned roll = pick(3);
+            if (roll == 0)
+                put({uint16_t(0x1200 | pick(2) << 6 | (4 + pick(12)))});
+            else if (roll == 1)
+                put({uint16_t(0x1230 | pick(2) << 6), uint16_t(random())});
+            else
+                put({uint16_t(0x1200 | pick(2) << 6 | pick(4) << 4 | 3)});
+        } else if (kind < 86) {
+            // CALL #instruction, and a RET somewhere.
+            put({0x12B0, 0});
+            fixups.push_back({Fixup::Absolute, at + 1, pick(1000) & ~2u});
+        } else if (kind < 89) {
+            put({0x4130}); // RET
+        } else if (kind < 92) {
+            put({uint16_t(0x4130 | (4 + pick(12)))}); // POP Rn
+        } else if (kind < 94) {
+            put({uint16_t(0x1000 | pick(4) << 7 | pick(2) << 6 | (4 + pick(12)))}); // RRC, SWPB, RRA, SXT
+        } else if (kind < 96) {
+            // Registers back into RAM.
+            put({uint16_t(0x4030 | (4 + pick(12))), ramAddress()});
+        } else {
+            put({uint16_t(random())}); // anything
+        }
+    }
+
+    const Device &d;
+    std::mt19937 random;
+    bool x;
+    std::vector<uint16_t> words;
+    std::vector<uint32_t> starts;
+    std::vector<Fixup> fixups;
+};
+
+struct Outcome {
+    uint32_t registers[16];
+    uint32_t changed;
+    uint64_t cycles;
+    uint32_t instructions;
+    std::vector<uint8_t> memory;
+    std::vector<uint32_t> counts; // address, count pairs
+    std::vector<std::string> stops;
+};
+
+class StraightPath : public ::testing::TestWithParam<Device> {
+protected:
+    void TearDown() override { MSP430DeviceLibrary::release(); }
+
+    // Connects a simulator of the device with the program loaded and the given run.
+    Outcome run(const std::vector<uint16_t> &program, bool traced, bool breakpoints, bool errorsStop, int rounds,
+                int runs = 400)
+    {
+        SimulatorHost host;
+        host.byName[QStringLiteral("Target")] = QString::fromLatin1(GetParam().name);
+        // A trace of one entry keeps the traced run cheap.
+        host.properties[QStringLiteral("traceBufferSize")] = QStringLiteral("0");
+        MSP430Monitor monitor(&host);
+        monitor.connect(QString(), false);
+        bool finished = false;
+        host.onEvents = [&] {
+            if (host.eventCalls >= rounds) {
+                finished = true;
+                monitor.stop();
+            }
+        };
+        monitor.pokeUint16Array(GetParam().code, uint32_t(program.size()), program.data());
+        const uint16_t vector = uint16_t(GetParam().code);
+        monitor.pokeUint16Array(0xFFFE, 1, &vector);
+        monitor.reset(true, false);
+        monitor.setTraceEnabled(traced);
+        std::vector<std::unique_ptr<TargetBreakpoint>> conditions;
+        if (breakpoints)
+            for (uint32_t i = 0; i < 6; ++i) {
+                conditions.push_back(std::make_unique<TargetBreakpoint>(GetParam().code + 40 + 52 * i));
+                monitor.setBreakpoint(conditions.back().get());
+            }
+        if (errorsStop)
+            for (int errorClass : {1, 2, 6, 7})
+                monitor.setStopOnError(monitor.errorClassName(errorClass), true);
+
+        Outcome outcome{};
+        for (int go = 0; go < runs && !finished && !monitor.hasHalted(); ++go) {
+            monitor.go();
+            uint32_t address = 0;
+            const QString reason = monitor.lastStopReason(address);
+            outcome.stops.push_back(std::to_string(monitor.registerInterface()->pc()) + " " + reason.toStdString() + " " +
+                                    std::to_string(address) + " " + std::to_string(monitor.cycleCount()));
+            // The debugger writes into code now and then: the next run must see it.
+            if (go % 3 == 2) {
+                const uint16_t nop = 0x4303;
+                monitor.pokeUint16Array(GetParam().code + 2 * (40 + 7 * uint32_t(go)), 1, &nop);
+            }
+        }
+        for (int r = 0; r < 16; ++r)
+            outcome.registers[r] = monitor.registerInterface()->get(r);
+        outcome.changed = static_cast<MSP430Registers *>(monitor.registerInterface())->changedMask();
+        outcome.cycles = monitor.cycleCount();
+        outcome.instructions = monitor.instructionCount();
+        const uint8_t *bytes = monitor.image()->bytes();
+        outcome.memory.assign(bytes, bytes + MSP430MemoryImage::size);
+        uint32_t address = 0, count = 0, zero = 0;
+        monitor.rewindExecutionCounts();
+        while (monitor.nextExecutionCount(address, count, zero)) {
+            outcome.counts.push_back(address);
+            outcome.counts.push_back(count);
+        }
+        monitor.disconnect();
+        return outcome;
+    }
+
+    void compare(const Outcome &a, const Outcome &b)
+    {
+        for (int r = 0; r < 16; ++r)
+            EXPECT_EQ(a.registers[r], b.registers[r]) << "R" << r;
+        EXPECT_EQ(a.changed, b.changed);
+        EXPECT_EQ(a.cycles, b.cycles);
+        EXPECT_EQ(a.instructions, b.instructions);
+        EXPECT_EQ(a.stops, b.stops);
+        EXPECT_EQ(a.counts, b.counts);
+        size_t differ = 0;
+        while (differ < a.memory.size() && a.memory[differ] == b.memory[differ])
+            ++differ;
+        EXPECT_EQ(differ, a.memory.size()) << "memory differs at 0x" << std::hex << differ;
+    }
+};
+
+TEST_P(StraightPath, RunsAsTheOrdinaryStepDoes)
+{
+    const bool extended = std::string(GetParam().name) == "MSP430F5335";
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const std::vector<uint16_t> program = ProgramMaker(GetParam(), seed, extended).make(300);
+        const bool breakpoints = seed % 4 == 1, errorsStop = seed % 4 == 2;
+        const Outcome straight = run(program, false, breakpoints, errorsStop, 8);
+        const Outcome ordinary = run(program, true, breakpoints, errorsStop, 8);
+        compare(straight, ordinary);
+        if (HasFailure())
+            return;
+    }
+}
+
+// A loop that adds one to the immediate of the instruction it runs next, then turns that
+// instruction into the breakpoint word: each run of it sees what is in memory.
+TEST_P(StraightPath, SelfModifyingCodeRunsWhatIsInMemory)
+{
+    const uint16_t c = uint16_t(GetParam().code);
+    const std::vector<uint16_t> program = {
+        0x4036, 0x0000, // c+0: MOV #0,R6
+        0x4037, 0x0003, // c+4: MOV #3,R7
+        0x5036, 0x0001, // c+8: ADD #1,R6
+        0x5392, uint16_t(c + 10), // c+12: ADD #1,&c+10 (the immediate above)
+        0x8317, // c+16: DEC R7
+        0x23FA, // c+18: JNZ c+8
+        0x40B2, 0x4343, uint16_t(c + 8), // c+20: MOV #0x4343,&c+8
+        0x3FF6, // c+26: JMP c+8
+    };
+    const Outcome straight = run(program, false, false, false, 4, 1);
+    const Outcome ordinary = run(program, true, false, false, 4, 1);
+    compare(straight, ordinary);
+    EXPECT_EQ(straight.registers[6], 6u); // 1 + 2 + 3
+    EXPECT_EQ(straight.registers[0], c + 8u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, StraightPath, ::testing::ValuesIn(devices),
+                         [](const ::testing::TestParamInfo<Device> &info) { return std::string(info.param.name); });
+
+} // namespace
