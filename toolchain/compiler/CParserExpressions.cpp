@@ -111,6 +111,25 @@ bool hasEffects(const ExprTree *tree)
     return false;
 }
 
+// Whether the back end computes part of an address with a routine call (the multiplication of
+// a two-dimensional index, say). The update's read and its store share the address tree, and a
+// shared node that holds a call is evaluated once for the store and then misread as a value.
+bool callsRoutine(Interface &target, ExprTree *tree)
+{
+    std::vector<ExprTree *> stack{tree};
+    while (!stack.empty()) {
+        ExprTree *t = stack.back();
+        stack.pop_back();
+        if (!t)
+            continue;
+        if (target.needsHelper(t))
+            return true;
+        stack.push_back(t->kids[0]);
+        stack.push_back(t->kids[1]);
+    }
+    return false;
+}
+
 ExprTree *comma(ExprTree *left, ExprTree *right)
 {
     CType *type = right ? right->type : left->type;
@@ -247,7 +266,13 @@ ExprTree *CParser::parseAssignment(int follow)
     if (token() == 61) {
         next();
         ExprTree *right = parseAssignment(0);
+        // A bit-field is stored by reading and rewriting its container, an update of its own.
+        ExprTree *hold = nullptr;
+        if (left && generic(left->op) == FIELD)
+            left = addressedOnce(left, &hold);
         left = assignTree(ASGN, left, valueOf(right));
+        if (hold)
+            left = comma(hold, left);
     } else {
         const BinaryOperator b = binaryOperator(token());
         if (b.builder && compoundCapable(b.precedence) && m_lexer.peekChar() == '=') {
@@ -265,8 +290,9 @@ ExprTree *CParser::parseAssignment(int follow)
 }
 
 // An update reads and stores its lvalue; when the lvalue's address has effects of its own
-// (a[i++], *p++, f()->m) the address is computed once into a local pointer and the update
-// works through it. hold receives the store of that pointer, to be evaluated first.
+// (a[i++], *p++, f()->m) or needs a routine call (a[i][j]) the address is computed once into a
+// local pointer and the update works through it. hold receives the store of that pointer, to
+// be evaluated first.
 ExprTree *CParser::addressedOnce(ExprTree *lvalue, ExprTree **hold)
 {
     *hold = nullptr;
@@ -277,7 +303,7 @@ ExprTree *CParser::addressedOnce(ExprTree *lvalue, ExprTree **hold)
     if (!read || generic(read->op) != INDIR || !read->kids[0] || !isPointer(read->kids[0]->type))
         return lvalue;
     ExprTree *address = read->kids[0];
-    if (!hasEffects(address))
+    if (!hasEffects(address) && !callsRoutine(*m_target, address))
         return lvalue;
     SymbolEntry *pointer = makeGenerated(StorageAuto, unqualified(address->type), scopes().level);
     pointer->defined = true;
