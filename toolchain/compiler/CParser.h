@@ -129,6 +129,7 @@ private:
     bool isTypedefName() const;
 
     ExprTree *addressedOnce(ExprTree *lvalue, ExprTree **hold);
+    SymbolEntry *localTemporary(CType *type);
     ExprTree *buildCompoundAssignment(int op, ExprTree *left, ExprTree *right);
     ExprTree *parseSizeofLike(int keyword);
     ExprTree *parseVaArg();

@@ -318,6 +318,21 @@ ExprTree *CParser::addressedOnce(ExprTree *lvalue, ExprTree **hold)
     return field;
 }
 
+// A structure value in passing (a call's argument or result, a conditional's) held in the frame
+// of the function being read.
+SymbolEntry *CParser::localTemporary(CType *type)
+{
+    if (!m_function || !m_block)
+        return nullptr;
+    SymbolEntry *symbol = makeGenerated(StorageAuto, type, scopes().level);
+    symbol->temporary = true;
+    symbol->defined = true;
+    symbol->addressed = true;
+    m_blockLocals.push_back(symbol);
+    m_functionLocals.push_back(symbol);
+    return symbol;
+}
+
 ExprTree *CParser::buildCompoundAssignment(int op, ExprTree *left, ExprTree *right)
 {
     ExprTree *hold = nullptr;

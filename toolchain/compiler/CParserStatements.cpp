@@ -652,7 +652,9 @@ void CParser::defineFunction(int storage, const InternedName *name, CType *type,
             convertedParameters.push_back(declared);
             m_functionLocals.push_back(declared);
         }
+    frontEnd().localTemporary = [this](CType *type) { return localTemporary(type); };
     CompoundStmt *body = parseCompound(0);
+    frontEnd().localTemporary = nullptr;
     body->statements.insert(body->statements.begin(), entryConversions.begin(), entryConversions.end());
     for (SymbolEntry *declared : convertedParameters) {
         if (declared->storageClass == StorageRegister)

@@ -219,8 +219,11 @@ SymbolEntry *constantSymbol(CType *type, ConstantValue value)
     return symbol;
 }
 
-SymbolEntry *newTemporary(CType *type)
+SymbolEntry *newTemporary(CType *type, bool inFrame)
 {
+    if (inFrame && frontEnd().localTemporary)
+        if (SymbolEntry *local = frontEnd().localTemporary(type))
+            return local;
     SymbolEntry *symbol = frontEndNew<SymbolEntry>();
     symbol->name = internDecimal(g_scopes.temporaryCounter++);
     symbol->scope = LevelGlobal;

@@ -98,4 +98,6 @@ bool isGeneratedName(const InternedName *name);
 
 // Constant symbols and static temporaries.
 SymbolEntry *constantSymbol(CType *type, ConstantValue value);
-SymbolEntry *newTemporary(CType *type);
+// inFrame: a call's structure argument or result, which a recursive or re-entered call must
+// not share, is made in the frame of the function being read (static outside functions).
+SymbolEntry *newTemporary(CType *type, bool inFrame = false);

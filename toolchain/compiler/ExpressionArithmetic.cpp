@@ -110,7 +110,7 @@ void genAdd(ExprTree *node)
         ExprTree *z = (wide == l ? r : l)->kids[0];
         if (typeSize(wide) == 4) {
             evaluatePair(wide, z);
-            const int reg = cg(wide).reg;
+            const int reg = holdInRegisters({wide});
             emitTwoOperandFromRecords(Msp::ADD, cg(z).operand, registerDestination(reg));
             ir(Msp::ADDC, 0, reg + 1);
             releaseRegisters(z);
@@ -146,7 +146,7 @@ void genSub(ExprTree *node)
     if (typeSize(node) == 4 && isFourByteWidening(r) && typeSize(l) == 4) {
         ExprTree *z = r->kids[0];
         evaluatePair(l, z);
-        const int reg = cg(l).reg;
+        const int reg = holdInRegisters({l});
         emitTwoOperandFromRecords(Msp::SUB, cg(z).operand, registerDestination(reg));
         ir(Msp::SUBC, 0, reg + 1);
         releaseRegisters(z);
@@ -301,7 +301,7 @@ void genShiftLeft(ExprTree *node, ExprTree *target, bool keepValue)
             loadToScratch(count);
             reg = loadShifted(value, target);
         }
-        reg = cg(value).reg;
+        reg = holdInRegisters({value, count});
         rc = cg(count).reg;
         const int L = newLabel(2);
         ir(Msp::CMP, 0, rc);
@@ -359,7 +359,7 @@ void genShiftLeft(ExprTree *node, ExprTree *target, bool keepValue)
             loadToScratch(count);
             loadShifted(value, target);
         }
-        const int lo = cg(value).reg, hi = lo + 1, rc = cg(count).reg;
+        const int lo = holdInRegisters({value, count}), hi = lo + 1, rc = cg(count).reg;
         const int L = newLabel(2);
         emitJump(Msp::JMP, L + 1);
         emitLabel(L);
@@ -462,7 +462,7 @@ void genShiftRight(ExprTree *node, ExprTree *target, bool keepValue)
         if (!constant) {
             loadShifted(value, target);
             loadToScratch(count);
-            const int lo = cg(value).reg, rc = cg(count).reg;
+            const int lo = holdInRegisters({value, count}), rc = cg(count).reg;
             const int L = newLabel(2);
             const std::uint32_t byte = size == 1 ? Msp::Byte : 0;
             emitJump(Msp::JMP, L + 1);

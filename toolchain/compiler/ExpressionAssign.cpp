@@ -794,6 +794,8 @@ void genBitFieldAssign(ExprTree *asgn, bool keepValue)
         }
         addressOperand(address);
         if (keepValue)
+            reg = holdInRegisters({value});
+        if (keepValue)
             emitTwoOperandFromRecords(Msp::AND, immediateOperand(std::int64_t(1)), registerDestination(reg));
         else
             emitTwoOperandFromRecords(Msp::BIT | (typeSize(value) == 1 ? Msp::Byte : 0),
@@ -820,10 +822,10 @@ void genBitFieldAssign(ExprTree *asgn, bool keepValue)
 
     if (keepValue) {
         loadToScratch(value);
-        const int reg = cg(value).reg;
         const int before = ctx().stackDisplacement;
         pushValue(address);
         releaseRegisters(address);
+        const int reg = holdInRegisters({value});
         pushOperand(immediateOperand(std::int64_t(b)), 2);
         pushOperand(immediateOperand(std::int64_t(position - 1)), 2);
         emitInsn(Msp::PUSH | std::uint32_t(reg));

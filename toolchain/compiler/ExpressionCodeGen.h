@@ -4,6 +4,8 @@
 
 #include "toolchain/compiler/CodeGenContext.h"
 
+#include <initializer_list>
+
 // Generates node; keepValue false releases its registers afterwards. trueLabel/falseLabel
 // (0 = none) make a condition jump when it holds / does not hold.
 void genExpr(ExprTree *node, bool keepValue, int trueLabel, int falseLabel);
@@ -19,6 +21,10 @@ void emitRegisterMove(int from, int to, int count);
 void moveToRegister(ExprTree *node, int r, bool claim);
 void moveToRegisterGroup(ExprTree *node, int r);
 void takeResult(ExprTree *node, ExprTree *from);
+// Values a generator loaded into registers and goes on to use by their register numbers after
+// evaluating something else: making room for that may have sent them to the spill area, from
+// where they come back into registers of their own. Returns the first register of the first.
+int holdInRegisters(std::initializer_list<ExprTree *> values);
 bool isCallFree(const ExprTree *node);
 bool isDirectOperand(const ExprTree *node);
 bool isCompoundAssignment(ExprTree *asgn, ExprTree *&op);

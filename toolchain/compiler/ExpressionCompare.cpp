@@ -220,8 +220,8 @@ void genCompare(ExprTree *node, int relation, int label)
             sourceOperand(r, false);
             loadToScratch(l);
         }
-        Operand src = cg(r).operand;
-        const int reg = cg(l).reg;
+        const int reg = holdInRegisters({l});
+        Operand src = sourceOperand(r, false);
         for (int i = 0; i < size / 2; ++i) {
             if (i)
                 offsetOperand(src, 2);

@@ -78,6 +78,7 @@ void adoptRegisters(ExprTree *node, ExprTree *from)
         return;
     n.reg = f.reg;
     n.regCount = f.regCount;
+    n.age = f.age;
     if (!pinnedRegister(f.reg)) {
         CodeGenContext &c = ctx();
         for (int r = f.reg; r < f.reg + f.regCount; ++r)
@@ -791,6 +792,26 @@ void moveToRegisterGroup(ExprTree *node, int r)
         assignRegisters(node, moved, count, true);
     }
     moveToRegister(node, r, false);
+}
+
+int holdInRegisters(std::initializer_list<ExprTree *> values)
+{
+    // Bringing one back may send another out again; a few rounds settle it, as the values
+    // together always fit in the registers the spill area frees.
+    for (int round = 0; round < 4; ++round) {
+        bool held = true;
+        for (ExprTree *v : values)
+            if (!valueInRegisters(v)) {
+                held = false;
+                loadToRegister(v, false);
+            }
+        if (held)
+            break;
+    }
+    for (ExprTree *v : values)
+        if (!valueInRegisters(v))
+            internalError(v, "value not held in registers");
+    return cg(*values.begin()).reg;
 }
 
 void takeResult(ExprTree *node, ExprTree *from)

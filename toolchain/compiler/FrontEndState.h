@@ -5,11 +5,13 @@
 #include "core/MemoryArena.h"
 
 #include <cstring>
+#include <functional>
 #include <new>
 #include <type_traits>
 #include <vector>
 
 struct SymbolEntry;
+struct CType;
 
 // Counters the expression parser raises while it reads a constant expression, an explicit
 // cast or the right side of a compound assignment; folding and conversions read them.
@@ -32,6 +34,9 @@ struct FrontEndState {
     float executionWeight = 0.0f;
     std::vector<OffsetAddress> functionAddresses;
     bool functionCallsSetjmp = false;
+    // Set while a function body is read: makes a structure temporary of a call an automatic
+    // local of that body, so that a recursive or re-entered call works on copies of its own.
+    std::function<SymbolEntry *(CType *)> localTemporary;
 };
 
 FrontEndState &frontEnd();

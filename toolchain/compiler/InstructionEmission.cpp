@@ -398,7 +398,7 @@ void emitBlockCopy(ExprTree *dst, ExprTree *src, int size, int alignment)
         loadToScratch(src);
         ExprTree *counter = newTree(int(CNST) + int(SuffixI), types().intType, nullptr, nullptr);
         allocateRegisters(counter, 16, true);
-        const int rd = cg(dst).reg, rs = cg(src).reg, rc = cg(counter).reg;
+        const int rd = holdInRegisters({dst, src, counter}), rs = cg(src).reg, rc = cg(counter).reg;
         const int label = newLabel(1);
         const bool bytes = alignment == 1 || (size & 1);
         emitTwoOperandFromRecords(Msp::MOV, immediateOperand(bytes ? size : size / 2),

@@ -569,7 +569,7 @@ CallBuilder::CallBuilder(ExprTree *function, CType *functionType)
         if (r->size == 0)
             reportError(2096, {typeToText(m_returnType)});
         else
-            m_temporary = newTemporary(r);
+            m_temporary = newTemporary(r, true);
     }
 }
 
@@ -606,7 +606,7 @@ void CallBuilder::addArgument(ExprTree *argument)
         if (structureCall(argument)) {
             argument = addressOf(argument);
         } else {
-            SymbolEntry *temporary = newTemporary(structType);
+            SymbolEntry *temporary = newTemporary(structType, true);
             ExprTree *copy = assignToTemporary(temporary, argument);
             ExprTree *address = identifierTree(temporary);
             if (generic(address->op) == INDIR)

@@ -7,6 +7,7 @@
 #include "objfile/VobjMSP430Insn.h"
 #include "toolchain/compiler/CompilerDiagnostics.h"
 #include "toolchain/compiler/ExprTree.h"
+#include "toolchain/compiler/ExpressionCodeGen.h"
 #include "toolchain/compiler/InstructionEmission.h"
 
 #include <algorithm>
@@ -35,8 +36,25 @@ int freeGroup(int count, int limit)
     return 0;
 }
 
-// Whether owner's value lies in registers of its own and can move to the spill area: values
-// reached through a register (an address used as x(Rn)) and fixed owners cannot.
+// A loaded value still in memory, read through an address register of its own (@Rn or x(Rn)):
+// a copy of it can wait in the spill area, which frees the address register. The read only
+// happens earlier, still after the address was computed. A store's target (destination form)
+// designates the object itself and is never copied.
+bool memoryValue(ExprTree *owner)
+{
+    const CodeGenNode &n = cg(owner);
+    if (generic(owner->op) != INDIR || opSuffix(owner->op) == SuffixB || n.operand.form != FormSource)
+        return false;
+    const int mode = n.operand.mode & 0x30;
+    if ((mode != SrcIndexed && mode != SrcIndirect) || operandRegister(n.operand) != n.reg)
+        return false;
+    const int size = typeSize(owner);
+    return size == 1 || size == 2 || size == 4 || size == 8;
+}
+
+// Whether owner's value lies in registers of its own, or is a memory value reached through
+// them, and can move to the spill area; values that designate a location and fixed owners
+// cannot.
 bool spillable(ExprTree *owner)
 {
     const CodeGenContext &c = ctx();
@@ -50,7 +68,8 @@ bool spillable(ExprTree *owner)
         if (c.owners[r] != owner)
             return false;
     return n.operand.form == FormNone ||
-           (isRegisterOperand(n.operand) && operandRegister(n.operand) == n.reg);
+           (isRegisterOperand(n.operand) && operandRegister(n.operand) == n.reg) ||
+           memoryValue(owner);
 }
 
 Operand spillOperand(int byteOffset, bool destination)
@@ -101,7 +120,9 @@ void spillToFrame(ExprTree *node)
 {
     CodeGenContext &c = ctx();
     CodeGenNode &n = cg(node);
-    const int words = n.regCount;
+    const bool inMemory = memoryValue(node);
+    const int size = typeSize(node);
+    const int words = inMemory ? groupSize(size) : n.regCount;
     const bool destination = n.operand.form == FormDestination;
     int at = 0;
     for (;; ++at) {
@@ -117,11 +138,15 @@ void spillToFrame(ExprTree *node)
     for (int k = 0; k < words; ++k)
         c.spillWords[size_t(at + k)] = true;
     c.spillNeeded = std::max(c.spillNeeded, 2 * (at + words));
-    for (int k = 0; k < words; ++k) {
-        emitTwoOperandFromRecords(Msp::MOV, registerOperand(n.reg + k), spillOperand(2 * (at + k), true));
+    if (inMemory) {
+        emitMoveBytes(n.operand, spillOperand(2 * at, true), size);
+    } else {
+        for (int k = 0; k < words; ++k)
+            emitTwoOperandFromRecords(Msp::MOV, registerOperand(n.reg + k), spillOperand(2 * (at + k), true));
+    }
+    for (int k = 0; k < n.regCount; ++k)
         if (c.owners[n.reg + k] == node)
             c.owners[n.reg + k] = nullptr;
-    }
     n.reg = 0;
     n.regCount = 0;
     n.operand = spillOperand(2 * at, destination);
@@ -189,9 +214,10 @@ void assignRegisters(ExprTree *node, int first, int count, bool setOperand)
     }
 }
 
-void allocateRegisters(ExprTree *node, int limit, bool setOperand)
+namespace {
+
+void allocateGroup(ExprTree *node, int count, int limit, bool setOperand)
 {
-    const int count = groupSize(typeSize(node));
     if (const int first = freeGroup(count, limit)) {
         assignRegisters(node, first, count, setOperand);
         return;
@@ -236,8 +262,25 @@ void allocateRegisters(ExprTree *node, int limit, bool setOperand)
             return;
         }
     }
+    // Last, the youngest too: generators that go on using an operand by its registers after
+    // another was loaded bring it back first.
+    if (youngest && spillable(youngest) &&
+        !(c.placingArguments && cg(youngest).reg >= 12)) {
+        spillToFrame(youngest);
+        if (const int first = freeGroup(count, limit)) {
+            assignRegisters(node, first, count, setOperand);
+            return;
+        }
+    }
     reportError(8009, {});
     throw HException("compilation aborted");
+}
+
+} // namespace
+
+void allocateRegisters(ExprTree *node, int limit, bool setOperand)
+{
+    allocateGroup(node, groupSize(typeSize(node)), limit, setOperand);
 }
 
 void releaseRegisters(ExprTree *node)
@@ -303,7 +346,9 @@ void evacuateRegisters(int first, int count, bool belowOnly)
         for (int k = oldFirst; k < oldFirst + oldCount; ++k)
             c.owners[k] = busyOwner();
         const Operand saved = n.operand;
-        allocateRegisters(owner, belowOnly ? 12 : 16, false);
+        // As many registers as it holds: a value read through an address register needs that
+        // one only, whatever its size.
+        allocateGroup(owner, oldCount, belowOnly ? 12 : 16, false);
         n.operand = saved;
         const int delta = n.reg - oldFirst;
         if (n.operand.form == FormSource) {

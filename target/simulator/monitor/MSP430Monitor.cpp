@@ -673,7 +673,7 @@ struct MSP430Monitor::RunCore {
     void beginStraight() { offPath = false; }
     // Whether the last straight step went where only the loop's ordinary round looks: an access
     // outside plain memory (errors, peripherals), an opcode not executed, the breakpoint word,
-    // the CPU put to sleep (the handlers of decoded forms never touch SR's mode bits).
+    // the CPU put to sleep.
     bool leftStraightPath() const { return offPath; }
     [[gnu::always_inline]] int straightStep(uint32_t pc)
     {
@@ -698,13 +698,15 @@ struct MSP430Monitor::RunCore {
     // may hand the registers to a peripheral script), with what the words fix read from the
     // entry. The PC is written after every word fetched, as the step's fetch writes it.
     enum class Source : uint8_t { Register, Constant, Immediate, Indexed, Fixed, Indirect, Increment };
-    enum class Destination : uint8_t { Register, ProgramCounter, Indexed, Fixed };
+    // ProgramCounter for MOV (branches, RET), StatusRegister for MOV, BIC and BIS (the flag and
+    // mode bit instructions), which set no flags of their own.
+    enum class Destination : uint8_t { Register, ProgramCounter, StatusRegister, Indexed, Fixed };
     static constexpr uint32_t Carry = 0x1, Zero = 0x2, Negative = 0x4, Overflow = 0x100;
     static constexpr uint32_t Flags = Carry | Zero | Negative | Overflow;
 
     static uint32_t signExtend16(uint32_t w) { return uint32_t(int32_t(int16_t(uint16_t(w)))); }
 
-    // Only this step (of the straight path's) can put the CPU to sleep: it leaves the path then.
+    // A step that puts the CPU to sleep leaves the straight path.
     static int generic(RunCore &c, const DecodedEntry &, uint32_t)
     {
         const int cycles = msp430ExecuteStep(c);
@@ -759,7 +761,7 @@ struct MSP430Monitor::RunCore {
         }
 
         uint32_t dst, address = 0;
-        if constexpr (D == Destination::Register || D == Destination::ProgramCounter) {
+        if constexpr (D == Destination::Register || D == Destination::ProgramCounter || D == Destination::StatusRegister) {
             dst = c.r[e.destination] & mask;
         } else {
             constexpr bool sourceAccess = S == Source::Indexed || S == Source::Fixed || S == Source::Indirect || S == Source::Increment;
@@ -818,6 +820,12 @@ struct MSP430Monitor::RunCore {
                 c.r[e.destination] = result & mask;
             else if constexpr (D == Destination::ProgramCounter)
                 c.r[0] = result & mask & ~1u;
+            else if constexpr (D == Destination::StatusRegister) {
+                c.r[2] = result & mask;
+                // A CPU put to sleep leaves the straight path.
+                if (c.r[2] & StatusCpuOff)
+                    c.offPath = true;
+            }
             else if constexpr (Byte)
                 c.writeByte(address, result & mask);
             else
@@ -895,6 +903,88 @@ struct MSP430Monitor::RunCore {
         return e.cycles;
     }
 
+    // RRC, RRA, SWPB and SXT on a register (not PC or SR) or a memory operand.
+    template <Msp430SingleKind K, bool Byte, Source S>
+    static int shift(RunCore &c, const DecodedEntry &e, uint32_t pc)
+    {
+        constexpr uint32_t mask = Byte ? 0xFF : 0xFFFF;
+        constexpr uint32_t sign = Byte ? 0x80 : 0x8000;
+        constexpr unsigned top = Byte ? 8 : 16;
+        c.changed |= e.writes;
+        uint32_t next = pc + 2;
+        c.r[0] = next & c.addressMask;
+        uint32_t v, address = 0;
+        if constexpr (S == Source::Register) {
+            v = c.r[e.source] & mask;
+        } else {
+            if constexpr (S == Source::Indexed || S == Source::Fixed) {
+                const uint32_t offset = signExtend16(c.codeWord(next));
+                next += 2;
+                c.r[0] = next & c.addressMask;
+                address = ((S == Source::Indexed ? c.r[e.source] : e.sourceBase) + offset) & 0xFFFF;
+            } else {
+                address = c.r[e.source] & 0xFFFF;
+                if constexpr (S == Source::Increment)
+                    c.r[e.source] = (address + (Byte ? 1 : 2)) & 0xFFFFF & c.addressMask;
+            }
+            v = Byte ? (c.readByte(address) & 0xFF) : (c.readWord(address) & 0xFFFF);
+        }
+        uint32_t result, flags = 0;
+        if constexpr (K == Msp430SingleKind::Swap) {
+            result = ((v & 0xFF) << 8) | ((v >> 8) & 0xFF);
+        } else {
+            const uint32_t sr = c.r[2];
+            if constexpr (K == Msp430SingleKind::SignExtend) {
+                result = (v & 0x80) ? (mask & ~0xFFu) | (v & 0xFF) : (v & 0xFF);
+                flags = (result >> (top - 3) & Negative) | (result == 0 ? Zero : Carry);
+            } else {
+                if constexpr (K == Msp430SingleKind::RotateCarry)
+                    result = (v >> 1) | ((sr & Carry) ? sign : 0);
+                else
+                    result = (v >> 1) | (v & sign);
+                flags = (result >> (top - 3) & Negative) | (result == 0 ? Zero : 0) | (v & Carry);
+                if (K == Msp430SingleKind::RotateCarry && !(v & sign) && (sr & Carry))
+                    flags |= Overflow;
+            }
+        }
+        if constexpr (S == Source::Register)
+            c.r[e.source] = result & mask;
+        else if constexpr (Byte)
+            c.writeByte(address, result & mask);
+        else
+            c.writeWord(address, result & mask);
+        if constexpr (K != Msp430SingleKind::Swap)
+            c.r[2] = ((c.r[2] & ~Flags) | flags) & c.addressMask;
+        return e.cycles;
+    }
+    template <Msp430SingleKind K, bool Byte>
+    static DecodedEntry::Handler pickShiftSource(Source s)
+    {
+        switch (s) {
+        case Source::Register: return &shift<K, Byte, Source::Register>;
+        case Source::Indexed: return &shift<K, Byte, Source::Indexed>;
+        case Source::Fixed: return &shift<K, Byte, Source::Fixed>;
+        case Source::Indirect: return &shift<K, Byte, Source::Indirect>;
+        case Source::Increment: return &shift<K, Byte, Source::Increment>;
+        default: return nullptr;
+        }
+    }
+    template <Msp430SingleKind K>
+    static DecodedEntry::Handler pickShiftSize(bool byte, Source s)
+    {
+        return byte ? pickShiftSource<K, true>(s) : pickShiftSource<K, false>(s);
+    }
+    static DecodedEntry::Handler pickShift(Msp430SingleKind kind, bool byte, Source s)
+    {
+        switch (kind) {
+        case Msp430SingleKind::RotateCarry: return pickShiftSize<Msp430SingleKind::RotateCarry>(byte, s);
+        case Msp430SingleKind::RotateArithmetic: return pickShiftSize<Msp430SingleKind::RotateArithmetic>(byte, s);
+        case Msp430SingleKind::Swap: return pickShiftSize<Msp430SingleKind::Swap>(byte, s);
+        case Msp430SingleKind::SignExtend: return pickShiftSize<Msp430SingleKind::SignExtend>(byte, s);
+        default: return nullptr;
+        }
+    }
+
     template <unsigned Op, bool Byte, Source S>
     static DecodedEntry::Handler pickDestination(Destination d)
     {
@@ -903,6 +993,11 @@ struct MSP430Monitor::RunCore {
         case Destination::ProgramCounter:
             if constexpr (Op == 4)
                 return &doubleOperand<Op, Byte, S, Destination::ProgramCounter>;
+            else
+                return nullptr;
+        case Destination::StatusRegister:
+            if constexpr (Op == 4 || Op == 12 || Op == 13)
+                return &doubleOperand<Op, Byte, S, Destination::StatusRegister>;
             else
                 return nullptr;
         case Destination::Indexed: return &doubleOperand<Op, Byte, S, Destination::Indexed>;
@@ -1034,9 +1129,12 @@ void MSP430Monitor::RunCore::decode(DecodedEntry &e, uint32_t pc, uint16_t word)
         const unsigned reg = d.destinationRegister;
         Destination destination;
         if (d.destinationMode == 0) {
-            if (reg == Msp430SR || reg == Msp430CG || (reg == Msp430PC && op != 4))
+            const bool noFlags = op == 4 || op == 12 || op == 13;
+            if (reg == Msp430CG || (reg == Msp430PC && op != 4) || (reg == Msp430SR && !noFlags))
                 return;
-            destination = reg == Msp430PC ? Destination::ProgramCounter : Destination::Register;
+            destination = reg == Msp430PC   ? Destination::ProgramCounter
+                          : reg == Msp430SR ? Destination::StatusRegister
+                                            : Destination::Register;
             if (op != 9 && op != 11)
                 e.writes |= uint16_t(1u << reg);
         } else {
@@ -1056,6 +1154,23 @@ void MSP430Monitor::RunCore::decode(DecodedEntry &e, uint32_t pc, uint16_t word)
     }
     case Msp430Format::SingleOperand: {
         const Msp430SingleKind kind = msp430SingleOperation(word).kind;
+        if (kind == Msp430SingleKind::RotateCarry || kind == Msp430SingleKind::RotateArithmetic ||
+            kind == Msp430SingleKind::Swap || kind == Msp430SingleKind::SignExtend) {
+            // The operand is read and written back; PC and SR as the operand, constants and
+            // immediates take the ordinary step.
+            const unsigned reg = d.sourceRegister;
+            if (!sourceKind(pc + 2) || source == Source::Constant || source == Source::Immediate ||
+                (source == Source::Register && (reg == Msp430PC || reg == Msp430SR)))
+                return;
+            e.writes |= 1;
+            if (source == Source::Register)
+                e.writes |= uint16_t(1u << reg);
+            if (kind != Msp430SingleKind::Swap)
+                e.writes |= 1u << Msp430SR;
+            if (DecodedEntry::Handler handler = pickShift(kind, byte, source))
+                e.handler = handler;
+            return;
+        }
         if (kind != Msp430SingleKind::Push && kind != Msp430SingleKind::Call)
             return;
         if (!sourceKind(pc + 2) || (source != Source::Register && source != Source::Constant && source != Source::Immediate))

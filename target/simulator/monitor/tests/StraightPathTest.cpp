@@ -41,20 +41,20 @@ public:
             starts.push_back(uint32_t(words.size()));
             instruction();
         }
-        // Round again from the reload of the registers.
-        const int back = -int(words.size()) - 1;
-        words.push_back(uint16_t(0x3C00 | (back & 0x3FF)));
+        // Round again from the reload of the registers: BR #start.
+        starts.push_back(uint32_t(words.size()));
+        put({0x4030, uint16_t(d.code)});
         // Targets of jumps, calls and code writes, now that every instruction has its place.
         for (const Fixup &f : fixups) {
-            const uint32_t target = d.code + 2 * starts[f.instruction % starts.size()];
+            const uint32_t target = d.code + 2 * starts[std::min<size_t>(f.target / 4, starts.size() - 1)];
             if (f.kind == Fixup::Jump) {
                 const int offset = int(target - (d.code + 2 * f.at + 2)) / 2;
                 if (offset >= -512 && offset < 512)
                     words[f.at] = uint16_t((words[f.at] & 0xFC00) | (offset & 0x3FF));
             } else if (f.kind == Fixup::Absolute) {
-                words[f.at] = uint16_t(target + (f.instruction & 2));
+                words[f.at] = uint16_t(target + (f.target & 2));
             } else {
-                words[f.at] = uint16_t(target + (f.instruction & 2) - (d.code + 2 * f.at));
+                words[f.at] = uint16_t(target + (f.target & 2) - (d.code + 2 * f.at));
             }
         }
         return words;
@@ -64,10 +64,18 @@ private:
     struct Fixup {
         enum Kind { Jump, Absolute, Symbolic } kind;
         uint32_t at;
-        uint32_t instruction;
+        uint32_t target; // an instruction number times 4, bit 1 the half of a code write
     };
 
     unsigned pick(unsigned n) { return std::uniform_int_distribution<unsigned>(0, n - 1)(random); }
+    // An instruction to go to (times 4, bit 1 the half of the word a code write takes): mostly a
+    // little ahead, so that a run goes through the whole program, sometimes back.
+    uint32_t ahead(bool mayGoBack = false)
+    {
+        const uint32_t current = uint32_t(starts.size()) - 1;
+        return 4 * (mayGoBack && pick(16) == 0 ? pick(current + 1) : current + 1 + pick(16));
+    }
+    uint32_t anywhere(unsigned count) { return 4 * pick(count) + 2 * pick(2); }
     uint16_t ramAddress() { return uint16_t((d.ramStart + 64 + pick((d.ramEnd - d.ramStart - 256) / 2) * 2) & 0xFFFF); }
     void put(std::initializer_list<uint16_t> w) { words.insert(words.end(), w); }
     uint32_t here() const { return uint32_t(words.size()); }
@@ -78,8 +86,10 @@ private:
         const unsigned roll = pick(20);
         if (destination) {
             if (roll < 12) {
+                // Not PC or SP: branches, calls and returns are made on purpose, to
+                // instructions of the program; SR now and then.
                 mode = 0;
-                reg = roll == 0 ? pick(16) : 4 + pick(12);
+                reg = roll == 0 ? 2 : 4 + pick(12);
                 return;
             }
             mode = 1;
@@ -97,13 +107,13 @@ private:
         else if (special == 3)
             reg = 1;
         if (mode == 1 && reg != 3) {
-            if (reg == 0 && pick(4) == 0) {
-                fixups.push_back({Fixup::Symbolic, wordIndex, pick(1000)});
+            if (reg == 0 && pick(8) == 0) {
+                fixups.push_back({Fixup::Symbolic, wordIndex, anywhere(300)});
                 extra.push_back(0);
             } else if (reg == 0) {
                 extra.push_back(uint16_t(ramAddress() - (d.code + 2 * wordIndex)));
-            } else if (reg == 2 && pick(4) == 0) {
-                fixups.push_back({Fixup::Absolute, wordIndex, pick(1000)});
+            } else if (reg == 2 && pick(8) == 0) {
+                fixups.push_back({Fixup::Absolute, wordIndex, anywhere(300)});
                 extra.push_back(0);
             } else if (reg == 2) {
                 extra.push_back(ramAddress() | uint16_t(pick(8) == 0));
@@ -136,11 +146,13 @@ private:
                 words.push_back(uint16_t(0x1800 | pick(2) << 6 | (as == 0 && ad == 0 ? pick(0x20) << 7 | pick(0x10) : 0)));
             words.push_back(word);
             words.insert(words.end(), extra.begin(), extra.end());
-        } else if (kind < 75) {
+        } else if (kind < 73) {
             // A jump, to an instruction of the program.
-            fixups.push_back({Fixup::Jump, at, pick(1000)});
-            put({uint16_t(0x2000 | pick(8) << 10)});
-        } else if (kind < 82) {
+            // A conditional one may go back (and loop while its flags hold).
+            const unsigned condition = pick(8);
+            fixups.push_back({Fixup::Jump, at, ahead(condition != 7)});
+            put({uint16_t(0x2000 | condition << 10)});
+        } else if (kind < 80) {
             // PUSH, register or immediate or constant.
             const unsigned roll = pick(3);
             if (roll == 0)
@@ -149,17 +161,27 @@ private:
                 put({uint16_t(0x1230 | pick(2) << 6), uint16_t(random())});
             else
                 put({uint16_t(0x1200 | pick(2) << 6 | pick(4) << 4 | 3)});
-        } else if (kind < 86) {
-            // CALL #instruction, and a RET somewhere.
+        } else if (kind < 84) {
+            // CALL #instruction (it never returns: the stack grows until the round starts again).
             put({0x12B0, 0});
-            fixups.push_back({Fixup::Absolute, at + 1, pick(1000) & ~2u});
-        } else if (kind < 89) {
-            put({0x4130}); // RET
-        } else if (kind < 92) {
+            fixups.push_back({Fixup::Absolute, at + 1, ahead()});
+        } else if (kind < 87) {
+            // BR #instruction, or PUSH #instruction and RET.
+            const bool ret = pick(2) == 0;
+            put(ret ? std::initializer_list<uint16_t>{0x1230, 0, 0x4130} : std::initializer_list<uint16_t>{0x4030, 0});
+            fixups.push_back({Fixup::Absolute, at + 1, ahead()});
+        } else if (kind < 90) {
             put({uint16_t(0x4130 | (4 + pick(12)))}); // POP Rn
-        } else if (kind < 94) {
-            put({uint16_t(0x1000 | pick(4) << 7 | pick(2) << 6 | (4 + pick(12)))}); // RRC, SWPB, RRA, SXT
         } else if (kind < 96) {
+            // RRC, SWPB, RRA, SXT (and the byte forms, some undefined) on any operand.
+            std::vector<uint16_t> extra;
+            unsigned as = 0, reg = 0;
+            operand(as, reg, extra, false, at + 1);
+            if (as == 0 && reg < 2)
+                reg = 5; // not a shift of PC or SP
+            put({uint16_t(0x1000 | pick(4) << 7 | pick(2) << 6 | as << 4 | reg)});
+            words.insert(words.end(), extra.begin(), extra.end());
+        } else if (kind < 99) {
             // Registers back into RAM.
             put({uint16_t(0x4030 | (4 + pick(12))), ramAddress()});
         } else {
