@@ -393,7 +393,9 @@ void shiftRightLogical(int n, int reg)
 
 void emitBlockCopy(ExprTree *dst, ExprTree *src, int size, int alignment)
 {
-    if (size > 8 || alignment == 1) {
+    // The loop works through addresses; a single byte is moved directly, as the object may be
+    // a one-byte union that lives in a register.
+    if (size > 8 || (alignment == 1 && size > 1)) {
         loadToScratch(dst);
         loadToScratch(src);
         ExprTree *counter = newTree(int(CNST) + int(SuffixI), types().intType, nullptr, nullptr);
