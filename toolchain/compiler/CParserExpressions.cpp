@@ -90,8 +90,11 @@ ExprTree *unusedValue(ExprTree *tree)
 }
 
 // Whether evaluating an address does more than compute it: an assignment, a call or a read
-// of a volatile object.
-bool hasEffects(const ExprTree *tree)
+// of a volatile object. An operation the target does through a run-time routine (a row index
+// times a row size that is no power of two, say) counts too: the code generator recognises an
+// update of one location by the address's tree, and a routine's call in it never compares
+// equal, so such an address is also computed once into a local pointer.
+bool hasEffects(const ExprTree *tree, Interface &target)
 {
     std::vector<const ExprTree *> stack{tree};
     while (!stack.empty()) {
@@ -102,27 +105,10 @@ bool hasEffects(const ExprTree *tree)
         const int g = generic(t->op);
         if (t->hasCall || g == ASGN || g == CALL || g == ARG)
             return true;
+        if (target.needsHelper(const_cast<ExprTree *>(t)))
+            return true;
         if (g == INDIR && t->kids[0] && isPointer(t->kids[0]->type) &&
             hasQualifier(unqualified(t->kids[0]->type)->base, KindVolatile))
-            return true;
-        stack.push_back(t->kids[0]);
-        stack.push_back(t->kids[1]);
-    }
-    return false;
-}
-
-// Whether the back end computes part of an address with a routine call (the multiplication of
-// a two-dimensional index, say). The update's read and its store share the address tree, and a
-// shared node that holds a call is evaluated once for the store and then misread as a value.
-bool callsRoutine(Interface &target, ExprTree *tree)
-{
-    std::vector<ExprTree *> stack{tree};
-    while (!stack.empty()) {
-        ExprTree *t = stack.back();
-        stack.pop_back();
-        if (!t)
-            continue;
-        if (target.needsHelper(t))
             return true;
         stack.push_back(t->kids[0]);
         stack.push_back(t->kids[1]);
@@ -303,7 +289,7 @@ ExprTree *CParser::addressedOnce(ExprTree *lvalue, ExprTree **hold)
     if (!read || generic(read->op) != INDIR || !read->kids[0] || !isPointer(read->kids[0]->type))
         return lvalue;
     ExprTree *address = read->kids[0];
-    if (!hasEffects(address) && !callsRoutine(*m_target, address))
+    if (!hasEffects(address, *m_target))
         return lvalue;
     SymbolEntry *pointer = makeGenerated(StorageAuto, unqualified(address->type), scopes().level);
     pointer->defined = true;

@@ -863,7 +863,10 @@ void genBitFieldAssign(ExprTree *asgn, bool keepValue)
         emitTwoOperandFromRecords(Msp::AND, immediateOperand(std::int64_t(notB)), cg(address).operand);
     else
         emitTwoOperandFromRecords(Msp::BIC | byteForm, immediateOperand(std::int64_t(b)), cg(address).operand);
-    emitTwoOperandFromRecords(Msp::BIS | byteForm, registerOperand(reg), cg(address).operand);
+    // A run-time routine called for the address moves the shifted value out of the registers
+    // the call uses (or to the spill area).
+    emitTwoOperandFromRecords(Msp::BIS | byteForm, registerOperand(holdInRegisters({value})),
+                              cg(address).operand);
     releaseRegisters(address);
     releaseRegisters(value);
 }
