@@ -304,16 +304,18 @@ ExprTree *CParser::addressedOnce(ExprTree *lvalue, ExprTree **hold)
     return field;
 }
 
-// A structure value in passing (a call's argument or result, a conditional's) held in the frame
-// of the function being read.
+// A value in passing (a call's structure argument or result, the address of a structure
+// assignment's target) held in the frame of the function being read.
 SymbolEntry *CParser::localTemporary(CType *type)
 {
     if (!m_function || !m_block)
         return nullptr;
     SymbolEntry *symbol = makeGenerated(StorageAuto, type, scopes().level);
-    symbol->temporary = true;
     symbol->defined = true;
-    symbol->addressed = true;
+    if (isStructOrUnion(type)) {
+        symbol->temporary = true;
+        symbol->addressed = true;
+    }
     m_blockLocals.push_back(symbol);
     m_functionLocals.push_back(symbol);
     return symbol;
