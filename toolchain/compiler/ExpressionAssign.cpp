@@ -593,6 +593,16 @@ int peakRegisters(ExprTree *tree)
     return std::max({left, right, own});
 }
 
+// The registers a conditional's condition and arms may want free when they begin: all of them
+// when there is a call among them (the values waiting for it cannot move out of the way
+// there), else their peak.
+int conditionalRoom(ExprTree *c, ExprTree *a, ExprTree *b)
+{
+    if (!isCallFree(c) || !isCallFree(a) || !isCallFree(b))
+        return 12;
+    return std::min(12, std::max({peakRegisters(c), peakRegisters(a), peakRegisters(b)}));
+}
+
 } // namespace
 
 void genConditional(ExprTree *node, bool keepValue)
@@ -633,8 +643,7 @@ void genConditional(ExprTree *node, bool keepValue)
     struct ConditionalCode {
         int previous;
         ~ConditionalCode() { endConditionalCode(previous); }
-    } conditionalCode{beginConditionalCode(std::min(12, std::max({peakRegisters(c), peakRegisters(a),
-                                                                 peakRegisters(b)})))};
+    } conditionalCode{beginConditionalCode(conditionalRoom(c, a, b))};
     const int L = newLabel(2);
     if (opSuffix(node->op) == SuffixB || (a && opSuffix(a->op) == SuffixB && size > 0 &&
                                           isStructOrUnion(node->type))) {
