@@ -252,7 +252,13 @@ ExprTree *CParser::parseAssignment(int follow)
     if (token() == 61) {
         next();
         ExprTree *right = parseAssignment(0);
+        // A bit-field is stored by reading and rewriting its container, an update of its own.
+        ExprTree *hold = nullptr;
+        if (left && generic(left->op) == FIELD)
+            left = addressedOnce(left, &hold);
         left = assignTree(ASGN, left, valueOf(right));
+        if (hold)
+            left = comma(hold, left);
     } else {
         const BinaryOperator b = binaryOperator(token());
         if (b.builder && compoundCapable(b.precedence) && m_lexer.peekChar() == '=') {
@@ -270,8 +276,9 @@ ExprTree *CParser::parseAssignment(int follow)
 }
 
 // An update reads and stores its lvalue; when the lvalue's address has effects of its own
-// (a[i++], *p++, f()->m) the address is computed once into a local pointer and the update
-// works through it. hold receives the store of that pointer, to be evaluated first.
+// (a[i++], *p++, f()->m) or needs a routine call (a[i][j]) the address is computed once into a
+// local pointer and the update works through it. hold receives the store of that pointer, to
+// be evaluated first.
 ExprTree *CParser::addressedOnce(ExprTree *lvalue, ExprTree **hold)
 {
     *hold = nullptr;
@@ -297,16 +304,18 @@ ExprTree *CParser::addressedOnce(ExprTree *lvalue, ExprTree **hold)
     return field;
 }
 
-// A structure value in passing (a call's argument or result, a conditional's) held in the frame
-// of the function being read.
+// A value in passing (a call's structure argument or result, the address of a structure
+// assignment's target) held in the frame of the function being read.
 SymbolEntry *CParser::localTemporary(CType *type)
 {
     if (!m_function || !m_block)
         return nullptr;
     SymbolEntry *symbol = makeGenerated(StorageAuto, type, scopes().level);
-    symbol->temporary = true;
     symbol->defined = true;
-    symbol->addressed = true;
+    if (isStructOrUnion(type)) {
+        symbol->temporary = true;
+        symbol->addressed = true;
+    }
     m_blockLocals.push_back(symbol);
     m_functionLocals.push_back(symbol);
     return symbol;

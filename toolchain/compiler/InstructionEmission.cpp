@@ -417,8 +417,11 @@ void emitBlockCopy(ExprTree *dst, ExprTree *src, int size, int alignment)
         releaseRegisters(dst);
         return;
     }
-    Operand from = toSourceForm(addressOperand(src));
+    addressOperand(src);
     Operand to = addressOperand(dst);
+    // A call in the target's address moves the source's address out of the registers the call
+    // uses: the source operand is read back from its node after that.
+    Operand from = toSourceForm(cg(src).operand);
     emitMoveBytes(from, to, size);
     releaseRegisters(src);
     releaseRegisters(dst);

@@ -452,9 +452,59 @@ ExprTree *structureCall(ExprTree *value)
     return generic(call->op) == CALL && call->kids[1] ? call : nullptr;
 }
 
+ExprTree *storeTree(ExprTree *target, ExprTree *value, bool initialising);
+
+// An address the code generator can compute a second time: a variable's, a constant one, or
+// that held in a pointer variable, plus a constant.
+bool plainAddress(const ExprTree *address)
+{
+    if (!address)
+        return false;
+    switch (generic(address->op)) {
+    case ADDRG: case ADDRF: case ADDRL: case CNST:
+        return true;
+    case INDIR: {
+        const ExprTree *where = address->kids[0];
+        return where && (generic(where->op) == ADDRG || generic(where->op) == ADDRF ||
+                         generic(where->op) == ADDRL) &&
+               !hasQualifier(address->type, KindVolatile) && !hasQualifier(where->type, KindVolatile);
+    }
+    case ADD: case SUB:
+        return address->kids[1] && generic(address->kids[1]->op) == CNST && plainAddress(address->kids[0]);
+    default:
+        return false;
+    }
+}
+
+// A structure assignment whose value is used: the value is read back from the target, so a
+// target address with a call, a side effect or a product in it (a product may become a call)
+// is computed once into a pointer of the frame, and the store goes through that pointer.
+ExprTree *targetComputedOnce(ExprTree *assignment)
+{
+    if (generic(assignment->op) == RIGHT && assignment->kids[1]) {
+        // (a, y = z): the sequence's value is the assignment's.
+        assignment->kids[1] = targetComputedOnce(assignment->kids[1]);
+        return assignment;
+    }
+    if (generic(assignment->op) != ASGN)
+        return assignment;
+    ExprTree *address = assignment->kids[0];
+    if (plainAddress(address) || !frontEnd().localTemporary || !isPointer(address->type))
+        return assignment;
+    SymbolEntry *pointer = frontEnd().localTemporary(unqualified(address->type));
+    if (!pointer)
+        return assignment;
+    ExprTree *hold = storeTree(identifierTree(pointer), address, true);
+    ExprTree *store = newTree(assignment->op, assignment->type, identifierTree(pointer),
+                              assignment->kids[1]);
+    return newTree(makeOp(RIGHT, assignment->type), assignment->type, hold, store);
+}
+
 ExprTree *storeTree(ExprTree *target, ExprTree *value, bool initialising)
 {
     value = prepare(value);
+    if (isStructOrUnion(value->type))
+        value = targetComputedOnce(value);
     CType *type = assignableType(target->type, value);
     if (!type) {
         reportError(2117, {"=", typeToText(target->type), typeToText(value->type)});
