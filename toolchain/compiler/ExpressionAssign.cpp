@@ -11,6 +11,7 @@
 #include "toolchain/compiler/InstructionEmission.h"
 #include "toolchain/compiler/RegisterAllocation.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -573,6 +574,25 @@ ExprTree *armTemporaryAddress(ExprTree *arm)
     return nullptr;
 }
 
+// A rough count of the registers evaluating tree takes at its peak, counting each value as the
+// group its size needs: operands evaluated one after the other share, both sides of an equal
+// need add up.
+int peakRegisters(ExprTree *tree)
+{
+    if (!tree)
+        return 0;
+    const int g = generic(tree->op);
+    if (g == CNST || g == ADDRG || g == ADDRF || g == ADDRL)
+        return 0;
+    const int own = typeSize(tree) > 0 ? groupSize(typeSize(tree)) : 0;
+    const int left = peakRegisters(tree->kids[0]), right = peakRegisters(tree->kids[1]);
+    if (g == CALL)
+        return std::max({8, left, right});
+    if (tree->kids[0] && tree->kids[1])
+        return std::max(left == right ? left + own : std::max(left, right), own);
+    return std::max({left, right, own});
+}
+
 } // namespace
 
 void genConditional(ExprTree *node, bool keepValue)
@@ -608,6 +628,13 @@ void genConditional(ExprTree *node, bool keepValue)
         }
     }
     evacuateRegisters(12, 4, false);
+    // The condition and the arms run on some paths only: what is held now stays put in them,
+    // after enough of it went to the spill area to leave the arms room.
+    struct ConditionalCode {
+        int previous;
+        ~ConditionalCode() { endConditionalCode(previous); }
+    } conditionalCode{beginConditionalCode(std::min(12, std::max({peakRegisters(c), peakRegisters(a),
+                                                                 peakRegisters(b)})))};
     const int L = newLabel(2);
     if (opSuffix(node->op) == SuffixB || (a && opSuffix(a->op) == SuffixB && size > 0 &&
                                           isStructOrUnion(node->type))) {
