@@ -101,6 +101,23 @@ std::int64_t truncatedValue(std::int64_t v, int size)
 
 } // namespace
 
+// An update's value is its target, found where the update left it: in the target's own
+// registers (a register variable's whole group) or in memory, reached through the one
+// register that holds the address. Only in the first case does the result span the value's
+// registers; counting the address register's neighbours too would make them the result's, and
+// whoever takes the result over next (a comma, say) would take them from their owner.
+void keepUpdatedValue(ExprTree *asgn, ExprTree *x, int size)
+{
+    CodeGenNode &result = cg(asgn);
+    takeResult(asgn, x);
+    if (!result.operand.form) {
+        result.regCount = groupSize(size);
+        result.operand = registerDestination(result.reg);
+    } else if (isRegisterOperand(result.operand)) {
+        result.regCount = groupSize(size);
+    }
+}
+
 void checkTreeFreed(ExprTree *tree)
 {
     std::vector<ExprTree *> stack{tree};
@@ -130,7 +147,6 @@ void genAssign(ExprTree *asgn, bool keepValue)
     ExprTree *x = asgn->kids[0];
     ExprTree *e = asgn->kids[1];
     const int size = typeSize(asgn);
-    CodeGenNode &result = cg(asgn);
 
     if (opSuffix(asgn->op) == SuffixB) {
         const CType *t = unqualifiedConst(asgn->type);
@@ -222,12 +238,10 @@ void genAssign(ExprTree *asgn, bool keepValue)
         emitBinaryOpSized(size, BAND, immediateOperand(constantOperand(e->kids[0]->kids[1])), target);
         target = cg(x).operand;
         emitBinaryOpSized(size, BOR, immediateOperand(constantOperand(e->kids[1])), target);
-        if (keepValue) {
-            takeResult(asgn, x);
-            result.regCount = groupSize(size);
-        } else {
+        if (keepValue)
+            keepUpdatedValue(asgn, x, size);
+        else
             releaseRegisters(x);
-        }
         return;
     }
 
@@ -358,14 +372,10 @@ void genAssign(ExprTree *asgn, bool keepValue)
     } else {
         internalError(asgn, "compound assignment without a generator");
     }
-    if (keepValue) {
-        takeResult(asgn, x);
-        result.regCount = groupSize(size);
-        if (!result.operand.form)
-            result.operand = registerDestination(result.reg);
-    } else {
+    if (keepValue)
+        keepUpdatedValue(asgn, x, size);
+    else
         releaseRegisters(x);
-    }
 }
 
 void genConversion(ExprTree *node)
