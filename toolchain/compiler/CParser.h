@@ -57,8 +57,9 @@ void installControlLines(CLexer &lexer, CParser &parser);
 
 class CParser {
 public:
-    // Deeper nesting than this (expressions, declarators, blocks) is refused with 8008.
-    static constexpr int maxDepth = 200;
+    // Deeper nesting than this (expressions, declarators, blocks) is refused with 8008. Each
+    // parenthesised call argument costs three levels, and generated C nests calls 80 deep.
+    static constexpr int maxDepth = 600;
     // Expression trees taller than this are refused the same way: the walkers over trees
     // (folding, rewriting, code generation) recurse on them.
     static constexpr int maxTreeHeight = 1000;

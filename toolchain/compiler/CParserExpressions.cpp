@@ -252,7 +252,13 @@ ExprTree *CParser::parseAssignment(int follow)
     if (token() == 61) {
         next();
         ExprTree *right = parseAssignment(0);
+        // A bit-field is stored by reading and rewriting its container, an update of its own.
+        ExprTree *hold = nullptr;
+        if (left && generic(left->op) == FIELD)
+            left = addressedOnce(left, &hold);
         left = assignTree(ASGN, left, valueOf(right));
+        if (hold)
+            left = comma(hold, left);
     } else {
         const BinaryOperator b = binaryOperator(token());
         if (b.builder && compoundCapable(b.precedence) && m_lexer.peekChar() == '=') {
@@ -270,8 +276,9 @@ ExprTree *CParser::parseAssignment(int follow)
 }
 
 // An update reads and stores its lvalue; when the lvalue's address has effects of its own
-// (a[i++], *p++, f()->m) the address is computed once into a local pointer and the update
-// works through it. hold receives the store of that pointer, to be evaluated first.
+// (a[i++], *p++, f()->m) or needs a routine call (a[i][j]) the address is computed once into a
+// local pointer and the update works through it. hold receives the store of that pointer, to
+// be evaluated first.
 ExprTree *CParser::addressedOnce(ExprTree *lvalue, ExprTree **hold)
 {
     *hold = nullptr;

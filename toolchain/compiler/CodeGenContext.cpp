@@ -41,6 +41,7 @@ void resetFunctionState()
     c.waiting.clear();
     c.spilled.clear();
     c.placingArguments = false;
+    c.conditionalMark = 0;
     for (int r = 0; r < 16; ++r)
         c.owners[r] = r < 4 ? reservedOwner() : nullptr;
     c.usedRegisters = c.pinnedRegisters = 0;

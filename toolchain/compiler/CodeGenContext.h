@@ -115,6 +115,10 @@ struct CodeGenContext {
     // Set while a call's arguments are put in their registers: those must stay there.
     bool placingArguments = false;
     int allocationClock = 0;
+    // The allocation clock where the innermost conditional code began (0: none): values that
+    // took their registers before it stay in them until it ends, as a spill or a move on one
+    // path would leave them somewhere else on the other.
+    int conditionalMark = 0;
 
     ExprTree *owners[16] = {};
     unsigned usedRegisters = 0;    // bit n = Rn

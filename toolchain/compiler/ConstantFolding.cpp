@@ -657,10 +657,17 @@ ExprTree *foldBitwise(int op, CType *type, ExprTree *l, ExprTree *r)
     } else if (isIntConst(r) && (r->value.u & widthMask(type)) == 0) {
         return l;
     }
+    // Two zero-extended operands combine in their own width and are extended once. Both must be
+    // narrower than the result: a conversion that truncates a wider value is a CVU too. AND can
+    // work in the narrower width (the other's upper bits meet zeros), OR needs the wider.
     if (s == SuffixI && (g == BAND || g == BOR) && is(l, CVU, SuffixI) && is(r, CVU, SuffixI) &&
-        l->kids[0] && r->kids[0] && l->kids[0]->type->size < unqualified(type)->size) {
-        CType *narrow = l->kids[0]->type;
-        ExprTree *inner = foldTree(makeOp(g, narrow), narrow, l->kids[0], castTree(r->kids[0], narrow));
+        l->kids[0] && r->kids[0] && l->kids[0]->type->size < unqualified(type)->size &&
+        r->kids[0]->type->size < unqualified(type)->size) {
+        const bool leftNarrower = l->kids[0]->type->size <= r->kids[0]->type->size;
+        ExprTree *keep = (g == BAND) == leftNarrower ? l->kids[0] : r->kids[0];
+        ExprTree *other = keep == l->kids[0] ? r->kids[0] : l->kids[0];
+        CType *narrow = keep->type;
+        ExprTree *inner = foldTree(makeOp(g, narrow), narrow, keep, castTree(other, narrow));
         return foldTree(makeOp(CVU, type), type, inner, nullptr);
     }
     return build(op, type, l, r);

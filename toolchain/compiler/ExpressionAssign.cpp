@@ -11,6 +11,7 @@
 #include "toolchain/compiler/InstructionEmission.h"
 #include "toolchain/compiler/RegisterAllocation.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -100,6 +101,23 @@ std::int64_t truncatedValue(std::int64_t v, int size)
 
 } // namespace
 
+// An update's value is its target, found where the update left it: in the target's own
+// registers (a register variable's whole group) or in memory, reached through the one
+// register that holds the address. Only in the first case does the result span the value's
+// registers; counting the address register's neighbours too would make them the result's, and
+// whoever takes the result over next (a comma, say) would take them from their owner.
+void keepUpdatedValue(ExprTree *asgn, ExprTree *x, int size)
+{
+    CodeGenNode &result = cg(asgn);
+    takeResult(asgn, x);
+    if (!result.operand.form) {
+        result.regCount = groupSize(size);
+        result.operand = registerDestination(result.reg);
+    } else if (isRegisterOperand(result.operand)) {
+        result.regCount = groupSize(size);
+    }
+}
+
 void checkTreeFreed(ExprTree *tree)
 {
     std::vector<ExprTree *> stack{tree};
@@ -129,7 +147,6 @@ void genAssign(ExprTree *asgn, bool keepValue)
     ExprTree *x = asgn->kids[0];
     ExprTree *e = asgn->kids[1];
     const int size = typeSize(asgn);
-    CodeGenNode &result = cg(asgn);
 
     if (opSuffix(asgn->op) == SuffixB) {
         const CType *t = unqualifiedConst(asgn->type);
@@ -221,12 +238,10 @@ void genAssign(ExprTree *asgn, bool keepValue)
         emitBinaryOpSized(size, BAND, immediateOperand(constantOperand(e->kids[0]->kids[1])), target);
         target = cg(x).operand;
         emitBinaryOpSized(size, BOR, immediateOperand(constantOperand(e->kids[1])), target);
-        if (keepValue) {
-            takeResult(asgn, x);
-            result.regCount = groupSize(size);
-        } else {
+        if (keepValue)
+            keepUpdatedValue(asgn, x, size);
+        else
             releaseRegisters(x);
-        }
         return;
     }
 
@@ -357,14 +372,10 @@ void genAssign(ExprTree *asgn, bool keepValue)
     } else {
         internalError(asgn, "compound assignment without a generator");
     }
-    if (keepValue) {
-        takeResult(asgn, x);
-        result.regCount = groupSize(size);
-        if (!result.operand.form)
-            result.operand = registerDestination(result.reg);
-    } else {
+    if (keepValue)
+        keepUpdatedValue(asgn, x, size);
+    else
         releaseRegisters(x);
-    }
 }
 
 void genConversion(ExprTree *node)
@@ -573,6 +584,35 @@ ExprTree *armTemporaryAddress(ExprTree *arm)
     return nullptr;
 }
 
+// A rough count of the registers evaluating tree takes at its peak, counting each value as the
+// group its size needs: operands evaluated one after the other share, both sides of an equal
+// need add up.
+int peakRegisters(ExprTree *tree)
+{
+    if (!tree)
+        return 0;
+    const int g = generic(tree->op);
+    if (g == CNST || g == ADDRG || g == ADDRF || g == ADDRL)
+        return 0;
+    const int own = typeSize(tree) > 0 ? groupSize(typeSize(tree)) : 0;
+    const int left = peakRegisters(tree->kids[0]), right = peakRegisters(tree->kids[1]);
+    if (g == CALL)
+        return std::max({8, left, right});
+    if (tree->kids[0] && tree->kids[1])
+        return std::max(left == right ? left + own : std::max(left, right), own);
+    return std::max({left, right, own});
+}
+
+// The registers a conditional's condition and arms may want free when they begin: all of them
+// when there is a call among them (the values waiting for it cannot move out of the way
+// there), else their peak.
+int conditionalRoom(ExprTree *c, ExprTree *a, ExprTree *b)
+{
+    if (!isCallFree(c) || !isCallFree(a) || !isCallFree(b))
+        return 12;
+    return std::min(12, std::max({peakRegisters(c), peakRegisters(a), peakRegisters(b)}));
+}
+
 } // namespace
 
 void genConditional(ExprTree *node, bool keepValue)
@@ -608,6 +648,12 @@ void genConditional(ExprTree *node, bool keepValue)
         }
     }
     evacuateRegisters(12, 4, false);
+    // The condition and the arms run on some paths only: what is held now stays put in them,
+    // after enough of it went to the spill area to leave the arms room.
+    struct ConditionalCode {
+        int previous;
+        ~ConditionalCode() { endConditionalCode(previous); }
+    } conditionalCode{beginConditionalCode(conditionalRoom(c, a, b))};
     const int L = newLabel(2);
     if (opSuffix(node->op) == SuffixB || (a && opSuffix(a->op) == SuffixB && size > 0 &&
                                           isStructOrUnion(node->type))) {

@@ -62,6 +62,8 @@ bool spillable(ExprTree *owner)
         std::find(c.callees.begin(), c.callees.end(), owner) != c.callees.end())
         return false;
     const CodeGenNode &n = cg(owner);
+    if (c.conditionalMark && n.age <= c.conditionalMark)
+        return false;
     if (n.reg < 4 || n.regCount < 1 || n.reg + n.regCount > 16 || pinned(n.reg))
         return false;
     for (int r = n.reg; r < n.reg + n.regCount; ++r)
@@ -154,6 +156,30 @@ void spillToFrame(ExprTree *node)
     n.spillEpoch = c.spillEpoch;
     c.spilled.push_back(node);
 }
+
+int beginConditionalCode(int freeWanted)
+{
+    CodeGenContext &c = ctx();
+    const int previous = c.conditionalMark;
+    for (;;) {
+        int free = 0;
+        ExprTree *oldest = nullptr;
+        for (int r = 4; r < 16; ++r) {
+            ExprTree *owner = c.owners[r];
+            if (!owner)
+                ++free;
+            else if (spillable(owner) && (!oldest || cg(owner).age < cg(oldest).age))
+                oldest = owner;
+        }
+        if (free >= freeWanted || !oldest)
+            break;
+        spillToFrame(oldest);
+    }
+    c.conditionalMark = c.allocationClock;
+    return previous;
+}
+
+void endConditionalCode(int previousMark) { ctx().conditionalMark = previousMark; }
 
 void refreshSpilledOperands()
 {

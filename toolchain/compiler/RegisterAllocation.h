@@ -31,3 +31,10 @@ void refreshSpilledOperand(ExprTree *node, bool destination);
 // Rebuilds the operands of every value spilled in this statement after the stack moved back
 // (a call returned): whoever holds one uses it as it stands.
 void refreshSpilledOperands();
+
+// Brackets code that runs on some paths only (a conditional's condition and arms). Values held
+// when it begins go to the spill area, the oldest first, until at least freeWanted registers
+// are free; the rest stay in their registers until it ends. Returns what endConditionalCode
+// restores.
+int beginConditionalCode(int freeWanted);
+void endConditionalCode(int previousMark);

@@ -630,8 +630,12 @@ TEST_F(ParserTest, OrdinaryNestingIsNotRefused)
     source += ";\ng(a";
     for (int i = 0; i < 100; ++i)
         source += ", a";
-    source += ");\n}\nint " + std::string(20, '*') + "q;\n";
-    parse(source);
+    source += ");\n";
+    // Calls nested as deep as generated programs nest them, each argument parenthesised.
+    source += "a = " + [] { std::string s; for (int i = 0; i < 100; ++i) s += "h((a, "; return s; }() +
+              "a" + [] { std::string s; for (int i = 0; i < 100; ++i) s += "), a)"; return s; }() + ";\n";
+    source += "}\nint " + std::string(20, '*') + "q;\n";
+    parse("int h(int, int);\n" + source);
     EXPECT_EQ(messages(), "");
 }
 

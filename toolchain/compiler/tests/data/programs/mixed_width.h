@@ -120,6 +120,9 @@ static const u64 mixedValues[] = {
                 FOLD(h, 7, (i32)(a * b));                                                          \
                 FOLD(h, 7, (u32)(a | b));                                                          \
                 FOLD(h, 7, (u16)(a | b));                                                          \
+                FOLD(h, 7, (i32)(a | b));                                                          \
+                FOLD(h, 7, (i16)(a | b));                                                          \
+                FOLD(h, 7, (i32)(a & b));                                                          \
                 FOLD(h, 7, (i8)(a + b));                                                           \
                 n = (i32)a;                                                                        \
                 n |= b;                                                                            \
