@@ -441,7 +441,9 @@ CType *assignableType(CType *target, ExprTree *value)
 
 namespace {
 
-// The CALL inside a call value built by makeCall for a structure result, or null.
+// The CALL inside a call value built by makeCall for a structure result, or null. The value
+// must be the call's own result: a sequence whose call result was dropped, as in (f(), *p),
+// has the same shape but another value.
 ExprTree *structureCall(ExprTree *value)
 {
     if (!value || generic(value->op) != RIGHT || !value->kids[0])
@@ -449,7 +451,12 @@ ExprTree *structureCall(ExprTree *value)
     ExprTree *call = value->kids[0];
     if (generic(call->op) == RIGHT && call->kids[1])
         call = call->kids[1];
-    return generic(call->op) == CALL && call->kids[1] ? call : nullptr;
+    if (generic(call->op) != CALL || !call->kids[1])
+        return nullptr;
+    const ExprTree *result = value->kids[1];
+    if (!result || generic(result->op) != INDIR || !sameTree(result->kids[0], call->kids[1]))
+        return nullptr;
+    return call;
 }
 
 ExprTree *storeTree(ExprTree *target, ExprTree *value, bool initialising);

@@ -23,8 +23,11 @@ typedef unsigned int uintptr_t;
 #define INT32_MIN (-2147483647L - 1)
 #define INT32_MAX 2147483647L
 #define UINT32_MAX 4294967295UL
-#define INT64_MIN (-9223372036854775807LL - 1)
-#define INT64_MAX 9223372036854775807LL
+/* In hexadecimal: #if arithmetic is 32 bits wide, where a decimal 2^63-1 wraps to -1 but a
+   hexadecimal one stays a large unsigned value, so tests such as INT64_MAX >= INT_MAX in the
+   generator's headers hold as they do for the C code. */
+#define INT64_MIN (-0x7FFFFFFFFFFFFFFFLL - 1)
+#define INT64_MAX 0x7FFFFFFFFFFFFFFFLL
 #define UINT64_MAX 18446744073709551615ULL
 
 #endif
