@@ -613,6 +613,24 @@ int conditionalRoom(ExprTree *c, ExprTree *a, ExprTree *b)
     return std::min(12, std::max({peakRegisters(c), peakRegisters(a), peakRegisters(b)}));
 }
 
+// The right side of a && or || runs on some paths only. What is held when it begins must stay
+// where it is on all of them: a call there would otherwise move a waiting value into a
+// register it preserves on that path alone, and the code after the join would read it there.
+class ShortCircuitCode {
+public:
+    explicit ShortCircuitCode(ExprTree *node)
+    {
+        evacuateRegisters(12, 4, false);
+        m_previous = beginConditionalCode(conditionalRoom(node->kids[0], node->kids[1], nullptr));
+    }
+    ~ShortCircuitCode() { endConditionalCode(m_previous); }
+    ShortCircuitCode(const ShortCircuitCode &) = delete;
+    ShortCircuitCode &operator=(const ShortCircuitCode &) = delete;
+
+private:
+    int m_previous = 0;
+};
+
 } // namespace
 
 void genConditional(ExprTree *node, bool keepValue)
@@ -703,6 +721,7 @@ void genConditional(ExprTree *node, bool keepValue)
 
 void genAndJump(ExprTree *node, int trueLabel, int falseLabel)
 {
+    const ShortCircuitCode shortCircuit(node);
     if (falseLabel) {
         genExpr(node->kids[0], false, 0, falseLabel);
         genExpr(node->kids[1], false, 0, falseLabel);
@@ -716,6 +735,7 @@ void genAndJump(ExprTree *node, int trueLabel, int falseLabel)
 
 void genOrJump(ExprTree *node, int trueLabel, int falseLabel)
 {
+    const ShortCircuitCode shortCircuit(node);
     if (trueLabel) {
         genExpr(node->kids[0], false, trueLabel, 0);
         genExpr(node->kids[1], false, trueLabel, 0);
