@@ -721,6 +721,24 @@ struct MSP430Monitor::RunCore {
         return 0;
     }
 
+    // The address of a memory source (indexed, absolute or symbolic, indirect, autoincrement),
+    // reading its offset word and moving the PC past it; autoincrement steps the register.
+    template <bool Byte, Source S>
+    static uint32_t sourceAddress(RunCore &c, const DecodedEntry &e, uint32_t &next)
+    {
+        if constexpr (S == Source::Indexed || S == Source::Fixed) {
+            const uint32_t offset = signExtend16(c.codeWord(next));
+            next += 2;
+            c.r[0] = next & c.addressMask;
+            return ((S == Source::Indexed ? c.r[e.source] : e.sourceBase) + offset) & 0xFFFF;
+        } else {
+            const uint32_t address = c.r[e.source] & 0xFFFF;
+            if constexpr (S == Source::Increment)
+                c.r[e.source] = (address + (Byte ? 1 : 2)) & 0xFFFFF & c.addressMask;
+            return address;
+        }
+    }
+
     // Double-operand instructions by bits 15-12: 4 MOV, 5 ADD, 6 ADDC, 7 SUBC, 8 SUB, 9 CMP,
     // 11 BIT, 12 BIC, 13 BIS, 14 XOR, 15 AND (DADD takes the ordinary step).
     template <unsigned Op, bool Byte, Source S, Destination D>
@@ -746,17 +764,7 @@ struct MSP430Monitor::RunCore {
             next += 2;
             c.r[0] = next & c.addressMask;
         } else {
-            uint32_t address;
-            if constexpr (S == Source::Indexed || S == Source::Fixed) {
-                const uint32_t offset = signExtend16(c.codeWord(next));
-                next += 2;
-                c.r[0] = next & c.addressMask;
-                address = ((S == Source::Indexed ? c.r[e.source] : e.sourceBase) + offset) & 0xFFFF;
-            } else {
-                address = c.r[e.source] & 0xFFFF;
-                if constexpr (S == Source::Increment)
-                    c.r[e.source] = (address + (Byte ? 1 : 2)) & 0xFFFFF & c.addressMask;
-            }
+            const uint32_t address = sourceAddress<Byte, S>(c, e, next);
             src = Byte ? (c.readByte(address) & 0xFF) : (c.readWord(address) & 0xFFFF);
         }
 
@@ -917,16 +925,7 @@ struct MSP430Monitor::RunCore {
         if constexpr (S == Source::Register) {
             v = c.r[e.source] & mask;
         } else {
-            if constexpr (S == Source::Indexed || S == Source::Fixed) {
-                const uint32_t offset = signExtend16(c.codeWord(next));
-                next += 2;
-                c.r[0] = next & c.addressMask;
-                address = ((S == Source::Indexed ? c.r[e.source] : e.sourceBase) + offset) & 0xFFFF;
-            } else {
-                address = c.r[e.source] & 0xFFFF;
-                if constexpr (S == Source::Increment)
-                    c.r[e.source] = (address + (Byte ? 1 : 2)) & 0xFFFFF & c.addressMask;
-            }
+            address = sourceAddress<Byte, S>(c, e, next);
             v = Byte ? (c.readByte(address) & 0xFF) : (c.readWord(address) & 0xFFFF);
         }
         uint32_t result, flags = 0;
