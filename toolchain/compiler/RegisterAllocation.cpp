@@ -171,7 +171,10 @@ int beginConditionalCode(int freeWanted)
             else if (spillable(owner) && (!oldest || cg(owner).age < cg(oldest).age))
                 oldest = owner;
         }
-        if (free >= freeWanted || !oldest)
+        // Enough registers in all is not enough when they are scattered: a 64-bit value in the
+        // arms wants four in a row.
+        const int group = std::min(freeWanted, 4);
+        if ((free >= freeWanted && (group == 0 || freeGroup(group, 16) != 0)) || !oldest)
             break;
         spillToFrame(oldest);
     }
