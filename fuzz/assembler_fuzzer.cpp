@@ -16,10 +16,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static QTemporaryDir dir;
-    static std::ostringstream out;
-    static ToolDiagnostics diagnostics("has", out);
-    out.str("");
-    diagnostics.resetCounts();
+    quietDiagnostics("has");
     // The first byte picks the processor flavour, as -mcpux does.
     const bool cpux = (takeOptionByte(data, size) & 1) != 0;
     const QString path = dir.filePath(QStringLiteral("input.s"));

@@ -12,15 +12,11 @@
 
 #include <cstdint>
 #include <memory>
-#include <sstream>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static std::ostringstream out;
-    static ToolDiagnostics diagnostics("mccomp", out);
-    out.str("");
-    diagnostics.resetCounts();
+    quietDiagnostics("mccomp");
     // The first byte picks the settings that change what the front end checks and emits.
     const unsigned options = takeOptionByte(data, size);
     targetInterface().reset();

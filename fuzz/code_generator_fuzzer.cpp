@@ -14,15 +14,11 @@
 #include <QTemporaryDir>
 
 #include <cstdint>
-#include <sstream>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static QTemporaryDir dir;
-    static std::ostringstream out;
-    static ToolDiagnostics diagnostics("mccomp", out);
-    out.str("");
-    diagnostics.resetCounts();
+    ToolDiagnostics &diagnostics = quietDiagnostics("mccomp");
     // The first byte picks the settings that change what the code generator does.
     const unsigned options = takeOptionByte(data, size);
     const QString path = dir.filePath(QStringLiteral("input.c"));

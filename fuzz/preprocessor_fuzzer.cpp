@@ -10,15 +10,11 @@
 #include <QTemporaryDir>
 
 #include <cstdint>
-#include <sstream>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static QTemporaryDir dir;
-    static std::ostringstream out;
-    static ToolDiagnostics diagnostics("mccomp", out);
-    out.str("");
-    diagnostics.resetCounts();
+    quietDiagnostics("mccomp");
     // The first byte picks C or assembler mode.
     const bool cMode = !(takeOptionByte(data, size) & 1);
     // The input can include itself by name, and a header beside it.
