@@ -884,13 +884,20 @@ struct MSP430Monitor::RunCore {
         c.r[0] = (pc + 4) & c.addressMask;
         return c.codeWord(pc + 2) & mask;
     }
-    template <bool Byte, Source S>
-    static int push(RunCore &c, const DecodedEntry &e, uint32_t pc)
+    // PUSH and CALL step the PC past their first word and lower SP before their operand is read,
+    // as the ordinary step does; the lowered SP is where they write.
+    static uint32_t openStackWord(RunCore &c, const DecodedEntry &e, uint32_t pc)
     {
         c.changed |= e.writes;
         c.r[0] = (pc + 2) & c.addressMask;
         const uint32_t sp = (c.r[1] - 2) & c.addressMask;
         c.r[1] = sp;
+        return sp;
+    }
+    template <bool Byte, Source S>
+    static int push(RunCore &c, const DecodedEntry &e, uint32_t pc)
+    {
+        const uint32_t sp = openStackWord(c, e, pc);
         const uint32_t value = singleSource<Byte, S>(c, e, pc);
         if constexpr (Byte)
             c.writeByte(sp, value & 0xFF);
@@ -901,10 +908,7 @@ struct MSP430Monitor::RunCore {
     template <Source S>
     static int callTo(RunCore &c, const DecodedEntry &e, uint32_t pc)
     {
-        c.changed |= e.writes;
-        c.r[0] = (pc + 2) & c.addressMask;
-        const uint32_t sp = (c.r[1] - 2) & c.addressMask;
-        c.r[1] = sp;
+        const uint32_t sp = openStackWord(c, e, pc);
         const uint32_t target = singleSource<false, S>(c, e, pc);
         c.writeWord(sp & 0xFFFFF, c.r[0] & 0xFFFF);
         c.r[0] = target & c.addressMask & ~1u;
