@@ -4,7 +4,7 @@
 
 #include "core/FileOperations.h"
 #include "core/Formatting.h"
-#include "core/WildcardPattern.h"
+#include "core/Wildcard.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -165,7 +165,7 @@ bool Settings::removeEntry(const QString &key)
 
 bool Settings::removeEntries(const QString &pattern)
 {
-    QRegularExpression rx = wildcardExpression(pattern);
+    QRegularExpression rx = wildcardRegularExpression(pattern);
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         if (rx.match(it.key()).hasMatch())
             it = m_entries.erase(it);

@@ -3,7 +3,7 @@
 
 #include "core/PunctuationProvider.h"
 #include "core/QTxProcess.h"
-#include "core/WildcardPattern.h"
+#include "core/Wildcard.h"
 #include "project/CommandLineSplit.h"
 #include "project/DiagnosticParser.h"
 #include "project/ProjectSystem.h"
@@ -65,7 +65,7 @@ bool Tool::matchesPatterns(const QString &name) const
     // Whole names: "*.c" selects x.c, never main.cpp or x.c.bak.
     const QStringList parts = patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     for (const QString &part : parts) {
-        if (matchesWildcard(name, part))
+        if (wildcardRegularExpression(part).match(name).hasMatch())
             return true;
     }
     return false;

@@ -4,7 +4,7 @@
 #include "cli/utils/FileUtilities.h"
 
 #include "core/Checksums.h"
-#include "core/WildcardPattern.h"
+#include "core/Wildcard.h"
 
 #include <QDir>
 #include <QFile>
@@ -181,7 +181,7 @@ int digestlistMain(int argc, char **argv)
             if (std::strcmp(argument, "-help") == 0) {
                 help = true;
             } else if (std::strcmp(argument, "-ignore") == 0) {
-                lister.ignore.push_back(wildcardExpression(QFile::decodeName(value())));
+                lister.ignore.push_back(wildcardRegularExpression(QFile::decodeName(value())));
             } else if (std::strcmp(argument, "-invert") == 0) {
                 lister.invert = true;
             } else if (std::strcmp(argument, "-manifest") == 0) {
