@@ -104,8 +104,9 @@ public:
             prefix = path.substr(2) + "/";
         else
             prefix = path + "/";
-        if (prefix == "/" && path != "/")
-            prefix.clear();
+        // "tools/" names its entries "tools/name", not "tools//name".
+        while (prefix.size() > 1 && prefix.ends_with("//"))
+            prefix.pop_back();
         const QFileInfoList entries = QDir(QFile::decodeName(path.c_str()))
                                           .entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot,
                                                          QDir::Name | QDir::IgnoreCase);

@@ -79,6 +79,7 @@ TEST_F(DigestListTest, WalksDirectoriesWithTheirPrefixes)
     const QStringList inTools{"tools/a.txt", "tools/B.txt", "tools/sub/c.pdb", "tools/sub/d.txt"};
     EXPECT_EQ(names(run("digestlist", {"-recursive", "tools"}).out), inTools);
     EXPECT_EQ(names(run("digestlist", {"-recursive", "./tools"}).out), inTools);
+    EXPECT_EQ(names(run("digestlist", {"-recursive", "tools/"}).out), inTools);
     EXPECT_EQ(names(run("digestlist", {"-recursive", "."}).out), QStringList({"tools/a.txt", "tools/B.txt", "tools/sub/c.pdb",
                                                                                "tools/sub/d.txt", "top.txt"}));
     EXPECT_EQ(names(run("digestlist", {"-recursive", "-ignore", "*.pdb", "."}).out),
