@@ -560,4 +560,41 @@ TEST(ESInterpreter, TextThatCannotBeCompiledIsASyntaxError)
     EXPECT_EQ(context.stackIndex(), 0);
 }
 
+TEST(ESInterpreter, NativeMethodsFromBytecode)
+{
+    ESTestContext context;
+    // Method 0 answers 42 (arity 0); method 1 answers its argument count (arity 2).
+    class Answer : public ESClass {
+    public:
+        Answer() : ESClass(QStringLiteral("Answer")) {}
+        void call(ESContext *, ESObject *function, ESObject *thisObject, int argumentCount, ESValue *arguments) override
+        {
+            seenThis = thisObject;
+            arguments[0] = ESValue::fromNumber(function->nativeMethodId == 0 ? 42 : argumentCount);
+        }
+        ESObject *seenThis = nullptr;
+    } answer;
+    ESObject *global = context.globalObject();
+    defineNativeMethod(&context, global, makeMethodSpec(QStringLiteral("answer"), QStringLiteral("answer"), 0, 0),
+                       context.functionPrototype(), &answer);
+    defineNativeMethod(&context, global, makeMethodSpec(QStringLiteral("count"), QStringLiteral("count"), 2, 1),
+                       context.functionPrototype(), &answer);
+    EXPECT_EQ(resultOf(context, [](ESAssembler &a) { a.op(NUM_1).call(CALLW, "answer", 0).op(ADD); }).number, 43);
+    EXPECT_EQ(answer.seenThis, global);
+    EXPECT_EQ(resultOf(context, [](ESAssembler &a) { a.call(CALLW, "count", 0); }).number, 2);
+    EXPECT_EQ(resultOf(context, [](ESAssembler &a) { a.op(NUM_1).op(NUM_2).op(NUM_3).call(CALLW, "count", 3); }).number, 3);
+    // Deep in the stack the result slot above the top still exists or the call is refused.
+    ESAssembler deep;
+    for (int i = 0; i < ESContext::stackSize - 1; ++i)
+        deep.op(NUM_0);
+    deep.call(CALLW, "answer", 0).op(RET);
+    try {
+        runBlock(context, deep);
+        FAIL();
+    } catch (const ESFatalError &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("virtual machine stack too small"));
+    }
+    EXPECT_EQ(context.stackIndex(), 0);
+}
+
 } // namespace
