@@ -3,7 +3,9 @@
 #include "ide/language/ClangDLL.h"
 #include "LanguageFixture.h"
 
+#include "core/ApplicationPaths.h"
 #include "core/HException.h"
+#include "ide/language/ClangServer.h"
 
 #include <gtest/gtest.h>
 
@@ -292,5 +294,16 @@ TEST(ClangOptions, CommandLineWords)
     ASSERT_NE(service, nullptr);
     EXPECT_NE(dynamic_cast<ClangDLL *>(service), nullptr);
     delete service;
+
+    // Server mode runs <installation>/bin/index.
+    setApplicationPaths(TARVEX_ROOT_DIR "/bin/index", 1);
+    applyClangCommandLine({"-D", "LIBCLANG=" + libclangPath()});
+    service = createClangInterface();
+    ASSERT_NE(service, nullptr);
+    EXPECT_NE(dynamic_cast<ClangServer *>(service), nullptr);
+    EXPECT_NE(parseFixture(*service, "main.c"), 0u);
+    delete service;
+    applyClangCommandLine({"-D", "LIBCLANG=/opt/x/libclang.so"});
+    EXPECT_EQ(createClangInterface(), nullptr);  // the server could not load it
     setClangOptions(false, QString());
 }

@@ -4,9 +4,11 @@
 #include "ide/language/ClangServer.h"
 #include "LanguageFixture.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -37,10 +39,40 @@ TEST(ClangServer, EveryOperationAnswersAsInProcess)
     EXPECT_NE(inProcess.find("f() | f(|) | f~(~int first~, ~int second~) | 4"), std::string::npos);
     EXPECT_NE(inProcess.find("skipped 13-15"), std::string::npos);
 
+    EXPECT_NE(inProcess.find("complete \xc3\xa9_extra()"), std::string::npos);
+    EXPECT_NE(inProcess.find("at 3:21 n\xc3\xa9"), std::string::npos);
+
+    pid_t pid = 0;
+    {
+        ClangServer server(libclangPath(), indexProgramPath());
+        ASSERT_FALSE(server.isDead());
+        pid = server.serverProcessId();
+        EXPECT_EQ(transcript(server), inProcess);
+        EXPECT_FALSE(server.isDead());
+    }
+    // Told to quit, the server has ended (and been collected) by the time the client is gone.
+    EXPECT_NE(::kill(pid, 0), 0);
+}
+
+TEST(ClangServer, ARequestFromEventsPumpedDuringACallIsRefusedAlone)
+{
+    int argc = 1;
+    char name[] = "language_tests";
+    char *argv[] = {name, nullptr};
+    QCoreApplication application(argc, argv);
     ClangServer server(libclangPath(), indexProgramPath());
-    ASSERT_FALSE(server.isDead());
-    EXPECT_EQ(transcript(server), inProcess);
+    int nested = -1;
+    bool busyInside = false;
+    QTimer::singleShot(0, [&] {
+        busyInside = server.isBusy();
+        nested = static_cast<int>(parseFixture(server, "main.c"));
+    });
+    const uint32_t unit = parseFixture(server, "complete.c");
+    EXPECT_TRUE(busyInside);
+    EXPECT_EQ(nested, 0);
+    EXPECT_NE(unit, 0u);
     EXPECT_FALSE(server.isDead());
+    server.disposeTranslationUnit(unit);
 }
 
 TEST(ClangServer, AMissingProgramLeavesADeadService)

@@ -133,6 +133,36 @@ inline std::string transcript(ClangInterface &clang)
         out << "reparse same=" << (again == unit) << '\n';
         clang.disposeTranslationUnit(again);
     }
+    // A file that exists only in the editor, with characters beyond ASCII in its name and text.
+    {
+        const QByteArray name = fixturePath("unsaved-ü.c").toUtf8();
+        const QByteArray text = QByteArrayLiteral("#include \"common.h\"\n"
+                                                  "int \xc3\xa9_extra(void) { return N; }\n"
+                                                  "void k(void) { int n\xc3\xa9 = 0; \xc3\xa9_ }\n");
+        const ClangUnsavedFile unsaved{name.constData(), text.constData(), static_cast<unsigned long>(text.size())};
+        const uint32_t unit = clang.parseTranslationUnit(0, &unsaved, 1, {QString::fromUtf8(name)}, true, false);
+        out << "unsaved parse " << (unit != 0) << '\n';
+        clang.collectDeclarations(unit, false);
+        while (const DeclarationRecord *r = clang.nextDeclaration())
+            out << "  " << r->displayName.toStdString() << ' ' << shortName(r->fileName) << ':' << r->line << ':'
+                << r->column << '\n';
+        clang.collectDiagnostics(unit);
+        while (const DiagnosticRecord *d = clang.nextDiagnostic())
+            out << "  " << shortName(d->fileName) << ':' << d->line << ':' << d->column << ' '
+                << d->message.toStdString() << '\n';
+        // After "void k(void) { int né = 0; " the name being typed starts at character 28.
+        clang.startCodeCompletion(unit, QString::fromUtf8(name), 3, 28, &unsaved, 1, QString::fromUtf8("\xc3\xa9_"),
+                                  false, false);
+        awaitCompletion(clang);
+        if (clang.hasCompletions()) {
+            CompletionLine c;
+            while (clang.nextCompletion(c.typedText, c.insertText, c.chunks, c.currentParameter, c.kind))
+                out << "  complete " << c.typedText.toStdString() << '\n';
+        }
+        const ClangCursor use = clang.cursorAt(unit, QString::fromUtf8(name), 3, 21);
+        out << "  at 3:21 " << clang.cursorSpelling(use).toStdString() << '\n';
+        clang.disposeTranslationUnit(unit);
+    }
     const uint32_t unit = parseFixture(clang, "complete.c");
     struct Request {
         int line, column;
