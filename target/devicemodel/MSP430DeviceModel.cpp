@@ -449,8 +449,9 @@ uint64_t MSP430DeviceModel::decodeCycleCount(uint32_t code)
 
 uint32_t MSP430DeviceModel::readEem(uint32_t reg)
 {
-    reg &= 0xFE | 1;
-    switch (reg) {
+    // A read names the odd half of a register pair: where the pair has a read view of its own
+    // (storage position, data and control, the counter) that answers; otherwise the register.
+    switch ((reg | 1) & 0xFF) {
     case storagePosition:
         return m_storageWrite << 10;
     case storageData: {
@@ -460,14 +461,13 @@ uint32_t MSP430DeviceModel::readEem(uint32_t reg)
     case storageControlRead:
         return (m_eem[storageControlRead] & ~uint32_t(StorageHasEntries | StorageWrapped))
                | (m_storageAny ? uint32_t(StorageHasEntries) : 0u) | (m_storageWrapped ? uint32_t(StorageWrapped) : 0u);
-    case counterValue:
+    case counterValue | 1:
         return encodeCycleCount((m_counterRunning ? m_cycles : m_counterBase));
-    case counterHigh:
+    case counterHigh | 1:
         return 0;
-    case eventCount:
+    case eventCount | 1:
         return m_eventCount;
     default:
-        // Odd numbers read back their even register, as the read-test access does.
         return m_eem[reg & 0xFE];
     }
 }

@@ -76,7 +76,8 @@ public:
     bool isRunning() const { return m_state == Running; }
     uint64_t cycles() const { return m_cycles; }
 
-    // ---- EEM registers by their numbers; reads of the computed registers answer the state.
+    // ---- EEM registers by their numbers. Reads name the odd number of a pair (an even one is
+    // taken as its odd partner): 0x9B, 0x9D, 0x9F and 0xB3 answer the storage and counter state.
     uint32_t readEem(uint32_t reg);
     void writeEem(uint32_t reg, uint32_t value);
 

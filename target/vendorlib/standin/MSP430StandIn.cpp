@@ -552,7 +552,7 @@ STANDIN_EXPORT int32_t MSP430_EEM_Read_Register_Test(int32_t reg, int32_t *value
         return -1;
     if (!value)
         return fail(BadArgument);
-    *value = int32_t(model->readEem(uint32_t(reg) & ~1u));
+    *value = int32_t(model->readEem(uint32_t(reg)));
     return ok();
 }
 
