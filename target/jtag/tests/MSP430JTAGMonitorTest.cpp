@@ -394,6 +394,36 @@ TEST_F(JTAGMonitor, WrappedStateStorageReadsFromTheWritePosition)
     EXPECT_FALSE(target->nextTraceEntry(address, value, cycles));
 }
 
+// Two sequencer steps: the output stops the device only once step A came before step B.
+TEST_F(JTAGMonitor, TheSequencerStopsAfterBothStepsInOrder)
+{
+    for (const bool inOrder : {true, false}) {
+        connect("MSP430F5335");
+        writeWords(0x8000, {0x4303, 0x4303, 0x4303, 0x4303, 0x3FFF});
+        TargetBreakpoint a(inOrder ? 0x8002 : 0x8006), b(inOrder ? 0x8006 : 0x8002);
+        a.action = b.action = 2; // Sequencer: no reaction of their own
+        ASSERT_EQ(refusal(a), QString());
+        ASSERT_EQ(refusal(b), QString());
+        const uint32_t combinationA = target->readEEMRegister(6) ? 1 : 2, combinationB = combinationA == 1 ? 2 : 1;
+        target->configureSequencer(1, combinationA, combinationB, QStringLiteral("Stop"));
+        EXPECT_TRUE(target->isTriggerUsed(7)) << "the output of a device with ten combination triggers";
+        EXPECT_EQ(target->readEEMRegister(0x80), 1u << 7);
+        target->startAt(true, 0x8000, false);
+        bool stopped = false;
+        for (int i = 0; i < 3 && !stopped; ++i)
+            stopped = target->isStopped();
+        EXPECT_EQ(stopped, inOrder);
+        if (inOrder) {
+            EXPECT_EQ(target->registerInterface()->pc(), 0x8006u);
+            EXPECT_EQ(target->readEEMRegister(0xA6) & 0x300, 0x300u);
+        }
+        target->configureSequencer(0, 0, 0, QStringLiteral("Stop"));
+        EXPECT_FALSE(target->isTriggerUsed(7));
+        EXPECT_EQ(target->readEEMRegister(0x80), 0u);
+        target.reset();
+    }
+}
+
 TEST_F(JTAGMonitor, CycleCounterOfDevicesWithTheLoaderAt1000)
 {
     connect("MSP430F5335");
