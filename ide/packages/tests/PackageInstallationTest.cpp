@@ -456,4 +456,20 @@ TEST_F(PackageInstallationTest, SettingsDecideWhetherARefreshDownloadsAndWhere)
     setRootUserDirectory(QString());
 }
 
+TEST_F(PackageInstallationTest, UndefinedMacrosAndAMissingPackagesDirectoryInstallNothing)
+{
+    const QString archive = makePackage(
+        "u.kxq", {{"u.txt", "u", 1600000000, 0644},
+                  {"u_package.xml", description("name=\"u\" installation_directory=\"$(NoSuchMacro)/u\""),
+                   1600000000, 0644}});
+    EXPECT_FALSE(m_system->installPackages(archive, "u", true));
+    EXPECT_EQ(m_host.messages,
+              QStringList({"Installation failed | Package installation error: cannot install into the directory "
+                           "\"$(NoSuchMacro)/u\""}));
+    PackageSystem unset(nullptr, &m_host);
+    EXPECT_FALSE(unset.installPackages(makePackage("plain.kxq", {{"p.txt", "p", 1600000000, 0644}}), "plain", true));
+    EXPECT_FALSE(QFileInfo::exists("/p.txt"));
+    EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + "/p.txt"));
+}
+
 } // namespace
