@@ -57,11 +57,14 @@ std::string deviceMap(const MSP430DeviceList *list)
                        "<!-- The memory of " + std::string(name) + ", written from the device library. -->\n"
                        "<Root name=\"" + name + "\">\n";
     if (const long multiplier = list->multiplierBase(list)) {
-        // Named for its width: the 32-bit multiplier block is three times the 16-bit one.
+        // The run-time's multiplier routines take its address from this segment; the 32-bit
+        // block (at 0x4C0) is three times the size of the 16-bit one.
         const bool wide = multiplier >= 0x4C0;
-        text += segment(wide ? "MPY32" : "MPY", multiplier, multiplier + (wide ? 0x2F : 0x0F), nullptr, {});
+        text += segment("MPY", multiplier, multiplier + (wide ? 0x2F : 0x0F), nullptr, {});
     }
-    text += segment("RAM", ramStart, ramEnd, nullptr, section("UDATA0", false) + section("IDATA0", true),
+    // Initialised data is copied from its image in flash by the start-up code: nothing of
+    // RAM is loaded.
+    text += segment("RAM", ramStart, ramEnd, nullptr, section("UDATA0", false) + section("IDATA0", false),
                     " addressSpace=\"DATA\"");
     text += segment("INFO", list->infoStart(list), list->infoEnd(list), "ReadOnly", {});
     text += segment("FLASH", flashStart, lowFlashEnd, "ReadOnly",
