@@ -51,8 +51,10 @@ McdriverDeviceLink mcdriverDeviceLink(const std::string &path)
         link.arguments.push_back(argument.toStdString());
     for (const QString &message : std::as_const(messages))
         link.messages.push_back(message.toStdString());
-    // The 32-bit multiplier's block is larger than the 16-bit one's 16 bytes.
-    if (const MemoryMapElement *multiplier = map.findMemorySegment(QStringLiteral("MPY")))
+    // The 32-bit multiplier's block is named so, or larger than the 16-bit one's 16 bytes.
+    if (map.findMemorySegment(QStringLiteral("MPY32")))
+        link.multiplierBits = 32;
+    else if (const MemoryMapElement *multiplier = map.findMemorySegment(QStringLiteral("MPY")))
         link.multiplierBits = multiplier->size() > 0x10 ? 32 : 16;
     return link;
 }
