@@ -40,6 +40,10 @@ static int calls;
 const char greeting[] = "hello";
 void bump(int *p) { ++*p; }
 int count_calls(void) { return ++calls; }
+
+volatile int ticks;
+#pragma vector = 12
+__interrupt void tick(void) { ++ticks; }
 )";
 const char *const kOutput = "initialised 42 zeroed 3 sum 10 hello 0\n";
 
@@ -192,7 +196,7 @@ protected:
                           "  <configuration Name=\"Common\" />\n"
                           "  <configuration Name=\"Debug\" build_debug_information=\"Yes\" />\n"
                           "  <project Name=\"Prog\">\n"
-                          "    <configuration Name=\"Common\" linker_memory_map_file=\"" + map + "\"\n"
+                          "    <configuration Name=\"Common\" linker_memory_map_file=\"" + map + "\" linker_output_format=\"hex\"\n"
                           "      project_type=\"Executable\" build_output_file_name=\"$(ProjectDir)/viaprojmake.kxx\" />\n"
                           "    <file file_name=\"$(KestDir)/lib/crt0.kxo\" />\n"
                           "    <file file_name=\"$(KestDir)/lib/reset.kxo\" />\n"
@@ -222,9 +226,26 @@ TEST_F(DeviceLink, ThreeRoutesBuildTheSameRunningProgram)
         const ToolRun mcdriver = tool("mcdriver", QStringList(named) << QStringLiteral("-o") << QStringLiteral("viamcdriver.kxx")
                                                                     << QStringLiteral("main.c") << QStringLiteral("counter.c"));
         ASSERT_EQ(mcdriver.status, 0) << mcdriver.out.toStdString() << mcdriver.err.toStdString();
-        const ToolRun compdrv = tool("compdrv", QStringList(named) << QStringLiteral("-o") << QStringLiteral("viacompdrv.kxx")
-                                                                  << QStringLiteral("main.c") << QStringLiteral("counter.c"));
+        const ToolRun mcdriverHex = tool("mcdriver", QStringList(named) << QStringLiteral("-Fhex") << QStringLiteral("-o")
+                                                                       << QStringLiteral("viamcdriver.hex") << QStringLiteral("main.c")
+                                                                       << QStringLiteral("counter.c"));
+        ASSERT_EQ(mcdriverHex.status, 0) << mcdriverHex.out.toStdString() << mcdriverHex.err.toStdString();
+        const ToolRun compdrv = tool("compdrv", QStringList(named) << QStringLiteral("-Fhex") << QStringLiteral("-o")
+                                                                  << QStringLiteral("viacompdrv.kxx") << QStringLiteral("main.c")
+                                                                  << QStringLiteral("counter.c"));
         ASSERT_EQ(compdrv.status, 0) << compdrv.out.toStdString() << compdrv.err.toStdString();
+
+        // The images hold flash only (both devices' flash starts at 0x1100), the interrupt
+        // vector of the C handler among it.
+        for (const char *image : {"viaprojmake.hex", "viamcdriver.hex", "viacompdrv.hex"}) {
+            SCOPED_TRACE(image);
+            QFile file(dir.filePath(QLatin1String(image)));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const std::map<uint32_t, uint8_t> bytes = hexImage(file.readAll());
+            ASSERT_FALSE(bytes.empty());
+            EXPECT_GE(bytes.begin()->first, 0x1100u);
+            EXPECT_TRUE(bytes.count(0xFFEC) && bytes.count(0xFFFE)) << "the handler's and the reset vector";
+        }
 
         for (const char *program : {"viaprojmake.kxx", "viamcdriver.kxx", "viacompdrv.kxx"}) {
             SCOPED_TRACE(program);
