@@ -187,16 +187,18 @@ protected:
                                QStringLiteral("-D"), QStringLiteral("Target=") + device, program,
                                QStringLiteral("-serve")});
     }
-    // A one-project solution of the two sources for the device, as a user writes it.
+    // A one-project solution of the two sources for the device, as a user writes it; without
+    // a device, the project names no memory map and gets a new project's.
     void writeSolution(const QString &device)
     {
-        const QByteArray map = "$(KestDir)/targets/msp430/" + device.toUtf8() + ".xml";
+        const QByteArray map = device.isEmpty() ? QByteArray()
+                                                : " linker_memory_map_file=\"$(KestDir)/targets/msp430/" + device.toUtf8() + ".xml\"";
         write("prog.kxp", "<!DOCTYPE Kestrum_Project_File>\n"
                           "<solution Name=\"Prog\" target=\"9\" version=\"2\">\n"
                           "  <configuration Name=\"Common\" />\n"
                           "  <configuration Name=\"Debug\" build_debug_information=\"Yes\" />\n"
                           "  <project Name=\"Prog\">\n"
-                          "    <configuration Name=\"Common\" linker_memory_map_file=\"" + map + "\" linker_output_format=\"hex\"\n"
+                          "    <configuration Name=\"Common\"" + map + " linker_output_format=\"hex\"\n"
                           "      project_type=\"Executable\" build_output_file_name=\"$(ProjectDir)/viaprojmake.kxx\" />\n"
                           "    <file file_name=\"$(KestDir)/lib/crt0.kxo\" />\n"
                           "    <file file_name=\"$(KestDir)/lib/reset.kxo\" />\n"
@@ -219,7 +221,7 @@ TEST_F(DeviceLink, ThreeRoutesBuildTheSameRunningProgram)
         QStringList named;
         if (!device.isEmpty())
             named << QStringLiteral("-mmcu=") + device;
-        writeSolution(target);
+        writeSolution(device);
         const ToolRun projmake = tool("projmake", {QStringLiteral("-config"), QStringLiteral("Debug"),
                                                    QStringLiteral("-rebuild"), QStringLiteral("prog.kxp")});
         ASSERT_EQ(projmake.status, 0) << projmake.out.toStdString() << projmake.err.toStdString();
