@@ -310,6 +310,21 @@ TEST_F(DeviceLink, UnknownDeviceStopsBothDriversWithWhatToAdd)
     EXPECT_EQ(noMultiplier.status, 1);
     EXPECT_TRUE(noMultiplier.err.contains(QStringLiteral("error: MSP430G2553 has no hardware multiplier")))
         << noMultiplier.err.toStdString();
+    // compdrv names the multiplier's width itself: it must be the device's.
+    const struct {
+        const char *device;
+        const char *multiplier;
+        const char *message;
+    } mismatches[] = {{"MSP430G2553", "-mul16", "error: MSP430G2553 has no hardware multiplier"},
+                      {"MSP430F449", "-mul32", "error: MSP430F449 has the 16-bit hardware multiplier: use -mul16"}};
+    for (const auto &mismatch : mismatches) {
+        const ToolRun built = tool("compdrv", {QStringLiteral("-mmcu=") + QLatin1String(mismatch.device),
+                                               QLatin1String(mismatch.multiplier), QStringLiteral("-o"),
+                                               QStringLiteral("none.kxx"), QStringLiteral("main.c")});
+        EXPECT_EQ(built.status, 1);
+        EXPECT_TRUE(built.err.contains(QLatin1String(mismatch.message))) << built.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("none.kxx"))));
 }
 
 // A project whose memory map is missing cannot be linked: the build fails and says so.
