@@ -197,7 +197,8 @@ TEST(ESValue, EqualityAndKeys)
     EXPECT_TRUE(context.looseEquals(ESValue::fromText(QStringLiteral("1")), ESValue::fromNumber(1)));
     EXPECT_FALSE(context.looseEquals(ESValue::nullValue(), ESValue::fromNumber(0)));
 
-    EXPECT_EQ(context.propertyAtom(ESValue::fromNumber(99)), indexAtom(uint32_t(99)));
+    EXPECT_EQ(context.propertyAtom(ESValue::fromNumber(99)), indexAtom(99));
+    EXPECT_EQ(indexAtom(7)->index, 7); // the pre-made atoms come first in the shared table
     EXPECT_EQ(context.propertyAtom(ESValue::fromNumber(1.0)), context.propertyAtom(ESValue::fromText(QStringLiteral("1"))));
     EXPECT_EQ(context.propertyAtom(ESValue::fromNumber(1.5))->text, QStringLiteral("1.5"));
     EXPECT_EQ(context.propertyAtom(ESValue::fromBoolean(true)), esAtoms().trueAtom);
