@@ -8,6 +8,8 @@
 
 #include <QMutexLocker>
 
+#include <map>
+
 namespace {
 
 constexpr const char *kOperationNames[] = {"Commit", "Update", "Revert", "Lock",    "Unlock",
@@ -195,6 +197,20 @@ std::array<int, SccOperationCodeCount> countApplicableOperations(const std::vect
         for (int modifiers = 16; modifiers < SccOperationCodeCount - base; modifiers += 16)
             counts[base + modifiers] = counts[base];
     return counts;
+}
+
+std::vector<SourceControlItem *> recursiveOperationItems(const std::vector<SourceControlItem *> &selectedAndBelow)
+{
+    std::map<QString, SourceControlItem *> byPath;
+    for (SourceControlItem *item : selectedAndBelow) {
+        if (item->status.kind != ProjectItemInfo::NotControllable)
+            byPath.emplace(item->status.relativePath, item);
+    }
+    std::vector<SourceControlItem *> items;
+    items.reserve(byPath.size());
+    for (const auto &entry : byPath)
+        items.push_back(entry.second);
+    return items;
 }
 
 QString operationFailureDetails(SourceCodeControlSystemProviderInterface *provider)

@@ -90,6 +90,10 @@ std::array<int, SccOperationCodeCount> countApplicableOperations(const std::vect
                                                                  bool connected,
                                                                  SourceCodeControlSystemProviderInterface *provider);
 
+// The items of a Recursive run: the selected items and every file item below them, each
+// relative path once (the first item seen for it), ordered by relative path.
+std::vector<SourceControlItem *> recursiveOperationItems(const std::vector<SourceControlItem *> &selectedAndBelow);
+
 // What the IDE shows for a run.
 class SourceControlOperationUi {
 public:

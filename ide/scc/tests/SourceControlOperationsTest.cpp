@@ -4,6 +4,9 @@
 #include "ide/scc/SourceControlLog.h"
 #include "ide/scc/SourceControlOperations.h"
 #include "ide/scc/tests/SccTestSupport.h"
+#include "properties/EnvironmentPropertyValue.h"
+#include "properties/EnvironmentSettings.h"
+#include "properties/PropertyClass.h"
 
 #include <gtest/gtest.h>
 
@@ -313,6 +316,48 @@ TEST_F(Run, FailureReport)
     reportSourceControlFailure(ui, &provider);
     EXPECT_EQ(ui.failures,
               (QStringList{"Source control operation failed", "Command:\n\ncommit b.c\n\nError:\n\nrejected"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(Recursive, EachPathOnceInPathOrder)
+{
+    std::vector<SourceControlItem> items = {controlledItem("src/b.c", Controlled), controlledItem("a.c", Controlled),
+                                            controlledItem("src/b.c", Controlled | Modified),
+                                            controlledItem("src/a.c", Controlled)};
+    SourceControlItem outside;  // not controllable: never run
+    outside.status.relativePath = QStringLiteral("0.c");
+    std::vector<SourceControlItem *> pointers = {&items[0], &items[1], &items[2], &items[3], &outside};
+    const auto ordered = recursiveOperationItems(pointers);
+    ASSERT_EQ(ordered.size(), 3u);
+    EXPECT_EQ(ordered[0], &items[1]);
+    EXPECT_EQ(ordered[1], &items[3]);
+    EXPECT_EQ(ordered[2], &items[0]);
+}
+
+TEST_F(Run, TheConfirmationSettingSkipsTheDialogAndUntickingSetsIt)
+{
+    QTemporaryDir user;
+    qputenv("TARVEX_ROOT_USER_DIR", user.path().toUtf8());
+    setRootUserDirectory(QString());
+    {
+        EnvironmentSettings settings;
+        settings.setSaveEnabled(false);
+        EnvironmentPropertyValue *setting = sourceControl().immediateSetting(SccCommit | SccRecursive);
+        ASSERT_NE(setting, nullptr);
+        EXPECT_EQ(setting->propertyClass()->name(), QStringLiteral("Environment/Source Code Control/Immediate Commit"));
+        std::vector<SourceControlItem> items = {controlledItem("a.c", Controlled | Modified)};
+        ui.showNextTime = false;
+        EXPECT_TRUE(runSourceControlOperation(SccCommit, pointers(items), setting, ui, &provider));
+        EXPECT_EQ(ui.dialogs, 1);
+        EXPECT_EQ(setting->value(), QStringLiteral("Yes"));
+        EXPECT_TRUE(runSourceControlOperation(SccCommit, pointers(items), setting, ui, &provider));
+        EXPECT_EQ(ui.dialogs, 1);
+    }
+    qunsetenv("TARVEX_ROOT_USER_DIR");
+    setRootUserDirectory(QString());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "plugins/scc/git/Sccgit.h"
 
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -254,6 +255,12 @@ bool Sccgit::refreshFileStatus(const char *path)
     const std::string relative = text(path);
     splitPath(relative, directoryKey, fileName);
     m_statusMap.erase(relative);
+    // Removing a directory's last file (git rm) removes the directory too: the client is then
+    // asked from the root, where the relative path names the same file.
+    if (::access(directoryKey.c_str(), F_OK) != 0) {
+        directoryKey = repository.root;
+        fileName = relative;
+    }
     std::vector<std::string> lines;
     if (!runClient(directoryKey, {"status", "--porcelain", fileName}, lines))
         return false;

@@ -2,6 +2,9 @@
 // status one directory at a time.
 #include "plugins/scc/svn/Sccsvn.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 namespace {
 
 // svn prints revision, revision and author in columns of this width at most; a longer word
@@ -22,6 +25,11 @@ bool startsWith(const std::string &text, const char *prefix)
 
 void Sccsvn::parseStatus(const std::vector<std::string> &lines, SccsvnEntryList &entries)
 {
+    // A name found again replaces its entry: positions by name keep that linear in the lines.
+    std::unordered_map<std::string, std::size_t> positions;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        positions[entries[i]->name] = i;
+    std::size_t dropped = 0;
     for (const std::string &line : lines) {
         if (line.size() < 10)
             continue;
@@ -70,14 +78,17 @@ void Sccsvn::parseStatus(const std::vector<std::string> &lines, SccsvnEntryList 
         entry->firstColumn = std::move(columns[0]);
         entry->secondColumn = std::move(columns[1]);
         entry->thirdColumn = std::move(columns[2]);
-        for (auto it = entries.begin(); it != entries.end(); ++it) {
-            if ((*it)->name == entry->name) {
-                entries.erase(it);
-                break;
-            }
+        const auto known = positions.find(entry->name);
+        if (known != positions.end()) {
+            entries[known->second].reset();
+            ++dropped;
         }
+        positions[entry->name] = entries.size();
         entries.push_back(std::move(entry));
     }
+    // Replaced entries leave gaps; closing them keeps the order of the others.
+    if (dropped)
+        entries.erase(std::remove(entries.begin(), entries.end(), nullptr), entries.end());
 }
 
 void Sccsvn::addAuthenticationWords(std::vector<std::string> &words) const

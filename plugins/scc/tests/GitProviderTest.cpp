@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 using Words = std::vector<std::string>;
@@ -137,7 +140,12 @@ TEST_F(GitProvider, CommitWordsFollowTheIdentity)
 
 TEST_F(GitProvider, SingleRefreshesWaitForTheFirstWholeReload)
 {
-    loginAt("/w");
+    // The client runs in the file's directory, which must exist.
+    char root[] = "/tmp/sccgitXXXXXX";
+    ASSERT_NE(::mkdtemp(root), nullptr);
+    const std::string src = std::string(root) + "/src";
+    ASSERT_EQ(::mkdir(src.c_str(), 0700), 0);
+    loginAt(root);
     EXPECT_TRUE(git.refreshFileStatus("src/a.c"));
     EXPECT_TRUE(helpers.commands.empty());
     FileStatusRecord status;
@@ -147,9 +155,19 @@ TEST_F(GitProvider, SingleRefreshesWaitForTheFirstWholeReload)
     EXPECT_TRUE(git.refreshFileStatus("src/a.c"));
     ASSERT_EQ(helpers.commands.size(), 2u);
     EXPECT_EQ(helpers.arguments(1), (Words{"status", "--porcelain", "a.c"}));
-    EXPECT_EQ(helpers.commands[1].workingDirectory, "/w/src");
+    EXPECT_EQ(helpers.commands[1].workingDirectory, src);
     git.fileStatus("src/a.c", &status);
     EXPECT_EQ(status.flags, Controlled | Modified);
+
+    // Once the directory is gone (its last file removed), the root is asked with the whole path.
+    ::rmdir(src.c_str());
+    ::rmdir(root);
+    helpers.add(0, {"D  src/a.c"});
+    EXPECT_TRUE(git.refreshFileStatus("src/a.c"));
+    EXPECT_EQ(helpers.arguments(2), (Words{"status", "--porcelain", "src/a.c"}));
+    EXPECT_EQ(helpers.commands[2].workingDirectory, root);
+    git.fileStatus("src/a.c", &status);
+    EXPECT_EQ(status.flags, Controlled | Removed);
 }
 
 TEST_F(GitProvider, OperationsWithoutGitAnswerFalseAndTouchNothing)
