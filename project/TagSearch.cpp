@@ -1,6 +1,7 @@
 // Tag comment search: the pattern and the options the find window is handed.
 #include "project/TagSearch.h"
 
+#include "properties/EnvironmentPropertyValue.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/PropertyValue.h"
 
@@ -32,12 +33,12 @@ FindOptions tagSearchOptions(const QStringList &tags, bool searchDependencies)
 void findTags(const QStringList &tags, const EnvironmentSettings *settings, FindInFiles &engine)
 {
     const PropertyValue *dependencies =
-        settings ? settings->findSetting(QStringLiteral("Find In Files/Search Dependencies")) : nullptr;
+        settings ? settings->catalogueSetting(QStringLiteral("Find In Files/Search Dependencies")) : nullptr;
     engine.findInFiles(tagSearchOptions(tags, dependencies && dependencies->toBool()));
 }
 
 QStringList tagSettingWords(const EnvironmentSettings *settings, const QString &key)
 {
-    const PropertyValue *value = settings ? settings->findSetting(key) : nullptr;
+    const PropertyValue *value = settings ? settings->catalogueSetting(key) : nullptr;
     return value ? value->toStringList() : QStringList();
 }

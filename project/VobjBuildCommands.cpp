@@ -244,6 +244,10 @@ bool VobjProjectSystem::memoryMapArguments(ProjectElement *node, const QString &
             arguments.append(QStringLiteral("-D%1=%2").arg(QString::fromUtf8(segment->sizeSymbol())).arg(segment->size()));
         arguments.append(QStringLiteral("-D___%1_Address=%2").arg(segmentName).arg(segment->start()));
         arguments.append(QStringLiteral("-D___%1_Size=%2").arg(segmentName).arg(segment->size()));
+        // The run-time's multiplier routines look for the device's multiplier at ___MPY_Address,
+        // which the MPY segment defines above; a 32-bit block (MPY32) is the multiplier too.
+        if (segmentName == QLatin1String("MPY32"))
+            arguments.append(QStringLiteral("-D___MPY_Address=%1").arg(segment->start()));
         if (segment->hasAddressSpace())
             arguments.append(
                 QStringLiteral("-D__%1_%2=1").arg(segmentName, QString::fromUtf8(segment->addressSpace())));

@@ -87,7 +87,8 @@ void HMonitor::programSections(VobjModule *program)
         return;
     const QString path = program->fileName ? QString::fromStdString(vobjNameText(program->fileName)) : QString();
     for (VobjSection *section : program->sections) {
-        if (!isLoadable(section))
+        // Data the start-up code copies from its image is not part of the download.
+        if (!isLoadable(section) || program->isCopiedFromImage(section))
             continue;
         try {
             programSection(section, path, false);

@@ -14,7 +14,7 @@
 #include "core/ProductIdentity.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/MacroSystem.h"
-#include "properties/PropertyValue.h"
+#include "properties/EnvironmentPropertyValue.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -103,7 +103,7 @@ bool PackageSystem::installPackages(const QString &archivePath, const QString &p
                 if (!macroName.isEmpty() && macros && !macros->systemMacros().contains(macroName)) {
                     macros->setGlobalMacro(macroName, target);
                     if (EnvironmentSettings *settings = environmentSettings())
-                        if (PropertyValue *value = settings->findSetting(QStringLiteral("Environment/Macros/Global Macros")))
+                        if (EnvironmentPropertyValue *value = settings->setting(EnvironmentSettings::MacrosGlobalMacros))
                             value->setValue(MacroSystem::macroListText(macros->globalMacros()));
                 }
             }
@@ -209,8 +209,8 @@ bool PackageSystem::installPackages(const QString &archivePath, const QString &p
 void PackageSystem::installPackageFiles()
 {
     EnvironmentSettings *settings = environmentSettings();
-    PropertyValue *sourceDirectory =
-        settings ? settings->findSetting(QStringLiteral("Environment/Package/Source Directory")) : nullptr;
+    EnvironmentPropertyValue *sourceDirectory =
+        settings ? settings->setting(EnvironmentSettings::PackageSourceDirectory) : nullptr;
     const QStringList files =
         host().chooseFiles(QStringLiteral("Install Target Support Packages"), QStringLiteral("&Install"),
                            QStringLiteral("Support Package Files"), QStringLiteral("*.kxq;*.kxr"),

@@ -65,6 +65,9 @@ TEST(TagSearchTest, DependenciesFollowTheSetting)
         ASSERT_FALSE(engine.searches.empty());
         EXPECT_EQ(bool(engine.searches.back().options & FindOptions::SearchDependencies), on);
     }
+    // The tag lists are table settings, which the options pages do not register.
+    settings.writeSetting(QStringLiteral("Text Editor/FIXME Tags"), QStringLiteral("FIXME;XXX"));
+    EXPECT_EQ(tagSettingWords(&settings, QStringLiteral("Text Editor/FIXME Tags")), QStringList({"FIXME", "XXX"}));
     EXPECT_EQ(tagSettingWords(&settings, QStringLiteral("No Such/Tags")), QStringList());
     setRootUserDirectory(QString());
     qunsetenv("TARVEX_ROOT_USER_DIR");

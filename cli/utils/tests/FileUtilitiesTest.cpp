@@ -136,6 +136,12 @@ TEST_F(FileUtilitiesTest, ExpandsMacrosAsText)
     EXPECT_EQ(read("out.txt"), "v1.2\nB=C and $(UNKNOWN)\nfrom a file\nno line end\n");
     EXPECT_EQ(QFileInfo(path("out.txt")).permissions() & 0x0fff, QFileInfo(path("v.txt")).permissions() & 0x0fff);
 
+    // Bytes that are not UTF-8 come through an expanding copy unchanged.
+    write("latin.txt", "caf\xe9 $(VERSION)\r\n");
+    const ToolRun latin = run("filecopy", {"-expandmacros", "-D", "VERSION=1.2", "latin.txt", "latin.out"});
+    EXPECT_EQ(latin.status, 0) << describe(latin);
+    EXPECT_EQ(read("latin.out"), "caf\xe9 1.2\r\n");
+
     // A macro defined through itself would grow for ever: it is stopped and reported.
     write("g.txt", "$(G)\n");
     const ToolRun grow = run("filecopy", {"-expandmacros", "-D", "G=x$(G)", "g.txt", "g.out"});
@@ -156,10 +162,13 @@ TEST_F(FileUtilitiesTest, ProcessesIncludesRelativeToTheIncludingFile)
     EXPECT_EQ(r.status, 0) << describe(r);
     EXPECT_EQ(read("out.txt"), "first\npart 1\ninner\n#include <x.h>\nlast 1\n");
 
+    // A failed copy leaves the old target as it was.
+    write("out2.txt", "old\n");
     write("missing.txt", "#include \"gone.h\"\n");
     r = run("filecopy", {"-includes", "missing.txt", "out2.txt"});
     EXPECT_EQ(r.status, 1) << describe(r);
     EXPECT_TRUE(r.err.contains(QLatin1String("filecopy failed: can't read from \"gone.h\" \n"))) << describe(r);
+    EXPECT_EQ(read("out2.txt"), "old\n");
 }
 
 TEST_F(FileUtilitiesTest, SixtyFiveNestedIncludesWorkAndSixtySixFail)
