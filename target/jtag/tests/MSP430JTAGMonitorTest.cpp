@@ -435,3 +435,23 @@ TEST_F(JTAGMonitor, ABreakpointWordOfTheProgramIsPassedOver)
 }
 
 } // namespace
+
+namespace {
+
+TEST(JTAGMonitorUnconnected, RunControlNeedsAConnection)
+{
+    RecordingHelperFunctions helpers;
+    ModelTarget target(&helpers);
+    EXPECT_FALSE(target.isStopped());
+    for (auto call : {+[](ModelTarget &t) { t.go(); }, +[](ModelTarget &t) { t.singleStep(); },
+                      +[](ModelTarget &t) { t.goFrom(true, 0x8000); }, +[](ModelTarget &t) { t.startAt(true, 0x8000, false); }}) {
+        try {
+            call(target);
+            ADD_FAILURE();
+        } catch (const HException &e) {
+            EXPECT_EQ(e.message(), "target interface not connected");
+        }
+    }
+}
+
+} // namespace
