@@ -54,6 +54,18 @@ bool copyToStdout(const QString &path)
     return true;
 }
 
+// An executable starts in the run-time's start-up code, through the reset vector: both go
+// first, in the code model of the project, as a project names them itself.
+void addStartupFiles(ProjectElement *project)
+{
+    for (const char *name : {"reset", "crt0"}) {
+        auto *node = new ProjectElement(QStringLiteral("file"));
+        project->prependChild(node);
+        node->setFileName(QStringLiteral("$(KestDir)/lib/") + QLatin1String(name) + QStringLiteral("$(CpuExt).kxo"),
+                          true);
+    }
+}
+
 int run(int argc, char **argv, ToolDiagnostics &diagnostics)
 {
     auto system = std::make_unique<MSP430ProjectSystem>(
@@ -71,6 +83,9 @@ int run(int argc, char **argv, ToolDiagnostics &diagnostics)
     };
     setText(system->findPropertyClass(QStringLiteral("build_intermediate_directory")), QStringLiteral("."));
     setText(system->findPropertyClass(QStringLiteral("build_output_directory")), QStringLiteral("."));
+    // double has 8 bytes unless -sd says otherwise, as for mcdriver and the compiler itself;
+    // a new project's default (4 bytes) is not the driver's.
+    setText(system->findPropertyClass(QStringLiteral("double_is_float")), QStringLiteral("No"));
     options.parseCommandLine(argc, argv);
 
     const PropertyClass *output = nullptr;
@@ -83,6 +98,8 @@ int run(int argc, char **argv, ToolDiagnostics &diagnostics)
     } else {
         setText(system->projectTypeClass(), QStringLiteral("Executable"));
         output = system->executableFileNameClass();
+        if (!options.noStartup)
+            addStartupFiles(project);
     }
     if (!options.outputFile.empty())
         setText(output, QString::fromLocal8Bit(options.outputFile.c_str()));
@@ -93,6 +110,21 @@ int run(int argc, char **argv, ToolDiagnostics &diagnostics)
     // The options define the project, they do not change an earlier one: recorded changes
     // would make every output look out of date to -make.
     system->clearPropertyChanges();
+
+    if (!options.compileOnly && !options.preprocess && !options.archive && !options.showOnly) {
+        QString map;
+        if (!system->memoryMapFileName(project, common, map) && system->writeMemoryMap(project, common).isEmpty()) {
+            const QString named = system->expandedPropertyValue(
+                project, system->findPropertyClass(QStringLiteral("linker_memory_map_file")), common);
+            diagnostics.error() << "no memory map " << named.toLocal8Bit().constData()
+                                << (options.device.isEmpty() ? "" : " for the device ")
+                                << options.device.toLocal8Bit().constData()
+                                << ": name a device with -mmcu=NAME (one of the maps in "
+                                << installationDirectory().toLocal8Bit().constData()
+                                << "/targets/msp430) or a memory map with -mmap=FILE\n";
+            return 1;
+        }
+    }
 
     // Always rebuild and no build information, unless -make asks for build avoidance.
     unsigned flags = BuildFlags::ForceRebuild | BuildFlags::Quiet;
