@@ -8,6 +8,7 @@
 #include "core/FileOperations.h"
 #include "core/HException.h"
 #include "core/ToolDiagnostics.h"
+#include "project/MemoryMap.h"
 #include "project/ProjectElement.h"
 #include "project/SolutionFile.h"
 #include "properties/EnvironmentPropertyValue.h"
@@ -64,6 +65,36 @@ void addStartupFiles(ProjectElement *project)
         node->setFileName(QStringLiteral("$(KestDir)/lib/") + QLatin1String(name) + QStringLiteral("$(CpuExt).kxo"),
                           true);
     }
+}
+
+// The multiplier libraries address the device's multiplier block: one the device lacks, or
+// the 32-bit one on a device with the 16-bit block, would compute wrong products silently.
+bool multiplierFits(ProjectSystem &system, ProjectElement *project, ToolDiagnostics &diagnostics)
+{
+    const PropertyClass *choice = system.findPropertyClass(QStringLiteral("build_use_hardware_multiplier"));
+    const QString wanted = choice ? system.propertyValue(project, choice, common) : QString();
+    const bool wide = wanted == QLatin1String("32-Bit Multiplier");
+    if (!wide && wanted != QLatin1String("16-Bit Multiplier"))
+        return true;
+    MemoryMap *map = system.projectMemoryMap(project, common);
+    if (!map)
+        return true;  // a map made from the placement segments says nothing of the device
+    const QString name = QString::fromUtf8(map->root() && map->root()->name() ? map->root()->name() : "");
+    int bits = 0;
+    if (map->findMemorySegment(QStringLiteral("MPY32")))
+        bits = 32;
+    else if (const MemoryMapElement *block = map->findMemorySegment(QStringLiteral("MPY")))
+        bits = block->size() > 0x10 ? 32 : 16;
+    if (bits == 0) {
+        diagnostics.error() << name.toLocal8Bit().constData()
+                            << " has no hardware multiplier: link without -mul16 or -mul32\n";
+        return false;
+    }
+    if (wide && bits == 16) {
+        diagnostics.error() << name.toLocal8Bit().constData() << " has the 16-bit hardware multiplier: use -mul16\n";
+        return false;
+    }
+    return true;
 }
 
 int run(int argc, char **argv, ToolDiagnostics &diagnostics)
@@ -124,6 +155,8 @@ int run(int argc, char **argv, ToolDiagnostics &diagnostics)
                                 << "/targets/msp430) or a memory map with -mmap=FILE\n";
             return 1;
         }
+        if (!multiplierFits(*system, project, diagnostics))
+            return 1;
     }
 
     // Always rebuild and no build information, unless -make asks for build avoidance.

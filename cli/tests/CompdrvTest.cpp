@@ -178,6 +178,9 @@ TEST_F(CompdrvProgram, UsageAndMissingOutput)
     EXPECT_TRUE(usage.err.startsWith(QStringLiteral("Tarvex for MSP430 compdrv - Release "))) << usage.err.toStdString();
     EXPECT_TRUE(usage.err.contains(QStringLiteral("\nUsage: compdrv [option] file file ...\n\n  -ansi ")));
     EXPECT_TRUE(usage.err.contains(QStringLiteral("  -zp=v       set project property save name 'p' to 'v'\n")));
+    EXPECT_TRUE(usage.err.contains(QStringLiteral("\n  -mmcu=name  link for the device 'name' (default MSP430F449)\n")));
+    EXPECT_TRUE(usage.err.contains(
+        QStringLiteral("\n  -sd         treat double as float (4 bytes); without it double has 8 bytes\n")));
 
     ToolRun missing = compdrv({QStringLiteral("blink.s")});
     EXPECT_EQ(missing.status, 1);

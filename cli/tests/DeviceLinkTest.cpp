@@ -40,6 +40,10 @@ static int calls;
 const char greeting[] = "hello";
 void bump(int *p) { ++*p; }
 int count_calls(void) { return ++calls; }
+
+volatile int ticks;
+#pragma vector = 12
+__interrupt void tick(void) { ++ticks; }
 )";
 const char *const kOutput = "initialised 42 zeroed 3 sum 10 hello 0\n";
 
@@ -183,16 +187,18 @@ protected:
                                QStringLiteral("-D"), QStringLiteral("Target=") + device, program,
                                QStringLiteral("-serve")});
     }
-    // A one-project solution of the two sources for the device, as a user writes it.
+    // A one-project solution of the two sources for the device, as a user writes it; without
+    // a device, the project names no memory map and gets a new project's.
     void writeSolution(const QString &device)
     {
-        const QByteArray map = "$(KestDir)/targets/msp430/" + device.toUtf8() + ".xml";
+        const QByteArray map = device.isEmpty() ? QByteArray()
+                                                : " linker_memory_map_file=\"$(KestDir)/targets/msp430/" + device.toUtf8() + ".xml\"";
         write("prog.kxp", "<!DOCTYPE Kestrum_Project_File>\n"
                           "<solution Name=\"Prog\" target=\"9\" version=\"2\">\n"
                           "  <configuration Name=\"Common\" />\n"
                           "  <configuration Name=\"Debug\" build_debug_information=\"Yes\" />\n"
                           "  <project Name=\"Prog\">\n"
-                          "    <configuration Name=\"Common\" linker_memory_map_file=\"" + map + "\"\n"
+                          "    <configuration Name=\"Common\"" + map + " linker_output_format=\"hex\"\n"
                           "      project_type=\"Executable\" build_output_file_name=\"$(ProjectDir)/viaprojmake.kxx\" />\n"
                           "    <file file_name=\"$(KestDir)/lib/crt0.kxo\" />\n"
                           "    <file file_name=\"$(KestDir)/lib/reset.kxo\" />\n"
@@ -215,16 +221,33 @@ TEST_F(DeviceLink, ThreeRoutesBuildTheSameRunningProgram)
         QStringList named;
         if (!device.isEmpty())
             named << QStringLiteral("-mmcu=") + device;
-        writeSolution(target);
+        writeSolution(device);
         const ToolRun projmake = tool("projmake", {QStringLiteral("-config"), QStringLiteral("Debug"),
                                                    QStringLiteral("-rebuild"), QStringLiteral("prog.kxp")});
         ASSERT_EQ(projmake.status, 0) << projmake.out.toStdString() << projmake.err.toStdString();
         const ToolRun mcdriver = tool("mcdriver", QStringList(named) << QStringLiteral("-o") << QStringLiteral("viamcdriver.kxx")
                                                                     << QStringLiteral("main.c") << QStringLiteral("counter.c"));
         ASSERT_EQ(mcdriver.status, 0) << mcdriver.out.toStdString() << mcdriver.err.toStdString();
-        const ToolRun compdrv = tool("compdrv", QStringList(named) << QStringLiteral("-o") << QStringLiteral("viacompdrv.kxx")
-                                                                  << QStringLiteral("main.c") << QStringLiteral("counter.c"));
+        const ToolRun mcdriverHex = tool("mcdriver", QStringList(named) << QStringLiteral("-Fhex") << QStringLiteral("-o")
+                                                                       << QStringLiteral("viamcdriver.hex") << QStringLiteral("main.c")
+                                                                       << QStringLiteral("counter.c"));
+        ASSERT_EQ(mcdriverHex.status, 0) << mcdriverHex.out.toStdString() << mcdriverHex.err.toStdString();
+        const ToolRun compdrv = tool("compdrv", QStringList(named) << QStringLiteral("-Fhex") << QStringLiteral("-o")
+                                                                  << QStringLiteral("viacompdrv.kxx") << QStringLiteral("main.c")
+                                                                  << QStringLiteral("counter.c"));
         ASSERT_EQ(compdrv.status, 0) << compdrv.out.toStdString() << compdrv.err.toStdString();
+
+        // The images hold flash only (both devices' flash starts at 0x1100), the interrupt
+        // vector of the C handler among it.
+        for (const char *image : {"viaprojmake.hex", "viamcdriver.hex", "viacompdrv.hex"}) {
+            SCOPED_TRACE(image);
+            QFile file(dir.filePath(QLatin1String(image)));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const std::map<uint32_t, uint8_t> bytes = hexImage(file.readAll());
+            ASSERT_FALSE(bytes.empty());
+            EXPECT_GE(bytes.begin()->first, 0x1100u);
+            EXPECT_TRUE(bytes.count(0xFFEC) && bytes.count(0xFFFE)) << "the handler's and the reset vector";
+        }
 
         for (const char *program : {"viaprojmake.kxx", "viamcdriver.kxx", "viacompdrv.kxx"}) {
             SCOPED_TRACE(program);
@@ -287,6 +310,21 @@ TEST_F(DeviceLink, UnknownDeviceStopsBothDriversWithWhatToAdd)
     EXPECT_EQ(noMultiplier.status, 1);
     EXPECT_TRUE(noMultiplier.err.contains(QStringLiteral("error: MSP430G2553 has no hardware multiplier")))
         << noMultiplier.err.toStdString();
+    // compdrv names the multiplier's width itself: it must be the device's.
+    const struct {
+        const char *device;
+        const char *multiplier;
+        const char *message;
+    } mismatches[] = {{"MSP430G2553", "-mul16", "error: MSP430G2553 has no hardware multiplier"},
+                      {"MSP430F449", "-mul32", "error: MSP430F449 has the 16-bit hardware multiplier: use -mul16"}};
+    for (const auto &mismatch : mismatches) {
+        const ToolRun built = tool("compdrv", {QStringLiteral("-mmcu=") + QLatin1String(mismatch.device),
+                                               QLatin1String(mismatch.multiplier), QStringLiteral("-o"),
+                                               QStringLiteral("none.kxx"), QStringLiteral("main.c")});
+        EXPECT_EQ(built.status, 1);
+        EXPECT_TRUE(built.err.contains(QLatin1String(mismatch.message))) << built.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("none.kxx"))));
 }
 
 // A project whose memory map is missing cannot be linked: the build fails and says so.

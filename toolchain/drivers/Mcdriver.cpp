@@ -270,6 +270,12 @@ int McdriverRun::runDriver(int argc, char **argv)
     m_flags.verbose = m_state.verbose;
     m_flags.showOnly = m_state.showOnly;
     setTempFileReporting(m_state.verbose, m_state.showOnly);
+    // Options without a file would do nothing and look like success; -V alone asks only for
+    // the version, which it has shown.
+    if (m_state.inputFiles.empty() && !(argc == 2 && std::strcmp(argv[1], "-V") == 0)) {
+        m_diagnostics.error() << "no input files\n";
+        return 1;
+    }
 
     if (m_state.compileOnly && m_state.hasOutputName && m_state.inputFiles.size() != 1) {
         m_diagnostics.warning() << "-o " << m_state.outputName << " ignored: conflicts with -c\n";

@@ -51,6 +51,9 @@ TEST_F(McdriverRun, WithoutArgumentsOrWithHelpShowsTheUsage)
             << lines[0];
         EXPECT_NE(std::find(lines.begin(), lines.end(), "Usage: mcdriver [option | file]..."), lines.end());
         EXPECT_EQ(lines.back(), "-x type       subsequent files are considered to be of the type 'type'");
+        for (const char *line : {"-mmcu=name    link for the device 'name' (default MSP430F449)",
+                                 "-msd          treat double as float (4 bytes); without it double has 8 bytes"})
+            EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
         EXPECT_TRUE(calls().empty());
     }
 }
@@ -216,6 +219,18 @@ TEST_F(McdriverRun, MissingInputIsAnErrorUnlessOnlyShowing)
     EXPECT_TRUE(QByteArray::fromStdString(lines[0]).startsWith(QByteArray::fromStdString(tool("mccomp") + " -I.")));
     EXPECT_TRUE(QByteArray::fromStdString(lines[1]).startsWith(QByteArray::fromStdString(tool("mclink") + ' ')));
     EXPECT_EQ(lines[2].substr(0, 4), "del ");
+}
+
+TEST_F(McdriverRun, OptionsWithoutFilesFailTheRun)
+{
+    for (const List &args : {List{"-o", "app"}, List{"-E"}, List{"-v", "-c"}}) {
+        RunResult r = run(args);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.endsWith(": error: no input files\n")) << r.errText();
+        EXPECT_TRUE(calls().empty());
+    }
+    RunResult version = run({"-V"});
+    EXPECT_EQ(version.exitCode, 0) << version.errText();
 }
 
 TEST_F(McdriverRun, UnknownOptionFailsTheRun)
