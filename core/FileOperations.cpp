@@ -402,6 +402,10 @@ bool removeDirectoryContents(const QString &path)
 
 bool removeTree(const QString &path)
 {
+    // A link named as the tree goes alone: listing through it would empty what it points at.
+    struct stat st;
+    if (::lstat(encoded(path).constData(), &st) == 0 && !S_ISDIR(st.st_mode))
+        return removeFile(path);
     removeDirectoryContents(path);
     return removeDirectory(path);
 }

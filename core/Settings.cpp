@@ -4,6 +4,7 @@
 
 #include "core/FileOperations.h"
 #include "core/Formatting.h"
+#include "core/Wildcard.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -65,45 +66,6 @@ bool writeAll(int fd, const QByteArray &bytes)
         left -= std::size_t(n);
     }
     return true;
-}
-
-QRegularExpression wildcardExpression(const QString &pattern)
-{
-    // Translated by hand: the toolkit's own translation treats '/' as a path separator,
-    // and "Environment/*" must reach every key below "Environment/".
-    QString rx;
-    for (int i = 0; i < pattern.size(); ++i) {
-        QChar c = pattern.at(i);
-        if (c == '*') {
-            rx += QLatin1String(".*");
-        } else if (c == '?') {
-            rx += '.';
-        } else if (c == '[') {
-            int close = pattern.indexOf(']', i + 2);
-            if (close < 0) {
-                rx += QLatin1String("\\[");
-                continue;
-            }
-            QString set = pattern.mid(i + 1, close - i - 1);
-            QString out = QLatin1String("[");
-            int j = 0;
-            if (set.startsWith('!') || set.startsWith('^')) {
-                out += '^';
-                j = 1;
-            }
-            for (; j < set.size(); ++j) {
-                QChar s = set.at(j);
-                if (s == '\\' || s == '[' || s == ']' || s == '^')
-                    out += '\\';
-                out += s;
-            }
-            rx += out + ']';
-            i = close;
-        } else {
-            rx += QRegularExpression::escape(QString(c));
-        }
-    }
-    return QRegularExpression(QRegularExpression::anchoredPattern(rx));
 }
 
 } // namespace
@@ -203,7 +165,7 @@ bool Settings::removeEntry(const QString &key)
 
 bool Settings::removeEntries(const QString &pattern)
 {
-    QRegularExpression rx = wildcardExpression(pattern);
+    QRegularExpression rx = wildcardRegularExpression(pattern);
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         if (rx.match(it.key()).hasMatch())
             it = m_entries.erase(it);

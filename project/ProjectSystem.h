@@ -107,6 +107,12 @@ public:
     virtual QString executableFileExtension() const { return QString(); }
     virtual QString projectTemplatesFile() const;
     virtual MacroMap macroValues(ProjectElement *node, const QString &configuration);
+    // The arguments the toolchain compiles the file with that tools want to know (defines,
+    // include directories); the standard system adds none.
+    virtual void addCompilerArguments(ProjectElement * /*node*/, const QString & /*configuration*/,
+                                      QStringList & /*arguments*/)
+    {
+    }
     virtual QString templateSourcePath(const QString &path) const { return path; }
     virtual void prepareNewProject(ProjectElement *) {}
     virtual QString platformName() const { return QStringLiteral("MSP430"); }

@@ -204,16 +204,23 @@ void EnvironmentSettings::storeValue(EnvironmentPropertyValue *value, const QStr
     emit settingChanged(propertyClass->name());
 }
 
-void EnvironmentSettings::writeSetting(const QString &key, const QString &text)
+EnvironmentPropertyValue *EnvironmentSettings::catalogueSetting(const QString &key) const
 {
-    int index = VersionStore;
     auto *value = dynamic_cast<EnvironmentPropertyValue *>(findSetting(key));
     // Internal settings, and settings whose string-table page is missing, are not
-    // registered; the catalogue still knows which file they belong to.
+    // registered; the catalogue still knows them.
     for (std::size_t id = 0; !value && id < m_settings.size(); ++id) {
         if (m_settings[id] && m_settings[id]->propertyClass()->name() == key)
             value = m_settings[id];
     }
+    return value;
+}
+
+void EnvironmentSettings::writeSetting(const QString &key, const QString &text)
+{
+    int index = VersionStore;
+    EnvironmentPropertyValue *value = catalogueSetting(key);
+    // The catalogue knows which file an unregistered setting belongs to.
     if (value) {
         if (store(value->storeIndex()))
             index = value->storeIndex();

@@ -357,6 +357,8 @@ public:
     PropertyValue *findSetting(const QString &key) const;
     // The catalogue setting without a key lookup; null before defineSettings made it.
     EnvironmentPropertyValue *setting(int id) const;
+    // The catalogue setting of the key, also when it is internal or its page is missing.
+    EnvironmentPropertyValue *catalogueSetting(const QString &key) const;
     void setSetting(int id, EnvironmentPropertyValue *value);
 
     // The stored text of the value's key, or the class default.

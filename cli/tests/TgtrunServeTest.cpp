@@ -71,8 +71,8 @@ TEST_F(TgtrunServe, TheExamplePrintsAndExitsWithItsCode)
 // ended), NAME.args (the program arguments after -serve, one a line) and NAME.settings (the
 // user's stored settings for the run, KEY=VALUE a line). The memory map of the data directory
 // serves every program. Every run has a temporary directory of its own, which it must leave
-// empty.
-TEST(TgtrunServedPrograms, MatchTheirExpectedOutputAndExitCodes)
+// empty. Every target gives the same output.
+void runServedPrograms(const QString &target)
 {
     const QDir data(QStringLiteral(TARVEX_SOURCE_DIR "/cli/tests/data/served"));
     auto contents = [](const QString &path) {
@@ -98,7 +98,7 @@ TEST(TgtrunServedPrograms, MatchTheirExpectedOutputAndExitCodes)
         for (const QString &statusFile : cases) {
             const QString name = statusFile.chopped(7);
             SCOPED_TRACE(name.toStdString());
-            QStringList arguments{QStringLiteral("-quiet"), QStringLiteral("-target"), QStringLiteral("sim"),
+            QStringList arguments{QStringLiteral("-quiet"), QStringLiteral("-target"), target,
                                   QStringLiteral("-solution"), project, QStringLiteral("-project"), program,
                                   QStringLiteral("-config"), QStringLiteral("Debug"), QStringLiteral("-serve")};
             const QByteArray programArguments = contents(source.filePath(name + QStringLiteral(".args")));
@@ -142,6 +142,18 @@ TEST(TgtrunServedPrograms, MatchTheirExpectedOutputAndExitCodes)
             EXPECT_TRUE(served.err.isEmpty()) << served.err.toStdString();
         }
     }
+}
+
+TEST(TgtrunServedPrograms, MatchTheirExpectedOutputAndExitCodes)
+{
+    runServedPrograms(QStringLiteral("sim"));
+}
+
+// The vendor-library target over the suite's stand-in library: a device behind a debug probe,
+// with EEM breakpoints serving the debug I/O requests.
+TEST(TgtrunServedPrograms, RunTheSameOnTheVendorLibraryTarget)
+{
+    runServedPrograms(QStringLiteral("msp430_dll"));
 }
 
 TEST_F(TgtrunServe, ArgumentsAfterServeAndTheDebugPrompt)

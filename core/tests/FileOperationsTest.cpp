@@ -213,6 +213,18 @@ TEST_F(FileOperationsTest, RemoveTreeLeavesHiddenFilesAndNeverFollowsLinks)
     EXPECT_EQ(readText(path("outside/precious.txt")), "p");
 }
 
+TEST_F(FileOperationsTest, RemoveTreeOfALinkRemovesOnlyTheLink)
+{
+    ASSERT_TRUE(makeDirectoryPath(path("kept/sub")));
+    writeText(path("kept/sub/f.txt"), "f");
+    ASSERT_EQ(::symlink(QFile::encodeName(path("kept")).constData(),
+                        QFile::encodeName(path("alias")).constData()), 0);
+    EXPECT_TRUE(removeTree(path("alias")));
+    EXPECT_FALSE(QFileInfo(path("alias")).isSymLink());
+    EXPECT_EQ(readText(path("kept/sub/f.txt")), "f");
+    EXPECT_FALSE(removeTree(path("never-made")));
+}
+
 TEST_F(FileOperationsTest, MakeDirectoryPathAndParentDirectory)
 {
     EXPECT_TRUE(makeDirectoryPath(path("x/y/z")));

@@ -22,7 +22,7 @@ protected:
         }
         macros = std::make_unique<MacroSystem>();
         setMacroSystem(macros.get());
-        system = std::make_unique<ProjectSystem>();
+        system = makeSystem();
         setProjectSystem(system.get());
         solution = new ProjectElement(QStringLiteral("solution"));
         solution->setLocation(QStringLiteral("/sol/app.kxp"));
@@ -35,6 +35,9 @@ protected:
         file = add(folder, "file", "");
         file->setFileName(QStringLiteral("src/a.c"));
     }
+
+    // A fixture that needs a toolchain flavour's answers gives its own system here.
+    virtual std::unique_ptr<ProjectSystem> makeSystem() { return std::make_unique<ProjectSystem>(); }
 
     void TearDown() override
     {

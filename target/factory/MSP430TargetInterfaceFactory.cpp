@@ -3,22 +3,25 @@
 #include "target/factory/MSP430TargetInterfaceFactory.h"
 
 #include "target/simulator/monitor/MSP430Monitor.h"
+#include "target/vendorlib/MSP430TargetInterface.h"
 
 MSP430TargetInterfaceFactory::MSP430TargetInterfaceFactory(TargetInterfaceHelperFunctions *helpers)
     : TargetInterfaceFactory(helpers)
 {
     m_entries.push_back({QStringLiteral("MSP430Monitor"), QStringLiteral("sim"), QStringLiteral("MSP430 Core Simulator")});
-    // The USB and vendor-library targets are not part of this build yet: their names are
-    // known but create nothing, as an unknown name does.
+    // The USB target is not part of this build yet: its name is known but creates nothing, as
+    // an unknown name does.
     m_entries.push_back({QStringLiteral("MSP430USBQuellinkTargetInterface"), QStringLiteral("usb"),
                          QStringLiteral("MSP430 USB Quellink"), false});
     m_entries.push_back({QStringLiteral("MSP430DLLTargetInterface"), QStringLiteral("msp430_dll"),
-                         QStringLiteral("MSP430 DLL Interface"), false});
+                         QStringLiteral("MSP430 DLL Interface")});
 }
 
 TargetInterface *MSP430TargetInterfaceFactory::createTarget(const QString &className)
 {
     if (className == m_entries[0].className)
         return new MSP430Monitor(m_helpers);
+    if (className == m_entries[2].className)
+        return new MSP430DLLTargetInterface(m_helpers);
     return nullptr;
 }

@@ -1,0 +1,7 @@
+// The digestlist program; its work is in the cliutils library, where the tests reach it too.
+#include "cli/utils/FileUtilities.h"
+
+int main(int argc, char **argv)
+{
+    return digestlistMain(argc, argv);
+}
