@@ -30,8 +30,13 @@ bool VobjLoadFile::readSections()
     m_sections.program.clear();
     m_sections.eeprom.clear();
     uint64_t total = 0;
+    // Initialised data is not downloaded: the start-up code copies it from its image, on every
+    // reset, so a download that wrote it too would hide a program that cannot start alone.
+    auto loaded = [this](VobjSection *section) {
+        return (section->flags & VobjSectionLoad) && !m_module->isCopiedFromImage(section);
+    };
     for (VobjSection *section : m_module->sections) {
-        if (!(section->flags & VobjSectionLoad))
+        if (!loaded(section))
             continue;
         for (VobjFragment *fragment : section->fragments)
             for (VobjInsn *item : fragment->items)
@@ -41,7 +46,7 @@ bool VobjLoadFile::readSections()
     uint8_t *end = m_buffer.get();
 
     for (VobjSection *section : m_module->sections) {
-        if (!(section->flags & VobjSectionLoad))
+        if (!loaded(section))
             continue;
         auto &list = section->sectionKind() == VobjSectionKindEeprom ? m_sections.eeprom : m_sections.program;
         const std::string name = vobjNameText(section->name());

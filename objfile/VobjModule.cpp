@@ -242,6 +242,19 @@ VobjSection *VobjModule::findSectionInfo(VobjName sectionName) const
     return it == sectionsByName.end() ? nullptr : it->second;
 }
 
+bool VobjModule::isCopiedFromImage(VobjSection *section) const
+{
+    for (VobjSection *other : sections) {
+        if (other == section)
+            continue;
+        for (VobjFragment *fragment : other->fragments)
+            for (VobjInsn *item : fragment->items)
+                if (auto *init = vobjCast<VobjInitInsn>(item); init && init->sectionName == section->name())
+                    return true;
+    }
+    return false;
+}
+
 VobjName VobjModule::attribute(std::string_view attributeName) const
 {
     const auto it = attributes.find(vobjIntern(attributeName));

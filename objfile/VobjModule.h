@@ -112,6 +112,10 @@ public:
     void addLibrary(VobjName name) { libraries.insert(name); }
     VobjSection *newSection(VobjName name);
     VobjSection *findSectionInfo(VobjName name) const;
+    // Whether an INIT item of another section carries this section's bytes: the start-up
+    // code copies them from that image, so the section itself is no part of what is loaded
+    // or written to an image file.
+    bool isCopiedFromImage(VobjSection *section) const;
     // The value of an attribute, or null when it was never set.
     VobjName attribute(std::string_view name) const;
     void setAttribute(VobjName name, VobjName value) { attributes[name] = value; }

@@ -236,6 +236,12 @@ bool VobjProjectSystem::memoryMapArguments(ProjectElement *node, const QString &
         memory = built.get();
     }
 
+    memoryMapLinkerArguments(*memory, placement, arguments, messages);
+    return true;
+}
+
+void memoryMapLinkerArguments(MemoryMap &memory, MemoryMap *placement, QStringList &arguments, QStringList &messages)
+{
     auto place = [&](MemoryMapElement *segment, const std::vector<MemoryMapElement *> &sections) {
         const QString segmentName = QString::fromUtf8(segment->name());
         if (segment->hasAddressSymbol())
@@ -244,6 +250,10 @@ bool VobjProjectSystem::memoryMapArguments(ProjectElement *node, const QString &
             arguments.append(QStringLiteral("-D%1=%2").arg(QString::fromUtf8(segment->sizeSymbol())).arg(segment->size()));
         arguments.append(QStringLiteral("-D___%1_Address=%2").arg(segmentName).arg(segment->start()));
         arguments.append(QStringLiteral("-D___%1_Size=%2").arg(segmentName).arg(segment->size()));
+        // The run-time's multiplier routines look for the device's multiplier at ___MPY_Address,
+        // which the MPY segment defines above; a 32-bit block (MPY32) is the multiplier too.
+        if (segmentName == QLatin1String("MPY32"))
+            arguments.append(QStringLiteral("-D___MPY_Address=%1").arg(segment->start()));
         if (segment->hasAddressSpace())
             arguments.append(
                 QStringLiteral("-D__%1_%2=1").arg(segmentName, QString::fromUtf8(segment->addressSpace())));
@@ -295,7 +305,7 @@ bool VobjProjectSystem::memoryMapArguments(ProjectElement *node, const QString &
         for (MemoryMapElement *segment : placement->memorySegments(true)) {
             MemoryMapElement *target = segment;
             if (!(segment->hasStartText() && segment->hasSizeText())) {
-                target = memory->findMemorySegment(QString::fromUtf8(segment->name()));
+                target = memory.findMemorySegment(QString::fromUtf8(segment->name()));
                 if (!target) {
                     messages.append(QStringLiteral("section placement file referenced segment ")
                                     + QString::fromUtf8(segment->name()) + QStringLiteral(" not in memory map file"));
@@ -306,10 +316,9 @@ bool VobjProjectSystem::memoryMapArguments(ProjectElement *node, const QString &
             place(target, placement->programSections(segment, true));
         }
     }
-    for (MemoryMapElement *segment : memory->memorySegments(true))
+    for (MemoryMapElement *segment : memory.memorySegments(true))
         if (!placed.contains(QString::fromUtf8(segment->name())))
-            place(segment, memory->programSections(segment, true));
-    return true;
+            place(segment, memory.programSections(segment, true));
 }
 
 QStringList VobjProjectSystem::archiveArguments(ProjectElement *node, const QString &configuration,
@@ -368,6 +377,7 @@ void VobjProjectSystem::toolCommand(ProjectElement *node, const QString &configu
     if (kind == 2 || kind == 4) {
         if (!compileArguments(node, configuration, kind, inputs.value(0), output, arguments, error)) {
             builder->logError(error);
+            setBuildFailed(true);  // a step that cannot be made has failed, as a tool that fails
             return;
         }
         if (!addTargetToolOptions(node, configuration, kind, arguments, builder))
@@ -385,6 +395,7 @@ void VobjProjectSystem::toolCommand(ProjectElement *node, const QString &configu
             builder->logMessage(message);
         if (!ok) {
             builder->logError(error);
+            setBuildFailed(true);
             return;
         }
         if (!addTargetToolOptions(node, configuration, kind, arguments, builder))

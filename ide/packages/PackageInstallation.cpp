@@ -14,7 +14,7 @@
 #include "core/ProductIdentity.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/MacroSystem.h"
-#include "properties/PropertyValue.h"
+#include "properties/EnvironmentPropertyValue.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -103,7 +103,7 @@ bool PackageSystem::installPackages(const QString &archivePath, const QString &p
                 if (!macroName.isEmpty() && macros && !macros->systemMacros().contains(macroName)) {
                     macros->setGlobalMacro(macroName, target);
                     if (EnvironmentSettings *settings = environmentSettings())
-                        if (PropertyValue *value = settings->findSetting(QStringLiteral("Environment/Macros/Global Macros")))
+                        if (EnvironmentPropertyValue *value = settings->setting(EnvironmentSettings::MacrosGlobalMacros))
                             value->setValue(MacroSystem::macroListText(macros->globalMacros()));
                 }
             }
@@ -116,6 +116,10 @@ bool PackageSystem::installPackages(const QString &archivePath, const QString &p
         } else {
             target = m_packagesDirectory;
         }
+        // A macro that nothing defines, or no packages directory at all, would make the files
+        // land wherever the program happens to run.
+        if (!QDir::isAbsolutePath(target) || target.contains(QLatin1String("$(")))
+            throw HException(("cannot install into the directory \"" + target + "\"").toStdString());
 
         PackageInstallTransaction transaction;
         QMap<QString, quint32> crcs;
@@ -209,8 +213,8 @@ bool PackageSystem::installPackages(const QString &archivePath, const QString &p
 void PackageSystem::installPackageFiles()
 {
     EnvironmentSettings *settings = environmentSettings();
-    PropertyValue *sourceDirectory =
-        settings ? settings->findSetting(QStringLiteral("Environment/Package/Source Directory")) : nullptr;
+    EnvironmentPropertyValue *sourceDirectory =
+        settings ? settings->setting(EnvironmentSettings::PackageSourceDirectory) : nullptr;
     const QStringList files =
         host().chooseFiles(QStringLiteral("Install Target Support Packages"), QStringLiteral("&Install"),
                            QStringLiteral("Support Package Files"), QStringLiteral("*.kxq;*.kxr"),
@@ -251,9 +255,11 @@ void PackageSystem::removePackage(const QString &name)
         ++done;
         const QString base = it.key().endsWith(QLatin1String("_package.xml")) ? packages : target;
         // Recorded names come from a third-party description: only files inside the
-        // package's own directory are ever deleted.
+        // package's own directory are ever deleted, and only below a real directory.
         QString path;
         try {
+            if (!QDir::isAbsolutePath(base) || base.contains(QLatin1String("$(")))
+                throw HException("no directory");
             path = PackageArchive::entryPathInside(base, it.key());
         } catch (const HException &) {
             emit progress(total, done);

@@ -7,7 +7,6 @@
 #include "core/ProductIdentity.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/MacroSystem.h"
-#include "properties/PropertyValue.h"
 
 #include <QFile>
 #include <QTimer>
@@ -19,22 +18,6 @@ namespace {
 // The two endpoints of the maker's download server.
 const char contentDeliveryBase[] = "https://cdn.drevik.example";
 const char directBase[] = "https://downloads.drevik.example";
-
-bool settingFlag(const char *key, bool fallback)
-{
-    if (EnvironmentSettings *settings = environmentSettings())
-        if (PropertyValue *value = settings->findSetting(QString::fromLatin1(key)))
-            return value->toBool();
-    return fallback;
-}
-
-QString settingText(const char *key)
-{
-    if (EnvironmentSettings *settings = environmentSettings())
-        if (PropertyValue *value = settings->findSetting(QString::fromLatin1(key)))
-            return value->value();
-    return QString();
-}
 
 } // namespace
 
@@ -147,10 +130,10 @@ QString PackageSystem::downloadsDirectory() const
 
 QString PackageSystem::packageSourceUrl() const
 {
-    const QString configured = settingText("Environment/Package/Source URL");
+    const QString configured = environmentSettingText(EnvironmentSettings::PackageSourceURL, "");
     if (!configured.isEmpty())
         return expand(configured);
-    const bool cdn = settingFlag("Environment/Package/Use Content Delivery Network", true);
+    const bool cdn = environmentSettingFlag(EnvironmentSettings::PackageUseContentDeliveryNetwork, true);
     return QString::fromLatin1(cdn ? contentDeliveryBase : directBase) + QLatin1Char('/') + platformName().toLower()
         + QStringLiteral("/packages");
 }
@@ -182,7 +165,7 @@ void PackageSystem::refreshPackageList(bool forceDownload)
         any = loadDescriptionFile(file.path(), true) || any;
     if (any)
         emit packageListChanged();
-    if (!forceDownload && !settingFlag("Environment/Internet/Check Packages", true)) {
+    if (!forceDownload && !environmentSettingFlag(EnvironmentSettings::InternetCheckPackages, true)) {
         loadDescriptionFile(downloadsDirectory() + QStringLiteral("/available_packages.xml"), false);
         emit packageListChanged();
         return;

@@ -186,6 +186,20 @@ TEST_F(NativeCommands, LinkOptimisationsLibrariesAndMemoryMap)
                            "-Mout/app.map", "-o", "out/app.kxx"}));
 }
 
+// The run-time finds the multiplier at ___MPY_Address, whichever width the device's block has.
+TEST_F(NativeCommands, TheDevicesMultiplierBlockGivesTheMultiplierAddress)
+{
+    store(app, "linker_memory_map_file", "");
+    for (const char *segment : {"MPY", "MPY32"}) {
+        const std::string segments = std::string("FLASH RX 0x8000 0x8000;") + segment + " RW 0x4C0 0x30";
+        store(app, "linker_section_placements_segments", segments.c_str());
+        QString error;
+        const QStringList arguments = link(&error);
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        EXPECT_TRUE(arguments.contains(QStringLiteral("-D___MPY_Address=1216"))) << segment;
+    }
+}
+
 TEST_F(NativeCommands, LinkWithoutMemoryMapFails)
 {
     store(app, "linker_memory_map_file", "");

@@ -219,8 +219,11 @@ void emitVectors(const FunctionDefinition &d)
         return;
     if (d.attributes.vectors.empty())
         return;
+    // Nothing calls a handler: the vector is its only reference, so the section is kept like
+    // the assembler's vectors (the same kind, so both may fill one vector table).
     VobjSection *vectors = sectionWithKind(compilerSettings().sectionNames[CompilerSettings::VectorSection],
-                                           VobjSectionKindConst);
+                                           VobjSectionKindCode);
+    vectors->flags |= VobjSectionKeep;
     auto *address = static_cast<VobjExpr *>(d.function->backEndExpression);
     for (unsigned offset : d.attributes.vectors) {
         vectors->appendInsn(new VobjOriginInsn(int32_t(offset)));

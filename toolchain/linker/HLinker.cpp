@@ -162,8 +162,10 @@ void HLinker::defineSymbol(const std::string &value)
         if (number < INT32_MIN)
             number = INT32_MIN;
         symbol->value = new VobjConstExpr(int64_t(int32_t(number)));
+        m_definedConstants[name] = int64_t(int32_t(number));
     } else {
         // Bound by name during marking like any other undefined symbol.
+        m_definedConstants.erase(name);
         symbol->value = new VobjSymbolExpr(new VobjSymbol(vobjIntern(text)));
     }
     setCurrentArena(previous);

@@ -129,7 +129,12 @@ public:
     void parseAddressRanges(const std::string &text);
     bool resolveAddresses(bool relax, bool worstCase);
     void placeSection(VobjSection *section, bool relax, bool worstCase);
+    // Every section that ends beyond its group's last range is an error naming the bytes it
+    // needs, the memory it had and the shortfall.
     void checkGroupOverflow();
+    // The memory segment (from the build's ___NAME_Address/___NAME_Size symbols) that holds
+    // the group's ranges; empty when none does.
+    std::string memorySegmentName(const AddressRangeGroup &group) const;
 
     void addSectionSymbols(VobjSection *section);
     void resolveUndefined(VobjSymbol *symbol);
@@ -221,6 +226,10 @@ protected:
     std::vector<std::unique_ptr<AddressRangeGroup>> m_ownGroups; // of unplaced sections
     std::vector<std::vector<std::pair<uint32_t, uint32_t>>> m_spaces; // overlap intervals
     bool m_changed = false;
+    // A section did not fit its memory: what overlaps and limits would add is its echo.
+    bool m_groupOverflow = false;
+    // -D symbols with a constant value, by name text: the memory segments' names for messages.
+    std::map<std::string, int64_t> m_definedConstants;
     int m_placedErrors = 0; // errors written with a source place instead of the program name
     std::ostream *m_out;
 };

@@ -136,7 +136,12 @@ void HLinker::writeExecutable(const std::string &path)
 
 void HLinker::writeImage(CodeBuffer &buffer)
 {
-    for (VobjSection *section : outputSectionsByName())
+    for (VobjSection *section : outputSectionsByName()) {
+        // Data that the start-up code copies from its flash image is RAM, which an image
+        // file that a programmer writes to the chip must not hold.
+        // Zeroed data is cleared by the start-up code too.
+        if (m_outputModule->isCopiedFromImage(section) || section->sectionKind() == VobjSectionKindZeroData)
+            continue;
         for (VobjFragment *fragment : section->fragments)
             for (VobjInsn *item : fragment->items) {
                 buffer.setAddress(uint32_t(item->address));
@@ -146,6 +151,7 @@ void HLinker::writeImage(CodeBuffer &buffer)
                 for (int32_t i = 0; i < n; ++i)
                     buffer.putByte(item->byteAt(i));
             }
+    }
     uint32_t start = 0;
     if (m_entrySymbol)
         start = uint32_t(m_entrySymbol->evaluate().value);

@@ -170,11 +170,15 @@ void HLinker::runPhases()
     progress("Do link...");
     writeLinkOutput();
 
-    progress("Check overlapping sections...");
-    checkOverlappingSections();
+    // A section that overflowed its memory runs into whatever lies beyond it; the overlap
+    // and address-space reports would only repeat that in other words.
+    if (!m_groupOverflow) {
+        progress("Check overlapping sections...");
+        checkOverlappingSections();
 
-    progress("Check section limits...");
-    checkSectionLimits();
+        progress("Check section limits...");
+        checkSectionLimits();
+    }
 
     progress("Write file...");
     if (errorCount() > 0)

@@ -4,6 +4,8 @@
 
 #include "core/ToolDiagnostics.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ostream>
 
@@ -277,8 +279,67 @@ void HLinker::placeSection(VobjSection *section, bool relax, bool worstCase)
     }
 }
 
+namespace {
+
+// 62528 as "62,528": the overflow message's byte counts.
+std::string groupedDigits(uint64_t value)
+{
+    std::string digits = std::to_string(value);
+    for (int i = int(digits.size()) - 3; i > 0; i -= 3)
+        digits.insert(size_t(i), 1, ',');
+    return digits;
+}
+
+std::string rangesText(const AddressRangeGroup &group)
+{
+    std::string text;
+    char piece[48];
+    for (const AddressRange &range : group.ranges) {
+        std::snprintf(piece, sizeof piece, "%s0x%04X-0x%04X", text.empty() ? "" : ",", unsigned(range.low),
+                      unsigned(range.high));
+        text += piece;
+    }
+    return text;
+}
+
+} // namespace
+
+std::string HLinker::memorySegmentName(const AddressRangeGroup &group) const
+{
+    // The build names each memory segment's start and size as ___NAME_Address and
+    // ___NAME_Size; the smallest segment holding every range of the group names it.
+    if (group.ranges.empty())
+        return {};
+    uint32_t low = group.ranges.front().low;
+    for (const AddressRange &range : group.ranges)
+        low = std::min(low, range.low);
+    std::string best;
+    uint64_t bestSize = 0;
+    static const std::string prefix = "___";
+    static const std::string suffix = "_Address";
+    for (const auto &[name, address] : m_definedConstants) {
+        if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0
+            || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        const std::string segment = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+        const auto size = m_definedConstants.find(prefix + segment + "_Size");
+        if (size == m_definedConstants.end() || size->second <= 0 || address < 0)
+            continue;
+        const uint64_t first = uint64_t(address);
+        const uint64_t end = first + uint64_t(size->second);
+        if (low < first || uint64_t(group.highestBound) >= end)
+            continue;
+        if (best.empty() || uint64_t(size->second) < bestSize) {
+            best = segment;
+            bestSize = uint64_t(size->second);
+        }
+    }
+    return best;
+}
+
 void HLinker::checkGroupOverflow()
 {
+    m_groupOverflow = false;
     for (VobjSection *section : m_outputModule->sections) {
         const auto it = sectionGroups.find(section->name());
         if (it == sectionGroups.end())
@@ -290,12 +351,25 @@ void HLinker::checkGroupOverflow()
                 if (item->address >= 0 && itemEnd > end)
                     end = itemEnd;
             }
-        const uint64_t limit = uint64_t(it->second->highestBound) + 1;
-        if (end > limit) {
-            if (std::ostream *message = warnOrError(false))
-                *message << "section '" << vobjNameView(section->name()) << "' overflows group range by "
-                         << (end - limit) << " bytes" << std::endl;
-        }
+        const AddressRangeGroup &group = *it->second;
+        const uint64_t limit = uint64_t(group.highestBound) + 1;
+        if (end <= limit)
+            continue;
+        // Contents that do not fit their memory are never a usable program: the link fails
+        // and says how much room the section wanted and how much it had.
+        uint64_t needed = 0;
+        for (VobjFragment *fragment : section->fragments)
+            for (VobjInsn *item : fragment->items)
+                needed += uint64_t(std::max<int32_t>(item->size(), 0));
+        // A section that starts beyond the memory lacks its own bytes, not those of the
+        // sections before it, which their own messages count.
+        const uint64_t shortBy = std::min<uint64_t>(end - limit, needed);
+        const uint64_t has = needed > shortBy ? needed - shortBy : 0;
+        const std::string segment = memorySegmentName(group);
+        diag().error() << vobjNameView(section->name()) << " needs " << groupedDigits(needed) << " bytes; "
+                       << (segment.empty() ? std::string() : segment + " ") << rangesText(group) << " has "
+                       << groupedDigits(has) << "; " << groupedDigits(shortBy) << " short" << std::endl;
+        m_groupOverflow = true;
     }
 }
 

@@ -60,11 +60,13 @@ bool isFormat(const std::string &format)
     return format == "srec" || format == "hex" || format == "txt" || format == "lst" || format == "bin";
 }
 
-bool selected(VobjSection *section, const HexImageOptions &options)
+bool selected(VobjModule *module, VobjSection *section, const HexImageOptions &options)
 {
     if (!options.sections.empty())
         return options.sections.count(vobjNameText(section->name())) > 0;
-    return (section->flags & SectionAttributeLoad) != 0;
+    // Initialised data lives in the image that the start-up code copies to RAM; the image
+    // file holds that copy and no RAM records, as the linker's own image does.
+    return (section->flags & SectionAttributeLoad) != 0 && !module->isCopiedFromImage(section);
 }
 
 // Ascending start address; a section is put before the first one that starts at the same
@@ -111,7 +113,7 @@ bool writeImages(VobjModule *module, const HexImageOptions &options, ToolDiagnos
     std::unique_ptr<CodeBuffer> eepromWriter = createCodeBuffer(format, QString::fromStdString(eepromName));
 
     for (VobjSection *section : sectionsByAddress(module)) {
-        if (!selected(section, options))
+        if (!selected(module, section, options))
             continue;
         CodeBuffer &writer = section->sectionKind() == VobjSectionKindEeprom ? *eepromWriter : *mainWriter;
         bool unplaced = false;

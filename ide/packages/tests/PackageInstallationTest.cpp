@@ -7,7 +7,9 @@
 #include "PackageTestSupport.h"
 
 #include "core/Checksums.h"
+#include "properties/EnvironmentSettings.h"
 #include "properties/MacroSystem.h"
+#include "properties/EnvironmentPropertyValue.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -51,6 +53,15 @@ public:
         return files;
     }
     void showNote(const QString &text) override { notes.append(text); }
+    bool hasSolution() override { return !solution.isEmpty(); }
+    QString solutionPath() override { return solution; }
+    bool queryCloseSolution(const QString &reason) override
+    {
+        messages.append("close | " + reason);
+        return true;
+    }
+    void loadSolution(const QString &path) override { messages.append("load | " + path); }
+    void viewPackages() override { messages.append("view packages"); }
     void download(const QString &url, const QString &, std::function<void()> finished) override
     {
         downloads.append(url);
@@ -61,6 +72,7 @@ public:
     QList<bool> okAnswers;
     QList<int> checkAnswers;
     QString chosenDirectory;
+    QString solution;
 };
 
 class PackageInstallationTest : public ::testing::Test {
@@ -340,10 +352,124 @@ TEST_F(PackageInstallationTest, InteractiveInstallationReportsTheCountAndUsesThe
     m_host.files = {makePackage("a.kxq", {{"a.txt", "a", 1600000000, 0644}}),
                     makePackage("b.kxq", {{"../b.txt", "b", 1600000000, 0644}}),
                     makePackage("c.kxq", {{"c.txt", "c", 1600000000, 0644}})};
+    m_host.solution = "/work/s.kxp";
     m_system->installPackageFiles();
     EXPECT_EQ(m_host.messages.first(), "Install Target Support Packages | &Install | Support Package Files | *.kxq;*.kxr");
     EXPECT_EQ(m_host.notes.last(), "Installed 3 packages");
     EXPECT_EQ(readBytes(path("P/c.txt")), "c");
+    EXPECT_EQ(m_host.messages.mid(m_host.messages.size() - 3),
+              QStringList({"close | Install Package", "load | /work/s.kxp", "view packages"}));
+}
+
+TEST_F(PackageInstallationTest, ChosenDirectoriesAndTheirMacros)
+{
+    const QString archive = makePackage(
+        "d.kxq", {{"inc/d.h", "d", 1600000000, 0644},
+                  {"d_package.xml",
+                   description("name=\"d\" version=\"1\" installation_directory=\"$(PackagesDir)/d\" "
+                               "installation_directory_prompt=\"Where to?\" "
+                               "installation_directory_global_macro_name=\"D_DIR\""),
+                   1600000000, 0644}});
+    EXPECT_FALSE(m_system->installPackages(archive, "d", true));
+    EXPECT_EQ(m_host.messages, QStringList({"choose | Where to? | " + path("P") + "/d",
+                                            "Installation cancelled | Package installation cancelled."}));
+    QDir().mkpath(path("chosen"));
+    m_host.chosenDirectory = path("chosen");
+    ASSERT_TRUE(m_system->installPackages(archive, "d", true));
+    EXPECT_EQ(readBytes(path("chosen/inc/d.h")), "d");
+    EXPECT_EQ(m_macros->globalMacros().value("D_DIR"), path("chosen"));
+    // A package may not redefine the system's own macros.
+    const QString hostile = makePackage(
+        "h.kxq", {{"h_package.xml",
+                   description("name=\"h\" installation_directory=\"" + path("elsewhere") +
+                               "\" installation_directory_global_macro_name=\"PackagesDir\""),
+                   1600000000, 0644}});
+    ASSERT_TRUE(m_system->installPackages(hostile, "h", true));
+    EXPECT_EQ(m_macros->systemMacro("PackagesDir"), path("P"));
+    EXPECT_FALSE(m_macros->globalMacros().contains("PackagesDir"));
+}
+
+TEST_F(PackageInstallationTest, FiveThousandFilesInstallWithCrcsPythonAgreesWithAndRemoveCompletely)
+{
+    PackageArchive out;
+    QDir().mkpath(path("many"));
+    for (int i = 0; i < 5000; ++i) {
+        const QString name = QString("d%1/e%2/f%3.c").arg(i % 7).arg(i % 13).arg(i);
+        writeBytes(path("many/" + name), QByteArray::number(i * 7919) + "\n", 1600000000 + i, 0644);
+        out.addFile(path("many/" + name), name);
+    }
+    writeBytes(path("many_package.xml"), description("name=\"many\" version=\"1.0\""));
+    out.addFile(path("many_package.xml"), "many_package.xml");
+    out.setVersion(2);
+    out.write(path("many.kxq"), 7);
+    ASSERT_TRUE(m_system->installPackages(path("many.kxq"), "many", true)) << m_host.messages.join("\n").toStdString();
+
+    // Every recorded CRC against Python's crcmod over the installed file.
+    const QString script = "import crcmod,sys,xml.dom.minidom\n"
+                           "f=crcmod.predefined.mkCrcFun('crc-32-bzip2')\n"
+                           "d=xml.dom.minidom.parse(sys.argv[1])\n"
+                           "bad=0\n"
+                           "rows=d.getElementsByTagName('installed_file')\n"
+                           "for e in rows:\n"
+                           "  n=e.getAttribute('file_name')\n"
+                           "  if n.startswith('packages/'): continue\n"
+                           "  if '0x%x' % f(open(sys.argv[2]+'/'+n,'rb').read()) != e.getAttribute('crc32'): bad+=1\n"
+                           "print(len(rows), bad)\n";
+    const ProcessResult checked = run(python(), {"-c", script, path("P/packages/many_package.xml"), path("P")});
+    ASSERT_EQ(checked.status, 0) << checked.err.constData();
+    EXPECT_EQ(checked.out, "5001 0\n");
+
+    m_system->removePackage("many");
+    EXPECT_EQ(filesBelow(path("P")), QStringList({"targets/frequencies.xml"}));
+}
+
+TEST_F(PackageInstallationTest, SettingsDecideWhetherARefreshDownloadsAndWhere)
+{
+    setRootUserDirectory(path("home"));
+    {
+        EnvironmentSettings settings;
+        settings.defineSettings();
+        settings.setSaveEnabled(false);
+        settings.setting(EnvironmentSettings::InternetCheckPackages)->setValue(false);
+        int changed = 0;
+        QObject::connect(m_system.get(), &PackageSystem::packageListChanged, [&] { ++changed; });
+        m_host.downloads.clear();
+        m_system->refreshPackageList();
+        EXPECT_EQ(changed, 1);
+        EXPECT_TRUE(m_host.downloads.isEmpty());
+        ASSERT_TRUE(m_system->installPackages(
+            makePackage("i.kxq", {{"i_package.xml", description("name=\"i\" version=\"1\""), 1600000000, 0644}}), "i",
+            false));
+        changed = 0;
+        QMetaObject::invokeMethod(m_system->refreshTimer(), "timeout");
+        EXPECT_EQ(changed, 2);
+        EXPECT_TRUE(m_host.downloads.isEmpty());
+        // The package manager's refresh downloads anyway, from the configured source with its macros.
+        m_macros->setGlobalMacro("Mirror", "http://127.0.0.1:8000/mirror");
+        settings.setting(EnvironmentSettings::PackageSourceURL)->setValue(QString("$(Mirror)/msp430"));
+        m_system->refreshPackageList(true);
+        EXPECT_EQ(m_host.downloads, QStringList({"http://127.0.0.1:8000/mirror/msp430/available_packages.xml"}));
+        settings.setting(EnvironmentSettings::PackageSourceURL)->setValue(QString());
+        settings.setting(EnvironmentSettings::PackageUseContentDeliveryNetwork)->setValue(false);
+        EXPECT_EQ(m_system->packageSourceUrl(), "https://downloads.drevik.example/msp430/packages");
+    }
+    setRootUserDirectory(QString());
+}
+
+TEST_F(PackageInstallationTest, UndefinedMacrosAndAMissingPackagesDirectoryInstallNothing)
+{
+    const QString archive = makePackage(
+        "u.kxq", {{"u.txt", "u", 1600000000, 0644},
+                  {"u_package.xml", description("name=\"u\" installation_directory=\"$(NoSuchMacro)/u\""),
+                   1600000000, 0644}});
+    EXPECT_FALSE(m_system->installPackages(archive, "u", true));
+    EXPECT_EQ(m_host.messages,
+              QStringList({"Installation failed | Package installation error: cannot install into the directory "
+                           "\"$(NoSuchMacro)/u\""}));
+    PackageSystem unset(nullptr, &m_host);
+    EXPECT_FALSE(unset.installPackages(makePackage("plain.kxq", {{"p.txt", "p", 1600000000, 0644}}), "plain", true));
+    EXPECT_FALSE(QFileInfo::exists("/p.txt"));
+    EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + "/p.txt"));
 }
 
 } // namespace

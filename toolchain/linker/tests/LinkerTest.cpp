@@ -384,36 +384,60 @@ TEST(Link, LinkOrderPrioritiesSortObjectFiles)
     EXPECT_EQ(f.linker.findPublic(vobjIntern("f0"))->evaluate().value, 0x104);
 }
 
-TEST(Link, FragmentsMoveToTheNextRangeAndOverflowHonoursWe)
+TEST(Link, FragmentsMoveToTheNextRangeAndOverflowIsAnError)
 {
-    const auto build = [](LinkFixture &f) {
-        ModuleBuilder a;
-        a.section("CODE");
-        a.label("start");
-        for (int i = 0; i < 3; ++i)
-            a.insn(msp::nop);
-        a.insn(msp::jmp, a.ref("next"));
-        a.label("next");
-        for (int i = 0; i < 6; ++i)
-            a.insn(msp::nop);
-        a.insn(msp::ret);
-        f.linker.injected = {a.module};
-    };
     LinkFixture f;
-    build(f);
-    LinkResult r = f.link({"-o", f.path("p.bin"), "-Fbin", "-TCODE=100-109,200-20b"});
-    ASSERT_EQ(r.status, 0) << r.diagnostics;
-    // align + 3 NOPs + JMP fill 0x100-0x109; the next fragment (14 bytes) does not fit in
-    // 0x200-0x20b and overflows the last range by 2.
-    EXPECT_EQ(f.linker.findPublic(vobjIntern("next"))->evaluate().value, 0x200);
-    EXPECT_TRUE(contains(r.diagnostics, "mclink: warning: section 'CODE' overflows group range by 2 bytes"));
-
-    LinkFixture g;
-    build(g);
-    r = g.link({"-o", g.path("p.bin"), "-Fbin", "-TCODE=100-109,200-20b", "-we"});
+    ModuleBuilder a;
+    a.section("CODE");
+    a.label("start");
+    for (int i = 0; i < 3; ++i)
+        a.insn(msp::nop);
+    a.insn(msp::jmp, a.ref("next"));
+    a.label("next");
+    for (int i = 0; i < 6; ++i)
+        a.insn(msp::nop);
+    a.insn(msp::ret);
+    f.linker.injected = {a.module};
+    const LinkResult r = f.link({"-o", f.path("p.bin"), "-Fbin", "-TCODE=100-109,200-20b"});
     EXPECT_EQ(r.status, 10);
-    EXPECT_TRUE(contains(r.diagnostics, "mclink: error: section 'CODE' overflows group range by 2 bytes"));
-    EXPECT_FALSE(g.exists("p.bin"));
+    // 3 NOPs + JMP take 0x100-0x107; the next fragment (14 bytes) fits in neither the rest of
+    // that range nor 0x200-0x20b, and overflows the last range by 2: of the 22 bytes the
+    // section needs it had 20.
+    EXPECT_EQ(f.linker.findPublic(vobjIntern("next"))->evaluate().value, 0x200);
+    EXPECT_TRUE(contains(r.diagnostics, "mclink: error: CODE needs 22 bytes; 0x0100-0x0109,0x0200-0x020B has 20; 2 short"))
+        << r.diagnostics;
+    EXPECT_FALSE(f.exists("p.bin"));
+}
+
+// The build names every memory segment with ___NAME_Address and ___NAME_Size; the message
+// names the one that holds the group, and what a section running past its memory overlaps
+// is not reported again.
+TEST(Link, OverflowNamesTheMemorySegmentAndHidesItsEchoes)
+{
+    LinkFixture f;
+    ModuleBuilder a;
+    a.section("CODE");
+    a.label("start");
+    for (int i = 0; i < 40; ++i)
+        a.insn(msp::nop);
+    a.insn(msp::ret);
+    a.section("CONST", VobjSectionKindConst | VobjSectionKeep);
+    for (int i = 0; i < 2500; ++i)
+        a.byte(uint8_t(i));
+    a.section("INTVEC", VobjSectionKindConst | VobjSectionKeep);
+    a.origin(0x1E);
+    a.word(a.ref("start"));
+    f.linker.injected = {a.module};
+    const LinkResult r = f.link({"-o", f.path("p.hex"), "-Fhex", "-TCODE,CONST=f000-f9df", "-TINTVEC=f9e0-f9ff",
+                                 "-D___FLASH_Address=61440", "-D___FLASH_Size=4096", "-D___ALL_Address=0",
+                                 "-D___ALL_Size=65536", "-D___RAM_Address=512", "-D___RAM_Size=2048"});
+    EXPECT_EQ(r.status, 10);
+    // 82 bytes of code leave 2,446 of the 2,528 for the constants.
+    EXPECT_TRUE(contains(r.diagnostics, "mclink: error: CONST needs 2,500 bytes; FLASH 0xF000-0xF9DF has 2,446; 54 short"))
+        << r.diagnostics;
+    EXPECT_FALSE(contains(r.diagnostics, "multiple items")) << r.diagnostics;
+    EXPECT_FALSE(contains(r.diagnostics, "overflows")) << r.diagnostics;
+    EXPECT_FALSE(f.exists("p.hex"));
 }
 
 TEST(Link, FarConditionalJumpRelaxes)

@@ -7,6 +7,9 @@
         .PUBLIC ___uint8_mul, ___uint16_mul, ___uint32_mul, ___uint64_mul
         .PUBLIC ___int32_mul_16x16, ___uint32_mul_16x16, ___int64_mul_32x32, ___uint64_mul_32x32
         .PUBLIC ___int8_mul_asgn, ___int16_mul_asgn, ___int32_mul_asgn, ___int64_mul_asgn
+#if defined(__RT_MULTIPLIER_BITS) && __RT_MULTIPLIER_BITS != 0
+        .EXTERN ___MPY_Address
+#endif
         .CODE
 
 ; Unsigned 16 x 16 -> 32: R15 = a, R14 = b -> R14 = low word, R15 = high word; changes R12, R13.

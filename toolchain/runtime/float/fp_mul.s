@@ -4,6 +4,9 @@
         .EXTERN ___fp_load32, ___fp_load64, ___fp_round32, ___fp_round64, ___fp_leave
 #include "runtime.inc"
 #include "float/fp.inc"
+#if defined(__RT_MULTIPLIER_BITS) && __RT_MULTIPLIER_BITS != 0
+        .EXTERN ___MPY_Address
+#endif
         .CODE
 
 ___float32_mul:

@@ -188,6 +188,36 @@ TEST_P(IntegerHelpers, DivisionByZeroIsReportedAndGivesTheDocumentedResult)
     EXPECT_EQ(program->errorsSeen, (std::vector<std::string>(4, "divide by zero")));
 }
 
+// The multiplier lies where the device has it: a device's memory map names its MPY segment,
+// which the link passes on as ___MPY_Address, and the products are right only when the
+// library's code addresses that block and not the variant's usual one.
+TEST(MultiplierAddress, TheDeviceChoosesWhereTheLibraryFindsTheMultiplier)
+{
+    struct Case {
+        const char *variant;
+        uint32_t device; // 0: no device named, the variant's usual address
+        uint32_t expected;
+    };
+    for (const Case &c : {Case{"_hw16_double", 0, 0x130}, Case{"_hw32_double", 0, 0x4C0},
+                          Case{"_hw16_double", 0x4C0, 0x4C0}, Case{"_hw32_double", 0x130, 0x130}}) {
+        RuntimeVariant variant;
+        variant.extension = c.variant;
+        RuntimeProgram program(variant);
+        if (c.device)
+            program.linkExtras << QStringLiteral("-D___MPY_Address=%1").arg(c.device);
+        program.core.multiplierAddress = c.expected;
+        ASSERT_TRUE(program.build(runtimetest::programKeeping({"___uint32_mul_16x16", "___uint64_mul_32x32"})))
+            << program.errors;
+        EXPECT_EQ(program.symbol("___MPY_Address"), c.expected) << c.variant;
+        EXPECT_EQ(program.call("___uint32_mul_16x16", {{15, 0xFFFF}, {14, 0x1234}}).r14r15(), 0xFFFFu * 0x1234u)
+            << c.variant << " at 0x" << std::hex << c.expected;
+        EXPECT_EQ(program.call("___uint64_mul_32x32", {{14, 0x5678}, {15, 0x1234}, {12, 0xDEF0}, {13, 0x9ABC}})
+                      .r12to15(),
+                  0x12345678ull * 0x9ABCDEF0ull)
+            << c.variant << " at 0x" << std::hex << c.expected;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Variants, IntegerHelpers,
                          testing::Values("_soft_double", "_hw16_double", "_hw32_double", "_soft_double_cpux",
                                          "_hw32_single_cpux_64k"),

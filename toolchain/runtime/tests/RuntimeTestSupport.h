@@ -143,10 +143,17 @@ public:
     std::vector<uint32_t> unsupported;
     MSP430HardwareMultiplier multiplier;
     bool hasMultiplier = false;
+    // Where the device has its multiplier; 0: the usual place of its kind.
+    uint32_t multiplierAddress = 0;
 
 private:
     // The 16-bit multiplier sits at 0x130 (as on the 1xx family), the 32-bit one at 0x4C0 (5xx).
-    uint32_t base(uint32_t) const { return multiplier.isWide() ? 0x4C0 : 0x130; }
+    uint32_t base(uint32_t) const
+    {
+        if (multiplierAddress)
+            return multiplierAddress;
+        return multiplier.isWide() ? 0x4C0 : 0x130;
+    }
     bool inMultiplier(uint32_t address) const
     {
         return hasMultiplier && address >= base(address) && address < base(address) + multiplier.blockSize();
@@ -346,6 +353,8 @@ public:
         return found->second;
     }
     bool hasSymbol(const std::string &name) const { return symbols.count(name) != 0; }
+    // Where the sources, objects and the executable (test.kxx) of the build are.
+    QString directory() const { return dir.path(); }
 
     // Runs from "start" until the program exits through the debug I/O channel; `input` is what
     // the user types (lines end with '\n'); without more input the terminal answers end of file.
@@ -354,6 +363,10 @@ public:
         RunResult result;
         m_input.assign(input.begin(), input.end());
         core.registers[0] = symbol("start");
+        if (scrambleStartupData)
+            for (const auto &[low, high] : startupRanges)
+                for (uint32_t address = low; address <= high; ++address)
+                    core.memory[address & 0xFFFFF] = uint8_t(0xA5 ^ address);
         // The debugger opens the channel before the program starts, as the loader does: the
         // start-up code asks for main's arguments through it.
         enableChannel();
@@ -491,6 +504,11 @@ public:
     long long codeBytes = 0;             // the size of the loaded program's CODE section
     // What the start-up code receives as main's arguments: the loader's empty program name.
     std::vector<std::string> programArguments{std::string()};
+    // Initialised and zeroed data: inclusive address ranges the start-up code fills.
+    std::vector<std::pair<uint32_t, uint32_t>> startupRanges;
+    // Off: run() starts on whatever memory the last run left, as a second start without a
+    // new download does.
+    bool scrambleStartupData = true;
 
 private:
     void enableChannel()
@@ -515,7 +533,16 @@ private:
             return false;
         }
         codeBytes = 0;
-        for (VobjSection *section : module->sections)
+        startupRanges.clear();
+        for (VobjSection *section : module->sections) {
+            // What the start-up code sets up, it sets up on every run from "start": run() puts
+            // junk there first, so a program only works when the start-up code did its part.
+            // Calls into routines find their data as if the start-up code had run.
+            if (module->isCopiedFromImage(section) || section->sectionKind() == VobjSectionKindZeroData) {
+                section->computeAddressRange();
+                if (section->low >= 0)
+                    startupRanges.emplace_back(uint32_t(section->low), uint32_t(section->high));
+            }
             for (VobjFragment *fragment : section->fragments)
                 for (VobjInsn *item : fragment->items) {
                     const int32_t size = item->size();
@@ -524,6 +551,7 @@ private:
                     if (size > 0 && vobjNameText(section->name()) == "CODE")
                         codeBytes += size;
                 }
+        }
         for (const auto &[name, symbol] : module->publics) {
             const VobjValue value = symbol->evaluate();
             if (!value.undefined)

@@ -1,0 +1,209 @@
+// bundletool run as a user runs it: archives it writes are read by the independent Python
+// reader, extraction is compared byte for byte with cmp, and the options, outputs and errors
+// behave as its usage promises.
+#include "CliTestSupport.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <utime.h>
+
+namespace {
+
+const QString oracle = QStringLiteral(TARVEX_SOURCE_DIR "/ide/packages/tests/data/kxqtool.py");
+
+class BundletoolTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        write("src/a.c", "int a;\n");
+        write("src/sub/b.c", QByteArray(50000, 'b'));
+        write("src/tmp/t.c", "tmp\n");
+        write("src/Upper.C", "upper\n");
+    }
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    void write(const QString &name, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(path(name)).absolutePath());
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    ToolRun tool(const QStringList &arguments) { return runInstalledTool("bundletool", m_dir.path(), arguments); }
+    ToolRun python(const QStringList &arguments)
+    {
+        QProcess process;
+        process.setWorkingDirectory(m_dir.path());
+        process.start(QStringLiteral("/usr/bin/python3"), QStringList{oracle} + arguments);
+        ToolRun result;
+        if (process.waitForFinished(60000))
+            result.status = process.exitCode();
+        result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+        result.err = QString::fromLocal8Bit(process.readAllStandardError());
+        return result;
+    }
+    // The names the oracle reads from the archive.
+    QStringList oracleNames(const QString &archive)
+    {
+        const ToolRun listed = python({"list", archive});
+        EXPECT_EQ(listed.status, 0) << listed.err.toStdString();
+        QStringList names;
+        for (const QString &line : listed.out.split('\n', Qt::SkipEmptyParts))
+            names.append(line.section(' ', 0, 0));
+        return names;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(BundletoolTest, WritesWhatTheIndependentReaderReadsInEveryFormat)
+{
+    const QStringList formats[] = {{}, {"-format", "2"}, {"-bzip2"}, {"-bzip2", "-format", "1"}};
+    const char *const infos[] = {"1:0,,,,\n", "2:0,,,,\n", "2:1,,,,\n", "2:1,,,,\n"};
+    for (int i = 0; i < 4; ++i) {
+        // Options and files interleaved; the later -c wins over -t.
+        const ToolRun made = tool(QStringList{"a.kxq", "-t", "-c", "src", "-v", "-exclude", "src/tmp"} + formats[i]);
+        ASSERT_EQ(made.status, 0) << made.err.toStdString();
+        EXPECT_TRUE(made.out.startsWith("Adding src/a.c\nAdding src/sub/b.c\nAdding src/Upper.C\n")) << made.out.toStdString();
+        EXPECT_TRUE(made.out.endsWith("Saving a.kxq\n"));
+        EXPECT_EQ(oracleNames("a.kxq"), QStringList({"src/a.c", "src/sub/b.c", "src/Upper.C"}));
+        EXPECT_EQ(tool({"-info", "a.kxq"}).out, infos[i]);
+        QDir(path("out")).removeRecursively();
+        ASSERT_EQ(tool({"-x", "a.kxq", "out"}).status, 0);
+        for (const char *file : {"src/a.c", "src/sub/b.c", "src/Upper.C"}) {
+            QProcess cmp;
+            cmp.start("cmp", {path(file), path(QString("out/") + file)});
+            ASSERT_TRUE(cmp.waitForFinished());
+            EXPECT_EQ(cmp.exitCode(), 0) << file;
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(path("a.kxq.part")));
+}
+
+TEST_F(BundletoolTest, ExtractsWhatTheIndependentWriterWrote)
+{
+    const ToolRun written = python({"write", "o.kxq", "2", "1", "9", "x/a.c=src/a.c", "x/b.c=src/sub/b.c"});
+    ASSERT_EQ(written.status, 0) << written.err.toStdString();
+    ASSERT_EQ(tool({"-x", "o.kxq", "out"}).status, 0);
+    QProcess cmp;
+    cmp.start("cmp", {path("src/sub/b.c"), path("out/x/b.c")});
+    ASSERT_TRUE(cmp.waitForFinished());
+    EXPECT_EQ(cmp.exitCode(), 0);
+    EXPECT_EQ(tool({"-f", "o.kxq", "*a.c"}).out, "int a;\n");
+    // Extracting again refuses to overwrite unless asked.
+    const ToolRun again = tool({"-x", "o.kxq", "out"});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_EQ(again.err, "error: cannot overwrite file out/x/a.c\n");
+    EXPECT_EQ(tool({"-x", "-overwrite", "o.kxq", "out"}).status, 0);
+}
+
+TEST_F(BundletoolTest, ListsReplacesAndRemoves)
+{
+    ASSERT_EQ(tool({"-c", "p.kxq", "src/a.c", "src/sub/b.c"}).status, 0);
+    const ToolRun listed = tool({"-t", "p.kxq"});
+    const QStringList lines = listed.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << listed.out.toStdString();
+    const QString year = QString::number(QDate::currentDate().year());
+    EXPECT_TRUE(lines[0].startsWith("-rw-rw-rw-         7  ")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith("  src/a.c"));
+    EXPECT_EQ(lines[2], "2 Files, 50007 Bytes");
+    EXPECT_EQ(tool({"-t", "p.kxq", "*.C"}).out, "0 Files, 0 Bytes\n");
+    // Replace an entry, append one; -readonly clears the write bits.
+    write("src/a.c", "replaced\n");
+    ASSERT_EQ(tool({"-r", "-readonly", "p.kxq", "src/a.c", "src/Upper.C"}).status, 0);
+    EXPECT_EQ(oracleNames("p.kxq"), QStringList({"src/a.c", "src/sub/b.c", "src/Upper.C"}));
+    EXPECT_TRUE(tool({"-t", "p.kxq", "src/a.c"}).out.startsWith("-r--r--r--         9  "));
+    const ToolRun removed = tool({"-d", "p.kxq", "src/sub/b.c", "missing"});
+    EXPECT_EQ(removed.status, 0);
+    EXPECT_EQ(removed.err, "warning: cannot remove missing\n");
+    EXPECT_EQ(oracleNames("p.kxq"), QStringList({"src/a.c", "src/Upper.C"}));
+    // An empty archive from -c without files.
+    ASSERT_EQ(tool({"-c", "empty.kxq"}).status, 0);
+    EXPECT_EQ(tool({"-t", "empty.kxq"}).out, "0 Files, 0 Bytes\n");
+}
+
+TEST_F(BundletoolTest, LevelsClampAndTheVersionBannerGoesToStandardOutput)
+{
+    for (const QStringList &pair : {QStringList{"12", "9"}, QStringList{"-5", "7"}}) {
+        ASSERT_EQ(tool({"-c", "given.kxq", "src", "-compress", pair[0]}).status, 0);
+        ASSERT_EQ(tool({"-c", "used.kxq", "src", "-compress", pair[1]}).status, 0);
+        QFile given(path("given.kxq")), used(path("used.kxq"));
+        ASSERT_TRUE(given.open(QIODevice::ReadOnly) && used.open(QIODevice::ReadOnly));
+        // Entry times are the same files', so the archives are equal byte for byte.
+        EXPECT_EQ(given.readAll(), used.readAll()) << pair[0].toStdString();
+    }
+    ASSERT_EQ(tool({"-c", "default.kxq", "src"}).status, 0);
+    EXPECT_EQ(QFileInfo(path("default.kxq")).size(), QFileInfo(path("used.kxq")).size());
+    const ToolRun versioned = tool({"-V", "-t", "default.kxq"});
+    EXPECT_TRUE(versioned.out.startsWith("Tarvex for MSP430 Package Maintainer - Release ")) << versioned.out.toStdString();
+    EXPECT_TRUE(versioned.err.isEmpty());
+}
+
+TEST_F(BundletoolTest, UsageAndErrors)
+{
+    for (const QStringList &arguments : {QStringList{}, QStringList{"-V"}, QStringList{"-c"}}) {
+        const ToolRun usage = tool(arguments);
+        EXPECT_EQ(usage.status, 1);
+        EXPECT_TRUE(usage.err.startsWith("Tarvex for MSP430 Package Maintainer - Release "));
+        EXPECT_TRUE(usage.err.contains("\nUsage:\n  bundletool [options] package file...\n"));
+        EXPECT_TRUE(usage.err.endsWith("  -x               extract files from package\n"));
+        EXPECT_TRUE(usage.out.isEmpty());
+    }
+    ASSERT_EQ(tool({"-c", "p.kxq", "src/a.c"}).status, 0);
+    const struct {
+        QStringList arguments;
+        const char *error;
+    } cases[] = {
+        {{"-", "p.kxq"}, "error: unknown option \n"},
+        {{"-C", "p.kxq"}, "error: unknown option C\n"},
+        {{"-c", "p.kxq", "-compress"}, "error: argument expected\n"},
+        {{"-f", "p.kxq"}, "error: wildcard expected\n"},
+        {{"-x", "p.kxq"}, "error: output directory not specified\n"},
+        {{"-t", "none.kxq"}, "error: none.kxq does not exist\n"},
+        {{"-c", "q.kxq", "nodir/*.c"}, "error: can't open nodir\n"},
+        {{"-c", "q.kxq", "src", "-format", "3"}, "error: unsupported package file version\n"},
+        {{"-r", "p.kxq", "src", "-format", "3"}, "error: unsupported package file version\n"},
+    };
+    for (const auto &c : cases) {
+        const ToolRun run = tool(c.arguments);
+        EXPECT_EQ(run.status, 1) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(run.err, c.error) << c.arguments.join(' ').toStdString();
+    }
+    // A failed save leaves the package as it was and no ".part" file.
+    EXPECT_EQ(oracleNames("p.kxq"), QStringList({"src/a.c"}));
+    EXPECT_FALSE(QFileInfo::exists(path("p.kxq.part")));
+    EXPECT_FALSE(QFileInfo::exists(path("q.kxq")));
+    EXPECT_FALSE(QFileInfo::exists(path("q.kxq.part")));
+    // Patterns match case-sensitively, in their own directory only.
+    ASSERT_EQ(tool({"-c", "w.kxq", "src/*.c"}).status, 0);
+    EXPECT_EQ(oracleNames("w.kxq"), QStringList({"src/a.c"}));
+    // Exclusions compare paths exactly.
+    for (const char *exclude : {"./src/tmp", "SRC/tmp"}) {
+        ASSERT_EQ(tool({"-c", "e.kxq", "src", "-exclude", exclude}).status, 0);
+        EXPECT_TRUE(oracleNames("e.kxq").contains("src/tmp/t.c")) << exclude;
+    }
+}
+
+TEST_F(BundletoolTest, ProjectArchiveOfASolution)
+{
+    QDir().mkpath(path("dir"));
+    ASSERT_TRUE(QFile::copy(TARVEX_SOURCE_DIR "/examples/hello/hello.kxp", path("dir/my.app.kxp")));
+    ASSERT_TRUE(QFile::copy(TARVEX_SOURCE_DIR "/examples/hello/hello.s", path("dir/hello.s")));
+    write("dir/my_package.xml", "<root><package name=\"my\" version=\"1.0\" filetype=\"kxr\"/></root>\n");
+    const ToolRun made = tool({"-kxr", "dir/my.app.kxp"});
+    ASSERT_EQ(made.status, 0) << made.err.toStdString();
+    EXPECT_EQ(oracleNames("my.kxr"), QStringList({"my.app.kxp", "hello.s", "my_package.xml"}));
+    EXPECT_EQ(tool({"-info", "my.kxr"}).out, "1:0,my,1.0,,\n");
+    const ToolRun missing = tool({"-kxr", "dir/none.kxp", "x.kxr"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(missing.err.startsWith("error: ")) << missing.err.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,179 @@
+// A multi-file C program built for one device as a user builds it, run on tgtrun, and its
+// image file loaded into an independent simulator: initialised data comes from flash through
+// the start-up code, the image holds nothing for RAM, a C interrupt vector survives the link,
+// and a program too big for its memory does not link.
+#include "cli/tests/CliTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr uint32_t FlashStart = 0x1100;
+const QByteArray ExpectedOutput = "results 17 5000 106 186 0 1\nChip 50000\n";
+
+class ChipImage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        const QDir data(QStringLiteral(TARVEX_SOURCE_DIR "/cli/tests/data/chip"));
+        for (const QString &name : data.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(data.filePath(name), dir.filePath(name))) << name.toStdString();
+    }
+
+    void write(const char *name, const QByteArray &text)
+    {
+        QFile file(dir.filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
+    QByteArray read(const QString &name) const
+    {
+        QFile file(dir.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    ToolRun projmake()
+    {
+        return runInstalledTool("projmake", dir.path(), {"-config", "Debug", "-rebuild", "chip.kxp"}, {}, false);
+    }
+    ToolRun tgtrun()
+    {
+        return runInstalledTool("tgtrun", dir.path(),
+                                {"-quiet", "-target", "sim", "-solution", "chip.kxp", "-project", "chip", "-config",
+                                 "Debug", "-serve"},
+                                {}, false);
+    }
+    // Where projmake put the program's outputs: the configuration's directory.
+    QString output(const char *suffix) const
+    {
+        for (const QString &candidate : {QStringLiteral("Debug/chip"), QStringLiteral("chip Debug/chip"),
+                                         QStringLiteral("chip")}) {
+            const QString path = candidate + QLatin1String(suffix);
+            if (QFile::exists(dir.filePath(path)))
+                return path;
+        }
+        return QString();
+    }
+    // Public symbols from the linkage map: "    addr SECTION    name".
+    std::map<QString, uint32_t> mapSymbols() const
+    {
+        std::map<QString, uint32_t> symbols;
+        static const QRegularExpression line(QStringLiteral("^\\s*([0-9a-f]+) \\S*\\s+(\\S+)"));
+        for (const QString &text : QString::fromLatin1(read(output(".map"))).split(u'\n')) {
+            const QRegularExpressionMatch match = line.match(text);
+            if (match.hasMatch())
+                symbols.emplace(match.captured(2), match.captured(1).toUInt(nullptr, 16));
+        }
+        return symbols;
+    }
+
+    void expectNoLink(const QByteArray &extra, const char *message);
+
+    QTemporaryDir dir;
+};
+
+// Runs the image on mspdebug's simulator from "start" to exit and reads words of RAM.
+std::vector<uint16_t> wordsAfterRunning(const QString &directory, const QString &image, uint32_t start,
+                                        uint32_t exitAddress, uint32_t address, int count)
+{
+    const QString simulator = QStandardPaths::findExecutable(QStringLiteral("mspdebug"));
+    if (simulator.isEmpty())
+        return {};
+    QProcess process;
+    process.setWorkingDirectory(directory);
+    process.start(simulator, {"-n", "sim", "prog " + image, QStringLiteral("set pc 0x%1").arg(start, 0, 16),
+                              QStringLiteral("setbreak 0x%1").arg(exitAddress, 0, 16), "run",
+                              QStringLiteral("md 0x%1 %2").arg(address, 0, 16).arg(count * 2)});
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        return {};
+    }
+    std::map<uint32_t, uint8_t> bytes;
+    static const QRegularExpression row(QStringLiteral("^\\s*([0-9a-f]{4,5}):((?: [0-9a-f]{2})+)"));
+    for (const QString &text : QString::fromLocal8Bit(process.readAllStandardOutput()).split(u'\n')) {
+        const QRegularExpressionMatch match = row.match(text);
+        if (!match.hasMatch())
+            continue;
+        const uint32_t at = match.captured(1).toUInt(nullptr, 16);
+        const QStringList values = match.captured(2).split(u' ', Qt::SkipEmptyParts);
+        for (int i = 0; i < values.size(); ++i)
+            bytes[at + uint32_t(i)] = uint8_t(values[i].toUInt(nullptr, 16));
+    }
+    std::vector<uint16_t> words;
+    for (int i = 0; i < count; ++i) {
+        const uint32_t at = address + uint32_t(2 * i);
+        if (!bytes.count(at) || !bytes.count(at + 1))
+            return {};
+        words.push_back(uint16_t(bytes[at] | bytes[at + 1] << 8));
+    }
+    return words;
+}
+
+TEST_F(ChipImage, TheImageRunsAloneAndHoldsNothingForRam)
+{
+    const ToolRun built = projmake();
+    ASSERT_EQ(built.status, 0) << built.out.toStdString() << built.err.toStdString();
+    const ToolRun served = tgtrun();
+    EXPECT_EQ(served.status, 0) << served.err.toStdString();
+    EXPECT_EQ(served.out.toLatin1(), ExpectedOutput) << served.err.toStdString();
+
+    const QString hex = output(".hex");
+    ASSERT_FALSE(hex.isEmpty()) << QDir(dir.path()).entryList().join(u' ').toStdString();
+    const std::map<uint32_t, uint8_t> image = hexImage(read(hex));
+    ASSERT_FALSE(image.empty());
+    EXPECT_GE(image.begin()->first, FlashStart) << "a record for RAM at 0x" << std::hex << image.begin()->first;
+
+    // The handler that only its vector refers to is linked, and the vector holds it.
+    const std::map<QString, uint32_t> symbols = mapSymbols();
+    ASSERT_TRUE(symbols.count("_timer_handler")) << read(output(".map")).toStdString();
+    const uint32_t handler = symbols.at("_timer_handler");
+    ASSERT_TRUE(image.count(0xFFF2) && image.count(0xFFF3));
+    EXPECT_EQ(uint32_t(image.at(0xFFF2) | image.at(0xFFF3) << 8), handler);
+    EXPECT_TRUE(image.count(handler)) << "the handler's code is in the image";
+
+    // The independent simulator starts from the image alone, without any download of RAM,
+    // and ends with the results the program printed on tgtrun.
+    for (const char *name : {"start", "_exit", "_results"})
+        ASSERT_TRUE(symbols.count(name)) << name;
+    // mspdebug's command words end at blanks, and the configuration's directory has one.
+    ASSERT_TRUE(QFile::copy(dir.filePath(hex), dir.filePath(QStringLiteral("image.hex"))));
+    const std::vector<uint16_t> ram = wordsAfterRunning(dir.path(), QStringLiteral("image.hex"), symbols.at("start"),
+                                                        symbols.at("_exit"), symbols.at("_results"), 6);
+    if (QStandardPaths::findExecutable(QStringLiteral("mspdebug")).isEmpty())
+        GTEST_SKIP() << "mspdebug is not installed";
+    EXPECT_EQ(ram, (std::vector<uint16_t>{17, 5000, 106, 186, 0, 1}));
+}
+
+// Data beyond the RAM and code beyond the flash: the link fails, says by how much, and
+// leaves no program behind.
+void ChipImage::expectNoLink(const QByteArray &extra, const char *message)
+{
+    write("extra.c", extra);
+    const ToolRun built = projmake();
+    EXPECT_NE(built.status, 0);
+    const QString text = built.out + built.err;
+    EXPECT_TRUE(text.contains(QRegularExpression(QLatin1String(message)))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("multiple items"))) << text.toStdString();
+    EXPECT_TRUE(output(".kxx").isEmpty()) << "no program is written";
+    EXPECT_TRUE(output(".hex").isEmpty()) << "no image is written";
+}
+
+TEST_F(ChipImage, DataBeyondTheRamDoesNotLink)
+{
+    expectNoLink("char big_buffer[2100];\nint extra_value(void) { return big_buffer[5] + 7; }\n",
+                 "UDATA0 needs 2,1[0-9][0-9] bytes; RAM 0x0200-0x09FF has [0-9,]+; [0-9]+ short");
+}
+
+TEST_F(ChipImage, CodeBeyondTheFlashDoesNotLink)
+{
+    expectNoLink("const char big_a[31000] = {1};\nconst char big_b[31000] = {2};\n"
+                 "int extra_value(void) { return big_a[1] + big_b[1] + 4; }\n",
+                 "CONST needs 62,0[0-9][0-9] bytes; FLASH 0x1100-0xFFDF has [0-9,]+; [0-9,]+ short");
+}
+
+} // namespace
