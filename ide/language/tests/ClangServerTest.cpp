@@ -215,3 +215,32 @@ TEST(ClangServer, ARequestTooLargeForTheBlockIsNotSent)
     EXPECT_NE(unit, 0u);
     server.disposeTranslationUnit(unit);
 }
+
+TEST(ClangServer, ForgedAndStaleHandlesGetEmptyAnswersFromAServerThatLivesOn)
+{
+    ClangServer server(libclangPath(), indexProgramPath());
+    const uint32_t unit = parseFixture(server, "main.c");
+    ASSERT_NE(unit, 0u);
+    const ClangCursor use = server.cursorAt(unit, fixturePath("main.c"), 10, 19);
+    EXPECT_EQ(server.cursorSpelling(use), QStringLiteral("add"));
+    server.disposeTranslationUnit(unit);
+
+    ClangCursor forged;
+    forged.words[0] = ClangKindFunctionDecl;
+    forged.words[2] = 0xDEADBEEF;
+    forged.words[3] = 0x12345678;
+    for (const ClangCursor &c : {use, forged}) {
+        EXPECT_EQ(server.cursorSpelling(c), QString());
+        EXPECT_EQ(server.cursorUSR(c), QString());
+        EXPECT_EQ(server.isNullCursor(c), 1);
+        EXPECT_EQ(server.cursorReferenced(c), ClangCursor());
+        EXPECT_EQ(server.cursorDescription(unit, c), QString());
+        ClangCursor found = c;
+        EXPECT_EQ(server.findFunctionDefinition(0x12345678, found), 0);
+    }
+    server.collectDeclarations(unit, false);
+    EXPECT_EQ(server.nextDeclaration(), nullptr);
+    EXPECT_EQ(server.collectDiagnostics(0xFFFFFFFF), 0);
+    EXPECT_FALSE(server.isDead());
+    EXPECT_NE(parseFixture(server, "util.c"), 0u);
+}
