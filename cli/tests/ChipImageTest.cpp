@@ -153,6 +153,10 @@ TEST_F(ChipImage, TheImageRunsAloneAndHoldsNothingForRam)
 // leaves no program behind.
 void ChipImage::expectNoLink(const QByteArray &extra, const char *message)
 {
+    // A program of an earlier build is there first: none of it may be left after the failure.
+    const ToolRun earlier = projmake();
+    ASSERT_EQ(earlier.status, 0) << earlier.out.toStdString() << earlier.err.toStdString();
+    ASSERT_FALSE(output(".hex").isEmpty());
     write("extra.c", extra);
     const ToolRun built = projmake();
     EXPECT_NE(built.status, 0);
