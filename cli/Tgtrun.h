@@ -5,7 +5,7 @@
 #include "cli/TgtrunHostFunctions.h"
 #include "cli/TgtrunLoader.h"
 #include "core/ArgParse.h"
-#include "target/ESClass.h"
+#include "script/engine/ESClass.h"
 #include "target/ProjectLoadFileList.h"
 
 #include <QString>

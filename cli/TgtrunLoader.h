@@ -3,7 +3,7 @@
 #pragma once
 
 #include "objfile/LoadFile.h"
-#include "target/ESClass.h"
+#include "script/engine/ESClass.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,10 +2,10 @@
 #include "project/FileType.h"
 
 #include "core/ProductIdentity.h"
+#include "core/XMLDocument.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QXmlStreamReader>
 
 const QString FileType::defaultIconName = QStringLiteral("file");
 
@@ -88,42 +88,58 @@ ProjectFileType::ProjectFileType(FileTypeHandler *handler)
 
 namespace {
 
-// The root element's name from the start of the file; empty when it has none or is not XML.
-QString rootElementName(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    QXmlStreamReader reader(&file);
-    while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::StartElement)
-            return reader.name().toString();
-    }
-    return QString();
-}
+struct Kind {
+    const char *name;
+    bool binary;
+    unsigned supported;
+    unsigned defaults;
+    bool flag;
+    const char *icon;
+};
+
+constexpr Kind cKind{"C source file", false, EditAction, EditAction, true, "c-source"};
+constexpr Kind cppKind{"C++ source file", false, EditAction, EditAction, true, "cpp-source"};
+constexpr Kind headerKind{"C include file", false, EditAction, EditAction, true, "header"};
+constexpr Kind asmKind{"Assembly source file", false, EditAction, EditAction, true, "assembly"};
+constexpr Kind includeKind{"Assembly include file", false, EditAction, EditAction, true, "include"};
+constexpr Kind binaryKind{"Binary File", true, ViewAction | EditAction, ViewAction, false, ""};
+constexpr Kind packageKind{"Package file", false, ViewAction, ViewAction, true, ""};
 
 } // namespace
 
-FileTypeRegistry::FileTypeRegistry() = default;
+#define TARVEX_FILE_TYPE_KIND(Class, kind)                                                                          \
+    Class::Class(FileTypeHandler *handler)                                                                           \
+        : FileType(QLatin1String(kind.name), kind.binary, kind.supported, kind.defaults, kind.flag, handler,         \
+                   QLatin1String(kind.icon))                                                                         \
+    {                                                                                                                \
+    }
 
-FileTypeRegistry::~FileTypeRegistry() = default;
+TARVEX_FILE_TYPE_KIND(CFileType, cKind)
+TARVEX_FILE_TYPE_KIND(CppFileType, cppKind)
+TARVEX_FILE_TYPE_KIND(HFileType, headerKind)
+TARVEX_FILE_TYPE_KIND(AsmFileType, asmKind)
+TARVEX_FILE_TYPE_KIND(IncFileType, includeKind)
+TARVEX_FILE_TYPE_KIND(BinaryFileType, binaryKind)
+TARVEX_FILE_TYPE_KIND(PackageFileType, packageKind)
 
-FileType *FileTypeRegistry::registerType(FileType *type, const QStringList &extensions, const QStringList &xmlRoots)
+#undef TARVEX_FILE_TYPE_KIND
+
+FileType *FileTypeRegistry::add(const QString &key, FileType *type)
 {
-    m_types.emplace_back(type);
-    for (const QString &extension : extensions)
-        m_byExtension.insert(extension.toLower(), type);
-    for (const QString &root : xmlRoots)
-        m_byRoot.insert(root, type);
+    m_types.insert(key.toLower(), type);
     return type;
 }
 
-FileType *FileTypeRegistry::typeOf(const QString &path) const
+FileType *FileTypeRegistry::find(const QString &path) const
 {
-    const QString extension = QFileInfo(path).suffix().toLower();
-    if (extension == QLatin1String("xml") && !m_byRoot.isEmpty()) {
-        if (FileType *type = m_byRoot.value(rootElementName(path)))
-            return type;
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot < 0 ? QString() : name.mid(dot + 1).toLower();
+    if (extension == QLatin1String("xml")) {
+        if (const char *doctype = xmlDoctypeOf(QFile::encodeName(path).constData())) {
+            if (FileType *type = m_types.value(QString::fromUtf8(doctype).toLower()))
+                return type;
+        }
     }
-    return m_byExtension.value(extension);
+    return m_types.value(extension);
 }

@@ -5,10 +5,6 @@
 
 #include <QHash>
 #include <QString>
-#include <QStringList>
-
-#include <memory>
-#include <vector>
 
 class FileType;
 
@@ -83,25 +79,51 @@ public:
     explicit ProjectFileType(FileTypeHandler *handler);
 };
 
-// The table the main window fills at start-up: file name extensions, and for XML files the
-// name of the root element, mapped to the registered types.
+// The identity classes of the main window's registrations: each is a FileType with the
+// values of its kind, and code elsewhere tells the kinds apart by class.
+class CFileType : public FileType {
+public:
+    explicit CFileType(FileTypeHandler *handler);
+};
+class CppFileType : public FileType {
+public:
+    explicit CppFileType(FileTypeHandler *handler);
+};
+class HFileType : public FileType {
+public:
+    explicit HFileType(FileTypeHandler *handler);
+};
+class AsmFileType : public FileType {
+public:
+    explicit AsmFileType(FileTypeHandler *handler);
+};
+class IncFileType : public FileType {
+public:
+    explicit IncFileType(FileTypeHandler *handler);
+};
+class BinaryFileType : public FileType {
+public:
+    explicit BinaryFileType(FileTypeHandler *handler);
+};
+class PackageFileType : public FileType {
+public:
+    explicit PackageFileType(FileTypeHandler *handler);
+};
+
+// The main window's table from lower-case extensions, and for XML files from document type
+// names, to its file types. The types are the main window's; the table does not own them.
 class FileTypeRegistry {
 public:
-    FileTypeRegistry();
-    FileTypeRegistry(const FileTypeRegistry &) = delete;
-    FileTypeRegistry &operator=(const FileTypeRegistry &) = delete;
-    ~FileTypeRegistry();
+    explicit FileTypeRegistry(FileTypeHandler *handler = nullptr) : m_handler(handler) {}
 
-    // Takes ownership; the type is then found by each extension (without the dot, compared
-    // without regard to case) and for ".xml" files by each root element name.
-    FileType *registerType(FileType *type, const QStringList &extensions, const QStringList &xmlRoots = {});
-    // The type of the file: by its root element for XML files that name a registered one,
-    // else by its extension; null when neither is known.
-    FileType *typeOf(const QString &path) const;
-    const std::vector<std::unique_ptr<FileType>> &types() const { return m_types; }
+    // Stores the type under the lower-case key, replacing an earlier entry.
+    FileType *add(const QString &key, FileType *type);
+    // An XML file whose document type has an entry takes that type; otherwise the entry of
+    // the lower-case extension (the empty one for a file without); null when there is none.
+    FileType *find(const QString &path) const;
+    FileTypeHandler *handler() const { return m_handler; }
 
 private:
-    std::vector<std::unique_ptr<FileType>> m_types;
-    QHash<QString, FileType *> m_byExtension;
-    QHash<QString, FileType *> m_byRoot;
+    QHash<QString, FileType *> m_types;
+    FileTypeHandler *m_handler;
 };

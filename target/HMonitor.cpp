@@ -4,6 +4,7 @@
 #include "target/HMonitor.h"
 
 #include "core/HException.h"
+#include "script/engine/ESContext.h"
 #include "objfile/VobjInsn.h"
 #include "objfile/VobjModule.h"
 #include "target/TargetInterfaceHelperFunctions.h"
@@ -35,24 +36,29 @@ HMonitor::HMonitor(unsigned capabilityBits, const QString &name, TargetInterface
 
 HMonitor::~HMonitor() = default;
 
-void HMonitor::defineScriptMethods(ESContext *context, ESObject *object)
+ESObject *HMonitor::install(ESContext *context)
 {
-    VobjTargetInterface::defineScriptMethods(context, object);
-    const QString prototype = QStringLiteral("TargetInterface");
-    object->methods.push_back(makeMethodSpec(
-        prototype, QStringLiteral("setRegister"), 2, SetRegisterMethod,
-        QStringLiteral("<b>TargetInterface.setRegister(registername, value)</b> sets the register to the value, "
-                       "register is a string specifying the register.")));
-    object->methods.push_back(makeMethodSpec(
-        prototype, QStringLiteral("getRegister"), 1, GetRegisterMethod,
-        QStringLiteral("<b>TargetInterface.getRegister(registername)</b> returns the value of the register, register "
-                       "is a string specifying the register.")));
+    ESObject *object = VobjTargetInterface::install(context);
+    const QString prototype = QStringLiteral("TargetInterface.prototype.");
+    defineNativeMethod(
+        context, object,
+        makeMethodSpec(QStringLiteral("setRegister"), prototype + QStringLiteral("setRegister"), 2, SetRegisterMethod,
+                       QStringLiteral("<b>TargetInterface.setRegister(registername, value)</b> sets the register to the "
+                                      "value, register is a string specifying the register.")),
+        context->functionPrototype(), this);
+    defineNativeMethod(
+        context, object,
+        makeMethodSpec(QStringLiteral("getRegister"), prototype + QStringLiteral("getRegister"), 1, GetRegisterMethod,
+                       QStringLiteral("<b>TargetInterface.getRegister(registername)</b> returns the value of the "
+                                      "register, register is a string specifying the register.")),
+        context->functionPrototype(), this);
+    return object;
 }
 
-int HMonitor::registerIndex(const ESValue &name)
+int HMonitor::registerIndex(ESContext *context, const ESValue &name)
 {
     TargetRegisterInterface *registers = registerInterface();
-    const QString text = name.toString();
+    const QString text = context->toString(name);
     const int index = registers ? registers->indexOf(text) : -1;
     // An unknown name must not reach the register array.
     if (index < 0 || index >= registers->count())
@@ -60,24 +66,23 @@ int HMonitor::registerIndex(const ESValue &name)
     return index;
 }
 
-void HMonitor::call(ESContext *context, int methodId, const ESArguments &arguments, ESValue &result)
+void HMonitor::call(ESContext *context, ESObject *function, ESObject *thisObject, int argumentCount,
+                    ESValue *arguments)
 {
-    static const ESValue undefined;
-    auto argument = [&](std::size_t i) -> const ESValue & { return i < arguments.size() ? arguments[i] : undefined; };
-    switch (methodId) {
+    switch (function->nativeMethodId) {
     case SetRegisterMethod: {
-        const int index = registerIndex(argument(0));
-        registerInterface()->set(index, uint32_t(argument(1).toInt32()));
-        result = ESValue();
+        const int index = registerIndex(context, arguments[0]);
+        registerInterface()->set(index, context->toUint32(arguments[1]));
+        arguments[0] = ESValue();
         return;
     }
     case GetRegisterMethod: {
-        const int index = registerIndex(argument(0));
-        result = ESValue::fromNumber(registerInterface()->get(index));
+        const int index = registerIndex(context, arguments[0]);
+        arguments[0] = ESValue::fromNumber(registerInterface()->get(index));
         return;
     }
     default:
-        VobjTargetInterface::call(context, methodId, arguments, result);
+        VobjTargetInterface::call(context, function, thisObject, argumentCount, arguments);
     }
 }
 

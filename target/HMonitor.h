@@ -24,7 +24,10 @@ public:
     HMonitor(unsigned capabilityBits, const QString &name, TargetInterfaceHelperFunctions *helpers);
     ~HMonitor() override;
 
-    void call(ESContext *context, int methodId, const ESArguments &arguments, ESValue &result) override;
+    // The register methods; the target's script object carries them.
+    ESObject *install(ESContext *context) override;
+    void call(ESContext *context, ESObject *function, ESObject *thisObject, int argumentCount,
+              ESValue *arguments) override;
 
     // Writes the PC when setPC is set, then stays stopped or runs.
     virtual void startAt(bool setPC, uint32_t pc, bool stayStopped) = 0;
@@ -65,9 +68,6 @@ public:
     // Programs (or, with checkOnly, only checks the fit of) one section of a program.
     void programSection(VobjSection *section, const QString &modulePath, bool checkOnly);
 
-protected:
-    void defineScriptMethods(ESContext *context, ESObject *object) override;
-
 private:
-    int registerIndex(const ESValue &name);
+    int registerIndex(ESContext *context, const ESValue &name);
 };

@@ -6,7 +6,7 @@
 #include "objfile/LoadFile.h"
 #include "properties/PropertyClass.h"
 #include "properties/PropertyValue.h"
-#include "target/ESClass.h"
+#include "script/engine/ESClass.h"
 #include "target/TargetAddressRanges.h"
 
 #include <QString>

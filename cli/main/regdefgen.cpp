@@ -8,6 +8,7 @@
 #include "core/ToolDiagnostics.h"
 #include "project/MemoryMap.h"
 #include "project/RegisterHeader.h"
+#include "properties/EnvironmentSettings.h"
 #include "properties/MacroSystem.h"
 
 #include <QCoreApplication>
@@ -111,6 +112,9 @@ int main(int argc, char **argv)
         parser.error() << "input and output files required." << '\n';
         return 1;
     }
+    // The user's global macros may name where memory maps live.
+    EnvironmentSettings settings;
+    settings.defineSettings();
     defineSystemMacros(installationDirectory());
 
     const QString input = QString::fromLocal8Bit(parser.positional[0].c_str());

@@ -81,28 +81,56 @@ TEST(FileTypeTest, SolutionFilesOpenAsTheSolution)
     EXPECT_EQ(handler.calls, QStringList({"openSolution app.kxp"}));
 }
 
-TEST(FileTypeTest, RegistryFindsTypesByExtensionAndRootElement)
+TEST(FileTypeTest, RegistryFindsTypesByExtensionAndDocumentType)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    auto write = [&dir](const char *name, const char *text) {
+    auto write = [&dir](const char *name, const QByteArray &text) {
         QFile f(dir.filePath(QLatin1String(name)));
-        f.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text);
         return f.fileName();
     };
-    FileTypeRegistry registry;
-    FileType *c = registry.registerType(new FileType(QStringLiteral("C source file"), false, 0x4, 0x4, true, nullptr),
-                                        {QStringLiteral("c")});
-    FileType *map = registry.registerType(new FileType(QStringLiteral("Memory Map"), false, 0x4, 0x4, true, nullptr), {},
-                                          {QStringLiteral("Root")});
-    FileType *xml = registry.registerType(new FileType(QStringLiteral("XML file"), false, 0x4, 0x4, true, nullptr),
-                                          {QStringLiteral("xml")});
-    EXPECT_EQ(registry.typeOf(QStringLiteral("/src/MAIN.C")), c);
-    EXPECT_EQ(registry.typeOf(write("m.xml", "<?xml version=\"1.0\"?>\n<!-- map -->\n<Root name=\"x\"/>\n")), map);
-    EXPECT_EQ(registry.typeOf(write("o.xml", "<other/>\n")), xml);
-    EXPECT_EQ(registry.typeOf(QStringLiteral("readme")), nullptr);
-    EXPECT_EQ(registry.types().size(), 3u);
+    RecordingHandler handler;
+    CFileType c(&handler);
+    FileType map(QStringLiteral("Memory Map"), false, 0x4, 0x4, true, &handler);
+    FileType xml(QStringLiteral("XML File"), false, 0x4, 0x4, true, &handler);
+    FileType none(QStringLiteral("No extension"), false, 0x4, 0x4, true, &handler);
+    FileTypeRegistry registry(&handler);
+    EXPECT_EQ(registry.add(QStringLiteral("C"), &c), &c);
+    registry.add(QStringLiteral("Board_Memory_Definition_File"), &map);
+    registry.add(QStringLiteral("xml"), &xml);
+    EXPECT_EQ(registry.find(QStringLiteral("/src/Main.C")), &c);
+    EXPECT_EQ(registry.find(QStringLiteral("main.c")), &c);
+    EXPECT_EQ(registry.find(write("m.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE Board_Memory_Definition_File>\n<Root/>\n")), &map);
+    EXPECT_EQ(registry.find(write("o.xml", "<!DOCTYPE Other>\n<other/>\n")), &xml);
+    EXPECT_EQ(registry.find(write("p.xml", "<plain/>\n")), &xml);
+    // A declaration past the first 1024 bytes is not seen.
+    EXPECT_EQ(registry.find(write("late.xml", "<?xml version=\"1.0\"?>" + QByteArray(1100, ' ')
+                                                   + "<!DOCTYPE Board_Memory_Definition_File>\n<Root/>\n")),
+              &xml);
+    EXPECT_EQ(registry.find(QStringLiteral("readme")), nullptr);
+    registry.add(QString(), &none);
+    EXPECT_EQ(registry.find(QStringLiteral("readme")), &none);
+    EXPECT_EQ(registry.find(QStringLiteral("x.unknown")), nullptr);
+}
+
+TEST(FileTypeTest, KindsCarryTheirValues)
+{
+    RecordingHandler handler;
+    const BinaryFileType binary(&handler);
+    EXPECT_EQ(binary.name(), QStringLiteral("Binary File"));
+    EXPECT_TRUE(binary.isBinary());
+    EXPECT_FALSE(binary.flag());
+    EXPECT_EQ(binary.supportedActions(), 5u);
+    EXPECT_EQ(binary.defaultActions(), 1u);
+    EXPECT_EQ(binary.iconName(), FileType::defaultIconName);
+    EXPECT_EQ(PackageFileType(&handler).name(), QStringLiteral("Package file"));
+    EXPECT_EQ(AsmFileType(&handler).name(), QStringLiteral("Assembly source file"));
+    EXPECT_EQ(IncFileType(&handler).name(), QStringLiteral("Assembly include file"));
+    EXPECT_EQ(HFileType(&handler).name(), QStringLiteral("C include file"));
+    EXPECT_EQ(CppFileType(&handler).name(), QStringLiteral("C++ source file"));
+    EXPECT_EQ(CFileType(&handler).defaultActions(), 4u);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "objfile/VobjExpr.h"
 #include "objfile/VobjInsn.h"
 #include "objfile/VobjModule.h"
+#include "script/engine/ESContext.h"
 #include "target/testsupport/FakeTarget.h"
 #include "target/testsupport/RecordingHelperFunctions.h"
 
@@ -156,28 +157,39 @@ TEST(MSP430Registers, CopiesKeepThePCEvenAndChangesAreMarked)
 TEST_F(HMonitorFixture, RegisterScriptMethods)
 {
     ESContext context;
+    createESContext(&context);
     ESObject *object = target.install(&context);
     ASSERT_NE(object, nullptr);
-    const ESMethodSpec *spec = object->findMethod(QStringLiteral("getRegister"));
-    ASSERT_NE(spec, nullptr);
-    EXPECT_EQ(spec->qualifiedName, QStringLiteral("TargetInterface.prototype.getRegister"));
-    EXPECT_EQ(spec->id, 44);
+    EXPECT_EQ(context.getProperty(context.globalObject(), internAtom(QStringLiteral("TargetInterface"))).objectOrNull(),
+              object);
+    auto method = [&](const char *name) {
+        const ESValue value = context.getProperty(object, internAtom(QString::fromLatin1(name)));
+        return value.objectOrNull();
+    };
+    ESObject *getRegister = method("getRegister");
+    ESObject *setRegister = method("setRegister");
+    ASSERT_NE(getRegister, nullptr);
+    ASSERT_NE(setRegister, nullptr);
+    EXPECT_EQ(getRegister->value.text(), QStringLiteral("TargetInterface.prototype.getRegister"));
+    EXPECT_EQ(getRegister->nativeMethodId, 44);
+    EXPECT_TRUE(context.getProperty(getRegister, internAtom(QStringLiteral("help")))
+                    .text()
+                    .startsWith(QStringLiteral("<b>TargetInterface.getRegister(registername)</b>")));
+
     target.registers.setPC(0xC124);
     ESValue result;
-    ASSERT_TRUE(context.callMethod(&target, QStringLiteral("TargetInterface"), QStringLiteral("getRegister"),
-                                   {ESValue::fromString(QStringLiteral("PC"))}, result));
-    EXPECT_EQ(result.kind, ESValue::Number);
+    const ESValue pc = ESValue::fromText(QStringLiteral("PC"));
+    context.callWithArguments(getRegister, object, 1, &pc, result);
+    EXPECT_EQ(result.tag, ESValue::Number);
     EXPECT_EQ(result.number, 0xC124);
-    context.callMethod(&target, QStringLiteral("TargetInterface"), QStringLiteral("setRegister"),
-                       {ESValue::fromString(QStringLiteral("R12")), ESValue::fromNumber(77)}, result);
+    const ESValue setArguments[2] = {ESValue::fromText(QStringLiteral("R12")), ESValue::fromNumber(77)};
+    context.callWithArguments(setRegister, object, 2, setArguments, result);
     EXPECT_EQ(target.registers.get(12), 77u);
-    EXPECT_EQ(result.kind, ESValue::Undefined);
-    EXPECT_THROW(context.callMethod(&target, QStringLiteral("TargetInterface"), QStringLiteral("getRegister"),
-                                    {ESValue::fromString(QStringLiteral("R16"))}, result),
-                 HException);
-    ESValue untouched = ESValue::fromNumber(5);
-    target.call(&context, 99, {}, untouched);
-    EXPECT_EQ(untouched.number, 5);
+    EXPECT_TRUE(result.isUndefined());
+    const ESValue bad = ESValue::fromText(QStringLiteral("R16"));
+    EXPECT_THROW(context.callWithArguments(getRegister, object, 1, &bad, result), HException);
+    // The failed call leaves the stack as it was.
+    EXPECT_EQ(context.stackIndex(), 0);
 }
 
 } // namespace

@@ -1,0 +1,79 @@
+// The default behaviour of native classes and the helpers that define native functions.
+#include "script/engine/ESClass.h"
+
+#include "script/engine/ESContext.h"
+
+ESClass::~ESClass() = default;
+
+ESValue ESClass::getProperty(ESContext *, ESObject *object, ESAtom *atom)
+{
+    for (ESObject *o = object; o; o = o->prototype) {
+        if (ESProperty *property = o->findOwn(atom))
+            return property->value;
+    }
+    return ESValue();
+}
+
+void ESClass::putProperty(ESContext *, ESObject *object, ESAtom *atom, const ESValue &value)
+{
+    if (ESProperty *property = object->findOwn(atom)) {
+        if (!(property->flags & ReadOnly))
+            property->value = value;
+        return;
+    }
+    // Most objects hold a handful of properties; start small and grow geometrically.
+    if (object->properties.capacity() == 0)
+        object->properties.reserve(4);
+    object->properties.push_back(ESProperty{atom, 0, value});
+}
+
+void ESClass::call(ESContext *, ESObject *, ESObject *, int, ESValue *arguments)
+{
+    arguments[0] = ESValue();
+}
+
+ESObject *ESClass::construct(ESContext *, ESObject *, int, ESValue *)
+{
+    return nullptr;
+}
+
+ESObject *ESClass::install(ESContext *context)
+{
+    ESObject *object = context->newPlainObject();
+    context->putProperty(context->globalObject(), DontEnum, internAtom(m_name), ESValue::fromObject(object));
+    return object;
+}
+
+ESMethodSpec makeMethodSpec(const QString &property, const QString &name, int arity, int methodNumber,
+                            const QString &help)
+{
+    return ESMethodSpec{internAtom(property), internAtom(name), arity, methodNumber, help};
+}
+
+ESObject *defineNativeMethod(ESContext *context, ESObject *target, const ESMethodSpec &spec,
+                             ESObject *functionPrototype, ESClass *esClass)
+{
+    ESClosure *closure = context->newClosure(spec.arity);
+    ESObject *function = context->newFunctionObject(functionPrototype, closure, nullptr, esClass);
+    function->value = ESValue::fromAtom(spec.nameAtom);
+    function->nativeMethodId = spec.methodNumber;
+    context->putProperty(function, ReadOnly | DontEnum | DontDelete, esAtoms().length,
+                         ESValue::fromNumber(spec.arity));
+    context->putProperty(target, DontEnum, spec.propertyAtom, ESValue::fromObject(function));
+    if (!spec.help.isEmpty())
+        context->putProperty(function, DontEnum, esAtoms().help, ESValue::fromText(spec.help));
+    return function;
+}
+
+ESObject *defineConstructor(ESContext *context, const ESMethodSpec &spec, ESObject *prototypeObject,
+                            ESClass *esClass)
+{
+    ESObject *constructor =
+        defineNativeMethod(context, context->globalObject(), spec, context->functionPrototype(), esClass);
+    constructor->constructClosure = constructor->callClosure;
+    context->putProperty(constructor, ReadOnly | DontEnum | DontDelete, esAtoms().prototype,
+                         ESValue::fromObject(prototypeObject));
+    context->putProperty(prototypeObject, DontEnum, esAtoms().constructor,
+                         ESValue::fromObject(constructor));
+    return constructor;
+}

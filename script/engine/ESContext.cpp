@@ -1,0 +1,816 @@
+// The context: construction and the standard objects, allocation, property and scope-chain
+// operations, calls, errors and evaluation. The interpreter loop is ESInterpreter.cpp, the
+// conversions ESConversions.cpp and the collection ESCollector.cpp.
+#include "script/engine/ESContext.h"
+
+#include "script/engine/ESCodeBlock.h"
+#include "script/engine/ESCompiler.h"
+#include "script/engine/ESContextRegistry.h"
+#include "script/engine/ESNativeError.h"
+#include "script/engine/ESNativeGlobal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+std::vector<ESContext *> &liveContexts()
+{
+    static std::vector<ESContext *> contexts;
+    return contexts;
+}
+
+// Native code that calls back into scripts nests C++ frames; this bounds them well inside
+// the thread's stack even where a call pushes nothing.
+constexpr int maximumCallDepth = 1000;
+
+} // namespace
+
+void registerContext(ESContext *context)
+{
+    liveContexts().push_back(context);
+}
+
+void unregisterContext(ESContext *context)
+{
+    auto &contexts = liveContexts();
+    contexts.erase(std::remove(contexts.begin(), contexts.end(), context), contexts.end());
+}
+
+void adoptSharedAtomInContexts(ESAtom *shared)
+{
+    for (ESContext *context : liveContexts())
+        context->adoptSharedAtom(shared);
+}
+
+// Saves the registers of the running function around a call and restores them however the
+// call ends, so an exception caught further out finds the caller's registers.
+class ESRegisterGuard {
+public:
+    explicit ESRegisterGuard(ESContext *context)
+        : m_context(context), m_scope(context->m_scope), m_this(context->m_this),
+          m_argumentBase(context->m_argumentBase), m_argumentCount(context->m_argumentCount),
+          m_callee(context->m_callee)
+    {
+        if (++context->m_callDepth > maximumCallDepth) {
+            --context->m_callDepth;
+            m_active = false;
+            context->stackOverflow();
+        }
+    }
+    ~ESRegisterGuard()
+    {
+        if (!m_active)
+            return;
+        m_context->m_scope = m_scope;
+        m_context->m_this = m_this;
+        m_context->m_argumentBase = m_argumentBase;
+        m_context->m_argumentCount = m_argumentCount;
+        m_context->m_callee = m_callee;
+        --m_context->m_callDepth;
+    }
+
+private:
+    ESContext *m_context;
+    ESObject *m_scope;
+    ESObject *m_this;
+    ESValue *m_argumentBase;
+    int m_argumentCount;
+    ESObject *m_callee;
+    bool m_active = true;
+};
+
+// Everything an evaluation may leave behind when it fails or is stopped: the stack, the
+// registers and the accumulator are as they were at its start.
+class ESEvaluationGuard {
+public:
+    explicit ESEvaluationGuard(ESContext *context)
+        : m_context(context), m_stackIndex(context->m_stackIndex), m_accumulator(context->m_accumulator),
+          m_scope(context->m_scope), m_this(context->m_this), m_argumentBase(context->m_argumentBase),
+          m_argumentCount(context->m_argumentCount), m_callee(context->m_callee), m_line(context->m_line)
+    {
+        if (context->m_evaluationDepth++ == 0 && context->m_callDepth == 0)
+            context->m_stopRequested = false;
+    }
+    ~ESEvaluationGuard()
+    {
+        m_context->m_stackIndex = m_stackIndex;
+        m_context->m_accumulator = m_accumulator;
+        m_context->m_scope = m_scope;
+        m_context->m_this = m_this;
+        m_context->m_argumentBase = m_argumentBase;
+        m_context->m_argumentCount = m_argumentCount;
+        m_context->m_callee = m_callee;
+        m_context->m_line = m_line;
+        if (--m_context->m_evaluationDepth == 0 && m_context->m_callDepth == 0)
+            m_context->m_stopRequested = false;
+    }
+
+private:
+    ESContext *m_context;
+    int m_stackIndex;
+    ESValue m_accumulator;
+    ESObject *m_scope;
+    ESObject *m_this;
+    ESValue *m_argumentBase;
+    int m_argumentCount;
+    ESObject *m_callee;
+    uint32_t m_line;
+};
+
+ESContext::ESContext()
+{
+    registerContext(this);
+}
+
+ESContext::~ESContext()
+{
+    unregisterContext(this);
+    for (ESObject *object = m_allObjects; object;) {
+        ESObject *next = object->allNext;
+        if (object->constructClosure != object->callClosure)
+            delete object->constructClosure;
+        delete object->callClosure;
+        delete object;
+        object = next;
+    }
+    for (ESString *string = m_strings; string;) {
+        ESString *next = string->next;
+        delete string;
+        string = next;
+    }
+    for (ESAtom *atom : m_keyAtomList)
+        delete atom;
+}
+
+ESContext *createESContext(ESContext *context)
+{
+    esAtoms();
+    context->createNatives();
+    return context;
+}
+
+void ESContext::createNatives()
+{
+    m_classes[ObjectClass] = std::make_unique<ESClass>(QStringLiteral("Object"));
+    m_classes[BooleanClass] = std::make_unique<ESClass>(QStringLiteral("Boolean"));
+    m_classes[ArrayClass] = std::make_unique<ESClass>(QStringLiteral("Array"));
+    m_classes[GlobalClass] = std::make_unique<ESNativeGlobal>();
+    m_classes[ErrorClass] = std::make_unique<ESNativeError>();
+    m_classes[RangeErrorClass] = std::make_unique<ESNativeRangeError>();
+    m_classes[ReferenceErrorClass] = std::make_unique<ESNativeReferenceError>();
+    m_classes[SyntaxErrorClass] = std::make_unique<ESNativeSyntaxError>();
+    m_classes[TypeErrorClass] = std::make_unique<ESNativeTypeError>();
+    m_classes[EvalErrorClass] = std::make_unique<ESNativeEvalError>();
+    m_classes[NumberClass] = std::make_unique<ESClass>(QStringLiteral("Number"));
+    m_classes[MathClass] = std::make_unique<ESClass>(QStringLiteral("Math"));
+    m_classes[StringClass] = std::make_unique<ESClass>(QStringLiteral("String"));
+    m_classes[FunctionClass] = std::make_unique<ESClass>(QStringLiteral("Function"));
+    m_classes[DateClass] = std::make_unique<ESClass>(QStringLiteral("Date"));
+    m_classes[ActivationClass] = std::make_unique<ESActivation>();
+
+    for (ESValue &value : m_stack)
+        value = ESValue();
+    m_stackIndex = 0;
+    m_scope = nullptr;
+    m_argumentBase = m_stack;
+    m_argumentCount = 0;
+
+    m_global = newObject(nullptr, nativeClass(GlobalClass));
+    m_global->value = ESValue::fromAtom(esAtoms().objectGlobal);
+    m_this = m_global;
+
+    m_objectPrototype = newObject(nullptr, nativeClass(ObjectClass));
+    m_functionPrototype = newObject(m_objectPrototype, nativeClass(FunctionClass));
+    m_arrayPrototype = newObject(m_objectPrototype, nativeClass(ArrayClass));
+    m_stringPrototype = newObject(m_objectPrototype, nativeClass(StringClass));
+    m_numberPrototype = newObject(m_objectPrototype, nativeClass(NumberClass));
+    m_booleanPrototype = newObject(m_objectPrototype, nativeClass(BooleanClass));
+    m_datePrototype = newObject(m_objectPrototype, nativeClass(DateClass));
+    m_global->prototype = m_objectPrototype;
+
+    for (NativeClass which : {ObjectClass, BooleanClass, ArrayClass, GlobalClass, ErrorClass, RangeErrorClass,
+                              ReferenceErrorClass, SyntaxErrorClass, TypeErrorClass, EvalErrorClass, NumberClass,
+                              MathClass, StringClass, FunctionClass, DateClass})
+        nativeClass(which)->install(this);
+
+    ESClosure *closure = newClosure(0);
+    m_functionPrototype->callClosure = closure;
+    m_functionPrototype->value = ESValue::fromText(QStringLiteral("Function.prototype"));
+    putProperty(m_functionPrototype, ReadOnly | DontEnum | DontDelete, esAtoms().length, ESValue::fromNumber(0));
+}
+
+void ESContext::setInstructionBudget(int64_t instructions)
+{
+    m_budgetSet = instructions >= 0;
+    m_instructionsLeft = m_budgetSet ? instructions : INT64_MAX;
+}
+
+// ---- Allocation.
+
+void ESContext::refillFreeList()
+{
+    for (int i = 0; i < 64; ++i) {
+        auto *object = new ESObject;
+        object->freeNext = m_freeList;
+        m_freeList = object;
+        object->allNext = m_allObjects;
+        m_allObjects = object;
+    }
+}
+
+ESObject *ESContext::allocObject()
+{
+    if (!m_freeList)
+        refillFreeList();
+    ESObject *object = m_freeList;
+    m_freeList = object->freeNext;
+    object->freeNext = nullptr;
+    object->allocated = true;
+    ++m_liveObjects;
+    ++m_allocatedSinceCollection;
+    return object;
+}
+
+ESObject *ESContext::newObject(ESObject *prototype, ESClass *esClass)
+{
+    ESObject *object = allocObject();
+    object->prototype = prototype;
+    object->esClass = esClass;
+    return object;
+}
+
+ESObject *ESContext::newWrapper(ESObject *prototype, ESClass *esClass, const ESValue &value)
+{
+    ESObject *object = newObject(prototype, esClass);
+    object->value = value;
+    return object;
+}
+
+ESObject *ESContext::newFunctionObject(ESObject *prototype, ESClosure *callClosure, ESClosure *constructClosure,
+                                       ESClass *esClass)
+{
+    ESObject *object = newObject(prototype, esClass);
+    object->callClosure = callClosure;
+    object->constructClosure = constructClosure;
+    return object;
+}
+
+ESClosure *ESContext::newClosure(int parameterCount)
+{
+    auto *closure = new ESClosure;
+    closure->parameterCount = parameterCount;
+    closure->scope = m_scope;
+    return closure;
+}
+
+ESClosure *newClosure(ESContext *context, int parameterCount)
+{
+    return context->newClosure(parameterCount);
+}
+
+ESValue ESContext::newString(const QString &text)
+{
+    auto *string = new ESString;
+    string->text = text;
+    string->next = m_strings;
+    m_strings = string;
+    ++m_liveStrings;
+    ++m_allocatedSinceCollection;
+    return ESValue::fromString(string);
+}
+
+ESAtom *ESContext::keyAtom(const QString &text)
+{
+    if (ESAtom *shared = findAtom(text))
+        return shared;
+    auto it = m_keyAtoms.constFind(text);
+    if (it != m_keyAtoms.constEnd())
+        return it.value();
+    auto *atom = new ESAtom;
+    atom->text = text;
+    m_keyAtoms.insert(text, atom);
+    m_keyAtomList.push_back(atom);
+    return atom;
+}
+
+ESAtom *ESContext::indexKey(int64_t index)
+{
+    if (index >= 0 && index < 100)
+        return indexAtom(index);
+    return keyAtom(QString::number(index));
+}
+
+void ESContext::adoptSharedAtom(ESAtom *shared)
+{
+    auto it = m_keyAtoms.find(shared->text);
+    if (it == m_keyAtoms.end())
+        return;
+    ESAtom *own = it.value();
+    m_keyAtoms.erase(it);
+    // The own atom stays alive (values may still hold it as text) until a collection.
+    for (ESObject *object = m_allObjects; object; object = object->allNext) {
+        for (ESProperty &property : object->properties) {
+            if (property.atom == own)
+                property.atom = shared;
+        }
+    }
+}
+
+// ---- Arrays.
+
+ESObject *ESContext::newArray(int count, const ESValue *values)
+{
+    ESObject *array = newObject(m_arrayPrototype, nativeClass(ArrayClass));
+    putProperty(array, DontEnum | DontDelete, esAtoms().length, ESValue::fromNumber(count));
+    for (int i = 0; i < count; ++i)
+        array->esClass->putProperty(this, array, indexKey(i), values[i]);
+    return array;
+}
+
+namespace {
+
+template<typename T>
+std::vector<ESValue> numberValues(const T *values, int count)
+{
+    std::vector<ESValue> out(std::size_t(std::max(count, 0)));
+    for (int i = 0; i < count; ++i)
+        out[std::size_t(i)] = ESValue::fromNumber(double(values[i]));
+    return out;
+}
+
+} // namespace
+
+ESObject *ESContext::newArrayFromBytes(const uint8_t *bytes, int count)
+{
+    const auto values = numberValues(bytes, count);
+    return newArray(count, values.data());
+}
+
+ESObject *ESContext::newArrayFromUint16(const uint16_t *values, int count)
+{
+    const auto converted = numberValues(values, count);
+    return newArray(count, converted.data());
+}
+
+ESObject *ESContext::newArrayFromUint32(const uint32_t *values, int count)
+{
+    const auto converted = numberValues(values, count);
+    return newArray(count, converted.data());
+}
+
+ESObject *ESContext::newArrayFromStrings(const QStringList &strings)
+{
+    std::vector<ESValue> values;
+    values.reserve(std::size_t(strings.size()));
+    for (const QString &text : strings)
+        values.push_back(newString(text));
+    return newArray(int(values.size()), values.data());
+}
+
+namespace {
+
+template<typename T, typename Convert>
+std::vector<T> arrayArgument(ESContext *context, const ESValue &value, Convert convert)
+{
+    ESObject *array = value.objectOrNull();
+    if (!array || array->esClass != context->nativeClass(ESContext::ArrayClass))
+        context->throwError(ESContext::ErrorClass, QStringLiteral("array argument expected"));
+    const int32_t length = context->toInt32(context->getProperty(array, esAtoms().length));
+    std::vector<T> out;
+    if (length <= 0)
+        return out;
+    out.reserve(std::size_t(length));
+    for (int32_t i = 0; i < length; ++i)
+        out.push_back(T(convert(context->getIndex(array, i))));
+    return out;
+}
+
+} // namespace
+
+std::vector<uint8_t> ESContext::byteArrayArgument(const ESValue &value)
+{
+    return arrayArgument<uint8_t>(this, value, [this](const ESValue &v) { return toUint32(v) & 0xFF; });
+}
+
+std::vector<uint16_t> ESContext::uint16ArrayArgument(const ESValue &value)
+{
+    return arrayArgument<uint16_t>(this, value, [this](const ESValue &v) { return toUint32(v) & 0xFFFF; });
+}
+
+std::vector<int32_t> ESContext::intArrayArgument(const ESValue &value)
+{
+    return arrayArgument<int32_t>(this, value, [this](const ESValue &v) { return toInt32(v); });
+}
+
+std::vector<uint32_t> ESContext::uint32ArrayArgument(const ESValue &value)
+{
+    return arrayArgument<uint32_t>(this, value, [this](const ESValue &v) { return toUint32(v); });
+}
+
+// ---- Properties.
+
+ESValue ESContext::getProperty(ESObject *object, ESAtom *atom)
+{
+    return object->esClass->getProperty(this, object, atom);
+}
+
+void ESContext::putProperty(ESObject *object, uint32_t flags, ESAtom *atom, const ESValue &value)
+{
+    const bool existed = flags && object->findOwn(atom);
+    object->esClass->putProperty(this, object, atom, value);
+    if (flags && !existed) {
+        if (ESProperty *property = object->findOwn(atom))
+            property->flags = flags;
+    }
+}
+
+bool ESContext::ownsProperty(ESObject *object, const ESAtom *atom)
+{
+    return object->findOwn(atom) != nullptr;
+}
+
+bool ESContext::chainOwns(ESObject *object, const ESAtom *atom)
+{
+    for (ESObject *o = object; o; o = o->prototype) {
+        if (o->findOwn(atom))
+            return true;
+    }
+    return false;
+}
+
+bool ESContext::isEnumerable(ESObject *object, const ESAtom *atom)
+{
+    const ESProperty *property = object->findOwn(atom);
+    return property && !(property->flags & DontEnum);
+}
+
+bool ESContext::deleteOwnProperty(ESObject *object, const ESAtom *atom)
+{
+    ESProperty *property = object->findOwn(atom);
+    if (!property)
+        return true;
+    if (property->flags & DontDelete)
+        return false;
+    property->atom = nullptr;
+    property->flags = 0;
+    property->value = ESValue();
+    return true;
+}
+
+bool ESContext::isInstanceOf(ESObject *constructorPrototype, const ESValue &value)
+{
+    if (!value.isObject())
+        return false;
+    for (ESObject *o = value.object()->prototype; o; o = o->prototype) {
+        if (o == constructorPrototype)
+            return true;
+    }
+    return false;
+}
+
+// ---- Scope chain.
+
+ESObject *ESContext::lookupVariable(ESAtom *atom, ESValue &value)
+{
+    for (ESObject *link = m_scope; link; link = link->prototype) {
+        ESObject *scope = link->scopeObject();
+        if (chainOwns(scope, atom)) {
+            value = getProperty(scope, atom);
+            return scope;
+        }
+    }
+    value = getProperty(m_global, atom);
+    return m_global;
+}
+
+void ESContext::assignVariable(ESAtom *atom, const ESValue &value)
+{
+    for (ESObject *link = m_scope; link; link = link->prototype) {
+        ESObject *scope = link->scopeObject();
+        if (chainOwns(scope, atom)) {
+            scope->esClass->putProperty(this, scope, atom, value);
+            return;
+        }
+    }
+    m_global->esClass->putProperty(this, m_global, atom, value);
+}
+
+bool ESContext::deleteVariable(ESAtom *atom)
+{
+    for (ESObject *link = m_scope; link; link = link->prototype) {
+        ESObject *scope = link->scopeObject();
+        if (ownsProperty(scope, atom))
+            return deleteOwnProperty(scope, atom);
+    }
+    return false;
+}
+
+// ---- Wrapping.
+
+void ESContext::wrapPrimitive(ESValue &value)
+{
+    switch (value.tag) {
+    case ESValue::Boolean:
+        value = ESValue::fromObject(newWrapper(m_booleanPrototype, nativeClass(BooleanClass), value));
+        break;
+    case ESValue::Number:
+        value = ESValue::fromObject(newWrapper(m_numberPrototype, nativeClass(NumberClass), value));
+        break;
+    case ESValue::String:
+    case ESValue::Atom:
+        value = ESValue::fromObject(newWrapper(m_stringPrototype, nativeClass(StringClass), value));
+        break;
+    default:
+        break;
+    }
+}
+
+void ESContext::unwrapPrimitive(ESValue &value)
+{
+    ESObject *object = value.objectOrNull();
+    if (object
+        && (object->esClass == nativeClass(NumberClass) || object->esClass == nativeClass(StringClass)
+            || object->esClass == nativeClass(BooleanClass)))
+        value = object->value;
+}
+
+ESValue ESContext::objectConstruct(int argumentCount, const ESValue *arguments)
+{
+    if (argumentCount == 0 || arguments[0].isUndefined() || arguments[0].isNull())
+        return ESValue::fromObject(newPlainObject());
+    ESValue value = arguments[0];
+    wrapPrimitive(value);
+    return value;
+}
+
+void ESContext::toObject(ESValue &value)
+{
+    switch (value.tag) {
+    case ESValue::Undefined:
+        throwError(TypeErrorClass, QStringLiteral("can't convert undefined to an object"));
+    case ESValue::Null:
+        throwError(TypeErrorClass, QStringLiteral("can't convert null to an object"));
+    case ESValue::Boolean:
+    case ESValue::Number:
+    case ESValue::String:
+    case ESValue::Atom:
+        wrapPrimitive(value);
+        return;
+    case ESValue::Object:
+        return;
+    default:
+        throw ESFatalError(QStringLiteral("unknown type in toObject"));
+    }
+}
+
+void ESContext::toPrimitive(ESValue &value, int hint)
+{
+    if (!value.isObject())
+        return;
+    if (value.object() == m_global) {
+        value = ESValue::fromAtom(esAtoms().objectGlobal);
+        return;
+    }
+    value = defaultValue(value.object(), hint);
+    if (value.isObject())
+        throw ESFatalError(QStringLiteral("bad type in toPrimitive"));
+}
+
+ESValue ESContext::defaultValue(ESObject *object, int hint)
+{
+    const bool stringFirst = hint == HintString || (hint == HintNone && object->esClass == nativeClass(DateClass));
+    ESAtom *const order[2] = {stringFirst ? esAtoms().toString : esAtoms().valueOf,
+                              stringFirst ? esAtoms().valueOf : esAtoms().toString};
+    for (ESAtom *name : order) {
+        const ESValue method = getProperty(object, name);
+        if (method.isObject() && method.object()->isCallable()) {
+            ESValue result;
+            callWithArguments(method.object(), object, 0, nullptr, result);
+            if (!result.isUndefined() && !result.isObject())
+                return result;
+        }
+    }
+    throwError(TypeErrorClass, QStringLiteral("type error: no default value"));
+}
+
+// ---- Calls.
+
+void ESContext::stackOverflow()
+{
+    throw ESFatalError(QStringLiteral("virtual machine stack too small"));
+}
+
+void ESContext::callFunction(ESObject *function, ESObject *thisObject, int argumentCount)
+{
+    if (m_stackIndex > stackSize)
+        stackOverflow();
+    ESClosure *closure = function->callClosure;
+    if (!closure)
+        throwError(TypeErrorClass, QStringLiteral("can only call function objects"));
+    int n = argumentCount;
+    while (n < closure->parameterCount) {
+        if (m_stackIndex >= stackSize)
+            stackOverflow();
+        m_stack[m_stackIndex++] = ESValue();
+        ++n;
+    }
+    ESCodeBlock *block = closure->codeBlock;
+    if (!block) {
+        ESValue result;
+        if (function->nativeMethodId >= 0 && function->esClass) {
+            // The result slot is the first argument, which exists even without arguments.
+            if (m_stackIndex >= stackSize && n == 0)
+                stackOverflow();
+            ESRegisterGuard guard(this);
+            ESValue *arguments = m_stack + (m_stackIndex - n);
+            function->esClass->call(this, function, thisObject, n, arguments);
+            result = arguments[0];
+        }
+        m_stackIndex -= n;
+        m_accumulator = result;
+        return;
+    }
+    ESRegisterGuard guard(this);
+    m_argumentBase = m_stack + (m_stackIndex - n);
+    m_argumentCount = n;
+    m_scope = closure->scope;
+    m_this = thisObject;
+    m_callee = function;
+    int pushed = 0;
+    if (block->needsActivation) {
+        ESObject *link = allocObject();
+        link->prototype = m_scope;
+        ESObject *activation = newObject(nullptr, nativeClass(ActivationClass));
+        link->value = ESValue::fromObject(activation);
+        m_scope = link;
+        const int p = closure->parameterCount;
+        const int locals = closure->localCount;
+        activation->properties.resize(std::size_t(n + locals));
+        const int declared = int(block->variables.size());
+        for (int i = 0; i < p && i < declared; ++i) {
+            activation->properties[std::size_t(i)].atom = block->variables[std::size_t(i)].atom;
+            activation->properties[std::size_t(i)].flags = block->variables[std::size_t(i)].flags;
+        }
+        for (int i = p; i < n; ++i)
+            activation->properties[std::size_t(i)].flags = DontEnum;
+        for (int j = 0; j < locals && p + j < declared; ++j) {
+            activation->properties[std::size_t(n + j)].atom = block->variables[std::size_t(p + j)].atom;
+            activation->properties[std::size_t(n + j)].flags = block->variables[std::size_t(p + j)].flags;
+        }
+        for (int i = 0; i < n; ++i)
+            activation->properties[std::size_t(i)].value = m_argumentBase[i];
+    } else {
+        pushed = closure->localCount;
+        if (m_stackIndex + pushed > stackSize)
+            stackOverflow();
+        for (int i = 0; i < pushed; ++i)
+            m_stack[m_stackIndex++] = ESValue();
+    }
+    execute(block);
+    const ESValue result = m_accumulator;
+    m_stackIndex -= 1 + pushed + n;
+    m_accumulator = result;
+}
+
+void ESContext::callWithArguments(ESObject *function, ESObject *thisObject, int argumentCount,
+                                  const ESValue *arguments, ESValue &result)
+{
+    if (m_stackIndex + argumentCount + 1 > stackSize)
+        stackOverflow();
+    const int entryIndex = m_stackIndex;
+    const ESValue entryAccumulator = m_accumulator;
+    m_stack[m_stackIndex++] = m_accumulator;
+    for (int i = 0; i < argumentCount; ++i)
+        m_stack[m_stackIndex++] = arguments[i];
+    try {
+        callFunction(function, thisObject, argumentCount);
+    } catch (...) {
+        // Native code that catches the error finds the stack as it left it.
+        m_stackIndex = entryIndex;
+        m_accumulator = entryAccumulator;
+        throw;
+    }
+    result = m_accumulator;
+    m_accumulator = m_stack[--m_stackIndex];
+}
+
+ESObject *ESContext::construct(ESObject *constructor, int argumentCount, ESValue *arguments)
+{
+    ESObject *object = nullptr;
+    if (constructor->esClass && constructor->nativeMethodId >= 0) {
+        object = constructor->esClass->construct(this, constructor, argumentCount, arguments);
+    } else {
+        const ESValue prototype = getProperty(constructor, esAtoms().prototype);
+        object = newObject(prototype.isObject() ? prototype.object() : m_objectPrototype, nativeClass(ObjectClass));
+        ESValue result;
+        callWithArguments(constructor, object, argumentCount, arguments, result);
+        if (result.isObject())
+            object = result.object();
+    }
+    if (!object)
+        throwError(ErrorClass, toString(constructor->value) + QStringLiteral(" failed to generate an object"));
+    return object;
+}
+
+void ESContext::noteThrowPosition(ESObject *error)
+{
+    if (!m_fileName.isEmpty())
+        error->esClass->putProperty(this, error, esAtoms().fileName, newString(m_fileName));
+    if (m_line != 0) {
+        const QStringList lines = m_source.split(QLatin1Char('\n'));
+        if (qsizetype(m_line) <= lines.size()) {
+            error->esClass->putProperty(this, error, esAtoms().lineNumber, ESValue::fromNumber(m_line));
+            error->esClass->putProperty(this, error, esAtoms().sourceLine, newString(lines.at(m_line - 1)));
+        }
+    }
+}
+
+void ESContext::throwError(ESObject *constructor, const QString &message)
+{
+    ESValue argument = newString(message);
+    ESObject *error = construct(constructor, 1, &argument);
+    noteThrowPosition(error);
+    throw ESException{ESValue::fromObject(error)};
+}
+
+void ESContext::throwError(NativeClass errorClass, const QString &message)
+{
+    ESClass *esClass = nativeClass(errorClass);
+    if (!esClass || !esClass->constructorObject())
+        throw ESFatalError(message);
+    throwError(esClass->constructorObject(), message);
+}
+
+// ---- Evaluation.
+
+ESEvalResult ESContext::evaluate(const QString &fileName, const QString &source)
+{
+    ESEvalResult result;
+    {
+        ESEvaluationGuard guard(this);
+        m_fileName = fileName;
+        m_source = source;
+        m_line = 0;
+        try {
+            std::unique_ptr<ESCodeBlock> block;
+            try {
+                ESCompiler compiler(this);
+                compiler.setSource(source);
+                block.reset(compiler.compile());
+            } catch (const ESCompileError &error) {
+                throwError(SyntaxErrorClass, error.message);
+            }
+            result.value = run(block.get());
+        } catch (const ESException &exception) {
+            result.kind = ESEvalResult::Exception;
+            result.value = exception.value;
+        }
+    }
+    collectIfDue(result.value);
+    return result;
+}
+
+ESEvalResult ESContext::evaluateBlock(const QString &fileName, const QString &source,
+                                      std::unique_ptr<ESCodeBlock> block)
+{
+    ESEvalResult result;
+    {
+        ESEvaluationGuard guard(this);
+        m_fileName = fileName;
+        m_source = source;
+        m_line = 0;
+        try {
+            result.value = run(block.get());
+        } catch (const ESException &exception) {
+            result.kind = ESEvalResult::Exception;
+            result.value = exception.value;
+        }
+    }
+    block.reset();
+    collectIfDue(result.value);
+    return result;
+}
+
+ESValue ESContext::run(ESCodeBlock *block)
+{
+    execute(block);
+    const ESValue result = m_accumulator;
+    m_accumulator = m_stack[--m_stackIndex];
+    return result;
+}
+
+int ESContext::registerCodeBlock(std::unique_ptr<ESCodeBlock> block)
+{
+    if (!m_freeBlockIndices.empty()) {
+        const int index = m_freeBlockIndices.back();
+        m_freeBlockIndices.pop_back();
+        m_codeBlocks[std::size_t(index)] = std::move(block);
+        return index;
+    }
+    if (m_codeBlocks.size() > 65535)
+        throw ESCompileError{QStringLiteral("compiler error: too many functions")};
+    m_codeBlocks.push_back(std::move(block));
+    return int(m_codeBlocks.size() - 1);
+}

@@ -1,0 +1,245 @@
+// One interpreter: the value stack and registers of the running function, the standard
+// prototypes and native classes, the global object and every object, string and code block
+// made in it. Destroying the context frees them all; between top-level evaluations a
+// collection frees what no root reaches any more.
+#pragma once
+
+#include "script/engine/ESClass.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class ESCodeBlock;
+
+struct ESEvalResult {
+    enum Kind { Normal = 0, Exception = 4 };
+    int kind = Normal;
+    ESValue value;
+    QString text;
+};
+
+// Hints of toPrimitive.
+enum ESHint { HintNumber = 3, HintString = 4, HintNone = 6 };
+
+class ESContext {
+public:
+    enum NativeClass {
+        GlobalClass, ArrayClass, FunctionClass, ErrorClass, EvalErrorClass, NumberClass, StringClass, BooleanClass,
+        ReferenceErrorClass, RangeErrorClass, SyntaxErrorClass, TypeErrorClass, DateClass, ObjectClass, MathClass,
+        ActivationClass, NativeClassCount
+    };
+    static constexpr int stackSize = 1024;
+
+    ESContext();
+    ESContext(const ESContext &) = delete;
+    ESContext &operator=(const ESContext &) = delete;
+    virtual ~ESContext();
+
+    // Asked between instructions; false stops the run, which then ends as a normal completion.
+    virtual bool poll() { return true; }
+
+    // ---- Evaluation and calls.
+    ESEvalResult evaluate(const QString &fileName, const QString &source);
+    // Runs an already compiled top-level block as evaluate runs a compiled text; the block
+    // is freed afterwards.
+    ESEvalResult evaluateBlock(const QString &fileName, const QString &source, std::unique_ptr<ESCodeBlock> block);
+    ESValue run(ESCodeBlock *block);
+    // Runs a block; the accumulator holds its completion value and the stack one value more.
+    void execute(ESCodeBlock *block);
+    // The arguments are the top argumentCount values in stack memory; the result is left in
+    // the accumulator and the arguments are gone.
+    void callFunction(ESObject *function, ESObject *thisObject, int argumentCount);
+    void callWithArguments(ESObject *function, ESObject *thisObject, int argumentCount, const ESValue *arguments,
+                           ESValue &result);
+    ESObject *construct(ESObject *constructor, int argumentCount, ESValue *arguments);
+    [[noreturn]] void throwError(ESObject *constructor, const QString &message);
+    [[noreturn]] void throwError(NativeClass errorClass, const QString &message);
+    [[noreturn]] void stackOverflow();
+    // Ends runaway scripts: after this many more instructions the run fails with an
+    // ESFatalError. Negative means no limit.
+    void setInstructionBudget(int64_t instructions);
+
+    // ---- Registers.
+    ESValue &accumulator() { return m_accumulator; }
+    int stackIndex() const { return m_stackIndex; }
+    ESValue *stack() { return m_stack; }
+    ESObject *scopeHead() const { return m_scope; }
+    ESObject *thisObject() const { return m_this; }
+    ESValue *argumentBase() const { return m_argumentBase; }
+    int argumentCount() const { return m_argumentCount; }
+    ESObject *globalObject() const { return m_global; }
+    uint32_t currentLine() const { return m_line; }
+    const QString &sourceText() const { return m_source; }
+    const QString &fileName() const { return m_fileName; }
+    void push(const ESValue &value)
+    {
+        if (m_stackIndex >= stackSize)
+            stackOverflow();
+        m_stack[m_stackIndex++] = m_accumulator;
+        m_accumulator = value;
+    }
+    void pop() { m_accumulator = m_stack[--m_stackIndex]; }
+
+    // ---- Prototypes and native classes.
+    ESObject *objectPrototype() const { return m_objectPrototype; }
+    ESObject *functionPrototype() const { return m_functionPrototype; }
+    ESObject *stringPrototype() const { return m_stringPrototype; }
+    ESObject *numberPrototype() const { return m_numberPrototype; }
+    ESObject *booleanPrototype() const { return m_booleanPrototype; }
+    ESObject *arrayPrototype() const { return m_arrayPrototype; }
+    ESObject *datePrototype() const { return m_datePrototype; }
+    ESClass *nativeClass(NativeClass which) const { return m_classes[which].get(); }
+
+    // ---- Conversions.
+    void toNumber(ESValue &value);
+    double numberOf(const ESValue &value);
+    bool toBoolean(const ESValue &value);
+    QString toString(const ESValue &value, int radix = 10);
+    double toInteger(const ESValue &value);
+    int32_t toInt32(const ESValue &value);
+    uint32_t toUint32(const ESValue &value);
+    uint16_t toUint16(const ESValue &value) { return uint16_t(toUint32(value)); }
+    uint8_t toUint8(const ESValue &value) { return uint8_t(toUint32(value)); }
+    ESAtom *propertyAtom(const ESValue &value);
+    bool strictEquals(const ESValue &a, const ESValue &b);
+    bool looseEquals(ESValue a, ESValue b);
+    static ESValue makeBoolean(bool value) { return ESValue::fromBoolean(value); }
+
+    // ---- Texts and keys this context owns.
+    ESValue newString(const QString &text);
+    // The key of a text: the shared atom when the text has one, otherwise this context's.
+    ESAtom *keyAtom(const QString &text);
+    // The key of an index: the pre-made atom below 100, otherwise keyAtom of its text.
+    ESAtom *indexKey(int64_t index);
+
+    // ---- Objects.
+    ESObject *allocObject();
+    void refillFreeList();
+    ESObject *newObject(ESObject *prototype, ESClass *esClass);
+    ESObject *newPlainObject() { return newObject(m_objectPrototype, nativeClass(ObjectClass)); }
+    ESObject *newWrapper(ESObject *prototype, ESClass *esClass, const ESValue &value);
+    ESObject *newFunctionObject(ESObject *prototype, ESClosure *callClosure, ESClosure *constructClosure,
+                                ESClass *esClass);
+    ESClosure *newClosure(int parameterCount);
+    ESObject *newArray(int count, const ESValue *values);
+    ESObject *newArrayFromBytes(const uint8_t *bytes, int count);
+    ESObject *newArrayFromUint16(const uint16_t *values, int count);
+    ESObject *newArrayFromUint32(const uint32_t *values, int count);
+    ESObject *newArrayFromStrings(const QStringList &strings);
+    std::vector<uint8_t> byteArrayArgument(const ESValue &value);
+    std::vector<uint16_t> uint16ArrayArgument(const ESValue &value);
+    std::vector<int32_t> intArrayArgument(const ESValue &value);
+    std::vector<uint32_t> uint32ArrayArgument(const ESValue &value);
+
+    ESValue getProperty(ESObject *object, ESAtom *atom);
+    void putProperty(ESObject *object, uint32_t flags, ESAtom *atom, const ESValue &value);
+    ESValue getIndex(ESObject *object, int64_t index) { return getProperty(object, indexKey(index)); }
+    bool ownsProperty(ESObject *object, const ESAtom *atom);
+    bool chainOwns(ESObject *object, const ESAtom *atom);
+    bool isEnumerable(ESObject *object, const ESAtom *atom);
+    bool deleteOwnProperty(ESObject *object, const ESAtom *atom);
+    bool deleteIndex(ESObject *object, int64_t index) { return deleteOwnProperty(object, indexKey(index)); }
+    static bool isInstanceOf(ESObject *constructorPrototype, const ESValue &value);
+
+    // ---- The scope chain.
+    ESObject *lookupVariable(ESAtom *atom, ESValue &value);
+    void assignVariable(ESAtom *atom, const ESValue &value);
+    bool deleteVariable(ESAtom *atom);
+
+    // ---- Wrapping and object conversions.
+    void wrapPrimitive(ESValue &value);
+    void unwrapPrimitive(ESValue &value);
+    ESValue objectConstruct(int argumentCount, const ESValue *arguments);
+    void toObject(ESValue &value);
+    void toPrimitive(ESValue &value, int hint);
+    ESValue defaultValue(ESObject *object, int hint);
+
+    // ---- Code blocks of this context; an index is the CLOSURE operand.
+    int registerCodeBlock(std::unique_ptr<ESCodeBlock> block);
+    ESCodeBlock *codeBlock(int index) const { return m_codeBlocks[std::size_t(index)].get(); }
+    int codeBlockCount() const { return int(m_codeBlocks.size()); }
+
+    // ---- Collection. A host keeps values alive across evaluations by making them roots.
+    void addRoot(const ESValue &value);
+    void removeRoot(const ESValue &value);
+    void collectGarbage();
+    std::size_t liveObjectCount() const { return m_liveObjects; }
+    std::size_t liveStringCount() const { return m_liveStrings; }
+    std::size_t localAtomCount() const { return m_keyAtomList.size(); }
+
+    // The shared atom now exists: properties keyed by this context's atom of the same text
+    // move over to it.
+    void adoptSharedAtom(ESAtom *shared);
+
+private:
+    friend ESContext *createESContext(ESContext *context);
+    friend class ESRegisterGuard;
+    friend class ESEvaluationGuard;
+
+    void createNatives();
+    ESObject *newClosureObject(int blockIndex);
+    ESObject *makeEnumerator(ESObject *object);
+    ESObject *makeArgumentsObject();
+    void binaryArithmetic(int opcode, ESValue &a, const ESValue &b);
+    // a < b (or a <= b) with the language's conversions; false when either side is NaN.
+    bool lessThan(ESValue a, ESValue b, bool orEqual);
+    ESValue add(ESValue a, ESValue b);
+    void callValue(const ESValue &function, ESObject *thisObject, int argumentCount);
+    void increment(ESValue &variable, double delta);
+    void noteThrowPosition(ESObject *error);
+    void mark(ESObject *object);
+    void markValue(const ESValue &value);
+    void markBlock(int index);
+    void collectIfDue(const ESValue &keep);
+
+    ESValue m_accumulator;
+    ESValue m_operand;
+    ESValue m_stack[stackSize];
+    int m_stackIndex = 0;
+    ESObject *m_scope = nullptr;
+    ESObject *m_objectPrototype = nullptr;
+    ESObject *m_functionPrototype = nullptr;
+    ESObject *m_stringPrototype = nullptr;
+    ESObject *m_numberPrototype = nullptr;
+    ESObject *m_booleanPrototype = nullptr;
+    ESObject *m_arrayPrototype = nullptr;
+    ESObject *m_datePrototype = nullptr;
+    ESObject *m_global = nullptr;
+    ESObject *m_this = nullptr;
+    ESValue *m_argumentBase = m_stack;
+    int m_argumentCount = 0;
+    ESObject *m_callee = nullptr;
+    std::unique_ptr<ESClass> m_classes[NativeClassCount];
+    ESObject *m_allObjects = nullptr;
+    ESObject *m_freeList = nullptr;
+    uint32_t m_line = 0;
+    QString m_source;
+    QString m_fileName;
+
+    int64_t m_instructionsLeft = INT64_MAX;
+    bool m_budgetSet = false;
+    bool m_stopRequested = false;
+    int m_callDepth = 0;
+    int m_evaluationDepth = 0;
+
+    ESString *m_strings = nullptr;
+    QHash<QString, ESAtom *> m_keyAtoms;
+    std::vector<ESAtom *> m_keyAtomList;
+    std::vector<std::unique_ptr<ESCodeBlock>> m_codeBlocks;
+    std::vector<int> m_freeBlockIndices;
+    std::vector<ESValue> m_roots;
+    std::vector<ESObject *> m_markStack;
+    std::size_t m_liveObjects = 0;
+    std::size_t m_liveStrings = 0;
+    std::size_t m_allocatedSinceCollection = 0;
+    std::size_t m_collectionThreshold = 4096;
+};
+
+// Completes a constructed context (natives, global object, prototypes) and returns it.
+ESContext *createESContext(ESContext *context);
+ESClosure *newClosure(ESContext *context, int parameterCount);

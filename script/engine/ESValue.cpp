@@ -1,0 +1,280 @@
+// The shared atom table and the conversions between numbers and text. All number text goes
+// through std::to_chars/from_chars, which never consult the locale the application adopted.
+#include "script/engine/ESValue.h"
+
+#include "script/engine/ESContextRegistry.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+struct AtomTable {
+    QHash<QString, ESAtom *> byText;
+    std::vector<ESAtom *> atoms;
+    ESAtom *indexAtoms[100] = {};
+
+    AtomTable()
+    {
+        for (int i = 0; i < 100; ++i)
+            indexAtoms[i] = add(QString::number(i));
+    }
+    ~AtomTable()
+    {
+        for (ESAtom *atom : atoms)
+            delete atom;
+        atoms.clear();
+        byText.clear();
+    }
+    ESAtom *add(const QString &text)
+    {
+        auto *atom = new ESAtom;
+        atom->text = text;
+        atom->index = int32_t(atoms.size());
+        atoms.push_back(atom);
+        byText.insert(text, atom);
+        return atom;
+    }
+};
+
+AtomTable &table()
+{
+    static AtomTable instance;
+    return instance;
+}
+
+// Made at start-up, so the pre-made index atoms exist before any context.
+const bool atomTableReady = (table(), true);
+
+} // namespace
+
+ESAtom *internAtom(const QString &text)
+{
+    AtomTable &t = table();
+    auto it = t.byText.constFind(text);
+    if (it != t.byText.constEnd())
+        return it.value();
+    ESAtom *atom = t.add(text);
+    // A context may already key properties by its own atom of this text; from now on the
+    // compiled code names the shared one, so the contexts switch over to it.
+    adoptSharedAtomInContexts(atom);
+    return atom;
+}
+
+ESAtom *findAtom(const QString &text)
+{
+    const AtomTable &t = table();
+    auto it = t.byText.constFind(text);
+    return it == t.byText.constEnd() ? nullptr : it.value();
+}
+
+ESAtom *atomAt(int index)
+{
+    return table().atoms[std::size_t(index)];
+}
+
+int atomCount()
+{
+    return int(table().atoms.size());
+}
+
+ESAtom *indexAtom(uint32_t i)
+{
+    if (i < 100)
+        return table().indexAtoms[i];
+    return internAtom(QString::number(i));
+}
+
+ESAtom *indexAtom(int64_t i)
+{
+    if (i >= 0 && i < 100)
+        return table().indexAtoms[i];
+    return internAtom(QString::number(i));
+}
+
+ESValue ESValue::fromText(const QString &text)
+{
+    return fromAtom(internAtom(text));
+}
+
+ESAtom *ESValue::asAtom() const
+{
+    if (tag == Atom)
+        return atom();
+    return internAtom(text());
+}
+
+QString numberToText(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NaN");
+    if (value == 0)
+        return QStringLiteral("0");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+    char buffer[64];
+    const auto converted = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    const char *p = buffer;
+    const char *end = converted.ptr;
+    QString out;
+    if (*p == '-') {
+        out += QLatin1Char('-');
+        ++p;
+    }
+    // Significant digits without the point, and the decimal exponent of the first digit.
+    QString digits;
+    while (p < end && *p != 'e') {
+        if (*p != '.')
+            digits += QLatin1Char(*p);
+        ++p;
+    }
+    int exponent = 0;
+    std::from_chars(p + 1 + (p[1] == '+'), end, exponent);
+    const int k = int(digits.size());
+    const int n = exponent + 1;
+    if (k <= n && n <= 21) {
+        out += digits;
+        out += QString(n - k, QLatin1Char('0'));
+    } else if (0 < n && n <= 21) {
+        out += digits.left(n);
+        out += QLatin1Char('.');
+        out += digits.mid(n);
+    } else if (-6 < n && n <= 0) {
+        out += QStringLiteral("0.");
+        out += QString(-n, QLatin1Char('0'));
+        out += digits;
+    } else {
+        out += digits.at(0);
+        if (k > 1) {
+            out += QLatin1Char('.');
+            out += digits.mid(1);
+        }
+        out += QLatin1Char('e');
+        out += n - 1 < 0 ? QLatin1Char('-') : QLatin1Char('+');
+        out += QString::number(std::abs(n - 1));
+    }
+    return out;
+}
+
+QString numberToText(double value, int radix)
+{
+    if (radix == 10 || !std::isfinite(value) || value != std::trunc(value) || std::fabs(value) >= 9223372036854775808.0)
+        return numberToText(value);
+    static const char digitChars[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    uint64_t magnitude = uint64_t(std::fabs(value));
+    char buffer[72];
+    char *p = buffer + sizeof buffer;
+    do {
+        *--p = digitChars[magnitude % unsigned(radix)];
+        magnitude /= unsigned(radix);
+    } while (magnitude);
+    if (value < 0)
+        *--p = '-';
+    return QString::fromLatin1(p, int(buffer + sizeof buffer - p));
+}
+
+namespace {
+
+bool isStrSpace(QChar c)
+{
+    return c.isSpace() || c.unicode() == 0xFEFF;
+}
+
+int hexDigit(QChar c)
+{
+    const ushort u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+double textToNumber(const QString &text)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && isStrSpace(text.at(begin)))
+        ++begin;
+    while (end > begin && isStrSpace(text.at(end - 1)))
+        --end;
+    if (begin == end)
+        return nan;
+    if (end - begin >= 2 && text.at(begin) == QLatin1Char('0')
+        && (text.at(begin + 1) == QLatin1Char('x') || text.at(begin + 1) == QLatin1Char('X'))) {
+        if (end - begin == 2)
+            return nan;
+        uint64_t value = 0;
+        for (qsizetype i = begin + 2; i < end; ++i) {
+            const int digit = hexDigit(text.at(i));
+            if (digit < 0)
+                return nan;
+            value = value * 16 + unsigned(digit);
+            if (value > 0xFFFFFFFFu)
+                return nan;
+        }
+        return double(value);
+    }
+    QByteArray latin;
+    latin.reserve(end - begin);
+    for (qsizetype i = begin; i < end; ++i) {
+        const ushort u = text.at(i).unicode();
+        if (u > 0x7F)
+            return nan;
+        latin += char(u);
+    }
+    const char *p = latin.constData();
+    const char *stop = p + latin.size();
+    bool negative = false;
+    if (*p == '+' || *p == '-') {
+        negative = *p == '-';
+        ++p;
+    }
+    if (stop - p == 8 && std::equal(p, stop, "Infinity"))
+        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    // from_chars would also read "inf" and "nan", which are not numbers here.
+    if (p == stop || !((*p >= '0' && *p <= '9') || *p == '.'))
+        return nan;
+    double value = 0;
+    const auto parsed = std::from_chars(p, stop, value, std::chars_format::general);
+    if (parsed.ec == std::errc::result_out_of_range) {
+        // Overflow reads as Infinity and underflow as zero, as a decimal literal does; only a
+        // negative exponent can make a well-formed number too small.
+        if (parsed.ptr != stop)
+            return nan;
+        const char *e = std::find_if(p, stop, [](char c) { return c == 'e' || c == 'E'; });
+        value = (e != stop && e + 1 != stop && e[1] == '-') ? 0.0 : std::numeric_limits<double>::infinity();
+    } else if (parsed.ec != std::errc() || parsed.ptr != stop) {
+        return nan;
+    }
+    return negative ? -value : value;
+}
+
+const ESCommonAtoms &esAtoms()
+{
+    static const ESCommonAtoms atoms{
+        internAtom(QStringLiteral("length")),     internAtom(QStringLiteral("prototype")),
+        internAtom(QStringLiteral("null")),       internAtom(QStringLiteral("true")),
+        internAtom(QStringLiteral("false")),      internAtom(QStringLiteral("eval")),
+        internAtom(QStringLiteral("arguments")),  internAtom(QStringLiteral("callee")),
+        internAtom(QStringLiteral("constructor")), internAtom(QStringLiteral("index")),
+        internAtom(QStringLiteral("help")),       internAtom(QStringLiteral("message")),
+        internAtom(QStringLiteral("name")),       internAtom(QStringLiteral("fileName")),
+        internAtom(QStringLiteral("lineNumber")), internAtom(QStringLiteral("sourceLine")),
+        internAtom(QStringLiteral("toString")),   internAtom(QStringLiteral("valueOf")),
+        internAtom(QStringLiteral("undefined")),  internAtom(QStringLiteral("object")),
+        internAtom(QStringLiteral("boolean")),    internAtom(QStringLiteral("number")),
+        internAtom(QStringLiteral("string")),     internAtom(QStringLiteral("function")),
+        internAtom(QStringLiteral("[object global]")),
+    };
+    return atoms;
+}

@@ -1,0 +1,147 @@
+// The engine's value record, interned names and its two exception types. A value is copied
+// bit for bit and owns nothing: texts and objects it points to belong to the atom table or
+// to a context.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+class ESContext;
+class ESObject;
+
+// Text shared by atoms and context-owned strings, so a value reads either without a test.
+struct ESText {
+    QString text;
+};
+
+// An interned name. Atoms of the process-wide table have an index the bytecode can name;
+// keys a context makes at run time (index keys, computed names) are its own atoms with
+// index -1, so a long session does not grow the shared table.
+struct ESAtom : ESText {
+    int32_t index = -1;
+    bool marked = false;
+};
+
+// A text value a context made (a concatenation, a converted key) and frees with itself.
+struct ESString : ESText {
+    ESString *next = nullptr;
+    bool marked = false;
+};
+
+struct ESValue {
+    enum Tag : uint32_t { Undefined = 0, Null = 1, Boolean = 2, Number = 3, String = 4, Object = 5, Atom = 7 };
+
+    uint32_t tag = Undefined;
+    union {
+        double number = 0;
+        void *pointer;
+    };
+
+    static ESValue undefinedValue() { return ESValue(); }
+    static ESValue nullValue()
+    {
+        ESValue v;
+        v.tag = Null;
+        return v;
+    }
+    static ESValue fromBoolean(bool b)
+    {
+        ESValue v;
+        v.tag = Boolean;
+        v.number = b ? 1.0 : 0.0;
+        return v;
+    }
+    static ESValue fromNumber(double d)
+    {
+        ESValue v;
+        v.tag = Number;
+        v.number = d;
+        return v;
+    }
+    static ESValue fromObject(ESObject *object)
+    {
+        ESValue v;
+        v.tag = Object;
+        v.pointer = object;
+        return v;
+    }
+    static ESValue fromAtom(ESAtom *atom)
+    {
+        ESValue v;
+        v.tag = Atom;
+        v.pointer = atom;
+        return v;
+    }
+    static ESValue fromString(ESString *string)
+    {
+        ESValue v;
+        v.tag = String;
+        v.pointer = string;
+        return v;
+    }
+    // An Atom value of the interned text.
+    static ESValue fromText(const QString &text);
+
+    bool isUndefined() const { return tag == Undefined; }
+    bool isNull() const { return tag == Null; }
+    bool isNumber() const { return tag == Number; }
+    bool isBoolean() const { return tag == Boolean; }
+    bool isText() const { return tag == String || tag == Atom; }
+    bool isObject() const { return tag == Object; }
+    // The type after Atom is taken as String: what type tests compare.
+    uint32_t type() const { return tag == Atom ? uint32_t(String) : tag; }
+
+    const QString &text() const { return static_cast<const ESText *>(pointer)->text; }
+    ESObject *object() const { return static_cast<ESObject *>(pointer); }
+    ESObject *objectOrNull() const { return tag == Object ? object() : nullptr; }
+    ESAtom *atom() const { return static_cast<ESAtom *>(pointer); }
+    // The atom of a text value: an Atom value's own, a String's text interned in the shared
+    // table. Engine code that makes keys uses ESContext::propertyAtom instead.
+    ESAtom *asAtom() const;
+};
+
+// A script-level error; it carries the thrown value (usually an Error object).
+struct ESException {
+    ESValue value;
+};
+
+// An internal error of the engine; it is never turned into a script value.
+class ESFatalError {
+public:
+    explicit ESFatalError(const QString &message) : m_message(message) {}
+    const QString &message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// ---- The process-wide atom table.
+ESAtom *internAtom(const QString &text);
+// The shared atom of the text, or null when there is none.
+ESAtom *findAtom(const QString &text);
+// No bounds check: the compiler only emits valid indices.
+ESAtom *atomAt(int index);
+int atomCount();
+// The pre-made atom for 0..99, otherwise the interned decimal text.
+ESAtom *indexAtom(uint32_t i);
+ESAtom *indexAtom(int64_t i);
+
+// ---- Number text, always in the C locale.
+// The shortest text that reads back as the same double, in the language's layout
+// ("1234567.5", "1e-7", "1e+21").
+QString numberToText(double value);
+// An integral magnitude below 2^63 in the radix (2..36), with a sign; other numbers in
+// their decimal form.
+QString numberToText(double value, int radix);
+// The language's string-to-number conversion: trimmed decimal or unsigned 32-bit hex;
+// NaN when the text is not one of those forms.
+double textToNumber(const QString &text);
+
+// Names the engine itself uses, interned once per process.
+struct ESCommonAtoms {
+    ESAtom *length, *prototype, *null, *trueAtom, *falseAtom, *eval, *arguments, *callee, *constructor, *index,
+        *help, *message, *name, *fileName, *lineNumber, *sourceLine, *toString, *valueOf, *undefined, *object,
+        *boolean, *number, *string, *function, *objectGlobal;
+};
+const ESCommonAtoms &esAtoms();

@@ -1,0 +1,112 @@
+// A context frees everything it made; a long-lived one collects what finished evaluations
+// left unreachable, so neither many contexts nor many evaluations grow the process.
+#include "script/engine/tests/ESTestSupport.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace ESOp;
+
+namespace {
+
+long residentKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return 0;
+}
+
+// One evaluation's garbage: an object keyed by a fresh index, a fresh concatenation, a
+// closure and a function block; only the last object stays reachable.
+void churn(ESContext &context, int i)
+{
+    ESAssembler body;
+    body.op(ARGUMENTS).op(RET);
+    const int block = context.registerCodeBlock(body.take());
+    ESAssembler code;
+    code.num(i).op(NEWOBJ).num(100000 + i).op(PUTX);
+    code.str("k").num(i).op(ADD).op(NEWOBJ).op(CLOSURE, block).op(CALLV, 0).name(INITF, "args").name(PUTW, "lastObject");
+    code.name(PUTW, "lastText").op(UNDEFINED).op(RET);
+    const ESEvalResult result = context.evaluateBlock(QString(), QString(), code.take());
+    ASSERT_EQ(result.kind, ESEvalResult::Normal);
+}
+
+TEST(ESMemory, ManyEvaluationsInOneContextStayFlat)
+{
+    ESTestContext context;
+    churn(context, 0);
+    const int sharedAtoms = atomCount();
+    for (int i = 1; i < 20000; ++i)
+        churn(context, i);
+    const long warm = residentKilobytes();
+    for (int i = 20000; i < 100000; ++i)
+        churn(context, i);
+    const long after = residentKilobytes();
+    EXPECT_LT(after - warm, 4096) << warm << " kB then " << after << " kB";
+    EXPECT_LT(context.liveObjectCount(), 20000u);
+    EXPECT_LT(context.localAtomCount(), 20000u);
+    EXPECT_LT(context.codeBlockCount(), 20000);
+    EXPECT_EQ(atomCount(), sharedAtoms); // run-time keys and texts never enter the shared table
+    context.collectGarbage();
+    // The last evaluation's results are still there.
+    ESValue text;
+    context.lookupVariable(internAtom(QStringLiteral("lastText")), text);
+    EXPECT_EQ(text.text(), QStringLiteral("k99999"));
+}
+
+TEST(ESMemory, ManyContextsStayFlat)
+{
+    for (int i = 0; i < 100; ++i) {
+        ESTestContext context;
+        churn(context, i);
+    }
+    const long warm = residentKilobytes();
+    for (int i = 0; i < 1000; ++i) {
+        ESTestContext context;
+        for (int j = 0; j < 5; ++j)
+            churn(context, j);
+    }
+    EXPECT_LT(residentKilobytes() - warm, 2048);
+}
+
+TEST(ESMemory, RootsAndReachableBlocksSurviveACollection)
+{
+    ESTestContext context;
+    ESAssembler body;
+    body.num(17).op(RET);
+    const int block = context.registerCodeBlock(body.take());
+    ESAssembler code;
+    code.op(CLOSURE, block).name(PUTW, "keep").op(NEWOBJ).op(RET);
+    const ESEvalResult result = runBlock(context, code);
+    ESObject *held = result.value.object();
+    context.addRoot(result.value);
+    context.putProperty(held, 0, context.indexKey(500), context.newString(QStringLiteral("held text")));
+    const std::size_t before = context.liveObjectCount();
+    for (int i = 0; i < 50; ++i)
+        context.newPlainObject();
+    context.collectGarbage();
+    EXPECT_EQ(context.liveObjectCount(), before);
+    EXPECT_EQ(context.getIndex(held, 500).text(), QStringLiteral("held text"));
+    ASSERT_NE(context.codeBlock(block), nullptr);
+    ESValue kept;
+    context.lookupVariable(internAtom(QStringLiteral("keep")), kept);
+    ESValue value;
+    context.callWithArguments(kept.object(), context.globalObject(), 0, nullptr, value);
+    EXPECT_EQ(value.number, 17);
+
+    context.removeRoot(result.value);
+    context.deleteOwnProperty(context.globalObject(), internAtom(QStringLiteral("keep")));
+    context.collectGarbage();
+    EXPECT_EQ(context.codeBlock(block), nullptr);
+    ESAssembler again;
+    again.op(RET);
+    EXPECT_EQ(context.registerCodeBlock(again.take()), block); // the index is used again
+}
+
+} // namespace
