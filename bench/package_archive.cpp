@@ -10,12 +10,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace {
 
@@ -26,33 +29,55 @@ double seconds(Clock::time_point since)
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-// Text-like bytes (words from a small vocabulary), which compress about as source files do.
-QByteArray sampleText(std::size_t size, quint32 &seed)
+// Processor time of this process: on a shared, busy machine it says more than the wall clock.
+double cpuSeconds(std::clock_t since)
 {
-    static const char *const words[] = {"int", "return", "static", "void", "const", "while", "for", "if",
-                                        "else", "unsigned", "char", "buffer", "count", "value", "register",
-                                        "0x1F", "=", "+", ";", "{", "}", "(", ")", "\n", "    ", "P1OUT", "WDTCTL"};
-    QByteArray text;
-    text.reserve(qsizetype(size));
-    while (std::size_t(text.size()) < size) {
-        seed = seed * 1103515245u + 12345u;
-        text += words[(seed >> 16) % (sizeof words / sizeof *words)];
-        text += ' ';
+    return double(std::clock() - since) / CLOCKS_PER_SEC;
+}
+
+// The suite's own sources, cut into the files: support packages are mostly C sources, headers
+// and XML, and synthetic text compresses nothing like them.
+const QByteArray &sourceText()
+{
+    static QByteArray text;
+    if (text.isEmpty()) {
+        QDirIterator it(QStringLiteral(TARVEX_SOURCE_DIR), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext() && text.size() < (64 << 20)) {
+            const QString path = it.next();
+            if (path.contains(QLatin1String("/build")))
+                continue;
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly))
+                text += file.readAll();
+        }
     }
-    text.resize(qsizetype(size));
     return text;
+}
+
+QByteArray sampleText(std::size_t size, quint32 &offset)
+{
+    const QByteArray &text = sourceText();
+    QByteArray out;
+    out.reserve(qsizetype(size));
+    while (std::size_t(out.size()) < size) {
+        const qsizetype take = std::min<qsizetype>(qsizetype(size) - out.size(), text.size() - qsizetype(offset));
+        out += text.mid(qsizetype(offset), take);
+        offset = quint32((offset + take) % text.size());
+    }
+    return out;
 }
 
 void writeFiles(const QString &directory, int count, std::size_t size)
 {
-    quint32 seed = 1;
+    quint32 offset = 0;
     for (int i = 0; i < count; ++i) {
         const QString path = directory + QStringLiteral("/d%1/f%2.c").arg(i / 100).arg(i);
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly))
             std::exit(1);
-        file.write(sampleText(size, seed));
+        file.write(sampleText(size, offset));
     }
 }
 
@@ -92,18 +117,22 @@ int main(int argc, char **argv)
         out.setCompressionAlgorithm(format.algorithm);
         const QString path = root + QStringLiteral("/big.kxq");
         auto start = Clock::now();
+        std::clock_t cpu = std::clock();
         out.write(path, 7);
         const double writeTime = seconds(start);
+        const double writeCpu = cpuSeconds(cpu);
         start = Clock::now();
+        cpu = std::clock();
         PackageArchive in(path);
         std::uint64_t bytes = 0;
         for (const PackageArchiveFile *entry : in.files())
             in.readFileData(entry, [&bytes](const char *, std::int64_t n) { bytes += std::uint64_t(n); });
         const double readTime = seconds(start);
-        std::printf("%s: write %.1f MB/s, read %.1f MB/s, %.1f MB -> %.1f MB (targets: zlib write >= 15, read >= 100, "
-                    "bzip2 >= 5)\n",
-                    format.label, megabytes / writeTime, megabytes / readTime, double(bytes) / 1e6,
-                    double(QFileInfo(path).size()) / 1e6);
+        const double readCpu = cpuSeconds(cpu);
+        std::printf("%s: write %.1f MB/s (%.1f per CPU second), read %.1f MB/s (%.1f per CPU second), %.1f MB -> "
+                    "%.1f MB (targets: zlib write >= 15, read >= 100, bzip2 >= 5)\n",
+                    format.label, megabytes / writeTime, megabytes / writeCpu, megabytes / readTime,
+                    megabytes / readCpu, double(bytes) / 1e6, double(QFileInfo(path).size()) / 1e6);
     }
 
     {

@@ -8,6 +8,7 @@
 #include "core/FileOperations.h"
 #include "core/HException.h"
 #include "core/ToolDiagnostics.h"
+#include "project/MemoryMap.h"
 #include "project/ProjectElement.h"
 #include "project/SolutionFile.h"
 #include "properties/EnvironmentPropertyValue.h"
@@ -54,6 +55,48 @@ bool copyToStdout(const QString &path)
     return true;
 }
 
+// An executable starts in the run-time's start-up code, through the reset vector: both go
+// first, in the code model of the project, as a project names them itself.
+void addStartupFiles(ProjectElement *project)
+{
+    for (const char *name : {"reset", "crt0"}) {
+        auto *node = new ProjectElement(QStringLiteral("file"));
+        project->prependChild(node);
+        node->setFileName(QStringLiteral("$(KestDir)/lib/") + QLatin1String(name) + QStringLiteral("$(CpuExt).kxo"),
+                          true);
+    }
+}
+
+// The multiplier libraries address the device's multiplier block: one the device lacks, or
+// the 32-bit one on a device with the 16-bit block, would compute wrong products silently.
+bool multiplierFits(ProjectSystem &system, ProjectElement *project, ToolDiagnostics &diagnostics)
+{
+    const PropertyClass *choice = system.findPropertyClass(QStringLiteral("build_use_hardware_multiplier"));
+    const QString wanted = choice ? system.propertyValue(project, choice, common) : QString();
+    const bool wide = wanted == QLatin1String("32-Bit Multiplier");
+    if (!wide && wanted != QLatin1String("16-Bit Multiplier"))
+        return true;
+    MemoryMap *map = system.projectMemoryMap(project, common);
+    if (!map)
+        return true;  // a map made from the placement segments says nothing of the device
+    const QString name = QString::fromUtf8(map->root() && map->root()->name() ? map->root()->name() : "");
+    int bits = 0;
+    if (map->findMemorySegment(QStringLiteral("MPY32")))
+        bits = 32;
+    else if (const MemoryMapElement *block = map->findMemorySegment(QStringLiteral("MPY")))
+        bits = block->size() > 0x10 ? 32 : 16;
+    if (bits == 0) {
+        diagnostics.error() << name.toLocal8Bit().constData()
+                            << " has no hardware multiplier: link without -mul16 or -mul32\n";
+        return false;
+    }
+    if (wide && bits == 16) {
+        diagnostics.error() << name.toLocal8Bit().constData() << " has the 16-bit hardware multiplier: use -mul16\n";
+        return false;
+    }
+    return true;
+}
+
 int run(int argc, char **argv, ToolDiagnostics &diagnostics)
 {
     auto system = std::make_unique<MSP430ProjectSystem>(
@@ -71,6 +114,9 @@ int run(int argc, char **argv, ToolDiagnostics &diagnostics)
     };
     setText(system->findPropertyClass(QStringLiteral("build_intermediate_directory")), QStringLiteral("."));
     setText(system->findPropertyClass(QStringLiteral("build_output_directory")), QStringLiteral("."));
+    // double has 8 bytes unless -sd says otherwise, as for mcdriver and the compiler itself;
+    // a new project's default (4 bytes) is not the driver's.
+    setText(system->findPropertyClass(QStringLiteral("double_is_float")), QStringLiteral("No"));
     options.parseCommandLine(argc, argv);
 
     const PropertyClass *output = nullptr;
@@ -83,6 +129,8 @@ int run(int argc, char **argv, ToolDiagnostics &diagnostics)
     } else {
         setText(system->projectTypeClass(), QStringLiteral("Executable"));
         output = system->executableFileNameClass();
+        if (!options.noStartup)
+            addStartupFiles(project);
     }
     if (!options.outputFile.empty())
         setText(output, QString::fromLocal8Bit(options.outputFile.c_str()));
@@ -93,6 +141,23 @@ int run(int argc, char **argv, ToolDiagnostics &diagnostics)
     // The options define the project, they do not change an earlier one: recorded changes
     // would make every output look out of date to -make.
     system->clearPropertyChanges();
+
+    if (!options.compileOnly && !options.preprocess && !options.archive && !options.showOnly) {
+        QString map;
+        if (!system->memoryMapFileName(project, common, map) && system->writeMemoryMap(project, common).isEmpty()) {
+            const QString named = system->expandedPropertyValue(
+                project, system->findPropertyClass(QStringLiteral("linker_memory_map_file")), common);
+            diagnostics.error() << "no memory map " << named.toLocal8Bit().constData()
+                                << (options.device.isEmpty() ? "" : " for the device ")
+                                << options.device.toLocal8Bit().constData()
+                                << ": name a device with -mmcu=NAME (one of the maps in "
+                                << installationDirectory().toLocal8Bit().constData()
+                                << "/targets/msp430) or a memory map with -mmap=FILE\n";
+            return 1;
+        }
+        if (!multiplierFits(*system, project, diagnostics))
+            return 1;
+    }
 
     // Always rebuild and no build information, unless -make asks for build avoidance.
     unsigned flags = BuildFlags::ForceRebuild | BuildFlags::Quiet;

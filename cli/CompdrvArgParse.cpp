@@ -17,6 +17,8 @@ namespace {
 
 const QString common = QStringLiteral("Common");
 
+#define COMPDRV_DEFAULT_DEVICE "MSP430F449"
+
 const char *const helpLines[] = {
     "  -ansi       enforce ANSI checking",
     "  -ar         create library from input files",
@@ -39,6 +41,8 @@ const char *const helpLines[] = {
     "  -Ldir       set standard library file directory to 'dir'",
     "  -make       do make style build avoidance",
     "  -makedepend create make dependency file in the same location as the object file",
+    "  -mmcu=name  link for the device 'name' (default " COMPDRV_DEFAULT_DEVICE ")",
+    "  -mmap=file  link with the memory map 'file' in place of the device's",
     "  -mul16      use 16-bit multiplier",
     "  -mul32      use 32-bit multiplier",
     "  -M          display linkage map",
@@ -62,7 +66,8 @@ const char *const helpLines[] = {
     "  -scanf=ll   long long integer",
     "  -scanf=f    floating point",
     "  -scanf=wp   %[...] and %[^...] character class",
-    "  -sd         treat double as float",
+    "  -s-         do not link startup code and reset vector into application",
+    "  -sd         treat double as float (4 bytes); without it double has 8 bytes",
     "  -Uname      undefine the preprocessor macro 'name'",
     "  -v          show command lines as they are executed",
     "  -w          suppress warnings",
@@ -137,6 +142,16 @@ CompdrvArgParse::CompdrvArgParse(ProjectSystem *system, ProjectElement *solution
     addOption("-M", flag, yes("linker_map_file"));
     addOption("-make", flag, set(&make));
     addOption("-makedepend", flag, set(&makeDependencies));
+    // The device names its memory map among the installed ones; -mmap names a map file.
+    addOption("-mmcu=", joined, [this](const char *, const char *value) {
+        device = local(value);
+        setTextProperty("linker_memory_map_file", QStringLiteral("$(KestDir)/targets/msp430/") + device
+                                                      + QStringLiteral(".xml"));
+    });
+    addOption("-mmap=", joined, [this](const char *, const char *value) {
+        device.clear();
+        setTextProperty("linker_memory_map_file", local(value));
+    });
     addOption("-mul", joined, [this](const char *, const char *value) {
         if (std::strcmp(value, "16") == 0)
             setEnumerationProperty("build_use_hardware_multiplier", QStringLiteral("16-Bit Multiplier"));
@@ -157,6 +172,7 @@ CompdrvArgParse::CompdrvArgParse(ProjectSystem *system, ProjectElement *solution
     addOption("-Rz,", joined, text("default_zeroed_section"));
     addOption("-scanf=", joined, [this](const char *, const char *value) { scanfOption(value); });
     addOption("-sd", flag, yes("double_is_float"));
+    addOption("-s-", flag, set(&noStartup));
     addOption("-U", joined, append("c_preprocessor_undefinitions"));
     addOption("-v", flag, set(&verbose));
     addOption("-w", joined, yes("build_suppress_warnings"));

@@ -45,7 +45,9 @@ public:
     QString fileType;
     bool ansi = false, compileOnly = false, debug = false, makeDependencies = false, verbose = false;
     bool showOnly = false, noStderr = false, archive = false, make = false, preprocess = false;
+    bool noStartup = false;  // -s-: the program brings its own start and reset vector
     ProjectElement *lastInputFile = nullptr;
+    QString device;  // from -mmcu=, empty for the default device or a map of -mmap=
 
 private:
     void setClassValue(const PropertyClass *propertyClass, const QString &text);

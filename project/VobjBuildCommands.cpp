@@ -236,6 +236,12 @@ bool VobjProjectSystem::memoryMapArguments(ProjectElement *node, const QString &
         memory = built.get();
     }
 
+    memoryMapLinkerArguments(*memory, placement, arguments, messages);
+    return true;
+}
+
+void memoryMapLinkerArguments(MemoryMap &memory, MemoryMap *placement, QStringList &arguments, QStringList &messages)
+{
     auto place = [&](MemoryMapElement *segment, const std::vector<MemoryMapElement *> &sections) {
         const QString segmentName = QString::fromUtf8(segment->name());
         if (segment->hasAddressSymbol())
@@ -299,7 +305,7 @@ bool VobjProjectSystem::memoryMapArguments(ProjectElement *node, const QString &
         for (MemoryMapElement *segment : placement->memorySegments(true)) {
             MemoryMapElement *target = segment;
             if (!(segment->hasStartText() && segment->hasSizeText())) {
-                target = memory->findMemorySegment(QString::fromUtf8(segment->name()));
+                target = memory.findMemorySegment(QString::fromUtf8(segment->name()));
                 if (!target) {
                     messages.append(QStringLiteral("section placement file referenced segment ")
                                     + QString::fromUtf8(segment->name()) + QStringLiteral(" not in memory map file"));
@@ -310,10 +316,9 @@ bool VobjProjectSystem::memoryMapArguments(ProjectElement *node, const QString &
             place(target, placement->programSections(segment, true));
         }
     }
-    for (MemoryMapElement *segment : memory->memorySegments(true))
+    for (MemoryMapElement *segment : memory.memorySegments(true))
         if (!placed.contains(QString::fromUtf8(segment->name())))
-            place(segment, memory->programSections(segment, true));
-    return true;
+            place(segment, memory.programSections(segment, true));
 }
 
 QStringList VobjProjectSystem::archiveArguments(ProjectElement *node, const QString &configuration,
@@ -372,6 +377,7 @@ void VobjProjectSystem::toolCommand(ProjectElement *node, const QString &configu
     if (kind == 2 || kind == 4) {
         if (!compileArguments(node, configuration, kind, inputs.value(0), output, arguments, error)) {
             builder->logError(error);
+            setBuildFailed(true);  // a step that cannot be made has failed, as a tool that fails
             return;
         }
         if (!addTargetToolOptions(node, configuration, kind, arguments, builder))
@@ -389,6 +395,7 @@ void VobjProjectSystem::toolCommand(ProjectElement *node, const QString &configu
             builder->logMessage(message);
         if (!ok) {
             builder->logError(error);
+            setBuildFailed(true);
             return;
         }
         if (!addTargetToolOptions(node, configuration, kind, arguments, builder))

@@ -104,3 +104,10 @@ QString absolutePathIn(const QString &path, const QString &directory);
 // so a free stretch never overlaps a taken one.
 using AddressSpan = QPair<std::uint32_t, std::uint32_t>;
 void freeRanges(QList<AddressSpan> &result, std::uint32_t start, std::uint32_t size, QList<AddressSpan> taken);
+
+class MemoryMap;
+// The linker's segment defines (-D), placements (-T) and load flags (-G) for a memory map,
+// the segments of the optional section placement map placed first. The project build and
+// mcdriver's device links share it, so both place a device's program alike.
+void memoryMapLinkerArguments(MemoryMap &memory, MemoryMap *placement, QStringList &arguments,
+                              QStringList &messages);

@@ -38,7 +38,7 @@ MSP430ProjectSystem::MSP430ProjectSystem(const QString &projectTemplatesFile, co
     for (int kind : {2, 4, 7})
         addBuildKindProperty(m_memorySize, kind);
     if (PropertyClass *memoryMap = catalogueClass("linker_memory_map_file"))
-        memoryMap->setDefaultText(QStringLiteral("$(PackagesDir)/targets/msp430/MSP430F449.xml"));
+        memoryMap->setDefaultText(QStringLiteral("$(KestDir)/targets/msp430/MSP430F449.xml"));
     if (PropertyClass *groups = catalogueClass("property_groups_file_path"))
         groups->setDefaultText(QStringLiteral("$(PackagesDir)/targets/msp430/propertyGroups.xml"));
 }
@@ -47,6 +47,14 @@ MSP430ProjectSystem::~MSP430ProjectSystem()
 {
     delete m_insnSet;
     delete m_memorySize;
+}
+
+QString MSP430ProjectSystem::cpuExtension(ProjectElement *node, const QString &configuration) const
+{
+    if (propertyValue(node, m_insnSet, configuration) != QLatin1String("MSP430X"))
+        return QString();
+    return propertyValue(node, m_memorySize, configuration) == QLatin1String("64K") ? QStringLiteral("_cpux_64k")
+                                                                                     : QStringLiteral("_cpux");
 }
 
 QString MSP430ProjectSystem::libraryExtension(ProjectElement *node, const QString &configuration) const
@@ -61,11 +69,7 @@ QString MSP430ProjectSystem::libraryExtension(ProjectElement *node, const QStrin
         suffix = QStringLiteral("_hw32");
     suffix += value(node, "double_is_float", configuration) == QLatin1String("Yes") ? QStringLiteral("_single")
                                                                                      : QStringLiteral("_double");
-    if (propertyValue(node, m_insnSet, configuration) == QLatin1String("MSP430X"))
-        suffix += propertyValue(node, m_memorySize, configuration) == QLatin1String("64K")
-                      ? QStringLiteral("_cpux_64k")
-                      : QStringLiteral("_cpux");
-    return suffix;
+    return suffix + cpuExtension(node, configuration);
 }
 
 MacroMap MSP430ProjectSystem::macroValues(ProjectElement *node, const QString &configuration)
@@ -73,6 +77,8 @@ MacroMap MSP430ProjectSystem::macroValues(ProjectElement *node, const QString &c
     // The project model's table: the native suffix is replaced, not extended.
     MacroMap table = StandardProjectSystem::macroValues(node, configuration);
     table.insert(QStringLiteral("LibExt"), libraryExtension(node, configuration));
+    // The start-up objects come in the code models only: crt0$(CpuExt).kxo.
+    table.insert(QStringLiteral("CpuExt"), cpuExtension(node, configuration));
     return table;
 }
 

@@ -24,6 +24,8 @@ public:
     // Rewrites the old library path in every attribute of the element and all below it.
     static void upgradeElement(ProjectElement *element);
     QString libraryExtension(ProjectElement *node, const QString &configuration) const;
+    // "", "_cpux" or "_cpux_64k": the code model part of the run-time's file names.
+    QString cpuExtension(ProjectElement *node, const QString &configuration) const;
 
 private:
     PropertyClass *m_insnSet = nullptr;

@@ -178,6 +178,9 @@ TEST_F(CompdrvProgram, UsageAndMissingOutput)
     EXPECT_TRUE(usage.err.startsWith(QStringLiteral("Tarvex for MSP430 compdrv - Release "))) << usage.err.toStdString();
     EXPECT_TRUE(usage.err.contains(QStringLiteral("\nUsage: compdrv [option] file file ...\n\n  -ansi ")));
     EXPECT_TRUE(usage.err.contains(QStringLiteral("  -zp=v       set project property save name 'p' to 'v'\n")));
+    EXPECT_TRUE(usage.err.contains(QStringLiteral("\n  -mmcu=name  link for the device 'name' (default MSP430F449)\n")));
+    EXPECT_TRUE(usage.err.contains(
+        QStringLiteral("\n  -sd         treat double as float (4 bytes); without it double has 8 bytes\n")));
 
     ToolRun missing = compdrv({QStringLiteral("blink.s")});
     EXPECT_EQ(missing.status, 1);
@@ -193,14 +196,14 @@ TEST_F(CompdrvProgram, BuildsTheImageMcdriverBuilds)
                                              << QStringLiteral("blink.s"));
     ASSERT_EQ(driver.status, 0) << driver.err.toStdString();
 
-    ToolRun shown = compdrv(QStringList(common) << QStringLiteral("-n") << QStringLiteral("-zlinker_memory_map_file=memory.xml")
+    ToolRun shown = compdrv(QStringList(common) << QStringLiteral("-s-") << QStringLiteral("-n") << QStringLiteral("-zlinker_memory_map_file=memory.xml")
                                            << QStringLiteral("-o") << QStringLiteral("blink") << QStringLiteral("blink.s"));
     ASSERT_EQ(shown.status, 0) << shown.err.toStdString();
     EXPECT_TRUE(shown.out.contains(QStringLiteral("/bin/has "))) << shown.out.toStdString();
     EXPECT_TRUE(shown.out.contains(QStringLiteral("/bin/mclink "))) << shown.out.toStdString();
     EXPECT_FALSE(QFile::exists(path("blink.kxo"))) << "-n runs nothing";
 
-    ToolRun built = compdrv(QStringList(common) << QStringLiteral("-zlinker_memory_map_file=memory.xml") << QStringLiteral("-o")
+    ToolRun built = compdrv(QStringList(common) << QStringLiteral("-s-") << QStringLiteral("-zlinker_memory_map_file=memory.xml") << QStringLiteral("-o")
                                            << QStringLiteral("blink") << QStringLiteral("blink.s"));
     ASSERT_EQ(built.status, 0) << built.out.toStdString() << built.err.toStdString();
     EXPECT_FALSE(built.out.contains(QStringLiteral("from project"))) << "no step headings";
@@ -278,7 +281,7 @@ TEST_F(CompdrvProgram, WordsAfterOddSizedBytesStayEven)
                                              << QStringLiteral("driver.hex") << QStringLiteral("bytes.s")
                                              << QStringLiteral("words.s"));
     ASSERT_EQ(driver.status, 0) << driver.err.toStdString();
-    ToolRun project = compdrv(QStringList(common) << QStringLiteral("-zlinker_memory_map_file=odd.xml") << QStringLiteral("-o")
+    ToolRun project = compdrv(QStringList(common) << QStringLiteral("-s-") << QStringLiteral("-zlinker_memory_map_file=odd.xml") << QStringLiteral("-o")
                                              << QStringLiteral("project") << QStringLiteral("bytes.s")
                                              << QStringLiteral("words.s"));
     ASSERT_EQ(project.status, 0) << project.out.toStdString() << project.err.toStdString();

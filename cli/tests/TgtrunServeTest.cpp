@@ -187,6 +187,27 @@ TEST_F(TgtrunServe, ArgumentsAfterServeAndTheDebugPrompt)
     EXPECT_EQ(served.status, 3);
 }
 
+// Breakpoints at the debug prompt on the vendor-library target are EEM triggers of the
+// device; the MSP430F5335 has enough of them for the channel, the start-up point and main.
+TEST_F(TgtrunServe, TheDebugPromptOnTheVendorLibraryTarget)
+{
+    build();
+    if (HasFatalFailure())
+        return;
+    qputenv("TARVEX_MSP430_STANDIN_DEVICE", "MSP430F5335");
+    const ToolRun debugged =
+        run("tgtrun",
+            {QStringLiteral("-quiet"), QStringLiteral("-target"), QStringLiteral("msp430_dll"), QStringLiteral("-solution"),
+             QStringLiteral("hello.kxp"), QStringLiteral("-project"), QStringLiteral("Hello"), QStringLiteral("-config"),
+             QStringLiteral("Debug"), QStringLiteral("-debug"), QStringLiteral("-break"), QStringLiteral("_main")},
+            "(int)@PC == (int)_main\n");
+    qunsetenv("TARVEX_MSP430_STANDIN_DEVICE");
+    EXPECT_EQ(debugged.status, 1) << debugged.err.toStdString();
+    EXPECT_TRUE(debugged.out.startsWith(QStringLiteral("Stopped at 0x"))) << debugged.out.toStdString();
+    EXPECT_TRUE(debugged.out.contains(QStringLiteral("(int)@PC == (int)_main = 0x0001 (1)\n"))) << debugged.out.toStdString();
+    EXPECT_FALSE(debugged.out.contains(QStringLiteral("Hello"))) << "stopped before main ran";
+}
+
 // Choosing the project and configuration of a solution: each wrong or missing choice names
 // the choices there are; a damaged solution file is a load error.
 TEST_F(TgtrunServe, SolutionChoiceErrors)

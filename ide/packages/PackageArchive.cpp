@@ -479,7 +479,8 @@ QString PackageArchive::entryPathInside(const QString &directory, const QString 
     }
     if (parts.isEmpty())
         throw HException(outside);
-    QString path = directory;
+    // An empty directory is the working directory, never the root that "" + "/name" would give.
+    QString path = directory.isEmpty() ? QStringLiteral(".") : directory;
     while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
         path.chop(1);
     bool checking = true;

@@ -247,10 +247,19 @@ PackageSystemPackageInfo *PackageList::readPackages(const QDomElement &element, 
                 pattern = patterns.insert(item, wildcardRegularExpression(item));
                 pattern->optimize();
             }
+            // The text before the first wildcard character must begin the name; testing that
+            // first spares the expression most names, and "prefix*" needs nothing more.
+            qsizetype literal = 0;
+            while (!all && literal < item.size() && !QStringLiteral("*?[").contains(item.at(literal)))
+                ++literal;
+            const QString prefix = item.left(literal);
+            const bool prefixOnly = !all && literal == item.size() - 1 && item.endsWith(QLatin1Char('*'));
             for (PackageSystemPackageInfo *other : m_byName) {
                 if (other == info)
                     continue;
-                if (!all && !pattern->match(other->name).hasMatch())
+                if (!all && !other->name.startsWith(prefix))
+                    continue;
+                if (!all && !prefixOnly && !pattern->match(other->name).hasMatch())
                     continue;
                 if (!types.isEmpty() && !types.contains(other->typeKeyword()))
                     continue;

@@ -116,6 +116,10 @@ bool PackageSystem::installPackages(const QString &archivePath, const QString &p
         } else {
             target = m_packagesDirectory;
         }
+        // A macro that nothing defines, or no packages directory at all, would make the files
+        // land wherever the program happens to run.
+        if (!QDir::isAbsolutePath(target) || target.contains(QLatin1String("$(")))
+            throw HException(("cannot install into the directory \"" + target + "\"").toStdString());
 
         PackageInstallTransaction transaction;
         QMap<QString, quint32> crcs;
@@ -251,9 +255,11 @@ void PackageSystem::removePackage(const QString &name)
         ++done;
         const QString base = it.key().endsWith(QLatin1String("_package.xml")) ? packages : target;
         // Recorded names come from a third-party description: only files inside the
-        // package's own directory are ever deleted.
+        // package's own directory are ever deleted, and only below a real directory.
         QString path;
         try {
+            if (!QDir::isAbsolutePath(base) || base.contains(QLatin1String("$(")))
+                throw HException("no directory");
             path = PackageArchive::entryPathInside(base, it.key());
         } catch (const HException &) {
             emit progress(total, done);

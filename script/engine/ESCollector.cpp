@@ -68,6 +68,9 @@ void ESContext::collectIfDue(const ESValue &keep)
 
 void ESContext::collectGarbage()
 {
+    // Native frames of a running script hold values no root knows of.
+    if (m_evaluationDepth != 0 || m_callDepth != 0)
+        return;
     // Blocks are found from their function objects' closures; index each block once.
     QHash<const ESCodeBlock *, int> blockIndex;
     for (int i = 0; i < codeBlockCount(); ++i) {

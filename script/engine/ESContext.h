@@ -167,6 +167,7 @@ public:
     // ---- Collection. A host keeps values alive across evaluations by making them roots.
     void addRoot(const ESValue &value);
     void removeRoot(const ESValue &value);
+    // Does nothing while a script or native call is running.
     void collectGarbage();
     std::size_t liveObjectCount() const { return m_liveObjects; }
     std::size_t liveStringCount() const { return m_liveStrings; }
@@ -238,6 +239,23 @@ private:
     std::size_t m_liveStrings = 0;
     std::size_t m_allocatedSinceCollection = 0;
     std::size_t m_collectionThreshold = 4096;
+};
+
+// Keeps a value alive across evaluations for as long as the holder lives.
+class ESRoot {
+public:
+    ESRoot(ESContext *context, const ESValue &value) : m_context(context), m_value(value)
+    {
+        context->addRoot(value);
+    }
+    ESRoot(const ESRoot &) = delete;
+    ESRoot &operator=(const ESRoot &) = delete;
+    ~ESRoot() { m_context->removeRoot(m_value); }
+    const ESValue &value() const { return m_value; }
+
+private:
+    ESContext *m_context;
+    ESValue m_value;
 };
 
 // Completes a constructed context (natives, global object, prototypes) and returns it.

@@ -126,6 +126,10 @@ int atomCount();
 // The pre-made atom for 0..99, otherwise the interned decimal text.
 ESAtom *indexAtom(uint32_t i);
 ESAtom *indexAtom(int64_t i);
+inline ESAtom *indexAtom(int i)
+{
+    return indexAtom(int64_t(i));
+}
 
 // ---- Number text, always in the C locale.
 // The shortest text that reads back as the same double, in the language's layout

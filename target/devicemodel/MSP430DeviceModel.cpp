@@ -31,13 +31,15 @@ constexpr unsigned accessMask[16] = {
 };
 
 constexpr uint32_t stopReaction = 0x80;
-constexpr uint32_t generalControl = 0x82;
 constexpr uint32_t traceReaction = 0x98;
 constexpr uint32_t storageIndex = 0x9A;
 constexpr uint32_t storagePosition = 0x9B;
 constexpr uint32_t storageData = 0x9D;
 constexpr uint32_t storageControlWrite = 0x9E;
 constexpr uint32_t storageControlRead = 0x9F;
+constexpr uint32_t sequencerA = 0xA0;
+constexpr uint32_t sequencerB = 0xA2;
+constexpr uint32_t sequencerControl = 0xA6;
 constexpr uint32_t counterControl = 0xB0;
 constexpr uint32_t counterValue = 0xB2;
 constexpr uint32_t counterHigh = 0xB4;
@@ -314,6 +316,7 @@ void MSP430DeviceModel::rearm()
     for (int i = 0; i < m_layout.combinationTriggers; ++i)
         m_triggersActive |= m_eem[8 * i + 6] != 0;
     m_triggersActive |= (m_eem[storageControlRead] & StorageEnable) != 0;
+    m_triggersActive |= (m_eem[sequencerControl] & 1) != 0;
 }
 
 void MSP430DeviceModel::store(uint32_t address, uint32_t value)
@@ -334,6 +337,21 @@ void MSP430DeviceModel::react(uint32_t fired, uint32_t address, uint32_t value)
         ++m_eventCount;
 }
 
+uint32_t MSP430DeviceModel::sequence(uint32_t fired)
+{
+    if (!fired || !(m_eem[sequencerControl] & 1))
+        return 0;
+    // Step A (0xA0) leads from the start to the middle state, step B (0xA2) from there to the
+    // end, where the output combination trigger fires; writing 0xA6 starts over.
+    if (m_sequencerState == 0 && (fired & m_eem[sequencerA])) {
+        m_sequencerState = 1;
+    } else if (m_sequencerState == 1 && (fired & m_eem[sequencerB])) {
+        m_sequencerState = 3;
+        return 1u << (m_layout.combinationTriggers < 8 ? 5 : 7);
+    }
+    return 0;
+}
+
 bool MSP430DeviceModel::executeOne(bool checkTriggers)
 {
     const uint32_t pc = m_registers[0] & 0xFFFFF;
@@ -345,6 +363,7 @@ bool MSP430DeviceModel::executeOne(bool checkTriggers)
         const uint32_t opcode = rawWord(pc);
         const uint32_t matched = matchBus(pc, opcode, OpcodeFetch);
         opcodeFired = firedCombinations(matched);
+        opcodeFired |= sequence(opcodeFired);
         // Storage without trace triggers records every instruction it sees.
         if ((m_eem[storageControlRead] & StorageEnable) && !m_eem[traceReaction])
             store(pc, opcode);
@@ -373,7 +392,8 @@ bool MSP430DeviceModel::executeOne(bool checkTriggers)
     m_cycles += uint64_t(cycles > 0 ? cycles : 1);
     if (watch && m_matched) {
         // Only what the execution added can fire now; the opcode fetch alone was looked at.
-        const uint32_t fired = firedCombinations(m_matched) & ~opcodeFired;
+        uint32_t fired = firedCombinations(m_matched) & ~opcodeFired;
+        fired |= sequence(fired);
         if (fired) {
             react(fired, m_lastAddress, m_lastValue);
             if (m_breakpointsArmed && (fired & m_eem[stopReaction])) {
@@ -461,6 +481,8 @@ uint32_t MSP430DeviceModel::readEem(uint32_t reg)
     case storageControlRead:
         return (m_eem[storageControlRead] & ~uint32_t(StorageHasEntries | StorageWrapped))
                | (m_storageAny ? uint32_t(StorageHasEntries) : 0u) | (m_storageWrapped ? uint32_t(StorageWrapped) : 0u);
+    case sequencerControl | 1:
+        return (m_eem[sequencerControl] & ~uint32_t(0x300)) | m_sequencerState << 8;
     case counterValue | 1:
         return encodeCycleCount((m_counterRunning ? m_cycles : m_counterBase));
     case counterHigh | 1:
@@ -491,8 +513,9 @@ void MSP430DeviceModel::writeEem(uint32_t reg, uint32_t value)
         m_counterBase = m_cycles;
         m_eem[reg] = value;
         break;
-    case generalControl:
+    case sequencerControl:
         m_eem[reg] = value;
+        m_sequencerState = 0;
         break;
     default:
         m_eem[reg] = value;

@@ -118,6 +118,8 @@ private:
     // Combination triggers that fire on the matched trigger bits.
     uint32_t firedCombinations(uint32_t matched) const;
     void react(uint32_t fired, uint32_t address, uint32_t value);
+    // The sequencer's step on fired combination triggers; the output trigger's bit at its end.
+    uint32_t sequence(uint32_t fired);
     void store(uint32_t address, uint32_t value);
     void rearm();
     // One instruction; false when a stop reaction stopped the device before or after it.
@@ -145,5 +147,6 @@ private:
     bool m_storageWrapped = false;
     bool m_storageAny = false;
     uint32_t m_eventCount = 0;
+    uint32_t m_sequencerState = 0; // 0 start, 1 after step A, 3 at the end
     MSP430HardwareMultiplier m_multiplier;
 };

@@ -66,15 +66,19 @@ MSP430TargetInterface::MSP430TargetInterface(const QString &name, TargetInterfac
 
 MSP430TargetInterface::~MSP430TargetInterface()
 {
-    if (MSP430Dll::currentLibraryTarget() == this)
-        MSP430Dll::setCurrentLibraryTarget(nullptr);
-    if (m_holdsLibrary) {
-        // A connection left open at the end still gives the probe back.
+    // A connection left open at the end still gives the probe back; a connect that failed
+    // after binding leaves the library to be released here, unless another target's connect
+    // has bound it since.
+    if (isConnected()) {
         try {
             disconnect();
         } catch (...) {
         }
+    } else if (m_holdsLibrary && MSP430Dll::currentLibraryTarget() == this) {
+        MSP430Dll::releaseMsp430Dll();
     }
+    if (MSP430Dll::currentLibraryTarget() == this)
+        MSP430Dll::setCurrentLibraryTarget(nullptr);
 }
 
 void MSP430TargetInterface::raise(const char *prefix)

@@ -269,6 +269,20 @@ int Preprocessor::openInclude(const std::string &name, bool angled, std::string 
             return fd;
         return searchInclude(m_systemIncludes, name, opened);
     }
+    // A quoted name is looked for beside the file that includes it first, as every C
+    // compiler does, so a program's own headers need no -I.
+    if (const PpSource *including = innermostFile()) {
+        // Only the main file can have been opened by a relative name: its directory is the
+        // base directory, spelt absolutely as every other found name is.
+        const std::string path = slashes(including->path);
+        const std::size_t slash = path.rfind('/');
+        const std::string candidate =
+            isAbsoluteName(path) && slash != std::string::npos ? path.substr(0, slash + 1) + name : m_baseDirectory + name;
+        if ((fd = openForReading(candidate)) >= 0) {
+            opened = candidate;
+            return fd;
+        }
+    }
     if ((fd = searchInclude(m_userIncludes, name, opened)) >= 0)
         return fd;
     return searchInclude(m_systemIncludes, name, opened);

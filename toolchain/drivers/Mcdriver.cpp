@@ -34,6 +34,8 @@ private:
     bool setUp();
     void addPredefinedMacros();
     int compileFile(const std::string &file, std::string base, bool fromCommandLine, int kind);
+    int preprocessFile(const std::string &file);
+    bool deviceArguments(std::vector<std::string> &words);
     int run(const std::vector<std::string> &args) { return runTool(args, m_flags); }
     void addObjectFile(const std::string &file);
     std::string toolPath(const char *name) const { return m_binDirectory + '/' + name; }
@@ -113,6 +115,9 @@ int McdriverRun::compileFile(const std::string &file, std::string base, bool fro
     if (kind != McdriverUnknown && m_firstBase.empty())
         m_firstBase = base;
 
+    if (m_state.preprocessOnly)
+        return kind == McdriverC ? preprocessFile(file) : 0;
+
     std::string output;
     switch (kind) {
     case McdriverC:
@@ -186,6 +191,70 @@ int McdriverRun::compileFile(const std::string &file, std::string base, bool fro
     return code != 0 ? code : compileFile(output, base, false, McdriverObject);
 }
 
+// The compiler's -e writes the preprocessed text to standard output, which runTool relays;
+// its -o then names nothing that is written, but the compiler wants one. An -o of the
+// driver's own takes the text instead (the compiler's -E).
+int McdriverRun::preprocessFile(const std::string &file)
+{
+    const McdriverState &s = m_state;
+    std::vector<std::string> args = {s.toolPaths[McdriverCompiler]};
+    append(args, s.cOptions);
+    append(args, s.userIncludes);
+    append(args, s.systemIncludes);
+    append(args, s.macros);
+    if (s.hasOutputName)
+        args.insert(args.end(), {"-E", file, "-o", s.outputName});
+    else
+        args.insert(args.end(), {"-e", file, "-o", "/dev/null"});
+    return run(args);
+}
+
+// A link places its sections by the user's -T words, relocatable with -r, or else for a
+// device: the named one, the one of -mmap=, or the default one. A device link adds the
+// device's memory map, the reset vector and the run-time libraries of the variant.
+bool McdriverRun::deviceArguments(std::vector<std::string> &words)
+{
+    const McdriverState &s = m_state;
+    const bool ownPlacement = std::any_of(s.linkerOptions.begin(), s.linkerOptions.end(), [](const std::string &word) {
+        return word.starts_with("-T") || word == "-r";
+    });
+    if (ownPlacement && s.device.empty() && s.memoryMap.empty())
+        return true;
+    const std::string device = s.device.empty() ? std::string(kMcdriverDefaultDevice) : s.device;
+    const std::string map = s.memoryMap.empty() ? m_root + "targets/msp430/" + device + ".xml" : s.memoryMap;
+    McdriverDeviceLink link = mcdriverDeviceLink(map);
+    if (!link.error.empty()) {
+        m_diagnostics.error() << link.error << (s.memoryMap.empty() ? " for the device " + device : std::string())
+                              << ": name a device with -mmcu=NAME (one of the maps in " << m_root
+                              << "targets/msp430), a memory map with -mmap=FILE, or place the sections with -T\n";
+        return false;
+    }
+    for (const std::string &message : link.messages)
+        m_diagnostics.warning() << message << '\n';
+    if (s.variant.multiplier && link.multiplierBits == 0) {
+        m_diagnostics.error() << (s.memoryMap.empty() ? device : s.memoryMap)
+                              << " has no hardware multiplier: link without -mmpy\n";
+        return false;
+    }
+    if (!s.noStartup)
+        words.push_back(m_libDirectory + "/reset" + s.variant.cpuSuffix() + ".kxo");
+    append(words, link.arguments);
+    const bool standardLibraries = std::find(s.linkerOptions.begin(), s.linkerOptions.end(), "-l-")
+                                   == s.linkerOptions.end();
+    if (standardLibraries) {
+        const std::string extension = mcdriverLibraryExtension(s.variant, link.multiplierBits);
+        for (const char *library : {"libc", "libm", "libdebugio"})
+            words.push_back(m_libDirectory + '/' + library + extension + ".kxa");
+        // The formatted I/O in its fullest form, as a new project has it.
+        words.push_back(m_libDirectory + "/libvfprintf" + extension + ".kxo");
+        words.push_back(m_libDirectory + "/libvfscanf" + extension + ".kxo");
+        words.push_back("-D___vfprintf=___vfprintf_float_long_long");
+        words.push_back("-D___vfscanf=___vfscanf_float_long_long_cc");
+        words.push_back(m_libDirectory + "/libc_user_libc" + extension + ".kxa");
+    }
+    return true;
+}
+
 int McdriverRun::runDriver(int argc, char **argv)
 {
     McdriverArgParse parser(m_state);
@@ -201,6 +270,12 @@ int McdriverRun::runDriver(int argc, char **argv)
     m_flags.verbose = m_state.verbose;
     m_flags.showOnly = m_state.showOnly;
     setTempFileReporting(m_state.verbose, m_state.showOnly);
+    // Options without a file would do nothing and look like success; -V alone asks only for
+    // the version, which it has shown.
+    if (m_state.inputFiles.empty() && !(argc == 2 && std::strcmp(argv[1], "-V") == 0)) {
+        m_diagnostics.error() << "no input files\n";
+        return 1;
+    }
 
     if (m_state.compileOnly && m_state.hasOutputName && m_state.inputFiles.size() != 1) {
         m_diagnostics.warning() << "-o " << m_state.outputName << " ignored: conflicts with -c\n";
@@ -245,13 +320,21 @@ int McdriverRun::runDriver(int argc, char **argv)
         return run(args);
     }
 
+    std::vector<std::string> deviceWords;
+    if (!deviceArguments(deviceWords))
+        return 1;
     std::vector<std::string> args = {m_state.toolPaths[McdriverLinker]};
-    if (!m_state.noStartup)
-        args.push_back(m_libDirectory + '/' + m_state.startupName + ".kxo");
+    if (!m_state.noStartup) {
+        // The default start-up object comes in the code model of the compiled code.
+        const std::string startup = m_state.startupName == "crt0" ? "crt0" + m_state.variant.cpuSuffix()
+                                                                  : m_state.startupName;
+        args.push_back(m_libDirectory + '/' + startup + ".kxo");
+    }
     args.push_back("-L" + m_libDirectory);
     append(args, m_state.linkerOptions);
     args.push_back(m_state.formatOption);
     append(args, m_objectFiles);
+    append(args, deviceWords);
     args.push_back("-o");
     if (m_state.hasOutputName) {
         args.push_back(m_state.outputName);

@@ -6,8 +6,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace {
+
+#define DEFAULT_DEVICE "MSP430F449"
+static_assert(std::string_view(DEFAULT_DEVICE) == kMcdriverDefaultDevice);
 
 const char *const usageLines[] = {
     "",
@@ -36,6 +40,11 @@ const char *const usageLines[] = {
     "-l-           disable automatic linking of standard libraries",
     "-lx           search library 'x' to resolve symbols",
     "-mx           select processor-specific code generation feature 'x'",
+    "-mmcu=name    link for the device 'name' (default " DEFAULT_DEVICE ")",
+    "-mmap=file    link with the memory map 'file' in place of the device's",
+    "-msd          treat double as float (4 bytes); without it double has 8 bytes",
+    "-mmpy         use the device's hardware multiplier",
+    "-mcpux        MSP430X instruction set (-m64k: with 16-bit code addresses)",
     "-M            display linkage map",
     "-n            do not run compilers, assembler, or linker",
     "-Onum         set optimization level to 'num'",
@@ -161,8 +170,8 @@ McdriverArgParse::McdriverArgParse(McdriverState &state) : m_state(state)
     addOption("-U", O::Joined, toMacros);
     addOption("-I", O::Joined, [&s, joined](const char *o, const char *v) { s.userIncludes.push_back(joined(o, v)); });
     addOption("-J", O::Joined, [&s, joined](const char *o, const char *v) { s.systemIncludes.push_back(joined(o, v)); });
-    addOption("-E", O::Switch, [&s](const char *o, const char *) {
-        s.cOptions.push_back(o);
+    addOption("-E", O::Switch, [&s](const char *, const char *) {
+        s.preprocessOnly = true;
         s.compileOnly = true;
     });
     addOption("-F", O::Joined, [&s, joined](const char *o, const char *v) { s.formatOption = joined(o, v); });
@@ -175,7 +184,22 @@ McdriverArgParse::McdriverArgParse(McdriverState &state) : m_state(state)
     });
     addOption("-help", O::Switch, [](const char *, const char *) { showUsage(); });
     addOption("-m", O::Joined, [this, joined](const char *o, const char *v) {
-        appendTo({McdriverAssembler, McdriverCompiler, McdriverLinker}, joined(o, v));
+        // The device and its memory map are the driver's own: the link is made from them.
+        const std::string word = joined(o, v);
+        if (word.starts_with("-mmcu=")) {
+            m_state.device = word.substr(6);
+            return;
+        }
+        if (word.starts_with("-mmap=")) {
+            m_state.memoryMap = word.substr(6);
+            return;
+        }
+        // The multiplier and the double size only choose the libraries of a link: the
+        // linker has no such options.
+        if (m_state.variant.take(word) && word != "-mcpux" && word != "-m64k" && word != "-m1m")
+            appendTo({McdriverAssembler, McdriverCompiler}, word);
+        else
+            appendTo({McdriverAssembler, McdriverCompiler, McdriverLinker}, word);
     });
     addOption("-O", O::Joined, [this, joined](const char *o, const char *v) {
         appendTo({McdriverForthTool, McdriverJavac}, o);

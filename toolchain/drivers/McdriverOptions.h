@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/ArgParse.h"
+#include "toolchain/drivers/McdriverDevice.h"
 
 #include <cstdio>
 #include <string>
@@ -51,6 +52,10 @@ struct McdriverState {
 
     bool archive = false;
     bool compileOnly = false;
+    bool preprocessOnly = false;  // -E: C sources preprocessed to standard output, nothing else
+    std::string device;           // -mmcu=: the device to link for
+    std::string memoryMap;        // -mmap=: its memory map file, in place of the installed one
+    McdriverVariant variant;      // what the -m options say about the run-time variant
     bool verbose = false;
     bool showOnly = false;
     bool debug = false;

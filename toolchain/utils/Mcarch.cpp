@@ -30,11 +30,18 @@ class McarchArgParse : public ArgParse {
 public:
     McarchArgParse()
     {
-        addOption("-c", ArgParseOption::Switch, [this](const char *, const char *) { mode = Mode::Create; });
-        addOption("-d", ArgParseOption::Switch, [this](const char *, const char *) { mode = Mode::Remove; });
-        addOption("-a", ArgParseOption::Switch, [this](const char *, const char *) { mode = Mode::Remove; });
-        addOption("-r", ArgParseOption::Switch, [this](const char *, const char *) { mode = Mode::Replace; });
-        addOption("-t", ArgParseOption::Switch, [this](const char *, const char *) { mode = Mode::List; });
+        const struct {
+            const char *option;
+            Mode mode;
+        } modes[] = {{"-c", Mode::Create}, {"-d", Mode::Remove}, {"-a", Mode::Remove}, {"-r", Mode::Replace},
+                     {"-t", Mode::List}};
+        for (const auto &entry : modes) {
+            const Mode chosen = entry.mode;
+            addOption(entry.option, ArgParseOption::Switch, [this, chosen](const char *, const char *) {
+                mode = chosen;
+                modeGiven = true;
+            });
+        }
         addOption("-v", ArgParseOption::Switch, &verbose);
         addOption("-V", ArgParseOption::Switch, [](const char *, const char *) { writeBanner(stdout, "Librarian"); });
     }
@@ -48,6 +55,7 @@ public:
     }
 
     Mode mode = Mode::List;
+    bool modeGiven = false;
     bool verbose = false;
     std::string archive;
     std::vector<std::string> files;
@@ -87,7 +95,8 @@ public:
     bool readTable();
     void list();
     void updateArchive();
-    // A read or write error while writing, which has its own message form.
+    // A read or write error while writing (which has its own message form), or an update
+    // refused before anything was written.
     bool failed() const { return m_failed; }
 
 private:
@@ -107,7 +116,8 @@ bool Archiver::readTable()
     FileHandle file(std::fopen(path.c_str(), "rb"));
     // Only an archive that does not exist is new: one that exists but cannot be read must
     // not be replaced by a table without its members.
-    if (!file && errno != ENOENT) {
+    if (!file && (errno != ENOENT || m_options.mode == Mode::List || m_options.mode == Mode::Remove)) {
+        // Nothing can be listed in or removed from an archive that is not there.
         m_diagnostics.fatal() << "can't open " << path << " for reading" << std::endl;
         return false;
     }
@@ -201,8 +211,10 @@ void Archiver::updateArchive()
             next.addEntry(file, memberName(file), 0, uint32_t(info.st_size));
         }
     }
-    if (failed)
+    if (failed) {
+        m_failed = true;  // a member not found is only a warning, but nothing was done
         return;
+    }
 
     const std::string &archive = m_options.archive;
     std::string temporary = directoryOf(archive) + "/.mcarch-XXXXXX";
@@ -318,10 +330,21 @@ int mcarchMain(int argc, char **argv)
     options.parse(argc - 1, argv + 1, 1);
     if (options.verbose)
         writeBanner(stdout, "Librarian");
-    if (options.archive.empty())
-        return diagnostics.errorCount() > 0 ? 1 : 0;
     if (diagnostics.errorCount() > 0)
         return 1;
+    // -V alone only shows the version; anything else needs an archive, and member files need
+    // an action: listing would silently ignore them.
+    if (options.archive.empty()) {
+        if (options.verbose || !options.files.empty() || options.modeGiven) {
+            diagnostics.error() << "no archive named" << std::endl;
+            return 1;
+        }
+        return 0;
+    }
+    if (!options.modeGiven && !options.files.empty()) {
+        diagnostics.error() << "no action given for the files: use -c, -d, -r or -t" << std::endl;
+        return 1;
+    }
 
     Archiver archiver(options, diagnostics);
     if (!archiver.readTable())

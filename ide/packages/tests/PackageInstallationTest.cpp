@@ -53,6 +53,15 @@ public:
         return files;
     }
     void showNote(const QString &text) override { notes.append(text); }
+    bool hasSolution() override { return !solution.isEmpty(); }
+    QString solutionPath() override { return solution; }
+    bool queryCloseSolution(const QString &reason) override
+    {
+        messages.append("close | " + reason);
+        return true;
+    }
+    void loadSolution(const QString &path) override { messages.append("load | " + path); }
+    void viewPackages() override { messages.append("view packages"); }
     void download(const QString &url, const QString &, std::function<void()> finished) override
     {
         downloads.append(url);
@@ -63,6 +72,7 @@ public:
     QList<bool> okAnswers;
     QList<int> checkAnswers;
     QString chosenDirectory;
+    QString solution;
 };
 
 class PackageInstallationTest : public ::testing::Test {
@@ -342,10 +352,41 @@ TEST_F(PackageInstallationTest, InteractiveInstallationReportsTheCountAndUsesThe
     m_host.files = {makePackage("a.kxq", {{"a.txt", "a", 1600000000, 0644}}),
                     makePackage("b.kxq", {{"../b.txt", "b", 1600000000, 0644}}),
                     makePackage("c.kxq", {{"c.txt", "c", 1600000000, 0644}})};
+    m_host.solution = "/work/s.kxp";
     m_system->installPackageFiles();
     EXPECT_EQ(m_host.messages.first(), "Install Target Support Packages | &Install | Support Package Files | *.kxq;*.kxr");
     EXPECT_EQ(m_host.notes.last(), "Installed 3 packages");
     EXPECT_EQ(readBytes(path("P/c.txt")), "c");
+    EXPECT_EQ(m_host.messages.mid(m_host.messages.size() - 3),
+              QStringList({"close | Install Package", "load | /work/s.kxp", "view packages"}));
+}
+
+TEST_F(PackageInstallationTest, ChosenDirectoriesAndTheirMacros)
+{
+    const QString archive = makePackage(
+        "d.kxq", {{"inc/d.h", "d", 1600000000, 0644},
+                  {"d_package.xml",
+                   description("name=\"d\" version=\"1\" installation_directory=\"$(PackagesDir)/d\" "
+                               "installation_directory_prompt=\"Where to?\" "
+                               "installation_directory_global_macro_name=\"D_DIR\""),
+                   1600000000, 0644}});
+    EXPECT_FALSE(m_system->installPackages(archive, "d", true));
+    EXPECT_EQ(m_host.messages, QStringList({"choose | Where to? | " + path("P") + "/d",
+                                            "Installation cancelled | Package installation cancelled."}));
+    QDir().mkpath(path("chosen"));
+    m_host.chosenDirectory = path("chosen");
+    ASSERT_TRUE(m_system->installPackages(archive, "d", true));
+    EXPECT_EQ(readBytes(path("chosen/inc/d.h")), "d");
+    EXPECT_EQ(m_macros->globalMacros().value("D_DIR"), path("chosen"));
+    // A package may not redefine the system's own macros.
+    const QString hostile = makePackage(
+        "h.kxq", {{"h_package.xml",
+                   description("name=\"h\" installation_directory=\"" + path("elsewhere") +
+                               "\" installation_directory_global_macro_name=\"PackagesDir\""),
+                   1600000000, 0644}});
+    ASSERT_TRUE(m_system->installPackages(hostile, "h", true));
+    EXPECT_EQ(m_macros->systemMacro("PackagesDir"), path("P"));
+    EXPECT_FALSE(m_macros->globalMacros().contains("PackagesDir"));
 }
 
 TEST_F(PackageInstallationTest, FiveThousandFilesInstallWithCrcsPythonAgreesWithAndRemoveCompletely)
@@ -413,6 +454,22 @@ TEST_F(PackageInstallationTest, SettingsDecideWhetherARefreshDownloadsAndWhere)
         EXPECT_EQ(m_system->packageSourceUrl(), "https://downloads.drevik.example/msp430/packages");
     }
     setRootUserDirectory(QString());
+}
+
+TEST_F(PackageInstallationTest, UndefinedMacrosAndAMissingPackagesDirectoryInstallNothing)
+{
+    const QString archive = makePackage(
+        "u.kxq", {{"u.txt", "u", 1600000000, 0644},
+                  {"u_package.xml", description("name=\"u\" installation_directory=\"$(NoSuchMacro)/u\""),
+                   1600000000, 0644}});
+    EXPECT_FALSE(m_system->installPackages(archive, "u", true));
+    EXPECT_EQ(m_host.messages,
+              QStringList({"Installation failed | Package installation error: cannot install into the directory "
+                           "\"$(NoSuchMacro)/u\""}));
+    PackageSystem unset(nullptr, &m_host);
+    EXPECT_FALSE(unset.installPackages(makePackage("plain.kxq", {{"p.txt", "p", 1600000000, 0644}}), "plain", true));
+    EXPECT_FALSE(QFileInfo::exists("/p.txt"));
+    EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + "/p.txt"));
 }
 
 } // namespace

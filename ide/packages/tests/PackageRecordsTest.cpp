@@ -162,6 +162,7 @@ TEST(PackageRecords, WildcardDependentsTieOnlyTheirTypesAndCyclesEnd)
         <package name="b2" board_name="Two" dependencies="lib"/>
         <package name="c1" cpu_name="C"/>
         <package name="lib" type="library" dependents="b?"/>
+        <package name="tools" type="library" dependents="b*;c[0-9]*;c[0-9]"/>
       </list>)"), false, true, true);
     auto names = [](const PackageInfoList &l) {
         QStringList out;
@@ -170,12 +171,13 @@ TEST(PackageRecords, WildcardDependentsTieOnlyTheirTypesAndCyclesEnd)
         return out;
     };
     EXPECT_EQ(names(list.find("rt")->dependents), QStringList({"b1", "b2"}));
-    EXPECT_TRUE(list.find("c1")->dependencies.isEmpty());
+    EXPECT_EQ(names(list.find("c1")->dependencies), QStringList({"tools"}));
     EXPECT_EQ(names(list.find("lib")->dependents), QStringList({"b1", "b2"}));
+    EXPECT_EQ(names(list.find("tools")->dependents), QStringList({"b1", "b2", "c1"}));
     // b2 needs lib twice over (its own list and lib's "b?") and rt through the board wildcard.
     PackageInfoList set;
     list.find("b2")->collectDependencies(set);
-    EXPECT_EQ(names(set), QStringList({"lib", "rt"}));
+    EXPECT_EQ(names(set), QStringList({"lib", "rt", "tools"}));
     // A cycle: a needs b, b needs a.
     QDomDocument cycle;
     PackageList cyclic;

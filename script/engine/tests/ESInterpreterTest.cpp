@@ -2,9 +2,14 @@
 // handler regions and the forms beyond the first instruction set.
 #include "script/engine/tests/ESTestSupport.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 using namespace ESOp;
@@ -595,6 +600,75 @@ TEST(ESInterpreter, NativeMethodsFromBytecode)
         EXPECT_EQ(error.message(), QStringLiteral("virtual machine stack too small"));
     }
     EXPECT_EQ(context.stackIndex(), 0);
+}
+
+// Every binary operator over mixed operands, against what node computes for the same pair.
+TEST(ESInterpreter, OperatorsAgreeWithOracleTable)
+{
+    const struct {
+        const char *text;
+        ESOpcode opcode;
+    } operators[] = {{"+", ADD},   {"-", SUB},   {"*", MUL},   {"/", DIV},   {"%", MOD},      {"&", BITAND},
+                     {"|", BITOR}, {"^", BITXOR}, {"<<", SHL}, {">>", SHR},  {">>>", USHR},   {"<", LT},
+                     {"<=", LE},   {"==", EQ},   {"!=", NE},   {"===", IDENTITY}, {"!==", NIDENTITY}};
+    auto pushOperand = [](ESAssembler &code, const QByteArray &encoded) {
+        if (encoded == "null") {
+            code.op(NULL_);
+        } else if (encoded == "undef") {
+            code.op(UNDEFINED);
+        } else if (encoded.startsWith("b:")) {
+            code.op(encoded == "b:true" ? TRUE_ : FALSE_);
+        } else if (encoded.startsWith("s:")) {
+            const QJsonDocument text = QJsonDocument::fromJson("[" + encoded.mid(2) + "]");
+            code.op(STR, internAtom(text.array().at(0).toString())->index);
+        } else {
+            const uint64_t bits = encoded.mid(2).toULongLong(nullptr, 16);
+            double value;
+            std::memcpy(&value, &bits, sizeof value);
+            code.num(value);
+        }
+    };
+    ESTestContext context;
+    QFile file(QStringLiteral(TARVEX_TEST_DATA "/operators.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    int rows = 0;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        const QList<QByteArray> fields = line.split('\t');
+        ASSERT_EQ(fields.size(), 5) << line.constData();
+        ESOpcode opcode = RET;
+        for (const auto &o : operators) {
+            if (fields[0] == o.text)
+                opcode = o.opcode;
+        }
+        ASSERT_NE(opcode, RET) << line.constData();
+        ESAssembler code;
+        pushOperand(code, fields[1]);
+        pushOperand(code, fields[2]);
+        code.op(opcode).op(TYPEOF).op(RET);
+        ESAssembler valueCode;
+        pushOperand(valueCode, fields[1]);
+        pushOperand(valueCode, fields[2]);
+        valueCode.op(opcode).op(RET);
+        const ESEvalResult result = runBlock(context, valueCode);
+        ASSERT_EQ(result.kind, ESEvalResult::Normal) << line.constData();
+        const QString expected = QJsonDocument::fromJson("[" + fields[3] + "]").array().at(0).toString();
+        EXPECT_EQ(context.toString(result.value), expected) << line.constData();
+        EXPECT_EQ(runBlock(context, code).value.text(), QString::fromLatin1(fields[4])) << line.constData();
+        ++rows;
+    }
+    EXPECT_GT(rows, 900);
+}
+
+// Where the language standard reads the empty string as 0, this engine reads NaN.
+TEST(ESInterpreter, EmptyTextIsNotANumber)
+{
+    ESTestContext context;
+    EXPECT_EQ(context.toString(resultOf(context, [](ESAssembler &a) { a.str("").op(NUM_1).op(MUL); })), QStringLiteral("NaN"));
+    EXPECT_EQ(context.toString(resultOf(context, [](ESAssembler &a) { a.str("").op(NUM_0).op(EQ); })), QStringLiteral("false"));
+    EXPECT_EQ(context.toString(resultOf(context, [](ESAssembler &a) { a.str("   ").op(POS); })), QStringLiteral("NaN"));
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace ESOp;
 
 namespace {
@@ -85,7 +87,7 @@ TEST(ESMemory, RootsAndReachableBlocksSurviveACollection)
     code.op(CLOSURE, block).name(PUTW, "keep").op(NEWOBJ).op(RET);
     const ESEvalResult result = runBlock(context, code);
     ESObject *held = result.value.object();
-    context.addRoot(result.value);
+    auto root = std::make_unique<ESRoot>(&context, result.value);
     context.putProperty(held, 0, context.indexKey(500), context.newString(QStringLiteral("held text")));
     const std::size_t before = context.liveObjectCount();
     for (int i = 0; i < 50; ++i)
@@ -100,13 +102,43 @@ TEST(ESMemory, RootsAndReachableBlocksSurviveACollection)
     context.callWithArguments(kept.object(), context.globalObject(), 0, nullptr, value);
     EXPECT_EQ(value.number, 17);
 
-    context.removeRoot(result.value);
+    root.reset();
     context.deleteOwnProperty(context.globalObject(), internAtom(QStringLiteral("keep")));
     context.collectGarbage();
     EXPECT_EQ(context.codeBlock(block), nullptr);
     ESAssembler again;
     again.op(RET);
     EXPECT_EQ(context.registerCodeBlock(again.take()), block); // the index is used again
+}
+
+TEST(ESMemory, NoCollectionWhileNativeCodeRuns)
+{
+    ESTestContext context;
+    // The native makes an object only its C++ frame holds and asks for a collection.
+    class Collector : public ESClass {
+    public:
+        Collector() : ESClass(QStringLiteral("Collector")) {}
+        void call(ESContext *context, ESObject *, ESObject *, int, ESValue *arguments) override
+        {
+            ESObject *mine = context->newPlainObject();
+            context->putProperty(mine, 0, internAtom(QStringLiteral("alive")), ESValue::fromNumber(1));
+            const std::size_t live = context->liveObjectCount();
+            context->collectGarbage();
+            arguments[0] = ESValue::fromBoolean(context->liveObjectCount() == live && mine->allocated);
+        }
+    } collector;
+    ESObject *function = defineNativeMethod(&context, context.globalObject(),
+                                            makeMethodSpec(QStringLiteral("collect"), QStringLiteral("collect"), 0, 0),
+                                            context.functionPrototype(), &collector);
+    for (int i = 0; i < 100; ++i)
+        context.newPlainObject();
+    ESValue result;
+    context.callWithArguments(function, context.globalObject(), 0, nullptr, result);
+    EXPECT_TRUE(result.isBoolean() && result.number == 1);
+    ESAssembler code;
+    code.call(CALLW, "collect", 0).op(RET);
+    const ESEvalResult evaluated = runBlock(context, code);
+    EXPECT_EQ(evaluated.value.number, 1);
 }
 
 } // namespace

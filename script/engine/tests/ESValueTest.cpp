@@ -3,11 +3,14 @@
 #include "script/engine/tests/ESTestSupport.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -197,7 +200,8 @@ TEST(ESValue, EqualityAndKeys)
     EXPECT_TRUE(context.looseEquals(ESValue::fromText(QStringLiteral("1")), ESValue::fromNumber(1)));
     EXPECT_FALSE(context.looseEquals(ESValue::nullValue(), ESValue::fromNumber(0)));
 
-    EXPECT_EQ(context.propertyAtom(ESValue::fromNumber(99)), indexAtom(uint32_t(99)));
+    EXPECT_EQ(context.propertyAtom(ESValue::fromNumber(99)), indexAtom(99));
+    EXPECT_EQ(indexAtom(7)->index, 7); // the pre-made atoms come first in the shared table
     EXPECT_EQ(context.propertyAtom(ESValue::fromNumber(1.0)), context.propertyAtom(ESValue::fromText(QStringLiteral("1"))));
     EXPECT_EQ(context.propertyAtom(ESValue::fromNumber(1.5))->text, QStringLiteral("1.5"));
     EXPECT_EQ(context.propertyAtom(ESValue::fromBoolean(true)), esAtoms().trueAtom);
@@ -241,6 +245,31 @@ TEST(ESValue, NumberTextIgnoresTheLocale)
     EXPECT_TRUE(std::isnan(textToNumber(QStringLiteral("1,5"))));
     std::setlocale(LC_ALL, saved.constData());
     (void)switched;
+}
+
+// Decimal and hexadecimal text read as node's Number() reads it, bit for bit (correct rounding
+// at the ends of the range included).
+TEST(ESValue, TextToNumberAgreesWithOracleTable)
+{
+    QFile file(QStringLiteral(TARVEX_TEST_DATA "/text_number.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    int rows = 0;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        const qsizetype split = line.lastIndexOf(' ');
+        const QJsonDocument text = QJsonDocument::fromJson("[" + line.left(split) + "]");
+        ASSERT_TRUE(text.isArray()) << line.constData();
+        const QString input = text.array().at(0).toString();
+        const double value = textToNumber(input);
+        uint64_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        EXPECT_EQ(QByteArray::number(qulonglong(bits), 16).rightJustified(16, '0'), line.mid(split + 1))
+            << line.constData();
+        ++rows;
+    }
+    EXPECT_GT(rows, 400);
 }
 
 } // namespace

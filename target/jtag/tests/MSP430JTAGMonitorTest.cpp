@@ -394,6 +394,100 @@ TEST_F(JTAGMonitor, WrappedStateStorageReadsFromTheWritePosition)
     EXPECT_FALSE(target->nextTraceEntry(address, value, cycles));
 }
 
+// Two sequencer steps: the output stops the device only once step A came before step B.
+TEST_F(JTAGMonitor, TheSequencerStopsAfterBothStepsInOrder)
+{
+    for (const bool inOrder : {true, false}) {
+        connect("MSP430F5335");
+        writeWords(0x8000, {0x4303, 0x4303, 0x4303, 0x4303, 0x3FFF});
+        TargetBreakpoint a(inOrder ? 0x8002 : 0x8006), b(inOrder ? 0x8006 : 0x8002);
+        a.action = b.action = 2; // Sequencer: no reaction of their own
+        ASSERT_EQ(refusal(a), QString());
+        ASSERT_EQ(refusal(b), QString());
+        const uint32_t combinationA = target->readEEMRegister(6) ? 1 : 2, combinationB = combinationA == 1 ? 2 : 1;
+        target->configureSequencer(1, combinationA, combinationB, QStringLiteral("Stop"));
+        EXPECT_TRUE(target->isTriggerUsed(7)) << "the output of a device with ten combination triggers";
+        EXPECT_EQ(target->readEEMRegister(0x80), 1u << 7);
+        target->startAt(true, 0x8000, false);
+        bool stopped = false;
+        for (int i = 0; i < 3 && !stopped; ++i)
+            stopped = target->isStopped();
+        EXPECT_EQ(stopped, inOrder);
+        if (inOrder) {
+            EXPECT_EQ(target->registerInterface()->pc(), 0x8006u);
+            EXPECT_EQ(target->readEEMRegister(0xA6) & 0x300, 0x300u);
+        }
+        target->configureSequencer(0, 0, 0, QStringLiteral("Stop"));
+        EXPECT_FALSE(target->isTriggerUsed(7));
+        EXPECT_EQ(target->readEEMRegister(0x80), 0u);
+        target.reset();
+    }
+}
+
+// The triggers the monitor programs stop the device where the conditions say: a write of a
+// value, a write into a masked range, an outside range and a register value.
+TEST_F(JTAGMonitor, ProgrammedConditionsStopTheDevice)
+{
+    // MOV #1,&0x0200; MOV #3,&0x0200; MOV #5,&0x0230; MOV #7,R12; MOV #9,&0x0300; JMP $
+    const std::vector<uint16_t> program = {0x40B2, 0x0001, 0x0200, 0x40B2, 0x0003, 0x0200, 0x40B2, 0x0005, 0x0230,
+                                           0x403C, 0x0007, 0x40B2, 0x0009, 0x0300, 0x3FFF};
+    auto valueWrite = [] {
+        TargetBreakpoint bp(0x0200);
+        bp.accessType = 7;
+        bp.length = 2;
+        bp.dataValued = true;
+        bp.value = 3;
+        bp.mask = 0xFFFF;
+        return bp;
+    };
+    auto rangeWrite = [] {
+        TargetBreakpoint bp(0x0220);
+        bp.accessType = 7;
+        bp.length = 32;
+        return bp;
+    };
+    auto outside = [] {
+        TargetBreakpoint bp(0x0200);
+        bp.accessType = 7;
+        bp.length = 0x40;
+        bp.rangeMode = 1;
+        return bp;
+    };
+    auto registerValue = [] {
+        TargetBreakpoint bp(12);
+        bp.isRegister = true;
+        bp.dataValued = true;
+        bp.value = 7;
+        bp.mask = 0xFFFF;
+        return bp;
+    };
+    const struct {
+        const char *what;
+        TargetBreakpoint bp;
+        uint32_t pc;
+    } cases[] = {
+        {"value write", valueWrite(), 0x800C},
+        {"range write", rangeWrite(), 0x8012},
+        {"outside write", outside(), 0x801C},
+        {"register value", registerValue(), 0x8016},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        connect("MSP430F5335");
+        writeWords(0x8000, program);
+        TargetBreakpoint bp = c.bp;
+        ASSERT_EQ(refusal(bp), QString());
+        target->startAt(true, 0x8000, false);
+        bool stopped = false;
+        for (int i = 0; i < 3 && !stopped; ++i)
+            stopped = target->isStopped();
+        ASSERT_TRUE(stopped);
+        EXPECT_EQ(target->registerInterface()->pc(), c.pc);
+        target->clearBreakpoint(&bp);
+        target.reset();
+    }
+}
+
 TEST_F(JTAGMonitor, CycleCounterOfDevicesWithTheLoaderAt1000)
 {
     connect("MSP430F5335");
@@ -432,6 +526,26 @@ TEST_F(JTAGMonitor, ABreakpointWordOfTheProgramIsPassedOver)
     EXPECT_FALSE(target->isStopped());
     target->stop();
     EXPECT_EQ(target->registerInterface()->get(12), 7u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(JTAGMonitorUnconnected, RunControlNeedsAConnection)
+{
+    RecordingHelperFunctions helpers;
+    ModelTarget target(&helpers);
+    EXPECT_FALSE(target.isStopped());
+    for (auto call : {+[](ModelTarget &t) { t.go(); }, +[](ModelTarget &t) { t.singleStep(); },
+                      +[](ModelTarget &t) { t.goFrom(true, 0x8000); }, +[](ModelTarget &t) { t.startAt(true, 0x8000, false); }}) {
+        try {
+            call(target);
+            ADD_FAILURE();
+        } catch (const HException &e) {
+            EXPECT_EQ(e.message(), "target interface not connected");
+        }
+    }
 }
 
 } // namespace

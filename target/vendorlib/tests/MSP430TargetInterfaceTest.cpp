@@ -212,6 +212,17 @@ TEST_F(VendorTarget, ConnectRefusalsSayWhy)
     }
 }
 
+TEST_F(VendorTarget, AFailedConnectGivesTheLibraryBackWithTheTarget)
+{
+    qputenv("TARVEX_MSP430_STANDIN_FAIL", "MSP430_VCC");
+    EXPECT_EQ(connectError(), QStringLiteral("Can't set VCC: Failure injected for testing"));
+    EXPECT_TRUE(MSP430Dll::isBound()) << "the next connect or the target's end releases it";
+    EXPECT_EQ(MSP430Dll::currentLibraryTarget(), target.get());
+    target.reset();
+    EXPECT_FALSE(MSP430Dll::isBound());
+    EXPECT_EQ(MSP430Dll::currentLibraryTarget(), nullptr);
+}
+
 TEST_F(VendorTarget, IdentifiesThroughOpenDeviceWithoutIdentify)
 {
     setProperty("targetDllPath", variant("noidentify"));

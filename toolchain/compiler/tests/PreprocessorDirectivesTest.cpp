@@ -205,6 +205,24 @@ TEST(PreprocessorDirectives, IncludeSearchIsRelativeToTheMainFile)
     EXPECT_EQ(body(r.output), "from_src_inc\nfrom_src_inc\nfrom_sys\n");
 }
 
+// Without any -I, a quoted name is found beside the file that includes it, before any search
+// list; an angled name is not.
+TEST(PreprocessorDirectives, QuotedIncludeIsFoundBesideTheIncludingFile)
+{
+    PpScratch scratch;
+    scratch.write("lib/x.h", "#include \"y.h\"\n");
+    scratch.write("lib/y.h", "from_lib\n");
+    scratch.write("y.h", "from_top\n");
+    scratch.write("t.c", "#include \"lib/x.h\"\n#include \"y.h\"\n#include <y.h>\n");
+    const PpResult r = scratch.run("t.c", {});
+    EXPECT_EQ(r.errors, 1) << r.diagnostics;
+    EXPECT_NE(r.diagnostics.find("can't find include file <y.h>"), std::string::npos) << r.diagnostics;
+    EXPECT_EQ(body(r.output), "from_lib\nfrom_top\n");
+    ASSERT_EQ(r.dependencies.size(), 5u);
+    EXPECT_EQ(r.dependencies[1], scratch.path() + "/lib/x.h");
+    EXPECT_EQ(r.dependencies[2], scratch.path() + "/lib/y.h");
+}
+
 TEST(PreprocessorDirectives, MissingIncludeStillEntersTheDependencies)
 {
     PpScratch scratch;

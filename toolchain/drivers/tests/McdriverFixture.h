@@ -61,9 +61,14 @@ protected:
         ASSERT_TRUE(m_base.isValid());
         const QDir base(m_base.path());
         m_root = base.filePath(installationName()) + '/';
-        for (const QString &dir : {m_root + "bin", m_root + "lib", base.filePath("work"),
+        for (const QString &dir : {m_root + "bin", m_root + "lib", m_root + "targets/msp430", base.filePath("work"),
                                    base.filePath("tmp"), base.filePath("path")})
             ASSERT_TRUE(QDir().mkpath(dir));
+        // The default device's memory map, small enough to spell out what it adds to a link.
+        writeFile(m_root + "targets/msp430/MSP430F449.xml",
+                  "<!DOCTYPE Board_Memory_Definition_File>\n<Root name=\"MSP430F449\">\n"
+                  "  <MemorySegment name=\"RAM\" start=\"0x0200\" size=\"0x0800\">\n"
+                  "    <ProgramSection name=\"UDATA0\" load=\"No\"/>\n  </MemorySegment>\n</Root>\n");
         m_driver = m_root + "bin/mcdriver";
         ASSERT_TRUE(QFile::copy(QStringLiteral(TARVEX_ROOT_DIR "/bin/mcdriver"), m_driver));
         const QString stub = QStringLiteral(TARVEX_TEST_DATA "/stub-tool.sh");
@@ -81,6 +86,17 @@ protected:
     }
 
     std::string root() const { return m_root.toStdString(); }
+    // What a link for the default device adds after the objects: the reset vector, the
+    // memory map's words and the run-time libraries of the variant.
+    List deviceWords(const std::string &extension = "_soft_double") const
+    {
+        const std::string lib = root() + "lib/";
+        return {lib + "reset.kxo", "-D___RAM_Address=512", "-D___RAM_Size=2048", "-TUDATA0=200-9ff",
+                lib + "libc" + extension + ".kxa", lib + "libm" + extension + ".kxa",
+                lib + "libdebugio" + extension + ".kxa", lib + "libvfprintf" + extension + ".kxo",
+                lib + "libvfscanf" + extension + ".kxo", "-D___vfprintf=___vfprintf_float_long_long",
+                "-D___vfscanf=___vfscanf_float_long_long_cc", lib + "libc_user_libc" + extension + ".kxa"};
+    }
     std::string tool(const char *name) const { return root() + "bin/" + name; }
     QString work(const QString &name = QString()) const { return QDir(m_base.path()).filePath("work/" + name); }
     QString tmp() const { return QDir(m_base.path()).filePath("tmp"); }

@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Options, OptionRoute, ::testing::Values(
     RouteCase{"RelocatableDropsValue", {"-rxyz"}, McdriverLinker, {"-r"}},
     RouteCase{"MapSwitchAndJoined", {"-M-", "-Mfile"}, McdriverLinker, {"-M-", "-Mfile"}},
     RouteCase{"AnsiToC", {"-ansi"}, McdriverCompiler, {"-ansi"}},
-    RouteCase{"PreprocessToC", {"-E"}, McdriverCompiler, {"-E"}}),
+    RouteCase{"PreprocessIsNotACompilerOption", {"-E"}, McdriverCompiler, {}}),
     [](const ::testing::TestParamInfo<RouteCase> &info) { return info.param.name; });
 
 TEST(McdriverOptions, DefineListsFollowTheOrderOfResets)
@@ -131,7 +131,7 @@ TEST(McdriverOptions, FlagsToolPathsAndNames)
     EXPECT_FALSE(p.state.noStartup);
     EXPECT_TRUE(parse({"-s-"}).state.noStartup);
     EXPECT_TRUE(parse({"-r"}).state.noStartup);
-    EXPECT_TRUE(parse({"-E"}).state.compileOnly);
+    EXPECT_TRUE(parse({"-E"}).state.compileOnly && parse({"-E"}).state.preprocessOnly);
 }
 
 TEST(McdriverOptions, BadWordsAreCountedErrors)

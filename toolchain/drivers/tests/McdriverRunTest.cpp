@@ -51,6 +51,9 @@ TEST_F(McdriverRun, WithoutArgumentsOrWithHelpShowsTheUsage)
             << lines[0];
         EXPECT_NE(std::find(lines.begin(), lines.end(), "Usage: mcdriver [option | file]..."), lines.end());
         EXPECT_EQ(lines.back(), "-x type       subsequent files are considered to be of the type 'type'");
+        for (const char *line : {"-mmcu=name    link for the device 'name' (default MSP430F449)",
+                                 "-msd          treat double as float (4 bytes); without it double has 8 bytes"})
+            EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
         EXPECT_TRUE(calls().empty());
     }
 }
@@ -73,7 +76,8 @@ TEST_F(McdriverRun, VerboseLinkRunsEachToolAndRemovesTheTemporaryObjects)
     EXPECT_EQ(c[1].program, tool("has"));
     EXPECT_EQ(c[1].args, concat({systemFirst, kPredefinedMacros, {"util.s", "-o", obj1}}));
     EXPECT_EQ(c[2].program, tool("mclink"));
-    EXPECT_EQ(c[2].args, (List{root() + "lib/crt0.kxo", "-L" + root() + "lib", "-Fkxx", obj0, obj1, "-o", "app"}));
+    EXPECT_EQ(c[2].args, concat({{root() + "lib/crt0.kxo", "-L" + root() + "lib", "-Fkxx", obj0, obj1},
+                                 deviceWords(), {"-o", "app"}}));
     // The temporary objects were there before the tools ran, private to the user.
     EXPECT_EQ(c[0].outputMode, "600");
     EXPECT_EQ(c[1].outputMode, "600");
@@ -133,7 +137,8 @@ TEST_F(McdriverRun, LinkerChosenWithXAndObjectsPassedOnce)
     EXPECT_EQ(c[1].program, linker);
     const List &args = c[1].args;
     EXPECT_EQ(std::count(args.begin(), args.end(), "a.kxo"), 1);
-    EXPECT_EQ(args[args.size() - 4], c[0].args.back()) << "the temporary object of a.c comes first";
+    EXPECT_EQ(args[args.size() - 4 - deviceWords().size()], c[0].args.back())
+        << "the temporary object of a.c comes first";
 }
 
 TEST_F(McdriverRun, CompileOnlyWritesObjectsHereAndDropsAConflictingOutputName)
@@ -157,6 +162,27 @@ TEST_F(McdriverRun, CompileOnlyWritesObjectsHereAndDropsAConflictingOutputName)
     c = calls();
     ASSERT_EQ(c.size(), 1u);
     EXPECT_EQ(readFile(work("x.kxo")), "output of mccomp\n");
+}
+
+// -E preprocesses the C sources only, to standard output (or to the -o file), and writes no
+// object: an object of the same name stays as it was.
+TEST_F(McdriverRun, PreprocessOnlyWritesNoObject)
+{
+    touch({"a.c", "b.s", "a.kxo"});
+    RunResult r = run({"-E", "a.c", "b.s"});
+    ASSERT_EQ(r.exitCode, 0) << r.errText();
+    std::vector<ToolCall> c = calls();
+    ASSERT_EQ(c.size(), 1u);
+    EXPECT_EQ(c[0].program, tool("mccomp"));
+    EXPECT_EQ(List(c[0].args.end() - 4, c[0].args.end()), (List{"-e", "a.c", "-o", "/dev/null"}));
+    EXPECT_EQ(readFile(work("a.kxo")), "source\n");
+
+    QFile::remove(logPath());
+    r = run({"-E", "-o", "a.i", "a.c"});
+    ASSERT_EQ(r.exitCode, 0) << r.errText();
+    c = calls();
+    ASSERT_EQ(c.size(), 1u);
+    EXPECT_EQ(List(c[0].args.end() - 4, c[0].args.end()), (List{"-E", "a.c", "-o", "a.i"}));
 }
 
 TEST_F(McdriverRun, ArchiveRunsTheInstalledArchiver)
@@ -193,6 +219,18 @@ TEST_F(McdriverRun, MissingInputIsAnErrorUnlessOnlyShowing)
     EXPECT_TRUE(QByteArray::fromStdString(lines[0]).startsWith(QByteArray::fromStdString(tool("mccomp") + " -I.")));
     EXPECT_TRUE(QByteArray::fromStdString(lines[1]).startsWith(QByteArray::fromStdString(tool("mclink") + ' ')));
     EXPECT_EQ(lines[2].substr(0, 4), "del ");
+}
+
+TEST_F(McdriverRun, OptionsWithoutFilesFailTheRun)
+{
+    for (const List &args : {List{"-o", "app"}, List{"-E"}, List{"-v", "-c"}}) {
+        RunResult r = run(args);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.endsWith(": error: no input files\n")) << r.errText();
+        EXPECT_TRUE(calls().empty());
+    }
+    RunResult version = run({"-V"});
+    EXPECT_EQ(version.exitCode, 0) << version.errText();
 }
 
 TEST_F(McdriverRun, UnknownOptionFailsTheRun)

@@ -11,5 +11,7 @@
 
 /* Ends the debug session with the status; without a debugger the processor sleeps. */
 void exit(int status);
+/* Ends the program unsuccessfully at once (status 134), without returning. */
+void abort(void);
 
 #endif

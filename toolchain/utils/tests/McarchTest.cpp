@@ -93,7 +93,7 @@ TEST_F(Mcarch, RemoveDropsMembersAndAnAbsentOneChangesNothing)
     ASSERT_EQ(mcarch({"-c", "lib.kxa", "a.kxo", "b.kxo", "c.kxo"}).status, 0);
     const std::string before = file("lib.kxa");
     const ToolRun absent = mcarch({"-d", "lib.kxa", "b.kxo", "objs/nothere.kxo"});
-    EXPECT_EQ(absent.status, 0);
+    EXPECT_EQ(absent.status, 1) << "nothing was removed";
     EXPECT_EQ(absent.err, "mcarch: warning: objs/nothere.kxo not in archive.\n");
     EXPECT_EQ(file("lib.kxa"), before);
     const ToolRun removed = mcarch({"-a", "lib.kxa", "objs/B.kxo"});
@@ -177,7 +177,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "FATAL: read error on lib.kxa.\n"},
         FailureCase{"NoDirectoryForTheTemporary", "", {"-c", "nodir/lib.kxa", "a.kxo"}, 1,
                     "mcarch: error: failed to create temporary file for writing\n"},
-        FailureCase{"ListOfNoArchive", "", {"-t", "absent.kxa"}, 0, ""}),
+        FailureCase{"ListOfNoArchive", "", {"-t", "absent.kxa"}, 1, "mcarch: fatal: can't open absent.kxa for reading\n"},
+        FailureCase{"RemoveFromNoArchive", "", {"-d", "absent.kxa", "a.kxo"}, 1,
+                    "mcarch: fatal: can't open absent.kxa for reading\n"},
+        FailureCase{"NoArchiveNamed", "", {"-c"}, 1, "mcarch: error: no archive named\n"},
+        FailureCase{"FilesWithoutAction", "", {"lib.kxa", "a.kxo"}, 1,
+                    "mcarch: error: no action given for the files: use -c, -d, -r or -t\n"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A file size limit in the child makes the archive's writes fail part way.
