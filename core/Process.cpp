@@ -143,6 +143,30 @@ std::string currentDirectory()
     return dir;
 }
 
+// The environment of a child: ours with the changes applied (later changes win).
+std::vector<std::string> changedEnvironment(const std::vector<std::string> &changes)
+{
+    auto nameOf = [](const std::string &entry) { return entry.substr(0, entry.find('=')); };
+    std::vector<std::string> result;
+    for (char **entry = environ; entry && *entry; ++entry) {
+        const std::string text(*entry);
+        const std::string name = nameOf(text);
+        bool changed = false;
+        for (const std::string &change : changes)
+            changed = changed || nameOf(change) == name;
+        if (!changed)
+            result.push_back(text);
+    }
+    for (size_t i = 0; i < changes.size(); ++i) {
+        bool overridden = false;
+        for (size_t j = i + 1; j < changes.size(); ++j)
+            overridden = overridden || nameOf(changes[j]) == nameOf(changes[i]);
+        if (!overridden && changes[i].find('=') != std::string::npos)
+            result.push_back(changes[i]);
+    }
+    return result;
+}
+
 bool beginsWithDotDot(const std::string &s)
 {
     return s.size() >= 2 && s[0] == '.' && s[1] == '.';
@@ -246,6 +270,8 @@ int Process::start(const std::vector<std::string> &args, bool wait, const std::s
     posix_spawn_file_actions_init(&actions);
     if (!workingDirectory.empty())
         posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
+    if (m_noTerminal)
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     for (int i = 0; i < 2; ++i) {
         const int source = redirections.fd[i] >= 0 ? redirections.fd[i] : pipes[i][1];
         if (source >= 0)
@@ -261,17 +287,29 @@ int Process::start(const std::vector<std::string> &args, bool wait, const std::s
     sigaddset(&pipeSignal, SIGPIPE);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setsigdefault(&attributes, &pipeSignal);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF
+                                              | (m_noTerminal ? POSIX_SPAWN_SETSID : 0));
 
     std::vector<char *> argv;
     for (auto &w : words)
         argv.push_back(w.data());
     argv.push_back(nullptr);
 
+    char **envp = environ;
+    std::vector<std::string> environment;
+    std::vector<char *> environmentPointers;
+    if (!m_environmentChanges.empty()) {
+        environment = changedEnvironment(m_environmentChanges);
+        for (auto &entry : environment)
+            environmentPointers.push_back(entry.data());
+        environmentPointers.push_back(nullptr);
+        envp = environmentPointers.data();
+    }
+
     pid_t pid = 0;
     const int error = hasSlash
-        ? posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ)
-        : posix_spawnp(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+        ? posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp)
+        : posix_spawnp(&pid, program.c_str(), &actions, &attributes, argv.data(), envp);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <sys/types.h>
 #include <vector>
 
@@ -39,6 +40,14 @@ public:
     int kill();
 
     bool hasChild() const { return m_pid > 0; }
+
+    // For the following starts: "NAME=value" entries that replace or add to this process's
+    // environment, and "NAME" entries that remove a variable.
+    void setEnvironmentChanges(std::vector<std::string> changes) { m_environmentChanges = std::move(changes); }
+    // For the following starts: the child reads /dev/null instead of our standard input and
+    // leads a session of its own without a controlling terminal, so neither it nor anything it
+    // starts (ssh opens /dev/tty itself) can wait for a reply to a prompt.
+    void setNoTerminal(bool noTerminal) { m_noTerminal = noTerminal; }
     pid_t processId() const { return m_pid; }
 
 protected:
@@ -67,4 +76,6 @@ private:
     bool m_ended = false;
     bool m_busy = false;  // delivering lines, or inside a waiting start
     int m_exitCode = -1;
+    std::vector<std::string> m_environmentChanges;
+    bool m_noTerminal = false;
 };

@@ -33,10 +33,16 @@ public:
     uint32_t parseTranslationUnit(uint32_t unit, const ClangUnsavedFile *, int, const QStringList &, bool detailed,
                                   bool skip) override
     {
-        if (unit == 0 && liveUnitCount() >= 2)
-            return 0;
         const ClangUnsavedFile file{kFileName, kSource, sizeof kSource - 1};
-        return ClangDLL::parseTranslationUnit(unit, &file, 1, {QString::fromLatin1(kFileName)}, detailed, skip);
+        const uint32_t result =
+            ClangDLL::parseTranslationUnit(unit, &file, 1, {QString::fromLatin1(kFileName)}, detailed, skip);
+        // A fresh parse (for 0 or for a handle that names nothing) belongs to the caller, who here
+        // never gives it back: a few are kept for the other commands to find, no more.
+        if (result != unit && liveUnitCount() > 3) {
+            disposeTranslationUnit(result);
+            return 0;
+        }
+        return result;
     }
     void startCodeCompletion(uint32_t unit, const QString &, int line, int column, const ClangUnsavedFile *, int,
                              const QString &prefix, bool acceptAll, bool macros) override

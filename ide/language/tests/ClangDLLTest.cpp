@@ -7,6 +7,9 @@
 #include "core/HException.h"
 #include "ide/language/ClangServer.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,6 +66,32 @@ TEST_F(ClangDLLTest, ParseGivesAHandleAndAReparseKeepsIt)
     clang->disposeTranslationUnit(unit);
     EXPECT_EQ(clang->liveUnitCount(), 0u);
     EXPECT_EQ(clang->liveCursorCount(), 0u);
+}
+
+TEST_F(ClangDLLTest, AFailedReparseDisposesTheUnit)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("gone.c"));
+    const auto write = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write("int x;\n") == 7;
+    };
+    ASSERT_TRUE(write());
+    const size_t before = clang->liveUnitCount();
+    const uint32_t unit = clang->parseTranslationUnit(0, nullptr, 0, {path}, false, false);
+    ASSERT_NE(unit, 0u);
+    ASSERT_TRUE(QFile::remove(path));
+    // The reparse fails, the unit is disposed, and the fresh parse fails too.
+    EXPECT_EQ(clang->parseTranslationUnit(unit, nullptr, 0, {path}, false, false), 0u);
+    EXPECT_EQ(clang->liveUnitCount(), before);
+    EXPECT_EQ(clang->collectDiagnostics(unit), 0);
+    clang->disposeTranslationUnit(unit);  // harmless: the handle names nothing any more
+    // Given back later, the old handle leads to a fresh parse under a new handle.
+    ASSERT_TRUE(write());
+    const uint32_t fresh = clang->parseTranslationUnit(unit, nullptr, 0, {path}, false, false);
+    EXPECT_NE(fresh, 0u);
+    EXPECT_NE(fresh, unit);
+    clang->disposeTranslationUnit(fresh);
 }
 
 TEST_F(ClangDLLTest, ParseOptionWord)

@@ -175,10 +175,11 @@ TEST(IndexCommands, RequestsWhoseCountsRunPastTheBlockAreRefused)
         IndexCommandServer server(fake, block.bytes.data(), block.size, 1);
         server.perform();
         EXPECT_EQ(fake.calls, 0) << c.command;
-        if (c.command == IndexParse)
+        if (c.command == IndexParse) {
             EXPECT_EQ(f.word(UnitHandle), 0u);
-        else
+        } else {
             EXPECT_EQ(f.word(ValueA), 0u);
+        }
         EXPECT_TRUE(block.guardIntact());
     }
     // A file name or USR without its NUL before the end of the block.
@@ -191,8 +192,9 @@ TEST(IndexCommands, RequestsWhoseCountsRunPastTheBlockAreRefused)
         IndexCommandServer server(fake, block.bytes.data(), block.size, 1);
         server.perform();
         EXPECT_NE(fake.lastUnit, 5u) << command;
-        if (command == IndexCursorAt)
+        if (command == IndexCursorAt) {
             EXPECT_EQ(block.fields().cursor(CursorA), ClangCursor());
+        }
     }
 }
 

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -174,10 +175,8 @@ TEST_F(VendorTarget, ConnectRefusalsSayWhy)
     } cases[] = {
         {"empty path", QStringLiteral("$(Nothing)"), nullptr, nullptr, nullptr, QStringLiteral("MSP430 target driver DLL path not specified"), false},
         {"no library", noFile, nullptr, nullptr, nullptr, QStringLiteral("Cannot load target driver DLL ") + noFile + QStringLiteral(" : Can't load DLL"), true},
-        {"no MSP430_Secure", variant("nosecure"), nullptr, nullptr, nullptr,
-         QStringLiteral("Cannot load target driver DLL ") + variant("nosecure") + QStringLiteral(" : missing MSP430Secure"), false},
-        {"no MSP430_Initialize", variant("noinitialize"), nullptr, nullptr, nullptr,
-         QStringLiteral("Cannot load target driver DLL ") + variant("noinitialize") + QStringLiteral(" : missing MSP430Initialize"), false},
+        {"no MSP430_Secure", variant("no_MSP430_Secure"), nullptr, nullptr, nullptr,
+         QStringLiteral("Cannot load target driver DLL ") + variant("no_MSP430_Secure") + QStringLiteral(" : missing MSP430Secure"), false},
         {"no identify path", variant("noopen"), nullptr, nullptr, nullptr, QStringLiteral("Can't identify target device: "), true},
         {"probe refuses", standIn, "TARVEX_MSP430_STANDIN_FAIL", "MSP430_Initialize", nullptr,
          QStringLiteral("Can't connect to target USB: Failure injected for testing"), false},
@@ -206,7 +205,7 @@ TEST_F(VendorTarget, ConnectRefusalsSayWhy)
             qunsetenv(c.variable);
         // A failed bind leaves nothing bound; a later failure leaves the library to the next
         // connect, which binds afresh.
-        if (c.path.startsWith(u'$') || c.path == noFile || c.path == variant("nosecure") || c.path == variant("noinitialize")) {
+        if (c.path.startsWith(u'$') || c.path == noFile || c.path == variant("no_MSP430_Secure")) {
             EXPECT_FALSE(MSP430Dll::isBound()) << c.what;
         }
     }
@@ -221,6 +220,45 @@ TEST_F(VendorTarget, AFailedConnectGivesTheLibraryBackWithTheTarget)
     target.reset();
     EXPECT_FALSE(MSP430Dll::isBound());
     EXPECT_EQ(MSP430Dll::currentLibraryTarget(), nullptr);
+}
+
+// A library without a required entry point does not bind, whatever the entry point; the
+// optional ones may be missing.
+TEST_F(VendorTarget, EveryRequiredEntryPointIsNamedWhenMissing)
+{
+    const struct {
+        const char *entry;
+        const char *message;
+    } required[] = {
+        {"MSP430_Initialize", "missing MSP430Initialize"},
+        {"MSP430_Close", "missing MSP430Close"},
+        {"MSP430_Device", "missing MSP430Device"},
+        {"MSP430_Configure", "missing MSP430Configure"},
+        {"MSP430_VCC", "missing MSP430VCC"},
+        {"MSP430_Reset", "missing MSP430Reset"},
+        {"MSP430_Erase", "missing MSP430Erase"},
+        {"MSP430_Memory", "missing MSP430Memory"},
+        {"MSP430_VerifyMem", "missing MSP430VerifyMem"},
+        {"MSP430_Secure", "missing MSP430Secure"},
+        {"MSP430_Error_Number", "missing MSP430Error_Number"},
+        {"MSP430_Error_String", "missing MSP430Error_String"},
+        {"MSP430_Registers", "missing MSP430Registers"},
+        {"MSP430_Run", "missing MSP430Run"},
+        {"MSP430_State", "missing MSP430State"},
+        {"MSP430_FET_FwUpdate", "missing MSP430FET_FwUpdate"},
+        {"MSP430_FET_GetFwVersion", "missing MSP430FET_GetFwVersion"},
+        {"MSP430_GetNumberOfUsbIfs", "missing MSP430GetNumberOfUsbIfs"},
+        {"MSP430_GetNameOfUsbIf", "missing MSP430GetNameOfUsbIf"},
+    };
+    for (const auto &r : required) {
+        const QString path = variant((std::string("no_") + r.entry).c_str());
+        EXPECT_EQ(MSP430Dll::bindMsp430DllEntryPoints(path), QString::fromLatin1(r.message)) << r.entry;
+        EXPECT_FALSE(MSP430Dll::isBound()) << r.entry;
+    }
+    for (const char *optional : {"noidentify", "noopen"}) {
+        EXPECT_EQ(MSP430Dll::bindMsp430DllEntryPoints(variant(optional)), std::nullopt) << optional;
+        EXPECT_TRUE(MSP430Dll::isBound());
+    }
 }
 
 TEST_F(VendorTarget, IdentifiesThroughOpenDeviceWithoutIdentify)
@@ -366,7 +404,7 @@ TEST_F(VendorTarget, BindingReleasesAndClears)
     int32_t version = 0;
     EXPECT_EQ(MSP430Dll::initialize("USB", &version), -1) << "no call reaches unloaded code";
     EXPECT_EQ(MSP430Dll::identifyDevice(nullptr, 0, 0), -1);
-    EXPECT_EQ(MSP430Dll::bindMsp430DllEntryPoints(variant("nosecure")), QStringLiteral("missing MSP430Secure"));
+    EXPECT_EQ(MSP430Dll::bindMsp430DllEntryPoints(variant("no_MSP430_Secure")), QStringLiteral("missing MSP430Secure"));
     EXPECT_FALSE(MSP430Dll::isBound());
     EXPECT_EQ(MSP430Dll::close(0), -1);
 }

@@ -1,0 +1,168 @@
+// The provider machinery shared by the Git, Subversion, Mercurial and CVS plug-ins.
+#include "plugins/scc/core/SccProviderCore.h"
+
+#include <cstdio>
+
+const char *SccProviderCore::nextResult()
+{
+    if (listCursor >= listResults.size())
+        return "";
+    return listResults[listCursor++].c_str();
+}
+
+void SccProviderCore::reset()
+{
+    batchOpen = true;
+    batchCommand.clear();
+    batchOptions.clear();
+    batchFiles.clear();
+    lastMessage.clear();
+}
+
+void SccProviderCore::splitPath(const std::string &path, std::string &directoryKey, std::string &fileName) const
+{
+    directoryKey = repository.root;
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        fileName = path;
+        return;
+    }
+    directoryKey += '/';
+    directoryKey.append(path, 0, slash);
+    fileName = path.substr(slash + 1);
+}
+
+bool SccProviderCore::runClient(const std::string &workingDirectory, const std::vector<std::string> &arguments,
+                                std::vector<std::string> &output)
+{
+    lastMessage.clear();
+    if (executablePath.empty()) {
+        lastMessage = missingExecutableMessage();
+        return false;
+    }
+    std::vector<std::string> words;
+    words.reserve(arguments.size() + 5);
+    words.push_back(executablePath);
+    addAuthenticationWords(words);
+    words.insert(words.end(), arguments.begin(), arguments.end());
+
+    int status = -1;
+    std::vector<std::string> errors;
+    std::vector<std::string> lines;
+    if (m_helpers) {
+        status = m_helpers->runCommand(std::move(words), workingDirectory.c_str());
+        lines = m_helpers->lastOutput();
+        errors = m_helpers->lastErrorOutput();
+    }
+    if (status != 0 || (!errors.empty() && errorOutputFails())) {
+        if (arguments.empty())
+            lastCommand = executablePath;
+        else
+            lastCommand = arguments.front() + ' ' + arguments.back();
+        for (std::size_t i = 0; i < errors.size(); ++i) {
+            if (i > 0)
+                lastMessage += '\n';
+            lastMessage += errors[i];
+        }
+        return false;
+    }
+    output = std::move(lines);
+    return true;
+}
+
+bool SccProviderCore::runClientDiscardingOutput(const std::string &workingDirectory,
+                                                const std::vector<std::string> &arguments)
+{
+    std::vector<std::string> discarded;
+    return runClient(workingDirectory, arguments, discarded);
+}
+
+bool SccProviderCore::queueCommand(const std::string &subcommand, const std::vector<std::string> &firstOptions,
+                                   const char *path)
+{
+    lastMessage.clear();
+    if (!batchOpen) {
+        reset();
+        queueCommand(subcommand, firstOptions, path);
+        return finish();
+    }
+    if (batchCommand.empty()) {
+        batchCommand = subcommand;
+        batchOptions.insert(batchOptions.end(), firstOptions.begin(), firstOptions.end());
+    }
+    batchFiles.push_back(text(path));
+    return true;
+}
+
+bool SccProviderCore::runBatch(const char *separator, bool keepRunTexts, bool refreshOnSuccessOnly)
+{
+    bool result = true;
+    if (!batchFiles.empty()) {
+        std::vector<std::string> arguments;
+        arguments.reserve(batchOptions.size() + batchFiles.size() + 2);
+        arguments.push_back(batchCommand);
+        arguments.insert(arguments.end(), batchOptions.begin(), batchOptions.end());
+        if (separator)
+            arguments.emplace_back(separator);
+        arguments.insert(arguments.end(), batchFiles.begin(), batchFiles.end());
+        result = runClientDiscardingOutput(repository.root, arguments);
+
+        if (result || !refreshOnSuccessOnly) {
+            const std::string savedCommand = lastCommand;
+            const std::string savedMessage = lastMessage;
+            // Copied: a refresh never queues, but the list must not move under the loop.
+            const std::vector<std::string> files = batchFiles;
+            for (const std::string &file : files)
+                refreshFileStatus(file.c_str());
+            if (keepRunTexts) {
+                lastCommand = savedCommand;
+                lastMessage = savedMessage;
+            }
+        }
+    }
+    batchOpen = false;
+    return result;
+}
+
+bool SccProviderCore::listWith(const std::vector<std::string> &arguments, const std::string &workingDirectory,
+                               bool directories, int &count)
+{
+    listResults.clear();
+    listCursor = 0;
+    count = 0;
+    std::vector<std::string> lines;
+    if (!runClient(workingDirectory, arguments, lines))
+        return false;
+    for (const std::string &line : lines) {
+        const std::size_t slash = line.rfind('/');
+        if (directories) {
+            if (slash != std::string::npos)
+                listResults.push_back(line.substr(0, slash));
+        } else if (slash == std::string::npos) {
+            listResults.push_back(line);
+        }
+    }
+    count = static_cast<int>(listResults.size());
+    return true;
+}
+
+bool SccProviderCore::writeLines(const std::vector<std::string> &lines, const char *outputFile)
+{
+    std::FILE *file = outputFile ? std::fopen(outputFile, "w") : nullptr;
+    bool ok = file != nullptr;
+    if (file) {
+        for (const std::string &line : lines) {
+            if (std::fputs(line.c_str(), file) < 0 || std::fputc('\n', file) == EOF) {
+                ok = false;
+                break;
+            }
+        }
+        if (std::fclose(file) != 0)
+            ok = false;
+    }
+    if (!ok) {
+        lastCommand = "write " + text(outputFile);
+        lastMessage = "Cannot write " + text(outputFile);
+    }
+    return ok;
+}

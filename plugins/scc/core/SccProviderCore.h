@@ -1,0 +1,75 @@
+// What the four providers share: settings and session fields, running the client through the
+// IDE's helper with the failure rule (non-zero exit or any error output), the two texts of the
+// last failure, batches of file operations, and listing repository directories.
+#pragma once
+
+#include "plugins/scc/SourceCodeControlSystemProviderInterface.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class SccProviderCore : public SourceCodeControlSystemProviderInterface {
+public:
+    void setHelpers(SourceCodeControlSystemProviderInterfaceHelpers *helpers) override { m_helpers = helpers; }
+    const char *commandText() override { return lastCommand.c_str(); }
+    const char *messageText() override { return lastMessage.c_str(); }
+    // Past the end of the last list: an empty text.
+    const char *nextResult() override;
+    void reset() override;
+
+    // Splits a root-relative path into the directory key (root, or root + "/" + directory
+    // part) and the file name.
+    void splitPath(const std::string &path, std::string &directoryKey, std::string &fileName) const;
+
+    // Only a valid UTF-8/byte text: null counts as empty.
+    static std::string text(const char *value) { return value ? std::string(value) : std::string(); }
+
+protected:
+    // The texts for a client that is not set; each provider has its own.
+    virtual const char *missingExecutableMessage() const = 0;
+    // Words placed right after the program path (Subversion's authentication).
+    virtual void addAuthenticationWords(std::vector<std::string> &) const {}
+    // Whether a line on the client's error output fails a command that exited with 0. CVS
+    // reports its progress there, so only its exit status counts.
+    virtual bool errorOutputFails() const { return true; }
+
+    bool runClient(const std::string &workingDirectory, const std::vector<std::string> &arguments,
+                   std::vector<std::string> &output);
+    bool runClientDiscardingOutput(const std::string &workingDirectory, const std::vector<std::string> &arguments);
+
+    // Queues one file operation. firstOptions are the options the first operation of a batch
+    // sets (the provider puts "-m" and the comment where its client wants them). Outside a
+    // batch it opens one, queues and returns the batch's finish.
+    bool queueCommand(const std::string &subcommand, const std::vector<std::string> &firstOptions,
+                      const char *path);
+
+    // The shared finish: runs subcommand, options, separator (when not null) and files in the
+    // root, then refreshes each queued file. With keepRunTexts the run's failure texts survive
+    // the refreshes; with refreshOnSuccessOnly a failed run refreshes nothing.
+    bool runBatch(const char *separator, bool keepRunTexts, bool refreshOnSuccessOnly);
+
+    // Lists sub-directories ("docs/" gives "docs") or files of a repository directory.
+    bool listWith(const std::vector<std::string> &arguments, const std::string &workingDirectory,
+                  bool directories, int &count);
+
+    // Writes the lines, each followed by "\n", to the file; false when it cannot be written.
+    bool writeLines(const std::vector<std::string> &lines, const char *outputFile);
+
+    // Takes a Yes/No setting: true only for the exact text "Yes".
+    static bool yesNo(const char *value) { return text(value) == "Yes"; }
+
+    SourceCodeControlSystemProviderInterfaceHelpers *m_helpers = nullptr;
+    std::string executablePath;
+    Credentials credentials;
+    RepositoryInfo repository;
+    std::string lastCommand;
+    std::string lastMessage;
+    std::string preferredUserName;
+    bool batchOpen = false;
+    std::string batchCommand;
+    std::vector<std::string> batchOptions;
+    std::vector<std::string> batchFiles;
+    std::vector<std::string> listResults;
+    std::size_t listCursor = 0;
+};

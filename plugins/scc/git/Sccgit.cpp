@@ -1,0 +1,322 @@
+// The Git provider: runs git through the IDE's helper and reads its porcelain status.
+#include "plugins/scc/git/Sccgit.h"
+
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+struct PorcelainCode {
+    char x, y;
+    const char *text;
+};
+
+constexpr PorcelainCode kPorcelainCodes[] = {
+    {' ', 'M', "Not Updated"},
+    {' ', 'D', "Not Updated"},
+    {'M', ' ', "Updated in Index"},
+    {'M', 'M', "Updated in Index"},
+    {'M', 'D', "Updated in Index"},
+    {'A', ' ', "Added to Index"},
+    {'A', 'M', "Added to Index"},
+    {'A', 'D', "Added to Index"},
+    {'D', ' ', "Deleted from Index"},
+    {'D', 'M', "Deleted from Index"},
+    {'R', ' ', "Renamed in Index"},
+    {'R', 'M', "Renamed in Index"},
+    {'R', 'D', "Renamed in Index"},
+    {'D', 'D', "Unmerged, Both Deleted"},
+    {'A', 'U', "Unmerged, Added by Us"},
+    {'U', 'D', "Unmerged, Deleted by Them"},
+    {'U', 'A', "Unmerged, Added by Them"},
+    {'D', 'U', "Unmerged, Deleted by Us"},
+    {'A', 'A', "Unmerged, Both Added"},
+    {'U', 'U', "Unmerged, Both Modified"},
+    {'?', '?', "Untracked"},
+    {'!', '!', "Ignored"},
+};
+
+const char *porcelainText(char x, char y)
+{
+    for (const PorcelainCode &code : kPorcelainCodes)
+        if (code.x == x && code.y == y)
+            return code.text;
+    return "";  // a code the table does not name, such as a copy
+}
+
+std::uint32_t porcelainFlags(char x, char y)
+{
+    std::uint32_t flags = 0;
+    switch (x) {
+    case ' ':
+    case '!':
+    case 'M':
+        flags = Controlled;
+        break;
+    case 'A':
+    case 'C':
+        flags = Controlled | Added;
+        break;
+    case 'D':
+        flags = Controlled | Removed;
+        break;
+    default:
+        break;
+    }
+    if (y == 'M')
+        flags |= Modified;
+    return flags;
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// git writes a path with blanks, quotes or bytes it does not print as a C string literal.
+std::string unquotePath(const std::string &path)
+{
+    if (path.size() < 2 || path.front() != '"' || path.back() != '"')
+        return path;
+    std::string result;
+    for (std::size_t i = 1; i + 1 < path.size(); ++i) {
+        char c = path[i];
+        if (c != '\\' || i + 2 >= path.size()) {
+            result += c;
+            continue;
+        }
+        c = path[++i];
+        if (c >= '0' && c <= '7') {
+            int value = 0;
+            int digits = 0;
+            while (digits < 3 && i + 1 < path.size() && path[i] >= '0' && path[i] <= '7') {
+                value = value * 8 + (path[i] - '0');
+                ++i;
+                ++digits;
+            }
+            --i;
+            result += static_cast<char>(value);
+            continue;
+        }
+        switch (c) {
+        case 'n': result += '\n'; break;
+        case 't': result += '\t'; break;
+        case 'a': result += '\a'; break;
+        case 'b': result += '\b'; break;
+        case 'f': result += '\f'; break;
+        case 'r': result += '\r'; break;
+        case 'v': result += '\v'; break;
+        default: result += c; break;
+        }
+    }
+    return result;
+}
+
+std::string withForwardSlashes(std::string text)
+{
+    for (char &c : text)
+        if (c == '\\')
+            c = '/';
+    return text;
+}
+
+} // namespace
+
+void Sccgit::parsePorcelain(const std::vector<std::string> &lines, SccStatusMap &map)
+{
+    for (const std::string &line : lines) {
+        if (line.size() < 3)
+            continue;
+        const char x = line[0];
+        const char y = line[1];
+        std::size_t start = 2;
+        while (start < line.size() && isBlank(line[start]))
+            ++start;
+        if (start >= line.size())
+            continue;
+        std::string path = line.substr(start);
+        // A rename keeps its whole "old -> new" text; only a single quoted name is unquoted.
+        if (x != 'R' && x != 'C')
+            path = unquotePath(path);
+        SccStatusEntry &entry = map[path];
+        entry.flags = porcelainFlags(x, y);
+        entry.path = path;
+        entry.statusText = porcelainText(x, y);
+    }
+}
+
+bool Sccgit::repositoryRoot(const char *directory, RepositoryInfo &info)
+{
+    const std::string dir = text(directory);
+    std::vector<std::string> lines;
+    if (!runClient(dir, {"rev-parse", "--show-toplevel"}, lines) || lines.size() != 1)
+        return false;
+    info.root = withForwardSlashes(lines.front());
+    info.url.clear();
+    info.path.clear();
+    lines.clear();
+    if (runClient(dir, {"config", "--get", "remote.origin.url"}, lines) && lines.size() == 1) {
+        std::string url = lines.front();
+        while (!url.empty() && url.back() == '/')
+            url.pop_back();
+        info.url = url;
+    }
+    // A missing remote makes config fail; that is no failure of the question asked.
+    lastMessage.clear();
+    return true;
+}
+
+bool Sccgit::setSetting(const char *name, const char *value)
+{
+    lastMessage.clear();
+    const std::string key = text(name);
+    if (key == "Environment/Source Code Control/GITExecutable")
+        executablePath = text(value);
+    else if (key == "Environment/Source Code Control/GITPreferredUserName")
+        preferredUserName = text(value);
+    else if (key == "Environment/Source Code Control/GITPreferredUserEmail")
+        preferredUserEmail = text(value);
+    else
+        return false;
+    return true;
+}
+
+bool Sccgit::userIdentity(Credentials &identity)
+{
+    identity.userName = preferredUserName.empty() ? std::string()
+                                                  : preferredUserName + " <" + preferredUserEmail + ">";
+    identity.password.clear();
+    return true;
+}
+
+bool Sccgit::login(const Credentials &newCredentials, const RepositoryInfo &info)
+{
+    m_statusMap.clear();
+    lastCommand = "Git login";
+    lastMessage.clear();
+    batchOpen = false;
+    batchCommand.clear();
+    credentials = newCredentials;
+    repository = info;
+    refreshPending = true;
+    return true;
+}
+
+bool Sccgit::logout()
+{
+    lastMessage.clear();
+    m_statusMap.clear();
+    return true;
+}
+
+bool Sccgit::refreshStatus()
+{
+    lastMessage.clear();
+    m_statusMap.clear();
+    refreshPending = false;
+    std::vector<std::string> lines;
+    if (!runClient(repository.root, {"status", "--porcelain", "."}, lines))
+        return false;
+    parsePorcelain(lines, m_statusMap);
+    return true;
+}
+
+bool Sccgit::fileStatus(const char *path, FileStatusRecord *status)
+{
+    lastMessage.clear();
+    if (refreshPending)
+        refreshStatus();
+    if (!status)
+        return false;
+    *status = FileStatusRecord();
+    const auto found = m_statusMap.find(text(path));
+    if (found != m_statusMap.end()) {
+        status->flags = found->second.flags;
+        status->providerStatus = found->second.statusText.c_str();
+        status->localRevision = "<unknown>";
+        status->remoteRevision = "HEAD";
+        status->lastAuthor = "<unknown>";
+    } else {
+        status->flags = Controlled;
+        status->providerStatus = "Clean";
+        status->localRevision = "";
+        status->remoteRevision = "";
+        status->lastAuthor = "";
+    }
+    return true;
+}
+
+bool Sccgit::refreshFileStatus(const char *path)
+{
+    if (refreshPending)
+        return true;
+    lastMessage.clear();
+    std::string directoryKey, fileName;
+    const std::string relative = text(path);
+    splitPath(relative, directoryKey, fileName);
+    m_statusMap.erase(relative);
+    // Removing a directory's last file (git rm) removes the directory too: the client is then
+    // asked from the root, where the relative path names the same file.
+    if (::access(directoryKey.c_str(), F_OK) != 0) {
+        directoryKey = repository.root;
+        fileName = relative;
+    }
+    std::vector<std::string> lines;
+    if (!runClient(directoryKey, {"status", "--porcelain", fileName}, lines))
+        return false;
+    parsePorcelain(lines, m_statusMap);
+    return true;
+}
+
+bool Sccgit::add(const char *path)
+{
+    return queueCommand("add", {}, path);
+}
+
+bool Sccgit::update(const char *path)
+{
+    return queueCommand("update", {}, path);
+}
+
+bool Sccgit::revert(const char *path)
+{
+    return queueCommand("checkout", {}, path);
+}
+
+bool Sccgit::remove(const char *path)
+{
+    return queueCommand("rm", {}, path);
+}
+
+bool Sccgit::commit(const char *path, const char *comment)
+{
+    std::vector<std::string> options;
+    if (!credentials.userName.empty()) {
+        options.emplace_back("--author");
+        options.push_back(credentials.userName);
+    }
+    options.emplace_back("-m");
+    options.emplace_back(comment ? comment : "<no comment>");
+    return queueCommand("commit", options, path);
+}
+
+bool Sccgit::showRevision(const char *path, const char *revision, const char *outputFile)
+{
+    lastMessage.clear();
+    std::vector<std::string> lines;
+    if (!runClient(repository.root, {"show", text(revision) + ':' + text(path)}, lines))
+        return false;
+    return writeLines(lines, outputFile);
+}
+
+bool Sccgit::list(const char *directory, bool directories, int &count)
+{
+    return listWith({"list", repository.url + '/' + text(directory)}, repository.root, directories, count);
+}
+
+bool Sccgit::finish()
+{
+    if (!batchOpen)
+        return true;
+    return runBatch("--", true, false);
+}

@@ -1,0 +1,4 @@
+// The plug-in's two exports: the factory and the release of its provider object.
+#include "plugins/scc/git/Sccgit.h"
+
+SCC_PROVIDER_EXPORTS(Sccgit)

@@ -1,0 +1,364 @@
+// The Subversion provider: runs svn through the IDE's helper, non-interactively, and reads its
+// status one directory at a time.
+#include "plugins/scc/svn/Sccsvn.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace {
+
+// svn prints revision, revision and author in columns of this width at most; a longer word
+// means the line is not one of its status lines.
+constexpr std::size_t kMaximumColumnWord = 31;
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+bool startsWith(const std::string &text, const char *prefix)
+{
+    return text.rfind(prefix, 0) == 0;
+}
+
+} // namespace
+
+void Sccsvn::parseStatus(const std::vector<std::string> &lines, SccsvnEntryList &entries)
+{
+    // A name found again replaces its entry: positions by name keep that linear in the lines.
+    std::unordered_map<std::string, std::size_t> positions;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        positions[entries[i]->name] = i;
+    std::size_t dropped = 0;
+    for (const std::string &line : lines) {
+        if (line.size() < 10)
+            continue;
+        std::uint32_t flags;
+        switch (line[0]) {
+        case ' ': flags = Controlled; break;
+        case 'M':
+        case '?':
+        case '!': flags = Controlled | Modified; break;
+        case 'A': flags = Controlled | Added; break;
+        case 'C': flags = Controlled | Modified | InConflict; break;
+        case 'D': flags = Controlled | Removed; break;
+        default: continue;
+        }
+        if (line[5] == 'K')
+            flags |= Locked;
+        if (line[8] == '*')
+            flags |= UpdateAvailable;
+
+        std::size_t pos = 9;
+        std::string columns[3];
+        bool complete = true;
+        for (std::string &column : columns) {
+            while (pos < line.size() && isBlank(line[pos]))
+                ++pos;
+            const std::size_t start = pos;
+            while (pos < line.size() && !isBlank(line[pos]))
+                ++pos;
+            if (pos == start || pos - start > kMaximumColumnWord) {
+                complete = false;
+                break;
+            }
+            column.assign(line, start, pos - start);
+        }
+        if (!complete)
+            continue;
+        while (pos < line.size() && isBlank(line[pos]))
+            ++pos;
+        if (pos >= line.size())
+            continue;
+
+        auto entry = std::make_unique<SccsvnEntry>();
+        entry->flags = flags;
+        entry->name = line.substr(pos);
+        entry->line = line;
+        entry->firstColumn = std::move(columns[0]);
+        entry->secondColumn = std::move(columns[1]);
+        entry->thirdColumn = std::move(columns[2]);
+        const auto known = positions.find(entry->name);
+        if (known != positions.end()) {
+            entries[known->second].reset();
+            ++dropped;
+        }
+        positions[entry->name] = entries.size();
+        entries.push_back(std::move(entry));
+    }
+    // Replaced entries leave gaps; closing them keeps the order of the others.
+    if (dropped)
+        entries.erase(std::remove(entries.begin(), entries.end(), nullptr), entries.end());
+}
+
+void Sccsvn::addAuthenticationWords(std::vector<std::string> &words) const
+{
+    if (!useAuthentication)
+        return;
+    if (!credentials.userName.empty()) {
+        words.emplace_back("--username");
+        words.push_back(credentials.userName);
+    }
+    if (!credentials.password.empty()) {
+        words.emplace_back("--password");
+        words.push_back(credentials.password);
+    }
+}
+
+bool Sccsvn::info(const std::string &directory, std::string &url, std::string &repositoryUrl)
+{
+    std::vector<std::string> lines;
+    if (!runClient(directory, {"info", "--non-interactive", directory}, lines))
+        return false;
+    for (const std::string &line : lines) {
+        if (startsWith(line, "URL:"))
+            url = line.size() > 5 ? line.substr(5) : std::string();
+        else if (startsWith(line, "Repository Root:"))
+            repositoryUrl = line.size() > 17 ? line.substr(17) : std::string();
+    }
+    return true;
+}
+
+bool Sccsvn::repositoryRoot(const char *directory, RepositoryInfo &result)
+{
+    std::string current = text(directory);
+    std::string url, repositoryUrl;
+    if (!info(current, url, repositoryUrl))
+        return false;
+    result.root = current;
+    result.path = url;
+    result.url = repositoryUrl;
+    if (result.url.empty())
+        return false;
+    for (;;) {
+        if (current.empty())
+            return false;
+        const std::size_t slash = current.rfind('/');
+        if (slash == std::string::npos)
+            return false;
+        const std::string parent = current.substr(0, slash);
+        std::string parentUrl, parentRepositoryUrl;
+        // The walk's last question is expected to fail; its texts are no failure of ours.
+        const bool ok = !parent.empty() && info(parent, parentUrl, parentRepositoryUrl);
+        lastMessage.clear();
+        if (!ok || parentRepositoryUrl != result.url)
+            break;
+        result.root = parent;
+        result.url = parentRepositoryUrl;
+        result.path = parentUrl;
+        current = parent;
+    }
+    if (result.path.rfind(result.url, 0) != 0)
+        return false;
+    result.path = result.path.substr(result.url.size());
+    return true;
+}
+
+bool Sccsvn::setSetting(const char *name, const char *value)
+{
+    lastMessage.clear();
+    const std::string key = text(name);
+    if (key == "Environment/Source Code Control/SVNExecutable")
+        executablePath = text(value);
+    else if (key == "Environment/Source Code Control/SVNAuthentication")
+        useAuthentication = yesNo(value);
+    else if (key == "Environment/Source Code Control/SVNShowUpdates")
+        showUpdates = yesNo(value);
+    else if (key == "Environment/Source Code Control/SVNPreferredUserName")
+        preferredUserName = text(value);
+    else
+        return false;
+    return true;
+}
+
+bool Sccsvn::userIdentity(Credentials &identity)
+{
+    identity.userName = preferredUserName;
+    identity.password.clear();
+    return true;
+}
+
+bool Sccsvn::login(const Credentials &newCredentials, const RepositoryInfo &info)
+{
+    lastCommand = "Subversion login";
+    lastMessage.clear();
+    batchOpen = false;
+    batchCommand.clear();
+    credentials = newCredentials;
+    repository = info;
+    return true;
+}
+
+bool Sccsvn::logout()
+{
+    lastMessage.clear();
+    refreshStatus();
+    return true;
+}
+
+bool Sccsvn::refreshStatus()
+{
+    lastMessage.clear();
+    directoryCache.clear();
+    return true;
+}
+
+Sccsvn::CachedDirectory *Sccsvn::cachedDirectory(const std::string &key)
+{
+    for (CachedDirectory &directory : directoryCache)
+        if (directory.key == key)
+            return &directory;
+    return nullptr;
+}
+
+const SccsvnEntry *Sccsvn::lookUp(const std::string &path)
+{
+    std::string key, fileName;
+    splitPath(path, key, fileName);
+    CachedDirectory *directory = cachedDirectory(key);
+    if (!directory) {
+        std::vector<std::string> arguments = {"status", "--non-interactive", "-N"};
+        if (showUpdates)
+            arguments.emplace_back("-u");
+        arguments.emplace_back("-q");
+        arguments.emplace_back("-v");
+        std::vector<std::string> lines;
+        CachedDirectory added{key, nullptr};
+        if (runClient(key, arguments, lines)) {
+            added.entries = std::make_unique<SccsvnEntryList>();
+            parseStatus(lines, *added.entries);
+        }
+        directoryCache.push_back(std::move(added));
+        directory = &directoryCache.back();
+    }
+    if (!directory->entries)
+        return nullptr;
+    for (const auto &entry : *directory->entries)
+        if (entry->name == fileName)
+            return entry.get();
+    return nullptr;
+}
+
+bool Sccsvn::fileStatus(const char *path, FileStatusRecord *status)
+{
+    lastMessage.clear();
+    if (!status) {
+        std::string key, fileName;
+        splitPath(text(path), key, fileName);
+        return cachedDirectory(key) != nullptr;
+    }
+    *status = FileStatusRecord();
+    const SccsvnEntry *entry = lookUp(text(path));
+    if (entry) {
+        status->flags = entry->flags;
+        status->providerStatus = entry->line.c_str();
+        status->localRevision = entry->firstColumn.c_str();
+        status->remoteRevision = entry->secondColumn.c_str();
+        status->lastAuthor = entry->thirdColumn.c_str();
+    } else {
+        status->flags = 0;
+        status->providerStatus = "Missing";
+        status->localRevision = "";
+        status->remoteRevision = "";
+        status->lastAuthor = "";
+    }
+    return true;
+}
+
+bool Sccsvn::refreshFileStatus(const char *path)
+{
+    lastMessage.clear();
+    std::string key, fileName;
+    splitPath(text(path), key, fileName);
+    CachedDirectory *directory = cachedDirectory(key);
+    if (!directory)
+        return true;
+    std::vector<std::string> arguments = {"status", "--non-interactive"};
+    if (showUpdates)
+        arguments.emplace_back("-u");
+    arguments.emplace_back("-v");
+    arguments.push_back(fileName);
+    std::vector<std::string> lines;
+    if (runClient(key, arguments, lines)) {
+        if (!directory->entries)
+            directory->entries = std::make_unique<SccsvnEntryList>();
+        parseStatus(lines, *directory->entries);
+    }
+    return true;
+}
+
+bool Sccsvn::queueFileOperation(const char *subcommand, const char *path, const char *comment)
+{
+    std::vector<std::string> options = {"--non-interactive"};
+    if (comment) {
+        options.emplace_back("-m");
+        options.emplace_back(comment);
+    }
+    return queueCommand(subcommand, options, path);
+}
+
+bool Sccsvn::add(const char *path)
+{
+    return queueFileOperation("add", path, nullptr);
+}
+
+bool Sccsvn::update(const char *path)
+{
+    return queueFileOperation("update", path, nullptr);
+}
+
+bool Sccsvn::revert(const char *path)
+{
+    return queueFileOperation("revert", path, nullptr);
+}
+
+bool Sccsvn::lock(const char *path, const char *comment)
+{
+    return queueFileOperation("lock", path, comment);
+}
+
+bool Sccsvn::unlock(const char *path)
+{
+    return queueFileOperation("unlock", path, nullptr);
+}
+
+bool Sccsvn::resolved(const char *path)
+{
+    return queueFileOperation("resolved", path, nullptr);
+}
+
+bool Sccsvn::commit(const char *path, const char *comment)
+{
+    return queueFileOperation("commit", path, comment ? comment : "<no comment>");
+}
+
+bool Sccsvn::remove(const char *path)
+{
+    return queueFileOperation("delete", path, nullptr);
+}
+
+bool Sccsvn::showRevision(const char *path, const char *revision, const char *outputFile)
+{
+    lastMessage.clear();
+    std::vector<std::string> lines;
+    if (!runClient(repository.root, {"cat", "--non-interactive", "-r", text(revision), text(path)}, lines))
+        return false;
+    return writeLines(lines, outputFile);
+}
+
+bool Sccsvn::list(const char *directory, bool directories, int &count)
+{
+    return listWith({"list", "--non-interactive", repository.url + '/' + text(directory)}, std::string(),
+                    directories, count);
+}
+
+bool Sccsvn::makeDirectory(const char *parent, const char *name)
+{
+    return runClientDiscardingOutput(std::string(), {"mkdir", "--non-interactive", "-m", "Tarvex Generated",
+                                                     repository.url + '/' + text(parent) + '/' + text(name)});
+}
+
+bool Sccsvn::finish()
+{
+    return runBatch(nullptr, false, true);
+}

@@ -1,0 +1,209 @@
+// The Git provider on recorded client output: porcelain codes, the repository question, the
+// identity and commit words, and the pending whole reload after a login.
+#include "plugins/scc/git/Sccgit.h"
+#include "plugins/scc/tests/ScriptedHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using Words = std::vector<std::string>;
+
+class GitProvider : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        git.setHelpers(&helpers);
+        git.setSetting("Environment/Source Code Control/GITExecutable", "git");
+    }
+    void loginAt(const char *root, const char *userName = "")
+    {
+        git.login(Credentials{userName, ""}, RepositoryInfo{root, "", ""});
+    }
+
+    ScriptedHelpers helpers;
+    Sccgit git;
+};
+
+struct PorcelainCase {
+    const char *line;
+    const char *path;
+    std::uint32_t flags;
+    const char *text;
+};
+
+TEST_F(GitProvider, PorcelainCodes)
+{
+    const PorcelainCase cases[] = {
+        {"?? new.c", "new.c", 0, "Untracked"},
+        {" M src/a.c", "src/a.c", Controlled | Modified, "Not Updated"},
+        {"M  src/b.c", "src/b.c", Controlled, "Updated in Index"},
+        {"AM x.c", "x.c", Controlled | Added | Modified, "Added to Index"},
+        {"D  gone.c", "gone.c", Controlled | Removed, "Deleted from Index"},
+        {" D lost.c", "lost.c", Controlled, "Not Updated"},
+        {"UU both.c", "both.c", 0, "Unmerged, Both Modified"},
+        {"AA twice.c", "twice.c", Controlled | Added, "Unmerged, Both Added"},
+        {"R  old.c -> new2.c", "old.c -> new2.c", 0, "Renamed in Index"},
+        {"!! build.o", "build.o", Controlled, "Ignored"},
+        {"C  copy.c", "copy.c", Controlled | Added, ""},
+        {"?? \"with blank.c\"", "with blank.c", 0, "Untracked"},
+        {"?? \"caf\\303\\251.c\"", "caf\xc3\xa9.c", 0, "Untracked"},
+    };
+    std::vector<std::string> lines;
+    for (const PorcelainCase &c : cases)
+        lines.emplace_back(c.line);
+    lines.emplace_back("M");      // too short
+    lines.emplace_back("M    ");  // nothing after the blanks
+    SccStatusMap map;
+    Sccgit::parsePorcelain(lines, map);
+    EXPECT_EQ(map.size(), std::size(cases));
+    for (const PorcelainCase &c : cases) {
+        const auto found = map.find(c.path);
+        ASSERT_NE(found, map.end()) << c.line;
+        EXPECT_EQ(found->second.flags, c.flags) << c.line;
+        EXPECT_EQ(found->second.statusText, c.text) << c.line;
+    }
+}
+
+TEST_F(GitProvider, FileStatusFromTheMapOrClean)
+{
+    loginAt("/w");
+    helpers.add(0, {" M src/a.c", "?? new.c"});
+    FileStatusRecord status;
+    ASSERT_TRUE(git.fileStatus("src/a.c", &status));
+    EXPECT_EQ(helpers.arguments(0), (Words{"status", "--porcelain", "."}));
+    EXPECT_EQ(status.flags, Controlled | Modified);
+    EXPECT_STREQ(status.providerStatus, "Not Updated");
+    EXPECT_STREQ(status.localRevision, "<unknown>");
+    EXPECT_STREQ(status.remoteRevision, "HEAD");
+    EXPECT_STREQ(status.lastAuthor, "<unknown>");
+    ASSERT_TRUE(git.fileStatus("other.c", &status));
+    EXPECT_EQ(status.flags, Controlled);
+    EXPECT_STREQ(status.providerStatus, "Clean");
+    EXPECT_STREQ(status.remoteRevision, "");
+    // A probe never answers at once and fills nothing.
+    EXPECT_FALSE(git.fileStatus("src/a.c", nullptr));
+    EXPECT_EQ(helpers.commands.size(), 1u);
+}
+
+TEST_F(GitProvider, RepositoryRootAndUrl)
+{
+    helpers.add(0, {"C:\\work\\app"});
+    helpers.add(0, {"https://example.invalid/app.git//"});
+    RepositoryInfo info{"keep", "keep", "keep"};
+    ASSERT_TRUE(git.repositoryRoot("/work/app/src", info));
+    EXPECT_EQ(info.root, "C:/work/app");
+    EXPECT_EQ(info.url, "https://example.invalid/app.git");
+    EXPECT_EQ(info.path, "");
+    EXPECT_EQ(helpers.arguments(0), (Words{"rev-parse", "--show-toplevel"}));
+    EXPECT_EQ(helpers.commands[0].workingDirectory, "/work/app/src");
+    EXPECT_EQ(helpers.arguments(1), (Words{"config", "--get", "remote.origin.url"}));
+
+    // No remote: still controlled.
+    helpers.add(0, {"/w"});
+    helpers.add(1);
+    ASSERT_TRUE(git.repositoryRoot("/w", info));
+    EXPECT_EQ(info.url, "");
+
+    for (const Words &printed : {Words{}, Words{"/a", "/b"}}) {
+        helpers.add(0, printed);
+        RepositoryInfo untouched{"r", "u", "p"};
+        EXPECT_FALSE(git.repositoryRoot("/x", untouched));
+        EXPECT_EQ(untouched.root, "r");
+    }
+}
+
+TEST_F(GitProvider, CommitWordsFollowTheIdentity)
+{
+    Credentials identity;
+    EXPECT_TRUE(git.userIdentity(identity));
+    EXPECT_EQ(identity.userName, "");
+    git.setSetting("Environment/Source Code Control/GITPreferredUserName", "Ann Smith");
+    EXPECT_TRUE(git.userIdentity(identity));
+    EXPECT_EQ(identity.userName, "Ann Smith <>");
+    git.setSetting("Environment/Source Code Control/GITPreferredUserEmail", "ann@example.invalid");
+    git.userIdentity(identity);
+    EXPECT_EQ(identity.userName, "Ann Smith <ann@example.invalid>");
+
+    loginAt("/w");
+    git.commit("a.c", nullptr);
+    EXPECT_EQ(helpers.arguments(0), (Words{"commit", "-m", "<no comment>", "--", "a.c"}));
+    helpers.commands.clear();
+    loginAt("/w", "Ann Smith <ann@example.invalid>");
+    git.commit("a.c", "fix");
+    EXPECT_EQ(helpers.arguments(0),
+              (Words{"commit", "--author", "Ann Smith <ann@example.invalid>", "-m", "fix", "--", "a.c"}));
+}
+
+TEST_F(GitProvider, SingleRefreshesWaitForTheFirstWholeReload)
+{
+    // The client runs in the file's directory, which must exist.
+    char root[] = "/tmp/sccgitXXXXXX";
+    ASSERT_NE(::mkdtemp(root), nullptr);
+    const std::string src = std::string(root) + "/src";
+    ASSERT_EQ(::mkdir(src.c_str(), 0700), 0);
+    loginAt(root);
+    EXPECT_TRUE(git.refreshFileStatus("src/a.c"));
+    EXPECT_TRUE(helpers.commands.empty());
+    FileStatusRecord status;
+    git.fileStatus("src/a.c", &status);
+    ASSERT_EQ(helpers.commands.size(), 1u);
+    helpers.add(0, {" M src/a.c"});
+    EXPECT_TRUE(git.refreshFileStatus("src/a.c"));
+    ASSERT_EQ(helpers.commands.size(), 2u);
+    EXPECT_EQ(helpers.arguments(1), (Words{"status", "--porcelain", "a.c"}));
+    EXPECT_EQ(helpers.commands[1].workingDirectory, src);
+    git.fileStatus("src/a.c", &status);
+    EXPECT_EQ(status.flags, Controlled | Modified);
+
+    // Once the directory is gone (its last file removed), the root is asked with the whole path.
+    ::rmdir(src.c_str());
+    ::rmdir(root);
+    helpers.add(0, {"D  src/a.c"});
+    EXPECT_TRUE(git.refreshFileStatus("src/a.c"));
+    EXPECT_EQ(helpers.arguments(2), (Words{"status", "--porcelain", "src/a.c"}));
+    EXPECT_EQ(helpers.commands[2].workingDirectory, root);
+    git.fileStatus("src/a.c", &status);
+    EXPECT_EQ(status.flags, Controlled | Removed);
+}
+
+TEST_F(GitProvider, OperationsWithoutGitAnswerFalseAndTouchNothing)
+{
+    loginAt("/w");
+    helpers.add(1, {}, {"earlier"});
+    git.add("a.c");
+    EXPECT_FALSE(git.supportsLocking());
+    EXPECT_FALSE(git.lock("a.c", "c"));
+    EXPECT_FALSE(git.unlock("a.c"));
+    EXPECT_FALSE(git.resolved("a.c"));
+    EXPECT_FALSE(git.markMerged("a.c", "HEAD"));
+    EXPECT_FALSE(git.makeDirectory("a", "b"));
+    EXPECT_STREQ(git.messageText(), "earlier");
+    EXPECT_STREQ(git.browseRoot(), "");
+    EXPECT_TRUE(git.refreshDirectory("x"));
+}
+
+TEST_F(GitProvider, FileOperationWords)
+{
+    loginAt("/w");
+    struct Case {
+        bool (Sccgit::*operation)(const char *);
+        const char *subcommand;
+    } cases[] = {
+        {&Sccgit::add, "add"},
+        {&Sccgit::update, "update"},
+        {&Sccgit::revert, "checkout"},
+        {&Sccgit::remove, "rm"},
+    };
+    for (const Case &c : cases) {
+        helpers.commands.clear();
+        (git.*c.operation)("d/f.c");
+        ASSERT_FALSE(helpers.commands.empty());
+        EXPECT_EQ(helpers.arguments(0), (Words{c.subcommand, "--", "d/f.c"}));
+    }
+}
+
+} // namespace

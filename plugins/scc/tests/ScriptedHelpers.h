@@ -1,0 +1,56 @@
+// A helper object for the provider tests: answers each command with the next scripted result
+// and records the words and working directory of every command it was asked to run.
+#pragma once
+
+#include "plugins/scc/SourceCodeControlSystemProviderInterface.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+struct ScriptedResult {
+    int status = 0;
+    std::vector<std::string> output;
+    std::vector<std::string> errors;
+};
+
+struct RecordedCommand {
+    std::vector<std::string> words;
+    std::string workingDirectory;
+};
+
+class ScriptedHelpers : public SourceCodeControlSystemProviderInterfaceHelpers {
+public:
+    // Results are used in order; once they run out every command succeeds silently.
+    void add(ScriptedResult result) { m_results.push_back(std::move(result)); }
+    void add(int status, std::vector<std::string> output = {}, std::vector<std::string> errors = {})
+    {
+        m_results.push_back({status, std::move(output), std::move(errors)});
+    }
+
+    int runCommand(std::vector<std::string> words, const char *workingDirectory) override
+    {
+        commands.push_back({words, workingDirectory ? workingDirectory : ""});
+        m_current = ScriptedResult();
+        if (!m_results.empty()) {
+            m_current = m_results.front();
+            m_results.pop_front();
+        }
+        return m_current.status;
+    }
+    const std::vector<std::string> &lastOutput() override { return m_current.output; }
+    const std::vector<std::string> &lastErrorOutput() override { return m_current.errors; }
+
+    // The words after the program path of command i.
+    std::vector<std::string> arguments(std::size_t i) const
+    {
+        const auto &words = commands.at(i).words;
+        return std::vector<std::string>(words.begin() + 1, words.end());
+    }
+
+    std::vector<RecordedCommand> commands;
+
+private:
+    std::deque<ScriptedResult> m_results;
+    ScriptedResult m_current;
+};
