@@ -201,8 +201,9 @@ void realCompletion(ClangInterface &clang, const char *what, const QString &path
     for (int run = 0; run < 10; ++run) {
         const auto start = Clock::now();
         clang.startCodeCompletion(unit, path, 9, 5, nullptr, 0, QString(), true, true);
-        while (clang.completionPending()) {
-        }
+        // Polled as the editor's timer polls it, not in a spin that would take a core from the server.
+        while (clang.completionPending())
+            ::usleep(200);
         count = 0;
         if (clang.hasCompletions()) {
             QString typed, insert;
@@ -248,10 +249,12 @@ int main(int argc, char **argv)
             return 1;
         }
         const long clientRss = rssKiB(::getpid()) - before;
+        const long serverStartRss = rssKiB(server.serverProcessId());
         serverRoundTrips(server);
         const uint32_t unit = server.parseTranslationUnit(0, nullptr, 0, {source}, false, false);
-        std::printf("memory: client grew by %ld KiB with the channel; index holds %ld KiB with one unit parsed\n",
-                    clientRss, rssKiB(server.serverProcessId()));
+        std::printf("memory: client grew by %ld KiB with the channel; index holds %ld KiB with libclang loaded, "
+                    "%ld KiB with one unit parsed\n",
+                    clientRss, serverStartRss, rssKiB(server.serverProcessId()));
         server.disposeTranslationUnit(unit);
         realCompletion(server, "through index", source);
         std::printf("parse of 4 system headers: through index %.2f ms", parseMs(server, source, 10));

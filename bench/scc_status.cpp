@@ -38,8 +38,12 @@ std::vector<std::string> porcelainLines(int count)
     static const char *const codes[] = {" M", "M ", "AM", "??", "D ", "UU", "R ", "!!"};
     std::vector<std::string> lines;
     for (int i = 0; i < count; ++i)
-        lines.push_back(std::string(codes[i % 8]) + " src/module" + std::to_string(i / 100) + "/file"
-                        + std::to_string(i) + ".c");
+    {
+        // git prints paths in byte order; the numbers are padded so that order is numeric too.
+        char path[64];
+        std::snprintf(path, sizeof path, "src/module%04d/file%06d.c", i / 100, i);
+        lines.push_back(std::string(codes[i % 8]) + ' ' + path);
+    }
     return lines;
 }
 

@@ -403,11 +403,15 @@ bool removeDirectoryContents(const QString &path)
 bool removeTree(const QString &path)
 {
     // A link named as the tree goes alone: listing through it would empty what it points at.
+    // "link/" would resolve the link, so the name is examined without its trailing slashes.
+    QString name = path;
+    while (name.size() > 1 && name.endsWith(QLatin1Char('/')))
+        name.chop(1);
     struct stat st;
-    if (::lstat(encoded(path).constData(), &st) == 0 && !S_ISDIR(st.st_mode))
-        return removeFile(path);
-    removeDirectoryContents(path);
-    return removeDirectory(path);
+    if (::lstat(encoded(name).constData(), &st) == 0 && S_ISLNK(st.st_mode))
+        return removeFile(name);
+    removeDirectoryContents(name);
+    return removeDirectory(name);
 }
 
 bool removeEmptyDirectories(const QString &path)

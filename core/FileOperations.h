@@ -58,7 +58,8 @@ bool removeFileIn(const QString &directory, const QString &file);
 bool removeDirectory(const QString &path);
 // Hidden entries are left alone; links are removed, never followed. Always true.
 bool removeDirectoryContents(const QString &path);
-// A link or file named as the tree is removed itself; nothing a link points at is touched.
+// A link named as the tree (also with a trailing slash) is removed itself; nothing a link
+// points at is touched.
 bool removeTree(const QString &path);
 // Removes the directory and then each parent while they are empty. Always true.
 bool removeEmptyDirectories(const QString &path);

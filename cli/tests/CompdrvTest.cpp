@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -210,6 +211,45 @@ TEST_F(CompdrvProgram, BuildsTheImageMcdriverBuilds)
     const QByteArray image = contents(path("blink.hex"));
     EXPECT_FALSE(image.isEmpty()) << built.out.toStdString();
     EXPECT_EQ(image, contents(path("viadriver.hex")));
+}
+
+// An executable for a device starts in crt0 through the reset vector, both first in the link
+// and in the code model; -s- leaves them to the program. double has 8 bytes unless -sd.
+TEST_F(CompdrvProgram, ExecutablesGetTheStartupCodeAndEightByteDoubles)
+{
+    QFile source(path("a.c"));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write("int main(void) { return 0; }\n");
+    source.close();
+    const QString lib = QStringLiteral(TARVEX_ROOT_DIR "/lib/");
+    struct Case {
+        QStringList options;
+        QString startup;  // the first two link inputs, "" for none
+        bool shortDoubles;
+    };
+    const Case cases[] = {
+        {{}, lib + "crt0.kxo " + lib + "reset.kxo", false},
+        {{QStringLiteral("-cpux")}, lib + "crt0_cpux.kxo " + lib + "reset_cpux.kxo", false},
+        {{QStringLiteral("-cpux64k"), QStringLiteral("-sd")}, lib + "crt0_cpux_64k.kxo " + lib + "reset_cpux_64k.kxo", true},
+        {{QStringLiteral("-s-")}, QString(), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.options.join(u' ').toStdString());
+        const ToolRun shown = compdrv(QStringList(c.options) << QStringLiteral("-n") << QStringLiteral("-o")
+                                                             << QStringLiteral("app") << QStringLiteral("a.c"));
+        ASSERT_EQ(shown.status, 0) << shown.err.toStdString();
+        const QStringList lines = shown.out.split(u'\n');
+        const qsizetype compile = lines.indexOf(QRegularExpression(QStringLiteral(".*/bin/mccomp .*")));
+        const qsizetype link = lines.indexOf(QRegularExpression(QStringLiteral(".*/bin/mclink .*")));
+        ASSERT_GE(compile, 0) << shown.out.toStdString();
+        ASSERT_GE(link, 0) << shown.out.toStdString();
+        EXPECT_EQ(lines[compile].contains(QStringLiteral(" -msd")), c.shortDoubles) << lines[compile].toStdString();
+        const QString inputs = lines[link].section(u' ', 1, 2);
+        if (c.startup.isEmpty())
+            EXPECT_FALSE(lines[link].contains(QStringLiteral("crt0"))) << lines[link].toStdString();
+        else
+            EXPECT_EQ(inputs, c.startup) << lines[link].toStdString();
+    }
 }
 
 TEST_F(CompdrvProgram, CompileOnlyMakeAndErrors)

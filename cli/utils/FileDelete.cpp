@@ -36,8 +36,9 @@ bool removePath(const QString &path, bool recursive)
 {
     if (!recursive)
         return removeFile(path);
+    // removeTree removes a link (also one named with a trailing slash) without following it.
     struct stat st;
-    if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode))
         return removeFile(path);
     return removeTree(path);
 }

@@ -219,9 +219,16 @@ TEST_F(FileOperationsTest, RemoveTreeOfALinkRemovesOnlyTheLink)
     writeText(path("kept/sub/f.txt"), "f");
     ASSERT_EQ(::symlink(QFile::encodeName(path("kept")).constData(),
                         QFile::encodeName(path("alias")).constData()), 0);
+    EXPECT_TRUE(removeTree(path("alias") + "//"));
+    EXPECT_FALSE(QFileInfo(path("alias")).isSymLink());
+    EXPECT_EQ(readText(path("kept/sub/f.txt")), "f");
+    ASSERT_EQ(::symlink(QFile::encodeName(path("kept")).constData(),
+                        QFile::encodeName(path("alias")).constData()), 0);
     EXPECT_TRUE(removeTree(path("alias")));
     EXPECT_FALSE(QFileInfo(path("alias")).isSymLink());
     EXPECT_EQ(readText(path("kept/sub/f.txt")), "f");
+    EXPECT_TRUE(removeTree(path("kept") + "/"));
+    EXPECT_FALSE(QFileInfo::exists(path("kept")));
     EXPECT_FALSE(removeTree(path("never-made")));
 }
 

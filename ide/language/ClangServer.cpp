@@ -131,20 +131,39 @@ QString ClangServer::replyText()
     return text;
 }
 
-template <typename Record> void ClangServer::readRecords(std::vector<Record> &records)
+// The fewest bytes a record takes: its words and one NUL for each of its texts.
+template <typename Record> constexpr size_t kMinimumRecordBytes = 0;
+template <> constexpr size_t kMinimumRecordBytes<DeclarationRecord> = 4 * 4 + 3;
+template <> constexpr size_t kMinimumRecordBytes<LocationRecord> = 2 * 4 + 1;
+template <> constexpr size_t kMinimumRecordBytes<DiagnosticRecord> = 3 * 4 + 2;
+template <> constexpr size_t kMinimumRecordBytes<CompletionRecord> = 3 * 4 + 2;
+
+template <typename Record> bool ClangServer::readRecords(std::vector<Record> &records)
 {
     records.clear();
-    const uint32_t count = block().word(ValueA);
-    BlockReader in(block().base(), block().size(), Data);
+    IndexBlock b = block();
+    const uint32_t count = b.word(ValueA);
+    const uint32_t bytes = b.word(ValueB);
+    if (count == 0)
+        return true;
+    // The reply gives the bytes its records take: records beyond them, or bytes beyond the
+    // block, make a reply that cannot be trusted, and the count cannot outgrow the bytes.
+    if (bytes > b.size() - Data || count > bytes / kMinimumRecordBytes<Record>) {
+        markDead();
+        return false;
+    }
+    records.reserve(count);
+    BlockReader in(b.base(), Data + bytes, Data);
     for (uint32_t i = 0; i < count; ++i) {
         Record record;
         if (!readRecord(in, record)) {
             records.clear();
             markDead();
-            return;
+            return false;
         }
         records.push_back(std::move(record));
     }
+    return true;
 }
 
 uint32_t ClangServer::parseTranslationUnit(uint32_t unit, const ClangUnsavedFile *unsavedFiles, int unsavedCount,
@@ -270,25 +289,7 @@ bool ClangServer::completionPending()
     b.setWord(Command, IndexQuit);
     m_busy = false;
     m_completionOutstanding = false;
-    const uint32_t count = b.word(ValueA);
-    const uint32_t bytes = b.word(ValueB);
-    if (count == 0)
-        return false;
-    if (bytes > b.size() - Data) {
-        markDead();
-        return false;
-    }
-    BlockReader in(b.base(), Data + bytes, Data);
-    m_completions.reserve(std::min<size_t>(count, bytes / 14));  // a record takes at least 14 bytes
-    for (uint32_t i = 0; i < count; ++i) {
-        CompletionRecord record;
-        if (!readRecord(in, record)) {
-            m_completions.clear();
-            markDead();
-            return false;
-        }
-        m_completions.push_back(std::move(record));
-    }
+    readRecords(m_completions);
     return false;
 }
 
@@ -396,7 +397,12 @@ void ClangServer::collectSkippedRanges(uint32_t unit, const QString &fileName)
     if (!call(IndexSkippedRanges, true))
         return;
     const uint32_t count = b.word(ValueA);
-    BlockReader in(b.base(), b.size(), Data);
+    const uint32_t bytes = b.word(ValueB);
+    if (count && (bytes > b.size() - Data || count > bytes / 8)) {
+        markDead();
+        return;
+    }
+    BlockReader in(b.base(), Data + bytes, Data);
     for (uint32_t i = 0; i < count; ++i) {
         int first = 0, last = 0;
         if (!readSkippedRange(in, first, last)) {

@@ -74,8 +74,9 @@ private:
     void markDead();
     bool serverGone();
     QString replyText();
-    // Decodes ValueA records from the data area; a malformed reply kills the connection.
-    template <typename Record> void readRecords(std::vector<Record> &records);
+    // Decodes ValueA records from the ValueB bytes of the data area; a malformed reply kills the
+    // connection.
+    template <typename Record> bool readRecords(std::vector<Record> &records);
     void readLocations();
     ClangCursor cursorCommand(uint32_t command, const ClangCursor &cursor);
     int flagCommand(uint32_t command, const ClangCursor &cursor);

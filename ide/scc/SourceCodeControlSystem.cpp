@@ -20,9 +20,10 @@ SourceCodeControlSystemProviderInterface *g_activeProvider = nullptr;
 SourceCodeControlSystem *g_system = nullptr;
 
 // What every client gets besides our environment: no prompt of git or of the programs it
-// starts for passwords, and untranslated messages (the providers read the clients' texts).
+// starts for passwords, and untranslated messages in Mercurial's plain form, unchanged by a
+// user's aliases and defaults (the providers read the clients' texts).
 const std::vector<std::string> kClientEnvironment = {
-    "GIT_TERMINAL_PROMPT=0", "GIT_ASKPASS=", "SSH_ASKPASS=", "LC_ALL=C.UTF-8", "LANGUAGE",
+    "GIT_TERMINAL_PROMPT=0", "GIT_ASKPASS=", "SSH_ASKPASS=", "LC_ALL=C.UTF-8", "LANGUAGE", "HGPLAIN=1",
 };
 
 bool isPasswordOption(const std::string &word)

@@ -334,6 +334,30 @@ TEST_F(ToolTest, ToolsFileItemsBecomeToolsWithTheirTexts)
     EXPECT_TRUE(templateTools[0]->commands().contains(QLatin1String("\"-format=%f:%l:%C:\\s%t:\\s%m [-e%n]\"")));
 }
 
+TEST_F(ToolTest, BuiltInToolsMayWorkOnAFileLocation)
+{
+    FakeHost host;
+    RecordingTool tool(&host, QString());
+    QList<bool> changes;
+    QObject::connect(&tool, &Tool::enabledChanged, [&changes](bool on) { changes << on; });
+    Bookmark location;
+    location.location = QStringLiteral("file:///tmp/a.c");
+    tool.setLocation(location);
+    EXPECT_TRUE(tool.canExecute());
+    location.location = QStringLiteral("https://www.drevik.example/a.c");
+    tool.setLocation(location);
+    EXPECT_FALSE(tool.canExecute());
+    tool.setTarget(folder, QStringLiteral("Debug"));
+    tool.setTarget(file, QStringLiteral("Debug"));
+    tool.setTarget(nullptr, QString());
+    EXPECT_EQ(changes, QList<bool>({true, false}));
+    // An external tool needs a node: a location is not enough.
+    ExternalTool external(&host, QString(), QString(), QString(), true, nullptr, QString());
+    location.location = QStringLiteral("file:///tmp/a.c");
+    external.setLocation(location);
+    EXPECT_FALSE(external.canExecute());
+}
+
 TEST(TrimSpacesAndNewlinesTest, RemovesOnlySpacesAndLineFeeds)
 {
     EXPECT_EQ(trimSpacesAndNewlines(QStringLiteral(" \n a b \n ")), QStringLiteral("a b"));

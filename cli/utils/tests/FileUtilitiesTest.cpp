@@ -207,6 +207,11 @@ TEST_F(FileUtilitiesTest, DeletesFilesAndTreesButNeverThroughLinks)
     EXPECT_EQ(r.status, 1) << describe(r);
     EXPECT_TRUE(exists("tree/a.txt"));
 
+    r = run("filedelete", {"-r", "alias/"});
+    EXPECT_EQ(r.status, 0) << describe(r);
+    EXPECT_FALSE(exists("alias"));
+    EXPECT_EQ(read("outside/precious.txt"), "p");
+    ASSERT_EQ(::symlink(QFile::encodeName(path("outside")).constData(), QFile::encodeName(path("alias")).constData()), 0);
     r = run("filedelete", {"-r", "alias"});
     EXPECT_EQ(r.status, 0) << describe(r);
     EXPECT_FALSE(exists("alias"));

@@ -173,3 +173,74 @@ TEST(ClangServer, AServerThatDiesDuringACompletionEndsIt)
     EXPECT_FALSE(server.isBusy());
     EXPECT_FALSE(server.hasCompletions());
 }
+
+TEST(ClangServer, AReplyThatDoesNotHoldTogetherEndsTheConnection)
+{
+    const QString peer = QStringLiteral(TARVEX_MALFORMED_INDEX);
+    {
+        ClangServer server(libclangPath(), peer);
+        ASSERT_FALSE(server.isDead());
+        server.collectDeclarations(1, false);
+        EXPECT_EQ(server.nextDeclaration(), nullptr);
+        EXPECT_TRUE(server.isDead());
+    }
+    {
+        ClangServer server(libclangPath(), peer);
+        EXPECT_EQ(server.collectDiagnostics(1), 0);
+        EXPECT_TRUE(server.isDead());
+    }
+    {
+        ClangServer server(libclangPath(), peer);
+        server.collectSkippedRanges(1, fixturePath("main.c"));
+        int first = 0, last = 0;
+        EXPECT_FALSE(server.nextSkippedRange(first, last));
+        EXPECT_TRUE(server.isDead());
+    }
+    {
+        ClangServer server(libclangPath(), peer);
+        EXPECT_EQ(completions(server, 1, "main.c", 1, 1, QString(), true).size(), 0u);
+        EXPECT_TRUE(server.isDead());
+    }
+}
+
+TEST(ClangServer, ARequestTooLargeForTheBlockIsNotSent)
+{
+    ClangServer server(libclangPath(), indexProgramPath());
+    const char contents[] = "int x;";
+    // Only the length is too large: nothing is copied before the size is checked.
+    const ClangUnsavedFile huge{"/tmp/huge.c", contents, 300ul << 20};
+    EXPECT_EQ(server.parseTranslationUnit(0, &huge, 1, {fixturePath("main.c")}, false, false), 0u);
+    EXPECT_FALSE(server.isDead());
+    const uint32_t unit = parseFixture(server, "main.c");
+    EXPECT_NE(unit, 0u);
+    server.disposeTranslationUnit(unit);
+}
+
+TEST(ClangServer, ForgedAndStaleHandlesGetEmptyAnswersFromAServerThatLivesOn)
+{
+    ClangServer server(libclangPath(), indexProgramPath());
+    const uint32_t unit = parseFixture(server, "main.c");
+    ASSERT_NE(unit, 0u);
+    const ClangCursor use = server.cursorAt(unit, fixturePath("main.c"), 10, 19);
+    EXPECT_EQ(server.cursorSpelling(use), QStringLiteral("add"));
+    server.disposeTranslationUnit(unit);
+
+    ClangCursor forged;
+    forged.words[0] = ClangKindFunctionDecl;
+    forged.words[2] = 0xDEADBEEF;
+    forged.words[3] = 0x12345678;
+    for (const ClangCursor &c : {use, forged}) {
+        EXPECT_EQ(server.cursorSpelling(c), QString());
+        EXPECT_EQ(server.cursorUSR(c), QString());
+        EXPECT_EQ(server.isNullCursor(c), 1);
+        EXPECT_EQ(server.cursorReferenced(c), ClangCursor());
+        EXPECT_EQ(server.cursorDescription(unit, c), QString());
+        ClangCursor found = c;
+        EXPECT_EQ(server.findFunctionDefinition(0x12345678, found), 0);
+    }
+    server.collectDeclarations(unit, false);
+    EXPECT_EQ(server.nextDeclaration(), nullptr);
+    EXPECT_EQ(server.collectDiagnostics(0xFFFFFFFF), 0);
+    EXPECT_FALSE(server.isDead());
+    EXPECT_NE(parseFixture(server, "util.c"), 0u);
+}

@@ -205,6 +205,28 @@ TEST_F(LiveProviders, GitConflict)
     EXPECT_EQ(status(git, "c.c").flags, 0u);
 }
 
+TEST_F(LiveProviders, GitNamesWithBlanksAndNonAsciiLetters)
+{
+    if (!haveClient("git"))
+        GTEST_SKIP() << "git is not installed";
+    const QString repo = work.path() + QStringLiteral("/repo");
+    QDir().mkpath(repo);
+    sh(repo, "git init -q . && mkdir 'na\xc3\xafve dir' && printf 'a\\n' > 'na\xc3\xafve dir/\xc3\xa9.c' && "
+             "git add . && git commit -qm base && printf 'b\\n' > 'na\xc3\xafve dir/\xc3\xa9.c' && "
+             "printf 'n\\n' > 'new \xc3\xbc.c'");
+    SourceCodeControlSystemProviderInterface *git = connect(repo, "Git");
+    ASSERT_NE(git, nullptr);
+    const std::string modified = "na\xc3\xafve dir/\xc3\xa9.c";
+    const std::string added = "new \xc3\xbc.c";
+    EXPECT_EQ(status(git, modified.c_str()).flags, Controlled | Modified);
+    EXPECT_EQ(status(git, added.c_str()).text, "Untracked");
+    EXPECT_TRUE(git->add(added.c_str())) << git->messageText();
+    EXPECT_EQ(status(git, added.c_str()).flags, Controlled | Added);
+    EXPECT_TRUE(git->revert(modified.c_str())) << git->messageText();
+    EXPECT_EQ(status(git, modified.c_str()).text, "Clean");
+    EXPECT_EQ(fileText(repo + QStringLiteral("/na\u00efve dir/\u00e9.c")), "a\n");
+}
+
 TEST_F(LiveProviders, Subversion)
 {
     if (!haveClient("svn") || !haveClient("svnadmin"))

@@ -187,6 +187,22 @@ TEST_F(StatusQuery, ASlowQueryIsReported)
     EXPECT_TRUE(warnings[0].endsWith(QStringLiteral(" ms to deliver results")));
 }
 
+TEST_F(StatusQuery, ASlowUpdateOfTheProjectIsReported)
+{
+    SourceControlStatusQuery slow(&receiver, [](const QString &, const FileStatusRecord &) {
+        QThread::msleep(550);
+        return 1;
+    });
+    receiver.query = &slow;
+    slow.request(QStringLiteral("a.c"), QStringLiteral("/"), false);
+    slow.waitUntilIdle();
+    receiver.query = query.get();
+    const QStringList warnings = texts(RecordingSourceControlLog::Warning);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("Project system VCS status took 5")));
+    EXPECT_TRUE(warnings[0].endsWith(QStringLiteral(" ms to update")));
+}
+
 TEST_F(StatusQuery, AnEventAfterTheSolutionClosedIsIgnored)
 {
     query->request(QStringLiteral("a.c"), QStringLiteral("/"), false);

@@ -2,6 +2,7 @@
 #include "plugins/scc/git/Sccgit.h"
 
 #include <cstring>
+#include <iterator>
 #include <unistd.h>
 
 namespace {
@@ -138,9 +139,15 @@ void Sccgit::parsePorcelain(const std::vector<std::string> &lines, SccStatusMap 
         // A rename keeps its whole "old -> new" text; only a single quoted name is unquoted.
         if (x != 'R' && x != 'C')
             path = unquotePath(path);
-        SccStatusEntry &entry = map[path];
+        // git prints paths in order, so a new path usually goes at the end of the map.
+        auto at = map.end();
+        if (map.empty() || std::prev(at)->first < path)
+            at = map.emplace_hint(at, path, SccStatusEntry());
+        else
+            at = map.try_emplace(path).first;
+        SccStatusEntry &entry = at->second;
         entry.flags = porcelainFlags(x, y);
-        entry.path = path;
+        entry.path = std::move(path);
         entry.statusText = porcelainText(x, y);
     }
 }

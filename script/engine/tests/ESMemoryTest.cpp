@@ -6,20 +6,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 using namespace ESOp;
 
 namespace {
 
-long residentKilobytes()
+// The process's resident size now, or its peak so far ("VmHWM").
+long residentKilobytes(const char *field = "VmRSS:")
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
+        if (line.startsWith(field))
+            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').first().toLong();
     }
     return 0;
 }
@@ -47,10 +49,12 @@ TEST(ESMemory, ManyEvaluationsInOneContextStayFlat)
     for (int i = 1; i < 20000; ++i)
         churn(context, i);
     const long warm = residentKilobytes();
+    const long warmPeak = residentKilobytes("VmHWM:");
     for (int i = 20000; i < 100000; ++i)
         churn(context, i);
     const long after = residentKilobytes();
     EXPECT_LT(after - warm, 4096) << warm << " kB then " << after << " kB";
+    EXPECT_LT(residentKilobytes("VmHWM:") - warmPeak, 4096);
     EXPECT_LT(context.liveObjectCount(), 20000u);
     EXPECT_LT(context.localAtomCount(), 20000u);
     EXPECT_LT(context.codeBlockCount(), 20000);
@@ -69,12 +73,14 @@ TEST(ESMemory, ManyContextsStayFlat)
         churn(context, i);
     }
     const long warm = residentKilobytes();
+    const long warmPeak = residentKilobytes("VmHWM:");
     for (int i = 0; i < 1000; ++i) {
         ESTestContext context;
         for (int j = 0; j < 5; ++j)
             churn(context, j);
     }
     EXPECT_LT(residentKilobytes() - warm, 2048);
+    EXPECT_LT(residentKilobytes("VmHWM:") - warmPeak, 2048);
 }
 
 TEST(ESMemory, RootsAndReachableBlocksSurviveACollection)

@@ -272,4 +272,22 @@ TEST(ESValue, TextToNumberAgreesWithOracleTable)
     EXPECT_GT(rows, 400);
 }
 
+// Integral numbers in radices 2 to 36, against node's Number.prototype.toString(radix).
+TEST(ESValue, RadixTextAgreesWithOracleTable)
+{
+    QFile file(QStringLiteral(TARVEX_TEST_DATA "/radix_text.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    int rows = 0;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        const QList<QByteArray> fields = line.split(' ');
+        ASSERT_EQ(fields.size(), 3);
+        EXPECT_EQ(numberToText(fromHex(fields[0]), fields[1].toInt()), QString::fromLatin1(fields[2])) << line.constData();
+        ++rows;
+    }
+    EXPECT_GT(rows, 250);
+}
+
 } // namespace
