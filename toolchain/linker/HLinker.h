@@ -22,10 +22,14 @@ struct LinkStop {
     int status;
 };
 
+// The linker's ranges carry no tag and use low/high; the namespace keeps them apart from
+// the tagged AddressRange of core/, since one program may hold both.
+namespace linker {
 struct AddressRange {
     uint32_t low;
     uint32_t high; // inclusive
 };
+} // namespace linker
 
 // The sections of one -T option laid out one after another through its address ranges.
 class AddressRangeGroup {
@@ -36,7 +40,7 @@ public:
     // the fragment again from there.
     bool allocate(uint32_t size);
 
-    std::vector<AddressRange> ranges;
+    std::vector<linker::AddressRange> ranges;
     std::vector<VobjName> sectionNames;
     uint32_t highestBound = 0;
     size_t currentRange = 0;

@@ -294,7 +294,7 @@ std::string rangesText(const AddressRangeGroup &group)
 {
     std::string text;
     char piece[48];
-    for (const AddressRange &range : group.ranges) {
+    for (const linker::AddressRange &range : group.ranges) {
         std::snprintf(piece, sizeof piece, "%s0x%04X-0x%04X", text.empty() ? "" : ",", unsigned(range.low),
                       unsigned(range.high));
         text += piece;
@@ -311,7 +311,7 @@ std::string HLinker::memorySegmentName(const AddressRangeGroup &group) const
     if (group.ranges.empty())
         return {};
     uint32_t low = group.ranges.front().low;
-    for (const AddressRange &range : group.ranges)
+    for (const linker::AddressRange &range : group.ranges)
         low = std::min(low, range.low);
     std::string best;
     uint64_t bestSize = 0;
