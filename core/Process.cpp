@@ -226,14 +226,16 @@ int Process::start(const std::vector<std::string> &args, bool wait, const std::s
 {
     if (m_pid > 0)
         return -1;  // one child at a time
+    m_startError = EINVAL;
 
-    const size_t redirectionStart = firstRedirectionWord(args);
+    const size_t redirectionStart = m_verbatimArguments ? args.size() : firstRedirectionWord(args);
     // Checked before any file is opened: a lone "> file" must not empty the file for nothing.
     if (redirectionStart == 0)
         return -1;
 
     Redirections redirections;
-    redirections.open(args, redirectionStart, workingDirectory);
+    if (!m_verbatimArguments)
+        redirections.open(args, redirectionStart, workingDirectory);
 
     std::vector<std::string> words(args.begin(), args.begin() + redirectionStart);
     if (beginsWithDotDot(words[0]) && !workingDirectory.empty())
@@ -259,6 +261,7 @@ int Process::start(const std::vector<std::string> &args, bool wait, const std::s
         if (!capture[i])
             continue;
         if (::pipe2(pipes[i], O_CLOEXEC) < 0) {
+            m_startError = errno;
             closeAllPipes();
             return -1;
         }
@@ -270,7 +273,7 @@ int Process::start(const std::vector<std::string> &args, bool wait, const std::s
     posix_spawn_file_actions_init(&actions);
     if (!workingDirectory.empty())
         posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
-    if (m_noTerminal)
+    if (m_noTerminal || m_emptyInput)
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     for (int i = 0; i < 2; ++i) {
         const int source = redirections.fd[i] >= 0 ? redirections.fd[i] : pipes[i][1];
@@ -318,9 +321,11 @@ int Process::start(const std::vector<std::string> &args, bool wait, const std::s
     for (auto &p : pipes)
         closeFd(p[1]);
     if (error != 0) {
+        m_startError = error;
         closeAllPipes();
         return -1;
     }
+    m_startError = 0;
 
     m_pid = pid;
     m_ended = false;
@@ -449,8 +454,10 @@ void Process::readAvailable(int index)
     while (stream.fd >= 0 && total < kMaxReadPerPoll) {
         const ssize_t n = ::read(stream.fd, chunk, sizeof chunk);
         if (n > 0) {
-            stream.pending.append(chunk, static_cast<size_t>(n));
-            splitLines(index, false);
+            {
+                BusyScope busy(m_busy);
+                handleOutputData(index == 0, chunk, static_cast<size_t>(n));
+            }
             total += static_cast<size_t>(n);
         } else if (n < 0 && errno == EINTR) {
             continue;
@@ -460,6 +467,13 @@ void Process::readAvailable(int index)
             closeFd(stream.fd);  // end of file, or an error that ends the stream just the same
         }
     }
+}
+
+void Process::handleOutputData(bool fromStdout, const char *data, std::size_t size)
+{
+    const int index = fromStdout ? 0 : 1;
+    m_streams[index].pending.append(data, size);
+    splitLines(index, false);
 }
 
 // Lines end at LF, CR LF or a lone CR (progress output). A CR at the very end of what has

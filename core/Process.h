@@ -2,6 +2,7 @@
 // output redirections written in the list, and captured output handed back line by line.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <sys/types.h>
@@ -48,11 +49,22 @@ public:
     // leads a session of its own without a controlling terminal, so neither it nor anything it
     // starts (ssh opens /dev/tty itself) can wait for a reply to a prompt.
     void setNoTerminal(bool noTerminal) { m_noTerminal = noTerminal; }
+    // For the following starts: the child reads an empty standard input (end of file at once)
+    // but stays in our session, so a terminal's interrupt still reaches it.
+    void setEmptyInput(bool emptyInput) { m_emptyInput = emptyInput; }
+    // For the following starts: every word goes to the child as it stands, also one ending in
+    // '>', for argument lists that come from a user rather than from a command template.
+    void setVerbatimArguments(bool verbatim) { m_verbatimArguments = verbatim; }
+    // The errno value of the last start that started nothing, 0 after one that did.
+    int startError() const { return m_startError; }
     pid_t processId() const { return m_pid; }
 
 protected:
     // One captured line without its line end, NUL-terminated.
     virtual void handleOutputLine(bool fromStdout, const char *line) = 0;
+    // Captured bytes as they arrive. The base gathers them into lines for handleOutputLine; a
+    // relay that must not wait for line ends takes them here instead.
+    virtual void handleOutputData(bool fromStdout, const char *data, std::size_t size);
     // Called between polls while start waits for a child with captured output. The polls
     // themselves block until output arrives or the idle interval passes, so the base does nothing.
     virtual void idle();
@@ -78,4 +90,7 @@ private:
     int m_exitCode = -1;
     std::vector<std::string> m_environmentChanges;
     bool m_noTerminal = false;
+    bool m_emptyInput = false;
+    bool m_verbatimArguments = false;
+    int m_startError = 0;
 };

@@ -4,6 +4,7 @@
 #include "core/QTxProcess.h"
 
 #include <QTemporaryDir>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -318,6 +319,43 @@ TEST(Process, FailsToStartInAMissingWorkingDirectory)
     int code = 0;
     EXPECT_FALSE(process.isRunning(code));
     EXPECT_EQ(code, -1);
+}
+
+// A relay takes the bytes as they come: no line splitting, a last piece without a line end
+// kept as it is, and words ending in '>' handed to the child when the arguments are verbatim.
+class ByteRecorder : public Process {
+public:
+    std::string out, err;
+
+protected:
+    void handleOutputLine(bool, const char *) override { ADD_FAILURE() << "lines while relaying bytes"; }
+    void handleOutputData(bool fromStdout, const char *data, std::size_t size) override
+    {
+        (fromStdout ? out : err).append(data, size);
+    }
+};
+
+TEST(Process, RelaysRawBytesAndVerbatimWordsWithAnEmptyInput)
+{
+    ByteRecorder process;
+    process.setVerbatimArguments(true);
+    process.setEmptyInput(true);
+    const int code = process.start({"sh", "-c", "cat; printf 'a\\r\\nb\\rc%s' \"$1\"; printf 'e\\n' >&2; exit 4",
+                                    "sh", "x>"},
+                                   true, "", true, true);
+    EXPECT_EQ(code, 4);
+    EXPECT_EQ(process.out, "a\r\nb\rcx>");
+    EXPECT_EQ(process.err, "e\n");
+    EXPECT_EQ(process.startError(), 0);
+}
+
+TEST(Process, ReportsWhyNothingStarted)
+{
+    LineRecorder process;
+    EXPECT_EQ(process.start({"no-such-program-tarvex"}, true, "", true, true), -1);
+    EXPECT_EQ(process.startError(), ENOENT);
+    EXPECT_EQ(process.start({"true"}, true, "", true, true), 0);
+    EXPECT_EQ(process.startError(), 0);
 }
 
 TEST(Process, HasNoChildBeforeStartAndAfterTheEnd)
