@@ -3,6 +3,7 @@
 #include "cli/Compdrv.h"
 
 #include "cli/CompdrvArgParse.h"
+#include "cli/ProgramExit.h"
 #include "cli/ProjmakeBuilder.h"
 #include "core/ApplicationPaths.h"
 #include "core/FileOperations.h"
@@ -205,6 +206,8 @@ int compdrvMain(int argc, char **argv)
     int status = 1;
     try {
         status = run(argc, argv, diagnostics);
+    } catch (const ProgramExit &stop) {
+        status = stop.status;
     } catch (const HException &error) {
         std::fprintf(stderr, "error: %s\n", error.message().c_str());
     } catch (const SolutionLoadError &error) {

@@ -2,6 +2,8 @@
 // rules, not the driver, decide the tools' command lines.
 #include "cli/CompdrvArgParse.h"
 
+#include "cli/ProgramExit.h"
+
 #include "core/Banner.h"
 #include "core/ToolDiagnostics.h"
 #include "project/ProjectElement.h"
@@ -212,7 +214,7 @@ void CompdrvArgParse::writeUsage(std::FILE *file)
 void CompdrvArgParse::showUsage()
 {
     writeUsage(stderr);
-    std::exit(0);
+    throw ProgramExit{0};
 }
 
 std::optional<int> CompdrvArgParse::parseArguments(int argc, const char *const *argv)
@@ -242,7 +244,7 @@ void CompdrvArgParse::parseCommandLine(int argc, const char *const *argv)
 {
     if (std::optional<int> status = parseArguments(argc, argv)) {
         std::fflush(stdout);
-        std::exit(*status);
+        throw ProgramExit{*status};
     }
 }
 

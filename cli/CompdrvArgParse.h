@@ -22,11 +22,13 @@ public:
                     ToolDiagnostics *diagnostics = nullptr);
     ~CompdrvArgParse() override;
 
-    // Parses and checks; returns only when the run can go on, otherwise ends the program.
+    // Parses and checks; returns only when the run can go on, otherwise ends the program by
+    // throwing ProgramExit with its status.
     void parseCommandLine(int argc, const char *const *argv);
     // The same without ending the program: the exit status when the run must end, after the
     // usage or the errors have been written.
     std::optional<int> parseArguments(int argc, const char *const *argv);
+    // Writes the usage and ends the program with status 0 (ProgramExit).
     [[noreturn]] void showUsage();
     static void writeUsage(std::FILE *file);
 

@@ -4,6 +4,7 @@
 
 #include "cli/ProjmakeArgParse.h"
 #include "cli/ProjmakeBuilder.h"
+#include "cli/ProgramExit.h"
 #include "core/ApplicationPaths.h"
 #include "core/HException.h"
 #include "core/PunctuationProvider.h"
@@ -223,10 +224,12 @@ int projmakeMain(int argc, char **argv)
     qputenv("PATH", (installationDirectory() + QStringLiteral("/bin")).toLocal8Bit() + (path.isEmpty() ? QByteArray() : ":" + path));
     ToolDiagnostics diagnostics(argc > 0 && argv[0] ? argv[0] : "projmake");
     ProjmakeArgParse options(&diagnostics);
-    options.checkArguments(argc, argv);
     int status = 1;
     try {
+        options.checkArguments(argc, argv);
         status = run(options);
+    } catch (const ProgramExit &stop) {
+        status = stop.status;
     } catch (const HException &error) {
         std::fprintf(stderr, "error: %s\n", error.message().c_str());
     } catch (const SolutionLoadError &error) {

@@ -2,6 +2,8 @@
 // settings read between the passes come from it, then everything else.
 #include "cli/ProjmakeArgParse.h"
 
+#include "cli/ProgramExit.h"
+
 #include "core/ApplicationPaths.h"
 #include "core/Banner.h"
 #include "core/ToolDiagnostics.h"
@@ -128,7 +130,7 @@ void ProjmakeArgParse::writeHelp(std::FILE *file)
 void ProjmakeArgParse::showHelp()
 {
     writeHelp(stderr);
-    std::exit(0);
+    throw ProgramExit{0};
 }
 
 std::optional<int> ProjmakeArgParse::parseArguments(int argc, const char *const *argv)
@@ -176,7 +178,7 @@ std::optional<int> ProjmakeArgParse::parseArguments(int argc, const char *const 
 void ProjmakeArgParse::checkArguments(int argc, const char *const *argv)
 {
     if (std::optional<int> status = parseArguments(argc, argv))
-        std::exit(*status);
+        throw ProgramExit{*status};
 }
 
 int ProjmakeArgParse::effectiveThreadCount() const

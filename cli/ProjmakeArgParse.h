@@ -18,11 +18,13 @@ public:
     explicit ProjmakeArgParse(ToolDiagnostics *diagnostics = nullptr);
     ~ProjmakeArgParse() override;
 
-    // Parses and checks; returns only when the arguments are usable, otherwise ends the program.
+    // Parses and checks; returns only when the arguments are usable, otherwise ends the program
+    // by throwing ProgramExit with its status.
     void checkArguments(int argc, const char *const *argv);
     // The same without ending the program: the exit status when the run must end, after
     // the usage or the error has been written.
     std::optional<int> parseArguments(int argc, const char *const *argv);
+    // Writes the help and ends the program with status 0 (ProgramExit).
     [[noreturn]] void showHelp();
     static void writeHelp(std::FILE *file);
     void plainArgument(const char *word) override;

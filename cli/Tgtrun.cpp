@@ -385,7 +385,7 @@ int System::run(int argc, char **argv)
     m_installationDirectory = installationDirectory();
     parse(argc - 1, argv + 1, 0);
     if (diagnostics().errorCount() != 0)
-        std::exit(1);
+        return 1;
 
     m_settings = std::make_unique<KestrumEnvironmentSettings>();
     m_settings->defineSettings();
@@ -412,7 +412,7 @@ int System::run(int argc, char **argv)
 
     parse(argc - 1, argv + 1, 1);
     if (diagnostics().errorCount() != 0)
-        std::exit(1);
+        return 1;
     m_helpers.setQuiet(m_quiet);
     m_helpers.setVerbose(m_verbose);
     if (argc <= 1 || m_help) {

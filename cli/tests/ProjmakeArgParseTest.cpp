@@ -1,6 +1,7 @@
 // projmake's command line: the two passes, the consistency checks and their messages, the
 // option values and the usage text.
 #include "cli/ProjmakeArgParse.h"
+#include "cli/ProgramExit.h"
 #include "core/ToolDiagnostics.h"
 #include "properties/EnvironmentSettings.h"
 
@@ -96,7 +97,14 @@ TEST_F(ProjmakeArgs, HelpAndNoArgumentsPrintUsageAndExitZero)
 {
     diagnostics = std::make_unique<ToolDiagnostics>("projmake", messages);
     const char *argv[] = {"projmake", nullptr};
-    EXPECT_EXIT(ProjmakeArgParse(diagnostics.get()).checkArguments(1, argv), ::testing::ExitedWithCode(0), "Projmake");
+    testing::internal::CaptureStderr();
+    try {
+        ProjmakeArgParse(diagnostics.get()).checkArguments(1, argv);
+        ADD_FAILURE() << "checkArguments returned";
+    } catch (const ProgramExit &stop) {
+        EXPECT_EQ(stop.status, 0);
+    }
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Projmake"), std::string::npos);
     EXPECT_EQ(run({"-help"}), 0);
 
     std::FILE *file = std::tmpfile();
