@@ -108,6 +108,29 @@ void KestStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opti
 {
     if (element == PE_IndicatorDockWidgetResizeHandle)
         return;
+    if (element == PE_PanelButtonTool) {
+        // Flat tool buttons: a fill only while hovered, pressed or on, always with the dark outline.
+        const State state = option->state;
+        const bool enabled = state & State_Enabled;
+        QColor fill;
+        if (enabled && (state & State_Sunken))
+            fill = QColor(0x85, 0x92, 0xb5);
+        else if (state & State_On)
+            fill = QColor(0xd4, 0xd5, 0xd8);
+        else if (enabled && (state & State_MouseOver))
+            fill = QColor(0xb6, 0xbd, 0xd2);
+        const bool ring = widget && widget->objectName() == QLatin1String("clipboard-ring-button");
+        if (!fill.isValid() && !(ring && (state & State_Raised)))
+            return;
+        if (fill.isValid())
+            painter->fillRect(option->rect, fill);
+        painter->save();
+        painter->setPen(QColor(0x0a, 0x24, 0x6a));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+        return;
+    }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 

@@ -149,6 +149,14 @@ LinkButton::LinkButton(QWidget *parent, const QString &text, const QObject *rece
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
+LinkButton::LinkButton(Plain, QWidget *parent, const QString &text, const QString &second, double fontScale)
+    : QToolButton(parent), m_text(text), m_second(second), m_plain(true)
+{
+    init(fontScale);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    setToolTip(QString());
+}
+
 void LinkButton::init(double fontScale)
 {
     setCursor(Qt::PointingHandCursor);
@@ -181,7 +189,8 @@ void LinkButton::setTrailingPixmap(const QPixmap &pixmap)
 QSize LinkButton::minimumSizeHint() const
 {
     const QFontMetrics metrics(font());
-    const int w = m_icon.width() + std::min(metrics.horizontalAdvance(m_text), 50) + 15;
+    const int w = m_plain ? metrics.horizontalAdvance(m_text)
+                          : m_icon.width() + std::min(metrics.horizontalAdvance(m_text), 50) + 15;
     const int h = metrics.lineSpacing() >= 16 ? metrics.lineSpacing() + 2 : 18;
     return QSize(w, h);
 }
@@ -200,12 +209,13 @@ void LinkButton::paintEvent(QPaintEvent *)
         painter.setPen(QColor(0, 0, 128));
     }
     painter.setFont(f);
-    const int left = m_icon.width() + 10;
-    const int right = m_trailing.isNull() ? width() - 6 : width() - 1 - m_trailing.width() - 10;
+    const int left = m_plain ? 0 : m_icon.width() + 10;
+    const int right = m_plain ? width() - 1
+                    : m_trailing.isNull() ? width() - 6 : width() - 1 - m_trailing.width() - 10;
     const QRect r(QPoint(left, 0), QPoint(right, height() - 1));
     const QString shown = elideText(m_text, QFontMetrics(f), r.width());
     painter.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, shown);
-    if (!m_trailing.isNull())
+    if (!m_plain && !m_trailing.isNull())
         painter.drawPixmap(r.left() + QFontMetrics(f).horizontalAdvance(shown) + 20,
                            (height() - m_trailing.height() + 2) / 2, m_trailing);
 }
@@ -231,6 +241,58 @@ void LinkButton::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     QToolButton::mouseMoveEvent(event);
+}
+
+PlainLinkButton::PlainLinkButton(QWidget *parent, const QString &text, const QString &second, double fontScale)
+    : LinkButton(Plain{}, parent, text, second, fontScale), m_secondText(second)
+{
+}
+
+TextToolButton::TextToolButton(const QString &text, QWidget *parent, const QString &name) : QToolButton(parent)
+{
+    setObjectName(name);
+    setText(text);
+    setToolButtonStyle(Qt::ToolButtonTextOnly);
+    setAutoRaise(true);
+}
+
+CheckSlider::CheckSlider(const QString &text, QWidget *parent, const QString &name) : QToolButton(parent)
+{
+    setObjectName(name);
+    setText(text);
+    setAutoRaise(true);
+}
+
+QPixmap CheckSlider::stateImage(int state)
+{
+    // Built-in pictures: a switch that is on (1), half-way (2) or off (any other state).
+    QPixmap pixmap(24, 12);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor track = state == 1 ? QColor(110, 202, 98) : state == 2 ? QColor(255, 211, 74) : QColor(190, 190, 190);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(track);
+    painter.drawRoundedRect(QRectF(0.5, 0.5, 23, 11), 5.5, 5.5);
+    painter.setBrush(Qt::white);
+    const qreal x = state == 1 ? 13 : state == 2 ? 7 : 1;
+    painter.drawEllipse(QRectF(x, 1, 10, 10));
+    return pixmap;
+}
+
+QSize CheckSlider::sizeHint() const
+{
+    const QFontMetrics metrics(font());
+    return QSize(2 * stateImage(1).width() + metrics.horizontalAdvance(text()) + 30, metrics.height() + 8);
+}
+
+void CheckSlider::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QPixmap image = stateImage(m_state);
+    painter.drawPixmap(width() - image.width() - 15, (height() - image.height() + 1) / 2, image);
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawText(QRect(QPoint(14, 0), QPoint(width() + 11, height() - 1)), Qt::AlignLeft | Qt::AlignVCenter, text());
 }
 
 FluentRibbon::FluentRibbon(QWidget *parent, const QString &name) : QWidget(parent)

@@ -75,6 +75,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    // The plain variant: no icon, the text over the whole button.
+    struct Plain {};
+    LinkButton(Plain, QWidget *parent, const QString &text, const QString &second, double fontScale);
+    bool m_plain = false;
 
 private:
     void init(double fontScale);
@@ -86,6 +90,39 @@ private:
     bool m_noUnderline = false;
     QString m_link;
     QPoint m_pressPosition;
+};
+
+// A link button without icon whose text fills the button; the second text is its owner's.
+class PlainLinkButton : public LinkButton {
+public:
+    PlainLinkButton(QWidget *parent, const QString &text, const QString &second, double fontScale = 1.0);
+    QString secondText() const { return m_secondText; }
+
+private:
+    QString m_secondText;
+};
+
+// A tool button that shows only its centred text; the index is its owner's.
+class TextToolButton : public QToolButton {
+public:
+    TextToolButton(const QString &text, QWidget *parent, const QString &name = QString());
+    int index = 0;
+};
+
+// A button with a three-state picture at the right of its text.
+class CheckSlider : public QToolButton {
+public:
+    CheckSlider(const QString &text, QWidget *parent, const QString &name = QString());
+    void setState(int state) { m_state = state; update(); }
+    int state() const { return m_state; }
+    QSize sizeHint() const override;
+    static QPixmap stateImage(int state);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    int m_state = 0;
 };
 
 // The ribbon: a row of framed panels, packed to the left.

@@ -106,7 +106,13 @@ QWidget *buttonPage()
             link->setDown(true);
         }
     }
-    layout->setRowStretch(4, 1);
+    layout->addWidget(new QLabel(QStringLiteral("Plain link, text, slider")), 4, 0);
+    layout->addWidget(new PlainLinkButton(page, QStringLiteral("Open the example"), QString()), 4, 1);
+    layout->addWidget(new TextToolButton(QStringLiteral("Send"), page), 4, 2);
+    auto *slider = new CheckSlider(QStringLiteral("Auto"), page);
+    slider->setState(1);
+    layout->addWidget(slider, 4, 3);
+    layout->setRowStretch(5, 1);
     layout->setColumnStretch(4, 1);
     return page;
 }

@@ -159,6 +159,28 @@ TEST(KestStyle, Metrics)
     EXPECT_EQ(style.pixelMetric(QStyle::PM_MenuButtonIndicator), 10);
 }
 
+TEST(KestStyle, ToolButtonPanels)
+{
+    kitTestApp();
+    KestStyle style;
+    struct Case { QStyle::State state; QRgb fill; };
+    const Case cases[] = {{QStyle::State_Enabled | QStyle::State_Sunken, qRgb(0x85, 0x92, 0xb5)},
+                          {QStyle::State_Enabled | QStyle::State_On, qRgb(0xd4, 0xd5, 0xd8)},
+                          {QStyle::State_Enabled | QStyle::State_MouseOver, qRgb(0xb6, 0xbd, 0xd2)},
+                          {QStyle::State_Enabled, qRgb(255, 255, 255)}};
+    for (const Case &c : cases) {
+        QImage image(20, 20, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QStyleOption option;
+        option.rect = image.rect();
+        option.state = c.state;
+        style.drawPrimitive(QStyle::PE_PanelButtonTool, &option, &painter, nullptr);
+        EXPECT_EQ(image.pixel(10, 10), c.fill);
+        EXPECT_EQ(image.pixel(0, 10) == qRgb(0x0a, 0x24, 0x6a), c.fill != qRgb(255, 255, 255));
+    }
+}
+
 TEST(KestStyle, HeaderPrefixes)
 {
     struct Case { const char *label; const char *shown; Qt::Alignment alignment; };
