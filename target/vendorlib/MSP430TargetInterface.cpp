@@ -296,6 +296,10 @@ void MSP430TargetInterface::eraseAll()
 
 bool MSP430TargetInterface::compare(uint32_t address, uint32_t length, const uint8_t *bytes)
 {
+    // Breakpoint words in memory are not the program's: with any inserted the comparison reads
+    // through the monitor, which puts the saved words back.
+    if (softwareBreakpointCount() != 0)
+        return MSP430JTAGMonitorInterface::compare(address, length, bytes);
     return MSP430Dll::verifyMem(int32_t(address), int32_t(length), reinterpret_cast<const char *>(bytes)) == 0;
 }
 

@@ -414,8 +414,13 @@ TEST_F(VendorTarget, ErasesProgramsVerifiesAndBlankChecks)
     qputenv("TARVEX_MSP430_STANDIN_DEVICE", "MSP430F149");
     ASSERT_EQ(connectError(), QString());
     target->eraseAll();
+    helpers.log.clear();
     EXPECT_TRUE(target->blankCheck());
     EXPECT_TRUE(helpers.log.contains(QStringLiteral("group Device is blank 0x0")));
+    // 8 KiB a comparison: 0x1100-0xFFFF in eight, each information segment in one.
+    EXPECT_EQ(helpers.linesStartingWith(QStringLiteral("msg Checking addresses")).size(), 8 + 2);
+    EXPECT_TRUE(helpers.log.contains(QStringLiteral("msg Checking addresses 0f100 -- 0ffff")))
+        << helpers.linesStartingWith(QStringLiteral("msg Checking")).join(u'\n').toStdString();
     EXPECT_TRUE(helpers.log.contains(QStringLiteral("group Blank checking information segment 1 -- 128 bytes 0xc100")))
         << helpers.linesStartingWith(QStringLiteral("group")).join(u'\n').toStdString();
     const std::vector<uint8_t> program = {0x31, 0x40, 0x00, 0x0A, 0x3F, 0xFF};
@@ -577,6 +582,15 @@ TEST_F(VendorTarget, SoftwareBreakpointsWaitForTheDownload)
     uint8_t seen[2] = {};
     target->readBytes(0x8008, 2, seen);
     EXPECT_EQ(seen[0] | seen[1] << 8, 0x531C);
+    // Verifying the download sees the program, not the breakpoint word.
+    std::vector<uint8_t> image;
+    for (uint16_t w : counting) {
+        image.push_back(uint8_t(w));
+        image.push_back(uint8_t(w >> 8));
+    }
+    EXPECT_TRUE(target->compare(0x8000, uint32_t(image.size()), image.data()));
+    target->clearBreakpoint(&at);
+    EXPECT_TRUE(target->compare(0x8000, uint32_t(image.size()), image.data()));
 }
 
 TEST_F(VendorTarget, LibraryBreakpoints)
