@@ -1999,7 +1999,9 @@ void Compiler::generateStatement(Node *n, bool want)
                 fail(QStringLiteral("'break' not in a 'for' or 'while' loop"));
             break;
         }
-        leaveFrames(target + 1, line);
+        // A break that leaves a labelled with or try leaves its scope or region as well.
+        const bool leaveGoal = isBreak && (m_frames[target].isWith || m_frames[target].inRegion);
+        leaveFrames(leaveGoal ? target : target + 1, line);
         Frame &goal = m_frames[target];
         if (isBreak)
             jump(J, goal.breakChain, line);

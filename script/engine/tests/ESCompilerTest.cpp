@@ -246,6 +246,8 @@ TEST(ESCompiler, ThrowAndTry)
         {"try { x = 1; }", "SyntaxError: 'catch' or 'finally' clause expected after 'try'"},
         {"function g() { s += 'g'; return 1; } s = ''; try { throw g(); } catch (e) { s += e; } s", "g1"},
         {"o = {a: 1}; try { with (o) { throw 1; } } catch (e) { a = 5; } o.a + ',' + a", "1,5"},
+        {"o = {a: 1}; x: with (o) { break x; } a = 7; o.a + ',' + a", "1,7"},
+        {"s = ''; x: try { s += 't'; break x; } finally { s += 'f'; } s", "tf"},
     });
 }
 
