@@ -402,11 +402,15 @@ void VobjProjectSystem::toolCommand(ProjectElement *node, const QString &configu
             return;
         builder->beginStep(node, QStringLiteral("Linking ") + builder->singleQuoted(QFileInfo(output).fileName()),
                            configuration, 0);
+        QString image;
+        const QStringList conversion = imageArguments(node, configuration, output, absoluteOutput, image);
+        // The image of an earlier build must not outlive a link that fails: beside no
+        // executable it would pass for this build's program.
+        if (!conversion.isEmpty())
+            builder->runCommand(directory, {QStringLiteral("filedelete"), image}, QString());
         builder->runCommand(directory, arguments, absoluteOutput);
         runLinkPatchCommand(node, configuration, absoluteOutput, builder);
         if (!buildFailed() && !buildTerminated()) {
-            QString image;
-            const QStringList conversion = imageArguments(node, configuration, output, absoluteOutput, image);
             if (!conversion.isEmpty())
                 builder->runCommand(directory, conversion, image);
         }

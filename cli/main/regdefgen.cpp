@@ -121,6 +121,13 @@ int main(int argc, char **argv)
     const QString output = QString::fromLocal8Bit(parser.positional[1].c_str());
     const QString definitions = parser.positional.size() == 4 ? QString::fromLocal8Bit(parser.positional[3].c_str())
                                                               : QString();
+    // The header replaces its file whole: named like the map, it would destroy the map.
+    const std::string outputName = QFile::encodeName(output).toStdString();
+    const std::string clash = inputOverwrittenBy(outputName, {QFile::encodeName(input).toStdString()});
+    if (!clash.empty()) {
+        parser.error() << "output file " << outputName << " would overwrite input file " << clash << '\n';
+        return 1;
+    }
     MyMemoryMap map;
     if (!map.load(input, definitions, true)) {
         const QByteArray message = map.message().isEmpty() ? QByteArray(map.errorText()) : map.message().toLocal8Bit();
@@ -133,7 +140,6 @@ int main(int argc, char **argv)
     RegisterHeaderWriter writer(options);
     const QByteArray header = writer.header(map.root(), output, parser.positional.size() >= 3 ? &targetName : nullptr);
     // The header replaces the old one only when it was written whole.
-    const std::string outputName = QFile::encodeName(output).toStdString();
     if (writeOutputFile(outputName, header.constData(), std::size_t(header.size())) != 0) {
         std::fprintf(stderr, "regdefgen can't create %s\n", outputName.c_str());
         return 1;

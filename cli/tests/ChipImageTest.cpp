@@ -3,6 +3,8 @@
 // the start-up code, the image holds nothing for RAM, a C interrupt vector survives the link,
 // and a program too big for its memory does not link.
 #include "cli/tests/CliTestSupport.h"
+#include "objfile/VobjMSP430Reader.h"
+#include "objfile/VobjModule.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,17 +61,14 @@ protected:
         }
         return QString();
     }
-    // Public symbols from the linkage map: "    addr SECTION    name".
-    std::map<QString, uint32_t> mapSymbols() const
+    // The drivers' command lines for the device of the project's memory map; vectors.s is the
+    // project's reset vector, which the drivers add themselves.
+    ToolRun driver(const char *name, const QStringList &options, const QString &output)
     {
-        std::map<QString, uint32_t> symbols;
-        static const QRegularExpression line(QStringLiteral("^\\s*([0-9a-f]+) \\S*\\s+(\\S+)"));
-        for (const QString &text : QString::fromLatin1(read(output(".map"))).split(u'\n')) {
-            const QRegularExpressionMatch match = line.match(text);
-            if (match.hasMatch())
-                symbols.emplace(match.captured(2), match.captured(1).toUInt(nullptr, 16));
-        }
-        return symbols;
+        return runInstalledTool(name, dir.path(),
+                                QStringList{"-mmcu=MSP430F149"} + options
+                                    + QStringList{"-o", output, "main.c", "counter.c", "extra.c"},
+                                {}, false);
     }
 
     void expectNoLink(const QByteArray &extra, const char *message);
@@ -114,45 +113,104 @@ std::vector<uint16_t> wordsAfterRunning(const QString &directory, const QString 
     return words;
 }
 
-TEST_F(ChipImage, TheImageRunsAloneAndHoldsNothingForRam)
+// The public symbols of an executable and their values.
+std::map<QString, uint32_t> symbolsOf(const QString &path)
 {
-    const ToolRun built = projmake();
-    ASSERT_EQ(built.status, 0) << built.out.toStdString() << built.err.toStdString();
-    const ToolRun served = tgtrun();
+    std::map<QString, uint32_t> symbols;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return symbols;
+    const QByteArray bytes = file.readAll();
+    const auto *begin = reinterpret_cast<const uint8_t *>(bytes.constData());
+    VobjMSP430Reader reader(begin, begin + bytes.size(), false);
+    VobjModule *module = reader.read();
+    if (!module)
+        return symbols;
+    for (const auto &[name, symbol] : module->publics) {
+        const VobjValue value = symbol->evaluate();
+        if (!value.undefined)
+            symbols.emplace(QString::fromStdString(vobjNameText(name)), uint32_t(value.value));
+    }
+    VobjModule::releaseData(module);
+    return symbols;
+}
+
+// One route's program: it prints the expected results on tgtrun, its image holds flash only
+// with the C handler's vector, and the image alone, run on mspdebug's simulator, leaves the
+// results it printed in RAM.
+void expectRunsAlone(const QString &directory, const ToolRun &served, const QString &executable, const QString &hex)
+{
     EXPECT_EQ(served.status, 0) << served.err.toStdString();
     EXPECT_EQ(served.out.toLatin1(), ExpectedOutput) << served.err.toStdString();
 
-    const QString hex = output(".hex");
-    ASSERT_FALSE(hex.isEmpty()) << QDir(dir.path()).entryList().join(u' ').toStdString();
-    const std::map<uint32_t, uint8_t> image = hexImage(read(hex));
+    QFile file(QDir(directory).filePath(hex));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << hex.toStdString();
+    const std::map<uint32_t, uint8_t> image = hexImage(file.readAll());
     ASSERT_FALSE(image.empty());
     EXPECT_GE(image.begin()->first, FlashStart) << "a record for RAM at 0x" << std::hex << image.begin()->first;
 
     // The handler that only its vector refers to is linked, and the vector holds it.
-    const std::map<QString, uint32_t> symbols = mapSymbols();
-    ASSERT_TRUE(symbols.count("_timer_handler")) << read(output(".map")).toStdString();
+    const std::map<QString, uint32_t> symbols = symbolsOf(QDir(directory).filePath(executable));
+    for (const char *name : {"start", "_exit", "_results", "_timer_handler"})
+        ASSERT_TRUE(symbols.count(name)) << name;
     const uint32_t handler = symbols.at("_timer_handler");
     ASSERT_TRUE(image.count(0xFFF2) && image.count(0xFFF3));
     EXPECT_EQ(uint32_t(image.at(0xFFF2) | image.at(0xFFF3) << 8), handler);
     EXPECT_TRUE(image.count(handler)) << "the handler's code is in the image";
 
-    // The independent simulator starts from the image alone, without any download of RAM,
-    // and ends with the results the program printed on tgtrun.
-    for (const char *name : {"start", "_exit", "_results"})
-        ASSERT_TRUE(symbols.count(name)) << name;
-    // mspdebug's command words end at blanks, and the configuration's directory has one.
-    ASSERT_TRUE(QFile::copy(dir.filePath(hex), dir.filePath(QStringLiteral("image.hex"))));
-    const std::vector<uint16_t> ram = wordsAfterRunning(dir.path(), QStringLiteral("image.hex"), symbols.at("start"),
-                                                        symbols.at("_exit"), symbols.at("_results"), 6);
+    // The independent simulator starts from the image alone, without any download of RAM.
+    // mspdebug's command words end at blanks, and projmake's directory has one.
+    const QString copy = QDir(directory).filePath(QStringLiteral("image.hex"));
+    QFile::remove(copy);
+    ASSERT_TRUE(QFile::copy(QDir(directory).filePath(hex), copy));
     if (QStandardPaths::findExecutable(QStringLiteral("mspdebug")).isEmpty())
         GTEST_SKIP() << "mspdebug is not installed";
+    const std::vector<uint16_t> ram = wordsAfterRunning(directory, QStringLiteral("image.hex"), symbols.at("start"),
+                                                        symbols.at("_exit"), symbols.at("_results"), 6);
     EXPECT_EQ(ram, (std::vector<uint16_t>{17, 5000, 106, 186, 0, 1}));
+}
+
+TEST_F(ChipImage, TheImageRunsAloneAndHoldsNothingForRam)
+{
+    const ToolRun built = projmake();
+    ASSERT_EQ(built.status, 0) << built.out.toStdString() << built.err.toStdString();
+    {
+        SCOPED_TRACE("projmake");
+        expectRunsAlone(dir.path(), tgtrun(), output(".kxx"), output(".hex"));
+    }
+    if (HasFatalFailure() || IsSkipped())
+        return;
+
+    // The drivers, for the device the project's memory map describes.
+    const auto serve = [&](const QString &executable) {
+        return runInstalledTool("tgtrun", dir.path(),
+                                {"-quiet", "-target", "sim", "-D", "Target=MSP430F149", executable, "-serve"}, {},
+                                false);
+    };
+    ToolRun made = driver("mcdriver", {}, "viamcdriver.kxx");
+    ASSERT_EQ(made.status, 0) << made.out.toStdString() << made.err.toStdString();
+    made = driver("mcdriver", {"-Fhex"}, "viamcdriver.hex");
+    ASSERT_EQ(made.status, 0) << made.out.toStdString() << made.err.toStdString();
+    {
+        SCOPED_TRACE("mcdriver");
+        expectRunsAlone(dir.path(), serve("viamcdriver.kxx"), "viamcdriver.kxx", "viamcdriver.hex");
+    }
+    made = driver("compdrv", {"-Fhex"}, "viacompdrv.kxx");
+    ASSERT_EQ(made.status, 0) << made.out.toStdString() << made.err.toStdString();
+    {
+        SCOPED_TRACE("compdrv");
+        expectRunsAlone(dir.path(), serve("viacompdrv.kxx"), "viacompdrv.kxx", "viacompdrv.hex");
+    }
 }
 
 // Data beyond the RAM and code beyond the flash: the link fails, says by how much, and
 // leaves no program behind.
 void ChipImage::expectNoLink(const QByteArray &extra, const char *message)
 {
+    // A program of an earlier build is there first: none of it may be left after the failure.
+    const ToolRun earlier = projmake();
+    ASSERT_EQ(earlier.status, 0) << earlier.out.toStdString() << earlier.err.toStdString();
+    ASSERT_FALSE(output(".hex").isEmpty());
     write("extra.c", extra);
     const ToolRun built = projmake();
     EXPECT_NE(built.status, 0);
@@ -161,6 +219,18 @@ void ChipImage::expectNoLink(const QByteArray &extra, const char *message)
     EXPECT_FALSE(text.contains(QLatin1String("multiple items"))) << text.toStdString();
     EXPECT_TRUE(output(".kxx").isEmpty()) << "no program is written";
     EXPECT_TRUE(output(".hex").isEmpty()) << "no image is written";
+
+    for (const char *name : {"mcdriver", "compdrv"}) {
+        SCOPED_TRACE(name);
+        const QString program = QLatin1String(name) + QStringLiteral(".kxx");
+        const ToolRun made = driver(name, {"-Fhex"}, program);
+        EXPECT_NE(made.status, 0);
+        const QString said = made.out + made.err;
+        EXPECT_TRUE(said.contains(QRegularExpression(QLatin1String(message)))) << said.toStdString();
+        EXPECT_FALSE(said.contains(QLatin1String("multiple items"))) << said.toStdString();
+        EXPECT_FALSE(QFile::exists(dir.filePath(program)));
+        EXPECT_FALSE(QFile::exists(dir.filePath(QLatin1String(name) + QStringLiteral(".hex"))));
+    }
 }
 
 TEST_F(ChipImage, DataBeyondTheRamDoesNotLink)

@@ -4,6 +4,7 @@
 
 #include "cli/utils/UtilityFailure.h"
 #include "core/ApplicationPaths.h"
+#include "core/OutputFile.h"
 #include "properties/MacroSystem.h"
 #include "properties/XMLPP2.h"
 
@@ -40,6 +41,12 @@ int tagcopyMain(int argc, char **argv)
     setApplicationPaths(QFile::encodeName(moduleFilePath()).constData(), 1);
     macros.addSystemPathMacro(QStringLiteral("KestDir"), installationDirectory(),
                               QStringLiteral("The install directory of the product."));
+    // The output replaces its file whole: named like the input, it would destroy the template.
+    const std::string clash = inputOverwrittenBy(argv[2], {argv[1]});
+    if (!clash.empty()) {
+        std::fprintf(stderr, "%s: error: output file %s would overwrite input file %s\n", argv[0], argv[2], clash.c_str());
+        return 1;
+    }
     try {
         MyXMLPP2 document;
         const QString definitions = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();

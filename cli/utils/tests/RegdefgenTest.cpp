@@ -94,6 +94,11 @@ TEST_F(RegdefgenTest, UsageAndFailures)
     EXPECT_EQ(read("old.h"), "old\n");
 
     write("map.xml", mapText);
+    r = run("regdefgen", {"map.xml", "./map.xml"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.endsWith(QLatin1String(": error: output file ./map.xml would overwrite input file map.xml\n")))
+        << describe(r);
+    EXPECT_EQ(read("map.xml"), mapText);
     r = run("regdefgen", {"map.xml", "no/such/dir/out.h"});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.err.endsWith(QLatin1String("\nregdefgen can't create no/such/dir/out.h\n"))) << describe(r);

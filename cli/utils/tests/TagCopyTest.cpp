@@ -34,6 +34,11 @@ TEST_F(TagCopyTest, UsageAndFailures)
     EXPECT_FALSE(exists("out.xml"));
 
     write("in.xml", templateText);
+    r = run("tagcopy", {"in.xml", "./in.xml"});
+    EXPECT_EQ(r.status, 1) << describe(r);
+    EXPECT_TRUE(r.err.endsWith(QLatin1String("tagcopy: error: output file ./in.xml would overwrite input file in.xml\n")))
+        << describe(r);
+    EXPECT_EQ(read("in.xml"), templateText);
     r = run("tagcopy", {"in.xml", "no/such/dir/out.xml"});
     EXPECT_EQ(r.status, 1) << describe(r);
     EXPECT_EQ(r.err, QLatin1String("couldn't write no/such/dir/out.xml\n"));
