@@ -342,3 +342,51 @@ TEST(FluentRibbon, PanelsPackToTheLeftInOrder)
 }
 
 }  // namespace
+
+#include <QTreeWidget>
+
+namespace {
+
+TEST(KestToolButton, RightPressSwitchesAToggleOnAndLabelsRebuildFaces)
+{
+    kitTestApp();
+    KestToolButton button(KestLinearGradient(33), KestLinearGradient(8), QStringLiteral("Go"), nullptr);
+    button.setCheckable(true);
+    shown(&button);
+    QTest::mousePress(&button, Qt::RightButton, {}, button.rect().center());
+    EXPECT_TRUE(button.isChecked());
+    const QSize before = button.iconSize();
+    button.setTextLabel(QStringLiteral("Go somewhere far away"));
+    EXPECT_GT(button.iconSize().width(), before.width());
+    EXPECT_TRUE(button.toolTip().isEmpty());
+    KestToolButton plain(nullptr, QStringLiteral("plain"));
+    plain.setTextLabel(QStringLiteral("Plain"));
+    EXPECT_TRUE(plain.icon().isNull());
+}
+
+TEST(KestStyle, HeaderLabelsAlignByPrefix)
+{
+    kitTestApp();
+    auto firstInk = [](const QString &label) {
+        QTreeWidget tree;
+        auto *style = new KestStyle;
+        style->setParent(&tree);
+        tree.header()->setStyle(style);  // a widget's style is not passed on to its children
+        tree.setHeaderLabels({label});
+        tree.resize(400, 100);
+        tree.header()->setStretchLastSection(true);
+        tree.show();
+        const QImage image = tree.header()->grab().toImage();
+        const int y = image.height() / 2;
+        for (int x = 0; x < image.width() - 2; ++x)
+            if (qGray(image.pixel(x, y)) < 100)
+                return x;
+        return -1;
+    };
+    const int left = firstInk(QStringLiteral("<Name"));
+    const int right = firstInk(QStringLiteral(">Name"));
+    ASSERT_GE(left, 0);
+    EXPECT_GT(right, left + 100);
+}
+
+}  // namespace
