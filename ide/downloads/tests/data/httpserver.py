@@ -4,7 +4,7 @@
 #   /files/NAME      the file; a "bytes=N-" range gives 206 with the rest
 #   /norange/NAME    the whole file with 200 whatever range was asked for
 #   /nolength/NAME   the file without Content-Length, the end marked by closing
-#   /truncate/NAME   announces the whole length, sends half and closes
+#   /truncate/NAME   announces the whole length, sends half and closes 0.2 s later
 #   /slow/NAME       the file in 1000-byte pieces, 50 ms apart
 #   /redirect/NAME   302 to /files/NAME
 #   /flaky/NAME      the first request of a name as /truncate, later ones as /files
@@ -77,6 +77,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.end_headers()
                 self.wfile.write(body[: len(body) // 2])
                 self.wfile.flush()
+                # The client sees the half before the connection ends.
+                time.sleep(0.2)
                 self.close_connection = True
                 return
             if kind == "slow":
