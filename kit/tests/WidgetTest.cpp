@@ -390,3 +390,52 @@ TEST(KestStyle, HeaderLabelsAlignByPrefix)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KestLineEdit, TabFocusSelectionSurvivesTheFirstClick)
+{
+    kitTestApp();
+    QWidget window;
+    auto *first = new KestLineEdit(&window);
+    auto *second = new KestLineEdit(&window);
+    second->move(0, 40);
+    second->resize(200, 24);
+    second->setText(QStringLiteral("tab selects"));
+    shown(&window);
+    first->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(first, Qt::Key_Tab);
+    ASSERT_TRUE(second->hasFocus());
+    EXPECT_EQ(second->selectedText(), QStringLiteral("tab selects"));
+    QTest::mouseClick(second, Qt::LeftButton, {}, QPoint(30, 12));
+    EXPECT_EQ(second->selectedText(), QStringLiteral("tab selects"));
+}
+
+TEST(KestComboBox, EmptyTextOnItsGradientIsCentred)
+{
+    kitTestApp();
+    KestComboBox combo;
+    combo.resize(300, 30);
+    combo.setEmptyText(QStringLiteral("None"), KestLinearGradient(35));
+    const QImage image = combo.grab().toImage();
+    int first = -1, last = -1;
+    for (int x = 0; x < image.width(); ++x)
+        if (image.pixel(x, image.height() / 2 + 4) == qRgb(110, 202, 98)) {
+            if (first < 0)
+                first = x;
+            last = x;
+        }
+    ASSERT_GE(first, 0);
+    const int centre = (first + last) / 2;
+    const int expected = 4 + (300 - 20 - 4 + 1) / 2;
+    EXPECT_NEAR(centre, expected, 2);
+    combo.addItem(QStringLiteral("Debug"));
+    const QImage filled = combo.grab().toImage();
+    int green = 0;
+    for (int x = 0; x < filled.width(); ++x)
+        green += filled.pixel(x, filled.height() / 2 + 4) == qRgb(110, 202, 98);
+    EXPECT_EQ(green, 0);
+}
+
+}  // namespace
