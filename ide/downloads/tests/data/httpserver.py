@@ -11,6 +11,7 @@
 #   /flakyfull/NAME  the first request of a name as /truncate, later ones as /norange
 #   /status/CODE     that status with a short body
 #   /headers         the request line and headers as the body
+# Asked for a whole URL (as a proxy), it serves the URL's path.
 import http.server, os, socketserver, sys, time
 
 ROOT = sys.argv[1]
@@ -41,7 +42,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.wfile.write(body)
 
     def do_GET(self):
-        parts = self.path.split("?")[0].split("/", 2)
+        # As a proxy it is asked for whole URLs; it answers them as its own paths.
+        path = self.path
+        if path.startswith("http://"):
+            path = "/" + path[len("http://"):].split("/", 1)[1]
+        parts = path.split("?")[0].split("/", 2)
         kind = parts[1] if len(parts) > 1 else ""
         name = parts[2] if len(parts) > 2 else ""
         try:
