@@ -67,6 +67,10 @@ public:
             pending += char(pokeAnswer);
             break;
         }
+        case 13:
+            EXPECT_EQ(m.size(), 9);
+            pending += QByteArray(1, '\1') + memory.mid(le32(m, 1) - start, le32(m, 5));
+            break;
         case 14:
             EXPECT_EQ(m.size(), 21);
             calls.append(Call{le32(m, 1), {le32(m, 5), le32(m, 9), le32(m, 13), le32(m, 17)}});
@@ -240,6 +244,29 @@ TEST_F(ImageLoader, RoutineCalls)
     EXPECT_EQ(messageOf([&] { dlc->callFunctionWithOutput("connect", 0, 0, 0, 0, "nothing", 1, out, 0); }), "read symbol not found");
     EXPECT_EQ(messageOf([&] { dlc->callFunctionWithInput("nothing", 1, out, 0, "connect", 0, 0, 0, 0); }), "write symbol not found");
     EXPECT_EQ(messageOf([&] { dlc->callFunctionWithInput("buffer", 1, out, 0, "nothing", 0, 0, 0, 0); }), "call symbol not found");
+
+    char back[5] = {};
+    EXPECT_EQ(dlc->readSymbol("buffer", 5, back, 8), 1);
+    EXPECT_EQ(QByteArray(back, 5), input);
+    EXPECT_EQ(adapter.messages.back().size(), 9);
+    EXPECT_EQ(messageOf([&] { dlc->readSymbol("nothing", 1, back, 0); }), "symbol not found");
+
+    // The raw buffered call asks for a reply exactly when an output is wanted.
+    uint32_t result = 0;
+    uint8_t extra = 0xEE;
+    writeCallRead(adapter, 0, 0, nullptr, nullptr, 0x101, 0, 0, 0, 0, &result, 0, 0, nullptr, &extra);
+    EXPECT_EQ(adapter.messages.back()[1], '\0');
+    EXPECT_EQ(adapter.reads.back(), 6);
+    EXPECT_EQ(result, 0x12345678u);
+    EXPECT_EQ(extra, 0);
+    EXPECT_EQ(adapter.calls.back().address, 0x101u);
+    const auto readsBefore = adapter.reads.size();
+    writeCallRead(adapter, 0, 0, nullptr, nullptr, 0x101, 0, 0, 0, 0, nullptr, 0, 0, nullptr, nullptr);
+    EXPECT_EQ(adapter.messages.back()[1], '\1');
+    EXPECT_EQ(adapter.reads.size(), readsBefore);
+    const DownloadRegion region = queryDownloadRegion(adapter);
+    EXPECT_TRUE(region.valid);
+    EXPECT_EQ(region.size, 0x30000u);
 
     adapter.replyShortBy = 1;
     EXPECT_EQ(messageOf([&] { dlc->callFunction("connect", 0, 0, 0, 0); }), "read timed out");
