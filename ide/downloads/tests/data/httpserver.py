@@ -12,7 +12,7 @@
 #   /status/CODE     that status with a short body
 #   /headers         the request line and headers as the body
 # Asked for a whole URL (as a proxy), it serves the URL's path.
-import http.server, os, socketserver, sys, time
+import http.server, os, socketserver, ssl, sys, time
 
 ROOT = sys.argv[1]
 SEEN = set()
@@ -108,5 +108,10 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
 
 
 server = Server(("127.0.0.1", 0), Handler)
+if len(sys.argv) > 3:
+    # httpserver.py ROOT CERT KEY: the same over TLS.
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(sys.argv[2], sys.argv[3])
+    server.socket = context.wrap_socket(server.socket, server_side=True)
 print(server.server_address[1], flush=True)
 server.serve_forever()
