@@ -96,11 +96,31 @@ QSize KestStyle::sizeFromContents(ContentsType type, const QStyleOption *option,
     return QProxyStyle::sizeFromContents(type, option, size, widget);
 }
 
-void KestStyle::drawMenuItemBackground(QPainter *painter, const QRect &rect, bool disabled) const
+void KestStyle::drawMenuItemBackground(QPainter *painter, const QPalette &palette, const QRect &rect,
+                                       bool disabled) const
 {
-    painter->fillRect(rect, disabled ? QColor(0xd4, 0xd5, 0xd8) : QColor(0xb6, 0xbd, 0xd2));
+    if (disabled) {
+        painter->fillRect(rect, palette.base());
+        painter->fillRect(QRect(rect.left(), rect.top(), 23, rect.height()), palette.button());
+        return;
+    }
+    painter->fillRect(rect, QColor(0xb6, 0xbd, 0xd2));
     painter->setPen(QColor(0x0a, 0x24, 0x6a));
     painter->drawRect(rect.adjusted(0, 0, -1, -1));
+}
+
+void KestStyle::drawMenuCheck(QPainter *painter, const QRect &rect, bool active, bool disabled) const
+{
+    QRect r = rect;
+    if (r.height() > r.width()) {
+        r.setTop(r.top() + (r.height() - r.width()) / 2);
+        r.setHeight(r.width());
+    }
+    const QColor fill = active && !disabled ? QColor(0x85, 0x92, 0xb5) : QColor(0xd4, 0xd5, 0xd8);
+    painter->fillRect(QRect(r.x() + 1, r.y() + 2, r.width() - 2, r.height() - 3), fill);
+    painter->setPen(QColor(0x0a, 0x24, 0x6a));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(QRect(r.x() + 1, r.y() + 1, r.width() - 2, r.height() - 2).adjusted(0, 0, -1, -1));
 }
 
 void KestStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
@@ -159,7 +179,7 @@ void KestStyle::drawControl(ControlElement element, const QStyleOption *option, 
                 painter->drawRect(item->rect.adjusted(0, 0, -1, 0));
                 setMenuBarJoinWidth(item->rect.width());
             } else if (active) {
-                drawMenuItemBackground(painter, item->rect, false);
+                drawMenuItemBackground(painter, item->palette, item->rect, false);
             }
             painter->setPen(item->palette.buttonText().color());
             painter->drawText(item->rect, Qt::AlignCenter | Qt::TextShowMnemonic, item->text);
@@ -191,14 +211,11 @@ void KestStyle::drawControl(ControlElement element, const QStyleOption *option, 
             painter->fillRect(QRect(r.left(), r.top(), c + 1, r.height()), pal.button());
             painter->fillRect(QRect(r.left() + c + 1, r.top(), r.width() - c - 1, r.height()), pal.base());
         } else {
-            drawMenuItemBackground(painter, r, disabled);
+            drawMenuItemBackground(painter, pal, r, disabled);
         }
         const QRect check(r.left(), r.top(), c, r.height());
-        if (item->checked) {
-            painter->fillRect(check.adjusted(2, 2, -2, -2), QColor(0xd4, 0xd5, 0xd8));
-            painter->setPen(QColor(0x0a, 0x24, 0x6a));
-            painter->drawRect(check.adjusted(2, 2, -3, -3));
-        }
+        if (item->checked)
+            drawMenuCheck(painter, check, active, disabled);
         if (!item->icon.isNull()) {
             const int size = pixelMetric(PM_SmallIconSize, option, widget);
             const QIcon::Mode mode = disabled ? QIcon::Disabled : active ? QIcon::Active : QIcon::Normal;

@@ -18,7 +18,10 @@ public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                        const QWidget *widget) const override;
 
-    virtual void drawMenuItemBackground(QPainter *painter, const QRect &rect, bool disabled) const;
+    // The background of a highlighted popup-menu item, and the box behind a check mark.
+    virtual void drawMenuItemBackground(QPainter *painter, const QPalette &palette, const QRect &rect,
+                                        bool disabled) const;
+    virtual void drawMenuCheck(QPainter *painter, const QRect &rect, bool active, bool disabled) const;
 
     // The width of the menu-bar item drawn open, so the menu dropping from it can open its top
     // border there; the menu resets it once its frame is drawn.

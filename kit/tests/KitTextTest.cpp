@@ -76,3 +76,24 @@ TEST(KitText, NumberedMenuText)
 }
 
 }  // namespace
+
+#include "kit/KitColorScheme.h"
+
+namespace {
+
+TEST(KitColorScheme, EntriesFallBackWithoutAScheme)
+{
+    struct Fake : KitColorScheme {
+        QColor color(const QString &key) const override
+        {
+            return key == QLatin1String("Office XP/Highlight") ? QColor(1, 2, 3) : QColor();
+        }
+    } fake;
+    EXPECT_EQ(kitColor(QStringLiteral("Office XP/Highlight"), Qt::red), QColor(Qt::red));
+    setKitColorScheme(&fake);
+    EXPECT_EQ(kitColor(QStringLiteral("Office XP/Highlight"), Qt::red), QColor(1, 2, 3));
+    EXPECT_EQ(kitColor(QStringLiteral("Office XP/Other"), Qt::red), QColor(Qt::red));
+    setKitColorScheme(nullptr);
+}
+
+}  // namespace
