@@ -1,0 +1,17 @@
+// The package registry's downloads through the download list: hidden, replacing the file of
+// the same name, with the registry told when the transfer ended, whether or not it succeeded.
+#pragma once
+
+#include "ide/packages/PackageSystem.h"
+
+class DownloadList;
+
+class PackageDownloadHost : public PackageSystemHost {
+public:
+    explicit PackageDownloadHost(DownloadList *list) : m_list(list) {}
+
+    void download(const QString &url, const QString &directory, std::function<void()> finished) override;
+
+private:
+    DownloadList *m_list;
+};
