@@ -82,7 +82,6 @@ public:
     void setSpecialValue(const QString &text) { m_specialValue = text; }
     void setSuffix(const QString &text) { m_suffix = text; }
     void setDefaultText(const QString &text) { m_default = text; }
-    void setLongText(const QString &text) { m_long = text; }
 
     const QString &name() const { return m_name; }
     const QString &group() const { return m_group; }

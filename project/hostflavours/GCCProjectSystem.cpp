@@ -127,10 +127,6 @@ GCCProjectSystem::GCCProjectSystem(const QString &projectTemplatesFile, const QS
                 addBuildKindProperty(made, kind);
     }
     if (PropertyClass *format = findPropertyClass(QStringLiteral("linker_output_format"))) {
-        format->setLongText(QStringLiteral(
-            "The format used when creating an additional linked output file.The options are:<ul><li><b>None</b> do "
-            "not create an additional output file.</li><li><b>bin</b> create a binary file.</li><li><b>srec</b> "
-            "create a Motorola S-Record file.</li><li><b>hex</b> create an Intel Hex file.</li></ul>"));
         format->setEnumerates({QStringLiteral("None"), QStringLiteral("bin"), QStringLiteral("srec"),
                                QStringLiteral("hex")});
         format->setDefaultText(QStringLiteral("None"));
