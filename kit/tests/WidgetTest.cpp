@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QStyleOptionMenuItem>
@@ -312,17 +313,35 @@ TEST(KestToolButton, ModifiedClickEmitsShiftClickedOnly)
     EXPECT_EQ(clicked.count(), 1);
 }
 
+class CountingLinkButton : public LinkButton {
+public:
+    using LinkButton::LinkButton;
+    int drags = 0;
+
+protected:
+    void startBookmarkDrag() override { ++drags; }  // the real drag would wait for a drop
+};
+
 TEST(LinkButton, LongDragStartsABookmarkDragAndShortOneClicks)
 {
     kitTestApp();
     QWidget window;
-    auto *link = new LinkButton(&window, QStringLiteral("main.c"), QStringLiteral("/src/main.c"));
+    auto *link = new CountingLinkButton(&window, QStringLiteral("main.c"), QStringLiteral("/src/main.c"));
     link->resize(200, 24);
     shown(&window);
     QSignalSpy clicked(link, &QAbstractButton::clicked);
     QTest::mousePress(link, Qt::LeftButton, {}, QPoint(10, 10));
     QTest::mouseMove(link, QPoint(11, 10));
     QTest::mouseRelease(link, Qt::LeftButton, {}, QPoint(11, 10));
+    EXPECT_EQ(clicked.count(), 1);
+    EXPECT_EQ(link->drags, 0);
+    const int far = QApplication::startDragDistance();
+    QTest::mousePress(link, Qt::LeftButton, {}, QPoint(10, 10));
+    QMouseEvent move(QEvent::MouseMove, QPointF(10 + far, 10), link->mapToGlobal(QPointF(10 + far, 10)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(link, &move);
+    QTest::mouseRelease(link, Qt::LeftButton, {}, QPoint(10 + far, 10));
+    EXPECT_EQ(link->drags, 1);
     EXPECT_EQ(clicked.count(), 1);
     EXPECT_STREQ(LinkButton::bookmarkMimeType(), "application/x-kestrum-bookmark");
 }
