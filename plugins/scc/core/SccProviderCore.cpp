@@ -173,9 +173,7 @@ bool SccProviderCore::listFromPaths(const std::vector<std::string> &arguments, c
     std::vector<std::string> lines;
     if (!runClient(repository.root, arguments, lines))
         return false;
-    std::string prefix = directory;
-    while (!prefix.empty() && prefix.back() == '/')
-        prefix.pop_back();
+    std::string prefix = withoutTrailingSlashes(directory);
     if (!prefix.empty())
         prefix += '/';
     std::unordered_set<std::string> seen;
@@ -192,6 +190,13 @@ bool SccProviderCore::listFromPaths(const std::vector<std::string> &arguments, c
     }
     count = static_cast<int>(listResults.size());
     return true;
+}
+
+std::string SccProviderCore::withoutTrailingSlashes(std::string path)
+{
+    while (!path.empty() && path.back() == '/')
+        path.pop_back();
+    return path;
 }
 
 bool SccProviderCore::writeLines(const std::vector<std::string> &lines, const char *outputFile)

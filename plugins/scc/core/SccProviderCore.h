@@ -62,6 +62,7 @@ protected:
     // sub-directories, each once.
     bool listFromPaths(const std::vector<std::string> &arguments, const std::string &directory, bool directories,
                        int &count);
+    static std::string withoutTrailingSlashes(std::string path);
 
     // Writes the lines, each followed by "\n", to the file; false when it cannot be written.
     bool writeLines(const std::vector<std::string> &lines, const char *outputFile);

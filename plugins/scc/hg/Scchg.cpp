@@ -202,9 +202,7 @@ bool Scchg::showRevision(const char *path, const char *, const char *outputFile)
 // The repository's directory as the working copy's parent revision holds it.
 bool Scchg::list(const char *directory, bool directories, int &count)
 {
-    std::string below = text(directory);
-    while (!below.empty() && below.back() == '/')
-        below.pop_back();
+    const std::string below = withoutTrailingSlashes(text(directory));
     std::vector<std::string> arguments = {"files", "-r", "."};
     if (!below.empty())
         arguments.push_back("path:" + below);
