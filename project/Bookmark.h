@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QUuid>
 
 struct Bookmark {
     // Kinds of message a location carries.
@@ -25,4 +26,13 @@ struct Bookmark {
     QDateTime time;
     QString project;
     quint64 serial = 0;
+
+    // Links of the histories and the news list: the address is the location, the title the text.
+    QString channel;
+    QString content;
+    QString contentType;
+    QDateTime published;
+    bool pinned = false;
+    // The key of the link in its history; null until the link is first stored.
+    QUuid identifier;
 };

@@ -1,6 +1,8 @@
 // Tag comment search: the pattern and the options the find window is handed.
 #include "project/TagSearch.h"
 
+#include <QRegularExpression>
+
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/PropertyValue.h"
@@ -12,7 +14,8 @@ QString tagCommentPattern(const QStringList &tags)
     for (const QString &tag : tags) {
         if (!joined.isEmpty())
             joined += QLatin1Char('|');
-        joined += tag;
+        // A tag is a word, never an expression: "C++" or "?" must not change the pattern.
+        joined += QRegularExpression::escape(tag);
     }
     return QStringLiteral("(//|/\\*)\\s*\\b(") + joined + QStringLiteral(")\\b");
 }

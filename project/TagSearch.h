@@ -19,7 +19,7 @@ public:
 };
 
 // "(//|/\*)\s*\b(" + the tags joined by '|' + ")\b": a comment opener, optional white space,
-// then one of the tags as a whole word. Tags go in unescaped, so a tag may be an expression.
+// then one of the tags as a whole word. Tags are escaped: each stands for its own text.
 QString tagCommentPattern(const QStringList &tags);
 
 // The search for the tags: the entire solution, the pattern as a case-sensitive regular

@@ -133,9 +133,13 @@ QString PackageSystem::packageSourceUrl() const
     const QString configured = environmentSettingText(EnvironmentSettings::PackageSourceURL, "");
     if (!configured.isEmpty())
         return expand(configured);
+    return makerServerBase() + QStringLiteral("/packages");
+}
+
+QString makerServerBase()
+{
     const bool cdn = environmentSettingFlag(EnvironmentSettings::PackageUseContentDeliveryNetwork, true);
-    return QString::fromLatin1(cdn ? contentDeliveryBase : directBase) + QLatin1Char('/') + platformName().toLower()
-        + QStringLiteral("/packages");
+    return QString::fromLatin1(cdn ? contentDeliveryBase : directBase) + QLatin1Char('/') + platformName().toLower();
 }
 
 void PackageSystem::setRefreshDeferred(bool deferred)

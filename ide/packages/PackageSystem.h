@@ -53,6 +53,11 @@ public:
     virtual void download(const QString &url, const QString &directory, std::function<void()> finished);
 };
 
+// The maker's download server for this product line ("https://cdn.drevik.example/msp430"):
+// the content-delivery endpoint unless the setting turns it off. Packages and releases live
+// below it.
+QString makerServerBase();
+
 // One quick-search result: a link to the package's page.
 struct PackageSearchHit {
     QString url;

@@ -25,6 +25,7 @@ TEST(TagSearchTest, PatternJoinsTheTagsBetweenCommentOpenerAndWordEnd)
     EXPECT_EQ(tagCommentPattern({"FIXME", "ATTENTION"}), QStringLiteral("(//|/\\*)\\s*\\b(FIXME|ATTENTION)\\b"));
     EXPECT_EQ(tagCommentPattern({"", "", "LINT"}), QStringLiteral("(//|/\\*)\\s*\\b(LINT)\\b"));
     EXPECT_EQ(tagCommentPattern({}), QStringLiteral("(//|/\\*)\\s*\\b()\\b"));
+    EXPECT_EQ(tagCommentPattern({"NOTE?", "A.B"}), QStringLiteral("(//|/\\*)\\s*\\b(NOTE\\?|A\\.B)\\b"));
 }
 
 TEST(TagSearchTest, OptionsSearchTheSolutionCaseSensitively)

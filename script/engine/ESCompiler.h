@@ -1,6 +1,7 @@
-// The compiler from script text to code blocks. This build carries its interface only: every
-// text is refused with a SyntaxError, and hosts run hand-assembled blocks with
-// ESContext::evaluateBlock.
+// The compiler from script text to code blocks: a lexer with one token of look-ahead, a
+// recursive-descent parser building a tree, and code generation from the tree once the whole
+// text is read. Function blocks are registered with the context only when the whole text
+// compiled, so a failed compile leaves nothing behind.
 #pragma once
 
 #include <QString>
@@ -16,6 +17,10 @@ public:
     // The top-level block, owned by the caller.
     ESCodeBlock *compile();
     ESObject *compileFunction(const QString &parameters, const QString &body);
+
+    // Bounds on nesting, so hostile text ends in a SyntaxError rather than a C++ stack overflow.
+    static constexpr int maxNesting = 300;
+    static constexpr int maxTreeHeight = 1500;
 
 private:
     ESContext *m_context;

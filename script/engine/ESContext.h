@@ -74,6 +74,8 @@ public:
     int argumentCount() const { return m_argumentCount; }
     ESObject *globalObject() const { return m_global; }
     uint32_t currentLine() const { return m_line; }
+    // The compiler reports its errors at the line it is reading.
+    void setCurrentLine(uint32_t line) { m_line = line; }
     const QString &sourceText() const { return m_source; }
     const QString &fileName() const { return m_fileName; }
     void push(const ESValue &value)

@@ -559,7 +559,7 @@ TEST(ESInterpreter, ClosuresAreFunctionObjects)
 TEST(ESInterpreter, TextThatCannotBeCompiledIsASyntaxError)
 {
     ESTestContext context;
-    const ESEvalResult result = context.evaluate(QStringLiteral("x.js"), QStringLiteral("1+2"));
+    const ESEvalResult result = context.evaluate(QStringLiteral("x.js"), QStringLiteral("1+2;\n1 = 2"));
     ASSERT_EQ(result.kind, ESEvalResult::Exception);
     EXPECT_EQ(result.value.object()->prototype, context.nativeClass(ESContext::SyntaxErrorClass)->prototypeObject());
     EXPECT_EQ(context.stackIndex(), 0);

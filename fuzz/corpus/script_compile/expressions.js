@@ -1,0 +1,1 @@
+o = {x: 1}; o.x++; ++o["x"]; (function(){ return arguments; })(1)(2); f()() > g()

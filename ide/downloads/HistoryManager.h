@@ -1,0 +1,35 @@
+// A list of links keyed by each link's identifier: the part of the IDE's history lists that
+// the news reader fills.
+#pragma once
+
+#include "project/Bookmark.h"
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QUuid>
+
+class QDomNode;
+
+class HistoryManager : public QObject {
+    Q_OBJECT
+
+public:
+    explicit HistoryManager(QObject *parent = nullptr) : QObject(parent) {}
+
+    const QMap<QUuid, Bookmark> &links() const { return m_links; }
+    // Stores the link under its identifier, made when it has none; returns the identifier.
+    QUuid insert(Bookmark link);
+    void remove(const QUuid &identifier) { m_links.remove(identifier); }
+    void clear() { m_links.clear(); }
+
+    // Adds the items of an Atom or RSS 2.0 document (its document node or root element),
+    // replacing earlier copies of the same items (same address and title).
+    void parseNewsFeed(const QDomNode &root);
+
+signals:
+    void changed();
+
+private:
+    QMap<QUuid, Bookmark> m_links;
+};

@@ -1,0 +1,73 @@
+// The scanner base: keyword lookup shared by the scanners and the reader of the output format.
+#include "ide/language/colouring/CodeEditParser.h"
+
+CodeEditParser::~CodeEditParser() = default;
+
+QString CodeEditParser::bracketPattern() const
+{
+    return QStringLiteral("\\{\\}\\[\\]\\(\\)");
+}
+
+namespace {
+std::u16string_view viewOf(const QString &s)
+{
+    return {reinterpret_cast<const char16_t *>(s.utf16()), static_cast<std::size_t>(s.size())};
+}
+}  // namespace
+
+void CodeEditParser::setKeywordLists(QStringList first, QStringList second, QStringList control)
+{
+    keywords1_ = std::move(first);
+    keywords2_ = std::move(second);
+    controlWords_ = std::move(control);
+    keywordIndex_.clear();
+    controlIndex_.clear();
+    for (const QString &w : keywords1_)
+        keywordIndex_.insert(viewOf(w));
+    for (const QString &w : keywords2_)
+        keywordIndex_.insert(viewOf(w));
+    for (const QString &w : controlWords_)
+        controlIndex_.insert(viewOf(w));
+}
+
+bool CodeEditParser::isKeyword(std::u16string_view word) const
+{
+    return keywordIndex_.count(word) != 0;
+}
+
+bool CodeEditParser::isControlWord(std::u16string_view word) const
+{
+    return controlIndex_.count(word) != 0;
+}
+
+std::vector<ColouredCharacter> decodeScannerOutput(const char16_t *output)
+{
+    std::vector<ColouredCharacter> result;
+    if (!output)
+        return result;
+    int cls = 0;
+    int attributes = 0;
+    for (const char16_t *p = output; *p; ++p) {
+        // A class-0 marker's second unit is zero too; only a zero outside a marker ends.
+        if (*p == kScannerMarker) {
+            const char16_t c = *++p;
+            if ((c & 0xFF) == 0x1B)
+                attributes |= c & 0xFF00;
+            else if ((c & 0xFF) == 0x1C)
+                attributes &= ~(c & 0xFF00);
+            else
+                cls = c;
+            continue;
+        }
+        result.push_back({*p, cls, attributes});
+    }
+    return result;
+}
+
+QString stripScannerMarkers(const char16_t *output)
+{
+    QString text;
+    for (const ColouredCharacter &c : decodeScannerOutput(output))
+        text.append(QChar(c.character));
+    return text;
+}

@@ -1,0 +1,43 @@
+// The languages the editor colours: each registered scanner with its menu title and file
+// extensions, the lookup by file name, and the scanners made by short language name for code
+// samples in documentation.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class CodeEditParser;
+
+class ScannerRegistry {
+public:
+    ScannerRegistry();
+    ~ScannerRegistry();
+    ScannerRegistry(const ScannerRegistry &) = delete;
+    ScannerRegistry &operator=(const ScannerRegistry &) = delete;
+
+    // Takes the scanner; extensions are stored lower-cased.
+    void registerFileTypeHandler(const QStringList &extensions, const QString &title,
+                                 std::unique_ptr<CodeEditParser> parser);
+    // Registers one scanner per language of the table; the SVF and STAPL scanners only for the
+    // embedded flavour's main window.
+    void registerStandardScanners(bool embeddedFlavour);
+
+    // The scanner for the text after the file name's last '.', lower-cased; null when none.
+    CodeEditParser *parserForFileName(const QString &fileName) const;
+    CodeEditParser *parserForTitle(const QString &title) const;
+    // Registered titles in ascending order, as the "Syntax &Highlighting" menu lists them.
+    QStringList titles() const;
+
+private:
+    std::vector<std::unique_ptr<CodeEditParser>> parsers_;
+    std::map<QString, CodeEditParser *> byExtension_;
+    std::map<QString, CodeEditParser *> byTitle_;
+};
+
+// A new scanner for a short language name ("c", "xml", "asm", "js", ...), owned by the caller;
+// null for a name without one. The comparison is exact.
+std::unique_ptr<CodeEditParser> createParser(const QString &language);

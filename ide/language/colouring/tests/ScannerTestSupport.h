@@ -1,0 +1,53 @@
+// Runs a scanner over one line and shows the result as classes per character.
+#pragma once
+
+#include "ide/language/colouring/CodeEditParser.h"
+
+#include <QString>
+
+#include <vector>
+
+struct ScanResult {
+    QString text;
+    std::vector<int> classes;
+    std::vector<int> attributes;
+    std::vector<char16_t> raw;  // output units up to and including the terminating zero
+    int state = 0;
+    int bracketDelta = 0;
+
+    int classAt(const QString &needle, int from = 0) const
+    {
+        return classes.at(static_cast<std::size_t>(text.indexOf(needle, from)));
+    }
+    // The class of each character of the word found at the needle, if all are equal, else -1.
+    int wordClass(const QString &word, int from = 0) const
+    {
+        const qsizetype at = text.indexOf(word, from);
+        if (at < 0)
+            return -2;
+        const int c = classes.at(static_cast<std::size_t>(at));
+        for (qsizetype i = at; i < at + word.size(); ++i)
+            if (classes.at(static_cast<std::size_t>(i)) != c)
+                return -1;
+        return c;
+    }
+};
+
+inline ScanResult scan(CodeEditParser &parser, const QString &line, int state = 0)
+{
+    ScanResult r;
+    parser.setState(state);
+    const std::size_t cap = scannerOutputCapacity(static_cast<std::size_t>(line.size()));
+    std::vector<char16_t> out(cap, 0xBEEF);
+    char16_t *end = parser.scanLine(reinterpret_cast<const char16_t *>(line.utf16()), out.data(),
+                                    cap, &r.bracketDelta);
+    if (end)
+        r.raw.assign(out.data(), end);
+    for (const ColouredCharacter &c : decodeScannerOutput(out.data())) {
+        r.text.append(QChar(c.character));
+        r.classes.push_back(c.colourClass);
+        r.attributes.push_back(c.attributes);
+    }
+    r.state = parser.state();
+    return r;
+}

@@ -1,0 +1,263 @@
+#include "kit/KestPopupMenu.h"
+
+#include "kit/KestLinearGradient.h"
+#include "kit/KestStyle.h"
+#include "kit/KitText.h"
+
+#include <QActionEvent>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QPainter>
+#include <QWidgetAction>
+
+#include <vector>
+
+namespace {
+
+const QChar badgeMark(0x21E5);
+bool controlIsHeld = false;
+
+struct AlternativeLabel {
+    QPointer<QAction> item;
+    QString suffix;
+};
+struct WindowToggle {
+    QPointer<QAction> item;
+    QString baseText;
+    QPointer<QWidget> window;
+};
+std::vector<AlternativeLabel> &alternativeLabels()
+{
+    static std::vector<AlternativeLabel> list;
+    return list;
+}
+std::vector<WindowToggle> &windowToggles()
+{
+    static std::vector<WindowToggle> list;
+    return list;
+}
+
+QString upToMark(const QString &text)
+{
+    const qsizetype mark = text.indexOf(badgeMark);
+    return mark < 0 ? text : text.left(mark);
+}
+
+}  // namespace
+
+KestPopupMenu::KestPopupMenu(QWidget *parent, const QString &name) : QMenu(parent)
+{
+    setObjectName(name);
+    setBackgroundRole(QPalette::Base);
+    setToolTipsVisible(true);
+    if (!name.isEmpty()) {
+        const QString caption = kitText(kitTextName(name) + QLatin1String(".caption"));
+        if (!caption.isEmpty())
+            setTitle(caption);
+    }
+    connect(this, &QMenu::aboutToShow, this, &KestPopupMenu::conditionallyRemoveAccels);
+}
+
+void KestPopupMenu::beginSection(const QString &title)
+{
+    m_pendingTitle = title;
+    m_sectionPending = true;
+}
+
+void KestPopupMenu::setItemTip(QAction *item, const QString &tip)
+{
+    if (tip.isEmpty())
+        m_itemTips.remove(item);
+    else
+        m_itemTips.insert(item, tip);
+    if (item)
+        item->setToolTip(tip);
+}
+
+void KestPopupMenu::conditionallyRemoveAccels()
+{
+    if (!m_keepAccelerators)
+        clearAccelerators();
+}
+
+void KestPopupMenu::clearAccelerators()
+{
+    for (QAction *action : actions())
+        action->setShortcut(QKeySequence());
+}
+
+void KestPopupMenu::clearItems()
+{
+    clear();
+    m_itemTips.clear();
+}
+
+void KestPopupMenu::actionEvent(QActionEvent *event)
+{
+    if (event->type() == QEvent::ActionAdded && m_sectionPending && !m_insertingSection) {
+        const QString title = m_pendingTitle;
+        m_pendingTitle.clear();
+        m_sectionPending = false;
+        m_insertingSection = true;
+        QAction *before = event->action();
+        if (!title.isEmpty()) {
+            auto *row = new QWidgetAction(this);
+            auto *label = new MenuTitle(title, this);
+            row->setDefaultWidget(label);
+            insertAction(before, row);
+        } else if (actions().size() > 1) {
+            // Only a menu that already has items needs the separator.
+            insertSeparator(before);
+        }
+        m_insertingSection = false;
+    }
+    if (event->type() == QEvent::ActionRemoved)
+        m_itemTips.remove(event->action());
+    QMenu::actionEvent(event);
+}
+
+void KestPopupMenu::keyPressEvent(QKeyEvent *event)
+{
+    if (event->modifiers() & Qt::ControlModifier || event->key() == Qt::Key_Control)
+        setControlHeld(true);
+    QMenu::keyPressEvent(event);
+}
+
+void KestPopupMenu::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->modifiers() & Qt::ControlModifier || event->key() == Qt::Key_Control)
+        setControlHeld(false);
+    event->accept();
+}
+
+void KestPopupMenu::paintEvent(QPaintEvent *event)
+{
+    QMenu::paintEvent(event);
+    QPainter painter(this);
+    const QRect r = rect();
+    painter.setPen(QPen(palette().color(QPalette::Base), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(r.adjusted(1, 1, -1, -1));
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawRect(r.adjusted(0, 0, -1, -1));
+    painter.setPen(palette().color(QPalette::Button));
+    painter.drawLine(1, 2, 1, r.height() - 3);
+    const int join = KestStyle::menuBarJoinWidth();
+    if (join != 0 && qobject_cast<QMenuBar *>(parentWidget())) {
+        painter.setPen(palette().color(QPalette::Midlight));
+        painter.drawLine(1, 0, join - 2, 0);
+    }
+    KestStyle::setMenuBarJoinWidth(0);
+}
+
+void KestPopupMenu::setControlHeld(bool held)
+{
+    if (held == controlIsHeld)
+        return;
+    controlIsHeld = held;
+    for (const AlternativeLabel &entry : alternativeLabels()) {
+        if (!entry.item)
+            continue;
+        if (held && !entry.suffix.isEmpty())
+            entry.item->setText(upToMark(entry.item->text()) + badgeMark + entry.suffix);
+        else if (!held && entry.item->text().contains(badgeMark))
+            entry.item->setText(upToMark(entry.item->text()));
+    }
+    for (const WindowToggle &toggle : windowToggles()) {
+        if (!toggle.item)
+            continue;
+        if (held) {
+            const bool visible = toggle.window && toggle.window->isVisible();
+            toggle.item->setText(upToMark(toggle.baseText) + badgeMark
+                                 + QLatin1String(visible ? "+++" : "---"));
+        } else {
+            toggle.item->setText(toggle.baseText);
+        }
+    }
+}
+
+bool KestPopupMenu::controlHeld()
+{
+    return controlIsHeld;
+}
+
+void KestPopupMenu::registerAlternativeLabel(QAction *item, const QString &suffix)
+{
+    alternativeLabels().push_back({item, suffix});
+}
+
+void KestPopupMenu::registerWindowToggle(QAction *item, const QString &baseText, QWidget *window)
+{
+    windowToggles().push_back({item, baseText, window});
+}
+
+MenuTitle::MenuTitle(const QString &text, QWidget *parent) : QLabel(text, parent)
+{
+    setMargin(3);
+    m_hintFont = font();
+    m_hintFont.setPointSizeF(m_hintFont.pointSizeF() * 0.8);
+}
+
+MenuTitle::MenuTitle(QWidget *parent) : MenuTitle(QString(), parent) {}
+
+void MenuTitle::setHint(const QString &hint)
+{
+    m_hint = hint;
+    updateGeometry();
+    update();
+}
+
+QSize MenuTitle::sizeHint() const
+{
+    QSize s = QLabel::minimumSizeHint();
+    if (s.width() >= 0)
+        s.rwidth() += 30;
+    if (!m_hint.isEmpty())
+        s.rwidth() += 10 + QFontMetrics(m_hintFont).horizontalAdvance(m_hint);
+    return s;
+}
+
+void MenuTitle::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QRect r = rect();
+    painter.fillRect(r, QColor(235, 242, 247));
+    QFont bold = painter.font();
+    bold.setBold(true);
+    painter.setFont(bold);
+    painter.setPen(QColor(207, 216, 235));
+    painter.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+    painter.drawLine(r.left(), r.top(), r.right(), r.top());
+    r.setLeft(r.left() + 10);
+    r.setTop(r.top() + 1);
+    painter.setPen(palette().color(QPalette::Base));
+    painter.drawLine(r.left(), r.top(), r.right(), r.top());
+    painter.setPen(QColor(76, 96, 122));
+    painter.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, text());
+    if (!m_hint.isEmpty()) {
+        const QPixmap p = KestLinearGradient::textPixmap(KestLinearGradient(48), m_hint, m_hintFont, 5, 0);
+        painter.drawPixmap(width() - p.width() - 4, (height() - p.height()) / 2, p);
+    }
+}
+
+KestMenuSeparator::KestMenuSeparator(QWidget *parent, bool vertical) : QWidget(parent), m_vertical(vertical)
+{
+    setSizePolicy(vertical ? QSizePolicy::Fixed : QSizePolicy::Minimum,
+                  vertical ? QSizePolicy::Expanding : QSizePolicy::Fixed);
+}
+
+QSize KestMenuSeparator::sizeHint() const
+{
+    return m_vertical ? QSize(3, 0) : QSize(0, 3);
+}
+
+void KestMenuSeparator::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Base));
+    painter.setPen(palette().color(QPalette::Mid));
+    if (m_vertical)
+        painter.drawLine(1, 1, 1, height() - 1);
+    else
+        painter.drawLine(0, height() / 2, width(), height() / 2);
+}

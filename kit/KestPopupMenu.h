@@ -1,0 +1,79 @@
+// The IDE's popup menu: caption from the user-interface texts, queued sections (a title row
+// or a separator before the next item), item tips, optional removal of shortcuts, its own
+// frame, and the Control-held switch to alternative labels.
+#pragma once
+
+#include <QLabel>
+#include <QMap>
+#include <QMenu>
+#include <QPointer>
+
+class KestPopupMenu : public QMenu {
+    Q_OBJECT
+public:
+    explicit KestPopupMenu(QWidget *parent = nullptr, const QString &name = QString());
+
+    void beginSection(const QString &title);
+    bool sectionPending() const { return m_sectionPending; }
+    virtual void setSideMarginOff(bool off) { m_sideMarginOff = off; }
+    bool sideMarginOff() const { return m_sideMarginOff; }
+    virtual void setItemTip(QAction *item, const QString &tip);
+    QString itemTip(QAction *item) const { return m_itemTips.value(item); }
+    void setKeepAccelerators(bool keep) { m_keepAccelerators = keep; }
+    void clearAccelerators();
+    void clearItems();
+
+    // Process-wide: while Control is held, registered items show their alternative labels.
+    static void setControlHeld(bool held);
+    static bool controlHeld();
+    // An item whose label gets `suffix` after U+21E5 while Control is held.
+    static void registerAlternativeLabel(QAction *item, const QString &suffix);
+    // An item that shows "+++" or "---" (the window is visible or not) while Control is held.
+    static void registerWindowToggle(QAction *item, const QString &baseText, QWidget *window);
+
+public slots:
+    void conditionallyRemoveAccels();
+
+protected:
+    void actionEvent(QActionEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_pendingTitle;
+    bool m_sectionPending = false;
+    bool m_keepAccelerators = true;
+    bool m_sideMarginOff = false;
+    bool m_insertingSection = false;
+    QMap<QAction *, QString> m_itemTips;
+};
+
+// The title row of a menu section: a label on a tinted band, with an optional hint at the right.
+class MenuTitle : public QLabel {
+public:
+    MenuTitle(const QString &text, QWidget *parent);
+    explicit MenuTitle(QWidget *parent);
+    void setHint(const QString &hint);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_hint;
+    QFont m_hintFont;
+};
+
+class KestMenuSeparator : public QWidget {
+public:
+    KestMenuSeparator(QWidget *parent, bool vertical);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool m_vertical;
+};

@@ -1,0 +1,290 @@
+#include "kit/KestStyle.h"
+
+#include "kit/KestLinearGradient.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+int joinWidth = 0;
+const QChar badgeMark(0x21E5);
+
+}  // namespace
+
+KestStyle::KestStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+{
+    setObjectName(QStringLiteral("Office XP"));
+}
+
+int KestStyle::menuBarJoinWidth()
+{
+    return joinWidth;
+}
+
+void KestStyle::setMenuBarJoinWidth(int width)
+{
+    joinWidth = width;
+}
+
+QString KestStyle::headerLabel(const QString &text, Qt::Alignment *alignment)
+{
+    if (!text.isEmpty()) {
+        const QChar c = text.front();
+        const Qt::Alignment a = c == QLatin1Char('<') ? Qt::AlignLeft
+                              : c == QLatin1Char('>') ? Qt::AlignRight
+                              : c == QLatin1Char('=') ? Qt::AlignHCenter : Qt::Alignment();
+        if (a) {
+            if (alignment)
+                *alignment = a;
+            return text.mid(1);
+        }
+    }
+    return text;
+}
+
+QPixmap KestStyle::badgeImage(bool plus)
+{
+    QPixmap pixmap(9, 9);
+    pixmap.fill(Qt::white);
+    QPainter painter(&pixmap);
+    painter.setPen(QColor(128, 128, 128));
+    painter.drawRect(0, 0, 8, 8);
+    painter.setPen(Qt::black);
+    painter.drawLine(2, 4, 6, 4);
+    if (plus)
+        painter.drawLine(4, 2, 4, 6);
+    return pixmap;
+}
+
+int KestStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const
+{
+    switch (metric) {
+    case PM_MenuButtonIndicator:
+        return widget && widget->objectName() == QLatin1String("clipboard-ring-button") ? 15 : 10;
+    case PM_DockWidgetSeparatorExtent: return 5;
+    case PM_DockWidgetHandleExtent:
+    case PM_ToolBarHandleExtent: return 8;
+    case PM_SplitterWidth: return 4;
+    case PM_MenuPanelWidth: return 2;
+    case PM_MenuHMargin:
+    case PM_MenuVMargin: return 0;
+    default: return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+}
+
+QSize KestStyle::sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
+                                  const QWidget *widget) const
+{
+    if (type == CT_MenuItem) {
+        if (const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option)) {
+            if (item->menuItemType == QStyleOptionMenuItem::Separator)
+                return QSize(10, 3);
+            QSize s = QProxyStyle::sizeFromContents(type, option, size, widget);
+            const int fontHeight = item->fontMetrics.height() + 8;
+            s.setHeight(std::max({s.height(), fontHeight, 22}));
+            // Room for the icon column and a badge.
+            s.rwidth() += 30;
+            return s;
+        }
+    }
+    return QProxyStyle::sizeFromContents(type, option, size, widget);
+}
+
+void KestStyle::drawMenuItemBackground(QPainter *painter, const QPalette &palette, const QRect &rect,
+                                       bool disabled) const
+{
+    if (disabled) {
+        painter->fillRect(rect, palette.base());
+        painter->fillRect(QRect(rect.left(), rect.top(), 23, rect.height()), palette.button());
+        return;
+    }
+    painter->fillRect(rect, QColor(0xb6, 0xbd, 0xd2));
+    painter->setPen(QColor(0x0a, 0x24, 0x6a));
+    painter->drawRect(rect.adjusted(0, 0, -1, -1));
+}
+
+void KestStyle::drawMenuCheck(QPainter *painter, const QRect &rect, bool active, bool disabled) const
+{
+    QRect r = rect;
+    if (r.height() > r.width()) {
+        r.setTop(r.top() + (r.height() - r.width()) / 2);
+        r.setHeight(r.width());
+    }
+    const QColor fill = active && !disabled ? QColor(0x85, 0x92, 0xb5) : QColor(0xd4, 0xd5, 0xd8);
+    painter->fillRect(QRect(r.x() + 1, r.y() + 2, r.width() - 2, r.height() - 3), fill);
+    painter->setPen(QColor(0x0a, 0x24, 0x6a));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(QRect(r.x() + 1, r.y() + 1, r.width() - 2, r.height() - 2).adjusted(0, 0, -1, -1));
+}
+
+void KestStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                              const QWidget *widget) const
+{
+    if (element == PE_IndicatorDockWidgetResizeHandle)
+        return;
+    if (element == PE_PanelButtonTool) {
+        // Flat tool buttons: a fill only while hovered, pressed or on, always with the dark outline.
+        const State state = option->state;
+        const bool enabled = state & State_Enabled;
+        QColor fill;
+        if (enabled && (state & State_Sunken))
+            fill = QColor(0x85, 0x92, 0xb5);
+        else if (state & State_On)
+            fill = QColor(0xd4, 0xd5, 0xd8);
+        else if (enabled && (state & State_MouseOver))
+            fill = QColor(0xb6, 0xbd, 0xd2);
+        const bool ring = widget && widget->objectName() == QLatin1String("clipboard-ring-button");
+        if (!fill.isValid() && !(ring && (state & State_Raised)))
+            return;
+        if (fill.isValid())
+            painter->fillRect(option->rect, fill);
+        painter->save();
+        painter->setPen(QColor(0x0a, 0x24, 0x6a));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+        return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void KestStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                            const QWidget *widget) const
+{
+    if (element == CE_HeaderLabel) {
+        if (const auto *header = qstyleoption_cast<const QStyleOptionHeader *>(option)) {
+            QStyleOptionHeader copy(*header);
+            Qt::Alignment alignment;
+            copy.text = headerLabel(header->text, &alignment);
+            if (alignment)
+                copy.textAlignment = (copy.textAlignment & ~Qt::AlignHorizontal_Mask) | alignment;
+            QProxyStyle::drawControl(element, &copy, painter, widget);
+            return;
+        }
+    }
+    if (element == CE_MenuBarItem) {
+        if (const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option)) {
+            const bool active = item->state & State_Selected;
+            const bool pressed = item->state & State_Sunken;
+            painter->fillRect(item->rect, item->palette.button());
+            if (active && pressed) {
+                painter->fillRect(item->rect, item->palette.midlight());
+                painter->setPen(item->palette.dark().color());
+                painter->drawRect(item->rect.adjusted(0, 0, -1, 0));
+                setMenuBarJoinWidth(item->rect.width());
+            } else if (active) {
+                drawMenuItemBackground(painter, item->palette, item->rect, false);
+            }
+            painter->setPen(item->palette.buttonText().color());
+            painter->drawText(item->rect, Qt::AlignCenter | Qt::TextShowMnemonic, item->text);
+            return;
+        }
+    }
+    if (element == CE_MenuItem) {
+        const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
+        if (!item) {
+            painter->fillRect(option->rect, option->palette.base());
+            return;
+        }
+        const QRect r = item->rect;
+        const int c = std::max(item->maxIconWidth, 22);
+        const QPalette &pal = item->palette;
+        painter->save();
+        if (item->menuItemType == QStyleOptionMenuItem::Separator) {
+            painter->fillRect(QRect(r.left(), r.top(), 23, r.height()), pal.button());
+            painter->fillRect(QRect(r.left() + 23, r.top(), r.width() - 23, r.height()), pal.base());
+            painter->setPen(pal.dark().color());
+            const int y = r.top() + r.height() / 2;
+            painter->drawLine(r.left() + 29, y, r.right() + 2, y);
+            painter->restore();
+            return;
+        }
+        const bool active = item->state & State_Selected;
+        const bool disabled = !(item->state & State_Enabled);
+        if (!active) {
+            painter->fillRect(QRect(r.left(), r.top(), c + 1, r.height()), pal.button());
+            painter->fillRect(QRect(r.left() + c + 1, r.top(), r.width() - c - 1, r.height()), pal.base());
+        } else {
+            drawMenuItemBackground(painter, pal, r, disabled);
+        }
+        const QRect check(r.left(), r.top(), c, r.height());
+        if (item->checked)
+            drawMenuCheck(painter, check, active, disabled);
+        if (!item->icon.isNull()) {
+            const int size = pixelMetric(PM_SmallIconSize, option, widget);
+            const QIcon::Mode mode = disabled ? QIcon::Disabled : active ? QIcon::Active : QIcon::Normal;
+            const QPixmap pixmap = item->icon.pixmap(size, mode, item->checked ? QIcon::On : QIcon::Off);
+            painter->drawPixmap(check.center() - QPoint(pixmap.width() / 2, pixmap.height() / 2), pixmap);
+        } else if (item->checked) {
+            QStyleOption mark(*item);
+            mark.rect = check.adjusted(2, 2, -9, -2);
+            mark.state = (item->state & ~State_Off) | State_On;
+            proxy()->drawPrimitive(PE_IndicatorMenuCheckMark, &mark, painter, widget);
+        }
+        QString text = item->text;
+        QString badge;
+        const qsizetype mark = text.lastIndexOf(badgeMark);
+        if (mark >= 0) {
+            badge = text.mid(mark + 1);
+            text.truncate(mark);
+        }
+        QString accelerator;
+        const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+        if (tab >= 0) {
+            accelerator = text.mid(tab + 1);
+            text.truncate(tab);
+        }
+        const QColor textColor = disabled ? pal.color(QPalette::Disabled, QPalette::Text) : pal.text().color();
+        const QRect label(r.left() + c + 7, r.top() + 2, r.width() - c - 7, r.height() - 2);
+        const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic;
+        painter->setFont(item->font);
+        const qsizetype colon = text.indexOf(QLatin1String(": "));
+        if (colon >= 0) {
+            const QString first = text.left(colon + 2);
+            painter->setPen(textColor);
+            QRect used;
+            painter->drawText(label, flags, first, &used);
+            painter->setPen(pal.dark().color());
+            painter->drawText(label.adjusted(used.width(), 0, 0, 0), flags, text.mid(colon + 2));
+        } else {
+            painter->setPen(textColor);
+            painter->drawText(label, flags, text);
+        }
+        if (!accelerator.isEmpty()) {
+            painter->setPen(textColor);
+            const QRect acc(r.left(), label.top(), r.width() - 26, label.height());
+            painter->drawText(acc, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, accelerator);
+        }
+        if (!badge.isEmpty()) {
+            QPixmap pixmap;
+            if (badge == QLatin1String("+++") || badge == QLatin1String("---")) {
+                pixmap = badgeImage(badge == QLatin1String("+++"));
+            } else {
+                QFont small = item->font;
+                small.setPointSizeF(small.pointSizeF() * 0.9);
+                const int fill = disabled ? 3871 : active ? 3842 : 3873;
+                pixmap = KestLinearGradient::textPixmap(KestLinearGradient(fill), badge, small, 5, 0);
+            }
+            painter->drawPixmap(r.right() - 9 - pixmap.width(), r.top() + (r.height() - pixmap.height()) / 2, pixmap);
+        }
+        if (item->menuItemType == QStyleOptionMenuItem::SubMenu) {
+            const int side = (r.height() - 4) / 2;
+            QStyleOption arrow(*item);
+            arrow.rect = QRect(r.right() - 8 - side, r.top() + (r.height() - side) / 2, side, side);
+            if (active) {
+                arrow.palette.setColor(QPalette::ButtonText, Qt::white);
+                arrow.palette.setColor(QPalette::WindowText, Qt::white);
+            }
+            proxy()->drawPrimitive(PE_IndicatorArrowRight, &arrow, painter, widget);
+        }
+        painter->restore();
+        return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+}

@@ -1,0 +1,35 @@
+// The base look ("Office XP"): light-blue highlights, flat tool buttons with a dark outline,
+// popup menus with an icon column, header labels aligned by a prefix character. A proxy over
+// Fusion; anything not drawn here is Fusion's.
+#pragma once
+
+#include <QProxyStyle>
+
+class KestStyle : public QProxyStyle {
+public:
+    KestStyle();
+
+    int pixelMetric(PixelMetric metric, const QStyleOption *option = nullptr,
+                    const QWidget *widget = nullptr) const override;
+    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
+                           const QWidget *widget) const override;
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override;
+
+    // The background of a highlighted popup-menu item, and the box behind a check mark.
+    virtual void drawMenuItemBackground(QPainter *painter, const QPalette &palette, const QRect &rect,
+                                        bool disabled) const;
+    virtual void drawMenuCheck(QPainter *painter, const QRect &rect, bool active, bool disabled) const;
+
+    // The width of the menu-bar item drawn open, so the menu dropping from it can open its top
+    // border there; the menu resets it once its frame is drawn.
+    static int menuBarJoinWidth();
+    static void setMenuBarJoinWidth(int width);
+
+    // Header text without its alignment prefix ("<" left, ">" right, "=" centred).
+    static QString headerLabel(const QString &text, Qt::Alignment *alignment);
+    // The built-in picture of a "+++" (plus) or "---" (minus) menu badge.
+    static QPixmap badgeImage(bool plus);
+};

@@ -1,0 +1,168 @@
+#include "kit/KitTestHook.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenu>
+#include <QPixmap>
+#include <QScreen>
+#include <QToolTip>
+#include <QPointer>
+#include <QTextStream>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+int failures = 0;
+
+struct StepRunner {
+    QPointer<QWidget> main;
+    std::function<void(int)> showPage;
+    QStringList steps;
+    int next = 0;
+};
+
+QWidget *findWidget(QWidget *main, const QString &name)
+{
+    if (name.isEmpty())
+        return main;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == name)
+            return top;
+        if (auto *found = top->findChild<QWidget *>(name))
+            return found;
+    }
+    return nullptr;
+}
+
+void sendMouse(QWidget *w, QEvent::Type type)
+{
+    const QPointF at = QRectF(w->rect()).center();
+    QMouseEvent event(type, at, w->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
+void runNext(const std::shared_ptr<StepRunner> &runner)
+{
+    while (runner->next < runner->steps.size()) {
+        const QString line = runner->steps.at(runner->next++).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QString verb = line.section(QLatin1Char(' '), 0, 0);
+        const QString arg = line.section(QLatin1Char(' '), 1).trimmed();
+        if (verb == QLatin1String("wait")) {
+            QTimer::singleShot(arg.toInt(), [runner] { runNext(runner); });
+            return;
+        }
+        if (verb == QLatin1String("page") && runner->showPage) {
+            runner->showPage(arg.toInt());
+        } else if (verb == QLatin1String("key")) {
+            const QKeySequence keys(arg);
+            for (int i = 0; i < keys.count(); ++i) {
+                QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : runner->main.data();
+                if (QWidget *popup = QApplication::activePopupWidget())
+                    target = popup;
+                const QKeyCombination k = keys[i];
+                QKeyEvent press(QEvent::KeyPress, k.key(), k.keyboardModifiers());
+                QKeyEvent release(QEvent::KeyRelease, k.key(), k.keyboardModifiers());
+                if (target) {
+                    QApplication::sendEvent(target, &press);
+                    QApplication::sendEvent(target, &release);
+                }
+            }
+        } else if (verb == QLatin1String("click") || verb == QLatin1String("hover")) {
+            if (QWidget *w = findWidget(runner->main, arg)) {
+                if (verb == QLatin1String("hover")) {
+                    w->setAttribute(Qt::WA_UnderMouse, true);
+                    QEvent enter(QEvent::Enter);
+                    QApplication::sendEvent(w, &enter);
+                    w->update();
+                } else {
+                    sendMouse(w, QEvent::MouseButtonPress);
+                    sendMouse(w, QEvent::MouseButtonRelease);
+                }
+            } else {
+                std::fprintf(stderr, "step: no widget named %s\n", qPrintable(arg));
+                ++failures;
+            }
+        } else if (verb == QLatin1String("popup")) {
+            if (auto *menu = qobject_cast<QMenu *>(findWidget(runner->main, arg)))
+                menu->popup(runner->main ? runner->main->mapToGlobal(QPoint(20, 20)) : QPoint(20, 20));
+        } else if (verb == QLatin1String("tip")) {
+            auto *menu = qobject_cast<QMenu *>(findWidget(runner->main, arg.section(QLatin1Char(' '), 0, 0)));
+            const int index = arg.section(QLatin1Char(' '), 1, 1).toInt();
+            if (menu && index >= 0 && index < menu->actions().size()) {
+                QAction *action = menu->actions().at(index);
+                menu->setActiveAction(action);
+                const QRect r = menu->actionGeometry(action);
+                QToolTip::showText(menu->mapToGlobal(r.center() + QPoint(0, r.height())), action->toolTip(), menu);
+            }
+        } else if (verb == QLatin1String("shot")) {
+            const QString file = arg.section(QLatin1Char(' '), 0, 0);
+            QWidget *w = findWidget(runner->main, arg.section(QLatin1Char(' '), 1, 1));
+            // "@screen": the screen around the widget, so pop-ups over it (tool tips) show too.
+            const bool screen = arg.section(QLatin1Char(' '), 2, 2) == QLatin1String("@screen");
+            const QString dir = qEnvironmentVariable("TARVEX_SCREENSHOT_DIR", QStringLiteral("."));
+            QDir().mkpath(dir);
+            QPixmap pixmap;
+            if (w && screen && w->screen()) {
+                const QRect g = w->frameGeometry().adjusted(0, 0, 160, 40);
+                pixmap = w->screen()->grabWindow(0, g.x(), g.y(), g.width(), g.height());
+            } else if (w) {
+                pixmap = w->grab();
+            }
+            if (pixmap.isNull() || !pixmap.save(dir + QLatin1Char('/') + file + QLatin1String(".png")))
+                {
+                std::fprintf(stderr, "step: cannot save shot %s\n", qPrintable(file));
+                ++failures;
+            }
+        } else if (verb == QLatin1String("visible")) {
+            QWidget *w = findWidget(runner->main, arg);
+            if (!w || !w->isVisible()) {
+                std::fprintf(stderr, "step: %s is not visible\n", qPrintable(arg));
+                ++failures;
+            }
+        } else if (verb == QLatin1String("close")) {
+            if (runner->main)
+                runner->main->close();
+        } else if (verb == QLatin1String("quit")) {
+            QApplication::quit();
+        } else {
+            std::fprintf(stderr, "step: unknown step %s\n", qPrintable(line));
+            ++failures;
+        }
+    }
+}
+
+}  // namespace
+
+int testStepFailures()
+{
+    return failures;
+}
+
+bool startTestSteps(QWidget *mainWindow, std::function<void(int)> showPage)
+{
+    const QString path = qEnvironmentVariable("TARVEX_GUI_STEPS");
+    if (path.isEmpty())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        std::fprintf(stderr, "step: cannot read %s\n", qPrintable(path));
+        return false;
+    }
+    auto runner = std::make_shared<StepRunner>();
+    runner->main = mainWindow;
+    runner->showPage = std::move(showPage);
+    runner->steps = QTextStream(&file).readAll().split(QLatin1Char('\n'));
+    QTimer::singleShot(0, [runner] { runNext(runner); });
+    return true;
+}

@@ -1,0 +1,15 @@
+// A scripted driver for screenshots: when TARVEX_GUI_STEPS names a step file, its steps run
+// one after another once the event loop is up. Steps, one a line:
+//   page N | key KEYS | click NAME | hover NAME | popup NAME | wait MS | shot FILE [NAME] |
+//   close | quit
+// NAME is a widget's object name; shots go to TARVEX_SCREENSHOT_DIR (default ".") as FILE.png.
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+// Returns false when no step file is named. `showPage` serves the "page" step.
+bool startTestSteps(QWidget *mainWindow, std::function<void(int)> showPage = {});
+// The number of steps so far that could not be done (a program exits non-zero with any).
+int testStepFailures();
