@@ -7,6 +7,7 @@
 #include "script/engine/ESContext.h"
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <memory>
 
@@ -50,8 +51,10 @@ void timeScript(const char *name, const QString &source)
 {
     BenchContext context;
     const auto start = std::chrono::steady_clock::now();
+    const std::clock_t cpuStart = std::clock();
     const ESEvalResult result = context.evaluate(QStringLiteral("bench.js"), source);
-    std::printf("%-28s %.3f s (%s)\n", name, seconds(start),
+    const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    std::printf("%-28s %.3f s wall, %.3f s cpu (%s)\n", name, seconds(start), cpu,
                 qPrintable(result.kind == ESEvalResult::Normal ? context.toString(result.value) : QStringLiteral("exception")));
 }
 
@@ -62,16 +65,20 @@ int main()
     const QString script = generatedScript(20000);
     const double megabytes = double(script.size()) / 1e6;
     double best = 1e9;
+    double bestCpu = 1e9;
     for (int round = 0; round < 5; ++round) {
         BenchContext context;
         ESCompiler compiler(&context);
         compiler.setSource(script);
         const auto start = std::chrono::steady_clock::now();
+        const std::clock_t cpuStart = std::clock();
         std::unique_ptr<ESCodeBlock> block(compiler.compile());
+        bestCpu = std::min(bestCpu, double(std::clock() - cpuStart) / CLOCKS_PER_SEC);
         best = std::min(best, seconds(start));
     }
-    std::printf("compile 20,000 lines (%.2f MB): %.3f s, %.1f MB/s, %.0f lines/s\n", megabytes, best, megabytes / best,
-                20000 / best);
+    // Processor time too: on a loaded machine the wall time says more about the neighbours.
+    std::printf("compile 20,000 lines (%.2f MB): %.3f s wall, %.3f s cpu, %.1f MB/s (cpu), %.0f lines/s (cpu)\n",
+                megabytes, best, bestCpu, megabytes / bestCpu, 20000 / bestCpu);
 
     timeScript("fib(25)", QStringLiteral("function fib(n) { return n < 2 ? n : fib(n - 1) + fib(n - 2); } fib(25)"));
     timeScript("3M arithmetic loop",

@@ -12,6 +12,8 @@
 #include "project/ProjectElement.h"
 #include "project/SolutionFile.h"
 #include "project/VobjDiagnosticParser.h"
+#include "project/hostflavours/GCCDiagnosticParser.h"
+#include "project/hostflavours/GCCProjectSystem.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/MacroSystem.h"
 #include "properties/PropertyClass.h"
@@ -84,7 +86,14 @@ int run(ProjmakeArgParse &options)
                                        "$(TargetsDir)/*/project_templates*.xml;"
                                        "$(TargetsDir)/*/*/project_templates*.xml");
     }
-    auto system = std::make_unique<MSP430ProjectSystem>(templatesFile, QStringList());
+    // The GCC flavour builds for the workstation with its GCC installation; "$(GCCDIR)" names
+    // the directory of its programs and is left for the user to define.
+    std::unique_ptr<StandardProjectSystem> system;
+    if (options.gcc)
+        system = std::make_unique<GCCProjectSystem>(templatesFile, QStringLiteral(".exe"), QStringList{QString()},
+                                                    QString(), QStringLiteral("$(GCCDIR)"), true, false);
+    else
+        system = std::make_unique<MSP430ProjectSystem>(templatesFile, QStringList());
     setProjectSystem(system.get());
 
     unsigned flags = 0;
@@ -188,11 +197,14 @@ int run(ProjmakeArgParse &options)
     QElapsedTimer timer;
     timer.start();
     const int threads = std::min(options.effectiveThreadCount(), maxBuilders);
-    std::vector<std::unique_ptr<VobjDiagnosticParser>> parsers;
+    std::vector<std::unique_ptr<DiagnosticParser>> parsers;
     std::vector<std::unique_ptr<ProjmakeBuilder>> builders;
     std::vector<Builder *> builderList;
     for (int i = 0; i < threads; ++i) {
-        parsers.push_back(std::make_unique<VobjDiagnosticParser>());
+        if (options.gcc)
+            parsers.push_back(std::make_unique<GCCDiagnosticParser>());
+        else
+            parsers.push_back(std::make_unique<VobjDiagnosticParser>());
         builders.push_back(std::make_unique<ProjmakeBuilder>(threads == 1 ? 0 : i + 1, options.echo, options.show,
                                                              options.nostderr, parsers.back().get(), options.wait));
         builderList.push_back(builders.back().get());

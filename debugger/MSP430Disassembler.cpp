@@ -2,6 +2,7 @@
 // Operands are written so that the assembler reads them back into the same bytes.
 #include "debugger/MSP430Disassembler.h"
 
+#include "objfile/MSP430Decode.h"
 #include "objfile/MSP430InstructionSet.h"
 
 #include <cstdarg>
@@ -138,71 +139,65 @@ struct Decoder {
     // Writes a source operand and answers its value: an address, a constant or 0.
     uint32_t source(unsigned as, unsigned reg, unsigned high)
     {
-        int32_t constant;
-        if (reg == Msp430CG || (reg == Msp430SR && as >= Msp430ModeIndirect)) {
-            if (msp430ConstantValue(reg, as, &constant)) {
-                line.put("#%d", int(constant));
-                return uint32_t(constant);
-            }
+        switch (msp430SourceForm(as, reg)) {
+        case Msp430OperandForm::Constant: {
+            int32_t constant = 0;
+            msp430ConstantValue(reg, as, &constant);
+            line.put("#%d", int(constant));
+            return uint32_t(constant);
         }
-        switch (as) {
-        case Msp430ModeRegister:
+        case Msp430OperandForm::Register:
             line.put("%s", registerName(reg));
             return 0;
-        case Msp430ModeIndexed: {
+        case Msp430OperandForm::Absolute: {
+            const uint32_t value = withHigh(line.word(), high);
+            line.put(extended ? "&0x%05x" : "&0x%04x", value);
+            return value;
+        }
+        case Msp430OperandForm::Symbolic: {
             const uint32_t at = line.next();
-            const uint16_t w = line.word();
-            if (reg == Msp430SR) {
-                const uint32_t value = withHigh(w, high);
-                line.put(extended ? "&0x%05x" : "&0x%04x", value);
-                return value;
-            }
-            if (reg == Msp430PC) {
-                const uint32_t value = symbolicAddress(at, w, high);
-                line.put(hex(), value);
-                return value;
-            }
-            const uint32_t value = withHigh(w, high);
+            const uint32_t value = symbolicAddress(at, line.word(), high);
+            line.put(hex(), value);
+            return value;
+        }
+        case Msp430OperandForm::Indexed: {
+            const uint32_t value = withHigh(line.word(), high);
             line.put(extended ? "0x%05x(R%u)" : "0x%04x(R%u)", value, reg);
             return value;
         }
-        case Msp430ModeIndirect:
+        case Msp430OperandForm::Indirect:
             line.put("@R%u", reg);
             return 0;
-        default:
-            if (reg == Msp430PC) {
-                const uint32_t value = withHigh(line.word(), high);
-                line.put(extended ? "#0x%05x" : "#0x%04x", value);
-                return value;
-            }
-            line.put("@R%u+", reg);
-            return 0;
+        case Msp430OperandForm::Immediate: {
+            const uint32_t value = withHigh(line.word(), high);
+            line.put(extended ? "#0x%05x" : "#0x%04x", value);
+            return value;
         }
+        case Msp430OperandForm::Increment:
+            break;
+        }
+        line.put("@R%u+", reg);
+        return 0;
     }
 
     void destination(unsigned ad, unsigned reg)
     {
-        if (ad == 0) {
+        const Msp430OperandForm form = msp430DestinationForm(ad, reg);
+        if (form == Msp430OperandForm::Register) {
             line.put("%s", registerName(reg));
             return;
         }
         const uint32_t at = line.next();
         const uint16_t w = line.word();
         const uint32_t value = withHigh(w, destinationHigh);
-        switch (reg) {
-        case Msp430PC:
+        if (form == Msp430OperandForm::Symbolic)
             line.put(hex(), symbolicAddress(at, w, destinationHigh));
-            break;
-        case Msp430SP:
-            line.put(extended ? "0x%05x(SP)" : "0x%04x(SP)", value);
-            break;
-        case Msp430SR:
+        else if (form == Msp430OperandForm::Absolute)
             line.put(extended ? "&0x%05x" : "&0x%04x", value);
-            break;
-        default:
+        else if (reg == Msp430SP)
+            line.put(extended ? "0x%05x(SP)" : "0x%04x(SP)", value);
+        else
             line.put("0x%04x(R%u)", value, reg);
-            break;
-        }
     }
 
     bool isConstantZero(unsigned as, unsigned reg) const { return reg == Msp430CG && as == Msp430ModeRegister; }
@@ -467,12 +462,14 @@ MSP430Instruction MSP430Disassembler::disassemble(uint32_t address, MSP430CodeRe
     Decoder decoder(line);
     uint16_t w = line.word();
     if (msp430IsExtensionWord(w)) {
-        decoder.extended = true;
-        decoder.addressLength = (w & 0x40) != 0;
-        decoder.sourceHigh = msp430ExtensionSourceHigh(w);
-        decoder.destinationHigh = msp430ExtensionDestinationHigh(w);
-        decoder.zeroCarry = (w & 0x100) != 0;
+        const uint16_t first = w;
         w = line.word();
+        const Msp430DecodedInstruction d = msp430DecodeInstruction(first, w);
+        decoder.extended = d.extended;
+        decoder.addressLength = (d.opcodeWord & Msp430AlBit) != 0;
+        decoder.sourceHigh = d.sourceHigh;
+        decoder.destinationHigh = d.destinationHigh;
+        decoder.zeroCarry = d.zeroCarry;
     }
     MSP430Instruction &result = decoder.result;
     bool defined = true;

@@ -232,15 +232,20 @@ void LinkButton::mouseMoveEvent(QMouseEvent *event)
         && (event->position().toPoint() - m_pressPosition).manhattanLength() >= QApplication::startDragDistance()) {
         event->accept();
         setDown(false);
-        auto *drag = new QDrag(this);
-        auto *data = new QMimeData;
-        data->setData(QString::fromLatin1(bookmarkMimeType()), m_link.toUtf8());
-        data->setText(m_link);
-        drag->setMimeData(data);
-        drag->exec(Qt::CopyAction | Qt::LinkAction);
+        startBookmarkDrag();
         return;
     }
     QToolButton::mouseMoveEvent(event);
+}
+
+void LinkButton::startBookmarkDrag()
+{
+    auto *drag = new QDrag(this);
+    auto *data = new QMimeData;
+    data->setData(QString::fromLatin1(bookmarkMimeType()), m_link.toUtf8());
+    data->setText(m_link);
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction | Qt::LinkAction);
 }
 
 PlainLinkButton::PlainLinkButton(QWidget *parent, const QString &text, const QString &second, double fontScale)

@@ -75,6 +75,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    // Drags the link as a bookmark; runs its own event loop until the drop.
+    virtual void startBookmarkDrag();
     // The plain variant: no icon, the text over the whole button.
     struct Plain {};
     LinkButton(Plain, QWidget *parent, const QString &text, const QString &second, double fontScale);

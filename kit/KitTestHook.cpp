@@ -20,6 +20,8 @@
 
 namespace {
 
+int failures = 0;
+
 struct StepRunner {
     QPointer<QWidget> main;
     std::function<void(int)> showPage;
@@ -89,6 +91,7 @@ void runNext(const std::shared_ptr<StepRunner> &runner)
                 }
             } else {
                 std::fprintf(stderr, "step: no widget named %s\n", qPrintable(arg));
+                ++failures;
             }
         } else if (verb == QLatin1String("popup")) {
             if (auto *menu = qobject_cast<QMenu *>(findWidget(runner->main, arg)))
@@ -117,7 +120,16 @@ void runNext(const std::shared_ptr<StepRunner> &runner)
                 pixmap = w->grab();
             }
             if (pixmap.isNull() || !pixmap.save(dir + QLatin1Char('/') + file + QLatin1String(".png")))
+                {
                 std::fprintf(stderr, "step: cannot save shot %s\n", qPrintable(file));
+                ++failures;
+            }
+        } else if (verb == QLatin1String("visible")) {
+            QWidget *w = findWidget(runner->main, arg);
+            if (!w || !w->isVisible()) {
+                std::fprintf(stderr, "step: %s is not visible\n", qPrintable(arg));
+                ++failures;
+            }
         } else if (verb == QLatin1String("close")) {
             if (runner->main)
                 runner->main->close();
@@ -125,11 +137,17 @@ void runNext(const std::shared_ptr<StepRunner> &runner)
             QApplication::quit();
         } else {
             std::fprintf(stderr, "step: unknown step %s\n", qPrintable(line));
+            ++failures;
         }
     }
 }
 
 }  // namespace
+
+int testStepFailures()
+{
+    return failures;
+}
 
 bool startTestSteps(QWidget *mainWindow, std::function<void(int)> showPage)
 {

@@ -11,3 +11,5 @@ class QWidget;
 
 // Returns false when no step file is named. `showPage` serves the "page" step.
 bool startTestSteps(QWidget *mainWindow, std::function<void(int)> showPage = {});
+// The number of steps so far that could not be done (a program exits non-zero with any).
+int testStepFailures();

@@ -27,6 +27,16 @@ constexpr bool msp430IsByte(uint32_t w) { return (w & Msp430ByteBit) != 0; }
 constexpr unsigned msp430ExtensionSourceHigh(uint16_t extension) { return (extension >> 7) & 0xF; }
 constexpr unsigned msp430ExtensionDestinationHigh(uint16_t extension) { return extension & 0xF; }
 
+// The operand fields of an opcode word, the inverse of the readers above, for everything that
+// composes instruction words (the assembler, the compiler's emission, the constant rewrites):
+// a source by As and register, a destination by Ad and register, a single operand by As and
+// register, and the extension-word bits that carry bits 19-16 of an operand value.
+constexpr uint32_t msp430SourceFields(unsigned mode, unsigned reg) { return reg << 8 | mode << 4; }
+constexpr uint32_t msp430DestinationFields(unsigned mode, unsigned reg) { return mode << 7 | reg; }
+constexpr uint32_t msp430SingleFields(unsigned mode, unsigned reg) { return mode << 4 | reg; }
+constexpr uint32_t msp430ExtensionSourceBits(uint32_t value) { return ((value >> 16) & 0xF) << 7; }
+constexpr uint32_t msp430ExtensionDestinationBits(uint32_t value) { return (value >> 16) & 0xF; }
+
 // Addressing modes (As, and Ad for the values 0 and 1).
 enum : unsigned {
     Msp430ModeRegister = 0,

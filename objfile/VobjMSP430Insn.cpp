@@ -48,12 +48,12 @@ bool absoluteValue(VobjExpr *operand, uint32_t *value)
 
 uint32_t withSource(uint32_t opcodeWord, Msp430Constant form)
 {
-    return (opcodeWord & ~uint32_t(0xF30)) | (uint32_t(form.reg) << 8) | (uint32_t(form.mode) << 4);
+    return (opcodeWord & ~uint32_t(0xF30)) | msp430SourceFields(form.mode, form.reg);
 }
 
 uint32_t withSingleOperand(uint32_t opcodeWord, Msp430Constant form)
 {
-    return (opcodeWord & ~uint32_t(0x3F)) | (uint32_t(form.mode) << 4) | form.reg;
+    return (opcodeWord & ~uint32_t(0x3F)) | msp430SingleFields(form.mode, form.reg);
 }
 
 } // namespace
@@ -249,12 +249,12 @@ void VobjMSP430Insn::encode()
             const uint32_t v = operandWord(operands[0], symbolic);
             appendWord(v);
             // A single operand's bits 19-16 go where a destination's would (bits 3-0).
-            high |= isDoubleOperand() ? ((v >> 16) & 0xF) << 7 : (v >> 16) & 0xF;
+            high |= isDoubleOperand() ? msp430ExtensionSourceBits(v) : msp430ExtensionDestinationBits(v);
         }
         if (isDoubleOperand() && operands[1]) {
             const uint32_t v = operandWord(operands[1], destinationIsSymbolic(w));
             appendWord(v);
-            high |= (v >> 16) & 0xF;
+            high |= msp430ExtensionDestinationBits(v);
         }
         bytes[extensionAt] |= uint8_t(high);
         bytes[extensionAt + 1] |= uint8_t(high >> 8);

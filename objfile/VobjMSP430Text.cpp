@@ -1,5 +1,6 @@
 // The assembler-like line of an MSP430 instruction, built from the opcode word and the
 // operand expressions only, so it reads the same before and after encoding.
+#include "objfile/MSP430Decode.h"
 #include "objfile/MSP430InstructionSet.h"
 #include "objfile/VobjMSP430Insn.h"
 
@@ -20,40 +21,42 @@ std::string exprText(VobjExpr *operand)
 // A source (or single) operand from its mode, register and operand expression.
 std::string sourceText(unsigned mode, unsigned r, VobjExpr *operand)
 {
-    switch (mode) {
-    case Msp430ModeRegister:
-        return r == Msp430CG ? "#0" : reg(r);
-    case Msp430ModeIndexed:
-        if (r == Msp430SR)
-            return "&" + exprText(operand);
-        if (r == Msp430CG)
-            return "#1";
-        return exprText(operand) + "(" + reg(r) + ")";
-    case Msp430ModeIndirect:
-        if (r == Msp430CG)
-            return "#2";
-        if (r == Msp430SR)
-            return "#4";
-        return "@" + reg(r);
-    default:
-        if (r == Msp430CG)
-            return "#-1";
-        if (r == Msp430SR)
-            return "#8";
-        if (r != Msp430PC || !operand)
-            return "@" + reg(r) + "+";
-        return "#" + exprText(operand);
+    switch (msp430SourceForm(mode, r)) {
+    case Msp430OperandForm::Register:
+        return reg(r);
+    case Msp430OperandForm::Constant: {
+        int32_t value = 0;
+        msp430ConstantValue(r, mode, &value);
+        return "#" + std::to_string(value);
     }
+    case Msp430OperandForm::Absolute:
+        return "&" + exprText(operand);
+    case Msp430OperandForm::Indexed:
+    case Msp430OperandForm::Symbolic:
+        return exprText(operand) + "(" + reg(r) + ")";
+    case Msp430OperandForm::Indirect:
+        return "@" + reg(r);
+    case Msp430OperandForm::Immediate:
+        if (operand)
+            return "#" + exprText(operand);
+        break;
+    case Msp430OperandForm::Increment:
+        break;
+    }
+    return "@" + reg(r) + "+";
 }
 
 std::string destinationText(uint16_t w, VobjExpr *operand)
 {
     const unsigned d = msp430DestinationRegister(w);
-    if (!msp430DestinationMode(w))
+    switch (msp430DestinationForm(msp430DestinationMode(w), d)) {
+    case Msp430OperandForm::Register:
         return reg(d);
-    if (d == Msp430SR)
+    case Msp430OperandForm::Absolute:
         return "&" + exprText(operand);
-    return (operand ? operand->text() : std::string("???")) + "(" + reg(d) + ")";
+    default:
+        return exprText(operand) + "(" + reg(d) + ")";
+    }
 }
 
 const char *sizeSuffix(uint32_t opcodeWord)

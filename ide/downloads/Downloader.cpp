@@ -320,15 +320,21 @@ void ThreadedDownloader::run()
     closeHandles();
 }
 
-void ThreadedDownloader::post(const QByteArray &chunk, bool end)
+bool ThreadedDownloader::post(const QByteArray &chunk, bool end)
 {
+    while (!m_queued.tryAcquire(1, 20)) {
+        if (cancelled())
+            return false;
+    }
     QCoreApplication::postEvent(this, new DownloadDataEvent(chunk, end, m_generation.load()));
+    return true;
 }
 
 void ThreadedDownloader::customEvent(QEvent *event)
 {
     if (int(event->type()) != dataEventType)
         return;
+    m_queued.release();
     const auto *data = static_cast<DownloadDataEvent *>(event);
     if (data->generation != m_generation.load() || m_cancelled.load() || m_completed)
         return;
@@ -472,7 +478,10 @@ bool WinINetDownloader::transfer()
             fail("InternetReadFile failed");
             return false;
         }
-        post(chunk);
+        if (!post(chunk)) {
+            fail("InternetReadFile failed");
+            return false;
+        }
         remaining -= want;
     }
     return true;

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QSemaphore>
 #include <QString>
 #include <QUrl>
 
@@ -98,8 +99,9 @@ protected:
     // Cancels and waits for the worker; every subclass's destructor calls it first.
     void stopAndWait();
     void customEvent(QEvent *event) override;
-    // Worker side: a chunk (empty for a failure) or the end of a successful transfer.
-    void post(const QByteArray &chunk, bool end = false);
+    // Worker side: a chunk (empty for a failure) or the end of a successful transfer. Waits
+    // while too many chunks are still queued; false when cancelled meanwhile.
+    bool post(const QByteArray &chunk, bool end = false);
     bool cancelled() const { return m_cancelled.load(); }
     void fail(const char *text) { m_error = text; }
 
@@ -119,6 +121,9 @@ private:
     std::atomic<bool> m_cancelled{false};
     std::atomic<unsigned> m_generation{0};
     bool m_completed = false;
+    // Events posted and not yet handled: a worker faster than the receiving thread waits
+    // instead of filling the event queue with the whole file.
+    QSemaphore m_queued{16};
     std::unique_ptr<QThread> m_thread;
 };
 

@@ -6,16 +6,23 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QMultiHash>
 #include <QRegularExpression>
 
 namespace {
 
 // The first element of the name among all descendants, in document order.
+// A plain depth-first walk: a node list per field would cost more than the reading itself.
 QDomElement firstElement(const QDomNode &node, const QString &name)
 {
-    const QDomNodeList list = node.isDocument() ? node.toDocument().elementsByTagName(name)
-                                                : node.toElement().elementsByTagName(name);
-    return list.isEmpty() ? QDomElement() : list.item(0).toElement();
+    for (QDomElement child = node.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (child.tagName() == name)
+            return child;
+        const QDomElement inner = firstElement(child, name);
+        if (!inner.isNull())
+            return inner;
+    }
+    return QDomElement();
 }
 
 QString firstText(const QDomNode &node, const QString &name)
@@ -67,6 +74,10 @@ void HistoryManager::parseNewsFeed(const QDomNode &root)
     const QDomNodeList items = scope.isDocument()
         ? scope.toDocument().elementsByTagName(atom ? QStringLiteral("entry") : QStringLiteral("item"))
         : scope.toElement().elementsByTagName(atom ? QStringLiteral("entry") : QStringLiteral("item"));
+    // Earlier copies are found by address and title without a walk over every link per item.
+    QMultiHash<QString, QUuid> byAddressAndTitle;
+    for (auto it = m_links.cbegin(); it != m_links.cend(); ++it)
+        byAddressAndTitle.insert(it->location + QLatin1Char('\n') + it->text, it.key());
     bool added = false;
     for (int i = 0; i < items.size(); ++i) {
         const QDomElement item = items.item(i).toElement();
@@ -94,13 +105,11 @@ void HistoryManager::parseNewsFeed(const QDomNode &root)
             link.content.remove(emptyParagraph);
             link.published = rssDate(firstText(item, QStringLiteral("pubDate")));
         }
-        for (auto it = m_links.begin(); it != m_links.end();) {
-            if (it->location == link.location && it->text == link.text)
-                it = m_links.erase(it);
-            else
-                ++it;
-        }
-        insert(std::move(link));
+        const QString key = link.location + QLatin1Char('\n') + link.text;
+        for (const QUuid &earlier : byAddressAndTitle.values(key))
+            m_links.remove(earlier);
+        byAddressAndTitle.remove(key);
+        byAddressAndTitle.insert(key, insert(std::move(link)));
         added = true;
     }
     if (added)

@@ -27,5 +27,6 @@ int main(int argc, char **argv)
     KestrumWindow window;
     window.show();
     startTestSteps(&window);
-    return app.exec();
+    const int status = app.exec();
+    return status != 0 ? status : testStepFailures() != 0 ? 1 : 0;
 }

@@ -199,5 +199,6 @@ int main(int argc, char **argv)
     window.resize(900, 480);
     window.show();
     startTestSteps(&window, [pages](int page) { pages->setCurrentRow(page); });
-    return app.exec();
+    const int status = app.exec();
+    return status != 0 ? status : testStepFailures() != 0 ? 1 : 0;
 }

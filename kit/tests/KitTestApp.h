@@ -2,12 +2,13 @@
 
 #include <QApplication>
 
-// One application object for every widget test of the program.
+// One application object for every widget test of the program. It is never destroyed: run at
+// exit, its destructor would meet the toolkit's own statics already gone.
 inline QApplication &kitTestApp()
 {
     static int argc = 1;
     static char name[] = "kit_tests";
     static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    static QApplication *app = new QApplication(argc, argv);
+    return *app;
 }

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QStyleOptionMenuItem>
@@ -312,17 +313,35 @@ TEST(KestToolButton, ModifiedClickEmitsShiftClickedOnly)
     EXPECT_EQ(clicked.count(), 1);
 }
 
+class CountingLinkButton : public LinkButton {
+public:
+    using LinkButton::LinkButton;
+    int drags = 0;
+
+protected:
+    void startBookmarkDrag() override { ++drags; }  // the real drag would wait for a drop
+};
+
 TEST(LinkButton, LongDragStartsABookmarkDragAndShortOneClicks)
 {
     kitTestApp();
     QWidget window;
-    auto *link = new LinkButton(&window, QStringLiteral("main.c"), QStringLiteral("/src/main.c"));
+    auto *link = new CountingLinkButton(&window, QStringLiteral("main.c"), QStringLiteral("/src/main.c"));
     link->resize(200, 24);
     shown(&window);
     QSignalSpy clicked(link, &QAbstractButton::clicked);
     QTest::mousePress(link, Qt::LeftButton, {}, QPoint(10, 10));
     QTest::mouseMove(link, QPoint(11, 10));
     QTest::mouseRelease(link, Qt::LeftButton, {}, QPoint(11, 10));
+    EXPECT_EQ(clicked.count(), 1);
+    EXPECT_EQ(link->drags, 0);
+    const int far = QApplication::startDragDistance();
+    QTest::mousePress(link, Qt::LeftButton, {}, QPoint(10, 10));
+    QMouseEvent move(QEvent::MouseMove, QPointF(10 + far, 10), link->mapToGlobal(QPointF(10 + far, 10)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(link, &move);
+    QTest::mouseRelease(link, Qt::LeftButton, {}, QPoint(10 + far, 10));
+    EXPECT_EQ(link->drags, 1);
     EXPECT_EQ(clicked.count(), 1);
     EXPECT_STREQ(LinkButton::bookmarkMimeType(), "application/x-kestrum-bookmark");
 }
@@ -387,6 +406,55 @@ TEST(KestStyle, HeaderLabelsAlignByPrefix)
     const int right = firstInk(QStringLiteral(">Name"));
     ASSERT_GE(left, 0);
     EXPECT_GT(right, left + 100);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KestLineEdit, TabFocusSelectionSurvivesTheFirstClick)
+{
+    kitTestApp();
+    QWidget window;
+    auto *first = new KestLineEdit(&window);
+    auto *second = new KestLineEdit(&window);
+    second->move(0, 40);
+    second->resize(200, 24);
+    second->setText(QStringLiteral("tab selects"));
+    shown(&window);
+    first->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(first, Qt::Key_Tab);
+    ASSERT_TRUE(second->hasFocus());
+    EXPECT_EQ(second->selectedText(), QStringLiteral("tab selects"));
+    QTest::mouseClick(second, Qt::LeftButton, {}, QPoint(30, 12));
+    EXPECT_EQ(second->selectedText(), QStringLiteral("tab selects"));
+}
+
+TEST(KestComboBox, EmptyTextOnItsGradientIsCentred)
+{
+    kitTestApp();
+    KestComboBox combo;
+    combo.resize(300, 30);
+    combo.setEmptyText(QStringLiteral("None"), KestLinearGradient(35));
+    const QImage image = combo.grab().toImage();
+    int first = -1, last = -1;
+    for (int x = 0; x < image.width(); ++x)
+        if (image.pixel(x, image.height() / 2 + 4) == qRgb(110, 202, 98)) {
+            if (first < 0)
+                first = x;
+            last = x;
+        }
+    ASSERT_GE(first, 0);
+    const int centre = (first + last) / 2;
+    const int expected = 4 + (300 - 20 - 4 + 1) / 2;
+    EXPECT_NEAR(centre, expected, 2);
+    combo.addItem(QStringLiteral("Debug"));
+    const QImage filled = combo.grab().toImage();
+    int green = 0;
+    for (int x = 0; x < filled.width(); ++x)
+        green += filled.pixel(x, filled.height() / 2 + 4) == qRgb(110, 202, 98);
+    EXPECT_EQ(green, 0);
 }
 
 }  // namespace

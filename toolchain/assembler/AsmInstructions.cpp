@@ -28,12 +28,12 @@ uint32_t rotateSizeBits(int sizeCode)
 
 uint32_t sourceFields(const HAsOperand &op)
 {
-    return (op.reg << 8) | (op.mode << 4);
+    return msp430SourceFields(op.mode, op.reg);
 }
 
 uint32_t destinationFields(const HAsOperand &op)
 {
-    return (op.mode << 7) | op.reg;
+    return msp430DestinationFields(op.mode, op.reg);
 }
 
 class HAsMSP430Instruction : public HAsParser {
@@ -131,7 +131,7 @@ void HAsMSP430Instruction::addressWord(Assembler &as)
         dst.expr = as.newConstant(0);
     }
     const uint32_t c = m_m.base;
-    const uint32_t s = src.reg << 8;
+    const uint32_t s = msp430SourceFields(Msp430ModeRegister, src.reg);
     const bool srcReg = src.mode == Msp430ModeRegister;
     const bool dstReg = dst.mode == Msp430ModeRegister;
     const bool srcImmediate = src.mode == Msp430ModeIncrement && src.reg == Msp430PC && src.expr;
@@ -167,7 +167,7 @@ void HAsMSP430Instruction::extendedRotate(Assembler &as)
         return;
     HAsOperand op = as.parseOperand();
     const uint32_t size = rotateSizeBits(m_m.sizeCode);
-    const uint32_t fields = (op.mode << 4) + op.reg;
+    const uint32_t fields = msp430SingleFields(op.mode, op.reg);
     switch (m_m.value) {
     case 0: // RRUX: rotate through carry with the extension word's zero-carry bit
         if (op.mode == Msp430ModeIncrement && op.reg != Msp430PC) {
@@ -185,11 +185,11 @@ void HAsMSP430Instruction::extendedRotate(Assembler &as)
             return;
         }
         if (m_m.value == 2 && m_m.sizeCode == 2 && op.mode == Msp430ModeRegister)
-            return as.appendInstruction((op.reg << 8) + 0xE0 + op.reg, nullptr, nullptr);
+            return as.appendInstruction(msp430SourceFields(Msp430ModeRegister, op.reg) + 0xE0 + op.reg, nullptr, nullptr);
         const uint32_t base = m_m.value == 2 ? 0x18005000 : 0x18006000;
         const uint32_t ad = op.mode == Msp430ModeRegister ? 0 : 0x80;
         VobjExpr *dst = op.mode == Msp430ModeIndirect ? as.newConstant(0) : op.expr;
-        return as.appendInstruction(base + size + (op.reg << 8) + op.reg + (op.mode << 4) + ad, op.expr, dst);
+        return as.appendInstruction(base + size + msp430SourceFields(op.mode, op.reg) + op.reg + ad, op.expr, dst);
     }
     }
 }
@@ -286,7 +286,7 @@ void HAsMSP430Instruction::bra(Assembler &as)
     if (!label(as))
         return;
     HAsOperand op = as.parseOperand();
-    const uint32_t s = op.reg << 8;
+    const uint32_t s = msp430SourceFields(Msp430ModeRegister, op.reg);
     uint32_t opcode = 0;
     switch (op.mode) {
     case Msp430ModeRegister: opcode = 0x00C0 + s; break;
@@ -333,7 +333,7 @@ void HAsMSP430Instruction::parse(Assembler &as)
         if (!label(as))
             return;
         HAsOperand op = as.parseOperand();
-        return as.appendInstruction(m_m.base + (op.mode << 4) + op.reg, op.expr, nullptr);
+        return as.appendInstruction(m_m.base + msp430SingleFields(op.mode, op.reg), op.expr, nullptr);
     }
     case Msp430AsmClass::FormatIII: {
         VobjExpr *target = as.parseExpression();
@@ -388,7 +388,7 @@ void HAsMSP430Instruction::parse(Assembler &as)
             if (!label(as))
                 return;
             HAsOperand op = as.parseOperand();
-            return as.appendInstruction(0x1280 + (op.mode << 4) + op.reg, op.expr, nullptr);
+            return as.appendInstruction(0x1280 + msp430SingleFields(op.mode, op.reg), op.expr, nullptr);
         }
     case Msp430AsmClass::RetX:
         if (!label(as))

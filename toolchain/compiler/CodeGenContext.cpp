@@ -2,6 +2,7 @@
 // emission so every generator file sees one small header of plain data.
 #include "toolchain/compiler/CodeGenContext.h"
 
+#include "objfile/MSP430InstructionSet.h"
 #include "objfile/VobjMSP430Insn.h"
 #include "toolchain/compiler/CTypes.h"
 #include "toolchain/compiler/ExprTree.h"
@@ -120,7 +121,7 @@ Operand toSourceForm(const Operand &op)
         return op;
     Operand s = op;
     s.form = FormSource;
-    s.mode = ((op.mode & 15) << 8) | ((op.mode & 0x80) ? 0x10 : 0);
+    s.mode = int(msp430SourceFields(msp430DestinationMode(unsigned(op.mode)), msp430DestinationRegister(unsigned(op.mode))));
     return s;
 }
 
@@ -130,18 +131,18 @@ Operand toDestinationForm(const Operand &op)
         return op;
     Operand d = op;
     d.form = FormDestination;
-    const int reg = (op.mode >> 8) & 15;
-    switch (op.mode & 0x30) {
-    case 0x00:
-        d.mode = reg;
+    const unsigned reg = msp430SourceRegister(unsigned(op.mode));
+    switch (msp430SourceMode(unsigned(op.mode))) {
+    case Msp430ModeRegister:
+        d.mode = int(msp430DestinationFields(Msp430ModeRegister, reg));
         break;
-    case 0x10:
-        d.mode = 0x80 | reg;
+    case Msp430ModeIndexed:
+        d.mode = int(msp430DestinationFields(Msp430ModeIndexed, reg));
         break;
     default:
         // Destinations have no indirect modes: @Rn is 0(Rn). @Rn+ and immediates cannot be
         // destinations; the caller never asks for them.
-        d.mode = 0x80 | reg;
+        d.mode = int(msp430DestinationFields(Msp430ModeIndexed, reg));
         d.expr = newConstExpr(0);
         break;
     }

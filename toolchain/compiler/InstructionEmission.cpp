@@ -316,7 +316,7 @@ namespace {
 
 void emitRegisterSelf(std::uint32_t word, int reg)
 {
-    emitInsn(word | std::uint32_t(reg << 8) | std::uint32_t(reg));
+    emitInsn(word | msp430SourceFields(Msp430ModeRegister, unsigned(reg)) | msp430DestinationFields(Msp430ModeRegister, unsigned(reg)));
 }
 
 void rotateMultiple(std::uint32_t base, int count, int reg)
@@ -337,7 +337,8 @@ void shiftLeft(int n, int reg, int width)
     const std::uint32_t add = Msp::ADD | (width == 1 ? Msp::Byte : 0);
     if (ctx().cpux) {
         if (width == 1) {
-            const std::uint32_t rla = Msp::ADD | std::uint32_t(reg << 8) | std::uint32_t(reg);
+            const std::uint32_t rla = Msp::ADD | msp430SourceFields(Msp430ModeRegister, unsigned(reg))
+                | msp430DestinationFields(Msp430ModeRegister, unsigned(reg));
             for (; n >= 8; n -= 8)
                 repeatedByteRotate(rla, 8);
             if (n > 1) {

@@ -5,7 +5,11 @@
 #include "ide/downloads/PackageDownloadHost.h"
 #include "ide/downloads/tests/DownloadTestSupport.h"
 
+#include "ide/downloads/Downloader.h"
+
 #include "core/HException.h"
+#include "properties/EnvironmentPropertyValue.h"
+#include "properties/EnvironmentSettings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -237,4 +241,48 @@ TEST_F(DownloadListTest, PackageRegistrySeam)
     host.download(server->url(QStringLiteral("/status/404")), scratch.path(), [&] { ++calls; });
     ASSERT_TRUE(waitUntil([&] { return calls > 1; }));
     EXPECT_TRUE(list.history().isEmpty());
+}
+
+TEST_F(DownloadListTest, SettingsChooseBackendProxyLogAndHistory)
+{
+    setRootUserDirectory(path("home"));
+    {
+        EnvironmentSettings settings;
+        settings.defineSettings();
+        settings.setSaveEnabled(false);
+        settings.setting(EnvironmentSettings::InternetHTTPBackend)->setValue(QStringLiteral("Qt"));
+        settings.setting(EnvironmentSettings::InternetEnableDebugging)->setValue(true);
+        settings.setting(EnvironmentSettings::InternetMaxDownloadHistoryItems)->setValue(5);
+        QStringList log;
+        setNetworkLogSink([&log](const QString &line) { log << line; });
+
+        server->publish(QStringLiteral("s.bin"), patternBytes(1000, 17));
+        DownloadList list;
+        DownloadItem *item = list.addDownload(QUrl(server->url(QStringLiteral("/files/s.bin"))), scratch.path(),
+                                              QVariant(), 0);
+        ASSERT_TRUE(waitForEnd(item));
+        EXPECT_TRUE(item->info().error.isEmpty());
+        EXPECT_EQ(settings.setting(EnvironmentSettings::InternetDownloadHistory)->toStringList(),
+                  QStringList{item->historyEntry()});
+        EXPECT_TRUE(log.contains(QStringLiteral("download: ") + server->url(QStringLiteral("/files/s.bin"))));
+        EXPECT_TRUE(log.contains(QStringLiteral("readFinished: success")));
+        std::unique_ptr<Downloader> chosen(createDownloader(nullptr));
+        EXPECT_NE(qobject_cast<QHttpDownloader *>(chosen.get()), nullptr);
+
+        // Through a proxy the whole URL is asked for, on both back ends.
+        settings.setting(EnvironmentSettings::InternetHTTPProxyServer)->setValue(QStringLiteral("127.0.0.1"));
+        settings.setting(EnvironmentSettings::InternetHTTPProxyPort)->setValue(server->port());
+        for (const char *backend : {"Qt", "Native"}) {
+            std::unique_ptr<Downloader> downloader(createDownloader(QString::fromLatin1(backend), nullptr));
+            QByteArray body;
+            bool ended = false;
+            QObject::connect(downloader.get(), &Downloader::dataReceived, [&](const QByteArray &data) { body += data; });
+            QObject::connect(downloader.get(), &Downloader::downloadComplete, [&](bool) { ended = true; });
+            downloader->start(QUrl(QStringLiteral("http://news.drevik.example/headers")), 0);
+            ASSERT_TRUE(waitUntil([&] { return ended; })) << backend;
+            EXPECT_TRUE(body.startsWith("GET http://news.drevik.example/headers HTTP/1.1")) << backend << body.left(80).data();
+        }
+        setNetworkLogSink(nullptr);
+    }
+    setRootUserDirectory(QString());
 }

@@ -68,11 +68,12 @@ inline bool waitUntil(const std::function<bool()> &condition, int milliseconds =
 
 class HttpServer {
 public:
-    HttpServer()
+    // With a certificate and key the server speaks TLS.
+    explicit HttpServer(const QStringList &tls = QStringList())
     {
         ensureApplication();
         m_process.setProgram(QStringLiteral("/usr/bin/python3"));
-        m_process.setArguments({QStringLiteral(TARVEX_TEST_DATA "/httpserver.py"), m_root.path()});
+        m_process.setArguments(QStringList{QStringLiteral(TARVEX_TEST_DATA "/httpserver.py"), m_root.path()} + tls);
         m_process.start();
         if (m_process.waitForReadyRead(10000))
             m_port = m_process.readLine().trimmed().toInt();
@@ -84,9 +85,9 @@ public:
     }
 
     int port() const { return m_port; }
-    QString url(const QString &path) const
+    QString url(const QString &path, const char *scheme = "http") const
     {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);
+        return QStringLiteral("%1://127.0.0.1:%2%3").arg(QLatin1String(scheme)).arg(m_port).arg(path);
     }
     QString root() const { return m_root.path(); }
     void publish(const QString &name, const QByteArray &bytes) { writeFile(m_root.filePath(name), bytes); }

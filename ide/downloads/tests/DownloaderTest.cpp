@@ -4,6 +4,8 @@
 #include "ide/downloads/tests/DownloadTestSupport.h"
 
 #include <QElapsedTimer>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 
 #include <memory>
 #include <vector>
@@ -271,4 +273,49 @@ TEST_F(DownloaderTest, DeletedWhileTransferring)
         delete downloader;
         waitUntil([] { return false; }, 100);
     }
+}
+
+TEST_F(DownloaderTest, HttpsUsesTlsOnTheGivenPort)
+{
+    // A certificate for 127.0.0.1 made for this run; trusted only by this process.
+    QTemporaryDir keys;
+    const QString cert = keys.filePath(QStringLiteral("cert.pem"));
+    const QString key = keys.filePath(QStringLiteral("key.pem"));
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                   QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"),
+                   QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
+                   QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert});
+    ASSERT_TRUE(openssl.waitForFinished(60000));
+    ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
+    HttpServer tls({cert, key});
+    ASSERT_GT(tls.port(), 0);
+    const QByteArray body = patternBytes(50000, 9);
+    tls.publish(QStringLiteral("secure.bin"), body);
+    const QUrl url(tls.url(QStringLiteral("/files/secure.bin"), "https"));
+
+    // Untrusted, the certificate stops both back ends.
+    for (const char *backend : backends) {
+        std::unique_ptr<Downloader> downloader(createDownloader(QString::fromLatin1(backend), nullptr));
+        Recorder record(downloader.get());
+        downloader->start(url, 0);
+        ASSERT_TRUE(record.waitForEnd()) << backend;
+        EXPECT_TRUE(record.error) << backend;
+        EXPECT_TRUE(record.body.isEmpty()) << backend;
+    }
+
+    const QSslConfiguration previous = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = previous;
+    trusting.addCaCertificates(QSslCertificate::fromPath(cert));
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    for (const char *backend : backends) {
+        std::unique_ptr<Downloader> downloader(createDownloader(QString::fromLatin1(backend), nullptr));
+        Recorder record(downloader.get());
+        downloader->start(url, 1000);
+        ASSERT_TRUE(record.waitForEnd()) << backend;
+        EXPECT_FALSE(record.error) << backend << downloader->errorString().toStdString();
+        EXPECT_TRUE(record.body == body.mid(1000)) << backend;
+    }
+    QSslConfiguration::setDefaultConfiguration(previous);
 }

@@ -1,5 +1,6 @@
 #include "ide/language/colouring/ScannerRegistry.h"
 
+#include "ide/language/colouring/CodeEditAssemblyParser.h"
 #include "ide/language/colouring/CodeEditParser.h"
 #include "ide/language/colouring/CodeEditStandardParser.h"
 
@@ -26,6 +27,8 @@ void ScannerRegistry::registerStandardScanners(bool embeddedFlavour)
     registerFileTypeHandler({"c", "cpp", "cxx", "cc", "h", "hpp", "hxx"}, "&C/C++",
                             std::make_unique<CodeEditCParser>());
     registerFileTypeHandler({"xc"}, "XC", std::make_unique<CodeEditXCParser>());
+    registerFileTypeHandler({"s43", "asm", "s", "S", "inc"}, "&Assembly Language",
+                            std::make_unique<CodeEditAssemblyParser>());
     registerFileTypeHandler({"bat"}, "&Batch File", std::make_unique<CodeEditBatchParser>());
     if (embeddedFlavour)
         registerFileTypeHandler({"stp", "stapl", "jam"}, "STAP&L",
@@ -59,6 +62,8 @@ std::unique_ptr<CodeEditParser> createParser(const QString &language)
 {
     if (language == QLatin1String("c"))
         return std::make_unique<CodeEditCParser>();
+    if (language == QLatin1String("asm"))
+        return std::make_unique<CodeEditAssemblyParser>();
     if (language == QLatin1String("javascript") || language == QLatin1String("js"))
         return std::make_unique<CodeEditJavaScriptParser>();
     return nullptr;

@@ -35,6 +35,15 @@ bool isSingleCharacterToken(int c)
 }
 
 bool isAsciiLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The first character that is not white space, or 0 for a blank line; no copy of the line.
+QChar firstNonSpace(const QString &line)
+{
+    for (QChar c : line)
+        if (!c.isSpace())
+            return c;
+    return QChar(0);
+}
 bool isAsciiDigit(int c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
@@ -77,7 +86,7 @@ bool SourceBrowserLexer::fetchLine(bool count)
     }
     if (count) {
         ++stats_.linesRead;
-        if (line.simplified().isEmpty())
+        if (firstNonSpace(line).isNull())
             ++stats_.blankLines;
     }
     line_ = line;
@@ -106,7 +115,7 @@ void SourceBrowserLexer::recordMacro(const QString &text, int line)
 // The current line_ is a fresh line; while it is a directive, report it and fetch the next.
 void SourceBrowserLexer::handleDirectives()
 {
-    while (line_.trimmed().startsWith(QLatin1Char('#'))) {
+    while (firstNonSpace(line_) == QLatin1Char('#')) {
         const int line = lineCounter_;
         sink_.directive(line_, line);
         ++stats_.directiveLines;
@@ -334,16 +343,16 @@ int SourceBrowserLexer::nextToken()
             return quote == '"' ? TokString : TokNumber;
         }
         if (isAsciiLetter(c) || c == '_') {
-            QString word;
+            // A word never spans lines: it is the run of the current line up to the character
+            // after it (pos_ - 1 indexes the current character, or the line's end).
+            const int start = pos_ - 1;
             while (current_ >= 0 && (QChar(static_cast<char16_t>(current_)).isLetterOrNumber() ||
-                                     current_ == '_' || current_ == '$')) {
-                if (!rawWords_)
-                    word += QChar(static_cast<char16_t>(current_));
+                                     current_ == '_' || current_ == '$'))
                 nextChar();
-            }
             if (rawWords_)
                 return TokIdentifier;
-            word_ = word;
+            word_ = line_.mid(start, pos_ - 1 - start);
+            const QString &word = word_;
             if (word == QLatin1String("inline") || word == QLatin1String("Q_OBJECT") ||
                 word == QLatin1String("slots"))
                 continue;

@@ -197,6 +197,7 @@ void SourceBrowserContainer::add(SourceBrowserObject *child)
         auto *m = static_cast<SourceBrowserMethod *>(child);
         methods.append(m);
         methodsByText.insert(m->text(0), m);
+        ++methodNames_[m->name];
         break;
     }
     case Variable:
@@ -233,6 +234,8 @@ SourceBrowserVariable *SourceBrowserContainer::findVariable(const QString &name)
 QList<SourceBrowserMethod *> SourceBrowserContainer::methodsNamed(const QString &name) const
 {
     QList<SourceBrowserMethod *> list;
+    if (!methodNames_.value(name))
+        return list;
     for (SourceBrowserMethod *m : methods)
         if (m->name == name)
             list.append(m);
@@ -241,6 +244,8 @@ QList<SourceBrowserMethod *> SourceBrowserContainer::methodsNamed(const QString 
 
 SourceBrowserMethod *SourceBrowserContainer::findSameMethod(const SourceBrowserMethod *method) const
 {
+    if (!methodNames_.value(method->name))
+        return nullptr;
     for (SourceBrowserMethod *m : methods)
         if (m->sameAs(method))
             return m;
@@ -252,8 +257,11 @@ void SourceBrowserContainer::removeMethod(SourceBrowserMethod *method)
     if (!method)
         return;
     SourceBrowserMethod *indexed = methodsByText.remove(method->text(0));
-    if (indexed)
-        methods.removeOne(indexed);
+    if (indexed && methods.removeOne(indexed)) {
+        auto it = methodNames_.find(indexed->name);
+        if (it != methodNames_.end() && --*it <= 0)
+            methodNames_.erase(it);
+    }
 }
 
 void SourceBrowserContainer::removeVariable(const QString &name)

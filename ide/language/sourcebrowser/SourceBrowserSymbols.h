@@ -220,6 +220,7 @@ private:
     // Symbols entered before this container reached a pool; handed over when it does.
     std::vector<std::unique_ptr<SourceBrowserObject>> owned_;
     QHash<QString, int> variableNames_;
+    QHash<QString, int> methodNames_;
 };
 
 struct SourceBrowserFileStats {

@@ -178,14 +178,42 @@ TEST_F(LiveProviders, Git)
     EXPECT_STREQ(git->commandText(), "show no-such-revision:a.c");
     EXPECT_NE(std::string(git->messageText()), "");
 
-    // Update: git has no such subcommand; the failure carries the client's words.
+    // Update of a branch that follows no upstream: the failure carries the client's words.
     EXPECT_FALSE(git->update("a.c"));
-    EXPECT_NE(std::string(git->messageText()).find("update"), std::string::npos) << git->messageText();
+    EXPECT_NE(std::string(git->messageText()), "");
 
     // Remove.
     EXPECT_TRUE(git->remove("c.c") == false);  // staged and changed: git refuses, as it should
     EXPECT_TRUE(git->remove("src/b.c")) << git->messageText();
     EXPECT_EQ(status(git, "src/b.c").flags, Controlled | Removed);
+}
+
+TEST_F(LiveProviders, GitUpdateAndList)
+{
+    if (!haveClient("git"))
+        GTEST_SKIP() << "git is not installed";
+    const QString base = work.path();
+    sh(base, "git init -q --bare origin.git && git clone -q origin.git repo 2>/dev/null && cd repo && "
+             "mkdir -p src/lib docs && printf 'int a;\\n' > a.c && printf 'b\\n' > src/b.c && "
+             "printf 'x\\n' > src/lib/x.c && printf 'd\\n' > docs/d.txt && git add . && git commit -qm initial && "
+             "git push -q origin HEAD 2>/dev/null && cd .. && git clone -q origin.git other && cd other && "
+             "printf 'int a = 2;\\n' > a.c && git commit -qam theirs && git push -q origin HEAD 2>/dev/null");
+    const QString repo = base + QStringLiteral("/repo");
+    SourceCodeControlSystemProviderInterface *git = connect(repo, "Git");
+    ASSERT_NE(git, nullptr);
+
+    EXPECT_TRUE(git->update("a.c")) << git->messageText();
+    EXPECT_EQ(fileText(repo + QStringLiteral("/a.c")), "int a = 2;\n");
+    EXPECT_EQ(status(git, "a.c").text, "Clean");
+
+    int count = -1;
+    ASSERT_TRUE(git->list("src", false, count)) << git->messageText();
+    ASSERT_EQ(count, 1);
+    EXPECT_STREQ(git->nextResult(), "b.c");
+    ASSERT_TRUE(git->list("", true, count)) << git->messageText();
+    ASSERT_EQ(count, 2);
+    EXPECT_STREQ(git->nextResult(), "docs");
+    EXPECT_STREQ(git->nextResult(), "src");
 }
 
 TEST_F(LiveProviders, GitConflict)
@@ -351,9 +379,21 @@ TEST_F(LiveProviders, Mercurial)
     EXPECT_TRUE(hg->showRevision("a.c", "0", shown.toUtf8().constData())) << hg->messageText();
     EXPECT_EQ(fileText(shown), "int a = 1;\n");  // always the tip
 
-    // Update takes a revision, not a file: hg refuses.
-    EXPECT_FALSE(hg->update("a.c"));
-    EXPECT_NE(std::string(hg->messageText()), "");
+    // Update pulls what another working copy pushed and updates the working copy.
+    sh(repo, "hg push -q");
+    sh(base, "hg clone -q origin other && cd other && printf 'int a = 2;\\n' > a.c && hg commit -q -m theirs && "
+             "hg push -q");
+    EXPECT_TRUE(hg->update("a.c")) << hg->messageText();
+    EXPECT_EQ(fileText(repo + QStringLiteral("/a.c")), "int a = 2;\n");
+    EXPECT_EQ(status(hg, "a.c").text, "Clean");
+
+    int count = -1;
+    ASSERT_TRUE(hg->list("src", false, count)) << hg->messageText();
+    ASSERT_EQ(count, 1);
+    EXPECT_STREQ(hg->nextResult(), "b.c");
+    ASSERT_TRUE(hg->list("", true, count)) << hg->messageText();
+    ASSERT_EQ(count, 1);
+    EXPECT_STREQ(hg->nextResult(), "src");
 }
 
 TEST_F(LiveProviders, Cvs)

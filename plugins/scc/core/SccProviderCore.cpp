@@ -2,6 +2,7 @@
 #include "plugins/scc/core/SccProviderCore.h"
 
 #include <cstdio>
+#include <unordered_set>
 
 const char *SccProviderCore::nextResult()
 {
@@ -16,6 +17,7 @@ void SccProviderCore::reset()
     batchCommand.clear();
     batchOptions.clear();
     batchFiles.clear();
+    batchTakesFiles = true;
     lastMessage.clear();
 }
 
@@ -94,6 +96,20 @@ bool SccProviderCore::queueCommand(const std::string &subcommand, const std::vec
     return true;
 }
 
+bool SccProviderCore::queueWorkingCopyCommand(const std::string &subcommand,
+                                              const std::vector<std::string> &firstOptions, const char *path)
+{
+    lastMessage.clear();
+    if (!batchOpen) {
+        reset();
+        queueWorkingCopyCommand(subcommand, firstOptions, path);
+        return finish();
+    }
+    if (batchCommand.empty())
+        batchTakesFiles = false;
+    return queueCommand(subcommand, firstOptions, path);
+}
+
 bool SccProviderCore::runBatch(const char *separator, bool keepRunTexts, bool refreshOnSuccessOnly)
 {
     bool result = true;
@@ -102,9 +118,11 @@ bool SccProviderCore::runBatch(const char *separator, bool keepRunTexts, bool re
         arguments.reserve(batchOptions.size() + batchFiles.size() + 2);
         arguments.push_back(batchCommand);
         arguments.insert(arguments.end(), batchOptions.begin(), batchOptions.end());
-        if (separator)
-            arguments.emplace_back(separator);
-        arguments.insert(arguments.end(), batchFiles.begin(), batchFiles.end());
+        if (batchTakesFiles) {
+            if (separator)
+                arguments.emplace_back(separator);
+            arguments.insert(arguments.end(), batchFiles.begin(), batchFiles.end());
+        }
         result = runClientDiscardingOutput(repository.root, arguments);
 
         if (result || !refreshOnSuccessOnly) {
@@ -144,6 +162,41 @@ bool SccProviderCore::listWith(const std::vector<std::string> &arguments, const 
     }
     count = static_cast<int>(listResults.size());
     return true;
+}
+
+bool SccProviderCore::listFromPaths(const std::vector<std::string> &arguments, const std::string &directory,
+                                    bool directories, int &count)
+{
+    listResults.clear();
+    listCursor = 0;
+    count = 0;
+    std::vector<std::string> lines;
+    if (!runClient(repository.root, arguments, lines))
+        return false;
+    std::string prefix = withoutTrailingSlashes(directory);
+    if (!prefix.empty())
+        prefix += '/';
+    std::unordered_set<std::string> seen;
+    for (const std::string &line : lines) {
+        if (line.compare(0, prefix.size(), prefix) != 0 || line.size() == prefix.size())
+            continue;
+        const std::string rest = line.substr(prefix.size());
+        const std::size_t slash = rest.find('/');
+        if (directories != (slash != std::string::npos))
+            continue;
+        std::string entry = directories ? rest.substr(0, slash) : rest;
+        if (seen.insert(entry).second)
+            listResults.push_back(std::move(entry));
+    }
+    count = static_cast<int>(listResults.size());
+    return true;
+}
+
+std::string SccProviderCore::withoutTrailingSlashes(std::string path)
+{
+    while (!path.empty() && path.back() == '/')
+        path.pop_back();
+    return path;
 }
 
 bool SccProviderCore::writeLines(const std::vector<std::string> &lines, const char *outputFile)

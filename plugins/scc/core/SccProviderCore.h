@@ -43,6 +43,11 @@ protected:
     // batch it opens one, queues and returns the batch's finish.
     bool queueCommand(const std::string &subcommand, const std::vector<std::string> &firstOptions,
                       const char *path);
+    // Queues a file operation whose client command works on the whole working copy and takes
+    // no file names (a distributed client brings files up to date by pulling every change);
+    // the batch runs it once and then refreshes each queued file.
+    bool queueWorkingCopyCommand(const std::string &subcommand, const std::vector<std::string> &firstOptions,
+                                 const char *path);
 
     // The shared finish: runs subcommand, options, separator (when not null) and files in the
     // root, then refreshes each queued file. With keepRunTexts the run's failure texts survive
@@ -52,6 +57,12 @@ protected:
     // Lists sub-directories ("docs/" gives "docs") or files of a repository directory.
     bool listWith(const std::vector<std::string> &arguments, const std::string &workingDirectory,
                   bool directories, int &count);
+    // Lists the entries of one directory from a client that prints every file path below it,
+    // relative to the root ("dir/a.c", "dir/sub/b.c"): the files directly in it, or its
+    // sub-directories, each once.
+    bool listFromPaths(const std::vector<std::string> &arguments, const std::string &directory, bool directories,
+                       int &count);
+    static std::string withoutTrailingSlashes(std::string path);
 
     // Writes the lines, each followed by "\n", to the file; false when it cannot be written.
     bool writeLines(const std::vector<std::string> &lines, const char *outputFile);
@@ -70,6 +81,7 @@ protected:
     std::string batchCommand;
     std::vector<std::string> batchOptions;
     std::vector<std::string> batchFiles;
+    bool batchTakesFiles = true;
     std::vector<std::string> listResults;
     std::size_t listCursor = 0;
 };

@@ -280,9 +280,11 @@ bool Sccgit::add(const char *path)
     return queueCommand("add", {}, path);
 }
 
+// git has no per-file update: files come up to date by pulling the upstream branch into the
+// whole working copy, and only when that is a fast-forward, so an update never makes a merge.
 bool Sccgit::update(const char *path)
 {
-    return queueCommand("update", {}, path);
+    return queueWorkingCopyCommand("pull", {"-q", "--ff-only"}, path);
 }
 
 bool Sccgit::revert(const char *path)
@@ -316,9 +318,14 @@ bool Sccgit::showRevision(const char *path, const char *revision, const char *ou
     return writeLines(lines, outputFile);
 }
 
+// The repository's directory as the current commit holds it; git lists every path below it.
 bool Sccgit::list(const char *directory, bool directories, int &count)
 {
-    return listWith({"list", repository.url + '/' + text(directory)}, repository.root, directories, count);
+    const std::string below = withoutTrailingSlashes(text(directory));
+    std::vector<std::string> arguments = {"-c", "core.quotePath=false", "ls-tree", "-r", "--name-only", "HEAD"};
+    if (!below.empty())
+        arguments.insert(arguments.end(), {"--", below + '/'});
+    return listFromPaths(arguments, below, directories, count);
 }
 
 bool Sccgit::finish()

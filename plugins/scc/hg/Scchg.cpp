@@ -164,9 +164,11 @@ bool Scchg::add(const char *path)
     return queueCommand("add", {}, path);
 }
 
+// hg updates the working copy to a revision, never a single file: files come up to date by
+// pulling from the default path and updating the whole working copy.
 bool Scchg::update(const char *path)
 {
-    return queueCommand("update", {}, path);
+    return queueWorkingCopyCommand("pull", {"-q", "-u"}, path);
 }
 
 bool Scchg::revert(const char *path)
@@ -197,9 +199,14 @@ bool Scchg::showRevision(const char *path, const char *, const char *outputFile)
     return runClientDiscardingOutput(repository.root, {"cat", "-r", "tip", text(path), "-o", text(outputFile)});
 }
 
+// The repository's directory as the working copy's parent revision holds it.
 bool Scchg::list(const char *directory, bool directories, int &count)
 {
-    return listWith({"list", repository.url + '/' + text(directory)}, repository.root, directories, count);
+    const std::string below = withoutTrailingSlashes(text(directory));
+    std::vector<std::string> arguments = {"files", "-r", "."};
+    if (!below.empty())
+        arguments.push_back("path:" + below);
+    return listFromPaths(arguments, below, directories, count);
 }
 
 bool Scchg::finish()

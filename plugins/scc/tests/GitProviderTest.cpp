@@ -194,7 +194,6 @@ TEST_F(GitProvider, FileOperationWords)
         const char *subcommand;
     } cases[] = {
         {&Sccgit::add, "add"},
-        {&Sccgit::update, "update"},
         {&Sccgit::revert, "checkout"},
         {&Sccgit::remove, "rm"},
     };
@@ -204,6 +203,16 @@ TEST_F(GitProvider, FileOperationWords)
         ASSERT_FALSE(helpers.commands.empty());
         EXPECT_EQ(helpers.arguments(0), (Words{c.subcommand, "--", "d/f.c"}));
     }
+    // Update pulls once into the whole working copy, however many files a batch names.
+    helpers.commands.clear();
+    git.reset();
+    git.update("d/f.c");
+    git.update("g.c");
+    git.finish();
+    ASSERT_FALSE(helpers.commands.empty());
+    EXPECT_EQ(helpers.arguments(0), (Words{"pull", "-q", "--ff-only"}));
+    for (std::size_t i = 1; i < helpers.commands.size(); ++i)
+        EXPECT_NE(helpers.arguments(i).front(), "pull");
 }
 
 } // namespace

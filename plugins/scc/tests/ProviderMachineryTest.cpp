@@ -115,19 +115,23 @@ TEST_F(Machinery, TheRunTextsSurviveTheRefreshOfTheQueuedFiles)
     EXPECT_EQ(helpers.arguments(1), (Words{"status", "--porcelain", "a.c"}));
 }
 
-TEST_F(Machinery, ListSplitsDirectoriesFromFiles)
+TEST_F(Machinery, ListOfEveryPathBelowADirectoryGivesItsOwnEntriesOnce)
 {
     int count = -1;
-    helpers.add(0, {"docs/", "readme.txt", "src/lib/"});
+    const Words paths = {"trunk/docs/a.txt", "trunk/docs/b.txt", "trunk/readme.txt", "trunk-old/x.c",
+                         "trunk/src/lib/x.c", "trunk/src/y.c"};
+    helpers.add(0, paths);
     ASSERT_TRUE(git.list("trunk", true, count));
     ASSERT_EQ(count, 2);
     EXPECT_STREQ(git.nextResult(), "docs");
-    EXPECT_STREQ(git.nextResult(), "src/lib");
+    EXPECT_STREQ(git.nextResult(), "src");
     EXPECT_STREQ(git.nextResult(), "");
-    helpers.add(0, {"docs/", "readme.txt"});
-    ASSERT_TRUE(git.list("trunk", false, count));
+    helpers.add(0, paths);
+    ASSERT_TRUE(git.list("trunk/", false, count));
     ASSERT_EQ(count, 1);
     EXPECT_STREQ(git.nextResult(), "readme.txt");
+    EXPECT_EQ(helpers.arguments(1),
+              (Words{"-c", "core.quotePath=false", "ls-tree", "-r", "--name-only", "HEAD", "--", "trunk/"}));
 }
 
 TEST_F(Machinery, ShowRevisionWritesEachLineWithALineFeed)

@@ -5,7 +5,7 @@
 #include "core/HException.h"
 #include "properties/PropertyClass.h"
 #include "target/TargetInterfaceHelperFunctions.h"
-#include "target/simulator/Msp430Decode.h"
+#include "objfile/MSP430Decode.h"
 #include "target/simulator/Msp430Step.h"
 
 #include <algorithm>

@@ -11,7 +11,8 @@
 #   /flakyfull/NAME  the first request of a name as /truncate, later ones as /norange
 #   /status/CODE     that status with a short body
 #   /headers         the request line and headers as the body
-import http.server, os, socketserver, sys, time
+# Asked for a whole URL (as a proxy), it serves the URL's path.
+import http.server, os, socketserver, ssl, sys, time
 
 ROOT = sys.argv[1]
 SEEN = set()
@@ -41,7 +42,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.wfile.write(body)
 
     def do_GET(self):
-        parts = self.path.split("?")[0].split("/", 2)
+        # As a proxy it is asked for whole URLs; it answers them as its own paths.
+        path = self.path
+        if path.startswith("http://"):
+            path = "/" + path[len("http://"):].split("/", 1)[1]
+        parts = path.split("?")[0].split("/", 2)
         kind = parts[1] if len(parts) > 1 else ""
         name = parts[2] if len(parts) > 2 else ""
         try:
@@ -103,5 +108,10 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
 
 
 server = Server(("127.0.0.1", 0), Handler)
+if len(sys.argv) > 3:
+    # httpserver.py ROOT CERT KEY: the same over TLS.
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(sys.argv[2], sys.argv[3])
+    server.socket = context.wrap_socket(server.socket, server_side=True)
 print(server.server_address[1], flush=True)
 server.serve_forever()

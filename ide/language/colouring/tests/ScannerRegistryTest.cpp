@@ -1,3 +1,4 @@
+#include "ide/language/colouring/CodeEditAssemblyParser.h"
 #include "ide/language/colouring/CodeEditStandardParser.h"
 #include "ide/language/colouring/ScannerRegistry.h"
 
@@ -16,6 +17,10 @@ TEST(ScannerRegistry, LooksUpLowerCasedExtensions)
     EXPECT_EQ(typeid(*c), typeid(CodeEditCParser));
     EXPECT_EQ(registry.parserForFileName("x.hpp"), c);
     EXPECT_EQ(registry.parserForTitle("&C/C++"), c);
+    CodeEditParser *s = registry.parserForFileName("Main.S");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(typeid(*s), typeid(CodeEditAssemblyParser));
+    EXPECT_EQ(registry.parserForFileName("x.s"), s);
     EXPECT_EQ(registry.parserForFileName("page.html"), nullptr);
     EXPECT_EQ(registry.parserForFileName("Makefile"), nullptr);
     CodeEditParser *js = registry.parserForFileName("a.JSE");
@@ -41,6 +46,9 @@ TEST(ScannerRegistry, CreateParserByLanguageName)
     const auto c = createParser("c");
     ASSERT_TRUE(c);
     EXPECT_EQ(typeid(*c), typeid(CodeEditCParser));
+    const auto a = createParser("asm");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(typeid(*a), typeid(CodeEditAssemblyParser));
     EXPECT_EQ(createParser("cpp"), nullptr);
     EXPECT_EQ(createParser("C"), nullptr);
 }

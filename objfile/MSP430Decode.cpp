@@ -1,16 +1,35 @@
 // Decoding of one instruction's first words into the description the tools share.
-#include "target/simulator/Msp430Decode.h"
+#include "objfile/MSP430Decode.h"
 
-namespace {
-
-// An operand by As and register takes a word of its own: x(Rn), &abs, sym, or #imm.
-bool takesWord(unsigned mode, unsigned reg)
+Msp430OperandForm msp430SourceForm(unsigned mode, unsigned reg)
 {
     int32_t value = 0;
     if (msp430ConstantValue(reg, mode, &value))
-        return false;
-    return mode == Msp430ModeIndexed || (mode == Msp430ModeIncrement && reg == Msp430PC);
+        return Msp430OperandForm::Constant;
+    switch (mode & 3) {
+    case Msp430ModeRegister:
+        return Msp430OperandForm::Register;
+    case Msp430ModeIndexed:
+        return reg == Msp430SR ? Msp430OperandForm::Absolute
+            : reg == Msp430PC  ? Msp430OperandForm::Symbolic
+                               : Msp430OperandForm::Indexed;
+    case Msp430ModeIndirect:
+        return Msp430OperandForm::Indirect;
+    default:
+        return reg == Msp430PC ? Msp430OperandForm::Immediate : Msp430OperandForm::Increment;
+    }
 }
+
+Msp430OperandForm msp430DestinationForm(unsigned mode, unsigned reg)
+{
+    if (mode == Msp430ModeRegister)
+        return Msp430OperandForm::Register;
+    return reg == Msp430SR ? Msp430OperandForm::Absolute
+        : reg == Msp430PC  ? Msp430OperandForm::Symbolic
+                           : Msp430OperandForm::Indexed;
+}
+
+namespace {
 
 void decodeSource(Msp430DecodedInstruction &d, unsigned mode, unsigned reg)
 {
@@ -19,7 +38,7 @@ void decodeSource(Msp430DecodedInstruction &d, unsigned mode, unsigned reg)
     int32_t value = 0;
     d.sourceIsConstant = msp430ConstantValue(reg, mode, &value);
     d.constant = value;
-    if (takesWord(mode, reg))
+    if (msp430FormTakesWord(msp430SourceForm(mode, reg)))
         d.length += 2;
 }
 

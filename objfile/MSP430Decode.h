@@ -35,6 +35,35 @@ struct Msp430DecodedInstruction {
     bool zeroCarry = false;
 };
 
+// How an operand is written, read from its mode and register alone: the one reading of the
+// operand fields that the disassembler and the instruction text print from.
+enum class Msp430OperandForm : uint8_t {
+    Register, // Rn
+    Constant, // a constant generator: #value without a word
+    Indexed, // x(Rn)
+    Symbolic, // x(PC): an address relative to the index word
+    Absolute, // &x, the indexed mode of SR
+    Indirect, // @Rn
+    Increment, // @Rn+
+    Immediate, // #x, the increment mode of PC
+};
+// A source operand, or the single operand of a single-operand instruction, by As.
+Msp430OperandForm msp430SourceForm(unsigned mode, unsigned reg);
+// A destination operand by Ad.
+Msp430OperandForm msp430DestinationForm(unsigned mode, unsigned reg);
+// Whether the operand takes a word of its own after the instruction word.
+constexpr bool msp430FormTakesWord(Msp430OperandForm form)
+{
+    return form == Msp430OperandForm::Indexed || form == Msp430OperandForm::Symbolic
+        || form == Msp430OperandForm::Absolute || form == Msp430OperandForm::Immediate;
+}
+
 // The instruction that starts with `first`, followed by `second` (read only when `first` is
 // an extension word).
 Msp430DecodedInstruction msp430DecodeInstruction(uint16_t first, uint16_t second);
+// The instruction an opcode word describes (the extension word in bits 31-16 when there is one).
+inline Msp430DecodedInstruction msp430DecodeOpcodeWord(uint32_t opcodeWord)
+{
+    return opcodeWord > 0xFFFF ? msp430DecodeInstruction(uint16_t(opcodeWord >> 16), uint16_t(opcodeWord))
+                               : msp430DecodeInstruction(uint16_t(opcodeWord), 0);
+}

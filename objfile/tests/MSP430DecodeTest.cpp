@@ -1,0 +1,90 @@
+// The decoded description of instruction words and the operand forms the printers share.
+#include "objfile/MSP430Decode.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FormCase {
+    unsigned mode;
+    unsigned reg;
+    Msp430OperandForm form;
+};
+
+TEST(MSP430Decode, SourceFormsFollowModeAndRegister)
+{
+    const FormCase cases[] = {
+        {0, 4, Msp430OperandForm::Register}, {0, 2, Msp430OperandForm::Register},
+        {0, 3, Msp430OperandForm::Constant}, {1, 3, Msp430OperandForm::Constant},
+        {2, 3, Msp430OperandForm::Constant}, {3, 3, Msp430OperandForm::Constant},
+        {2, 2, Msp430OperandForm::Constant}, {3, 2, Msp430OperandForm::Constant},
+        {1, 2, Msp430OperandForm::Absolute}, {1, 0, Msp430OperandForm::Symbolic},
+        {1, 5, Msp430OperandForm::Indexed}, {1, 1, Msp430OperandForm::Indexed},
+        {2, 7, Msp430OperandForm::Indirect}, {2, 0, Msp430OperandForm::Indirect},
+        {3, 0, Msp430OperandForm::Immediate}, {3, 1, Msp430OperandForm::Increment},
+    };
+    for (const FormCase &c : cases)
+        EXPECT_EQ(msp430SourceForm(c.mode, c.reg), c.form) << "As " << c.mode << " R" << c.reg;
+}
+
+TEST(MSP430Decode, DestinationFormsFollowModeAndRegister)
+{
+    const FormCase cases[] = {
+        {0, 2, Msp430OperandForm::Register}, {0, 3, Msp430OperandForm::Register},
+        {1, 2, Msp430OperandForm::Absolute}, {1, 0, Msp430OperandForm::Symbolic},
+        {1, 3, Msp430OperandForm::Indexed}, {1, 9, Msp430OperandForm::Indexed},
+    };
+    for (const FormCase &c : cases)
+        EXPECT_EQ(msp430DestinationForm(c.mode, c.reg), c.form) << "Ad " << c.mode << " R" << c.reg;
+}
+
+TEST(MSP430Decode, LengthsCountEveryOperandWord)
+{
+    struct Case {
+        uint32_t opcodeWord;
+        Msp430Format format;
+        Msp430Size size;
+        unsigned length;
+    };
+    const Case cases[] = {
+        {0x5405, Msp430Format::DoubleOperand, Msp430Size::Word, 2}, // ADD R4,R5
+        {0x40B2, Msp430Format::DoubleOperand, Msp430Size::Word, 6}, // MOV #x,&y
+        {0x4392, Msp430Format::DoubleOperand, Msp430Size::Word, 4}, // MOV #1,&y: no word for #1
+        {0x4F4E, Msp430Format::DoubleOperand, Msp430Size::Byte, 2}, // MOV.B R15,R14
+        {0x4F5E, Msp430Format::DoubleOperand, Msp430Size::Byte, 4}, // MOV.B x(R15),R14
+        {0x12B0, Msp430Format::SingleOperand, Msp430Size::Word, 4}, // CALL #x
+        {0x13B0, Msp430Format::SingleOperand, Msp430Size::Word, 4}, // CALLA #x
+        {0x3C00, Msp430Format::Jump, Msp430Size::Word, 2}, // JMP $
+        {0x0080, Msp430Format::Address, Msp430Size::Word, 4}, // MOVA #x,PC
+        {0x18004445, Msp430Format::DoubleOperand, Msp430Size::Address, 4}, // MOVX.A R4,R5
+        {0x184040B2, Msp430Format::DoubleOperand, Msp430Size::Word, 8}, // MOVX.W #x,&y
+    };
+    for (const Case &c : cases) {
+        const Msp430DecodedInstruction d = msp430DecodeOpcodeWord(c.opcodeWord);
+        EXPECT_EQ(d.opcodeWord, c.opcodeWord);
+        EXPECT_EQ(d.format, c.format) << std::hex << c.opcodeWord;
+        EXPECT_EQ(d.size, c.size) << std::hex << c.opcodeWord;
+        EXPECT_EQ(d.length, c.length) << std::hex << c.opcodeWord;
+        EXPECT_EQ(d.extended, c.opcodeWord > 0xFFFF);
+    }
+}
+
+TEST(MSP430Decode, ExtensionWordFieldsAndCycles)
+{
+    // RRCX.W R5 with zero carry and a count of 3 (repeat field 2).
+    const Msp430DecodedInstruction rrux = msp430DecodeInstruction(0x1942, 0x1005);
+    EXPECT_TRUE(rrux.zeroCarry);
+    EXPECT_FALSE(rrux.repeatFromRegister);
+    EXPECT_EQ(rrux.repeat, 2);
+    // MOVX.A with bits 19-16 of source 0x5 and destination 0xA.
+    const Msp430DecodedInstruction movx = msp430DecodeInstruction(uint16_t(0x1800 | 5 << 7 | 0xA), 0x40B2);
+    EXPECT_EQ(movx.sourceHigh, 5);
+    EXPECT_EQ(movx.destinationHigh, 0xA);
+    EXPECT_EQ(msp430DecodeInstruction(0x5405, 0).cycles, 1); // ADD R4,R5
+    EXPECT_EQ(msp430DecodeInstruction(0x3C00, 0).cycles, 2);
+    const Msp430DecodedInstruction constant = msp430DecodeInstruction(0x4392, 0); // MOV #1,&y
+    EXPECT_TRUE(constant.sourceIsConstant);
+    EXPECT_EQ(constant.constant, 1);
+}
+
+} // namespace

@@ -1,0 +1,3 @@
+print("before");
+throw new Error("stop");
+print("after");
