@@ -192,6 +192,8 @@ bool fileCrc32(const FilePath &path, quint32 &value)
     int fd = ::open(encoded(path.path()).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
+    // Whole files are read once from start to end (manifests, installed packages).
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     constexpr std::size_t bufferSize = 128 * 1024;
     auto buffer = std::make_unique<char[]>(bufferSize);
     quint32 crc = 0;

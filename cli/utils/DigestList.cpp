@@ -4,6 +4,8 @@
 #include "cli/utils/FileUtilities.h"
 
 #include "core/Checksums.h"
+#include "core/FileOperations.h"
+#include "core/FilePath.h"
 #include "core/Wildcard.h"
 
 #include <QDir>
@@ -80,7 +82,7 @@ public:
             return;
         if (!S_ISDIR(st.st_mode)) {
             quint32 crc = 0;
-            if (!checksum(path, crc))
+            if (!fileCrc32(FilePath(QFile::decodeName(path.c_str())), crc))
                 throw DigestFailure{path + ": cannot open file"};
             if (invert)
                 crc = ~crc;
@@ -127,34 +129,6 @@ private:
         return false;
     }
 
-    bool checksum(const std::string &path, quint32 &crc)
-    {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return false;
-        ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-        if (!m_buffer)
-            m_buffer = std::make_unique<char[]>(bufferSize);
-        quint32 value = 0;
-        for (;;) {
-            const ssize_t n = ::read(fd, m_buffer.get(), bufferSize);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                ::close(fd);
-                return false;
-            }
-            if (n == 0)
-                break;
-            value = crc32(m_buffer.get(), std::size_t(n), value);
-        }
-        ::close(fd);
-        crc = value;
-        return true;
-    }
-
-    static constexpr std::size_t bufferSize = 1 << 20;
-    std::unique_ptr<char[]> m_buffer;
     std::set<std::pair<dev_t, ino_t>> m_walking;
 };
 
