@@ -147,6 +147,7 @@ void QHttpDownloader::start(const QUrl &url, qint64 offset)
     int port = 0;
     m_client->setProxy(settingsProxy(server, port));
     m_offset = offset;
+    m_bodyReceived = 0;
     m_statusChecked = false;
     m_restarted = false;
     m_error.clear();
@@ -204,8 +205,24 @@ void QHttpDownloader::readData()
     }
     const QByteArray data = reply->readAll();
     networkTrace(QStringLiteral("readData: read (id = %1, size = %2)").arg(quintptr(reply)).arg(data.size()));
+    m_bodyReceived += data.size();
     if (!data.isEmpty())
         emit dataReceived(data);
+}
+
+bool QHttpDownloader::bodyEndedEarly(const QNetworkReply *reply) const
+{
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (!length.isValid())
+        return false;
+    // A decoded body's length is not the announced one.
+    const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+    if (!encoding.isEmpty() && encoding != "identity")
+        return false;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status != 200 && status != 206)
+        return false;
+    return m_bodyReceived < length.toLongLong();
 }
 
 void QHttpDownloader::readFinished()
@@ -213,7 +230,19 @@ void QHttpDownloader::readFinished()
     QNetworkReply *reply = m_reply;
     if (!reply || sender() != reply)
         return;
+    // Bytes may still be buffered when the reply ends.
+    if (reply->bytesAvailable() > 0)
+        readData();
     bool error = reply->error() != QNetworkReply::NoError || !m_error.isEmpty();
+    if (!error && bodyEndedEarly(reply)) {
+        // A connection the server closes before the announced length is not a whole file,
+        // even when the toolkit reports no error: the download must resume, not end here.
+        error = true;
+        m_error = QStringLiteral("Error transferring %1 - connection closed after %2 of %3 bytes")
+                      .arg(reply->url().toString())
+                      .arg(m_bodyReceived)
+                      .arg(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+    }
     if (!error) {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (status != 200 && status != 206) {

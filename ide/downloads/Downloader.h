@@ -68,9 +68,12 @@ private slots:
     void readFinished();
 
 private:
+    bool bodyEndedEarly(const QNetworkReply *reply) const;
+
     QNetworkAccessManager *m_client;
     QNetworkReply *m_reply = nullptr;
     qint64 m_offset = 0;
+    qint64 m_bodyReceived = 0;
     bool m_statusChecked = false;
     bool m_restarted = false;
     QString m_error;

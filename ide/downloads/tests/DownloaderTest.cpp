@@ -193,7 +193,10 @@ TEST_F(DownloaderTest, NativeFailureTexts)
 TEST_F(DownloaderTest, ToolkitFailures)
 {
     server->publish(QStringLiteral("tk.bin"), patternBytes(5000, 4));
-    for (const char *path : {"/status/404", "/truncate/tk.bin", "/files/tk.bin?x"}) {
+    // Large enough that the half arrives before the close: the toolkit may then call the
+    // shortened body complete.
+    server->publish(QStringLiteral("tkbig.bin"), patternBytes(100000, 4));
+    for (const char *path : {"/status/404", "/truncate/tk.bin", "/truncate/tkbig.bin", "/files/tk.bin?x"}) {
         QHttpDownloader downloader;
         Recorder record(&downloader);
         const qint64 offset = QByteArray(path).endsWith("?x") ? 5000 : 0;
