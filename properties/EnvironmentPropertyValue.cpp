@@ -5,8 +5,6 @@
 #include "properties/EnvironmentSettings.h"
 #include "properties/PropertyClass.h"
 
-#include <QAction>
-#include <QActionGroup>
 
 EnvironmentPropertyValue::EnvironmentPropertyValue(PropertyClass *propertyClass, int storeIndex)
     : QObject(environmentSettings()), PropertyValue(propertyClass), m_settings(environmentSettings()),
@@ -43,15 +41,8 @@ void EnvironmentPropertyValue::setValue(const QString &text)
         return;
     m_text = text;
     m_loaded = true;
-    if (QActionGroup *group = existingActionGroup()) {
-        for (QAction *action : group->actions()) {
-            if (action->text() == text) {
-                // Re-enters setValue through the action, which finds the text unchanged.
-                action->setChecked(true);
-                break;
-            }
-        }
-    }
+    // Re-enters setValue through the action, which finds the text unchanged.
+    checkActionFor(text);
     if (m_settings)
         m_settings->storeValue(this, text);
     emit changed(this);

@@ -1,14 +1,9 @@
 // Typed setters and readers of property values.
 #include "properties/PropertyValue.h"
 
-#include "properties/EnvironmentAction.h"
 #include "properties/EscapedList.h"
 #include "properties/PropertyClass.h"
 
-#include <QActionGroup>
-#include <QColor>
-#include <QCoreApplication>
-#include <QFont>
 #include <QRect>
 #include <QtGlobal>
 
@@ -22,30 +17,13 @@ PropertyValue::~PropertyValue()
     delete m_actionGroup.data();
 }
 
-QActionGroup *PropertyValue::existingActionGroup() const
-{
-    return m_actionGroup.data();
-}
+void (*PropertyValue::s_checkActionFor)(PropertyValue *, const QString &) = nullptr;
 
-QActionGroup *PropertyValue::actionGroup()
+void PropertyValue::checkActionFor(const QString &text)
 {
-    if (m_actionGroup)
-        return m_actionGroup.data();
-    if (m_class->type() != PropertyClass::Boolean && m_class->type() != PropertyClass::Enumeration)
-        return nullptr;
-    auto *group = new QActionGroup(QCoreApplication::instance());
-    group->setExclusive(true);
-    m_actionGroup = group;
-    const QString current = value();
-    for (const QString &choice : m_class->enumerates()) {
-        auto *action = new EnvironmentAction(this, choice, group);
-        action->setCheckable(true);
-        // Checked before the action reacts to toggling, so building the group stores nothing.
-        action->setChecked(current == choice);
-        action->setText(choice);
-        action->connectToOwner();
-    }
-    return group;
+    // The group exists only where the GUI half made it, and that half installed the hook.
+    if (m_actionGroup && s_checkActionFor)
+        s_checkActionFor(this, text);
 }
 
 QString PropertyValue::describe() const
@@ -103,11 +81,6 @@ void PropertyValue::setValue(const QRect &rect)
     setValue(QStringLiteral("%1,%2,%3,%4").arg(rect.left()).arg(rect.top()).arg(rect.width()).arg(rect.height()));
 }
 
-void PropertyValue::setValue(const QFont &font)
-{
-    setValue(font.toString());
-}
-
 QString PropertyValue::textOrDefault() const
 {
     const QString text = value();
@@ -142,16 +115,6 @@ QStringList PropertyValue::toStringList(bool keepEmpty) const
     return splitEscapedList(textOrDefault(), keepEmpty);
 }
 
-QFont PropertyValue::toFont(const QFont &fallback) const
-{
-    const QString text = textOrDefault();
-    if (text.isEmpty())
-        return fallback;
-    QFont font;
-    font.fromString(text);
-    return font;
-}
-
 QRect PropertyValue::toRect() const
 {
     const QString text = value();
@@ -166,11 +129,6 @@ QRect PropertyValue::toRect() const
             return QRect();
     }
     return QRect(numbers[0], numbers[1], numbers[2], numbers[3]);
-}
-
-QColor PropertyValue::toColor() const
-{
-    return colorFromName(textOrDefault());
 }
 
 void PropertyValue::setToDefault()
@@ -207,11 +165,4 @@ QString hexValueText(int value, int maximum)
     for (quint32 bound = 0x10; digits < 8 && limit >= bound; bound <<= 4)
         ++digits;
     return QStringLiteral("0x") + QStringLiteral("%1").arg(quint32(value), digits, 16, QLatin1Char('0'));
-}
-
-QColor colorFromName(const QString &name)
-{
-    if (name == QLatin1String("Automatic"))
-        return QColor();
-    return QColor(name);
 }

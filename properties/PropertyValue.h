@@ -46,10 +46,16 @@ public:
     QActionGroup *actionGroup();
     // The group when it was made, without making it.
     QActionGroup *existingActionGroup() const;
+    // The colour, font and action operations above are defined by the GUI half of this
+    // library (propertiesgui), so console programs link no GUI toolkit.
     PropertyClass *propertyClass() const { return m_class; }
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     void setAuxiliaryFlag(bool on) { m_auxiliary = on; }
     bool auxiliaryFlag() const { return m_auxiliary; }
+
+protected:
+    // Checks the choice action whose text is given, when the value has an action group.
+    void checkActionFor(const QString &text);
 
 private:
     // The text, or the class default when the text is empty.
@@ -58,8 +64,10 @@ private:
     bool m_readOnly;
     bool m_auxiliary = false;
     PropertyClass *m_class;
-    // Also a child of the application object, which may be destroyed first.
-    QPointer<QActionGroup> m_actionGroup;
+    // A QActionGroup, also a child of the application object, which may be destroyed first.
+    QPointer<QObject> m_actionGroup;
+    // Installed by the GUI half when it makes the first action group.
+    static void (*s_checkActionFor)(PropertyValue *value, const QString &text);
 };
 
 // A value that keeps its text in itself; made for display and thrown away, so it is always

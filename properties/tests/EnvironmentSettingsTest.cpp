@@ -3,7 +3,7 @@
 // catalogue's contents and order, and the find options taken from the settings.
 #include "core/Settings.h"
 #include "properties/EditorSettingChoices.h"
-#include "properties/EnvironmentAction.h"
+#include "properties/gui/EnvironmentAction.h"
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/FindOptions.h"

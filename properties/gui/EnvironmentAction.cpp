@@ -1,6 +1,6 @@
 // Choice actions of settings: the toolkit's check state is the truth for the menu, the
 // owner's text the truth for everything else, and toggling on carries one into the other.
-#include "properties/EnvironmentAction.h"
+#include "properties/gui/EnvironmentAction.h"
 
 #include "properties/PropertyValue.h"
 
