@@ -106,12 +106,6 @@ QString htmlToText(const QString &text)
     return result;
 }
 
-System &System::instance()
-{
-    static System system;
-    return system;
-}
-
 System::System()
 {
     const int next = ArgParseOption::NextWord;
@@ -396,12 +390,6 @@ int System::run(int argc, char **argv)
             m_packagesDirectory = m_settings->readValue(value);
     definePackageDirectoryMacros(m_packagesDirectory);
 
-    QString templates = m_templatesFile;
-    if (templates.isEmpty())
-        templates = QStringLiteral("$(KestDir)/targets/$(PROJECT_TEMPLATE_FILE:project_templates).xml;"
-                                   "$(TargetsDir)/*/project_templates*.xml;$(TargetsDir)/*/*/project_templates*.xml");
-    m_projectSystem = std::make_unique<MSP430ProjectSystem>(templates, QStringList());
-    setProjectSystem(m_projectSystem.get());
     m_programCache = std::make_unique<VobjProgramCache>();
     m_loadFileFactory = std::make_unique<VobjLoadFileFactory>(m_programCache.get());
     m_targetFactory = std::make_unique<MSP430TargetInterfaceFactory>(&m_helpers);
@@ -413,6 +401,17 @@ int System::run(int argc, char **argv)
     parse(argc - 1, argv + 1, 1);
     if (diagnostics().errorCount() != 0)
         return 1;
+    // The project model is built only for a run that names a solution, before the target is
+    // made so that the target's property classes join its catalogue; a load file alone needs
+    // none of it.
+    if (!m_solutionFile.isEmpty()) {
+        QString templates = m_templatesFile;
+        if (templates.isEmpty())
+            templates = QStringLiteral("$(KestDir)/targets/$(PROJECT_TEMPLATE_FILE:project_templates).xml;"
+                                       "$(TargetsDir)/*/project_templates*.xml;$(TargetsDir)/*/*/project_templates*.xml");
+        m_projectSystem = std::make_unique<MSP430ProjectSystem>(templates, QStringList());
+        setProjectSystem(m_projectSystem.get());
+    }
     m_helpers.setQuiet(m_quiet);
     m_helpers.setVerbose(m_verbose);
     if (argc <= 1 || m_help) {
@@ -841,9 +840,11 @@ int tgtrunMain(int argc, char **argv)
     setApplicationPaths(QFile::encodeName(moduleFilePath()).constData(), 1);
     ToolDiagnostics diagnostics(argc > 0 && argv[0] ? argv[0] : "tgtrun");
     int status = 1;
+    // The whole run's state: made here, gone with the run, so a second run in the same process
+    // starts afresh.
+    System system;
+    system.setBannerTitle(QStringLiteral("Loader"));
     try {
-        System &system = System::instance();
-        system.setBannerTitle(QStringLiteral("Loader"));
         status = system.run(argc, argv);
         system.finish();
     } catch (const HException &error) {
@@ -864,7 +865,7 @@ int tgtrunMain(int argc, char **argv)
         status = 1;
     }
     try {
-        System::instance().finish();
+        system.finish();
     } catch (...) {
     }
     std::fflush(stdout);

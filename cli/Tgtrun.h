@@ -30,7 +30,7 @@ public:
 
 class System : public ArgParse, public ProjectLoadFileList {
 public:
-    static System &instance();
+    System();
     ~System() override;
 
     // The main flow; returns the exit status, throws HException or SolutionLoadError.
@@ -68,7 +68,6 @@ protected:
     QString projectOutputFile(ProjectElement *project, const QString &configuration) override;
 
 private:
-    System();
     void chooseProject();
     // Runs the program from its start address, or from its reset vector when it has none.
     void startProgram(TargetInterface *target, LoadFileInterface *last);
