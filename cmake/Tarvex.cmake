@@ -66,3 +66,16 @@ function(tarvex_program name)
   target_compile_options(${name} PRIVATE ${TARVEX_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
 endfunction()
+
+# tarvex_golden_corpus(<name> [DIR dir]): the golden cases of dir (default tests/golden) as one
+# CTest test, run by the shared driver with the programs of the build tree.
+function(tarvex_golden_corpus name)
+  if(NOT BUILD_TESTING)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "DIR" "" ${ARGN})
+  if(NOT ARG_DIR)
+    set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR}/tests/golden)
+  endif()
+  add_test(NAME golden_${name} COMMAND golden ${ARG_DIR} ${TARVEX_ROOT}/bin)
+endfunction()
