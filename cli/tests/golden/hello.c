@@ -3,7 +3,8 @@
 static int squares(int n)
 {
     int total = 0;
-    for (int i = 1; i <= n; ++i)
+    int i;
+    for (i = 1; i <= n; ++i)
         total += i * i;
     return total;
 }
