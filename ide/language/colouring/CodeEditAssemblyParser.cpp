@@ -54,30 +54,7 @@ char16_t *CodeEditAssemblyParser::scanLine(const char16_t *line, char16_t *out, 
             continue;
         }
         if (state_ == 34 || state_ == 39 || c == '"' || c == '\'') {
-            o.switchTo(1);
-            if (state_ == 0) {
-                state_ = c;
-                o.put(*p++);
-            }
-            for (;;) {
-                if (!*p) {
-                    state_ = 0;
-                    break;
-                }
-                if (*p == '\\') {
-                    o.put(*p++);
-                    if (!*p)
-                        break;
-                    o.put(*p++);
-                    continue;
-                }
-                if (*p == state_) {
-                    o.put(*p++);
-                    state_ = 0;
-                    break;
-                }
-                o.put(*p++);
-            }
+            p = scanQuotedLiteral(p, o, state_);
             continue;
         }
         if (c == ';' || (c == '/' && p[1] == '/')) {

@@ -40,6 +40,34 @@ bool CodeEditParser::isControlWord(std::u16string_view word) const
     return controlIndex_.count(word) != 0;
 }
 
+const char16_t *scanQuotedLiteral(const char16_t *p, ScannerOutput &o, int &state)
+{
+    o.switchTo(1);
+    if (state == 0) {
+        state = *p;
+        o.put(*p++);
+    }
+    for (;;) {
+        if (!*p) {
+            state = 0;
+            return p;
+        }
+        if (*p == '\\') {
+            o.put(*p++);
+            if (!*p)
+                return p;  // continued: the state keeps the quote
+            o.put(*p++);
+            continue;
+        }
+        if (*p == state) {
+            o.put(*p++);
+            state = 0;
+            return p;
+        }
+        o.put(*p++);
+    }
+}
+
 std::vector<ColouredCharacter> decodeScannerOutput(const char16_t *output)
 {
     std::vector<ColouredCharacter> result;
