@@ -29,15 +29,9 @@ struct DocGenCommands {
 
     DocGenCommands()
     {
-        fill(argument, argumentSet);
-        fill(heading, headingSet);
-        fill(reference, referenceSet);
-    }
-    static void fill(const QStringList &list, WordSet &set)
-    {
-        for (const QString &w : list)
-            set.insert({reinterpret_cast<const char16_t *>(w.utf16()),
-                        static_cast<std::size_t>(w.size())});
+        indexWordList(argument, argumentSet);
+        indexWordList(heading, headingSet);
+        indexWordList(reference, referenceSet);
     }
 };
 

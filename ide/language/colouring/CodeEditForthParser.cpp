@@ -4,14 +4,6 @@
 
 using namespace scanchar;
 
-namespace {
-void index(const QStringList &list, std::unordered_set<std::u16string_view> &set)
-{
-    for (const QString &w : list)
-        set.insert({reinterpret_cast<const char16_t *>(w.utf16()), static_cast<std::size_t>(w.size())});
-}
-}  // namespace
-
 CodeEditForthParser::CodeEditForthParser()
     : literalNext_{"[CHAR]", "[POSTPONE]", ":", "'", "[']", "CONSTANT", "2CONSTANT", "CODE",
                    "CREATE", "VARIABLE", "2VARIABLE"},
@@ -19,8 +11,8 @@ CodeEditForthParser::CodeEditForthParser()
 {
     setKeywordLists({"IF", "THEN", "ELSE", "BEGIN", "UNTIL", "WHILE", "REPEAT", "AGAIN", "AHEAD",
                      "DO", "?DO", "LOOP", "+LOOP", "CASE", "OF", "ENDOF", "ENDCASE"});
-    index(literalNext_, literalNextIndex_);
-    index(defining_, definingIndex_);
+    indexWordList(literalNext_, literalNextIndex_);
+    indexWordList(defining_, definingIndex_);
 }
 
 QString CodeEditForthParser::bracketPattern() const

@@ -135,6 +135,10 @@ inline bool isSpace(char16_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 // Returns the position after the literal.
 const char16_t *scanQuotedLiteral(const char16_t *p, ScannerOutput &o, int &state);
 
+// Adds views of the list's words to the set, so lookups allocate nothing; the list must outlive
+// the set.
+void indexWordList(const QStringList &list, std::unordered_set<std::u16string_view> &set);
+
 // One character of a scan's output, as the editor draws it.
 struct ColouredCharacter {
     char16_t character;

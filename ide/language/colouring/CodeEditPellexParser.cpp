@@ -44,9 +44,7 @@ CodeEditPellexParser::CodeEditPellexParser()
         "EDIT", "DEBUG", "RENUMBER", "DELETE", "AUTO", "CHECK", "CRUNCH", "PIN", "I2C", "SPI",
         "CREDITS", "REBOOT", "BYE", "FIRMWARE", "WATCHDOG",
     };
-    for (const QString &w : keywords_)
-        keywordIndex_.insert({reinterpret_cast<const char16_t *>(w.utf16()),
-                              static_cast<std::size_t>(w.size())});
+    indexWordList(keywords_, keywordIndex_);
 }
 
 char16_t *CodeEditPellexParser::scanLine(const char16_t *line, char16_t *out, std::size_t capacity,

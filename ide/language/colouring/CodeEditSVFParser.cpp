@@ -4,14 +4,6 @@
 
 using namespace scanchar;
 
-namespace {
-void index(const QStringList &list, std::unordered_set<std::u16string_view> &set)
-{
-    for (const QString &w : list)
-        set.insert({reinterpret_cast<const char16_t *>(w.utf16()), static_cast<std::size_t>(w.size())});
-}
-}  // namespace
-
 CodeEditSVFParser::CodeEditSVFParser()
     : commands_{"enddr", "endir", "frequency", "hdr", "hir", "pio", "piomap", "runtest", "sdr",
                 "sir", "state", "tdr", "tir", "trst", "tdi", "tdo", "mask", "smask", "endstate",
@@ -21,8 +13,8 @@ CodeEditSVFParser::CodeEditSVFParser()
               "irexit2", "irupdate", "hz", "in", "out", "tck", "inout", "sec", "on", "off", "z",
               "absent"}
 {
-    index(commands_, commandIndex_);
-    index(states_, stateIndex_);
+    indexWordList(commands_, commandIndex_);
+    indexWordList(states_, stateIndex_);
 }
 
 char16_t *CodeEditSVFParser::scanLine(const char16_t *line, char16_t *out, std::size_t capacity,

@@ -8,17 +8,9 @@
 
 namespace {
 
-class DocGenWords : public testing::TestWithParam<WordClassCase> {};
+class DocGenWords : public ScannerWordTable<CodeEditDocGenParser> {};
 
-TEST_P(DocGenWords, Classes)
-{
-    const WordClassCase &c = GetParam();
-    CodeEditDocGenParser docgen;
-    const ScanResult r = scan(docgen, QString::fromUtf8(c.line), c.startState);
-    EXPECT_EQ(r.text, QString::fromUtf8(c.line));
-    EXPECT_EQ(r.wordClass(QString::fromUtf8(c.word)), c.wordClass);
-    EXPECT_EQ(r.state, c.endState);
-}
+TEST_P(DocGenWords, Classes) { check(); }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DocGenWords,

@@ -6,17 +6,9 @@
 
 namespace {
 
-class VHDLWords : public testing::TestWithParam<WordClassCase> {};
+class VHDLWords : public ScannerWordTable<CodeEditVHDLParser> {};
 
-TEST_P(VHDLWords, Classes)
-{
-    const WordClassCase &c = GetParam();
-    CodeEditVHDLParser vhdl;
-    const ScanResult r = scan(vhdl, QString::fromUtf8(c.line), c.startState);
-    EXPECT_EQ(r.text, QString::fromUtf8(c.line));
-    EXPECT_EQ(r.wordClass(QString::fromUtf8(c.word)), c.wordClass);
-    EXPECT_EQ(r.state, c.endState);
-}
+TEST_P(VHDLWords, Classes) { check(); }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, VHDLWords,
@@ -39,17 +31,9 @@ INSTANTIATE_TEST_SUITE_P(
         WordClassCase{"rest\" & x", 34, "x", 0, 0},
         WordClassCase{"$x @y", 0, "$", 0, 0}));
 
-class SVFWords : public testing::TestWithParam<WordClassCase> {};
+class SVFWords : public ScannerWordTable<CodeEditSVFParser> {};
 
-TEST_P(SVFWords, Classes)
-{
-    const WordClassCase &c = GetParam();
-    CodeEditSVFParser svf;
-    const ScanResult r = scan(svf, QString::fromUtf8(c.line), c.startState);
-    EXPECT_EQ(r.text, QString::fromUtf8(c.line));
-    EXPECT_EQ(r.wordClass(QString::fromUtf8(c.word)), c.wordClass);
-    EXPECT_EQ(r.state, c.endState);
-}
+TEST_P(SVFWords, Classes) { check(); }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SVFWords,

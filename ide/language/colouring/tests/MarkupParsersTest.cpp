@@ -6,17 +6,9 @@
 
 namespace {
 
-class XMLParserWords : public testing::TestWithParam<WordClassCase> {};
+class XMLParserWords : public ScannerWordTable<CodeEditXMLParser> {};
 
-TEST_P(XMLParserWords, Classes)
-{
-    const WordClassCase &c = GetParam();
-    CodeEditXMLParser xml;
-    const ScanResult r = scan(xml, QString::fromUtf8(c.line), c.startState);
-    EXPECT_EQ(r.text, QString::fromUtf8(c.line));
-    EXPECT_EQ(r.wordClass(QString::fromUtf8(c.word)), c.wordClass);
-    EXPECT_EQ(r.state, c.endState);
-}
+TEST_P(XMLParserWords, Classes) { check(); }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, XMLParserWords,

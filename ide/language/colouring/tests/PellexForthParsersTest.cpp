@@ -8,17 +8,9 @@
 
 namespace {
 
-class PellexWords : public testing::TestWithParam<WordClassCase> {};
+class PellexWords : public ScannerWordTable<CodeEditPellexParser> {};
 
-TEST_P(PellexWords, Classes)
-{
-    const WordClassCase &c = GetParam();
-    CodeEditPellexParser basic;
-    const ScanResult r = scan(basic, QString::fromUtf8(c.line), c.startState);
-    EXPECT_EQ(r.text, QString::fromUtf8(c.line));
-    EXPECT_EQ(r.wordClass(QString::fromUtf8(c.word)), c.wordClass);
-    EXPECT_EQ(r.state, c.endState);
-}
+TEST_P(PellexWords, Classes) { check(); }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PellexWords,
@@ -40,17 +32,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The scanner neither reads nor writes the state.
         WordClassCase{"next", 5, "next", 3, 5}));
 
-class ForthWords : public testing::TestWithParam<WordClassCase> {};
+class ForthWords : public ScannerWordTable<CodeEditForthParser> {};
 
-TEST_P(ForthWords, Classes)
-{
-    const WordClassCase &c = GetParam();
-    CodeEditForthParser forth;
-    const ScanResult r = scan(forth, QString::fromUtf8(c.line), c.startState);
-    EXPECT_EQ(r.text, QString::fromUtf8(c.line));
-    EXPECT_EQ(r.wordClass(QString::fromUtf8(c.word)), c.wordClass);
-    EXPECT_EQ(r.state, c.endState);
-}
+TEST_P(ForthWords, Classes) { check(); }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ForthWords,

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <ostream>
 #include <vector>
@@ -78,3 +80,18 @@ inline void PrintTo(const WordClassCase &c, std::ostream *os)
 {
     *os << '"' << c.line << "\" (state " << c.startState << ") word \"" << c.word << '"';
 }
+
+// A table test of one scanner class: TEST_P(Fixture, Classes) { check(); }.
+template <typename Parser>
+class ScannerWordTable : public testing::TestWithParam<WordClassCase> {
+protected:
+    void check()
+    {
+        const WordClassCase &c = GetParam();
+        Parser parser;
+        const ScanResult r = scan(parser, QString::fromUtf8(c.line), c.startState);
+        EXPECT_EQ(r.text, QString::fromUtf8(c.line));
+        EXPECT_EQ(r.wordClass(QString::fromUtf8(c.word)), c.wordClass);
+        EXPECT_EQ(r.state, c.endState);
+    }
+};
