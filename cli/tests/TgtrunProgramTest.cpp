@@ -55,7 +55,7 @@ TEST_F(TgtrunProgram, UsageAndListings)
     const ToolRun targets = tool("tgtrun", {QStringLiteral("-listtargets")});
     EXPECT_EQ(targets.status, 0);
     EXPECT_EQ(targets.out, QStringLiteral("\nKestrum Target Interfaces\n-----------------------------\n\n"
-                                          "Default Target Interfaces\n-------------------------\nsim\nmsp430_dll\n\n"));
+                                          "Default Target Interfaces\n-------------------------\nsim\nusb\nmsp430_dll\n\n"));
     EXPECT_TRUE(targets.err.isEmpty()) << targets.err.toStdString();
 
     const ToolRun types = tool("tgtrun", {QStringLiteral("-listfiletypes")});

@@ -153,6 +153,8 @@ void initJtagOperationDefaults(JtagOperations *ops)
     ops->takeLastError = takeLastErrorDefault;
 }
 
+bool jtagEntryIsMissing(int (*entry)(JtagOperations *)) { return entry == nullptr || entry == plainDefault; }
+
 std::unique_ptr<JtagOperations> createJtagOperationsForProduct(int product)
 {
     auto ops = std::make_unique<JtagOperations>();

@@ -133,5 +133,8 @@ void initAdapterRpcOperations(JtagOperations *ops, uint8_t imageChoice); // 3 (1
 void initStreamAdapterOperations(JtagOperations *ops);     // product 5
 void initStreamZlpAdapterOperations(JtagOperations *ops);  // product 16
 
+// True when the entry is still the default that only reports it is not implemented.
+bool jtagEntryIsMissing(int (*entry)(JtagOperations *));
+
 // The table for an adapter product, or null for a product no family serves.
 std::unique_ptr<JtagOperations> createJtagOperationsForProduct(int product);

@@ -453,3 +453,115 @@ TEST(JtagTable, FamiliesByProduct)
     EXPECT_EQ(createJtagOperationsForProduct(4)->imageChoice, 0);
     EXPECT_EQ(createJtagOperationsForProduct(5)->capabilities, 7u);
 }
+
+namespace {
+
+// A second-generation device's mailbox: status reads answer "output ready" only on the chosen
+// poll, whose value follows in two halves.
+struct Mailbox {
+    int readyOnPoll = 0; // 0: never
+    uint32_t value = 0;
+    int polls = 0;
+    int phase = 0; // 0 status, 1 command, 2 low, 3 high
+    uint32_t capture()
+    {
+        switch (phase) {
+        case 0: {
+            ++polls;
+            const bool ready = polls == readyOnPoll;
+            phase = ready ? 1 : 0;
+            return ready ? 0x0009 : 0x0001;
+        }
+        case 1:
+            phase = 2;
+            return 0;
+        case 2:
+            phase = 3;
+            return value & 0xFFFF;
+        default:
+            phase = 0;
+            return value >> 16;
+        }
+    }
+};
+
+void secondGeneration(PinTable &t)
+{
+    t.device.id = 0x91;
+    t.device.widths[0x84] = 20;
+    t.device.widths[0x83] = 20;
+    t.ops.setTargetSettings(&t.ops, 128);
+}
+
+} // namespace
+
+TEST(JtagSecondGeneration, ResetReportsTheRotatedCaptureMinusFour)
+{
+    PinTable t;
+    secondGeneration(t);
+    // PC 0x14402 captured as bits 15-0 above bits 19-16.
+    t.device.capture = [](uint8_t ir) -> uint32_t { return ir == 0x14 ? 0x0301 : ir == 0x84 ? (0x4402u << 4) | 0x1 : 0; };
+    uint32_t pc = 0;
+    EXPECT_EQ(t.ops.pucReset(&t.ops, &pc, nullptr), 1);
+    EXPECT_EQ(pc, 0x14402u - 4);
+}
+
+TEST(JtagSecondGeneration, ExitWithoutAllRegistersWritesOnlyThePC)
+{
+    PinTable t;
+    secondGeneration(t);
+    t.device.capture = [](uint8_t ir) -> uint32_t { return ir == 0x14 ? 0x0301 : 0; };
+    uint32_t registers[16] = {0x4400};
+    EXPECT_EQ(t.ops.exitDebugState(&t.ops, registers, 0, nullptr), 1);
+    int registerWrites = 0, pcWrites = 0;
+    for (const auto &e : t.shifts()) {
+        registerWrites += e.kind == 'D' && e.value == 0x1401;
+        pcWrites += e.kind == 'D' && e.value == 0x1400;
+    }
+    EXPECT_EQ(registerWrites, 0);
+    EXPECT_EQ(pcWrites, 1);
+    t.device.events.clear();
+    EXPECT_EQ(t.ops.exitDebugState(&t.ops, registers, 1, nullptr), 1);
+    registerWrites = 0;
+    for (const auto &e : t.shifts())
+        registerWrites += e.kind == 'D' && e.value == 0x1401;
+    EXPECT_EQ(registerWrites, 14);
+}
+
+TEST(JtagSecondGeneration, FlashProgramsFailWhenTheirCompletionNeverArrives)
+{
+    jtaggen2::setFlashPrograms(std::vector<uint8_t>(182, 0), std::vector<uint8_t>(246, 0));
+    struct Case {
+        bool write;
+        int readyOnPoll;
+        uint32_t value;
+        int expected;
+        int polls;
+    };
+    const Case cases[] = {
+        // The mailbox never shows output: the erase polls 3,000 times and fails.
+        {false, 0, 0, 0, 3000},
+        {false, 17, jtaggen2::eraseDone, 1, 17},
+        // Ready only on the last poll: no data goes out and the program never completes.
+        {true, 3000, jtaggen2::writeReady, 0, 3000},
+    };
+    for (const Case &c : cases) {
+        PinTable t;
+        secondGeneration(t);
+        Mailbox mailbox{c.readyOnPoll, c.value};
+        t.device.capture = [&](uint8_t ir) -> uint32_t {
+            if (ir == 0x61)
+                return mailbox.capture();
+            return ir == 0x14 ? 0x0301 : 0;
+        };
+        const uint16_t words[2] = {0x1234, 0x5678};
+        const int result = c.write ? t.ops.flashWrite(&t.ops, 0x4400, 2, words) : t.ops.flashErase(&t.ops, 0xA502, 0x4400, 0x1C00);
+        EXPECT_EQ(result, c.expected);
+        EXPECT_EQ(mailbox.polls, c.polls);
+        int dataWords = 0;
+        for (const auto &e : t.shifts())
+            dataWords += e.kind == 'D' && (e.value == 0x1234 || e.value == 0x5678);
+        EXPECT_EQ(dataWords, 0);
+    }
+    jtaggen2::setFlashPrograms({}, {});
+}
