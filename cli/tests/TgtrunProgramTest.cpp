@@ -114,6 +114,15 @@ TEST_F(TgtrunProgram, DownloadsVerifiesAndStartsAHexImage)
     EXPECT_TRUE(quiet.out.isEmpty()) << quiet.out.toStdString();
 }
 
+// No adapter is plugged in where the tests run: the USB target says so and nothing is loaded.
+TEST_F(TgtrunProgram, TheUsbTargetReportsThatNoAdapterIsConnected)
+{
+    buildBlink();
+    const ToolRun run = tgtrun({QStringLiteral("-target"), QStringLiteral("usb"), QStringLiteral("blink.hex")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("No USB Quellinks are connected."))) << run.err.toStdString();
+}
+
 TEST_F(TgtrunProgram, RawImagesNeedOneLoadAddress)
 {
     buildBlink();

@@ -209,16 +209,19 @@ int rpcBlockWrite(Ops *ops, uint32_t address, const uint16_t *words, uint32_t bl
     return 1;
 }
 
-int rpcFlashWrite(Ops *ops, uint32_t address, uint32_t count, const uint16_t *words)
+// Words go out in chunks of at most 256, the address advancing with them.
+int wordsOut(Ops *ops, const char *routine, uint32_t address, uint32_t count, const uint16_t *words)
 {
     for (uint32_t done = 0; done < count;) {
         const uint32_t n = std::min(wordChunk, count - done);
         const std::vector<uint8_t> data = wordBytes(words + done, n);
-        callWriting(ops, "flashWrite", address + 2 * done, n, uint32_t(data.size()), data.data());
+        callWriting(ops, routine, address + 2 * done, n, uint32_t(data.size()), data.data());
         done += n;
     }
     return 1;
 }
+
+int rpcFlashWrite(Ops *ops, uint32_t address, uint32_t count, const uint16_t *words) { return wordsOut(ops, "flashWrite", address, count, words); }
 
 int rpcPeekBytes(Ops *ops, uint32_t address, uint32_t count, uint8_t *bytes)
 {
@@ -253,16 +256,7 @@ int rpcPeekWords(Ops *ops, uint32_t address, uint32_t count, uint16_t *words)
     return 1;
 }
 
-int rpcPokeWords(Ops *ops, uint32_t address, uint32_t count, const uint16_t *words)
-{
-    for (uint32_t done = 0; done < count;) {
-        const uint32_t n = std::min(wordChunk, count - done);
-        const std::vector<uint8_t> data = wordBytes(words + done, n);
-        callWriting(ops, "pokeWords", address + 2 * done, n, uint32_t(data.size()), data.data());
-        done += n;
-    }
-    return 1;
-}
+int rpcPokeWords(Ops *ops, uint32_t address, uint32_t count, const uint16_t *words) { return wordsOut(ops, "pokeWords", address, count, words); }
 
 uint16_t rpcPSA(Ops *ops, uint32_t address, uint32_t count) { return uint16_t(call(ops, "verifyPSAWords", address, count)); }
 

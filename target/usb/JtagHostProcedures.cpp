@@ -206,6 +206,27 @@ void eemWrite(Ops *ops, uint32_t address, uint32_t value)
     dr16(ops, uint16_t(value));
 }
 
+// The halted write loop shared by the word and byte writes: mode selects the width.
+template <typename Value>
+int pokeUnits(Ops *ops, uint32_t address, uint32_t count, uint16_t mode, uint32_t step, Value value)
+{
+    if (!ops->haltCPU(ops))
+        return 0;
+    tclk(ops, 0);
+    ir(ops, IrControl16);
+    dr16(ops, mode);
+    for (uint32_t i = 0; i < count; ++i) {
+        access(ops, address + step * i);
+        dr16(ops, value(i));
+        tclk(ops, 1);
+        tclk(ops, 0);
+    }
+    tclk(ops, 1);
+    ops->releaseCPU(ops);
+    afterAccess(ops);
+    return 1;
+}
+
 } // namespace
 
 namespace jtaghost {
@@ -612,40 +633,12 @@ int peekBytes(Ops *ops, uint32_t address, uint32_t count, uint8_t *bytes)
 
 int pokeWords(Ops *ops, uint32_t address, uint32_t count, const uint16_t *words)
 {
-    if (!ops->haltCPU(ops))
-        return 0;
-    tclk(ops, 0);
-    ir(ops, IrControl16);
-    dr16(ops, 0x2408);
-    for (uint32_t i = 0; i < count; ++i) {
-        access(ops, address + 2 * i);
-        dr16(ops, words[i]);
-        tclk(ops, 1);
-        tclk(ops, 0);
-    }
-    tclk(ops, 1);
-    ops->releaseCPU(ops);
-    afterAccess(ops);
-    return 1;
+    return pokeUnits(ops, address, count, 0x2408, 2, [words](uint32_t i) { return words[i]; });
 }
 
 int pokeBytes(Ops *ops, uint32_t address, uint32_t count, const uint8_t *bytes)
 {
-    if (!ops->haltCPU(ops))
-        return 0;
-    tclk(ops, 0);
-    ir(ops, IrControl16);
-    dr16(ops, 0x2418);
-    for (uint32_t i = 0; i < count; ++i) {
-        access(ops, address + i);
-        dr16(ops, bytes[i]);
-        tclk(ops, 1);
-        tclk(ops, 0);
-    }
-    tclk(ops, 1);
-    ops->releaseCPU(ops);
-    afterAccess(ops);
-    return 1;
+    return pokeUnits(ops, address, count, 0x2418, 1, [bytes](uint32_t i) { return uint16_t(bytes[i]); });
 }
 
 uint16_t verifyPSAWords(Ops *ops, uint32_t address, uint32_t count)

@@ -374,23 +374,6 @@ TEST_F(QuellinkTarget, VoltageTextsAndFastFlashing)
     EXPECT_FALSE(target->fastFlashEnabled());
 }
 
-namespace {
-
-QByteArray adapterImage()
-{
-    static QByteArray image;
-    static bool built = false;
-    if (!built) {
-        built = true;
-        QTemporaryDir dir;
-        if (dir.isValid())
-            image = buildAdapterImage(dir.path());
-    }
-    return image;
-}
-
-} // namespace
-
 // The adapter families end to end: the real tables over the real links, the fake adapters'
 // firmware driving the device model through its pins. The same program gives the same device
 // state through each of them.
@@ -408,7 +391,7 @@ TEST_F(QuellinkTarget, EveryFamilyProgramsVerifiesAndRunsTheDevice)
         if (product == 16) {
             bus.add(QStringLiteral("QL0016"), &stream);
         } else {
-            const QByteArray elf = adapterImage();
+            const QByteArray elf = standInAdapterImage();
             if (elf.isEmpty()) {
                 std::printf("clang-14 and ld.lld are needed for the stand-in adapter image\n");
                 continue;

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <cstring>
 
@@ -532,4 +533,13 @@ void FakeStreamAdapter::perform(const uint8_t *p, int length)
         break;
     }
     (void)length;
+}
+
+QByteArray standInAdapterImage()
+{
+    static const QByteArray image = [] {
+        QTemporaryDir dir;
+        return dir.isValid() ? buildAdapterImage(dir.path()) : QByteArray();
+    }();
+    return image;
 }

@@ -90,3 +90,5 @@ private:
 // The stand-in adapter image: an ARM ELF file with every routine the remote family calls and a
 // "buffer", built with clang-14 and ld.lld into directory; empty when the tools are missing.
 QByteArray buildAdapterImage(const QString &directory);
+// The same, built once per process in a temporary directory.
+QByteArray standInAdapterImage();

@@ -20,24 +20,11 @@
 
 namespace {
 
-QByteArray standInImage()
-{
-    static QByteArray image;
-    static bool built = false;
-    if (!built) {
-        built = true;
-        QTemporaryDir dir;
-        if (dir.isValid())
-            image = buildAdapterImage(dir.path());
-    }
-    return image;
-}
-
 class RemoteOperations : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        image = standInImage();
+        image = standInAdapterImage();
         if (image.isEmpty())
             GTEST_SKIP() << "clang-14 and ld.lld are needed for the stand-in adapter image";
         const std::vector<uint8_t> bytes(image.begin(), image.end());
