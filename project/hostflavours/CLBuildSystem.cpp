@@ -8,6 +8,7 @@
 #include "project/ProjectElement.h"
 #include "project/hostflavours/CLDependencyFile.h"
 #include "project/hostflavours/CLDiagnosticParser.h"
+#include "project/hostflavours/FlavourProperties.h"
 #include "properties/EscapedList.h"
 #include "properties/MacroSystem.h"
 #include "properties/PropertyClass.h"
@@ -108,8 +109,7 @@ CLBuildSystem::~CLBuildSystem()
 
 QString CLBuildSystem::value(ProjectElement *node, const char *key, const QString &configuration) const
 {
-    const PropertyClass *propertyClass = findPropertyClass(QString::fromUtf8(key));
-    return propertyClass ? propertyValue(node, propertyClass, configuration) : QString();
+    return flavourValue(*this, node, key, configuration);
 }
 
 bool CLBuildSystem::is(ProjectElement *node, const char *key, const QString &configuration, const char *text) const
@@ -119,19 +119,13 @@ bool CLBuildSystem::is(ProjectElement *node, const char *key, const QString &con
 
 QStringList CLBuildSystem::escapedItems(ProjectElement *node, const char *key, const QString &configuration)
 {
-    const PropertyClass *propertyClass = findPropertyClass(QString::fromUtf8(key));
-    if (!propertyClass)
-        return {};
-    return splitEscapedList(expandedPropertyValue(node, propertyClass, configuration), false);
+    return flavourEscapedItems(*this, node, key, configuration);
 }
 
 QStringList CLBuildSystem::plainItems(ProjectElement *node, const char *key, const QString &configuration,
-                                      const QString &prefix)
+                                   const QString &prefix)
 {
-    QStringList list;
-    for (const QString &item : value(node, key, configuration).split(u';', Qt::SkipEmptyParts))
-        list.append(prefix + expandMacros(node, item, configuration));
-    return list;
+    return flavourPlainItems(*this, node, key, configuration, prefix);
 }
 
 void CLBuildSystem::addLinkerPropertyClasses(ProjectElement *node, const QString &configuration,
