@@ -237,9 +237,6 @@ TEST_F(CLCommandLine, ArchiveAndOtherKinds)
 
 TEST_F(CLCommandLine, DescribedOptions)
 {
-    PropertyClassList compilerList;
-    for (const PropertyClass *propertyClass : system->extraCompilerProperties())
-        compilerList.append(const_cast<PropertyClass *>(propertyClass));
     ASSERT_EQ(system->extraCompilerProperties().size(), 2);
     ASSERT_EQ(system->extraLinkerProperties().size(), 1);
     EXPECT_NE(system->findPropertyClass(QStringLiteral("cl_elsewhere")), nullptr);
