@@ -123,6 +123,7 @@ void ESContext::collectGarbage()
             delete object->constructClosure;
         delete object->callClosure;
         std::vector<ESProperty>().swap(object->properties);
+        object->forgetIndex();
         object->prototype = nullptr;
         object->value = ESValue();
         object->callClosure = object->constructClosure = nullptr;

@@ -6,8 +6,13 @@
 #include "script/engine/ESCodeBlock.h"
 #include "script/engine/ESCompiler.h"
 #include "script/engine/ESContextRegistry.h"
+#include "script/engine/ESNativeArray.h"
+#include "script/engine/ESNativeDate.h"
 #include "script/engine/ESNativeError.h"
 #include "script/engine/ESNativeGlobal.h"
+#include "script/engine/ESNativeNumber.h"
+#include "script/engine/ESNativeObject.h"
+#include "script/engine/ESNativeString.h"
 
 #include <algorithm>
 #include <cmath>
@@ -153,9 +158,9 @@ ESContext *createESContext(ESContext *context)
 
 void ESContext::createNatives()
 {
-    m_classes[ObjectClass] = std::make_unique<ESClass>(QStringLiteral("Object"));
-    m_classes[BooleanClass] = std::make_unique<ESClass>(QStringLiteral("Boolean"));
-    m_classes[ArrayClass] = std::make_unique<ESClass>(QStringLiteral("Array"));
+    m_classes[ObjectClass] = std::make_unique<ESNativeObject>();
+    m_classes[BooleanClass] = std::make_unique<ESNativeBoolean>();
+    m_classes[ArrayClass] = std::make_unique<ESNativeArray>();
     m_classes[GlobalClass] = std::make_unique<ESNativeGlobal>();
     m_classes[ErrorClass] = std::make_unique<ESNativeError>();
     m_classes[RangeErrorClass] = std::make_unique<ESNativeRangeError>();
@@ -163,11 +168,11 @@ void ESContext::createNatives()
     m_classes[SyntaxErrorClass] = std::make_unique<ESNativeSyntaxError>();
     m_classes[TypeErrorClass] = std::make_unique<ESNativeTypeError>();
     m_classes[EvalErrorClass] = std::make_unique<ESNativeEvalError>();
-    m_classes[NumberClass] = std::make_unique<ESClass>(QStringLiteral("Number"));
-    m_classes[MathClass] = std::make_unique<ESClass>(QStringLiteral("Math"));
-    m_classes[StringClass] = std::make_unique<ESClass>(QStringLiteral("String"));
-    m_classes[FunctionClass] = std::make_unique<ESClass>(QStringLiteral("Function"));
-    m_classes[DateClass] = std::make_unique<ESClass>(QStringLiteral("Date"));
+    m_classes[NumberClass] = std::make_unique<ESNativeNumber>();
+    m_classes[MathClass] = std::make_unique<ESNativeMath>();
+    m_classes[StringClass] = std::make_unique<ESNativeString>();
+    m_classes[FunctionClass] = std::make_unique<ESNativeFunction>();
+    m_classes[DateClass] = std::make_unique<ESNativeDate>();
     m_classes[ActivationClass] = std::make_unique<ESActivation>();
 
     for (ESValue &value : m_stack)
@@ -312,8 +317,10 @@ void ESContext::adoptSharedAtom(ESAtom *shared)
     // The own atom stays alive (values may still hold it as text) until a collection.
     for (ESObject *object = m_allObjects; object; object = object->allNext) {
         for (ESProperty &property : object->properties) {
-            if (property.atom == own)
+            if (property.atom == own) {
                 property.atom = shared;
+                object->forgetIndex();
+            }
         }
     }
 }

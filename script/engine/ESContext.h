@@ -78,6 +78,12 @@ public:
     void setCurrentLine(uint32_t line) { m_line = line; }
     const QString &sourceText() const { return m_source; }
     const QString &fileName() const { return m_fileName; }
+    // Nested evaluations (eval, load) put back the caller's file and text when they end.
+    void setSource(const QString &fileName, const QString &source)
+    {
+        m_fileName = fileName;
+        m_source = source;
+    }
     void push(const ESValue &value)
     {
         if (m_stackIndex >= stackSize)

@@ -6,6 +6,7 @@
 #include "script/engine/ESContext.h"
 
 #include <memory>
+#include <ostream>
 
 class ESTestContext : public ESContext {
 public:
@@ -88,4 +89,30 @@ inline QString errorMessage(ESContext &context, const ESValue &thrown)
 inline ESAtom *atom(const char *text)
 {
     return internAtom(QString::fromLatin1(text));
+}
+
+// A script's completion value as text, or "throws NAME: MESSAGE" when it ends with an error;
+// the tables of the natives' tests compare against it.
+inline QString scriptResult(ESContext &context, const char *script)
+{
+    const ESEvalResult result = context.evaluate(QString(), QString::fromUtf8(script));
+    if (result.kind == ESEvalResult::Exception) {
+        ESObject *error = result.value.objectOrNull();
+        if (!error)
+            return QStringLiteral("throws ") + context.toString(result.value);
+        return QStringLiteral("throws %1: %2")
+            .arg(context.toString(context.getProperty(error, esAtoms().name)), errorMessage(context, result.value));
+    }
+    return context.toString(result.value);
+}
+
+// One row of a natives table: a script and the text of its completion value.
+struct ESScriptCase {
+    const char *script;
+    const char *expected;
+};
+
+inline void PrintTo(const ESScriptCase &c, std::ostream *os)
+{
+    *os << c.script;
 }
