@@ -95,14 +95,16 @@ ESObject *ESNativeString::install(ESContext *context)
 
 ESValue ESNativeString::getProperty(ESContext *context, ESObject *object, ESAtom *atom)
 {
-    if (atom == esAtoms().length)
+    // The class's functions (the constructor, fromCharCode) hold their name as internal
+    // value and keep their own "length".
+    if (atom == esAtoms().length && !object->isCallable())
         return ESValue::fromNumber(object->value.isText() ? double(object->value.text().size()) : 0);
     return ESClass::getProperty(context, object, atom);
 }
 
 void ESNativeString::putProperty(ESContext *context, ESObject *object, ESAtom *atom, const ESValue &value)
 {
-    if (atom == esAtoms().length)
+    if (atom == esAtoms().length && !object->isCallable())
         return;
     ESClass::putProperty(context, object, atom, value);
 }
