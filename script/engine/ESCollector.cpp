@@ -155,6 +155,7 @@ void ESContext::collectGarbage()
         delete *it;
     }
     m_keyAtomList.erase(keep, m_keyAtomList.end());
+    m_indexKeys.clear();
     for (ESAtom *atom : m_keyAtomList)
         atom->marked = false;
 

@@ -137,7 +137,6 @@ ESContext::~ESContext()
         if (object->constructClosure != object->callClosure)
             delete object->constructClosure;
         delete object->callClosure;
-        delete object;
         object = next;
     }
     for (ESString *string = m_strings; string;) {
@@ -216,8 +215,14 @@ void ESContext::setInstructionBudget(int64_t instructions)
 
 void ESContext::refillFreeList()
 {
-    for (int i = 0; i < 64; ++i) {
-        auto *object = new ESObject;
+    // Objects come in slabs of 64 that live as long as the context: a script that makes many
+    // objects pays one allocation per slab, and a collection only threads nodes back onto the
+    // free list.
+    constexpr int slabSize = 64;
+    m_slabs.push_back(std::make_unique<ESObject[]>(slabSize));
+    ESObject *slab = m_slabs.back().get();
+    for (int i = 0; i < slabSize; ++i) {
+        ESObject *object = slab + i;
         object->freeNext = m_freeList;
         m_freeList = object;
         object->allNext = m_allObjects;
@@ -304,7 +309,17 @@ ESAtom *ESContext::indexKey(int64_t index)
 {
     if (index >= 0 && index < 100)
         return indexAtom(index);
-    return keyAtom(QString::number(index));
+    constexpr int64_t cachedIndices = int64_t(1) << 20;
+    if (index < 0 || index >= cachedIndices)
+        return keyAtom(QString::number(index));
+    const auto slot = std::size_t(index);
+    if (slot < m_indexKeys.size() && m_indexKeys[slot])
+        return m_indexKeys[slot];
+    ESAtom *atom = keyAtom(QString::number(index));
+    if (slot >= m_indexKeys.size())
+        m_indexKeys.resize(std::max(slot + 1, std::min(m_indexKeys.size() * 2, std::size_t(cachedIndices))));
+    m_indexKeys[slot] = atom;
+    return atom;
 }
 
 void ESContext::adoptSharedAtom(ESAtom *shared)
@@ -314,6 +329,7 @@ void ESContext::adoptSharedAtom(ESAtom *shared)
         return;
     ESAtom *own = it.value();
     m_keyAtoms.erase(it);
+    m_indexKeys.clear();
     // The own atom stays alive (values may still hold it as text) until a collection.
     for (ESObject *object = m_allObjects; object; object = object->allNext) {
         for (ESProperty &property : object->properties) {

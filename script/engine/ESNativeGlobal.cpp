@@ -198,6 +198,7 @@ void ESNativeGlobal::call(ESContext *context, ESObject *function, ESObject *, in
         ESEvalResult result;
         {
             ESSourceKeeper keeper(context);
+            context->setCompilingEvalCode(true);
             result = context->evaluate(QString(), x.text());
         }
         arguments[0] = result.kind == ESEvalResult::Normal ? result.value : ESValue();
