@@ -82,7 +82,7 @@ ESObject *ESNativeArray::install(ESContext *context)
 {
     ESObject *prototype = context->arrayPrototype();
     context->putProperty(prototype, DontEnum | DontDelete, esAtoms().length, ESValue::fromNumber(0));
-    ESObject *constructor = defineConstructor(context, makeMethodSpec(name(), name(), 0, 0), prototype, this);
+    ESObject *constructor = defineClassConstructor(context, prototype, 0);
     defineMethods(context, prototype,
                   {{"toString", 0, ToString},
                    {"toLocaleString", 0, ToLocaleString},
@@ -94,8 +94,6 @@ ESObject *ESNativeArray::install(ESContext *context)
                    {"shift", 0, Shift},
                    {"slice", 2, Slice},
                    {"sort", 1, Sort}});
-    setPrototypeObject(prototype);
-    setConstructorObject(constructor);
     return constructor;
 }
 

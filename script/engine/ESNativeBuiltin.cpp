@@ -45,3 +45,11 @@ void ESBuiltinClass::defineMethods(ESContext *context, ESObject *target, std::in
                            context->functionPrototype(), this);
     }
 }
+
+ESObject *ESBuiltinClass::defineClassConstructor(ESContext *context, ESObject *prototype, int arity)
+{
+    ESObject *constructor = defineConstructor(context, makeMethodSpec(name(), name(), arity, 0), prototype, this);
+    setPrototypeObject(prototype);
+    setConstructorObject(constructor);
+    return constructor;
+}

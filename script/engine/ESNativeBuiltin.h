@@ -25,6 +25,9 @@ protected:
     // this must be an object of this class, otherwise a TypeError with the message.
     void requireThis(ESContext *context, ESObject *thisObject, const char *message) const;
     void defineMethods(ESContext *context, ESObject *target, std::initializer_list<Method> methods);
+    // The constructor (method 0) on the global object under the class name, linked with the
+    // prototype, both remembered by the class.
+    ESObject *defineClassConstructor(ESContext *context, ESObject *prototype, int arity);
 };
 
 // Argument i of a native call, Undefined beyond the count (constructs are not padded).

@@ -159,7 +159,7 @@ ESObject *ESNativeDate::install(ESContext *context)
     ESObject *prototype = context->datePrototype();
     prototype->value = ESValue::fromNumber(notANumber);
     context->putProperty(prototype, ReadOnly | DontEnum | DontDelete, esAtoms().length, ESValue::fromNumber(7));
-    ESObject *constructor = defineConstructor(context, makeMethodSpec(name(), name(), 1, 0), prototype, this);
+    ESObject *constructor = defineClassConstructor(context, prototype, 1);
     defineMethods(context, prototype,
                   {{"toString", 0, ToString},
                    {"toDateString", 0, ToDateString},
@@ -202,8 +202,6 @@ ESObject *ESNativeDate::install(ESContext *context)
                    {"setFullYear", 3, SetFullYear},
                    {"setUTCFullYear", 3, SetUTCFullYear},
                    {"toUTCString", 0, ToUTCString}});
-    setPrototypeObject(prototype);
-    setConstructorObject(constructor);
     return constructor;
 }
 
@@ -214,6 +212,9 @@ ESObject *ESNativeDate::construct(ESContext *context, ESObject *function, int ar
     double time = notANumber;
     if (argumentCount == 0) {
         time = ESCalendar::currentTime();
+    } else if (argumentCount == 1 && arguments[0].isObject() && arguments[0].object()->esClass == this) {
+        // A copy of a date keeps its milliseconds, which its text would lose.
+        time = context->numberOf(arguments[0].object()->value);
     } else if (argumentCount == 1) {
         ESValue value = arguments[0];
         context->toPrimitive(value, HintNone);
@@ -254,9 +255,10 @@ void ESNativeDate::call(ESContext *context, ESObject *function, ESObject *thisOb
         return;
     }
     if (method == SetTime) {
-        // No check of this: any object takes the time value.
+        // No check of this: any this gets the time value back, but only a Date stores it (the
+        // internal value of other objects means something else).
         const double time = ESCalendar::timeClip(context->numberOf(esArgument(argumentCount, arguments, 0)));
-        if (thisObject)
+        if (thisObject && thisObject->esClass == this)
             thisObject->value = ESValue::fromNumber(time);
         arguments[0] = ESValue::fromNumber(time);
         return;

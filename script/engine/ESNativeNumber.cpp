@@ -48,7 +48,7 @@ ESObject *ESNativeNumber::install(ESContext *context)
 {
     ESObject *prototype = context->numberPrototype();
     prototype->value = ESValue::fromNumber(0);
-    ESObject *constructor = defineConstructor(context, makeMethodSpec(name(), name(), 1, 0), prototype, this);
+    ESObject *constructor = defineClassConstructor(context, prototype, 1);
     putConstant(context, constructor, "MAX_VALUE", std::numeric_limits<double>::max());
     putConstant(context, constructor, "MIN_VALUE", std::numeric_limits<double>::denorm_min());
     putConstant(context, constructor, "NaN", notANumber);
@@ -56,8 +56,6 @@ ESObject *ESNativeNumber::install(ESContext *context)
     putConstant(context, constructor, "POSITIVE_INFINITY", infinity);
     defineMethods(context, prototype,
                   {{"toString", 1, NumberToString}, {"toFixed", 1, ToFixed}, {"valueOf", 0, NumberValueOf}});
-    setPrototypeObject(prototype);
-    setConstructorObject(constructor);
     return constructor;
 }
 

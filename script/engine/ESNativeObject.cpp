@@ -23,7 +23,7 @@ const char booleanTypeMessage[] = "Boolean.prototype.toString called on non-Bool
 ESObject *ESNativeObject::install(ESContext *context)
 {
     ESObject *prototype = context->objectPrototype();
-    ESObject *constructor = defineConstructor(context, makeMethodSpec(name(), name(), 1, 0), prototype, this);
+    ESObject *constructor = defineClassConstructor(context, prototype, 1);
     defineMethods(context, prototype,
                   {{"toString", 0, ToString},
                    {"toLocaleString", 0, ToLocaleString},
@@ -31,8 +31,6 @@ ESObject *ESNativeObject::install(ESContext *context)
                    {"hasOwnProperty", 1, HasOwnProperty},
                    {"isPrototypeOf", 1, IsPrototypeOf},
                    {"propertyIsEnumerable", 1, PropertyIsEnumerable}});
-    setPrototypeObject(prototype);
-    setConstructorObject(constructor);
     return constructor;
 }
 
@@ -89,10 +87,8 @@ ESObject *ESNativeBoolean::install(ESContext *context)
     ESObject *prototype = context->booleanPrototype();
     prototype->value = ESContext::makeBoolean(false);
     context->putProperty(prototype, ReadOnly | DontEnum | DontDelete, esAtoms().length, ESValue::fromNumber(1));
-    ESObject *constructor = defineConstructor(context, makeMethodSpec(name(), name(), 1, 0), prototype, this);
+    ESObject *constructor = defineClassConstructor(context, prototype, 1);
     defineMethods(context, prototype, {{"toString", 0, BooleanToString}, {"valueOf", 0, BooleanValueOf}});
-    setPrototypeObject(prototype);
-    setConstructorObject(constructor);
     return constructor;
 }
 
@@ -121,10 +117,8 @@ void ESNativeBoolean::call(ESContext *context, ESObject *function, ESObject *thi
 ESObject *ESNativeFunction::install(ESContext *context)
 {
     ESObject *prototype = context->functionPrototype();
-    ESObject *constructor = defineConstructor(context, makeMethodSpec(name(), name(), 1, 0), prototype, this);
+    ESObject *constructor = defineClassConstructor(context, prototype, 1);
     defineMethods(context, prototype, {{"toString", 0, FunctionToString}, {"call", 1, Call}, {"apply", 2, Apply}});
-    setPrototypeObject(prototype);
-    setConstructorObject(constructor);
     return constructor;
 }
 

@@ -66,7 +66,7 @@ ESObject *ESNativeString::install(ESContext *context)
     ESObject *prototype = context->stringPrototype();
     prototype->value = ESValue::fromText(QString());
     context->putProperty(prototype, ReadOnly | DontEnum | DontDelete, esAtoms().length, ESValue::fromNumber(1));
-    ESObject *constructor = defineConstructor(context, makeMethodSpec(name(), name(), 1, 0), prototype, this);
+    ESObject *constructor = defineClassConstructor(context, prototype, 1);
     defineMethods(context, constructor, {{"fromCharCode", 0, FromCharCode}});
     defineMethods(context, prototype,
                   {{"toString", 0, ToString},
@@ -88,8 +88,6 @@ ESObject *ESNativeString::install(ESContext *context)
                    {"toUpperCase", 0, ToUpperCase},
                    {"toLocaleUpperCase", 0, ToLocaleUpperCase},
                    {"trim", 0, Trim}});
-    setPrototypeObject(prototype);
-    setConstructorObject(constructor);
     return constructor;
 }
 

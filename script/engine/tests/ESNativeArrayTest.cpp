@@ -6,14 +6,6 @@
 
 namespace {
 
-class ESArrayCases : public ::testing::TestWithParam<ESScriptCase> {};
-
-TEST_P(ESArrayCases, ResultText)
-{
-    ESTestContext context;
-    EXPECT_EQ(scriptResult(context, GetParam().script), QString::fromUtf8(GetParam().expected));
-}
-
 const ESScriptCase arrayCases[] = {
     {"var a = new Array(3); a.length + ' ' + a.hasOwnProperty(0)", "3 false"},
     {"new Array(2.5)", "throws RangeError: bad length in array constructor"},
@@ -67,7 +59,7 @@ const ESScriptCase arrayCases[] = {
     {"var a = []; for (var i = 0; i < 100; i++) a.push(i); a.length = 50; a[49] + a.length", "99"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Natives, ESArrayCases, ::testing::ValuesIn(arrayCases));
+INSTANTIATE_TEST_SUITE_P(Array, ESNativeCases, ::testing::ValuesIn(arrayCases));
 
 TEST(ESNativeArray, ArrayIndexKeys)
 {

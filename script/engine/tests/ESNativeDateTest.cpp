@@ -43,14 +43,6 @@ TEST(ESCalendar, DaysAndTimes)
     EXPECT_EQ(ESCalendar::timeClip(8.64e15), 8.64e15);
 }
 
-class ESDateCases : public ::testing::TestWithParam<ESScriptCase> {};
-
-TEST_P(ESDateCases, ResultText)
-{
-    ESTestContext context;
-    EXPECT_EQ(scriptResult(context, GetParam().script), QString::fromUtf8(GetParam().expected));
-}
-
 const ESScriptCase dateCases[] = {
     {"new Date(0).valueOf()", "0"},
     {"new Date(2020, 0, 1).valueOf()", "1577836800000"},
@@ -95,8 +87,10 @@ const ESScriptCase dateCases[] = {
     {"new Date(5) - new Date(2)", "3"},
     {"typeof (new Date(0) + 1)", "string"},
     {"Date.prototype.length", "7"},
+    {"new Date(new Date(1234)).getTime()", "1234"},
+    {"var f = function () {}; Date.prototype.setTime.call(f, 5) + ' ' + typeof f", "5 function"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Natives, ESDateCases, ::testing::ValuesIn(dateCases));
+INSTANTIATE_TEST_SUITE_P(Date, ESNativeCases, ::testing::ValuesIn(dateCases));
 
 } // namespace

@@ -11,9 +11,7 @@
 
 namespace {
 
-class ESGlobalCases : public ::testing::TestWithParam<ESScriptCase> {};
-
-TEST_P(ESGlobalCases, ResultText)
+TEST_P(ESNativeCases, ResultText)
 {
     ESTestContext context;
     EXPECT_EQ(scriptResult(context, GetParam().script), QString::fromUtf8(GetParam().expected));
@@ -85,7 +83,7 @@ const ESScriptCase globalCases[] = {
     {"delete RangeError.prototype.name", "true"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Natives, ESGlobalCases, ::testing::ValuesIn(globalCases));
+INSTANTIATE_TEST_SUITE_P(Global, ESNativeCases, ::testing::ValuesIn(globalCases));
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {

@@ -10,14 +10,6 @@
 
 namespace {
 
-class ESNumberCases : public ::testing::TestWithParam<ESScriptCase> {};
-
-TEST_P(ESNumberCases, ResultText)
-{
-    ESTestContext context;
-    EXPECT_EQ(scriptResult(context, GetParam().script), QString::fromUtf8(GetParam().expected));
-}
-
 const ESScriptCase numberCases[] = {
     {"(255).toString(16)", "ff"},
     {"(255).toString()", "255"},
@@ -93,7 +85,7 @@ const ESScriptCase numberCases[] = {
      "true"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Natives, ESNumberCases, ::testing::ValuesIn(numberCases));
+INSTANTIATE_TEST_SUITE_P(Number, ESNativeCases, ::testing::ValuesIn(numberCases));
 
 TEST(ESNativeNumber, FixedTextMatchesPrintfInTheCLocale)
 {

@@ -5,14 +5,6 @@
 
 namespace {
 
-class ESObjectNativeCases : public ::testing::TestWithParam<ESScriptCase> {};
-
-TEST_P(ESObjectNativeCases, ResultText)
-{
-    ESTestContext context;
-    EXPECT_EQ(scriptResult(context, GetParam().script), QString::fromUtf8(GetParam().expected));
-}
-
 const ESScriptCase objectCases[] = {
     {"Object.prototype.toString.call([])", "[object Array]"},
     {"Object.prototype.toString.call(this)", "[object global]"},
@@ -75,6 +67,6 @@ const ESScriptCase objectCases[] = {
     {"Math.max.apply(null, [1, 7, 3])", "7"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Natives, ESObjectNativeCases, ::testing::ValuesIn(objectCases));
+INSTANTIATE_TEST_SUITE_P(Object, ESNativeCases, ::testing::ValuesIn(objectCases));
 
 } // namespace

@@ -5,14 +5,6 @@
 
 namespace {
 
-class ESStringCases : public ::testing::TestWithParam<ESScriptCase> {};
-
-TEST_P(ESStringCases, ResultText)
-{
-    ESTestContext context;
-    EXPECT_EQ(scriptResult(context, GetParam().script), QString::fromUtf8(GetParam().expected));
-}
-
 const ESScriptCase stringCases[] = {
     {"'abc'.length", "3"},
     {"var s = new String('abc'); s.length = 7; s.length", "3"},
@@ -80,6 +72,6 @@ const ESScriptCase stringCases[] = {
     {"new String.fromCharCode(65)", "throws TypeError: new must be given a constructor object"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Natives, ESStringCases, ::testing::ValuesIn(stringCases));
+INSTANTIATE_TEST_SUITE_P(String, ESNativeCases, ::testing::ValuesIn(stringCases));
 
 } // namespace

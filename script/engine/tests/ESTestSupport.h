@@ -5,6 +5,8 @@
 #include "script/engine/ESCodeBlock.h"
 #include "script/engine/ESContext.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <ostream>
 
@@ -116,3 +118,7 @@ inline void PrintTo(const ESScriptCase &c, std::ostream *os)
 {
     *os << c.script;
 }
+
+// The natives' tables: each test file instantiates this suite with its rows; the one test that
+// runs a row is in ESNativeGlobalTest.cpp.
+class ESNativeCases : public ::testing::TestWithParam<ESScriptCase> {};
