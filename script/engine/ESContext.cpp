@@ -316,9 +316,12 @@ ESAtom *ESContext::indexKey(int64_t index)
     if (slot < m_indexKeys.size() && m_indexKeys[slot])
         return m_indexKeys[slot];
     ESAtom *atom = keyAtom(QString::number(index));
-    if (slot >= m_indexKeys.size())
-        m_indexKeys.resize(std::max(slot + 1, std::min(m_indexKeys.size() * 2, std::size_t(cachedIndices))));
-    m_indexKeys[slot] = atom;
+    // The cache grows with arrays filled from the front; a lone large index is not cached,
+    // so it does not cost a table up to it.
+    if (slot >= m_indexKeys.size() && slot < 2 * m_indexKeys.size() + 1024)
+        m_indexKeys.resize(std::min(std::max(slot + 1, 2 * m_indexKeys.size()), std::size_t(cachedIndices)));
+    if (slot < m_indexKeys.size())
+        m_indexKeys[slot] = atom;
     return atom;
 }
 
