@@ -13,9 +13,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionMenuItem>
 #include <QTest>
 #include <QWidgetAction>
+
+#include <memory>
 
 namespace {
 
@@ -500,6 +503,48 @@ TEST(KestToolButton, DownButtonShowsItsActiveFace)
     EXPECT_EQ(blueFace(), 0);
     button.setDown(true);
     EXPECT_GT(blueFace(), 20);
+}
+
+}  // namespace
+
+#include <QToolBar>
+
+namespace {
+
+TEST(KestStyle, KitComboLookTakesItsArrowPartByPlaceAndName)
+{
+    kitTestApp();
+    KestStyle style;
+    QToolBar bar;
+    QWidget box;
+    auto *onBar = new KestComboBox(&bar, QStringLiteral("build-configuration-combo:flat"));
+    auto *bevelled = new KestComboBox(&box, QStringLiteral("<device-combo"));
+    auto *flat = new KestComboBox(nullptr, QStringLiteral("target-combo:flat"));
+    std::unique_ptr<KestComboBox> ownFlat(flat);
+    auto *plain = new KestComboBox(&box, QStringLiteral("target-combo"));
+    EXPECT_FALSE(KestStyle::kitComboLook(plain));
+    struct Case { KestComboBox *combo; QRect edit, arrow; };
+    const Case cases[] = {{onBar, QRect(0, 0, 186, 24), QRect(186, 0, 14, 24)},
+                          {bevelled, QRect(1, 1, 183, 22), QRect(184, 1, 15, 22)},
+                          {flat, QRect(0, 0, 186, 24), QRect(186, 0, 14, 24)}};
+    for (const Case &c : cases) {
+        c.combo->setStyle(&style);
+        c.combo->resize(200, 24);
+        QStyleOptionComboBox option;
+        option.initFrom(c.combo);
+        option.rect = QRect(0, 0, 200, 24);
+        EXPECT_TRUE(KestStyle::kitComboLook(c.combo)) << c.combo->objectName().toStdString();
+        EXPECT_EQ(style.subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, c.combo), c.edit);
+        EXPECT_EQ(style.subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, c.combo), c.arrow);
+    }
+    // Drawn: a mid-colour box around the field and a button-coloured arrow part inside it.
+    onBar->addItem(QStringLiteral("Debug"));
+    const QImage image = onBar->grab().toImage();
+    const QPalette pal = onBar->palette();
+    EXPECT_EQ(image.pixel(0, 12), pal.color(QPalette::Mid).rgb());
+    EXPECT_EQ(image.pixel(188, 12), pal.color(QPalette::Dark).rgb());
+    EXPECT_EQ(image.pixel(190, 4), pal.color(QPalette::Button).rgb());
+    EXPECT_EQ(image.pixel(100, 3), pal.color(QPalette::Base).rgb());
 }
 
 }  // namespace
