@@ -6,7 +6,7 @@
 #include "toolchain/compiler/BackEndModule.h"
 #include "toolchain/compiler/CompilerBackEnd.h"
 #include "toolchain/compiler/CompilerDiagnostics.h"
-#include "toolchain/compiler/Preprocessor.h"
+#include "toolchain/preprocessor/Preprocessor.h"
 #include "toolchain/compiler/TargetInterface.h"
 
 #include <sstream>
@@ -297,7 +297,7 @@ protected:
             target.addIntrinsic(name);
         bool ok = false;
         {
-            Preprocessor preprocessor;
+            Preprocessor preprocessor(sink);
             preprocessor.openInputFile(m_dir.filePath("i.c").toStdString(), true);
             MSP430BackEnd backEnd;
             ok = backEnd.compile(preprocessor, m_dir.filePath("i.kxo").toStdString());
