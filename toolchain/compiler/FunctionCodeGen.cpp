@@ -346,7 +346,7 @@ void generateFunction(const FunctionDefinition &d)
 {
     CodeGenContext &c = ctx();
     BackEndModule &b = backEnd();
-    const BackEndSettings &settings = backEndSettings();
+    const BackEndSettings &settings = targetInterface().settings();
     if (!b.module)
         return;
     g_state = FunctionState();
@@ -358,7 +358,7 @@ void generateFunction(const FunctionDefinition &d)
     f.leaf = !d.body->containsCall();
 
     c.cpux = settings.cpux;
-    c.code20 = uses20BitCodeAddresses();
+    c.code20 = settings.uses20BitCodeAddresses();
     c.debugLevel = compilerSettings().debugLevel;
     c.regAllocLevel = c.code20 ? std::min(settings.registerLevel, 1) : settings.registerLevel;
     c.thunkExpression = &functionThunk;
@@ -370,7 +370,7 @@ void generateFunction(const FunctionDefinition &d)
     SymbolEntry *function = d.function;
     if (c.code20)
         emitThunk(function);
-    selectLibraries();
+    selectLibraries(settings);
 
     GlobalVisitor visitor;
     d.body->visitExpressions(visitor);

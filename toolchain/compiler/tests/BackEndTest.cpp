@@ -84,7 +84,7 @@ TEST_P(BackEndOptions, SetTheCodeModelAndTheLibraries)
         taken = target.handleOption(option) && taken;
     EXPECT_EQ(taken, c.taken);
     EXPECT_EQ(target.uses20BitCodeAddresses(), c.wideCode);
-    EXPECT_EQ(libraryLetters(), c.letters);
+    EXPECT_EQ(libraryLetters(target.settings()), c.letters);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -101,11 +101,11 @@ TEST(BackEndRegisterLevel, FollowsTheLastOption)
 {
     MSP430Interface &target = targetInterface();
     target.reset();
-    EXPECT_EQ(backEndSettings().registerLevel, 1);
+    EXPECT_EQ(target.settings().registerLevel, 1);
     target.handleOption("-Org");
-    EXPECT_EQ(backEndSettings().registerLevel, 2);
+    EXPECT_EQ(target.settings().registerLevel, 2);
     target.handleOption("-Or-");
-    EXPECT_EQ(backEndSettings().registerLevel, 0);
+    EXPECT_EQ(target.settings().registerLevel, 0);
     target.reset();
 }
 
