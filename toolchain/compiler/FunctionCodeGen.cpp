@@ -301,10 +301,6 @@ void forgetGlobalRegisters()
 
 } // namespace
 
-FunctionState &functionState()
-{
-    return g_state;
-}
 
 void setOutputSections(const OutputSections *sections)
 {
@@ -353,6 +349,7 @@ void generateFunction(const FunctionDefinition &d)
     FunctionState &f = g_state;
     f.monitor = d.attributes.monitor;
     f.interrupt = d.attributes.interrupt;
+    c.interrupt = f.interrupt;
     f.controlInterrupt = d.attributes.controlInterrupt;
     f.topLevel = d.attributes.topLevel;
     f.leaf = !d.body->containsCall();
@@ -403,8 +400,8 @@ void generateFunction(const FunctionDefinition &d)
             l->backEndExpression = nullptr;
 
     auto *entry = new VobjMarker;
-    assignParameters();
-    layoutFrame();
+    assignParameters(f);
+    layoutFrame(f);
     VobjSymbol *symbol = defineFunctionSymbol(function, entry);
     // A function with external linkage is public (the declaration parser exports data only).
     if (function->storageClass != StorageStatic)
@@ -450,10 +447,10 @@ void generateFunction(const FunctionDefinition &d)
         }
         if (diagnostics.errorCount() > 0)
             break;
-        allocateRegisterVariables(pass);
+        allocateRegisterVariables(f, pass);
         if (!f.interrupt && !f.controlInterrupt)
             c.usedRegisters &= ~0xF000u;
-        layoutFrame();
+        layoutFrame(f);
         applyDeferredAddresses();
         b.line = -1;
         b.lineFileName = nullptr;
