@@ -12,6 +12,8 @@
 #include "project/ProjectElement.h"
 #include "project/SolutionFile.h"
 #include "project/VobjDiagnosticParser.h"
+#include "project/hostflavours/CLBuildSystem.h"
+#include "project/hostflavours/CLDiagnosticParser.h"
 #include "project/hostflavours/GCCDiagnosticParser.h"
 #include "project/hostflavours/GCCProjectSystem.h"
 #include "properties/EnvironmentSettings.h"
@@ -92,6 +94,8 @@ int run(ProjmakeArgParse &options)
     if (options.gcc)
         system = std::make_unique<GCCProjectSystem>(templatesFile, QStringLiteral(".exe"), QStringList{QString()},
                                                     QString(), QStringLiteral("$(GCCDIR)"), true, false);
+    else if (options.cl)
+        system = std::make_unique<CLBuildSystem>(templatesFile);
     else
         system = std::make_unique<MSP430ProjectSystem>(templatesFile, QStringList());
     setProjectSystem(system.get());
@@ -203,6 +207,8 @@ int run(ProjmakeArgParse &options)
     for (int i = 0; i < threads; ++i) {
         if (options.gcc)
             parsers.push_back(std::make_unique<GCCDiagnosticParser>());
+        else if (options.cl)
+            parsers.push_back(std::make_unique<CLDiagnosticParser>());
         else
             parsers.push_back(std::make_unique<VobjDiagnosticParser>());
         builders.push_back(std::make_unique<ProjmakeBuilder>(threads == 1 ? 0 : i + 1, options.echo, options.show,

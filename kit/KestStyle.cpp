@@ -1,11 +1,15 @@
 #include "kit/KestStyle.h"
 
 #include "kit/KestLinearGradient.h"
+#include "kit/KestPopupMenu.h"
+#include "kit/KitText.h"
 
+#include <QComboBox>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QToolBar>
 #include <QWidget>
 
 #include <algorithm>
@@ -62,6 +66,96 @@ QPixmap KestStyle::badgeImage(bool plus)
     return pixmap;
 }
 
+bool KestStyle::kitComboLook(const QWidget *combo)
+{
+    return combo && (!combo->parentWidget() || qobject_cast<const QToolBar *>(combo->parentWidget())
+                     || combo->objectName().startsWith(QLatin1Char('<')));
+}
+
+namespace {
+
+// The arrow part of a kit-look combo box: narrower on tool bars and in the flat looks.
+int comboArrowWidth(const QWidget *combo)
+{
+    const QString name = combo->objectName();
+    return qobject_cast<const QToolBar *>(combo->parentWidget()) || name.endsWith(QLatin1String(":flat"))
+                   || name.endsWith(QLatin1String(":gradient"))
+               ? 14
+               : 16;
+}
+
+}  // namespace
+
+QRect KestStyle::subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl sub,
+                                const QWidget *widget) const
+{
+    if (control == CC_ComboBox && kitComboLook(widget) && sub != SC_ComboBoxListBoxPopup) {
+        const int w = option->rect.width(), h = option->rect.height();
+        const int m = comboArrowWidth(widget);
+        const bool bevelled = widget->objectName().startsWith(QLatin1Char('<'));
+        QRect r;
+        if (sub == SC_ComboBoxFrame)
+            r = QRect(0, 0, w, h);
+        else if (sub == SC_ComboBoxEditField)
+            r = bevelled ? QRect(1, 1, w - m - 1, h - 2) : QRect(0, 0, w - m, h);
+        else if (sub == SC_ComboBoxArrow)
+            r = bevelled ? QRect(w - m, 1, m - 1, h - 2) : QRect(w - m, 0, m, h);
+        else
+            return QProxyStyle::subControlRect(control, option, sub, widget);
+        return visualRect(option->direction, option->rect, r.translated(option->rect.topLeft()));
+    }
+    return QProxyStyle::subControlRect(control, option, sub, widget);
+}
+
+void KestStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
+                                   QPainter *painter, const QWidget *widget) const
+{
+    const auto *combo = qstyleoption_cast<const QStyleOptionComboBox *>(option);
+    if (control != CC_ComboBox || !combo || !kitComboLook(widget)) {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        return;
+    }
+    const QPalette &pal = combo->palette;
+    const QRect r = combo->rect;
+    painter->save();
+    painter->fillRect(r.adjusted(1, 1, -1, -1), pal.base());
+    QRect arrow = subControlRect(CC_ComboBox, combo, SC_ComboBoxArrow, widget);
+    if (widget->objectName().startsWith(QLatin1Char('<'))) {
+        painter->fillRect(arrow, pal.button());
+        drawBevelFrame(*painter, arrow.x(), arrow.y(), arrow.width(), arrow.height(), pal.light().color(),
+                       pal.shadow().color(), pal.midlight().color(), pal.dark().color());
+    } else {
+        painter->setPen(pal.mid().color());
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(r.adjusted(0, 0, -1, -1));
+        arrow.adjust(2, 2, -2, -2);
+        painter->setPen(pal.dark().color());
+        painter->setBrush(pal.button());
+        painter->drawRect(arrow.adjusted(0, 0, -1, -1));
+    }
+    QStyleOption down(*combo);
+    down.rect = arrow.adjusted(1, 1, -1, -1);
+    if (!(combo->state & State_Enabled))
+        down.state &= ~State_Enabled;
+    if (combo->activeSubControls & SC_ComboBoxArrow && combo->state & State_Sunken)
+        down.state |= State_Sunken;
+    proxy()->drawPrimitive(PE_IndicatorArrowDown, &down, painter, widget);
+    if (!combo->editable && combo->state & State_HasFocus) {
+        // The focused field of a drop-down list reads as a selection.
+        painter->fillRect(subControlRect(CC_ComboBox, combo, SC_ComboBoxEditField, widget).adjusted(2, 2, -1, -2),
+                          pal.highlight());
+    }
+    painter->restore();
+}
+
+QPalette KestStyle::standardPalette() const
+{
+    QPalette palette = QProxyStyle::standardPalette();
+    palette.setColor(QPalette::Active, QPalette::Dark, QColor(128, 128, 128));
+    palette.setColor(QPalette::Inactive, QPalette::Dark, QColor(128, 128, 128));
+    return palette;
+}
+
 int KestStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const
 {
     switch (metric) {
@@ -71,7 +165,7 @@ int KestStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const
     case PM_DockWidgetHandleExtent:
     case PM_ToolBarHandleExtent: return 8;
     case PM_SplitterWidth: return 4;
-    case PM_MenuPanelWidth: return 2;
+    case PM_MenuPanelWidth: return qobject_cast<const KestPopupMenu *>(widget) ? 2 : 1;
     case PM_MenuHMargin:
     case PM_MenuVMargin: return 0;
     default: return QProxyStyle::pixelMetric(metric, option, widget);
@@ -81,6 +175,12 @@ int KestStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const
 QSize KestStyle::sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
                                   const QWidget *widget) const
 {
+    if (type == CT_Menu) {
+        // The menu's horizontal frame extra, which a kit menu may switch off.
+        const auto *menu = qobject_cast<const KestPopupMenu *>(widget);
+        const QSize s = QProxyStyle::sizeFromContents(type, option, size, widget);
+        return menu && menu->sideMarginOff() ? s : s + QSize(4, 0);
+    }
     if (type == CT_MenuItem) {
         if (const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option)) {
             if (item->menuItemType == QStyleOptionMenuItem::Separator)
@@ -128,6 +228,15 @@ void KestStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opti
 {
     if (element == PE_IndicatorDockWidgetResizeHandle)
         return;
+    if (element == PE_FrameMenu && !qobject_cast<const KestPopupMenu *>(widget)) {
+        // A plain menu gets a one-pixel box; a kit menu draws its own frame.
+        painter->save();
+        painter->setPen(option->palette.color(QPalette::WindowText));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+        return;
+    }
     if (element == PE_PanelButtonTool) {
         // Flat tool buttons: a fill only while hovered, pressed or on, always with the dark outline.
         const State state = option->state;
@@ -166,6 +275,29 @@ void KestStyle::drawControl(ControlElement element, const QStyleOption *option, 
                 copy.textAlignment = (copy.textAlignment & ~Qt::AlignHorizontal_Mask) | alignment;
             QProxyStyle::drawControl(element, &copy, painter, widget);
             return;
+        }
+    }
+    if (element == CE_ComboBoxLabel && kitComboLook(widget)) {
+        if (const auto *combo = qstyleoption_cast<const QStyleOptionComboBox *>(option)) {
+            if (!combo->editable && combo->state & State_HasFocus) {
+                QStyleOptionComboBox copy(*combo);
+                copy.palette.setColor(QPalette::ButtonText, combo->palette.color(QPalette::HighlightedText));
+                copy.palette.setColor(QPalette::Text, combo->palette.color(QPalette::HighlightedText));
+                QProxyStyle::drawControl(element, &copy, painter, widget);
+                return;
+            }
+        }
+    }
+    if (element == CE_ToolButtonLabel) {
+        if (const auto *button = qstyleoption_cast<const QStyleOptionToolButton *>(option)) {
+            // A down or on button shows its active face (the hover gradient of a kit button),
+            // as a hovered auto-raise one does.
+            if (button->state & (State_Sunken | State_On)) {
+                QStyleOptionToolButton copy(*button);
+                copy.state |= State_MouseOver | State_AutoRaise;
+                QProxyStyle::drawControl(element, &copy, painter, widget);
+                return;
+            }
         }
     }
     if (element == CE_MenuBarItem) {

@@ -17,11 +17,22 @@ public:
                      const QWidget *widget) const override;
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                        const QWidget *widget) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                            const QWidget *widget) const override;
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl sub,
+                         const QWidget *widget) const override;
+    // Fusion's colours with the classic dark grey, which the menus' label tails and separators
+    // need to stay readable on the highlight.
+    QPalette standardPalette() const override;
 
     // The background of a highlighted popup-menu item, and the box behind a check mark.
     virtual void drawMenuItemBackground(QPainter *painter, const QPalette &palette, const QRect &rect,
                                         bool disabled) const;
     virtual void drawMenuCheck(QPainter *painter, const QRect &rect, bool active, bool disabled) const;
+
+    // Whether a combo box takes the kit's own combo look: a top-level one, one on a tool bar, or
+    // one whose name begins with "<" (which also gets a bevelled arrow).
+    static bool kitComboLook(const QWidget *combo);
 
     // The width of the menu-bar item drawn open, so the menu dropping from it can open its top
     // border there; the menu resets it once its frame is drawn.

@@ -44,6 +44,10 @@ KestrumWindow::KestrumWindow(QWidget *parent) : QMainWindow(parent)
         tools->addWidget(button);
     }
     tools->addSeparator();
+    auto *configuration = new KestComboBox(tools, QStringLiteral("build-configuration-combo:flat"));
+    configuration->addItems({QStringLiteral("Debug"), QStringLiteral("Release")});
+    configuration->setMinimumWidth(110);
+    tools->addWidget(configuration);
     auto *find = new KestLineEdit(tools, QStringLiteral("find-combo:flat"));
     find->setDescription(QStringLiteral("Find"));
     find->setCharacterWidth(24);

@@ -13,9 +13,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionMenuItem>
 #include <QTest>
 #include <QWidgetAction>
+
+#include <memory>
 
 namespace {
 
@@ -455,6 +458,93 @@ TEST(KestComboBox, EmptyTextOnItsGradientIsCentred)
     for (int x = 0; x < filled.width(); ++x)
         green += filled.pixel(x, filled.height() / 2 + 4) == qRgb(110, 202, 98);
     EXPECT_EQ(green, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KestStyle, SideMarginOffNarrowsAKitMenuAndPlainMenusGetAThinBox)
+{
+    kitTestApp();
+    KestStyle style;
+    auto width = [&](bool off) {
+        KestPopupMenu menu;
+        menu.setStyle(&style);
+        menu.addAction(QStringLiteral("Build Project"));
+        menu.setSideMarginOff(off);
+        return menu.sizeHint().width();
+    };
+    EXPECT_EQ(width(false), width(true) + 4);
+    KestPopupMenu kit;
+    QMenu plain;
+    EXPECT_EQ(style.pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, &kit), 2);
+    EXPECT_EQ(style.pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, &plain), 1);
+}
+
+TEST(KestToolButton, DownButtonShowsItsActiveFace)
+{
+    kitTestApp();
+    KestStyle style;
+    KestToolButton button(KestLinearGradient(33), KestLinearGradient(8), QStringLiteral("Install"), nullptr);
+    button.setStyle(&style);
+    button.resize(button.sizeHint());
+    // Pixels of the preset-8 face, which neither the grey face nor the pressed panel has.
+    auto blueFace = [&] {
+        const QImage image = button.grab().toImage();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                n += qBlue(p) >= 210 && qGreen(p) > qRed(p) + 15;
+            }
+        return n;
+    };
+    EXPECT_EQ(blueFace(), 0);
+    button.setDown(true);
+    EXPECT_GT(blueFace(), 20);
+}
+
+}  // namespace
+
+#include <QToolBar>
+
+namespace {
+
+TEST(KestStyle, KitComboLookTakesItsArrowPartByPlaceAndName)
+{
+    kitTestApp();
+    KestStyle style;
+    QToolBar bar;
+    QWidget box;
+    auto *onBar = new KestComboBox(&bar, QStringLiteral("build-configuration-combo:flat"));
+    auto *bevelled = new KestComboBox(&box, QStringLiteral("<device-combo"));
+    auto *flat = new KestComboBox(nullptr, QStringLiteral("target-combo:flat"));
+    std::unique_ptr<KestComboBox> ownFlat(flat);
+    auto *plain = new KestComboBox(&box, QStringLiteral("target-combo"));
+    EXPECT_FALSE(KestStyle::kitComboLook(plain));
+    struct Case { KestComboBox *combo; QRect edit, arrow; };
+    const Case cases[] = {{onBar, QRect(0, 0, 186, 24), QRect(186, 0, 14, 24)},
+                          {bevelled, QRect(1, 1, 183, 22), QRect(184, 1, 15, 22)},
+                          {flat, QRect(0, 0, 186, 24), QRect(186, 0, 14, 24)}};
+    for (const Case &c : cases) {
+        c.combo->setStyle(&style);
+        c.combo->resize(200, 24);
+        QStyleOptionComboBox option;
+        option.initFrom(c.combo);
+        option.rect = QRect(0, 0, 200, 24);
+        EXPECT_TRUE(KestStyle::kitComboLook(c.combo)) << c.combo->objectName().toStdString();
+        EXPECT_EQ(style.subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, c.combo), c.edit);
+        EXPECT_EQ(style.subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, c.combo), c.arrow);
+    }
+    // Drawn: a mid-colour box around the field and a button-coloured arrow part inside it.
+    onBar->addItem(QStringLiteral("Debug"));
+    const QImage image = onBar->grab().toImage();
+    const QPalette pal = onBar->palette();
+    EXPECT_EQ(image.pixel(0, 12), pal.color(QPalette::Mid).rgb());
+    EXPECT_EQ(image.pixel(188, 12), pal.color(QPalette::Dark).rgb());
+    EXPECT_EQ(image.pixel(190, 4), pal.color(QPalette::Button).rgb());
+    EXPECT_EQ(image.pixel(100, 3), pal.color(QPalette::Base).rgb());
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 #include "project/hostflavours/CLDiagnosticParser.h"
 
 #include "project/Bookmark.h"
+#include "project/hostflavours/CLDependencyFile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <sys/stat.h>
+#include <time.h>
 
 namespace {
 
@@ -25,19 +28,82 @@ bool CLDiagnosticParser::fileExists(const QString &path) const
     return ::stat(QFile::encodeName(path).constData(), &status) == 0;
 }
 
+CLDiagnosticParser::~CLDiagnosticParser()
+{
+    closePendingCompile();
+}
+
+void CLDiagnosticParser::beginCompile(const QString &source, const QString &objectPath)
+{
+    closePendingCompile();
+    skipFirstLine = true;
+    m_includes.clear();
+    m_echo = QFileInfo(source).fileName();
+    if (objectPath.isEmpty())
+        return;
+    m_pending = true;
+    m_source = source;
+    m_object = objectPath;
+    // The coarse clock is the one the kernel stamps files with, so an object written after
+    // this moment never looks older than it.
+    clock_gettime(CLOCK_REALTIME_COARSE, &m_handOver);
+}
+
+void CLDiagnosticParser::beginOtherCommand()
+{
+    closePendingCompile();
+    skipFirstLine = false;
+}
+
+void CLDiagnosticParser::finishCompile()
+{
+    if (m_pending && objectProducedSinceHandOver()) {
+        writePendingDependencies();
+        m_pending = false;
+    }
+}
+
+void CLDiagnosticParser::closePendingCompile()
+{
+    finishCompile();
+    m_pending = false;
+}
+
+bool CLDiagnosticParser::objectProducedSinceHandOver() const
+{
+    struct stat status;
+    if (::stat(QFile::encodeName(m_object).constData(), &status) != 0)
+        return false;
+    const timespec &t = status.st_mtim;
+    return t.tv_sec > m_handOver.tv_sec || (t.tv_sec == m_handOver.tv_sec && t.tv_nsec >= m_handOver.tv_nsec);
+}
+
+void CLDiagnosticParser::writePendingDependencies()
+{
+    // A file that cannot be written leaves the old one; the next build then judges the object
+    // by what that one lists.
+    writeCLDependencyFile(m_object, m_source, includes());
+}
+
 bool CLDiagnosticParser::filter(const QString &line)
 {
-    if (skipFirstLine) {
-        skipFirstLine = false;
-        return true;
-    }
     static const QLatin1String note("Note: including file:");
+    bool first = skipFirstLine;
+    skipFirstLine = false;
+    // The line dropped is the compiler's echo of the source name. A compiler that echoes
+    // nothing (the LLVM stand-in) starts with a message or an include report instead, and
+    // dropping that would lose a diagnostic or a dependency.
+    if (first && !m_echo.isEmpty() && line.trimmed() != m_echo)
+        first = false;
     if (!line.startsWith(note))
-        return false;
+        return first;
     QString path = line.mid(note.size() + 1).trimmed();
     if (!isAbsoluteName(path))
         path = directory + u'/' + path;
-    m_includes.insert(path);
+    // While the compile runs its dependency file grows with each new header: with a recording
+    // builder nothing else sees the compile end.
+    if (m_includes.insert(path).second && m_pending)
+        writePendingDependencies();
     return true;
 }
 

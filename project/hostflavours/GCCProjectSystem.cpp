@@ -4,7 +4,7 @@
 
 #include "project/Builder.h"
 #include "project/ProjectElement.h"
-#include "properties/EscapedList.h"
+#include "project/hostflavours/FlavourProperties.h"
 #include "properties/PropertyClass.h"
 
 #include <QDir>
@@ -146,31 +146,23 @@ GCCProjectSystem::~GCCProjectSystem()
 
 QString GCCProjectSystem::value(ProjectElement *node, const char *key, const QString &configuration) const
 {
-    const PropertyClass *propertyClass = findPropertyClass(QString::fromUtf8(key));
-    return propertyClass ? propertyValue(node, propertyClass, configuration) : QString();
+    return flavourValue(*this, node, key, configuration);
 }
 
-bool GCCProjectSystem::is(ProjectElement *node, const char *key, const QString &configuration,
-                          const char *text) const
+bool GCCProjectSystem::is(ProjectElement *node, const char *key, const QString &configuration, const char *text) const
 {
     return value(node, key, configuration) == QLatin1String(text);
 }
 
 QStringList GCCProjectSystem::escapedItems(ProjectElement *node, const char *key, const QString &configuration)
 {
-    const PropertyClass *propertyClass = findPropertyClass(QString::fromUtf8(key));
-    if (!propertyClass)
-        return {};
-    return splitEscapedList(expandedPropertyValue(node, propertyClass, configuration), false);
+    return flavourEscapedItems(*this, node, key, configuration);
 }
 
 QStringList GCCProjectSystem::plainItems(ProjectElement *node, const char *key, const QString &configuration,
-                                         const QString &prefix)
+                                   const QString &prefix)
 {
-    QStringList list;
-    for (const QString &item : value(node, key, configuration).split(u';', Qt::SkipEmptyParts))
-        list.append(prefix + expandMacros(node, item, configuration));
-    return list;
+    return flavourPlainItems(*this, node, key, configuration, prefix);
 }
 
 QString GCCProjectSystem::commandDirectory(ProjectElement *node)

@@ -3,7 +3,34 @@
 
 #include "script/engine/ESContext.h"
 
+#include <algorithm>
+
 ESClass::~ESClass() = default;
+
+ESProperty *ESObject::findIndexed(const ESAtom *atom)
+{
+    if (!keyIndex)
+        keyIndex = std::make_unique<KeyIndex>();
+    KeyIndex &index = *keyIndex;
+    for (; index.count < properties.size(); ++index.count) {
+        if (const ESAtom *key = properties[index.count].atom)
+            index.positions[key] = uint32_t(index.count);
+    }
+    const auto found = index.positions.find(atom);
+    if (found == index.positions.end())
+        return nullptr;
+    ESProperty &property = properties[found->second];
+    // A deleted entry keeps its place in the index until its key is stored again.
+    return property.atom == atom ? &property : nullptr;
+}
+
+void ESObject::compactProperties()
+{
+    properties.erase(std::remove_if(properties.begin(), properties.end(),
+                                    [](const ESProperty &property) { return property.atom == nullptr; }),
+                     properties.end());
+    keyIndex.reset();
+}
 
 ESValue ESClass::getProperty(ESContext *, ESObject *object, ESAtom *atom)
 {

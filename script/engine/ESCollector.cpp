@@ -123,6 +123,7 @@ void ESContext::collectGarbage()
             delete object->constructClosure;
         delete object->callClosure;
         std::vector<ESProperty>().swap(object->properties);
+        object->forgetIndex();
         object->prototype = nullptr;
         object->value = ESValue();
         object->callClosure = object->constructClosure = nullptr;
@@ -154,6 +155,7 @@ void ESContext::collectGarbage()
         delete *it;
     }
     m_keyAtomList.erase(keep, m_keyAtomList.end());
+    m_indexKeys.clear();
     for (ESAtom *atom : m_keyAtomList)
         atom->marked = false;
 

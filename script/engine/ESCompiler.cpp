@@ -213,6 +213,7 @@ int hiddenCounter = 0;
 class Compiler {
 public:
     Compiler(ESContext *context, const QString &source) : m_context(context) { setSource(source); }
+    void setEvalCode(bool evalCode) { m_evalCode = evalCode; }
 
     void setSource(const QString &source)
     {
@@ -352,6 +353,7 @@ private:
     std::vector<int> m_topSites;
     QHash<ESAtom *, int> m_globalSlots;
     bool m_globalsIndexed = false;
+    bool m_evalCode = false; // eval'd text: names go through the caller's scope chain
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -1315,6 +1317,10 @@ Resolution Compiler::resolve(ESAtom *atom)
             markActivation(m_function);
         }
     }
+    // Text a function hands to eval reads the function's variables by name, so they must
+    // live in its activation.
+    if (m_function && atom == esAtoms().eval)
+        markActivation(m_function);
     if (m_withDepth > 0) {
         markActivation(m_function);
         return {NameKind::ByName, atom->index};
@@ -1335,6 +1341,10 @@ Resolution Compiler::resolve(ESAtom *atom)
             }
         }
     }
+    // Top-level text compiled while a function runs is eval'd text: its names are found
+    // through the running function's scope chain first.
+    if (!m_function && m_evalCode && m_context->scopeHead())
+        return {NameKind::ByName, atom->index};
     return {NameKind::Global, globalSlot(atom)};
 }
 
@@ -2200,6 +2210,9 @@ ESObject *Compiler::compileFunction(const QString &parameters, const QString &bo
 ESCodeBlock *ESCompiler::compile()
 {
     Compiler compiler(m_context, m_source);
+    // The flag covers this compile only, not texts the eval'd code itself evaluates.
+    compiler.setEvalCode(m_context->compilingEvalCode());
+    m_context->setCompilingEvalCode(false);
     return compiler.compileProgram().release();
 }
 

@@ -6,8 +6,13 @@
 #include "script/engine/ESCodeBlock.h"
 #include "script/engine/ESCompiler.h"
 #include "script/engine/ESContextRegistry.h"
+#include "script/engine/ESNativeArray.h"
+#include "script/engine/ESNativeDate.h"
 #include "script/engine/ESNativeError.h"
 #include "script/engine/ESNativeGlobal.h"
+#include "script/engine/ESNativeNumber.h"
+#include "script/engine/ESNativeObject.h"
+#include "script/engine/ESNativeString.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,7 +137,6 @@ ESContext::~ESContext()
         if (object->constructClosure != object->callClosure)
             delete object->constructClosure;
         delete object->callClosure;
-        delete object;
         object = next;
     }
     for (ESString *string = m_strings; string;) {
@@ -153,9 +157,9 @@ ESContext *createESContext(ESContext *context)
 
 void ESContext::createNatives()
 {
-    m_classes[ObjectClass] = std::make_unique<ESClass>(QStringLiteral("Object"));
-    m_classes[BooleanClass] = std::make_unique<ESClass>(QStringLiteral("Boolean"));
-    m_classes[ArrayClass] = std::make_unique<ESClass>(QStringLiteral("Array"));
+    m_classes[ObjectClass] = std::make_unique<ESNativeObject>();
+    m_classes[BooleanClass] = std::make_unique<ESNativeBoolean>();
+    m_classes[ArrayClass] = std::make_unique<ESNativeArray>();
     m_classes[GlobalClass] = std::make_unique<ESNativeGlobal>();
     m_classes[ErrorClass] = std::make_unique<ESNativeError>();
     m_classes[RangeErrorClass] = std::make_unique<ESNativeRangeError>();
@@ -163,11 +167,11 @@ void ESContext::createNatives()
     m_classes[SyntaxErrorClass] = std::make_unique<ESNativeSyntaxError>();
     m_classes[TypeErrorClass] = std::make_unique<ESNativeTypeError>();
     m_classes[EvalErrorClass] = std::make_unique<ESNativeEvalError>();
-    m_classes[NumberClass] = std::make_unique<ESClass>(QStringLiteral("Number"));
-    m_classes[MathClass] = std::make_unique<ESClass>(QStringLiteral("Math"));
-    m_classes[StringClass] = std::make_unique<ESClass>(QStringLiteral("String"));
-    m_classes[FunctionClass] = std::make_unique<ESClass>(QStringLiteral("Function"));
-    m_classes[DateClass] = std::make_unique<ESClass>(QStringLiteral("Date"));
+    m_classes[NumberClass] = std::make_unique<ESNativeNumber>();
+    m_classes[MathClass] = std::make_unique<ESNativeMath>();
+    m_classes[StringClass] = std::make_unique<ESNativeString>();
+    m_classes[FunctionClass] = std::make_unique<ESNativeFunction>();
+    m_classes[DateClass] = std::make_unique<ESNativeDate>();
     m_classes[ActivationClass] = std::make_unique<ESActivation>();
 
     for (ESValue &value : m_stack)
@@ -211,8 +215,14 @@ void ESContext::setInstructionBudget(int64_t instructions)
 
 void ESContext::refillFreeList()
 {
-    for (int i = 0; i < 64; ++i) {
-        auto *object = new ESObject;
+    // Objects come in slabs of 64 that live as long as the context: a script that makes many
+    // objects pays one allocation per slab, and a collection only threads nodes back onto the
+    // free list.
+    constexpr int slabSize = 64;
+    m_slabs.push_back(std::make_unique<ESObject[]>(slabSize));
+    ESObject *slab = m_slabs.back().get();
+    for (int i = 0; i < slabSize; ++i) {
+        ESObject *object = slab + i;
         object->freeNext = m_freeList;
         m_freeList = object;
         object->allNext = m_allObjects;
@@ -299,7 +309,20 @@ ESAtom *ESContext::indexKey(int64_t index)
 {
     if (index >= 0 && index < 100)
         return indexAtom(index);
-    return keyAtom(QString::number(index));
+    constexpr int64_t cachedIndices = int64_t(1) << 20;
+    if (index < 0 || index >= cachedIndices)
+        return keyAtom(QString::number(index));
+    const auto slot = std::size_t(index);
+    if (slot < m_indexKeys.size() && m_indexKeys[slot])
+        return m_indexKeys[slot];
+    ESAtom *atom = keyAtom(QString::number(index));
+    // The cache grows with arrays filled from the front; a lone large index is not cached,
+    // so it does not cost a table up to it.
+    if (slot >= m_indexKeys.size() && slot < 2 * m_indexKeys.size() + 1024)
+        m_indexKeys.resize(std::min(std::max(slot + 1, 2 * m_indexKeys.size()), std::size_t(cachedIndices)));
+    if (slot < m_indexKeys.size())
+        m_indexKeys[slot] = atom;
+    return atom;
 }
 
 void ESContext::adoptSharedAtom(ESAtom *shared)
@@ -309,11 +332,14 @@ void ESContext::adoptSharedAtom(ESAtom *shared)
         return;
     ESAtom *own = it.value();
     m_keyAtoms.erase(it);
+    m_indexKeys.clear();
     // The own atom stays alive (values may still hold it as text) until a collection.
     for (ESObject *object = m_allObjects; object; object = object->allNext) {
         for (ESProperty &property : object->properties) {
-            if (property.atom == own)
+            if (property.atom == own) {
                 property.atom = shared;
+                object->forgetIndex();
+            }
         }
     }
 }

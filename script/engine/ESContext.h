@@ -78,6 +78,16 @@ public:
     void setCurrentLine(uint32_t line) { m_line = line; }
     const QString &sourceText() const { return m_source; }
     const QString &fileName() const { return m_fileName; }
+    // Set by the global eval for the next compile of top-level text, which clears it: names
+    // then resolve through the scope chain of the function that called eval.
+    bool compilingEvalCode() const { return m_evalCode; }
+    void setCompilingEvalCode(bool evalCode) { m_evalCode = evalCode; }
+    // Nested evaluations (eval, load) put back the caller's file and text when they end.
+    void setSource(const QString &fileName, const QString &source)
+    {
+        m_fileName = fileName;
+        m_source = source;
+    }
     void push(const ESValue &value)
     {
         if (m_stackIndex >= stackSize)
@@ -219,6 +229,7 @@ private:
     ESObject *m_callee = nullptr;
     std::unique_ptr<ESClass> m_classes[NativeClassCount];
     ESObject *m_allObjects = nullptr;
+    std::vector<std::unique_ptr<ESObject[]>> m_slabs;
     ESObject *m_freeList = nullptr;
     uint32_t m_line = 0;
     QString m_source;
@@ -227,12 +238,16 @@ private:
     int64_t m_instructionsLeft = INT64_MAX;
     bool m_budgetSet = false;
     bool m_stopRequested = false;
+    bool m_evalCode = false;
     int m_callDepth = 0;
     int m_evaluationDepth = 0;
 
     ESString *m_strings = nullptr;
     QHash<QString, ESAtom *> m_keyAtoms;
     std::vector<ESAtom *> m_keyAtomList;
+    // The keys of array indices from 100 up, by index: elements are read and written far more
+    // often than their texts are made. Emptied whenever an atom it may hold is replaced or freed.
+    std::vector<ESAtom *> m_indexKeys;
     std::vector<std::unique_ptr<ESCodeBlock>> m_codeBlocks;
     std::vector<int> m_freeBlockIndices;
     std::vector<ESValue> m_roots;

@@ -1,4 +1,5 @@
-// Error objects: every kind's objects take the kind's prototype and the base Error class.
+// Error objects: every kind's objects take the kind's prototype and the base Error class;
+// Error.prototype.toString gives the name and the message.
 #include "script/engine/ESNativeError.h"
 
 #include "script/engine/ESContext.h"
@@ -18,14 +19,31 @@ ESObject *ESNativeError::install(ESContext *context)
     }
     ESObject *constructor =
         defineConstructor(context, makeMethodSpec(name(), QStringLiteral("Error"), 1, 0), prototype, this);
+    if (isBase) {
+        defineNativeMethod(context, prototype, makeMethodSpec(QStringLiteral("toString"), QStringLiteral("toString"), 0, 1),
+                           context->functionPrototype(), this);
+    }
     setPrototypeObject(prototype);
     setConstructorObject(constructor);
     errorInstalled(context);
     return constructor;
 }
 
-void ESNativeError::call(ESContext *context, ESObject *function, ESObject *, int argumentCount, ESValue *arguments)
+void ESNativeError::call(ESContext *context, ESObject *function, ESObject *thisObject, int argumentCount,
+                         ESValue *arguments)
 {
+    if (function->nativeMethodId == 1) {
+        // The name, and the message after ": " when there is one.
+        ESObject *self = thisObject ? thisObject : context->globalObject();
+        const ESValue name = context->getProperty(self, esAtoms().name);
+        const ESValue message = context->getProperty(self, esAtoms().message);
+        QString text = name.isUndefined() ? QStringLiteral("Error") : context->toString(name);
+        const QString messageText = message.isUndefined() ? QString() : context->toString(message);
+        if (!messageText.isEmpty())
+            text += QStringLiteral(": ") + messageText;
+        arguments[0] = context->newString(text);
+        return;
+    }
     if (function->nativeMethodId != 0)
         context->throwError(ESContext::ErrorClass, QStringLiteral("bad signature in builtin call"));
     arguments[0] = ESValue::fromObject(construct(context, function, argumentCount, arguments));

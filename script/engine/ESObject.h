@@ -5,6 +5,8 @@
 
 #include "script/engine/ESValue.h"
 
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 class ESClass;
@@ -43,13 +45,35 @@ public:
 
     ESProperty *findOwn(const ESAtom *atom)
     {
-        for (ESProperty &property : properties) {
-            if (property.atom == atom)
-                return &property;
+        if (properties.size() < indexThreshold) {
+            for (ESProperty &property : properties) {
+                if (property.atom == atom)
+                    return &property;
+            }
+            return nullptr;
         }
-        return nullptr;
+        return findIndexed(atom);
     }
+    // Code that changes an entry's key in place (rather than appending or deleting) calls
+    // this, so the lookup index is rebuilt.
+    void forgetIndex() { keyIndex.reset(); }
+    // Drops deleted entries, keeping the order of the rest. Not for objects whose entry
+    // positions are addressed directly (the global object's slots).
+    void compactProperties();
+    // Large objects (arrays above all) find keys through a hash index instead of a scan. It
+    // covers the entries below its count and is brought up to date on lookup: appends and
+    // deletions need no upkeep, since a hit is checked against the entry it names.
+    static constexpr std::size_t indexThreshold = 16;
+    struct KeyIndex {
+        std::unordered_map<const ESAtom *, uint32_t> positions;
+        std::size_t count = 0;
+    };
+    std::unique_ptr<KeyIndex> keyIndex;
+
     bool isCallable() const { return callClosure != nullptr; }
     // The scope object a scope-chain link holds.
     ESObject *scopeObject() const { return value.object(); }
+
+private:
+    ESProperty *findIndexed(const ESAtom *atom);
 };

@@ -74,6 +74,17 @@ TEST(CLDiagnosticParser, FirstLineAndIncludeSet)
     EXPECT_TRUE(parser.includes().isEmpty());
     parser.skipFirstLine = false;  // a link parses its first line
     EXPECT_FALSE(parser.filter(QStringLiteral("first")));
+
+    // With the source known only its echo is dropped: a compiler that echoes nothing keeps
+    // its first message and its first include report.
+    parser.beginCompile(QStringLiteral("src/e.c"));
+    EXPECT_TRUE(parser.filter(QStringLiteral("e.c")));
+    EXPECT_FALSE(parser.filter(QStringLiteral("e.c(2): error: second line")));
+    parser.beginCompile(QStringLiteral("src/e.c"));
+    EXPECT_FALSE(parser.filter(QStringLiteral("e.c(2): error: kept")));
+    parser.beginCompile(QStringLiteral("src/e.c"));
+    EXPECT_TRUE(parser.filter(QStringLiteral("Note: including file: /inc/first.h")));
+    EXPECT_EQ(parser.includes(), QStringList{"/inc/first.h"});
 }
 
 TEST(CLDiagnosticParser, ReadsClangClOutput)

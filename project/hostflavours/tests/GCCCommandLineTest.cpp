@@ -1,41 +1,17 @@
 // The GCC flavour's argument lists for compile, link and preprocess steps, from the properties
 // of an in-memory project; the real tools run them in the projmake test.
-#include "project/Builder.h"
 #include "project/ProjectElement.h"
 #include "project/hostflavours/GCCProjectSystem.h"
+#include "project/hostflavours/tests/HostFlavourTestSupport.h"
 #include "properties/MacroSystem.h"
 #include "properties/PropertyClass.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
-
-void ensureApplication()
-{
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "hostflavours_tests";
-        static char *argv[] = {name, nullptr};
-        static QCoreApplication app(argc, argv);
-    }
-}
-
-// Records the steps and commands it is handed instead of running them.
-class ListBuilder : public Builder {
-public:
-    void beginStep(ProjectElement *, const QString &text, const QString &, int) override { log.append(text); }
-    void endStep(ProjectElement *, const QString &) override { log.append(QStringLiteral("end")); }
-    void runCommand(const QString &, const QStringList &arguments, const QString &) override
-    {
-        log.append(arguments.join(u' '));
-    }
-    void logError(const QString &text) override { log.append(QStringLiteral("error ") + text); }
-    QStringList log;
-};
 
 class GCCCommandLine : public ::testing::Test {
 protected:

@@ -65,6 +65,10 @@ const Row rows[] = {
      "cannot find -lnope: No such file or directory"},
     {"main.c:(.text+0x9): undefined reference to `foo'", "gcc", "", false, true, "", -1, 4,
      "main.c:(.text+0x9): undefined reference to `foo'"},
+    // The linker's pointer to the first definition links there, as a plain location.
+    {"/p/b.c:(.text+0x0): multiple definition of `f'; C:/p/a.c:3: first defined here", "ld", "", true, true,
+     "C:/p/a.c", 3, 1, "(.text+0x0): multiple definition of `f'; C:/p/a.c:3: first defined here"},
+    {"collect2: ld returned 1 exit status", "ld", "", true, true, "", -1, 4, "collect2: ld returned 1 exit status"},
     {"plain text", "gcc", "", false, false, "", -1, 0, ""},
     {"\"C:\\p\\a.c\",12  Error[Pe020]: x", "iccarm", "", false, true, "C:\\p\\a.c", 12, 4, "Error[Pe020]: x"},
     {"\"C:\\p\\a.c\",4  Warning[Pe177]: y", "iasmarm", "", false, true, "C:\\p\\a.c", 4, 3, "Warning[Pe177]: y"},

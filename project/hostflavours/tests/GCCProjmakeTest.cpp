@@ -1,43 +1,23 @@
 // projmake -gcc builds a host program and its library with the system's gcc, rebuilds after a
-// header edit, and its compile and link messages read back as linked diagnostic items.
+// header edit (serially and with parallel builders), and its compile and link messages read
+// back as linked diagnostic items.
 #include "project/Bookmark.h"
 #include "project/hostflavours/GCCDiagnosticParser.h"
-
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
-#include <sys/time.h>
+#include "project/hostflavours/tests/ProjmakeFixture.h"
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-class GCCProjmake : public ::testing::Test {
+class GCCProjmake : public ProjmakeFixture {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
         write("include/util.h", "#define GREETING 42\nint util_value(void);\n");
         write("util/util.c", "#include \"util.h\"\nint util_value(void) { return GREETING; }\n");
+        write("util/twice.c", "#include \"util.h\"\nint util_twice(void) { return 2 * GREETING; }\n");
         write("app/main.c", "#include <stdio.h>\n#include \"util.h\"\n"
                             "int main(void)\n{\n    printf(\"%d\\n\", util_value());\n    return 0;\n}\n");
         writeSolution("");
-    }
-    void write(const char *name, const QByteArray &text)
-    {
-        const QString path = dir.filePath(QLatin1String(name));
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(text);
     }
     void writeSolution(const QByteArray &appOptions)
     {
@@ -49,6 +29,7 @@ protected:
               "  <project Name=\"Util\">\n"
               "    <configuration Name=\"Common\" project_directory=\"util\" project_type=\"Library\" />\n"
               "    <file file_name=\"util.c\" />\n"
+              "    <file file_name=\"twice.c\" />\n"
               "  </project>\n"
               "  <project Name=\"App\">\n"
               "    <configuration Name=\"Common\" project_directory=\"app\" project_type=\"Executable\"\n"
@@ -59,47 +40,20 @@ protected:
                 "  </project>\n"
                 "</solution>\n");
     }
-    RunResult projmake()
+    ProjmakeRun build(int threads = 1)
     {
-        const QStringList arguments{QStringLiteral("-gcc"),
-                                    QStringLiteral("-D"),
-                                    QStringLiteral("GCCDIR=/usr/bin"),
-                                    QStringLiteral("-config"),
-                                    QStringLiteral("Debug"),
-                                    QStringLiteral("-threadnum"),
-                                    QStringLiteral("1"),
-                                    QStringLiteral("-kestdir"),
-                                    QStringLiteral(TARVEX_ROOT_DIR),
-                                    QStringLiteral("-rootuserdir"),
-                                    dir.filePath(QStringLiteral("home")),
-                                    QStringLiteral("host.kxp")};
-        QProcess process;
-        process.setWorkingDirectory(dir.path());
-        process.start(QStringLiteral(TARVEX_ROOT_DIR "/bin/projmake"), arguments);
-        RunResult result;
-        if (!process.waitForFinished(120000))
-            return result;
-        result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-        result.err = QString::fromLocal8Bit(process.readAllStandardError());
-        return result;
-    }
-    QString executable()
-    {
-        QDirIterator it(dir.filePath(QStringLiteral("app")), {QStringLiteral("App.exe")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        return it.hasNext() ? it.next() : QString();
+        return projmake({QStringLiteral("-gcc"), QStringLiteral("-D"), QStringLiteral("GCCDIR=/usr/bin")}, threads);
     }
     QString runProgram()
     {
         QProcess process;
-        process.start(executable(), {});
-        if (!process.waitForFinished(10000))
+        process.start(find("app", "App.exe"), {});
+        if (!process.waitForFinished(30000))
             return QStringLiteral("<timeout>");
         return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
     }
     // Every item the parser makes of the build's output, read as the builder would for the tool.
-    QList<Bookmark> items(const RunResult &run, const QString &program)
+    QList<Bookmark> items(const ProjmakeRun &run, const QString &program)
     {
         GCCDiagnosticParser parser;
         parser.program = program;
@@ -114,44 +68,45 @@ protected:
         }
         return list;
     }
-    static void setFutureTime(const QString &path)
-    {
-        struct timeval times[2];
-        gettimeofday(&times[0], nullptr);
-        times[0].tv_sec += 5;
-        times[1] = times[0];
-        utimes(QFile::encodeName(path).constData(), times);
-    }
-
-    QTemporaryDir dir;
 };
 
-TEST_F(GCCProjmake, BuildsRunsAndRebuildsAfterHeaderEdit)
-{
-    RunResult first = projmake();
-    ASSERT_EQ(first.status, 0) << first.out.toStdString() << first.err.toStdString();
-    EXPECT_TRUE(first.out.contains(QStringLiteral("Archiving 'libUtil.a'")) || first.out.contains(QStringLiteral("Archiving '")))
-        << first.out.toStdString();
-    ASSERT_FALSE(executable().isEmpty()) << first.out.toStdString();
-    EXPECT_EQ(runProgram(), QStringLiteral("42"));
+// Serially and with parallel builders: a header edit recompiles what includes it and relinks.
+class GCCProjmakeThreads : public GCCProjmake, public ::testing::WithParamInterface<int> {};
 
-    RunResult second = projmake();
+TEST_P(GCCProjmakeThreads, BuildsRunsAndRebuildsAfterHeaderEdit)
+{
+    const int threads = GetParam();
+    ProjmakeRun first = build(threads);
+    ASSERT_EQ(first.status, 0) << first.out.toStdString() << first.err.toStdString();
+    EXPECT_TRUE(first.out.contains(QStringLiteral("Archiving '"))) << first.out.toStdString();
+    ASSERT_FALSE(find("app", "App.exe").isEmpty()) << first.out.toStdString();
+    EXPECT_EQ(runProgram(), QStringLiteral("42"));
+    // gcc's own dependency file names the header.
+    QFile dependencies(find("app", "main.d"));
+    ASSERT_TRUE(dependencies.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(dependencies.readAll().contains("include/util.h"));
+
+    ProjmakeRun second = build(threads);
     EXPECT_EQ(second.status, 0);
-    EXPECT_FALSE(second.out.contains(QStringLiteral("from project"))) << second.out.toStdString();
+    EXPECT_FALSE(second.out.contains(QStringLiteral("Compiling"))) << second.out.toStdString();
+    EXPECT_FALSE(second.out.contains(QStringLiteral("Linking"))) << second.out.toStdString();
 
     write("include/util.h", "#define GREETING 43\nint util_value(void);\n");
-    setFutureTime(dir.filePath(QStringLiteral("include/util.h")));
-    RunResult third = projmake();
+    setFutureTime("include/util.h");
+    ProjmakeRun third = build(threads);
     ASSERT_EQ(third.status, 0) << third.out.toStdString() << third.err.toStdString();
-    EXPECT_TRUE(third.out.contains(QStringLiteral("Compiling 'util.c'"))) << third.out.toStdString();
+    for (const char *step : {"Compiling 'util.c'", "Compiling 'twice.c'", "Compiling 'main.c'", "Linking '"})
+        EXPECT_TRUE(third.out.contains(QLatin1String(step))) << step << "\n" << third.out.toStdString();
     EXPECT_EQ(runProgram(), QStringLiteral("43"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Builders, GCCProjmakeThreads, ::testing::Values(1, 3));
 
 TEST_F(GCCProjmake, CompileMessagesBecomeLinkedItems)
 {
     write("app/main.c", "int main(void)\n{\n    int unused;\n    return undeclared_value;\n}\n");
     writeSolution("c_additional_options=\"-Wall\"");
-    RunResult run = projmake();
+    ProjmakeRun run = build();
     EXPECT_NE(run.status, 0);
     const QList<Bookmark> list = items(run, QStringLiteral("gcc"));
     const QString source = QFileInfo(dir.filePath(QStringLiteral("app/main.c"))).absoluteFilePath();
@@ -170,7 +125,7 @@ TEST_F(GCCProjmake, CompileMessagesBecomeLinkedItems)
 TEST_F(GCCProjmake, MissingLibraryIsAnError)
 {
     writeSolution("linker_additional_options=\"-lnot_a_library_here\"");
-    RunResult run = projmake();
+    ProjmakeRun run = build();
     EXPECT_NE(run.status, 0);
     bool found = false;
     for (const Bookmark &mark : items(run, QStringLiteral("g++")))

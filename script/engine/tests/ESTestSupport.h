@@ -5,7 +5,10 @@
 #include "script/engine/ESCodeBlock.h"
 #include "script/engine/ESContext.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
+#include <ostream>
 
 class ESTestContext : public ESContext {
 public:
@@ -89,3 +92,33 @@ inline ESAtom *atom(const char *text)
 {
     return internAtom(QString::fromLatin1(text));
 }
+
+// A script's completion value as text, or "throws NAME: MESSAGE" when it ends with an error;
+// the tables of the natives' tests compare against it.
+inline QString scriptResult(ESContext &context, const char *script)
+{
+    const ESEvalResult result = context.evaluate(QString(), QString::fromUtf8(script));
+    if (result.kind == ESEvalResult::Exception) {
+        ESObject *error = result.value.objectOrNull();
+        if (!error)
+            return QStringLiteral("throws ") + context.toString(result.value);
+        return QStringLiteral("throws %1: %2")
+            .arg(context.toString(context.getProperty(error, esAtoms().name)), errorMessage(context, result.value));
+    }
+    return context.toString(result.value);
+}
+
+// One row of a natives table: a script and the text of its completion value.
+struct ESScriptCase {
+    const char *script;
+    const char *expected;
+};
+
+inline void PrintTo(const ESScriptCase &c, std::ostream *os)
+{
+    *os << c.script;
+}
+
+// The natives' tables: each test file instantiates this suite with its rows; the one test that
+// runs a row is in ESNativeGlobalTest.cpp.
+class ESNativeCases : public ::testing::TestWithParam<ESScriptCase> {};

@@ -1,0 +1,96 @@
+// The Array natives as tables of scripts and their results, and the length upkeep.
+#include "script/engine/ESNativeArray.h"
+#include "script/engine/tests/ESTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const ESScriptCase arrayCases[] = {
+    {"var a = new Array(3); a.length + ' ' + a.hasOwnProperty(0)", "3 false"},
+    {"new Array(2.5)", "throws RangeError: bad length in array constructor"},
+    {"new Array(-1)", "throws RangeError: bad length in array constructor"},
+    {"var a = new Array('3'); a.length + ' ' + a[0]", "1 3"},
+    {"Array(1, 2, 3).join('-')", "1-2-3"},
+    {"new Array().length", "0"},
+    {"Array(4).length", "4"},
+    {"var a = []; a[5] = 1; a.length", "6"},
+    {"var a = []; a['05'] = 1; a.length", "0"},
+    {"var a = []; a['-1'] = 1; a.length", "0"},
+    {"var a = [1, 2]; a[4294967295] = 1; a.length", "2"},
+    {"var a = [1, 2, 3, 4]; a.length = 2; a[2] === undefined && a.length == 2", "true"},
+    {"var a = [1, 2, 3, 4]; a.length = 2; a[3] = 'x'; a.join()", "1,2,,x"},
+    {"var a = [1, 2, 3]; a.length = 0; a.hasOwnProperty(0)", "false"},
+    {"var a = []; a[4294967294] = 1; a.length = 0; a.length", "0"},
+    {"[1, null, undefined].toString()", "1,,"},
+    {"[1, null, undefined].join()", "1,,"},
+    {"[undefined, 'a'].join('-')", "-a"},
+    {"[1, 2].join(undefined)", "1,2"},
+    {"[].join()", ""},
+    {"[1, [2, 3]].toString()", "1,2,3"},
+    {"String([1, 2])", "1,2"},
+    {"Array.prototype.toString.call({})", "throws TypeError: Array.prototype.toString requires an array"},
+    {"Array.prototype.join.call({length: 2, 0: 'a', 1: 'b'}, '+')", "a+b"},
+    {"[1, undefined, 2].concat([3]).length", "4"},
+    {"[1, undefined, 2].concat([3]).join()", "1,,2,3"},
+    {"[1].concat(2, [3, [4]]).length", "4"},
+    {"var a = [1]; a[3] = 4; var c = a.concat([5]); c.length + ' ' + c.hasOwnProperty(1)", "5 false"},
+    {"[].pop() === undefined && [].length == 0", "true"},
+    {"[].shift() === undefined", "true"},
+    {"var a = [1, 2, 3]; a.pop() + ' ' + a.length", "3 2"},
+    {"var a = [1, 2, 3]; a.shift() + ' ' + a.join()", "1 2,3"},
+    {"var a = [1]; a.push(2, 3) + ' ' + a.join()", "3 1,2,3"},
+    {"var o = {}; Array.prototype.push.call(o, 'x'); o.length + o[0]", "1x"},
+    {"[1, 2, 3].reverse().join()", "3,2,1"},
+    {"var a = [1, 2, 3]; delete a[0]; a.reverse(); a.hasOwnProperty(2) + ' ' + a.join()", "false 3,2,"},
+    {"[1, 2, 3, 4, 5].slice(1, 3).join()", "2,3"},
+    {"[1, 2, 3, 4, 5].slice(-2).join()", "4,5"},
+    {"[1, 2, 3].slice(5).length", "0"},
+    {"[1, 2, 3].slice(2, 1).length", "0"},
+    {"[3, 1, 2].sort().join()", "1,2,3"},
+    {"[10, 9, 1].sort().join()", "1,10,9"},
+    {"[10, 9, 1].sort(function (a, b) { return a - b; }).join()", "1,9,10"},
+    {"['b', undefined, 'a'].sort().join()", "a,b,"},
+    {"var a = ['b', undefined, 'a']; a.sort(); a.hasOwnProperty(2)", "false"},
+    {"[1, 2].sort(5)", "throws Error: Array.prototype.sort argument is not a function"},
+    {"var a = [2, 1]; a.sort() === a", "true"},
+    {"Array.prototype.length", "0"},
+    {"new Array.prototype.push()", "throws TypeError: new must be given a constructor object"},
+    {"var a = []; for (var i = 0; i < 100; i++) a.push(i); a.length = 50; a[49] + a.length", "99"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Array, ESNativeCases, ::testing::ValuesIn(arrayCases));
+
+TEST(ESNativeArray, ArrayIndexKeys)
+{
+    struct {
+        const char *key;
+        int64_t index;
+    } const cases[] = {{"0", 0}, {"7", 7}, {"2147483646", 2147483646}, {"2147483647", -1}, {"01", -1},
+                       {"-1", -1}, {"", -1}, {"1.5", -1}, {"12345678901", -1}, {"x", -1}};
+    for (const auto &c : cases)
+        EXPECT_EQ(ESNativeArray::arrayIndex(atom(c.key)), c.index) << c.key;
+}
+
+TEST(ESNativeArray, AQueueDoesNotGrowItsPropertiesWithoutEnd)
+{
+    ESTestContext context;
+    ASSERT_EQ(scriptResult(context, "var q = []; for (var i = 0; i < 20000; i++) { q.push(i); if (q.length > 8) q.shift(); } q.join()"),
+              QStringLiteral("19992,19993,19994,19995,19996,19997,19998,19999"));
+    ESValue q;
+    context.lookupVariable(atom("q"), q);
+    ASSERT_TRUE(q.isObject());
+    EXPECT_LT(q.object()->properties.size(), 64u);
+}
+
+TEST(ESNativeArray, LargeArraysFindTheirElementsThroughTheIndex)
+{
+    ESTestContext context;
+    EXPECT_EQ(scriptResult(context, "var a = []; for (var i = 0; i < 100000; i++) a[i] = i; "
+                                    "var s = 0; for (var j = 0; j < 100000; j++) s += a[j]; s + ' ' + a.length"),
+              QStringLiteral("4999950000 100000"));
+    EXPECT_EQ(scriptResult(context, "delete a[500]; a[500] = 'again'; a.length = 600; a[500] + ' ' + a[599] + ' ' + a[600]"),
+              QStringLiteral("again 599 undefined"));
+}
+
+} // namespace

@@ -1,0 +1,57 @@
+// Array natives: construction, length upkeep and the prototype methods.
+var a = new Array(3);
+print("ctor", a.length, a.hasOwnProperty(0), new Array("3").length, Array(1, 2, 3).join("-"), new Array().length, Array(4).length);
+try { new Array(2.5); } catch (e) { print("bad-length", e.name); }
+try { new Array(-1); } catch (e) { print("bad-length", e.name); }
+var b = [];
+b[5] = 1;
+print("store-raises", b.length);
+b["05"] = 1;
+b["-1"] = 1;
+print("plain-keys", b.length, b["05"], b["-1"]);
+var c = [1, 2, 3, 4];
+c.length = 2;
+print("shrink", c.length, c[2], c[3], c.hasOwnProperty(2), c.join());
+c[3] = "x";
+print("regrow", c.length, c.join());
+c.length = 0;
+print("empty", c.length, c.hasOwnProperty(0), c.join());
+print("join-holes", [1, null, undefined].join(), [1, null, undefined].toString(), [undefined, "a"].join("-"), [1, 2].join(undefined));
+print("join-nested", [1, [2, 3]].toString(), String([1, 2]), [].join() === "", ["a", "b"].join(""));
+print("join-generic", Array.prototype.join.call({ length: 2, 0: "a", 1: "b" }, "+"));
+var cc = [1, undefined, 2].concat([3]);
+print("concat", cc.length, cc.join(), [1].concat(2, [3, [4]]).length, [].concat([]).length);
+var p = [1, 2, 3];
+print("pop", p.pop(), p.length, [].pop(), [].length);
+var s = [1, 2, 3];
+print("shift", s.shift(), s.join(), [].shift());
+var q = [1];
+print("push", q.push(2, 3), q.join(), q.push(), q.length);
+var generic = {};
+Array.prototype.push.call(generic, "x", "y");
+print("push-generic", generic.length, generic[0], generic[1]);
+var r = [1, 2, 3, 4, 5];
+print("reverse", r.reverse().join(), r.reverse() === r, [].reverse().length);
+var rh = [1, 2, 3];
+delete rh[0];
+rh.reverse();
+print("reverse-holes", rh.hasOwnProperty(2), rh.join());
+var sl = [1, 2, 3, 4, 5];
+print("slice", sl.slice(1, 3).join(), sl.slice(-2).join(), sl.slice(5).length, sl.slice(2, 1).length, sl.slice().join(), sl.slice(-10, -3).join());
+print("sort", [3, 1, 2].sort().join(), [10, 9, 1].sort().join(), [10, 9, 1].sort(function (x, y) { return x - y; }).join());
+print("sort-text", ["pear", "apple", "fig", "banana"].sort().join(), ["b", undefined, "a"].sort().join());
+var big = [];
+for (var i = 0; i < 500; i++) big.push((i * 7919) % 1000);
+big.sort(function (x, y) { return x - y; });
+var ordered = true;
+for (var i = 1; i < big.length; i++) if (big[i - 1] > big[i]) ordered = false;
+print("sort-large", ordered, big[0], big[499], big.length);
+var desc = [5, 3, 9, 1, 7].sort(function (x, y) { return y - x; });
+print("sort-desc", desc.join());
+var d = [];
+for (var i = 0; i < 100; i++) d.push(i);
+d.length = 50;
+print("truncate", d[49], d[50], d.length);
+var queue = [];
+for (var i = 0; i < 2000; i++) { queue.push(i); if (queue.length > 4) queue.shift(); }
+print("queue", queue.join());
