@@ -5,8 +5,8 @@
 #include "core/HException.h"
 #include "core/ToolDiagnostics.h"
 #include "toolchain/assembler/Assembler.h"
-#include "toolchain/compiler/Preprocessor.h"
-#include "toolchain/compiler/ToolExit.h"
+#include "toolchain/preprocessor/Preprocessor.h"
+#include "toolchain/preprocessor/ToolExit.h"
 
 #include <QTemporaryDir>
 
@@ -16,7 +16,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static QTemporaryDir dir;
-    quietDiagnostics("has");
+    ToolDiagnostics &diagnostics = quietDiagnostics("has");
     // The first byte picks the processor flavour, as -mcpux does.
     const bool cpux = (takeOptionByte(data, size) & 1) != 0;
     const QString path = dir.filePath(QStringLiteral("input.s"));
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         // The bound itself is tested elsewhere; a smaller one keeps each input within the
         // fuzzer's time limit under instrumentation, so loops over many lines stay cheap.
         as.reader.expansionLineLimit = 50000;
-        Preprocessor preprocessor;
+        Preprocessor preprocessor(diagnostics);
         const std::string input = path.toStdString();
         preprocessor.openInputFile(input, false);
         as.reader.pushText(preprocessor.output(), input, 0);

@@ -7,9 +7,9 @@
 #include "toolchain/compiler/CompilerBackEnd.h"
 #include "toolchain/compiler/CompilerCommandLine.h"
 #include "toolchain/compiler/CompilerDiagnostics.h"
-#include "toolchain/compiler/Preprocessor.h"
+#include "toolchain/preprocessor/Preprocessor.h"
 #include "toolchain/compiler/TargetInterface.h"
-#include "toolchain/compiler/ToolExit.h"
+#include "toolchain/preprocessor/ToolExit.h"
 
 #include <QTemporaryDir>
 
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         settings.optimisationLevel = (options >> 2) & 1;
         settings.writableConstants = (options & 8) != 0;
         compilerDiagnosticSettings().suppressWarnings = true;
-        Preprocessor preprocessor;
+        Preprocessor preprocessor(diagnostics);
         MSP430BackEnd backEnd;
         if (options & 16)
             backEnd.handleOption("-mcpux");

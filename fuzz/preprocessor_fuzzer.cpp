@@ -4,8 +4,8 @@
 #include "FuzzInput.h"
 #include "core/HException.h"
 #include "core/ToolDiagnostics.h"
-#include "toolchain/compiler/Preprocessor.h"
-#include "toolchain/compiler/ToolExit.h"
+#include "toolchain/preprocessor/Preprocessor.h"
+#include "toolchain/preprocessor/ToolExit.h"
 
 #include <QTemporaryDir>
 
@@ -14,7 +14,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static QTemporaryDir dir;
-    quietDiagnostics("mccomp");
+    ToolDiagnostics &diagnostics = quietDiagnostics("mccomp");
     // The first byte picks C or assembler mode.
     const bool cMode = !(takeOptionByte(data, size) & 1);
     // The input can include itself by name, and a header beside it.
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!writeFuzzInput(path, data, size))
         return 0;
     try {
-        Preprocessor preprocessor;
+        Preprocessor preprocessor(diagnostics);
         preprocessor.addUserIncludeDirectory(dir.path().toStdString() + "/");
         preprocessor.openInputFile(path.toStdString(), cMode);
     } catch (const ToolExit &) {

@@ -9,8 +9,8 @@
 #include "objfile/VobjMSP430Insn.h"
 #include "toolchain/assembler/Assembler.h"
 #include "toolchain/assembler/ObjectOutput.h"
-#include "toolchain/compiler/Preprocessor.h"
-#include "toolchain/compiler/ToolExit.h"
+#include "toolchain/preprocessor/Preprocessor.h"
+#include "toolchain/preprocessor/ToolExit.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -162,7 +162,7 @@ int runHas(int argc, const char *const *argv, ToolDiagnostics &diagnostics)
     Assembler as(&diagnostics.stream());
     as.buildDirectiveTable();
     as.buildMnemonicTable();
-    Preprocessor preprocessor;
+    Preprocessor preprocessor(diagnostics);
     HasArgParse args(as, preprocessor);
     if (argc <= 1) {
         printHasUsage();

@@ -13,6 +13,7 @@
 #include "toolchain/compiler/CTypes.h"
 #include "toolchain/compiler/CompilerCommandLine.h"
 #include "toolchain/compiler/InstructionEmission.h"
+#include "toolchain/compiler/TargetInterface.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -25,18 +26,6 @@ BackEndModule &backEnd()
 {
     static BackEndModule state;
     return state;
-}
-
-BackEndSettings &backEndSettings()
-{
-    static BackEndSettings settings;
-    return settings;
-}
-
-bool uses20BitCodeAddresses()
-{
-    const BackEndSettings &s = backEndSettings();
-    return s.codeModel == 1024 || (s.cpux && s.codeModel == 0);
 }
 
 VobjSection *sectionNamed(const char *name)
@@ -161,20 +150,19 @@ VobjType *debugType(CType *type)
     return result;
 }
 
-std::string libraryLetters()
+std::string libraryLetters(const BackEndSettings &s)
 {
-    const BackEndSettings &s = backEndSettings();
     return std::string(1, s.hardwareMultiplier ? 'h' : 's') + (s.longDoubles ? 'd' : 'f');
 }
 
-void selectLibraries()
+void selectLibraries(const BackEndSettings &settings)
 {
     BackEndModule &b = backEnd();
     if (b.librariesSelected || !b.module)
         return;
     b.librariesSelected = true;
-    b.module->addLibrary(vobjIntern("c_" + libraryLetters()));
-    b.module->addLibrary(vobjIntern("m_" + libraryLetters()));
+    b.module->addLibrary(vobjIntern("c_" + libraryLetters(settings)));
+    b.module->addLibrary(vobjIntern("m_" + libraryLetters(settings)));
 }
 
 void appendInstructions(VobjSection *section, VobjList<VobjInsn *> &items)

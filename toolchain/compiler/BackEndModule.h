@@ -22,17 +22,9 @@ class VobjSection;
 class VobjSymbol;
 class VobjType;
 struct CType;
+struct BackEndSettings;
 struct SourcePosition;
 struct SymbolEntry;
-
-// Settings of the back end's own options.
-struct BackEndSettings {
-    bool hardwareMultiplier = false;  // -mmpy, -mmpyinl
-    int codeModel = 0;                // 0 none, 64 (-m64k) or 1024 (-m1m)
-    bool cpux = false;                // -mcpux
-    bool longDoubles = true;          // off with -msd
-    int registerLevel = 1;            // -Or- 0, -Orl 1, -Org 2
-};
 
 struct BackEndModule {
     VobjModule *module = nullptr;
@@ -49,10 +41,6 @@ struct BackEndModule {
 };
 
 BackEndModule &backEnd();
-BackEndSettings &backEndSettings();
-
-// Code addresses are 20 bits wide with -m1m, or with -mcpux unless -m64k was chosen.
-bool uses20BitCodeAddresses();
 
 // The module's section of that name, made on first use.
 VobjSection *sectionNamed(const char *name);
@@ -64,8 +52,8 @@ VobjSymbol *objectSymbolOf(const SymbolEntry *symbol);
 // The debug type of a C type, cached per module.
 VobjType *debugType(CType *type);
 // The run-time libraries every module asks for ("c_" and "m_" plus two letters).
-std::string libraryLetters();
-void selectLibraries();
+std::string libraryLetters(const BackEndSettings &settings);
+void selectLibraries(const BackEndSettings &settings);
 // Moves a finished function's items to the end of the section's current fragment.
 void appendInstructions(VobjSection *section, VobjList<VobjInsn *> &items);
 // The line record items for a statement at position, or none when nothing changed.

@@ -97,6 +97,7 @@ struct CodeGenContext {
     std::map<int, VobjMarker *> labels;
 
     SymbolEntry *function = nullptr;
+    bool interrupt = false;  // the function is an interrupt handler
     Stmt *currentStatement = nullptr, *lastStatement = nullptr;
     int returnLabel = 0;
     int stackDisplacement = 0;  // bytes pushed since entry, negative

@@ -10,7 +10,7 @@
 #include "toolchain/compiler/CompilerDiagnostics.h"
 #include "toolchain/compiler/FrontEndState.h"
 #include "toolchain/compiler/FunctionCodeGen.h"
-#include "toolchain/compiler/Preprocessor.h"
+#include "toolchain/preprocessor/Preprocessor.h"
 #include "toolchain/compiler/TargetInterface.h"
 
 

@@ -7,9 +7,9 @@
 #include "core/ToolDiagnostics.h"
 #include "toolchain/compiler/CompilerBackEnd.h"
 #include "toolchain/compiler/CompilerDiagnostics.h"
-#include "toolchain/compiler/Preprocessor.h"
+#include "toolchain/preprocessor/Preprocessor.h"
 #include "toolchain/compiler/TargetInterface.h"
-#include "toolchain/compiler/ToolExit.h"
+#include "toolchain/preprocessor/ToolExit.h"
 
 #include "core/OutputFile.h"
 #include "core/SaveFile.h"
@@ -165,7 +165,7 @@ namespace {
 
 int runCompiler(int argc, const char *const *argv, ToolDiagnostics &diagnostics)
 {
-    Preprocessor preprocessor;
+    Preprocessor preprocessor(diagnostics);
     MSP430BackEnd backEnd;
     // The target's options define the CPU macros in this run's preprocessor.
     struct TargetPreprocessor {

@@ -28,15 +28,13 @@ int evenSize(const CType *type)
     return (unqualifiedConst(type)->size + 1) & ~1;
 }
 
-bool usedInPlace(const SymbolEntry *callee, int index)
+bool usedInPlace(const FunctionState &f, const SymbolEntry *callee, int index)
 {
-    const FunctionState &f = functionState();
     return f.argumentOffsets[size_t(index)] >= 0 && callee->reg == 0;
 }
 
-int parameterIndex(const SymbolEntry *symbol)
+int parameterIndex(const FunctionState &f, const SymbolEntry *symbol)
 {
-    const FunctionState &f = functionState();
     for (size_t i = 0; i < f.callees.size(); ++i)
         if (f.callees[i] == symbol)
             return int(i);
@@ -63,9 +61,8 @@ bool isRegisterCapable(const SymbolEntry *symbol)
     return true;
 }
 
-void assignParameters()
+void assignParameters(FunctionState &f)
 {
-    FunctionState &f = functionState();
     f.argumentOffsets.assign(f.callers.size(), -1);
     int counter = 16;
     int stackOffset = 0;
@@ -93,16 +90,15 @@ void assignParameters()
     }
 }
 
-void layoutFrame()
+void layoutFrame(FunctionState &f)
 {
     CodeGenContext &c = codeGenContext();
-    FunctionState &f = functionState();
     int frameSize = 0;
     for (SymbolEntry *symbol : f.candidates) {
         if (symbol->reg != 0 || symbol->references == 0.0f)
             continue;
-        const int index = parameterIndex(symbol);
-        if (index >= 0 && usedInPlace(symbol, index))
+        const int index = parameterIndex(f, symbol);
+        if (index >= 0 && usedInPlace(f, symbol, index))
             continue;
         symbol->frameOffset = frameSize;
         frameSize += evenSize(symbol->type);
@@ -122,14 +118,13 @@ void layoutFrame()
     c.frameSize = frameSize;
     c.argumentBase = frameSize + (c.code20 ? 4 : 2);
     for (size_t i = 0; i < f.callees.size(); ++i)
-        if (usedInPlace(f.callees[i], int(i)))
+        if (usedInPlace(f, f.callees[i], int(i)))
             f.callees[i]->frameOffset = c.argumentBase + f.argumentOffsets[i];
 }
 
-void allocateRegisterVariables(int pass)
+void allocateRegisterVariables(FunctionState &f, int pass)
 {
     CodeGenContext &c = codeGenContext();
-    FunctionState &f = functionState();
     int m = 0;
     for (int r = 4; r <= 11; ++r)
         if (!(c.usedRegisters & (1u << r)))

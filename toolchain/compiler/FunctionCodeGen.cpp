@@ -301,10 +301,6 @@ void forgetGlobalRegisters()
 
 } // namespace
 
-FunctionState &functionState()
-{
-    return g_state;
-}
 
 void setOutputSections(const OutputSections *sections)
 {
@@ -346,19 +342,20 @@ void generateFunction(const FunctionDefinition &d)
 {
     CodeGenContext &c = ctx();
     BackEndModule &b = backEnd();
-    const BackEndSettings &settings = backEndSettings();
+    const BackEndSettings &settings = targetInterface().settings();
     if (!b.module)
         return;
     g_state = FunctionState();
     FunctionState &f = g_state;
     f.monitor = d.attributes.monitor;
     f.interrupt = d.attributes.interrupt;
+    c.interrupt = f.interrupt;
     f.controlInterrupt = d.attributes.controlInterrupt;
     f.topLevel = d.attributes.topLevel;
     f.leaf = !d.body->containsCall();
 
     c.cpux = settings.cpux;
-    c.code20 = uses20BitCodeAddresses();
+    c.code20 = settings.uses20BitCodeAddresses();
     c.debugLevel = compilerSettings().debugLevel;
     c.regAllocLevel = c.code20 ? std::min(settings.registerLevel, 1) : settings.registerLevel;
     c.thunkExpression = &functionThunk;
@@ -370,7 +367,7 @@ void generateFunction(const FunctionDefinition &d)
     SymbolEntry *function = d.function;
     if (c.code20)
         emitThunk(function);
-    selectLibraries();
+    selectLibraries(settings);
 
     GlobalVisitor visitor;
     d.body->visitExpressions(visitor);
@@ -403,8 +400,8 @@ void generateFunction(const FunctionDefinition &d)
             l->backEndExpression = nullptr;
 
     auto *entry = new VobjMarker;
-    assignParameters();
-    layoutFrame();
+    assignParameters(f);
+    layoutFrame(f);
     VobjSymbol *symbol = defineFunctionSymbol(function, entry);
     // A function with external linkage is public (the declaration parser exports data only).
     if (function->storageClass != StorageStatic)
@@ -450,10 +447,10 @@ void generateFunction(const FunctionDefinition &d)
         }
         if (diagnostics.errorCount() > 0)
             break;
-        allocateRegisterVariables(pass);
+        allocateRegisterVariables(f, pass);
         if (!f.interrupt && !f.controlInterrupt)
             c.usedRegisters &= ~0xF000u;
-        layoutFrame();
+        layoutFrame(f);
         applyDeferredAddresses();
         b.line = -1;
         b.lineFileName = nullptr;

@@ -31,17 +31,15 @@ struct FunctionState {
     std::vector<std::pair<VobjScope *, VobjScope *>> blockScopes;
 };
 
-FunctionState &functionState();
-
 // Generates the function into its code section; nothing is emitted after errors.
 void generateFunction(const FunctionDefinition &definition);
 // The pragmas' sections, aliases and the like of the unit being compiled, or none.
 void setOutputSections(const OutputSections *sections);
 
-// Calling convention and frame (recomputed every pass).
-void assignParameters();
-void layoutFrame();
-void allocateRegisterVariables(int pass);
+// Calling convention and frame (recomputed every pass) of the function being generated.
+void assignParameters(FunctionState &function);
+void layoutFrame(FunctionState &function);
+void allocateRegisterVariables(FunctionState &function, int pass);
 bool isRegisterCapable(const SymbolEntry *symbol);
 
 // A statement's line record (full debug information only).

@@ -239,7 +239,7 @@ void genIntrinsic(ExprTree *call, ExprTree *argumentChain, bool keepValue)
         name == "__bic_SR_register_on_exit") {
         const bool onExit = name.ends_with("_on_exit");
         const bool set = name.starts_with("__bis");
-        if (onExit && !functionState().interrupt)
+        if (onExit && !c.interrupt)
             reportIllegal(8007, name);
         const int k = -c.stackDisplacement;
         const Operand where = onExit ? Operand{DstStack, newConstExpr(k), nullptr, 0, FormDestination}

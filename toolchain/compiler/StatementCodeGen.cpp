@@ -296,7 +296,7 @@ void genSwitch(SwitchStmt *s)
         emitJump(Msp::JC, fallback);  // JHS
         emitTwoOperandFromRecords(Msp::ADD, registerOperand(r), registerDestination(r));
         VobjExpr *tableAddress = new VobjMarkerExpr(labelMarker(table));
-        if (uses20BitCodeAddresses()) {
+        if (ctx().code20) {
             emitTwoOperandFromRecords(Msp::ADD, registerOperand(r), registerDestination(r));
             // MOVX.A T(R),PC: an extension word with A/L clear and B/W set selects 20 bits.
             emitTwoOperand(0x18000000 | Msp::MOV | Msp::Byte | 0x10 | (std::uint32_t(r) << 8), tableAddress,
@@ -305,7 +305,7 @@ void genSwitch(SwitchStmt *s)
             emitTwoOperand(Msp::MOV | 0x10 | (std::uint32_t(r) << 8), tableAddress, nullptr);
         }
         emitLabel(table);
-        const int entrySize = uses20BitCodeAddresses() ? 4 : 2;
+        const int entrySize = ctx().code20 ? 4 : 2;
         for (std::int64_t v = lo; v <= hi; ++v) {
             const auto found = s->cases.find(std::int32_t(v));
             const int label = found != s->cases.end() ? found->second : fallback;

@@ -11,7 +11,7 @@
 #include "toolchain/compiler/CSymbols.h"
 #include "toolchain/compiler/CTypes.h"
 #include "toolchain/compiler/CompilerCommandLine.h"
-#include "toolchain/compiler/Preprocessor.h"
+#include "toolchain/preprocessor/Preprocessor.h"
 
 #include <cstring>
 
@@ -43,7 +43,7 @@ void MSP430Interface::reset()
     unsignedChar = true;
     narrowsConversions = true;
     swapsWideBytes = false;
-    backEndSettings() = BackEndSettings();
+    m_settings = BackEndSettings();
     vobjProcessorModeFlag = false;
     m_section.clear();
     m_data.clear();
@@ -92,7 +92,7 @@ void MSP430Interface::emitAddressData(SymbolEntry *p)
     m_data.push_back({m_section, -1, 0, p});
     if (VobjSection *section = dataSection()) {
         VobjExpr *address = static_cast<VobjExpr *>(p->backEndExpression);
-        if (p->type && isFunction(p->type) && ::uses20BitCodeAddresses())
+        if (p->type && isFunction(p->type) && uses20BitCodeAddresses())
             address = thunkSymbolExpr(p);
         section->appendInsn(new VobjDefBytesInsn(address ? address : newConstExpr(0), 2));
     }
@@ -193,7 +193,7 @@ void MSP430Interface::exportSymbol(SymbolEntry *p)
         b.module->addPublic(symbol);
         // The thunk exists only where code addresses are 20 bits wide; elsewhere its name
         // would be a public without a definition.
-        if (p->type && isFunction(p->type) && ::uses20BitCodeAddresses())
+        if (p->type && isFunction(p->type) && uses20BitCodeAddresses())
             b.module->addPublic(thunkSymbol(p));
     }
 }
@@ -277,7 +277,7 @@ void MSP430Interface::setDebugType(SymbolEntry *p)
 
 bool MSP430Interface::handleOption(const char *text)
 {
-    BackEndSettings &s = backEndSettings();
+    BackEndSettings &s = m_settings;
     const std::string_view option(text);
     if (option == "-msd") {
         doubleMetric = floatMetric;
@@ -312,11 +312,6 @@ bool MSP430Interface::handleOption(const char *text)
     return option.starts_with("-O");
 }
 
-bool MSP430Interface::uses20BitCodeAddresses() const
-{
-    return ::uses20BitCodeAddresses();
-}
-
 void MSP430Interface::addIntrinsic(const char *name)
 {
     m_intrinsics.push_back(internName(name, 2)->text);
@@ -334,7 +329,7 @@ bool MSP430Interface::isIntrinsic(const char *name) const
 
 std::vector<std::string> MSP430Interface::predefinedMacroOptions() const
 {
-    if (backEndSettings().cpux)
+    if (m_settings.cpux)
         return {"-U__MSP430_CODE_ADDRESS_BITS",
                 uses20BitCodeAddresses() ? "-D__MSP430_CODE_ADDRESS_BITS=20"
                                          : "-D__MSP430_CODE_ADDRESS_BITS=16",

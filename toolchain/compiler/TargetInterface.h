@@ -11,6 +11,18 @@ struct CType;
 struct ExprTree;
 struct SymbolEntry;
 
+// Settings of the back end's own options.
+struct BackEndSettings {
+    bool hardwareMultiplier = false;  // -mmpy, -mmpyinl
+    int codeModel = 0;                // 0 none, 64 (-m64k) or 1024 (-m1m)
+    bool cpux = false;                // -mcpux
+    bool longDoubles = true;          // off with -msd
+    int registerLevel = 1;            // -Or- 0, -Orl 1, -Org 2
+
+    // Code addresses are 20 bits wide with -m1m, or with -mcpux unless -m64k was chosen.
+    bool uses20BitCodeAddresses() const { return codeModel == 1024 || (cpux && codeModel == 0); }
+};
+
 struct TypeMetric {
     unsigned char size, align, outOfLine;
 };
@@ -85,7 +97,9 @@ public:
 
     // Where definePredefinedMacros sends its options; none means they are dropped.
     void setPreprocessor(Preprocessor *preprocessor) { m_preprocessor = preprocessor; }
-    bool uses20BitCodeAddresses() const;
+    // What the target's options chose; handleOption fills it.
+    const BackEndSettings &settings() const { return m_settings; }
+    bool uses20BitCodeAddresses() const { return m_settings.uses20BitCodeAddresses(); }
     // The intrinsic set of the pragma, as interned texts.
     const std::vector<const char *> &intrinsics() const { return m_intrinsics; }
     // The -D and -U options definePredefinedMacros passes, in order.
@@ -101,6 +115,7 @@ protected:
     virtual void emitDataItem(int size, std::uint64_t value);
 
 private:
+    BackEndSettings m_settings;
     Preprocessor *m_preprocessor = nullptr;
     std::string m_section;
     std::vector<DataItem> m_data;

@@ -6,7 +6,7 @@
 #include "toolchain/compiler/BackEndModule.h"
 #include "toolchain/compiler/CompilerBackEnd.h"
 #include "toolchain/compiler/CompilerDiagnostics.h"
-#include "toolchain/compiler/Preprocessor.h"
+#include "toolchain/preprocessor/Preprocessor.h"
 #include "toolchain/compiler/TargetInterface.h"
 
 #include <sstream>
@@ -84,7 +84,7 @@ TEST_P(BackEndOptions, SetTheCodeModelAndTheLibraries)
         taken = target.handleOption(option) && taken;
     EXPECT_EQ(taken, c.taken);
     EXPECT_EQ(target.uses20BitCodeAddresses(), c.wideCode);
-    EXPECT_EQ(libraryLetters(), c.letters);
+    EXPECT_EQ(libraryLetters(target.settings()), c.letters);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -101,11 +101,11 @@ TEST(BackEndRegisterLevel, FollowsTheLastOption)
 {
     MSP430Interface &target = targetInterface();
     target.reset();
-    EXPECT_EQ(backEndSettings().registerLevel, 1);
+    EXPECT_EQ(target.settings().registerLevel, 1);
     target.handleOption("-Org");
-    EXPECT_EQ(backEndSettings().registerLevel, 2);
+    EXPECT_EQ(target.settings().registerLevel, 2);
     target.handleOption("-Or-");
-    EXPECT_EQ(backEndSettings().registerLevel, 0);
+    EXPECT_EQ(target.settings().registerLevel, 0);
     target.reset();
 }
 
@@ -297,7 +297,7 @@ protected:
             target.addIntrinsic(name);
         bool ok = false;
         {
-            Preprocessor preprocessor;
+            Preprocessor preprocessor(sink);
             preprocessor.openInputFile(m_dir.filePath("i.c").toStdString(), true);
             MSP430BackEnd backEnd;
             ok = backEnd.compile(preprocessor, m_dir.filePath("i.kxo").toStdString());

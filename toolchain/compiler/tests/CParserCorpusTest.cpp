@@ -1,8 +1,8 @@
 // Runs the front end, preprocessor included, over the C programs in tests/data/corpus: each
 // program marks the diagnostics it must give with expect comments, and nothing else may come.
 #include "ParserTestSupport.h"
-#include "toolchain/compiler/Preprocessor.h"
-#include "toolchain/compiler/ToolExit.h"
+#include "toolchain/preprocessor/Preprocessor.h"
+#include "toolchain/preprocessor/ToolExit.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,7 +92,7 @@ TEST_P(Corpus, GivesExactlyTheMarkedDiagnostics)
     std::string text;
     std::vector<std::string> files;
     {
-        Preprocessor preprocessor;
+        Preprocessor preprocessor(diagnostics());
         preprocessor.addUserIncludeDirectory(directory);
         try {
             preprocessor.openInputFile(path, true);
@@ -139,7 +139,7 @@ TEST_P(SuitePrograms, ParseWithoutErrors)
     const std::string data = TARVEX_TEST_DATA "/programs";
     std::string text;
     {
-        Preprocessor preprocessor;
+        Preprocessor preprocessor(diagnostics());
         preprocessor.addUserIncludeDirectory(data);
         try {
             preprocessor.openInputFile(data + "/" + GetParam(), true);

@@ -46,6 +46,7 @@ protected:
         return m_out.str().find(text) != std::string::npos;
     }
     int errorCount() const { return m_diagnostics.errorCount(); }
+    ToolDiagnostics &diagnostics() { return m_diagnostics; }
     void clearMessages()
     {
         m_out.str("");

@@ -204,7 +204,7 @@ TEST(PreprocessorMacros, DefinitionsCarryOverBetweenFiles)
     scratch.write("b.s", "mov WIDTH ; width from a.s\n");
     std::ostringstream messages;
     ToolDiagnostics diagnostics("has", messages);
-    Preprocessor pp;
+    Preprocessor pp(diagnostics);
     pp.openInputFile("a.s", false);
     EXPECT_EQ(body(pp.output()), "mov 16\n");
     pp.openInputFile("b.s", false);

@@ -3,9 +3,8 @@
 #pragma once
 
 #include "core/ToolDiagnostics.h"
-#include "toolchain/compiler/CompilerDiagnostics.h"
-#include "toolchain/compiler/Preprocessor.h"
-#include "toolchain/compiler/ToolExit.h"
+#include "toolchain/preprocessor/Preprocessor.h"
+#include "toolchain/preprocessor/ToolExit.h"
 #include "core/HException.h"
 
 #include <QDir>
@@ -54,7 +53,7 @@ public:
         PpResult result;
         std::ostringstream messages;
         ToolDiagnostics diagnostics("mccomp", messages);
-        Preprocessor pp;
+        Preprocessor pp(diagnostics);
         pp.setStartTime(0);
         try {
             for (const std::string &option : options) {

@@ -2,7 +2,7 @@
 // includes into one text in memory, plus the list of files it read.
 #pragma once
 
-#include "toolchain/compiler/PreprocessorToken.h"
+#include "toolchain/preprocessor/PreprocessorToken.h"
 
 #include <cstddef>
 #include <ctime>
@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+class ToolDiagnostics;
 struct PpMacro;
 struct PpSource;
 
@@ -45,7 +46,8 @@ public:
     // so that no expansion can run away.
     static constexpr std::size_t maxHideSetSize = 4096;
 
-    Preprocessor();
+    // Messages go to the run's sink, which must outlive the preprocessor.
+    explicit Preprocessor(ToolDiagnostics &diagnostics);
     ~Preprocessor();
     Preprocessor(const Preprocessor &) = delete;
     Preprocessor &operator=(const Preprocessor &) = delete;
@@ -148,6 +150,7 @@ private:
     std::uint32_t internHideSet(std::vector<std::uint32_t> &&members);
 
     // state
+    ToolDiagnostics &m_diagnostics;
     std::vector<std::unique_ptr<PpSource>> m_sources;
     PpSource *m_src = nullptr;
     bool m_cMode = true;

@@ -1,6 +1,6 @@
 // The preprocessor's source stack: file buffers filled in fixed blocks (carriage returns
 // and trigraphs are settled as each block arrives), text pseudo-sources and include search.
-#include "toolchain/compiler/PreprocessorInternal.h"
+#include "toolchain/preprocessor/PreprocessorInternal.h"
 
 #include "core/HException.h"
 #include "core/NameTable.h"

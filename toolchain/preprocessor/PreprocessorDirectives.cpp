@@ -1,6 +1,6 @@
 // The directives: dispatch, the conditional stack, #include, #line, the message directives
 // and #pragma pass-through. #define lives with the macros, #if arithmetic with its evaluator.
-#include "toolchain/compiler/PreprocessorInternal.h"
+#include "toolchain/preprocessor/PreprocessorInternal.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -2,7 +2,7 @@
 // one macro of the macro table.
 #pragma once
 
-#include "toolchain/compiler/Preprocessor.h"
+#include "toolchain/preprocessor/Preprocessor.h"
 
 #include <cstdint>
 #include <memory>

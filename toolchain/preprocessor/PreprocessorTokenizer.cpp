@@ -1,6 +1,6 @@
 // Cuts the current source into preprocessing tokens one logical line at a time: names,
 // numbers, strings, punctuators, new lines, with splices and comments settled on the way.
-#include "toolchain/compiler/PreprocessorInternal.h"
+#include "toolchain/preprocessor/PreprocessorInternal.h"
 
 #include <cstring>
 

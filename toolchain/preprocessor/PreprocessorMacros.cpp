@@ -1,6 +1,6 @@
 // The macro table, #define and -D/-U, built-in macros, and expansion with hide sets:
 // argument collection over lines, '#' stringizing, '##' pasting and rescanning.
-#include "toolchain/compiler/PreprocessorInternal.h"
+#include "toolchain/preprocessor/PreprocessorInternal.h"
 
 #include <algorithm>
 #include <cstring>

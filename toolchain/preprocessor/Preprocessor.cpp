@@ -1,9 +1,8 @@
 // The preprocessor's driving loop: one logical line at a time from the source stack to the
 // output text, with #line lines wherever the output's line count would drift from the source.
-#include "toolchain/compiler/PreprocessorInternal.h"
+#include "toolchain/preprocessor/PreprocessorInternal.h"
 
-#include "toolchain/compiler/CompilerDiagnostics.h"
-#include "toolchain/compiler/ToolExit.h"
+#include "toolchain/preprocessor/ToolExit.h"
 
 #include "core/ToolDiagnostics.h"
 
@@ -14,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-Preprocessor::Preprocessor()
+Preprocessor::Preprocessor(ToolDiagnostics &diagnostics) : m_diagnostics(diagnostics)
 {
     m_hideSets.emplace_back();  // set 0: empty
     m_hideSetIndex.emplace(std::string(), 0);
@@ -29,7 +28,7 @@ Preprocessor::~Preprocessor()
 
 std::ostream &Preprocessor::writeDiagnosticLocation(int number, int level)
 {
-    ToolDiagnostics &sink = diagnosticsSink();
+    ToolDiagnostics &sink = m_diagnostics;
     if (number == 0)
         number = 1023;
     std::ostream *out = nullptr;

@@ -38,7 +38,7 @@ TEST_P(GoldenPreprocessor, MatchesExpectedTokens)
     std::string output;
     {
         ToolDiagnostics diagnostics("mccomp", messages);
-        Preprocessor pp;
+        Preprocessor pp(diagnostics);
         pp.addUserIncludeDirectory("");
         try {
             pp.openInputFile(name + ".c", true);

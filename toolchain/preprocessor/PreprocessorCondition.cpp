@@ -1,6 +1,6 @@
 // The truth of #ifdef, #ifndef, #if and #elif: 32-bit operator-precedence evaluation with
 // signed, unsigned and undefined values, and the values of number and character tokens.
-#include "toolchain/compiler/PreprocessorInternal.h"
+#include "toolchain/preprocessor/PreprocessorInternal.h"
 
 #include <cstdint>
 
