@@ -3,6 +3,7 @@
 #pragma once
 
 #include "objfile/VobjModule.h"
+#include "toolchain/linker/LinkOptions.h"
 
 #include <iosfwd>
 #include <map>
@@ -16,37 +17,6 @@ class HOptimizer;
 class ToolDiagnostics;
 class VobjDefBytesInsn;
 
-// Ends the run with an exit status; thrown by every path the program stops on, caught by
-// HLinker::run, so the status reaches main without a process exit from deep inside.
-struct LinkStop {
-    int status;
-};
-
-// The linker's ranges carry no tag and use low/high; the namespace keeps them apart from
-// the tagged AddressRange of core/, since one program may hold both.
-namespace linker {
-struct AddressRange {
-    uint32_t low;
-    uint32_t high; // inclusive
-};
-} // namespace linker
-
-// The sections of one -T option laid out one after another through its address ranges.
-class AddressRangeGroup {
-public:
-    void reset();
-    void seek(uint32_t address);
-    // False when the item did not fit and the next range became current: the caller places
-    // the fragment again from there.
-    bool allocate(uint32_t size);
-
-    std::vector<linker::AddressRange> ranges;
-    std::vector<VobjName> sectionNames;
-    uint32_t highestBound = 0;
-    size_t currentRange = 0;
-    uint32_t currentAddress = 0;
-};
-
 struct SectionInfo {
     int32_t placedAddress = 0;
     bool placed = false;
@@ -55,19 +25,8 @@ struct SectionInfo {
     VobjSymbol *endSymbol = nullptr;
 };
 
-enum class ChecksumMethod { Sum = 0, Xor = 1, Crc16 = 2, Crc32 = 3 };
-
-// One checksummed section: how to sum it and the table word that receives the result.
-struct ChecksumRequest {
-    ChecksumMethod method = ChecksumMethod::Crc16;
-    VobjDefBytesInsn *item = nullptr;
-};
-
 // The checksum of a buffer by one of the -H methods.
 uint32_t computeChecksum(ChecksumMethod method, const uint8_t *data, size_t length);
-
-// The comma-separated section names of -T and -H options, empty names kept.
-std::vector<std::string> splitAtCommas(const std::string &text);
 
 // Lowest address and highest address + size over the placed items; 0 when none is placed.
 int32_t sectionContentStart(VobjSection *section);
@@ -156,6 +115,9 @@ public:
     VobjSymbol *entrySymbol() const { return m_entrySymbol; }
     HOptimizer *optimizer() const { return m_optimizer; }
     const std::map<VobjName, SectionInfo> &sectionInfo() const { return m_sectionInfo; }
+    // What the command line asked for; filled before the link starts.
+    LinkOptions &options() { return m_options; }
+    const LinkOptions &options() const { return m_options; }
 
 protected:
     // Reports a warning, or an error under -we; silent under -w unless forced.
@@ -168,8 +130,7 @@ protected:
     [[noreturn]] void fatal(const std::string &message) const;
 
     void parseArguments(int argc, char **argv);
-    void printUsage();
-    void defineSymbol(const std::string &value);
+    void defineSymbols();
     void runPhases();
     void readObjectFiles();
     void readArchives();
@@ -182,38 +143,6 @@ protected:
     void processLinkIf();
 
 public:
-    // Option state.
-    bool debugFlag = false;
-    bool verbose = false;
-    bool versionFlag = false;
-    bool mapFlag = false;
-    bool suppressWarnings = false;
-    bool warningsAsErrors = false;
-    bool automaticLibraries = true;
-    std::string outputFormat = "kxx";
-    std::string mapFileName;
-    std::string outputFileName;
-    bool outputFileSet = false;
-    std::string programName;
-    int32_t optimizationLevel = 0;
-    std::vector<std::string> optimizerOptions;
-    std::string libraryDirectory = ".";
-    std::string entryName;
-    std::vector<std::string> objectPaths;
-    std::vector<std::string> archivePaths;
-    std::vector<VobjName> libraryNames; // in order of first mention
-    std::set<VobjName> keptSymbols;
-    std::vector<VobjName> keptSymbolOrder;
-    std::vector<std::pair<VobjName, VobjName>> renames;
-    std::map<VobjName, VobjName> attributes;
-    std::map<VobjName, uint32_t> sectionFlags;
-    std::vector<std::unique_ptr<AddressRangeGroup>> groups;
-    std::set<VobjName> groupedSectionNames;
-    std::vector<VobjName> placementOrder;
-    std::map<VobjName, AddressRangeGroup *> sectionGroups;
-    // By the bytes of the section name, the order of the table.
-    std::map<std::string, ChecksumRequest> checksumRequests;
-
     // Link state.
     std::vector<VobjModule *> modules;
     std::vector<VobjModule *> archiveModules;
@@ -232,8 +161,7 @@ protected:
     bool m_changed = false;
     // A section did not fit its memory: what overlaps and limits would add is its echo.
     bool m_groupOverflow = false;
-    // -D symbols with a constant value, by name text: the memory segments' names for messages.
-    std::map<std::string, int64_t> m_definedConstants;
     int m_placedErrors = 0; // errors written with a source place instead of the program name
     std::ostream *m_out;
+    LinkOptions m_options;
 };

@@ -83,20 +83,20 @@ void HMSP430Linker::checkSectionLimits()
 
 void HMSP430Linker::writeOutput()
 {
-    if (outputFormat == "kxx") {
-        writeExecutable(outputFileName);
+    if (m_options.outputFormat == "kxx") {
+        writeExecutable(m_options.outputFileName);
         return;
     }
     std::unique_ptr<CodeBuffer> buffer =
-        createCodeBuffer(QString::fromStdString(outputFormat), QString::fromStdString(outputFileName));
+        createCodeBuffer(QString::fromStdString(m_options.outputFormat), QString::fromStdString(m_options.outputFileName));
     if (!buffer)
-        fatal("format -F" + outputFormat + " not recognised");
+        fatal("format -F" + m_options.outputFormat + " not recognised");
     if (!buffer->ok())
-        fatal("can't open " + outputFileName + " for writing.");
+        fatal("can't open " + m_options.outputFileName + " for writing.");
     writeImage(*buffer);
     // The writer replaces the target only when every byte and the close succeeded.
     if (!buffer->ok())
-        fatal("can't write to " + outputFileName + ": " + buffer->errorString().toStdString());
+        fatal("can't write to " + m_options.outputFileName + ": " + buffer->errorString().toStdString());
 }
 
 int mclinkMain(int argc, char **argv)

@@ -71,34 +71,6 @@ uint32_t computeChecksum(ChecksumMethod method, const uint8_t *data, size_t leng
     return 0;
 }
 
-void HLinker::parseChecksumOption(const std::string &text)
-{
-    const size_t equals = text.find('=');
-    const std::string names = text.substr(0, equals);
-    const std::string methodText = equals == std::string::npos ? std::string("crc16") : text.substr(equals + 1);
-    ChecksumMethod method = ChecksumMethod::Crc16;
-    if (methodText == "crc16") {
-        method = ChecksumMethod::Crc16;
-    } else if (methodText == "crc32") {
-        method = ChecksumMethod::Crc32;
-    } else if (methodText == "lrc" || methodText == "xor") {
-        method = ChecksumMethod::Xor;
-    } else if (methodText == "sum") {
-        method = ChecksumMethod::Sum;
-    } else if (std::ostream *message = warnOrError(false)) {
-        *message << "unrecognised CRC method " << methodText << ", defaulting to crc16" << std::endl;
-    }
-    for (const std::string &name : splitAtCommas(names)) {
-        const auto [it, inserted] = checksumRequests.try_emplace(name);
-        if (!inserted) {
-            if (std::ostream *message = warnOrError(false))
-                *message << "section " << name << " has already been set for checksumming" << std::endl;
-            continue;
-        }
-        it->second.method = method;
-    }
-}
-
 void HLinker::buildChecksumTable()
 {
     m_checksumModule = new VobjModule;
@@ -117,7 +89,7 @@ void HLinker::buildChecksumTable()
         }
         return new VobjSymbolExpr(symbol);
     };
-    for (auto &[name, request] : checksumRequests) {
+    for (auto &[name, request] : m_options.checksumRequests) {
         m_checksumSection->appendInsn(new VobjDefBytesInsn(reference("___begin_" + name), 4));
         m_checksumSection->appendInsn(new VobjDefBytesInsn(reference("___end_" + name), 4));
         auto *label = new VobjMarker;
@@ -142,7 +114,7 @@ void HLinker::buildChecksumTable()
 void HLinker::computeChecksums()
 {
     MemoryArena *previous = setCurrentArena(m_outputModule->arena());
-    for (auto &[name, request] : checksumRequests) {
+    for (auto &[name, request] : m_options.checksumRequests) {
         VobjSection *section = m_outputModule->findSectionInfo(vobjIntern(name));
         if (!section) {
             diag().error() << "can't find section " << name << " for checksum calculations" << std::endl;

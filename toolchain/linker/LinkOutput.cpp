@@ -22,7 +22,7 @@ void HLinker::transferAttributes()
     for (VobjModule *module : modules)
         for (const auto &[name, value] : module->attributes)
             m_outputModule->setAttribute(name, value);
-    for (const auto &[name, value] : attributes)
+    for (const auto &[name, value] : m_options.attributes)
         m_outputModule->setAttribute(name, value);
 }
 
@@ -55,12 +55,12 @@ void HLinker::writeLinkOutput()
     computeChecksums();
 
     beforeMapListing();
-    if (!mapFlag)
+    if (!m_options.mapFlag)
         return;
     // A map file is made in memory and written whole like every other output, so a failed
     // write leaves the old map in place; it counts as an error, so the link does not pass.
     std::ostringstream text;
-    std::ostream *stream = mapFileName.empty() ? &out() : &text;
+    std::ostream *stream = m_options.mapFileName.empty() ? &out() : &text;
     std::vector<VobjSymbol *> symbols;
     symbols.reserve(publics.size());
     for (const auto &[name, symbol] : publics)
@@ -81,15 +81,15 @@ void HLinker::writeLinkOutput()
         symbols[i] = byValue[i].second;
     printMapSymbols(*stream, symbols);
     stream->flush();
-    if (mapFileName.empty())
+    if (m_options.mapFileName.empty())
         return;
     const std::string map = text.str();
     bool opened = false;
-    if (writeOutputFile(mapFileName, map.data(), map.size(), &opened) != 0) {
+    if (writeOutputFile(m_options.mapFileName, map.data(), map.size(), &opened) != 0) {
         if (opened)
-            diag().error() << "Can't write to " << mapFileName << std::endl;
+            diag().error() << "Can't write to " << m_options.mapFileName << std::endl;
         else
-            diag().error() << "Can't open " << mapFileName << " for writing" << std::endl;
+            diag().error() << "Can't open " << m_options.mapFileName << " for writing" << std::endl;
     }
 }
 

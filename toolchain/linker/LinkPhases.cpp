@@ -86,7 +86,7 @@ VobjExpr *vobjItemExpr(VobjInsn *item, int index)
 void HLinker::runPhases()
 {
     HookScope hooks(this);
-    m_outputModule->fileName = vobjIntern(outputFileName);
+    m_outputModule->fileName = vobjIntern(m_options.outputFileName);
 
     readObjectFiles();
     afterObjectsRead();
@@ -100,10 +100,10 @@ void HLinker::runPhases()
     collectPublics();
 
     for (VobjModule *module : modules)
-        for (const auto &[from, to] : renames)
+        for (const auto &[from, to] : m_options.renames)
             renameModuleSection(module, from, to);
 
-    if (!checksumRequests.empty())
+    if (!m_options.checksumRequests.empty())
         buildChecksumTable();
 
     progress("Create standard symbols...");
@@ -146,8 +146,8 @@ void HLinker::runPhases()
 
     resolveAddresses(false, false);
 
-    if (verbose)
-        out() << "Run optimizer at level " << optimizationLevel << "..." << '\n';
+    if (m_options.verbose)
+        out() << "Run optimizer at level " << m_options.optimizationLevel << "..." << '\n';
     if (m_optimizer)
         m_optimizer->run(m_outputModule);
 
@@ -184,8 +184,8 @@ void HLinker::runPhases()
     if (errorCount() > 0)
         stop(10);
     for (VobjSection *section : m_outputModule->sections) {
-        const auto it = sectionFlags.find(section->name());
-        if (it != sectionFlags.end())
+        const auto it = m_options.sectionFlags.find(section->name());
+        if (it != m_options.sectionFlags.end())
             section->addFlags(it->second);
     }
     writeOutput();
@@ -193,7 +193,7 @@ void HLinker::runPhases()
 
 void HLinker::readObjectFiles()
 {
-    for (const std::string &path : objectPaths) {
+    for (const std::string &path : m_options.objectPaths) {
         try {
             HFileInputByteStream stream(path);
             VobjMSP430Reader reader(stream, true);
@@ -210,8 +210,9 @@ void HLinker::readObjectFiles()
 
 void HLinker::readArchives()
 {
-    std::vector<std::string> paths = archivePaths;
-    if (automaticLibraries) {
+    std::vector<std::string> paths = m_options.archivePaths;
+    std::vector<VobjName> libraryNames = m_options.libraryNames;
+    if (m_options.automaticLibraries) {
         // Only object files named on the command line ask for libraries.
         for (VobjModule *module : modules)
             for (VobjName name : module->libraries)
@@ -219,7 +220,7 @@ void HLinker::readArchives()
                     libraryNames.push_back(name);
     }
     for (VobjName name : libraryNames)
-        paths.push_back(libraryDirectory + "/lib" + vobjNameText(name) + ".kxa");
+        paths.push_back(m_options.libraryDirectory + "/lib" + vobjNameText(name) + ".kxa");
     for (const std::string &path : paths)
         readArchive(path);
 }
@@ -271,10 +272,10 @@ void HLinker::collectPublics()
 
 void HLinker::findEntrySymbol()
 {
-    if (!entryName.empty()) {
-        m_entrySymbol = findPublic(vobjIntern(entryName));
+    if (!m_options.entryName.empty()) {
+        m_entrySymbol = findPublic(vobjIntern(m_options.entryName));
         if (!m_entrySymbol) {
-            diag().error() << "can't find entry symbol '" << entryName << "'" << std::endl;
+            diag().error() << "can't find entry symbol '" << m_options.entryName << "'" << std::endl;
             stop(10);
         }
         return;
@@ -297,7 +298,7 @@ void HLinker::markReachable()
         for (const auto &[name, section] : module->sectionsByName)
             if (section->flags & VobjSectionKeep)
                 section->mark(true);
-    for (VobjName name : keptSymbolOrder) {
+    for (VobjName name : m_options.keptSymbolOrder) {
         if (VobjSymbol *symbol = findPublic(name))
             symbol->mark(true);
         else if (std::ostream *message = warnOrError(false))
@@ -308,13 +309,14 @@ void HLinker::markReachable()
 
 void HLinker::checkRequiredPlacement()
 {
+    std::set<VobjName> reported;
     for (VobjModule *module : modules) {
         for (VobjSection *section : module->sections) {
             for (VobjFragment *fragment : section->fragments) {
-                if (fragment->marked && !groupedSectionNames.count(section->name())) {
+                if (fragment->marked && !m_options.groupedSectionNames.count(section->name())
+                    && reported.insert(section->name()).second) {
                     diag().error() << "section '" << vobjNameView(section->name())
                                    << "' is required but has not been placed using -T" << std::endl;
-                    groupedSectionNames.insert(section->name());
                 }
             }
         }
@@ -324,7 +326,7 @@ void HLinker::checkRequiredPlacement()
 void HLinker::transferFragments()
 {
     MemoryArena *previous = setCurrentArena(m_outputModule->arena());
-    for (VobjName name : placementOrder) {
+    for (VobjName name : m_options.placementOrder) {
         for (VobjModule *module : modules) {
             for (VobjSection *section : module->sections) {
                 if (section->name() != name)
@@ -345,7 +347,7 @@ void HLinker::transferFragments()
                         diag().error() << "section flags mismatch for section '" << vobjNameView(name) << "'"
                                        << std::endl;
                     }
-                    if (debugFlag)
+                    if (m_options.debugFlag)
                         output->appendInsn(new VobjResetLocusInsn);
                     if (!output->currentFragment)
                         output->newFragment();

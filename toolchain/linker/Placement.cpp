@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <ostream>
 
 namespace {
@@ -15,36 +14,7 @@ namespace {
 // item's relaxation into an error instead of a hang.
 constexpr int maxResolutionRounds = 1000;
 
-bool parseHex(const std::string &text, uint32_t *value)
-{
-    std::string digits = text;
-    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
-        digits = digits.substr(2);
-    if (digits.empty() || digits.size() > 8)
-        return false;
-    char *end = nullptr;
-    const unsigned long v = std::strtoul(digits.c_str(), &end, 16);
-    if (*end != '\0')
-        return false;
-    *value = uint32_t(v);
-    return true;
-}
-
 } // namespace
-
-std::vector<std::string> splitAtCommas(const std::string &text)
-{
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        const size_t comma = text.find(',', start);
-        parts.push_back(text.substr(start, comma - start));
-        if (comma == std::string::npos)
-            break;
-        start = comma + 1;
-    }
-    return parts;
-}
 
 // ---- groups
 
@@ -88,55 +58,6 @@ bool AddressRangeGroup::allocate(uint32_t size)
     currentRange = ranges.size();
     currentAddress += size;
     return true;
-}
-
-// ---- -T
-
-void HLinker::parseAddressRanges(const std::string &text)
-{
-    auto group = std::make_unique<AddressRangeGroup>();
-    const size_t equals = text.find('=');
-    const std::string names = text.substr(0, equals);
-    if (equals != std::string::npos) {
-        const std::string list = text.substr(equals + 1);
-        size_t position = 0;
-        for (;;) {
-            const size_t dash = list.find('-', position);
-            uint32_t low = 0;
-            uint32_t high = 0;
-            if (dash == std::string::npos) {
-                diag().error() << "bad address range list for " << names << std::endl;
-                break;
-            }
-            const size_t comma = list.find(',', dash + 1);
-            if (!parseHex(list.substr(position, dash - position), &low)
-                || !parseHex(list.substr(dash + 1, comma == std::string::npos ? std::string::npos : comma - dash - 1),
-                             &high)) {
-                diag().error() << "bad address range list for " << names << std::endl;
-                break;
-            }
-            group->ranges.push_back({low, high});
-            if (high > group->highestBound)
-                group->highestBound = high;
-            if (comma == std::string::npos)
-                break;
-            position = comma + 1;
-        }
-    }
-    if (errorCount() == 0 && group->ranges.empty())
-        diag().error() << "bad address range list for " << text << std::endl;
-    for (const std::string &name : splitAtCommas(names)) {
-        const VobjName interned = vobjIntern(name);
-        if (groupedSectionNames.count(interned)) {
-            diag().error() << "section " << name << " allocated to more than one group" << std::endl;
-            continue;
-        }
-        group->sectionNames.push_back(interned);
-        groupedSectionNames.insert(interned);
-        placementOrder.push_back(interned);
-        sectionGroups[interned] = group.get();
-    }
-    groups.push_back(std::move(group));
 }
 
 // ---- section extents
@@ -195,7 +116,7 @@ bool HLinker::resolveAddresses(bool relax, bool worstCase)
         m_changed = false;
         beginResolutionRound();
         MemoryArena *previous = setCurrentArena(m_outputModule->arena());
-        for (const auto &group : groups) {
+        for (const auto &group : m_options.groups) {
             group->reset();
             uint32_t start = group->currentAddress;
             for (VobjName name : group->sectionNames) {
@@ -317,13 +238,13 @@ std::string HLinker::memorySegmentName(const AddressRangeGroup &group) const
     uint64_t bestSize = 0;
     static const std::string prefix = "___";
     static const std::string suffix = "_Address";
-    for (const auto &[name, address] : m_definedConstants) {
+    for (const auto &[name, address] : m_options.definedConstants) {
         if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0
             || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
             continue;
         const std::string segment = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-        const auto size = m_definedConstants.find(prefix + segment + "_Size");
-        if (size == m_definedConstants.end() || size->second <= 0 || address < 0)
+        const auto size = m_options.definedConstants.find(prefix + segment + "_Size");
+        if (size == m_options.definedConstants.end() || size->second <= 0 || address < 0)
             continue;
         const uint64_t first = uint64_t(address);
         const uint64_t end = first + uint64_t(size->second);
@@ -341,8 +262,8 @@ void HLinker::checkGroupOverflow()
 {
     m_groupOverflow = false;
     for (VobjSection *section : m_outputModule->sections) {
-        const auto it = sectionGroups.find(section->name());
-        if (it == sectionGroups.end())
+        const auto it = m_options.sectionGroups.find(section->name());
+        if (it == m_options.sectionGroups.end())
             continue;
         uint32_t end = 0;
         for (VobjFragment *fragment : section->fragments)

@@ -67,7 +67,7 @@ TEST(LinkerCommandLine, ErrorsAreAllReportedBeforeTheRunStops)
           "mclink: error: need value for -R", "unknown option '-l'", "unknown option '-R'",
           "unknown option '-bogus'", "unknown option '-mcpu'"})
         EXPECT_TRUE(contains(r.diagnostics, message)) << message << "\n" << r.diagnostics;
-    EXPECT_EQ(f.linker.sectionFlags.at(vobjIntern("CODE")), 0x50000u); // R and X kept
+    EXPECT_EQ(f.linker.options().sectionFlags.at(vobjIntern("CODE")), 0x50000u); // R and X kept
     EXPECT_FALSE(f.exists("out.bin"));
 }
 
@@ -108,16 +108,16 @@ TEST(LinkerCommandLine, OptionValues)
     LinkFixture f;
     f.link({"-O2", "-Dsixteen=0x10", "-Dalias=other", "-Aname", "-Akey=v1", "-Akey=v2", "-l-", "-lm", "-Llibs",
             "-Llibs2", "-m1m", "X.KXA", "y.kxa", "kxa"});
-    EXPECT_EQ(f.linker.optimizationLevel, 2);
+    EXPECT_EQ(f.linker.options().optimizationLevel, 2);
     EXPECT_EQ(f.linker.publics.at(vobjIntern("sixteen"))->evaluate().value, 16);
     EXPECT_EQ(f.linker.publics.at(vobjIntern("alias"))->value->objectClass(), VobjClass::SymbolExpr);
-    EXPECT_EQ(vobjNameText(f.linker.attributes.at(vobjIntern("name"))), "");
-    EXPECT_EQ(vobjNameText(f.linker.attributes.at(vobjIntern("key"))), "v2");
-    EXPECT_FALSE(f.linker.automaticLibraries);
-    EXPECT_EQ(f.linker.libraryDirectory, "libs2");
+    EXPECT_EQ(vobjNameText(f.linker.options().attributes.at(vobjIntern("name"))), "");
+    EXPECT_EQ(vobjNameText(f.linker.options().attributes.at(vobjIntern("key"))), "v2");
+    EXPECT_FALSE(f.linker.options().automaticLibraries);
+    EXPECT_EQ(f.linker.options().libraryDirectory, "libs2");
     EXPECT_EQ(f.linker.memoryModelKilobytes, 1024);
-    EXPECT_EQ(f.linker.archivePaths, std::vector<std::string>{"y.kxa"});
-    ASSERT_EQ(f.linker.objectPaths.size(), 3u); // in.kxo, X.KXA, kxa
+    EXPECT_EQ(f.linker.options().archivePaths, std::vector<std::string>{"y.kxa"});
+    ASSERT_EQ(f.linker.options().objectPaths.size(), 3u); // in.kxo, X.KXA, kxa
 
     struct Case {
         const char *option;
@@ -126,7 +126,7 @@ TEST(LinkerCommandLine, OptionValues)
     for (const Case &c : {Case{"-O", 9}, Case{"-O-1", -1}, Case{"-O+3", 3}, Case{"-Ospeed", 0}}) {
         LinkFixture g;
         g.link({c.option});
-        EXPECT_EQ(g.linker.optimizationLevel, c.level) << c.option;
+        EXPECT_EQ(g.linker.options().optimizationLevel, c.level) << c.option;
     }
 }
 
@@ -134,14 +134,14 @@ TEST(LinkerCommandLine, AddressRangeParsing)
 {
     LinkFixture f;
     f.link({"-TCODE,CONST=8000-fdff,0x10000-13fff", "-TDATA=200-9ff", "-TCODE=1-2"});
-    ASSERT_GE(f.linker.groups.size(), 3u);
-    const AddressRangeGroup &g = *f.linker.groups[0];
+    ASSERT_GE(f.linker.options().groups.size(), 3u);
+    const AddressRangeGroup &g = *f.linker.options().groups[0];
     ASSERT_EQ(g.ranges.size(), 2u);
     EXPECT_EQ(g.ranges[1].low, 0x10000u);
     EXPECT_EQ(g.ranges[1].high, 0x13FFFu);
     EXPECT_EQ(g.highestBound, 0x13FFFu);
     EXPECT_EQ(g.sectionNames.size(), 2u);
-    EXPECT_EQ(f.linker.placementOrder.size(), 3u); // CODE, CONST, DATA; the second CODE refused
+    EXPECT_EQ(f.linker.options().placementOrder.size(), 3u); // CODE, CONST, DATA; the second CODE refused
 
     LinkFixture bad;
     const LinkResult r = bad.link({"-Ttext=8000", "-TCODE=1-2", "-TCODE=3-4"});
