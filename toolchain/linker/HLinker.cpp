@@ -10,68 +10,41 @@
 #include "core/ToolDiagnostics.h"
 
 #include <cstdio>
-#include <iostream>
+#include <ostream>
 
-HLinker::HLinker() : m_out(&std::cout) {}
+HLinker::HLinker()
+    : modules(m_inputs.modules), archiveModules(m_inputs.archiveModules), publics(m_symbols.publics)
+{
+}
 
 HLinker::~HLinker() = default;
 
-ToolDiagnostics &HLinker::diag() const
-{
-    return *ToolDiagnostics::current();
-}
-
-int HLinker::errorCount() const
-{
-    return diag().errorCount() + m_placedErrors;
-}
-
-void HLinker::fatal(const std::string &message) const
-{
-    diag().fatal() << message << std::endl;
-    stop(10);
-}
-
-std::ostream *HLinker::warnOrError(bool evenWhenSuppressed)
-{
-    if (m_options.warningsAsErrors)
-        return &diag().error();
-    if (m_options.suppressWarnings && !evenWhenSuppressed)
-        return nullptr;
-    return &diag().warning();
-}
-
-void HLinker::progress(const char *line)
-{
-    if (m_options.verbose)
-        out() << line << '\n';
-}
-
 int HLinker::run(int argc, char **argv)
 {
-    m_options.programName = argc > 0 ? argv[0] : "mclink";
+    LinkOptions &options = m_context.options;
+    options.programName = argc > 0 ? argv[0] : "mclink";
     try {
         if (argc <= 1) {
             LinkCommandLine::printUsage();
             return 0;
         }
-        m_outputModule = new VobjModule;
-        m_outputModule->fileName = vobjIntern(m_options.outputFileName);
+        m_context.outputModule = new VobjModule;
+        m_context.outputModule->fileName = vobjIntern(options.outputFileName);
         beforeOptions();
         parseArguments(argc, argv);
-        defineSymbols();
-        if (m_options.versionFlag) {
+        m_symbols.defineSymbols();
+        if (options.versionFlag) {
             printBanner("Linker");
             std::fprintf(stderr, "\nRelease build on %s at %s\n", __DATE__, __TIME__);
             std::fflush(stderr);
-            if (m_options.objectPaths.empty())
+            if (options.objectPaths.empty())
                 return 0;
         }
-        if (m_options.objectPaths.empty()) {
+        if (options.objectPaths.empty()) {
             diag().error() << "no input files" << std::endl;
             return 10;
         }
-        if (!m_options.outputFileSet) {
+        if (!options.outputFileSet) {
             diag().error() << "no output file" << std::endl;
             return 10;
         }
@@ -96,36 +69,21 @@ int HLinker::run(int argc, char **argv)
 
 void HLinker::parseArguments(int argc, char **argv)
 {
-    LinkCommandLine commandLine(m_options, diag());
+    LinkCommandLine commandLine(m_context.options, diag());
     commandLine.processorOption = [this](const std::string &arg) { return processOption(arg); };
     commandLine.parse(argc, argv);
     // The optimiser takes its pass options in command-line order once they are all known.
     if (m_optimizer)
-        for (const std::string &option : m_options.optimizerOptions)
+        for (const std::string &option : m_context.options.optimizerOptions)
             m_optimizer->processOption(option);
 }
 
 void HLinker::parseAddressRanges(const std::string &text)
 {
-    LinkCommandLine(m_options, diag()).parseAddressRanges(text);
+    LinkCommandLine(m_context.options, diag()).parseAddressRanges(text);
 }
 
 void HLinker::parseChecksumOption(const std::string &text)
 {
-    LinkCommandLine(m_options, diag()).parseChecksumOption(text);
-}
-
-void HLinker::defineSymbols()
-{
-    MemoryArena *previous = setCurrentArena(m_outputModule->arena());
-    for (const SymbolDefinition &definition : m_options.definitions) {
-        auto *symbol = new VobjSymbol(definition.name);
-        if (definition.constant)
-            symbol->value = new VobjConstExpr(definition.number);
-        else
-            symbol->value = new VobjSymbolExpr(new VobjSymbol(definition.target));
-        publics[symbol->name()] = symbol;
-        m_outputModule->addSymbol(symbol);
-    }
-    setCurrentArena(previous);
+    LinkCommandLine(m_context.options, diag()).parseChecksumOption(text);
 }

@@ -3,6 +3,7 @@
 #include "LinkTestSupport.h"
 
 #include "objfile/HArchive.h"
+#include "toolchain/linker/LinkCommandLine.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -149,6 +150,43 @@ TEST(LinkerCommandLine, AddressRangeParsing)
     EXPECT_TRUE(contains(r.diagnostics, "mclink: error: section CODE allocated to more than one group"));
 }
 
+// The command line fills plain options without a linker: the processor sees only what the
+// common rules do not know, and optimiser passes wait in order for the optimiser.
+TEST(LinkerCommandLine, ParsesIntoPlainOptions)
+{
+    std::ostringstream errors;
+    ToolDiagnostics diagnostics("mclink", errors);
+    LinkOptions options;
+    LinkCommandLine commandLine(options, diagnostics);
+    std::vector<std::string> offered;
+    commandLine.processorOption = [&](const std::string &arg) {
+        offered.push_back(arg);
+        return arg == "-mine";
+    };
+    std::vector<std::string> args = {"mclink", "a.kxo", "-mine", "-other", "-Oxc", "-O3", "-Ojt", "-Dn=0x10",
+                                     "-Dn=alias", "-TCODE=4000-ffdf", "-HCODE=crc32", "-o", "out"};
+    std::vector<char *> argv;
+    for (std::string &a : args)
+        argv.push_back(a.data());
+    commandLine.parse(int(argv.size()), argv.data());
+
+    EXPECT_EQ(offered, (std::vector<std::string>{"-mine", "-other"}));
+    EXPECT_NE(errors.str().find("unknown option '-other'"), std::string::npos) << errors.str();
+    EXPECT_EQ(options.optimizerOptions, (std::vector<std::string>{"-Oxc", "-Ojt"}));
+    EXPECT_EQ(options.optimizationLevel, 3);
+    ASSERT_EQ(options.definitions.size(), 2u);
+    EXPECT_TRUE(options.definitions[0].constant);
+    EXPECT_EQ(options.definitions[0].number, 16);
+    EXPECT_FALSE(options.definitions[1].constant);
+    EXPECT_EQ(vobjNameText(options.definitions[1].target), "alias");
+    EXPECT_EQ(options.definedConstants.count("n"), 0u); // the later definition is no number
+    ASSERT_EQ(options.groups.size(), 1u);
+    EXPECT_EQ(options.sectionGroups.at(vobjIntern("CODE")), options.groups[0].get());
+    EXPECT_EQ(options.checksumRequests.at("CODE").method, ChecksumMethod::Crc32);
+    EXPECT_EQ(options.objectPaths, std::vector<std::string>{"a.kxo"});
+    EXPECT_EQ(options.outputFileName, "out");
+}
+
 TEST(AddressRangeGroup, AllocationMovesWholeFragmentsToTheNextRange)
 {
     AddressRangeGroup g;
@@ -250,6 +288,35 @@ TEST(Link, VerbosePhasesInOrder)
         ASSERT_NE(found, std::string::npos) << line;
         at = found;
     }
+}
+
+// An INIT item copies the linked section of its name, found through the linker while it
+// links; afterwards the module finds its own sections again.
+TEST(Link, InitItemCopiesTheLinkedSection)
+{
+    LinkFixture f;
+    ModuleBuilder a("a.kxo");
+    a.section("CODE");
+    a.label("start");
+    a.insn(msp::ret);
+    a.section("DATA", VobjSectionKindData | VobjSectionKeep);
+    a.byte(0x11);
+    a.byte(0x22);
+    a.byte(0x33);
+    VobjSection *cinit = a.section("CINIT", VobjSectionKindConst | VobjSectionKeep);
+    auto *init = new VobjInitInsn(vobjIntern("DATA"), a.module);
+    cinit->appendInsn(init);
+    f.linker.injected.push_back(a.module);
+    const LinkResult r = f.link({"-o", f.path("p.bin"), "-Fbin", "-TCODE,CINIT=c000-ffdf", "-TDATA=200-2ff"});
+    ASSERT_EQ(r.status, 0) << r.diagnostics;
+    EXPECT_EQ(a.module->linkResolver, nullptr);
+    const QByteArray image = f.read("p.bin");
+    ASSERT_EQ(init->address, 0xC002);
+    ASSERT_GE(image.size(), 0xC005);
+    EXPECT_EQ(uint8_t(image[0xC002]), 0x11);
+    EXPECT_EQ(uint8_t(image[0xC003]), 0x22);
+    EXPECT_EQ(uint8_t(image[0xC004]), 0x33);
+    EXPECT_EQ(uint8_t(image[0x200]), 0); // the copied data itself is no part of the image
 }
 
 TEST(Link, UnreachedFragmentsStayBehind)

@@ -1,6 +1,11 @@
-// Where the output sections go: -T address-range groups, the layout of fragments through
-// their ranges, the section symbols' values and relaxation until nothing moves.
+// The output sections and where they go: the reached fragments gathered by name and cut at
+// the ends of straight-line code, -T address-range groups, the section symbols' values,
+// relaxation until nothing moves, and the overflow and overlap checks.
+#include "toolchain/linker/SectionLayout.h"
+
 #include "toolchain/linker/HLinker.h"
+#include "toolchain/linker/LinkContext.h"
+#include "toolchain/linker/LinkTarget.h"
 
 #include "core/ToolDiagnostics.h"
 
@@ -13,6 +18,31 @@ namespace {
 // Relaxation only ever lengthens instructions, so it settles; the bound turns a fault in an
 // item's relaxation into an error instead of a hang.
 constexpr int maxResolutionRounds = 1000;
+
+// Whether a fragment taken from an input section must start at an even address: anything
+// but single bytes may be a word (instructions, words, addresses, reserved space), and the
+// core ignores the low bit of a word address, so an odd start corrupts its neighbour.
+// A fragment that aligns itself or sets its own origin is left as it is.
+bool needsWordStart(VobjFragment *fragment)
+{
+    for (VobjInsn *item : fragment->items) {
+        const VobjClass c = item->objectClass();
+        if (item->isMarker() || c == VobjClass::ResetLocusInsn || c == VobjClass::LocalInsn
+            || c == VobjClass::BreakInsn || c == VobjClass::LinkIf || c == VobjClass::EndLinkIf)
+            continue;
+        if (c == VobjClass::OriginInsn)
+            return false;
+        if (c == VobjClass::AlignInsn) {
+            if (static_cast<VobjAlignInsn *>(item)->alignment % 2 == 0)
+                return false;
+            continue;
+        }
+        if (c == VobjClass::DefBytesInsn && static_cast<VobjDefBytesInsn *>(item)->width == 1)
+            continue;
+        return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -90,11 +120,11 @@ int32_t sectionContentEnd(VobjSection *section)
     return highest;
 }
 
-int32_t HLinker::sectionEnd(VobjName sectionName)
+int32_t SectionLayout::sectionEnd(VobjName sectionName)
 {
     const int32_t placed = m_sectionInfo[sectionName].placedAddress;
     uint32_t end = uint32_t(placed);
-    if (VobjSection *section = m_outputModule->findSectionInfo(sectionName))
+    if (VobjSection *section = m_context.outputModule->findSectionInfo(sectionName))
         for (VobjFragment *fragment : section->fragments)
             for (VobjInsn *item : fragment->items)
                 if (item->address >= 0) {
@@ -107,20 +137,18 @@ int32_t HLinker::sectionEnd(VobjName sectionName)
 
 // ---- address resolution
 
-bool HLinker::resolveAddresses(bool relax, bool worstCase)
+bool SectionLayout::resolveAddresses(bool relax, bool worstCase)
 {
-    beforeAddressResolution();
     int rounds = 0;
     do {
-        progress("Info: Run address resolution...");
+        m_context.progress("Info: Run address resolution...");
         m_changed = false;
-        beginResolutionRound();
-        MemoryArena *previous = setCurrentArena(m_outputModule->arena());
-        for (const auto &group : m_options.groups) {
+        MemoryArena *previous = setCurrentArena(m_context.outputModule->arena());
+        for (const auto &group : m_context.options.groups) {
             group->reset();
             uint32_t start = group->currentAddress;
             for (VobjName name : group->sectionNames) {
-                VobjSection *section = m_outputModule->findSectionInfo(name);
+                VobjSection *section = m_context.outputModule->findSectionInfo(name);
                 if (!section)
                     continue;
                 SectionInfo &info = m_sectionInfo[name];
@@ -137,24 +165,23 @@ bool HLinker::resolveAddresses(bool relax, bool worstCase)
                 start = end > start ? end : start;
             }
         }
-        for (VobjSection *section : m_outputModule->sections)
+        for (VobjSection *section : m_context.outputModule->sections)
             placeSection(section, relax, worstCase);
         setCurrentArena(previous);
-        if (endResolutionRound())
-            m_changed = true;
         if (++rounds >= maxResolutionRounds && m_changed) {
-            diag().error() << "address resolution does not settle after " << rounds << " rounds" << std::endl;
+            m_context.diag().error() << "address resolution does not settle after " << rounds << " rounds"
+                                     << std::endl;
             break;
         }
     } while (relax && m_changed);
-    return afterAddressResolution();
+    return false;
 }
 
-void HLinker::placeSection(VobjSection *section, bool relax, bool worstCase)
+void SectionLayout::placeSection(VobjSection *section, bool relax, bool worstCase)
 {
     SectionInfo &info = m_sectionInfo[section->name()];
     if (!info.placed) {
-        diag().error() << "section " << vobjNameView(section->name()) << " has not been placed" << std::endl;
+        m_context.diag().error() << "section " << vobjNameView(section->name()) << " has not been placed" << std::endl;
         info.placed = true;
     }
     if (!info.group) {
@@ -225,7 +252,7 @@ std::string rangesText(const AddressRangeGroup &group)
 
 } // namespace
 
-std::string HLinker::memorySegmentName(const AddressRangeGroup &group) const
+std::string SectionLayout::memorySegmentName(const AddressRangeGroup &group) const
 {
     // The build names each memory segment's start and size as ___NAME_Address and
     // ___NAME_Size; the smallest segment holding every range of the group names it.
@@ -238,13 +265,13 @@ std::string HLinker::memorySegmentName(const AddressRangeGroup &group) const
     uint64_t bestSize = 0;
     static const std::string prefix = "___";
     static const std::string suffix = "_Address";
-    for (const auto &[name, address] : m_options.definedConstants) {
+    for (const auto &[name, address] : m_context.options.definedConstants) {
         if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0
             || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
             continue;
         const std::string segment = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-        const auto size = m_options.definedConstants.find(prefix + segment + "_Size");
-        if (size == m_options.definedConstants.end() || size->second <= 0 || address < 0)
+        const auto size = m_context.options.definedConstants.find(prefix + segment + "_Size");
+        if (size == m_context.options.definedConstants.end() || size->second <= 0 || address < 0)
             continue;
         const uint64_t first = uint64_t(address);
         const uint64_t end = first + uint64_t(size->second);
@@ -258,12 +285,12 @@ std::string HLinker::memorySegmentName(const AddressRangeGroup &group) const
     return best;
 }
 
-void HLinker::checkGroupOverflow()
+void SectionLayout::checkGroupOverflow()
 {
     m_groupOverflow = false;
-    for (VobjSection *section : m_outputModule->sections) {
-        const auto it = m_options.sectionGroups.find(section->name());
-        if (it == m_options.sectionGroups.end())
+    for (VobjSection *section : m_context.outputModule->sections) {
+        const auto it = m_context.options.sectionGroups.find(section->name());
+        if (it == m_context.options.sectionGroups.end())
             continue;
         uint32_t end = 0;
         for (VobjFragment *fragment : section->fragments)
@@ -287,11 +314,132 @@ void HLinker::checkGroupOverflow()
         const uint64_t shortBy = std::min<uint64_t>(end - limit, needed);
         const uint64_t has = needed > shortBy ? needed - shortBy : 0;
         const std::string segment = memorySegmentName(group);
-        diag().error() << vobjNameView(section->name()) << " needs " << groupedDigits(needed) << " bytes; "
-                       << (segment.empty() ? std::string() : segment + " ") << rangesText(group) << " has "
-                       << groupedDigits(has) << "; " << groupedDigits(shortBy) << " short" << std::endl;
+        m_context.diag().error() << vobjNameView(section->name()) << " needs " << groupedDigits(needed) << " bytes; "
+                                 << (segment.empty() ? std::string() : segment + " ") << rangesText(group)
+                                 << " has " << groupedDigits(has) << "; " << groupedDigits(shortBy) << " short"
+                                 << std::endl;
         m_groupOverflow = true;
     }
+}
+
+// ---- output sections
+
+void SectionLayout::transferFragments()
+{
+    MemoryArena *previous = setCurrentArena(m_context.outputModule->arena());
+    for (VobjName name : m_context.options.placementOrder) {
+        for (VobjModule *module : m_inputs.modules) {
+            for (VobjSection *section : module->sections) {
+                if (section->name() != name)
+                    continue;
+                for (VobjFragment *fragment : section->fragments) {
+                    if (!fragment->marked)
+                        continue;
+                    VobjSection *output = m_context.outputModule->findSectionInfo(name);
+                    if (!output) {
+                        output = m_context.outputModule->newSection(name);
+                        if (section->sectionKind() != 0)
+                            output->setKind(section->sectionKind());
+                        SectionInfo &info = m_sectionInfo[name];
+                        if (info.beginSymbol)
+                            info.beginSymbol->value = new VobjConstExpr(0);
+                    } else if (output->sectionKind() != 0 && section->sectionKind() != 0
+                               && output->sectionKind() != section->sectionKind()) {
+                        m_context.diag().error() << "section flags mismatch for section '" << vobjNameView(name)
+                                                 << "'" << std::endl;
+                    }
+                    if (m_context.options.debugFlag)
+                        output->appendInsn(new VobjResetLocusInsn);
+                    if (!output->currentFragment)
+                        output->newFragment();
+                    // Contributions are laid end to end; one that ends on an odd byte must
+                    // not push the next one's words to odd addresses.
+                    if (needsWordStart(fragment))
+                        output->appendInsn(new VobjAlignInsn(2));
+                    output->merge(fragment);
+                }
+            }
+        }
+    }
+    setCurrentArena(previous);
+}
+
+void SectionLayout::breakApartFragments()
+{
+    MemoryArena *previous = setCurrentArena(m_context.outputModule->arena());
+    for (const auto &[name, section] : m_context.outputModule->sectionsByName) {
+        VobjList<VobjFragment *> taken = section->fragments;
+        section->fragments.clear();
+        section->currentFragment = nullptr;
+        section->newFragment();
+        if (section->sectionKind() == VobjSectionKindCode && !taken.empty() && !taken.front()->items.empty()
+            && taken.front()->items.front()->objectClass() != VobjClass::AlignInsn)
+            section->appendInsn(new VobjAlignInsn(2));
+        for (VobjFragment *fragment : taken) {
+            for (VobjInsn *item : fragment->items) {
+                section->appendInsn(item);
+                if (item->objectClass() == VobjClass::BreakInsn) {
+                    section->newFragment();
+                } else if (auto *insn = vobjCast<VobjProcessorInsn>(item);
+                           insn && (insn->extraWord & 0xFFFF) == 0 && !m_context.target->fallsThrough(insn)) {
+                    section->newFragment();
+                }
+            }
+        }
+        // A cut after the last item leaves an empty fragment behind; it places nothing.
+        if (section->fragments.size() > 1 && section->fragments.back()->items.empty()) {
+            section->fragments.pop_back();
+            section->currentFragment = section->fragments.back();
+        }
+    }
+    setCurrentArena(previous);
+}
+
+void SectionLayout::checkOverlappingSections()
+{
+    if (m_spaces.empty())
+        m_spaces.resize(4);
+    for (VobjSection *section : m_context.outputModule->sections) {
+        const int space = m_context.target->memorySpace(section->sectionKind());
+        if (space < 0 || space > 3)
+            continue;
+        auto &intervals = m_spaces[size_t(space)];
+        std::vector<std::pair<uint32_t, uint32_t>> added;
+        for (VobjFragment *fragment : section->fragments) {
+            for (VobjInsn *item : fragment->items) {
+                const int32_t n = item->size();
+                if (n <= 0 || item->address < 0)
+                    continue;
+                const uint32_t lo = uint32_t(item->address);
+                const uint32_t hi = lo + uint32_t(n) - 1;
+                // Intervals are kept sorted by low bound and disjoint.
+                auto it = std::upper_bound(intervals.begin(), intervals.end(), std::make_pair(lo, UINT32_MAX));
+                bool meets = false;
+                if (it != intervals.end() && it->first <= hi)
+                    meets = true;
+                if (it != intervals.begin() && std::prev(it)->second >= lo)
+                    meets = true;
+                if (meets) {
+                    // Two items at one address is never a sound image.
+                    m_context.diag().error() << "in section " << vobjNameView(section->name())
+                                             << ": multiple items assigned to address range 0x" << std::hex << lo
+                                             << " through 0x" << hi << std::dec << std::endl;
+                    continue;
+                }
+                intervals.insert(it, {lo, hi});
+            }
+        }
+    }
+}
+
+std::vector<VobjSection *> SectionLayout::outputSectionsByName() const
+{
+    const VobjList<VobjSection *> &all = m_context.outputModule->sections;
+    std::vector<VobjSection *> sections(all.begin(), all.end());
+    std::stable_sort(sections.begin(), sections.end(), [](VobjSection *a, VobjSection *b) {
+        return vobjNameView(a->name()) < vobjNameView(b->name());
+    });
+    return sections;
 }
 
 void renameModuleSection(VobjModule *module, VobjName from, VobjName to)
