@@ -1,6 +1,8 @@
 // Speed of the C colouring scanner over a generated 100,000-line C file (about 3 MB), spelling
-// off, as the editor rescans line states; the aim is at most 150 ms. Run by hand after a build.
+// off, as the editor rescans line states; the aim is at most 150 ms. Then the XML scanner over a
+// generated 10 MB document, the aim at most 0.5 s. Run by hand after a build.
 #include "ide/language/colouring/CodeEditStandardParser.h"
+#include "ide/language/colouring/CodeEditXMLParser.h"
 
 #include <QString>
 #include <QStringList>
@@ -8,6 +10,56 @@
 #include <chrono>
 #include <cstdio>
 #include <vector>
+
+namespace {
+
+double scanAll(CodeEditParser &parser, const QStringList &lines)
+{
+    std::vector<char16_t> out;
+    const auto start = std::chrono::steady_clock::now();
+    int state = 0;
+    int braces = 0;
+    for (const QString &l : lines) {
+        const std::size_t cap = scannerOutputCapacity(static_cast<std::size_t>(l.size()));
+        if (out.size() < cap)
+            out.resize(cap);
+        parser.setState(state);
+        parser.scanLine(reinterpret_cast<const char16_t *>(l.utf16()), out.data(), cap, &braces);
+        state = parser.state();
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+qsizetype characters(const QStringList &lines)
+{
+    qsizetype n = 0;
+    for (const QString &l : lines)
+        n += l.size() + 1;
+    return n;
+}
+
+void xmlFigure()
+{
+    QStringList lines;
+    const char *samples[] = {
+        "  <register name=\"CTL%1\" offset=\"0x%1\" access=\"rw\" reset=\"0\">",
+        "    <field name=\"EN%1\" bits=\"0\">Enables unit %1 &amp; its clock</field>",
+        "    <!-- reserved bits of register %1",
+        "         kept for compatibility -->",
+        "  </register>",
+    };
+    qsizetype n = 0;
+    for (int i = 0; n < 10 * 1024 * 1024; ++i) {
+        lines << QString::fromLatin1(samples[i % 5]).arg(i);
+        n += lines.last().size() + 1;
+    }
+    CodeEditXMLParser parser;
+    const double ms = scanAll(parser, lines);
+    std::printf("XML colouring: %lld lines, %lld characters in %.1f ms (goal <= 500 ms)\n",
+                static_cast<long long>(lines.size()), static_cast<long long>(characters(lines)), ms);
+}
+
+}  // namespace
 
 int main()
 {
@@ -22,25 +74,10 @@ int main()
     };
     for (int i = 0; lines.size() < 100000; ++i)
         lines << QString::fromLatin1(samples[i % 6]).arg(i);
-    qsizetype bytes = 0;
-    for (const QString &l : lines)
-        bytes += l.size() + 1;
     CodeEditCParser parser;
-    std::vector<char16_t> out;
-    const auto start = std::chrono::steady_clock::now();
-    int state = 0;
-    int braces = 0;
-    for (const QString &l : lines) {
-        const std::size_t cap = scannerOutputCapacity(static_cast<std::size_t>(l.size()));
-        if (out.size() < cap)
-            out.resize(cap);
-        parser.setState(state);
-        parser.scanLine(reinterpret_cast<const char16_t *>(l.utf16()), out.data(), cap, &braces);
-        state = parser.state();
-    }
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double ms = scanAll(parser, lines);
     std::printf("C colouring: %lld lines, %lld characters in %.1f ms (goal <= 150 ms)\n",
-                static_cast<long long>(lines.size()), static_cast<long long>(bytes), ms);
+                static_cast<long long>(lines.size()), static_cast<long long>(characters(lines)), ms);
+    xmlFigure();
     return 0;
 }

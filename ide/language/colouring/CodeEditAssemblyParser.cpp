@@ -14,9 +14,7 @@ CodeEditAssemblyParser::CodeEditAssemblyParser()
     for (int i = 0; i < 16; ++i)
         registers_ << QStringLiteral("r%1").arg(i) << QStringLiteral("R%1").arg(i);
     registers_ << "sr" << "SR" << "pc" << "PC" << "sp" << "SP";
-    for (const QString &r : registers_)
-        registerIndex_.insert({reinterpret_cast<const char16_t *>(r.utf16()),
-                               static_cast<std::size_t>(r.size())});
+    indexWordList(registers_, registerIndex_);
 }
 
 char16_t *CodeEditAssemblyParser::scanLine(const char16_t *line, char16_t *out, std::size_t capacity,
@@ -54,30 +52,7 @@ char16_t *CodeEditAssemblyParser::scanLine(const char16_t *line, char16_t *out, 
             continue;
         }
         if (state_ == 34 || state_ == 39 || c == '"' || c == '\'') {
-            o.switchTo(1);
-            if (state_ == 0) {
-                state_ = c;
-                o.put(*p++);
-            }
-            for (;;) {
-                if (!*p) {
-                    state_ = 0;
-                    break;
-                }
-                if (*p == '\\') {
-                    o.put(*p++);
-                    if (!*p)
-                        break;
-                    o.put(*p++);
-                    continue;
-                }
-                if (*p == state_) {
-                    o.put(*p++);
-                    state_ = 0;
-                    break;
-                }
-                o.put(*p++);
-            }
+            p = scanQuotedLiteral(p, o, state_);
             continue;
         }
         if (c == ';' || (c == '/' && p[1] == '/')) {

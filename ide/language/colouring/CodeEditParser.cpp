@@ -8,12 +8,11 @@ QString CodeEditParser::bracketPattern() const
     return QStringLiteral("\\{\\}\\[\\]\\(\\)");
 }
 
-namespace {
-std::u16string_view viewOf(const QString &s)
+void indexWordList(const QStringList &list, std::unordered_set<std::u16string_view> &set)
 {
-    return {reinterpret_cast<const char16_t *>(s.utf16()), static_cast<std::size_t>(s.size())};
+    for (const QString &w : list)
+        set.insert({reinterpret_cast<const char16_t *>(w.utf16()), static_cast<std::size_t>(w.size())});
 }
-}  // namespace
 
 void CodeEditParser::setKeywordLists(QStringList first, QStringList second, QStringList control)
 {
@@ -22,12 +21,9 @@ void CodeEditParser::setKeywordLists(QStringList first, QStringList second, QStr
     controlWords_ = std::move(control);
     keywordIndex_.clear();
     controlIndex_.clear();
-    for (const QString &w : keywords1_)
-        keywordIndex_.insert(viewOf(w));
-    for (const QString &w : keywords2_)
-        keywordIndex_.insert(viewOf(w));
-    for (const QString &w : controlWords_)
-        controlIndex_.insert(viewOf(w));
+    indexWordList(keywords1_, keywordIndex_);
+    indexWordList(keywords2_, keywordIndex_);
+    indexWordList(controlWords_, controlIndex_);
 }
 
 bool CodeEditParser::isKeyword(std::u16string_view word) const
@@ -38,6 +34,34 @@ bool CodeEditParser::isKeyword(std::u16string_view word) const
 bool CodeEditParser::isControlWord(std::u16string_view word) const
 {
     return controlIndex_.count(word) != 0;
+}
+
+const char16_t *scanQuotedLiteral(const char16_t *p, ScannerOutput &o, int &state)
+{
+    o.switchTo(1);
+    if (state == 0) {
+        state = *p;
+        o.put(*p++);
+    }
+    for (;;) {
+        if (!*p) {
+            state = 0;
+            return p;
+        }
+        if (*p == '\\') {
+            o.put(*p++);
+            if (!*p)
+                return p;  // continued: the state keeps the quote
+            o.put(*p++);
+            continue;
+        }
+        if (*p == state) {
+            o.put(*p++);
+            state = 0;
+            return p;
+        }
+        o.put(*p++);
+    }
 }
 
 std::vector<ColouredCharacter> decodeScannerOutput(const char16_t *output)

@@ -129,6 +129,16 @@ inline bool isPunct(char16_t c) { return c > 0x20 && c < 0x7F && !isAlnum(c); }
 inline bool isSpace(char16_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 }  // namespace scanchar
 
+// The literal rule of the C-like, assembly and VHDL scanners. At state 0 the quote at p opens a
+// literal and the state becomes the quote; at state 34 or 39 the literal continues from p. A
+// backslash at the end of the line keeps the state, so the literal goes on in the next line.
+// Returns the position after the literal.
+const char16_t *scanQuotedLiteral(const char16_t *p, ScannerOutput &o, int &state);
+
+// Adds views of the list's words to the set, so lookups allocate nothing; the list must outlive
+// the set.
+void indexWordList(const QStringList &list, std::unordered_set<std::u16string_view> &set);
+
 // One character of a scan's output, as the editor draws it.
 struct ColouredCharacter {
     char16_t character;

@@ -3,6 +3,7 @@
 // (class 9), numbers, punctuation and the brace count the editor keeps per line.
 #include "ide/language/colouring/CodeEditStandardParser.h"
 
+#include "ide/language/colouring/CodeEditDocGenParser.h"
 #include "ide/language/colouring/ScannerEnvironment.h"
 
 #include <QChar>
@@ -78,33 +79,6 @@ const char16_t *CodeEditStandardParser::commentTag(const char16_t *p, ScannerOut
     return p;
 }
 
-// A word of letters and apostrophes; checked only when spelling is on and the word is not
-// all capitals. A misspelt word sits between misspelt-on and misspelt-off markers.
-const char16_t *CodeEditStandardParser::spellWord(const char16_t *p, ScannerOutput &o)
-{
-    const char16_t *e = p;
-    while (*e && (isLetter(*e) || *e == '\''))
-        ++e;
-    bool misspelt = false;
-    ScannerEnvironment *env = scannerEnvironment();
-    SpellingDictionary *dictionary = spellingDictionary();
-    if (env && dictionary && env->spellCheckingEnabled()) {
-        bool hasLower = false;
-        for (const char16_t *q = p; q < e; ++q)
-            hasLower = hasLower || (*q >= 'a' && *q <= 'z');
-        if (hasLower)
-            misspelt = !dictionary->checkWord(
-                QString(reinterpret_cast<const QChar *>(p), static_cast<qsizetype>(e - p)));
-    }
-    if (misspelt)
-        o.attributeOn(AttributeMisspelt);
-    for (; p < e; ++p)
-        o.put(*p);
-    if (misspelt)
-        o.attributeOff(AttributeMisspelt);
-    return p;
-}
-
 char16_t *CodeEditStandardParser::scanStandard(const char16_t *line, char16_t *out,
                                                std::size_t capacity, int *bracketDelta)
 {
@@ -115,25 +89,27 @@ char16_t *CodeEditStandardParser::scanStandard(const char16_t *line, char16_t *o
     const char16_t *p = line;
     while (*p) {
         const char16_t c = *p;
-        // 1. Documentation comment: comment text until "*/"; code blocks keep state 4.
+        // 1. Documentation comment: DocGen markup until "*/"; a code block in it keeps state 4.
+        // The DocGen markers do not count as this scanner's class in force.
         if (state_ == 3 || state_ == 4 || (c == '/' && p[1] == '*' && p[2] == '!')) {
-            if (state_ == 4) {
-                o.switchTo(13);
-            } else {
-                state_ = 3;
-                o.switchTo(2);
-            }
-            if (c == '/' && p[1] == '*' && p[2] == '!' ) {
-                o.put(*p++);
-                o.put(*p++);
-                o.put(*p++);
-            }
-            while (*p && !(p[0] == '*' && p[1] == '/'))
-                o.put(*p++);
-            if (*p) {
-                o.put(*p++);
-                o.put(*p++);
-                state_ = 0;
+            for (;;) {
+                if (state_ == 4) {
+                    o.switchTo(13);
+                } else {
+                    state_ = 3;
+                    o.switchTo(2);
+                }
+                if (!*p)
+                    break;
+                const int inForce = o.inForce();
+                CodeEditDocGenParser::scanText(p, o, true, &state_, nullptr);
+                o.setInForce(inForce);
+                if (p[0] == '*' && p[1] == '/') {
+                    o.put(*p++);
+                    o.put(*p++);
+                    state_ = 0;
+                    break;
+                }
             }
             continue;
         }
@@ -156,7 +132,7 @@ char16_t *CodeEditStandardParser::scanStandard(const char16_t *line, char16_t *o
                     break;
                 }
                 if (isLetter(*p))
-                    p = spellWord(p, o);
+                    p = copyCheckedWord(p, o);
                 else
                     o.put(*p++);
             }
@@ -164,30 +140,7 @@ char16_t *CodeEditStandardParser::scanStandard(const char16_t *line, char16_t *o
         }
         // 3. Literal, possibly continued from the previous line.
         if (state_ == 34 || state_ == 39 || c == '"' || c == '\'') {
-            o.switchTo(1);
-            if (state_ == 0) {
-                state_ = c;
-                o.put(*p++);
-            }
-            for (;;) {
-                if (!*p) {
-                    state_ = 0;
-                    break;
-                }
-                if (*p == '\\') {
-                    o.put(*p++);
-                    if (!*p)
-                        break;  // continued: the state keeps the quote
-                    o.put(*p++);
-                    continue;
-                }
-                if (*p == state_) {
-                    o.put(*p++);
-                    state_ = 0;
-                    break;
-                }
-                o.put(*p++);
-            }
+            p = scanQuotedLiteral(p, o, state_);
             continue;
         }
         // 4. Directive word.
@@ -211,7 +164,7 @@ char16_t *CodeEditStandardParser::scanStandard(const char16_t *line, char16_t *o
             while (*p) {
                 if (isLetter(*p)) {
                     o.mark(2);
-                    p = spellWord(p, o);
+                    p = copyCheckedWord(p, o);
                 } else {
                     o.switchTo(2);
                     o.put(*p++);

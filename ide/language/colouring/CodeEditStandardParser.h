@@ -19,7 +19,6 @@ protected:
 
 private:
     const char16_t *commentTag(const char16_t *p, ScannerOutput &o);
-    const char16_t *spellWord(const char16_t *p, ScannerOutput &o);
 
     bool caseSensitive_;
 };

@@ -1,5 +1,7 @@
 #include "ide/language/colouring/ScannerEnvironment.h"
 
+#include "ide/language/colouring/CodeEditParser.h"
+
 namespace {
 ScannerEnvironment *g_environment = nullptr;
 SpellingDictionary *g_dictionary = nullptr;
@@ -12,3 +14,28 @@ void setScannerEnvironment(ScannerEnvironment *environment) { g_environment = en
 ScannerEnvironment *scannerEnvironment() { return g_environment; }
 void setSpellingDictionary(SpellingDictionary *dictionary) { g_dictionary = dictionary; }
 SpellingDictionary *spellingDictionary() { return g_dictionary; }
+
+const char16_t *copyCheckedWord(const char16_t *p, ScannerOutput &o)
+{
+    const char16_t *e = p;
+    while (*e && (scanchar::isLetter(*e) || *e == '\''))
+        ++e;
+    bool misspelt = false;
+    ScannerEnvironment *env = scannerEnvironment();
+    SpellingDictionary *dictionary = spellingDictionary();
+    if (env && dictionary && env->spellCheckingEnabled()) {
+        bool hasLower = false;
+        for (const char16_t *q = p; q < e; ++q)
+            hasLower = hasLower || (*q >= 'a' && *q <= 'z');
+        if (hasLower)
+            misspelt = !dictionary->checkWord(
+                QString(reinterpret_cast<const QChar *>(p), static_cast<qsizetype>(e - p)));
+    }
+    if (misspelt)
+        o.attributeOn(AttributeMisspelt);
+    for (; p < e; ++p)
+        o.put(*p);
+    if (misspelt)
+        o.attributeOff(AttributeMisspelt);
+    return p;
+}

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class ScannerOutput;
+
 class ScannerEnvironment {
 public:
     virtual ~ScannerEnvironment();
@@ -27,3 +29,8 @@ void setScannerEnvironment(ScannerEnvironment *environment);
 ScannerEnvironment *scannerEnvironment();
 void setSpellingDictionary(SpellingDictionary *dictionary);
 SpellingDictionary *spellingDictionary();
+
+// Copies the word at p (a letter, then letters and apostrophes) and returns the position after
+// it. With spelling on and a dictionary present, a word that is not all capitals and that the
+// dictionary rejects is written between the misspelt-on and misspelt-off markers.
+const char16_t *copyCheckedWord(const char16_t *p, ScannerOutput &o);

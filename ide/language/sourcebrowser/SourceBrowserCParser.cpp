@@ -153,31 +153,22 @@ void SourceBrowserCParser::attachComment(SourceBrowserObject *symbol) const
 
 void SourceBrowserCParser::pushToken(int code, const QString &text)
 {
-    stack_.append({text, code});
+    stack_.push(code, text);
 }
 
 SourceBrowserToken SourceBrowserCParser::popToken()
 {
-    return stack_.isEmpty() ? SourceBrowserToken() : stack_.takeLast();
+    return stack_.pop();
 }
 
 const SourceBrowserToken *SourceBrowserCParser::lastToken() const
 {
-    return stack_.isEmpty() ? nullptr : &stack_.last();
+    return stack_.top();
 }
 
 QString SourceBrowserCParser::tokenText(const SourceBrowserToken &token) const
 {
-    if (token.code >= 32 && token.code <= 255)
-        return QString(QChar(static_cast<char16_t>(token.code)));
-    switch (token.code) {
-    case TokConst: return QStringLiteral("const");
-    case TokVolatile: return QStringLiteral("volatile");
-    case TokEllipsis: return QStringLiteral("...");
-    case TokIdentifier: return token.text;
-    case TokScope: return QStringLiteral("::");
-    default: return QString();
-    }
+    return SourceBrowserTokenStack::tokenText(token);
 }
 
 // ---- scopes

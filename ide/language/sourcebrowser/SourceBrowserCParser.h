@@ -92,7 +92,7 @@ private:
     int token_ = -1;
     QString fileName_;
     int access_ = 0;
-    QList<SourceBrowserToken> stack_;
+    SourceBrowserTokenStack stack_;
     bool static_ = false;
     int declarationLine_ = -1;
     SourceBrowserEventInterface *sink_;

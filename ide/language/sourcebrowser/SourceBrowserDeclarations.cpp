@@ -165,74 +165,9 @@ void SourceBrowserCParser::finishVariable(SourceBrowserVariable *variable, bool 
 
 void SourceBrowserCParser::parseDeclarator(SourceBrowserVariable *variable)
 {
-    QString suffix;
-    auto lastIs = [&](int code) { return lastToken() && lastToken()->code == code; };
-    while (lastIs(TokConst) || lastIs(TokVolatile))
-        popToken();
-    if (lastIs(')')) {
-        int depth = 0;
-        bool skipNext = false;
-        bool inBrackets = false;
-        bool voidMark = false;
-        bool first = true;
-        while (!stack_.isEmpty() && (first || depth > 0)) {
-            first = false;
-            const SourceBrowserToken t = popToken();
-            if (t.code == ')') {
-                ++depth;
-                voidMark = lastToken() && tokenText(*lastToken()) == QLatin1String("void");
-            }
-            if (t.code == '[')
-                inBrackets = false;
-            if (skipNext || inBrackets) {
-                skipNext = false;
-                voidMark = false;
-            } else if (t.code == TokIdentifier && lastToken() &&
-                       (lastToken()->code == TokIdentifier || lastToken()->code == '*' ||
-                        lastToken()->code == '}' || lastToken()->code == '&')) {
-                skipNext = voidMark;
-            } else {
-                if (t.code == '(')
-                    suffix.prepend(tokenText(t));
-                else
-                    suffix.prepend(tokenText(t) + QLatin1Char(' '));
-                skipNext = voidMark;
-            }
-            if (t.code == '(')
-                --depth;
-            else if (t.code == ']')
-                inBrackets = true;
-        }
-        if (lastIs(')')) {
-            popToken();
-            suffix.prepend(QLatin1Char(')'));
-        }
-    }
-    while (lastIs(']')) {
-        while (!stack_.isEmpty()) {
-            const SourceBrowserToken t = popToken();
-            if (t.code == ']' || t.code == '[')
-                suffix.prepend(QChar(static_cast<char16_t>(t.code)));
-            if (t.code == '[')
-                break;
-        }
-    }
-    if (lastIs(TokNumber))
-        while (!stack_.isEmpty() && !lastIs(TokIdentifier))
-            popToken();
-    if (lastIs(TokIdentifier)) {
-        const SourceBrowserToken t = popToken();
-        const SourceBrowserToken *before = lastToken();
-        if (before && (before->code == TokIdentifier || before->code == '}' || before->code == '*' ||
-                       before->code == ',' || before->code == TokConst ||
-                       before->code == TokVolatile || before->code == '&')) {
-            variable->name = t.text;
-        } else {
-            stack_.append(t);
-            variable->name.clear();
-        }
-    }
-    variable->setType(variable->type() + suffix);
+    const SourceBrowserDeclarator d = stack_.parseDeclarator();
+    variable->name = d.name;
+    variable->setType(variable->type() + d.type);
     variable->declarationFile = fileName_;
     variable->declarationLine = tokenLine() - 1;
     variable->access = access_;
@@ -240,35 +175,24 @@ void SourceBrowserCParser::parseDeclarator(SourceBrowserVariable *variable)
 
 QString SourceBrowserCParser::takeTypePrefix()
 {
-    QString text;
-    while (!stack_.isEmpty())
-        text.prepend(tokenText(popToken()) + QLatin1Char(' '));
-    return text;
+    return stack_.joinPendingTokens();
 }
 
+// Each named declarator becomes a variable of the scope, the rightmost first; no name
+// position, event or comment for these.
 void SourceBrowserCParser::parseVariableList(SourceBrowserContainer *scope)
 {
-    std::vector<std::unique_ptr<SourceBrowserVariable>> collected;
-    auto lastIs = [&](int code) { return lastToken() && lastToken()->code == code; };
-    while (!stack_.isEmpty()) {
+    for (const SourceBrowserDeclarator &d : stack_.parseDeclaratorList()) {
+        if (d.name.isEmpty())
+            continue;
         auto v = std::make_unique<SourceBrowserVariable>(SourceBrowserObject::Variable);
         v->region = lexer_->region();
-        parseDeclarator(v.get());
-        while (!stack_.isEmpty() && !lastIs(TokIdentifier) && !lastIs(','))
-            v->setType(tokenText(popToken()) + v->type());
+        v->name = d.name;
+        v->setType(d.type);
+        v->declarationFile = fileName_;
+        v->declarationLine = tokenLine() - 1;
         v->declarationEndLine = tokenLine() - 1;
-        if (stack_.isEmpty() || lastIs(TokIdentifier)) {
-            collected.push_back(std::move(v));
-            break;
-        }
-        popToken();  // the comma
-        collected.push_back(std::move(v));
-    }
-    const QString shared = takeTypePrefix();
-    for (auto &v : collected) {
-        if (v->name.isEmpty())
-            continue;
-        v->setType(shared + v->type());
+        v->access = access_;
         scope->add(v.release());
     }
 }

@@ -3,6 +3,8 @@
 // documentation text and regions from "/*!" comments, and marker words in "//" comments.
 #pragma once
 
+#include "ide/help/declarators/SourceBrowserTokenStack.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -16,18 +18,6 @@ public:
     virtual ~SourceBrowserLineIterator() = default;
     // The next line without its break; false at the end of the file.
     virtual bool readLine(QString &line) = 0;
-};
-
-struct SourceBrowserToken {
-    QString text;
-    int code = 0;
-};
-
-enum SourceBrowserTokenCode {
-    TokClass = 256, TokExtern, TokPublic, TokProtected, TokPrivate, TokConst, TokVolatile,
-    TokRegister, TokUnion, TokStatic, TokVirtual, TokEnum, TokTypedef, TokFriend, TokStruct,
-    TokUsing, TokOperator, TokTemplate, TokThrow, TokNamespace, TokEllipsis, TokIdentifier,
-    TokScope, TokNumber, TokString,
 };
 
 class SourceBrowserLexer {

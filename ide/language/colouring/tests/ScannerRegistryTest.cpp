@@ -1,4 +1,11 @@
 #include "ide/language/colouring/CodeEditAssemblyParser.h"
+#include "ide/language/colouring/CodeEditDocGenParser.h"
+#include "ide/language/colouring/CodeEditForthParser.h"
+#include "ide/language/colouring/CodeEditMarkdownParser.h"
+#include "ide/language/colouring/CodeEditPellexParser.h"
+#include "ide/language/colouring/CodeEditSVFParser.h"
+#include "ide/language/colouring/CodeEditVHDLParser.h"
+#include "ide/language/colouring/CodeEditXMLParser.h"
 #include "ide/language/colouring/CodeEditStandardParser.h"
 #include "ide/language/colouring/ScannerRegistry.h"
 
@@ -49,8 +56,57 @@ TEST(ScannerRegistry, CreateParserByLanguageName)
     const auto a = createParser("asm");
     ASSERT_TRUE(a);
     EXPECT_EQ(typeid(*a), typeid(CodeEditAssemblyParser));
+    const auto xml = createParser("xml");
+    ASSERT_TRUE(xml);
+    EXPECT_EQ(typeid(*xml), typeid(CodeEditXMLParser));
+    const auto basic = createParser("basic");
+    const auto classic = createParser("classic-basic");
+    ASSERT_TRUE(basic && classic);
+    EXPECT_EQ(typeid(*basic), typeid(CodeEditPellexParser));
+    EXPECT_EQ(typeid(*classic), typeid(CodeEditPellexParser));
     EXPECT_EQ(createParser("cpp"), nullptr);
+    EXPECT_EQ(createParser("forth"), nullptr);
     EXPECT_EQ(createParser("C"), nullptr);
+}
+
+// Every row of the language table: the title and each extension give the row's scanner.
+TEST(ScannerRegistry, LanguageTable)
+{
+    struct Row {
+        const char *title;
+        QStringList extensions;
+        const std::type_info &type;
+    };
+    const Row rows[] = {
+        {"&Java", {"java"}, typeid(CodeEditJavaParser)},
+        {"JavaScri&pt", {"js", "jse"}, typeid(CodeEditJavaScriptParser)},
+        {"&XML and HTML", {"xml", "xsl", "fo", "htm", "kxp", "kxs"}, typeid(CodeEditXMLParser)},
+        {"&VHDL", {"vhd", "vhdl", "bsd", "bsdl"}, typeid(CodeEditVHDLParser)},
+        {"&C/C++", {"c", "cpp", "cxx", "cc", "h", "hpp", "hxx"}, typeid(CodeEditCParser)},
+        {"XC", {"xc"}, typeid(CodeEditXCParser)},
+        {"&Forth", {"fth", "f", "fs"}, typeid(CodeEditForthParser)},
+        {"Pellex", {"bas"}, typeid(CodeEditPellexParser)},
+        {"Markdown", {"md"}, typeid(CodeEditMarkdownParser)},
+        {"&Assembly Language", {"s43", "asm", "s", "S", "inc"}, typeid(CodeEditAssemblyParser)},
+        {"&Batch File", {"bat"}, typeid(CodeEditBatchParser)},
+        {"&DocGen", {"dg"}, typeid(CodeEditDocGenParser)},
+        {"&SVF", {"svf"}, typeid(CodeEditSVFParser)},
+        {"STAP&L", {"stp", "stapl", "jam"}, typeid(CodeEditSTAPLParser)},
+    };
+    ScannerRegistry registry;
+    registry.registerStandardScanners(true);
+    EXPECT_EQ(registry.titles().size(), 14);
+    for (const Row &row : rows) {
+        CodeEditParser *p = registry.parserForTitle(row.title);
+        ASSERT_NE(p, nullptr) << row.title;
+        EXPECT_EQ(typeid(*p), row.type) << row.title;
+        for (const QString &e : row.extensions)
+            EXPECT_EQ(registry.parserForFileName("name." + e.toUpper()), p) << e.toStdString();
+    }
+    ScannerRegistry plain;
+    plain.registerStandardScanners(false);
+    EXPECT_EQ(plain.titles().size(), 12);
+    EXPECT_EQ(plain.parserForFileName("x.svf"), nullptr);
 }
 
 }  // namespace

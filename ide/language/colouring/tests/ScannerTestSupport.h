@@ -5,6 +5,10 @@
 
 #include <QString>
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
 #include <vector>
 
 struct ScanResult {
@@ -18,6 +22,11 @@ struct ScanResult {
     int classAt(const QString &needle, int from = 0) const
     {
         return classes.at(static_cast<std::size_t>(text.indexOf(needle, from)));
+    }
+    // The attribute bits of the character at the needle.
+    int attributesAt(const QString &needle, int from = 0) const
+    {
+        return attributes.at(static_cast<std::size_t>(text.indexOf(needle, from)));
     }
     // The class of each character of the word found at the needle, if all are equal, else -1.
     int wordClass(const QString &word, int from = 0) const
@@ -39,10 +48,15 @@ inline ScanResult scan(CodeEditParser &parser, const QString &line, int state = 
     parser.setState(state);
     const std::size_t cap = scannerOutputCapacity(static_cast<std::size_t>(line.size()));
     std::vector<char16_t> out(cap, 0xBEEF);
-    char16_t *end = parser.scanLine(reinterpret_cast<const char16_t *>(line.utf16()), out.data(),
-                                    cap, &r.bracketDelta);
-    if (end)
-        r.raw.assign(out.data(), end);
+    parser.scanLine(reinterpret_cast<const char16_t *>(line.utf16()), out.data(), cap,
+                    &r.bracketDelta);
+    // Up to the terminating zero; a class-0 marker holds a zero unit too.
+    std::size_t used = 0;
+    while (used < cap && out[used] != 0)
+        used += out[used] == kScannerMarker ? 2 : 1;
+    r.raw.assign(out.data(), out.data() + std::min(used + 1, cap));
+    if (used >= cap)
+        r.raw.push_back(0);  // no room was left for the zero: one unit too many
     for (const ColouredCharacter &c : decodeScannerOutput(out.data())) {
         r.text.append(QChar(c.character));
         r.classes.push_back(c.colourClass);
@@ -51,3 +65,33 @@ inline ScanResult scan(CodeEditParser &parser, const QString &line, int state = 
     r.state = parser.state();
     return r;
 }
+
+// One expectation of a table: in the line scanned from the start state, each character of the
+// word (its first occurrence) has the class; the state after the line is endState.
+struct WordClassCase {
+    const char *line;
+    int startState;
+    const char *word;
+    int wordClass;
+    int endState;
+};
+
+inline void PrintTo(const WordClassCase &c, std::ostream *os)
+{
+    *os << '"' << c.line << "\" (state " << c.startState << ") word \"" << c.word << '"';
+}
+
+// A table test of one scanner class: TEST_P(Fixture, Classes) { check(); }.
+template <typename Parser>
+class ScannerWordTable : public testing::TestWithParam<WordClassCase> {
+protected:
+    void check()
+    {
+        const WordClassCase &c = GetParam();
+        Parser parser;
+        const ScanResult r = scan(parser, QString::fromUtf8(c.line), c.startState);
+        EXPECT_EQ(r.text, QString::fromUtf8(c.line));
+        EXPECT_EQ(r.wordClass(QString::fromUtf8(c.word)), c.wordClass);
+        EXPECT_EQ(r.state, c.endState);
+    }
+};

@@ -141,6 +141,18 @@ TEST(SourceBrowserParser, Declarators)
     EXPECT_EQ(p->db.variables[2]->type(), "int");
     EXPECT_TRUE(p->sink.events.isEmpty());
 
+    // Lists through the shared declarator steps: qualifiers before a name join its type.
+    auto q = parseText("char * const p, q;\nunsigned long total, count;");
+    ASSERT_EQ(q->db.variables.size(), 4);
+    EXPECT_EQ(q->db.variables[0]->name, "q");
+    EXPECT_EQ(q->db.variables[0]->type(), "char");
+    EXPECT_EQ(q->db.variables[1]->name, "p");
+    EXPECT_EQ(q->db.variables[1]->type(), "char *const");
+    EXPECT_EQ(q->db.variables[2]->type(), "unsigned long");
+    EXPECT_EQ(q->db.variables[3]->name, "total");
+    EXPECT_EQ(q->db.variables[3]->declarationLine, 1);
+    EXPECT_EQ(q->db.variables[3]->declarationEndLine, 1);
+
     struct Case {
         const char *source;
         const char *name;
