@@ -163,15 +163,15 @@ TEST(LinkerCommandLine, ParsesIntoPlainOptions)
         offered.push_back(arg);
         return arg == "-mine";
     };
-    std::vector<std::string> args = {"mclink", "a.kxo", "-mine", "-other", "-Oxc", "-O3", "-Ojt", "-Dn=0x10",
+    std::vector<std::string> args = {"mclink", "a.kxo", "-mine", "-zz", "-Oxc", "-O3", "-Ojt", "-Dn=0x10",
                                      "-Dn=alias", "-TCODE=4000-ffdf", "-HCODE=crc32", "-o", "out"};
     std::vector<char *> argv;
     for (std::string &a : args)
         argv.push_back(a.data());
     commandLine.parse(int(argv.size()), argv.data());
 
-    EXPECT_EQ(offered, (std::vector<std::string>{"-mine", "-other"}));
-    EXPECT_NE(errors.str().find("unknown option '-other'"), std::string::npos) << errors.str();
+    EXPECT_EQ(offered, (std::vector<std::string>{"-mine", "-zz"}));
+    EXPECT_NE(errors.str().find("unknown option '-zz'"), std::string::npos) << errors.str();
     EXPECT_EQ(options.optimizerOptions, (std::vector<std::string>{"-Oxc", "-Ojt"}));
     EXPECT_EQ(options.optimizationLevel, 3);
     ASSERT_EQ(options.definitions.size(), 2u);
