@@ -1,6 +1,7 @@
 #include "kit/KestStyle.h"
 
 #include "kit/KestLinearGradient.h"
+#include "kit/KestPopupMenu.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -62,6 +63,14 @@ QPixmap KestStyle::badgeImage(bool plus)
     return pixmap;
 }
 
+QPalette KestStyle::standardPalette() const
+{
+    QPalette palette = QProxyStyle::standardPalette();
+    palette.setColor(QPalette::Active, QPalette::Dark, QColor(128, 128, 128));
+    palette.setColor(QPalette::Inactive, QPalette::Dark, QColor(128, 128, 128));
+    return palette;
+}
+
 int KestStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const
 {
     switch (metric) {
@@ -71,7 +80,7 @@ int KestStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const
     case PM_DockWidgetHandleExtent:
     case PM_ToolBarHandleExtent: return 8;
     case PM_SplitterWidth: return 4;
-    case PM_MenuPanelWidth: return 2;
+    case PM_MenuPanelWidth: return qobject_cast<const KestPopupMenu *>(widget) ? 2 : 1;
     case PM_MenuHMargin:
     case PM_MenuVMargin: return 0;
     default: return QProxyStyle::pixelMetric(metric, option, widget);
@@ -81,6 +90,12 @@ int KestStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const
 QSize KestStyle::sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
                                   const QWidget *widget) const
 {
+    if (type == CT_Menu) {
+        // The menu's horizontal frame extra, which a kit menu may switch off.
+        const auto *menu = qobject_cast<const KestPopupMenu *>(widget);
+        const QSize s = QProxyStyle::sizeFromContents(type, option, size, widget);
+        return menu && menu->sideMarginOff() ? s : s + QSize(4, 0);
+    }
     if (type == CT_MenuItem) {
         if (const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option)) {
             if (item->menuItemType == QStyleOptionMenuItem::Separator)
@@ -128,6 +143,15 @@ void KestStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opti
 {
     if (element == PE_IndicatorDockWidgetResizeHandle)
         return;
+    if (element == PE_FrameMenu && !qobject_cast<const KestPopupMenu *>(widget)) {
+        // A plain menu gets a one-pixel box; a kit menu draws its own frame.
+        painter->save();
+        painter->setPen(option->palette.color(QPalette::WindowText));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+        return;
+    }
     if (element == PE_PanelButtonTool) {
         // Flat tool buttons: a fill only while hovered, pressed or on, always with the dark outline.
         const State state = option->state;
@@ -166,6 +190,18 @@ void KestStyle::drawControl(ControlElement element, const QStyleOption *option, 
                 copy.textAlignment = (copy.textAlignment & ~Qt::AlignHorizontal_Mask) | alignment;
             QProxyStyle::drawControl(element, &copy, painter, widget);
             return;
+        }
+    }
+    if (element == CE_ToolButtonLabel) {
+        if (const auto *button = qstyleoption_cast<const QStyleOptionToolButton *>(option)) {
+            // A down or on button shows its active face (the hover gradient of a kit button),
+            // as a hovered auto-raise one does.
+            if (button->state & (State_Sunken | State_On)) {
+                QStyleOptionToolButton copy(*button);
+                copy.state |= State_MouseOver | State_AutoRaise;
+                QProxyStyle::drawControl(element, &copy, painter, widget);
+                return;
+            }
         }
     }
     if (element == CE_MenuBarItem) {

@@ -17,6 +17,9 @@ public:
                      const QWidget *widget) const override;
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                        const QWidget *widget) const override;
+    // Fusion's colours with the classic dark grey, which the menus' label tails and separators
+    // need to stay readable on the highlight.
+    QPalette standardPalette() const override;
 
     // The background of a highlighted popup-menu item, and the box behind a check mark.
     virtual void drawMenuItemBackground(QPainter *painter, const QPalette &palette, const QRect &rect,

@@ -77,6 +77,9 @@ QWidget *lineEditPage()
 QWidget *buttonPage()
 {
     auto *page = new QWidget;
+    // Link buttons fill with the base colour: show them on the start pages' white.
+    page->setAutoFillBackground(true);
+    page->setBackgroundRole(QPalette::Base);
     auto *layout = new QGridLayout(page);
     const QString states[] = {QStringLiteral("normal"), QStringLiteral("hovered"), QStringLiteral("pressed")};
     for (int col = 0; col < 3; ++col)

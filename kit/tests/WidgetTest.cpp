@@ -458,3 +458,48 @@ TEST(KestComboBox, EmptyTextOnItsGradientIsCentred)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KestStyle, SideMarginOffNarrowsAKitMenuAndPlainMenusGetAThinBox)
+{
+    kitTestApp();
+    KestStyle style;
+    auto width = [&](bool off) {
+        KestPopupMenu menu;
+        menu.setStyle(&style);
+        menu.addAction(QStringLiteral("Build Project"));
+        menu.setSideMarginOff(off);
+        return menu.sizeHint().width();
+    };
+    EXPECT_EQ(width(false), width(true) + 4);
+    KestPopupMenu kit;
+    QMenu plain;
+    EXPECT_EQ(style.pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, &kit), 2);
+    EXPECT_EQ(style.pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, &plain), 1);
+}
+
+TEST(KestToolButton, DownButtonShowsItsActiveFace)
+{
+    kitTestApp();
+    KestStyle style;
+    KestToolButton button(KestLinearGradient(33), KestLinearGradient(8), QStringLiteral("Install"), nullptr);
+    button.setStyle(&style);
+    button.resize(button.sizeHint());
+    // Pixels of the preset-8 face, which neither the grey face nor the pressed panel has.
+    auto blueFace = [&] {
+        const QImage image = button.grab().toImage();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                n += qBlue(p) >= 210 && qGreen(p) > qRed(p) + 15;
+            }
+        return n;
+    };
+    EXPECT_EQ(blueFace(), 0);
+    button.setDown(true);
+    EXPECT_GT(blueFace(), 20);
+}
+
+}  // namespace
