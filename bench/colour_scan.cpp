@@ -8,14 +8,18 @@
 #include <QStringList>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
-double scanAll(CodeEditParser &parser, const QStringList &lines)
+// Wall time in milliseconds; cpu receives the process's processor time, which on a shared
+// machine leaves out the waits for a free core.
+double scanAll(CodeEditParser &parser, const QStringList &lines, double &cpu)
 {
     std::vector<char16_t> out;
+    const std::clock_t cpuStart = std::clock();
     const auto start = std::chrono::steady_clock::now();
     int state = 0;
     int braces = 0;
@@ -27,6 +31,7 @@ double scanAll(CodeEditParser &parser, const QStringList &lines)
         parser.scanLine(reinterpret_cast<const char16_t *>(l.utf16()), out.data(), cap, &braces);
         state = parser.state();
     }
+    cpu = 1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -45,8 +50,8 @@ void xmlFigure()
         "  <register name=\"CTL%1\" offset=\"0x%1\" access=\"rw\" reset=\"0\">",
         "    <field name=\"EN%1\" bits=\"0\">Enables unit %1 &amp; its clock</field>",
         "    <!-- reserved bits of register %1",
-        "         kept for compatibility -->",
-        "  </register>",
+        "         kept for compatibility (%1) -->",
+        "  </register><!-- %1 -->",
     };
     qsizetype n = 0;
     for (int i = 0; n < 10 * 1024 * 1024; ++i) {
@@ -54,9 +59,10 @@ void xmlFigure()
         n += lines.last().size() + 1;
     }
     CodeEditXMLParser parser;
-    const double ms = scanAll(parser, lines);
-    std::printf("XML colouring: %lld lines, %lld characters in %.1f ms (goal <= 500 ms)\n",
-                static_cast<long long>(lines.size()), static_cast<long long>(characters(lines)), ms);
+    double cpu = 0;
+    const double ms = scanAll(parser, lines, cpu);
+    std::printf("XML colouring: %lld lines, %lld characters in %.1f ms, %.1f ms processor time (goal <= 500 ms)\n",
+                static_cast<long long>(lines.size()), static_cast<long long>(characters(lines)), ms, cpu);
 }
 
 }  // namespace
@@ -75,9 +81,10 @@ int main()
     for (int i = 0; lines.size() < 100000; ++i)
         lines << QString::fromLatin1(samples[i % 6]).arg(i);
     CodeEditCParser parser;
-    const double ms = scanAll(parser, lines);
-    std::printf("C colouring: %lld lines, %lld characters in %.1f ms (goal <= 150 ms)\n",
-                static_cast<long long>(lines.size()), static_cast<long long>(characters(lines)), ms);
+    double cpu = 0;
+    const double ms = scanAll(parser, lines, cpu);
+    std::printf("C colouring: %lld lines, %lld characters in %.1f ms, %.1f ms processor time (goal <= 150 ms)\n",
+                static_cast<long long>(lines.size()), static_cast<long long>(characters(lines)), ms, cpu);
     xmlFigure();
     return 0;
 }

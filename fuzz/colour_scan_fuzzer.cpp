@@ -1,7 +1,7 @@
 // Fuzz target of the colouring scanners: the input is UTF-16 text (two bytes a unit) whose
 // lines go through one scanner, the state carried from line to line as the editor does. The
-// markers removed must give each line back and the output must fit 5L+10 units, written into
-// a heap buffer of exactly that size.
+// markers removed must give each line back (a marker code in the text as U+FFFD) and the
+// output must fit 5L+10 units, written into a heap buffer of exactly that size.
 #include "FuzzInput.h"
 #include "ide/language/colouring/CodeEditParser.h"
 #include "ide/language/colouring/ScannerRegistry.h"
@@ -41,7 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::size_t used = 0;
         while (out[used] != 0)
             used += out[used] == kScannerMarker ? 2 : 1;
-        if (used + 1 > cap || stripScannerMarkers(out.get()) != line)
+        // A marker code in the text comes back as U+FFFD.
+        QString expected = line;
+        expected.replace(QChar(kScannerMarker), QChar(0xFFFD));
+        if (used + 1 > cap || stripScannerMarkers(out.get()) != expected)
             std::abort();
         start = end + 1;
     }

@@ -55,7 +55,7 @@ TEST_F(TgtrunProgram, UsageAndListings)
     const ToolRun targets = tool("tgtrun", {QStringLiteral("-listtargets")});
     EXPECT_EQ(targets.status, 0);
     EXPECT_EQ(targets.out, QStringLiteral("\nKestrum Target Interfaces\n-----------------------------\n\n"
-                                          "Default Target Interfaces\n-------------------------\nsim\nmsp430_dll\n\n"));
+                                          "Default Target Interfaces\n-------------------------\nsim\nusb\nmsp430_dll\n\n"));
     EXPECT_TRUE(targets.err.isEmpty()) << targets.err.toStdString();
 
     const ToolRun types = tool("tgtrun", {QStringLiteral("-listfiletypes")});
@@ -112,6 +112,15 @@ TEST_F(TgtrunProgram, DownloadsVerifiesAndStartsAHexImage)
                               QStringLiteral("-eraseall"), QStringLiteral("blink.hex")});
     ASSERT_EQ(quiet.status, 0) << quiet.err.toStdString();
     EXPECT_TRUE(quiet.out.isEmpty()) << quiet.out.toStdString();
+}
+
+// No adapter is plugged in where the tests run: the USB target says so and nothing is loaded.
+TEST_F(TgtrunProgram, TheUsbTargetReportsThatNoAdapterIsConnected)
+{
+    buildBlink();
+    const ToolRun run = tgtrun({QStringLiteral("-target"), QStringLiteral("usb"), QStringLiteral("blink.hex")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("No USB Quellinks are connected."))) << run.err.toStdString();
 }
 
 TEST_F(TgtrunProgram, RawImagesNeedOneLoadAddress)

@@ -2,6 +2,7 @@
 // it, so the order is fixed.
 #include "target/factory/MSP430TargetInterfaceFactory.h"
 
+#include "target/quellink/MSP430USBQuellinkTargetInterface.h"
 #include "target/simulator/monitor/MSP430Monitor.h"
 #include "target/vendorlib/MSP430TargetInterface.h"
 
@@ -9,10 +10,8 @@ MSP430TargetInterfaceFactory::MSP430TargetInterfaceFactory(TargetInterfaceHelper
     : TargetInterfaceFactory(helpers)
 {
     m_entries.push_back({QStringLiteral("MSP430Monitor"), QStringLiteral("sim"), QStringLiteral("MSP430 Core Simulator")});
-    // The USB target is not part of this build yet: its name is known but creates nothing, as
-    // an unknown name does.
     m_entries.push_back({QStringLiteral("MSP430USBQuellinkTargetInterface"), QStringLiteral("usb"),
-                         QStringLiteral("MSP430 USB Quellink"), false});
+                         QStringLiteral("MSP430 USB Quellink")});
     m_entries.push_back({QStringLiteral("MSP430DLLTargetInterface"), QStringLiteral("msp430_dll"),
                          QStringLiteral("MSP430 DLL Interface")});
 }
@@ -21,6 +20,8 @@ TargetInterface *MSP430TargetInterfaceFactory::createTarget(const QString &class
 {
     if (className == m_entries[0].className)
         return new MSP430Monitor(m_helpers);
+    if (className == m_entries[1].className)
+        return new MSP430USBQuellinkTargetInterface(m_helpers);
     if (className == m_entries[2].className)
         return new MSP430DLLTargetInterface(m_helpers);
     return nullptr;

@@ -65,10 +65,12 @@ class ScannerOutput {
 public:
     ScannerOutput(char16_t *out, std::size_t capacity) : begin_(out), cap_(capacity) {}
 
+    // A text character equal to the marker code (a file may hold one) is written as U+FFFD,
+    // so that no reader takes it, and the unit after it, for a marker.
     void put(char16_t c)
     {
         if (pos_ + 1 < cap_)
-            begin_[pos_++] = c;
+            begin_[pos_++] = c == kScannerMarker ? char16_t(0xFFFD) : c;
     }
     // Marks class c unconditionally; returns the index of the class unit, or npos if cut.
     std::size_t mark(int c)

@@ -21,15 +21,17 @@ TEST(MSP430Factory, TableOrderAndExactNames)
         EXPECT_EQ(factory.entries()[i].className, QLatin1String(expected[i][0]));
         EXPECT_EQ(factory.entries()[i].shortName, QLatin1String(expected[i][1]));
         EXPECT_EQ(factory.entries()[i].displayName, QLatin1String(expected[i][2]));
-        // The USB target is not part of this build.
-        EXPECT_EQ(factory.entries()[i].available, i != 1);
+        EXPECT_TRUE(factory.entries()[i].available);
     }
     std::unique_ptr<TargetInterface> simulator(factory.createTarget(QStringLiteral("MSP430Monitor")));
     EXPECT_NE(simulator, nullptr);
     std::unique_ptr<TargetInterface> library(factory.createTarget(QStringLiteral("MSP430DLLTargetInterface")));
     ASSERT_NE(library, nullptr);
     EXPECT_EQ(library->name(), QLatin1String("MSP430 DLL Interface"));
-    for (const char *name : {"sim", "msp430monitor", "", "Nothing", "MSP430USBQuellinkTargetInterface"})
+    std::unique_ptr<TargetInterface> usb(factory.createTarget(QStringLiteral("MSP430USBQuellinkTargetInterface")));
+    ASSERT_NE(usb, nullptr);
+    EXPECT_EQ(usb->name(), QLatin1String("MSP430 USB Quellink"));
+    for (const char *name : {"sim", "msp430monitor", "", "Nothing", "msp430usbquellinktargetinterface"})
         EXPECT_EQ(factory.createTarget(QString::fromUtf8(name)), nullptr) << name;
 }
 

@@ -4,6 +4,7 @@
 
 #include "toolchain/compiler/CLexer.h"
 
+#include <cmath>
 #include <vector>
 
 namespace {

@@ -1,5 +1,6 @@
 // Random lines through every registered scanner from every state it knows: the markers
-// removed give the line back, and the output needs at most 5L+10 units. Each scan writes into
+// removed give the line back (a marker code in the text as U+FFFD, so that it cannot pass for
+// a marker), and the output needs at most 5L+10 units. Each scan writes into
 // a heap buffer of exactly that size, so an overrun is a sanitizer report.
 #include "ide/language/colouring/CodeEditParser.h"
 #include "ide/language/colouring/CodeEditStandardParser.h"
@@ -58,7 +59,8 @@ TEST(AllScanners, FuzzRoundTripAndBound)
 
     // The characters every scanner treats specially, a letter or two, and units past Latin-1.
     const QString alphabet = QStringLiteral("aZ09_ \t/*!\"'\\#{}()<>=&;:$@%.|-+?[]^,")
-                             + QChar(0x00FF) + QChar(0x4E2D) + QStringLiteral("FIXME")
+                             + QChar(0x00FF) + QChar(0x4E2D) + QChar(kScannerMarker)
+                             + QStringLiteral("FIXME")
                              + QStringLiteral("\\code{c}\\endcode\\title\\b\\ref||-<!---->**");
     const int states[] = {0, 1, 2, 3, 4, 34, 39};
     QRandomGenerator rng(24101);
@@ -76,12 +78,33 @@ TEST(AllScanners, FuzzRoundTripAndBound)
         auto out = std::make_unique<char16_t[]>(cap);
         int delta = 0;
         p.scanLine(reinterpret_cast<const char16_t *>(line.utf16()), out.get(), cap, &delta);
-        ASSERT_EQ(stripScannerMarkers(out.get()), line) << round;
+        QString expected = line;
+        expected.replace(QChar(kScannerMarker), QChar(0xFFFD));
+        ASSERT_EQ(stripScannerMarkers(out.get()), expected) << round;
         ASSERT_LE(usedUnits(out.get()), cap) << round;
     }
     setScannerEnvironment(nullptr);
     setSpellingDictionary(nullptr);
     CodeEditStandardParser::resetCommentTagLists();
+}
+
+// A file may hold the marker code itself; at the end of a line it would otherwise take the
+// terminating zero for its class and send readers past the output.
+TEST(AllScanners, MarkerCodeInTheTextIsReplaced)
+{
+    ScannerRegistry registry;
+    registry.registerStandardScanners(true);
+    const QString line = QStringLiteral("x ") + QChar(kScannerMarker);
+    for (const QString &title : registry.titles()) {
+        CodeEditParser *p = registry.parserForTitle(title);
+        p->setState(0);
+        const std::size_t cap = scannerOutputCapacity(static_cast<std::size_t>(line.size()));
+        auto out = std::make_unique<char16_t[]>(cap);
+        p->scanLine(reinterpret_cast<const char16_t *>(line.utf16()), out.get(), cap, nullptr);
+        EXPECT_EQ(stripScannerMarkers(out.get()), QStringLiteral("x ") + QChar(0xFFFD))
+            << title.toStdString();
+        EXPECT_LE(usedUnits(out.get()), cap);
+    }
 }
 
 }  // namespace
