@@ -194,15 +194,15 @@ std::string VobjBinaryExpr::text()
     return operandText(left) + (op ? op : " ?? ") + operandText(right);
 }
 
-void VobjBinaryExpr::mark(bool value)
+void VobjBinaryExpr::markReached(bool value, VobjMarkWalk &walk)
 {
     if (marked == value)
         return;
     marked = value;
     if (left)
-        left->mark(value);
+        left->markReached(value, walk);
     if (right)
-        right->mark(value);
+        right->markReached(value, walk);
 }
 
 // ---- symbol references
@@ -238,13 +238,13 @@ std::string VobjSymbolExpr::text()
     return symbol ? vobjNameText(symbol->name()) : std::string();
 }
 
-void VobjSymbolExpr::mark(bool value)
+void VobjSymbolExpr::markReached(bool value, VobjMarkWalk &walk)
 {
     if (marked == value)
         return;
     marked = value;
     if (symbol)
-        symbol->mark(value);
+        symbol->markReached(value, walk);
 }
 
 // ---- marker references
@@ -275,13 +275,13 @@ std::string VobjMarkerExpr::text()
     return marker ? marker->text() : std::string();
 }
 
-void VobjMarkerExpr::mark(bool value)
+void VobjMarkerExpr::markReached(bool value, VobjMarkWalk &walk)
 {
     if (marked == value)
         return;
     marked = value;
     if (marker)
-        marker->mark(value);
+        marker->markReached(value, walk);
 }
 
 // ---- folding

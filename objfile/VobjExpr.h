@@ -76,7 +76,7 @@ public:
     bool equals(const VobjExpr *other) const override;
     VobjValue evaluate() override;
     std::string text() override;
-    void mark(bool value) override;
+    void markReached(bool value, VobjMarkWalk &walk) override;
 
     int code;
     VobjExpr *left;
@@ -91,7 +91,7 @@ public:
     bool equals(const VobjExpr *other) const override;
     VobjValue evaluate() override;
     std::string text() override;
-    void mark(bool value) override;
+    void markReached(bool value, VobjMarkWalk &walk) override;
 
     VobjSymbol *symbol;
     bool busy = false; // set while the symbol is being evaluated: a cycle ends here
@@ -105,7 +105,7 @@ public:
     bool equals(const VobjExpr *other) const override;
     VobjValue evaluate() override;
     std::string text() override;
-    void mark(bool value) override;
+    void markReached(bool value, VobjMarkWalk &walk) override;
 
     VobjMarker *marker;
 };

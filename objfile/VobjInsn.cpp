@@ -12,16 +12,16 @@ int32_t g_nextPrintNumber = 0;
 
 } // namespace
 
-void VobjInsn::mark(bool value)
+void VobjInsn::markReached(bool value, VobjMarkWalk &walk)
 {
     if (marked == value)
         return;
     marked = value;
     if (fragment)
-        fragment->mark(value);
+        fragment->markReached(value, walk);
     for (VobjExpr *operand : operands)
         if (operand)
-            operand->mark(value);
+            operand->markReached(value, walk);
 }
 
 MemoryArena *VobjInsn::ownArena() const
@@ -120,18 +120,20 @@ int32_t VobjSpaceInsn::size()
     return v.undefined ? 0 : int32_t(v.value);
 }
 
-void VobjSpaceInsn::mark(bool value)
+void VobjSpaceInsn::markReached(bool value, VobjMarkWalk &walk)
 {
     marked = value;
     if (operands[0])
-        operands[0]->mark(value);
+        operands[0]->markReached(value, walk);
 }
 
 VobjSection *VobjInitInsn::resolve()
 {
-    if (vobjSectionResolver)
-        return vobjSectionResolver(sectionName);
-    return module ? module->findSectionInfo(sectionName) : nullptr;
+    if (!module)
+        return nullptr;
+    if (module->linkResolver)
+        return module->linkResolver->linkSection(sectionName);
+    return module->findSectionInfo(sectionName);
 }
 
 int32_t VobjInitInsn::size()

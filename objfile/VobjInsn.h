@@ -40,7 +40,7 @@ public:
     // Serialises the item; the generic items and processor instructions share the writer's
     // layout (VobjWriter.cpp), a processor with other operands overrides it.
     virtual void write(VobjWriter &writer);
-    void mark(bool value) override;
+    void markReached(bool value, VobjMarkWalk &walk) override;
 
     void appendByte(uint8_t byte);
     void appendBytes(const uint8_t *data, uint32_t count);
@@ -176,7 +176,7 @@ public:
     VobjExpr *sizeExpr() const { return operands[0]; }
     int32_t size() override;
     uint8_t byteAt(int32_t) override { return 0; }
-    void mark(bool value) override;
+    void markReached(bool value, VobjMarkWalk &walk) override;
 };
 
 class VobjBreakInsn : public VobjInsn {
@@ -185,7 +185,7 @@ public:
     static bool classOf(VobjClass c) { return c == VobjClass::BreakInsn; }
     int32_t size() override { return 0; }
     uint8_t byteAt(int32_t) override { return 0; }
-    void mark(bool value) override { marked = value; }
+    void markReached(bool value, VobjMarkWalk &) override { marked = value; }
 };
 
 class VobjLinkIf : public VobjInsn {

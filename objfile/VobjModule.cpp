@@ -20,20 +20,20 @@ void VobjScope::setParent(VobjScope *parent)
         parent->children.push_back(this);
 }
 
-void VobjScope::mark(bool value)
+void VobjScope::markReached(bool value, VobjMarkWalk &walk)
 {
     if (marked == value)
         return;
     marked = value;
     if (scope)
-        scope->mark(value);
+        scope->markReached(value, walk);
     if (start)
-        start->mark(value);
+        start->markReached(value, walk);
     if (end)
-        end->mark(value);
+        end->markReached(value, walk);
     if (kind == VobjScopeFunction)
         for (VobjScope *child : children)
-            child->mark(value);
+            child->markReached(value, walk);
 }
 
 // ---- fragments
@@ -50,12 +50,12 @@ void VobjFragment::splice(const VobjList<VobjInsn *> &moved)
         appendInsn(item);
 }
 
-void VobjFragment::mark(bool value)
+void VobjFragment::markReached(bool value, VobjMarkWalk &walk)
 {
     if (marked == value)
         return;
     marked = value;
-    VobjLocus *const saved = vobjMarkLocus;
+    VobjLocus *const saved = walk.locus;
     VobjLocus *current = saved;
     for (VobjInsn *item : items) {
         if (item->isMarker()) {
@@ -63,9 +63,9 @@ void VobjFragment::mark(bool value)
                 current = static_cast<VobjLocus *>(item);
             continue;
         }
-        vobjMarkLocus = current;
-        item->mark(value);
-        vobjMarkLocus = saved;
+        walk.locus = current;
+        item->markReached(value, walk);
+        walk.locus = saved;
     }
 }
 
@@ -196,13 +196,13 @@ void VobjSection::copySectionBytes(uint8_t *buffer, uint32_t start, uint32_t len
     }
 }
 
-void VobjSection::mark(bool value)
+void VobjSection::markReached(bool value, VobjMarkWalk &walk)
 {
     if (marked == value)
         return;
     marked = value;
     for (VobjFragment *fragment : fragments)
-        fragment->mark(value);
+        fragment->markReached(value, walk);
 }
 
 // ---- modules

@@ -21,7 +21,7 @@ public:
     void setScope(VobjScope *parent) override { setParent(parent); }
     void setParent(VobjScope *parent);
     VobjScope *parent() const { return scope; }
-    void mark(bool value) override;
+    void markReached(bool value, VobjMarkWalk &walk) override;
 
     VobjNameMap<VobjObject *> names;
     VobjList<VobjScope *> children;
@@ -41,7 +41,7 @@ public:
     void appendInsn(VobjInsn *item);
     // Moves the given items to the end of this fragment.
     void splice(const VobjList<VobjInsn *> &moved);
-    void mark(bool value) override;
+    void markReached(bool value, VobjMarkWalk &walk) override;
 
     VobjList<VobjInsn *> items;
     VobjSection *section;
@@ -84,7 +84,7 @@ public:
     // Writes byte i of every placed item whose address + i lies in [start, start + length)
     // at offset address + i - start; other bytes of the buffer are untouched.
     void copySectionBytes(uint8_t *buffer, uint32_t start, uint32_t length);
-    void mark(bool value) override;
+    void markReached(bool value, VobjMarkWalk &walk) override;
 
     bool rangeComputed = false;
     bool totalComputed = false;
@@ -138,6 +138,9 @@ public:
     int32_t linkOrderPriority = 10;
     VobjList<VobjSymbol *> codelets;
     VobjName fileName = nullptr;
+    // Set by a linking program while it links the module: INIT items find their section
+    // among the output sections through it.
+    VobjLinkResolver *linkResolver = nullptr;
 
 private:
     VobjModule(MemoryArena *arena, bool ownsArena);

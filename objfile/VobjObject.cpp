@@ -1,13 +1,9 @@
-// Object roots: the current-arena query, the process-wide hooks, scope entry and the
+// Object roots: the current-arena query, scope entry, marking of symbols and the
 // value of a symbol.
 #include "objfile/VobjObject.h"
 
 #include "objfile/VobjExpr.h"
 #include "objfile/VobjModule.h"
-
-std::function<VobjSection *(VobjName)> vobjSectionResolver;
-std::function<void(VobjSymbol *)> vobjUndefinedSymbolHook;
-VobjLocus *vobjMarkLocus = nullptr;
 
 MemoryArena *vobjCurrentArena()
 {
@@ -29,19 +25,19 @@ void VobjObject::setScope(VobjScope *newScope)
         newScope->names[m_name] = this;
 }
 
-void VobjSymbol::mark(bool flag)
+void VobjSymbol::markReached(bool flag, VobjMarkWalk &walk)
 {
     if (marked == flag)
         return;
-    // The hook may resolve the symbol (a linker binds it to another module's public), so
-    // it runs before the value is followed.
-    if (flag && !value && vobjUndefinedSymbolHook)
-        vobjUndefinedSymbolHook(this);
+    // The resolver may give the symbol a value (a linker binds it to another module's
+    // public), so it runs before the value is followed.
+    if (flag && !value && walk.resolver)
+        walk.resolver->undefinedSymbol(this, walk.locus);
     marked = flag;
     if (value)
-        value->mark(flag);
+        value->markReached(flag, walk);
     if (scope)
-        scope->mark(flag);
+        scope->markReached(flag, walk);
 }
 
 VobjValue VobjSymbol::evaluate()

@@ -10,6 +10,14 @@ class VobjSection;
 class VobjLocus;
 class VobjExpr;
 class VobjSymbol;
+class VobjLinkResolver;
+
+// What one marking walk carries from object to object: the linking program's resolver, if
+// any, and the source position of the item being marked.
+struct VobjMarkWalk {
+    VobjLinkResolver *resolver = nullptr;
+    VobjLocus *locus = nullptr;
+};
 
 // Run-time class of a model object. The reader tests operand kinds on every code, so the
 // test is a byte compare rather than a dynamic_cast; subclasses of a class share its tag.
@@ -96,8 +104,19 @@ public:
     // Records the first scope only, and enters the object in that scope's name map.
     virtual void setScope(VobjScope *scope);
 
-    // Sets the reachability mark and passes it on to what the object refers to.
-    virtual void mark(bool value) { marked = value; }
+    // Sets the reachability mark and passes it on to what the object refers to. A linking
+    // program passes its resolver, which binds or reports each undefined symbol reached.
+    void mark(bool value, VobjLinkResolver *resolver = nullptr)
+    {
+        VobjMarkWalk walk{resolver, nullptr};
+        markReached(value, walk);
+    }
+    // One step of a marking walk; the overrides pass the walk on to what they refer to.
+    virtual void markReached(bool value, VobjMarkWalk &walk)
+    {
+        (void)walk;
+        marked = value;
+    }
 
     // The value of a symbol (and of an expression, which overrides it); a plain object
     // has none.
@@ -146,7 +165,7 @@ public:
     explicit VobjSymbol(VobjName name) : VobjObject(VobjClass::Symbol) { m_name = name; }
     static bool classOf(VobjClass c) { return c == VobjClass::Symbol; }
 
-    void mark(bool value) override;
+    void markReached(bool value, VobjMarkWalk &walk) override;
     VobjValue evaluate() override;
 
     VobjExpr *value = nullptr; // null while undefined
@@ -157,10 +176,15 @@ public:
     int32_t patchNumber = -1;
 };
 
-// Process-wide hooks; only a linking program sets the first two.
-extern std::function<VobjSection *(VobjName)> vobjSectionResolver;
-extern std::function<void(VobjSymbol *)> vobjUndefinedSymbolHook;
-extern VobjLocus *vobjMarkLocus;
+// What a linking program tells the object model while it links: the output section that a
+// section name stands for, and what becomes of a symbol that marking reaches undefined.
+class VobjLinkResolver {
+public:
+    virtual ~VobjLinkResolver() = default;
+    virtual VobjSection *linkSection(VobjName name) = 0;
+    // where: the source position of the item whose marking reached the symbol, or null.
+    virtual void undefinedSymbol(VobjSymbol *symbol, VobjLocus *where) = 0;
+};
 
 // Deeply nested expressions and types come only from damaged files; beyond this depth the
 // recursive walks stop and say so instead of exhausting the stack.

@@ -161,9 +161,9 @@ VobjQualifiedType::VobjQualifiedType(VobjType *base, int32_t qualifier)
     m_name = base ? base->name() : vobjIntern("?");
 }
 
-void VobjStaticField::mark(bool value)
+void VobjStaticField::markReached(bool value, VobjMarkWalk &walk)
 {
     marked = value;
     if (address)
-        address->mark(value);
+        address->markReached(value, walk);
 }

@@ -211,7 +211,7 @@ public:
     VobjStaticField(VobjName name, VobjType *memberType, VobjExpr *address)
         : VobjField(VobjClass::StaticField, name, memberType), address(address) {}
     static bool classOf(VobjClass c) { return c == VobjClass::StaticField; }
-    void mark(bool value) override;
+    void markReached(bool value, VobjMarkWalk &walk) override;
 
     VobjExpr *address;
 };

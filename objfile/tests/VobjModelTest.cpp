@@ -167,10 +167,17 @@ TEST_F(VobjModel, InitItemCopiesAnotherSectionsImage)
     EXPECT_EQ(loop->byteAt(1), 7);
 
     // A linking program's resolver comes first.
-    vobjSectionResolver = [data](VobjName) { return data; };
-    auto *resolved = new VobjInitInsn(vobjIntern("anything"), nullptr);
+    struct Resolver : VobjLinkResolver {
+        VobjSection *section = nullptr;
+        VobjSection *linkSection(VobjName) override { return section; }
+        void undefinedSymbol(VobjSymbol *, VobjLocus *) override {}
+    } resolver;
+    resolver.section = data;
+    auto *resolved = new VobjInitInsn(vobjIntern("anything"), module);
+    EXPECT_EQ(resolved->size(), 0);
+    module->linkResolver = &resolver;
     EXPECT_EQ(resolved->size(), 5);
-    vobjSectionResolver = nullptr;
+    module->linkResolver = nullptr;
 }
 
 TEST_F(VobjModel, MarkingFollowsReferencesAndReportsUndefinedSymbols)
@@ -188,14 +195,19 @@ TEST_F(VobjModel, MarkingFollowsReferencesAndReportsUndefinedSymbols)
     auto *far = new VobjDefAddrInsn(new VobjMarkerExpr(label));
     other->appendInsn(far);
 
-    std::vector<VobjSymbol *> reported;
-    VobjLocus *locusSeen = nullptr;
-    vobjUndefinedSymbolHook = [&](VobjSymbol *s) {
-        reported.push_back(s);
-        locusSeen = vobjMarkLocus;
-    };
-    far->mark(true);
-    vobjUndefinedSymbolHook = nullptr;
+    struct Resolver : VobjLinkResolver {
+        std::vector<VobjSymbol *> reported;
+        VobjLocus *locusSeen = nullptr;
+        VobjSection *linkSection(VobjName) override { return nullptr; }
+        void undefinedSymbol(VobjSymbol *s, VobjLocus *where) override
+        {
+            reported.push_back(s);
+            locusSeen = where;
+        }
+    } resolver;
+    far->mark(true, &resolver);
+    const std::vector<VobjSymbol *> &reported = resolver.reported;
+    VobjLocus *const locusSeen = resolver.locusSeen;
 
     EXPECT_TRUE(code->fragments[0]->marked);
     EXPECT_TRUE(use->marked);
@@ -204,7 +216,6 @@ TEST_F(VobjModel, MarkingFollowsReferencesAndReportsUndefinedSymbols)
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0], undefined);
     EXPECT_EQ(locusSeen, locus);
-    EXPECT_EQ(vobjMarkLocus, nullptr);
 }
 
 TEST(VobjModuleRelease, FillsTheArenaWithFE)

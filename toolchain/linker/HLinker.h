@@ -1,77 +1,24 @@
-// The linker object: every piece of state of one link and the virtual operations where a
-// processor's linker adds its rules; the phases, placement and output live in their own files.
+// The linker object: the façade of one link over its parts (options, inputs, symbol table,
+// live marking, section layout, writer) and the processor's rules behind LinkTarget.
 #pragma once
 
 #include "objfile/VobjModule.h"
+#include "toolchain/linker/LinkContext.h"
+#include "toolchain/linker/LinkInputs.h"
+#include "toolchain/linker/LinkOptions.h"
+#include "toolchain/linker/LinkSymbolTable.h"
+#include "toolchain/linker/LinkTarget.h"
+#include "toolchain/linker/LinkWriter.h"
+#include "toolchain/linker/LiveMarking.h"
+#include "toolchain/linker/SectionLayout.h"
 
 #include <iosfwd>
 #include <map>
-#include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 class CodeBuffer;
 class HOptimizer;
-class ToolDiagnostics;
-class VobjDefBytesInsn;
-
-// Ends the run with an exit status; thrown by every path the program stops on, caught by
-// HLinker::run, so the status reaches main without a process exit from deep inside.
-struct LinkStop {
-    int status;
-};
-
-// The linker's ranges carry no tag and use low/high; the namespace keeps them apart from
-// the tagged AddressRange of core/, since one program may hold both.
-namespace linker {
-struct AddressRange {
-    uint32_t low;
-    uint32_t high; // inclusive
-};
-} // namespace linker
-
-// The sections of one -T option laid out one after another through its address ranges.
-class AddressRangeGroup {
-public:
-    void reset();
-    void seek(uint32_t address);
-    // False when the item did not fit and the next range became current: the caller places
-    // the fragment again from there.
-    bool allocate(uint32_t size);
-
-    std::vector<linker::AddressRange> ranges;
-    std::vector<VobjName> sectionNames;
-    uint32_t highestBound = 0;
-    size_t currentRange = 0;
-    uint32_t currentAddress = 0;
-};
-
-struct SectionInfo {
-    int32_t placedAddress = 0;
-    bool placed = false;
-    AddressRangeGroup *group = nullptr;
-    VobjSymbol *beginSymbol = nullptr;
-    VobjSymbol *endSymbol = nullptr;
-};
-
-enum class ChecksumMethod { Sum = 0, Xor = 1, Crc16 = 2, Crc32 = 3 };
-
-// One checksummed section: how to sum it and the table word that receives the result.
-struct ChecksumRequest {
-    ChecksumMethod method = ChecksumMethod::Crc16;
-    VobjDefBytesInsn *item = nullptr;
-};
-
-// The checksum of a buffer by one of the -H methods.
-uint32_t computeChecksum(ChecksumMethod method, const uint8_t *data, size_t length);
-
-// The comma-separated section names of -T and -H options, empty names kept.
-std::vector<std::string> splitAtCommas(const std::string &text);
-
-// Lowest address and highest address + size over the placed items; 0 when none is placed.
-int32_t sectionContentStart(VobjSection *section);
-int32_t sectionContentEnd(VobjSection *section);
 
 // The item's first to fourth operand; any other index is a fault of the caller.
 VobjExpr *vobjItemExpr(VobjInsn *item, int index);
@@ -83,6 +30,14 @@ class HLinker {
     // The optimiser lays the output out again between passes and reports through the linker.
     friend class HOptimizer;
 
+    // The parts of the link, first so that the references below can name their state.
+    LinkContext m_context;
+    LinkInputs m_inputs{m_context};
+    LinkSymbolTable m_symbols{m_context, m_inputs};
+    LiveMarking m_marking{m_context, m_inputs, m_symbols};
+    SectionLayout m_layout{m_context, m_inputs};
+    LinkWriter m_writer{m_context, m_inputs, m_symbols, m_marking, m_layout};
+
 public:
     HLinker();
     HLinker(const HLinker &) = delete;
@@ -92,148 +47,99 @@ public:
     // The whole program: parse, link, write. Returns the exit status.
     int run(int argc, char **argv);
     // Where progress lines and the map go when no map file is named; standard output.
-    void setOutputStream(std::ostream *stream) { m_out = stream; }
+    void setOutputStream(std::ostream *stream) { m_context.outStream = stream; }
 
-    // Virtual operations in their slot order.
-    virtual void reportDuplicatePublic(VobjSymbol *entering, VobjSymbol *known);
-    virtual void beforeAddressResolution() {}
-    virtual bool afterAddressResolution() { return false; }
-    virtual void afterMarking() {}
-    virtual void beforeDoLink() {}
-    virtual void beforeMapListing() {}
-    virtual void checkOverlappingSections();
-    virtual void checkSectionLimits() {}
-    virtual void writeOutput() = 0;
-    virtual bool processOption(const std::string &arg)
-    {
-        (void)arg;
-        return false;
-    }
-    virtual void beforeOptions() {}
-    virtual void beginResolutionRound() {}
-    virtual bool endResolutionRound() { return false; }
-    virtual void oneArgumentHook(void *) {}
-    virtual int memorySpace(uint32_t sectionKind) = 0;
+    // Where a program that embeds the linker joins in: its own modules once the object
+    // files are read, and a look at what marking reached.
     virtual void afterObjectsRead() {}
-    // Whether control can run on from the instruction into the next item; the optimiser's
-    // knowledge, which the fragment cutting needs before any optimiser exists.
-    virtual bool fallsThrough(VobjProcessorInsn *insn) = 0;
+    virtual void afterMarking() {}
 
-    // Helpers of the phases.
-    VobjSymbol *findPublic(VobjName name) const;
-    void breakApartFragments();
-    int32_t sectionEnd(VobjName sectionName);
-    VobjSymbol *makeSectionSymbol(VobjSection *section, const std::string &prefix);
-    VobjSection *findLinkSection(VobjName name) const;
+    // The processor's rules, asked of the target.
+    void beforeOptions() { m_context.target->beforeOptions(); }
+    bool processOption(const std::string &arg) { return m_context.target->processOption(arg); }
+    int memorySpace(uint32_t sectionKind) { return m_context.target->memorySpace(sectionKind); }
+    bool fallsThrough(VobjProcessorInsn *insn) { return m_context.target->fallsThrough(insn); }
+    void checkSectionLimits() { m_context.target->checkSectionLimits(); }
+    void writeOutput() { m_context.target->writeOutput(); }
+
+    // Operations of the parts, by the names the phases use.
+    void reportDuplicatePublic(VobjSymbol *entering, VobjSymbol *known)
+    {
+        m_symbols.reportDuplicatePublic(entering, known);
+    }
+    VobjSymbol *findPublic(VobjName name) const { return m_symbols.findPublic(name); }
+    void breakApartFragments() { m_layout.breakApartFragments(); }
+    void checkOverlappingSections() { m_layout.checkOverlappingSections(); }
+    int32_t sectionEnd(VobjName sectionName) { return m_layout.sectionEnd(sectionName); }
+    VobjSymbol *makeSectionSymbol(VobjSection *section, const std::string &prefix)
+    {
+        return m_symbols.makeSectionSymbol(section, prefix);
+    }
+    VobjSection *findLinkSection(VobjName name) const
+    {
+        return m_context.outputModule ? m_context.outputModule->findSectionInfo(name) : nullptr;
+    }
 
     void parseChecksumOption(const std::string &text);
-    void buildChecksumTable();
-    void computeChecksums();
+    void buildChecksumTable() { m_writer.buildChecksumTable(); }
+    void computeChecksums() { m_writer.computeChecksums(); }
 
     void parseAddressRanges(const std::string &text);
-    bool resolveAddresses(bool relax, bool worstCase);
-    void placeSection(VobjSection *section, bool relax, bool worstCase);
-    // Every section that ends beyond its group's last range is an error naming the bytes it
-    // needs, the memory it had and the shortfall.
-    void checkGroupOverflow();
-    // The memory segment (from the build's ___NAME_Address/___NAME_Size symbols) that holds
-    // the group's ranges; empty when none does.
-    std::string memorySegmentName(const AddressRangeGroup &group) const;
+    bool resolveAddresses(bool relax, bool worstCase) { return m_layout.resolveAddresses(relax, worstCase); }
+    void placeSection(VobjSection *section, bool relax, bool worstCase)
+    {
+        m_layout.placeSection(section, relax, worstCase);
+    }
+    void checkGroupOverflow() { m_layout.checkGroupOverflow(); }
+    std::string memorySegmentName(const AddressRangeGroup &group) const
+    {
+        return m_layout.memorySegmentName(group);
+    }
 
-    void addSectionSymbols(VobjSection *section);
-    void resolveUndefined(VobjSymbol *symbol);
+    void addSectionSymbols(VobjSection *section)
+    {
+        m_symbols.addSectionSymbols(section, m_layout.info(section->name()));
+    }
+    void resolveUndefined(VobjSymbol *symbol) { m_symbols.resolveUndefined(symbol, nullptr); }
 
-    void transferAttributes();
-    void writeLinkOutput();
-    void printMapSymbols(std::ostream &out, const std::vector<VobjSymbol *> &symbols);
-    void writeExecutable(const std::string &path);
-    void writeImage(CodeBuffer &buffer);
+    void transferAttributes() { m_writer.transferAttributes(); }
+    void writeLinkOutput() { m_writer.writeLinkOutput(); }
+    void printMapSymbols(std::ostream &out, const std::vector<VobjSymbol *> &symbols)
+    {
+        m_writer.printMapSymbols(out, symbols);
+    }
+    void writeExecutable(const std::string &path) { m_writer.writeExecutable(path); }
+    void writeImage(CodeBuffer &buffer) { m_writer.writeImage(buffer); }
 
-    // Output sections sorted by their name text, the order the image and encoding use.
-    std::vector<VobjSection *> outputSectionsByName() const;
+    std::vector<VobjSection *> outputSectionsByName() const { return m_layout.outputSectionsByName(); }
 
-    VobjModule *outputModule() const { return m_outputModule; }
-    VobjSymbol *entrySymbol() const { return m_entrySymbol; }
+    VobjModule *outputModule() const { return m_context.outputModule; }
+    VobjSymbol *entrySymbol() const { return m_marking.entrySymbol(); }
     HOptimizer *optimizer() const { return m_optimizer; }
-    const std::map<VobjName, SectionInfo> &sectionInfo() const { return m_sectionInfo; }
+    const std::map<VobjName, SectionInfo> &sectionInfo() const { return m_layout.sectionInfo(); }
+    // What the command line asked for; filled before the link starts.
+    LinkOptions &options() { return m_context.options; }
+    const LinkOptions &options() const { return m_context.options; }
+
+    // The link state, held by the parts.
+    std::vector<VobjModule *> &modules;
+    std::vector<VobjModule *> &archiveModules;
+    std::map<VobjName, VobjSymbol *> &publics;
 
 protected:
-    // Reports a warning, or an error under -we; silent under -w unless forced.
-    std::ostream *warnOrError(bool evenWhenSuppressed);
-    ToolDiagnostics &diag() const;
-    int errorCount() const;
-    std::ostream &out() const { return *m_out; }
-    void progress(const char *line);
-    [[noreturn]] void stop(int status) const { throw LinkStop{status}; }
-    [[noreturn]] void fatal(const std::string &message) const;
+    // The processor's linker names its rules and its optimiser before the link runs.
+    void setTarget(LinkTarget *target) { m_context.target = target; }
+
+    std::ostream *warnOrError(bool evenWhenSuppressed) { return m_context.warnOrError(evenWhenSuppressed); }
+    ToolDiagnostics &diag() const { return m_context.diag(); }
+    int errorCount() const { return m_context.errorCount(); }
+    std::ostream &out() const { return m_context.out(); }
+    void progress(const char *line) { m_context.progress(line); }
+    [[noreturn]] void stop(int status) const { m_context.stop(status); }
+    [[noreturn]] void fatal(const std::string &message) const { m_context.fatal(message); }
 
     void parseArguments(int argc, char **argv);
-    void printUsage();
-    void defineSymbol(const std::string &value);
     void runPhases();
-    void readObjectFiles();
-    void readArchives();
-    void readArchive(const std::string &path);
-    void collectPublics();
-    void findEntrySymbol();
-    void markReachable();
-    void checkRequiredPlacement();
-    void transferFragments();
-    void processLinkIf();
 
-public:
-    // Option state.
-    bool debugFlag = false;
-    bool verbose = false;
-    bool versionFlag = false;
-    bool mapFlag = false;
-    bool suppressWarnings = false;
-    bool warningsAsErrors = false;
-    bool automaticLibraries = true;
-    std::string outputFormat = "kxx";
-    std::string mapFileName;
-    std::string outputFileName;
-    bool outputFileSet = false;
-    std::string programName;
-    int32_t optimizationLevel = 0;
-    std::vector<std::string> optimizerOptions;
-    std::string libraryDirectory = ".";
-    std::string entryName;
-    std::vector<std::string> objectPaths;
-    std::vector<std::string> archivePaths;
-    std::vector<VobjName> libraryNames; // in order of first mention
-    std::set<VobjName> keptSymbols;
-    std::vector<VobjName> keptSymbolOrder;
-    std::vector<std::pair<VobjName, VobjName>> renames;
-    std::map<VobjName, VobjName> attributes;
-    std::map<VobjName, uint32_t> sectionFlags;
-    std::vector<std::unique_ptr<AddressRangeGroup>> groups;
-    std::set<VobjName> groupedSectionNames;
-    std::vector<VobjName> placementOrder;
-    std::map<VobjName, AddressRangeGroup *> sectionGroups;
-    // By the bytes of the section name, the order of the table.
-    std::map<std::string, ChecksumRequest> checksumRequests;
-
-    // Link state.
-    std::vector<VobjModule *> modules;
-    std::vector<VobjModule *> archiveModules;
-    std::map<VobjName, VobjSymbol *> publics;
-
-protected:
-    VobjModule *m_outputModule = nullptr;
-    VobjSymbol *m_entrySymbol = nullptr;
     HOptimizer *m_optimizer = nullptr; // owned by the processor's linker
-    VobjModule *m_checksumModule = nullptr;
-    VobjSection *m_checksumSection = nullptr;
-    std::set<VobjName> m_reportedUndefined;
-    std::map<VobjName, SectionInfo> m_sectionInfo;
-    std::vector<std::unique_ptr<AddressRangeGroup>> m_ownGroups; // of unplaced sections
-    std::vector<std::vector<std::pair<uint32_t, uint32_t>>> m_spaces; // overlap intervals
-    bool m_changed = false;
-    // A section did not fit its memory: what overlaps and limits would add is its echo.
-    bool m_groupOverflow = false;
-    // -D symbols with a constant value, by name text: the memory segments' names for messages.
-    std::map<std::string, int64_t> m_definedConstants;
-    int m_placedErrors = 0; // errors written with a source place instead of the program name
-    std::ostream *m_out;
 };

@@ -13,6 +13,7 @@
 HMSP430Linker::HMSP430Linker() : m_msp430Optimizer(std::make_unique<MSP430Optimizer>(this))
 {
     m_optimizer = m_msp430Optimizer.get();
+    setTarget(this);
 }
 
 HMSP430Linker::~HMSP430Linker()
@@ -56,7 +57,7 @@ bool HMSP430Linker::fallsThrough(VobjProcessorInsn *insn)
 
 void HMSP430Linker::checkSectionLimits()
 {
-    for (VobjSection *section : m_outputModule->sections) {
+    for (VobjSection *section : outputModule()->sections) {
         if (memorySpace(section->sectionKind()) > 4)
             continue;
         const uint32_t kind = section->sectionKind();
@@ -83,20 +84,20 @@ void HMSP430Linker::checkSectionLimits()
 
 void HMSP430Linker::writeOutput()
 {
-    if (outputFormat == "kxx") {
-        writeExecutable(outputFileName);
+    if (options().outputFormat == "kxx") {
+        writeExecutable(options().outputFileName);
         return;
     }
     std::unique_ptr<CodeBuffer> buffer =
-        createCodeBuffer(QString::fromStdString(outputFormat), QString::fromStdString(outputFileName));
+        createCodeBuffer(QString::fromStdString(options().outputFormat), QString::fromStdString(options().outputFileName));
     if (!buffer)
-        fatal("format -F" + outputFormat + " not recognised");
+        fatal("format -F" + options().outputFormat + " not recognised");
     if (!buffer->ok())
-        fatal("can't open " + outputFileName + " for writing.");
+        fatal("can't open " + options().outputFileName + " for writing.");
     writeImage(*buffer);
     // The writer replaces the target only when every byte and the close succeeded.
     if (!buffer->ok())
-        fatal("can't write to " + outputFileName + ": " + buffer->errorString().toStdString());
+        fatal("can't write to " + options().outputFileName + ": " + buffer->errorString().toStdString());
 }
 
 int mclinkMain(int argc, char **argv)

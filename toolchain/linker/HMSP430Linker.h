@@ -6,7 +6,8 @@
 
 class MSP430Optimizer;
 
-class HMSP430Linker : public HLinker {
+// The linker and its own target: the façade's processor rules are its own.
+class HMSP430Linker : public HLinker, public LinkTarget {
 public:
     HMSP430Linker();
     ~HMSP430Linker() override;

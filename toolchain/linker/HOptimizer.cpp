@@ -263,10 +263,10 @@ int HOptimizer::performPass(VobjModule *module, Pass pass, const char *name, int
                 continue;
             m_currentSection = section;
             m_currentFragment = fragment;
-            if (m_linker->verbose)
+            if (m_linker->options().verbose)
                 m_linker->out() << "Info: Performing " << name << " in section " << vobjNameView(section->name());
             const int n = (this->*pass)(fragment->items);
-            if (m_linker->verbose) {
+            if (m_linker->options().verbose) {
                 if (n)
                     m_linker->out() << " - " << n << " changes\n";
                 else
@@ -284,7 +284,7 @@ int HOptimizer::performPass(VobjModule *module, Pass pass, const char *name, int
 
 bool HOptimizer::removeUnreferencedLabels(VobjModule *module)
 {
-    if (m_linker->debugFlag)
+    if (m_linker->options().debugFlag)
         return false;
     // The labels that something refers to: through the operands of every item of every
     // section, and through the entry and -K symbols, which name code nothing may call.
@@ -296,7 +296,7 @@ bool HOptimizer::removeUnreferencedLabels(VobjModule *module)
     std::vector<VobjObject *> work;
     if (VobjSymbol *entry = m_linker->entrySymbol())
         work.push_back(entry);
-    for (VobjName name : m_linker->keptSymbolOrder)
+    for (VobjName name : m_linker->options().keptSymbolOrder)
         if (VobjSymbol *symbol = m_linker->findPublic(name))
             work.push_back(symbol);
     for (const auto &[name, symbol] : m_linker->publics)

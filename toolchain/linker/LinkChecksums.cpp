@@ -1,6 +1,12 @@
 // Section checksums: the -H option, the CHECKSUM table the program reads at run time, and
 // the sums over the final image bytes that fill it in once every item is encoded.
+#include "toolchain/linker/LinkWriter.h"
+
 #include "toolchain/linker/HLinker.h"
+#include "toolchain/linker/LinkContext.h"
+#include "toolchain/linker/LinkInputs.h"
+#include "toolchain/linker/LinkSymbolTable.h"
+#include "toolchain/linker/LinkTarget.h"
 
 #include "core/ToolDiagnostics.h"
 
@@ -71,35 +77,7 @@ uint32_t computeChecksum(ChecksumMethod method, const uint8_t *data, size_t leng
     return 0;
 }
 
-void HLinker::parseChecksumOption(const std::string &text)
-{
-    const size_t equals = text.find('=');
-    const std::string names = text.substr(0, equals);
-    const std::string methodText = equals == std::string::npos ? std::string("crc16") : text.substr(equals + 1);
-    ChecksumMethod method = ChecksumMethod::Crc16;
-    if (methodText == "crc16") {
-        method = ChecksumMethod::Crc16;
-    } else if (methodText == "crc32") {
-        method = ChecksumMethod::Crc32;
-    } else if (methodText == "lrc" || methodText == "xor") {
-        method = ChecksumMethod::Xor;
-    } else if (methodText == "sum") {
-        method = ChecksumMethod::Sum;
-    } else if (std::ostream *message = warnOrError(false)) {
-        *message << "unrecognised CRC method " << methodText << ", defaulting to crc16" << std::endl;
-    }
-    for (const std::string &name : splitAtCommas(names)) {
-        const auto [it, inserted] = checksumRequests.try_emplace(name);
-        if (!inserted) {
-            if (std::ostream *message = warnOrError(false))
-                *message << "section " << name << " has already been set for checksumming" << std::endl;
-            continue;
-        }
-        it->second.method = method;
-    }
-}
-
-void HLinker::buildChecksumTable()
+void LinkWriter::buildChecksumTable()
 {
     m_checksumModule = new VobjModule;
     m_checksumModule->fileName = vobjIntern("CHECKSUM");
@@ -117,7 +95,7 @@ void HLinker::buildChecksumTable()
         }
         return new VobjSymbolExpr(symbol);
     };
-    for (auto &[name, request] : checksumRequests) {
+    for (auto &[name, request] : m_context.options.checksumRequests) {
         m_checksumSection->appendInsn(new VobjDefBytesInsn(reference("___begin_" + name), 4));
         m_checksumSection->appendInsn(new VobjDefBytesInsn(reference("___end_" + name), 4));
         auto *label = new VobjMarker;
@@ -129,23 +107,23 @@ void HLinker::buildChecksumTable()
         label->symbol = symbol;
         m_checksumSection->appendInsn(label);
         m_checksumModule->addPublic(symbol);
-        publics[publicName] = symbol;
+        m_symbols.publics[publicName] = symbol;
         request.item = new VobjDefBytesInsn(new VobjConstExpr(0), 4);
         m_checksumSection->appendInsn(request.item);
     }
     m_checksumSection->appendInsn(new VobjDefBytesInsn(new VobjConstExpr(0), 4));
     m_checksumSection->appendInsn(new VobjDefBytesInsn(new VobjConstExpr(0), 4));
     setCurrentArena(previous);
-    modules.push_back(m_checksumModule);
+    m_inputs.modules.push_back(m_checksumModule);
 }
 
-void HLinker::computeChecksums()
+void LinkWriter::computeChecksums()
 {
-    MemoryArena *previous = setCurrentArena(m_outputModule->arena());
-    for (auto &[name, request] : checksumRequests) {
-        VobjSection *section = m_outputModule->findSectionInfo(vobjIntern(name));
+    MemoryArena *previous = setCurrentArena(m_context.outputModule->arena());
+    for (auto &[name, request] : m_context.options.checksumRequests) {
+        VobjSection *section = m_context.outputModule->findSectionInfo(vobjIntern(name));
         if (!section) {
-            diag().error() << "can't find section " << name << " for checksum calculations" << std::endl;
+            m_context.diag().error() << "can't find section " << name << " for checksum calculations" << std::endl;
             continue;
         }
         const uint32_t start = uint32_t(sectionContentStart(section));
@@ -153,9 +131,9 @@ void HLinker::computeChecksums()
         const uint32_t length = end - start;
         // Bytes that no item covers read as erased flash.
         std::vector<uint8_t> buffer(length, 0xFF);
-        const int space = memorySpace(section->sectionKind());
-        for (VobjSection *other : m_outputModule->sections)
-            if (memorySpace(other->sectionKind()) == space)
+        const int space = m_context.target->memorySpace(section->sectionKind());
+        for (VobjSection *other : m_context.outputModule->sections)
+            if (m_context.target->memorySpace(other->sectionKind()) == space)
                 other->copySectionBytes(buffer.data(), start, length);
         const uint32_t value = computeChecksum(request.method, buffer.data(), buffer.size());
         if (request.item) {

@@ -3,6 +3,7 @@
 #include "LinkTestSupport.h"
 
 #include "objfile/HArchive.h"
+#include "toolchain/linker/LinkCommandLine.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -67,7 +68,7 @@ TEST(LinkerCommandLine, ErrorsAreAllReportedBeforeTheRunStops)
           "mclink: error: need value for -R", "unknown option '-l'", "unknown option '-R'",
           "unknown option '-bogus'", "unknown option '-mcpu'"})
         EXPECT_TRUE(contains(r.diagnostics, message)) << message << "\n" << r.diagnostics;
-    EXPECT_EQ(f.linker.sectionFlags.at(vobjIntern("CODE")), 0x50000u); // R and X kept
+    EXPECT_EQ(f.linker.options().sectionFlags.at(vobjIntern("CODE")), 0x50000u); // R and X kept
     EXPECT_FALSE(f.exists("out.bin"));
 }
 
@@ -108,16 +109,16 @@ TEST(LinkerCommandLine, OptionValues)
     LinkFixture f;
     f.link({"-O2", "-Dsixteen=0x10", "-Dalias=other", "-Aname", "-Akey=v1", "-Akey=v2", "-l-", "-lm", "-Llibs",
             "-Llibs2", "-m1m", "X.KXA", "y.kxa", "kxa"});
-    EXPECT_EQ(f.linker.optimizationLevel, 2);
+    EXPECT_EQ(f.linker.options().optimizationLevel, 2);
     EXPECT_EQ(f.linker.publics.at(vobjIntern("sixteen"))->evaluate().value, 16);
     EXPECT_EQ(f.linker.publics.at(vobjIntern("alias"))->value->objectClass(), VobjClass::SymbolExpr);
-    EXPECT_EQ(vobjNameText(f.linker.attributes.at(vobjIntern("name"))), "");
-    EXPECT_EQ(vobjNameText(f.linker.attributes.at(vobjIntern("key"))), "v2");
-    EXPECT_FALSE(f.linker.automaticLibraries);
-    EXPECT_EQ(f.linker.libraryDirectory, "libs2");
+    EXPECT_EQ(vobjNameText(f.linker.options().attributes.at(vobjIntern("name"))), "");
+    EXPECT_EQ(vobjNameText(f.linker.options().attributes.at(vobjIntern("key"))), "v2");
+    EXPECT_FALSE(f.linker.options().automaticLibraries);
+    EXPECT_EQ(f.linker.options().libraryDirectory, "libs2");
     EXPECT_EQ(f.linker.memoryModelKilobytes, 1024);
-    EXPECT_EQ(f.linker.archivePaths, std::vector<std::string>{"y.kxa"});
-    ASSERT_EQ(f.linker.objectPaths.size(), 3u); // in.kxo, X.KXA, kxa
+    EXPECT_EQ(f.linker.options().archivePaths, std::vector<std::string>{"y.kxa"});
+    ASSERT_EQ(f.linker.options().objectPaths.size(), 3u); // in.kxo, X.KXA, kxa
 
     struct Case {
         const char *option;
@@ -126,7 +127,7 @@ TEST(LinkerCommandLine, OptionValues)
     for (const Case &c : {Case{"-O", 9}, Case{"-O-1", -1}, Case{"-O+3", 3}, Case{"-Ospeed", 0}}) {
         LinkFixture g;
         g.link({c.option});
-        EXPECT_EQ(g.linker.optimizationLevel, c.level) << c.option;
+        EXPECT_EQ(g.linker.options().optimizationLevel, c.level) << c.option;
     }
 }
 
@@ -134,19 +135,56 @@ TEST(LinkerCommandLine, AddressRangeParsing)
 {
     LinkFixture f;
     f.link({"-TCODE,CONST=8000-fdff,0x10000-13fff", "-TDATA=200-9ff", "-TCODE=1-2"});
-    ASSERT_GE(f.linker.groups.size(), 3u);
-    const AddressRangeGroup &g = *f.linker.groups[0];
+    ASSERT_GE(f.linker.options().groups.size(), 3u);
+    const AddressRangeGroup &g = *f.linker.options().groups[0];
     ASSERT_EQ(g.ranges.size(), 2u);
     EXPECT_EQ(g.ranges[1].low, 0x10000u);
     EXPECT_EQ(g.ranges[1].high, 0x13FFFu);
     EXPECT_EQ(g.highestBound, 0x13FFFu);
     EXPECT_EQ(g.sectionNames.size(), 2u);
-    EXPECT_EQ(f.linker.placementOrder.size(), 3u); // CODE, CONST, DATA; the second CODE refused
+    EXPECT_EQ(f.linker.options().placementOrder.size(), 3u); // CODE, CONST, DATA; the second CODE refused
 
     LinkFixture bad;
     const LinkResult r = bad.link({"-Ttext=8000", "-TCODE=1-2", "-TCODE=3-4"});
     EXPECT_TRUE(contains(r.diagnostics, "mclink: error: bad address range list for text\n"));
     EXPECT_TRUE(contains(r.diagnostics, "mclink: error: section CODE allocated to more than one group"));
+}
+
+// The command line fills plain options without a linker: the processor sees only what the
+// common rules do not know, and optimiser passes wait in order for the optimiser.
+TEST(LinkerCommandLine, ParsesIntoPlainOptions)
+{
+    std::ostringstream errors;
+    ToolDiagnostics diagnostics("mclink", errors);
+    LinkOptions options;
+    LinkCommandLine commandLine(options, diagnostics);
+    std::vector<std::string> offered;
+    commandLine.processorOption = [&](const std::string &arg) {
+        offered.push_back(arg);
+        return arg == "-mine";
+    };
+    std::vector<std::string> args = {"mclink", "a.kxo", "-mine", "-zz", "-Oxc", "-O3", "-Ojt", "-Dn=0x10",
+                                     "-Dn=alias", "-TCODE=4000-ffdf", "-HCODE=crc32", "-o", "out"};
+    std::vector<char *> argv;
+    for (std::string &a : args)
+        argv.push_back(a.data());
+    commandLine.parse(int(argv.size()), argv.data());
+
+    EXPECT_EQ(offered, (std::vector<std::string>{"-mine", "-zz"}));
+    EXPECT_NE(errors.str().find("unknown option '-zz'"), std::string::npos) << errors.str();
+    EXPECT_EQ(options.optimizerOptions, (std::vector<std::string>{"-Oxc", "-Ojt"}));
+    EXPECT_EQ(options.optimizationLevel, 3);
+    ASSERT_EQ(options.definitions.size(), 2u);
+    EXPECT_TRUE(options.definitions[0].constant);
+    EXPECT_EQ(options.definitions[0].number, 16);
+    EXPECT_FALSE(options.definitions[1].constant);
+    EXPECT_EQ(vobjNameText(options.definitions[1].target), "alias");
+    EXPECT_EQ(options.definedConstants.count("n"), 0u); // the later definition is no number
+    ASSERT_EQ(options.groups.size(), 1u);
+    EXPECT_EQ(options.sectionGroups.at(vobjIntern("CODE")), options.groups[0].get());
+    EXPECT_EQ(options.checksumRequests.at("CODE").method, ChecksumMethod::Crc32);
+    EXPECT_EQ(options.objectPaths, std::vector<std::string>{"a.kxo"});
+    EXPECT_EQ(options.outputFileName, "out");
 }
 
 TEST(AddressRangeGroup, AllocationMovesWholeFragmentsToTheNextRange)
@@ -250,6 +288,35 @@ TEST(Link, VerbosePhasesInOrder)
         ASSERT_NE(found, std::string::npos) << line;
         at = found;
     }
+}
+
+// An INIT item copies the linked section of its name, found through the linker while it
+// links; afterwards the module finds its own sections again.
+TEST(Link, InitItemCopiesTheLinkedSection)
+{
+    LinkFixture f;
+    ModuleBuilder a("a.kxo");
+    a.section("CODE");
+    a.label("start");
+    a.insn(msp::ret);
+    a.section("DATA", VobjSectionKindData | VobjSectionKeep);
+    a.byte(0x11);
+    a.byte(0x22);
+    a.byte(0x33);
+    VobjSection *cinit = a.section("CINIT", VobjSectionKindConst | VobjSectionKeep);
+    auto *init = new VobjInitInsn(vobjIntern("DATA"), a.module);
+    cinit->appendInsn(init);
+    f.linker.injected.push_back(a.module);
+    const LinkResult r = f.link({"-o", f.path("p.bin"), "-Fbin", "-TCODE,CINIT=c000-ffdf", "-TDATA=200-2ff"});
+    ASSERT_EQ(r.status, 0) << r.diagnostics;
+    EXPECT_EQ(a.module->linkResolver, nullptr);
+    const QByteArray image = f.read("p.bin");
+    ASSERT_EQ(init->address, 0xC002);
+    ASSERT_GE(image.size(), 0xC005);
+    EXPECT_EQ(uint8_t(image[0xC002]), 0x11);
+    EXPECT_EQ(uint8_t(image[0xC003]), 0x22);
+    EXPECT_EQ(uint8_t(image[0xC004]), 0x33);
+    EXPECT_EQ(uint8_t(image[0x200]), 0); // the copied data itself is no part of the image
 }
 
 TEST(Link, UnreachedFragmentsStayBehind)

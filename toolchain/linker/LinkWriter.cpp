@@ -1,6 +1,13 @@
 // The end of a link: attributes into the output module, encoding, the linkage map, and the
 // executable or image file, which replaces its target only when written completely.
-#include "toolchain/linker/HLinker.h"
+#include "toolchain/linker/LinkWriter.h"
+
+#include "toolchain/linker/LinkContext.h"
+#include "toolchain/linker/LinkInputs.h"
+#include "toolchain/linker/LinkSymbolTable.h"
+#include "toolchain/linker/LinkTarget.h"
+#include "toolchain/linker/LiveMarking.h"
+#include "toolchain/linker/SectionLayout.h"
 
 #include "core/HException.h"
 #include "core/OutputFile.h"
@@ -17,32 +24,22 @@
 #include <sstream>
 #include <ostream>
 
-void HLinker::transferAttributes()
+void LinkWriter::transferAttributes()
 {
-    for (VobjModule *module : modules)
+    for (VobjModule *module : m_inputs.modules)
         for (const auto &[name, value] : module->attributes)
-            m_outputModule->setAttribute(name, value);
-    for (const auto &[name, value] : attributes)
-        m_outputModule->setAttribute(name, value);
+            m_context.outputModule->setAttribute(name, value);
+    for (const auto &[name, value] : m_context.options.attributes)
+        m_context.outputModule->setAttribute(name, value);
 }
 
-std::vector<VobjSection *> HLinker::outputSectionsByName() const
+void LinkWriter::writeLinkOutput()
 {
-    std::vector<VobjSection *> sections(m_outputModule->sections.begin(), m_outputModule->sections.end());
-    std::stable_sort(sections.begin(), sections.end(), [](VobjSection *a, VobjSection *b) {
-        return vobjNameView(a->name()) < vobjNameView(b->name());
-    });
-    return sections;
-}
+    m_layout.resolveAddresses(false, false);
 
-void HLinker::writeLinkOutput()
-{
-    beforeDoLink();
-    resolveAddresses(false, false);
-
-    progress("Info: Encode instructions...");
-    MemoryArena *previous = setCurrentArena(m_outputModule->arena());
-    for (VobjSection *section : outputSectionsByName())
+    m_context.progress("Info: Encode instructions...");
+    MemoryArena *previous = setCurrentArena(m_context.outputModule->arena());
+    for (VobjSection *section : m_layout.outputSectionsByName())
         for (VobjFragment *fragment : section->fragments)
             for (VobjInsn *item : fragment->items) {
                 // Instructions append their words, so stale bytes of an earlier encoding go first.
@@ -54,16 +51,15 @@ void HLinker::writeLinkOutput()
 
     computeChecksums();
 
-    beforeMapListing();
-    if (!mapFlag)
+    if (!m_context.options.mapFlag)
         return;
     // A map file is made in memory and written whole like every other output, so a failed
     // write leaves the old map in place; it counts as an error, so the link does not pass.
     std::ostringstream text;
-    std::ostream *stream = mapFileName.empty() ? &out() : &text;
+    std::ostream *stream = m_context.options.mapFileName.empty() ? &m_context.out() : &text;
     std::vector<VobjSymbol *> symbols;
-    symbols.reserve(publics.size());
-    for (const auto &[name, symbol] : publics)
+    symbols.reserve(m_symbols.publics.size());
+    for (const auto &[name, symbol] : m_symbols.publics)
         symbols.push_back(symbol);
     std::stable_sort(symbols.begin(), symbols.end(), [](VobjSymbol *a, VobjSymbol *b) {
         return vobjNameView(a->name()) < vobjNameView(b->name());
@@ -81,19 +77,19 @@ void HLinker::writeLinkOutput()
         symbols[i] = byValue[i].second;
     printMapSymbols(*stream, symbols);
     stream->flush();
-    if (mapFileName.empty())
+    if (m_context.options.mapFileName.empty())
         return;
     const std::string map = text.str();
     bool opened = false;
-    if (writeOutputFile(mapFileName, map.data(), map.size(), &opened) != 0) {
+    if (writeOutputFile(m_context.options.mapFileName, map.data(), map.size(), &opened) != 0) {
         if (opened)
-            diag().error() << "Can't write to " << mapFileName << std::endl;
+            m_context.diag().error() << "Can't write to " << m_context.options.mapFileName << std::endl;
         else
-            diag().error() << "Can't open " << mapFileName << " for writing" << std::endl;
+            m_context.diag().error() << "Can't open " << m_context.options.mapFileName << " for writing" << std::endl;
     }
 }
 
-void HLinker::printMapSymbols(std::ostream &stream, const std::vector<VobjSymbol *> &symbols)
+void LinkWriter::printMapSymbols(std::ostream &stream, const std::vector<VobjSymbol *> &symbols)
 {
     for (VobjSymbol *symbol : symbols) {
         // The optimiser may have removed an unmarked symbol's label: its value is not read.
@@ -118,29 +114,29 @@ void HLinker::printMapSymbols(std::ostream &stream, const std::vector<VobjSymbol
     }
 }
 
-void HLinker::writeExecutable(const std::string &path)
+void LinkWriter::writeExecutable(const std::string &path)
 {
 #ifdef TARVEX_HAVE_VOBJ_WRITER
     try {
         VobjWriter writer(false);
-        m_outputModule->write(writer);
+        m_context.outputModule->write(writer);
         // Written through a temporary beside the target, which it replaces only when complete.
         writer.writeFile(path);
     } catch (const HException &e) {
-        fatal(e.message());
+        m_context.fatal(e.message());
     }
 #else
-    fatal("can't open " + path + " for writing. (no object writer in this build)");
+    m_context.fatal("can't open " + path + " for writing. (no object writer in this build)");
 #endif
 }
 
-void HLinker::writeImage(CodeBuffer &buffer)
+void LinkWriter::writeImage(CodeBuffer &buffer)
 {
-    for (VobjSection *section : outputSectionsByName()) {
+    for (VobjSection *section : m_layout.outputSectionsByName()) {
         // Data that the start-up code copies from its flash image is RAM, which an image
         // file that a programmer writes to the chip must not hold.
         // Zeroed data is cleared by the start-up code too.
-        if (m_outputModule->isCopiedFromImage(section) || section->sectionKind() == VobjSectionKindZeroData)
+        if (m_context.outputModule->isCopiedFromImage(section) || section->sectionKind() == VobjSectionKindZeroData)
             continue;
         for (VobjFragment *fragment : section->fragments)
             for (VobjInsn *item : fragment->items) {
@@ -153,7 +149,7 @@ void HLinker::writeImage(CodeBuffer &buffer)
             }
     }
     uint32_t start = 0;
-    if (m_entrySymbol)
-        start = uint32_t(m_entrySymbol->evaluate().value);
+    if (m_marking.entrySymbol())
+        start = uint32_t(m_marking.entrySymbol()->evaluate().value);
     buffer.finish(start);
 }

@@ -1,12 +1,16 @@
-// Where the output sections go: -T address-range groups, the layout of fragments through
-// their ranges, the section symbols' values and relaxation until nothing moves.
+// The output sections and where they go: the reached fragments gathered by name and cut at
+// the ends of straight-line code, -T address-range groups, the section symbols' values,
+// relaxation until nothing moves, and the overflow and overlap checks.
+#include "toolchain/linker/SectionLayout.h"
+
 #include "toolchain/linker/HLinker.h"
+#include "toolchain/linker/LinkContext.h"
+#include "toolchain/linker/LinkTarget.h"
 
 #include "core/ToolDiagnostics.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <ostream>
 
 namespace {
@@ -15,36 +19,32 @@ namespace {
 // item's relaxation into an error instead of a hang.
 constexpr int maxResolutionRounds = 1000;
 
-bool parseHex(const std::string &text, uint32_t *value)
+// Whether a fragment taken from an input section must start at an even address: anything
+// but single bytes may be a word (instructions, words, addresses, reserved space), and the
+// core ignores the low bit of a word address, so an odd start corrupts its neighbour.
+// A fragment that aligns itself or sets its own origin is left as it is.
+bool needsWordStart(VobjFragment *fragment)
 {
-    std::string digits = text;
-    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
-        digits = digits.substr(2);
-    if (digits.empty() || digits.size() > 8)
-        return false;
-    char *end = nullptr;
-    const unsigned long v = std::strtoul(digits.c_str(), &end, 16);
-    if (*end != '\0')
-        return false;
-    *value = uint32_t(v);
-    return true;
+    for (VobjInsn *item : fragment->items) {
+        const VobjClass c = item->objectClass();
+        if (item->isMarker() || c == VobjClass::ResetLocusInsn || c == VobjClass::LocalInsn
+            || c == VobjClass::BreakInsn || c == VobjClass::LinkIf || c == VobjClass::EndLinkIf)
+            continue;
+        if (c == VobjClass::OriginInsn)
+            return false;
+        if (c == VobjClass::AlignInsn) {
+            if (static_cast<VobjAlignInsn *>(item)->alignment % 2 == 0)
+                return false;
+            continue;
+        }
+        if (c == VobjClass::DefBytesInsn && static_cast<VobjDefBytesInsn *>(item)->width == 1)
+            continue;
+        return true;
+    }
+    return false;
 }
 
 } // namespace
-
-std::vector<std::string> splitAtCommas(const std::string &text)
-{
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        const size_t comma = text.find(',', start);
-        parts.push_back(text.substr(start, comma - start));
-        if (comma == std::string::npos)
-            break;
-        start = comma + 1;
-    }
-    return parts;
-}
 
 // ---- groups
 
@@ -90,55 +90,6 @@ bool AddressRangeGroup::allocate(uint32_t size)
     return true;
 }
 
-// ---- -T
-
-void HLinker::parseAddressRanges(const std::string &text)
-{
-    auto group = std::make_unique<AddressRangeGroup>();
-    const size_t equals = text.find('=');
-    const std::string names = text.substr(0, equals);
-    if (equals != std::string::npos) {
-        const std::string list = text.substr(equals + 1);
-        size_t position = 0;
-        for (;;) {
-            const size_t dash = list.find('-', position);
-            uint32_t low = 0;
-            uint32_t high = 0;
-            if (dash == std::string::npos) {
-                diag().error() << "bad address range list for " << names << std::endl;
-                break;
-            }
-            const size_t comma = list.find(',', dash + 1);
-            if (!parseHex(list.substr(position, dash - position), &low)
-                || !parseHex(list.substr(dash + 1, comma == std::string::npos ? std::string::npos : comma - dash - 1),
-                             &high)) {
-                diag().error() << "bad address range list for " << names << std::endl;
-                break;
-            }
-            group->ranges.push_back({low, high});
-            if (high > group->highestBound)
-                group->highestBound = high;
-            if (comma == std::string::npos)
-                break;
-            position = comma + 1;
-        }
-    }
-    if (errorCount() == 0 && group->ranges.empty())
-        diag().error() << "bad address range list for " << text << std::endl;
-    for (const std::string &name : splitAtCommas(names)) {
-        const VobjName interned = vobjIntern(name);
-        if (groupedSectionNames.count(interned)) {
-            diag().error() << "section " << name << " allocated to more than one group" << std::endl;
-            continue;
-        }
-        group->sectionNames.push_back(interned);
-        groupedSectionNames.insert(interned);
-        placementOrder.push_back(interned);
-        sectionGroups[interned] = group.get();
-    }
-    groups.push_back(std::move(group));
-}
-
 // ---- section extents
 
 int32_t sectionContentStart(VobjSection *section)
@@ -169,11 +120,11 @@ int32_t sectionContentEnd(VobjSection *section)
     return highest;
 }
 
-int32_t HLinker::sectionEnd(VobjName sectionName)
+int32_t SectionLayout::sectionEnd(VobjName sectionName)
 {
     const int32_t placed = m_sectionInfo[sectionName].placedAddress;
     uint32_t end = uint32_t(placed);
-    if (VobjSection *section = m_outputModule->findSectionInfo(sectionName))
+    if (VobjSection *section = m_context.outputModule->findSectionInfo(sectionName))
         for (VobjFragment *fragment : section->fragments)
             for (VobjInsn *item : fragment->items)
                 if (item->address >= 0) {
@@ -186,20 +137,18 @@ int32_t HLinker::sectionEnd(VobjName sectionName)
 
 // ---- address resolution
 
-bool HLinker::resolveAddresses(bool relax, bool worstCase)
+bool SectionLayout::resolveAddresses(bool relax, bool worstCase)
 {
-    beforeAddressResolution();
     int rounds = 0;
     do {
-        progress("Info: Run address resolution...");
+        m_context.progress("Info: Run address resolution...");
         m_changed = false;
-        beginResolutionRound();
-        MemoryArena *previous = setCurrentArena(m_outputModule->arena());
-        for (const auto &group : groups) {
+        MemoryArena *previous = setCurrentArena(m_context.outputModule->arena());
+        for (const auto &group : m_context.options.groups) {
             group->reset();
             uint32_t start = group->currentAddress;
             for (VobjName name : group->sectionNames) {
-                VobjSection *section = m_outputModule->findSectionInfo(name);
+                VobjSection *section = m_context.outputModule->findSectionInfo(name);
                 if (!section)
                     continue;
                 SectionInfo &info = m_sectionInfo[name];
@@ -216,24 +165,23 @@ bool HLinker::resolveAddresses(bool relax, bool worstCase)
                 start = end > start ? end : start;
             }
         }
-        for (VobjSection *section : m_outputModule->sections)
+        for (VobjSection *section : m_context.outputModule->sections)
             placeSection(section, relax, worstCase);
         setCurrentArena(previous);
-        if (endResolutionRound())
-            m_changed = true;
         if (++rounds >= maxResolutionRounds && m_changed) {
-            diag().error() << "address resolution does not settle after " << rounds << " rounds" << std::endl;
+            m_context.diag().error() << "address resolution does not settle after " << rounds << " rounds"
+                                     << std::endl;
             break;
         }
     } while (relax && m_changed);
-    return afterAddressResolution();
+    return false;
 }
 
-void HLinker::placeSection(VobjSection *section, bool relax, bool worstCase)
+void SectionLayout::placeSection(VobjSection *section, bool relax, bool worstCase)
 {
     SectionInfo &info = m_sectionInfo[section->name()];
     if (!info.placed) {
-        diag().error() << "section " << vobjNameView(section->name()) << " has not been placed" << std::endl;
+        m_context.diag().error() << "section " << vobjNameView(section->name()) << " has not been placed" << std::endl;
         info.placed = true;
     }
     if (!info.group) {
@@ -304,7 +252,7 @@ std::string rangesText(const AddressRangeGroup &group)
 
 } // namespace
 
-std::string HLinker::memorySegmentName(const AddressRangeGroup &group) const
+std::string SectionLayout::memorySegmentName(const AddressRangeGroup &group) const
 {
     // The build names each memory segment's start and size as ___NAME_Address and
     // ___NAME_Size; the smallest segment holding every range of the group names it.
@@ -317,13 +265,13 @@ std::string HLinker::memorySegmentName(const AddressRangeGroup &group) const
     uint64_t bestSize = 0;
     static const std::string prefix = "___";
     static const std::string suffix = "_Address";
-    for (const auto &[name, address] : m_definedConstants) {
+    for (const auto &[name, address] : m_context.options.definedConstants) {
         if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0
             || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
             continue;
         const std::string segment = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-        const auto size = m_definedConstants.find(prefix + segment + "_Size");
-        if (size == m_definedConstants.end() || size->second <= 0 || address < 0)
+        const auto size = m_context.options.definedConstants.find(prefix + segment + "_Size");
+        if (size == m_context.options.definedConstants.end() || size->second <= 0 || address < 0)
             continue;
         const uint64_t first = uint64_t(address);
         const uint64_t end = first + uint64_t(size->second);
@@ -337,12 +285,12 @@ std::string HLinker::memorySegmentName(const AddressRangeGroup &group) const
     return best;
 }
 
-void HLinker::checkGroupOverflow()
+void SectionLayout::checkGroupOverflow()
 {
     m_groupOverflow = false;
-    for (VobjSection *section : m_outputModule->sections) {
-        const auto it = sectionGroups.find(section->name());
-        if (it == sectionGroups.end())
+    for (VobjSection *section : m_context.outputModule->sections) {
+        const auto it = m_context.options.sectionGroups.find(section->name());
+        if (it == m_context.options.sectionGroups.end())
             continue;
         uint32_t end = 0;
         for (VobjFragment *fragment : section->fragments)
@@ -366,11 +314,132 @@ void HLinker::checkGroupOverflow()
         const uint64_t shortBy = std::min<uint64_t>(end - limit, needed);
         const uint64_t has = needed > shortBy ? needed - shortBy : 0;
         const std::string segment = memorySegmentName(group);
-        diag().error() << vobjNameView(section->name()) << " needs " << groupedDigits(needed) << " bytes; "
-                       << (segment.empty() ? std::string() : segment + " ") << rangesText(group) << " has "
-                       << groupedDigits(has) << "; " << groupedDigits(shortBy) << " short" << std::endl;
+        m_context.diag().error() << vobjNameView(section->name()) << " needs " << groupedDigits(needed) << " bytes; "
+                                 << (segment.empty() ? std::string() : segment + " ") << rangesText(group)
+                                 << " has " << groupedDigits(has) << "; " << groupedDigits(shortBy) << " short"
+                                 << std::endl;
         m_groupOverflow = true;
     }
+}
+
+// ---- output sections
+
+void SectionLayout::transferFragments()
+{
+    MemoryArena *previous = setCurrentArena(m_context.outputModule->arena());
+    for (VobjName name : m_context.options.placementOrder) {
+        for (VobjModule *module : m_inputs.modules) {
+            for (VobjSection *section : module->sections) {
+                if (section->name() != name)
+                    continue;
+                for (VobjFragment *fragment : section->fragments) {
+                    if (!fragment->marked)
+                        continue;
+                    VobjSection *output = m_context.outputModule->findSectionInfo(name);
+                    if (!output) {
+                        output = m_context.outputModule->newSection(name);
+                        if (section->sectionKind() != 0)
+                            output->setKind(section->sectionKind());
+                        SectionInfo &info = m_sectionInfo[name];
+                        if (info.beginSymbol)
+                            info.beginSymbol->value = new VobjConstExpr(0);
+                    } else if (output->sectionKind() != 0 && section->sectionKind() != 0
+                               && output->sectionKind() != section->sectionKind()) {
+                        m_context.diag().error() << "section flags mismatch for section '" << vobjNameView(name)
+                                                 << "'" << std::endl;
+                    }
+                    if (m_context.options.debugFlag)
+                        output->appendInsn(new VobjResetLocusInsn);
+                    if (!output->currentFragment)
+                        output->newFragment();
+                    // Contributions are laid end to end; one that ends on an odd byte must
+                    // not push the next one's words to odd addresses.
+                    if (needsWordStart(fragment))
+                        output->appendInsn(new VobjAlignInsn(2));
+                    output->merge(fragment);
+                }
+            }
+        }
+    }
+    setCurrentArena(previous);
+}
+
+void SectionLayout::breakApartFragments()
+{
+    MemoryArena *previous = setCurrentArena(m_context.outputModule->arena());
+    for (const auto &[name, section] : m_context.outputModule->sectionsByName) {
+        VobjList<VobjFragment *> taken = section->fragments;
+        section->fragments.clear();
+        section->currentFragment = nullptr;
+        section->newFragment();
+        if (section->sectionKind() == VobjSectionKindCode && !taken.empty() && !taken.front()->items.empty()
+            && taken.front()->items.front()->objectClass() != VobjClass::AlignInsn)
+            section->appendInsn(new VobjAlignInsn(2));
+        for (VobjFragment *fragment : taken) {
+            for (VobjInsn *item : fragment->items) {
+                section->appendInsn(item);
+                if (item->objectClass() == VobjClass::BreakInsn) {
+                    section->newFragment();
+                } else if (auto *insn = vobjCast<VobjProcessorInsn>(item);
+                           insn && (insn->extraWord & 0xFFFF) == 0 && !m_context.target->fallsThrough(insn)) {
+                    section->newFragment();
+                }
+            }
+        }
+        // A cut after the last item leaves an empty fragment behind; it places nothing.
+        if (section->fragments.size() > 1 && section->fragments.back()->items.empty()) {
+            section->fragments.pop_back();
+            section->currentFragment = section->fragments.back();
+        }
+    }
+    setCurrentArena(previous);
+}
+
+void SectionLayout::checkOverlappingSections()
+{
+    if (m_spaces.empty())
+        m_spaces.resize(4);
+    for (VobjSection *section : m_context.outputModule->sections) {
+        const int space = m_context.target->memorySpace(section->sectionKind());
+        if (space < 0 || space > 3)
+            continue;
+        auto &intervals = m_spaces[size_t(space)];
+        std::vector<std::pair<uint32_t, uint32_t>> added;
+        for (VobjFragment *fragment : section->fragments) {
+            for (VobjInsn *item : fragment->items) {
+                const int32_t n = item->size();
+                if (n <= 0 || item->address < 0)
+                    continue;
+                const uint32_t lo = uint32_t(item->address);
+                const uint32_t hi = lo + uint32_t(n) - 1;
+                // Intervals are kept sorted by low bound and disjoint.
+                auto it = std::upper_bound(intervals.begin(), intervals.end(), std::make_pair(lo, UINT32_MAX));
+                bool meets = false;
+                if (it != intervals.end() && it->first <= hi)
+                    meets = true;
+                if (it != intervals.begin() && std::prev(it)->second >= lo)
+                    meets = true;
+                if (meets) {
+                    // Two items at one address is never a sound image.
+                    m_context.diag().error() << "in section " << vobjNameView(section->name())
+                                             << ": multiple items assigned to address range 0x" << std::hex << lo
+                                             << " through 0x" << hi << std::dec << std::endl;
+                    continue;
+                }
+                intervals.insert(it, {lo, hi});
+            }
+        }
+    }
+}
+
+std::vector<VobjSection *> SectionLayout::outputSectionsByName() const
+{
+    const VobjList<VobjSection *> &all = m_context.outputModule->sections;
+    std::vector<VobjSection *> sections(all.begin(), all.end());
+    std::stable_sort(sections.begin(), sections.end(), [](VobjSection *a, VobjSection *b) {
+        return vobjNameView(a->name()) < vobjNameView(b->name());
+    });
+    return sections;
 }
 
 void renameModuleSection(VobjModule *module, VobjName from, VobjName to)

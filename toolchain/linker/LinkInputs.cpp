@@ -1,0 +1,75 @@
+// Reading the inputs of a link: object files, then archive members, each a module of its own.
+#include "toolchain/linker/LinkInputs.h"
+
+#include "toolchain/linker/LinkContext.h"
+
+#include "core/HException.h"
+#include "core/HFileInputByteStream.h"
+#include "objfile/HArchive.h"
+#include "objfile/VobjMSP430Reader.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ostream>
+
+void LinkInputs::readObjectFiles()
+{
+    for (const std::string &path : m_context.options.objectPaths) {
+        try {
+            HFileInputByteStream stream(path);
+            VobjMSP430Reader reader(stream, true);
+            VobjModule *module = reader.read();
+            if (!module)
+                continue;
+            module->fileName = vobjIntern(path);
+            modules.push_back(module);
+        } catch (const HException &e) {
+            m_context.fatal(e.message() + " [" + path + "]");
+        }
+    }
+}
+
+void LinkInputs::readArchives()
+{
+    const LinkOptions &options = m_context.options;
+    std::vector<std::string> paths = options.archivePaths;
+    std::vector<VobjName> libraryNames = options.libraryNames;
+    if (options.automaticLibraries) {
+        // Only object files named on the command line ask for libraries.
+        for (VobjModule *module : modules)
+            for (VobjName name : module->libraries)
+                if (std::find(libraryNames.begin(), libraryNames.end(), name) == libraryNames.end())
+                    libraryNames.push_back(name);
+    }
+    for (VobjName name : libraryNames)
+        paths.push_back(options.libraryDirectory + "/lib" + vobjNameText(name) + ".kxa");
+    for (const std::string &path : paths)
+        readArchive(path);
+}
+
+void LinkInputs::readArchive(const std::string &path)
+{
+    HArchiveContents contents;
+    const int result = contents.read(std::fopen(path.c_str(), "rb"), path);
+    if (result != 0) {
+        contents.close();
+        if (std::ostream *message = m_context.warnOrError(false))
+            *message << "can't open archive file " << path << std::endl;
+        return;
+    }
+    try {
+        for (const HArchiveEntry &entry : contents.entries) {
+            HArchiveInputByteStream stream(contents, entry);
+            VobjMSP430Reader reader(stream, true);
+            VobjModule *module = reader.read();
+            if (!module)
+                continue;
+            module->fileName = vobjIntern(entry.nameText());
+            archiveModules.push_back(module);
+        }
+    } catch (const HException &e) {
+        contents.close();
+        m_context.fatal(e.message() + " [" + path + "]");
+    }
+    contents.close();
+}

@@ -1,0 +1,63 @@
+// Marking from the entry symbol: what is reached is linked, the rest is left out.
+#include "toolchain/linker/LiveMarking.h"
+
+#include "toolchain/linker/LinkContext.h"
+#include "toolchain/linker/LinkInputs.h"
+#include "toolchain/linker/LinkSymbolTable.h"
+
+#include "core/ToolDiagnostics.h"
+#include "objfile/VobjModule.h"
+
+#include <ostream>
+#include <set>
+
+void LiveMarking::findEntrySymbol()
+{
+    const std::string &entryName = m_context.options.entryName;
+    if (!entryName.empty()) {
+        m_entrySymbol = m_symbols.findPublic(vobjIntern(entryName));
+        if (!m_entrySymbol) {
+            m_context.diag().error() << "can't find entry symbol '" << entryName << "'" << std::endl;
+            m_context.stop(10);
+        }
+        return;
+    }
+    m_entrySymbol = m_symbols.findPublic(vobjIntern("start"));
+    if (!m_entrySymbol)
+        m_entrySymbol = m_symbols.findPublic(vobjIntern("_main"));
+    if (!m_entrySymbol) {
+        m_context.diag().error() << "can't find an entry symbol (start or _main)" << std::endl;
+        m_context.stop(10);
+    }
+}
+
+void LiveMarking::markReachable()
+{
+    // The symbol table binds each undefined symbol the walks reach.
+    m_entrySymbol->mark(true, &m_symbols);
+    for (VobjModule *module : m_inputs.modules)
+        for (const auto &[name, section] : module->sectionsByName)
+            if (section->flags & VobjSectionKeep)
+                section->mark(true, &m_symbols);
+    for (VobjName name : m_context.options.keptSymbolOrder) {
+        if (VobjSymbol *symbol = m_symbols.findPublic(name))
+            symbol->mark(true, &m_symbols);
+        else if (std::ostream *message = m_context.warnOrError(false))
+            *message << "kept symbol '" << vobjNameView(name) << "' not found in object files" << std::endl;
+    }
+}
+
+void LiveMarking::checkRequiredPlacement()
+{
+    const std::set<VobjName> &placed = m_context.options.groupedSectionNames;
+    std::set<VobjName> reported;
+    for (VobjModule *module : m_inputs.modules) {
+        for (VobjSection *section : module->sections) {
+            for (VobjFragment *fragment : section->fragments) {
+                if (fragment->marked && !placed.count(section->name()) && reported.insert(section->name()).second)
+                    m_context.diag().error() << "section '" << vobjNameView(section->name())
+                                             << "' is required but has not been placed using -T" << std::endl;
+            }
+        }
+    }
+}

@@ -1,0 +1,30 @@
+// What the link keeps: the entry symbol, and everything it, the kept sections and the -K
+// symbols reach through references; undefined symbols are bound or reported on the way.
+#pragma once
+
+class LinkContext;
+class LinkInputs;
+class LinkSymbolTable;
+class VobjSymbol;
+
+class LiveMarking {
+public:
+    LiveMarking(LinkContext &context, LinkInputs &inputs, LinkSymbolTable &symbols)
+        : m_context(context), m_inputs(inputs), m_symbols(symbols)
+    {
+    }
+
+    // The -e symbol, else "start", else "_main"; none ends the link.
+    void findEntrySymbol();
+    void markReachable();
+    // A reached section that no -T option places is an error.
+    void checkRequiredPlacement();
+
+    VobjSymbol *entrySymbol() const { return m_entrySymbol; }
+
+private:
+    LinkContext &m_context;
+    LinkInputs &m_inputs;
+    LinkSymbolTable &m_symbols;
+    VobjSymbol *m_entrySymbol = nullptr;
+};

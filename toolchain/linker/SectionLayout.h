@@ -1,0 +1,68 @@
+// The output sections and where they go: the reached fragments gathered by section name,
+// cut again where straight-line code ends, laid out through the -T address ranges with
+// relaxation until nothing moves, and checked for overflow and overlaps.
+#pragma once
+
+#include "objfile/VobjPool.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class AddressRangeGroup;
+class LinkContext;
+class LinkInputs;
+class VobjSection;
+class VobjSymbol;
+
+struct SectionInfo {
+    int32_t placedAddress = 0;
+    bool placed = false;
+    AddressRangeGroup *group = nullptr;
+    VobjSymbol *beginSymbol = nullptr;
+    VobjSymbol *endSymbol = nullptr;
+};
+
+// Lowest address and highest address + size over the placed items; 0 when none is placed.
+int32_t sectionContentStart(VobjSection *section);
+int32_t sectionContentEnd(VobjSection *section);
+
+class SectionLayout {
+public:
+    SectionLayout(LinkContext &context, LinkInputs &inputs) : m_context(context), m_inputs(inputs) {}
+
+    // The reached fragments of every input section, in -T order, into the output module.
+    void transferFragments();
+    void breakApartFragments();
+    // Places every output section; with relax, repeats until no item changes its size.
+    bool resolveAddresses(bool relax, bool worstCase);
+    void placeSection(VobjSection *section, bool relax, bool worstCase);
+    int32_t sectionEnd(VobjName sectionName);
+    // Every section that ends beyond its group's last range is an error naming the bytes it
+    // needs, the memory it had and the shortfall.
+    void checkGroupOverflow();
+    // The memory segment (from the build's ___NAME_Address/___NAME_Size symbols) that holds
+    // the group's ranges; empty when none does.
+    std::string memorySegmentName(const AddressRangeGroup &group) const;
+    void checkOverlappingSections();
+
+    // Output sections sorted by their name text, the order the image and encoding use.
+    std::vector<VobjSection *> outputSectionsByName() const;
+
+    SectionInfo &info(VobjName sectionName) { return m_sectionInfo[sectionName]; }
+    const std::map<VobjName, SectionInfo> &sectionInfo() const { return m_sectionInfo; }
+    // A section did not fit its memory: what overlaps and limits would add is its echo.
+    bool groupOverflow() const { return m_groupOverflow; }
+
+private:
+    LinkContext &m_context;
+    LinkInputs &m_inputs;
+    std::map<VobjName, SectionInfo> m_sectionInfo;
+    std::vector<std::unique_ptr<AddressRangeGroup>> m_ownGroups; // of unplaced sections
+    std::vector<std::vector<std::pair<uint32_t, uint32_t>>> m_spaces; // overlap intervals
+    bool m_changed = false;
+    bool m_groupOverflow = false;
+};
