@@ -5,7 +5,6 @@
 #include "properties/EnvironmentSettings.h"
 #include "properties/PropertyClass.h"
 
-
 EnvironmentPropertyValue::EnvironmentPropertyValue(PropertyClass *propertyClass, int storeIndex)
     : QObject(environmentSettings()), PropertyValue(propertyClass), m_settings(environmentSettings()),
       m_storeIndex(storeIndex)
