@@ -1,0 +1,43 @@
+; The RAM-resident flash erase program. The host patches the header, copies the program to RAM,
+; starts it at its entry and polls the JTAG mailbox for the completion value 0xCAFEBABE.
+#include "flashcode.inc"
+        .PUBLIC erase_head
+        .CODE
+erase_head:
+        .DW     entry - erase_head
+        .DW     done - erase_head
+address:
+        .DW     0, 0
+mode:   .DW     0
+lock:   .DW     0
+; Working storage.
+saved_fctl1:
+        .DW     0
+saved_fctl3:
+        .DW     0
+key_fctl3:
+        .DW     0
+        .DS     4
+entry:  MOV.W   #0x5A80, &WDTCTL
+        MOV.W   &FCTL1, saved_fctl1
+        MOV.W   &FCTL3, saved_fctl3
+        ; A register read shows key 0x96; restoring needs the write key 0xA5.
+        MOV.W   saved_fctl3, R12
+        XOR.W   #0x3300, R12
+        MOV.W   R12, key_fctl3
+        MOVX.A  address, R13
+        wait_idle busy1
+        set_fctl3 lock, locked
+        MOV.W   mode, &FCTL1
+        ; The dummy write that starts the erase.
+        MOVX.W  #0, 0(R13)
+        wait_idle busy2
+        MOV.W   saved_fctl1, R12
+        XOR.W   #0x3300, R12
+        MOV.W   R12, &FCTL1
+        set_fctl3 key_fctl3, restored
+        MOV.W   #0xCAFE, &MBOUT1
+        MOV.W   #0xBABE, &MBOUT0
+        JMP     done
+        .DS     180 - ($ - erase_head)
+done:   JMP     done

@@ -1,0 +1,56 @@
+; The RAM-resident flash write program. The host patches the header, copies the program to RAM
+; and starts it; the program answers 0xABADBABE through the JTAG mailbox when it is ready for
+; data, takes one word per mailbox input, and answers 0xCAFEBABE when every word is written.
+#include "flashcode.inc"
+        .PUBLIC write_head
+        .CODE
+write_head:
+        .DW     entry - write_head
+        .DW     done - write_head
+address:
+        .DW     0, 0
+count:  .DW     0, 0
+lock:   .DW     0
+; Working storage.
+saved_fctl1:
+        .DW     0
+saved_fctl3:
+        .DW     0
+key_fctl3:
+        .DW     0
+        .DS     8
+entry:  MOV.W   #0x5A80, &WDTCTL
+        MOV.W   #0xABAD, &MBOUT1
+        MOV.W   #0xBABE, &MBOUT0
+        MOV.W   &FCTL1, saved_fctl1
+        MOV.W   &FCTL3, saved_fctl3
+        ; A register read shows key 0x96; restoring needs the write key 0xA5.
+        MOV.W   saved_fctl3, R12
+        XOR.W   #0x3300, R12
+        MOV.W   R12, key_fctl3
+        MOVX.A  address, R13
+        MOV.W   count, R14
+        wait_idle busy1
+        set_fctl3 lock, locked
+        MOV.W   #0x0050, &MBCTL
+        TST.W   R14
+        JZ      finish
+next:   BIT.W   #0x0001, &MBCTL
+        JZ      next
+        MOV.W   #0xA540, &FCTL1
+        MOVX.W  &MBIN0, 0(R13)
+        BIC.W   #0x0001, &MBCTL
+        wait_idle busy2
+        MOV.W   #0xA500, &FCTL1
+        ADDA    #2, R13
+        DEC.W   R14
+        JNZ     next
+finish: MOV.W   saved_fctl1, R12
+        XOR.W   #0x3300, R12
+        MOV.W   R12, &FCTL1
+        set_fctl3 key_fctl3, restored
+        MOV.W   #0xCAFE, &MBOUT1
+        MOV.W   #0xBABE, &MBOUT0
+        JMP     done
+        .DS     244 - ($ - write_head)
+done:   JMP     done
