@@ -19,12 +19,7 @@ key_fctl3:
         .DW     0
         .DS     4
 entry:  MOV.W   #0x5A80, &WDTCTL
-        MOV.W   &FCTL1, saved_fctl1
-        MOV.W   &FCTL3, saved_fctl3
-        ; A register read shows key 0x96; restoring needs the write key 0xA5.
-        MOV.W   saved_fctl3, R12
-        XOR.W   #0x3300, R12
-        MOV.W   R12, key_fctl3
+        save_controller
         MOVX.A  address, R13
         wait_idle busy1
         set_fctl3 lock, locked
@@ -32,12 +27,6 @@ entry:  MOV.W   #0x5A80, &WDTCTL
         ; The dummy write that starts the erase.
         MOVX.W  #0, 0(R13)
         wait_idle busy2
-        MOV.W   saved_fctl1, R12
-        XOR.W   #0x3300, R12
-        MOV.W   R12, &FCTL1
-        set_fctl3 key_fctl3, restored
-        MOV.W   #0xCAFE, &MBOUT1
-        MOV.W   #0xBABE, &MBOUT0
-        JMP     done
+        finish_program restored
         .DS     180 - ($ - erase_head)
 done:   JMP     done

@@ -22,12 +22,7 @@ key_fctl3:
 entry:  MOV.W   #0x5A80, &WDTCTL
         MOV.W   #0xABAD, &MBOUT1
         MOV.W   #0xBABE, &MBOUT0
-        MOV.W   &FCTL1, saved_fctl1
-        MOV.W   &FCTL3, saved_fctl3
-        ; A register read shows key 0x96; restoring needs the write key 0xA5.
-        MOV.W   saved_fctl3, R12
-        XOR.W   #0x3300, R12
-        MOV.W   R12, key_fctl3
+        save_controller
         MOVX.A  address, R13
         MOV.W   count, R14
         wait_idle busy1
@@ -45,12 +40,6 @@ next:   BIT.W   #0x0001, &MBCTL
         ADDA    #2, R13
         DEC.W   R14
         JNZ     next
-finish: MOV.W   saved_fctl1, R12
-        XOR.W   #0x3300, R12
-        MOV.W   R12, &FCTL1
-        set_fctl3 key_fctl3, restored
-        MOV.W   #0xCAFE, &MBOUT1
-        MOV.W   #0xBABE, &MBOUT0
-        JMP     done
+finish: finish_program restored
         .DS     244 - ($ - write_head)
 done:   JMP     done
