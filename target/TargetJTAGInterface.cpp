@@ -5,6 +5,7 @@
 #include "target/TargetJTAGInterface.h"
 
 #include "core/ApplicationPaths.h"
+#include "properties/PropertyClass.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -182,7 +183,7 @@ QStringList jtagDeviceColumnTitles()
 QStringList jtagDeviceColumnTexts(const JtagDeviceRecord &device, int index)
 {
     return {QStringLiteral("#%1").arg(index),
-            QStringLiteral("0x%1").arg(device.idcode, 8, 16, QLatin1Char('0')).toUpper().replace(QLatin1String("0X"), QLatin1String("0x")),
+            QStringLiteral("0x") + QStringLiteral("%1").arg(device.idcode, 8, 16, QLatin1Char('0')).toUpper(),
             device.name,
             device.manufacturer,
             QStringLiteral("0x%1").arg((device.idcode >> 12) & 0xFFFF, 4, 16, QLatin1Char('0')),
@@ -190,4 +191,65 @@ QStringList jtagDeviceColumnTexts(const JtagDeviceRecord &device, int index)
             QStringLiteral("DR=%1/%2   IR=%3/%4").arg(device.drBefore).arg(device.drAfter).arg(device.irBefore).arg(device.irAfter),
             QString::number(device.irLength),
             QStringLiteral("0x%1").arg(device.irCapture, 0, 16)};
+}
+
+std::vector<std::unique_ptr<PropertyClass>> createJtagDeviceReportClasses()
+{
+    const QString page = QStringLiteral("JTAG Chain");
+    struct Numeric {
+        const char *name, *group, *shortText, *longText;
+    };
+    static const Numeric numeric[] = {
+        {"ir_length", "Device Report", "Instruction Register Width", "The number of bits in the device's Instruction Register (IR)."},
+        {"dr_pre", "JTAG Chain", "JTAG Data Bits Before", "The number of bits in the DR scan before the device."},
+        {"dr_post", "JTAG Chain", "JTAG Data Bits After", "The number of bits in the DR scan after the device."},
+        {"ir_pre", "JTAG Chain", "JTAG Instruction Bits Before", "The number of bits in the IR scan before the device."},
+        {"ir_post", "JTAG Chain", "JTAG Instruction Bits After", "The number of bits in the IR scan after the device."},
+    };
+    struct Text {
+        const char *name, *group, *shortText;
+        QString longText;
+    };
+    const Text texts[] = {
+        {"idcode", "Device Report", "Reported IDCODE", QStringLiteral("The IDCODE reported by the device.")},
+        {"ir_print", "Device Report", "Instruction Register Print",
+         QStringLiteral("The initial data scanned out of the IR when in BYPASS.  This should be 0x1 but some devices do not "
+                        "adhere strictly to the JTAG specification.")},
+        {"device_name", "Information", "Device Name",
+         QStringLiteral("The device name decoded from the IDCODE and Kestrum's internal device database.  Add to "
+                        "$(KestDir)/targets/targets.xml if you wish to extend the database.")},
+        {"manufacturer_name", "Information", "Manufacturer Name", QStringLiteral("The manufacturer name decoded from the IDCODE.")},
+    };
+    std::vector<std::unique_ptr<PropertyClass>> classes;
+    for (const Numeric &n : numeric) {
+        classes.push_back(std::make_unique<PropertyClass>(QLatin1String(n.name), PropertyClass::IntegerRange, 0, 1024, page,
+                                                          QLatin1String(n.group), QLatin1String(n.shortText),
+                                                          QLatin1String(n.longText), 0));
+        classes.back()->setReadOnly(true);
+    }
+    for (const Text &t : texts) {
+        classes.push_back(std::make_unique<PropertyClass>(QLatin1String(t.name), PropertyClass::String, page, QLatin1String(t.group),
+                                                          QLatin1String(t.shortText), t.longText, QString()));
+        classes.back()->setReadOnly(true);
+    }
+    return classes;
+}
+
+QString jtagDeviceReportText(const QString &name, const JtagDeviceRecord &device)
+{
+    const std::pair<const char *, QString> values[] = {
+        {"ir_length", QString::number(device.irLength)},
+        {"dr_pre", QString::number(device.drBefore)},
+        {"dr_post", QString::number(device.drAfter)},
+        {"ir_pre", QString::number(device.irBefore)},
+        {"ir_post", QString::number(device.irAfter)},
+        {"idcode", QStringLiteral("0x") + QStringLiteral("%1").arg(device.idcode, 8, 16, QLatin1Char('0')).toUpper()},
+        {"ir_print", QStringLiteral("0x") + QString::number(device.irCapture, 16).toUpper()},
+        {"device_name", device.name},
+        {"manufacturer_name", device.manufacturer},
+    };
+    for (const auto &[key, text] : values)
+        if (name == QLatin1String(key))
+            return text;
+    return QString();
 }

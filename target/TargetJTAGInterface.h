@@ -7,7 +7,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+class PropertyClass;
 
 // One device of a scanned chain; device 0 is the one whose bits leave TDO first. "Before"
 // counts the bits of the devices between TDI and the device, "after" those towards TDO.
@@ -46,6 +49,9 @@ public:
     // The captured TDO bits first..last (at most 32), bit first in the least significant place.
     virtual uint32_t scanBits(int first, int last) = 0;
     virtual bool supportsDevice(int type) = 0;
+    // The TMS line, and one TCK clock with it: the STAPL player walks the TAP with them.
+    virtual void setTms(int level) = 0;
+    virtual void pulseTck() = 0;
 
     // The length in bits of the whole IR chain (ir true) or DR chain; 0 when no one comes out.
     int measureChain(bool ir);
@@ -64,3 +70,10 @@ public:
 // "IR Capture").
 QStringList jtagDeviceColumnTexts(const JtagDeviceRecord &device, int index);
 QStringList jtagDeviceColumnTitles();
+
+// The read-only property classes that show one device as a report, page "JTAG Chain", in the
+// report's order. The IR position classes are named "ir_pre" and "ir_post", apart from the DR
+// ones, and every position accepts 0 bits.
+std::vector<std::unique_ptr<PropertyClass>> createJtagDeviceReportClasses();
+// The text a report property shows for a device; empty for a name the report does not have.
+QString jtagDeviceReportText(const QString &propertyName, const JtagDeviceRecord &device);

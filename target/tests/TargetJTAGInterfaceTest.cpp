@@ -2,6 +2,7 @@
 // IEEE 1149.1 devices: positions, IR lengths (from the table or guessed from the IR captures),
 // BYPASS-only devices and the cut at 256 devices or the scan buffer.
 #include "target/TargetJTAGInterface.h"
+#include "properties/PropertyClass.h"
 #include "target/testsupport/RecordingHelperFunctions.h"
 #include "target/testsupport/jtag/SoftwareJtagChain.h"
 
@@ -165,4 +166,23 @@ TEST(JtagChain, DeviceTableNamesTypesAndManufacturers)
     EXPECT_EQ(known.devices[0].name, QStringLiteral("Any Version"));
     EXPECT_EQ(known.devices[1].irLength, 5);
     EXPECT_EQ(known.devices[1].type, TargetJTAGInterface::ARM11);
+}
+
+TEST(JtagChain, DeviceReportPropertiesHaveNamesOfTheirOwn)
+{
+    const auto classes = createJtagDeviceReportClasses();
+    QStringList names;
+    for (const auto &c : classes) {
+        names << c->name();
+        EXPECT_TRUE(c->readOnly()) << c->name().toStdString();
+    }
+    EXPECT_EQ(names, (QStringList{"ir_length", "dr_pre", "dr_post", "ir_pre", "ir_post", "idcode", "ir_print", "device_name",
+                                  "manufacturer_name"}));
+    Chain c({{4, 0x1000000F, 0x1}, {5, 0x2000001F, 0x3}});
+    ASSERT_EQ(c.explore(), 2);
+    const JtagDeviceRecord &d = c.devices[1];
+    const QStringList texts = {"5", "0", "1", "0", "4", "0x2000001F", "0x3", "", "0x00f"};
+    for (int i = 0; i < names.size(); ++i)
+        EXPECT_EQ(jtagDeviceReportText(names[i], d), texts[i]) << names[i].toStdString();
+    EXPECT_EQ(jtagDeviceReportText(QStringLiteral("other"), d), QString());
 }

@@ -72,6 +72,14 @@ private:
 
 FakeAdapter::~FakeAdapter() = default;
 
+int FakeAdapter::drain(QByteArray &queue, uint8_t *buffer, int count)
+{
+    const int n = int(std::min<qsizetype>(count, queue.size()));
+    std::memcpy(buffer, queue.constData(), size_t(n));
+    queue.remove(0, n);
+    return n;
+}
+
 FakeImageAdapter::FakeImageAdapter(JtagOperations &firmware, uint32_t regionStart, uint32_t regionSize)
     : m_firmware(firmware), m_start(regionStart), m_size(regionSize), m_memory(regionSize, 0xAA)
 {
@@ -89,13 +97,7 @@ void FakeImageAdapter::receive(const uint8_t *bytes, int count)
         m_input.remove(0, consumed);
 }
 
-int FakeImageAdapter::reply(uint8_t *buffer, int count)
-{
-    const int n = int(std::min<qsizetype>(count, m_output.size()));
-    std::memcpy(buffer, m_output.constData(), size_t(n));
-    m_output.remove(0, n);
-    return n;
-}
+int FakeImageAdapter::reply(uint8_t *buffer, int count) { return drain(m_output, buffer, count); }
 
 void FakeImageAdapter::setImage(const QByteArray &elf)
 {
@@ -343,13 +345,7 @@ void FakeStreamAdapter::receive(const uint8_t *bytes, int count)
     }
 }
 
-int FakeStreamAdapter::reply(uint8_t *buffer, int count)
-{
-    const int n = int(std::min<qsizetype>(count, m_output.size()));
-    std::memcpy(buffer, m_output.constData(), size_t(n));
-    m_output.remove(0, n);
-    return n;
-}
+int FakeStreamAdapter::reply(uint8_t *buffer, int count) { return drain(m_output, buffer, count); }
 
 int FakeStreamAdapter::commandLength(const QByteArray &m) const
 {

@@ -25,6 +25,10 @@ public:
     virtual int reply(uint8_t *buffer, int count) = 0;
     // A vendor control request; negative refuses it.
     virtual int control(int, int, int) { return 0; }
+
+protected:
+    // Moves up to count queued reply bytes into buffer; the number moved.
+    static int drain(QByteArray &queue, uint8_t *buffer, int count);
 };
 
 // An adapter that runs a downloaded program image (products 3 and 4): commands 11 to 15 over

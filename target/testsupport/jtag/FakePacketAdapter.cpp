@@ -53,13 +53,7 @@ void FakePacketAdapter::receive(const uint8_t *bytes, int count)
     }
 }
 
-int FakePacketAdapter::reply(uint8_t *buffer, int count)
-{
-    const int n = int(std::min<qsizetype>(count, m_output.size()));
-    std::memcpy(buffer, m_output.constData(), size_t(n));
-    m_output.remove(0, n);
-    return n;
-}
+int FakePacketAdapter::reply(uint8_t *buffer, int count) { return drain(m_output, buffer, count); }
 
 void FakePacketAdapter::perform(const uint8_t *p, const uint8_t *data)
 {

@@ -77,6 +77,8 @@ public:
     void scanDR(int bits, int) override { scan(false, bits); }
     uint32_t scanBits(int first, int last) override;
     bool supportsDevice(int type) override { return type == supportedType; }
+    void setTms(int level) override { m_tms = level & 1; }
+    void pulseTck() override { m_chain.clock(m_tms, 0); }
     QString deviceTablePath() override { return tablePath; }
 
     // Walks the TAPs from where they are to a state along the shortest TMS path.
@@ -93,4 +95,5 @@ private:
 
     SoftwareJtagChain &m_chain;
     std::vector<uint8_t> m_in, m_out;
+    int m_tms = 1;
 };

@@ -10,14 +10,7 @@ address:
         .DW     0, 0
 mode:   .DW     0
 lock:   .DW     0
-; Working storage.
-saved_fctl1:
-        .DW     0
-saved_fctl3:
-        .DW     0
-key_fctl3:
-        .DW     0
-        .DS     4
+        working_storage 4
 entry:  MOV.W   #0x5A80, &WDTCTL
         save_controller
         MOVX.A  address, R13

@@ -11,14 +11,7 @@ address:
         .DW     0, 0
 count:  .DW     0, 0
 lock:   .DW     0
-; Working storage.
-saved_fctl1:
-        .DW     0
-saved_fctl3:
-        .DW     0
-key_fctl3:
-        .DW     0
-        .DS     8
+        working_storage 8
 entry:  MOV.W   #0x5A80, &WDTCTL
         MOV.W   #0xABAD, &MBOUT1
         MOV.W   #0xBABE, &MBOUT0
