@@ -78,19 +78,22 @@ void STAPLPlayer::scanBinaryVector()
 
 void STAPLPlayer::scanHexVector()
 {
-    m_bits.clear();
+    // Element i is bit i of the whole number: the last digit gives elements 0 to 3.
+    std::vector<int> digits;
     for (;;) {
         const ushort c = m_char.unicode();
         const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-        if (digit >= 0) {
-            // Each digit goes in front, so element 0 ends up as bit 0 of the last digit.
-            for (int bit = 3; bit >= 0; --bit)
-                m_bits.insert(m_bits.begin(), (digit >> bit) & 1);
-        } else if (!isBlank(m_char)) {
-            return;
-        }
+        if (digit >= 0)
+            digits.push_back(digit);
+        else if (!isBlank(m_char))
+            break;
         nextChar();
     }
+    m_bits.clear();
+    m_bits.reserve(digits.size() * 4);
+    for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit)
+        for (int bit = 0; bit < 4; ++bit)
+            m_bits.push_back((*digit >> bit) & 1);
 }
 
 int STAPLPlayer::nextToken()

@@ -104,6 +104,17 @@ TEST(JtagChain, BypassOnlyAndMixedDevices)
     EXPECT_EQ(c.devices[2].irCapture, 0x9u);
 }
 
+TEST(JtagChain, TwoUnknownDevicesOfFourAndTwoBits)
+{
+    // Captured IR bits in shift-out order 1, 0, 0, 0 and then 1, 0.
+    Chain c({{4, 0x1000000F, 0x1}, {2, 0x2000001F, 0x1}});
+    ASSERT_EQ(c.explore(), 2);
+    EXPECT_EQ(c.totalIR, 6);
+    EXPECT_EQ(c.devices[0].irLength, 4);
+    EXPECT_EQ(c.devices[1].irLength, 2);
+    EXPECT_TRUE(c.devices[0].irLengthGuessed && c.devices[1].irLengthGuessed);
+}
+
 TEST(JtagChain, LongChainsAreCutToTheListAndTheBuffer)
 {
     std::vector<Device> many(300, Device{3, 0x0000100F, 1});
