@@ -10,6 +10,7 @@
 
 #include <array>
 #include <climits>
+#include <cstdlib>
 #include <deque>
 
 using namespace stapl;
@@ -423,6 +424,9 @@ Value STAPLPlayer::index(Tree *node, Scope &scope)
             first = evaluateInteger(selector->child(0), scope);
             second = evaluateInteger(selector->child(1), scope);
         }
+        // A slice is an array like any other: no longer than an array may be.
+        if (std::abs(int64_t(first) - int64_t(second)) >= maxArrayElements)
+            fail(node, QStringLiteral("array index out of bounds"));
         std::vector<int32_t> elements;
         if (first >= second) {
             for (int64_t i = second; i <= first; ++i)
@@ -431,8 +435,6 @@ Value STAPLPlayer::index(Tree *node, Scope &scope)
             for (int64_t i = second; i >= first; --i)
                 elements.push_back(base.at(int(i)));
         }
-        if (elements.size() > size_t(maxArrayElements))
-            fail(node, QStringLiteral("array index out of bounds"));
         return Value::fromArray(base.kind, std::move(elements));
     }
     return Value::fromScalar(base.at(evaluateInteger(selector, scope)));

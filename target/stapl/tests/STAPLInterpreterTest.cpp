@@ -103,6 +103,7 @@ TEST(STAPLRun, RunTimeErrors)
         {"INTEGER N; BOOLEAN A[2]; N = A[];", "can't assign array to scalar N"},
         {"BOOLEAN A[2]; A[2] = 1;", "array index out of bounds"},
         {"BOOLEAN A[2]; A[3..0] = #1;", "array index out of bounds"},
+        {"BOOLEAN A[2]; PRINT A[2147483647..0];", "array index out of bounds"},
         {"INTEGER N; PRINT N[0];", "indexed value is not an array"},
         {"BOOLEAN A[1]; PRINT A[] == 1;", "incompatible type"},
         {"INTEGER N; N = #1 + 1;", "bad type"},
