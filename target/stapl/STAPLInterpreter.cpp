@@ -136,6 +136,7 @@ bool STAPLPlayer::execute(TargetInterface *target)
     m_state = Reset;
     m_irStop = m_drStop = Idle;
     m_executed = 0;
+    m_callDepth = 0;
     try {
         if (!target || !target->isConnected())
             fail(nullptr, QStringLiteral("No JTAG interface connected"));
@@ -173,6 +174,14 @@ void STAPLPlayer::runActions()
 
 void STAPLPlayer::executeProcedure(ProcedureNode *procedure)
 {
+    // A procedure that calls itself would otherwise run until the stack gives out.
+    struct Depth {
+        explicit Depth(int &depth) : depth(++depth) {}
+        ~Depth() { --depth; }
+        int &depth;
+    } depth(m_callDepth);
+    if (depth.depth > maxCallDepth)
+        fail(procedure, QStringLiteral("procedure calls nested too deeply"));
     for (Tree *entry = procedure->child(0); entry && entry->kind == Uses; entry = entry->child(0)) {
         const auto found = procedure->scope.dataBlocks.find(entry->name);
         auto *block = found != procedure->scope.dataBlocks.end() ? dynamic_cast<DataBlockNode *>(found->second) : nullptr;

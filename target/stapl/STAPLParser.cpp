@@ -5,6 +5,8 @@
 
 #include "core/PunctuationProvider.h"
 
+#include <algorithm>
+
 using namespace stapl;
 
 
@@ -12,8 +14,18 @@ namespace {
 Tree *with(Tree *node, std::initializer_list<Tree *> children)
 {
     node->children.assign(children.begin(), children.end());
+    for (const Tree *child : children)
+        if (child)
+            node->depth = std::max(node->depth, child->depth + 1);
     return node;
 }
+
+// Counts one level of nesting for as long as it lives.
+struct Nesting {
+    explicit Nesting(int &level) : level(++level) {}
+    ~Nesting() { --level; }
+    int &level;
+};
 } // namespace
 
 void STAPLPlayer::skipPastSemicolon()
@@ -133,13 +145,22 @@ Tree *STAPLPlayer::parseStatementList()
     while (startsStatement()) {
         if (!list)
             list = make(Begin);
-        list->children.push_back(parseStatement());
+        Tree *statement = parseStatement();
+        list->children.push_back(statement);
+        if (statement)
+            list->depth = std::max(list->depth, statement->depth + 1);
     }
     return list;
 }
 
 Tree *STAPLPlayer::parseStatement()
 {
+    const Nesting nesting(m_nesting);
+    if (nesting.level > maxNesting) {
+        reportError(QStringLiteral("statements nested too deeply"));
+        skipPastSemicolon();
+        return nullptr;
+    }
     const int code = m_token;
     if (code == Identifier) {
         const QString name = m_tokenText;
@@ -370,7 +391,8 @@ Tree *STAPLPlayer::parseState()
     if (!isState(m_token))
         reportError(QStringLiteral("bad state requested"));
     while (isState(m_token)) {
-        chain = with(make(m_token), {chain});
+        // Only the last state is walked to; an absurdly long list keeps its latest part.
+        chain = with(make(m_token), {chain && chain->depth < maxTreeDepth ? chain : nullptr});
         nextToken();
     }
     expect(Semicolon);
@@ -431,6 +453,10 @@ Tree *STAPLPlayer::parseExpression(int level)
     if (!left)
         return nullptr;
     while (isOperatorOfLevel(level)) {
+        if (left->depth >= maxTreeDepth) {
+            reportError(QStringLiteral("expression too complex"));
+            return left;
+        }
         const int code = m_token;
         nextToken();
         Tree *right = parseExpression(level - 1);
@@ -462,6 +488,11 @@ Tree *STAPLPlayer::parsePrimary()
         return node;
     }
     case LeftParen: {
+        const Nesting nesting(m_nesting);
+        if (nesting.level > maxNesting) {
+            reportError(QStringLiteral("expression too complex"));
+            return nullptr;
+        }
         nextToken();
         Tree *inner = parseExpression();
         expect(RightParen);
@@ -475,6 +506,11 @@ Tree *STAPLPlayer::parsePrimary()
 
 Tree *STAPLPlayer::parseIndex(Tree *base)
 {
+    const Nesting nesting(m_nesting);
+    if (nesting.level > maxNesting) {
+        reportError(QStringLiteral("expression too complex"));
+        return base;
+    }
     if (accept(RightBracket))
         return with(make(LeftBracket), {base, make(Range)});
     Tree *first = parseExpression();

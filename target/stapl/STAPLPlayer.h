@@ -54,6 +54,11 @@ public:
     static constexpr int errorLimit = 100;
     static constexpr int maxScanBits = 512;
     static constexpr int maxArrayElements = 16384;
+    // Nesting of statements and parentheses, and the depth of an expression's tree: the parser,
+    // the checks and the interpreter recurse this deep, so hostile text cannot exhaust the stack.
+    static constexpr int maxNesting = 200;
+    static constexpr int maxTreeDepth = 1000;
+    static constexpr int maxCallDepth = 256;
     // Statements a run may execute before it is stopped as endless.
     static constexpr uint64_t defaultStatementBudget = 50'000'000;
 
@@ -169,6 +174,7 @@ private:
     QString m_tokenText;
     std::vector<int32_t> m_bits;
     int m_errors = 0;
+    int m_nesting = 0;
     std::vector<std::unique_ptr<stapl::Tree>> m_nodes;
     stapl::Tree *m_script = nullptr;
 
@@ -178,6 +184,7 @@ private:
     std::function<bool()> m_cancel;
     uint64_t m_budget = defaultStatementBudget;
     uint64_t m_executed = 0;
+    int m_callDepth = 0;
 };
 
 // Every node of a run is owned by the player until the run ends.

@@ -68,6 +68,8 @@ public:
     Value value;
     // The line the node was made on, for the messages of a run.
     int line = 0;
+    // Levels of nodes below and including this one: the walks over the tree recurse this deep.
+    int depth = 1;
 };
 
 struct Scope {

@@ -137,6 +137,29 @@ TEST(STAPLRun, EndlessLoopsStopAtTheBudgetOrTheCancelCheck)
     EXPECT_EQ(polls, 3);
 }
 
+TEST(STAPLRun, HostileScriptsEndInErrorsNotInACrash)
+{
+    Script r;
+    // Endless recursion through USES of itself.
+    STAPLPlayer player(r.log);
+    player.play(QStringLiteral("s.jam"), QStringLiteral("ACTION RUN = P; PROCEDURE P USES P; CALL P; ENDPROC;"), &r.target);
+    EXPECT_TRUE(r.log.lines.contains(QStringLiteral("error: procedure calls nested too deeply")));
+    // Nesting and chains far deeper than any script needs.
+    const QString deep[] = {
+        QStringLiteral("ACTION RUN = P; PROCEDURE P; INTEGER N = ") + QString(100000, QLatin1Char('(')) + QStringLiteral("1; ENDPROC;"),
+        QStringLiteral("ACTION RUN = P; PROCEDURE P; INTEGER N = 1") + QStringLiteral(" + 1").repeated(100000) + QStringLiteral("; ENDPROC;"),
+        QStringLiteral("ACTION RUN = P; PROCEDURE P; ") + QStringLiteral("BEGIN ").repeated(100000) + QStringLiteral("ENDPROC;"),
+        QStringLiteral("ACTION RUN = P; PROCEDURE P; INTEGER N[2]; N[") + QStringLiteral("N[").repeated(100000) + QStringLiteral("; ENDPROC;"),
+        QStringLiteral("ACTION RUN = P; PROCEDURE P; STATE") + QStringLiteral(" IDLE").repeated(100000) + QStringLiteral("; ENDPROC;"),
+    };
+    for (const QString &text : deep) {
+        STAPLTextLog log;
+        STAPLPlayer p(log);
+        p.play(QStringLiteral("s.jam"), text, &r.target);
+        EXPECT_FALSE(log.lines.isEmpty());
+    }
+}
+
 TEST(STAPLRun, ScansReadTheChain)
 {
     Script r;
