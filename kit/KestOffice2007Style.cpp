@@ -18,6 +18,8 @@
 #include <QStyleOption>
 #include <QToolButton>
 
+#include <algorithm>
+
 using namespace Office2007Looks;
 
 bool flatName(const QWidget *widget)
@@ -67,13 +69,15 @@ void showParentBackground(QWidget *widget)
         widget->setAutoFillBackground(false);
 }
 
-void drawTriangle(QPainter &painter, const QPoint &apex, int width, int height, bool down, const QColor &colour)
+// A filled triangle centred on `centre`, its point down or up, drawn row by row so that it
+// keeps its shape at every size and has no smoothed edges.
+void drawTriangle(QPainter &painter, const QPoint &centre, int width, int height, bool down, const QColor &colour)
 {
-    // Row by row, so the shape is the same at every size and without smoothing.
+    const int top = centre.y() - height / 2;
     for (int i = 0; i < height; ++i) {
-        const int half = (width / 2) * (height - 1 - i) / std::max(height - 1, 1);
-        const int y = down ? apex.y() - i : apex.y() + i;
-        painter.fillRect(apex.x() - half, y, 2 * half + 1, 1, colour);
+        const int fromPoint = down ? height - 1 - i : i;
+        const int half = (width / 2) * fromPoint / std::max(height - 1, 1);
+        painter.fillRect(centre.x() - half, top + i, 2 * half + 1, 1, colour);
     }
 }
 
@@ -146,6 +150,13 @@ QSize KestOffice2007Style::sizeFromContents(ContentsType type, const QStyleOptio
 {
     if (type == CT_ToolButton)
         return size + QSize(6, 6);
+    if (type == CT_PushButton) {
+        // Without a button margin the face would hug its text; a push button keeps the usual
+        // 23-pixel height.
+        QSize s = KestStyle::sizeFromContents(type, option, size, widget);
+        s.setHeight(std::max(s.height(), 23));
+        return s;
+    }
     return KestStyle::sizeFromContents(type, option, size, widget);
 }
 
@@ -234,12 +245,10 @@ void KestOffice2007Style::drawPrimitive(PrimitiveElement element, const QStyleOp
         if (r.width() < 6)
             return;
         const int shift = state & State_Sunken ? pixelMetric(PM_ButtonShiftVertical, option, widget) : 0;
-        const bool up = element == PE_IndicatorSpinUp;
-        const int w = std::max(3, (r.width() - 4) / 2 * 2 - 1), h = w / 2 + 1;
-        const QPoint apex(r.center().x() + shift, r.center().y() + (up ? -h / 2 : h / 2) + shift);
+        const int w = std::clamp((r.width() - 6) / 2 * 2 + 1, 3, 7), h = std::min(w / 2 + 1, std::max(r.height() - 2, 1));
         const QColor colour = option->palette.color(state & State_Enabled ? QPalette::Active : QPalette::Disabled,
                                                     QPalette::ButtonText);
-        drawTriangle(*painter, apex, w, h, !up, colour);
+        drawTriangle(*painter, r.center() + QPoint(shift, shift), w, h, element == PE_IndicatorSpinDown, colour);
         return;
     }
     case PE_FrameFocusRect:
@@ -269,7 +278,7 @@ void KestOffice2007Style::drawPrimitive(PrimitiveElement element, const QStyleOp
         return;
     }
     case PE_IndicatorHeaderArrow:
-        drawTriangle(*painter, QPoint(r.center().x(), r.center().y() + 2), 9, 5, true, QColor(101, 147, 207));
+        drawTriangle(*painter, r.center(), 9, 5, true, QColor(101, 147, 207));
         return;
     default: break;
     }
