@@ -5,19 +5,19 @@
 
 using namespace stapl;
 
-Tree *STAPLPlayer::findTopLevel(int kind, const QString &name) const
+STAPLTree *STAPLPlayer::findTopLevel(int kind, const QString &name) const
 {
     if (!m_script)
         return nullptr;
-    for (Tree *node : m_script->children)
+    for (STAPLTree *node : m_script->children)
         if (node && node->kind == kind && node->name == name)
             return node;
     return nullptr;
 }
 
-void STAPLPlayer::declare(Scope &scope, Tree *node)
+void STAPLPlayer::declare(STAPLScope &scope, STAPLTree *node)
 {
-    std::map<QString, Tree *> *map = nullptr;
+    std::map<QString, STAPLTree *> *map = nullptr;
     const char *what = nullptr;
     switch (node->kind) {
     case Label: map = &scope.labels; what = "label"; break;
@@ -30,7 +30,7 @@ void STAPLPlayer::declare(Scope &scope, Tree *node)
         reportError(QStringLiteral("%1 '%2' already defined").arg(QLatin1String(what), node->name));
 }
 
-void STAPLPlayer::collectDeclarations(Tree *tree, Scope &scope)
+void STAPLPlayer::collectDeclarations(STAPLTree *tree, STAPLScope &scope)
 {
     if (!tree)
         return;
@@ -38,19 +38,19 @@ void STAPLPlayer::collectDeclarations(Tree *tree, Scope &scope)
         declare(scope, tree);
         return;
     }
-    for (Tree *child : tree->children)
+    for (STAPLTree *child : tree->children)
         collectDeclarations(child, scope);
 }
 
-void STAPLPlayer::checkUses(Tree *chain, Scope &scope)
+void STAPLPlayer::checkUses(STAPLTree *chain, STAPLScope &scope)
 {
-    for (Tree *entry = chain; entry && entry->kind == Uses; entry = entry->child(0)) {
-        if (Tree *block = findTopLevel(Data, entry->name)) {
+    for (STAPLTree *entry = chain; entry && entry->kind == Uses; entry = entry->child(0)) {
+        if (STAPLTree *block = findTopLevel(Data, entry->name)) {
             declare(scope, block);
-            for (Tree *child : block->children)
+            for (STAPLTree *child : block->children)
                 if (child)
                     declare(scope, child);
-        } else if (Tree *procedure = findTopLevel(Procedure, entry->name)) {
+        } else if (STAPLTree *procedure = findTopLevel(Procedure, entry->name)) {
             declare(scope, procedure);
         } else {
             reportError(QStringLiteral("using undeclared procedure or data block '%1'").arg(entry->name));
@@ -58,7 +58,7 @@ void STAPLPlayer::checkUses(Tree *chain, Scope &scope)
     }
 }
 
-void STAPLPlayer::checkStatements(Tree *tree, Scope &scope)
+void STAPLPlayer::checkStatements(STAPLTree *tree, STAPLScope &scope)
 {
     if (!tree)
         return;
@@ -66,7 +66,7 @@ void STAPLPlayer::checkStatements(Tree *tree, Scope &scope)
     case Identifier:
         if (!scope.variables.count(tree->name)) {
             reportError(QStringLiteral("undeclared variable '%1', assuming 'BOOLEAN %2;'").arg(tree->name, tree->name));
-            Tree *placeholder = make(Boolean, tree->name);
+            STAPLTree *placeholder = make(Boolean, tree->name);
             placeholder->children = {nullptr};
             scope.variables[tree->name] = placeholder;
         }
@@ -75,7 +75,7 @@ void STAPLPlayer::checkStatements(Tree *tree, Scope &scope)
         // A called procedure must come in through USES.
         if (!scope.procedures.count(tree->name)) {
             reportError(QStringLiteral("undeclared procedure '%1', assuming 'PROCEDURE %2;'").arg(tree->name, tree->name));
-            scope.procedures[tree->name] = make<ProcedureNode>(tree->name);
+            scope.procedures[tree->name] = make<STAPLProcedure>(tree->name);
         }
         return;
     case Goto:
@@ -85,7 +85,7 @@ void STAPLPlayer::checkStatements(Tree *tree, Scope &scope)
         }
         return;
     default:
-        for (Tree *child : tree->children)
+        for (STAPLTree *child : tree->children)
             checkStatements(child, scope);
     }
 }

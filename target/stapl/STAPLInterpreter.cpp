@@ -24,10 +24,10 @@ struct Transfer {
 
 constexpr int cancelPollInterval = 4096;
 
-int findLabel(const Tree *block, const QString &name)
+int findLabel(const STAPLTree *block, const QString &name)
 {
     for (size_t i = 0; i < block->children.size(); ++i) {
-        const Tree *child = block->children[i];
+        const STAPLTree *child = block->children[i];
         if (child && child->kind == Label && child->name == name)
             return int(i);
     }
@@ -120,9 +120,9 @@ void STAPLPlayer::walkToState(int target)
 
 // ---- Running.
 
-void STAPLPlayer::fail(Tree *node, const QString &message) { throw STAPLException{node, message}; }
+void STAPLPlayer::fail(STAPLTree *node, const QString &message) { throw STAPLException{node, message}; }
 
-void STAPLPlayer::tick(Tree *node)
+void STAPLPlayer::tick(STAPLTree *node)
 {
     if (++m_executed > m_budget)
         fail(node, QStringLiteral("script stopped after %1 statements").arg(m_budget));
@@ -160,19 +160,19 @@ void STAPLPlayer::runActions()
         pulseTck();
     if (!m_script)
         return;
-    for (Tree *action : m_script->children) {
+    for (STAPLTree *action : m_script->children) {
         if (!action || action->kind != Action)
             continue;
-        for (Tree *entry : action->children) {
+        for (STAPLTree *entry : action->children) {
             if (!entry)
                 continue;
-            if (auto *procedure = dynamic_cast<ProcedureNode *>(findTopLevel(Procedure, entry->name)))
+            if (auto *procedure = dynamic_cast<STAPLProcedure *>(findTopLevel(Procedure, entry->name)))
                 executeProcedure(procedure);
         }
     }
 }
 
-void STAPLPlayer::executeProcedure(ProcedureNode *procedure)
+void STAPLPlayer::executeProcedure(STAPLProcedure *procedure)
 {
     // A procedure that calls itself would otherwise run until the stack gives out.
     struct Depth {
@@ -182,17 +182,17 @@ void STAPLPlayer::executeProcedure(ProcedureNode *procedure)
     } depth(m_callDepth);
     if (depth.depth > maxCallDepth)
         fail(procedure, QStringLiteral("procedure calls nested too deeply"));
-    for (Tree *entry = procedure->child(0); entry && entry->kind == Uses; entry = entry->child(0)) {
+    for (STAPLTree *entry = procedure->child(0); entry && entry->kind == Uses; entry = entry->child(0)) {
         const auto found = procedure->scope.dataBlocks.find(entry->name);
-        auto *block = found != procedure->scope.dataBlocks.end() ? dynamic_cast<DataBlockNode *>(found->second) : nullptr;
+        auto *block = found != procedure->scope.dataBlocks.end() ? dynamic_cast<STAPLDataBlock *>(found->second) : nullptr;
         if (!block || std::find(m_initialised.begin(), m_initialised.end(), block) != m_initialised.end())
             continue;
         m_initialised.push_back(block);
-        for (Tree *statement : block->children)
+        for (STAPLTree *statement : block->children)
             executeStatement(statement, block->scope);
     }
     try {
-        Tree *body = procedure->child(1);
+        STAPLTree *body = procedure->child(1);
         if (body)
             executeBlock(body, procedure->scope);
     } catch (const Transfer &transfer) {
@@ -200,7 +200,7 @@ void STAPLPlayer::executeProcedure(ProcedureNode *procedure)
     }
 }
 
-void STAPLPlayer::executeBlock(Tree *block, Scope &scope)
+void STAPLPlayer::executeBlock(STAPLTree *block, STAPLScope &scope)
 {
     if (!block || block->kind != Begin)
         fail(block, QStringLiteral("Compiler error: STAPL_TOKEN_BEGIN expected when executing top-level statement"));
@@ -218,7 +218,7 @@ void STAPLPlayer::executeBlock(Tree *block, Scope &scope)
     }
 }
 
-void STAPLPlayer::executeStatement(Tree *node, Scope &scope)
+void STAPLPlayer::executeStatement(STAPLTree *node, STAPLScope &scope)
 {
     if (!node)
         return;
@@ -239,12 +239,12 @@ void STAPLPlayer::executeStatement(Tree *node, Scope &scope)
             fail(node, QStringLiteral("bad array dimension '%1' for '%2[]'").arg(dimension).arg(node->name));
         node->value.writable().resize(size_t(dimension), 0);
         node->integer = dimension;
-        node->value.kind = node->kind == Boolean ? Value::BooleanArray : Value::IntegerArray;
+        node->value.kind = node->kind == Boolean ? STAPLValue::BooleanArray : STAPLValue::IntegerArray;
         return;
     }
     case Call: {
         const auto found = scope.procedures.find(node->name);
-        auto *procedure = found != scope.procedures.end() ? dynamic_cast<ProcedureNode *>(found->second) : nullptr;
+        auto *procedure = found != scope.procedures.end() ? dynamic_cast<STAPLProcedure *>(found->second) : nullptr;
         if (!procedure)
             fail(node, QStringLiteral("Compiler error: can't find procedure '%1'").arg(node->name));
         executeProcedure(procedure);
@@ -293,7 +293,7 @@ void STAPLPlayer::executeStatement(Tree *node, Scope &scope)
     }
 }
 
-void STAPLPlayer::executeFor(Tree *node, Scope &scope)
+void STAPLPlayer::executeFor(STAPLTree *node, STAPLScope &scope)
 {
     const int32_t start = evaluateInteger(node->child(1), scope);
     const int32_t end = evaluateInteger(node->child(2), scope);
@@ -303,8 +303,8 @@ void STAPLPlayer::executeFor(Tree *node, Scope &scope)
     // Counting upward only: any other step would never reach the end.
     if (step <= 0)
         fail(node, QStringLiteral("FOR step '%1' is not positive").arg(step));
-    Tree *variable = node->child(0);
-    assign(variable, Value::fromScalar(start), scope);
+    STAPLTree *variable = node->child(0);
+    assign(variable, STAPLValue::fromScalar(start), scope);
     for (;;) {
         if (node->child(4))
             executeBlock(node->child(4), scope);
@@ -312,18 +312,18 @@ void STAPLPlayer::executeFor(Tree *node, Scope &scope)
         if (next > end)
             return;
         tick(node);
-        assign(variable, Value::fromScalar(int32_t(next)), scope);
+        assign(variable, STAPLValue::fromScalar(int32_t(next)), scope);
     }
 }
 
-void STAPLPlayer::executeScan(Tree *node, Scope &scope)
+void STAPLPlayer::executeScan(STAPLTree *node, STAPLScope &scope)
 {
     const int32_t length = evaluateInteger(node->child(0), scope);
     if (length > maxScanBits)
         fail(node, QStringLiteral("scan length '%1' too large for Quellink").arg(length));
     if (length < 0)
         fail(node, QStringLiteral("bad scan length '%1'").arg(length));
-    const Value data = evaluateBooleanArray(node->child(1), scope);
+    const STAPLValue data = evaluateBooleanArray(node->child(1), scope);
     for (int i = 0; i < length; ++i)
         m_jtag->setScanBits(data.at(i) ? 1 : 0, i, i);
     walkToState(Idle);
@@ -339,11 +339,11 @@ void STAPLPlayer::executeScan(Tree *node, Scope &scope)
     std::vector<int32_t> captured(static_cast<size_t>(length), 0);
     for (int i = 0; i < length; ++i)
         captured[size_t(i)] = int32_t(m_jtag->scanBits(i, i) & 1);
-    if (Tree *capture = node->child(2))
-        assign(capture->child(0), Value::fromArray(Value::BooleanArray, captured), scope);
-    if (Tree *compare = node->child(3)) {
-        const Value expected = evaluateBooleanArray(compare->child(0), scope);
-        const Value mask = evaluateBooleanArray(compare->child(1), scope);
+    if (STAPLTree *capture = node->child(2))
+        assign(capture->child(0), STAPLValue::fromArray(STAPLValue::BooleanArray, captured), scope);
+    if (STAPLTree *compare = node->child(3)) {
+        const STAPLValue expected = evaluateBooleanArray(compare->child(0), scope);
+        const STAPLValue mask = evaluateBooleanArray(compare->child(1), scope);
         if (expected.size() < length)
             fail(compare, QStringLiteral("compare data array length smaller than scan data array length"));
         if (mask.size() < length)
@@ -352,22 +352,22 @@ void STAPLPlayer::executeScan(Tree *node, Scope &scope)
         for (int i = 0; i < length && result; ++i)
             if (mask.at(i) && (captured[size_t(i)] != 0) != (expected.at(i) != 0))
                 result = 0;
-        assign(compare->child(2), Value::fromScalar(result), scope);
+        assign(compare->child(2), STAPLValue::fromScalar(result), scope);
     }
 }
 
-void STAPLPlayer::executePrint(Tree *node, Scope &scope)
+void STAPLPlayer::executePrint(STAPLTree *node, STAPLScope &scope)
 {
     QString line;
-    for (Tree *item : node->children) {
+    for (STAPLTree *item : node->children) {
         if (item && item->kind == String) {
             line += item->name;
             continue;
         }
-        const Value v = evaluate(item, scope);
-        if (v.kind == Value::Scalar) {
+        const STAPLValue v = evaluate(item, scope);
+        if (v.kind == STAPLValue::Scalar) {
             line += QString::number(v.scalar);
-        } else if (v.kind == Value::IntegerArray) {
+        } else if (v.kind == STAPLValue::IntegerArray) {
             QStringList elements;
             for (int i = v.size() - 1; i >= 0; --i)
                 elements << QString::number(v.at(i));
@@ -387,7 +387,7 @@ void STAPLPlayer::executePrint(Tree *node, Scope &scope)
 
 // ---- Values.
 
-Tree *STAPLPlayer::variable(Tree *reference, const QString &name, Scope &scope)
+STAPLTree *STAPLPlayer::variable(STAPLTree *reference, const QString &name, STAPLScope &scope)
 {
     const auto found = scope.variables.find(name);
     if (found == scope.variables.end())
@@ -395,25 +395,25 @@ Tree *STAPLPlayer::variable(Tree *reference, const QString &name, Scope &scope)
     return found->second;
 }
 
-int32_t STAPLPlayer::evaluateInteger(Tree *node, Scope &scope)
+int32_t STAPLPlayer::evaluateInteger(STAPLTree *node, STAPLScope &scope)
 {
-    const Value v = evaluate(node, scope);
-    if (v.kind != Value::Scalar)
+    const STAPLValue v = evaluate(node, scope);
+    if (v.kind != STAPLValue::Scalar)
         fail(node, QStringLiteral("bad type"));
     return v.scalar;
 }
 
-Value STAPLPlayer::evaluateBooleanArray(Tree *node, Scope &scope)
+STAPLValue STAPLPlayer::evaluateBooleanArray(STAPLTree *node, STAPLScope &scope)
 {
-    Value v = evaluate(node, scope);
-    if (v.kind != Value::BooleanArray)
+    STAPLValue v = evaluate(node, scope);
+    if (v.kind != STAPLValue::BooleanArray)
         fail(node, QStringLiteral("bad type"));
     return v;
 }
 
-int32_t STAPLPlayer::evaluateBoolean(Tree *node, Scope &scope)
+int32_t STAPLPlayer::evaluateBoolean(STAPLTree *node, STAPLScope &scope)
 {
-    const Value v = evaluate(node, scope);
+    const STAPLValue v = evaluate(node, scope);
     if (v.isArray())
         fail(node, QStringLiteral("Boolean value '0' or '1' expected, evaluated an array"));
     if (v.scalar != 0 && v.scalar != 1)
@@ -421,12 +421,12 @@ int32_t STAPLPlayer::evaluateBoolean(Tree *node, Scope &scope)
     return v.scalar;
 }
 
-Value STAPLPlayer::index(Tree *node, Scope &scope)
+STAPLValue STAPLPlayer::index(STAPLTree *node, STAPLScope &scope)
 {
-    const Value base = evaluate(node->child(0), scope);
+    const STAPLValue base = evaluate(node->child(0), scope);
     if (!base.isArray())
         fail(node, QStringLiteral("indexed value is not an array"));
-    Tree *selector = node->child(1);
+    STAPLTree *selector = node->child(1);
     if (selector && selector->kind == Range) {
         int32_t first = base.size() - 1, second = 0;
         if (selector->child(0)) {
@@ -444,12 +444,12 @@ Value STAPLPlayer::index(Tree *node, Scope &scope)
             for (int64_t i = second; i >= first; --i)
                 elements.push_back(base.at(int(i)));
         }
-        return Value::fromArray(base.kind, std::move(elements));
+        return STAPLValue::fromArray(base.kind, std::move(elements));
     }
-    return Value::fromScalar(base.at(evaluateInteger(selector, scope)));
+    return STAPLValue::fromScalar(base.at(evaluateInteger(selector, scope)));
 }
 
-Value STAPLPlayer::evaluate(Tree *node, Scope &scope)
+STAPLValue STAPLPlayer::evaluate(STAPLTree *node, STAPLScope &scope)
 {
     if (!node)
         fail(node, QStringLiteral("compiler error: bad tree tag"));
@@ -457,14 +457,14 @@ Value STAPLPlayer::evaluate(Tree *node, Scope &scope)
     case Identifier:
         return variable(node, node->name, scope)->value;
     case Number:
-        return Value::fromScalar(node->integer);
+        return STAPLValue::fromScalar(node->integer);
     case BitVector:
     case IntegerArray:
         return node->value;
     case Equal:
     case NotEqual: {
-        const Value right = evaluate(node->child(1), scope);
-        const Value left = evaluate(node->child(0), scope);
+        const STAPLValue right = evaluate(node->child(1), scope);
+        const STAPLValue left = evaluate(node->child(0), scope);
         if (left.kind != right.kind)
             fail(node, QStringLiteral("incompatible type"));
         bool same = true;
@@ -475,7 +475,7 @@ Value STAPLPlayer::evaluate(Tree *node, Scope &scope)
         } else {
             same = left.scalar == right.scalar;
         }
-        return Value::fromScalar((node->kind == Equal) == same ? 1 : 0);
+        return STAPLValue::fromScalar((node->kind == Equal) == same ? 1 : 0);
     }
     case LessEqual:
     case GreaterEqual:
@@ -487,7 +487,7 @@ Value STAPLPlayer::evaluate(Tree *node, Scope &scope)
                             : node->kind == GreaterEqual ? left >= right
                             : node->kind == Less ? left < right
                                                  : left > right;
-        return Value::fromScalar(result ? 1 : 0);
+        return STAPLValue::fromScalar(result ? 1 : 0);
     }
     case LeftBracket:
         return index(node, scope);
@@ -500,30 +500,30 @@ Value STAPLPlayer::evaluate(Tree *node, Scope &scope)
         const int64_t left = evaluateInteger(node->child(0), scope);
         const int64_t right = evaluateInteger(node->child(1), scope);
         switch (node->kind) {
-        case Times: return Value::fromScalar(wrap(left * right));
+        case Times: return STAPLValue::fromScalar(wrap(left * right));
         case Divide:
             if (right == 0)
                 fail(node, QStringLiteral("division by zero"));
-            return Value::fromScalar(wrap(left / right));
-        case Plus: return Value::fromScalar(wrap(left + right));
-        case Minus: return Value::fromScalar(wrap(left - right));
-        case BitAnd: return Value::fromScalar(int32_t(left & right));
-        default: return Value::fromScalar(int32_t(left | right));
+            return STAPLValue::fromScalar(wrap(left / right));
+        case Plus: return STAPLValue::fromScalar(wrap(left + right));
+        case Minus: return STAPLValue::fromScalar(wrap(left - right));
+        case BitAnd: return STAPLValue::fromScalar(int32_t(left & right));
+        default: return STAPLValue::fromScalar(int32_t(left | right));
         }
     }
     case LogicalAnd:
-        return Value::fromScalar(evaluateBoolean(node->child(0), scope) && evaluateBoolean(node->child(1), scope) ? 1 : 0);
+        return STAPLValue::fromScalar(evaluateBoolean(node->child(0), scope) && evaluateBoolean(node->child(1), scope) ? 1 : 0);
     case LogicalOr:
-        return Value::fromScalar(evaluateBoolean(node->child(0), scope) || evaluateBoolean(node->child(1), scope) ? 1 : 0);
+        return STAPLValue::fromScalar(evaluateBoolean(node->child(0), scope) || evaluateBoolean(node->child(1), scope) ? 1 : 0);
     default:
         fail(node, QStringLiteral("compiler error: bad tree tag"));
     }
 }
 
-void STAPLPlayer::assign(Tree *target, const Value &value, Scope &scope)
+void STAPLPlayer::assign(STAPLTree *target, const STAPLValue &value, STAPLScope &scope)
 {
     if (target && target->kind == Identifier) {
-        Tree *declaration = variable(target, target->name, scope);
+        STAPLTree *declaration = variable(target, target->name, scope);
         if (declaration->value.isArray())
             fail(target, QStringLiteral("can't assign to whole array '%1', use '%1[]'").arg(target->name));
         if (value.isArray())
@@ -533,18 +533,18 @@ void STAPLPlayer::assign(Tree *target, const Value &value, Scope &scope)
     }
     if (!target || target->kind != LeftBracket || !target->child(0) || target->child(0)->kind != Identifier)
         fail(target, QStringLiteral("Compiler error: bad assignment"));
-    Tree *declaration = variable(target->child(0), target->child(0)->name, scope);
-    Value &storage = declaration->value;
+    STAPLTree *declaration = variable(target->child(0), target->child(0)->name, scope);
+    STAPLValue &storage = declaration->value;
     if (!storage.isArray())
         fail(target, QStringLiteral("indexed value is not an array"));
     const int size = storage.size();
-    Tree *selector = target->child(1);
+    STAPLTree *selector = target->child(1);
     if (!selector || selector->kind != Range) {
         const int32_t at = evaluateInteger(selector, scope);
         if (at < 0 || at >= size)
             fail(target, QStringLiteral("array index out of bounds"));
         const int32_t scalar = value.isArray() ? value.at(0) : value.scalar;
-        storage.writable()[size_t(at)] = storage.kind == Value::BooleanArray ? (scalar != 0 ? 1 : 0) : scalar;
+        storage.writable()[size_t(at)] = storage.kind == STAPLValue::BooleanArray ? (scalar != 0 ? 1 : 0) : scalar;
         return;
     }
     int32_t first = size - 1, second = 0;
@@ -554,7 +554,7 @@ void STAPLPlayer::assign(Tree *target, const Value &value, Scope &scope)
     }
     if (first < 0 || first >= size || second < 0 || second >= size)
         fail(target, QStringLiteral("array index out of bounds"));
-    const Value source = value; // the storage may be the source itself
+    const STAPLValue source = value; // the storage may be the source itself
     std::vector<int32_t> &elements = storage.writable();
     if (first >= second) {
         for (int32_t i = second; i <= first; ++i)

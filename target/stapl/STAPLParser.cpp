@@ -11,10 +11,10 @@ using namespace stapl;
 
 
 namespace {
-Tree *with(Tree *node, std::initializer_list<Tree *> children)
+STAPLTree *with(STAPLTree *node, std::initializer_list<STAPLTree *> children)
 {
     node->children.assign(children.begin(), children.end());
-    for (const Tree *child : children)
+    for (const STAPLTree *child : children)
         if (child)
             node->depth = std::max(node->depth, child->depth + 1);
     return node;
@@ -60,12 +60,12 @@ bool STAPLPlayer::expectIdentifier(QString &text)
 
 // ---- Top level.
 
-Tree *STAPLPlayer::parseAction()
+STAPLTree *STAPLPlayer::parseAction()
 {
     QString name;
     if (!expectIdentifier(name))
         return nullptr;
-    Tree *action = make(Action, name);
+    STAPLTree *action = make(Action, name);
     accept(String);
     expect(Assign);
     for (;;) {
@@ -83,18 +83,18 @@ Tree *STAPLPlayer::parseAction()
     return action;
 }
 
-Tree *STAPLPlayer::parseDataBlock()
+STAPLTree *STAPLPlayer::parseDataBlock()
 {
     QString name;
     if (!expectIdentifier(name))
         return nullptr;
     m_log.addMessage(QStringLiteral("Parsing data block ") + sharedPunctuationProvider().singleQuoted(name));
-    DataBlockNode *block = make<DataBlockNode>(name);
+    STAPLDataBlock *block = make<STAPLDataBlock>(name);
     expect(Semicolon);
     while (m_token == Boolean || m_token == Integer) {
         const int type = m_token;
         nextToken();
-        if (Tree *declaration = parseDeclaration(type))
+        if (STAPLTree *declaration = parseDeclaration(type))
             block->children.insert(block->children.end(), declaration->children.begin(), declaration->children.end());
     }
     expect(EndData);
@@ -102,14 +102,14 @@ Tree *STAPLPlayer::parseDataBlock()
     return block;
 }
 
-Tree *STAPLPlayer::parseProcedure()
+STAPLTree *STAPLPlayer::parseProcedure()
 {
     QString name;
     if (!expectIdentifier(name))
         return nullptr;
     m_log.addMessage(QStringLiteral("Parsing procedure ") + sharedPunctuationProvider().singleQuoted(name));
-    ProcedureNode *procedure = make<ProcedureNode>(name);
-    Tree *uses = nullptr;
+    STAPLProcedure *procedure = make<STAPLProcedure>(name);
+    STAPLTree *uses = nullptr;
     if (accept(Uses)) {
         do {
             QString used;
@@ -118,7 +118,7 @@ Tree *STAPLPlayer::parseProcedure()
         } while (accept(Comma));
     }
     expect(Semicolon);
-    Tree *body = parseStatementList();
+    STAPLTree *body = parseStatementList();
     expect(EndProc);
     expect(Semicolon);
     procedure->children = {uses, body};
@@ -139,13 +139,13 @@ bool STAPLPlayer::startsStatement() const
     }
 }
 
-Tree *STAPLPlayer::parseStatementList()
+STAPLTree *STAPLPlayer::parseStatementList()
 {
-    Tree *list = nullptr;
+    STAPLTree *list = nullptr;
     while (startsStatement()) {
         if (!list)
             list = make(Begin);
-        Tree *statement = parseStatement();
+        STAPLTree *statement = parseStatement();
         list->children.push_back(statement);
         if (statement)
             list->depth = std::max(list->depth, statement->depth + 1);
@@ -153,7 +153,7 @@ Tree *STAPLPlayer::parseStatementList()
     return list;
 }
 
-Tree *STAPLPlayer::parseStatement()
+STAPLTree *STAPLPlayer::parseStatement()
 {
     const Nesting nesting(m_nesting);
     if (nesting.level > maxNesting) {
@@ -167,11 +167,11 @@ Tree *STAPLPlayer::parseStatement()
         nextToken();
         if (accept(Colon))
             return make(Label, name);
-        Tree *target = make(Identifier, name);
+        STAPLTree *target = make(Identifier, name);
         if (accept(LeftBracket))
             target = parseIndex(target);
         expect(Assign);
-        Tree *value = parseExpression();
+        STAPLTree *value = parseExpression();
         expect(Semicolon);
         return with(make(Assign), {target, value});
     }
@@ -193,7 +193,7 @@ Tree *STAPLPlayer::parseStatement()
     case IrStop:
         return parseStop(code);
     case Exit: {
-        Tree *value = parseExpression();
+        STAPLTree *value = parseExpression();
         expect(Semicolon);
         return with(make(Exit), {value});
     }
@@ -235,36 +235,36 @@ Tree *STAPLPlayer::parseStatement()
     }
 }
 
-Tree *STAPLPlayer::parseBlock()
+STAPLTree *STAPLPlayer::parseBlock()
 {
-    Tree *list = parseStatementList();
+    STAPLTree *list = parseStatementList();
     expect(EndBlock);
     expect(Semicolon);
     return list;
 }
 
-Tree *STAPLPlayer::parseDeclaration(int type)
+STAPLTree *STAPLPlayer::parseDeclaration(int type)
 {
     QString name;
     expectIdentifier(name);
-    Tree *declaration = make(type, name);
-    Tree *assignment = nullptr;
+    STAPLTree *declaration = make(type, name);
+    STAPLTree *assignment = nullptr;
     if (accept(LeftBracket)) {
-        Tree *size = parseExpression();
+        STAPLTree *size = parseExpression();
         expect(RightBracket);
         declaration->children = {size};
-        Tree *whole = with(make(LeftBracket), {make(Identifier, name), make(Range)});
-        Tree *initial = nullptr;
+        STAPLTree *whole = with(make(LeftBracket), {make(Identifier, name), make(Range)});
+        STAPLTree *initial = nullptr;
         if (accept(Assign)) {
             initial = parseExpression();
         } else {
             initial = make(type == Boolean ? BitVector : IntegerArray);
-            initial->value = Value::fromArray(type == Boolean ? Value::BooleanArray : Value::IntegerArray, {});
+            initial->value = STAPLValue::fromArray(type == Boolean ? STAPLValue::BooleanArray : STAPLValue::IntegerArray, {});
         }
         assignment = with(make(Assign), {whole, initial});
     } else {
         declaration->children = {nullptr};
-        Tree *initial = nullptr;
+        STAPLTree *initial = nullptr;
         if (accept(Assign))
             initial = parseExpression();
         else
@@ -275,12 +275,12 @@ Tree *STAPLPlayer::parseDeclaration(int type)
     return with(make(Begin), {declaration, assignment});
 }
 
-Tree *STAPLPlayer::parseScan(int kind)
+STAPLTree *STAPLPlayer::parseScan(int kind)
 {
-    Tree *length = parseExpression();
+    STAPLTree *length = parseExpression();
     expect(Comma);
-    Tree *data = parseExpression();
-    Tree *capture = nullptr, *compare = nullptr;
+    STAPLTree *data = parseExpression();
+    STAPLTree *capture = nullptr, *compare = nullptr;
     if (accept(Comma)) {
         if (accept(Capture)) {
             capture = with(make(Capture), {parseVariable()});
@@ -298,17 +298,17 @@ Tree *STAPLPlayer::parseScan(int kind)
     return with(make(kind), {length, data, capture, compare});
 }
 
-Tree *STAPLPlayer::parseCompare()
+STAPLTree *STAPLPlayer::parseCompare()
 {
-    Tree *expected = parseExpression();
+    STAPLTree *expected = parseExpression();
     expect(Comma);
-    Tree *mask = parseExpression();
+    STAPLTree *mask = parseExpression();
     expect(Comma);
-    Tree *result = parseVariable();
+    STAPLTree *result = parseVariable();
     return with(make(Compare), {expected, mask, result});
 }
 
-Tree *STAPLPlayer::parseStop(int kind)
+STAPLTree *STAPLPlayer::parseStop(int kind)
 {
     int state = Idle;
     if (isState(m_token)) {
@@ -322,21 +322,21 @@ Tree *STAPLPlayer::parseStop(int kind)
         if (m_token != Semicolon)
             nextToken();
     }
-    Tree *node = with(make(kind), {make(state)});
+    STAPLTree *node = with(make(kind), {make(state)});
     expect(Semicolon);
     return node;
 }
 
-Tree *STAPLPlayer::parseFor()
+STAPLTree *STAPLPlayer::parseFor()
 {
     QString name;
     expectIdentifier(name);
-    Tree *variable = make(Identifier, name);
+    STAPLTree *variable = make(Identifier, name);
     expect(Assign);
-    Tree *start = parseExpression();
+    STAPLTree *start = parseExpression();
     expect(To);
-    Tree *end = parseExpression();
-    Tree *step = nullptr;
+    STAPLTree *end = parseExpression();
+    STAPLTree *step = nullptr;
     if (accept(Step)) {
         step = parseExpression();
     } else {
@@ -344,7 +344,7 @@ Tree *STAPLPlayer::parseFor()
         step->integer = 1;
     }
     expect(Semicolon);
-    Tree *body = parseStatementList();
+    STAPLTree *body = parseStatementList();
     expect(Next);
     QString after;
     expectIdentifier(after);
@@ -352,26 +352,26 @@ Tree *STAPLPlayer::parseFor()
     return with(make(For), {variable, start, end, step, body});
 }
 
-Tree *STAPLPlayer::parseIf()
+STAPLTree *STAPLPlayer::parseIf()
 {
-    Tree *condition = parseExpression();
+    STAPLTree *condition = parseExpression();
     expect(Then);
-    Tree *then = parseStatement();
-    Tree *otherwise = accept(Else) ? parseStatement() : nullptr;
+    STAPLTree *then = parseStatement();
+    STAPLTree *otherwise = accept(Else) ? parseStatement() : nullptr;
     return with(make(If), {condition, then, otherwise});
 }
 
-Tree *STAPLPlayer::parsePadding(int kind)
+STAPLTree *STAPLPlayer::parsePadding(int kind)
 {
-    Tree *length = parseExpression();
-    Tree *data = accept(Comma) ? parseExpression() : nullptr;
+    STAPLTree *length = parseExpression();
+    STAPLTree *data = accept(Comma) ? parseExpression() : nullptr;
     expect(Semicolon);
     return with(make(kind), {length, data});
 }
 
-Tree *STAPLPlayer::parsePrint()
+STAPLTree *STAPLPlayer::parsePrint()
 {
-    Tree *print = make(Print);
+    STAPLTree *print = make(Print);
     if (m_token != Semicolon) {
         do {
             QString text;
@@ -385,9 +385,9 @@ Tree *STAPLPlayer::parsePrint()
     return print;
 }
 
-Tree *STAPLPlayer::parseState()
+STAPLTree *STAPLPlayer::parseState()
 {
-    Tree *chain = nullptr;
+    STAPLTree *chain = nullptr;
     if (!isState(m_token))
         reportError(QStringLiteral("bad state requested"));
     while (isState(m_token)) {
@@ -399,22 +399,22 @@ Tree *STAPLPlayer::parseState()
     return with(make(State), {chain});
 }
 
-Tree *STAPLPlayer::parseWhile()
+STAPLTree *STAPLPlayer::parseWhile()
 {
-    Tree *condition = parseExpression();
+    STAPLTree *condition = parseExpression();
     expect(Semicolon);
-    Tree *body = parseStatementList();
+    STAPLTree *body = parseStatementList();
     expect(Wend);
     expect(Semicolon);
     return with(make(While), {condition, body});
 }
 
-Tree *STAPLPlayer::parseRepeat()
+STAPLTree *STAPLPlayer::parseRepeat()
 {
     expect(Semicolon);
-    Tree *body = parseStatementList();
+    STAPLTree *body = parseStatementList();
     expect(Until);
-    Tree *condition = parseExpression();
+    STAPLTree *condition = parseExpression();
     expect(Semicolon);
     return with(make(Repeat), {body, condition});
 }
@@ -438,7 +438,7 @@ bool STAPLPlayer::isOperatorOfLevel(int level) const
     }
 }
 
-Tree *STAPLPlayer::parseExpression(int level)
+STAPLTree *STAPLPlayer::parseExpression(int level)
 {
     if (level <= 1) {
         if (m_token == Not || m_token == Complement) {
@@ -448,7 +448,7 @@ Tree *STAPLPlayer::parseExpression(int level)
         }
         return parsePrimary();
     }
-    Tree *left = parseExpression(level - 1);
+    STAPLTree *left = parseExpression(level - 1);
     // A missing operand ends the expression: "-1" is no binary minus without its left side.
     if (!left)
         return nullptr;
@@ -459,29 +459,29 @@ Tree *STAPLPlayer::parseExpression(int level)
         }
         const int code = m_token;
         nextToken();
-        Tree *right = parseExpression(level - 1);
+        STAPLTree *right = parseExpression(level - 1);
         left = with(make(code), {left, right});
     }
     return left;
 }
 
-Tree *STAPLPlayer::parsePrimary()
+STAPLTree *STAPLPlayer::parsePrimary()
 {
     switch (m_token) {
     case Number: {
-        Tree *node = make(Number);
+        STAPLTree *node = make(Number);
         node->integer = m_number;
         nextToken();
         return node;
     }
     case BitVector: {
-        Tree *node = make(BitVector);
-        node->value = Value::fromArray(Value::BooleanArray, m_bits);
+        STAPLTree *node = make(BitVector);
+        node->value = STAPLValue::fromArray(STAPLValue::BooleanArray, m_bits);
         nextToken();
         return node;
     }
     case Identifier: {
-        Tree *node = make(Identifier, m_tokenText);
+        STAPLTree *node = make(Identifier, m_tokenText);
         nextToken();
         if (accept(LeftBracket))
             node = parseIndex(node);
@@ -494,7 +494,7 @@ Tree *STAPLPlayer::parsePrimary()
             return nullptr;
         }
         nextToken();
-        Tree *inner = parseExpression();
+        STAPLTree *inner = parseExpression();
         expect(RightParen);
         return inner;
     }
@@ -504,7 +504,7 @@ Tree *STAPLPlayer::parsePrimary()
     }
 }
 
-Tree *STAPLPlayer::parseIndex(Tree *base)
+STAPLTree *STAPLPlayer::parseIndex(STAPLTree *base)
 {
     const Nesting nesting(m_nesting);
     if (nesting.level > maxNesting) {
@@ -513,17 +513,17 @@ Tree *STAPLPlayer::parseIndex(Tree *base)
     }
     if (accept(RightBracket))
         return with(make(LeftBracket), {base, make(Range)});
-    Tree *first = parseExpression();
-    Tree *index = first;
+    STAPLTree *first = parseExpression();
+    STAPLTree *index = first;
     if (accept(Range))
         index = with(make(Range), {first, parseExpression()});
     expect(RightBracket);
     return with(make(LeftBracket), {base, index});
 }
 
-Tree *STAPLPlayer::parseVariable()
+STAPLTree *STAPLPlayer::parseVariable()
 {
-    Tree *node = parseExpression();
+    STAPLTree *node = parseExpression();
     if (!node || (node->kind != Identifier && node->kind != LeftBracket))
         reportError(QStringLiteral("variable expected"));
     return node;

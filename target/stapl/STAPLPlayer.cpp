@@ -39,7 +39,7 @@ bool STAPLPlayer::compile(const QString &path, const QString &text)
         expect(Semicolon);
     }
     while (m_token != End && m_token != Crc) {
-        Tree *element = nullptr;
+        STAPLTree *element = nullptr;
         if (accept(Action)) {
             element = parseAction();
         } else if (accept(Data)) {
@@ -70,15 +70,15 @@ bool STAPLPlayer::compile(const QString &path, const QString &text)
         return false;
 
     m_log.beginGroup(QStringLiteral("Semantic checking"));
-    Scope program;
-    for (Tree *element : m_script->children) {
-        if (auto *procedure = dynamic_cast<ProcedureNode *>(element)) {
+    STAPLScope program;
+    for (STAPLTree *element : m_script->children) {
+        if (auto *procedure = dynamic_cast<STAPLProcedure *>(element)) {
             declare(program, procedure);
             m_log.addMessage(QStringLiteral("Checking procedure %1").arg(procedure->name));
             checkUses(procedure->child(0), procedure->scope);
             collectDeclarations(procedure->child(1), procedure->scope);
             checkStatements(procedure->child(1), procedure->scope);
-        } else if (auto *block = dynamic_cast<DataBlockNode *>(element)) {
+        } else if (auto *block = dynamic_cast<STAPLDataBlock *>(element)) {
             collectDeclarations(block, block->scope);
         }
     }

@@ -45,7 +45,7 @@ public:
 };
 
 struct STAPLException {
-    stapl::Tree *node;
+    STAPLTree *node;
     QString message;
 };
 
@@ -74,7 +74,7 @@ public:
     bool execute(TargetInterface *target);
 
     int errorCount() const { return m_errors; }
-    stapl::Tree *script() const { return m_script; }
+    STAPLTree *script() const { return m_script; }
     // Asked every few thousand statements; true stops the run ("script cancelled").
     void setCancelCheck(std::function<bool()> check) { m_cancel = std::move(check); }
     void setStatementBudget(uint64_t statements) { m_budget = statements; }
@@ -108,58 +108,58 @@ private:
     void scanHexVector();
 
     // Parser.
-    template <class Node = stapl::Tree, class... Args> Node *make(Args &&...args);
+    template <class Node = STAPLTree, class... Args> Node *make(Args &&...args);
     bool expect(int code);
     bool expectIdentifier(QString &text);
-    stapl::Tree *parseAction();
-    stapl::Tree *parseDataBlock();
-    stapl::Tree *parseProcedure();
-    stapl::Tree *parseStatementList();
-    stapl::Tree *parseStatement();
-    stapl::Tree *parseBlock();
-    stapl::Tree *parseDeclaration(int type);
-    stapl::Tree *parseScan(int kind);
-    stapl::Tree *parseCompare();
-    stapl::Tree *parseStop(int kind);
-    stapl::Tree *parseFor();
-    stapl::Tree *parseIf();
-    stapl::Tree *parsePadding(int kind);
-    stapl::Tree *parsePrint();
-    stapl::Tree *parseState();
-    stapl::Tree *parseWhile();
-    stapl::Tree *parseRepeat();
-    stapl::Tree *parseExpression(int level = 11);
-    stapl::Tree *parsePrimary();
-    stapl::Tree *parseIndex(stapl::Tree *base);
-    stapl::Tree *parseVariable();
+    STAPLTree *parseAction();
+    STAPLTree *parseDataBlock();
+    STAPLTree *parseProcedure();
+    STAPLTree *parseStatementList();
+    STAPLTree *parseStatement();
+    STAPLTree *parseBlock();
+    STAPLTree *parseDeclaration(int type);
+    STAPLTree *parseScan(int kind);
+    STAPLTree *parseCompare();
+    STAPLTree *parseStop(int kind);
+    STAPLTree *parseFor();
+    STAPLTree *parseIf();
+    STAPLTree *parsePadding(int kind);
+    STAPLTree *parsePrint();
+    STAPLTree *parseState();
+    STAPLTree *parseWhile();
+    STAPLTree *parseRepeat();
+    STAPLTree *parseExpression(int level = 11);
+    STAPLTree *parsePrimary();
+    STAPLTree *parseIndex(STAPLTree *base);
+    STAPLTree *parseVariable();
     bool isOperatorOfLevel(int level) const;
     bool startsStatement() const;
     void skipPastSemicolon();
 
     // Checks.
-    void declare(stapl::Scope &scope, stapl::Tree *node);
-    void collectDeclarations(stapl::Tree *tree, stapl::Scope &scope);
-    void checkUses(stapl::Tree *chain, stapl::Scope &scope);
-    void checkStatements(stapl::Tree *tree, stapl::Scope &scope);
-    stapl::Tree *findTopLevel(int kind, const QString &name) const;
+    void declare(STAPLScope &scope, STAPLTree *node);
+    void collectDeclarations(STAPLTree *tree, STAPLScope &scope);
+    void checkUses(STAPLTree *chain, STAPLScope &scope);
+    void checkStatements(STAPLTree *tree, STAPLScope &scope);
+    STAPLTree *findTopLevel(int kind, const QString &name) const;
 
     // Interpreter.
     void runActions();
-    void executeProcedure(stapl::ProcedureNode *procedure);
-    void executeBlock(stapl::Tree *block, stapl::Scope &scope);
-    void executeStatement(stapl::Tree *node, stapl::Scope &scope);
-    void executeFor(stapl::Tree *node, stapl::Scope &scope);
-    void executeScan(stapl::Tree *node, stapl::Scope &scope);
-    void executePrint(stapl::Tree *node, stapl::Scope &scope);
-    stapl::Value evaluate(stapl::Tree *node, stapl::Scope &scope);
-    int32_t evaluateInteger(stapl::Tree *node, stapl::Scope &scope);
-    stapl::Value evaluateBooleanArray(stapl::Tree *node, stapl::Scope &scope);
-    int32_t evaluateBoolean(stapl::Tree *node, stapl::Scope &scope);
-    stapl::Value index(stapl::Tree *node, stapl::Scope &scope);
-    void assign(stapl::Tree *target, const stapl::Value &value, stapl::Scope &scope);
-    stapl::Tree *variable(stapl::Tree *reference, const QString &name, stapl::Scope &scope);
-    void tick(stapl::Tree *node);
-    [[noreturn]] void fail(stapl::Tree *node, const QString &message);
+    void executeProcedure(STAPLProcedure *procedure);
+    void executeBlock(STAPLTree *block, STAPLScope &scope);
+    void executeStatement(STAPLTree *node, STAPLScope &scope);
+    void executeFor(STAPLTree *node, STAPLScope &scope);
+    void executeScan(STAPLTree *node, STAPLScope &scope);
+    void executePrint(STAPLTree *node, STAPLScope &scope);
+    STAPLValue evaluate(STAPLTree *node, STAPLScope &scope);
+    int32_t evaluateInteger(STAPLTree *node, STAPLScope &scope);
+    STAPLValue evaluateBooleanArray(STAPLTree *node, STAPLScope &scope);
+    int32_t evaluateBoolean(STAPLTree *node, STAPLScope &scope);
+    STAPLValue index(STAPLTree *node, STAPLScope &scope);
+    void assign(STAPLTree *target, const STAPLValue &value, STAPLScope &scope);
+    STAPLTree *variable(STAPLTree *reference, const QString &name, STAPLScope &scope);
+    void tick(STAPLTree *node);
+    [[noreturn]] void fail(STAPLTree *node, const QString &message);
     void setTms(int level);
     void pulseTck();
 
@@ -175,12 +175,12 @@ private:
     std::vector<int32_t> m_bits;
     int m_errors = 0;
     int m_nesting = 0;
-    std::vector<std::unique_ptr<stapl::Tree>> m_nodes;
-    stapl::Tree *m_script = nullptr;
+    std::vector<std::unique_ptr<STAPLTree>> m_nodes;
+    STAPLTree *m_script = nullptr;
 
     TargetJTAGInterface *m_jtag = nullptr;
     int m_state = stapl::Reset, m_irStop = stapl::Idle, m_drStop = stapl::Idle;
-    std::vector<stapl::Tree *> m_initialised;
+    std::vector<STAPLTree *> m_initialised;
     std::function<bool()> m_cancel;
     uint64_t m_budget = defaultStatementBudget;
     uint64_t m_executed = 0;

@@ -2,19 +2,17 @@
 // interpreter.
 #include "target/stapl/STAPLTree.h"
 
-namespace stapl {
+STAPLTree::~STAPLTree() = default;
 
-Tree::~Tree() = default;
-
-Value Value::fromArray(int kind, std::vector<int32_t> elements)
+STAPLValue STAPLValue::fromArray(int kind, std::vector<int32_t> elements)
 {
-    Value v;
+    STAPLValue v;
     v.kind = kind;
     v.array = std::make_shared<std::vector<int32_t>>(std::move(elements));
     return v;
 }
 
-std::vector<int32_t> &Value::writable()
+std::vector<int32_t> &STAPLValue::writable()
 {
     if (!array)
         array = std::make_shared<std::vector<int32_t>>();
@@ -22,6 +20,8 @@ std::vector<int32_t> &Value::writable()
         array = std::make_shared<std::vector<int32_t>>(*array);
     return *array;
 }
+
+namespace stapl {
 
 const std::map<QString, int> &keywordTable()
 {

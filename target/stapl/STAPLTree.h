@@ -37,15 +37,17 @@ const std::map<QString, int> &keywordTable();
 // A token's name in messages: "';'" for punctuation, the keyword itself, "identifier" and so on.
 QString tokenName(int code);
 
+} // namespace stapl
+
 // A scalar, or an integer or Boolean array whose elements copies share until one is written.
-struct Value {
+struct STAPLValue {
     enum Kind { Scalar = 0, IntegerArray = 1, BooleanArray = 2 };
     int kind = Scalar;
     int32_t scalar = 0;
     std::shared_ptr<std::vector<int32_t>> array;
 
-    static Value fromScalar(int32_t v) { return Value{Scalar, v, nullptr}; }
-    static Value fromArray(int kind, std::vector<int32_t> elements);
+    static STAPLValue fromScalar(int32_t v) { return STAPLValue{Scalar, v, nullptr}; }
+    static STAPLValue fromArray(int kind, std::vector<int32_t> elements);
     bool isArray() const { return kind != Scalar; }
     int size() const { return array ? int(array->size()) : 0; }
     int32_t at(int index) const { return index >= 0 && index < size() ? (*array)[size_t(index)] : 0; }
@@ -53,39 +55,35 @@ struct Value {
     std::vector<int32_t> &writable();
 };
 
-class Scope;
-
-class Tree {
+class STAPLTree {
 public:
-    Tree(int kind, const QString &name = QString()) : kind(kind), name(name) {}
-    virtual ~Tree();
-    Tree *child(int i) const { return i >= 0 && i < int(children.size()) ? children[size_t(i)] : nullptr; }
+    STAPLTree(int kind, const QString &name = QString()) : kind(kind), name(name) {}
+    virtual ~STAPLTree();
+    STAPLTree *child(int i) const { return i >= 0 && i < int(children.size()) ? children[size_t(i)] : nullptr; }
 
     int kind;
     int32_t integer = 0;
     QString name;
-    std::vector<Tree *> children;
-    Value value;
+    std::vector<STAPLTree *> children;
+    STAPLValue value;
     // The line the node was made on, for the messages of a run.
     int line = 0;
     // Levels of nodes below and including this one: the walks over the tree recurse this deep.
     int depth = 1;
 };
 
-struct Scope {
-    std::map<QString, Tree *> variables, procedures, labels, dataBlocks;
+struct STAPLScope {
+    std::map<QString, STAPLTree *> variables, procedures, labels, dataBlocks;
 };
 
-class ProcedureNode final : public Tree {
+class STAPLProcedure final : public STAPLTree {
 public:
-    explicit ProcedureNode(const QString &name) : Tree(Procedure, name) {}
-    Scope scope;
+    explicit STAPLProcedure(const QString &name) : STAPLTree(stapl::Procedure, name) {}
+    STAPLScope scope;
 };
 
-class DataBlockNode final : public Tree {
+class STAPLDataBlock final : public STAPLTree {
 public:
-    explicit DataBlockNode(const QString &name) : Tree(Data, name) {}
-    Scope scope;
+    explicit STAPLDataBlock(const QString &name) : STAPLTree(stapl::Data, name) {}
+    STAPLScope scope;
 };
-
-} // namespace stapl

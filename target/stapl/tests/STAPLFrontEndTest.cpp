@@ -31,9 +31,9 @@ struct FrontEnd {
         return out;
     }
     // The body of the first procedure.
-    Tree *body() const
+    STAPLTree *body() const
     {
-        for (Tree *node : player.script()->children)
+        for (STAPLTree *node : player.script()->children)
             if (node->kind == Procedure)
                 return node->child(1);
         return nullptr;
@@ -43,7 +43,7 @@ struct FrontEnd {
 QString procedure(const QString &statements) { return QStringLiteral("PROCEDURE P;\n") + statements + QStringLiteral("\nENDPROC;\n"); }
 
 // The tree as text: kind, name or integer, then the children in parentheses.
-QString shape(const Tree *node)
+QString shape(const STAPLTree *node)
 {
     if (!node)
         return QStringLiteral("-");
@@ -54,7 +54,7 @@ QString shape(const Tree *node)
         text += QLatin1Char(':') + QString::number(node->integer);
     if (!node->children.empty()) {
         QStringList parts;
-        for (const Tree *child : node->children)
+        for (const STAPLTree *child : node->children)
             parts << shape(child);
         text += QLatin1Char('(') + parts.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
@@ -119,7 +119,7 @@ TEST(STAPLParser, ExpressionsBindByLevelAndAssociateLeft)
     };
     for (const auto &c : cases) {
         FrontEnd f(procedure(QStringLiteral("INTEGER A[8]; INTEGER B; INTEGER C; X = %1;").arg(QLatin1String(c.expression))));
-        Tree *assignment = f.body()->children.back();
+        STAPLTree *assignment = f.body()->children.back();
         EXPECT_EQ(shape(assignment->child(1)), QLatin1String(c.tree)) << c.expression;
     }
 }
