@@ -100,7 +100,6 @@ const Golden kGolden[] = {
     {"copyinMissing", u"a\\copyin /nonexistent/file.txt\nb", "<p>a</p><p>b</p>"},
     {"presentMissing", u"\\present{c} /nonexistent/m.c",
      "\n<pre class=\"zqk-code\">***/nonexistent/m.c not found ***</pre>"},
-    {"tableWidthsInches", u"\\table{1in,*}", nullptr},
     {"emptyText", u"", ""},
 };
 
@@ -109,8 +108,6 @@ class GoldenTest : public ::testing::TestWithParam<Golden> {};
 TEST_P(GoldenTest, WritesExactHtml)
 {
     const Golden &g = GetParam();
-    if (!g.html)
-        GTEST_SKIP();
     EXPECT_EQ(generate(QString::fromUtf16(g.markup)), QString::fromUtf8(g.html));
 }
 
