@@ -3,6 +3,7 @@
 #include "ide/help/docgen/DocGen.h"
 
 #include "ide/help/docgen/DocGenColour.h"
+#include "core/Formatting.h"
 #include "ide/help/docgen/DocGenOutline.h"
 #include "ide/language/sourcebrowser/SourceBrowserSymbols.h"
 
@@ -255,7 +256,7 @@ void DocGen::heading(int level, const QString &text)
 {
     const QString n = QString::number(level);
     output_ += QLatin1String("<h") + n + QLatin1Char('>');
-    appendHtmlEscaped(output_, text);
+    output_ += htmlEscape(text);
     output_ += QLatin1String("</h") + n + QLatin1Char('>');
 }
 

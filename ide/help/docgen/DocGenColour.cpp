@@ -2,6 +2,8 @@
 // code blocks of one language.
 #include "ide/help/docgen/DocGenColour.h"
 
+#include "core/Formatting.h"
+
 #include "ide/language/colouring/CodeEditParser.h"
 #include "ide/language/colouring/ScannerRegistry.h"
 
@@ -28,17 +30,17 @@ std::map<QString, std::unique_ptr<CodeEditParser>> &scannerCache()
     return cache;
 }
 
-void appendEscaped(QString &out, QChar c)
+// Most runs hold nothing to escape; they are copied without the escape's passes.
+void appendEscaped(QString &out, const QString &run)
 {
-    switch (c.unicode()) {
-    case '&': out += QLatin1String("&amp;"); break;
-    case '>': out += QLatin1String("&gt;"); break;
-    case '<': out += QLatin1String("&lt;"); break;
-    case '"': out += QLatin1String("&quot;"); break;
-    case '\'': out += QLatin1String("&apos;"); break;
-    case 0x00B7: out += QLatin1String("&middot;"); break;
-    default: out += c; break;
+    for (QChar c : run) {
+        const char16_t u = c.unicode();
+        if (u == '&' || u == '<' || u == '>' || u == '"' || u == '\'' || u == 0x00B7) {
+            out += htmlEscape(run);
+            return;
+        }
     }
+    out += run;
 }
 
 // Attribute markers (spelling, bold, band) carry no colour class; they are not spans here.
@@ -64,12 +66,6 @@ QStringView basicLine(QStringView line)
 }
 
 }  // namespace
-
-void appendHtmlEscaped(QString &out, QStringView text)
-{
-    for (QChar c : text)
-        appendEscaped(out, c);
-}
 
 QString codeClassName(int code)
 {
@@ -119,9 +115,10 @@ QString colorizeLines(const QString &text, CodeEditParser &scanner, bool basicMo
         cells.assign(capacity, 0);
         scanner.scanLine(line.data(), cells.data(), capacity, nullptr);
         // A span opens with its first character, so a marker with nothing after it leaves
-        // no empty span behind.
+        // no empty span behind. The characters of a run are escaped together.
         int open = -1;
         int pending = -1;
+        QString run;
         for (std::size_t i = 0; i < capacity && cells[i]; ++i) {
             const char16_t cell = cells[i];
             if (cell == kScannerMarker) {
@@ -134,6 +131,8 @@ QString colorizeLines(const QString &text, CodeEditParser &scanner, bool basicMo
                 continue;
             }
             if (pending >= 0) {
+                appendEscaped(out, run);
+                run.clear();
                 if (open >= 0)
                     out += QLatin1String("</span>");
                 const QString name = codeClassName(pending);
@@ -144,8 +143,9 @@ QString colorizeLines(const QString &text, CodeEditParser &scanner, bool basicMo
                 open = pending;
                 pending = -1;
             }
-            appendEscaped(out, QChar(cell));
+            run += QChar(cell);
         }
+        appendEscaped(out, run);
         if (open >= 0)
             out += QLatin1String("</span>");
         out += QLatin1Char('\n');
@@ -166,11 +166,8 @@ QString highlightCode(const QString &text, const QString &language)
     auto it = cache.find(language);
     if (it == cache.end()) {
         std::unique_ptr<CodeEditParser> scanner = createParser(language);
-        if (!scanner) {
-            QString out;
-            appendHtmlEscaped(out, text);
-            return out;
-        }
+        if (!scanner)
+            return htmlEscape(text);
         it = cache.emplace(language, std::move(scanner)).first;
     }
     return colorizeLines(text, *it->second, language == QLatin1String("basic"));

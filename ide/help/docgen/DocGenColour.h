@@ -15,5 +15,3 @@ QString colorizeLines(const QString &text, CodeEditParser &scanner, bool basicMo
 QString codeClassName(int code);
 // The language of a code file by its last extension; "plain" when none is known.
 QString guessCodeLanguage(const QString &fileName);
-// Appends the text with & > < " ' and U+00B7 as entities (the core escape, without copies).
-void appendHtmlEscaped(QString &out, QStringView text);

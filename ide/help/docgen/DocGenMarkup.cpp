@@ -3,6 +3,7 @@
 #include "ide/help/docgen/DocGen.h"
 
 #include "ide/help/docgen/DocGenColour.h"
+#include "core/Formatting.h"
 #include "ide/help/docgen/DocGenServices.h"
 #include "ide/language/sourcebrowser/SourceBrowserSymbols.h"
 #include "properties/EnvironmentSettings.h"
@@ -144,13 +145,6 @@ bool isAsciiSpace(QChar c)
 {
     const char16_t u = c.unicode();
     return u == ' ' || (u >= '\t' && u <= '\r');
-}
-
-QString escaped(const QString &text)
-{
-    QString out;
-    appendHtmlEscaped(out, text);
-    return out;
 }
 
 // An image name without an extension is a PNG picture.
@@ -335,7 +329,7 @@ bool DocGen::runCommand(const QString &name)
         const QString argument = lineArgument();
         setBlock(BlockNone);
         output_ += QLatin1String(e.first);
-        appendHtmlEscaped(output_, argument);
+        output_ += htmlEscape(argument);
         output_ += QLatin1String(e.second);
         break;
     }
@@ -387,7 +381,7 @@ bool DocGen::runCommand(const QString &name)
         const QString argument = wordArgument();
         setBlock(BlockParagraph);
         output_ += QLatin1String(e.first);
-        appendHtmlEscaped(output_, argument);
+        output_ += htmlEscape(argument);
         output_ += QLatin1String(e.second);
         break;
     }
@@ -441,7 +435,7 @@ bool DocGen::runCommand(const QString &name)
             setBlock(BlockBulletList);
         if (!label.isEmpty()) {
             output_ += QLatin1String("<i>");
-            appendHtmlEscaped(output_, label);
+            output_ += htmlEscape(label);
             output_ += QLatin1String("</i>:&nbsp;&nbsp;");
         }
         skipBlankSpace();
@@ -458,7 +452,7 @@ bool DocGen::runCommand(const QString &name)
         setBlock(BlockNone);
         setBlock(BlockParagraph);
         output_ += QLatin1String("<b>");
-        appendHtmlEscaped(output_, argument);
+        output_ += htmlEscape(argument);
         output_ += QLatin1String("</b> &mdash;");
         break;
     }
@@ -523,7 +517,7 @@ bool DocGen::runCommand(const QString &name)
         const QString argument = lineArgument();
         setBlock(BlockNone);
         output_ += QLatin1Char('<') + name + QLatin1Char('>');
-        appendHtmlEscaped(output_, argument);
+        output_ += htmlEscape(argument);
         output_ += QLatin1String("</") + name + QLatin1Char('>');
         break;
     }
@@ -625,14 +619,14 @@ void DocGen::present()
     QString content = readFile(name, &ok);
     if (!ok) {
         output_ += QLatin1String("***");
-        appendHtmlEscaped(output_, name);
+        output_ += htmlEscape(name);
         output_ += QLatin1String(" not found ***");
     } else {
         content.replace(QLatin1String("$(LICENSE)"), docGenLicenseNotice());
         if (language.isEmpty())
             language = guessCodeLanguage(name);
         if (wasCode)
-            appendHtmlEscaped(output_, content);
+            output_ += htmlEscape(content);
         else
             output_ += highlightCode(content, language);
     }
@@ -708,7 +702,7 @@ void DocGen::tableCell()
     const QStringView rest = text_.mid(pos_);
     if (rest.startsWith(QLatin1String("||-"))) {
         pos_ += 3;
-        const QString group = escaped(lineArgument()).simplified();
+        const QString group = htmlEscape(lineArgument()).simplified();
         if (rows_)
             output_ += QLatin1String("</td></tr>\n");
         rows_ += 2;
@@ -748,10 +742,10 @@ void DocGen::hyperlink(const QString &argument, bool titleLink)
     if (titleLink)
         output_ += QLatin1String("<big>");
     output_ += QLatin1String("<a href=\"");
-    appendHtmlEscaped(output_, target);
+    output_ += htmlEscape(target);
     output_ += target.startsWith(QLatin1String("http:")) ? QLatin1String("\" target=\"_blank\">")
                                                          : QLatin1String("\">");
-    appendHtmlEscaped(output_, text);
+    output_ += htmlEscape(text);
     output_ += QLatin1String("</a>");
     if (titleLink)
         output_ += QLatin1String("</big><br/>");
@@ -772,7 +766,7 @@ void DocGen::actionReference(const QString &verb, const QString &action)
         return;
     }
     output_ += verb + QLatin1String(" <b>");
-    appendHtmlEscaped(output_, path);
+    output_ += htmlEscape(path);
     output_ += QLatin1String("</b>");
 }
 
@@ -787,7 +781,7 @@ void DocGen::menuPath(const QString &name)
         }
     }
     output_ += QLatin1String("<b>");
-    appendHtmlEscaped(output_, path);
+    output_ += htmlEscape(path);
     output_ += QLatin1String("</b>");
 }
 
@@ -813,7 +807,7 @@ void DocGen::showDeclaration(const QString &name)
     if (!found)
         return;
     output_ += QLatin1String("<pre>");
-    appendHtmlEscaped(output_, found->text(23));
+    output_ += htmlEscape(found->text(23));
     output_ += QLatin1String(";</pre>");
 }
 
@@ -834,11 +828,11 @@ void DocGen::property(const QString &key)
     PropertyValue *value = settings ? settings->findSetting(key) : nullptr;
     if (value) {
         output_ += QLatin1String("<b>");
-        appendHtmlEscaped(output_, value->propertyClass()->shortText());
+        output_ += htmlEscape(value->propertyClass()->shortText());
         output_ += QLatin1String("</b>");
     } else {
         output_ += QLatin1String("<font color=\"red\">Unknown property ");
-        appendHtmlEscaped(output_, key);
+        output_ += htmlEscape(key);
         output_ += QLatin1String("</font>");
     }
 }
