@@ -1,5 +1,6 @@
 // kitgallery: shows every kit widget on its own page, in the kit's look.
 
+#include "ChromePages.h"
 #include "kit/KestLineEdit.h"
 #include "kit/KestLinearGradient.h"
 #include "kit/KestPopupMenu.h"
@@ -190,6 +191,11 @@ int main(int argc, char **argv)
         {QStringLiteral("Buttons"), buttonPage()},
         {QStringLiteral("Popup menu"), menuPage(&window)},
         {QStringLiteral("Ribbon"), ribbonPage()},
+        {QStringLiteral("Frames and bars"), framesPage()},
+        {QStringLiteral("Labels"), labelsPage()},
+        {QStringLiteral("Disclosure panel"), disclosurePage()},
+        {QStringLiteral("Status bar"), statusBarPage()},
+        {QStringLiteral("Dialogs"), dialogsPage()},
     };
     for (const auto &[name, page] : entries) {
         pages->addItem(name);
