@@ -1,5 +1,7 @@
 #include "kit/WidgetStrip.h"
 
+#include "kit/KestMacStyle.h"
+
 #include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
@@ -109,5 +111,5 @@ QSize WidgetSeparator::sizeHint() const
 
 bool kitMacLook()
 {
-    return false;
+    return dynamic_cast<const KestMacStyle *>(QApplication::style()) != nullptr;
 }

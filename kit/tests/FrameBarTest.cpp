@@ -1,4 +1,5 @@
 #include "kit/KestFrame.h"
+#include "kit/KestMacStyle.h"
 #include "kit/KestScrollBar.h"
 #include "kit/KestStatusBar.h"
 #include "kit/KestToolBar.h"
@@ -238,6 +239,21 @@ TEST(WidgetStrip, StretchFlagAndSeparators)
     WidgetStripSeparator separator;
     EXPECT_FALSE(separator.isEnabled());
     EXPECT_EQ(separator.sizeHint().height(), 0);
+}
+
+TEST(WidgetStrip, NoSeparatorUnderTheMacLook)
+{
+    kitTestApp();
+    QStyle *before = QApplication::style();
+    const QString beforeName = before->name();
+    QApplication::setStyle(new KestMacStyle);
+    EXPECT_TRUE(kitMacLook());
+    WidgetStrip strip;
+    strip.addWidget(new QLabel(QStringLiteral("a")));
+    strip.addSeparator();
+    EXPECT_TRUE(strip.findChildren<WidgetStripSeparator *>().isEmpty());
+    QApplication::setStyle(beforeName.isEmpty() ? QStringLiteral("Fusion") : beforeName);
+    EXPECT_FALSE(kitMacLook());
 }
 
 TEST(WidgetSeparator, LineStaysAtColumnOneWhenVertical)
