@@ -332,6 +332,26 @@ TEST(KestOffice2007Style, ToolButtonFacesByNameAndState)
     }
 }
 
+TEST(KestOffice2007Style, AnAutoRaiseButtonAtRestShowsItsParentsGradient)
+{
+    kitTestApp();
+    KestOffice2007Style style;
+    auto *button = new QToolButton;
+    button->setAutoRaise(true);
+    button->setText(QStringLiteral("Make"));
+    Stage stage(button, &style);
+    KestLinearGradient bar;
+    bar.addStop(0.0f, QColor(250, 250, 250));
+    bar.addStop(1.0f, QColor(100, 140, 200));
+    QPalette p = stage.parent.palette();
+    p.setBrush(QPalette::Window, QBrush(bar.gradientPixmap(1, 60)));
+    stage.parent.setPalette(p);
+    const QImage rest = stage.shot(button, false);
+    for (int y : {11, 20, 32})
+        EXPECT_EQ(rest.pixel(11, y), rest.pixel(100, y)) << y;
+    EXPECT_NE(rest.pixel(11, 11), rest.pixel(11, 32));
+}
+
 TEST(KestOffice2007Style, AGradientComboSwitchesFillsUnderTheMouse)
 {
     kitTestApp();
