@@ -361,11 +361,18 @@ void KestOffice2007Style::drawControl(ControlElement element, const QStyleOption
     case CE_Splitter: return;
     case CE_ComboBoxLabel:
         if (const auto *combo = qstyleoption_cast<const QStyleOptionComboBox *>(option);
-            combo && (isFlatCombo(widget) || isGradientCombo(widget)) && !combo->editable && (state & State_HasFocus)) {
+            combo && (isFlatCombo(widget) || isGradientCombo(widget))) {
             QStyleOptionComboBox copy(*combo);
-            copy.palette.setColor(QPalette::ButtonText, combo->palette.color(QPalette::HighlightedText));
-            copy.palette.setColor(QPalette::Text, combo->palette.color(QPalette::HighlightedText));
+            if (!combo->editable && (state & State_HasFocus)) {
+                copy.palette.setColor(QPalette::ButtonText, combo->palette.color(QPalette::HighlightedText));
+                copy.palette.setColor(QPalette::Text, combo->palette.color(QPalette::HighlightedText));
+            }
+            // The flat field starts one pixel inside the outline: keep the text off it.
+            painter->save();
+            if (isFlatCombo(widget))
+                painter->translate(combo->direction == Qt::RightToLeft ? -2 : 2, 0);
             QProxyStyle::drawControl(element, &copy, painter, widget);
+            painter->restore();
             return;
         }
         break;

@@ -1,5 +1,6 @@
 #include "kit/StyleCustomizer.h"
 
+#include "kit/KestFrame.h"
 #include "kit/KestToolButton.h"
 #include "kit/KitColorScheme.h"
 
@@ -149,7 +150,9 @@ void StyleCustomizer::apply(QWidget *widget, const QDomElement &entry)
 
     if (has("frame")) {
         const QColor colour = scheme->schemeColor(text("frame"));
-        if (auto *panel = dynamic_cast<FluentPanel *>(widget))
+        if (auto *frame = qobject_cast<KestFrame *>(widget))
+            frame->setFrameColor(colour);
+        else if (auto *panel = dynamic_cast<FluentPanel *>(widget))
             panel->setFrameColor(colour);
     }
 

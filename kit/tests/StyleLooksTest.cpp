@@ -1,11 +1,13 @@
 // The colour scheme, the customizer that applies it, and the "Office 2007" and Mac looks.
 #include "kit/ApplicationStyle.h"
+#include "kit/KestFrame.h"
 #include "kit/KestLineEdit.h"
 #include "kit/KestMacStyle.h"
 #include "kit/KestOffice2007Style.h"
 #include "kit/KitColorScheme.h"
 #include "kit/Office2007Looks.h"
 #include "kit/StyleCustomizer.h"
+#include "kit/WidgetStrip.h"
 #include "KitTestApp.h"
 #include "properties/EnvironmentSettings.h"
 
@@ -36,6 +38,7 @@ const char *const fixtureScheme = R"(<kest>
     <class name="QFrame" background="paper" fontbold="1"/>
     <element name="status-label" foreground="#008000"/>
     <element name="bad-colour" foreground="no-such-colour" base="#102030"/>
+    <element name="framed" frame="ink"/>
     <element name="opaque-half" opacity="0.5"/>
     <element name="opaque-over" opacity="1.5"/>
     <element name="opaque-text" opacity="half"/>
@@ -332,6 +335,26 @@ TEST(KestOffice2007Style, ToolButtonFacesByNameAndState)
     }
 }
 
+TEST(KestOffice2007Style, AnAutoRaiseButtonAtRestShowsItsParentsGradient)
+{
+    kitTestApp();
+    KestOffice2007Style style;
+    auto *button = new QToolButton;
+    button->setAutoRaise(true);
+    button->setText(QStringLiteral("Make"));
+    Stage stage(button, &style);
+    KestLinearGradient bar;
+    bar.addStop(0.0f, QColor(250, 250, 250));
+    bar.addStop(1.0f, QColor(100, 140, 200));
+    QPalette p = stage.parent.palette();
+    p.setBrush(QPalette::Window, QBrush(bar.gradientPixmap(1, 60)));
+    stage.parent.setPalette(p);
+    const QImage rest = stage.shot(button, false);
+    for (int y : {11, 20, 32})
+        EXPECT_EQ(rest.pixel(11, y), rest.pixel(100, y)) << y;
+    EXPECT_NE(rest.pixel(11, 11), rest.pixel(11, 32));
+}
+
 TEST(KestOffice2007Style, AGradientComboSwitchesFillsUnderTheMouse)
 {
     kitTestApp();
@@ -452,6 +475,34 @@ TEST(ApplicationStyle, TheSkinSettingChoosesTheLook)
         }
     }
     setRootUserDirectory(QString());
+}
+
+TEST(KestMacStyle, ACheckedToolButtonOnAWidgetStripIsGreyAboveTheStripsBottomRow)
+{
+    kitTestApp();
+    KestMacStyle style;
+    WidgetStrip strip;
+    strip.resize(200, 60);
+    auto *button = new QToolButton(&strip);
+    button->setCheckable(true);
+    button->setChecked(true);
+    button->setStyle(&style);
+    button->setGeometry(20, 10, 40, 24);
+    button->ensurePolished();
+    const QImage shot = strip.grab().toImage();
+    EXPECT_EQ(shot.pixel(30, 10), qRgb(165, 165, 165));
+    EXPECT_EQ(shot.pixel(30, 32), qRgb(150, 150, 150));
+    EXPECT_EQ(shot.pixel(30, 33), shot.pixel(100, 33));  // the strip's own background
+}
+
+TEST(StyleCustomizer, AFrameEntryColoursAKitFrame)
+{
+    kitTestApp();
+    SchemeInstalled installed;
+    StyleCustomizer customizer;
+    KestFrame frame(nullptr, QStringLiteral("framed"));
+    ASSERT_TRUE(customizer.applyByName(&frame));
+    EXPECT_EQ(frame.frameColor(), QColor(0x15, 0x42, 0x8b));
 }
 
 }  // namespace

@@ -103,6 +103,7 @@ TEST(DocGenPages, DocumentedSource)
     EXPECT_TRUE(docgentest::withoutTags(body).contains("#define LED_PIN 0x01\n"));
     EXPECT_TRUE(body.contains("<p><b>add</b> returns &mdash; the sum;"));
     EXPECT_TRUE(body.contains("<pre>int counter;</pre>"));
+    EXPECT_TRUE(body.contains("<pre>typedef struct {\n  int x;\n  int y;\n} point_t;</pre>"));
     EXPECT_TRUE(docgentest::withoutTags(body).contains("int counter;\n"));
     EXPECT_TRUE(docgentest::withoutTags(body).contains("See add."));
     EXPECT_FALSE(body.contains("hidden"));

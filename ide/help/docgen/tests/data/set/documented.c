@@ -34,6 +34,8 @@ int hidden(void);
 /*!
  * A point on the plane.
  * \show{point}
+ *
+ * \show{point_t}
  */
 typedef struct point {
     int x;
