@@ -300,6 +300,7 @@ ESAtom *ESContext::keyAtom(const QString &text)
         return it.value();
     auto *atom = new ESAtom;
     atom->text = text;
+    atom->elementIndex = elementIndexOf(text);
     m_keyAtoms.insert(text, atom);
     m_keyAtomList.push_back(atom);
     return atom;
@@ -349,7 +350,9 @@ void ESContext::adoptSharedAtom(ESAtom *shared)
 ESObject *ESContext::newArray(int count, const ESValue *values)
 {
     ESObject *array = newObject(m_arrayPrototype, nativeClass(ArrayClass));
-    putProperty(array, DontEnum | DontDelete, esAtoms().length, ESValue::fromNumber(count));
+    // The elements raise "length" to the count as they are appended.
+    putProperty(array, DontEnum | DontDelete, esAtoms().length, ESValue::fromNumber(0));
+    array->properties.reserve(std::size_t(std::max(count, 0)) + 1);
     for (int i = 0; i < count; ++i)
         array->esClass->putProperty(this, array, indexKey(i), values[i]);
     return array;
