@@ -1,5 +1,7 @@
 #include "kit/KitColorScheme.h"
 
+#include <QStringList>
+
 namespace {
 KitColorScheme *installed = nullptr;
 }
@@ -18,4 +20,86 @@ QColor kitColor(const QString &key, const QColor &fallback)
 {
     const QColor c = installed ? installed->color(key) : QColor();
     return c.isValid() ? c : fallback;
+}
+
+QDomElement KitColorScheme::classEntry(const QString &) const
+{
+    return {};
+}
+
+QDomElement KitColorScheme::elementEntry(const QString &) const
+{
+    return {};
+}
+
+QColor KitColorScheme::schemeColor(const QString &text) const
+{
+    const QColor named = color(text);
+    return named.isValid() ? named : QColor::fromString(text.trimmed());
+}
+
+KestLinearGradient KitColorScheme::schemeGradient(const QString &text) const
+{
+    KestLinearGradient gradient;
+    const QStringList items = text.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString &item : items) {
+        const qsizetype equals = item.indexOf(QLatin1Char('='));
+        if (equals < 0)
+            continue;
+        const QString key = item.left(equals).trimmed();
+        const QColor colour = schemeColor(item.mid(equals + 1));
+        static const struct { const char *key; int edges; } edgeKeys[] = {
+            {"a", KestLinearGradient::AllEdges}, {"t", KestLinearGradient::TopEdge},
+            {"b", KestLinearGradient::BottomEdge}, {"l", KestLinearGradient::LeftEdge},
+            {"r", KestLinearGradient::RightEdge}};
+        bool edge = false;
+        for (const auto &e : edgeKeys) {
+            if (key == QLatin1String(e.key)) {
+                gradient.setEdgeColor(e.edges, colour);
+                edge = true;
+            }
+        }
+        if (edge)
+            continue;
+        bool ok = false;
+        const float position = key.toFloat(&ok);
+        if (ok && colour.isValid())
+            gradient.addStop(position, colour);
+    }
+    return gradient;
+}
+
+void DomColorScheme::read(const QDomDocument &document)
+{
+    m_document = document;
+    const QDomNodeList schemes = document.elementsByTagName(QStringLiteral("colorscheme"));
+    for (int i = 0; i < schemes.size(); ++i) {
+        const QDomElement scheme = schemes.at(i).toElement();
+        if (scheme.attribute(QStringLiteral("name")) != QLatin1String("Office 2007"))
+            continue;
+        for (QDomElement child = scheme.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+            const QString name = child.attribute(QStringLiteral("name"));
+            if (child.tagName() == QLatin1String("color"))
+                m_colors.insert(name, QColor::fromString(child.attribute(QStringLiteral("value")).trimmed()));
+            else if (child.tagName() == QLatin1String("class") && !m_classes.contains(name))
+                m_classes.insert(name, child);
+            else if (child.tagName() == QLatin1String("element") && !m_elements.contains(name))
+                m_elements.insert(name, child);
+        }
+    }
+}
+
+QColor DomColorScheme::color(const QString &name) const
+{
+    return m_colors.value(name);
+}
+
+QDomElement DomColorScheme::classEntry(const QString &className) const
+{
+    return m_classes.value(className);
+}
+
+QDomElement DomColorScheme::elementEntry(const QString &objectName) const
+{
+    return m_elements.value(objectName);
 }

@@ -1,5 +1,8 @@
-// kitgallery: shows every kit widget on its own page, in the kit's look.
+// kitgallery: shows every kit widget on its own page, in the kit's look. "-skin N" draws the
+// pages in look N (0 "Office XP", the default; 1 "Office 2007"; 2 Mac), as the skin setting does.
 
+#include "LooksPage.h"
+#include "kit/ApplicationStyle.h"
 #include "kit/KestLineEdit.h"
 #include "kit/KestLinearGradient.h"
 #include "kit/KestPopupMenu.h"
@@ -175,7 +178,13 @@ QWidget *ribbonPage()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setStyle(new KestStyle);
+    int skin = 0;
+    const QStringList arguments = QApplication::arguments();
+    const qsizetype at = arguments.indexOf(QStringLiteral("-skin"));
+    if (at >= 0 && at + 1 < arguments.size())
+        skin = arguments.at(at + 1).toInt();
+    installGalleryScheme();
+    QApplication::setStyle(createApplicationStyle(skin));
     QWidget window;
     window.setObjectName(QStringLiteral("kitgallery"));
     window.setWindowTitle(QStringLiteral("Kit gallery"));
@@ -190,6 +199,7 @@ int main(int argc, char **argv)
         {QStringLiteral("Buttons"), buttonPage()},
         {QStringLiteral("Popup menu"), menuPage(&window)},
         {QStringLiteral("Ribbon"), ribbonPage()},
+        {QStringLiteral("Looks"), looksPage()},
     };
     for (const auto &[name, page] : entries) {
         pages->addItem(name);
