@@ -804,6 +804,11 @@ ESEvalResult ESContext::evaluate(const QString &fileName, const QString &source)
 ESEvalResult ESContext::evaluateBlock(const QString &fileName, const QString &source,
                                       std::unique_ptr<ESCodeBlock> block)
 {
+    return evaluateBlock(fileName, source, block.get());
+}
+
+ESEvalResult ESContext::evaluateBlock(const QString &fileName, const QString &source, ESCodeBlock *block)
+{
     ESEvalResult result;
     {
         ESEvaluationGuard guard(this);
@@ -811,13 +816,12 @@ ESEvalResult ESContext::evaluateBlock(const QString &fileName, const QString &so
         m_source = source;
         m_line = 0;
         try {
-            result.value = run(block.get());
+            result.value = run(block);
         } catch (const ESException &exception) {
             result.kind = ESEvalResult::Exception;
             result.value = exception.value;
         }
     }
-    block.reset();
     collectIfDue(result.value);
     return result;
 }
