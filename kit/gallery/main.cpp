@@ -1,6 +1,7 @@
 // kitgallery: shows every kit widget on its own page, in the kit's look. "-skin N" draws the
 // pages in look N (0 "Office XP", the default; 1 "Office 2007"; 2 Mac), as the skin setting does.
 
+#include "ChromePages.h"
 #include "LooksPage.h"
 #include "kit/ApplicationStyle.h"
 #include "kit/KestLineEdit.h"
@@ -200,6 +201,11 @@ int main(int argc, char **argv)
         {QStringLiteral("Popup menu"), menuPage(&window)},
         {QStringLiteral("Ribbon"), ribbonPage()},
         {QStringLiteral("Looks"), looksPage()},
+        {QStringLiteral("Frames and bars"), framesPage()},
+        {QStringLiteral("Labels"), labelsPage()},
+        {QStringLiteral("Disclosure panel"), disclosurePage()},
+        {QStringLiteral("Status bar"), statusBarPage()},
+        {QStringLiteral("Dialogs"), dialogsPage()},
     };
     for (const auto &[name, page] : entries) {
         pages->addItem(name);

@@ -1,0 +1,41 @@
+// The main window's status bar: errors, warnings and find messages show in a coloured band
+// that stays up for at least "Environment/Error Display Timeout" seconds.
+#pragma once
+
+#include <QStatusBar>
+
+class KestStatusBar : public QStatusBar {
+    Q_OBJECT
+public:
+    enum Kind { Plain = 0, Find = 1, Warning = 3, Error = 4 };
+
+    explicit KestStatusBar(QWidget *parent = nullptr, const QString &name = QString());
+
+    // The message shown in a band, and its kind; Plain when none.
+    QString specialText() const { return m_text; }
+    int kind() const { return m_kind; }
+
+public slots:
+    void removeMessage();
+    void error(const QString &text);
+    void warning(const QString &text);
+    void note(const QString &text);
+    void find(const QString &text);
+    void newText(const QString &text);
+
+signals:
+    void contextMenuRequested(const QPoint &globalPosition);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    void send(int kind, const QString &text);
+    // The x where the band ends: the leftmost visible child, else the last column.
+    int bandEnd() const;
+
+    QString m_text;
+    int m_kind = Plain;
+    bool m_inContextMenu = false;
+};

@@ -1,0 +1,66 @@
+#include "kit/KestToolBar.h"
+
+#include "kit/KitHost.h"
+#include "properties/EnvironmentPropertyValue.h"
+#include "properties/EnvironmentSettings.h"
+#include "properties/PropertyClass.h"
+
+#include <QLayout>
+#include <QMainWindow>
+
+KestToolBar::KestToolBar(QMainWindow *mainWindow, const QString &name) : QToolBar(mainWindow)
+{
+    setObjectName(name);
+    connect(this, &QToolBar::visibilityChanged, this, &KestToolBar::toolbarVisibilityChanged);
+    if (QLayout *box = layout()) {
+        box->setContentsMargins(1, 1, 1, 1);
+        box->setSpacing(0);
+    }
+}
+
+KestToolBar::~KestToolBar() = default;
+
+EnvironmentPropertyValue *KestToolBar::perspectiveVisibilityProperty(const QString &perspective, bool defaultValue)
+{
+    QPointer<EnvironmentPropertyValue> &slot = m_visibility[perspective];
+    if (slot)
+        return slot;
+    const QString caption = windowTitle();
+    auto owned = std::make_unique<PropertyClass>(
+        QStringLiteral("Environment/%1 Toolbar/Perspectives/%2/Show").arg(caption, perspective),
+        QStringLiteral("Perspective Settings"), QString(), QStringLiteral("Show ") + caption + QStringLiteral(" Toolbar"),
+        QStringLiteral("Show or hide the %1 toolbar in the %2 perspective").arg(caption, perspective), defaultValue);
+    EnvironmentSettings *settings = environmentSettings();
+    PropertyClass *propertyClass = owned.get();
+    if (settings)
+        settings->adoptClass(owned.release());
+    else
+        m_ownClasses.push_back(std::move(owned));
+    auto *value = new EnvironmentPropertyValue(propertyClass, EnvironmentSettings::VersionStore);
+    if (!settings)
+        m_ownValues.emplace_back(value);
+    slot = value;
+    return value;
+}
+
+void KestToolBar::setPerspectives(const QString &perspectives)
+{
+    m_perspectives.clear();
+    for (const QString &name : perspectives.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        m_perspectives << name.trimmed();
+}
+
+bool KestToolBar::shownInPerspective(const QString &perspective)
+{
+    return perspectiveVisibilityProperty(perspective, m_perspectives.contains(perspective))->toBool();
+}
+
+void KestToolBar::toolbarVisibilityChanged(bool visible)
+{
+    if (perspectiveRecordingSuspended())
+        return;
+    const QString perspective = kitCurrentPerspective();
+    if (perspective.isEmpty())
+        return;
+    perspectiveVisibilityProperty(perspective, false)->setValue(visible);
+}

@@ -1,0 +1,37 @@
+// What the kit needs from the main window that hosts it: the current perspective, whether a
+// layout is being restored, the icon every dialog shares and the external browser. The shell
+// installs its host; until then the kit answers with neutral values.
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+class KitHost {
+public:
+    virtual ~KitHost() = default;
+    // The name of the perspective being shown; empty when there is none.
+    virtual QString currentPerspective() const = 0;
+    virtual QIcon windowIcon() const = 0;
+    // Shows the URL in the external web browser; false (after telling the user) when the
+    // browser cannot be started.
+    virtual bool externalBrowserShowURL(const QString &url) = 0;
+};
+
+// The installed host (the caller keeps ownership), or null.
+KitHost *kitHost();
+void setKitHost(KitHost *host);
+
+QString kitCurrentPerspective();
+QIcon kitWindowIcon();
+
+// Set while the main window restores a layout: tool bars and window groups then write none
+// of their perspective settings.
+bool perspectiveRecordingSuspended();
+void setPerspectiveRecordingSuspended(bool suspended);
+
+// Links in shown text may come from the network; only web and mail links may leave the
+// program, since the desktop's opener would also run local files and launchers.
+bool isExternalBrowserUrl(const QString &url);
+// Hands a web or mail link to the host's browser (or the desktop when there is no host);
+// anything else is refused. True when the link was handed on.
+bool kitShowExternalUrl(const QString &url);
