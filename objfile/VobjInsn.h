@@ -8,6 +8,11 @@ class VobjFragment;
 class VobjModule;
 class VobjWriter;
 
+// The instruction set a translation or link is for, handed to what chooses encodings: the
+// MSP430X adds 20-bit jump arithmetic, MOVA branches in relaxation and the #4/#8 constant
+// generators for single-operand instructions.
+enum class VobjProcessorMode : uint8_t { Msp430, Msp430X };
+
 class VobjInsn : public VobjObject {
 public:
     explicit VobjInsn(VobjClass c) : VobjObject(c) {}
@@ -29,10 +34,11 @@ public:
     // Re-chooses the encoding for the current addresses; items holds this item at position.
     // New items go in after it and position is left on the last of them, so the caller's
     // walk goes on with the item that followed. True when anything changed.
-    virtual bool relax(VobjList<VobjInsn *> &items, size_t &position)
+    virtual bool relax(VobjList<VobjInsn *> &items, size_t &position, VobjProcessorMode mode)
     {
         (void)items;
         (void)position;
+        (void)mode;
         return false;
     }
     // Recomputes the stored bytes from the operands (data, address and processor items).

@@ -7,8 +7,6 @@
 
 #include <cstdio>
 
-bool vobjProcessorModeFlag = false;
-
 VobjExpr *newConstExpr(int64_t value)
 {
     return new VobjConstExpr(value);
@@ -58,13 +56,14 @@ uint32_t withSingleOperand(uint32_t opcodeWord, Msp430Constant form)
 
 } // namespace
 
-VobjMSP430Insn::VobjMSP430Insn(uint32_t opcodeWord, VobjExpr *operand1, VobjExpr *operand2, bool optimise)
+VobjMSP430Insn::VobjMSP430Insn(uint32_t opcodeWord, VobjExpr *operand1, VobjExpr *operand2, bool optimise,
+                               VobjProcessorMode mode)
     : VobjProcessorInsn(int32_t(opcodeWord))
 {
     operands[0] = operand1;
     operands[1] = operand2;
     if (optimise)
-        rewriteConstants();
+        rewriteConstants(mode);
 }
 
 bool VobjMSP430Insn::isExtended() const { return msp430IsExtended(opcodeWord()); }
@@ -72,7 +71,7 @@ bool VobjMSP430Insn::isDoubleOperand() const { return msp430IsDoubleOperand(opco
 bool VobjMSP430Insn::isSingleOperand() const { return msp430IsSingleOperand(opcodeWord()); }
 bool VobjMSP430Insn::isJump() const { return msp430IsJump(opcodeWord()); }
 
-void VobjMSP430Insn::rewriteConstants()
+void VobjMSP430Insn::rewriteConstants(VobjProcessorMode mode)
 {
     const uint32_t word = opcodeWord();
     const uint16_t w = instructionWord();
@@ -100,7 +99,7 @@ void VobjMSP430Insn::rewriteConstants()
         // Only all ones is taken at the operand size; the small constants compare the low
         // 16 bits whatever the size.
         const uint32_t compared = (value & mask) == mask ? mask : (value & 0xFFFF);
-        if (msp430ConstantGenerator(compared, mask, vobjProcessorModeFlag, &form)) {
+        if (msp430ConstantGenerator(compared, mask, mode == VobjProcessorMode::Msp430X, &form)) {
             setOpcodeWord(withSingleOperand(word, form));
             operands[0] = nullptr;
         }
@@ -144,11 +143,11 @@ int32_t VobjMSP430Insn::maxSize()
     return kind == Msp430Jmp ? 4 : kind == Msp430Jn ? 8 : 6;
 }
 
-bool VobjMSP430Insn::relax(VobjList<VobjInsn *> &items, size_t &position)
+bool VobjMSP430Insn::relax(VobjList<VobjInsn *> &items, size_t &position, VobjProcessorMode mode)
 {
     if (!isJump() || !operands[0])
         return false;
-    const bool cpux = vobjProcessorModeFlag;
+    const bool cpux = mode == VobjProcessorMode::Msp430X;
     const uint32_t offset = uint32_t(jumpOffset()) & (cpux ? 0xFFFFF : 0xFFFF);
     if (offset <= 511 || offset >= (cpux ? 0xFFE00u : 0xFE00u))
         return false;
@@ -172,9 +171,9 @@ bool VobjMSP430Insn::relax(VobjList<VobjInsn *> &items, size_t &position)
         // JN has no opposite condition: JN L1; JMP L2; L1: JMP target; L2:
         auto *over = new VobjMarker;
         operands[0] = new VobjMarkerExpr(skip);
-        insert(new VobjMSP430Insn(Msp430Jmp, new VobjMarkerExpr(over), nullptr, true));
+        insert(new VobjMSP430Insn(Msp430Jmp, new VobjMarkerExpr(over), nullptr, true, mode));
         insert(skip);
-        insert(new VobjMSP430Insn(Msp430Jmp, target, nullptr, true));
+        insert(new VobjMSP430Insn(Msp430Jmp, target, nullptr, true, mode));
         insert(over);
         return true;
     }
@@ -182,7 +181,7 @@ bool VobjMSP430Insn::relax(VobjList<VobjInsn *> &items, size_t &position)
     const Msp430Condition &inverse = msp430Condition(msp430Condition(msp430ConditionIndex(kind)).inverse);
     setOpcodeWord((opcodeWord() & ~uint32_t(0xFC00)) | inverse.opcode);
     operands[0] = new VobjMarkerExpr(skip);
-    insert(new VobjMSP430Insn(Msp430Jmp, target, nullptr, true));
+    insert(new VobjMSP430Insn(Msp430Jmp, target, nullptr, true, mode));
     insert(skip);
     return true;
 }

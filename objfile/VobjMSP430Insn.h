@@ -4,19 +4,15 @@
 
 #include "objfile/VobjInsn.h"
 
-// The MSP430X (CPUX) instruction set is in use: 20-bit jump arithmetic, MOVA branches in
-// relaxation and the #4/#8 constant generators for single-operand instructions. The
-// assembler and the linker set it from "-mcpux"; false at start.
-extern bool vobjProcessorModeFlag;
-
 // A constant expression in the current arena.
 VobjExpr *newConstExpr(int64_t value);
 
 class VobjMSP430Insn : public VobjProcessorInsn {
 public:
-    // With optimise, immediates the constant generators can make are rewritten into them
-    // and PUSH @SP becomes PUSH 0(SP).
-    VobjMSP430Insn(uint32_t opcodeWord, VobjExpr *operand1, VobjExpr *operand2, bool optimise);
+    // With optimise, immediates the constant generators of the mode can make are rewritten
+    // into them and PUSH @SP becomes PUSH 0(SP).
+    VobjMSP430Insn(uint32_t opcodeWord, VobjExpr *operand1, VobjExpr *operand2, bool optimise,
+                   VobjProcessorMode mode = VobjProcessorMode::Msp430);
     // MSP430 is the only processor, so every processor instruction is one of these.
     static bool classOf(VobjClass c) { return c == VobjClass::ProcessorInsn; }
 
@@ -34,11 +30,11 @@ public:
     std::string addressText() override;
     int32_t size() override;
     int32_t maxSize() override;
-    bool relax(VobjList<VobjInsn *> &items, size_t &position) override;
+    bool relax(VobjList<VobjInsn *> &items, size_t &position, VobjProcessorMode mode) override;
     void encode() override;
 
 private:
-    void rewriteConstants();
+    void rewriteConstants(VobjProcessorMode mode);
     // The jump's word offset to its target, before masking.
     int64_t jumpOffset();
     // Operand value to encode: the low 32 bits of its value, 0 when absent.

@@ -396,6 +396,26 @@ public:
     QStringList urls;
 };
 
+TEST(KestDialog, TakesTheMainWindowsIcon)
+{
+    kitTestApp();
+    class IconHost : public RecordingHost {
+    public:
+        QIcon windowIcon() const override
+        {
+            QPixmap pixmap(16, 16);
+            pixmap.fill(Qt::red);
+            return QIcon(pixmap);
+        }
+    } host;
+    setKitHost(&host);
+    KestDialog withHost;
+    setKitHost(nullptr);
+    KestDialog without;
+    EXPECT_FALSE(withHost.windowIcon().isNull());
+    EXPECT_EQ(withHost.windowIcon().pixmap(16, 16).toImage().pixel(8, 8), qRgb(255, 0, 0));
+}
+
 TEST(KestMessageBox, LinksGoOutOnlyToTheWeb)
 {
     kitTestApp();

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QStyleOptionSlider>
@@ -91,6 +92,19 @@ TEST(KestFrame, HorizontalLineAndCornerWidget)
     frame.show();
     frame.resize(120, 60);
     EXPECT_EQ(corner->pos(), QPoint(110, 52));
+}
+
+TEST(KestFrame, CloseWithPopupClosesTheMenuToo)
+{
+    kitTestApp();
+    QMenu menu;
+    menu.addAction(QStringLiteral("Colours"));
+    auto *frame = new KestFrame(&menu);
+    menu.popup(QPoint(10, 10));
+    EXPECT_TRUE(menu.isVisible());
+    frame->closeWithPopup();
+    EXPECT_FALSE(menu.isVisible());
+    EXPECT_FALSE(frame->isVisible());
 }
 
 TEST(KestProgressBar, BlueCoversTheDonePartOfTheInside)

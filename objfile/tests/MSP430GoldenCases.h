@@ -99,9 +99,8 @@ inline VobjExpr *msp430GoldenOperand(const std::string &written)
 // The instruction of a line, placed at its address; the CPUX mode stays as the line asks.
 inline VobjMSP430Insn *msp430GoldenInsn(const Msp430GoldenCase &c)
 {
-    vobjProcessorModeFlag = c.cpux;
     auto *insn = new VobjMSP430Insn(c.opcode, msp430GoldenOperand(c.operand1), msp430GoldenOperand(c.operand2),
-                                    c.optimise);
+                                    c.optimise, c.cpux ? VobjProcessorMode::Msp430X : VobjProcessorMode::Msp430);
     insn->setAddress(c.address);
     return insn;
 }

@@ -11,11 +11,8 @@
 
 namespace {
 
-// Every test starts outside CPUX mode and leaves it so.
 class Msp430Test : public testing::Test {
 protected:
-    void SetUp() override { vobjProcessorModeFlag = false; }
-    void TearDown() override { vobjProcessorModeFlag = false; }
     VobjArenaScope arena;
 };
 
@@ -37,7 +34,6 @@ std::string hex(const std::vector<uint8_t> &bytes)
 
 class Msp430Golden : public testing::TestWithParam<Msp430GoldenCase> {
 protected:
-    void TearDown() override { vobjProcessorModeFlag = false; }
     VobjArenaScope arena;
 };
 
@@ -164,7 +160,7 @@ struct Program {
             layout();
             changed = false;
             for (size_t i = 0; i < items.size(); ++i)
-                changed |= items[i]->relax(items, i);
+                changed |= items[i]->relax(items, i, VobjProcessorMode::Msp430);
         }
         layout();
         return passes;
@@ -192,12 +188,12 @@ struct Program {
 TEST_F(Msp430Test, FarJumpBecomesABranch)
 {
     for (const bool cpux : {false, true}) {
-        vobjProcessorModeFlag = cpux;
-        auto *jump = new VobjMSP430Insn(0x3C00, newConstExpr(0x1402), nullptr, true);
+        const VobjProcessorMode mode = cpux ? VobjProcessorMode::Msp430X : VobjProcessorMode::Msp430;
+        auto *jump = new VobjMSP430Insn(0x3C00, newConstExpr(0x1402), nullptr, true, mode);
         jump->setAddress(0x1000);
         VobjList<VobjInsn *> items{jump};
         size_t position = 0;
-        EXPECT_TRUE(jump->relax(items, position));
+        EXPECT_TRUE(jump->relax(items, position, mode));
         EXPECT_EQ(items.size(), 1u);
         EXPECT_EQ(jump->opcodeWord(), cpux ? 0x0080u : 0x4030u);
         EXPECT_EQ(jump->text(), cpux ? "\tMOVA\t#0x1402, PC" : "\tBR\t#0x1402");
@@ -209,7 +205,7 @@ TEST_F(Msp430Test, FarJumpBecomesABranch)
     near->setAddress(0x1000);
     VobjList<VobjInsn *> items{near};
     size_t position = 0;
-    EXPECT_FALSE(near->relax(items, position));
+    EXPECT_FALSE(near->relax(items, position, VobjProcessorMode::Msp430));
     EXPECT_EQ(near->opcodeWord(), 0x3C00u);
 }
 
@@ -222,7 +218,7 @@ TEST_F(Msp430Test, FarConditionalJumpIsInverted)
     p.items = {jnz, after};
     p.layout();
     size_t position = 0;
-    ASSERT_TRUE(jnz->relax(p.items, position));
+    ASSERT_TRUE(jnz->relax(p.items, position, VobjProcessorMode::Msp430));
     ASSERT_EQ(p.items.size(), 4u);
     EXPECT_EQ(position, 2u);
     EXPECT_EQ(jnz->opcodeWord(), 0x2400u); // JZ L1
@@ -280,21 +276,20 @@ TEST_F(Msp430Test, RelaxationReachesAFixedPoint)
         if (insn && insn->isJump() && insn->operand1()) {
             VobjList<VobjInsn *> alone{insn};
             size_t position = 0;
-            EXPECT_FALSE(insn->relax(alone, position)) << insn->text();
+            EXPECT_FALSE(insn->relax(alone, position, VobjProcessorMode::Msp430)) << insn->text();
         }
     }
 }
 
 TEST_F(Msp430Test, BackwardJumpInCpuxModeUsesTwentyBitOffsets)
 {
-    vobjProcessorModeFlag = true;
-    auto *back = new VobjMSP430Insn(0x3C00, newConstExpr(0x1FC02), nullptr, true);
+    auto *back = new VobjMSP430Insn(0x3C00, newConstExpr(0x1FC02), nullptr, true, VobjProcessorMode::Msp430X);
     back->setAddress(0x20000); // 512 words back: in range
     VobjList<VobjInsn *> items{back};
     size_t position = 0;
-    EXPECT_FALSE(back->relax(items, position));
+    EXPECT_FALSE(back->relax(items, position, VobjProcessorMode::Msp430X));
     back->setAddress(0x20002);
-    EXPECT_TRUE(back->relax(items, position));
+    EXPECT_TRUE(back->relax(items, position, VobjProcessorMode::Msp430X));
     EXPECT_EQ(back->opcodeWord(), 0x0080u);
 }
 

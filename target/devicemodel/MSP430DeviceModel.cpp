@@ -162,20 +162,30 @@ void MSP430DeviceModel::eraseAll()
 
 bool MSP430DeviceModel::cpuWritable(uint32_t address) const
 {
-    // Flash changes only through the debug access here: the model has no flash controller.
+    // Flash changes only through the debug access or an added flash controller.
     return !isFlash(address);
 }
 
+MSP430ModelPeripheral::~MSP430ModelPeripheral() = default;
+
 uint32_t MSP430DeviceModel::peripheralRead(uint32_t address, uint32_t size)
 {
+    for (MSP430ModelPeripheral *peripheral : m_peripherals) {
+        uint32_t value = 0;
+        if (peripheral->read(address, size, value))
+            return value & (size == 1 ? 0xFF : 0xFFFF);
+    }
     const uint32_t base = m_layout.multiplierBase;
     if (base && address >= base && address - base < m_multiplier.blockSize())
         return m_multiplier.read(address - base) & (size == 1 ? 0xFF : 0xFFFF);
     return size == 1 ? m_memory[address] : rawWord(address);
 }
 
-bool MSP430DeviceModel::peripheralWrite(uint32_t address, uint32_t, uint32_t value)
+bool MSP430DeviceModel::peripheralWrite(uint32_t address, uint32_t size, uint32_t value)
 {
+    for (MSP430ModelPeripheral *peripheral : m_peripherals)
+        if (peripheral->write(address, size, value))
+            return true;
     const uint32_t base = m_layout.multiplierBase;
     if (base && address >= base && address - base < m_multiplier.blockSize()) {
         m_multiplier.write(address - base, value);
@@ -220,6 +230,9 @@ void MSP430DeviceModel::writeByte(uint32_t address, uint32_t value)
         return;
     if (cpuWritable(address))
         m_memory[address] = uint8_t(value);
+    else if (isFlash(address))
+        for (MSP430ModelPeripheral *peripheral : m_peripherals)
+            peripheral->flashWrite(address, 1, value);
 }
 
 uint32_t MSP430DeviceModel::readWord(uint32_t address)
@@ -252,6 +265,9 @@ void MSP430DeviceModel::writeWord(uint32_t address, uint32_t value)
     if (cpuWritable(address)) {
         m_memory[address] = uint8_t(value);
         m_memory[address + 1] = uint8_t(value >> 8);
+    } else if (isFlash(address)) {
+        for (MSP430ModelPeripheral *peripheral : m_peripherals)
+            peripheral->flashWrite(address, 2, value);
     }
 }
 

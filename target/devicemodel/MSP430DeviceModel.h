@@ -31,6 +31,18 @@ struct MSP430ModelLayout {
     static bool fromDeviceList(const MSP430DeviceList *list, int32_t index, MSP430ModelLayout &layout);
 };
 
+// A peripheral added to the model (a flash controller, a JTAG mailbox): asked first for every CPU
+// access at or below the peripheral end, and told of every CPU write into flash, which only a
+// flash controller may turn into programming or erasing.
+class MSP430ModelPeripheral {
+public:
+    virtual ~MSP430ModelPeripheral();
+    // True when the peripheral owns the address; size is 1 or 2 bytes.
+    virtual bool read(uint32_t address, uint32_t size, uint32_t &value) = 0;
+    virtual bool write(uint32_t address, uint32_t size, uint32_t value) = 0;
+    virtual void flashWrite(uint32_t, uint32_t, uint32_t) {}
+};
+
 class MSP430DeviceModel : private MSP430InstructionSetSimulator {
 public:
     // Run states as the debug library reports them: 0, 2 and 3 are halted.
@@ -43,6 +55,8 @@ public:
     ~MSP430DeviceModel() override;
 
     const MSP430ModelLayout &layout() const { return m_layout; }
+    // The model does not own the peripheral; it must outlive the model's use of it.
+    void addPeripheral(MSP430ModelPeripheral *peripheral) { m_peripherals.push_back(peripheral); }
 
     // ---- Debug access. Reads see memory as it is; writes into flash or information memory
     // only clear bits, as programming does, so a write over unerased flash leaves the AND of
@@ -149,4 +163,5 @@ private:
     uint32_t m_eventCount = 0;
     uint32_t m_sequencerState = 0; // 0 start, 1 after step A, 3 at the end
     MSP430HardwareMultiplier m_multiplier;
+    std::vector<MSP430ModelPeripheral *> m_peripherals;
 };

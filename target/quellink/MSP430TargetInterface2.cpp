@@ -6,6 +6,7 @@
 #include "core/HException.h"
 #include "properties/PropertyClass.h"
 #include "properties/PropertyValueList.h"
+#include "script/engine/ESContext.h"
 #include "target/TargetInterfaceHelperFunctions.h"
 #include "target/simulator/MSP430DeviceLibrary.h"
 #include "target/simulator/MSP430DeviceList.h"
@@ -87,6 +88,45 @@ void MSP430TargetInterface2::reattach()
     reconnect();
     m_ops->resetTap(m_ops.get());
     m_jtagReleased = false;
+}
+
+// ---- Script methods
+
+ESObject *MSP430TargetInterface2::install(ESContext *context)
+{
+    ESObject *object = VobjTargetInterface::install(context);
+    const QString prototype = QStringLiteral("MSP430TargetInterface2.prototype.");
+    const struct {
+        const char *name;
+        int method;
+        const char *help;
+    } methods[] = {
+        {"setNRST", SetNRSTMethod, "<b>TargetInterface.setNRST(level)</b> drives the device's reset pin to the level."},
+        {"setTEST", SetTESTMethod, "<b>TargetInterface.setTEST(level)</b> drives the device's test pin to the level."},
+    };
+    for (const auto &m : methods)
+        defineNativeMethod(context, object,
+                           makeMethodSpec(QLatin1String(m.name), prototype + QLatin1String(m.name), 1, m.method, QLatin1String(m.help)),
+                           context->functionPrototype(), this);
+    return object;
+}
+
+void MSP430TargetInterface2::call(ESContext *context, ESObject *function, ESObject *thisObject, int argumentCount,
+                                  ESValue *arguments)
+{
+    const int method = function->nativeMethodId;
+    if (method != SetNRSTMethod && method != SetTESTMethod) {
+        VobjTargetInterface::call(context, function, thisObject, argumentCount, arguments);
+        return;
+    }
+    if (!m_ops)
+        raiseJtagError(QStringLiteral("Target interface not connected"));
+    const int level = argumentCount > 0 && context->toBoolean(arguments[0]) ? 1 : 0;
+    if (method == SetNRSTMethod)
+        m_ops->setRST(m_ops.get(), level);
+    else
+        m_ops->setTST(m_ops.get(), level);
+    arguments[0] = ESValue();
 }
 
 // ---- Connection
@@ -366,6 +406,31 @@ void MSP430TargetInterface2::writeWords(uint32_t address, uint32_t count, const 
         if (after > 0 && !ops->pokeWords(ops, at, after, words + before + 1))
             raiseRangeError(QStringLiteral("Memory write failed"), at, 2 * after);
     }
+}
+
+void MSP430TargetInterface2::pokeUint16Array(uint32_t address, uint32_t count, const uint16_t *values)
+{
+    reattach();
+    if (count == 0)
+        return;
+    bool wasRunning = false;
+    haltForAccess(wasRunning);
+    writeWords(address, count, values);
+    if (wasRunning)
+        resumeAfterAccess();
+}
+
+bool MSP430TargetInterface2::peekUint16Array(uint32_t address, uint32_t count, uint16_t *values)
+{
+    reattach();
+    if (count == 0)
+        return true;
+    bool wasRunning = false;
+    haltForAccess(wasRunning);
+    readWords(address, count, values);
+    if (wasRunning)
+        resumeAfterAccess();
+    return true;
 }
 
 void MSP430TargetInterface2::deviceReadMemory(uint32_t address, uint32_t length, uint8_t *buffer)

@@ -13,11 +13,18 @@ struct JtagOperations;
 class MSP430TargetInterface2 : public MSP430JTAGMonitorInterface {
 public:
     static constexpr uint32_t watchdogAddress = 0x0120;
+    // Script methods of the pins; the numbers follow those of TargetInterface.
+    enum PinMethod { SetNRSTMethod = 42, SetTESTMethod = 43 };
 
     MSP430TargetInterface2(const QString &name, TargetInterfaceHelperFunctions *helpers);
     ~MSP430TargetInterface2() override;
 
     // ---- Target.
+    // The methods of TargetInterface and the two pin methods; the register methods of the
+    // debug targets are not offered, their numbers being the pins' here.
+    ESObject *install(ESContext *context) override;
+    void call(ESContext *context, ESObject *function, ESObject *thisObject, int argumentCount, ESValue *arguments) override;
+    using MSP430InstructionSetSimulator::call;
     void disconnect() override;
     void operationStarted() override { beginAccess(); }
     void operationFinished() override { endAccess(); }
@@ -27,23 +34,13 @@ public:
     void propertyValues(PropertyValueList &list) override;
     bool compare(uint32_t address, uint32_t length, const uint8_t *bytes) override;
     uint32_t maxProgramChunk() override { return 4096; }
+    // Word transfers straight over the table, the watchdog rule applied; a running processor
+    // is stopped for them and resumed after.
+    void pokeUint16Array(uint32_t address, uint32_t count, const uint16_t *values) override;
+    bool peekUint16Array(uint32_t address, uint32_t count, uint16_t *values) override;
 
     // ---- Hardware primitives over the table.
-    uint32_t readEEMRegister(uint32_t reg) override;
-    int writeEEMRegister(uint32_t reg, uint32_t value) override;
-    void modifyEEMRegister(uint32_t reg, uint32_t keep, uint32_t set) override;
-    void setTrigger(int index, uint32_t value, uint32_t control, uint32_t mask) override;
-    void resetProcessor(bool stop) override;
-    void pucReset() override;
-    void deviceReadMemory(uint32_t address, uint32_t length, uint8_t *buffer) override;
-    void eraseFlash(uint32_t address, uint32_t length) override;
-    void deviceWriteMemory(uint32_t address, uint32_t length, const uint8_t *bytes) override;
-    void run(bool free) override;
-    void runMode(bool step) override;
-    TargetRegisterInterface *getState() override;
-    void endDebugSession(bool runFree) override;
-    using TargetInterface::endDebugSession;
-    bool isHalted() override;
+    MSP430_JTAG_HARDWARE_PRIMITIVES
 
     // Connects the device behind the table the subclass connected; a failure disconnects the
     // table and propagates.

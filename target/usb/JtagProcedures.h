@@ -87,10 +87,10 @@ int setPC(JtagOperations *ops, uint32_t address);
 int mailboxRead(JtagOperations *ops, uint32_t &value);
 int mailboxWrite(JtagOperations *ops, uint16_t word);
 
-// The RAM-resident programs as built, header unpatched; empty when they are not installed.
+// The RAM-resident programs, header unpatched: those the build assembled, unless replaced.
 const std::vector<uint8_t> &eraseProgram();
 const std::vector<uint8_t> &writeProgram();
-// Tests and installations without the built programs set them here.
+// Replaces the programs (tests of a failing program; an empty one makes the procedures fail).
 void setFlashPrograms(std::vector<uint8_t> erase, std::vector<uint8_t> write);
 
 constexpr uint32_t eraseDone = 0xCAFEBABE;

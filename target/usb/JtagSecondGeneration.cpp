@@ -4,6 +4,16 @@
 #include "target/usb/JtagOperations.h"
 #include "target/usb/JtagProcedures.h"
 
+#include <cstddef>
+
+namespace jtaggen2 {
+// The programs as the build assembled them (flashcode/).
+extern const uint8_t builtEraseProgram[];
+extern const size_t builtEraseProgramSize;
+extern const uint8_t builtWriteProgram[];
+extern const size_t builtWriteProgramSize;
+} // namespace jtaggen2
+
 namespace {
 
 using Ops = JtagOperations;
@@ -137,13 +147,13 @@ int waitFor(Ops *ops, uint32_t wanted)
 
 std::vector<uint8_t> &storedErase()
 {
-    static std::vector<uint8_t> program;
+    static std::vector<uint8_t> program(jtaggen2::builtEraseProgram, jtaggen2::builtEraseProgram + jtaggen2::builtEraseProgramSize);
     return program;
 }
 
 std::vector<uint8_t> &storedWrite()
 {
-    static std::vector<uint8_t> program;
+    static std::vector<uint8_t> program(jtaggen2::builtWriteProgram, jtaggen2::builtWriteProgram + jtaggen2::builtWriteProgramSize);
     return program;
 }
 

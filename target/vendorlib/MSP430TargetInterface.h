@@ -1,7 +1,6 @@
 // The MSP430 target over the vendor's debug library: the JTAG monitor's hardware primitives as
 // library calls, the library's own code breakpoints as an alternative to EEM programming,
-// connect and disconnect with the probe's supply, firmware check and device identification,
-// and the blank check.
+// connect and disconnect with the probe's supply, firmware check and device identification.
 #pragma once
 
 #include "target/jtag/MSP430JTAGMonitorInterface.h"
@@ -28,7 +27,6 @@ public:
     void beginAccess();
     void endAccess();
     void eraseAll() override;
-    bool blankCheck() override;
     void propertyValues(PropertyValueList &list) override;
     bool setBreakpoint(TargetBreakpoint *breakpoint) override;
     bool clearBreakpoint(TargetBreakpoint *breakpoint) override;
@@ -37,26 +35,10 @@ public:
     bool compare(uint32_t address, uint32_t length, const uint8_t *bytes) override;
 
     // ---- Hardware primitives over the library.
-    uint32_t readEEMRegister(uint32_t reg) override;
-    int writeEEMRegister(uint32_t reg, uint32_t value) override;
-    void modifyEEMRegister(uint32_t reg, uint32_t keep, uint32_t set) override;
-    void setTrigger(int index, uint32_t value, uint32_t control, uint32_t mask) override;
-    void resetProcessor(bool stop) override;
-    void pucReset() override;
-    void deviceReadMemory(uint32_t address, uint32_t length, uint8_t *buffer) override;
-    void eraseFlash(uint32_t address, uint32_t length) override;
-    void deviceWriteMemory(uint32_t address, uint32_t length, const uint8_t *bytes) override;
-    void run(bool free) override;
-    void runMode(bool step) override;
-    TargetRegisterInterface *getState() override;
-    void endDebugSession(bool runFree) override;
-    using TargetInterface::endDebugSession;
-    bool isHalted() override;
+    MSP430_JTAG_HARDWARE_PRIMITIVES
 
     // A library breakpoint event: the device stopped at one of the library's breakpoints.
     void breakpointEvent();
-    // One region of the blank check, in 8 KiB verifications.
-    bool blankCheckRegion(const QString &name, uint32_t first, uint32_t last);
 
     // ---- Properties of the connection.
     PropertyClass *targetDllPathProperty() const { return m_classes[0].get(); }

@@ -188,7 +188,6 @@ int runHas(int argc, const char *const *argv, ToolDiagnostics &diagnostics)
     }
 
     as.buildOperatorTable();
-    vobjProcessorModeFlag = as.cpuxEnabled;
     for (const std::string &input : args.inputFiles) {
         if (as.endSeen || as.reader.stopped())
             break;

@@ -522,7 +522,7 @@ void Assembler::checkOperandSize(const char *which, VobjExpr *expr, bool byteSiz
 
 void Assembler::appendInstruction(uint32_t opcode, VobjExpr *source, VobjExpr *destination)
 {
-    // Instruction building consults the processor mode (#4 and #8 constant generators).
-    vobjProcessorModeFlag = cpuxEnabled;
-    appendItem(new VobjMSP430Insn(opcode, source, destination, true));
+    // The #4 and #8 constant generators of single-operand forms are the MSP430X's.
+    appendItem(new VobjMSP430Insn(opcode, source, destination, true,
+                                  cpuxEnabled ? VobjProcessorMode::Msp430X : VobjProcessorMode::Msp430));
 }

@@ -67,8 +67,8 @@ static void appendMsp(std::uint32_t word, VobjExpr *op1, VobjExpr *op2, int flag
 {
     if (dryRun())
         return;
-    vobjProcessorModeFlag = ctx().cpux;
-    appendInsn(new VobjMSP430Insn(word, op1, op2, true), flags);
+    appendInsn(new VobjMSP430Insn(word, op1, op2, true, ctx().cpux ? VobjProcessorMode::Msp430X : VobjProcessorMode::Msp430),
+               flags);
 }
 
 void emitInsn(std::uint32_t word, int flags) { appendMsp(word, nullptr, nullptr, flags); }

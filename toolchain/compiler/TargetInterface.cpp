@@ -44,7 +44,6 @@ void MSP430Interface::reset()
     narrowsConversions = true;
     swapsWideBytes = false;
     m_settings = BackEndSettings();
-    vobjProcessorModeFlag = false;
     m_section.clear();
     m_data.clear();
     m_exported.clear();
@@ -292,7 +291,6 @@ bool MSP430Interface::handleOption(const char *text)
     if (option == "-m64k" || option == "-m1m" || option == "-mcpux") {
         if (option == "-mcpux") {
             s.cpux = true;
-            vobjProcessorModeFlag = true;
         } else {
             s.codeModel = option == "-m64k" ? 64 : 1024;
         }

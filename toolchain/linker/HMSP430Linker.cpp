@@ -16,22 +16,17 @@ HMSP430Linker::HMSP430Linker() : m_msp430Optimizer(std::make_unique<MSP430Optimi
     setTarget(this);
 }
 
-HMSP430Linker::~HMSP430Linker()
-{
-    vobjProcessorModeFlag = false;
-}
+HMSP430Linker::~HMSP430Linker() = default;
 
 void HMSP430Linker::beforeOptions()
 {
-    vobjProcessorModeFlag = false;
+    cpuxSelected = false;
 }
 
 bool HMSP430Linker::processOption(const std::string &arg)
 {
     if (arg == "-mcpux") {
         cpuxSelected = true;
-        // Relaxation consults the program-wide mode: MOVA branches and 20-bit jumps.
-        vobjProcessorModeFlag = true;
         return true;
     }
     if (arg == "-m64k") {
@@ -48,6 +43,11 @@ bool HMSP430Linker::processOption(const std::string &arg)
 bool HMSP430Linker::uses20BitCodeAddresses() const
 {
     return memoryModelKilobytes == 1024 || (cpuxSelected && memoryModelKilobytes == 0);
+}
+
+VobjProcessorMode HMSP430Linker::processorMode() const
+{
+    return cpuxSelected ? VobjProcessorMode::Msp430X : VobjProcessorMode::Msp430;
 }
 
 bool HMSP430Linker::fallsThrough(VobjProcessorInsn *insn)

@@ -18,6 +18,9 @@ public:
     int memorySpace(uint32_t) override { return 0; }
     bool fallsThrough(VobjProcessorInsn *insn) override;
     void beforeOptions() override;
+    // Relaxation and the optimiser's new instructions follow -mcpux: MOVA branches and
+    // 20-bit jumps.
+    VobjProcessorMode processorMode() const override;
 
     // True for a 1 MiB code space, or MSP430X without a chosen code space.
     bool uses20BitCodeAddresses() const;

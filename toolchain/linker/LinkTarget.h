@@ -3,6 +3,8 @@
 // and has no processor rules of its own.
 #pragma once
 
+#include "objfile/VobjInsn.h"
+
 #include <cstdint>
 #include <string>
 
@@ -18,6 +20,8 @@ public:
     virtual bool processOption(const std::string &arg) = 0;
     // The memory space a section kind lives in; overlaps and checksums are per space.
     virtual int memorySpace(uint32_t sectionKind) = 0;
+    // The instruction set relaxation chooses encodings for.
+    virtual VobjProcessorMode processorMode() const = 0;
     // Whether control can run on from the instruction into the next item.
     virtual bool fallsThrough(VobjProcessorInsn *insn) = 0;
     // Every output section against the processor's addressable space.

@@ -142,7 +142,7 @@ VobjInsn *MSP430Optimizer::makeJump(VobjExpr *target)
 
 VobjInsn *MSP430Optimizer::makeInsn(uint32_t word, VobjExpr *target)
 {
-    auto *insn = new VobjMSP430Insn(word, target, nullptr, true);
+    auto *insn = new VobjMSP430Insn(word, target, nullptr, true, m_msp430Linker->processorMode());
     insn->extraWord = 0;
     adopt(insn);
     return insn;

@@ -218,10 +218,11 @@ void SectionLayout::placeSection(VobjSection *section, bool relax, bool worstCas
         }
     }
     if (relax) {
+        const VobjProcessorMode mode = m_context.target->processorMode();
         for (VobjFragment *fragment : section->fragments) {
             VobjList<VobjInsn *> &items = fragment->items;
             for (size_t i = 0; i < items.size(); ++i)
-                if (items[i]->relax(items, i))
+                if (items[i]->relax(items, i, mode))
                     m_changed = true;
         }
     }

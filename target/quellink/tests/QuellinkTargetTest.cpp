@@ -5,6 +5,7 @@
 #include "core/HException.h"
 #include "properties/PropertyValue.h"
 #include "properties/PropertyValueList.h"
+#include "script/engine/ESContext.h"
 #include "target/devicemodel/MSP430DeviceModel.h"
 #include "target/quellink/MSP430USBQuellinkTargetInterface.h"
 #include "target/simulator/MSP430DeviceLibrary.h"
@@ -21,6 +22,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -250,6 +252,96 @@ TEST_F(QuellinkTarget, TheWatchdogWordStaysAwayFromTheDevice)
     EXPECT_EQ(deviceWord(0x0122), 0x2222);
 }
 
+TEST_F(QuellinkTarget, WordArraysKeepTheWatchdogRuleAndStopARunningDevice)
+{
+    ASSERT_EQ(connectError(), QString());
+    target->reset(true, false);
+    const uint16_t words[3] = {0x1111, 0x5A68, 0x2222};
+    target->pokeUint16Array(0x011E, 3, words);
+    EXPECT_EQ(target->savedWatchdog(), 0x5A68);
+    EXPECT_EQ(deviceWord(0x0120), 0x5A80);
+    EXPECT_EQ(deviceWord(0x0122), 0x2222);
+    m_bench.calls.clear();
+    uint16_t back[3] = {};
+    ASSERT_TRUE(target->peekUint16Array(0x011E, 3, back));
+    EXPECT_EQ(std::vector<uint16_t>(back, back + 3), std::vector<uint16_t>(words, words + 3));
+    EXPECT_EQ(m_bench.calls["peekWords"], 1);
+    // Nothing to move: no traffic at all.
+    m_bench.calls.clear();
+    EXPECT_TRUE(target->peekUint16Array(0x0200, 0, back));
+    EXPECT_TRUE(m_bench.calls.empty());
+
+    // A running program is stopped for the transfer and goes on afterwards.
+    const uint8_t loop[] = {0x15, 0x53, 0xFE, 0x3F}; // inc r5; jmp $
+    target->writeBytes(0x2000, sizeof loop, loop);
+    target->registerInterface()->setPC(0x2000);
+    target->go();
+    ASSERT_FALSE(target->isStopped());
+    const uint16_t value = 0xBEEF;
+    target->pokeUint16Array(0x0300, 1, &value);
+    EXPECT_EQ(deviceWord(0x0300), 0xBEEF);
+    EXPECT_FALSE(target->isStopped());
+    EXPECT_EQ(target->peekUint16(0x0300), 0xBEEF);
+    target->stop();
+}
+
+TEST_F(QuellinkTarget, BlankCheckComparesEachRegionByChecksum)
+{
+    ASSERT_EQ(connectError(), QString());
+    target->reset(true, false);
+    target->beginOperation();
+    target->eraseAll();
+    target->endOperation();
+    m_bench.calls.clear();
+    EXPECT_TRUE(target->blankCheck());
+    EXPECT_GT(m_bench.calls["verifyPSAWords"], 0);
+    EXPECT_EQ(m_bench.calls["peekWords"], 0);
+    EXPECT_TRUE(helpers.log.join(QLatin1Char('\n')).contains(QStringLiteral("Device is blank")));
+    const uint8_t zero = 0;
+    device().writeMemory(0x1040, &zero, 1);
+    EXPECT_FALSE(target->blankCheck());
+    EXPECT_TRUE(helpers.log.join(QLatin1Char('\n')).contains(QStringLiteral("Device is not blank!")));
+}
+
+TEST_F(QuellinkTarget, PinScriptMethodsDriveResetAndTest)
+{
+    ASSERT_EQ(connectError(), QString());
+    ESContext context;
+    createESContext(&context);
+    ESObject *object = target->install(&context);
+    ASSERT_NE(object, nullptr);
+    auto method = [&](const char *name) { return context.getProperty(object, internAtom(QString::fromLatin1(name))).objectOrNull(); };
+    // The register methods of the debug targets are not among them.
+    EXPECT_EQ(method("getRegister"), nullptr);
+    static std::vector<std::pair<char, int>> pins;
+    pins.clear();
+    target->operations()->setRST = [](JtagOperations *, int level) { pins.push_back({'R', level}); };
+    target->operations()->setTST = [](JtagOperations *, int level) { pins.push_back({'T', level}); };
+    const struct {
+        const char *name;
+        int number;
+        ESValue argument;
+        std::pair<char, int> pin;
+    } cases[] = {
+        {"setNRST", 42, ESValue::fromNumber(0), {'R', 0}},
+        {"setNRST", 42, ESValue::fromText(QStringLiteral("x")), {'R', 1}},
+        {"setTEST", 43, ESValue::fromBoolean(true), {'T', 1}},
+        {"setTEST", 43, ESValue::fromNumber(0), {'T', 0}},
+    };
+    for (const auto &c : cases) {
+        ESObject *function = method(c.name);
+        ASSERT_NE(function, nullptr) << c.name;
+        EXPECT_EQ(function->nativeMethodId, c.number);
+        EXPECT_EQ(function->value.text(), QStringLiteral("MSP430TargetInterface2.prototype.") + QLatin1String(c.name));
+        ESValue result;
+        context.callWithArguments(function, object, 1, &c.argument, result);
+        EXPECT_TRUE(result.isUndefined());
+        ASSERT_FALSE(pins.empty());
+        EXPECT_EQ(pins.back(), c.pin) << c.name;
+    }
+    EXPECT_EQ(pins.size(), 4u);
+}
+
 TEST_F(QuellinkTarget, MemoryAbove0xFFMovesAsWords)
 {
     ASSERT_EQ(connectError(), QString());
@@ -379,7 +471,13 @@ TEST_F(QuellinkTarget, VoltageTextsAndFastFlashing)
 // state through each of them.
 TEST_F(QuellinkTarget, EveryFamilyProgramsVerifiesAndRunsTheDevice)
 {
-    for (const int product : {16, 4}) {
+    // Product, adapter firmware's version as the target shows it (null: none is reported).
+    const struct {
+        int product;
+        const char *version;
+    } families[] = {{16, "2.7"}, {5, "1.7 QL"}, {4, "Not Available"}, {3, "Not Available"}, {1, nullptr}};
+    for (const auto &family : families) {
+        const int product = family.product;
         SCOPED_TRACE(product);
         useDevice("MSP430F449", 0xF4, 0x49);
         JtagOperations firmware;
@@ -387,9 +485,17 @@ TEST_F(QuellinkTarget, EveryFamilyProgramsVerifiesAndRunsTheDevice)
         firmware.resetTap(&firmware);
         FakeStreamAdapter stream(firmware);
         FakeImageAdapter image(firmware);
+        FakePacketAdapter packet(firmware);
+        // Products 3 and 5 sit behind an FTDI chip.
+        FakeFtdiChip streamChip(stream), imageChip(image);
         FakeAdapterBus bus;
-        if (product == 16) {
-            bus.add(QStringLiteral("QL0016"), &stream);
+        const int imageChoice = product == 3 ? 1 : 0;
+        if (product == 16 || product == 5) {
+            if (product == 5)
+                stream.majorVersion = 1;
+            bus.add(QStringLiteral("QL0016"), product == 5 ? static_cast<FakeAdapter *>(&streamChip) : &stream);
+        } else if (product == 1) {
+            bus.add(QStringLiteral("QL0016"), &packet);
         } else {
             const QByteArray elf = standInAdapterImage();
             if (elf.isEmpty()) {
@@ -397,17 +503,19 @@ TEST_F(QuellinkTarget, EveryFamilyProgramsVerifiesAndRunsTheDevice)
                 continue;
             }
             const std::vector<uint8_t> bytes(elf.begin(), elf.end());
-            setAdapterImage(0, 1, bytes);
-            setAdapterImage(0, 2, bytes);
+            setAdapterImage(imageChoice, 1, bytes);
+            setAdapterImage(imageChoice, 2, bytes);
             image.setImage(elf);
-            bus.add(QStringLiteral("QL0016"), &image);
+            bus.add(QStringLiteral("QL0016"), product == 3 ? static_cast<FakeAdapter *>(&imageChip) : &image);
         }
         setUsbLayer(&bus);
         MSP430USBQuellinkTargetInterface::setTableFactory(nullptr);
         adapters = {adapter(uint16_t(product), "QL0016")};
         ASSERT_EQ(connectError(), QString());
         EXPECT_EQ(target->deviceTypeValue()->value(), QStringLiteral("MSP430F449"));
-        EXPECT_EQ(value("firmwareVersion")->value(), product == 16 ? QStringLiteral("2.7") : QStringLiteral("Not Available"));
+        if (family.version) {
+            EXPECT_EQ(value("firmwareVersion")->value(), QLatin1String(family.version));
+        }
         target->reset(true, false);
 
         // Flash: inc r5; inc r6; jmp back, at 0x2000, with the reset vector.
@@ -444,7 +552,22 @@ TEST_F(QuellinkTarget, EveryFamilyProgramsVerifiesAndRunsTheDevice)
         EXPECT_GT(target->registerInterface()->get(6), 0u);
         target->disconnect();
         setUsbLayer(nullptr);
-        setAdapterImage(0, 1, {});
-        setAdapterImage(0, 2, {});
+        setAdapterImage(imageChoice, 1, {});
+        setAdapterImage(imageChoice, 2, {});
+        // The chip was set up (latency timer, purges) through vendor requests.
+        if (product == 5 || product == 3) {
+            const FakeFtdiChip &chip = product == 5 ? streamChip : imageChip;
+            ASSERT_GE(chip.requests.size(), 3u);
+            EXPECT_EQ(chip.requests[0], (std::vector<int>{9, 1, 1}));
+        }
+        if (product == 1) {
+            // Flash data went as block writes or flash-write packets.
+            const auto &sent = packet.commands;
+            EXPECT_TRUE(std::find(sent.begin(), sent.end(), 0x07) != sent.end() || std::find(sent.begin(), sent.end(), 0x03) != sent.end());
+            EXPECT_NE(std::find(packet.commands.begin(), packet.commands.end(), 0x29), packet.commands.end());
+        }
+        if (product == 5) {
+            EXPECT_NE(std::find(stream.commands.begin(), stream.commands.end(), 0x3A), stream.commands.end());
+        }
     }
 }

@@ -58,7 +58,10 @@ public:
         const int n = m_adapter.reply(static_cast<uint8_t *>(data), count);
         return n > 0 ? n : TimedOut;
     }
-    int controlTransfer(int, int, int, int, void *, int, int) override { return 0; }
+    int controlTransfer(int, int request, int value, int index, void *, int, int) override
+    {
+        return m_adapter.control(request, value, index);
+    }
     int reset() override { return 0; }
 
 private:
@@ -68,6 +71,14 @@ private:
 } // namespace
 
 FakeAdapter::~FakeAdapter() = default;
+
+int FakeAdapter::drain(QByteArray &queue, uint8_t *buffer, int count)
+{
+    const int n = int(std::min<qsizetype>(count, queue.size()));
+    std::memcpy(buffer, queue.constData(), size_t(n));
+    queue.remove(0, n);
+    return n;
+}
 
 FakeImageAdapter::FakeImageAdapter(JtagOperations &firmware, uint32_t regionStart, uint32_t regionSize)
     : m_firmware(firmware), m_start(regionStart), m_size(regionSize), m_memory(regionSize, 0xAA)
@@ -86,13 +97,7 @@ void FakeImageAdapter::receive(const uint8_t *bytes, int count)
         m_input.remove(0, consumed);
 }
 
-int FakeImageAdapter::reply(uint8_t *buffer, int count)
-{
-    const int n = int(std::min<qsizetype>(count, m_output.size()));
-    std::memcpy(buffer, m_output.constData(), size_t(n));
-    m_output.remove(0, n);
-    return n;
-}
+int FakeImageAdapter::reply(uint8_t *buffer, int count) { return drain(m_output, buffer, count); }
 
 void FakeImageAdapter::setImage(const QByteArray &elf)
 {
@@ -340,13 +345,7 @@ void FakeStreamAdapter::receive(const uint8_t *bytes, int count)
     }
 }
 
-int FakeStreamAdapter::reply(uint8_t *buffer, int count)
-{
-    const int n = int(std::min<qsizetype>(count, m_output.size()));
-    std::memcpy(buffer, m_output.constData(), size_t(n));
-    m_output.remove(0, n);
-    return n;
-}
+int FakeStreamAdapter::reply(uint8_t *buffer, int count) { return drain(m_output, buffer, count); }
 
 int FakeStreamAdapter::commandLength(const QByteArray &m) const
 {
@@ -365,7 +364,14 @@ int FakeStreamAdapter::commandLength(const QByteArray &m) const
     case 0x14: case 0x15: case 0x16: case 0x17: case 0x1C: case 0x1D: case 0x22: case 0x23: case 0x24: case 0x25: return need(2);
     case 0x1E: return need(5);
     case 0x27: return need(3);
-    case 0x29: case 0x43: return need(3);
+    case 0x29: case 0x43: case 0x2C: return need(3);
+    // The first version's commands, 16-bit addresses.
+    case 0x31: return need(7);
+    case 0x32: return need(3);
+    case 0x33: case 0x34: case 0x36: case 0x3A: return need(5);
+    case 0x35: return need(5, 3, 1);
+    case 0x37: case 0x39: return need(5, 3, 2);
+    case 0x38: return need(9);
     case 0x2E: return need(3 + 64);
     case 0x2F: return need(5);
     case 0x30: return need(5, 3, 4);
@@ -455,6 +461,60 @@ void FakeStreamAdapter::perform(const uint8_t *p, int length)
         f->writeEEMRegisters(f, le(p + 1, 2), n, values.data());
         break;
     }
+    // ---- The first version: 16-bit addresses and values, 16-bit register images.
+    case 0x2C: {
+        uint32_t registers[16] = {};
+        uint16_t watchdog = 0;
+        const int status = f->enterDebugState(f, registers, p[1], p[2] ? &watchdog : nullptr);
+        u16(uint32_t(status));
+        u16(watchdog);
+        for (uint32_t r : registers)
+            u16(r);
+        break;
+    }
+    case 0x2D: {
+        uint32_t registers[16] = {};
+        f->readCPURegisters(f, registers);
+        u16(1);
+        for (uint32_t r : registers)
+            u16(r);
+        break;
+    }
+    case 0x31: f->bitOpEEMRegister(f, le(p + 1, 2), le(p + 3, 2), le(p + 5, 2)); break;
+    case 0x32: {
+        uint16_t value = 0;
+        u8(uint32_t(f->readWord(f, le(p + 1, 2), &value)));
+        u16(value);
+        break;
+    }
+    case 0x33: u8(uint32_t(f->writeWord(f, le(p + 1, 2), uint16_t(le(p + 3, 2))))); break;
+    case 0x34: {
+        std::vector<uint8_t> bytes(le(p + 3, 2));
+        f->peekBytes(f, le(p + 1, 2), uint32_t(bytes.size()), bytes.data());
+        out.append(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
+        break;
+    }
+    case 0x35: f->pokeBytes(f, le(p + 1, 2), le(p + 3, 2), p + 5); break;
+    case 0x36: {
+        std::vector<uint16_t> words(le(p + 3, 2));
+        f->peekWords(f, le(p + 1, 2), uint32_t(words.size()), words.data());
+        for (uint16_t w : words)
+            u16(w);
+        break;
+    }
+    case 0x37:
+    case 0x39: {
+        std::vector<uint16_t> words(le(p + 3, 2));
+        for (size_t i = 0; i < words.size(); ++i)
+            words[i] = uint16_t(le(p + 5 + 2 * i, 2));
+        if (p[0] == 0x37)
+            f->pokeWords(f, le(p + 1, 2), uint32_t(words.size()), words.data());
+        else
+            f->flashWrite(f, le(p + 1, 2), uint32_t(words.size()), words.data());
+        break;
+    }
+    case 0x38: u8(uint32_t(f->flashErase(f, uint16_t(le(p + 1, 2)), le(p + 3, 2), le(p + 5)))); break;
+    case 0x3A: u16(f->verifyPSAWords(f, le(p + 1, 2), le(p + 3, 2))); break;
     case 0x3B: f->flashBlockModeBegin(f); break;
     case 0x3C: {
         const uint32_t bytes = le(p + 3, 2);

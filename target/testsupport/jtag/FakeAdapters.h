@@ -23,6 +23,12 @@ public:
     // Bytes the host wrote; complete commands are answered into the reply queue.
     virtual void receive(const uint8_t *bytes, int count) = 0;
     virtual int reply(uint8_t *buffer, int count) = 0;
+    // A vendor control request; negative refuses it.
+    virtual int control(int, int, int) { return 0; }
+
+protected:
+    // Moves up to count queued reply bytes into buffer; the number moved.
+    static int drain(QByteArray &queue, uint8_t *buffer, int count);
 };
 
 // An adapter that runs a downloaded program image (products 3 and 4): commands 11 to 15 over
@@ -75,6 +81,41 @@ private:
 
     JtagOperations &m_firmware;
     QByteArray m_input, m_output;
+};
+
+// An adapter of the packet protocol (product 1): 64-byte command packets with big-endian
+// values, bulk data padded to whole packets after its header, one 64-byte packet per reply.
+class FakePacketAdapter final : public FakeAdapter {
+public:
+    explicit FakePacketAdapter(JtagOperations &firmware) : m_firmware(firmware) {}
+    void receive(const uint8_t *bytes, int count) override;
+    int reply(uint8_t *buffer, int count) override;
+
+    // Command codes in the order they arrived.
+    std::vector<int> commands;
+    uint16_t voltage = 330;
+
+private:
+    void perform(const uint8_t *packet, const uint8_t *data);
+
+    JtagOperations &m_firmware;
+    QByteArray m_input, m_output;
+};
+
+// An adapter behind an FTDI serial chip: the chip takes vendor requests (recorded as request,
+// value and index) and puts two status bytes before every 64-byte packet it sends, a packet
+// of status bytes alone while it has nothing to say.
+class FakeFtdiChip final : public FakeAdapter {
+public:
+    explicit FakeFtdiChip(FakeAdapter &inner) : m_inner(inner) {}
+    void receive(const uint8_t *bytes, int count) override { m_inner.receive(bytes, count); }
+    int reply(uint8_t *buffer, int count) override;
+    int control(int request, int value, int index) override;
+
+    std::vector<std::vector<int>> requests;
+
+private:
+    FakeAdapter &m_inner;
 };
 
 // A bus of fake adapters by serial number; opening a record gives a connection to its adapter.

@@ -7,6 +7,12 @@
 JtagTapDevice::~JtagTapDevice() = default;
 
 namespace {
+uint8_t reversed8(uint8_t v);
+} // namespace
+
+uint32_t JtagTapDevice::captureIRBits() { return reversed8(captureIR()); }
+
+namespace {
 
 uint8_t reversed8(uint8_t v)
 {
@@ -17,7 +23,9 @@ uint8_t reversed8(uint8_t v)
     return r;
 }
 
-SoftwareTap::State next(SoftwareTap::State s, int tms)
+} // namespace
+
+SoftwareTap::State SoftwareTap::next(State s, int tms)
 {
     using S = SoftwareTap;
     static const S::State table[16][2] = {
@@ -38,10 +46,8 @@ SoftwareTap::State next(SoftwareTap::State s, int tms)
         {S::ShiftIR, S::UpdateIR},           // Exit2IR
         {S::RunTestIdle, S::SelectDR},       // UpdateIR
     };
-    return table[s][tms];
+    return table[s][tms & 1];
 }
-
-} // namespace
 
 void SoftwareTap::setTDI(int level)
 {
@@ -71,7 +77,7 @@ void SoftwareTap::setTCK(int level)
 void SoftwareTap::falling()
 {
     if (m_state == ShiftDR)
-        m_tdo = int((m_shift >> (m_width - 1)) & 1);
+        m_tdo = int(m_msbFirst ? (m_shift >> (m_width - 1)) & 1 : m_shift & 1);
     else if (m_state == ShiftIR)
         m_tdo = int(m_shift & 1);
 }
@@ -81,30 +87,42 @@ void SoftwareTap::rising()
     switch (m_state) {
     case ShiftDR: {
         const uint32_t mask = m_width >= 32 ? 0xFFFFFFFFu : ((1u << m_width) - 1);
-        m_shift = ((m_shift << 1) | uint32_t(m_tdi)) & mask;
+        if (m_msbFirst)
+            m_shift = ((m_shift << 1) | uint32_t(m_tdi)) & mask;
+        else
+            m_shift = ((m_shift >> 1) | (uint32_t(m_tdi) << (m_width - 1))) & mask;
         break;
     }
     case ShiftIR:
-        m_shift = (m_shift >> 1) | (uint32_t(m_tdi) << 7);
+        m_shift = (m_shift >> 1) | (uint32_t(m_tdi) << (m_width - 1));
         break;
     default:
         break;
     }
-    m_state = next(m_state, m_tms);
+    enter(next(m_state, m_tms));
+}
+
+void SoftwareTap::enter(State state)
+{
+    const bool reset = state == TestLogicReset && m_state != TestLogicReset;
+    m_state = state;
+    if (reset)
+        m_device.tapReset();
     switch (m_state) {
     case CaptureDR:
         m_width = m_device.dataWidth();
+        m_msbFirst = m_device.dataMsbFirst();
         m_shift = m_device.captureDR();
         break;
     case CaptureIR:
-        m_width = 8;
-        m_shift = reversed8(m_device.captureIR());
+        m_width = m_device.irLength();
+        m_shift = m_device.captureIRBits();
         break;
     case UpdateDR:
         m_device.updateDR(m_shift);
         break;
     case UpdateIR:
-        m_device.updateIR(uint8_t(m_shift));
+        m_device.updateIRBits(m_shift);
         break;
     case RunTestIdle:
         // TDI may have moved while shifting; the target clock follows it only from here.

@@ -15,6 +15,17 @@ public:
     // The instruction register's capture as the host reads it (the JTAG identifier).
     virtual uint8_t captureIR() = 0;
     virtual void updateIR(uint8_t instruction) = 0;
+    // The instruction register's width, and its capture and update as shifted bits (the
+    // first bit out or in at bit 0). The MSP430's register is eight bits whose capture the host
+    // reads first bit as the most significant.
+    virtual int irLength() { return 8; }
+    virtual uint32_t captureIRBits();
+    virtual void updateIRBits(uint32_t bits) { updateIR(uint8_t(bits)); }
+    // The TAP passed through Test-Logic-Reset.
+    virtual void tapReset() {}
+    // The MSP430 shifts its data registers most significant bit first; IEEE 1149.1 devices
+    // shift least significant first.
+    virtual bool dataMsbFirst() { return true; }
     // The selected data register: its width and captured value.
     virtual int dataWidth() = 0;
     virtual uint32_t captureDR() = 0;
@@ -34,11 +45,14 @@ public:
     };
 
     explicit SoftwareTap(JtagTapDevice &device) : m_device(device) {}
+    // The IEEE 1149.1 state diagram: the state after a rising TCK edge with this TMS.
+    static State next(State state, int tms);
 
     void setTMS(int level) { m_tms = level & 1; }
     void setTDI(int level);
     void setTCK(int level);
     int tdo() const { return m_tdo; }
+    JtagTapDevice &device() { return m_device; }
     State state() const { return m_state; }
     int tdi() const { return m_tdi; }
     // Pin changes seen so far (a measure of traffic).
@@ -47,6 +61,7 @@ public:
 private:
     void rising();
     void falling();
+    void enter(State state);
 
     JtagTapDevice &m_device;
     State m_state = TestLogicReset;
@@ -54,6 +69,7 @@ private:
     int m_tclk = 0;
     uint32_t m_shift = 0;
     int m_width = 0;
+    bool m_msbFirst = true;
     uint64_t m_pinChanges = 0;
 };
 

@@ -22,7 +22,7 @@ struct AssembledText {
 
 // Places every item of a section from address 0 (an origin item moves the location), relaxes
 // jumps until nothing changes, then encodes and collects the bytes.
-inline std::vector<uint8_t> placeAndEncode(VobjSection *section)
+inline std::vector<uint8_t> placeAndEncode(VobjSection *section, VobjProcessorMode mode)
 {
     for (int round = 0; round < 20; ++round) {
         int32_t address = 0;
@@ -37,7 +37,7 @@ inline std::vector<uint8_t> placeAndEncode(VobjSection *section)
         bool changed = false;
         for (VobjFragment *fragment : section->fragments) {
             for (size_t i = 0; i < fragment->items.size(); ++i)
-                changed = fragment->items[i]->relax(fragment->items, i) || changed;
+                changed = fragment->items[i]->relax(fragment->items, i, mode) || changed;
         }
         if (!changed)
             break;
@@ -72,7 +72,8 @@ inline AssembledText assembleText(const std::string &text, bool cpux = false, co
         as.reader.userIncludes.addDirectory(includeDirectory);
     as.assembleText(text, "t.s");
     for (VobjSection *section : as.currentModule->sections)
-        result.sections[vobjNameText(section->name())] = placeAndEncode(section);
+        result.sections[vobjNameText(section->name())] =
+            placeAndEncode(section, cpux ? VobjProcessorMode::Msp430X : VobjProcessorMode::Msp430);
     return result;
 }
 

@@ -1,13 +1,16 @@
 // Runs target code against the installed run-time: assembles a test program, links it with the
 // start-up object and the libraries of one variant, and executes it on the instruction-set core
-// with a small debug I/O host, so tests see registers, memory, console output and exit status.
+// with the debug I/O host the debugger uses, so tests see registers, memory, console output and
+// exit status.
 #pragma once
 
 #include "objfile/VobjInsn.h"
 #include "objfile/VobjMSP430Reader.h"
 #include "objfile/VobjModule.h"
 #include "objfile/VobjObject.h"
-#include "target/DebugIOFormat.h"
+#include "target/TargetIOServer.h"
+#include "target/TargetMemoryInterface.h"
+#include "target/testsupport/FakeDebugIO.h"
 #include "target/simulator/MSP430HardwareMultiplier.h"
 #include "target/simulator/MSP430InstructionSetSimulator.h"
 
@@ -17,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <deque>
 #include <initializer_list>
 #include <map>
 #include <optional>
@@ -192,81 +194,6 @@ struct CallResult {
     }
 };
 
-class RuntimeProgram;
-
-// The debug I/O request arguments, read from and stored into the core's memory.
-class CoreArguments : public DebugIOArguments {
-public:
-    CoreArguments(RuntimeCore &core, uint32_t cursor, bool floats) : m_core(core), m_cursor(cursor), m_floats(floats) {}
-    int32_t nextInt() override { return int32_t(take(2)); }
-    int32_t nextLong() override { return int32_t(take(4)); }
-    int64_t nextLongLong() override { return int64_t(take(8)); }
-    double nextDouble() override
-    {
-        if (m_floats) {
-            const uint32_t bits = uint32_t(take(4));
-            float f;
-            std::memcpy(&f, &bits, 4);
-            return f;
-        }
-        const uint64_t bits = take(8);
-        double d;
-        std::memcpy(&d, &bits, 8);
-        return d;
-    }
-    uint32_t nextPointer() override { return uint32_t(take(2)); }
-    std::optional<std::string> nextString() override
-    {
-        const uint32_t address = uint32_t(take(2));
-        if (!address)
-            return std::nullopt;
-        return readString(m_core, address);
-    }
-    void storeCountLong(int64_t count) override { storeCount(count); }
-    void storeCount(int64_t count) override { store(uint32_t(take(2)), uint64_t(count), 2); }
-    void storeSignedChar(uint32_t a, int64_t v) override { store(a, uint64_t(v), 1); }
-    void storeSignedShort(uint32_t a, int64_t v) override { store(a, uint64_t(v), 2); }
-    void storeSignedInt(uint32_t a, int64_t v) override { store(a, uint64_t(v), 2); }
-    void storeSignedLong(uint32_t a, int64_t v) override { store(a, uint64_t(v), 4); }
-    void storeSignedLongLong(uint32_t a, int64_t v) override { store(a, uint64_t(v), 8); }
-    void storeUnsignedChar(uint32_t a, uint64_t v) override { store(a, v, 1); }
-    void storeUnsignedShort(uint32_t a, uint64_t v) override { store(a, v, 2); }
-    void storeUnsignedInt(uint32_t a, uint64_t v) override { store(a, v, 2); }
-    void storeUnsignedLong(uint32_t a, uint64_t v) override { store(a, v, 4); }
-    void storeUnsignedLongLong(uint32_t a, uint64_t v) override { store(a, v, 8); }
-
-    static std::string readString(RuntimeCore &core, uint32_t address)
-    {
-        std::string text;
-        for (int i = 0; i < 1024; ++i) {
-            const uint8_t c = core.memory[(address + i) & 0xFFFFF];
-            if (!c)
-                break;
-            text.push_back(char(c));
-        }
-        return text;
-    }
-
-private:
-    uint64_t take(int bytes)
-    {
-        uint64_t value = 0;
-        for (int i = 0; i < bytes; ++i)
-            value |= uint64_t(m_core.memory[(m_cursor + i) & 0xFFFFF]) << (8 * i);
-        m_cursor += bytes;
-        return value;
-    }
-    void store(uint32_t address, uint64_t value, int bytes)
-    {
-        for (int i = 0; i < bytes; ++i)
-            m_core.memory[(address + i) & 0xFFFFF] = uint8_t(value >> (8 * i));
-    }
-
-    RuntimeCore &m_core;
-    uint32_t m_cursor;
-    bool m_floats;
-};
-
 // A test program linked with the run-time and loaded into a fresh core.
 class RuntimeProgram {
 public:
@@ -361,7 +288,7 @@ public:
     RunResult run(const std::string &input = {}, long long stepLimit = 20000000)
     {
         RunResult result;
-        m_input.assign(input.begin(), input.end());
+        startSession(input);
         core.registers[0] = symbol("start");
         if (scrambleStartupData)
             for (const auto &[low, high] : startupRanges)
@@ -561,15 +488,6 @@ private:
         return true;
     }
 
-    int takeInput()
-    {
-        if (m_input.empty())
-            return -1;
-        const int c = static_cast<unsigned char>(m_input.front());
-        m_input.pop_front();
-        return c;
-    }
-
     // Serves the request at the control word like the debugger does; true when it was exit.
     bool serve(RunResult &result)
     {
@@ -585,126 +503,96 @@ private:
         for (int i = 0; i < 6; ++i)
             request.block.push_back(core.peek16(uint16_t(argument + 2 * i)));
         requests.push_back(request);
-        int answer = 0;
-        auto blockWord = [&](int index) { return uint16_t(core.peek16(argument + 2 * index)); };
-        auto text = [&](uint32_t address) { return CoreArguments::readString(core, address); };
-        switch (code) {
-        case 1: result.errors.push_back("divide by zero"); break;
-        case 2: result.errors.push_back("stack overflow"); break;
-        case 3: result.errors.push_back("stack underflow"); break;
-        case 4: result.errors.push_back("assert() failed"); break;
-        case 5: result.errors.push_back(text(argument)); break;
-        case 9: case 11: case 57: case 59: case 10: case 12: case 58: case 60: {
-            // The handle forms (9, 11, 57, 59) carry the handle first; the list forms (57 to 60)
-            // a va_list after the format instead of the values themselves.
-            const bool handleForm = code == 9 || code == 11 || code == 57 || code == 59;
-            const bool list = code >= 57;
-            const int first = handleForm ? 1 : 0;
-            if (handleForm && blockWord(0) != 1 && blockWord(0) != 2) {
-                const auto canned = answers.find(code);
-                answer = canned == answers.end() ? -1 : canned->second;
-                break;
-            }
-            const uint32_t format = blockWord(first);
-            CoreArguments arguments(core, list ? blockWord(first + 1) : argument + 2 * (first + 1),
-                                    code == 11 || code == 12 || code == 59 || code == 60);
-            DebugIOOutput sink;
-            sink.put = [&](int c) { result.output.push_back(char(c)); return c; };
-            sink.limit = 1u << 30;
-            const std::string f = format ? text(format) : std::string("(null-format-string-pointer)");
-            answer = int(formatDebugIOPrintf(sink, f.c_str(), arguments));
-            break;
+        if (const auto canned = answers.find(code); canned != answers.end()) {
+            core.poke16(comm, uint16_t(canned->second));
+        } else {
+            m_host.result = &result;
+            m_server.decodeDebugIORequest(&m_memory, &m_memory, code, comm);
+            m_host.result = nullptr;
+            if (result.exited)
+                return true;
         }
-        case 66: case 68: {
-            std::string line;
-            for (int c; (c = takeInput()) >= 0 && c != '\n';)
-                line.push_back(char(c));
-            CoreArguments arguments(core, blockWord(1), code == 68);
-            DebugIOInput source;
-            source.text = line.c_str();
-            const std::string f = text(blockWord(0));
-            answer = parseDebugIOScanf(source, f.c_str(), arguments);
-            break;
-        }
-        case 17: case 21: answer = (code == 21 || argument == 0) ? int(int8_t(takeInput())) : -1; break;
-        case 22: case 18: {
-            const uint32_t buffer = code == 22 ? argument : blockWord(0);
-            const int size = code == 22 ? 1 << 30 : int16_t(blockWord(1));
-            if (m_input.empty()) {
-                answer = -1;
-                break;
-            }
-            std::string line;
-            for (int c; (c = takeInput()) >= 0 && c != '\n';)
-                line.push_back(char(c));
-            if (int(line.size()) > size - 1)
-                line.resize(size > 0 ? size - 1 : 0);
-            poke(buffer, line);
-            core.memory[buffer + line.size()] = 0;
-            break;
-        }
-        // Output to handles 1 and 2 is the terminal's; other handles get the canned answers.
-        case 19: case 20: case 34: {
-            const uint16_t handle = blockWord(code == 34 ? 3 : 1);
-            if (handle != 1 && handle != 2) {
-                const auto canned = answers.find(code);
-                answer = canned == answers.end() ? -1 : canned->second;
-            } else if (code == 19) {
-                result.output.push_back(char(blockWord(0)));
-                answer = blockWord(0);
-            } else if (code == 20) {
-                result.output += text(blockWord(0));
-                answer = 1;
-            } else {
-                const uint32_t n = uint32_t(blockWord(1)) * blockWord(2);
-                for (uint32_t i = 0; i < n && core.memory[blockWord(0) + i]; ++i)
-                    result.output.push_back(char(core.memory[blockWord(0) + i]));
-                answer = blockWord(2);
-            }
-            break;
-        }
-        case 23: result.output.push_back(char(argument & 0xFF)); break;
-        case 24: result.output += text(argument) + "\n"; break;
-        case 84: {
-            if (answers.count(84)) {
-                answer = answers[84];
-                break;
-            }
-            // The argument vector as the loader writes it: pointers, a null pointer, then the
-            // strings, as many arguments as fit.
-            const uint32_t buffer = blockWord(0);
-            int room = int16_t(blockWord(1)) - 2;
-            int n = 0;
-            while (n < int(programArguments.size()) && room > 0 && 3 + int(programArguments[size_t(n)].size()) <= room)
-                room -= 3 + int(programArguments[size_t(n++)].size());
-            uint32_t at = buffer + 2 * uint32_t(n + 1);
-            for (int i = 0; i < n; ++i) {
-                core.poke16(buffer + 2 * uint32_t(i), uint16_t(at));
-                poke(at, programArguments[size_t(i)]);
-                at += uint32_t(programArguments[size_t(i)].size());
-                core.memory[at++] = 0;
-            }
-            core.poke16(buffer + 2 * uint32_t(n), 0);
-            answer = n;
-            break;
-        }
-        case 46:
-            result.exited = true;
-            result.status = int16_t(argument);
-            return true;
-        default: {
-            const auto canned = answers.find(code);
-            answer = canned == answers.end() ? -1 : canned->second;
-            break;
-        }
-        }
-        core.poke16(comm, uint16_t(answer));
         core.poke16(control, 0);
         return false;
     }
 
+    // The core's memory as the debug I/O host reaches it.
+    class CoreMemory : public TargetMemoryInterface {
+    public:
+        explicit CoreMemory(RuntimeCore &core) : TargetMemoryInterface(false, 2, false), m_core(core) {}
+        void writeBytes(uint32_t address, uint32_t length, const uint8_t *bytes) override
+        {
+            for (uint32_t i = 0; i < length; ++i)
+                m_core.memory[(address + i) & 0xFFFFF] = bytes[i];
+        }
+        bool readBytes(uint32_t address, uint32_t length, uint8_t *buffer) override
+        {
+            for (uint32_t i = 0; i < length; ++i)
+                buffer[i] = m_core.memory[(address + i) & 0xFFFFF];
+            return true;
+        }
+
+    private:
+        RuntimeCore &m_core;
+    };
+
+    // Run-time error reports, the exit and the console go to the result of the current run;
+    // console text is turned back into the bytes the program wrote.
+    class Host : public TargetIOServerHelperFunctions, public FakeDebugTerminal {
+    public:
+        void reportTargetError(const QString &message) override
+        {
+            if (result)
+                result->errors.push_back(message.toStdString());
+        }
+        void breakTarget() override {}
+        void revealTerminalForInput() override {}
+        void revealTerminalForOutput() override {}
+        void programExited(int status) override
+        {
+            if (result) {
+                result->exited = true;
+                result->status = int16_t(status);
+            }
+        }
+        void loadDebugInformation(const QString &, uint32_t, const QString *) override {}
+        void unloadDebugInformation(const QString &) override {}
+        void writeText(const QString &text) override
+        {
+            if (!result)
+                return;
+            for (const QChar c : text) {
+                if (c.unicode() < 0x100)
+                    result->output.push_back(char(c.unicode()));
+                else
+                    result->output += QString(c).toStdString();
+            }
+        }
+
+        RunResult *result = nullptr;
+    };
+
+    // Typed input goes to the terminal line by line; what has not come by then is end of file.
+    void startSession(const std::string &input)
+    {
+        QStringList arguments;
+        for (const std::string &argument : programArguments)
+            arguments << QString::fromLatin1(argument.c_str());
+        m_server.startSession(arguments);
+        m_host.lines.clear();
+        m_host.pending.clear();
+        m_host.ended = true;
+        QStringList lines = QString::fromLatin1(input.c_str()).split(u'\n');
+        if (lines.last().isEmpty())
+            lines.removeLast();
+        for (const QString &line : std::as_const(lines))
+            m_host.type(line);
+    }
+
     QTemporaryDir dir;
-    std::deque<char> m_input;
+    CoreMemory m_memory{core};
+    Host m_host;
+    TargetIOServer m_server{&m_host, &m_host};
 };
 
 } // namespace runtimetest
