@@ -412,6 +412,7 @@ int System::run(int argc, char **argv)
         m_projectSystem = std::make_unique<MSP430ProjectSystem>(templates, QStringList());
         setProjectSystem(m_projectSystem.get());
     }
+    m_helpers.setScriptTarget([this] { return m_loader.currentTarget(); });
     m_helpers.setQuiet(m_quiet);
     m_helpers.setVerbose(m_verbose);
     if (argc <= 1 || m_help) {

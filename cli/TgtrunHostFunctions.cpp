@@ -5,6 +5,11 @@
 #include "cli/TextTargetIOServerTerminal.h"
 #include "properties/MacroSystem.h"
 #include "properties/PropertyClass.h"
+#include "script/host/BinaryFileESClass.h"
+#include "script/host/BuiltinScript.h"
+#include "script/host/ScriptRunner.h"
+#include "script/host/TzSysESClass.h"
+#include "target/TargetInterface.h"
 
 #include <algorithm>
 #include <cstring>
@@ -78,8 +83,39 @@ void TextProgressBar::message(const QString &text)
 }
 
 TgtrunProjectTargetInterfaceHelperFunctions::TgtrunProjectTargetInterfaceHelperFunctions(std::FILE *output)
-    : m_bar(80, output)
+    : m_bar(80, output), m_wscript(std::make_unique<BuiltinScript>()), m_tzSys(std::make_unique<TzSysESClass>()),
+      m_binaryFile(std::make_unique<BinaryFileESClass>())
 {
+    m_wscript->setEchoSink([](const QString &text) {
+        std::fputs(text.toLocal8Bit().constData(), stdout);
+        std::fflush(stdout);
+    });
+    m_scripts = std::make_unique<ScriptRunner>(
+        [this](ESContext &context) {
+            m_wscript->installWScriptObject(&context);
+            m_tzSys->install(&context);
+            m_binaryFile->install(&context);
+            if (TargetInterface *target = m_scriptTarget ? m_scriptTarget() : nullptr)
+                target->install(&context);
+        },
+        [](const ScriptFailure &failure) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "%s\n", failure.text.toLocal8Bit().constData());
+            if (!failure.detail.isEmpty())
+                std::fprintf(stderr, "%s\n", failure.detail.toLocal8Bit().constData());
+        });
+}
+
+TgtrunProjectTargetInterfaceHelperFunctions::~TgtrunProjectTargetInterfaceHelperFunctions() = default;
+
+bool TgtrunProjectTargetInterfaceHelperFunctions::runScript(const QString &program, const QString &fileName)
+{
+    return m_scripts->runScript(program, fileName);
+}
+
+QStringList TgtrunProjectTargetInterfaceHelperFunctions::evaluateScript(const QString &program, const QString &fileName)
+{
+    return m_scripts->evaluateToString(program, fileName);
 }
 
 void TgtrunProjectTargetInterfaceHelperFunctions::progress(int64_t done, int64_t total, const QString &caption,

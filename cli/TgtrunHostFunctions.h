@@ -8,8 +8,14 @@
 #include <QString>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
+class BinaryFileESClass;
+class BuiltinScript;
+class ScriptRunner;
+class TargetInterface;
 class TextTargetIOServerTerminal;
+class TzSysESClass;
 
 // A one-line progress bar that ends with how long the operation took. The bar is redrawn in
 // place only on a terminal; into a file or a pipe only the finishing lines go.
@@ -59,6 +65,7 @@ struct TgtrunSession {
 class TgtrunProjectTargetInterfaceHelperFunctions : public ProjectTargetInterfaceHelperFunctions {
 public:
     explicit TgtrunProjectTargetInterfaceHelperFunctions(std::FILE *output = stdout);
+    ~TgtrunProjectTargetInterfaceHelperFunctions() override;
 
     void setQuiet(bool quiet) { m_quiet = quiet; }
     void setVerbose(bool verbose) { m_verbose = verbose; }
@@ -77,9 +84,11 @@ public:
     uint64_t evaluateExpression(const QString &text) override;
     bool constantValue(uint32_t address, bool narrow, uint64_t &value) override;
     void processEvents() override;
-    // There is no script engine yet: a script counts as done and gives no results.
-    bool runScript(const QString &, const QString &) override { return true; }
-    QStringList evaluateScript(const QString &, const QString &) override { return QStringList(); }
+    // Target scripts run with WScript (on standard output), TzSys, BinaryFile and the script
+    // object of the target the function answers; a failure is written to standard error.
+    bool runScript(const QString &program, const QString &fileName) override;
+    QStringList evaluateScript(const QString &program, const QString &fileName) override;
+    void setScriptTarget(std::function<TargetInterface *()> target) { m_scriptTarget = std::move(target); }
     QString chooseItem(const QString &, const QString &, const QStringList &, const QString &current) override
     {
         return current;
@@ -98,4 +107,11 @@ private:
     bool m_verbose = false;
     bool m_differential = true;
     TgtrunSession *m_session = nullptr;
+    std::function<TargetInterface *()> m_scriptTarget;
+    // The host objects live for the whole run, so TzSys and BinaryFile keep their state
+    // from one target script to the next.
+    std::unique_ptr<BuiltinScript> m_wscript;
+    std::unique_ptr<TzSysESClass> m_tzSys;
+    std::unique_ptr<BinaryFileESClass> m_binaryFile;
+    std::unique_ptr<ScriptRunner> m_scripts;
 };

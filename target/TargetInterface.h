@@ -201,6 +201,13 @@ public:
                         LoadSectionList &out);
 
     // ---- Scripts.
+    // The object "TargetInterface" on the global object with the target's script methods.
+    ESObject *install(ESContext *context) override;
+    // Defines the methods (ids 10 to 41) on the object; subclasses add theirs after them.
+    void defineScriptMethods(ESContext *context, ESObject *object);
+    // Ids 10 to 41; any other id leaves the result as it was. Memory errors pass unchanged.
+    void call(ESContext *context, ESObject *function, ESObject *thisObject, int argumentCount,
+              ESValue *arguments) override;
     bool runTargetScript(const QString &description, const QString &script);
     QStringList evaluateTargetScript(const QString &description, const QString &script);
     // The target script file's text (empty without one); path receives the file used.

@@ -10,7 +10,7 @@ namespace {
 const char *const consolePrograms[] = {
     "mccomp", "has",      "mclink",     "mclist",   "hex",      "mcarch",    "mcdriver",
     "compdrv", "projmake", "tgtrun",    "bundletool", "index",  "estest",    "filecopy",
-    "filedelete", "fileperm", "digestlist", "tagcopy", "regdefgen",
+    "filedelete", "fileperm", "digestlist", "tagcopy", "regdefgen", "jsrun",
 };
 
 TEST(ConsoleLinkTest, ConsoleProgramsLinkNoGuiToolkit)

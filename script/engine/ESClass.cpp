@@ -4,24 +4,77 @@
 #include "script/engine/ESContext.h"
 
 #include <algorithm>
+#include <cstdint>
 
 ESClass::~ESClass() = default;
+
+namespace {
+
+std::size_t slotOf(const ESAtom *atom, std::size_t mask)
+{
+    // Atoms are heap nodes: the low bits carry no information, the multiply spreads the rest.
+    return std::size_t((reinterpret_cast<std::uintptr_t>(atom) >> 4) * 0x9E3779B97F4A7C15ull) & mask;
+}
+
+void insertKey(ESObject::KeyIndex &index, const ESAtom *atom, uint32_t position)
+{
+    for (std::size_t slot = slotOf(atom, index.mask);; slot = (slot + 1) & index.mask) {
+        ESObject::KeyIndex::Slot &entry = index.table[slot];
+        if (!entry.key) {
+            entry.key = atom;
+            entry.position = position;
+            ++index.used;
+            return;
+        }
+        if (entry.key == atom) {
+            entry.position = position;
+            return;
+        }
+    }
+}
+
+void growIndex(ESObject::KeyIndex &index, std::size_t wanted)
+{
+    std::size_t size = 64;
+    while (size < 2 * wanted)
+        size *= 2;
+    if (size <= index.mask + 1 && index.table)
+        return;
+    std::unique_ptr<ESObject::KeyIndex::Slot[]> old = std::move(index.table);
+    const std::size_t oldSize = old ? index.mask + 1 : 0;
+    index.table = std::make_unique<ESObject::KeyIndex::Slot[]>(size);
+    index.mask = size - 1;
+    index.used = 0;
+    for (std::size_t i = 0; i < oldSize; ++i) {
+        if (old[i].key)
+            insertKey(index, old[i].key, old[i].position);
+    }
+}
+
+} // namespace
 
 ESProperty *ESObject::findIndexed(const ESAtom *atom)
 {
     if (!keyIndex)
         keyIndex = std::make_unique<KeyIndex>();
     KeyIndex &index = *keyIndex;
-    for (; index.count < properties.size(); ++index.count) {
-        if (const ESAtom *key = properties[index.count].atom)
-            index.positions[key] = uint32_t(index.count);
+    if (index.count < properties.size()) {
+        growIndex(index, index.used + (properties.size() - index.count));
+        for (; index.count < properties.size(); ++index.count) {
+            if (const ESAtom *key = properties[index.count].atom)
+                insertKey(index, key, uint32_t(index.count));
+        }
     }
-    const auto found = index.positions.find(atom);
-    if (found == index.positions.end())
-        return nullptr;
-    ESProperty &property = properties[found->second];
-    // A deleted entry keeps its place in the index until its key is stored again.
-    return property.atom == atom ? &property : nullptr;
+    for (std::size_t slot = slotOf(atom, index.mask);; slot = (slot + 1) & index.mask) {
+        const KeyIndex::Slot &entry = index.table[slot];
+        if (entry.key == atom) {
+            ESProperty &property = properties[entry.position];
+            // A deleted entry keeps its place in the index until its key is stored again.
+            return property.atom == atom ? &property : nullptr;
+        }
+        if (!entry.key)
+            return nullptr;
+    }
 }
 
 void ESObject::compactProperties()

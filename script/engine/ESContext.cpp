@@ -300,6 +300,7 @@ ESAtom *ESContext::keyAtom(const QString &text)
         return it.value();
     auto *atom = new ESAtom;
     atom->text = text;
+    atom->elementIndex = elementIndexOf(text);
     m_keyAtoms.insert(text, atom);
     m_keyAtomList.push_back(atom);
     return atom;
@@ -349,7 +350,9 @@ void ESContext::adoptSharedAtom(ESAtom *shared)
 ESObject *ESContext::newArray(int count, const ESValue *values)
 {
     ESObject *array = newObject(m_arrayPrototype, nativeClass(ArrayClass));
-    putProperty(array, DontEnum | DontDelete, esAtoms().length, ESValue::fromNumber(count));
+    // The elements raise "length" to the count as they are appended.
+    putProperty(array, DontEnum | DontDelete, esAtoms().length, ESValue::fromNumber(0));
+    array->properties.reserve(std::size_t(std::max(count, 0)) + 1);
     for (int i = 0; i < count; ++i)
         array->esClass->putProperty(this, array, indexKey(i), values[i]);
     return array;
@@ -801,6 +804,11 @@ ESEvalResult ESContext::evaluate(const QString &fileName, const QString &source)
 ESEvalResult ESContext::evaluateBlock(const QString &fileName, const QString &source,
                                       std::unique_ptr<ESCodeBlock> block)
 {
+    return evaluateBlock(fileName, source, block.get());
+}
+
+ESEvalResult ESContext::evaluateBlock(const QString &fileName, const QString &source, ESCodeBlock *block)
+{
     ESEvalResult result;
     {
         ESEvaluationGuard guard(this);
@@ -808,13 +816,12 @@ ESEvalResult ESContext::evaluateBlock(const QString &fileName, const QString &so
         m_source = source;
         m_line = 0;
         try {
-            result.value = run(block.get());
+            result.value = run(block);
         } catch (const ESException &exception) {
             result.kind = ESEvalResult::Exception;
             result.value = exception.value;
         }
     }
-    block.reset();
     collectIfDue(result.value);
     return result;
 }

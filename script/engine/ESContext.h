@@ -48,6 +48,9 @@ public:
     // Runs an already compiled top-level block as evaluate runs a compiled text; the block
     // is freed afterwards.
     ESEvalResult evaluateBlock(const QString &fileName, const QString &source, std::unique_ptr<ESCodeBlock> block);
+    // The same for a block the caller keeps and may run again (a text compiled once and
+    // evaluated often). It must define no functions: their blocks belong to the context.
+    ESEvalResult evaluateBlock(const QString &fileName, const QString &source, ESCodeBlock *block);
     ESValue run(ESCodeBlock *block);
     // Runs a block; the accumulator holds its completion value and the stack one value more.
     void execute(ESCodeBlock *block);

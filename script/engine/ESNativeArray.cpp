@@ -61,21 +61,7 @@ int64_t relativePosition(double position, uint32_t length)
 
 int64_t ESNativeArray::arrayIndex(const ESAtom *atom)
 {
-    const QString &text = atom->text;
-    const qsizetype n = text.size();
-    if (n == 0 || n > 10)
-        return -1;
-    const QChar *c = text.constData();
-    if (c[0] == QLatin1Char('0'))
-        return n == 1 ? 0 : -1;
-    int64_t value = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const ushort u = c[i].unicode();
-        if (u < '0' || u > '9')
-            return -1;
-        value = value * 10 + (u - '0');
-    }
-    return value <= 2147483646 ? value : -1;
+    return atom->elementIndex;
 }
 
 ESObject *ESNativeArray::install(ESContext *context)
@@ -132,11 +118,19 @@ void ESNativeArray::putProperty(ESContext *context, ESObject *object, ESAtom *at
         if (std::size_t(deleted) * 4 > object->properties.size())
             object->compactProperties();
     }
-    ESClass::putProperty(context, object, atom, value);
     const int64_t index = arrayIndex(atom);
+    ESProperty *length = index >= 0 ? object->findOwn(esAtoms().length) : nullptr;
+    if (length && !(length->flags & ReadOnly) && uint32_t(index) >= context->toUint32(length->value)) {
+        // Every own index lies below "length", so a store at or past it is a new entry:
+        // appending needs no lookup, which keeps filling an array from the front linear.
+        length->value = ESValue::fromNumber(double(index + 1));
+        object->properties.push_back(ESProperty{atom, 0, value});
+        return;
+    }
+    ESClass::putProperty(context, object, atom, value);
     if (index < 0)
         return;
-    ESProperty *length = object->findOwn(esAtoms().length);
+    length = object->findOwn(esAtoms().length);
     if (!length) {
         ESClass::putProperty(context, object, esAtoms().length, ESValue::fromNumber(double(index + 1)));
         return;

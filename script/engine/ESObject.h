@@ -6,7 +6,6 @@
 #include "script/engine/ESValue.h"
 
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class ESClass;
@@ -52,6 +51,9 @@ public:
             }
             return nullptr;
         }
+        // An array's "length" is its first entry and is asked for on every store.
+        if (properties.front().atom == atom)
+            return &properties.front();
         return findIndexed(atom);
     }
     // Code that changes an entry's key in place (rather than appending or deleting) calls
@@ -64,9 +66,18 @@ public:
     // covers the entries below its count and is brought up to date on lookup: appends and
     // deletions need no upkeep, since a hit is checked against the entry it names.
     static constexpr std::size_t indexThreshold = 16;
+    // Open addressing with linear probing over a power-of-two table, at most half full: one
+    // allocation for the whole index rather than a node per key, which large arrays feel. Keys
+    // are never removed (a deleted entry is told by its entry), so probing needs no tombstones.
     struct KeyIndex {
-        std::unordered_map<const ESAtom *, uint32_t> positions;
-        std::size_t count = 0;
+        struct Slot {
+            const ESAtom *key = nullptr;
+            uint32_t position = 0;
+        };
+        std::unique_ptr<Slot[]> table;
+        std::size_t mask = 0; // table size - 1
+        std::size_t used = 0;
+        std::size_t count = 0; // entries below this are in the table
     };
     std::unique_ptr<KeyIndex> keyIndex;
 

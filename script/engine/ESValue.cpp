@@ -35,6 +35,7 @@ struct AtomTable {
     {
         auto *atom = new ESAtom;
         atom->text = text;
+        atom->elementIndex = elementIndexOf(text);
         atom->index = int32_t(atoms.size());
         atoms.push_back(atom);
         byText.insert(text, atom);
@@ -52,6 +53,24 @@ AtomTable &table()
 const bool atomTableReady = (table(), true);
 
 } // namespace
+
+int32_t elementIndexOf(const QString &text)
+{
+    const qsizetype n = text.size();
+    if (n == 0 || n > 10)
+        return -1;
+    const QChar *c = text.constData();
+    if (c[0] == QLatin1Char('0'))
+        return n == 1 ? 0 : -1;
+    int64_t value = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const ushort u = c[i].unicode();
+        if (u < '0' || u > '9')
+            return -1;
+        value = value * 10 + (u - '0');
+    }
+    return value <= 2147483646 ? int32_t(value) : -1;
+}
 
 ESAtom *internAtom(const QString &text)
 {

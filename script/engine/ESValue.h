@@ -20,8 +20,14 @@ struct ESText {
 // index -1, so a long session does not grow the shared table.
 struct ESAtom : ESText {
     int32_t index = -1;
+    // The array index the text spells (canonical decimal, 0 to 2^31 - 2), or -1; known at
+    // creation, so element stores need not read the text.
+    int32_t elementIndex = -1;
     bool marked = false;
 };
+
+// The array index a key text spells, or -1.
+int32_t elementIndexOf(const QString &text);
 
 // A text value a context made (a concatenation, a converted key) and frees with itself.
 struct ESString : ESText {

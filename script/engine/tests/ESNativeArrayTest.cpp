@@ -57,6 +57,16 @@ const ESScriptCase arrayCases[] = {
     {"Array.prototype.length", "0"},
     {"new Array.prototype.push()", "throws TypeError: new must be given a constructor object"},
     {"var a = []; for (var i = 0; i < 100; i++) a.push(i); a.length = 50; a[49] + a.length", "99"},
+    // Stores at and past "length" append; the lookup index must still find every key, also
+    // keys deleted and stored again once the object is large.
+    {"var a = []; for (var i = 0; i < 300; i++) a[i] = i; a[150] = 'x'; a[150] + a[299] + a.length", "x299300"},
+    {"var a = []; for (var i = 0; i < 40; i++) a.push(i); for (var i = 0; i < 40; i += 2) delete a[i];"
+     " for (var i = 0; i < 40; i += 4) a[i] = -i; var s = 0; for (var k in a) s++; s + ' ' + a[8] + ' ' + a[10]",
+     "30 -8 undefined"},
+    {"var a = []; for (var i = 0; i < 200; i++) a.push(i); a.length = 10; a.push('y'); a[10] + a.length + a[150]",
+     "y11undefined"},
+    {"var a = []; a[1000] = 1; a[5] = 2; a.length + ' ' + a[5] + a[1000] + a[999]", "1001 21undefined"},
+    {"var o = {}; for (var i = 0; i < 50; i++) o['k' + i] = i; delete o.k3; o.k3 = 'z'; o.k3 + o.k49", "z49"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Array, ESNativeCases, ::testing::ValuesIn(arrayCases));

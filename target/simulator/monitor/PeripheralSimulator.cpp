@@ -1,11 +1,90 @@
-// Peripheral-script settings and call plumbing of the simulator.
+// Peripheral-script settings, the script's context and the call plumbing of the simulator.
 #include "target/simulator/monitor/PeripheralSimulator.h"
 
+#include "core/HException.h"
 #include "properties/PropertyClass.h"
+#include "script/engine/ESCodeBlock.h"
+#include "script/engine/ESCompiler.h"
+#include "script/engine/ESContext.h"
 #include "target/TargetInterface.h"
 #include "target/TargetInterfaceHelperFunctions.h"
 
+#include <QFile>
+#include <QHash>
+
+#include <cmath>
+
 namespace {
+
+class PeripheralContext : public ESContext {
+public:
+    PeripheralContext() { createESContext(this); }
+};
+
+// The script's context for one connection. Every access of the peripheral region runs a call
+// text, so each distinct text is compiled once and its block run again: the texts only call
+// the script's functions, they define none, so a kept block stays valid.
+class EnginePeripheralInterpreter : public PeripheralScriptInterpreter {
+public:
+    PeripheralContext context;
+
+    int32_t evaluate(const QString &text) override
+    {
+        auto found = m_compiled.constFind(text);
+        if (found == m_compiled.constEnd()) {
+            std::unique_ptr<ESCodeBlock> block;
+            try {
+                ESCompiler compiler(&context);
+                compiler.setSource(text);
+                block.reset(compiler.compile());
+            } catch (const ESCompileError &) {
+                return answer(context.evaluate(QString(), text)); // reports the SyntaxError
+            }
+            // Stored values are part of the texts, so they are many: a full cache starts afresh.
+            if (m_compiled.size() >= 4096)
+                m_compiled.clear();
+            found = m_compiled.insert(text, std::shared_ptr<ESCodeBlock>(std::move(block)));
+        }
+        return answer(context.evaluateBlock(QString(), text, found.value().get()));
+    }
+    int32_t evaluateFile(const QString &fileName, const QString &text)
+    {
+        return answer(context.evaluate(fileName, text));
+    }
+
+private:
+    int32_t answer(const ESEvalResult &result)
+    {
+        if (result.kind == ESEvalResult::Exception) {
+            ESObject *thrown = result.value.objectOrNull();
+            if (thrown && context.chainOwns(thrown, esAtoms().message))
+                throw HException(context.toString(context.getProperty(thrown, esAtoms().message)).toStdString());
+            throw HException(("Uncaught exception: " + context.toString(result.value)).toStdString());
+        }
+        if (result.value.isUndefined())
+            return PeripheralScriptCalls::noScript;
+        const double number = context.numberOf(result.value);
+        return std::isfinite(number) ? context.toInt32(ESValue::fromNumber(std::trunc(number)))
+                                     : PeripheralScriptCalls::noScript;
+    }
+
+    QHash<QString, std::shared_ptr<ESCodeBlock>> m_compiled;
+};
+
+// The device name as a script string literal.
+QString quotedText(const QString &text)
+{
+    QString quoted = QStringLiteral("\"");
+    for (const QChar c : text) {
+        if (c == u'"' || c == u'\\')
+            quoted += u'\\';
+        if (c == u'\n')
+            quoted += QStringLiteral("\\n");
+        else
+            quoted += c;
+    }
+    return quoted + u'"';
+}
 
 struct PeripheralProperties;
 const PeripheralProperties &peripheralProperties(const QString &defaultFile);
@@ -59,16 +138,30 @@ uint32_t PeripheralSimulator::interruptPollInterval()
     return ok && value >= 0 ? uint32_t(value) : 100;
 }
 
-void PeripheralSimulator::connectPeripherals(const QString &)
+void PeripheralSimulator::connectPeripherals(const QString &deviceName)
 {
-    // Without a script engine there is no interpreter to load the file into (an interpreter a
-    // host installed stays); say so when the user asked for the script.
-    if (m_interpreter || !m_peripheralTarget || !m_peripheralTarget->helpers())
+    if (!m_peripheralTarget || !m_peripheralTarget->helpers())
         return;
     const PeripheralProperties &properties = peripheralProperties(m_defaultPeripheralFile);
-    if (m_peripheralTarget->projectPropertyValue(properties.enable, true) == QLatin1String("Yes"))
-        m_peripheralTarget->helpers()->addLogMessage(
-            QStringLiteral("The peripheral file is not loaded: this build has no script engine."));
+    if (m_peripheralTarget->projectPropertyValue(properties.enable, true) != QLatin1String("Yes")) {
+        m_interpreter.reset();
+        return;
+    }
+    // A script that fails to load leaves the simulator without one.
+    m_interpreter.reset();
+    TargetInterfaceHelperFunctions *helpers = m_peripheralTarget->helpers();
+    auto interpreter = std::make_unique<EnginePeripheralInterpreter>();
+    ESContext *context = &interpreter->context;
+    setEchoSink([helpers](const QString &text) { helpers->addLogMessage(text); });
+    installWScriptObject(context);
+    m_peripheralTarget->install(context);
+    const QString path = m_peripheralTarget->projectPropertyValue(properties.file, true);
+    QFile file(path);
+    // An unreadable file is not reported: connect, which the script would define, then fails.
+    if (!path.isEmpty() && file.open(QIODevice::ReadOnly))
+        interpreter->evaluateFile(path, QString::fromUtf8(file.readAll()) + QLatin1Char('\n'));
+    interpreter->evaluateFile(QString(), QStringLiteral("connect(") + quotedText(deviceName) + QStringLiteral(")\n"));
+    m_interpreter = std::move(interpreter);
 }
 
 void PeripheralSimulator::resetPeripherals()

@@ -1,8 +1,10 @@
 // The simulator's scriptable peripherals: the settings that name and enable a peripheral
-// script, and the calls into it. Until a script engine is present no script is ever loaded,
-// so every call answers "no script" and the simulator uses its own memory image.
+// script, the script's own long-lived context (loaded at every connection, with WScript and the
+// target's script object), and the calls into it. Without an enabled script every call answers
+// "no script" and the simulator uses its own memory image.
 #pragma once
 
+#include "script/host/BuiltinScript.h"
 #include "target/simulator/PeripheralScriptCalls.h"
 
 #include <QString>
@@ -13,17 +15,17 @@
 class PropertyClass;
 class TargetInterface;
 
-class PeripheralSimulator {
+class PeripheralSimulator : public BuiltinScript {
 public:
     PeripheralSimulator(TargetInterface *target, const QString &defaultPeripheralFile);
-    virtual ~PeripheralSimulator();
+    ~PeripheralSimulator() override;
 
     // A script interpreter exists.
     bool isActive() const { return m_interpreter != nullptr; }
     // Cycles between interrupt polls ("interruptPollInterval", default 100).
     uint32_t interruptPollInterval();
-    // Loads the script when it is enabled; scripts need the script engine, which this build
-    // does not have, so nothing is loaded.
+    // A new context with the script file when the script is enabled (a file that cannot be
+    // read is skipped), then connect("device"); disabled, the simulator is left without one.
     void connectPeripherals(const QString &deviceName);
     void resetPeripherals();
     void releasePeripherals() { m_interpreter.reset(); }

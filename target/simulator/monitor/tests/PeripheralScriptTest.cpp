@@ -1,0 +1,143 @@
+// The simulator's peripheral script: loaded into its own context at connect, called with the
+// protocol's texts on reads, writes, resets and interrupt polls, its errors as HException.
+#include "SimulatorHost.h"
+
+#include "core/HException.h"
+#include "target/simulator/MSP430DeviceLibrary.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class PeripheralScript : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        if (monitor && monitor->isConnected())
+            monitor->disconnect();
+        MSP430DeviceLibrary::release();
+    }
+    MSP430Monitor &connect(const char *script, bool enabled = true)
+    {
+        const QString path = directory.filePath(QStringLiteral("peripherals.js"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(script);
+        file.close();
+        host.byName[QStringLiteral("Target")] = QStringLiteral("MSP430F149");
+        host.properties[QStringLiteral("peripheralFile")] = path;
+        host.properties[QStringLiteral("enablePeripheralFile")] = enabled ? QStringLiteral("Yes") : QStringLiteral("No");
+        monitor = std::make_unique<MSP430Monitor>(&host);
+        monitor->connect(QString(), false);
+        return *monitor;
+    }
+    // What the script echoed, one log line per Echo.
+    QStringList echoed() const { return host.linesStartingWith(QStringLiteral("msg ")); }
+    std::string failure(const std::function<void()> &action)
+    {
+        try {
+            action();
+        } catch (const HException &e) {
+            return e.message();
+        }
+        return "(no exception)";
+    }
+
+    QTemporaryDir directory;
+    SimulatorHost host;
+    std::unique_ptr<MSP430Monitor> monitor;
+};
+
+const char echoingScript[] =
+    "function connect(device) { WScript.Echo('connect ' + device); }\n"
+    "function reset() { WScript.Echo('reset'); }\n"
+    "function loadPeripheral(address, size, debug) {\n"
+    "  WScript.Echo('load ' + address + ' ' + size + ' ' + debug); return 0x1234; }\n"
+    "function storePeripheral(address, size, value) { WScript.Echo('store ' + address + ' ' + size + ' ' + value); }\n"
+    "function pollForInterrupts(elapsed) { return -1; }\n";
+
+TEST_F(PeripheralScript, DisabledNothingIsEvaluated)
+{
+    MSP430Monitor &f1 = connect(echoingScript, false);
+    EXPECT_FALSE(f1.isActive());
+    f1.image()->bytes()[0x21] = 0x5A;
+    EXPECT_EQ(f1.peekByte(0x21), 0x5Au);
+    EXPECT_TRUE(echoed().isEmpty()) << echoed().join(u'\n').toStdString();
+}
+
+TEST_F(PeripheralScript, CallsCarryTheProtocolsArguments)
+{
+    EXPECT_EQ(PeripheralScriptCalls::loadPeripheral(0x21, 1, true), QStringLiteral("loadPeripheral(0x21, 0x1, true)\n"));
+    EXPECT_EQ(PeripheralScriptCalls::loadPeripheral(0x120, 2, false),
+              QStringLiteral("loadPeripheral(0x120, 0x2, false)\n"));
+    MSP430Monitor &f1 = connect(echoingScript);
+    EXPECT_TRUE(f1.isActive());
+    EXPECT_EQ(f1.peekByte(0x21), 0x34u); // the low byte of the answer
+    // MOV &0x0120,R5; MOV #0x5A80,&0x0120; breakpoint word.
+    loadWords(f1, 0x1100, {0x4215, 0x0120, 0x40B2, 0x5A80, 0x0120, 0x4343});
+    f1.go();
+    EXPECT_EQ(f1.registerInterface()->get(5), 0x1234u);
+    QStringList calls = echoed();
+    calls.removeDuplicates();
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("msg connect MSP430F149"), QStringLiteral("msg load 33 1 true"),
+                                  QStringLiteral("msg reset"), QStringLiteral("msg load 288 2 false"),
+                                  QStringLiteral("msg store 288 2 23168")}));
+}
+
+TEST_F(PeripheralScript, AnUndefinedAnswerReads205)
+{
+    MSP430Monitor &f1 = connect("function connect() {}\nfunction loadPeripheral() {}\n");
+    EXPECT_EQ(f1.peekByte(0x21), 205u);
+    EXPECT_EQ(f1.peekUint16(0x120), 205u);
+}
+
+TEST_F(PeripheralScript, ScriptErrorsBecomeExceptions)
+{
+    MSP430Monitor &f1 = connect("function connect() {}\n"
+                                "function loadPeripheral(a) { if (a == 0x21) throw new Error('sensor broken');"
+                                " throw 'plain'; }\n"
+                                "function storePeripheral() { nosuchfunction(); }\n");
+    EXPECT_EQ(failure([&] { f1.peekByte(0x21); }), "sensor broken");
+    EXPECT_EQ(failure([&] { f1.peekByte(0x22); }), "Uncaught exception: plain");
+    EXPECT_NE(failure([&] { f1.pokeByte(0x22, 1); }), "(no exception)");
+    // The context survives its errors.
+    EXPECT_EQ(failure([&] { f1.peekByte(0x21); }), "sensor broken");
+}
+
+TEST_F(PeripheralScript, AScriptWithoutConnectFailsTheConnection)
+{
+    EXPECT_NE(failure([&] { connect("var x = 1;\n"); }), "(no exception)");
+    EXPECT_FALSE(monitor->isActive());
+}
+
+TEST_F(PeripheralScript, ARaisedVectorWakesTheProgram)
+{
+    MSP430Monitor &f1 = connect("var polls = 0;\nfunction connect() {}\nfunction reset() { polls = 0; }\n"
+                                "function pollForInterrupts(elapsed) { return ++polls < 3 ? -1 : 0xFFEA; }\n");
+    // 1100: MOV #0xA00,SP; 1104: BIS #0xF8,SR (asleep with interrupts on); 1108: JMP 1104.
+    // The handler of vector 5 (0xFFEA) is the breakpoint word at 0x1200.
+    loadWords(f1, 0x1100, {0x4031, 0x0A00, 0xD032, 0x00F8, 0x3FFD});
+    const uint16_t handler[] = {0x4343};
+    f1.pokeUint16Array(0x1200, 1, handler);
+    const uint16_t vector = 0x1200;
+    f1.pokeUint16Array(0xFFEA, 1, &vector);
+    f1.go();
+    EXPECT_EQ(f1.registerInterface()->pc(), 0x1200u);
+    EXPECT_EQ(f1.peekUint16(0x9FE), 0x1108u);
+}
+
+TEST_F(PeripheralScript, AMinusOnePollRaisesNothing)
+{
+    MSP430Monitor &f1 = connect("var polls = 0;\nfunction connect() {}\nfunction reset() {}\n"
+                                "function pollForInterrupts(elapsed) { polls++; return -1; }\n"
+                                "function loadPeripheral() { return polls; }\n");
+    loadWords(f1, 0x1100, {0x4031, 0x0A00, 0xD032, 0x00F8, 0x3FFD});
+    host.onEvents = [&] { f1.stop(); };
+    f1.go();
+    EXPECT_NE(f1.registerInterface()->pc(), 0x1200u);
+    EXPECT_GT(f1.peekByte(0x21), 0u);
+}
+
+} // namespace
