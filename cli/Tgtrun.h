@@ -5,7 +5,6 @@
 #include "cli/TgtrunHostFunctions.h"
 #include "cli/TgtrunLoader.h"
 #include "core/ArgParse.h"
-#include "script/engine/ESClass.h"
 #include "target/ProjectLoadFileList.h"
 
 #include <QString>
@@ -21,12 +20,6 @@ class TextTargetIOServerTerminal;
 class TgtrunMSP430Debugger;
 class VobjLoadFileFactory;
 class VobjProgramCache;
-
-// The script object "WScript"; the script engine gives it its methods.
-class WScriptESClass : public ESClass {
-public:
-    WScriptESClass() : ESClass(QStringLiteral("WScript")) {}
-};
 
 class System : public ArgParse, public ProjectLoadFileList {
 public:
@@ -87,7 +80,6 @@ private:
     // The exit status of a program that has halted.
     static int haltedStatus(TargetInterface *target);
 
-    WScriptESClass m_wscript;
     Loader m_loader;
     QStringList m_scriptDirectories;
     QString m_scriptFile;
