@@ -1,6 +1,7 @@
 // Calls per second into the simulator's peripheral script: 100,000 loadPeripheral calls over a
 // spread of addresses (each call text compiled once, then run again), and the resident memory
 // before and after, which should stay flat.
+#include "BenchMemory.h"
 #include "target/simulator/monitor/MSP430Monitor.h"
 #include "target/testsupport/RecordingHelperFunctions.h"
 
@@ -21,18 +22,6 @@ public:
     void addLogMessage(const QString &) override {}
     void processEvents() override {}
 };
-
-long residentKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 // The host objects' bulk work: BinaryFile.load plus crc32 of a 16 MB file from a script (goal
 // 100 ms or less), and the memory that TzSys.readByteArrayFromFile of 1 MB leaves behind.
+#include "BenchMemory.h"
 #include "script/engine/ESContext.h"
 #include "script/host/BinaryFileESClass.h"
 #include "script/host/TzSysESClass.h"
@@ -16,18 +17,6 @@ class BenchContext : public ESContext {
 public:
     BenchContext() { createESContext(this); }
 };
-
-long residentKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
 
 bool writeFile(const QString &path, qsizetype size)
 {
