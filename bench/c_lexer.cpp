@@ -1,7 +1,9 @@
 // Speed of mccomp's C lexer over a generated preprocessed unit of typical declarations,
 // statements and constants; reports tokens per second (the aim is at least a million).
 // Run by hand after a build.
+#include "core/ToolDiagnostics.h"
 #include "toolchain/compiler/CLexer.h"
+#include "toolchain/compiler/Compilation.h"
 #include "toolchain/compiler/FrontEndState.h"
 
 #include <chrono>
@@ -17,8 +19,10 @@ int main()
         text += "int f" + std::to_string(i) + "(int a, long *b) { if (a >= 10 && b[a] != 'x') "
                 "return a << 2; while (--a) b[a] += 3.5e2f * a; return \"text\" \"more\"[a]; }\n";
     }
-    TranslationUnit unit;
-    CLexer lexer;
+    ToolDiagnostics diagnostics("bench_c_lexer");
+    Compilation compilation(diagnostics);
+    TranslationUnit unit(compilation);
+    CLexer lexer(compilation);
     long tokens = 0;
     const auto start = std::chrono::steady_clock::now();
     constexpr int rounds = 5;

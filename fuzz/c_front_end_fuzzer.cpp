@@ -5,6 +5,7 @@
 #include "core/ToolDiagnostics.h"
 #include "toolchain/compiler/CLexer.h"
 #include "toolchain/compiler/CParser.h"
+#include "toolchain/compiler/Compilation.h"
 #include "toolchain/compiler/CompilerCommandLine.h"
 #include "toolchain/compiler/CompilerDiagnostics.h"
 #include "toolchain/compiler/FrontEndState.h"
@@ -16,24 +17,23 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    quietDiagnostics("mccomp");
+    Compilation comp(quietDiagnostics("mccomp"));
     // The first byte picks the settings that change what the front end checks and emits.
     const unsigned options = takeOptionByte(data, size);
-    targetInterface().reset();
-    CompilerSettings &settings = compilerSettings();
+    CompilerSettings &settings = comp.settings;
     settings.ansiWarnings = options & 1;
     settings.writableConstants = (options & 2) != 0;
     settings.debugLevel = (options >> 2) & 3;
     settings.optimisationLevel = (options >> 4) & 1;
-    compilerDiagnosticSettings().warningsAsErrors = (options >> 5) & 1;
-    compilerDiagnosticSettings().suppressWarnings = (options >> 6) & 1;
+    comp.diagnosticSettings.warningsAsErrors = (options >> 5) & 1;
+    comp.diagnosticSettings.suppressWarnings = (options >> 6) & 1;
     try {
-        TranslationUnit unit;
+        TranslationUnit unit(comp);
         const std::string text(reinterpret_cast<const char *>(data), size);
-        auto lexer = std::make_unique<CLexer>();
+        auto lexer = std::make_unique<CLexer>(comp);
         lexer->initLexer(text.data(), text.size());
-        CParser parser(*lexer);
-        installControlLines(*lexer, parser);
+        CParser parser(comp, *lexer);
+        installControlLines(comp, *lexer, parser);
         parser.parseTranslationUnit();
         parser.finishTranslationUnit();
     } catch (const HException &) {

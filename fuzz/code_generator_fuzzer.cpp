@@ -4,6 +4,7 @@
 #include "FuzzInput.h"
 #include "core/HException.h"
 #include "core/ToolDiagnostics.h"
+#include "toolchain/compiler/Compilation.h"
 #include "toolchain/compiler/CompilerBackEnd.h"
 #include "toolchain/compiler/CompilerCommandLine.h"
 #include "toolchain/compiler/CompilerDiagnostics.h"
@@ -25,20 +26,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!writeFuzzInput(path, data, size))
         return 0;
     try {
-        targetInterface().reset();
-        CompilerSettings &settings = compilerSettings();
+        // A compilation of its own per input, as each mccomp run has.
+        Compilation comp(diagnostics);
+        CompilerSettings &settings = comp.settings;
         settings.debugLevel = options & 3;
         settings.optimisationLevel = (options >> 2) & 1;
         settings.writableConstants = (options & 8) != 0;
-        compilerDiagnosticSettings().suppressWarnings = true;
+        comp.diagnosticSettings.suppressWarnings = true;
         Preprocessor preprocessor(diagnostics);
-        MSP430BackEnd backEnd;
+        MSP430BackEnd backEnd(comp);
         if (options & 16)
             backEnd.handleOption("-mcpux");
-        targetInterface().setPreprocessor(&preprocessor);
+        comp.target.setPreprocessor(&preprocessor);
         struct Unset {
-            ~Unset() { targetInterface().setPreprocessor(nullptr); }
-        } unset;
+            MSP430Interface &target;
+            ~Unset() { target.setPreprocessor(nullptr); }
+        } unset{comp.target};
         preprocessor.openInputFile(path.toStdString(), true);
         if (diagnostics.errorCount() == 0)
             backEnd.compile(preprocessor, "/dev/null");

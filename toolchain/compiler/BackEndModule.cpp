@@ -11,6 +11,7 @@
 #include "objfile/VobjWriter.h"
 #include "toolchain/compiler/CSymbols.h"
 #include "toolchain/compiler/CTypes.h"
+#include "toolchain/compiler/Compilation.h"
 #include "toolchain/compiler/CompilerCommandLine.h"
 #include "toolchain/compiler/InstructionEmission.h"
 #include "toolchain/compiler/TargetInterface.h"
@@ -22,31 +23,25 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-BackEndModule &backEnd()
+VobjSection *sectionNamed(Compilation &comp, const char *name)
 {
-    static BackEndModule state;
-    return state;
-}
-
-VobjSection *sectionNamed(const char *name)
-{
-    BackEndModule &b = backEnd();
+    BackEndModule &b = comp.module;
     const VobjName interned = vobjIntern(name);
     VobjSection *section = b.module->findSectionInfo(interned);
     return section ? section : b.module->newSection(interned);
 }
 
-VobjSymbol *thunkSymbol(const SymbolEntry *function)
+VobjSymbol *thunkSymbol(Compilation &comp, const SymbolEntry *function)
 {
     const std::string objectName =
         function->objectName ? std::string(function->objectName->text, size_t(function->objectName->length))
                              : std::string("_");
-    return runtimeSymbol(("___thunk_" + objectName.substr(1)).c_str());
+    return runtimeSymbol(comp, ("___thunk_" + objectName.substr(1)).c_str());
 }
 
-VobjExpr *thunkSymbolExpr(const SymbolEntry *function)
+VobjExpr *thunkSymbolExpr(Compilation &comp, const SymbolEntry *function)
 {
-    return new VobjSymbolExpr(thunkSymbol(function));
+    return new VobjSymbolExpr(thunkSymbol(comp, function));
 }
 
 VobjSymbol *objectSymbolOf(const SymbolEntry *symbol)
@@ -57,14 +52,14 @@ VobjSymbol *objectSymbolOf(const SymbolEntry *symbol)
 
 namespace {
 
-VobjName typeName(const CType *type, const std::string &inner = std::string())
+VobjName typeName(Compilation &comp, const CType *type, const std::string &inner = std::string())
 {
-    return vobjIntern(typeToText(type, inner));
+    return vobjIntern(typeToText(comp, type, inner));
 }
 
-VobjType *newDebugType(CType *t)
+VobjType *newDebugType(Compilation &comp, CType *t)
 {
-    BackEndModule &b = backEnd();
+    BackEndModule &b = comp.module;
     VobjType *result = nullptr;
     switch (t->kind) {
     case KindFloat:
@@ -80,7 +75,7 @@ VobjType *newDebugType(CType *t)
     case KindPointer:
         result = new VobjPtrType(nullptr, t->size);
         b.debugTypes[t] = result;  // a pointer may reach its own type through a structure
-        static_cast<VobjPtrType *>(result)->target = debugType(t->base);
+        static_cast<VobjPtrType *>(result)->target = debugType(comp, t->base);
         break;
     case KindVoid:
         result = new VobjUntypedType(t->size);
@@ -88,10 +83,10 @@ VobjType *newDebugType(CType *t)
     case KindStruct:
     case KindUnion: {
         auto *s = new VobjStrucType(t->size);
-        s->setName(typeName(t));
+        s->setName(typeName(comp, t));
         b.debugTypes[t] = s;  // registered first, so recursive members end
         for (Field *f = t->tag ? t->tag->fields : nullptr; f; f = f->next) {
-            auto *member = new VobjDynamicField(f->name, debugType(f->type));
+            auto *member = new VobjDynamicField(f->name, debugType(comp, f->type));
             if (f->width > 0 && f->position > 0) {
                 const int unit = f->type ? f->type->size : 0;
                 member->bitOffset = 8 * (f->offset + unit) - f->position - f->width + 1;
@@ -106,13 +101,13 @@ VobjType *newDebugType(CType *t)
     }
     case KindFunction:
         result = new VobjFunctionType;
-        result->setName(typeName(t, "(*)"));
+        result->setName(typeName(comp, t, "(*)"));
         return result;
     case KindArray: {
-        VobjType *element = debugType(t->base);
+        VobjType *element = debugType(comp, t->base);
         const int elementSize = t->base ? t->base->size : 0;
         VobjType *array = new VobjArrayType(element, elementSize ? t->size / elementSize : 0);
-        array->setName(typeName(t));
+        array->setName(typeName(comp, t));
         if (auto *q = vobjCast<VobjQualifiedType>(element))
             array = new VobjQualifiedType(array, q->qualifier);
         return array;
@@ -123,29 +118,29 @@ VobjType *newDebugType(CType *t)
     case KindCodeSpace:
     case KindUnaligned:
     case KindPacked:
-        return debugType(t->base);
+        return debugType(comp, t->base);
     case KindThread:
-        return new VobjQualifiedType(debugType(t->base), VobjQualifierThreadLocal);
+        return new VobjQualifiedType(debugType(comp, t->base), VobjQualifierThreadLocal);
     default:
-        printType(t);
+        printType(comp, t);
         return nullptr;
     }
     if (result && !result->storedName())
-        result->setName(typeName(t));
+        result->setName(typeName(comp, t));
     return result;
 }
 
 } // namespace
 
-VobjType *debugType(CType *type)
+VobjType *debugType(Compilation &comp, CType *type)
 {
     if (!type)
         return nullptr;
-    BackEndModule &b = backEnd();
+    BackEndModule &b = comp.module;
     const auto found = b.debugTypes.find(type);
     if (found != b.debugTypes.end())
         return found->second;
-    VobjType *result = newDebugType(type);
+    VobjType *result = newDebugType(comp, type);
     b.debugTypes[type] = result;
     return result;
 }
@@ -155,9 +150,9 @@ std::string libraryLetters(const BackEndSettings &s)
     return std::string(1, s.hardwareMultiplier ? 'h' : 's') + (s.longDoubles ? 'd' : 'f');
 }
 
-void selectLibraries(const BackEndSettings &settings)
+void selectLibraries(Compilation &comp, const BackEndSettings &settings)
 {
-    BackEndModule &b = backEnd();
+    BackEndModule &b = comp.module;
     if (b.librariesSelected || !b.module)
         return;
     b.librariesSelected = true;
@@ -176,11 +171,11 @@ void appendInstructions(VobjSection *section, VobjList<VobjInsn *> &items)
     items.clear();
 }
 
-std::vector<VobjInsn *> lineInfoItems(const SourcePosition &position)
+std::vector<VobjInsn *> lineInfoItems(Compilation &comp, const SourcePosition &position)
 {
     std::vector<VobjInsn *> items;
-    BackEndModule &b = backEnd();
-    if (compilerSettings().debugLevel >= 2 && position.fileName) {
+    BackEndModule &b = comp.module;
+    if (comp.settings.debugLevel >= 2 && position.fileName) {
         const bool newFile = position.fileName != b.lineFileName;
         if (newFile) {
             b.lineFile = new VobjFilename(internName(position.fileName, 0x11));
@@ -194,9 +189,9 @@ std::vector<VobjInsn *> lineInfoItems(const SourcePosition &position)
     return items;
 }
 
-bool writeObjectFile(const std::string &path)
+bool writeObjectFile(Compilation &comp, const std::string &path)
 {
-    BackEndModule &b = backEnd();
+    BackEndModule &b = comp.module;
     std::string joined;
     for (size_t i = 0; i < b.files.size(); ++i)
         joined += (i ? ";" : "") + b.files[i];
@@ -218,13 +213,13 @@ bool writeObjectFile(const std::string &path)
     return ok;
 }
 
-void dropModule()
+void dropModule(Compilation &comp)
 {
-    BackEndModule &b = backEnd();
+    BackEndModule &b = comp.module;
     if (b.module)
         VobjModule::releaseData(b.module);
     b = BackEndModule();
-    CodeGenContext &c = codeGenContext();
+    CodeGenContext &c = comp.codeGen;
     c.module = nullptr;
     c.section = c.codeSection = nullptr;
     c.runtimeSymbols.clear();

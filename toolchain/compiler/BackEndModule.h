@@ -10,6 +10,7 @@
 
 #include "objfile/VobjPool.h"
 
+class Compilation;
 class VobjExpr;
 class VobjFilename;
 class VobjFragment;
@@ -40,28 +41,26 @@ struct BackEndModule {
     long line = -1;
 };
 
-BackEndModule &backEnd();
-
 // The module's section of that name, made on first use.
-VobjSection *sectionNamed(const char *name);
+VobjSection *sectionNamed(Compilation &comp, const char *name);
 // "___thunk_" plus the C name of a function: the cell its 20-bit address is kept in.
-VobjSymbol *thunkSymbol(const SymbolEntry *function);
-VobjExpr *thunkSymbolExpr(const SymbolEntry *function);
+VobjSymbol *thunkSymbol(Compilation &comp, const SymbolEntry *function);
+VobjExpr *thunkSymbolExpr(Compilation &comp, const SymbolEntry *function);
 // The object symbol behind a C symbol's back-end expression, or null.
 VobjSymbol *objectSymbolOf(const SymbolEntry *symbol);
 // The debug type of a C type, cached per module.
-VobjType *debugType(CType *type);
+VobjType *debugType(Compilation &comp, CType *type);
 // The run-time libraries every module asks for ("c_" and "m_" plus two letters).
 std::string libraryLetters(const BackEndSettings &settings);
-void selectLibraries(const BackEndSettings &settings);
+void selectLibraries(Compilation &comp, const BackEndSettings &settings);
 // Moves a finished function's items to the end of the section's current fragment.
 void appendInstructions(VobjSection *section, VobjList<VobjInsn *> &items);
 // The line record items for a statement at position, or none when nothing changed.
-std::vector<VobjInsn *> lineInfoItems(const SourcePosition &position);
+std::vector<VobjInsn *> lineInfoItems(Compilation &comp, const SourcePosition &position);
 
 // Serialises the module with its "dependencies" attribute and writes it to path through a
 // temporary beside it; on any failure "can't write to <path>" is printed on standard error,
 // nothing is left at path, and false is returned.
-bool writeObjectFile(const std::string &path);
+bool writeObjectFile(Compilation &comp, const std::string &path);
 // Releases the module and forgets the per-module state.
-void dropModule();
+void dropModule(Compilation &comp);

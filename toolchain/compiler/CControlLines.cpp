@@ -1,6 +1,7 @@
 // The control lines left in the preprocessed text: line markers keep places right, and the
 // compiler's pragmas pick sections, libraries, attributes, aliases, intrinsics and vectors.
 #include "toolchain/compiler/CParser.h"
+#include "toolchain/compiler/Compilation.h"
 
 #include "core/NameTable.h"
 #include "toolchain/compiler/CompilerCommandLine.h"
@@ -114,7 +115,7 @@ private:
     const char *m_end;
 };
 
-void sectionPragma(LineReader &r, std::string &current, const std::string &fallback,
+void sectionPragma(Compilation &comp, LineReader &r, std::string &current, const std::string &fallback,
                    OutputSections &sections, int kind)
 {
     std::string name;
@@ -128,52 +129,52 @@ void sectionPragma(LineReader &r, std::string &current, const std::string &fallb
             return;
         }
     }
-    reportError(1001);
+    reportError(comp, 1001);
     current = sections.sectionFor(fallback, kind);
 }
 
-void pragma(LineReader &r, CParser &parser)
+void pragma(Compilation &comp, LineReader &r, CParser &parser)
 {
     if (r.atEnd()) {
-        reportWarning(1021);
+        reportWarning(comp, 1021);
         return;
     }
     std::string name;
     if (!r.word(name)) {
-        reportWarning(1021);
+        reportWarning(comp, 1021);
         return;
     }
     OutputSections &s = parser.sections;
-    const CompilerSettings &c = compilerSettings();
+    const CompilerSettings &c = comp.settings;
     if (name == "linklib") {
         std::string library;
         if (r.word(library))
             s.libraries.insert(library);
     } else if (name == "commute" || name == "nocommute") {
     } else if (name == "codeseg") {
-        sectionPragma(r, s.code, c.sectionNames[CompilerSettings::CodeSection], s, 1);
+        sectionPragma(comp, r, s.code, c.sectionNames[CompilerSettings::CodeSection], s, 1);
     } else if (name == "dataseg") {
-        sectionPragma(r, s.data, c.sectionNames[CompilerSettings::IdataSection], s, 2);
+        sectionPragma(comp, r, s.data, c.sectionNames[CompilerSettings::IdataSection], s, 2);
     } else if (name == "zeroedseg") {
-        sectionPragma(r, s.zeroed, c.sectionNames[CompilerSettings::UdataSection], s, 3);
+        sectionPragma(comp, r, s.zeroed, c.sectionNames[CompilerSettings::UdataSection], s, 3);
     } else if (name == "constseg") {
-        sectionPragma(r, s.constants, c.sectionNames[CompilerSettings::ConstSection], s, 4);
+        sectionPragma(comp, r, s.constants, c.sectionNames[CompilerSettings::ConstSection], s, 4);
     } else if (name == "isrseg") {
-        sectionPragma(r, s.isr, c.sectionNames[CompilerSettings::IsrSection], s, 1);
+        sectionPragma(comp, r, s.isr, c.sectionNames[CompilerSettings::IsrSection], s, 1);
     } else if (name == "vectorseg") {
-        sectionPragma(r, s.vectors, c.sectionNames[CompilerSettings::VectorSection], s, 1 | 16);
+        sectionPragma(comp, r, s.vectors, c.sectionNames[CompilerSettings::VectorSection], s, 1 | 16);
     } else if (name == "alias") {
         std::string a, b;
         if (r.take('(') && r.word(a) && r.take('=') && r.word(b) && r.take(')'))
             s.aliases[b] = a;
         else
-            reportError(1001);
+            reportError(comp, 1001);
     } else if (name == "intrinsic") {
         std::string a;
         if (r.take('(') && r.word(a) && r.take(')'))
-            targetInterface().addIntrinsic(internStdString(a, 2)->text);
+            comp.target.addIntrinsic(internStdString(a, 2)->text);
         else
-            reportError(1001);
+            reportError(comp, 1001);
     } else if (name == "vector") {
         long n = 0, m = 1;
         bool ok = r.take('=');
@@ -188,7 +189,7 @@ void pragma(LineReader &r, CParser &parser)
         if (ok && r.atEnd())
             parser.vectorPending = static_cast<int>(n * m);
         else
-            reportError(1001);
+            reportError(comp, 1001);
     } else if (name == "attribute") {
         std::string key, value;
         bool ok = r.take('(') && r.quoted(key);
@@ -197,17 +198,17 @@ void pragma(LineReader &r, CParser &parser)
         if (ok && r.take(')'))
             s.attributes[key] = value;
         else
-            reportError(1001);
+            reportError(comp, 1001);
     } else {
-        reportWarning(1022, {name});
+        reportWarning(comp, 1022, {name});
     }
 }
 
-void controlLine(CLexer &lexer, CParser &parser)
+void controlLine(Compilation &comp, CLexer &lexer, CParser &parser)
 {
     LineReader r(lexer.scanPosition() + 1, lexer.textEnd());
     if (r.startsWith("pragma")) {
-        pragma(r, parser);
+        pragma(comp, r, parser);
     } else {
         bool lineWord = r.startsWith("line");
         long line = 0;
@@ -217,12 +218,12 @@ void controlLine(CLexer &lexer, CParser &parser)
             const char *name = nullptr;
             if (r.quoted(file, &closed)) {
                 if (!closed)
-                    reportWarning(1002);
+                    reportWarning(comp, 1002);
                 name = internStdString(file, 2)->text;
             }
             lexer.setLine(line, name);
         } else if (lineWord || !r.atEnd()) {
-            reportWarning(1000);
+            reportWarning(comp, 1000);
         }
     }
     lexer.setScanPosition(r.lineEnd());
@@ -230,7 +231,7 @@ void controlLine(CLexer &lexer, CParser &parser)
 
 } // namespace
 
-void installControlLines(CLexer &lexer, CParser &parser)
+void installControlLines(Compilation &comp, CLexer &lexer, CParser &parser)
 {
-    lexer.controlLineHandler = [&parser](CLexer &l) { controlLine(l, parser); };
+    lexer.controlLineHandler = [&comp, &parser](CLexer &l) { controlLine(comp, l, parser); };
 }

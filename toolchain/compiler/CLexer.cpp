@@ -5,6 +5,7 @@
 #include "core/NameTable.h"
 #include "toolchain/compiler/CSymbols.h"
 #include "toolchain/compiler/CTypes.h"
+#include "toolchain/compiler/Compilation.h"
 #include "toolchain/compiler/CompilerCommandLine.h"
 #include "toolchain/compiler/TargetInterface.h"
 
@@ -81,14 +82,14 @@ inline int hexValue(int c)
 }
 inline bool isBlank(int c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 
-bool ansi()
+bool ansi(Compilation &comp)
 {
-    return compilerSettings().ansiWarnings > 0;
+    return comp.settings.ansiWarnings > 0;
 }
 
-std::uint64_t maximumOf(CType *t)
+std::uint64_t maximumOf(Compilation &comp, CType *t)
 {
-    return typeMaximum(t);
+    return typeMaximum(comp, t);
 }
 
 } // namespace
@@ -124,7 +125,7 @@ int tokenClass(int code)
     }
 }
 
-CLexer::CLexer()
+CLexer::CLexer(Compilation &compilation) : m_compilation(compilation)
 {
     controlLineHandler = [](CLexer &lexer) { lexer.handleLineMarker(); };
 }
@@ -216,7 +217,7 @@ int CLexer::nextToken()
         m_place.line = m_line;
         m_place.column = static_cast<int>(m_pos - m_lineStart) + 1;
         m_place.fileName = m_fileName;
-        setCurrentTokenPlace(m_place);
+        setCurrentTokenPlace(m_compilation, m_place);
         if (m_pos >= m_end)
             return m_token = TokEnd;
         const char *start = m_pos;
@@ -284,8 +285,8 @@ int CLexer::nextToken()
         case ']': case '^': case '{': case '}': case '~':
             return m_token = c;
         case '@':
-            if (ansi())
-                reportWarning(1007, {'@'});
+            if (ansi(m_compilation))
+                reportWarning(m_compilation, 1007, {'@'});
             return m_token = TokEllipsis;
         default:
             break;
@@ -307,7 +308,7 @@ int CLexer::nextToken()
             scanIdentifier(start);
             return m_token;
         }
-        reportError(1007, {static_cast<char>(c)});
+        reportError(m_compilation, 1007, {static_cast<char>(c)});
     }
 }
 
@@ -321,7 +322,7 @@ void CLexer::scanIdentifier(const char *start)
                                         [](const Keyword &a, std::string_view b) { return a.text < b; });
     if (k != std::end(keywords) && k->text == text) {
         m_token = k->code;
-        const CTypeHandles &h = types();
+        const CTypeHandles &h = m_compilation.types;
         switch (k->code) {
         case 3: m_value.type = h.charType; break;
         case 2: m_value.type = h.doubleType; break;
@@ -335,12 +336,12 @@ void CLexer::scanIdentifier(const char *start)
     }
     m_token = TokIdentifier;
     m_value.name = internNameN(start, static_cast<int>(text.size()), 2);
-    m_value.symbol = scopes().identifiers ? findSymbol(m_value.name, scopes().identifiers) : nullptr;
+    m_value.symbol = m_compilation.scopes.identifiers ? findSymbol(m_value.name, m_compilation.scopes.identifiers) : nullptr;
 }
 
 void CLexer::skipBadNumber()
 {
-    reportError(1009);
+    reportError(m_compilation, 1009);
     while (m_pos < m_end) {
         const int c = static_cast<unsigned char>(*m_pos);
         if ((c == 'e' || c == 'E' || c == 'p' || c == 'P') && m_pos + 1 < m_end &&
@@ -367,8 +368,8 @@ void CLexer::scanNumber(const char *start)
     const int second = m_pos < m_end ? static_cast<unsigned char>(*m_pos) : -1;
     if (*start == '0' && (second == 'x' || second == 'X' || second == 'b' || second == 'B')) {
         const bool binary = second == 'b' || second == 'B';
-        if (binary && ansi())
-            reportWarning(1024);
+        if (binary && ansi(m_compilation))
+            reportWarning(m_compilation, 1024);
         ++m_pos;
         const char *digits = m_pos;
         while (m_pos < m_end) {
@@ -379,8 +380,8 @@ void CLexer::scanNumber(const char *start)
             ++m_pos;
         }
         if (m_pos == digits) {
-            reportError(1004);
-            m_value.type = types().intType;
+            reportError(m_compilation, 1004);
+            m_value.type = m_compilation.types.intType;
             m_value.integer = 0;
             m_token = TokIntConstant;
             return;
@@ -422,7 +423,7 @@ void CLexer::scanNumber(const char *start)
         if (isU())
             ++m_pos, u = true;
     }
-    const CTypeHandles &h = types();
+    const CTypeHandles &h = m_compilation.types;
     // The value takes the first type of its suffix's list that holds it: each size from the
     // suffix's up, signed first, and the unsigned type of each size only for a U suffix
     // (then alone) or a constant that is not decimal.
@@ -441,7 +442,7 @@ void CLexer::scanNumber(const char *start)
     CType *type = nullptr;
     if (!overflow)
         for (CType *t : candidates)
-            if (value <= maximumOf(t)) {
+            if (value <= maximumOf(m_compilation, t)) {
                 type = t;
                 break;
             }
@@ -449,12 +450,12 @@ void CLexer::scanNumber(const char *start)
         // Too big for its list: a decimal constant that unsigned long long still holds keeps
         // its value in that type; beyond 64 bits the value is that type's maximum.
         type = h.unsignedLongLongType;
-        reportWarning(1008);
+        reportWarning(m_compilation, 1008);
         if (overflow)
-            value = maximumOf(type);
+            value = maximumOf(m_compilation, type);
     }
     if (badOctal)
-        reportError(1005);
+        reportError(m_compilation, 1005);
     m_value.type = type;
     m_value.integer = static_cast<std::int64_t>(value);
     m_token = TokIntConstant;
@@ -486,14 +487,14 @@ void CLexer::scanFloating(const char *start)
     const std::string text(start, static_cast<std::size_t>(m_pos - start));
     double value = 0;
     if (bad) {
-        reportError(1010);
+        reportError(m_compilation, 1010);
     } else {
         errno = 0;
         value = std::strtod(text.c_str(), nullptr);
         if (errno == ERANGE && std::isinf(value))
-            reportWarning(1011);
+            reportWarning(m_compilation, 1011);
     }
-    const CTypeHandles &h = types();
+    const CTypeHandles &h = m_compilation.types;
     CType *type = h.doubleType;
     if (m_pos < m_end && (*m_pos == 'f' || *m_pos == 'F')) {
         ++m_pos;
@@ -502,8 +503,8 @@ void CLexer::scanFloating(const char *start)
         ++m_pos;
         type = h.longDoubleType;
     }
-    if (type != h.longDoubleType && std::fabs(value) > floatMaximum(type) && !std::isinf(value))
-        reportWarning(1011);
+    if (type != h.longDoubleType && std::fabs(value) > floatMaximum(m_compilation, type) && !std::isinf(value))
+        reportWarning(m_compilation, 1011);
     m_value.type = type;
     m_value.floating = value;
     if (m_pos < m_end && (isLetter(static_cast<unsigned char>(*m_pos)) ||
@@ -526,7 +527,7 @@ std::uint32_t CLexer::readEscape(int width)
     case 'v': return 11;
     case 'x': {
         if (m_pos >= m_end || !isHexDigit(static_cast<unsigned char>(*m_pos))) {
-            reportError(1017);
+            reportError(m_compilation, 1017);
             if (m_pos < m_end && *m_pos != '"' && *m_pos != '\'' && *m_pos != '\n')
                 ++m_pos;
             return 0;
@@ -538,7 +539,7 @@ std::uint32_t CLexer::readEscape(int width)
             value = value * 16 + static_cast<unsigned>(hexValue(static_cast<unsigned char>(*m_pos++)));
             if (value > mask) {
                 if (!warned)
-                    reportWarning(1018);
+                    reportWarning(m_compilation, 1018);
                 warned = true;
                 value &= mask;
             }
@@ -552,7 +553,7 @@ std::uint32_t CLexer::readEscape(int width)
                 value = value * 8 + static_cast<std::uint32_t>(*m_pos++ - '0');
             return value;
         }
-        reportWarning(1020);
+        reportWarning(m_compilation, 1020);
         return static_cast<std::uint32_t>(c);
     }
 }
@@ -585,30 +586,30 @@ bool CLexer::readBody(char quote, int width, std::uint32_t *out, int &count, int
             value = static_cast<std::uint32_t>(c);
         }
         if (width == 1 && value > 255) {
-            reportWarning(1012);
+            reportWarning(m_compilation, 1012);
             value &= 255;
         }
         ++read;
         if (count < maxLiteral)
             out[count++] = value;
     }
-    reportError(1019, {quote});
+    reportError(m_compilation, 1019, {quote});
     return false;
 }
 
 int CLexer::scanCharacter(char prefix)
 {
-    const CTypeHandles &h = types();
+    const CTypeHandles &h = m_compilation.types;
     const int width = prefix ? h.wideCharType->size : 1;
     int count = 0, read = 0;
     readBody('\'', width, m_chars, count, read);
     if (read >= maxLiteral)
-        reportError(1014);
+        reportError(m_compilation, 1014);
     if (count > 1)
-        reportWarning(1006);
+        reportWarning(m_compilation, 1006);
     std::uint32_t first = count ? m_chars[0] : 0;
     if (prefix) {
-        if (prefix == 'U' && targetInterface().swapsWideBytes)
+        if (prefix == 'U' && m_compilation.target.swapsWideBytes)
             first = (first & ~0xFFFFu) | ((first & 0xFF) << 8) | ((first >> 8) & 0xFF);
         m_value.type = h.wideCharType;
         m_value.integer = first;
@@ -650,7 +651,7 @@ bool CLexer::nextIsPlainString(bool allowWide)
 
 int CLexer::scanString(char prefix)
 {
-    const CTypeHandles &h = types();
+    const CTypeHandles &h = m_compilation.types;
     const bool wide = prefix == 'L' || prefix == 'U';
     const int width = wide ? h.wideCharType->size : 1;
     int count = 0, read = 0;
@@ -662,13 +663,13 @@ int CLexer::scanString(char prefix)
             break;
     }
     if (read >= maxLiteral)
-        reportError(1013);
+        reportError(m_compilation, 1013);
     if (prefix == 'G') {
         packGsm(m_chars, count);
         return TokString;
     }
     if (wide) {
-        const bool swap = prefix == 'U' && targetInterface().swapsWideBytes;
+        const bool swap = prefix == 'U' && m_compilation.target.swapsWideBytes;
         int n = 0;
         for (int i = 0; i <= count; ++i) {
             std::uint32_t c = i < count ? m_chars[i] : 0;
@@ -679,16 +680,16 @@ int CLexer::scanString(char prefix)
         }
         m_value.string = m_bytes;
         m_value.length = n;
-        m_value.type = arrayOf(h.wideCharType, count + 1, 0);
+        m_value.type = arrayOf(m_compilation, h.wideCharType, count + 1, 0);
         return TokString;
     }
     for (int i = 0; i < count; ++i)
         m_bytes[i] = static_cast<char>(m_chars[i]);
     m_value.string = internNameN(m_bytes, count, 2)->text;
     m_value.length = count + 1;
-    CType *type = arrayOf(h.charType, count + 1, 0);
+    CType *type = arrayOf(m_compilation, h.charType, count + 1, 0);
     if (prefix == 'C')
-        type = qualify(KindCodeSpace, type);
+        type = qualify(m_compilation, KindCodeSpace, type);
     m_value.type = type;
     return TokString;
 }
@@ -699,7 +700,7 @@ void CLexer::packGsm(const std::uint32_t *chars, int count)
     for (int i = 0; i < count; ++i) {
         const int code = chars[i] < 256 ? m_gsmMap[chars[i]] : -1;
         if (code < 0) {
-            reportError(1003, {static_cast<char>(chars[i])});
+            reportError(m_compilation, 1003, {static_cast<char>(chars[i])});
             continue;
         }
         m_chars[codes++] = static_cast<std::uint32_t>(code);
@@ -708,7 +709,7 @@ void CLexer::packGsm(const std::uint32_t *chars, int count)
         m_chars[codes++] = 13;
     const int maxCodes = gsmBufferSize * 8 / 7;
     if (codes > maxCodes) {
-        reportError(1013);
+        reportError(m_compilation, 1013);
         codes = maxCodes;
     }
     const int bytes = (7 * codes + 7) / 8;
@@ -722,7 +723,7 @@ void CLexer::packGsm(const std::uint32_t *chars, int count)
     }
     m_value.string = reinterpret_cast<const char *>(m_gsm);
     m_value.length = bytes;
-    m_value.type = arrayOf(types().charType, bytes, 0);
+    m_value.type = arrayOf(m_compilation, m_compilation.types.charType, bytes, 0);
 }
 
 void CLexer::expect(int code)
@@ -732,7 +733,7 @@ void CLexer::expect(int code)
         return;
     }
     if (!m_abandoned)
-        reportError(2000, {describeToken(), tokenName(code)});
+        reportError(m_compilation, 2000, {describeToken(), tokenName(code)});
 }
 
 void CLexer::abandon()

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <string>
 
+class Compilation;
 struct CType;
 struct InternedName;
 struct SymbolEntry;
@@ -47,7 +48,7 @@ public:
     static constexpr int maxLiteral = 4096;
     static constexpr int gsmBufferSize = 1024;
 
-    CLexer();
+    explicit CLexer(Compilation &compilation);
 
     void initLexer(const char *text, std::size_t length);
     int nextToken();
@@ -90,6 +91,7 @@ private:
     void scanIdentifier(const char *start);
     void packGsm(const std::uint32_t *chars, int count);
 
+    Compilation &m_compilation;
     const char *m_text = nullptr;
     const char *m_pos = nullptr;
     const char *m_end = nullptr;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class Compilation;
 struct CType;
 struct ExprTree;
 struct Field;
@@ -53,7 +54,7 @@ struct OutputSections {
 class CParser;
 class Interface;
 // Makes the lexer hand its control lines (line markers, pragmas) to the parser's handler.
-void installControlLines(CLexer &lexer, CParser &parser);
+void installControlLines(Compilation &comp, CLexer &lexer, CParser &parser);
 
 class CParser {
 public:
@@ -67,7 +68,7 @@ public:
     static constexpr unsigned maxTreeSize = 1000000;
     static constexpr int maxTypeDepth = 1000;  // records on a type's chain of bases
 
-    explicit CParser(CLexer &lexer);
+    CParser(Compilation &compilation, CLexer &lexer);
     ~CParser();
 
     // The whole unit: the declaration loop and the end-of-unit work.
@@ -186,6 +187,7 @@ private:
         return s;
     }
 
+    Compilation &m_compilation;
     CLexer &m_lexer;
     Interface *m_target;
     const char *m_selectedSection = nullptr;  // last one selected through m_target

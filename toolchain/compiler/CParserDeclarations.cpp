@@ -6,6 +6,7 @@
 #include "core/ToolDiagnostics.h"
 #include "toolchain/compiler/CSymbols.h"
 #include "toolchain/compiler/CTypes.h"
+#include "toolchain/compiler/Compilation.h"
 #include "toolchain/compiler/CompilerCommandLine.h"
 #include "toolchain/compiler/ExprTree.h"
 #include "toolchain/compiler/FrontEndState.h"
@@ -26,16 +27,17 @@ bool isStorageToken(int t)
     return tokenClass(t) == ClassStorage;
 }
 
-const InternedName *generatedName()
+const InternedName *generatedName(Compilation &comp)
 {
-    return internDecimal(newLabel(1));
+    return internDecimal(newLabel(comp, 1));
 }
 
 } // namespace
 
-CParser::CParser(CLexer &lexer) : m_lexer(lexer), m_target(&targetInterface())
+CParser::CParser(Compilation &compilation, CLexer &lexer)
+    : m_compilation(compilation), m_lexer(lexer), m_target(&compilation.target)
 {
-    const CompilerSettings &c = compilerSettings();
+    const CompilerSettings &c = m_compilation.settings;
     sections.isr = c.sectionNames[CompilerSettings::IsrSection];
     sections.code = c.sectionNames[CompilerSettings::CodeSection];
     sections.data = c.sectionNames[CompilerSettings::IdataSection];
@@ -47,7 +49,7 @@ CParser::~CParser() = default;
 
 void CParser::setDataTarget(Interface *target)
 {
-    m_target = target ? target : &targetInterface();
+    m_target = target ? target : &m_compilation.target;
     m_selectedSection = nullptr;
 }
 
@@ -55,7 +57,7 @@ void CParser::setDataTarget(Interface *target)
 
 CType *CParser::parseSpecifiers(int *storage, bool *thread)
 {
-    const CTypeHandles &h = types();
+    const CTypeHandles &h = m_compilation.types;
     int cls = storage ? 0 : StorageAuto;
     const bool storageAllowed = storage != nullptr;
     CType *type = nullptr;
@@ -66,7 +68,7 @@ CType *CParser::parseSpecifiers(int *storage, bool *thread)
         if (t == TokIdentifier) {
             if (type || typeToken || size || sign || !isTypedefName())
                 break;
-            type = findSymbol(m_lexer.value().name, scopes().identifiers)->type;
+            type = findSymbol(m_lexer.value().name, m_compilation.scopes.identifiers)->type;
             typeToken = -1;
             next();
             continue;
@@ -79,7 +81,7 @@ CType *CParser::parseSpecifiers(int *storage, bool *thread)
                 continue;
             }
             if (type || typeToken)
-                reportError(2069, {tokenName(t)});
+                reportError(m_compilation, 2069, {tokenName(t)});
             else
                 typeToken = t;
             next();
@@ -90,7 +92,7 @@ CType *CParser::parseSpecifiers(int *storage, bool *thread)
             if (t == 16 && size == 16)
                 size = 28;
             else if (size)
-                reportError(2069, {tokenName(t)});
+                reportError(m_compilation, 2069, {tokenName(t)});
             else
                 size = t;
             next();
@@ -98,7 +100,7 @@ CType *CParser::parseSpecifiers(int *storage, bool *thread)
         case 80:
         case 6:
             if (sign)
-                reportError(2069, {tokenName(t)});
+                reportError(m_compilation, 2069, {tokenName(t)});
             sign = t;
             next();
             continue;
@@ -107,7 +109,7 @@ CType *CParser::parseSpecifiers(int *storage, bool *thread)
         case 15: {
             CType *s = t == 15 ? parseEnumSpecifier() : parseStructSpecifier(t, packed);
             if (type || typeToken)
-                reportError(2069, {tokenName(t)});
+                reportError(m_compilation, 2069, {tokenName(t)});
             else {
                 type = s;
                 typeToken = -1;
@@ -123,9 +125,9 @@ CType *CParser::parseSpecifiers(int *storage, bool *thread)
         }
         if (isStorageToken(t)) {
             if (cls || !storageAllowed)
-                reportError(2069, {tokenName(t)});
-            else if ((t == 67 || t == 78) && scopes().level < LevelParameters)
-                reportError(2069, {tokenName(t)}), cls = t;
+                reportError(m_compilation, 2069, {tokenName(t)});
+            else if ((t == 67 || t == 78) && m_compilation.scopes.level < LevelParameters)
+                reportError(m_compilation, 2069, {tokenName(t)}), cls = t;
             else
                 cls = t;
             next();
@@ -135,13 +137,13 @@ CType *CParser::parseSpecifiers(int *storage, bool *thread)
     }
     if (packed && !(type && isStructOrUnion(type))) {
         if (type || typeToken)
-            reportError(2132, {typeToText(type ? type : h.intType)});
+            reportError(m_compilation, 2132, {typeToText(m_compilation, type ? type : h.intType)});
         else
-            reportError(2133);
+            reportError(m_compilation, 2133);
     }
     if ((cls == 118 || cls == 119 || cls == 122) && !type && !typeToken && !size) {
         type = cls == 118 ? h.unsignedCharType : h.unsignedType;
-        type = qualify(KindVolatile, type);
+        type = qualify(m_compilation, KindVolatile, type);
         typeToken = -1;
     }
     if (storage)
@@ -159,7 +161,7 @@ CType *CParser::parseSpecifiers(int *storage, bool *thread)
     if (sign && tt != 5 && tt != 3)
         bad = true;
     if (bad)
-        reportError(2072);
+        reportError(m_compilation, 2072);
     CType *result;
     if (bad)
         result = h.intType;
@@ -192,11 +194,11 @@ CType *CParser::parseSpecifiers(int *storage, bool *thread)
     else
         result = type;
     if (isConst)
-        result = qualify(KindConst, result);
+        result = qualify(m_compilation, KindConst, result);
     if (isVolatile)
-        result = qualify(KindVolatile, result);
+        result = qualify(m_compilation, KindVolatile, result);
     if (isThread)
-        result = qualify(KindThread, result);
+        result = qualify(m_compilation, KindThread, result);
     return result;
 }
 
@@ -205,17 +207,17 @@ CType *CParser::parseSpecifiers(int *storage, bool *thread)
 void CParser::leaveParameters()
 {
     if (m_keptOldStyleNames && m_parameterScopes > 0)
-        reportError(2086);
+        reportError(m_compilation, 2086);
     m_keptOldStyleNames = false;
     while (m_parameterScopes > 0) {
-        leaveScope();
+        leaveScope(m_compilation);
         --m_parameterScopes;
     }
 }
 
 std::vector<SymbolEntry *> CParser::parseParameters(DeclOp &node)
 {
-    const CTypeHandles &h = types();
+    const CTypeHandles &h = m_compilation.types;
     std::vector<SymbolEntry *> parameters;
     std::vector<CType *> types;
     node.oldStyle = false;
@@ -225,7 +227,7 @@ std::vector<SymbolEntry *> CParser::parseParameters(DeclOp &node)
         node.oldStyle = true;
         for (;;) {
             if (token() != TokIdentifier) {
-                reportError(2015);
+                reportError(m_compilation, 2015);
                 break;
             }
             SymbolEntry *p = declareParameter(0, m_lexer.value().name, h.intType, m_lexer.place());
@@ -242,7 +244,7 @@ std::vector<SymbolEntry *> CParser::parseParameters(DeclOp &node)
         for (;;) {
             if (token() == TokEllipsis) {
                 if (position == 0 || previousVoid)
-                    reportError(2084);
+                    reportError(m_compilation, 2084);
                 next();
                 types.push_back(h.voidType);
                 SymbolEntry *marker = frontEndNew<SymbolEntry>();
@@ -252,7 +254,7 @@ std::vector<SymbolEntry *> CParser::parseParameters(DeclOp &node)
             }
             ++position;
             if (!isTypeStart() && token() != 78 && !isStorageToken(token()))
-                reportError(2085);
+                reportError(m_compilation, 2085);
             int storage = 0;
             const SourcePosition place = m_lexer.place();
             CType *base = parseSpecifiers(&storage, nullptr);
@@ -260,9 +262,9 @@ std::vector<SymbolEntry *> CParser::parseParameters(DeclOp &node)
             CType *type = parseDeclarator(base, &name, nullptr, true);
             const bool isVoidType = isVoid(type) && !isQualifierKind(type->kind);
             if ((isVoidType && (name || position > 1 || token() == TokComma)) || previousVoid)
-                reportError(2084);
+                reportError(m_compilation, 2084);
             if (isFunction(type) && !hasPrototype(type))
-                reportWarning(2070);
+                reportWarning(m_compilation, 2070);
             previousVoid = isVoidType;
             if (!isVoidType) {
                 if (!name)
@@ -328,9 +330,9 @@ void CParser::declaratorOps(std::vector<DeclOp> &ops, const InternedName **name,
     auto functionSuffix = [&]() {
         DeclOp node{KindFunction, 0, nullptr, false};
         int opened = 1;
-        enterScope();
-        if (scopes().level - 1 >= LevelParameters) {
-            enterScope();
+        enterScope(m_compilation);
+        if (m_compilation.scopes.level - 1 >= LevelParameters) {
+            enterScope(m_compilation);
             opened = 2;
         }
         std::vector<SymbolEntry *> list = parseParameters(node);
@@ -342,9 +344,9 @@ void CParser::declaratorOps(std::vector<DeclOp> &ops, const InternedName **name,
         } else {
             // Names without types only make sense in front of a body.
             if (node.oldStyle && !list.empty())
-                reportError(2086);
+                reportError(m_compilation, 2086);
             for (int i = 0; i < opened; ++i)
-                leaveScope();
+                leaveScope(m_compilation);
         }
         suffixes.push_back(node);
     };
@@ -352,7 +354,7 @@ void CParser::declaratorOps(std::vector<DeclOp> &ops, const InternedName **name,
         if (name)
             *name = m_lexer.value().name;
         else
-            reportError(2082, {text(m_lexer.value().name)});
+            reportError(m_compilation, 2082, {text(m_lexer.value().name)});
         next();
     } else if (token() == TokLeftParen) {
         next();
@@ -377,9 +379,9 @@ void CParser::declaratorOps(std::vector<DeclOp> &ops, const InternedName **name,
             next();
             long count = 0;
             if (token() != TokRightBracket) {
-                count = static_cast<long>(parseIntegerConstant(0, types().intType, 1));
+                count = static_cast<long>(parseIntegerConstant(0, m_compilation.types.intType, 1));
                 if (count <= 0) {
-                    reportError(2083, {count});
+                    reportError(m_compilation, 2083, {count});
                     count = 1;
                 }
             }
@@ -413,7 +415,7 @@ CType *CParser::parseDeclarator(CType *base, const InternedName **name,
     }
     if (!parameters || !gotParams) {
         while (m_parameterScopes > scopesBefore) {
-            leaveScope();
+            leaveScope(m_compilation);
             --m_parameterScopes;
         }
     }
@@ -421,29 +423,29 @@ CType *CParser::parseDeclarator(CType *base, const InternedName **name,
     for (const DeclOp &op : ops) {
         switch (op.kind) {
         case KindPointer:
-            type = pointerTo(type);
+            type = pointerTo(m_compilation, type);
             break;
         case KindFunction:
             if (isArray(type) || isFunction(type)) {
-                reportError(2061, {typeToText(type)});
-                type = types().intType;
+                reportError(m_compilation, 2061, {typeToText(m_compilation, type)});
+                type = m_compilation.types.intType;
             }
-            type = functionOf(type, op.params, op.oldStyle);
+            type = functionOf(m_compilation, type, op.params, op.oldStyle);
             break;
         case KindArray:
             if (isFunction(type)) {
-                reportError(2063, {typeToText(type)});
-                type = types().intType;
+                reportError(m_compilation, 2063, {typeToText(m_compilation, type)});
+                type = m_compilation.types.intType;
             }
             if (static_cast<long long>(op.count) * type->size > INT_MAX) {
-                reportError(2100, {typeToText(type)});
-                type = arrayOf(type, 1, 0);
+                reportError(m_compilation, 2100, {typeToText(m_compilation, type)});
+                type = arrayOf(m_compilation, type, 1, 0);
             } else {
-                type = arrayOf(type, op.count, 0);
+                type = arrayOf(m_compilation, type, op.count, 0);
             }
             break;
         default:
-            type = qualify(op.kind, type);
+            type = qualify(m_compilation, op.kind, type);
             break;
         }
     }
@@ -454,7 +456,7 @@ CType *CParser::parseDeclarator(CType *base, const InternedName **name,
         ++levels;
     if (levels > maxTypeDepth) {
         tooDeep();
-        type = types().intType;
+        type = m_compilation.types.intType;
     }
     return type;
 }
@@ -466,7 +468,7 @@ CType *CParser::parseTypeName()
     if (token() == TokLeftParen || token() == 42 || token() == TokLeftBracket)
         type = parseDeclarator(base, nullptr, nullptr, true);
     if (isFunction(type) && !hasPrototype(type))
-        reportWarning(2070);
+        reportWarning(m_compilation, 2070);
     return type;
 }
 
@@ -474,19 +476,19 @@ CType *CParser::parseTypeName()
 
 SymbolEntry *CParser::makeTag(int kind, const InternedName *name)
 {
-    ScopeState &s = scopes();
+    ScopeState &s = m_compilation.scopes;
     if (name) {
         SymbolEntry *old = findSymbol(name, s.types);
         if (old && (old->scope == s.level || (old->scope == LevelParameters && s.level == LevelLocal))) {
             if (old->type && old->type->kind == kind && !old->defined)
                 return old;
-            reportRedefinition(2008, name->text, old->position);
+            reportRedefinition(m_compilation, 2008, name->text, old->position);
         }
     } else {
-        name = generatedName();
+        name = generatedName(m_compilation);
     }
-    SymbolEntry *tag = addSymbol(name, s.types, s.level);
-    tag->type = makeType(kind, nullptr, 0, kind == KindEnum ? types().intType->align : 1, tag);
+    SymbolEntry *tag = addSymbol(m_compilation, name, s.types, s.level);
+    tag->type = makeType(m_compilation, kind, nullptr, 0, kind == KindEnum ? m_compilation.types.intType->align : 1, tag);
     tag->generated = isGeneratedName(name);
     return tag;
 }
@@ -511,25 +513,25 @@ CType *CParser::parseStructSpecifier(int kind, bool packed)
         if (isTypeStart())
             parseFields(tag->type, packed);
         else
-            reportError(2088, {tokenName(kind)});
+            reportError(m_compilation, 2088, {tokenName(kind)});
         leave();
         m_lexer.expectSkipping(TokRightBrace, {ClassEnd});
         return tag->type;
     }
     if (name) {
-        SymbolEntry *old = findSymbol(name, scopes().types);
+        SymbolEntry *old = findSymbol(name, m_compilation.scopes.types);
         if (old && old->type && old->type->kind == kind &&
-            !(token() == 59 && old->scope != scopes().level))
+            !(token() == 59 && old->scope != m_compilation.scopes.level))
             return old->type;
         return makeTag(kind, name)->type;
     }
-    reportError(2089, {tokenName(kind)});
+    reportError(m_compilation, 2089, {tokenName(kind)});
     return makeTag(kind, nullptr)->type;
 }
 
 void CParser::parseFields(CType *structType, bool packed)
 {
-    const CTypeHandles &h = types();
+    const CTypeHandles &h = m_compilation.types;
     std::vector<Field *> all;
     SymbolEntry *tag = structType->tag;
     while (isTypeStart()) {
@@ -547,44 +549,44 @@ void CParser::parseFields(CType *structType, bool packed)
                                 u->kind == KindEnum || u->kind == KindPointer ||
                                 (isStructOrUnion(u) && isPackedStruct(u));
                 if (!ok)
-                    reportError(1027, {typeToText(type)});
+                    reportError(m_compilation, 1027, {typeToText(m_compilation, type)});
             }
             if (isFunction(type) && !hasPrototype(type))
-                reportWarning(2070);
+                reportWarning(m_compilation, 2070);
             Field *f = frontEndNew<Field>();
             f->type = type;
             if (token() == 58) {
                 next();
                 const CType *u = unqualifiedConst(type);
                 if (u != h.intType && u != h.unsignedType) {
-                    reportError(2090, {typeToText(type)});
+                    reportError(m_compilation, 2090, {typeToText(m_compilation, type)});
                     f->type = type = h.intType;
                 }
                 long width = static_cast<long>(parseIntegerConstant(0, h.intType, 1));
                 if (width < 0 || width > 8L * type->size) {
-                    reportError(2091, {width});
+                    reportError(m_compilation, 2091, {width});
                     width = 8L * type->size;
                 }
                 if (width == 0 && name) {
-                    reportWarning(2092);
+                    reportWarning(m_compilation, 2092);
                     name = nullptr;
                 }
                 f->width = static_cast<int>(width);
                 f->position = 1;  // marks a bit-field until layout sets the real bit
             } else {
                 if (isFunction(type)) {
-                    reportError(2093, {typeToText(type)});
+                    reportError(m_compilation, 2093, {typeToText(m_compilation, type)});
                     f->type = h.intType;
                 }
                 if (!name)
-                    reportError(2071);
+                    reportError(m_compilation, 2071);
             }
             for (Field *o : all)
                 if (name && o->name == name) {
-                    reportError(2062, {text(name)});
+                    reportError(m_compilation, 2062, {text(name)});
                     name = nullptr;
                 }
-            f->name = name ? name : generatedName();
+            f->name = name ? name : generatedName(m_compilation);
             if (hasQualifier(f->type, KindConst))
                 tag->tagFlags |= TagHasConst;
             if (hasQualifier(f->type, KindVolatile))
@@ -606,8 +608,8 @@ void CParser::parseFields(CType *structType, bool packed)
 void CParser::layoutFields(CType *st, bool packed, const std::vector<Field *> &all)
 {
     const bool isUnion = st->kind == KindUnion;
-    const CTypeHandles &h = types();
-    long long align = packed ? 1 : targetInterface().structMetric.align;
+    const CTypeHandles &h = m_compilation.types;
+    long long align = packed ? 1 : m_compilation.target.structMetric.align;
     if (align < 1)
         align = 1;
     long long o = 0, size = 0;
@@ -642,7 +644,7 @@ void CParser::layoutFields(CType *st, bool packed, const std::vector<Field *> &a
             unit = u;
         } else {
             if (f->type->size == 0 && i + 1 < all.size())
-                reportError(2108, {typeToText(f->type), text(f->name)});
+                reportError(m_compilation, 2108, {typeToText(m_compilation, f->type), text(f->name)});
             o += f->type->size;
             unit = 0;
         }
@@ -658,7 +660,7 @@ void CParser::layoutFields(CType *st, bool packed, const std::vector<Field *> &a
     if (anyBitField && !packed && size < h.intType->size)
         size = h.intType->size;
     if (overflow || size > INT_MAX) {
-        reportError(2100, {typeToText(st)});
+        reportError(m_compilation, 2100, {typeToText(m_compilation, st)});
         size = h.intType->size;
     }
     st->size = static_cast<int>(size);
@@ -678,16 +680,16 @@ void CParser::layoutFields(CType *st, bool packed, const std::vector<Field *> &a
 CType *CParser::parseEnumSpecifier()
 {
     next();
-    const CTypeHandles &h = types();
+    const CTypeHandles &h = m_compilation.types;
     CType *underlying = h.intType;
     const int t = token();
     if (t == 3 || t == 4 || t == 5 || t == 6 || t == 16 || t == 80) {
-        if (compilerSettings().ansiWarnings > 0)
-            reportWarning(1025);
+        if (m_compilation.settings.ansiWarnings > 0)
+            reportWarning(m_compilation, 1025);
         int storage = 0;
         underlying = unqualified(parseSpecifiers(&storage, nullptr));
         if (storage)
-            reportError(2094, {tokenName(storage)});
+            reportError(m_compilation, 2094, {tokenName(storage)});
         if (!isInteger(underlying))
             underlying = h.intType;
     }
@@ -698,10 +700,10 @@ CType *CParser::parseEnumSpecifier()
     }
     if (token() != TokLeftBrace) {
         if (name) {
-            SymbolEntry *old = findSymbol(name, scopes().types);
+            SymbolEntry *old = findSymbol(name, m_compilation.scopes.types);
             if (old && old->type && old->type->kind == KindEnum)
                 return old->type;
-            reportError(2111, {text(name)});
+            reportError(m_compilation, 2111, {text(name)});
         }
         SymbolEntry *tag = makeTag(KindEnum, name);
         tag->type->base = h.intType;
@@ -719,25 +721,25 @@ CType *CParser::parseEnumSpecifier()
     std::int64_t value = -1;
     bool first = true;
     if (token() != TokIdentifier)
-        reportError(2015);
+        reportError(m_compilation, 2015);
     while (token() == TokIdentifier) {
         const InternedName *n = m_lexer.value().name;
-        SymbolEntry *old = findSymbol(n, scopes().identifiers);
-        if (old && old->scope == scopes().level)
-            reportRedefinition(2073, n->text, old->position);
+        SymbolEntry *old = findSymbol(n, m_compilation.scopes.identifiers);
+        if (old && old->scope == m_compilation.scopes.level)
+            reportRedefinition(m_compilation, 2073, n->text, old->position);
         const SourcePosition place = m_lexer.place();
         next();
         if (token() == 61) {
             next();
             value = parseIntegerConstant(0, underlying, 0);
         } else {
-            if (!first && static_cast<std::uint64_t>(value) == typeMaximum(underlying) &&
+            if (!first && static_cast<std::uint64_t>(value) == typeMaximum(m_compilation, underlying) &&
                 (isUnsignedType(underlying) || value >= 0))
-                reportError(1008);
+                reportError(m_compilation, 1008);
             value = reduceToType(underlying, static_cast<std::uint64_t>(value + 1));
         }
         first = false;
-        SymbolEntry *e = addSymbol(n, scopes().identifiers, scopes().level);
+        SymbolEntry *e = addSymbol(m_compilation, n, m_compilation.scopes.identifiers, m_compilation.scopes.level);
         e->storageClass = StorageEnumConstant;
         e->type = et;
         e->value.i = value;
@@ -747,7 +749,7 @@ CType *CParser::parseEnumSpecifier()
             break;
         next();
         if (token() == TokRightBrace)
-            reportWarning(2095);
+            reportWarning(m_compilation, 2095);
     }
     m_lexer.expectSkipping(TokRightBrace, {ClassEnd});
     auto **array = static_cast<SymbolEntry **>(frontEndAllocate((list.size() + 1) * sizeof(SymbolEntry *)));

@@ -6,6 +6,7 @@
 #include "core/ToolDiagnostics.h"
 #include "toolchain/compiler/CSymbols.h"
 #include "toolchain/compiler/CTypes.h"
+#include "toolchain/compiler/Compilation.h"
 #include "toolchain/compiler/CompilerCommandLine.h"
 #include "toolchain/compiler/ExprTree.h"
 #include "toolchain/compiler/FrontEndState.h"
@@ -18,15 +19,15 @@
 
 namespace {
 
-int opFor(int genericCode, const CType *type)
+int opFor(Compilation &comp, int genericCode, const CType *type)
 {
-    return (genericCode + operatorSuffix(type)) & 0x3FF;
+    return (genericCode + operatorSuffix(comp, type)) & 0x3FF;
 }
 
 struct BinaryOperator {
     int precedence;
     int op;
-    ExprTree *(*builder)(int, ExprTree *, ExprTree *);
+    ExprTree *(*builder)(Compilation &, int, ExprTree *, ExprTree *);
 };
 
 BinaryOperator binaryOperator(int token)
@@ -72,13 +73,13 @@ bool isAddressHold(const ExprTree *tree)
 // What is left of an expression whose value nobody uses. A postfix increment reads its
 // operand again for the value it yields; without a user that read is not the program's,
 // so it goes without the warning a dropped volatile read would give.
-ExprTree *unusedValue(ExprTree *tree)
+ExprTree *unusedValue(Compilation &comp, ExprTree *tree)
 {
     if (tree && generic(tree->op) == RIGHT && isAddressHold(tree->kids[0]) && tree->kids[1]) {
-        ExprTree *rest = unusedValue(tree->kids[1]);
+        ExprTree *rest = unusedValue(comp, tree->kids[1]);
         if (!rest)
             return tree->kids[0];
-        ExprTree *t = newTree(opFor(RIGHT, rest->type), rest->type, tree->kids[0], rest);
+        ExprTree *t = newTree(opFor(comp, RIGHT, rest->type), rest->type, tree->kids[0], rest);
         t->hasCall = hasCall(tree->kids[0]) || hasCall(rest);
         return t;
     }
@@ -86,7 +87,7 @@ ExprTree *unusedValue(ExprTree *tree)
         generic(tree->kids[0]->op) == RIGHT && tree->kids[0]->kids[0] == tree->kids[1] &&
         tree->kids[0]->kids[1])
         tree = tree->kids[0]->kids[1];
-    return removeNoEffect(tree);
+    return removeNoEffect(comp, tree);
 }
 
 // Whether evaluating an address does more than compute it: an assignment, a call or a read
@@ -116,19 +117,19 @@ bool hasEffects(const ExprTree *tree, Interface &target)
     return false;
 }
 
-ExprTree *comma(ExprTree *left, ExprTree *right)
+ExprTree *comma(Compilation &comp, ExprTree *left, ExprTree *right)
 {
     CType *type = right ? right->type : left->type;
-    ExprTree *t = newTree(opFor(RIGHT, type), type, left, right);
+    ExprTree *t = newTree(opFor(comp, RIGHT, type), type, left, right);
     t->hasCall = hasCall(left) || hasCall(right);
     return t;
 }
 
 // Stands for a member that could not be selected: an int object, so that an assignment
 // to it does not add an "lvalue required" to the error already reported.
-ExprTree *errorMember()
+ExprTree *errorMember(Compilation &comp)
 {
-    return rvalueOf(pointerConstant(pointerTo(types().intType), 0));
+    return rvalueOf(comp, pointerConstant(comp, pointerTo(comp, comp.types.intType), 0));
 }
 
 bool isBitField(const ExprTree *t)
@@ -155,7 +156,7 @@ bool CParser::tooDeep()
 {
     if (!m_tooDeepReported) {
         m_tooDeepReported = true;
-        reportError(8008);
+        reportError(m_compilation, 8008);
     }
     // Nothing sensible can follow a construct this deep: the rest of the unit is dropped.
     m_lexer.abandon();
@@ -167,14 +168,14 @@ ExprTree *CParser::bounded(ExprTree *tree)
     if (!tree || (tree->height <= maxTreeHeight && tree->size <= maxTreeSize))
         return tree;
     tooDeep();
-    return integerConstant(types().intType, 0);
+    return integerConstant(m_compilation, m_compilation.types.intType, 0);
 }
 
 bool CParser::isTypedefName() const
 {
     if (token() != TokIdentifier)
         return false;
-    SymbolEntry *s = findSymbol(m_lexer.value().name, scopes().identifiers);
+    SymbolEntry *s = findSymbol(m_lexer.value().name, m_compilation.scopes.identifiers);
     return s && s->storageClass == StorageTypedef;
 }
 
@@ -188,8 +189,8 @@ ExprTree *CParser::parseExpression(int follow)
     ExprTree *t = parseAssignment(0);
     while (token() == TokComma) {
         next();
-        ExprTree *r = decay(parseAssignment(0));
-        t = bounded(comma(unusedValue(valueOf(t)), r));
+        ExprTree *r = decay(m_compilation, parseAssignment(0));
+        t = bounded(comma(m_compilation, unusedValue(m_compilation, valueOf(m_compilation, t)), r));
     }
     if (follow)
         m_lexer.expectSkipping(follow, {ClassStatementStart, ClassEnd});
@@ -200,54 +201,54 @@ ExprTree *CParser::parseExpressionStatement(int follow)
 {
     ExprTree *t = parseExpression(follow);
     if (isFunction(t->type))
-        reportWarning(2007);
-    return unusedValue(t);
+        reportWarning(m_compilation, 2007);
+    return unusedValue(m_compilation, t);
 }
 
 ExprTree *CParser::parseConstantExpression(int follow)
 {
-    ++frontEnd().context.constant;
+    ++m_compilation.frontEnd.context.constant;
     ExprTree *t = parseAssignment(follow);
-    --frontEnd().context.constant;
+    --m_compilation.frontEnd.context.constant;
     return t;
 }
 
 std::int64_t CParser::parseIntegerConstant(int follow, CType *type, std::int64_t fallback)
 {
-    ++frontEnd().context.constant;
+    ++m_compilation.frontEnd.context.constant;
     ExprTree *t = parseAssignment(follow);
-    --frontEnd().context.constant;
+    --m_compilation.frontEnd.context.constant;
     return integerValue(t, type, fallback);
 }
 
 std::int64_t CParser::parseAddressConstant()
 {
     // A conditional expression: an '=' after the address starts an initialiser.
-    ++frontEnd().context.constant;
+    ++m_compilation.frontEnd.context.constant;
     ExprTree *t = parseConditional();
-    --frontEnd().context.constant;
-    return integerValue(t, types().unsignedType, 0);
+    --m_compilation.frontEnd.context.constant;
+    return integerValue(t, m_compilation.types.unsignedType, 0);
 }
 
 std::int64_t CParser::integerValue(ExprTree *t, CType *type, std::int64_t fallback)
 {
-    ++frontEnd().context.constant;
+    ++m_compilation.frontEnd.context.constant;
     if (isInteger(t->type) && generic(t->op) == CNST) {
-        t = castTree(t, type);
-        --frontEnd().context.constant;
+        t = castTree(m_compilation, t, type);
+        --m_compilation.frontEnd.context.constant;
         if (generic(t->op) == CNST)
             return t->value.i;
     } else {
-        --frontEnd().context.constant;
+        --m_compilation.frontEnd.context.constant;
     }
-    reportError(2003);
+    reportError(m_compilation, 2003);
     return fallback;
 }
 
 ExprTree *CParser::parseAssignment(int follow)
 {
     if (!enter())
-        return integerConstant(types().intType, 0);
+        return integerConstant(m_compilation, m_compilation.types.intType, 0);
     ExprTree *left = parseConditional();
     if (token() == 61) {
         next();
@@ -256,9 +257,9 @@ ExprTree *CParser::parseAssignment(int follow)
         ExprTree *hold = nullptr;
         if (left && generic(left->op) == FIELD)
             left = addressedOnce(left, &hold);
-        left = assignTree(ASGN, left, valueOf(right));
+        left = assignTree(m_compilation, ASGN, left, valueOf(m_compilation, right));
         if (hold)
-            left = comma(hold, left);
+            left = comma(m_compilation, hold, left);
     } else {
         const BinaryOperator b = binaryOperator(token());
         if (b.builder && compoundCapable(b.precedence) && m_lexer.peekChar() == '=') {
@@ -291,12 +292,12 @@ ExprTree *CParser::addressedOnce(ExprTree *lvalue, ExprTree **hold)
     ExprTree *address = read->kids[0];
     if (!hasEffects(address, *m_target))
         return lvalue;
-    SymbolEntry *pointer = makeGenerated(StorageAuto, unqualified(address->type), scopes().level);
+    SymbolEntry *pointer = makeGenerated(m_compilation, StorageAuto, unqualified(address->type), m_compilation.scopes.level);
     pointer->defined = true;
     m_blockLocals.push_back(pointer);
     m_functionLocals.push_back(pointer);
-    *hold = assignTree(ASGN, identifierTree(pointer), address);
-    ExprTree *again = newTree(read->op, read->type, identifierTree(pointer), nullptr);
+    *hold = assignTree(m_compilation, ASGN, identifierTree(m_compilation, pointer), address);
+    ExprTree *again = newTree(read->op, read->type, identifierTree(m_compilation, pointer), nullptr);
     if (g != FIELD)
         return again;
     ExprTree *field = newTree(lvalue->op, lvalue->type, again, nullptr);
@@ -310,7 +311,7 @@ SymbolEntry *CParser::localTemporary(CType *type)
 {
     if (!m_function || !m_block)
         return nullptr;
-    SymbolEntry *symbol = makeGenerated(StorageAuto, type, scopes().level);
+    SymbolEntry *symbol = makeGenerated(m_compilation, StorageAuto, type, m_compilation.scopes.level);
     symbol->defined = true;
     if (isStructOrUnion(type)) {
         symbol->temporary = true;
@@ -325,7 +326,7 @@ ExprTree *CParser::buildCompoundAssignment(int op, ExprTree *left, ExprTree *rig
 {
     ExprTree *hold = nullptr;
     left = addressedOnce(left, &hold);
-    ++frontEnd().context.compound;
+    ++m_compilation.frontEnd.context.compound;
     const BinaryOperator b = binaryOperator([op] {
         switch (op) {
         case ADD: return 43; case SUB: return 45; case MUL: return 42; case DIV: return 47;
@@ -333,11 +334,11 @@ ExprTree *CParser::buildCompoundAssignment(int op, ExprTree *left, ExprTree *rig
         case LSH: return 57; default: return 56;
         }
     }());
-    ExprTree *value = b.builder(op, decay(left), decay(right));
-    ExprTree *result = assignTree(ASGN, left, value);
-    --frontEnd().context.compound;
+    ExprTree *value = b.builder(m_compilation, op, decay(m_compilation, left), decay(m_compilation, right));
+    ExprTree *result = assignTree(m_compilation, ASGN, left, value);
+    --m_compilation.frontEnd.context.compound;
     result->hasCall = true;
-    return hold ? comma(hold, result) : result;
+    return hold ? comma(m_compilation, hold, result) : result;
 }
 
 ExprTree *CParser::parseConditional()
@@ -346,14 +347,14 @@ ExprTree *CParser::parseConditional()
     if (token() != 63)
         return c;
     if (isFunction(c->type))
-        reportWarning(2007);
+        reportWarning(m_compilation, 2007);
     next();
     if (!enter())
         return c;
     ExprTree *a = parseExpression(58);
     ExprTree *b = parseConditional();
     leave();
-    return conditionalTree(decay(c), a, b);
+    return conditionalTree(m_compilation, decay(m_compilation, c), a, b);
 }
 
 ExprTree *CParser::parseBinary(int least)
@@ -371,7 +372,7 @@ ExprTree *CParser::parseBinary(int least)
                 return left;
             ExprTree *right = parseBinary(b.op == AND || b.op == OR ? i : i + 1);
             leave();
-            left = bounded(b.builder(b.op, decay(left), decay(right)));
+            left = bounded(b.builder(m_compilation, b.op, decay(m_compilation, left), decay(m_compilation, right)));
         }
     }
     return left;
@@ -385,32 +386,32 @@ ExprTree *CParser::parseCast(CType *type)
         target = unqualified(type)->base;
         for (int q : {int(KindConst), int(KindVolatile), int(KindRestrict)})
             if (hasQualifier(type, q))
-                target = qualify(q, target);
+                target = qualify(m_compilation, q, target);
     }
-    ExprTree *operand = decay(parseUnary());
+    ExprTree *operand = decay(m_compilation, parseUnary());
     if (isEnum(operand->type))
         operand = retype(operand, unqualified(operand->type)->base);
     const CType *src = plainType(operand->type);
     const CType *dst = plainType(target);
     ExprTree *result;
     if (dst->kind == KindVoid) {
-        result = retype(valueOf(operand), target);
+        result = retype(valueOf(m_compilation, operand), target);
     } else if ((isArithmetic(src) && isArithmetic(dst)) || (isPointer(src) && isPointer(dst))) {
-        ++frontEnd().context.cast;
-        result = castTree(operand, target);
-        --frontEnd().context.cast;
+        ++m_compilation.frontEnd.context.cast;
+        result = castTree(m_compilation, operand, target);
+        --m_compilation.frontEnd.context.cast;
     } else if ((isPointer(src) && isInteger(dst)) || (isInteger(src) && isPointer(dst))) {
-        if (dst->size < src->size && compilerSettings().ansiWarnings > 0)
-            reportWarning(2044, {typeToText(operand->type), typeToText(target)});
-        result = castTree(operand, target);
+        if (dst->size < src->size && m_compilation.settings.ansiWarnings > 0)
+            reportWarning(m_compilation, 2044, {typeToText(m_compilation, operand->type), typeToText(m_compilation, target)});
+        result = castTree(m_compilation, operand, target);
     } else {
-        reportError(2045, {typeToText(operand->type), typeToText(written)});
-        written = types().intType;
-        result = isScalar(operand->type) ? castTree(operand, written)
-                                         : integerConstant(written, 0);
+        reportError(m_compilation, 2045, {typeToText(m_compilation, operand->type), typeToText(m_compilation, written)});
+        written = m_compilation.types.intType;
+        result = isScalar(operand->type) ? castTree(m_compilation, operand, written)
+                                         : integerConstant(m_compilation, written, 0);
     }
     if (generic(result->op) == INDIR || written->size == 0)
-        return comma(nullptr, retype(result, written));
+        return comma(m_compilation, nullptr, retype(result, written));
     return retype(result, written);
 }
 
@@ -432,58 +433,58 @@ ExprTree *CParser::parseSizeofLike(int keyword)
     }
     if (operand)
         type = operand->type;
-    const CTypeHandles &h = types();
+    const CTypeHandles &h = m_compilation.types;
     const bool unusable = isFunction(type) || type->size == 0;
     const std::string k = tokenName(keyword);
     switch (keyword) {
     case 65:
     case 99:
         if (unusable)
-            reportError(2042, {k, typeToText(type)});
+            reportError(m_compilation, 2042, {k, typeToText(m_compilation, type)});
         else if (isBitField(operand))
-            reportError(2043, {k});
-        return integerConstant(h.sizeType, keyword == 65 ? type->size : type->align);
+            reportError(m_compilation, 2043, {k});
+        return integerConstant(m_compilation, h.sizeType, keyword == 65 ? type->size : type->align);
     case 85: {
-        return integerConstant(h.intType, type->kind);
+        return integerConstant(m_compilation, h.intType, type->kind);
     }
     default:
         break;
     }
     // __minof, __maxof, __infinityof, __epsilonof
     if (unusable) {
-        reportError(2042, {k, typeToText(type)});
-        return integerConstant(h.intType, 1);
+        reportError(m_compilation, 2042, {k, typeToText(m_compilation, type)});
+        return integerConstant(m_compilation, h.intType, 1);
     }
     if (isBitField(operand)) {
-        reportError(2043, {k});
-        return integerConstant(h.intType, 1);
+        reportError(m_compilation, 2043, {k});
+        return integerConstant(m_compilation, h.intType, 1);
     }
     const bool floating = type->kind == KindFloat;
     const bool integer = type->kind == KindSigned || type->kind == KindUnsigned;
     if (floating) {
         double v;
         switch (keyword) {
-        case 100: v = -floatMaximum(type); break;
-        case 101: v = floatMaximum(type); break;
+        case 100: v = -floatMaximum(m_compilation, type); break;
+        case 101: v = floatMaximum(m_compilation, type); break;
         case 102: v = HUGE_VAL; break;
         default: v = type->size <= 4 ? FLT_EPSILON : DBL_EPSILON; break;
         }
-        return floatingConstant(type, v);
+        return floatingConstant(m_compilation, type, v);
     }
     if (integer && (keyword == 100 || keyword == 101))
-        return integerConstant(type, keyword == 100 ? typeMinimum(type)
-                                                    : static_cast<std::int64_t>(typeMaximum(type)));
-    reportError(2131, {k});
-    return integerConstant(h.unsignedLongType, 1);
+        return integerConstant(m_compilation, type, keyword == 100 ? typeMinimum(m_compilation, type)
+                                                    : static_cast<std::int64_t>(typeMaximum(m_compilation, type)));
+    reportError(m_compilation, 2131, {k});
+    return integerConstant(m_compilation, h.unsignedLongType, 1);
 }
 
 ExprTree *CParser::parseVaArg()
 {
     next();
-    const CTypeHandles &h = types();
+    const CTypeHandles &h = m_compilation.types;
     if (token() != TokLeftParen) {
-        reportError(2041);
-        return integerConstant(h.intType, 0);
+        reportError(m_compilation, 2041);
+        return integerConstant(m_compilation, h.intType, 0);
     }
     next();
     ExprTree *ap = parseAssignment(0);
@@ -496,31 +497,31 @@ ExprTree *CParser::parseVaArg()
     }
     m_lexer.expect(TokRightParen);
     if (!isPointer(ap->type)) {
-        reportError(2058);
-        return integerConstant(h.intType, 0);
+        reportError(m_compilation, 2058);
+        return integerConstant(m_compilation, h.intType, 0);
     }
     if (isFunction(type) || type->size == 0) {
-        reportError(2042, {tokenName(86), typeToText(type)});
-        return integerConstant(h.intType, 0);
+        reportError(m_compilation, 2042, {tokenName(86), typeToText(m_compilation, type)});
+        return integerConstant(m_compilation, h.intType, 0);
     }
     // The argument pointer steps past the value, which is then read just below it.
     const bool aggregate = isStructOrUnion(type);
-    CType *slotType = aggregate ? pointerTo(type) : type;
-    ExprTree *step = integerConstant(h.intType, slotType->size);
+    CType *slotType = aggregate ? pointerTo(m_compilation, type) : type;
+    ExprTree *step = integerConstant(m_compilation, h.intType, slotType->size);
     ExprTree *advanced = buildCompoundAssignment(ADD, ap, step);
-    ExprTree *back = subtractTree(SUB, retype(advanced, h.charPointerType),
-                                  integerConstant(h.intType, slotType->size));
-    ExprTree *slot = rvalueOf(retype(back, pointerTo(slotType)));
-    return aggregate ? rvalueOf(slot) : slot;
+    ExprTree *back = subtractTree(m_compilation, SUB, retype(advanced, h.charPointerType),
+                                  integerConstant(m_compilation, h.intType, slotType->size));
+    ExprTree *slot = rvalueOf(m_compilation, retype(back, pointerTo(m_compilation, slotType)));
+    return aggregate ? rvalueOf(m_compilation, slot) : slot;
 }
 
 ExprTree *CParser::parseTypecheck()
 {
     next();
-    const CTypeHandles &h = types();
+    const CTypeHandles &h = m_compilation.types;
     if (token() != TokLeftParen) {
-        reportError(2041);
-        return integerConstant(h.unsignedLongType, 1);
+        reportError(m_compilation, 2041);
+        return integerConstant(m_compilation, h.unsignedLongType, 1);
     }
     next();
     CType *type;
@@ -529,40 +530,40 @@ ExprTree *CParser::parseTypecheck()
     } else {
         ExprTree *t = parseAssignment(0);
         if (isFunction(t->type))
-            reportWarning(2007);
+            reportWarning(m_compilation, 2007);
         type = t->type;
     }
     m_lexer.expect(TokComma);
-    ExprTree *value = decay(parseExpression(TokRightParen));
-    if (assignableType(type, value))
-        return castTree(value, type);
-    reportError(8002, {typeToText(value->type), typeToText(type)});
-    return integerConstant(h.unsignedLongType, 1);
+    ExprTree *value = decay(m_compilation, parseExpression(TokRightParen));
+    if (assignableType(m_compilation, type, value))
+        return castTree(m_compilation, value, type);
+    reportError(m_compilation, 8002, {typeToText(m_compilation, value->type), typeToText(m_compilation, type)});
+    return integerConstant(m_compilation, h.unsignedLongType, 1);
 }
 
 ExprTree *CParser::parseUnary()
 {
     if (!enter())
-        return integerConstant(types().intType, 0);
+        return integerConstant(m_compilation, m_compilation.types.intType, 0);
     ExprTree *result;
-    const CTypeHandles &h = types();
+    const CTypeHandles &h = m_compilation.types;
     switch (token()) {
     case TokNot:
         next();
-        result = unaryTree(NOT, parseUnary());
+        result = unaryTree(m_compilation, NOT, parseUnary());
         break;
     case 38: {
         next();
         ExprTree *t = parseUnary();
         if (isArray(t->type) || isFunction(t->type)) {
-            result = retype(t, pointerTo(t->type));
+            result = retype(t, pointerTo(m_compilation, t->type));
         } else {
-            result = isBitField(t) ? (reportError(2099), t) : lvalueOf(t);
+            result = isBitField(t) ? (reportError(m_compilation, 2099), t) : lvalueOf(m_compilation, t);
         }
         if (isAddressOp(generic(result->op)) && result->symbol) {
             SymbolEntry *s = result->symbol;
             if (s->storageClass == StorageRegister)
-                reportError(2039, {s->name ? s->name->text : ""});
+                reportError(m_compilation, 2039, {s->name ? s->name->text : ""});
             else
                 s->addressed = true;
         }
@@ -573,7 +574,7 @@ ExprTree *CParser::parseUnary()
         const int op = token() == TokIncrement ? ADD : SUB;
         next();
         ExprTree *t = parseUnary();
-        result = buildCompoundAssignment(op, decay(t), integerConstant(h.intType, 1));
+        result = buildCompoundAssignment(op, decay(m_compilation, t), integerConstant(m_compilation, h.intType, 1));
         break;
     }
     case TokLeftParen:
@@ -588,37 +589,37 @@ ExprTree *CParser::parseUnary()
         break;
     case 42: {
         next();
-        ExprTree *t = decay(parseUnary());
+        ExprTree *t = decay(m_compilation, parseUnary());
         if (!isPointer(t->type)) {
-            reportError(2058);
-            result = integerConstant(h.intType, 0);
+            reportError(m_compilation, 2058);
+            result = integerConstant(m_compilation, h.intType, 0);
         } else {
             CType *pointee = unqualified(t->type)->base;
             if (isFunction(pointee) || isArray(pointee))
                 result = retype(t, pointee);
             else if (pointee->size == 0 && !isVoid(pointee) && !isStructOrUnion(pointee))
-                result = rvalueOf(t);
+                result = rvalueOf(m_compilation, t);
             else
-                result = rvalueOf(t);
+                result = rvalueOf(m_compilation, t);
         }
         break;
     }
     case 43:
         next();
-        result = unaryTree(ADD, parseUnary());
+        result = unaryTree(m_compilation, ADD, parseUnary());
         break;
     case 45: {
         next();
         ExprTree *t = parseUnary();
         if (isArithmetic(t->type) && !isFloating(t->type) && !isComplex(t->type) &&
-            !isNarrowUnsignedField(t) && isUnsignedType(promoteType(unqualified(t->type))))
-            reportWarning(2040);
-        result = unaryTree(NEG, t);
+            !isNarrowUnsignedField(m_compilation, t) && isUnsignedType(promoteType(m_compilation, unqualified(t->type))))
+            reportWarning(m_compilation, 2040);
+        result = unaryTree(m_compilation, NEG, t);
         break;
     }
     case 126:
         next();
-        result = unaryTree(BCOM, parseUnary());
+        result = unaryTree(m_compilation, BCOM, parseUnary());
         break;
     case 65: case 99: case 85: case 100: case 101: case 102: case 103:
         result = parseSizeofLike(token());
@@ -639,7 +640,7 @@ ExprTree *CParser::parseUnary()
 
 ExprTree *CParser::parsePostfix(ExprTree *tree)
 {
-    const CTypeHandles &h = types();
+    const CTypeHandles &h = m_compilation.types;
     for (;;) {
         // A long chain of postfix operators builds a deep tree without any recursion here.
         tree = bounded(tree);
@@ -649,30 +650,30 @@ ExprTree *CParser::parsePostfix(ExprTree *tree)
             const int op = token() == TokIncrement ? ADD : SUB;
             next();
             ExprTree *hold = nullptr;
-            ExprTree *operand = addressedOnce(decay(tree), &hold);
-            ExprTree *update = buildCompoundAssignment(op, operand, integerConstant(h.intType, 1));
-            tree = comma(comma(operand, update), operand);
+            ExprTree *operand = addressedOnce(decay(m_compilation, tree), &hold);
+            ExprTree *update = buildCompoundAssignment(op, operand, integerConstant(m_compilation, h.intType, 1));
+            tree = comma(m_compilation, comma(m_compilation, operand, update), operand);
             if (hold)
-                tree = comma(hold, tree);
+                tree = comma(m_compilation, hold, tree);
             break;
         }
         case TokLeftParen: {
             next();
-            ExprTree *f = decay(tree);
+            ExprTree *f = decay(m_compilation, tree);
             CType *ft;
             if (isPointer(f->type) && isFunction(unqualified(f->type)->base)) {
                 ft = unqualified(f->type)->base;
             } else {
-                reportError(2046, {typeToText(f->type)});
-                ft = functionOf(h.voidType, nullptr, true);
-                f = retype(f, pointerTo(ft));
+                reportError(m_compilation, 2046, {typeToText(m_compilation, f->type)});
+                ft = functionOf(m_compilation, h.voidType, nullptr, true);
+                f = retype(f, pointerTo(m_compilation, ft));
             }
             if (generic(f->op) == ADDRG && f->symbol && f->symbol->name &&
                 std::strcmp(f->symbol->name->text, "setjmp") == 0)
-                frontEnd().functionCallsSetjmp = true;
+                m_compilation.frontEnd.functionCallsSetjmp = true;
             if (!enter())
                 return tree;
-            tree = callTree(f, ft, m_lexer, [this] { return parseAssignment(0); });
+            tree = callTree(m_compilation, f, ft, m_lexer, [this] { return parseAssignment(0); });
             leave();
             break;
         }
@@ -681,34 +682,34 @@ ExprTree *CParser::parsePostfix(ExprTree *tree)
             const bool arrow = token() == 49;
             next();
             if (token() != TokIdentifier) {
-                reportError(2015);
+                reportError(m_compilation, 2015);
                 return tree;
             }
             const InternedName *name = m_lexer.value().name;
             next();
             if (arrow) {
-                ExprTree *p = decay(tree);
+                ExprTree *p = decay(m_compilation, tree);
                 if (isPointer(p->type) && isStructOrUnion(unqualified(p->type)->base)) {
-                    tree = memberTree(p, name);
+                    tree = memberTree(m_compilation, p, name);
                 } else {
-                    reportError(2048, {typeToText(p->type)});
-                    tree = errorMember();
+                    reportError(m_compilation, 2048, {typeToText(m_compilation, p->type)});
+                    tree = errorMember(m_compilation);
                 }
             } else if (isStructOrUnion(tree->type)) {
-                tree = memberTree(addressOf(tree), name);
+                tree = memberTree(m_compilation, addressOf(m_compilation, tree), name);
             } else {
-                reportError(2047, {typeToText(tree->type)});
-                tree = errorMember();
+                reportError(m_compilation, 2047, {typeToText(m_compilation, tree->type)});
+                tree = errorMember(m_compilation);
             }
             break;
         }
         case TokLeftBracket: {
             next();
             ExprTree *index = parseExpression(TokRightBracket);
-            ExprTree *sum = addTree(ADD, decay(tree), decay(index));
+            ExprTree *sum = addTree(m_compilation, ADD, decay(m_compilation, tree), decay(m_compilation, index));
             if (isPointer(sum->type)) {
                 CType *pointee = unqualified(sum->type)->base;
-                tree = isArray(pointee) ? retype(sum, pointee) : rvalueOf(sum);
+                tree = isArray(pointee) ? retype(sum, pointee) : rvalueOf(m_compilation, sum);
             } else {
                 tree = sum;  // addTree reported the operands
             }
@@ -724,17 +725,17 @@ ExprTree *CParser::identifierPrimary()
 {
     const InternedName *name = m_lexer.value().name;
     const SourcePosition place = m_lexer.place();
-    SymbolEntry *s = findSymbol(name, scopes().identifiers);
-    const CTypeHandles &h = types();
+    SymbolEntry *s = findSymbol(name, m_compilation.scopes.identifiers);
+    const CTypeHandles &h = m_compilation.types;
     if (s && s->storageClass == StorageEnumConstant) {
         next();
         CType *underlying = unqualified(s->type)->base ? unqualified(s->type)->base : h.intType;
-        return integerConstant(underlying, s->value.i);
+        return integerConstant(m_compilation, underlying, s->value.i);
     }
     if (s && s->storageClass == StorageTypedef) {
-        reportError(2053, {name->text});
+        reportError(m_compilation, 2053, {name->text});
         next();
-        return integerConstant(h.intType, 0);
+        return integerConstant(m_compilation, h.intType, 0);
     }
     if (!s) {
         // What follows the identifier, past blanks and line ends, decides a call.
@@ -742,40 +743,40 @@ ExprTree *CParser::identifierPrimary()
         while (p < m_lexer.textEnd() && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r'))
             ++p;
         if (p < m_lexer.textEnd() && *p == '(') {
-            CType *ft = functionOf(h.intType, nullptr, true);
-            s = addSymbol(name, scopes().identifiers, scopes().level);
+            CType *ft = functionOf(m_compilation, h.intType, nullptr, true);
+            s = addSymbol(m_compilation, name, m_compilation.scopes.identifiers, m_compilation.scopes.level);
             s->storageClass = StorageExtern;
             s->type = ft;
             s->position = place;
-            reportWarning(2051, {name->text});
-            SymbolEntry *e = findSymbol(name, scopes().externals);
+            reportWarning(m_compilation, 2051, {name->text});
+            SymbolEntry *e = findSymbol(name, m_compilation.scopes.externals);
             if (!e) {
-                e = addSymbol(name, scopes().externals, LevelGlobal);
+                e = addSymbol(m_compilation, name, m_compilation.scopes.externals, LevelGlobal);
                 e->storageClass = StorageExtern;
                 e->type = ft;
                 e->position = place;
-                targetInterface().nameSymbol(e);
-            } else if (!sameType(e->type, ft, true)) {
-                reportWarning(2052, {name->text});
-                reportWarningAt(e->position, 2009, {name->text});
+                m_compilation.target.nameSymbol(e);
+            } else if (!sameType(m_compilation, e->type, ft, true)) {
+                reportWarning(m_compilation, 2052, {name->text});
+                reportWarningAt(m_compilation, e->position, 2009, {name->text});
             }
-            if (scopes().level > LevelGlobal)
+            if (m_compilation.scopes.level > LevelGlobal)
                 s->alias = e;
             else
-                targetInterface().nameSymbol(s);
+                m_compilation.target.nameSymbol(s);
         } else {
-            reportError(2050, {name->text});
-            s = addSymbol(name, scopes().identifiers, scopes().level);
+            reportError(m_compilation, 2050, {name->text});
+            s = addSymbol(m_compilation, name, m_compilation.scopes.identifiers, m_compilation.scopes.level);
             s->storageClass = StorageAuto;
             s->type = h.intType;
             s->position = place;
             s->defined = true;
-            if (scopes().level <= LevelGlobal)
-                targetInterface().nameSymbol(s);
+            if (m_compilation.scopes.level <= LevelGlobal)
+                m_compilation.target.nameSymbol(s);
         }
     }
     next();
-    return identifierTree(s);
+    return identifierTree(m_compilation, s);
 }
 
 ExprTree *CParser::stringPrimary()
@@ -785,14 +786,14 @@ ExprTree *CParser::stringPrimary()
     // The literal's bytes live as long as the unit: interned, NUL bytes and all.
     const InternedName *bytes = internNameN(v.string, v.length, 2);
     value.u = reinterpret_cast<std::uintptr_t>(bytes->text);
-    SymbolEntry *c = constantSymbol(v.type, value);
+    SymbolEntry *c = constantSymbol(m_compilation, v.type, value);
     if (!c->literalSymbol) {
-        c->literalSymbol = makeGenerated(StorageStatic, v.type, LevelGlobal);
+        c->literalSymbol = makeGenerated(m_compilation, StorageStatic, v.type, LevelGlobal);
         c->literalSymbol->defined = true;
         c->literalSymbol->value = value;
     }
     next();
-    return identifierTree(c->literalSymbol);
+    return identifierTree(m_compilation, c->literalSymbol);
 }
 
 ExprTree *CParser::parsePrimary()
@@ -803,19 +804,19 @@ ExprTree *CParser::parsePrimary()
     case TokIdentifier:
         return identifierPrimary();
     case TokIntConstant:
-        t = integerConstant(v.type, v.integer);
+        t = integerConstant(m_compilation, v.type, v.integer);
         next();
         return t;
     case TokFloatConstant:
-        t = floatingConstant(v.type, v.floating);
+        t = floatingConstant(m_compilation, v.type, v.floating);
         next();
         return t;
     case TokString:
         return stringPrimary();
     default:
-        reportError(2054);
+        reportError(m_compilation, 2054);
         if (token() != TokEnd && token() != 59 && token() != TokRightBrace)
             next();
-        return integerConstant(types().intType, 0);
+        return integerConstant(m_compilation, m_compilation.types.intType, 0);
     }
 }

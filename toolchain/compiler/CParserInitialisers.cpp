@@ -5,6 +5,7 @@
 #include "core/NameTable.h"
 #include "toolchain/compiler/CSymbols.h"
 #include "toolchain/compiler/CTypes.h"
+#include "toolchain/compiler/Compilation.h"
 #include "toolchain/compiler/ExprTree.h"
 #include "toolchain/compiler/FrontEndState.h"
 #include "toolchain/compiler/TargetInterface.h"
@@ -29,11 +30,11 @@ void CParser::parseInitialiserEnd(int depth)
 int CParser::emitConstant(ExprTree *tree, bool define)
 {
     Interface &target = *m_target;
-    const CTypeHandles &h = types();
+    const CTypeHandles &h = m_compilation.types;
     const int g = generic(tree->op);
     if (g == CNST) {
         if (define)
-            target.emitConstantData(operatorSuffix(tree->type), tree->type->size, tree->value.u);
+            target.emitConstantData(operatorSuffix(m_compilation, tree->type), tree->type->size, tree->value.u);
         return tree->type->size;
     }
     if (g == ADDRG && tree->symbol) {
@@ -48,7 +49,7 @@ int CParser::emitConstant(ExprTree *tree, bool define)
         long offset = static_cast<long>(tree->kids[1]->value.i);
         if (g == SUB)
             offset = -offset;
-        SymbolEntry *q = makeGenerated(StorageStatic, tree->type, LevelGlobal);
+        SymbolEntry *q = makeGenerated(m_compilation, StorageStatic, tree->type, LevelGlobal);
         target.defineOffsetSymbol(q, base, offset);
         if (define)
             target.emitAddressData(q);
@@ -56,26 +57,26 @@ int CParser::emitConstant(ExprTree *tree, bool define)
     }
     if ((g == CVF || g == CVI || g == CVU || g == CVP) && tree->kids[0]) {
         if (g == CVP && (isArithmetic(tree->type) || isComplex(tree->type))) {
-            reportError(2037, {typeToText(tree->kids[0]->type), typeToText(tree->type)});
-            return emitConstant(integerConstant(h.intType, 0), define);
+            reportError(m_compilation, 2037, {typeToText(m_compilation, tree->kids[0]->type), typeToText(m_compilation, tree->type)});
+            return emitConstant(integerConstant(m_compilation, h.intType, 0), define);
         }
         if (generic(tree->kids[0]->op) == CNST && tree->kids[0]->type->size != tree->type->size) {
-            reportError(2032);
-            return emitConstant(integerConstant(tree->type, 0), define);
+            reportError(m_compilation, 2032);
+            return emitConstant(integerConstant(m_compilation, tree->type, 0), define);
         }
         return emitConstant(tree->kids[0], define);
     }
     if (g == RIGHT) {
         if (tree->kids[0] && tree->kids[1]) {
-            reportError(2032);
+            reportError(m_compilation, 2032);
             return emitConstant(tree->kids[1], define);
         }
         return emitConstant(tree->kids[0] ? tree->kids[0] : tree->kids[1], define);
     }
-    reportError(2032);
+    reportError(m_compilation, 2032);
     ExprTree *zero = isScalar(tree->type) && tree->type->size > 0 && !isPointer(tree->type)
-                         ? integerConstant(tree->type, 0)
-                         : integerConstant(h.intType, 0);
+                         ? integerConstant(m_compilation, tree->type, 0)
+                         : integerConstant(m_compilation, h.intType, 0);
     return emitConstant(zero, define);
 }
 
@@ -85,7 +86,7 @@ int CParser::emitStringConstant(CType *arrayType, int arraySize)
     CType *element = unqualified(arrayType)->base;
     CType *stringElement = unqualified(v.type)->base;
     if (stringElement->size != element->size) {
-        reportError(2120, {typeToText(element), typeToText(v.type)});
+        reportError(m_compilation, 2120, {typeToText(m_compilation, element), typeToText(m_compilation, v.type)});
         next();
         return 0;
     }
@@ -100,7 +101,7 @@ int CParser::emitStringConstant(CType *arrayType, int arraySize)
         for (int i = 0; i + element->size <= length; i += element->size) {
             std::uint64_t value = 0;
             std::memcpy(&value, bytes.data() + i, static_cast<std::size_t>(element->size));
-            m_target->emitConstantData(operatorSuffix(element), element->size, value);
+            m_target->emitConstantData(operatorSuffix(m_compilation, element), element->size, value);
         }
     }
     return length;
@@ -124,19 +125,19 @@ int CParser::emitCharElements(int limit, CType *element)
             count += n;
             next();
         } else {
-            ++frontEnd().context.constant;
-            ExprTree *value = decay(parseAssignment(0));
-            --frontEnd().context.constant;
-            CType *type = assignableType(element, value);
+            ++m_compilation.frontEnd.context.constant;
+            ExprTree *value = decay(m_compilation, parseAssignment(0));
+            --m_compilation.frontEnd.context.constant;
+            CType *type = assignableType(m_compilation, element, value);
             if (!type) {
-                reportError(2038, {typeToText(value->type), typeToText(element)});
-                value = integerConstant(element, 0);
+                reportError(m_compilation, 2038, {typeToText(m_compilation, value->type), typeToText(m_compilation, element)});
+                value = integerConstant(m_compilation, element, 0);
             } else {
-                value = castTree(value, type);
+                value = castTree(m_compilation, value, type);
             }
             if (generic(value->op) != CNST) {
-                reportError(2032);
-                value = integerConstant(element, 0);
+                reportError(m_compilation, 2032);
+                value = integerConstant(m_compilation, element, 0);
             }
             buffer.push_back(static_cast<char>(value->value.i));
             if (buffer.size() == 16)
@@ -178,7 +179,7 @@ int CParser::emitBitFields(Field *first, Field *end)
 {
     std::uint64_t bits = 0;
     int highest = 0;
-    const CTypeHandles &h = types();
+    const CTypeHandles &h = m_compilation.types;
     Field *f = first;
     for (;;) {
         std::int64_t value = parseIntegerConstant(0, h.intType, 0);
@@ -192,7 +193,7 @@ int CParser::emitBitFields(Field *first, Field *end)
                 fits = (static_cast<std::uint64_t>(value) >> w) == 0 ||
                        (w >= 32 && (static_cast<std::uint64_t>(value) >> 32) == 0xFFFFFFFFu);
             if (!fits)
-                reportWarning(2035);
+                reportWarning(m_compilation, 2035);
             value &= (std::int64_t(1) << w) - 1;
         }
         bits |= static_cast<std::uint64_t>(value) << (f->position - 1);
@@ -207,7 +208,7 @@ int CParser::emitBitFields(Field *first, Field *end)
     }
     const int bytes = (highest + 7) / 8;
     for (int i = 0; i < bytes; ++i)
-        m_target->emitConstantData(operatorSuffix(h.unsignedCharType), 1,
+        m_target->emitConstantData(operatorSuffix(m_compilation, h.unsignedCharType), 1,
                                            (bits >> (8 * i)) & 0xFF);
     return bytes;
 }
@@ -247,7 +248,7 @@ int CParser::emitStructMembers(int limit, CType *type, int depth)
             break;
         if (!end) {
             // The values left over, nested braces and all, up to the closing brace.
-            reportError(2034);
+            reportError(m_compilation, 2034);
             int open = 0;
             while (token() != TokEnd && token() != 59 && (open > 0 || token() != TokRightBrace)) {
                 if (token() == TokLeftBrace)
@@ -267,28 +268,28 @@ CType *CParser::emitInitialiser(CType *type, int depth)
 {
     if (!enter())
         return type;
-    const CTypeHandles &h = types();
+    const CTypeHandles &h = m_compilation.types;
     const CType *u = unqualifiedConst(type);
     int bytes = 0;
     if (u->kind <= KindPointer || u->kind == KindEnum || u->kind == KindComplex) {
         const bool braced = token() == TokLeftBrace;
         if (braced)
             next();
-        ++frontEnd().context.constant;
-        ExprTree *value = decay(parseAssignment(0));
-        --frontEnd().context.constant;
+        ++m_compilation.frontEnd.context.constant;
+        ExprTree *value = decay(m_compilation, parseAssignment(0));
+        --m_compilation.frontEnd.context.constant;
         if (braced)
             parseInitialiserEnd(depth);
-        CType *target = assignableType(type, value);
+        CType *target = assignableType(m_compilation, type, value);
         if (!target) {
-            reportError(2038, {typeToText(value->type), typeToText(type)});
-            value = integerConstant(h.intType, 0);
+            reportError(m_compilation, 2038, {typeToText(m_compilation, value->type), typeToText(m_compilation, type)});
+            value = integerConstant(m_compilation, h.intType, 0);
             bytes = emitConstant(value, false);
             space(type->size);
             leave();
             return type;
         }
-        value = castTree(value, target);
+        value = castTree(m_compilation, value, target);
         bytes = emitConstant(value, true);
         if (bytes < type->size)
             space(type->size - bytes);
@@ -296,7 +297,7 @@ CType *CParser::emitInitialiser(CType *type, int depth)
         return type;
     }
     if (isStructOrUnion(u) && u->size == 0) {
-        reportError(2036, {typeToText(type)});
+        reportError(m_compilation, 2036, {typeToText(m_compilation, type)});
         while (token() != 59 && token() != TokEnd)
             next();
         leave();
@@ -311,7 +312,7 @@ CType *CParser::emitInitialiser(CType *type, int depth)
             parseInitialiserEnd(depth);
         } else {
             if (depth == 0)
-                reportError(2033, {typeToText(type)});
+                reportError(m_compilation, 2033, {typeToText(m_compilation, type)});
             bytes = emitStructMembers(depth == 0 || u->kind == KindUnion ? firstSize : st->size,
                                       st, depth);
         }
@@ -341,28 +342,28 @@ CType *CParser::emitInitialiser(CType *type, int depth)
         } else {
             int limit = size;
             if (depth == 0 || size == 0) {
-                reportError(2033, {typeToText(type)});
+                reportError(m_compilation, 2033, {typeToText(m_compilation, type)});
                 limit = element->size;
             }
             bytes = charArray ? emitCharElements(limit, element)
                               : emitArrayElements(limit, element, depth);
         }
     } else {
-        reportError(2038, {typeToText(type), typeToText(type)});
+        reportError(m_compilation, 2038, {typeToText(m_compilation, type), typeToText(m_compilation, type)});
         leave();
         return type;
     }
     leave();
     if (u->size > 0) {
         if (bytes > u->size)
-            reportError(2034);
+            reportError(m_compilation, 2034);
         else
             space(u->size - bytes);
         return type;
     }
     if (u->kind == KindArray && u->base && u->base->size > 0) {
         const long count = bytes / u->base->size;
-        return arrayOf(u->base, count > 0 ? count : 0, 0);
+        return arrayOf(m_compilation, u->base, count > 0 ? count : 0, 0);
     }
     return type;
 }

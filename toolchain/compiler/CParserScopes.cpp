@@ -6,6 +6,7 @@
 #include "core/ToolDiagnostics.h"
 #include "toolchain/compiler/CSymbols.h"
 #include "toolchain/compiler/CTypes.h"
+#include "toolchain/compiler/Compilation.h"
 #include "toolchain/compiler/CompilerCommandLine.h"
 #include "toolchain/compiler/ExprTree.h"
 #include "toolchain/compiler/FrontEndState.h"
@@ -53,7 +54,7 @@ std::string CParser::defaultSectionFor(CType *type, bool initialised)
         return sections.sectionFor("THREAD", 7);
     if (initialised) {
         if (hasQualifier(inner, KindConst))
-            return compilerSettings().writableConstants ? sections.sectionFor(sections.data, 2)
+            return m_compilation.settings.writableConstants ? sections.sectionFor(sections.data, 2)
                                                         : sections.sectionFor(sections.constants, 4);
         return sections.sectionFor(sections.data, 2);
     }
@@ -96,49 +97,49 @@ void CParser::initialiseGlobal(SymbolEntry *symbol, bool force)
 SymbolEntry *CParser::declareGlobal(int storage, const InternedName *name, CType *type,
                                     const SourcePosition &position)
 {
-    ScopeState &s = scopes();
+    ScopeState &s = m_compilation.scopes;
     if (storage == 0)
         storage = StorageAuto;
     else if (storage != StorageExtern && storage != StorageStatic) {
-        reportError(2074, {tokenName(storage), text(name)});
+        reportError(m_compilation, 2074, {tokenName(storage), text(name)});
         storage = StorageAuto;
     }
     SymbolEntry *symbol = findSymbol(name, s.globals);
     if (symbol && symbol->scope == LevelGlobal && symbol->storageClass != StorageEnumConstant) {
-        if (symbol->storageClass == StorageTypedef || !sameType(symbol->type, type, true)) {
-            reportRedefinition(2073, text(name), symbol->position);
+        if (symbol->storageClass == StorageTypedef || !sameType(m_compilation, symbol->type, type, true)) {
+            reportRedefinition(m_compilation, 2073, text(name), symbol->position);
         } else {
-            type = compositeType(symbol->type, type);
+            type = compositeType(m_compilation, symbol->type, type);
             if (!isFunction(type) && symbol->defined && token() == 61 &&
                 symbol->storageClass != StorageAbsolute)
-                reportRedefinition(2008, text(name), symbol->position);
+                reportRedefinition(m_compilation, 2008, text(name), symbol->position);
         }
         const int old = symbol->storageClass;
         if ((old == StorageExtern && storage == StorageStatic && !isFunction(type)) ||
             (old == StorageStatic && storage == StorageAuto && !isFunction(type)) ||
             (old == StorageAuto && storage == StorageStatic))
-            reportRedefinition(2078, text(name), symbol->position);
+            reportRedefinition(m_compilation, 2078, text(name), symbol->position);
         if (old == StorageExtern)
             symbol->storageClass = storage;
     } else if ((symbol = findSymbol(name, s.externals)) != nullptr) {
-        if (storage == StorageStatic || !sameType(symbol->type, type, true)) {
-            reportWarning(2052, {text(name)});
-            reportWarningAt(symbol->position, 2009, {text(name)});
+        if (storage == StorageStatic || !sameType(m_compilation, symbol->type, type, true)) {
+            reportWarning(m_compilation, 2052, {text(name)});
+            reportWarningAt(m_compilation, symbol->position, 2009, {text(name)});
         }
         moveSymbol(name, s.externals, s.globals);
         symbol->storageClass = storage;
     } else {
-        symbol = addSymbol(name, s.globals, LevelGlobal);
+        symbol = addSymbol(m_compilation, name, s.globals, LevelGlobal);
         symbol->storageClass = storage;
         symbol->type = type;
-        targetInterface().nameSymbol(symbol);
+        m_compilation.target.nameSymbol(symbol);
     }
     symbol->type = type;
     symbol->position = position;
     if (token() == TokEllipsis) {  // '@'
         next();
         if (isFunction(type)) {
-            reportError(2080, {text(name)});
+            reportError(m_compilation, 2080, {text(name)});
             parseConstantExpression(0);
         } else if (token() == TokString) {
             const std::string section(m_lexer.value().string);
@@ -149,21 +150,21 @@ SymbolEntry *CParser::declareGlobal(int storage, const InternedName *name, CType
             symbol->address = static_cast<std::uint32_t>(parseAddressConstant());
             symbol->storageClass = StorageAbsolute;
             symbol->defined = true;
-            targetInterface().nameSymbol(symbol);
+            m_compilation.target.nameSymbol(symbol);
         }
     }
     if (token() == 61) {
         if (isFunction(type)) {
-            reportError(2080, {text(name)});
+            reportError(m_compilation, 2080, {text(name)});
             next();
             parseAssignment(0);
         } else if (symbol->storageClass == StorageAbsolute) {
-            reportError(2080, {text(name)});
+            reportError(m_compilation, 2080, {text(name)});
             next();
             parseAssignment(0);
         } else {
             initialiseGlobal(symbol, false);
-            if (compilerSettings().debugLevel > 0)
+            if (m_compilation.settings.debugLevel > 0)
                 m_target->setDebugType(symbol);
         }
     } else if (!symbol->defaultSection) {
@@ -176,40 +177,40 @@ SymbolEntry *CParser::declareParameter(int storage, const InternedName *name, CT
                                        const SourcePosition &position)
 {
     if (isFunction(type))
-        type = pointerTo(type);
+        type = pointerTo(m_compilation, type);
     else if (isArray(type))
-        type = pointerTo(unqualified(type)->base);
+        type = pointerTo(m_compilation, unqualified(type)->base);
     const bool unnamed = !name || isGeneratedName(name);
     if (storage == 0 || storage == StorageAuto) {
         storage = StorageAuto;
     } else if (storage == StorageRegister) {
         if (hasQualifier(type, KindVolatile) || isStructOrUnion(type)) {
             if (unnamed)
-                reportError(2077);
+                reportError(m_compilation, 2077);
             else
-                reportError(2076, {text(name)});
+                reportError(m_compilation, 2076, {text(name)});
             storage = StorageAuto;
         }
     } else {
         if (unnamed)
-            reportError(2075, {tokenName(storage)});
+            reportError(m_compilation, 2075, {tokenName(storage)});
         else
-            reportError(2074, {tokenName(storage), text(name)});
+            reportError(m_compilation, 2074, {tokenName(storage), text(name)});
         storage = StorageAuto;
     }
-    ScopeState &s = scopes();
+    ScopeState &s = m_compilation.scopes;
     SymbolEntry *symbol = findSymbol(name, s.identifiers);
     if (symbol && symbol->scope == s.level) {
-        reportRedefinition(2079, text(name), symbol->position);
+        reportRedefinition(m_compilation, 2079, text(name), symbol->position);
     } else {
-        symbol = addSymbol(name, s.identifiers, s.level);
+        symbol = addSymbol(m_compilation, name, s.identifiers, s.level);
     }
     symbol->storageClass = storage;
     symbol->type = type;
     symbol->position = position;
     symbol->defined = true;
     if (token() == 61) {
-        reportError(2087, {text(name)});
+        reportError(m_compilation, 2087, {text(name)});
         next();
         parseAssignment(0);
     }
@@ -219,29 +220,29 @@ SymbolEntry *CParser::declareParameter(int storage, const InternedName *name, CT
 SymbolEntry *CParser::declareLocal(int storage, const InternedName *name, CType *type,
                                    const SourcePosition &position)
 {
-    ScopeState &s = scopes();
+    ScopeState &s = m_compilation.scopes;
     if (storage == 0)
         storage = isFunction(type) ? StorageExtern : StorageAuto;
     if (isFunction(type) && storage != StorageExtern) {
-        reportError(2074, {tokenName(storage), text(name)});
+        reportError(m_compilation, 2074, {tokenName(storage), text(name)});
         storage = StorageExtern;
     }
     if (storage == StorageRegister &&
         (hasQualifier(type, KindVolatile) || isStructOrUnion(type) || isArray(type))) {
-        reportWarning(2076, {text(name)});
+        reportWarning(m_compilation, 2076, {text(name)});
         storage = StorageAuto;
     }
     SymbolEntry *old = findSymbol(name, s.identifiers);
     if (old && (old->scope == s.level || (old->scope == LevelParameters && s.level == LevelLocal))) {
         if (old->storageClass == StorageExtern && storage == StorageExtern &&
-            sameType(old->type, type, true))
-            type = compositeType(old->type, type);
+            sameType(m_compilation, old->type, type, true))
+            type = compositeType(m_compilation, old->type, type);
         else
-            reportRedefinition(2073, text(name), old->position);
+            reportRedefinition(m_compilation, 2073, text(name), old->position);
     }
     if (storage == StorageAuto && carriesThreadQualifier(type))
-        reportError(2130, {typeToText(type)});
-    SymbolEntry *symbol = addSymbol(name, s.identifiers, s.level);
+        reportError(m_compilation, 2130, {typeToText(m_compilation, type)});
+    SymbolEntry *symbol = addSymbol(m_compilation, name, s.identifiers, s.level);
     symbol->storageClass = storage;
     symbol->type = type;
     symbol->position = position;
@@ -263,23 +264,23 @@ SymbolEntry *CParser::declareLocal(int storage, const InternedName *name, CType 
         if (!global || global->scope != LevelGlobal)
             global = findSymbol(name, s.externals);
         if (!global) {
-            global = addSymbol(name, s.externals, LevelGlobal);
+            global = addSymbol(m_compilation, name, s.externals, LevelGlobal);
             global->storageClass = StorageExtern;
             global->type = type;
             global->position = position;
-            targetInterface().nameSymbol(global);
-        } else if (!sameType(global->type, type, true)) {
-            reportRedefinition(2107, text(name), global->position);
+            m_compilation.target.nameSymbol(global);
+        } else if (!sameType(m_compilation, global->type, type, true)) {
+            reportRedefinition(m_compilation, 2107, text(name), global->position);
         }
         symbol->alias = global;
         break;
     }
     case StorageStatic:
-        targetInterface().nameSymbol(symbol);
+        m_compilation.target.nameSymbol(symbol);
         if (token() == 61) {
             initialiseGlobal(symbol, false);
         } else if (type->size < 1) {
-            reportError(2096, {typeToText(type)});
+            reportError(m_compilation, 2096, {typeToText(m_compilation, type)});
         } else {
             defineGlobal(symbol, carriesThreadQualifier(type) ? sections.sectionFor("THREAD", 7)
                                                               : sections.sectionFor(sections.zeroed, 3));
@@ -294,7 +295,7 @@ SymbolEntry *CParser::declareLocal(int storage, const InternedName *name, CType 
         const SourcePosition place = m_lexer.place();
         next();
         if (storage == StorageExtern) {
-            reportError(2109, {text(name)});
+            reportError(m_compilation, 2109, {text(name)});
             parseAssignment(0);
         } else {
             ExprTree *value;
@@ -315,38 +316,38 @@ SymbolEntry *CParser::declareLocal(int storage, const InternedName *name, CType 
                 if (isArray(type)) {
                     CType *element = unqualified(type)->base;
                     if (!hasQualifier(element, KindConst))
-                        imageType = arrayOf(qualify(KindConst, element),
+                        imageType = arrayOf(m_compilation, qualify(m_compilation, KindConst, element),
                                             element->size ? type->size / element->size : 0, 0);
                 } else if (!hasQualifier(type, KindConst)) {
-                    imageType = qualify(KindConst, type);
+                    imageType = qualify(m_compilation, KindConst, type);
                 }
-                SymbolEntry *image = makeGenerated(StorageStatic, imageType, LevelGlobal);
+                SymbolEntry *image = makeGenerated(m_compilation, StorageStatic, imageType, LevelGlobal);
                 initialiseGlobal(image, true);
                 if (isArray(type) && type->size == 0 && image->type->size > 0) {
-                    symbol->type = type = arrayOf(unqualified(type)->base,
+                    symbol->type = type = arrayOf(m_compilation, unqualified(type)->base,
                                                   image->type->size / unqualified(type)->base->size, 0);
                 }
-                value = identifierTree(image);
+                value = identifierTree(m_compilation, image);
                 if (isArray(value->type))
-                    value = rvalueOf(retype(value, pointerTo(type)));
+                    value = rvalueOf(m_compilation, retype(value, pointerTo(m_compilation, type)));
             }
-            ExprTree *assign = removeNoEffect(assignToTemporary(symbol, value));
+            ExprTree *assign = removeNoEffect(m_compilation, assignToTemporary(m_compilation, symbol, value));
             if (m_block && assign)
                 m_block->statements.push_back(
-                    make<ExprStmt>(place, targetInterface().rewriteTree(assign)));
+                    make<ExprStmt>(place, m_compilation.target.rewriteTree(assign)));
             symbol->references = 1.0f;
         }
     }
     // The initialiser may have completed an unsized array.
     if (!isFunction(symbol->type) && symbol->defined && symbol->type->size < 1)
-        reportError(2108, {typeToText(symbol->type), text(name)});
+        reportError(m_compilation, 2108, {typeToText(m_compilation, symbol->type), text(name)});
     return symbol;
 }
 
 void CParser::declareSfr(CType *type)
 {
     if (token() != TokIdentifier) {
-        reportError(2015);
+        reportError(m_compilation, 2015);
         return;
     }
     const InternedName *name = m_lexer.value().name;
@@ -355,23 +356,23 @@ void CParser::declareSfr(CType *type)
     std::uint32_t address = 32;
     if (token() == 61) {
         next();
-        address = static_cast<std::uint32_t>(parseIntegerConstant(0, types().unsignedType, 32));
+        address = static_cast<std::uint32_t>(parseIntegerConstant(0, m_compilation.types.unsignedType, 32));
     } else {
-        reportError(2121);
+        reportError(m_compilation, 2121);
     }
-    ScopeState &s = scopes();
+    ScopeState &s = m_compilation.scopes;
     SymbolEntry *old = findSymbol(name, s.identifiers);
     if (old) {
-        reportRedefinition(2073, text(name), old->position);
+        reportRedefinition(m_compilation, 2073, text(name), old->position);
         return;
     }
-    SymbolEntry *symbol = addSymbol(name, s.globals, LevelGlobal);
+    SymbolEntry *symbol = addSymbol(m_compilation, name, s.globals, LevelGlobal);
     symbol->type = type;
     symbol->storageClass = StorageAbsolute;
     symbol->address = address;
     symbol->position = place;
     symbol->defined = true;
-    targetInterface().nameSymbol(symbol);
+    m_compilation.target.nameSymbol(symbol);
 }
 
 void CParser::parseDeclaration(int scope)
@@ -398,7 +399,7 @@ void CParser::parseDeclaration(int scope)
                     isFunctionStart(token()) || (m_keptOldStyleNames && isTypedefName());
                 if (name && isFunction(type) && startsBody && m_parameterScopes > 0) {
                     if (storage == StorageTypedef) {
-                        reportError(2069, {tokenName(StorageTypedef)});
+                        reportError(m_compilation, 2069, {tokenName(StorageTypedef)});
                         storage = StorageExtern;
                     }
                     defineFunction(storage, name, type, parameters, place,
@@ -410,18 +411,18 @@ void CParser::parseDeclaration(int scope)
                 type = parseDeclarator(base, &name, nullptr, false);
             }
             if (scope == ScopeGlobal && thread && !hasQualifier(type, KindThread))
-                type = isArray(type) ? type : qualify(KindThread, type);
+                type = isArray(type) ? type : qualify(m_compilation, KindThread, type);
             firstDeclarator = false;
             if (isFunction(type) && !hasPrototype(type))
-                reportWarning(2070);
+                reportWarning(m_compilation, 2070);
             if (!name) {
-                reportError(2071);
+                reportError(m_compilation, 2071);
             } else if (storage == StorageTypedef) {
-                ScopeState &s = scopes();
+                ScopeState &s = m_compilation.scopes;
                 SymbolEntry *old = findSymbol(name, s.identifiers);
                 if (old && old->scope == s.level)
-                    reportRedefinition(2073, text(name), old->position);
-                SymbolEntry *t = addSymbol(name, s.identifiers, s.level);
+                    reportRedefinition(m_compilation, 2073, text(name), old->position);
+                SymbolEntry *t = addSymbol(m_compilation, name, s.identifiers, s.level);
                 t->storageClass = StorageTypedef;
                 t->type = type;
                 t->position = place;
@@ -441,7 +442,7 @@ void CParser::parseDeclaration(int scope)
         const bool tagged = u->kind == KindEnum ||
                             (isStructOrUnion(u) && u->tag && !u->tag->generated);
         if (!tagged)
-            reportErrorAt(start, 2068);
+            reportErrorAt(m_compilation, start, 2068);
     }
     if (token() == 59) {
         next();
@@ -459,7 +460,7 @@ void CParser::parseDeclaration(int scope)
 
 void CParser::parseTranslationUnit()
 {
-    scopes().level = LevelGlobal;
+    m_compilation.scopes.level = LevelGlobal;
     next();
     while (token() != TokEnd) {
         m_pendingInterrupt = 0;
@@ -472,9 +473,9 @@ void CParser::parseTranslationUnit()
         if (cls != ClassTypeSpecifier && cls != ClassStorage && t != TokIdentifier &&
             t != TokLeftParen && t != 42 && t != TokPacked) {
             if (t == 59)
-                reportError(2069, {tokenName(t)});
+                reportError(m_compilation, 2069, {tokenName(t)});
             else
-                reportError(2001);
+                reportError(m_compilation, 2001);
             next();
             continue;
         }
@@ -493,10 +494,10 @@ struct FinishContext {
 
 void CParser::finishTranslationUnit()
 {
-    if (diagnosticsSink().errorCount() > 0)
+    if (m_compilation.diagnostics.errorCount() > 0)
         return;
     Interface &target = *m_target;
-    ScopeState &s = scopes();
+    ScopeState &s = m_compilation.scopes;
     for (SymbolEntry *e = s.externals->all; e; e = e->up)
         target.importSymbol(e);
     std::vector<SymbolEntry *> globals;
@@ -515,9 +516,9 @@ void CParser::finishTranslationUnit()
                 target.importSymbol(g);
         } else {
             if (isArray(g->type) && g->type->size == 0)
-                g->type = arrayOf(unqualified(g->type)->base, 1, 0);
+                g->type = arrayOf(m_compilation, unqualified(g->type)->base, 1, 0);
             if (g->type->size < 1) {
-                reportErrorAt(g->position, 2108, {typeToText(g->type), text(g->name)});
+                reportErrorAt(m_compilation, g->position, 2108, {typeToText(m_compilation, g->type), text(g->name)});
                 continue;
             }
             std::string section = hasQualifier(innermost(g->type), KindThread)
@@ -526,14 +527,14 @@ void CParser::finishTranslationUnit()
                                                       : defaultSectionFor(g->type, false);
             defineGlobal(g, section);
             target.emitZeroFill(g->type->size);
-            if (compilerSettings().debugLevel > 0)
+            if (m_compilation.settings.debugLevel > 0)
                 target.setDebugType(g);
         }
     }
     for (SymbolEntry *g : globals)
         if (isFunction(g->type) && g->storageClass == StorageStatic && !g->defined &&
             g->references > 0)
-            reportErrorAt(g->position, 2113, {text(g->name)});
+            reportErrorAt(m_compilation, g->position, 2113, {text(g->name)});
     // The memory copies of literals, in the order the source first used them.
     std::vector<SymbolEntry *> constants;
     for (SymbolEntry *c = s.constants->all; c; c = c->up)
@@ -545,7 +546,7 @@ void CParser::finishTranslationUnit()
             continue;
         CType *element = unqualified(c->type)->base;
         std::string section = hasQualifier(element, KindThread) ? sections.sectionFor("THREAD", 7)
-                              : compilerSettings().writableConstants && !hasQualifier(element, KindCodeSpace)
+                              : m_compilation.settings.writableConstants && !hasQualifier(element, KindCodeSpace)
                                   ? sections.sectionFor(sections.data, 2)
                                   : sections.sectionFor(sections.constants, 4);
         l->storageClass = StorageStatic;
@@ -555,7 +556,7 @@ void CParser::finishTranslationUnit()
             for (int i = 0; i + element->size <= c->type->size; i += element->size) {
                 std::uint64_t v = 0;
                 std::memcpy(&v, bytes + i, static_cast<std::size_t>(element->size));
-                target.emitConstantData(operatorSuffix(element), element->size, v);
+                target.emitConstantData(operatorSuffix(m_compilation, element), element->size, v);
             }
         } else {
             target.emitStringData(c->type->size, bytes);

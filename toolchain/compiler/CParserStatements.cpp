@@ -6,6 +6,7 @@
 #include "core/ToolDiagnostics.h"
 #include "toolchain/compiler/CSymbols.h"
 #include "toolchain/compiler/CTypes.h"
+#include "toolchain/compiler/Compilation.h"
 #include "toolchain/compiler/CompilerCommandLine.h"
 #include "toolchain/compiler/ExprTree.h"
 #include "toolchain/compiler/FrontEndState.h"
@@ -51,11 +52,11 @@ bool holdsLabel(const Stmt *s)
 
 SymbolEntry *CParser::labelFor(const InternedName *name, const SourcePosition &position)
 {
-    ScopeState &s = scopes();
+    ScopeState &s = m_compilation.scopes;
     SymbolEntry *label = findSymbol(name, m_labels);
     if (!label) {
-        label = addSymbol(name, m_labels, LevelLabels);
-        label->value.i = newLabel(1);
+        label = addSymbol(m_compilation, name, m_labels, LevelLabels);
+        label->value.i = newLabel(m_compilation, 1);
         label->position = position;
         s.labels = m_labels;
     }
@@ -75,35 +76,35 @@ ExprTree *CParser::parseCondition(int closing)
     ExprTree *e = parseExpression(0);
     m_lexer.expectSkipping(closing, {ClassStatementStart, ClassExpressionStart, TokRightBrace});
     if (isFunction(e->type))
-        reportWarning(2007);
-    return conditionOf(e);
+        reportWarning(m_compilation, 2007);
+    return conditionOf(m_compilation, e);
 }
 
 Stmt *CParser::buildReturn(ExprTree *value, const SourcePosition &position)
 {
-    CType *returnType = returnTypeOf(m_function->type);
-    value = decay(value);
+    CType *returnType = returnTypeOf(m_compilation, m_function->type);
+    value = decay(m_compilation, value);
     if (generic(value->op) == INDIR && isStructOrUnion(value->type)) {
         // stays an object: copied through the hidden result pointer below
     }
-    CType *type = assignableType(returnType, value);
+    CType *type = assignableType(m_compilation, returnType, value);
     if (!type) {
-        reportError(2012, {typeToText(value->type), typeToText(returnType)});
+        reportError(m_compilation, 2012, {typeToText(m_compilation, value->type), typeToText(m_compilation, returnType)});
         return make<ReturnStmt>(position, nullptr);
     }
     if (m_returnPointer) {
-        ExprTree *target = rvalueOf(identifierTree(m_returnPointer));
-        ExprTree *assign = initialiseTree(target, value);
-        return make<ReturnStmt>(position, targetInterface().rewriteTree(assign));
+        ExprTree *target = rvalueOf(m_compilation, identifierTree(m_compilation, m_returnPointer));
+        ExprTree *assign = initialiseTree(m_compilation, target, value);
+        return make<ReturnStmt>(position, m_compilation.target.rewriteTree(assign));
     }
-    value = castTree(value, type);
+    value = castTree(m_compilation, value, type);
     if (isPointer(returnType)) {
         // An address of a parameter or local does not outlive the call.
         const ExprTree *t = value;
         while (t) {
             const int g = generic(t->op);
             if (g == ADDRF || g == ADDRL) {
-                reportWarning(2013);
+                reportWarning(m_compilation, 2013);
                 break;
             }
             if (g == ARG || g == INDIR || g == CALL)
@@ -119,18 +120,18 @@ Stmt *CParser::buildReturn(ExprTree *value, const SourcePosition &position)
             t = t->kids[1] ? t->kids[1] : t->kids[0];
         }
     }
-    value = narrowTree(value, returnType);
-    return make<ReturnStmt>(position, targetInterface().rewriteTree(value));
+    value = narrowTree(m_compilation, value, returnType);
+    return make<ReturnStmt>(position, m_compilation.target.rewriteTree(value));
 }
 
 Stmt *CParser::parseStatement(int depth)
 {
     if (!enter())
         return nullptr;
-    const float savedWeight = frontEnd().executionWeight;
+    const float savedWeight = m_compilation.frontEnd.executionWeight;
     Stmt *result = nullptr;
     const SourcePosition place = m_lexer.place();
-    const CTypeHandles &h = types();
+    const CTypeHandles &h = m_compilation.types;
     auto expectSemicolon = [this] {
         m_lexer.expectSkipping(59, {ClassStatementStart, ClassExpressionStart, TokRightBrace});
     };
@@ -147,13 +148,13 @@ Stmt *CParser::parseStatement(int depth)
             const InternedName *name = m_lexer.value().name;
             SymbolEntry *label = labelFor(name, place);
             if (label->defined)
-                reportRedefinition(2008, text(name), label->position);
+                reportRedefinition(m_compilation, 2008, text(name), label->position);
             label->defined = true;
             label->position = place;
             next();
             next();
             result = statementAfter(static_cast<int>(label->value.i));
-            frontEnd().executionWeight = savedWeight;
+            m_compilation.frontEnd.executionWeight = savedWeight;
             leave();
             return result;
         }
@@ -175,28 +176,28 @@ Stmt *CParser::parseStatement(int depth)
                 break;
             }
         if (!target)
-            reportError(t == 68 ? 2014 : 2017);
+            reportError(m_compilation, t == 68 ? 2014 : 2017);
         else
             result = make<GotoStmt>(place, t == 68 ? target->breakLabel() : target->continueLabel());
         expectSemicolon();
         break;
     }
     case 69: {
-        const int label = newLabel(1);
+        const int label = newLabel(m_compilation, 1);
         SwitchStmt *sw = innermostSwitch();
         if (!sw)
-            reportError(2018);
+            reportError(m_compilation, 2018);
         while (token() == 69) {
             next();
-            ++frontEnd().context.constant;
+            ++m_compilation.frontEnd.context.constant;
             ExprTree *v = parseConditional();
-            --frontEnd().context.constant;
+            --m_compilation.frontEnd.context.constant;
             if (generic(v->op) != CNST || !isInteger(v->type)) {
-                reportError(2022);
+                reportError(m_compilation, 2022);
             } else if (sw) {
-                ++frontEnd().context.constant;
-                ExprTree *c = castTree(v, sw->expression->type);
-                --frontEnd().context.constant;
+                ++m_compilation.frontEnd.context.constant;
+                ExprTree *c = castTree(m_compilation, v, sw->expression->type);
+                --m_compilation.frontEnd.context.constant;
                 std::int64_t value = generic(c->op) == CNST ? c->value.i : v->value.i;
                 const ExprTree *e = sw->expression;
                 bool narrowDropped = false;
@@ -204,14 +205,14 @@ Stmt *CParser::parseStatement(int depth)
                     if (isByteWidening(e, isSigned)) {
                         const std::int64_t lo = isSigned ? -128 : 0, hi = isSigned ? 127 : 255;
                         if (v->value.i < lo || v->value.i > hi) {
-                            reportWarning(2019, {static_cast<long long>(v->value.i)});
+                            reportWarning(m_compilation, 2019, {static_cast<long long>(v->value.i)});
                             narrowDropped = true;
                         }
                     }
                 if (!narrowDropped) {
                     const auto key = static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
                     if (sw->cases.count(key))
-                        reportError(2020, {static_cast<long long>(key)});
+                        reportError(m_compilation, 2020, {static_cast<long long>(key)});
                     else
                         sw->cases[key] = label;
                 }
@@ -225,10 +226,10 @@ Stmt *CParser::parseStatement(int depth)
         SwitchStmt *sw = innermostSwitch();
         bool bad = false;
         if (!sw) {
-            reportError(2023);
+            reportError(m_compilation, 2023);
             bad = true;
         } else if (sw->defaultLabel) {
-            reportError(2024);
+            reportError(m_compilation, 2024);
             bad = true;
         }
         next();
@@ -237,7 +238,7 @@ Stmt *CParser::parseStatement(int depth)
             if (token() != TokRightBrace)
                 parseStatement(depth);
         } else {
-            sw->defaultLabel = newLabel(1);
+            sw->defaultLabel = newLabel(m_compilation, 1);
             result = statementAfter(sw->defaultLabel);
         }
         break;
@@ -247,7 +248,7 @@ Stmt *CParser::parseStatement(int depth)
         m_lexer.expect(TokLeftParen);
         const SourcePosition conditionPlace = m_lexer.place();
         ExprTree *c = parseCondition(TokRightParen);
-        frontEnd().executionWeight /= 2;
+        m_compilation.frontEnd.executionWeight /= 2;
         Stmt *thenPart = parseStatement(depth + 1);
         Stmt *elsePart = nullptr;
         if (token() == 73) {
@@ -263,17 +264,17 @@ Stmt *CParser::parseStatement(int depth)
             }
             // A label in the dead branch can still be reached: keep the branch and jump round.
         }
-        result = make<IfStmt>(conditionPlace, targetInterface().rewriteTree(c), thenPart, elsePart);
+        result = make<IfStmt>(conditionPlace, m_compilation.target.rewriteTree(c), thenPart, elsePart);
         break;
     }
     case 84: {
         next();
-        auto *w = make<WhileStmt>(place, newLabel(3));
+        auto *w = make<WhileStmt>(place, newLabel(m_compilation, 3));
         m_loopStack.push_back(w);
-        frontEnd().executionWeight *= 10;
+        m_compilation.frontEnd.executionWeight *= 10;
         m_lexer.expect(TokLeftParen);
         w->position = m_lexer.place();
-        w->condition = targetInterface().rewriteTree(parseCondition(TokRightParen));
+        w->condition = m_compilation.target.rewriteTree(parseCondition(TokRightParen));
         w->body = parseStatement(depth + 1);
         m_loopStack.pop_back();
         result = w;
@@ -281,14 +282,14 @@ Stmt *CParser::parseStatement(int depth)
     }
     case 72: {
         next();
-        auto *d = make<DoStmt>(place, newLabel(3));
+        auto *d = make<DoStmt>(place, newLabel(m_compilation, 3));
         m_loopStack.push_back(d);
-        frontEnd().executionWeight *= 10;
+        m_compilation.frontEnd.executionWeight *= 10;
         d->body = parseStatement(depth + 1);
         m_lexer.expect(84);
         m_lexer.expect(TokLeftParen);
         d->position = m_lexer.place();
-        d->condition = targetInterface().rewriteTree(parseCondition(TokRightParen));
+        d->condition = m_compilation.target.rewriteTree(parseCondition(TokRightParen));
         m_loopStack.pop_back();
         result = d;
         expectSemicolon();
@@ -297,13 +298,13 @@ Stmt *CParser::parseStatement(int depth)
     case 75: {
         next();
         m_lexer.expect(TokLeftParen);
-        auto *f = make<ForStmt>(place, newLabel(3));
+        auto *f = make<ForStmt>(place, newLabel(m_compilation, 3));
         f->initPosition = m_lexer.place();
         if (tokenClass(token()) == ClassExpressionStart)
             f->init = parseExpressionStatement(59);
         else
             m_lexer.expect(59);
-        frontEnd().executionWeight *= 10;
+        m_compilation.frontEnd.executionWeight *= 10;
         f->conditionPosition = m_lexer.place();
         if (token() != 59)
             f->condition = parseCondition(59);
@@ -320,7 +321,7 @@ Stmt *CParser::parseStatement(int depth)
         if (f->increment && f->incrementPosition.line == f->initPosition.line)
             if (auto *block = dynamic_cast<CompoundStmt *>(f->body))
                 f->incrementPosition = block->closingBrace;
-        MSP430Interface &target = targetInterface();
+        MSP430Interface &target = m_compilation.target;
         if (f->init)
             f->init = target.rewriteTree(f->init);
         if (f->condition)
@@ -332,33 +333,33 @@ Stmt *CParser::parseStatement(int depth)
     }
     case 82: {
         next();
-        auto *sw = make<SwitchStmt>(place, newLabel(1));
+        auto *sw = make<SwitchStmt>(place, newLabel(m_compilation, 1));
         m_lexer.expect(TokLeftParen);
         ExprTree *e = parseExpression(TokRightParen);
         if (!isInteger(e->type) || isEnum(e->type)) {
             if (isEnum(e->type)) {
                 e = retype(e, unqualified(e->type)->base);
             } else {
-                reportError(2010, {typeToText(e->type)});
-                e = isScalar(e->type) ? castTree(e, h.intType) : integerConstant(h.intType, 0);
+                reportError(m_compilation, 2010, {typeToText(m_compilation, e->type)});
+                e = isScalar(e->type) ? castTree(m_compilation, e, h.intType) : integerConstant(m_compilation, h.intType, 0);
             }
         }
-        e = castTree(e, promoteType(unqualified(e->type)));
+        e = castTree(m_compilation, e, promoteType(m_compilation, unqualified(e->type)));
         sw->expression = e;
-        frontEnd().executionWeight /= 10;
+        m_compilation.frontEnd.executionWeight /= 10;
         m_loopStack.push_back(sw);
         sw->body = parseStatement(depth + 1);
         if (sw->cases.empty())
-            reportWarningAt(place, 2011);
+            reportWarningAt(m_compilation, place, 2011);
         m_loopStack.pop_back();
-        sw->expression = targetInterface().rewriteTree(sw->expression);
+        sw->expression = m_compilation.target.rewriteTree(sw->expression);
         result = sw;
         break;
     }
     case 76: {
         next();
         if (token() != TokIdentifier) {
-            reportError(2015);
+            reportError(m_compilation, 2015);
         } else {
             SymbolEntry *label = labelFor(m_lexer.value().name, m_lexer.place());
             label->references += 1;
@@ -371,13 +372,13 @@ Stmt *CParser::parseStatement(int depth)
     case 79: {
         next();
         const SourcePosition valuePlace = m_lexer.place();
-        CType *returnType = m_function ? returnTypeOf(m_function->type) : h.intType;
+        CType *returnType = m_function ? returnTypeOf(m_compilation, m_function->type) : h.intType;
         if (token() == 59) {
             if (!isVoid(returnType))
-                reportError(2026);
+                reportError(m_compilation, 2026);
             result = make<ReturnStmt>(valuePlace, nullptr);
         } else if (isVoid(returnType)) {
-            reportError(2025);
+            reportError(m_compilation, 2025);
             parseExpression(0);
             result = make<ReturnStmt>(valuePlace, nullptr);
         } else {
@@ -389,10 +390,10 @@ Stmt *CParser::parseStatement(int depth)
     default:
         if (tokenClass(t) == ClassExpressionStart) {
             ExprTree *e = parseExpressionStatement(0);
-            result = make<ExprStmt>(place, e ? targetInterface().rewriteTree(e) : nullptr);
+            result = make<ExprStmt>(place, e ? m_compilation.target.rewriteTree(e) : nullptr);
             expectSemicolon();
         } else {
-            reportError(2027);
+            reportError(m_compilation, 2027);
             if (token() != TokEnd)
                 next();
             expectSemicolon();
@@ -402,10 +403,10 @@ Stmt *CParser::parseStatement(int depth)
     const int after = token();
     if (!startsStatement(after) && after != TokRightBrace && after != TokEnd &&
         !isTypeStart() && after != 73) {
-        reportError(2028);
+        reportError(m_compilation, 2028);
         m_lexer.skipTo(TokRightBrace, {ClassStatementStart, ClassExpressionStart});
     }
-    frontEnd().executionWeight = savedWeight;
+    m_compilation.frontEnd.executionWeight = savedWeight;
     leave();
     return result;
 }
@@ -418,7 +419,7 @@ CompoundStmt *CParser::parseCompound(int depth)
     CompoundStmt *outer = m_block;
     m_block = block;
     const bool nested = depth > 0;
-    enterScope();
+    enterScope(m_compilation);
     m_lexer.expect(TokLeftBrace);
     std::vector<SymbolEntry *> savedLocals, savedStatics;
     savedLocals.swap(m_blockLocals);
@@ -445,7 +446,7 @@ CompoundStmt *CParser::parseCompound(int depth)
     while (startsStatement(token()) || (isTypeStart() && token() != TokEnd)) {
         if (isTypeStart() && !isTypedefName()) {
             // Declarations after statements are not this dialect: report and recover.
-            reportError(2027);
+            reportError(m_compilation, 2027);
             parseDeclaration(ScopeLocal);
             continue;
         }
@@ -456,13 +457,13 @@ CompoundStmt *CParser::parseCompound(int depth)
     }
     // The statements may have added locals of their own (an update's address holder).
     block->locals = m_blockLocals;
-    block->level = scopes().level;
+    block->level = m_compilation.scopes.level;
     block->closingBrace = m_lexer.place();
     m_blockLocals.swap(savedLocals);
     m_blockStatics.swap(savedStatics);
     m_block = outer;
     if (nested) {
-        leaveScope();
+        leaveScope(m_compilation);
         m_lexer.expect(TokRightBrace);
     }
     leave();
@@ -473,7 +474,7 @@ void CParser::defineFunction(int storage, const InternedName *name, CType *type,
                              std::vector<SymbolEntry *> parameters,
                              const SourcePosition &position, bool oldStyle)
 {
-    const CTypeHandles &h = types();
+    const CTypeHandles &h = m_compilation.types;
     m_keptOldStyleNames = false;  // the identifier list has its body
     FunctionDefinition def{};
     FunctionAttributes &attr = def.attributes;
@@ -483,7 +484,7 @@ void CParser::defineFunction(int storage, const InternedName *name, CType *type,
             attr.section = m_lexer.value().string;
             next();
         } else {
-            reportError(2000, {m_lexer.describeToken(), tokenName(TokString)});
+            reportError(m_compilation, 2000, {m_lexer.describeToken(), tokenName(TokString)});
         }
     }
     if (m_pendingInterrupt) {
@@ -510,32 +511,32 @@ void CParser::defineFunction(int storage, const InternedName *name, CType *type,
             m_lexer.expectSkipping(TokRightBracket, {ClassStatementStart, ClassEnd});
         }
     }
-    CType *returnType = returnTypeOf(type);
+    CType *returnType = returnTypeOf(m_compilation, type);
     if (isStructOrUnion(returnType) && returnType->size == 0)
-        reportError(2096, {typeToText(returnType)});
+        reportError(m_compilation, 2096, {typeToText(m_compilation, returnType)});
     if (!parameters.empty() && !parameters.back()->name)
         parameters.pop_back();  // the "..." marker
     std::vector<SymbolEntry *> callers;
     // Callers of an old-style definition pass every argument promoted (float as double,
     // an enum as its underlying type); a prototype only widens the small integers.
-    auto promotedCopy = [oldStyle](SymbolEntry *p) {
+    auto promotedCopy = [this, oldStyle](SymbolEntry *p) {
         SymbolEntry *c = frontEndNew<SymbolEntry>();
         *c = *p;
         const bool promoted = isInteger(p->type) ||
                               (oldStyle && (isArithmetic(p->type) || isEnum(p->type)));
-        c->type = promoted ? promoteType(unqualified(p->type)) : p->type;
+        c->type = promoted ? promoteType(m_compilation, unqualified(p->type)) : p->type;
         c->storageClass = StorageAuto;
         return c;
     };
     if (oldStyle) {
-        reportWarningAt(position, 2102, {text(name)});
-        enterScope();
-        const int declaredStart = scopes().level;
+        reportWarningAt(m_compilation, position, 2102, {text(name)});
+        enterScope(m_compilation);
+        const int declaredStart = m_compilation.scopes.level;
         while (tokenClass(token()) == ClassTypeSpecifier || tokenClass(token()) == ClassStorage ||
                isTypedefName() || token() == TokPacked)
             parseDeclaration(ScopeParameter);
         // Declarations of the list's names replace its entries.
-        ScopeTable *table = scopes().identifiers;
+        ScopeTable *table = m_compilation.scopes.identifiers;
         if (table && table->level == declaredStart) {
             for (SymbolEntry *d = table->all; d; d = d->up) {
                 if (d->scope != declaredStart)
@@ -550,14 +551,14 @@ void CParser::defineFunction(int storage, const InternedName *name, CType *type,
                         found = true;
                     }
                 if (!found)
-                    reportError(2101, {text(d->name)});
+                    reportError(m_compilation, 2101, {text(d->name)});
             }
         }
         for (SymbolEntry *p : parameters) {
             p->defined = true;
             callers.push_back(promotedCopy(p));
         }
-        SymbolEntry *proto = findSymbol(name, scopes().globals);
+        SymbolEntry *proto = findSymbol(name, m_compilation.scopes.globals);
         if (proto && proto->scope == LevelGlobal && hasPrototype(proto->type)) {
             CType **pp = unqualified(proto->type)->params;
             std::size_t i = 0;
@@ -565,64 +566,64 @@ void CParser::defineFunction(int storage, const InternedName *name, CType *type,
             for (; pp && pp[i] && i < callers.size(); ++i) {
                 CType *want = unqualified(pp[i]);
                 if (isEnum(want)) {
-                    if (!isEnum(parameters[i]->type) && compilerSettings().ansiWarnings > 0)
-                        reportWarning(2044, {typeToText(parameters[i]->type), typeToText(want)});
+                    if (!isEnum(parameters[i]->type) && m_compilation.settings.ansiWarnings > 0)
+                        reportWarning(m_compilation, 2044, {typeToText(m_compilation, parameters[i]->type), typeToText(m_compilation, want)});
                     want = want->base;
                 }
-                if (!sameType(callers[i]->type, want, true))
+                if (!sameType(m_compilation, callers[i]->type, want, true))
                     ok = false;
             }
             if (!ok || i != callers.size() || (pp && pp[i]))
-                reportError(2103, {text(name)});
+                reportError(m_compilation, 2103, {text(name)});
         } else {
-            reportWarningAt(position, 2051, {text(name)});
+            reportWarningAt(m_compilation, position, 2051, {text(name)});
             auto **list = static_cast<CType **>(frontEndAllocate((callers.size() + 1) * sizeof(CType *)));
             for (std::size_t i = 0; i < callers.size(); ++i)
                 list[i] = callers[i]->type;
-            type = functionOf(returnType, list, true);
+            type = functionOf(m_compilation, returnType, list, true);
         }
     } else {
         int index = 0;
         for (SymbolEntry *p : parameters) {
             ++index;
             if (isGeneratedName(p->name))
-                reportError(2104, {index, text(name)});
+                reportError(m_compilation, 2104, {index, text(name)});
             callers.push_back(promotedCopy(p));
         }
     }
     for (std::size_t i = 0; i < parameters.size(); ++i)
         if (parameters[i]->type->size == 0) {
-            reportError(2105, {text(parameters[i]->name), typeToText(parameters[i]->type)});
+            reportError(m_compilation, 2105, {text(parameters[i]->name), typeToText(m_compilation, parameters[i]->type)});
             parameters[i]->type = callers[i]->type = h.intType;
         }
     if (std::strcmp(text(name), "main") == 0 && storage != StorageStatic) {
         attr.topLevel = true;
         if (oldStyle)
-            reportWarning(2106);
+            reportWarning(m_compilation, 2106);
     }
-    SymbolEntry *previous = findSymbol(name, scopes().globals);
+    SymbolEntry *previous = findSymbol(name, m_compilation.scopes.globals);
     if (previous && m_definedFunctions.count(previous))
-        reportRedefinition(2008, text(name), previous->position);
+        reportRedefinition(m_compilation, 2008, text(name), previous->position);
     // The parameter scopes stay open while the function's symbol is declared at file scope.
-    const int savedLevel = scopes().level;
-    ScopeTable *savedIdentifiers = scopes().identifiers;
-    scopes().level = LevelGlobal;
-    scopes().identifiers = scopes().globals;
+    const int savedLevel = m_compilation.scopes.level;
+    ScopeTable *savedIdentifiers = m_compilation.scopes.identifiers;
+    m_compilation.scopes.level = LevelGlobal;
+    m_compilation.scopes.identifiers = m_compilation.scopes.globals;
     SymbolEntry *function = declareGlobal(storage, name, type, position);
-    scopes().identifiers = savedIdentifiers;
-    scopes().level = savedLevel;
+    m_compilation.scopes.identifiers = savedIdentifiers;
+    m_compilation.scopes.level = savedLevel;
     m_definedFunctions.insert(function);
     m_function = function;
     function->defined = true;
     m_functionLocals.clear();
     m_labels = makeTable(nullptr, LevelLabels);
-    m_errorsAtFunctionStart = diagnosticsSink().errorCount();
+    m_errorsAtFunctionStart = m_compilation.diagnostics.errorCount();
     m_returnPointer = nullptr;
     if (isStructOrUnion(returnType)) {
-        m_returnPointer = makeGenerated(StorageAuto, pointerTo(returnType), LevelParameters);
+        m_returnPointer = makeGenerated(m_compilation, StorageAuto, pointerTo(m_compilation, returnType), LevelParameters);
     }
-    frontEnd().executionWeight = 1.0f;
-    frontEnd().functionCallsSetjmp = false;
+    m_compilation.frontEnd.executionWeight = 1.0f;
+    m_compilation.frontEnd.functionCallsSetjmp = false;
     // Marked before the body: its references to a structure parameter go through the address
     // the caller passes.
     for (std::size_t i = 0; i < parameters.size() && i < callers.size(); ++i)
@@ -637,24 +638,24 @@ void CParser::defineFunction(int storage, const InternedName *name, CType *type,
         for (std::size_t i = 0; i < parameters.size() && i < callers.size(); ++i) {
             SymbolEntry *declared = parameters[i];
             if (!isFloating(declared->type) ||
-                sameType(unqualified(declared->type), callers[i]->type, false))
+                sameType(m_compilation, unqualified(declared->type), callers[i]->type, false))
                 continue;
-            SymbolEntry *incoming = makeGenerated(StorageAuto, callers[i]->type, LevelParameters);
+            SymbolEntry *incoming = makeGenerated(m_compilation, StorageAuto, callers[i]->type, LevelParameters);
             incoming->defined = true;
             parameters[i] = incoming;
             declared->scope = LevelLocal;
             if (declared->storageClass != StorageRegister)
                 declared->storageClass = StorageAuto;
-            ExprTree *assign = removeNoEffect(assignToTemporary(declared, identifierTree(incoming)));
+            ExprTree *assign = removeNoEffect(m_compilation, assignToTemporary(m_compilation, declared, identifierTree(m_compilation, incoming)));
             if (assign)
                 entryConversions.push_back(
-                    make<ExprStmt>(declared->position, targetInterface().rewriteTree(assign)));
+                    make<ExprStmt>(declared->position, m_compilation.target.rewriteTree(assign)));
             convertedParameters.push_back(declared);
             m_functionLocals.push_back(declared);
         }
-    frontEnd().localTemporary = [this](CType *type) { return localTemporary(type); };
+    m_compilation.frontEnd.localTemporary = [this](CType *type) { return localTemporary(type); };
     CompoundStmt *body = parseCompound(0);
-    frontEnd().localTemporary = nullptr;
+    m_compilation.frontEnd.localTemporary = nullptr;
     body->statements.insert(body->statements.begin(), entryConversions.begin(), entryConversions.end());
     for (SymbolEntry *declared : convertedParameters) {
         if (declared->storageClass == StorageRegister)
@@ -665,29 +666,29 @@ void CParser::defineFunction(int storage, const InternedName *name, CType *type,
     if (m_returnPointer) {
         parameters.insert(parameters.begin(), m_returnPointer);
         // The caller's view is a symbol of its own: the back end gives each view its place.
-        callers.insert(callers.begin(), makeGenerated(StorageAuto, m_returnPointer->type, LevelParameters));
+        callers.insert(callers.begin(), makeGenerated(m_compilation, StorageAuto, m_returnPointer->type, LevelParameters));
     }
     for (std::size_t i = 0; i < parameters.size(); ++i) {
         SymbolEntry *p = parameters[i];
         if (p != m_returnPointer && isStructOrUnion(p->type)) {
-            reportNote(2119, {typeToText(p->type), text(p->name)});
-            p->type = callers[i]->type = pointerTo(p->type);
+            reportNote(m_compilation, 2119, {typeToText(m_compilation, p->type), text(p->name)});
+            p->type = callers[i]->type = pointerTo(m_compilation, p->type);
             p->structArg = callers[i]->structArg = true;
         }
-        if (compilerSettings().debugLevel >= 2 && p->storageClass == StorageRegister)
+        if (m_compilation.settings.debugLevel >= 2 && p->storageClass == StorageRegister)
             p->storageClass = StorageAuto;
     }
-    if (compilerSettings().debugLevel > 0)
+    if (m_compilation.settings.debugLevel > 0)
         m_target->setDebugType(function);
     def.codeSection = !attr.section.empty() ? sections.sectionFor(attr.section, 0)
                       : (attr.interrupt || attr.controlInterrupt) ? sections.sectionFor(sections.isr, 1)
                                                                   : sections.sectionFor(sections.code, 1);
     for (SymbolEntry *l = m_labels->all; l; l = l->up)
         if (!l->defined)
-            reportErrorAt(l->position, 2110, {text(l->name)});
-    frontEnd().executionWeight = 0.0f;
-    if (diagnosticsSink().errorCount() == 0) {
-        if (frontEnd().functionCallsSetjmp)
+            reportErrorAt(m_compilation, l->position, 2110, {text(l->name)});
+    m_compilation.frontEnd.executionWeight = 0.0f;
+    if (m_compilation.diagnostics.errorCount() == 0) {
+        if (m_compilation.frontEnd.functionCallsSetjmp)
             for (SymbolEntry *l : m_functionLocals)
                 if (hasQualifier(l->type, KindVolatile))
                     l->addressed = true;
@@ -701,14 +702,14 @@ void CParser::defineFunction(int storage, const InternedName *name, CType *type,
             m_selectedSection = nullptr;  // the code generator selected the code section
         }
     }
-    leaveScope();  // the body's outermost scope
+    leaveScope(m_compilation);  // the body's outermost scope
     if (oldStyle)
-        leaveScope();
+        leaveScope(m_compilation);
     leaveParameters();
     vectorPending = -1;
     m_lexer.expect(TokRightBrace);
     m_function = nullptr;
     m_returnPointer = nullptr;
     m_labels = nullptr;
-    scopes().labels = nullptr;
+    m_compilation.scopes.labels = nullptr;
 }

@@ -4,10 +4,11 @@
 
 #include "core/NameTable.h"
 #include "toolchain/compiler/CTypes.h"
+#include "toolchain/compiler/Compilation.h"
 #include "toolchain/compiler/ExprTree.h"
 #include "toolchain/compiler/TargetInterface.h"
 
-bool treeContainsCall(const ExprTree *tree)
+bool treeContainsCall(const MSP430Interface &target, const ExprTree *tree)
 {
     if (!tree)
         return false;
@@ -15,16 +16,16 @@ bool treeContainsCall(const ExprTree *tree)
         const ExprTree *callee = tree->kids[0];
         const bool intrinsic = callee && generic(callee->op) == ADDRG && callee->symbol &&
                                callee->symbol->name &&
-                               targetInterface().isIntrinsic(callee->symbol->name->text);
+                               target.isIntrinsic(callee->symbol->name->text);
         if (!intrinsic)
             return true;
     }
-    return treeContainsCall(tree->kids[0]) || treeContainsCall(tree->kids[1]);
+    return treeContainsCall(target, tree->kids[0]) || treeContainsCall(target, tree->kids[1]);
 }
 
-static bool stmtCall(const Stmt *s)
+static bool stmtCall(const MSP430Interface &target, const Stmt *s)
 {
-    return s && s->containsCall();
+    return s && s->containsCall(target);
 }
 
 static void visitStmt(Stmt *s, Visitor &v)
@@ -33,10 +34,10 @@ static void visitStmt(Stmt *s, Visitor &v)
         s->visitExpressions(v);
 }
 
-bool CompoundStmt::containsCall() const
+bool CompoundStmt::containsCall(const MSP430Interface &target) const
 {
     for (const Stmt *s : statements)
-        if (stmtCall(s))
+        if (stmtCall(target, s))
             return true;
     return false;
 }
@@ -47,12 +48,12 @@ void CompoundStmt::visitExpressions(Visitor &visitor)
         visitStmt(s, visitor);
 }
 
-bool ExprStmt::containsCall() const { return treeContainsCall(expression); }
+bool ExprStmt::containsCall(const MSP430Interface &target) const { return treeContainsCall(target, expression); }
 void ExprStmt::visitExpressions(Visitor &visitor) { visitor.visit(expression); }
 
-bool IfStmt::containsCall() const
+bool IfStmt::containsCall(const MSP430Interface &target) const
 {
-    return treeContainsCall(condition) || stmtCall(thenPart) || stmtCall(elsePart);
+    return treeContainsCall(target, condition) || stmtCall(target, thenPart) || stmtCall(target, elsePart);
 }
 
 void IfStmt::visitExpressions(Visitor &visitor)
@@ -62,7 +63,7 @@ void IfStmt::visitExpressions(Visitor &visitor)
     visitor.visit(condition);
 }
 
-bool SwitchStmt::containsCall() const { return treeContainsCall(expression) || stmtCall(body); }
+bool SwitchStmt::containsCall(const MSP430Interface &target) const { return treeContainsCall(target, expression) || stmtCall(target, body); }
 
 void SwitchStmt::visitExpressions(Visitor &visitor)
 {
@@ -70,13 +71,13 @@ void SwitchStmt::visitExpressions(Visitor &visitor)
     visitor.visit(expression);
 }
 
-bool LabeledStmt::containsCall() const { return stmtCall(statement); }
+bool LabeledStmt::containsCall(const MSP430Interface &target) const { return stmtCall(target, statement); }
 void LabeledStmt::visitExpressions(Visitor &visitor) { visitStmt(statement, visitor); }
 
-bool ForStmt::containsCall() const
+bool ForStmt::containsCall(const MSP430Interface &target) const
 {
-    return treeContainsCall(init) || treeContainsCall(condition) ||
-           treeContainsCall(increment) || stmtCall(body);
+    return treeContainsCall(target, init) || treeContainsCall(target, condition) ||
+           treeContainsCall(target, increment) || stmtCall(target, body);
 }
 
 void ForStmt::visitExpressions(Visitor &visitor)
@@ -87,7 +88,7 @@ void ForStmt::visitExpressions(Visitor &visitor)
     visitor.visit(increment);
 }
 
-bool DoStmt::containsCall() const { return treeContainsCall(condition) || stmtCall(body); }
+bool DoStmt::containsCall(const MSP430Interface &target) const { return treeContainsCall(target, condition) || stmtCall(target, body); }
 
 void DoStmt::visitExpressions(Visitor &visitor)
 {
@@ -95,7 +96,7 @@ void DoStmt::visitExpressions(Visitor &visitor)
     visitor.visit(condition);
 }
 
-bool WhileStmt::containsCall() const { return treeContainsCall(condition) || stmtCall(body); }
+bool WhileStmt::containsCall(const MSP430Interface &target) const { return treeContainsCall(target, condition) || stmtCall(target, body); }
 
 void WhileStmt::visitExpressions(Visitor &visitor)
 {
@@ -103,14 +104,14 @@ void WhileStmt::visitExpressions(Visitor &visitor)
     visitor.visit(condition);
 }
 
-bool ReturnStmt::containsCall() const { return treeContainsCall(value); }
+bool ReturnStmt::containsCall(const MSP430Interface &target) const { return treeContainsCall(target, value); }
 void ReturnStmt::visitExpressions(Visitor &visitor) { visitor.visit(value); }
 
 namespace {
 
-bool isIntrinsicSymbol(const SymbolEntry *s)
+bool isIntrinsicSymbol(const MSP430Interface &target, const SymbolEntry *s)
 {
-    return s && s->name && targetInterface().isIntrinsic(s->name->text);
+    return s && s->name && target.isIntrinsic(s->name->text);
 }
 
 // Conversions that keep the size and one-kid RIGHT nodes do not change which object is read.
@@ -140,7 +141,7 @@ void GlobalVisitor::visit(ExprTree *tree)
         return;
     const int g = generic(tree->op);
     if (g == ADDRG) {
-        if (!isIntrinsicSymbol(tree->symbol))
+        if (!isIntrinsicSymbol(m_target, tree->symbol))
             ++counts[tree->symbol];
         return;
     }
@@ -166,14 +167,14 @@ namespace {
 
 std::string pad(int n) { return std::string(static_cast<std::size_t>(n) * 2, ' '); }
 
-std::string expr(const ExprTree *t)
+std::string expr(Compilation &comp, const ExprTree *t)
 {
-    return t ? dumpTreeText(const_cast<ExprTree *>(t)) : std::string("-");
+    return t ? dumpTreeText(comp, const_cast<ExprTree *>(t)) : std::string("-");
 }
 
 } // namespace
 
-std::string dumpStatement(const Stmt *s, int indent)
+std::string dumpStatement(Compilation &comp, const Stmt *s, int indent)
 {
     const std::string p = pad(indent);
     if (!s)
@@ -181,37 +182,37 @@ std::string dumpStatement(const Stmt *s, int indent)
     if (auto *c = dynamic_cast<const CompoundStmt *>(s)) {
         std::string out = p + "block\n";
         for (const Stmt *x : c->statements)
-            out += dumpStatement(x, indent + 1);
+            out += dumpStatement(comp, x, indent + 1);
         return out;
     }
     if (auto *e = dynamic_cast<const ExprStmt *>(s))
-        return p + "expr " + expr(e->expression) + "\n";
+        return p + "expr " + expr(comp, e->expression) + "\n";
     if (auto *i = dynamic_cast<const IfStmt *>(s))
-        return p + "if " + expr(i->condition) + "\n" + dumpStatement(i->thenPart, indent + 1) +
-               (i->elsePart ? p + "else\n" + dumpStatement(i->elsePart, indent + 1) : "");
+        return p + "if " + expr(comp, i->condition) + "\n" + dumpStatement(comp, i->thenPart, indent + 1) +
+               (i->elsePart ? p + "else\n" + dumpStatement(comp, i->elsePart, indent + 1) : "");
     if (auto *w = dynamic_cast<const SwitchStmt *>(s)) {
-        std::string out = p + "switch " + expr(w->expression) + " cases";
+        std::string out = p + "switch " + expr(comp, w->expression) + " cases";
         for (auto &[value, label] : w->cases)
             out += " " + std::to_string(value) + ":L" + std::to_string(label);
         if (w->defaultLabel)
             out += " default:L" + std::to_string(w->defaultLabel);
         return out + " exit L" + std::to_string(w->labelBase) + "\n" +
-               dumpStatement(w->body, indent + 1);
+               dumpStatement(comp, w->body, indent + 1);
     }
     if (auto *l = dynamic_cast<const LabeledStmt *>(s))
         return p + "label L" + std::to_string(l->label) + "\n" +
-               (l->statement ? dumpStatement(l->statement, indent + 1) : "");
+               (l->statement ? dumpStatement(comp, l->statement, indent + 1) : "");
     if (auto *g = dynamic_cast<const GotoStmt *>(s))
         return p + "goto L" + std::to_string(g->label) + "\n";
     if (auto *f = dynamic_cast<const ForStmt *>(s))
-        return p + "for " + expr(f->init) + "; " + expr(f->condition) + "; " +
-               expr(f->increment) + "\n" + dumpStatement(f->body, indent + 1);
+        return p + "for " + expr(comp, f->init) + "; " + expr(comp, f->condition) + "; " +
+               expr(comp, f->increment) + "\n" + dumpStatement(comp, f->body, indent + 1);
     if (auto *d = dynamic_cast<const DoStmt *>(s))
-        return p + "do\n" + dumpStatement(d->body, indent + 1) + p + "while " +
-               expr(d->condition) + "\n";
+        return p + "do\n" + dumpStatement(comp, d->body, indent + 1) + p + "while " +
+               expr(comp, d->condition) + "\n";
     if (auto *w = dynamic_cast<const WhileStmt *>(s))
-        return p + "while " + expr(w->condition) + "\n" + dumpStatement(w->body, indent + 1);
+        return p + "while " + expr(comp, w->condition) + "\n" + dumpStatement(comp, w->body, indent + 1);
     if (auto *r = dynamic_cast<const ReturnStmt *>(s))
-        return p + "return " + expr(r->value) + "\n";
+        return p + "return " + expr(comp, r->value) + "\n";
     return p + "?\n";
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class Compilation;
+class MSP430Interface;
 struct ExprTree;
 struct SymbolEntry;
 class Visitor;
@@ -17,7 +19,7 @@ class IRNode {
 public:
     explicit IRNode(const SourcePosition &position) : position(position) {}
     virtual void genCode() {}
-    virtual bool containsCall() const = 0;
+    virtual bool containsCall(const MSP430Interface &target) const = 0;
     virtual ~IRNode() = default;
 
     SourcePosition position;
@@ -40,14 +42,18 @@ public:
 // Counts the uses of each global that are worth keeping its address in a register for.
 class GlobalVisitor : public Visitor {
 public:
+    explicit GlobalVisitor(const MSP430Interface &target) : m_target(target) {}
     void visit(ExprTree *tree) override;
     std::map<SymbolEntry *, int> counts;
+
+private:
+    const MSP430Interface &m_target;  // its intrinsic set
 };
 
 class CompoundStmt : public Stmt {
 public:
     using Stmt::Stmt;
-    bool containsCall() const override;
+    bool containsCall(const MSP430Interface &target) const override;
     void visitExpressions(Visitor &visitor) override;
 
     std::vector<Stmt *> statements;
@@ -60,7 +66,7 @@ public:
 class ExprStmt : public Stmt {
 public:
     ExprStmt(const SourcePosition &p, ExprTree *e) : Stmt(p), expression(e) {}
-    bool containsCall() const override;
+    bool containsCall(const MSP430Interface &target) const override;
     void visitExpressions(Visitor &visitor) override;
 
     ExprTree *expression;
@@ -70,7 +76,7 @@ class IfStmt : public Stmt {
 public:
     IfStmt(const SourcePosition &p, ExprTree *c, Stmt *t, Stmt *e)
         : Stmt(p), thenPart(t), elsePart(e), condition(c) {}
-    bool containsCall() const override;
+    bool containsCall(const MSP430Interface &target) const override;
     void visitExpressions(Visitor &visitor) override;
 
     Stmt *thenPart;
@@ -81,7 +87,7 @@ public:
 class SwitchStmt : public Stmt {
 public:
     SwitchStmt(const SourcePosition &p, int label) : Stmt(p), labelBase(label) {}
-    bool containsCall() const override;
+    bool containsCall(const MSP430Interface &target) const override;
     int breakLabel() const override { return labelBase; }
     void visitExpressions(Visitor &visitor) override;
 
@@ -95,7 +101,7 @@ public:
 class LabeledStmt : public Stmt {
 public:
     LabeledStmt(const SourcePosition &p, int l, Stmt *s) : Stmt(p), label(l), statement(s) {}
-    bool containsCall() const override;
+    bool containsCall(const MSP430Interface &target) const override;
     void visitExpressions(Visitor &visitor) override;
 
     int label;
@@ -105,7 +111,7 @@ public:
 class GotoStmt : public Stmt {
 public:
     GotoStmt(const SourcePosition &p, int l) : Stmt(p), label(l) {}
-    bool containsCall() const override { return false; }
+    bool containsCall(const MSP430Interface &) const override { return false; }
     void visitExpressions(Visitor &) override {}
 
     int label;
@@ -126,7 +132,7 @@ public:
 class ForStmt : public LoopStmt {
 public:
     using LoopStmt::LoopStmt;
-    bool containsCall() const override;
+    bool containsCall(const MSP430Interface &target) const override;
     void visitExpressions(Visitor &visitor) override;
 
     ExprTree *init = nullptr;
@@ -137,27 +143,27 @@ public:
 class DoStmt : public LoopStmt {
 public:
     using LoopStmt::LoopStmt;
-    bool containsCall() const override;
+    bool containsCall(const MSP430Interface &target) const override;
     void visitExpressions(Visitor &visitor) override;
 };
 
 class WhileStmt : public LoopStmt {
 public:
     using LoopStmt::LoopStmt;
-    bool containsCall() const override;
+    bool containsCall(const MSP430Interface &target) const override;
     void visitExpressions(Visitor &visitor) override;
 };
 
 class ReturnStmt : public Stmt {
 public:
     ReturnStmt(const SourcePosition &p, ExprTree *v) : Stmt(p), value(v) {}
-    bool containsCall() const override;
+    bool containsCall(const MSP430Interface &target) const override;
     void visitExpressions(Visitor &visitor) override;
 
     ExprTree *value;
 };
 
 // Whether a tree performs a call of anything but an intrinsic.
-bool treeContainsCall(const ExprTree *tree);
+bool treeContainsCall(const MSP430Interface &target, const ExprTree *tree);
 // An indented text of a statement tree, for tests and debugging.
-std::string dumpStatement(const Stmt *stmt, int indent = 0);
+std::string dumpStatement(Compilation &comp, const Stmt *stmt, int indent = 0);

@@ -4,14 +4,13 @@
 
 #include "core/NameTable.h"
 #include "toolchain/compiler/CTypes.h"
+#include "toolchain/compiler/Compilation.h"
 #include "toolchain/compiler/FrontEndState.h"
 #include "toolchain/compiler/TargetInterface.h"
 
 #include <cstdint>
 
 namespace {
-
-ScopeState g_scopes;
 
 unsigned nameBucket(const InternedName *name, const ScopeTable *table)
 {
@@ -36,19 +35,14 @@ void unlink(ScopeTable *table, SymbolEntry *symbol)
 
 } // namespace
 
-ScopeState &scopes()
+void resetSymbolTables(Compilation &comp)
 {
-    return g_scopes;
+    comp.scopes = ScopeState();
 }
 
-void resetSymbolTables()
+void initSymbolTables(Compilation &comp)
 {
-    g_scopes = ScopeState();
-}
-
-void initSymbolTables()
-{
-    ScopeState &s = g_scopes;
+    ScopeState &s = comp.scopes;
     s.constants = makeTable(nullptr, LevelConstants);
     s.externals = makeTable(nullptr, LevelGlobal);
     s.globals = makeTable(s.constants, LevelGlobal);
@@ -71,14 +65,14 @@ ScopeTable *makeTable(ScopeTable *outer, int level)
     return table;
 }
 
-SymbolEntry *addSymbol(const InternedName *name, ScopeTable *&table, int level)
+SymbolEntry *addSymbol(Compilation &comp, const InternedName *name, ScopeTable *&table, int level)
 {
     if (level > 0 && table->level < level)
         table = makeTable(table, level);
     SymbolEntry *symbol = frontEndNew<SymbolEntry>();
     symbol->name = name;
     symbol->scope = level;
-    symbol->position = currentTokenPlace();
+    symbol->position = comp.tokenPlace;
     SymbolEntry *&chain = table->buckets[nameBucket(name, table)];
     symbol->hashNext = chain;
     chain = symbol;
@@ -114,15 +108,15 @@ void moveSymbol(const InternedName *name, ScopeTable *from, ScopeTable *to)
     to->all = symbol;
 }
 
-void enterScope()
+void enterScope(Compilation &comp)
 {
-    ++g_scopes.level;
+    ++comp.scopes.level;
 }
 
-void leaveScope()
+void leaveScope(Compilation &comp)
 {
-    ScopeState &s = g_scopes;
-    removeTypes(s.level);
+    ScopeState &s = comp.scopes;
+    removeTypes(comp, s.level);
     if (s.types->level == s.level)
         s.types = s.types->previous;
     if (s.identifiers->level == s.level)
@@ -130,40 +124,40 @@ void leaveScope()
     --s.level;
 }
 
-void visitScope(const ScopeTable *table, int level, void (*action)(SymbolEntry *, void *),
+void visitScope(Compilation &comp, const ScopeTable *table, int level, void (*action)(SymbolEntry *, void *),
                 void *argument)
 {
     for (; table && table->level > level; table = table->previous) {
     }
     if (!table || table->level != level)
         return;
-    const SourcePosition saved = currentTokenPlace();
+    const SourcePosition saved = comp.tokenPlace;
     for (SymbolEntry *s = table->all; s; s = s->up)
         if (s->scope == level) {
-            setCurrentTokenPlace(s->position);
+            setCurrentTokenPlace(comp, s->position);
             action(s, argument);
         }
-    setCurrentTokenPlace(saved);
+    setCurrentTokenPlace(comp, saved);
 }
 
-int newLabel(int n)
+int newLabel(Compilation &comp, int n)
 {
-    const int label = g_scopes.labelCounter;
-    g_scopes.labelCounter += n;
+    const int label = comp.scopes.labelCounter;
+    comp.scopes.labelCounter += n;
     return label;
 }
 
-SymbolEntry *makeGenerated(int storageClass, CType *type, int level)
+SymbolEntry *makeGenerated(Compilation &comp, int storageClass, CType *type, int level)
 {
     SymbolEntry *symbol = frontEndNew<SymbolEntry>();
-    symbol->name = internDecimal(newLabel(1));
+    symbol->name = internDecimal(newLabel(comp, 1));
     symbol->scope = level;
-    symbol->position = currentTokenPlace();
+    symbol->position = comp.tokenPlace;
     symbol->generated = true;
     symbol->storageClass = storageClass;
     symbol->type = type;
     if (level == LevelGlobal)
-        targetInterface().nameSymbol(symbol);
+        comp.target.nameSymbol(symbol);
     return symbol;
 }
 
@@ -172,9 +166,9 @@ bool isGeneratedName(const InternedName *name)
     return name && name->length > 0 && name->text[0] >= '0' && name->text[0] <= '9';
 }
 
-SymbolEntry *typedefNameOf(const CType *type)
+SymbolEntry *typedefNameOf(Compilation &comp, const CType *type)
 {
-    for (const ScopeTable *table = g_scopes.identifiers; table; table = table->previous)
+    for (const ScopeTable *table = comp.scopes.identifiers; table; table = table->previous)
         for (unsigned i = 0; i <= table->bucketMask; ++i)
             for (const SymbolEntry *s = table->buckets[i]; s; s = s->hashNext)
                 if (s->storageClass == StorageTypedef && s->type == type)
@@ -182,13 +176,13 @@ SymbolEntry *typedefNameOf(const CType *type)
     return nullptr;
 }
 
-SymbolEntry *constantSymbol(CType *type, ConstantValue value)
+SymbolEntry *constantSymbol(Compilation &comp, CType *type, ConstantValue value)
 {
-    ScopeTable *table = g_scopes.constants;
+    ScopeTable *table = comp.scopes.constants;
     SymbolEntry *&bucket = table->buckets[value.u & table->bucketMask];
     const CType *u = unqualifiedConst(type);
     for (SymbolEntry *s = bucket; s; s = s->hashNext) {
-        if (!sameType(type, s->type, true))
+        if (!sameType(comp, type, s->type, true))
             continue;
         bool equal;
         if (u->kind == KindFloat)
@@ -203,9 +197,9 @@ SymbolEntry *constantSymbol(CType *type, ConstantValue value)
             return s;
     }
     SymbolEntry *symbol = frontEndNew<SymbolEntry>();
-    symbol->name = internDecimal(newLabel(1));
+    symbol->name = internDecimal(newLabel(comp, 1));
     symbol->scope = LevelConstants;
-    symbol->position = currentTokenPlace();
+    symbol->position = comp.tokenPlace;
     symbol->storageClass = StorageStatic;
     symbol->type = type;
     symbol->value = value;
@@ -215,25 +209,25 @@ SymbolEntry *constantSymbol(CType *type, ConstantValue value)
     bucket = symbol;
     symbol->up = table->all;
     table->all = symbol;
-    targetInterface().nameSymbol(symbol);
+    comp.target.nameSymbol(symbol);
     return symbol;
 }
 
-SymbolEntry *newTemporary(CType *type, bool inFrame)
+SymbolEntry *newTemporary(Compilation &comp, CType *type, bool inFrame)
 {
-    if (inFrame && frontEnd().localTemporary)
-        if (SymbolEntry *local = frontEnd().localTemporary(type))
+    if (inFrame && comp.frontEnd.localTemporary)
+        if (SymbolEntry *local = comp.frontEnd.localTemporary(type))
             return local;
     SymbolEntry *symbol = frontEndNew<SymbolEntry>();
-    symbol->name = internDecimal(g_scopes.temporaryCounter++);
+    symbol->name = internDecimal(comp.scopes.temporaryCounter++);
     symbol->scope = LevelGlobal;
-    symbol->position = currentTokenPlace();
+    symbol->position = comp.tokenPlace;
     symbol->storageClass = StorageStatic;
     symbol->type = type;
     symbol->temporary = true;
     symbol->generated = true;
     symbol->defined = true;
-    MSP430Interface &target = targetInterface();
+    MSP430Interface &target = comp.target;
     // The parser remembers which section it selected last and emits the next global or literal
     // table there without selecting again, so the section in use is given back afterwards;
     // otherwise an initialised table that follows lands in the zeroed section.

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class Compilation;
 struct CType;
 struct Field;
 struct InternedName;
@@ -79,25 +80,24 @@ struct ScopeState {
     int highestTagLevel;
 };
 
-ScopeState &scopes();
-void resetSymbolTables();  // forgets every table
-void initSymbolTables();   // the tables of a new unit, at level 3
+void resetSymbolTables(Compilation &comp);  // forgets every table
+void initSymbolTables(Compilation &comp);   // the tables of a new unit, at level 3
 
 ScopeTable *makeTable(ScopeTable *outer, int level);
-SymbolEntry *addSymbol(const InternedName *name, ScopeTable *&table, int level);
+SymbolEntry *addSymbol(Compilation &comp, const InternedName *name, ScopeTable *&table, int level);
 SymbolEntry *findSymbol(const InternedName *name, const ScopeTable *table);
 void moveSymbol(const InternedName *name, ScopeTable *from, ScopeTable *to);
-void enterScope();
-void leaveScope();
-void visitScope(const ScopeTable *table, int level, void (*action)(SymbolEntry *, void *),
+void enterScope(Compilation &comp);
+void leaveScope(Compilation &comp);
+void visitScope(Compilation &comp, const ScopeTable *table, int level, void (*action)(SymbolEntry *, void *),
                 void *argument);
-SymbolEntry *makeGenerated(int storageClass, CType *type, int level);
-int newLabel(int n);
-SymbolEntry *typedefNameOf(const CType *type);
+SymbolEntry *makeGenerated(Compilation &comp, int storageClass, CType *type, int level);
+int newLabel(Compilation &comp, int n);
+SymbolEntry *typedefNameOf(Compilation &comp, const CType *type);
 bool isGeneratedName(const InternedName *name);
 
 // Constant symbols and static temporaries.
-SymbolEntry *constantSymbol(CType *type, ConstantValue value);
+SymbolEntry *constantSymbol(Compilation &comp, CType *type, ConstantValue value);
 // inFrame: a call's structure argument or result, which a recursive or re-entered call must
 // not share, is made in the frame of the function being read (static outside functions).
-SymbolEntry *newTemporary(CType *type, bool inFrame = false);
+SymbolEntry *newTemporary(Compilation &comp, CType *type, bool inFrame = false);

@@ -5,6 +5,7 @@
 #include "core/NameTable.h"
 #include "toolchain/compiler/CLexer.h"
 #include "toolchain/compiler/CSymbols.h"
+#include "toolchain/compiler/Compilation.h"
 #include "toolchain/compiler/FrontEndState.h"
 #include "toolchain/compiler/TargetInterface.h"
 
@@ -13,10 +14,6 @@
 #include <iostream>
 
 namespace {
-
-CType *g_hash[128];
-bool g_typesInitialised = false;
-CTypeHandles g_handles;
 
 unsigned hashIndex(int kind, const CType *base)
 {
@@ -58,50 +55,45 @@ void fillLimits(SymbolEntry *symbol, int kind, int size)
     }
 }
 
-CType *makeBasicType(int kind, const char *name, const TypeMetric &metric)
+CType *makeBasicType(Compilation &comp, int kind, const char *name, const TypeMetric &metric)
 {
-    ScopeState &s = scopes();
-    SymbolEntry *symbol = addSymbol(internName(name, 2), s.types, LevelGlobal);
+    ScopeState &s = comp.scopes;
+    SymbolEntry *symbol = addSymbol(comp, internName(name, 2), s.types, LevelGlobal);
     symbol->storageClass = StorageTypedef;
     symbol->outOfLine = metric.outOfLine != 0;
-    CType *t = makeType(kind, nullptr, metric.size, metric.align, symbol);
+    CType *t = makeType(comp, kind, nullptr, metric.size, metric.align, symbol);
     symbol->type = t;
     fillLimits(symbol, kind, metric.size);
     return t;
 }
 
-CType *sizedInteger(CType *const *candidates, int kind, const TypeMetric &metric)
+CType *sizedInteger(Compilation &comp, CType *const *candidates, int kind, const TypeMetric &metric)
 {
     for (int i = 0; i < 4; ++i)
         if (candidates[i]->size == metric.size && candidates[i]->align == metric.align)
             return candidates[i];
-    return makeBasicType(kind, kind == KindUnsigned ? "unsigned pointer-sized int" : "pointer-sized int",
+    return makeBasicType(comp, kind, kind == KindUnsigned ? "unsigned pointer-sized int" : "pointer-sized int",
                          metric);
 }
 
-const SymbolEntry *limitSymbol(const CType *t)
+const SymbolEntry *limitSymbol(Compilation &comp, const CType *t)
 {
     t = unqualifiedConst(t);
     if (t->kind == KindEnum)
         t = t->base;
     if (t->kind == KindPointer || t->kind == KindFunction || t->kind == KindArray)
-        return g_handles.pointerLimits;
+        return comp.types.pointerLimits;
     return t->tag;
 }
 
 } // namespace
 
-CTypeHandles &types()
-{
-    return g_handles;
-}
-
-CType *makeType(int kind, CType *base, int size, int align, SymbolEntry *tag)
+CType *makeType(Compilation &comp, int kind, CType *base, int size, int align, SymbolEntry *tag)
 {
     const unsigned h = hashIndex(kind, base);
     const bool lookUp = kind != KindFunction && !(kind == KindArray && size <= 0);
     if (lookUp)
-        for (CType *t = g_hash[h]; t; t = t->hashNext)
+        for (CType *t = comp.typeHash[h]; t; t = t->hashNext)
             if (t->kind == kind && t->base == base && t->size == size && t->align == align &&
                 t->tag == tag)
                 return t;
@@ -111,76 +103,76 @@ CType *makeType(int kind, CType *base, int size, int align, SymbolEntry *tag)
     t->size = size;
     t->align = align;
     t->tag = tag;
-    t->hashNext = g_hash[h];
-    g_hash[h] = t;
-    if (tag && tag->scope > scopes().highestTagLevel)
-        scopes().highestTagLevel = tag->scope;
+    t->hashNext = comp.typeHash[h];
+    comp.typeHash[h] = t;
+    if (tag && tag->scope > comp.scopes.highestTagLevel)
+        comp.scopes.highestTagLevel = tag->scope;
     return t;
 }
 
-void resetTypes()
+void resetTypes(Compilation &comp)
 {
-    for (CType *&chain : g_hash)
+    for (CType *&chain : comp.typeHash)
         chain = nullptr;
-    g_typesInitialised = false;
-    g_handles = CTypeHandles();
+    comp.typesInitialised = false;
+    comp.types = CTypeHandles();
 }
 
-void initTypes()
+void initTypes(Compilation &comp)
 {
-    if (g_typesInitialised)
+    if (comp.typesInitialised)
         return;
-    g_typesInitialised = true;
-    const Interface &m = targetInterface();
-    CTypeHandles &h = g_handles;
-    h.charType = makeBasicType(m.unsignedChar ? KindUnsigned : KindSigned, "char", m.charMetric);
-    h.doubleType = makeBasicType(KindFloat, "double", m.doubleMetric);
-    h.floatType = makeBasicType(KindFloat, "float", m.floatMetric);
-    h.intType = makeBasicType(KindSigned, "int", m.intMetric);
-    h.longDoubleType = makeBasicType(KindFloat, "long double", m.longDoubleMetric);
-    h.longType = makeBasicType(KindSigned, "long int", m.longMetric);
-    h.longLongType = makeBasicType(KindSigned, "long long int", m.longLongMetric);
-    h.shortType = makeBasicType(KindSigned, "short", m.shortMetric);
-    h.signedCharType = makeBasicType(KindSigned, "signed char", m.charMetric);
-    h.unsignedCharType = makeBasicType(KindUnsigned, "unsigned char", m.charMetric);
-    h.unsignedLongType = makeBasicType(KindUnsigned, "unsigned long", m.longMetric);
-    h.unsignedShortType = makeBasicType(KindUnsigned, "unsigned short", m.shortMetric);
-    h.unsignedType = makeBasicType(KindUnsigned, "unsigned int", m.intMetric);
-    h.unsignedLongLongType = makeBasicType(KindUnsigned, "unsigned long long", m.longLongMetric);
-    h.floatComplexType = makeBasicType(KindComplex, "float complex", m.floatComplexMetric);
-    h.doubleComplexType = makeBasicType(KindComplex, "double complex", m.doubleComplexMetric);
+    comp.typesInitialised = true;
+    const Interface &m = comp.target;
+    CTypeHandles &h = comp.types;
+    h.charType = makeBasicType(comp, m.unsignedChar ? KindUnsigned : KindSigned, "char", m.charMetric);
+    h.doubleType = makeBasicType(comp, KindFloat, "double", m.doubleMetric);
+    h.floatType = makeBasicType(comp, KindFloat, "float", m.floatMetric);
+    h.intType = makeBasicType(comp, KindSigned, "int", m.intMetric);
+    h.longDoubleType = makeBasicType(comp, KindFloat, "long double", m.longDoubleMetric);
+    h.longType = makeBasicType(comp, KindSigned, "long int", m.longMetric);
+    h.longLongType = makeBasicType(comp, KindSigned, "long long int", m.longLongMetric);
+    h.shortType = makeBasicType(comp, KindSigned, "short", m.shortMetric);
+    h.signedCharType = makeBasicType(comp, KindSigned, "signed char", m.charMetric);
+    h.unsignedCharType = makeBasicType(comp, KindUnsigned, "unsigned char", m.charMetric);
+    h.unsignedLongType = makeBasicType(comp, KindUnsigned, "unsigned long", m.longMetric);
+    h.unsignedShortType = makeBasicType(comp, KindUnsigned, "unsigned short", m.shortMetric);
+    h.unsignedType = makeBasicType(comp, KindUnsigned, "unsigned int", m.intMetric);
+    h.unsignedLongLongType = makeBasicType(comp, KindUnsigned, "unsigned long long", m.longLongMetric);
+    h.floatComplexType = makeBasicType(comp, KindComplex, "float complex", m.floatComplexMetric);
+    h.doubleComplexType = makeBasicType(comp, KindComplex, "double complex", m.doubleComplexMetric);
     h.longDoubleComplexType =
-        makeBasicType(KindComplex, "long double complex", m.longDoubleComplexMetric);
-    h.voidType = makeBasicType(KindVoid, "void", TypeMetric{0, 1, 0});
-    SymbolEntry *pointer = addSymbol(internName("T*", 2), scopes().types, LevelGlobal);
+        makeBasicType(comp, KindComplex, "long double complex", m.longDoubleComplexMetric);
+    h.voidType = makeBasicType(comp, KindVoid, "void", TypeMetric{0, 1, 0});
+    SymbolEntry *pointer = addSymbol(comp, internName("T*", 2), comp.scopes.types, LevelGlobal);
     pointer->outOfLine = m.pointerMetric.outOfLine != 0;
     pointer->limits.minimum.i = 0;
     pointer->limits.maximum.u =
         m.pointerMetric.size >= 8 ? ~0ULL : (1ULL << (8 * m.pointerMetric.size)) - 1;
     h.pointerLimits = pointer;
-    h.voidPointerType = pointerTo(h.voidType);
-    h.functionPointerType = pointerTo(functionOf(h.voidType, nullptr, true));
-    h.charPointerType = pointerTo(h.charType);
+    h.voidPointerType = pointerTo(comp, h.voidType);
+    h.functionPointerType = pointerTo(comp, functionOf(comp, h.voidType, nullptr, true));
+    h.charPointerType = pointerTo(comp, h.charType);
     h.wideCharType = h.unsignedShortType;
     h.sizeType = h.unsignedType;
     CType *const unsignedCandidates[] = {h.unsignedShortType, h.unsignedType, h.unsignedLongType,
                                          h.unsignedLongLongType};
     CType *const signedCandidates[] = {h.shortType, h.intType, h.longType, h.longLongType};
-    h.pointerUnsignedType = sizedInteger(unsignedCandidates, KindUnsigned, m.pointerMetric);
-    h.pointerSignedType = sizedInteger(signedCandidates, KindSigned, m.pointerMetric);
+    h.pointerUnsignedType = sizedInteger(comp, unsignedCandidates, KindUnsigned, m.pointerMetric);
+    h.pointerSignedType = sizedInteger(comp, signedCandidates, KindSigned, m.pointerMetric);
 }
 
-CType *pointerTo(CType *t)
+CType *pointerTo(Compilation &comp, CType *t)
 {
-    const TypeMetric &m = targetInterface().pointerMetric;
-    return makeType(KindPointer, t, m.size, m.align, nullptr);
+    const TypeMetric &m = comp.target.pointerMetric;
+    return makeType(comp, KindPointer, t, m.size, m.align, nullptr);
 }
 
-CType *pointeeOf(CType *t)
+CType *pointeeOf(Compilation &comp, CType *t)
 {
     CType *u = unqualified(t);
     if (u->kind != KindPointer) {
-        reportError(2058);
+        reportError(comp, 2058);
         return t;
     }
     CType *p = u->base;
@@ -189,72 +181,72 @@ CType *pointeeOf(CType *t)
     return p;
 }
 
-CType *arrayOf(CType *t, long count, int align)
+CType *arrayOf(Compilation &comp, CType *t, long count, int align)
 {
     if (isFunction(t)) {
-        reportError(2063, {typeToText(t)});
-        t = g_handles.intType;
+        reportError(comp, 2063, {typeToText(comp, t)});
+        t = comp.types.intType;
         align = 0;
     } else if (isArray(t) && t->size == 0) {
-        reportError(2064);
+        reportError(comp, 2064);
     } else if (isVoid(t)) {
-        reportError(2063, {typeToText(t)});
+        reportError(comp, 2063, {typeToText(comp, t)});
     }
     if (t->size != 0 && count > 2147483647L / t->size) {
-        reportError(2065, {typeToText(t), count});
+        reportError(comp, 2065, {typeToText(comp, t), count});
         count = 1;
     }
     if (count < 0)
         count = 0;
-    return makeType(KindArray, t, static_cast<int>(count * t->size), align ? align : t->align,
+    return makeType(comp, KindArray, t, static_cast<int>(count * t->size), align ? align : t->align,
                     nullptr);
 }
 
-CType *arrayToPointer(CType *t)
+CType *arrayToPointer(Compilation &comp, CType *t)
 {
     CType *u = unqualified(t);
     if (u->kind == KindArray)
-        return pointerTo(u->base);
-    reportError(2059);
-    return pointerTo(t);
+        return pointerTo(comp, u->base);
+    reportError(comp, 2059);
+    return pointerTo(comp, t);
 }
 
-CType *functionOf(CType *result, CType **params, bool oldStyle)
+CType *functionOf(Compilation &comp, CType *result, CType **params, bool oldStyle)
 {
     if (isArray(result) || isFunction(result))
-        reportError(2061, {typeToText(result)});
-    CType *t = makeType(KindFunction, result, 0, 0, nullptr);
+        reportError(comp, 2061, {typeToText(comp, result)});
+    CType *t = makeType(comp, KindFunction, result, 0, 0, nullptr);
     t->params = params;
     t->oldStyle = oldStyle ? 1 : 0;
     return t;
 }
 
-CType *returnTypeOf(CType *t)
+CType *returnTypeOf(Compilation &comp, CType *t)
 {
     CType *u = unqualified(t);
     if (u->kind == KindFunction)
         return u->base;
-    reportError(2060);
-    return g_handles.intType;
+    reportError(comp, 2060);
+    return comp.types.intType;
 }
 
-CType *qualify(int q, CType *t)
+CType *qualify(Compilation &comp, int q, CType *t)
 {
     if (t->kind == KindArray) {
-        CType *element = hasQualifier(t->base, q) ? t->base : qualify(q, t->base);
-        return makeType(KindArray, element, t->size, t->align, nullptr);
+        CType *element = hasQualifier(t->base, q) ? t->base : qualify(comp, q, t->base);
+        return makeType(comp, KindArray, element, t->size, t->align, nullptr);
     }
     if (t->kind == KindFunction) {
-        reportWarning(2066);
+        reportWarning(comp, 2066);
         return t;
     }
     if (hasQualifier(t, q)) {
-        reportError(2067, {kindText(q), typeToText(t)});
+        reportError(comp, 2067, {kindText(q), typeToText(comp, t)});
         return t;
     }
     if (q == KindUnaligned && t->size == 1 && t->align == 1)
         return t;
-    return makeType(q, t, t->size, q == KindPacked ? 1 : t->align, nullptr);
+    return makeType(comp, q, t, t->size, q == KindPacked ? 1 : t->align, nullptr);
 }
 
 bool hasQualifier(const CType *t, int q)
@@ -279,10 +271,10 @@ const CType *unqualifiedConst(const CType *t)
     return t;
 }
 
-CType *promoteType(CType *t)
+CType *promoteType(Compilation &comp, CType *t)
 {
     CType *u = unqualified(t);
-    const CTypeHandles &h = g_handles;
+    const CTypeHandles &h = comp.types;
     switch (u->kind) {
     case KindEnum:
         return u->base;
@@ -301,7 +293,7 @@ CType *promoteType(CType *t)
     }
 }
 
-int operatorSuffix(const CType *t)
+int operatorSuffix(Compilation &comp, const CType *t)
 {
     switch (t->kind) {
     case KindFloat:
@@ -311,9 +303,9 @@ int operatorSuffix(const CType *t)
     case KindVoid:
         return t->kind + 1024 * t->size;
     case KindPointer:
-        return KindPointer + 1024 * g_handles.voidPointerType->size;
+        return KindPointer + 1024 * comp.types.voidPointerType->size;
     case KindFunction:
-        return KindPointer + 1024 * g_handles.functionPointerType->size;
+        return KindPointer + 1024 * comp.types.functionPointerType->size;
     case KindArray:
     case KindStruct:
     case KindUnion:
@@ -326,13 +318,13 @@ int operatorSuffix(const CType *t)
     case KindCodeSpace:
     case KindUnaligned:
     case KindPacked:  // a packed member reads like any other of its type
-        return operatorSuffix(t->base);
+        return operatorSuffix(comp, t->base);
     default:
         return KindSigned;
     }
 }
 
-bool sameType(const CType *t1, const CType *t2, bool fuzzyArrays)
+bool sameType(Compilation &comp, const CType *t1, const CType *t2, bool fuzzyArrays)
 {
     if (t1 == t2)
         return true;
@@ -343,33 +335,33 @@ bool sameType(const CType *t1, const CType *t2, bool fuzzyArrays)
     case KindConst:
     case KindVolatile:
     case KindRestrict:
-        return sameType(t1->base, t2->base, true);
+        return sameType(comp, t1->base, t2->base, true);
     case KindFunction: {
-        if (!sameType(t1->base, t2->base, true))
+        if (!sameType(comp, t1->base, t2->base, true))
             return false;
         if (t1->params == t2->params)
             return true;
         if (t1->params && t2->params) {
             CType **p1 = t1->params, **p2 = t2->params;
             for (; *p1 && *p2; ++p1, ++p2)
-                if (!sameType(unqualifiedConst(*p1), unqualifiedConst(*p2), true))
+                if (!sameType(comp, unqualifiedConst(*p1), unqualifiedConst(*p2), true))
                     return false;
             return !*p1 && !*p2;
         }
         const CType *proto = t1->params ? t1 : t2;
-        if (isVariadic(proto))
+        if (isVariadic(comp, proto))
             return false;
         for (CType **p = proto->params; *p; ++p) {
             CType *param = unqualified(*p);
             if (param->kind == KindEnum)
                 param = param->base;
-            if (promoteType(param) != param)
+            if (promoteType(comp, param) != param)
                 return false;
         }
         return true;
     }
     case KindArray:
-        if (!sameType(t1->base, t2->base, true))
+        if (!sameType(comp, t1->base, t2->base, true))
             return false;
         return t1->size == t2->size || (fuzzyArrays && (t1->size == 0 || t2->size == 0));
     default:
@@ -377,15 +369,15 @@ bool sameType(const CType *t1, const CType *t2, bool fuzzyArrays)
     }
 }
 
-CType *compositeType(CType *t1, CType *t2)
+CType *compositeType(Compilation &comp, CType *t1, CType *t2)
 {
     if (t1 == t2)
         return t1;
     switch (t1->kind) {
     case KindPointer:
-        return pointerTo(compositeType(t1->base, t2->base));
+        return pointerTo(comp, compositeType(comp, t1->base, t2->base));
     case KindFunction: {
-        CType *result = compositeType(t1->base, t2->base);
+        CType *result = compositeType(comp, t1->base, t2->base);
         if (t1->params && t2->params) {
             int n = 0;
             while (t1->params[n] && t2->params[n])
@@ -393,46 +385,46 @@ CType *compositeType(CType *t1, CType *t2)
             CType **params =
                 static_cast<CType **>(frontEndAllocate(sizeof(CType *) * (n + 1)));
             for (int i = 0; i < n; ++i) {
-                CType *p = compositeType(unqualified(t1->params[i]), unqualified(t2->params[i]));
+                CType *p = compositeType(comp, unqualified(t1->params[i]), unqualified(t2->params[i]));
                 for (int q : {int(KindConst), int(KindRestrict), int(KindVolatile)})
                     if ((hasQualifier(t1->params[i], q) || hasQualifier(t2->params[i], q)) &&
                         !hasQualifier(p, q))
-                        p = qualify(q, p);
+                        p = qualify(comp, q, p);
                 params[i] = p;
             }
-            return functionOf(result, params, false);
+            return functionOf(comp, result, params, false);
         }
         if (t1->params || t2->params) {
             const CType *side = t1->params ? t1 : t2;
-            return functionOf(result, side->params, side->oldStyle != 0);
+            return functionOf(comp, result, side->params, side->oldStyle != 0);
         }
-        return functionOf(result, nullptr, true);
+        return functionOf(comp, result, nullptr, true);
     }
     case KindArray: {
-        CType *element = compositeType(t1->base, t2->base);
+        CType *element = compositeType(comp, t1->base, t2->base);
         const CType *sized = t1->size ? t1 : t2->size ? t2 : nullptr;
         if (!sized)
-            return makeType(KindArray, element, 0, t1->align, nullptr);
+            return makeType(comp, KindArray, element, 0, t1->align, nullptr);
         const long count = t1->base->size ? sized->size / sized->base->size : 0;
-        return makeType(KindArray, element, static_cast<int>(count * element->size),
+        return makeType(comp, KindArray, element, static_cast<int>(count * element->size),
                         sized->align, nullptr);
     }
     case KindConst:
     case KindVolatile:
     case KindRestrict:
-        return qualify(t1->kind, compositeType(t1->base, t2->base));
+        return qualify(comp, t1->kind, compositeType(comp, t1->base, t2->base));
     default:
         return t1;
     }
 }
 
-void removeTypes(int level)
+void removeTypes(Compilation &comp, int level)
 {
-    ScopeState &s = scopes();
+    ScopeState &s = comp.scopes;
     if (s.highestTagLevel < level)
         return;
     s.highestTagLevel = 0;
-    for (CType *&chain : g_hash) {
+    for (CType *&chain : comp.typeHash) {
         for (CType **link = &chain; *link;) {
             CType *t = *link;
             if (t->kind != KindFunction && t->tag && t->tag->scope >= level) {
@@ -446,7 +438,7 @@ void removeTypes(int level)
     }
 }
 
-std::string typeToText(const CType *t, const std::string &inner)
+std::string typeToText(Compilation &comp, const CType *t, const std::string &inner)
 {
     auto withInner = [&](std::string text) { return inner.empty() ? text : text + " " + inner; };
     if (!t)
@@ -454,8 +446,8 @@ std::string typeToText(const CType *t, const std::string &inner)
     if (isQualifierKind(t->kind)) {
         const CType *u = unqualifiedConst(t);
         if (u->kind == KindPointer)
-            return typeToText(t->base, withInner(kindText(t->kind)));
-        std::string text = typeToText(u, inner);
+            return typeToText(comp, t->base, withInner(kindText(t->kind)));
+        std::string text = typeToText(comp, u, inner);
         for (const CType *q = t; q != u; q = q->base)
             text = kindText(q->kind) + " " + text;
         return text;
@@ -468,7 +460,7 @@ std::string typeToText(const CType *t, const std::string &inner)
     case KindArray:
     case KindPointer:
         if (t->kind != KindPointer || !isChar(t->base))
-            if (SymbolEntry *name = typedefNameOf(t))
+            if (SymbolEntry *name = typedefNameOf(comp, t))
                 return withInner(name->name->text);
         break;
     default:
@@ -477,7 +469,7 @@ std::string typeToText(const CType *t, const std::string &inner)
     switch (t->kind) {
     case KindPointer: {
         const int pk = unqualifiedConst(t->base)->kind;
-        return typeToText(t->base, pk == KindArray || pk == KindFunction ? "(*" + inner + ")"
+        return typeToText(comp, t->base, pk == KindArray || pk == KindFunction ? "(*" + inner + ")"
                                                                           : "*" + inner);
     }
     case KindStruct:
@@ -495,25 +487,25 @@ std::string typeToText(const CType *t, const std::string &inner)
             for (CType **p = t->params; *p; ++p) {
                 if (p != t->params)
                     text += ", ";
-                text += (*p == g_handles.voidType && !p[1] && p != t->params) ? std::string("...")
-                                                                              : typeToText(*p);
+                text += (*p == comp.types.voidType && !p[1] && p != t->params) ? std::string("...")
+                                                                              : typeToText(comp, *p);
             }
             text += ")";
         }
-        return typeToText(t->base, text);
+        return typeToText(comp, t->base, text);
     }
     case KindArray:
         if (t->base->size > 0)
-            return typeToText(t->base, inner + "[" + std::to_string(t->size / t->base->size) + "]");
-        return typeToText(t->base, inner + "[]");
+            return typeToText(comp, t->base, inner + "[" + std::to_string(t->size / t->base->size) + "]");
+        return typeToText(comp, t->base, inner + "[]");
     default:
         return withInner(t->tag ? t->tag->name->text : "?");
     }
 }
 
-void printType(const CType *t)
+void printType(Compilation &comp, const CType *t)
 {
-    std::cout << typeToText(t) << '\n';
+    std::cout << typeToText(comp, t) << '\n';
 }
 
 bool isInteger(const CType *t)
@@ -566,7 +558,7 @@ bool isUnsignedType(const CType *t)
         u = u->base;
     return u->kind == KindUnsigned || u->kind == KindPointer;
 }
-bool isVariadic(const CType *t)
+bool isVariadic(Compilation &comp, const CType *t)
 {
     const CType *u = unqualifiedConst(t);
     if (u->kind != KindFunction || !u->params || !u->params[0] || !u->params[1])
@@ -574,7 +566,7 @@ bool isVariadic(const CType *t)
     CType **p = u->params;
     while (p[1])
         ++p;
-    return *p == g_handles.voidType;
+    return *p == comp.types.voidType;
 }
 bool hasPrototype(const CType *t)
 {
@@ -598,19 +590,19 @@ Field *fieldOf(const CType *t, const InternedName *name)
     return nullptr;
 }
 
-std::int64_t typeMinimum(const CType *t)
+std::int64_t typeMinimum(Compilation &comp, const CType *t)
 {
-    const SymbolEntry *s = limitSymbol(t);
+    const SymbolEntry *s = limitSymbol(comp, t);
     return s ? s->limits.minimum.i : 0;
 }
-std::uint64_t typeMaximum(const CType *t)
+std::uint64_t typeMaximum(Compilation &comp, const CType *t)
 {
-    const SymbolEntry *s = limitSymbol(t);
+    const SymbolEntry *s = limitSymbol(comp, t);
     return s ? s->limits.maximum.u : 0;
 }
-double floatMaximum(const CType *t)
+double floatMaximum(Compilation &comp, const CType *t)
 {
-    const SymbolEntry *s = limitSymbol(t);
+    const SymbolEntry *s = limitSymbol(comp, t);
     if (isFloating(t))
         return s->limits.maximum.d;
     return isUnsignedType(t) ? double(s->limits.maximum.u) : double(s->limits.maximum.i);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+class Compilation;
 struct InternedName;
 struct SymbolEntry;
 
@@ -67,27 +68,25 @@ struct CTypeHandles {
     SymbolEntry *pointerLimits;  // the pseudo type name "T*"
 };
 
-CTypeHandles &types();
-
-CType *makeType(int kind, CType *base, int size, int align, SymbolEntry *tag);
-void initTypes();
-void resetTypes();  // for a new translation unit
-CType *pointerTo(CType *t);
-CType *pointeeOf(CType *t);
-CType *arrayOf(CType *t, long count, int align);
-CType *arrayToPointer(CType *t);
-CType *functionOf(CType *result, CType **params, bool oldStyle);
-CType *returnTypeOf(CType *t);
-CType *qualify(int qualifier, CType *t);
+CType *makeType(Compilation &comp, int kind, CType *base, int size, int align, SymbolEntry *tag);
+void initTypes(Compilation &comp);
+void resetTypes(Compilation &comp);  // for a new translation unit
+CType *pointerTo(Compilation &comp, CType *t);
+CType *pointeeOf(Compilation &comp, CType *t);
+CType *arrayOf(Compilation &comp, CType *t, long count, int align);
+CType *arrayToPointer(Compilation &comp, CType *t);
+CType *functionOf(Compilation &comp, CType *result, CType **params, bool oldStyle);
+CType *returnTypeOf(Compilation &comp, CType *t);
+CType *qualify(Compilation &comp, int qualifier, CType *t);
 bool hasQualifier(const CType *t, int qualifier);
 CType *unqualified(CType *t);
-CType *promoteType(CType *t);
-int operatorSuffix(const CType *t);
-bool sameType(const CType *t1, const CType *t2, bool fuzzyArrays);
-CType *compositeType(CType *t1, CType *t2);
-void removeTypes(int level);
-std::string typeToText(const CType *t, const std::string &inner = std::string());
-void printType(const CType *t);
+CType *promoteType(Compilation &comp, CType *t);
+int operatorSuffix(Compilation &comp, const CType *t);
+bool sameType(Compilation &comp, const CType *t1, const CType *t2, bool fuzzyArrays);
+CType *compositeType(Compilation &comp, CType *t1, CType *t2);
+void removeTypes(Compilation &comp, int level);
+std::string typeToText(Compilation &comp, const CType *t, const std::string &inner = std::string());
+void printType(Compilation &comp, const CType *t);
 
 // Queries; qualifiers are looked through unless said otherwise.
 inline bool isQualifierKind(int kind) { return kind > 16; }
@@ -108,11 +107,11 @@ bool isChar(const CType *t);
 bool isVoid(const CType *t);
 bool isVoidPointer(const CType *t);
 bool isUnsignedType(const CType *t);
-bool isVariadic(const CType *t);
+bool isVariadic(Compilation &comp, const CType *t);
 bool hasPrototype(const CType *t);
 Field *fieldOf(const CType *t, const InternedName *name);
 // Limits of a basic (or enum) type, from its type-name symbol.
-std::int64_t typeMinimum(const CType *t);
-std::uint64_t typeMaximum(const CType *t);
+std::int64_t typeMinimum(Compilation &comp, const CType *t);
+std::uint64_t typeMaximum(Compilation &comp, const CType *t);
 // Limits as doubles, for floating types (and integers converted).
-double floatMaximum(const CType *t);
+double floatMaximum(Compilation &comp, const CType *t);

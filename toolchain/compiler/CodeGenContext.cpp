@@ -5,17 +5,15 @@
 #include "objfile/MSP430InstructionSet.h"
 #include "objfile/VobjMSP430Insn.h"
 #include "toolchain/compiler/CTypes.h"
+#include "toolchain/compiler/Compilation.h"
 #include "toolchain/compiler/ExprTree.h"
 #include "toolchain/compiler/FrontEndState.h"
 
 namespace {
 
-CodeGenContext g_context;
 ExprTree g_fixedOwners[3];
 
 } // namespace
-
-CodeGenContext &codeGenContext() { return g_context; }
 
 ExprTree *reservedOwner() { return &g_fixedOwners[0]; }
 ExprTree *variableOwner() { return &g_fixedOwners[1]; }
@@ -25,9 +23,9 @@ bool isFixedOwner(const ExprTree *owner)
     return owner >= &g_fixedOwners[0] && owner <= &g_fixedOwners[2];
 }
 
-void resetFunctionState()
+void resetFunctionState(Compilation &comp)
 {
-    CodeGenContext &c = g_context;
+    CodeGenContext &c = comp.codeGen;
     c.fragment = nullptr;
     c.fragments.clear();
     c.lastInsn = nullptr;
@@ -168,7 +166,7 @@ bool inRegisters(const SymbolEntry *symbol)
     return symbol->reg != 0 && !isGlobalSymbol(symbol);
 }
 
-int currentStackOffset(const SymbolEntry *symbol)
+int currentStackOffset(Compilation &comp, const SymbolEntry *symbol)
 {
-    return symbol->frameOffset - g_context.frameSize - g_context.stackDisplacement;
+    return symbol->frameOffset - comp.codeGen.frameSize - comp.codeGen.stackDisplacement;
 }

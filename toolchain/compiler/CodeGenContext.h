@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+class Compilation;
 class Stmt;
 class VobjExpr;
 class VobjFragment;
@@ -129,23 +130,22 @@ struct CodeGenContext {
 
     // The thunk a function pointer refers to with 20-bit code addresses; null keeps the
     // function's own symbol.
-    VobjExpr *(*thunkExpression)(SymbolEntry *function) = nullptr;
+    VobjExpr *(*thunkExpression)(Compilation &comp, SymbolEntry *function) = nullptr;
     // Whether a name was made intrinsic; null: none is.
-    bool (*isIntrinsicName)(const char *name) = nullptr;
+    bool (*isIntrinsicName)(Compilation &comp, const char *name) = nullptr;
     // Generates a call of an intrinsic (arguments: the ARG chain, last argument outermost);
     // null: intrinsics are called like functions.
-    void (*genIntrinsic)(ExprTree *call, ExprTree *arguments, bool keepValue) = nullptr;
+    void (*genIntrinsic)(Compilation &comp, ExprTree *call, ExprTree *arguments, bool keepValue) = nullptr;
     // The ARG chain of the CALL being generated (RIGHT(ARG..., CALL) hands it over).
     ExprTree *pendingArguments = nullptr;
     // A run-time routine named by the helper rewriting, on first use.
     std::map<const void *, VobjSymbol *> runtimeSymbols;
 };
 
-CodeGenContext &codeGenContext();
 // Per-function reset of labels, registers and emission state (settings and module stay).
-void resetFunctionState();
+void resetFunctionState(Compilation &comp);
 
 // A variable's place: registers (its own, shared) or x(SP) at its current stack offset.
 bool inRegisters(const SymbolEntry *symbol);
 bool isGlobalSymbol(const SymbolEntry *symbol);  // file scope, static or extern
-int currentStackOffset(const SymbolEntry *symbol);
+int currentStackOffset(Compilation &comp, const SymbolEntry *symbol);

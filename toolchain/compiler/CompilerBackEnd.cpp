@@ -7,6 +7,7 @@
 #include "toolchain/compiler/BackEndModule.h"
 #include "toolchain/compiler/CLexer.h"
 #include "toolchain/compiler/CParser.h"
+#include "toolchain/compiler/Compilation.h"
 #include "toolchain/compiler/CompilerDiagnostics.h"
 #include "toolchain/compiler/FrontEndState.h"
 #include "toolchain/compiler/FunctionCodeGen.h"
@@ -18,15 +19,15 @@ CompilerBackEnd::~CompilerBackEnd() = default;
 
 bool MSP430BackEnd::handleOption(const char *text)
 {
-    return targetInterface().handleOption(text);
+    return m_compilation.target.handleOption(text);
 }
 
 namespace {
 
 // The pragma-chosen kinds of the unit's sections, its libraries and attributes.
-void applyOutputSections(const OutputSections &sections)
+void applyOutputSections(Compilation &comp, const OutputSections &sections)
 {
-    BackEndModule &b = backEnd();
+    BackEndModule &b = comp.module;
     for (const auto &[name, kind] : sections.kinds) {
         if (VobjSection *section = b.module->findSectionInfo(vobjIntern(name)))
             if (section->sectionKind() == 0)
@@ -42,31 +43,32 @@ void applyOutputSections(const OutputSections &sections)
 
 bool MSP430BackEnd::compile(const Preprocessor &preprocessor, const std::string &outputFile)
 {
-    MSP430Interface &target = targetInterface();
-    ToolDiagnostics &diagnostics = diagnosticsSink();
-    TranslationUnit unit;
+    MSP430Interface &target = m_compilation.target;
+    ToolDiagnostics &diagnostics = m_compilation.diagnostics;
+    TranslationUnit unit(m_compilation);
     // Released before the unit's records, which the module's objects point into.
     struct ModuleGuard {
+        Compilation &comp;
         ~ModuleGuard()
         {
-            setOutputSections(nullptr);
-            dropModule();
+            setOutputSections(comp, nullptr);
+            dropModule(comp);
         }
-    } guard;
+    } guard{m_compilation};
     target.beginModule();
-    backEnd().files = preprocessor.dependencies();
+    m_compilation.module.files = preprocessor.dependencies();
     const std::string &text = preprocessor.output();
-    CLexer lexer;
+    CLexer lexer(m_compilation);
     lexer.initLexer(text.data(), text.size());
-    CParser parser(lexer);
-    setOutputSections(&parser.sections);
-    parser.onFunction = [](const FunctionDefinition &definition) { generateFunction(definition); };
-    installControlLines(lexer, parser);
+    CParser parser(m_compilation, lexer);
+    setOutputSections(m_compilation, &parser.sections);
+    parser.onFunction = [this](const FunctionDefinition &definition) { generateFunction(m_compilation, definition); };
+    installControlLines(m_compilation, lexer, parser);
     parser.parseTranslationUnit();
     parser.finishTranslationUnit();
     target.endModule();
     if (diagnostics.errorCount() > 0)
         return false;
-    applyOutputSections(parser.sections);
-    return writeObjectFile(outputFile);
+    applyOutputSections(m_compilation, parser.sections);
+    return writeObjectFile(m_compilation, outputFile);
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+class Compilation;
 class Preprocessor;
 
 class CompilerBackEnd {
@@ -21,6 +22,10 @@ public:
 // the object module when no error was counted.
 class MSP430BackEnd : public CompilerBackEnd {
 public:
+    explicit MSP430BackEnd(Compilation &compilation) : m_compilation(compilation) {}
     bool handleOption(const char *text) override;
     bool compile(const Preprocessor &preprocessor, const std::string &outputFile) override;
+
+private:
+    Compilation &m_compilation;
 };

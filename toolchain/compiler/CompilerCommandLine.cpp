@@ -1,6 +1,7 @@
 // The options of mccomp, tested in a fixed order where the first match decides, and the
 // phases of one run: options, preprocessing, then output or compilation.
 #include "toolchain/compiler/CompilerCommandLine.h"
+#include "toolchain/compiler/Compilation.h"
 
 #include "core/Banner.h"
 #include "core/HException.h"
@@ -63,12 +64,6 @@ bool sectionOption(const char *arg, CompilerSettings &settings)
 
 } // namespace
 
-CompilerSettings &compilerSettings()
-{
-    static CompilerSettings settings;
-    return settings;
-}
-
 void printCompilerUsage()
 {
     showCompilerBanner();
@@ -84,10 +79,10 @@ void showCompilerBanner()
     std::fflush(stderr);
 }
 
-void parseCompilerOptions(int argc, const char *const *argv, Preprocessor &preprocessor,
+void parseCompilerOptions(Compilation &comp, int argc, const char *const *argv, Preprocessor &preprocessor,
                           CompilerBackEnd &backEnd)
 {
-    CompilerSettings &settings = compilerSettings();
+    CompilerSettings &settings = comp.settings;
     if (settings.parsed)
         return;
     settings.parsed = true;
@@ -95,7 +90,7 @@ void parseCompilerOptions(int argc, const char *const *argv, Preprocessor &prepr
         printCompilerUsage();
         throw ToolExit(0);
     }
-    CompilerDiagnosticSettings &diagnostics = compilerDiagnosticSettings();
+    CompilerDiagnosticSettings &diagnostics = comp.diagnosticSettings;
     for (int i = 1; i < argc; ++i) {
         const char *arg = argv[i];
         const std::string_view word(arg);
@@ -139,7 +134,7 @@ void parseCompilerOptions(int argc, const char *const *argv, Preprocessor &prepr
             settings.outputFile = argv[++i];
         else if (arg[0] == '-') {
             if (!backEnd.handleOption(arg))
-                diagnosticsSink().error() << "unknown option: " << arg << '\n';
+                comp.diagnostics.error() << "unknown option: " << arg << '\n';
         } else
             settings.inputFile = arg;
     }
@@ -152,28 +147,30 @@ void parseCompilerOptions(int argc, const char *const *argv, Preprocessor &prepr
         }
     }
     if (settings.inputFile.empty()) {
-        diagnosticsSink().error() << "no input file" << '\n';
+        comp.diagnostics.error() << "no input file" << '\n';
         throw ToolExit(1);
     }
     if (settings.outputFile.empty()) {
-        diagnosticsSink().error() << "no output file" << '\n';
+        comp.diagnostics.error() << "no output file" << '\n';
         throw ToolExit(1);
     }
 }
 
 namespace {
 
-int runCompiler(int argc, const char *const *argv, ToolDiagnostics &diagnostics)
+int runCompiler(Compilation &comp, int argc, const char *const *argv)
 {
+    ToolDiagnostics &diagnostics = comp.diagnostics;
     Preprocessor preprocessor(diagnostics);
-    MSP430BackEnd backEnd;
+    MSP430BackEnd backEnd(comp);
     // The target's options define the CPU macros in this run's preprocessor.
     struct TargetPreprocessor {
-        explicit TargetPreprocessor(Preprocessor &p) { targetInterface().setPreprocessor(&p); }
-        ~TargetPreprocessor() { targetInterface().setPreprocessor(nullptr); }
-    } targetPreprocessor(preprocessor);
-    parseCompilerOptions(argc, argv, preprocessor, backEnd);
-    const CompilerSettings &settings = compilerSettings();
+        MSP430Interface &target;
+        ~TargetPreprocessor() { target.setPreprocessor(nullptr); }
+    } targetPreprocessor{comp.target};
+    comp.target.setPreprocessor(&preprocessor);
+    parseCompilerOptions(comp, argc, argv, preprocessor, backEnd);
+    const CompilerSettings &settings = comp.settings;
 
     preprocessor.openInputFile(settings.inputFile, true);
     if (diagnostics.errorCount() > 0)
@@ -225,7 +222,8 @@ int compilerMain(int argc, const char *const *argv)
     ToolDiagnostics diagnostics(argc > 0 ? argv[0] : "mccomp");
     // Every fatal ending is reported as a failure, whatever was counted before it.
     try {
-        return runCompiler(argc, argv, diagnostics);
+        Compilation compilation(diagnostics);
+        return runCompiler(compilation, argc, argv);
     } catch (const ToolExit &exit) {
         return exit.status();
     } catch (const HException &e) {

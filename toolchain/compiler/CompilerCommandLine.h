@@ -1,9 +1,10 @@
-// mccomp's command line: the process-wide settings its options fill, the option parser,
+// mccomp's command line: the settings its options fill into the compilation, the option parser,
 // the usage text and banner, and the run itself.
 #pragma once
 
 #include <string>
 
+class Compilation;
 class CompilerBackEnd;
 class Preprocessor;
 
@@ -23,12 +24,10 @@ struct CompilerSettings {
     bool parsed = false;
 };
 
-CompilerSettings &compilerSettings();
-
 // Fills the settings; -I, -J, -D and -U act on the preprocessor at once and target options
 // go to the back end. Ends the run (ToolExit) for usage, version, a missing input or output
 // file and an illegal -D or -U; unknown options are counted errors and parsing goes on.
-void parseCompilerOptions(int argc, const char *const *argv, Preprocessor &preprocessor,
+void parseCompilerOptions(Compilation &comp, int argc, const char *const *argv, Preprocessor &preprocessor,
                           CompilerBackEnd &backEnd);
 void printCompilerUsage();
 void showCompilerBanner();

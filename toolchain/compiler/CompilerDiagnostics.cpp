@@ -1,6 +1,7 @@
-// The numbered report functions over the process-wide ToolDiagnostics sink. Warnings obey
+// The numbered report functions over the compilation's ToolDiagnostics sink. Warnings obey
 // -w (dropped) before -we (turned into counted errors with the letter E).
 #include "toolchain/compiler/CompilerDiagnostics.h"
+#include "toolchain/compiler/Compilation.h"
 
 #include "core/HException.h"
 #include "core/ToolDiagnostics.h"
@@ -9,105 +10,78 @@
 
 namespace {
 
-SourcePosition g_currentPlace;
-int g_unitErrors = 0;
-
-ToolDiagnostics &sink()
-{
-    return diagnosticsSink();
-}
-
 void finish(std::ostream &out, int number, std::initializer_list<MessageArg> args)
 {
     out << formatMessage(compilerMessage(number).text, args) << '\n';
 }
 
-void errorAt(const SourcePosition &place, int number, std::initializer_list<MessageArg> args)
+void errorAt(Compilation &comp, const SourcePosition &place, int number, std::initializer_list<MessageArg> args)
 {
     compilerMessage(number);  // an unknown number must end the run before anything is written
-    finish(sink().errorAt(place.fileName, place.line, number), number, args);
-    ++g_unitErrors;
+    finish(comp.diagnostics.errorAt(place.fileName, place.line, number), number, args);
+    ++comp.unitErrors;
 }
 
-void checkErrorLimit()
+void checkErrorLimit(Compilation &comp)
 {
-    if (g_unitErrors >= maxCompilerErrors)
+    if (comp.unitErrors >= maxCompilerErrors)
         throw HException("too many errors");
 }
 
 } // namespace
 
-ToolDiagnostics &diagnosticsSink()
+void resetCompilerErrorLimit(Compilation &comp)
 {
-    if (ToolDiagnostics *current = ToolDiagnostics::current())
-        return *current;
-    static ToolDiagnostics fallback("mccomp");
-    return fallback;
+    comp.unitErrors = 0;
 }
 
-CompilerDiagnosticSettings &compilerDiagnosticSettings()
+void setCurrentTokenPlace(Compilation &comp, const SourcePosition &place)
 {
-    static CompilerDiagnosticSettings settings;
-    return settings;
+    comp.tokenPlace = place;
 }
 
-void resetCompilerErrorLimit()
+void reportErrorAt(Compilation &comp, const SourcePosition &place, int number, std::initializer_list<MessageArg> args)
 {
-    g_unitErrors = 0;
+    errorAt(comp, place, number, args);
+    checkErrorLimit(comp);
 }
 
-void setCurrentTokenPlace(const SourcePosition &place)
+void reportError(Compilation &comp, int number, std::initializer_list<MessageArg> args)
 {
-    g_currentPlace = place;
+    reportErrorAt(comp, comp.tokenPlace, number, args);
 }
 
-const SourcePosition &currentTokenPlace()
-{
-    return g_currentPlace;
-}
-
-void reportErrorAt(const SourcePosition &place, int number, std::initializer_list<MessageArg> args)
-{
-    errorAt(place, number, args);
-    checkErrorLimit();
-}
-
-void reportError(int number, std::initializer_list<MessageArg> args)
-{
-    reportErrorAt(g_currentPlace, number, args);
-}
-
-void reportWarningAt(const SourcePosition &place, int number,
+void reportWarningAt(Compilation &comp, const SourcePosition &place, int number,
                      std::initializer_list<MessageArg> args)
 {
     compilerMessage(number);
-    const CompilerDiagnosticSettings &settings = compilerDiagnosticSettings();
+    const CompilerDiagnosticSettings &settings = comp.diagnosticSettings;
     if (settings.suppressWarnings > 0)
         return;
     if (settings.warningsAsErrors > 0) {
-        errorAt(place, number, args);
-        checkErrorLimit();
+        errorAt(comp, place, number, args);
+        checkErrorLimit(comp);
     } else
-        finish(sink().warningAt(place.fileName, place.line, number), number, args);
+        finish(comp.diagnostics.warningAt(place.fileName, place.line, number), number, args);
 }
 
-void reportWarning(int number, std::initializer_list<MessageArg> args)
+void reportWarning(Compilation &comp, int number, std::initializer_list<MessageArg> args)
 {
-    reportWarningAt(g_currentPlace, number, args);
+    reportWarningAt(comp, comp.tokenPlace, number, args);
 }
 
-void reportNote(int number, std::initializer_list<MessageArg> args)
+void reportNote(Compilation &comp, int number, std::initializer_list<MessageArg> args)
 {
     compilerMessage(number);
-    if (compilerDiagnosticSettings().suppressWarnings == 0)
+    if (comp.diagnosticSettings.suppressWarnings == 0)
         return;
-    finish(sink().noteAt(g_currentPlace.fileName, g_currentPlace.line, number), number, args);
+    finish(comp.diagnostics.noteAt(comp.tokenPlace.fileName, comp.tokenPlace.line, number), number, args);
 }
 
-void reportRedefinition(int number, const char *name, const SourcePosition &previous)
+void reportRedefinition(Compilation &comp, int number, const char *name, const SourcePosition &previous)
 {
     // The pair stays together even when it reaches the error limit.
-    errorAt(g_currentPlace, number, {name});
-    errorAt(previous, 2009, {name});
-    checkErrorLimit();
+    errorAt(comp, comp.tokenPlace, number, {name});
+    errorAt(comp, previous, 2009, {name});
+    checkErrorLimit(comp);
 }

@@ -4,6 +4,7 @@
 
 #include "toolchain/compiler/CompilerMessages.h"
 
+class Compilation;
 class ToolDiagnostics;
 
 // The place of a C token, declaration or diagnostic. The file name is interned (it lives
@@ -20,28 +21,22 @@ struct CompilerDiagnosticSettings {
     int warningsAsErrors = 0;
 };
 
-CompilerDiagnosticSettings &compilerDiagnosticSettings();
-
-// The program's sink; a library user that made none gets one named "mccomp".
-ToolDiagnostics &diagnosticsSink();
-
 // The lexer keeps the current token's place here; the report functions without a place use it.
-void setCurrentTokenPlace(const SourcePosition &place);
-const SourcePosition &currentTokenPlace();
+void setCurrentTokenPlace(Compilation &comp, const SourcePosition &place);
 
 // Past this many errors in one unit the rest only repeats them (a broken header, a pasted
 // block): the report that reaches it throws HException "too many errors", which ends the
 // run, as the suite's other parsers stop at 100 errors too.
 constexpr int maxCompilerErrors = 100;
 // Each translation unit starts counting towards the limit from 0.
-void resetCompilerErrorLimit();
+void resetCompilerErrorLimit(Compilation &comp);
 
-void reportError(int number, std::initializer_list<MessageArg> args = {});
-void reportErrorAt(const SourcePosition &place, int number, std::initializer_list<MessageArg> args = {});
-void reportWarning(int number, std::initializer_list<MessageArg> args = {});
-void reportWarningAt(const SourcePosition &place, int number,
+void reportError(Compilation &comp, int number, std::initializer_list<MessageArg> args = {});
+void reportErrorAt(Compilation &comp, const SourcePosition &place, int number, std::initializer_list<MessageArg> args = {});
+void reportWarning(Compilation &comp, int number, std::initializer_list<MessageArg> args = {});
+void reportWarningAt(Compilation &comp, const SourcePosition &place, int number,
                      std::initializer_list<MessageArg> args = {});
 // Printed only with -w: the one note (2119) stands in for the warnings that -w removed.
-void reportNote(int number, std::initializer_list<MessageArg> args = {});
+void reportNote(Compilation &comp, int number, std::initializer_list<MessageArg> args = {});
 // Two counted errors: the number at the current place, then 2009 at the earlier definition.
-void reportRedefinition(int number, const char *name, const SourcePosition &previous);
+void reportRedefinition(Compilation &comp, int number, const char *name, const SourcePosition &previous);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+class Compilation;
 class CLexer;
 struct CType;
 struct Field;
@@ -50,64 +51,65 @@ struct ExprTree {
 
 // Trees and conversions.
 ExprTree *newTree(int op, CType *type, ExprTree *left, ExprTree *right);
-ExprTree *constantTree(CType *type, ConstantValue value);
-ExprTree *integerConstant(CType *type, std::int64_t value);
-ExprTree *floatingConstant(CType *type, double value);
-ExprTree *pointerConstant(CType *type, std::uint64_t value);
+ExprTree *constantTree(Compilation &comp, CType *type, ConstantValue value);
+ExprTree *integerConstant(Compilation &comp, CType *type, std::int64_t value);
+ExprTree *floatingConstant(Compilation &comp, CType *type, double value);
+ExprTree *pointerConstant(Compilation &comp, CType *type, std::uint64_t value);
 std::int64_t reduceToType(CType *type, std::uint64_t value);
 ExprTree *retype(ExprTree *tree, CType *type);
 ExprTree *rightmost(ExprTree *tree);
-ExprTree *rvalueOf(ExprTree *tree);
-ExprTree *lvalueOf(ExprTree *tree);
-ExprTree *decay(ExprTree *tree);
-ExprTree *valueOf(ExprTree *tree);
+ExprTree *rvalueOf(Compilation &comp, ExprTree *tree);
+ExprTree *lvalueOf(Compilation &comp, ExprTree *tree);
+ExprTree *decay(Compilation &comp, ExprTree *tree);
+ExprTree *valueOf(Compilation &comp, ExprTree *tree);
 // A value of an unsigned bit-field narrower than int (such a field promotes to int): a read,
 // an assignment or an increment of the field.
-bool isNarrowUnsignedField(const ExprTree *tree);
-ExprTree *conditionOf(ExprTree *tree);
+bool isNarrowUnsignedField(Compilation &comp, const ExprTree *tree);
+ExprTree *conditionOf(Compilation &comp, ExprTree *tree);
 bool hasCall(const ExprTree *tree);
 bool isByteWidening(const ExprTree *tree, bool isSigned);
-ExprTree *identifierTree(SymbolEntry *symbol);
-ExprTree *memberTree(ExprTree *tree, const InternedName *name);
-CType *arithmeticResultType(CType *t1, CType *t2);
-ExprTree *castTree(ExprTree *tree, CType *type);
-ExprTree *narrowTree(ExprTree *tree, CType *type);
-ExprTree *offsetAddress(ExprTree *address, long offset, CType *type);
-ExprTree *keepEffects(CType *type, ExprTree *tree, std::int64_t value);
+ExprTree *identifierTree(Compilation &comp, SymbolEntry *symbol);
+ExprTree *memberTree(Compilation &comp, ExprTree *tree, const InternedName *name);
+CType *arithmeticResultType(Compilation &comp, CType *t1, CType *t2);
+ExprTree *castTree(Compilation &comp, ExprTree *tree, CType *type);
+ExprTree *narrowTree(Compilation &comp, ExprTree *tree, CType *type);
+ExprTree *offsetAddress(Compilation &comp, ExprTree *address, long offset, CType *type);
+ExprTree *keepEffects(Compilation &comp, CType *type, ExprTree *tree, std::int64_t value);
 bool isConstant(const ExprTree *tree);
 bool isAddressOp(int op);
 bool isComparison(int op);
 
 // Folding: every operator node is built through here.
-ExprTree *foldTree(int op, CType *type, ExprTree *left, ExprTree *right);
+ExprTree *foldTree(Compilation &comp, int op, CType *type, ExprTree *left, ExprTree *right);
 
 // Operator typing.
-ExprTree *addTree(int op, ExprTree *l, ExprTree *r);
-ExprTree *subtractTree(int op, ExprTree *l, ExprTree *r);
-ExprTree *multiplyTree(int op, ExprTree *l, ExprTree *r);
-ExprTree *bitwiseTree(int op, ExprTree *l, ExprTree *r);
-ExprTree *shiftTree(int op, ExprTree *l, ExprTree *r);
-ExprTree *compareTree(int op, ExprTree *l, ExprTree *r);
-ExprTree *equalityTree(int op, ExprTree *l, ExprTree *r);
-ExprTree *logicalTree(int op, ExprTree *l, ExprTree *r);
-ExprTree *minMaxTree(int op, ExprTree *l, ExprTree *r);
-ExprTree *assignTree(int op, ExprTree *target, ExprTree *value);
+ExprTree *addTree(Compilation &comp, int op, ExprTree *l, ExprTree *r);
+ExprTree *subtractTree(Compilation &comp, int op, ExprTree *l, ExprTree *r);
+ExprTree *multiplyTree(Compilation &comp, int op, ExprTree *l, ExprTree *r);
+ExprTree *bitwiseTree(Compilation &comp, int op, ExprTree *l, ExprTree *r);
+ExprTree *shiftTree(Compilation &comp, int op, ExprTree *l, ExprTree *r);
+ExprTree *compareTree(Compilation &comp, int op, ExprTree *l, ExprTree *r);
+ExprTree *equalityTree(Compilation &comp, int op, ExprTree *l, ExprTree *r);
+ExprTree *logicalTree(Compilation &comp, int op, ExprTree *l, ExprTree *r);
+ExprTree *minMaxTree(Compilation &comp, int op, ExprTree *l, ExprTree *r);
+ExprTree *assignTree(Compilation &comp, int op, ExprTree *target, ExprTree *value);
 // The same store for an object that is being initialised (a new local, a function's result):
 // its const parts are written once, as its definition allows.
-ExprTree *initialiseTree(ExprTree *target, ExprTree *value);
-CType *assignableType(CType *target, ExprTree *value);
-ExprTree *conditionalTree(ExprTree *cond, ExprTree *a, ExprTree *b);
-ExprTree *unaryTree(int op, ExprTree *operand);  // unary -, ~, ! and +
-void reportOperandTypes(int op, const ExprTree *left, const ExprTree *right);
+ExprTree *initialiseTree(Compilation &comp, ExprTree *target, ExprTree *value);
+CType *assignableType(Compilation &comp, CType *target, ExprTree *value);
+ExprTree *conditionalTree(Compilation &comp, ExprTree *cond, ExprTree *a, ExprTree *b);
+ExprTree *unaryTree(Compilation &comp, int op, ExprTree *operand);  // unary -, ~, ! and +
+void reportOperandTypes(Compilation &comp, int op, const ExprTree *left, const ExprTree *right);
 const char *operatorSpelling(int op);
 // The argument list of a call, given one argument at a time by the parser.
 class CallBuilder {
 public:
-    CallBuilder(ExprTree *function, CType *functionType);
+    CallBuilder(Compilation &compilation, ExprTree *function, CType *functionType);
     void addArgument(ExprTree *argument);
     ExprTree *finish();  // after ')'
 
 private:
+    Compilation &m_compilation;
     ExprTree *m_function;
     CType *m_type;
     CType *m_returnType;
@@ -117,25 +119,25 @@ private:
     int m_count = 0;
     bool m_tooMany = false;
 };
-ExprTree *makeCall(ExprTree *function, CType *returnType, ExprTree *arguments,
+ExprTree *makeCall(Compilation &comp, ExprTree *function, CType *returnType, ExprTree *arguments,
                    SymbolEntry *temporary);
 // The call after its '(': arguments are read through the parser's assignment-expression
 // reader, separated by ',', up to the ')', which is consumed.
-ExprTree *callTree(ExprTree *function, CType *functionType, CLexer &lexer,
+ExprTree *callTree(Compilation &comp, ExprTree *function, CType *functionType, CLexer &lexer,
                    const std::function<ExprTree *()> &readAssignment);
 
 // Tree utilities.
-ExprTree *removeNoEffect(ExprTree *tree);
+ExprTree *removeNoEffect(Compilation &comp, ExprTree *tree);
 bool sameTree(const ExprTree *a, const ExprTree *b);
 ExprTree *stripSameSizeConversions(ExprTree *tree);
-ExprTree *addressOf(ExprTree *tree);
-ExprTree *assignToTemporary(SymbolEntry *temporary, ExprTree *value);
+ExprTree *addressOf(Compilation &comp, ExprTree *tree);
+ExprTree *assignToTemporary(Compilation &comp, SymbolEntry *temporary, ExprTree *value);
 int registerNeed(ExprTree *tree);
-ExprTree *callHelper(ExprTree *tree, const char *name);
-ExprTree *callHelperForOperator(ExprTree *tree, ExprTree *left, ExprTree *right,
+ExprTree *callHelper(Compilation &comp, ExprTree *tree, const char *name);
+ExprTree *callHelperForOperator(Compilation &comp, ExprTree *tree, ExprTree *left, ExprTree *right,
                                 const char *name, bool swap);
-ExprTree *callHelperForTree(ExprTree *tree, const char *name, bool swap);
-std::string dumpTreeText(ExprTree *tree);
-void dumpTree(ExprTree *tree);
+ExprTree *callHelperForTree(Compilation &comp, ExprTree *tree, const char *name, bool swap);
+std::string dumpTreeText(Compilation &comp, ExprTree *tree);
+void dumpTree(Compilation &comp, ExprTree *tree);
 std::string operatorName(int op);
 std::string constantText(const CType *type, ConstantValue value);

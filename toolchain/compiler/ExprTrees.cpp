@@ -6,15 +6,16 @@
 #include "core/ToolDiagnostics.h"
 #include "toolchain/compiler/CLexer.h"
 #include "toolchain/compiler/CTypes.h"
+#include "toolchain/compiler/Compilation.h"
 #include "toolchain/compiler/CompilerCommandLine.h"
 #include "toolchain/compiler/FrontEndState.h"
 #include "toolchain/compiler/TargetInterface.h"
 
 namespace {
 
-int makeOp(int genericCode, const CType *type)
+int makeOp(Compilation &comp, int genericCode, const CType *type)
 {
-    return (genericCode + operatorSuffix(type)) & 0x3FF;
+    return (genericCode + operatorSuffix(comp, type)) & 0x3FF;
 }
 
 CType *valueType(CType *t)
@@ -23,32 +24,32 @@ CType *valueType(CType *t)
     return u->kind == KindEnum ? u->base : u;
 }
 
-bool ansiWarnings()
+bool ansiWarnings(Compilation &comp)
 {
-    return compilerSettings().ansiWarnings > 0;
+    return comp.settings.ansiWarnings > 0;
 }
 
-SymbolEntry *threadPointerFunction()
+SymbolEntry *threadPointerFunction(Compilation &comp)
 {
     static const InternedName *name = nullptr;
     if (!name)
         name = internName("__ZTB_read_tp", 2);
-    ScopeState &s = scopes();
+    ScopeState &s = comp.scopes;
     SymbolEntry *f = findSymbol(name, s.globals);
     if (!f) {
-        f = addSymbol(name, s.globals, LevelGlobal);
+        f = addSymbol(comp, name, s.globals, LevelGlobal);
         f->storageClass = StorageExtern;
-        f->type = functionOf(types().unsignedType, nullptr, true);
+        f->type = functionOf(comp, comp.types.unsignedType, nullptr, true);
         f->addressed = true;
-        targetInterface().nameSymbol(f);
+        comp.target.nameSymbol(f);
     }
     return f;
 }
 
 // A conversion node, built through folding so constants convert at once.
-ExprTree *convert(int genericCode, ExprTree *tree, CType *to)
+ExprTree *convert(Compilation &comp, int genericCode, ExprTree *tree, CType *to)
 {
-    return foldTree(makeOp(genericCode, to), to, tree, nullptr);
+    return foldTree(comp, makeOp(comp, genericCode, to), to, tree, nullptr);
 }
 
 int conversionFor(const CType *from)
@@ -78,34 +79,34 @@ std::int64_t reduceToType(CType *type, std::uint64_t value)
     return static_cast<std::int64_t>(value);
 }
 
-ExprTree *constantTree(CType *type, ConstantValue value)
+ExprTree *constantTree(Compilation &comp, CType *type, ConstantValue value)
 {
     CType *t = valueType(type);
-    ExprTree *tree = newTree(makeOp(CNST, t), t, nullptr, nullptr);
+    ExprTree *tree = newTree(makeOp(comp, CNST, t), t, nullptr, nullptr);
     tree->value = value;
     return tree;
 }
 
-ExprTree *integerConstant(CType *type, std::int64_t value)
+ExprTree *integerConstant(Compilation &comp, CType *type, std::int64_t value)
 {
     ConstantValue v{};
     v.i = reduceToType(type, static_cast<std::uint64_t>(value));
-    return constantTree(type, v);
+    return constantTree(comp, type, v);
 }
 
-ExprTree *floatingConstant(CType *type, double value)
+ExprTree *floatingConstant(Compilation &comp, CType *type, double value)
 {
     ConstantValue v{};
     v.d = value;
-    return constantTree(type, v);
+    return constantTree(comp, type, v);
 }
 
-ExprTree *pointerConstant(CType *type, std::uint64_t value)
+ExprTree *pointerConstant(Compilation &comp, CType *type, std::uint64_t value)
 {
     ConstantValue v{};
     const int size = unqualified(type)->size;
     v.u = size >= 8 ? value : value & ((1ULL << (8 * size)) - 1);
-    return constantTree(type, v);
+    return constantTree(comp, type, v);
 }
 
 bool isConstant(const ExprTree *tree)
@@ -144,30 +145,30 @@ ExprTree *rightmost(ExprTree *tree)
     return tree;
 }
 
-ExprTree *rvalueOf(ExprTree *tree)
+ExprTree *rvalueOf(Compilation &comp, ExprTree *tree)
 {
-    CType *t = unqualified(pointeeOf(tree->type));
-    return newTree(makeOp(INDIR, t), t, tree, nullptr);
+    CType *t = unqualified(pointeeOf(comp, tree->type));
+    return newTree(makeOp(comp, INDIR, t), t, tree, nullptr);
 }
 
-ExprTree *lvalueOf(ExprTree *tree)
+ExprTree *lvalueOf(Compilation &comp, ExprTree *tree)
 {
     if (generic(tree->op) == INDIR) {
-        if (isVoid(pointeeOf(tree->kids[0]->type)))
-            reportWarning(2056, {typeToText(tree->type)});
+        if (isVoid(pointeeOf(comp, tree->kids[0]->type)))
+            reportWarning(comp, 2056, {typeToText(comp, tree->type)});
         return tree->kids[0];
     }
-    reportError(2055);
-    return valueOf(tree);
+    reportError(comp, 2055);
+    return valueOf(comp, tree);
 }
 
-ExprTree *decay(ExprTree *tree)
+ExprTree *decay(Compilation &comp, ExprTree *tree)
 {
     CType *u = unqualified(tree->type);
     if (u->kind == KindArray)
-        return retype(tree, pointerTo(u->base));
+        return retype(tree, pointerTo(comp, u->base));
     if (u->kind == KindFunction)
-        return retype(tree, pointerTo(tree->type));
+        return retype(tree, pointerTo(comp, tree->type));
     return tree;
 }
 
@@ -177,18 +178,18 @@ static bool isTruthValue(const ExprTree *tree)
     return isComparison(tree->op) || g == AND || g == OR || g == NOT;
 }
 
-ExprTree *valueOf(ExprTree *tree)
+ExprTree *valueOf(Compilation &comp, ExprTree *tree)
 {
     if (isVoid(tree->type))
         return tree;
     if (isTruthValue(rightmost(tree))) {
-        CType *i = types().intType;
-        return conditionalTree(tree, integerConstant(i, 1), integerConstant(i, 0));
+        CType *i = comp.types.intType;
+        return conditionalTree(comp, tree, integerConstant(comp, i, 1), integerConstant(comp, i, 0));
     }
     return tree;
 }
 
-bool isNarrowUnsignedField(const ExprTree *tree)
+bool isNarrowUnsignedField(Compilation &comp, const ExprTree *tree)
 {
     if (!tree || !isUnsignedType(tree->type))
         return false;
@@ -200,14 +201,14 @@ bool isNarrowUnsignedField(const ExprTree *tree)
     if (value && generic(value->op) == ASGN)
         value = value->kids[0];
     return value && generic(value->op) == FIELD && value->field && value->type == tree->type &&
-           value->field->width < 8 * types().intType->size;
+           value->field->width < 8 * comp.types.intType->size;
 }
 
-ExprTree *conditionOf(ExprTree *tree)
+ExprTree *conditionOf(Compilation &comp, ExprTree *tree)
 {
     if (isTruthValue(rightmost(tree)))
         return tree;
-    return equalityTree(NE, decay(tree), integerConstant(types().intType, 0));
+    return equalityTree(comp, NE, decay(comp, tree), integerConstant(comp, comp.types.intType, 0));
 }
 
 bool hasCall(const ExprTree *tree)
@@ -223,7 +224,7 @@ bool isByteWidening(const ExprTree *tree, bool isSigned)
            tree->kids[0] && tree->kids[0]->type->size == 1;
 }
 
-ExprTree *identifierTree(SymbolEntry *symbol)
+ExprTree *identifierTree(Compilation &comp, SymbolEntry *symbol)
 {
     SymbolEntry *s = symbol;
     int op;
@@ -238,42 +239,42 @@ ExprTree *identifierTree(SymbolEntry *symbol)
     } else {
         op = ADDRL;
     }
-    const float weight = frontEnd().executionWeight;
+    const float weight = comp.frontEnd.executionWeight;
     if (op == ADDRF && s->structArg)
         s->references += weight;
-    else if (compilerSettings().optimisationLevel > 0)
+    else if (comp.settings.optimisationLevel > 0)
         s->references += weight;
     else if (weight != 0)
         s->references += 1;
     if (op == ADDRF && s->structArg) {
         CType *structType = isPointer(s->type) ? unqualified(s->type)->base : s->type;
-        CType *p = pointerTo(structType);
-        CType *pp = pointerTo(p);
-        ExprTree *address = newTree(makeOp(ADDRF, pp), pp, nullptr, nullptr);
+        CType *p = pointerTo(comp, structType);
+        CType *pp = pointerTo(comp, p);
+        ExprTree *address = newTree(makeOp(comp, ADDRF, pp), pp, nullptr, nullptr);
         address->symbol = s;
-        return rvalueOf(rvalueOf(address));
+        return rvalueOf(comp, rvalueOf(comp, address));
     }
     CType *t = s->type;
     const bool aggregateAddress = isArray(t) || isFunction(t);
-    CType *addressType = aggregateAddress ? t : pointerTo(t);
+    CType *addressType = aggregateAddress ? t : pointerTo(comp, t);
     // The address of an array or function is still a pointer value to the back end.
-    ExprTree *address = newTree(makeOp(op, pointerTo(t)), addressType, nullptr, nullptr);
+    ExprTree *address = newTree(makeOp(comp, op, pointerTo(comp, t)), addressType, nullptr, nullptr);
     address->symbol = s;
     if (op == ADDRG && hasQualifier(isArray(t) ? unqualified(t)->base : t, KindThread)) {
-        CType *v = types().voidPointerType;
-        SymbolEntry *f = threadPointerFunction();
-        ExprTree *fn = newTree(makeOp(ADDRG, f->type), f->type, nullptr, nullptr);
+        CType *v = comp.types.voidPointerType;
+        SymbolEntry *f = threadPointerFunction(comp);
+        ExprTree *fn = newTree(makeOp(comp, ADDRG, f->type), f->type, nullptr, nullptr);
         fn->symbol = f;
-        ExprTree *call = newTree(makeOp(CALL, types().unsignedType), types().unsignedType, fn,
+        ExprTree *call = newTree(makeOp(comp, CALL, comp.types.unsignedType), comp.types.unsignedType, fn,
                                  nullptr);
         call->hasCall = true;
-        ExprTree *sum = newTree(makeOp(ADD, v), v, retype(address, v), call);
-        address = aggregateAddress ? retype(sum, addressType) : castTree(sum, addressType);
+        ExprTree *sum = newTree(makeOp(comp, ADD, v), v, retype(address, v), call);
+        address = aggregateAddress ? retype(sum, addressType) : castTree(comp, sum, addressType);
     }
-    return aggregateAddress ? address : rvalueOf(address);
+    return aggregateAddress ? address : rvalueOf(comp, address);
 }
 
-ExprTree *memberTree(ExprTree *tree, const InternedName *name)
+ExprTree *memberTree(Compilation &comp, ExprTree *tree, const InternedName *name)
 {
     CType *structType = tree->type;
     const bool viaPointer = isPointer(structType);
@@ -283,33 +284,33 @@ ExprTree *memberTree(ExprTree *tree, const InternedName *name)
         structType = unqualified(tree->kids[0]->type)->base;  // the object's qualifiers
     Field *f = fieldOf(structType, name);
     if (!f) {
-        reportError(2049, {name ? name->text : "", typeToText(structType)});
-        return rvalueOf(retype(viaPointer ? tree : tree, pointerTo(types().intType)));
+        reportError(comp, 2049, {name ? name->text : "", typeToText(comp, structType)});
+        return rvalueOf(comp, retype(viaPointer ? tree : tree, pointerTo(comp, comp.types.intType)));
     }
     CType *memberType = f->type;
     for (int q : {int(KindConst), int(KindVolatile), int(KindRestrict), int(KindThread)})
         if (hasQualifier(structType, q) &&
             !hasQualifier(isArray(memberType) ? unqualified(memberType)->base : memberType, q))
-            memberType = qualify(q, memberType);
-    ExprTree *base = viaPointer ? tree : addressOf(tree);
-    CType *addressType = isArray(memberType) ? memberType : pointerTo(memberType);
+            memberType = qualify(comp, q, memberType);
+    ExprTree *base = viaPointer ? tree : addressOf(comp, tree);
+    CType *addressType = isArray(memberType) ? memberType : pointerTo(comp, memberType);
     ExprTree *address =
-        foldTree(makeOp(ADD, types().voidPointerType), addressType, base,
-                 integerConstant(types().pointerSignedType, f->offset));
+        foldTree(comp, makeOp(comp, ADD, comp.types.voidPointerType), addressType, base,
+                 integerConstant(comp, comp.types.pointerSignedType, f->offset));
     if (f->position > 0) {
         CType *unit = valueType(memberType);
-        ExprTree *read = newTree(makeOp(FIELD, unit), unit, rvalueOf(address), nullptr);
+        ExprTree *read = newTree(makeOp(comp, FIELD, unit), unit, rvalueOf(comp, address), nullptr);
         read->field = f;
         return read;
     }
     if (isArray(memberType))
         return address;
-    return rvalueOf(address);
+    return rvalueOf(comp, address);
 }
 
-CType *arithmeticResultType(CType *t1, CType *t2)
+CType *arithmeticResultType(Compilation &comp, CType *t1, CType *t2)
 {
-    const CTypeHandles &h = types();
+    const CTypeHandles &h = comp.types;
     t1 = valueType(t1);
     t2 = valueType(t2);
     auto either = [&](CType *t) { return t1 == t || t2 == t; };
@@ -329,36 +330,36 @@ CType *arithmeticResultType(CType *t1, CType *t2)
     return h.intType;
 }
 
-ExprTree *castTree(ExprTree *tree, CType *type)
+ExprTree *castTree(Compilation &comp, ExprTree *tree, CType *type)
 {
-    tree = valueOf(tree);
+    tree = valueOf(comp, tree);
     if (tree->type == type)
         return tree;
-    const CTypeHandles &h = types();
+    const CTypeHandles &h = comp.types;
     CType *dst = valueType(type);
     if (dst->kind == KindVoid)
         return retype(tree, type);
     // A narrow unsigned field promoted to int is never negative: widened further, it needs
     // no sign extension.
-    if (generic(tree->op) == CVU && isNarrowUnsignedField(tree->kids[0]) && isInteger(dst) &&
+    if (generic(tree->op) == CVU && isNarrowUnsignedField(comp, tree->kids[0]) && isInteger(dst) &&
         dst->size > tree->type->size)
         tree = tree->kids[0];
     CType *src = valueType(tree->type);
     if (src->kind == KindArray || src->kind == KindFunction) {
-        tree = decay(tree);
+        tree = decay(comp, tree);
         src = valueType(tree->type);
     }
     if (src->kind != dst->kind || src->size != dst->size) {
         if (src->kind == KindSigned && src->size < h.intType->size) {
-            tree = convert(CVI, tree, h.intType);
+            tree = convert(comp, CVI, tree, h.intType);
         } else if (src->kind == KindUnsigned && src->size < h.intType->size) {
-            tree = convert(CVU, tree, h.intType);
+            tree = convert(comp, CVU, tree, h.intType);
         } else if (src->kind == KindUnsigned && src->size < h.unsignedType->size) {
-            tree = convert(CVU, tree, h.unsignedType);
+            tree = convert(comp, CVU, tree, h.unsignedType);
         } else if (src->kind == KindPointer && dst->kind != KindPointer) {
-            if (ansiWarnings() && isInteger(dst) && dst->size < src->size)
-                reportWarning(2057, {typeToText(tree->type), typeToText(type)});
-            tree = convert(CVP, tree, h.pointerUnsignedType);
+            if (ansiWarnings(comp) && isInteger(dst) && dst->size < src->size)
+                reportWarning(comp, 2057, {typeToText(comp, tree->type), typeToText(comp, type)});
+            tree = convert(comp, CVP, tree, h.pointerUnsignedType);
         }
     }
     CType *working = dst;
@@ -371,7 +372,7 @@ ExprTree *castTree(ExprTree *tree, CType *type)
     CType *current = valueType(tree->type);
     if (current->kind != working->kind && current->kind != KindPointer &&
         (working->kind <= KindPointer || working->kind == KindComplex))
-        tree = convert(conversionFor(current), tree, working);
+        tree = convert(comp, conversionFor(current), tree, working);
     current = valueType(tree->type);
     switch (current->kind) {
     case KindFloat:
@@ -379,25 +380,25 @@ ExprTree *castTree(ExprTree *tree, CType *type)
     case KindUnsigned:
     case KindComplex:
         if (current->kind != dst->kind || current->size != dst->size)
-            tree = convert(conversionFor(current), tree, dst);
+            tree = convert(comp, conversionFor(current), tree, dst);
         break;
     case KindPointer:
         if (dst->kind == KindPointer) {
             const bool f1 = isFunction(current->base), f2 = isFunction(dst->base);
             if (f1 || f2) {
-                if (ansiWarnings() && f1 != f2)
-                    reportWarning(2044, {typeToText(tree->type), typeToText(type)});
-                tree = convert(CVP, tree, dst);
+                if (ansiWarnings(comp) && f1 != f2)
+                    reportWarning(comp, 2044, {typeToText(comp, tree->type), typeToText(comp, type)});
+                tree = convert(comp, CVP, tree, dst);
             }
         } else {
-            tree = convert(CVP, tree, dst);
+            tree = convert(comp, CVP, tree, dst);
         }
         break;
     default:
         break;
     }
     ExprTree *result = retype(tree, type);
-    ExprTree *narrowed = narrowTree(result, type);
+    ExprTree *narrowed = narrowTree(comp, result, type);
     // Narrowing can reach an operand of the other signedness, as in (unsigned char) of a
     // signed char: its bits are right, but a later widening would extend it by the wrong sign.
     if (narrowed != result && isInteger(narrowed->type) &&
@@ -407,7 +408,7 @@ ExprTree *castTree(ExprTree *tree, CType *type)
     // reaches the int: that value is extended the way the dropped widening would have.
     if (narrowed != result && isInteger(narrowed->type) &&
         valueType(narrowed->type)->size < dst->size)
-        return retype(convert(conversionFor(valueType(narrowed->type)), narrowed, dst), type);
+        return retype(convert(comp, conversionFor(valueType(narrowed->type)), narrowed, dst), type);
     return narrowed;
 }
 
@@ -418,9 +419,9 @@ int treeSize(const ExprTree *t)
     return unqualifiedConst(t->type)->size;
 }
 
-ExprTree *narrowAndConvert(ExprTree *tree, CType *type)
+ExprTree *narrowAndConvert(Compilation &comp, ExprTree *tree, CType *type)
 {
-    return castTree(narrowTree(tree, type), type);
+    return castTree(comp, narrowTree(comp, tree, type), type);
 }
 
 // A narrowed shift would shift by the whole narrower width or more, which the narrower
@@ -430,16 +431,16 @@ bool countReachesWidth(const ExprTree *count, int bytes)
     return count && generic(count->op) == CNST && (count->value.i < 0 || count->value.i >= 8 * bytes);
 }
 
-ExprTree *rebuild(ExprTree *tree, CType *type, ExprTree *l, ExprTree *r)
+ExprTree *rebuild(Compilation &comp, ExprTree *tree, CType *type, ExprTree *l, ExprTree *r)
 {
-    return foldTree(makeOp(generic(tree->op), type), type, l, r);
+    return foldTree(comp, makeOp(comp, generic(tree->op), type), type, l, r);
 }
 
 } // namespace
 
-ExprTree *narrowTree(ExprTree *tree, CType *type)
+ExprTree *narrowTree(Compilation &comp, ExprTree *tree, CType *type)
 {
-    if (!targetInterface().narrowsConversions || diagnosticsSink().errorCount() > 0)
+    if (!comp.target.narrowsConversions || comp.diagnostics.errorCount() > 0)
         return tree;
     CType *t = valueType(type);
     if (t->kind != KindSigned && t->kind != KindUnsigned)
@@ -447,11 +448,11 @@ ExprTree *narrowTree(ExprTree *tree, CType *type)
     const int n = t->size;
     const int g = generic(tree->op);
     const int resultKind = valueType(tree->type)->kind;
-    const ExpressionContext &context = frontEnd().context;
+    const ExpressionContext &context = comp.frontEnd.context;
     switch (g) {
     case CNST:
         if ((context.cast || context.constant) && isInteger(tree->type))
-            return integerConstant(type, tree->value.i);
+            return integerConstant(comp, type, tree->value.i);
         return tree;
     case CVI:
     case CVU: {
@@ -470,31 +471,31 @@ ExprTree *narrowTree(ExprTree *tree, CType *type)
             if (n > c || !(n < c || s > n))
                 return tree;
         }
-        ExprTree *narrowed = narrowTree(operand, type);
+        ExprTree *narrowed = narrowTree(comp, operand, type);
         return treeSize(narrowed) <= n ? narrowed : tree;
     }
     case NEG:
     case BCOM:
         if (treeSize(tree) <= n)
             return tree;
-        return rebuild(tree, type, narrowAndConvert(tree->kids[0], type), nullptr);
+        return rebuild(comp, tree, type, narrowAndConvert(comp, tree->kids[0], type), nullptr);
     case LSH:
         if (treeSize(tree) <= n || countReachesWidth(tree->kids[1], n))
             return tree;
-        return rebuild(tree, type, narrowAndConvert(tree->kids[0], type), tree->kids[1]);
+        return rebuild(comp, tree, type, narrowAndConvert(comp, tree->kids[0], type), tree->kids[1]);
     case RSH: {
         ExprTree *left = tree->kids[0];
         if (resultKind != KindUnsigned || treeSize(tree) <= n || countReachesWidth(tree->kids[1], n))
             return tree;
         if (generic(left->op) == CVU && treeSize(left->kids[0]) <= n)
-            return rebuild(tree, type, castTree(left->kids[0], type), tree->kids[1]);
+            return rebuild(comp, tree, type, castTree(comp, left->kids[0], type), tree->kids[1]);
         if (generic(left->op) == CVI && treeSize(left->kids[0]) <= n) {
-            CType *signedType = n == 1 ? types().signedCharType
-                                : n == types().intType->size ? types().intType
-                                                              : types().longType;
-            ExprTree *shifted = rebuild(tree, signedType, castTree(left->kids[0], signedType),
+            CType *signedType = n == 1 ? comp.types.signedCharType
+                                : n == comp.types.intType->size ? comp.types.intType
+                                                              : comp.types.longType;
+            ExprTree *shifted = rebuild(comp, tree, signedType, castTree(comp, left->kids[0], signedType),
                                         tree->kids[1]);
-            return castTree(shifted, type);
+            return castTree(comp, shifted, type);
         }
         return tree;
     }
@@ -511,19 +512,19 @@ ExprTree *narrowTree(ExprTree *tree, CType *type)
             return tree;
         if (treeSize(tree) <= n)
             return tree;
-        return rebuild(tree, type, narrowAndConvert(tree->kids[0], type),
-                       narrowAndConvert(tree->kids[1], type));
+        return rebuild(comp, tree, type, narrowAndConvert(comp, tree->kids[0], type),
+                       narrowAndConvert(comp, tree->kids[1], type));
     case COND: {
         ExprTree *right = tree->kids[1];
         if (!right || !right->kids[0] || !right->kids[1] || treeSize(tree) <= n)
             return tree;
-        ExprTree *a = narrowTree(right->kids[0], type);
-        ExprTree *b = narrowTree(right->kids[1], type);
+        ExprTree *a = narrowTree(comp, right->kids[0], type);
+        ExprTree *b = narrowTree(comp, right->kids[1], type);
         if (a->type != type && b->type != type)
             return tree;
-        a = castTree(a, type);
-        b = castTree(b, type);
-        ExprTree *pair = newTree(makeOp(RIGHT, type), type, a, b);
+        a = castTree(comp, a, type);
+        b = castTree(comp, b, type);
+        ExprTree *pair = newTree(makeOp(comp, RIGHT, type), type, a, b);
         ExprTree *result = newTree(COND, type, tree->kids[0], pair);
         result->symbol = tree->symbol;
         return result;
@@ -533,15 +534,15 @@ ExprTree *narrowTree(ExprTree *tree, CType *type)
     }
 }
 
-ExprTree *offsetAddress(ExprTree *address, long offset, CType *type)
+ExprTree *offsetAddress(Compilation &comp, ExprTree *address, long offset, CType *type)
 {
     SymbolEntry *base = address->symbol;
     if (base->storageClass == StorageTypedef) {
-        reportError(2094, {tokenName(StorageTypedef)});
+        reportError(comp, 2094, {tokenName(StorageTypedef)});
         return address;
     }
     SymbolEntry *q = frontEndNew<SymbolEntry>();
-    q->name = internDecimal(newLabel(1));
+    q->name = internDecimal(newLabel(comp, 1));
     q->storageClass = base->storageClass;
     q->scope = base->scope;
     q->position = base->position;
@@ -551,26 +552,26 @@ ExprTree *offsetAddress(ExprTree *address, long offset, CType *type)
     q->computed = true;
     q->defined = true;
     q->references = 1;
-    q->type = isArray(type) ? type : pointeeOf(type);
+    q->type = isArray(type) ? type : pointeeOf(comp, type);
     if (base->scope <= LevelGlobal || base->storageClass == StorageStatic ||
         base->storageClass == StorageExtern) {
         if (q->storageClass == StorageAuto)
             q->storageClass = StorageStatic;
-        targetInterface().defineOffsetSymbol(q, base, offset);
+        comp.target.defineOffsetSymbol(q, base, offset);
     } else {
-        frontEnd().functionAddresses.push_back({q, base, offset});
-        targetInterface().nameSymbol(q);
+        comp.frontEnd.functionAddresses.push_back({q, base, offset});
+        comp.target.nameSymbol(q);
     }
-    ExprTree *result = newTree(makeOp(generic(address->op), type), type, nullptr, nullptr);
+    ExprTree *result = newTree(makeOp(comp, generic(address->op), type), type, nullptr, nullptr);
     result->symbol = q;
     return result;
 }
 
-ExprTree *keepEffects(CType *type, ExprTree *tree, std::int64_t value)
+ExprTree *keepEffects(Compilation &comp, CType *type, ExprTree *tree, std::int64_t value)
 {
-    ExprTree *constant = integerConstant(type, value);
-    ExprTree *effects = tree ? removeNoEffect(tree) : nullptr;
+    ExprTree *constant = integerConstant(comp, type, value);
+    ExprTree *effects = tree ? removeNoEffect(comp, tree) : nullptr;
     if (!effects)
         return constant;
-    return newTree(makeOp(RIGHT, constant->type), constant->type, effects, constant);
+    return newTree(makeOp(comp, RIGHT, constant->type), constant->type, effects, constant);
 }

@@ -4,6 +4,7 @@
 
 #include "toolchain/compiler/CSymbols.h"
 #include "toolchain/compiler/CTypes.h"
+#include "toolchain/compiler/Compilation.h"
 #include "toolchain/compiler/ExprTree.h"
 #include "toolchain/compiler/InstructionEmission.h"
 #include "toolchain/compiler/RegisterAllocation.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-CodeGenContext &ctx() { return codeGenContext(); }
 
 bool isConstantNode(const ExprTree *t)
 {
@@ -20,13 +20,13 @@ bool isConstantNode(const ExprTree *t)
 }
 
 // Register-to-register and immediate-to-register instructions.
-void rr(std::uint32_t op, int src, int dst) { emitTwoOperandFromRecords(op, registerOperand(src), registerDestination(dst)); }
-void ir(std::uint32_t op, std::int64_t k, int dst) { emitTwoOperandFromRecords(op, immediateOperand(k), registerDestination(dst)); }
-void one(std::uint32_t op, int reg) { emitInsn(op | std::uint32_t(reg)); }
-void clrc() { emitTwoOperandFromRecords(Msp::BIC, immediateOperand(std::int64_t(1)), registerDestination(2)); }
-void rla(int r) { rr(Msp::ADD, r, r); }
-void rlc(int r) { rr(Msp::ADDC, r, r); }
-void inv(int r) { ir(Msp::XOR, -1, r); }
+void rr(Compilation &comp, std::uint32_t op, int src, int dst) { emitTwoOperandFromRecords(comp, op, registerOperand(src), registerDestination(dst)); }
+void ir(Compilation &comp, std::uint32_t op, std::int64_t k, int dst) { emitTwoOperandFromRecords(comp, op, immediateOperand(k), registerDestination(dst)); }
+void one(Compilation &comp, std::uint32_t op, int reg) { emitInsn(comp, op | std::uint32_t(reg)); }
+void clrc(Compilation &comp) { emitTwoOperandFromRecords(comp, Msp::BIC, immediateOperand(std::int64_t(1)), registerDestination(2)); }
+void rla(Compilation &comp, int r) { rr(comp, Msp::ADD, r, r); }
+void rlc(Compilation &comp, int r) { rr(comp, Msp::ADDC, r, r); }
+void inv(Compilation &comp, int r) { ir(comp, Msp::XOR, -1, r); }
 
 bool isFourByteWidening(const ExprTree *t)
 {
@@ -35,46 +35,46 @@ bool isFourByteWidening(const ExprTree *t)
 
 // Loads left into scratch registers and builds right's source operand, in the order that
 // keeps a call on one side from destroying the other.
-void evaluatePair(ExprTree *left, ExprTree *right)
+void evaluatePair(Compilation &comp, ExprTree *left, ExprTree *right)
 {
-    if (isCallFree(right)) {
-        loadToScratch(left);
-        destOperand(left);
-        sourceOperand(right, false);
+    if (isCallFree(comp, right)) {
+        loadToScratch(comp, left);
+        destOperand(comp, left);
+        sourceOperand(comp, right, false);
     } else {
-        sourceOperand(right, false);
-        loadToScratch(left);
-        destOperand(left);
+        sourceOperand(comp, right, false);
+        loadToScratch(comp, left);
+        destOperand(comp, left);
     }
 }
 
 // Operand order of the commutative operators; returns {destination, source}.
-std::pair<ExprTree *, ExprTree *> commutativeOrder(ExprTree *node)
+std::pair<ExprTree *, ExprTree *> commutativeOrder(Compilation &comp, ExprTree *node)
 {
     ExprTree *l = node->kids[0], *r = node->kids[1];
     if (isDirectOperand(l) && !isConstantNode(r))
         std::swap(l, r);
-    if (isCallFree(l) && !isCallFree(r))
+    if (isCallFree(comp, l) && !isCallFree(comp, r))
         std::swap(l, r);
-    if (generic(node->op) == ADD && !isCallFree(l) && !isCallFree(r) && registerNeed(r) < registerNeed(l))
+    if (generic(node->op) == ADD && !isCallFree(comp, l) && !isCallFree(comp, r) && registerNeed(r) < registerNeed(l))
         std::swap(l, r);
     return {l, r};
 }
 
-void finishBinary(ExprTree *node, int code, ExprTree *dst, ExprTree *src)
+void finishBinary(Compilation &comp, ExprTree *node, int code, ExprTree *dst, ExprTree *src)
 {
-    emitBinaryOp(node, code, cg(src).operand, cg(dst).operand);
-    releaseRegisters(src);
-    takeResult(node, dst);
+    emitBinaryOp(comp, node, code, cg(src).operand, cg(dst).operand);
+    releaseRegisters(comp, src);
+    takeResult(comp, node, dst);
 }
 
 // The register value of node, loaded for a shift: in place for a target, else private.
-int loadShifted(ExprTree *value, ExprTree *target)
+int loadShifted(Compilation &comp, ExprTree *value, ExprTree *target)
 {
     if (target)
-        loadToRegister(value, false);
+        loadToRegister(comp, value, false);
     else
-        loadToScratch(value);
+        loadToScratch(comp, value);
     return cg(value).reg;
 }
 
@@ -89,33 +89,33 @@ bool isPlainVariableLoad(const ExprTree *t)
     return (g == ADDRF || g == ADDRL) && a->symbol && !inRegisters(a->symbol);
 }
 
-void storeShiftResult(ExprTree *node, ExprTree *target, bool keepValue)
+void storeShiftResult(Compilation &comp, ExprTree *node, ExprTree *target, bool keepValue)
 {
     if (!target)
         return;
-    addressOperand(target);
-    emitMoveBytes(cg(node).operand, cg(target).operand, typeSize(node));
-    releaseRegisters(target);
+    addressOperand(comp, target);
+    emitMoveBytes(comp, cg(node).operand, cg(target).operand, typeSize(node));
+    releaseRegisters(comp, target);
     if (!keepValue)
-        releaseRegisters(node);
+        releaseRegisters(comp, node);
 }
 
 } // namespace
 
-void genAdd(ExprTree *node)
+void genAdd(Compilation &comp, ExprTree *node)
 {
     ExprTree *l = node->kids[0], *r = node->kids[1];
     if (typeSize(node) == 4 && (isFourByteWidening(r) || isFourByteWidening(l))) {
         ExprTree *wide = isFourByteWidening(r) ? l : r;
         ExprTree *z = (wide == l ? r : l)->kids[0];
         if (typeSize(wide) == 4) {
-            evaluatePair(wide, z);
-            const int reg = holdInRegisters({wide});
-            emitTwoOperandFromRecords(Msp::ADD, cg(z).operand, registerDestination(reg));
-            ir(Msp::ADDC, 0, reg + 1);
-            releaseRegisters(z);
-            releaseRegisters(wide == l ? r : l);
-            takeResult(node, wide);
+            evaluatePair(comp, wide, z);
+            const int reg = holdInRegisters(comp, {wide});
+            emitTwoOperandFromRecords(comp, Msp::ADD, cg(z).operand, registerDestination(reg));
+            ir(comp, Msp::ADDC, 0, reg + 1);
+            releaseRegisters(comp, z);
+            releaseRegisters(comp, wide == l ? r : l);
+            takeResult(comp, node, wide);
             return;
         }
     }
@@ -125,39 +125,39 @@ void genAdd(ExprTree *node)
             shift->kids[1]->value.i == 1 && isDirectOperand(shift->kids[0]) &&
             typeSize(shift) == typeSize(node)) {
             ExprTree *z = shift->kids[0];
-            evaluatePair(other, z);
-            emitBinaryOp(node, ADD, cg(z).operand, cg(other).operand);
-            emitBinaryOp(node, ADD, cg(z).operand, cg(other).operand);
-            releaseRegisters(z);
-            takeResult(node, other);
+            evaluatePair(comp, other, z);
+            emitBinaryOp(comp, node, ADD, cg(z).operand, cg(other).operand);
+            emitBinaryOp(comp, node, ADD, cg(z).operand, cg(other).operand);
+            releaseRegisters(comp, z);
+            takeResult(comp, node, other);
             return;
         }
     }
-    auto [dst, src] = commutativeOrder(node);
-    evaluatePair(dst, src);
-    finishBinary(node, ADD, dst, src);
+    auto [dst, src] = commutativeOrder(comp, node);
+    evaluatePair(comp, dst, src);
+    finishBinary(comp, node, ADD, dst, src);
 }
 
-void genSub(ExprTree *node)
+void genSub(Compilation &comp, ExprTree *node)
 {
     ExprTree *l = node->kids[0], *r = node->kids[1];
     if (opSuffix(node->op) == SuffixF)
-        internalError(node, "floating subtraction reached the integer generator");
+        internalError(comp, node, "floating subtraction reached the integer generator");
     if (typeSize(node) == 4 && isFourByteWidening(r) && typeSize(l) == 4) {
         ExprTree *z = r->kids[0];
-        evaluatePair(l, z);
-        const int reg = holdInRegisters({l});
-        emitTwoOperandFromRecords(Msp::SUB, cg(z).operand, registerDestination(reg));
-        ir(Msp::SUBC, 0, reg + 1);
-        releaseRegisters(z);
-        takeResult(node, l);
+        evaluatePair(comp, l, z);
+        const int reg = holdInRegisters(comp, {l});
+        emitTwoOperandFromRecords(comp, Msp::SUB, cg(z).operand, registerDestination(reg));
+        ir(comp, Msp::SUBC, 0, reg + 1);
+        releaseRegisters(comp, z);
+        takeResult(comp, node, l);
         return;
     }
-    evaluatePair(l, r);
-    finishBinary(node, SUB, l, r);
+    evaluatePair(comp, l, r);
+    finishBinary(comp, node, SUB, l, r);
 }
 
-void genBitwise(ExprTree *node)
+void genBitwise(Compilation &comp, ExprTree *node)
 {
     const int g = generic(node->op);
     ExprTree *l = node->kids[0], *r = node->kids[1];
@@ -166,10 +166,10 @@ void genBitwise(ExprTree *node)
             ExprTree *com = node->kids[side], *other = node->kids[1 - side];
             if (com && generic(com->op) == BCOM) {
                 ExprTree *z = com->kids[0];
-                evaluatePair(other, z);
-                emitBinaryOp(node, BCOM, cg(z).operand, cg(other).operand);
-                releaseRegisters(z);
-                takeResult(node, other);
+                evaluatePair(comp, other, z);
+                emitBinaryOp(comp, node, BCOM, cg(z).operand, cg(other).operand);
+                releaseRegisters(comp, z);
+                takeResult(comp, node, other);
                 return;
             }
         }
@@ -179,80 +179,80 @@ void genBitwise(ExprTree *node)
             ExprTree *w = node->kids[side], *wide = node->kids[1 - side];
             if (isFourByteWidening(w) && typeSize(wide) == 4) {
                 ExprTree *z = w->kids[0];
-                evaluatePair(wide, z);
-                emitTwoOperandFromRecords(Msp::BIS, cg(z).operand, registerDestination(cg(wide).reg));
-                releaseRegisters(z);
-                takeResult(node, wide);
+                evaluatePair(comp, wide, z);
+                emitTwoOperandFromRecords(comp, Msp::BIS, cg(z).operand, registerDestination(cg(wide).reg));
+                releaseRegisters(comp, z);
+                takeResult(comp, node, wide);
                 return;
             }
         }
     }
     (void)l;
     (void)r;
-    auto [dst, src] = commutativeOrder(node);
-    evaluatePair(dst, src);
-    finishBinary(node, g, dst, src);
+    auto [dst, src] = commutativeOrder(comp, node);
+    evaluatePair(comp, dst, src);
+    finishBinary(comp, node, g, dst, src);
 }
 
-void genComplement(ExprTree *node)
+void genComplement(Compilation &comp, ExprTree *node)
 {
     ExprTree *z = node->kids[0];
-    loadToScratch(z);
-    takeResult(node, z);
+    loadToScratch(comp, z);
+    takeResult(comp, node, z);
     const int reg = cg(node).reg;
     const int size = typeSize(node);
     if (size == 1) {
-        ir(Msp::XOR | Msp::Byte, -1, reg);
+        ir(comp, Msp::XOR | Msp::Byte, -1, reg);
         return;
     }
     for (int k = 0; k < groupSize(size); ++k)
-        inv(reg + k);
+        inv(comp, reg + k);
 }
 
-void genNegate(ExprTree *node)
+void genNegate(Compilation &comp, ExprTree *node)
 {
     ExprTree *z = node->kids[0];
-    loadToScratch(z);
-    takeResult(node, z);
+    loadToScratch(comp, z);
+    takeResult(comp, node, z);
     const int reg = cg(node).reg;
     const int size = typeSize(node);
     if (opSuffix(node->op) == SuffixF) {
         // The sign alone flips: -0 is the negation of +0, and a subnormal whose top word is
         // zero is negated like any other number.
-        ir(Msp::XOR, 0x8000, reg + groupSize(size) - 1);
+        ir(comp, Msp::XOR, 0x8000, reg + groupSize(size) - 1);
         return;
     }
     if (size == 1) {
-        ir(Msp::XOR | Msp::Byte, -1, reg);
-        ir(Msp::ADD | Msp::Byte, 1, reg);
+        ir(comp, Msp::XOR | Msp::Byte, -1, reg);
+        ir(comp, Msp::ADD | Msp::Byte, 1, reg);
         return;
     }
     const int words = groupSize(size);
     for (int k = 0; k < words; ++k)
-        inv(reg + k);
-    ir(Msp::ADD, 1, reg);
+        inv(comp, reg + k);
+    ir(comp, Msp::ADD, 1, reg);
     for (int k = 1; k < words; ++k)
-        ir(Msp::ADDC, 0, reg + k);
+        ir(comp, Msp::ADDC, 0, reg + k);
 }
 
-void genShiftLeft(ExprTree *node, ExprTree *target, bool keepValue)
+void genShiftLeft(Compilation &comp, ExprTree *node, ExprTree *target, bool keepValue)
 {
     ExprTree *value = node->kids[0], *count = node->kids[1];
     const int size = typeSize(node);
     const bool constant = isConstantNode(count);
     if (target && !keepValue && constant && count->value.i == 1) {
-        Operand x = addressOperand(target);
+        Operand x = addressOperand(comp, target);
         if (size == 1) {
-            emitTwoOperandFromRecords(Msp::ADD | Msp::Byte, x, x);
+            emitTwoOperandFromRecords(comp, Msp::ADD | Msp::Byte, x, x);
         } else {
             for (int i = 0; i < size / 2; ++i) {
                 if (i)
                     offsetOperand(x, 2);
-                emitTwoOperandFromRecords(i ? Msp::ADDC : Msp::ADD, x, x);
+                emitTwoOperandFromRecords(comp, i ? Msp::ADDC : Msp::ADD, x, x);
             }
         }
-        releaseRegisters(target);
-        genExpr(value, false, 0, 0);
+        releaseRegisters(comp, target);
+        genExpr(comp, value, false, 0, 0);
         return;
     }
     if (size <= 2 && constant) {
@@ -260,340 +260,340 @@ void genShiftLeft(ExprTree *node, ExprTree *target, bool keepValue)
         int reg;
         bool zeroExtended = false;
         if (!target && size == 2 && n > 7 && isPlainVariableLoad(value)) {
-            const Operand low = sourceOperand(value, false);
-            releaseRegisters(value);
-            allocateRegisters(node, 16, true);
+            const Operand low = sourceOperand(comp, value, false);
+            releaseRegisters(comp, value);
+            allocateRegisters(comp, node, 16, true);
             reg = cg(node).reg;
-            emitTwoOperandFromRecords(Msp::MOV | Msp::Byte, low, registerDestination(reg));
-            one(Msp::SWPB, reg);
+            emitTwoOperandFromRecords(comp, Msp::MOV | Msp::Byte, low, registerDestination(reg));
+            one(comp, Msp::SWPB, reg);
             n -= 8;
-            shiftLeft(n, reg, 2);
+            shiftLeft(comp, n, reg, 2);
             return;
         }
         if (!target && (generic(value->op) == CVU || generic(value->op) == CVI) && value->kids[0] &&
             typeSize(value->kids[0]) == 1 && generic(value->kids[0]->op) == INDIR &&
             opSuffix(value->kids[0]->op) == SuffixU) {
-            loadToScratch(value->kids[0]);
-            takeResult(value, value->kids[0]);
+            loadToScratch(comp, value->kids[0]);
+            takeResult(comp, value, value->kids[0]);
             cg(value).regCount = 1;
             zeroExtended = true;
             reg = cg(value).reg;
         } else {
-            reg = loadShifted(value, target);
+            reg = loadShifted(comp, value, target);
         }
-        takeResult(node, value);
+        takeResult(comp, node, value);
         if (n > 7 && size == 2) {
             if (!zeroExtended)
-                rr(Msp::MOV | Msp::Byte, reg, reg);
-            one(Msp::SWPB, reg);
+                rr(comp, Msp::MOV | Msp::Byte, reg, reg);
+            one(comp, Msp::SWPB, reg);
             n -= 8;
         }
-        shiftLeft(n, reg, size == 1 ? 1 : 2);
-        storeShiftResult(node, target, keepValue);
+        shiftLeft(comp, n, reg, size == 1 ? 1 : 2);
+        storeShiftResult(comp, node, target, keepValue);
         return;
     }
     if (size <= 2) {
         int reg, rc;
-        if (isCallFree(count)) {
-            reg = loadShifted(value, target);
-            loadToScratch(count);
+        if (isCallFree(comp, count)) {
+            reg = loadShifted(comp, value, target);
+            loadToScratch(comp, count);
         } else {
-            loadToScratch(count);
-            reg = loadShifted(value, target);
+            loadToScratch(comp, count);
+            reg = loadShifted(comp, value, target);
         }
-        reg = holdInRegisters({value, count});
+        reg = holdInRegisters(comp, {value, count});
         rc = cg(count).reg;
-        const int L = newLabel(2);
-        ir(Msp::CMP, 0, rc);
-        emitJump(Msp::JEQ, L + 1);
-        emitLabel(L);
+        const int L = newLabel(comp, 2);
+        ir(comp, Msp::CMP, 0, rc);
+        emitJump(comp, Msp::JEQ, L + 1);
+        emitLabel(comp, L);
         // A byte shifts as a byte: a byte variable's register keeps its high byte clear.
-        rr(size == 1 ? Msp::ADD | Msp::Byte : Msp::ADD, reg, reg);
-        ir(Msp::SUB, 1, rc);
-        emitJump(Msp::JNE, L);
-        emitLabel(L + 1);
-        releaseRegisters(count);
-        takeResult(node, value);
-        storeShiftResult(node, target, keepValue);
+        rr(comp, size == 1 ? Msp::ADD | Msp::Byte : Msp::ADD, reg, reg);
+        ir(comp, Msp::SUB, 1, rc);
+        emitJump(comp, Msp::JNE, L);
+        emitLabel(comp, L + 1);
+        releaseRegisters(comp, count);
+        takeResult(comp, node, value);
+        storeShiftResult(comp, node, target, keepValue);
         return;
     }
     if (size == 4 && constant) {
         int n = int(count->value.i & 31);
-        loadShifted(value, target);
-        takeResult(node, value);
+        loadShifted(comp, value, target);
+        takeResult(comp, node, value);
         const int lo = cg(node).reg, hi = lo + 1;
         if (n == 23) {
-            rr(Msp::MOV, lo, hi);
-            rr(Msp::MOV | Msp::Byte, hi, hi);
-            one(Msp::SWPB, hi);
-            ir(Msp::BIT, 0x100, lo);
-            one(Msp::RRC, hi);
-            ir(Msp::MOV, 0, lo);
-            one(Msp::RRC, lo);
+            rr(comp, Msp::MOV, lo, hi);
+            rr(comp, Msp::MOV | Msp::Byte, hi, hi);
+            one(comp, Msp::SWPB, hi);
+            ir(comp, Msp::BIT, 0x100, lo);
+            one(comp, Msp::RRC, hi);
+            ir(comp, Msp::MOV, 0, lo);
+            one(comp, Msp::RRC, lo);
         } else if (n >= 16) {
-            rr(Msp::MOV, lo, hi);
-            ir(Msp::MOV, 0, lo);
-            shiftLeft(n - 16, hi, 2);
+            rr(comp, Msp::MOV, lo, hi);
+            ir(comp, Msp::MOV, 0, lo);
+            shiftLeft(comp, n - 16, hi, 2);
         } else {
             if (n >= 8) {
-                rr(Msp::XOR | Msp::Byte, lo, hi);
-                rr(Msp::XOR, lo, hi);
-                one(Msp::SWPB, hi);
-                rr(Msp::MOV | Msp::Byte, lo, lo);
-                one(Msp::SWPB, lo);
+                rr(comp, Msp::XOR | Msp::Byte, lo, hi);
+                rr(comp, Msp::XOR, lo, hi);
+                one(comp, Msp::SWPB, hi);
+                rr(comp, Msp::MOV | Msp::Byte, lo, lo);
+                one(comp, Msp::SWPB, lo);
                 n -= 8;
             }
             for (; n > 0; --n) {
-                rla(lo);
-                rlc(hi);
+                rla(comp, lo);
+                rlc(comp, hi);
             }
         }
-        storeShiftResult(node, target, keepValue);
+        storeShiftResult(comp, node, target, keepValue);
         return;
     }
     if (size == 4) {
-        if (isCallFree(count)) {
-            loadShifted(value, target);
-            loadToScratch(count);
+        if (isCallFree(comp, count)) {
+            loadShifted(comp, value, target);
+            loadToScratch(comp, count);
         } else {
-            loadToScratch(count);
-            loadShifted(value, target);
+            loadToScratch(comp, count);
+            loadShifted(comp, value, target);
         }
-        const int lo = holdInRegisters({value, count}), hi = lo + 1, rc = cg(count).reg;
-        const int L = newLabel(2);
-        emitJump(Msp::JMP, L + 1);
-        emitLabel(L);
-        rla(lo);
-        rlc(hi);
-        emitLabel(L + 1);
-        ir(Msp::SUB, 1, rc);
-        emitJump(Msp::JC, L);
-        releaseRegisters(count);
-        takeResult(node, value);
-        storeShiftResult(node, target, keepValue);
+        const int lo = holdInRegisters(comp, {value, count}), hi = lo + 1, rc = cg(count).reg;
+        const int L = newLabel(comp, 2);
+        emitJump(comp, Msp::JMP, L + 1);
+        emitLabel(comp, L);
+        rla(comp, lo);
+        rlc(comp, hi);
+        emitLabel(comp, L + 1);
+        ir(comp, Msp::SUB, 1, rc);
+        emitJump(comp, Msp::JC, L);
+        releaseRegisters(comp, count);
+        takeResult(comp, node, value);
+        storeShiftResult(comp, node, target, keepValue);
         return;
     }
-    internalError(node, "shift of an operand this size");
+    internalError(comp, node, "shift of an operand this size");
 }
 
-void genShiftRight(ExprTree *node, ExprTree *target, bool keepValue)
+void genShiftRight(Compilation &comp, ExprTree *node, ExprTree *target, bool keepValue)
 {
     ExprTree *value = node->kids[0], *count = node->kids[1];
     const int size = typeSize(node);
     const bool isSigned = opSuffix(node->op) == SuffixI;
     const bool constant = isConstantNode(count);
-    const bool cpux = ctx().cpux;
+    const bool cpux = comp.codeGen.cpux;
     if (target && !keepValue && constant && count->value.i == 1) {
-        Operand x = addressOperand(target);
+        Operand x = addressOperand(comp, target);
         if (size == 1) {
             if (isSigned) {
-                emitSingleOperand(Msp::RRA | Msp::Byte, x);
+                emitSingleOperand(comp, Msp::RRA | Msp::Byte, x);
             } else {
-                clrc();
-                emitSingleOperand(Msp::RRC | Msp::Byte, x);
+                clrc(comp);
+                emitSingleOperand(comp, Msp::RRC | Msp::Byte, x);
             }
         } else {
             offsetOperand(x, size - 2);
             if (!isSigned)
-                clrc();
-            emitSingleOperand(isSigned ? Msp::RRA : Msp::RRC, x);
+                clrc(comp);
+            emitSingleOperand(comp, isSigned ? Msp::RRA : Msp::RRC, x);
             for (int i = size / 2 - 2; i >= 0; --i) {
                 offsetOperand(x, -2);
-                emitSingleOperand(Msp::RRC, x);
+                emitSingleOperand(comp, Msp::RRC, x);
             }
         }
-        releaseRegisters(target);
-        genExpr(value, false, 0, 0);
+        releaseRegisters(comp, target);
+        genExpr(comp, value, false, 0, 0);
         return;
     }
     if (size <= 2 && constant) {
         int d = int(count->value.i & 15);
         if (!target && size == 2 && d == 8 && isPlainVariableLoad(value)) {
-            Operand high = sourceOperand(value, false);
+            Operand high = sourceOperand(comp, value, false);
             offsetOperand(high, 1);
-            releaseRegisters(value);
-            allocateRegisters(node, 16, true);
+            releaseRegisters(comp, value);
+            allocateRegisters(comp, node, 16, true);
             const int reg = cg(node).reg;
-            emitTwoOperandFromRecords(Msp::MOV | Msp::Byte, high, registerDestination(reg));
+            emitTwoOperandFromRecords(comp, Msp::MOV | Msp::Byte, high, registerDestination(reg));
             if (isSigned)
-                one(Msp::SXT, reg);
+                one(comp, Msp::SXT, reg);
             return;
         }
-        const int reg = loadShifted(value, target);
-        takeResult(node, value);
+        const int reg = loadShifted(comp, value, target);
+        takeResult(comp, node, value);
         if (size == 1 && isSigned) {
-            shiftRightArithmetic(d > 7 ? 7 : d, reg, 1);
+            shiftRightArithmetic(comp, d > 7 ? 7 : d, reg, 1);
         } else if (!isSigned && (cpux || d < 12)) {
             if (d == 7) {
-                ir(Msp::BIT, 128, reg);
-                one(Msp::SWPB, reg);
-                rr(Msp::MOV | Msp::Byte, reg, reg);
-                rlc(reg);
+                ir(comp, Msp::BIT, 128, reg);
+                one(comp, Msp::SWPB, reg);
+                rr(comp, Msp::MOV | Msp::Byte, reg, reg);
+                rlc(comp, reg);
             } else if (d >= 8) {
-                one(Msp::SWPB, reg);
-                rr(Msp::MOV | Msp::Byte, reg, reg);
-                shiftRightArithmetic(d - 8, reg, 2);
+                one(comp, Msp::SWPB, reg);
+                rr(comp, Msp::MOV | Msp::Byte, reg, reg);
+                shiftRightArithmetic(comp, d - 8, reg, 2);
             } else if (d >= 1) {
                 if (cpux) {
-                    shiftRightLogical(d, reg);
+                    shiftRightLogical(comp, d, reg);
                 } else {
-                    clrc();
-                    one(Msp::RRC, reg);
-                    shiftRightArithmetic(d - 1, reg, 2);
+                    clrc(comp);
+                    one(comp, Msp::RRC, reg);
+                    shiftRightArithmetic(comp, d - 1, reg, 2);
                 }
             }
         } else if (!isSigned) {
-            rla(reg);
+            rla(comp, reg);
             for (int k = 0; k < 16 - d; ++k)
-                rlc(reg);
-            ir(Msp::AND, (1 << (16 - d)) - 1, reg);
+                rlc(comp, reg);
+            ir(comp, Msp::AND, (1 << (16 - d)) - 1, reg);
         } else {
             if (d > 7) {
-                one(Msp::SWPB, reg);
-                one(Msp::SXT, reg);
+                one(comp, Msp::SWPB, reg);
+                one(comp, Msp::SXT, reg);
                 d -= 8;
             }
-            shiftRightArithmetic(d, reg, 2);
+            shiftRightArithmetic(comp, d, reg, 2);
         }
-        storeShiftResult(node, target, keepValue);
+        storeShiftResult(comp, node, target, keepValue);
         return;
     }
     if (size <= 2 || size == 4) {
         if (!constant) {
-            loadShifted(value, target);
-            loadToScratch(count);
-            const int lo = holdInRegisters({value, count}), rc = cg(count).reg;
-            const int L = newLabel(2);
+            loadShifted(comp, value, target);
+            loadToScratch(comp, count);
+            const int lo = holdInRegisters(comp, {value, count}), rc = cg(count).reg;
+            const int L = newLabel(comp, 2);
             const std::uint32_t byte = size == 1 ? Msp::Byte : 0;
-            emitJump(Msp::JMP, L + 1);
-            emitLabel(L);
+            emitJump(comp, Msp::JMP, L + 1);
+            emitLabel(comp, L);
             if (size == 4) {
                 if (!isSigned)
-                    clrc();
-                one((isSigned ? Msp::RRA : Msp::RRC), lo + 1);
-                one(Msp::RRC, lo);
+                    clrc(comp);
+                one(comp, (isSigned ? Msp::RRA : Msp::RRC), lo + 1);
+                one(comp, Msp::RRC, lo);
             } else if (isSigned) {
-                one(Msp::RRA | byte, lo);
+                one(comp, Msp::RRA | byte, lo);
             } else {
-                clrc();
-                one(Msp::RRC | byte, lo);
+                clrc(comp);
+                one(comp, Msp::RRC | byte, lo);
             }
-            emitLabel(L + 1);
-            ir(Msp::SUB, 1, rc);
-            emitJump(Msp::JC, L);
-            releaseRegisters(count);
-            takeResult(node, value);
-            storeShiftResult(node, target, keepValue);
+            emitLabel(comp, L + 1);
+            ir(comp, Msp::SUB, 1, rc);
+            emitJump(comp, Msp::JC, L);
+            releaseRegisters(comp, count);
+            takeResult(comp, node, value);
+            storeShiftResult(comp, node, target, keepValue);
             return;
         }
     }
     if (size == 4) {
         const int d = int(count->value.i & 31);
-        loadShifted(value, target);
-        takeResult(node, value);
+        loadShifted(comp, value, target);
+        takeResult(comp, node, value);
         const int lo = cg(node).reg, hi = lo + 1;
         auto rraHiRrcLo = [&](int times) {
             for (int k = 0; k < times; ++k) {
-                one(Msp::RRA, hi);
-                one(Msp::RRC, lo);
+                one(comp, Msp::RRA, hi);
+                one(comp, Msp::RRC, lo);
             }
         };
         if (!isSigned) {
             if (d == 0) {
             } else if (d <= 7) {
-                clrc();
-                one(Msp::RRC, hi);
-                one(Msp::RRC, lo);
+                clrc(comp);
+                one(comp, Msp::RRC, hi);
+                one(comp, Msp::RRC, lo);
                 rraHiRrcLo(d - 1);
             } else if (d <= 13) {
-                one(Msp::SWPB, hi);
-                one(Msp::SWPB, lo);
-                rr(Msp::XOR | Msp::Byte, hi, lo);
-                rr(Msp::XOR, hi, lo);
-                rr(Msp::MOV | Msp::Byte, hi, hi);
+                one(comp, Msp::SWPB, hi);
+                one(comp, Msp::SWPB, lo);
+                rr(comp, Msp::XOR | Msp::Byte, hi, lo);
+                rr(comp, Msp::XOR, hi, lo);
+                rr(comp, Msp::MOV | Msp::Byte, hi, hi);
                 rraHiRrcLo(d - 8);
             } else if (d == 14) {
                 for (int k = 0; k < 2; ++k) {
-                    rla(lo);
-                    rlc(hi);
-                    ir(Msp::ADDC, 0, lo);
+                    rla(comp, lo);
+                    rlc(comp, hi);
+                    ir(comp, Msp::ADDC, 0, lo);
                 }
-                rr(Msp::XOR, lo, hi);
-                rr(Msp::XOR, hi, lo);
-                rr(Msp::XOR, lo, hi);
-                ir(Msp::AND, 3, hi);
+                rr(comp, Msp::XOR, lo, hi);
+                rr(comp, Msp::XOR, hi, lo);
+                rr(comp, Msp::XOR, lo, hi);
+                ir(comp, Msp::AND, 3, hi);
             } else if (d == 15) {
-                rla(lo);
-                rr(Msp::MOV, hi, lo);
-                rlc(lo);
-                ir(Msp::MOV, 0, hi);
-                ir(Msp::ADDC, 0, hi);
+                rla(comp, lo);
+                rr(comp, Msp::MOV, hi, lo);
+                rlc(comp, lo);
+                ir(comp, Msp::MOV, 0, hi);
+                ir(comp, Msp::ADDC, 0, hi);
             } else if (d == 16) {
-                rr(Msp::MOV, hi, lo);
-                ir(Msp::MOV, 0, hi);
+                rr(comp, Msp::MOV, hi, lo);
+                ir(comp, Msp::MOV, 0, hi);
             } else if (d <= 22) {
-                rr(Msp::MOV, hi, lo);
-                ir(Msp::MOV, 0, hi);
-                clrc();
-                one(Msp::RRC, lo);
+                rr(comp, Msp::MOV, hi, lo);
+                ir(comp, Msp::MOV, 0, hi);
+                clrc(comp);
+                one(comp, Msp::RRC, lo);
                 for (int k = 0; k < d - 17; ++k)
-                    one(Msp::RRA, lo);
+                    one(comp, Msp::RRA, lo);
             } else if (d == 23) {
-                one(Msp::SWPB, hi);
-                rr(Msp::MOV | Msp::Byte, hi, lo);
-                rla(hi);
-                rlc(lo);
-                ir(Msp::MOV, 0, hi);
+                one(comp, Msp::SWPB, hi);
+                rr(comp, Msp::MOV | Msp::Byte, hi, lo);
+                rla(comp, hi);
+                rlc(comp, lo);
+                ir(comp, Msp::MOV, 0, hi);
             } else if (d <= 29) {
-                one(Msp::SWPB, hi);
-                rr(Msp::MOV | Msp::Byte, hi, lo);
-                ir(Msp::MOV, 0, hi);
+                one(comp, Msp::SWPB, hi);
+                rr(comp, Msp::MOV | Msp::Byte, hi, lo);
+                ir(comp, Msp::MOV, 0, hi);
                 for (int k = 0; k < d - 24; ++k)
-                    one(Msp::RRA, lo);
+                    one(comp, Msp::RRA, lo);
             } else if (d == 30) {
-                rla(hi);
-                rlc(hi);
-                rlc(hi);
-                rr(Msp::MOV, hi, lo);
-                ir(Msp::AND, 3, lo);
-                ir(Msp::MOV, 0, hi);
+                rla(comp, hi);
+                rlc(comp, hi);
+                rlc(comp, hi);
+                rr(comp, Msp::MOV, hi, lo);
+                ir(comp, Msp::AND, 3, lo);
+                ir(comp, Msp::MOV, 0, hi);
             } else {
-                rla(hi);
-                ir(Msp::MOV, 0, lo);
-                ir(Msp::MOV, 0, hi);
-                rlc(lo);
+                rla(comp, hi);
+                ir(comp, Msp::MOV, 0, lo);
+                ir(comp, Msp::MOV, 0, hi);
+                rlc(comp, lo);
             }
         } else {
             int n = d;
             if (d == 31) {
-                rla(hi);
-                rr(Msp::SUBC, lo, lo);
-                inv(lo);
-                rr(Msp::MOV, lo, hi);
+                rla(comp, hi);
+                rr(comp, Msp::SUBC, lo, lo);
+                inv(comp, lo);
+                rr(comp, Msp::MOV, lo, hi);
                 n = 0;
             } else if (d >= 16) {
-                rr(Msp::MOV, hi, lo);
-                rla(hi);
-                rr(Msp::SUBC, hi, hi);
-                inv(hi);
+                rr(comp, Msp::MOV, hi, lo);
+                rla(comp, hi);
+                rr(comp, Msp::SUBC, hi, hi);
+                inv(comp, hi);
                 n = d - 16;
             }
             if (n > 7) {
-                one(Msp::SWPB, hi);
-                one(Msp::SWPB, lo);
-                rr(Msp::XOR | Msp::Byte, hi, lo);
-                rr(Msp::XOR, hi, lo);
-                one(Msp::SXT, hi);
+                one(comp, Msp::SWPB, hi);
+                one(comp, Msp::SWPB, lo);
+                rr(comp, Msp::XOR | Msp::Byte, hi, lo);
+                rr(comp, Msp::XOR, hi, lo);
+                one(comp, Msp::SXT, hi);
                 n -= 8;
             }
             if (d < 17)
                 rraHiRrcLo(n);
             else
                 for (int k = 0; k < n; ++k)
-                    one(Msp::RRA, lo);
+                    one(comp, Msp::RRA, lo);
         }
-        storeShiftResult(node, target, keepValue);
+        storeShiftResult(comp, node, target, keepValue);
         return;
     }
-    internalError(node, "shift of an operand this size");
+    internalError(comp, node, "shift of an operand this size");
 }

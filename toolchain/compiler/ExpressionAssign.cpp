@@ -6,6 +6,7 @@
 #include "objfile/VobjMSP430Insn.h"
 #include "toolchain/compiler/CSymbols.h"
 #include "toolchain/compiler/CTypes.h"
+#include "toolchain/compiler/Compilation.h"
 #include "toolchain/compiler/CompilerDiagnostics.h"
 #include "toolchain/compiler/ExprTree.h"
 #include "toolchain/compiler/InstructionEmission.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-CodeGenContext &ctx() { return codeGenContext(); }
 
 bool isConstantNode(const ExprTree *t)
 {
@@ -57,9 +57,9 @@ bool isRegisterVariableTarget(const ExprTree *address)
            address->symbol && inRegisters(address->symbol);
 }
 
-CType *integerTypeOfSize(int size, bool isSigned)
+CType *integerTypeOfSize(Compilation &comp, int size, bool isSigned)
 {
-    const CTypeHandles &h = types();
+    const CTypeHandles &h = comp.types;
     switch (size) {
     case 1: return isSigned ? h.signedCharType : h.unsignedCharType;
     case 4: return isSigned ? h.longType : h.unsignedLongType;
@@ -68,28 +68,28 @@ CType *integerTypeOfSize(int size, bool isSigned)
     }
 }
 
-int opOf(int genericCode, CType *type) { return genericCode + operatorSuffix(type); }
+int opOf(Compilation &comp, int genericCode, CType *type) { return genericCode + operatorSuffix(comp, type); }
 
-ExprTree *constantOf(CType *type, std::int64_t value) { return integerConstant(type, value); }
+ExprTree *constantOf(Compilation &comp, CType *type, std::int64_t value) { return integerConstant(comp, type, value); }
 
 // The value of the assignment is a constant: load it when it is wanted.
-void constantResult(ExprTree *asgn, std::int64_t value, bool keepValue)
+void constantResult(Compilation &comp, ExprTree *asgn, std::int64_t value, bool keepValue)
 {
     if (!keepValue)
         return;
-    ExprTree *k = constantOf(integerTypeOfSize(typeSize(asgn), opSuffix(asgn->op) == SuffixI), value);
-    loadToRegister(k, false);
-    takeResult(asgn, k);
+    ExprTree *k = constantOf(comp, integerTypeOfSize(comp, typeSize(asgn), opSuffix(asgn->op) == SuffixI), value);
+    loadToRegister(comp, k, false);
+    takeResult(comp, asgn, k);
 }
 
 // container = container op constant, as a tree, so the store rules apply.
-void updateContainer(ExprTree *containerAddress, CType *containerType, int op, std::int64_t k)
+void updateContainer(Compilation &comp, ExprTree *containerAddress, CType *containerType, int op, std::int64_t k)
 {
-    ExprTree *load = newTree(opOf(INDIR, containerType), containerType, containerAddress, nullptr);
-    ExprTree *value = newTree(opOf(op, containerType), containerType, load,
-                              constantOf(containerType, k));
-    ExprTree *store = newTree(opOf(ASGN, containerType), containerType, containerAddress, value);
-    genAssign(store, false);
+    ExprTree *load = newTree(opOf(comp, INDIR, containerType), containerType, containerAddress, nullptr);
+    ExprTree *value = newTree(opOf(comp, op, containerType), containerType, load,
+                              constantOf(comp, containerType, k));
+    ExprTree *store = newTree(opOf(comp, ASGN, containerType), containerType, containerAddress, value);
+    genAssign(comp, store, false);
 }
 
 std::int64_t truncatedValue(std::int64_t v, int size)
@@ -106,10 +106,10 @@ std::int64_t truncatedValue(std::int64_t v, int size)
 // register that holds the address. Only in the first case does the result span the value's
 // registers; counting the address register's neighbours too would make them the result's, and
 // whoever takes the result over next (a comma, say) would take them from their owner.
-void keepUpdatedValue(ExprTree *asgn, ExprTree *x, int size)
+void keepUpdatedValue(Compilation &comp, ExprTree *asgn, ExprTree *x, int size)
 {
     CodeGenNode &result = cg(asgn);
-    takeResult(asgn, x);
+    takeResult(comp, asgn, x);
     if (!result.operand.form) {
         result.regCount = groupSize(size);
         result.operand = registerDestination(result.reg);
@@ -118,7 +118,7 @@ void keepUpdatedValue(ExprTree *asgn, ExprTree *x, int size)
     }
 }
 
-void checkTreeFreed(ExprTree *tree)
+void checkTreeFreed(Compilation &comp, ExprTree *tree)
 {
     std::vector<ExprTree *> stack{tree};
     while (!stack.empty()) {
@@ -128,12 +128,12 @@ void checkTreeFreed(ExprTree *tree)
             continue;
         if (t->targetNode) {
             const CodeGenNode &n = cg(t);
-            const bool holds = (n.reg && !((ctx().pinnedRegisters >> n.reg) & 1)) ||
-                               (n.operand.form && n.reg && !((ctx().pinnedRegisters >> n.reg) & 1));
+            const bool holds = (n.reg && !((comp.codeGen.pinnedRegisters >> n.reg) & 1)) ||
+                               (n.operand.form && n.reg && !((comp.codeGen.pinnedRegisters >> n.reg) & 1));
             if (holds) {
                 std::printf("THIS TREE NOT FREED\n");
-                dumpTree(t);
-                dumpTree(tree);
+                dumpTree(comp, t);
+                dumpTree(comp, tree);
                 return;
             }
         }
@@ -142,7 +142,7 @@ void checkTreeFreed(ExprTree *tree)
     }
 }
 
-void genAssign(ExprTree *asgn, bool keepValue)
+void genAssign(Compilation &comp, ExprTree *asgn, bool keepValue)
 {
     ExprTree *x = asgn->kids[0];
     ExprTree *e = asgn->kids[1];
@@ -157,42 +157,42 @@ void genAssign(ExprTree *asgn, bool keepValue)
             ExprTree *from = e->kids[0];
             while (generic(from->op) == INDIR && isArray(from->type) && from->kids[0])
                 from = from->kids[0];
-            emitBlockCopy(x, from, size, align);
+            emitBlockCopy(comp, x, from, size, align);
         } else if (eg == CALL) {
-            genExpr(e, false, 0, 0);
+            genExpr(comp, e, false, 0, 0);
         } else if (eg == RIGHT && e->kids[1] && generic(e->kids[1]->op) == INDIR) {
-            genExpr(e->kids[0], false, 0, 0);
-            emitBlockCopy(x, e->kids[1]->kids[0], size, align);
+            genExpr(comp, e->kids[0], false, 0, 0);
+            emitBlockCopy(comp, x, e->kids[1]->kids[0], size, align);
         } else if (eg == RIGHT && !e->kids[1] && e->kids[0] && generic(e->kids[0]->op) == CALL) {
-            genExpr(e->kids[0], false, 0, 0);
+            genExpr(comp, e->kids[0], false, 0, 0);
         } else if (eg == RIGHT && e->kids[0] && e->kids[1]) {
             // x = (a, b): a for its effect, then x = b by whichever rule fits b.
-            genExpr(e->kids[0], false, 0, 0);
-            genAssign(newTree(asgn->op, asgn->type, x, e->kids[1]), false);
+            genExpr(comp, e->kids[0], false, 0, 0);
+            genAssign(comp, newTree(asgn->op, asgn->type, x, e->kids[1]), false);
         } else if (eg == RIGHT && (e->kids[0] || e->kids[1])) {
             // A sequence of one part is that part.
-            genAssign(newTree(asgn->op, asgn->type, x, e->kids[0] ? e->kids[0] : e->kids[1]), false);
+            genAssign(comp, newTree(asgn->op, asgn->type, x, e->kids[0] ? e->kids[0] : e->kids[1]), false);
         } else if (eg == COND && (opSuffix(e->op) == SuffixB || isStructOrUnion(e->type))) {
-            genConditional(e, true);
+            genConditional(comp, e, true);
             const Operand from = toSourceForm(cg(e).operand);
-            const Operand to = addressOperand(x);
-            emitMoveBytes(from, to, size);
-            releaseRegisters(x);
-            releaseRegisters(e);
+            const Operand to = addressOperand(comp, x);
+            emitMoveBytes(comp, from, to, size);
+            releaseRegisters(comp, x);
+            releaseRegisters(comp, e);
         } else if (eg == COND) {
-            genConditional(e, false);
+            genConditional(comp, e, false);
         } else if (eg == ASGN && opSuffix(e->op) == SuffixB && rereadableAddress(e->kids[0])) {
             // x = (y = z): y is stored first, then copied to x.
-            genAssign(e, false);
-            emitBlockCopy(x, e->kids[0], size, align);
+            genAssign(comp, e, false);
+            emitBlockCopy(comp, x, e->kids[0], size, align);
         } else if (eg == ASGN && opSuffix(e->op) == SuffixB && e->kids[1] && generic(e->kids[1]->op) == INDIR &&
                    rereadableAddress(e->kids[1]->kids[0])) {
             // y's address must be computed once; z still holds the value y was given (an
             // assignment between partly overlapping objects is undefined).
-            genAssign(e, false);
-            emitBlockCopy(x, e->kids[1]->kids[0], size, align);
+            genAssign(comp, e, false);
+            emitBlockCopy(comp, x, e->kids[1]->kids[0], size, align);
         } else {
-            reportError(8008, {});
+            reportError(comp, 8008, {});
         }
         return;
     }
@@ -200,31 +200,31 @@ void genAssign(ExprTree *asgn, bool keepValue)
     // Negation in place.
     if (!keepValue && generic(e->op) == NEG && e->kids[0] && generic(e->kids[0]->op) == INDIR &&
         sameTree(e->kids[0]->kids[0], x)) {
-        Operand target = addressOperand(x);
+        Operand target = addressOperand(comp, x);
         if (opSuffix(e->op) == SuffixF) {
             // Only the sign flips, for zeros and small subnormals (a zero top word) too.
             Operand top = target;
             offsetOperand(top, size - 2);
-            emitTwoOperandFromRecords(Msp::XOR, immediateOperand(std::int64_t(0x8000)), top);
+            emitTwoOperandFromRecords(comp, Msp::XOR, immediateOperand(std::int64_t(0x8000)), top);
         } else if (size == 1) {
-            emitTwoOperandFromRecords(Msp::XOR | Msp::Byte, immediateOperand(std::int64_t(-1)), target);
-            emitTwoOperandFromRecords(Msp::ADD | Msp::Byte, immediateOperand(std::int64_t(1)), target);
+            emitTwoOperandFromRecords(comp, Msp::XOR | Msp::Byte, immediateOperand(std::int64_t(-1)), target);
+            emitTwoOperandFromRecords(comp, Msp::ADD | Msp::Byte, immediateOperand(std::int64_t(1)), target);
         } else {
             Operand w = target;
             for (int i = 0; i < size / 2; ++i) {
                 if (i)
                     offsetOperand(w, 2);
-                emitTwoOperandFromRecords(Msp::XOR, immediateOperand(std::int64_t(-1)), w);
+                emitTwoOperandFromRecords(comp, Msp::XOR, immediateOperand(std::int64_t(-1)), w);
             }
             w = target;
             for (int i = 0; i < size / 2; ++i) {
                 if (i)
                     offsetOperand(w, 2);
-                emitTwoOperandFromRecords(i ? Msp::ADDC : Msp::ADD,
+                emitTwoOperandFromRecords(comp, i ? Msp::ADDC : Msp::ADD,
                                           immediateOperand(std::int64_t(i ? 0 : 1)), w);
             }
         }
-        releaseRegisters(x);
+        releaseRegisters(comp, x);
         return;
     }
 
@@ -234,14 +234,14 @@ void genAssign(ExprTree *asgn, bool keepValue)
         e->kids[0]->kids[0] && generic(e->kids[0]->kids[0]->op) == INDIR &&
         sameTree(e->kids[0]->kids[0]->kids[0], x) && !isVolatileTarget(x) &&
         typeSize(e) == size) {
-        Operand target = addressOperand(x);
-        emitBinaryOpSized(size, BAND, immediateOperand(constantOperand(e->kids[0]->kids[1])), target);
+        Operand target = addressOperand(comp, x);
+        emitBinaryOpSized(comp, size, BAND, immediateOperand(constantOperand(comp, e->kids[0]->kids[1])), target);
         target = cg(x).operand;
-        emitBinaryOpSized(size, BOR, immediateOperand(constantOperand(e->kids[1])), target);
+        emitBinaryOpSized(comp, size, BOR, immediateOperand(constantOperand(comp, e->kids[1])), target);
         if (keepValue)
-            keepUpdatedValue(asgn, x, size);
+            keepUpdatedValue(comp, asgn, x, size);
         else
-            releaseRegisters(x);
+            releaseRegisters(comp, x);
         return;
     }
 
@@ -249,8 +249,8 @@ void genAssign(ExprTree *asgn, bool keepValue)
     if (!isCompoundAssignment(asgn, op)) {
         if (generic(e->op) == INDIR && e->kids[0] == x) {
             if (keepValue) {
-                loadToRegister(e, false);
-                takeResult(asgn, e);
+                loadToRegister(comp, e, false);
+                takeResult(comp, asgn, e);
             }
             return;
         }
@@ -263,36 +263,36 @@ void genAssign(ExprTree *asgn, bool keepValue)
         if (!keepValue && size == 4 && generic(value->op) == CVU && value->kids[0] &&
             typeSize(value->kids[0]) == 2) {
             ExprTree *z = value->kids[0];
-            if (isCallFree(x)) {
-                sourceOperand(z, true);
-                addressOperand(x);
+            if (isCallFree(comp, x)) {
+                sourceOperand(comp, z, true);
+                addressOperand(comp, x);
             } else {
-                addressOperand(x);
-                sourceOperand(z, true);
+                addressOperand(comp, x);
+                sourceOperand(comp, z, true);
             }
             Operand to = cg(x).operand;
-            emitTwoOperandFromRecords(Msp::MOV, cg(z).operand, to);
+            emitTwoOperandFromRecords(comp, Msp::MOV, cg(z).operand, to);
             offsetOperand(to, 2);
-            emitTwoOperandFromRecords(Msp::MOV, immediateOperand(std::int64_t(0)), to);
-            releaseRegisters(z);
-            releaseRegisters(x);
+            emitTwoOperandFromRecords(comp, Msp::MOV, immediateOperand(std::int64_t(0)), to);
+            releaseRegisters(comp, z);
+            releaseRegisters(comp, x);
             return;
         }
         if (keepValue)
-            loadToRegister(value, false);
-        if (isCallFree(x)) {
-            sourceOperand(value, true);
-            addressOperand(x);
+            loadToRegister(comp, value, false);
+        if (isCallFree(comp, x)) {
+            sourceOperand(comp, value, true);
+            addressOperand(comp, x);
         } else {
-            addressOperand(x);
-            sourceOperand(value, true);
+            addressOperand(comp, x);
+            sourceOperand(comp, value, true);
         }
-        emitMoveBytes(cg(value).operand, cg(x).operand, size);
-        releaseRegisters(x);
+        emitMoveBytes(comp, cg(value).operand, cg(x).operand, size);
+        releaseRegisters(comp, x);
         if (keepValue)
-            takeResult(asgn, value);
+            takeResult(comp, asgn, value);
         else
-            releaseRegisters(value);
+            releaseRegisters(comp, value);
         return;
     }
 
@@ -303,49 +303,49 @@ void genAssign(ExprTree *asgn, bool keepValue)
         typeSize(y->kids[0]) <= 2) {
         ExprTree *z = y->kids[0];
         if (typeSize(z) == 1)
-            loadToRegister(z, false);
-        if (isCallFree(x)) {
-            sourceOperand(z, true);
-            addressOperand(x);
+            loadToRegister(comp, z, false);
+        if (isCallFree(comp, x)) {
+            sourceOperand(comp, z, true);
+            addressOperand(comp, x);
         } else {
-            addressOperand(x);
-            sourceOperand(z, true);
+            addressOperand(comp, x);
+            sourceOperand(comp, z, true);
         }
         Operand to = cg(x).operand;
-        emitTwoOperandFromRecords(g == ADD ? Msp::ADD : Msp::SUB, cg(z).operand, to);
+        emitTwoOperandFromRecords(comp, g == ADD ? Msp::ADD : Msp::SUB, cg(z).operand, to);
         offsetOperand(to, 2);
-        emitTwoOperandFromRecords(g == ADD ? Msp::ADDC : Msp::SUBC, immediateOperand(std::int64_t(0)), to);
-        releaseRegisters(z);
+        emitTwoOperandFromRecords(comp, g == ADD ? Msp::ADDC : Msp::SUBC, immediateOperand(std::int64_t(0)), to);
+        releaseRegisters(comp, z);
     } else if ((g == ADD || g == SUB) && y && generic(y->op) == LSH && isConstantNode(y->kids[1]) &&
                y->kids[1]->value.i == 1 && isRegisterVariableTarget(x) && typeSize(y) == size) {
         ExprTree *z = y->kids[0];
-        sourceOperand(z, false);
-        addressOperand(x);
-        emitBinaryOpSized(size, g, cg(z).operand, cg(x).operand);
-        emitBinaryOpSized(size, g, cg(z).operand, cg(x).operand);
-        releaseRegisters(z);
+        sourceOperand(comp, z, false);
+        addressOperand(comp, x);
+        emitBinaryOpSized(comp, size, g, cg(z).operand, cg(x).operand);
+        emitBinaryOpSized(comp, size, g, cg(z).operand, cg(x).operand);
+        releaseRegisters(comp, z);
     } else if (g == LSH || g == RSH) {
         if (g == LSH)
-            genShiftLeft(op, x, keepValue);
+            genShiftLeft(comp, op, x, keepValue);
         else
-            genShiftRight(op, x, keepValue);
+            genShiftRight(comp, op, x, keepValue);
         if (keepValue)
-            takeResult(asgn, op);
+            takeResult(comp, asgn, op);
         return;
     } else if (g == BOR && size == 4 && y && generic(y->op) == CVU && y->kids[0] &&
                typeSize(y->kids[0]) == 2) {
         // A zero-extended word sets bits of the low word only; a wider source narrowed to 32
         // bits has both words and takes the general path.
         ExprTree *z = y->kids[0];
-        if (isCallFree(x)) {
-            sourceOperand(z, true);
-            addressOperand(x);
+        if (isCallFree(comp, x)) {
+            sourceOperand(comp, z, true);
+            addressOperand(comp, x);
         } else {
-            addressOperand(x);
-            sourceOperand(z, true);
+            addressOperand(comp, x);
+            sourceOperand(comp, z, true);
         }
-        emitTwoOperandFromRecords(Msp::BIS, cg(z).operand, cg(x).operand);
-        releaseRegisters(z);
+        emitTwoOperandFromRecords(comp, Msp::BIS, cg(z).operand, cg(x).operand);
+        releaseRegisters(comp, z);
     } else if (g == ADD || g == SUB || g == BAND || g == BOR || g == BXOR) {
         int code = g;
         ExprTree *source = y;
@@ -354,73 +354,73 @@ void genAssign(ExprTree *asgn, bool keepValue)
             source = y->kids[0];
         }
         if (typeSize(source) != size && isConstantNode(source))
-            source = constantOf(integerTypeOfSize(size, opSuffix(source->op) == SuffixI),
+            source = constantOf(comp, integerTypeOfSize(comp, size, opSuffix(source->op) == SuffixI),
                                 source->value.i);
         if (typeSize(source) == 1 && size > 1 && !isConstantNode(source))
-            loadToRegister(source, false);
-        if (isCallFree(source)) {
-            addressOperand(x);
-            sourceOperand(source, false);
+            loadToRegister(comp, source, false);
+        if (isCallFree(comp, source)) {
+            addressOperand(comp, x);
+            sourceOperand(comp, source, false);
         } else {
-            sourceOperand(source, false);
-            addressOperand(x);
+            sourceOperand(comp, source, false);
+            addressOperand(comp, x);
         }
-        emitBinaryOpSized(size, code, cg(source).operand, cg(x).operand);
-        releaseRegisters(source);
+        emitBinaryOpSized(comp, size, code, cg(source).operand, cg(x).operand);
+        releaseRegisters(comp, source);
         if (source != y)
-            releaseRegisters(y);
+            releaseRegisters(comp, y);
     } else {
-        internalError(asgn, "compound assignment without a generator");
+        internalError(comp, asgn, "compound assignment without a generator");
     }
     if (keepValue)
-        keepUpdatedValue(asgn, x, size);
+        keepUpdatedValue(comp, asgn, x, size);
     else
-        releaseRegisters(x);
+        releaseRegisters(comp, x);
 }
 
-void genConversion(ExprTree *node)
+void genConversion(Compilation &comp, ExprTree *node)
 {
     ExprTree *z = node->kids[0];
     const int g = generic(node->op);
     if (opSuffix(z->op) == SuffixF || opSuffix(node->op) == SuffixF)
-        internalError(node, "floating conversion reached the integer generator");
+        internalError(comp, node, "floating conversion reached the integer generator");
     const int n = typeSize(z), m = typeSize(node);
     CodeGenNode &r = cg(node);
     if (m < n) {
         if (generic(z->op) != INDIR || m == 1) {
             if (m == 1)
-                loadToScratch(z);
+                loadToScratch(comp, z);
             else
-                loadToRegister(z, false);
+                loadToRegister(comp, z, false);
             const int reg = cg(z).reg;
             const int count = cg(z).regCount;
-            takeResult(node, z);
+            takeResult(comp, node, z);
             // Only the low registers stay with the result.
             for (int k = groupSize(m); k < count; ++k)
-                if (ctx().owners[reg + k] == node)
-                    ctx().owners[reg + k] = nullptr;
+                if (comp.codeGen.owners[reg + k] == node)
+                    comp.codeGen.owners[reg + k] = nullptr;
             r.regCount = groupSize(m);
             r.operand = registerOperand(reg);
             if (m == 1) {
                 if (g == CVI && opSuffix(node->op) == SuffixI)
-                    emitInsn(Msp::SXT | std::uint32_t(reg));
+                    emitInsn(comp, Msp::SXT | std::uint32_t(reg));
                 else
-                    emitTwoOperandFromRecords(Msp::MOV | Msp::Byte, registerOperand(reg),
+                    emitTwoOperandFromRecords(comp, Msp::MOV | Msp::Byte, registerOperand(reg),
                                               registerDestination(reg));
             }
             return;
         }
-        const Operand from = sourceOperand(z, true);
+        const Operand from = sourceOperand(comp, z, true);
         if ((from.mode & 0x30) == 0x30 && from.mode != SrcImmediate) {
             const int p = operandRegister(from);
-            allocateRegisters(node, 16, true);
-            emitMoveBytes(from, registerDestination(r.reg), m);
-            emitTwoOperandFromRecords(Msp::ADD, immediateOperand(std::int64_t(n - m)),
+            allocateRegisters(comp, node, 16, true);
+            emitMoveBytes(comp, from, registerDestination(r.reg), m);
+            emitTwoOperandFromRecords(comp, Msp::ADD, immediateOperand(std::int64_t(n - m)),
                                       registerDestination(p));
-            releaseRegisters(z);
+            releaseRegisters(comp, z);
             return;
         }
-        takeResult(node, z);
+        takeResult(comp, node, z);
         if (isRegisterOperand(r.operand))
             r.regCount = groupSize(m);
         return;
@@ -430,86 +430,86 @@ void genConversion(ExprTree *node)
         if (!sign && n == 1 && m == 2 && generic(z->op) == INDIR && z->kids[0] &&
             (generic(z->kids[0]->op) == ADDRF || generic(z->kids[0]->op) == ADDRL) &&
             z->kids[0]->symbol && inRegisters(z->kids[0]->symbol)) {
-            sourceOperand(z, false);
-            takeResult(node, z);
+            sourceOperand(comp, z, false);
+            takeResult(comp, node, z);
             return;
         }
-        loadToScratch(z);
+        loadToScratch(comp, z);
         int old = cg(z).reg;
         if (n == 1) {
             if (sign)
-                emitInsn(Msp::SXT | std::uint32_t(old));
+                emitInsn(comp, Msp::SXT | std::uint32_t(old));
             else if (generic(z->op) != INDIR && generic(z->op) != CALL)
-                emitTwoOperandFromRecords(Msp::MOV | Msp::Byte, registerOperand(old),
+                emitTwoOperandFromRecords(comp, Msp::MOV | Msp::Byte, registerOperand(old),
                                           registerDestination(old));
         }
         if (n <= 2 && m >= 4) {
-            releaseRegisters(z);
-            allocateRegisters(node, 16, true);
+            releaseRegisters(comp, z);
+            allocateRegisters(comp, node, 16, true);
             const int R = r.reg;
             if (old != R)
-                emitTwoOperandFromRecords(Msp::MOV, registerOperand(old), registerDestination(R));
+                emitTwoOperandFromRecords(comp, Msp::MOV, registerOperand(old), registerDestination(R));
             if (!sign) {
                 for (int k = 1; k < groupSize(m); ++k)
-                    emitTwoOperandFromRecords(Msp::MOV, immediateOperand(std::int64_t(0)),
+                    emitTwoOperandFromRecords(comp, Msp::MOV, immediateOperand(std::int64_t(0)),
                                               registerDestination(R + k));
             } else {
                 if (old != R + 1)
-                    emitTwoOperandFromRecords(Msp::MOV, registerOperand(R), registerDestination(R + 1));
-                emitTwoOperandFromRecords(Msp::XOR, immediateOperand(std::int64_t(-1)), registerDestination(R + 1));
-                emitTwoOperandFromRecords(Msp::ADD, registerOperand(R + 1), registerDestination(R + 1));
-                emitTwoOperandFromRecords(Msp::SUBC, registerOperand(R + 1), registerDestination(R + 1));
+                    emitTwoOperandFromRecords(comp, Msp::MOV, registerOperand(R), registerDestination(R + 1));
+                emitTwoOperandFromRecords(comp, Msp::XOR, immediateOperand(std::int64_t(-1)), registerDestination(R + 1));
+                emitTwoOperandFromRecords(comp, Msp::ADD, registerOperand(R + 1), registerDestination(R + 1));
+                emitTwoOperandFromRecords(comp, Msp::SUBC, registerOperand(R + 1), registerDestination(R + 1));
                 if (m == 8) {
-                    emitTwoOperandFromRecords(Msp::MOV, registerOperand(R + 1), registerDestination(R + 2));
-                    emitTwoOperandFromRecords(Msp::MOV, registerOperand(R + 1), registerDestination(R + 3));
+                    emitTwoOperandFromRecords(comp, Msp::MOV, registerOperand(R + 1), registerDestination(R + 2));
+                    emitTwoOperandFromRecords(comp, Msp::MOV, registerOperand(R + 1), registerDestination(R + 3));
                 }
             }
             return;
         }
         if (n == 4 && m == 8) {
-            releaseRegisters(z);
-            allocateRegisters(node, 16, true);
+            releaseRegisters(comp, z);
+            allocateRegisters(comp, node, 16, true);
             const int R = r.reg;
-            emitRegisterMove(old, R, 2);
+            emitRegisterMove(comp, old, R, 2);
             if (!sign) {
-                emitTwoOperandFromRecords(Msp::MOV, immediateOperand(std::int64_t(0)), registerDestination(R + 2));
-                emitTwoOperandFromRecords(Msp::MOV, immediateOperand(std::int64_t(0)), registerDestination(R + 3));
+                emitTwoOperandFromRecords(comp, Msp::MOV, immediateOperand(std::int64_t(0)), registerDestination(R + 2));
+                emitTwoOperandFromRecords(comp, Msp::MOV, immediateOperand(std::int64_t(0)), registerDestination(R + 3));
             } else {
-                emitTwoOperandFromRecords(Msp::MOV, registerOperand(R + 1), registerDestination(R + 2));
-                emitTwoOperandFromRecords(Msp::XOR, immediateOperand(std::int64_t(-1)), registerDestination(R + 2));
-                emitTwoOperandFromRecords(Msp::ADD, registerOperand(R + 2), registerDestination(R + 2));
-                emitTwoOperandFromRecords(Msp::SUBC, registerOperand(R + 2), registerDestination(R + 2));
-                emitTwoOperandFromRecords(Msp::MOV, registerOperand(R + 2), registerDestination(R + 3));
+                emitTwoOperandFromRecords(comp, Msp::MOV, registerOperand(R + 1), registerDestination(R + 2));
+                emitTwoOperandFromRecords(comp, Msp::XOR, immediateOperand(std::int64_t(-1)), registerDestination(R + 2));
+                emitTwoOperandFromRecords(comp, Msp::ADD, registerOperand(R + 2), registerDestination(R + 2));
+                emitTwoOperandFromRecords(comp, Msp::SUBC, registerOperand(R + 2), registerDestination(R + 2));
+                emitTwoOperandFromRecords(comp, Msp::MOV, registerOperand(R + 2), registerDestination(R + 3));
             }
             return;
         }
-        takeResult(node, z);
+        takeResult(comp, node, z);
         r.regCount = groupSize(m);
         return;
     }
     if (g == CVI)
-        loadToRegister(z, false);
+        loadToRegister(comp, z, false);
     else
-        genExpr(z, true, 0, 0);
-    takeResult(node, z);
+        genExpr(comp, z, true, 0, 0);
+    takeResult(comp, node, z);
 }
 
-void genSequence(ExprTree *node, bool keepValue, int trueLabel, int falseLabel)
+void genSequence(Compilation &comp, ExprTree *node, bool keepValue, int trueLabel, int falseLabel)
 {
     ExprTree *l = node->kids[0], *r = node->kids[1];
     auto finish = [&](ExprTree *from) {
         if (from)
-            takeResult(node, from);
+            takeResult(comp, node, from);
         CodeGenNode &n = cg(node);
         if ((trueLabel || falseLabel) && (n.reg || n.operand.form))
-            genExpr(node, keepValue, trueLabel, falseLabel);
+            genExpr(comp, node, keepValue, trueLabel, falseLabel);
         else if (!keepValue)
-            releaseRegisters(node);
+            releaseRegisters(comp, node);
     };
     // A call with its arguments.
     if (l && generic(l->op) == ARG && r && generic(r->op) == CALL) {
-        ctx().pendingArguments = l;
-        genExpr(r, keepValue || trueLabel || falseLabel, 0, 0);
+        comp.codeGen.pendingArguments = l;
+        genExpr(comp, r, keepValue || trueLabel || falseLabel, 0, 0);
         finish(r);
         return;
     }
@@ -530,13 +530,13 @@ void genSequence(ExprTree *node, bool keepValue, int trueLabel, int falseLabel)
             const bool wanted = keepValue || trueLabel || falseLabel;
             if (wanted) {
                 // The old value into its own registers (never a variable's own).
-                loadToScratch(old);
+                loadToScratch(comp, old);
             }
-            addressOperand(target);
+            addressOperand(comp, target);
             ExprTree *step = update->kids[1];
             const Operand k = immediateOperand(std::int64_t(truncatedValue(step->value.i, size)));
-            emitBinaryOpSized(size, ug, k, cg(target).operand);
-            releaseRegisters(target);
+            emitBinaryOpSized(comp, size, ug, k, cg(target).operand);
+            releaseRegisters(comp, target);
             if (wanted) {
                 finish(old);
             }
@@ -546,23 +546,23 @@ void genSequence(ExprTree *node, bool keepValue, int trueLabel, int falseLabel)
     // The same node read before an update and used after it (a bit-field post-increment).
     if (l && r && generic(l->op) == RIGHT && l->kids[0] == r && l->kids[1]) {
         // The old value moves to a holder the update cannot see, which re-reads the node.
-        loadToScratch(r);
+        loadToScratch(comp, r);
         ExprTree *holder = newTree(r->op, r->type, nullptr, nullptr);
-        takeResult(holder, r);
-        genExpr(l->kids[1], false, 0, 0);
+        takeResult(comp, holder, r);
+        genExpr(comp, l->kids[1], false, 0, 0);
         finish(holder);
         return;
     }
     if (!r) {
-        genExpr(l, keepValue, trueLabel, falseLabel);
+        genExpr(comp, l, keepValue, trueLabel, falseLabel);
         if (keepValue && l && (cg(l).reg || cg(l).operand.form))
-            takeResult(node, l);
+            takeResult(comp, node, l);
         return;
     }
-    genExpr(l, false, 0, 0);
-    genExpr(r, keepValue, trueLabel, falseLabel);
+    genExpr(comp, l, false, 0, 0);
+    genExpr(comp, r, keepValue, trueLabel, falseLabel);
     if (keepValue && (cg(r).reg || cg(r).operand.form))
-        takeResult(node, r);
+        takeResult(comp, node, r);
 }
 
 namespace {
@@ -606,9 +606,9 @@ int peakRegisters(ExprTree *tree)
 // The registers a conditional's condition and arms may want free when they begin: all of them
 // when there is a call among them (the values waiting for it cannot move out of the way
 // there), else their peak.
-int conditionalRoom(ExprTree *c, ExprTree *a, ExprTree *b)
+int conditionalRoom(Compilation &comp, ExprTree *c, ExprTree *a, ExprTree *b)
 {
-    if (!isCallFree(c) || !isCallFree(a) || !isCallFree(b))
+    if (!isCallFree(comp, c) || !isCallFree(comp, a) || !isCallFree(comp, b))
         return 12;
     return std::min(12, std::max({peakRegisters(c), peakRegisters(a), peakRegisters(b)}));
 }
@@ -618,22 +618,23 @@ int conditionalRoom(ExprTree *c, ExprTree *a, ExprTree *b)
 // register it preserves on that path alone, and the code after the join would read it there.
 class ShortCircuitCode {
 public:
-    explicit ShortCircuitCode(ExprTree *node)
+    ShortCircuitCode(Compilation &compilation, ExprTree *node) : m_compilation(compilation)
     {
-        evacuateRegisters(12, 4, false);
-        m_previous = beginConditionalCode(conditionalRoom(node->kids[0], node->kids[1], nullptr));
+        evacuateRegisters(m_compilation, 12, 4, false);
+        m_previous = beginConditionalCode(m_compilation, conditionalRoom(m_compilation, node->kids[0], node->kids[1], nullptr));
     }
-    ~ShortCircuitCode() { endConditionalCode(m_previous); }
+    ~ShortCircuitCode() { endConditionalCode(m_compilation, m_previous); }
     ShortCircuitCode(const ShortCircuitCode &) = delete;
     ShortCircuitCode &operator=(const ShortCircuitCode &) = delete;
 
 private:
+    Compilation &m_compilation;
     int m_previous = 0;
 };
 
 } // namespace
 
-void genConditional(ExprTree *node, bool keepValue)
+void genConditional(Compilation &comp, ExprTree *node, bool keepValue)
 {
     ExprTree *c = node->kids[0];
     ExprTree *arms = node->kids[1];
@@ -653,35 +654,36 @@ void genConditional(ExprTree *node, bool keepValue)
             ExprTree *bx = band->kids[0], *by = band->kids[1];
             if (isDirectOperand(bx) && !isDirectOperand(by))
                 std::swap(bx, by);
-            sourceOperand(by, false);
-            destOperand(bx);
-            allocateRegisters(node, 16, true);
+            sourceOperand(comp, by, false);
+            destOperand(comp, bx);
+            allocateRegisters(comp, node, 16, true);
             const int reg = cg(node).reg;
-            emitTwoOperandFromRecords(Msp::BIT, cg(by).operand, cg(bx).operand);
-            emitTwoOperandFromRecords(Msp::MOV, immediateOperand(whenClear), registerDestination(reg));
-            emitTwoOperandFromRecords(Msp::ADDC, immediateOperand(std::int64_t(0)), registerDestination(reg));
-            releaseRegisters(bx);
-            releaseRegisters(by);
+            emitTwoOperandFromRecords(comp, Msp::BIT, cg(by).operand, cg(bx).operand);
+            emitTwoOperandFromRecords(comp, Msp::MOV, immediateOperand(whenClear), registerDestination(reg));
+            emitTwoOperandFromRecords(comp, Msp::ADDC, immediateOperand(std::int64_t(0)), registerDestination(reg));
+            releaseRegisters(comp, bx);
+            releaseRegisters(comp, by);
             return;
         }
     }
-    evacuateRegisters(12, 4, false);
+    evacuateRegisters(comp, 12, 4, false);
     // The condition and the arms run on some paths only: what is held now stays put in them,
     // after enough of it went to the spill area to leave the arms room.
     struct ConditionalCode {
+        Compilation &comp;
         int previous;
-        ~ConditionalCode() { endConditionalCode(previous); }
-    } conditionalCode{beginConditionalCode(conditionalRoom(c, a, b))};
-    const int L = newLabel(2);
+        ~ConditionalCode() { endConditionalCode(comp, previous); }
+    } conditionalCode{comp, beginConditionalCode(comp, conditionalRoom(comp, c, a, b))};
+    const int L = newLabel(comp, 2);
     if (opSuffix(node->op) == SuffixB || (a && opSuffix(a->op) == SuffixB && size > 0 &&
                                           isStructOrUnion(node->type))) {
-        genExpr(c, false, L, 0);
-        checkTreeFreed(c);
-        genExpr(b, false, 0, 0);
-        emitJump(Msp::JMP, L + 1);
-        emitLabel(L);
-        genExpr(a, false, 0, 0);
-        emitLabel(L + 1);
+        genExpr(comp, c, false, L, 0);
+        checkTreeFreed(comp, c);
+        genExpr(comp, b, false, 0, 0);
+        emitJump(comp, Msp::JMP, L + 1);
+        emitLabel(comp, L);
+        genExpr(comp, a, false, 0, 0);
+        emitLabel(comp, L + 1);
         if (keepValue && node->symbol && node->symbol->backEndExpression) {
             // The conditional's temporary, which both arms assign.
             cg(node).operand = Operand{SrcAbsolute, static_cast<VobjExpr *>(node->symbol->backEndExpression),
@@ -689,65 +691,65 @@ void genConditional(ExprTree *node, bool keepValue)
         } else if (keepValue) {
             if (ExprTree *address = armTemporaryAddress(a)) {
                 if (generic(address->op) == ADDRG)
-                    cg(node).operand = Operand{SrcAbsolute, constantOperand(address), nullptr, 0, FormSource};
+                    cg(node).operand = Operand{SrcAbsolute, constantOperand(comp, address), nullptr, 0, FormSource};
             }
         }
         return;
     }
     if (keepValue && size > 0) {
-        allocateRegisters(node, 16, false);
+        allocateRegisters(comp, node, 16, false);
         const int reg = cg(node).reg, count = cg(node).regCount;
-        releaseRegisters(node);
-        genExpr(c, false, L, 0);
-        checkTreeFreed(c);
-        moveToRegister(b, reg, true);
-        releaseRegisters(b);
-        emitJump(Msp::JMP, L + 1);
-        emitLabel(L);
-        moveToRegister(a, reg, true);
-        releaseRegisters(a);
-        emitLabel(L + 1);
-        assignRegisters(node, reg, count, true);
+        releaseRegisters(comp, node);
+        genExpr(comp, c, false, L, 0);
+        checkTreeFreed(comp, c);
+        moveToRegister(comp, b, reg, true);
+        releaseRegisters(comp, b);
+        emitJump(comp, Msp::JMP, L + 1);
+        emitLabel(comp, L);
+        moveToRegister(comp, a, reg, true);
+        releaseRegisters(comp, a);
+        emitLabel(comp, L + 1);
+        assignRegisters(comp, node, reg, count, true);
         return;
     }
-    genExpr(c, false, L, 0);
-    checkTreeFreed(c);
-    genExpr(b, false, 0, 0);
-    emitJump(Msp::JMP, L + 1);
-    emitLabel(L);
-    genExpr(a, false, 0, 0);
-    emitLabel(L + 1);
+    genExpr(comp, c, false, L, 0);
+    checkTreeFreed(comp, c);
+    genExpr(comp, b, false, 0, 0);
+    emitJump(comp, Msp::JMP, L + 1);
+    emitLabel(comp, L);
+    genExpr(comp, a, false, 0, 0);
+    emitLabel(comp, L + 1);
 }
 
-void genAndJump(ExprTree *node, int trueLabel, int falseLabel)
+void genAndJump(Compilation &comp, ExprTree *node, int trueLabel, int falseLabel)
 {
-    const ShortCircuitCode shortCircuit(node);
+    const ShortCircuitCode shortCircuit(comp, node);
     if (falseLabel) {
-        genExpr(node->kids[0], false, 0, falseLabel);
-        genExpr(node->kids[1], false, 0, falseLabel);
+        genExpr(comp, node->kids[0], false, 0, falseLabel);
+        genExpr(comp, node->kids[1], false, 0, falseLabel);
         return;
     }
-    const int L = newLabel(1);
-    genExpr(node->kids[0], false, 0, L);
-    genExpr(node->kids[1], false, trueLabel, 0);
-    emitLabel(L);
+    const int L = newLabel(comp, 1);
+    genExpr(comp, node->kids[0], false, 0, L);
+    genExpr(comp, node->kids[1], false, trueLabel, 0);
+    emitLabel(comp, L);
 }
 
-void genOrJump(ExprTree *node, int trueLabel, int falseLabel)
+void genOrJump(Compilation &comp, ExprTree *node, int trueLabel, int falseLabel)
 {
-    const ShortCircuitCode shortCircuit(node);
+    const ShortCircuitCode shortCircuit(comp, node);
     if (trueLabel) {
-        genExpr(node->kids[0], false, trueLabel, 0);
-        genExpr(node->kids[1], false, trueLabel, 0);
+        genExpr(comp, node->kids[0], false, trueLabel, 0);
+        genExpr(comp, node->kids[1], false, trueLabel, 0);
         return;
     }
-    const int L = newLabel(1);
-    genExpr(node->kids[0], false, L, 0);
-    genExpr(node->kids[1], false, 0, falseLabel);
-    emitLabel(L);
+    const int L = newLabel(comp, 1);
+    genExpr(comp, node->kids[0], false, L, 0);
+    genExpr(comp, node->kids[1], false, 0, falseLabel);
+    emitLabel(comp, L);
 }
 
-void genBitFieldRead(ExprTree *node)
+void genBitFieldRead(Compilation &comp, ExprTree *node)
 {
     const Field *f = node->field;
     ExprTree *container = node->kids[0];
@@ -755,30 +757,30 @@ void genBitFieldRead(ExprTree *node)
     const int width = f->width, position = f->position;
     const bool isSigned = f->type && !isUnsignedType(f->type) && isInteger(f->type) &&
                           unqualifiedConst(f->type)->kind == KindSigned;
-    CType *word = integerTypeOfSize(s, isSigned);
-    ExprTree *load = newTree(opOf(INDIR, word), word, container->kids[0], nullptr);
+    CType *word = integerTypeOfSize(comp, s, isSigned);
+    ExprTree *load = newTree(opOf(comp, INDIR, word), word, container->kids[0], nullptr);
     ExprTree *tree = load;
-    CType *countType = types().intType;
+    CType *countType = comp.types.intType;
     if (width < 8 * s) {
         if (isSigned) {
-            ExprTree *left = newTree(opOf(LSH, word), word, load,
-                                     constantOf(countType, 8 * s - width - position + 1));
-            tree = newTree(opOf(RSH, word), word, left, constantOf(countType, 8 * s - width));
+            ExprTree *left = newTree(opOf(comp, LSH, word), word, load,
+                                     constantOf(comp, countType, 8 * s - width - position + 1));
+            tree = newTree(opOf(comp, RSH, word), word, left, constantOf(comp, countType, 8 * s - width));
         } else {
-            CType *unsignedWord = integerTypeOfSize(s, false);
+            CType *unsignedWord = integerTypeOfSize(comp, s, false);
             if (!isSigned)
-                load->op = opOf(INDIR, unsignedWord), load->type = unsignedWord;
-            ExprTree *shifted = newTree(opOf(RSH, unsignedWord), unsignedWord, load,
-                                        constantOf(countType, position - 1));
-            tree = newTree(opOf(BAND, unsignedWord), unsignedWord, shifted,
-                           constantOf(unsignedWord, (std::int64_t(1) << width) - 1));
+                load->op = opOf(comp, INDIR, unsignedWord), load->type = unsignedWord;
+            ExprTree *shifted = newTree(opOf(comp, RSH, unsignedWord), unsignedWord, load,
+                                        constantOf(comp, countType, position - 1));
+            tree = newTree(opOf(comp, BAND, unsignedWord), unsignedWord, shifted,
+                           constantOf(comp, unsignedWord, (std::int64_t(1) << width) - 1));
         }
     }
-    genExpr(tree, true, 0, 0);
-    takeResult(node, tree);
+    genExpr(comp, tree, true, 0, 0);
+    takeResult(comp, node, tree);
 }
 
-void genBitFieldAssign(ExprTree *asgn, bool keepValue)
+void genBitFieldAssign(Compilation &comp, ExprTree *asgn, bool keepValue)
 {
     ExprTree *field = asgn->kids[0];
     ExprTree *value = asgn->kids[1];
@@ -786,7 +788,7 @@ void genBitFieldAssign(ExprTree *asgn, bool keepValue)
     ExprTree *container = field->kids[0];
     ExprTree *address = container->kids[0];
     const int s = typeSize(container) > 0 ? typeSize(container) : 2;
-    CType *containerType = integerTypeOfSize(s, false);
+    CType *containerType = integerTypeOfSize(comp, s, false);
     const int width = f->width, position = f->position;
     const std::uint64_t mask = width >= 64 ? ~0ull : (std::uint64_t(1) << width) - 1;
     const std::uint64_t b = mask << (position - 1);
@@ -801,138 +803,138 @@ void genBitFieldAssign(ExprTree *asgn, bool keepValue)
         if (isSigned && width < 64 && (stored >> (width - 1)) & 1)
             stored -= std::int64_t(1) << width;
         if ((v & mask) == 0) {
-            updateContainer(address, containerType, BAND, std::int64_t(~b & sizeMask));
-            constantResult(asgn, stored, keepValue);
+            updateContainer(comp, address, containerType, BAND, std::int64_t(~b & sizeMask));
+            constantResult(comp, asgn, stored, keepValue);
             return;
         }
         if ((v & mask) == mask) {
-            updateContainer(address, containerType, BOR, std::int64_t(b));
-            constantResult(asgn, stored, keepValue);
+            updateContainer(comp, address, containerType, BOR, std::int64_t(b));
+            constantResult(comp, asgn, stored, keepValue);
             return;
         }
         const int ag = generic(address->op);
         if (width > 1 && (ag == ADDRG || ag == ADDRF || ag == ADDRL)) {
-            ExprTree *load = newTree(opOf(INDIR, containerType), containerType, address, nullptr);
-            loadToScratch(load);
+            ExprTree *load = newTree(opOf(comp, INDIR, containerType), containerType, address, nullptr);
+            loadToScratch(comp, load);
             const int t = cg(load).reg;
-            emitBinaryOpSized(s, BAND, immediateOperand(std::int64_t(~b & sizeMask)), registerDestination(t));
-            emitBinaryOpSized(s, BOR, immediateOperand(std::int64_t((v & mask) << (position - 1))),
+            emitBinaryOpSized(comp, s, BAND, immediateOperand(std::int64_t(~b & sizeMask)), registerDestination(t));
+            emitBinaryOpSized(comp, s, BOR, immediateOperand(std::int64_t((v & mask) << (position - 1))),
                               registerDestination(t));
-            addressOperand(address);
-            emitMoveBytes(registerOperand(t), cg(address).operand, s);
-            releaseRegisters(address);
-            releaseRegisters(load);
-            constantResult(asgn, stored, keepValue);
+            addressOperand(comp, address);
+            emitMoveBytes(comp, registerOperand(t), cg(address).operand, s);
+            releaseRegisters(comp, address);
+            releaseRegisters(comp, load);
+            constantResult(comp, asgn, stored, keepValue);
             return;
         }
     }
 
     if (s > 2) {
         // Wide containers: (container & ~b) | ((value & mask) << (position - 1)) as a tree.
-        ExprTree *load = newTree(opOf(INDIR, containerType), containerType, address, nullptr);
+        ExprTree *load = newTree(opOf(comp, INDIR, containerType), containerType, address, nullptr);
         ExprTree *v = value;
         if (keepValue) {
-            loadToScratch(value);
+            loadToScratch(comp, value);
         }
         CType *vt = containerType;
-        ExprTree *widened = typeSize(v) == s ? v : newTree(opOf(CVU, vt), vt, v, nullptr);
+        ExprTree *widened = typeSize(v) == s ? v : newTree(opOf(comp, CVU, vt), vt, v, nullptr);
         if (typeSize(v) != s)
-            widened->op = (opSuffix(v->op) == SuffixI ? CVI : CVU) + operatorSuffix(vt);
-        ExprTree *masked = newTree(opOf(BAND, vt), vt, widened, constantOf(vt, std::int64_t(mask)));
-        ExprTree *shifted = newTree(opOf(LSH, vt), vt, masked, constantOf(types().intType, position - 1));
-        ExprTree *cleared = newTree(opOf(BAND, vt), vt, load, constantOf(vt, std::int64_t(~b & sizeMask)));
-        ExprTree *merged = newTree(opOf(BOR, vt), vt, cleared, shifted);
-        ExprTree *store = newTree(opOf(ASGN, vt), vt, address, merged);
-        genAssign(store, false);
+            widened->op = (opSuffix(v->op) == SuffixI ? CVI : CVU) + operatorSuffix(comp, vt);
+        ExprTree *masked = newTree(opOf(comp, BAND, vt), vt, widened, constantOf(comp, vt, std::int64_t(mask)));
+        ExprTree *shifted = newTree(opOf(comp, LSH, vt), vt, masked, constantOf(comp, comp.types.intType, position - 1));
+        ExprTree *cleared = newTree(opOf(comp, BAND, vt), vt, load, constantOf(comp, vt, std::int64_t(~b & sizeMask)));
+        ExprTree *merged = newTree(opOf(comp, BOR, vt), vt, cleared, shifted);
+        ExprTree *store = newTree(opOf(comp, ASGN, vt), vt, address, merged);
+        genAssign(comp, store, false);
         if (keepValue)
-            takeResult(asgn, value);
+            takeResult(comp, asgn, value);
         return;
     }
 
     if (width == 1) {
-        const int L = newLabel(2);
+        const int L = newLabel(comp, 2);
         int reg = 0;
         if (keepValue) {
-            loadToScratch(value);
+            loadToScratch(comp, value);
             reg = cg(value).reg;
         } else {
-            sourceOperand(value, false);
+            sourceOperand(comp, value, false);
         }
-        addressOperand(address);
+        addressOperand(comp, address);
         if (keepValue)
-            reg = holdInRegisters({value});
+            reg = holdInRegisters(comp, {value});
         if (keepValue)
-            emitTwoOperandFromRecords(Msp::AND, immediateOperand(std::int64_t(1)), registerDestination(reg));
+            emitTwoOperandFromRecords(comp, Msp::AND, immediateOperand(std::int64_t(1)), registerDestination(reg));
         else
-            emitTwoOperandFromRecords(Msp::BIT | (typeSize(value) == 1 ? Msp::Byte : 0),
+            emitTwoOperandFromRecords(comp, Msp::BIT | (typeSize(value) == 1 ? Msp::Byte : 0),
                                       immediateOperand(std::int64_t(1)), cg(value).operand);
-        emitJump(Msp::JC, L);
-        emitTwoOperandFromRecords(Msp::BIC | byteForm, immediateOperand(std::int64_t(b)), cg(address).operand);
-        emitJump(Msp::JMP, L + 1);
-        emitLabel(L);
-        emitTwoOperandFromRecords(Msp::BIS | byteForm, immediateOperand(std::int64_t(b)), cg(address).operand);
-        emitLabel(L + 1);
-        releaseRegisters(address);
+        emitJump(comp, Msp::JC, L);
+        emitTwoOperandFromRecords(comp, Msp::BIC | byteForm, immediateOperand(std::int64_t(b)), cg(address).operand);
+        emitJump(comp, Msp::JMP, L + 1);
+        emitLabel(comp, L);
+        emitTwoOperandFromRecords(comp, Msp::BIS | byteForm, immediateOperand(std::int64_t(b)), cg(address).operand);
+        emitLabel(comp, L + 1);
+        releaseRegisters(comp, address);
         if (keepValue) {
             if (isSigned) {
                 // A one-bit signed field reads back as 0 or -1.
-                emitTwoOperandFromRecords(Msp::XOR, immediateOperand(std::int64_t(-1)), registerDestination(reg));
-                emitTwoOperandFromRecords(Msp::ADD, immediateOperand(std::int64_t(1)), registerDestination(reg));
+                emitTwoOperandFromRecords(comp, Msp::XOR, immediateOperand(std::int64_t(-1)), registerDestination(reg));
+                emitTwoOperandFromRecords(comp, Msp::ADD, immediateOperand(std::int64_t(1)), registerDestination(reg));
             }
-            takeResult(asgn, value);
+            takeResult(comp, asgn, value);
         } else {
-            releaseRegisters(value);
+            releaseRegisters(comp, value);
         }
         return;
     }
 
     if (keepValue) {
-        loadToScratch(value);
-        const int before = ctx().stackDisplacement;
-        pushValue(address);
-        releaseRegisters(address);
-        const int reg = holdInRegisters({value});
-        pushOperand(immediateOperand(std::int64_t(b)), 2);
-        pushOperand(immediateOperand(std::int64_t(position - 1)), 2);
-        emitInsn(Msp::PUSH | std::uint32_t(reg));
-        ctx().stackDisplacement -= 2;
-        evacuateRegisters(12, 4, true);
-        callByName("___int16_field_asgn", false);
-        adjustStack(before - ctx().stackDisplacement, true);
+        loadToScratch(comp, value);
+        const int before = comp.codeGen.stackDisplacement;
+        pushValue(comp, address);
+        releaseRegisters(comp, address);
+        const int reg = holdInRegisters(comp, {value});
+        pushOperand(comp, immediateOperand(std::int64_t(b)), 2);
+        pushOperand(comp, immediateOperand(std::int64_t(position - 1)), 2);
+        emitInsn(comp, Msp::PUSH | std::uint32_t(reg));
+        comp.codeGen.stackDisplacement -= 2;
+        evacuateRegisters(comp, 12, 4, true);
+        callByName(comp, "___int16_field_asgn", false);
+        adjustStack(comp, before - comp.codeGen.stackDisplacement, true);
         // The assignment's value is the field's new value, not the bits that did not fit.
         const int r2 = cg(value).reg;
         if (width < 16) {
             if (isSigned) {
-                shiftLeft(16 - width, r2, 2);
-                shiftRightArithmetic(16 - width, r2, 2);
+                shiftLeft(comp, 16 - width, r2, 2);
+                shiftRightArithmetic(comp, 16 - width, r2, 2);
             } else {
-                emitTwoOperandFromRecords(Msp::AND, immediateOperand(std::int64_t(mask)), registerDestination(r2));
+                emitTwoOperandFromRecords(comp, Msp::AND, immediateOperand(std::int64_t(mask)), registerDestination(r2));
             }
         }
-        takeResult(asgn, value);
+        takeResult(comp, asgn, value);
         return;
     }
-    loadToScratch(value);
+    loadToScratch(comp, value);
     const int reg = cg(value).reg;
-    emitTwoOperandFromRecords(Msp::AND, immediateOperand(std::int64_t(mask)), registerDestination(reg));
+    emitTwoOperandFromRecords(comp, Msp::AND, immediateOperand(std::int64_t(mask)), registerDestination(reg));
     if (position - 1 < 8) {
-        shiftLeft(position - 1, reg, 2);
+        shiftLeft(comp, position - 1, reg, 2);
     } else {
-        emitTwoOperandFromRecords(Msp::MOV | Msp::Byte, registerOperand(reg), registerDestination(reg));
-        emitInsn(Msp::SWPB | std::uint32_t(reg));
-        shiftLeft(position - 9, reg, 2);
+        emitTwoOperandFromRecords(comp, Msp::MOV | Msp::Byte, registerOperand(reg), registerDestination(reg));
+        emitInsn(comp, Msp::SWPB | std::uint32_t(reg));
+        shiftLeft(comp, position - 9, reg, 2);
     }
-    addressOperand(address);
+    addressOperand(comp, address);
     const std::uint64_t notB = ~b & sizeMask;
     const std::uint64_t n16 = ~b & 0xFFFF;
     if (s == 2 && (n16 == 0 || n16 == 1 || n16 == 2 || n16 == 4 || n16 == 8 || n16 == 0xFFFF))
-        emitTwoOperandFromRecords(Msp::AND, immediateOperand(std::int64_t(notB)), cg(address).operand);
+        emitTwoOperandFromRecords(comp, Msp::AND, immediateOperand(std::int64_t(notB)), cg(address).operand);
     else
-        emitTwoOperandFromRecords(Msp::BIC | byteForm, immediateOperand(std::int64_t(b)), cg(address).operand);
+        emitTwoOperandFromRecords(comp, Msp::BIC | byteForm, immediateOperand(std::int64_t(b)), cg(address).operand);
     // A run-time routine called for the address moves the shifted value out of the registers
     // the call uses (or to the spill area).
-    emitTwoOperandFromRecords(Msp::BIS | byteForm, registerOperand(holdInRegisters({value})),
+    emitTwoOperandFromRecords(comp, Msp::BIS | byteForm, registerOperand(holdInRegisters(comp, {value})),
                               cg(address).operand);
-    releaseRegisters(address);
-    releaseRegisters(value);
+    releaseRegisters(comp, address);
+    releaseRegisters(comp, value);
 }

@@ -7,6 +7,7 @@
 #include "objfile/VobjMSP430Insn.h"
 #include "toolchain/compiler/CSymbols.h"
 #include "toolchain/compiler/CTypes.h"
+#include "toolchain/compiler/Compilation.h"
 #include "toolchain/compiler/ExprTree.h"
 #include "toolchain/compiler/InstructionEmission.h"
 #include "toolchain/compiler/RegisterAllocation.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-CodeGenContext &ctx() { return codeGenContext(); }
 
 bool passedInRegisters(const ExprTree *arg)
 {
@@ -26,13 +26,13 @@ bool passedInRegisters(const ExprTree *arg)
     return isScalar(t) || isEnum(t);
 }
 
-bool containsCallOrConditional(const ExprTree *t)
+bool containsCallOrConditional(Compilation &comp, const ExprTree *t)
 {
     if (!t)
         return false;
-    if (generic(t->op) == COND || !isCallFree(t))
+    if (generic(t->op) == COND || !isCallFree(comp, t))
         return true;
-    return containsCallOrConditional(t->kids[0]) || containsCallOrConditional(t->kids[1]);
+    return containsCallOrConditional(comp, t->kids[0]) || containsCallOrConditional(comp, t->kids[1]);
 }
 
 const ExprTree *calleeAddress(const ExprTree *callee)
@@ -50,7 +50,7 @@ int returnRegister(const CType *type)
     return size >= 8 ? 12 : size >= 4 ? 14 : 15;
 }
 
-void pushOperand(Operand op, int bytes)
+void pushOperand(Compilation &comp, Operand op, int bytes)
 {
     op = toSourceForm(op);
     if (op.mode == SrcTopOfStack)
@@ -60,8 +60,8 @@ void pushOperand(Operand op, int bytes)
         // SP moves with every push, so the same index reaches the next lower word each time.
         VobjExpr *index = addExpr(op.expr, bytes - 2 + 2);
         for (int i = 0; i < words; ++i) {
-            emitInsnWithOperand(Msp::PUSH | 0x10 | 1, index);
-            ctx().stackDisplacement -= 2;
+            emitInsnWithOperand(comp, Msp::PUSH | 0x10 | 1, index);
+            comp.codeGen.stackDisplacement -= 2;
         }
         return;
     }
@@ -69,39 +69,39 @@ void pushOperand(Operand op, int bytes)
     for (int i = 0; i < words; ++i) {
         if (i)
             offsetOperand(op, -2);
-        emitSingleOperand(Msp::PUSH, op);
-        ctx().stackDisplacement -= 2;
+        emitSingleOperand(comp, Msp::PUSH, op);
+        comp.codeGen.stackDisplacement -= 2;
     }
 }
 
-void pushValue(ExprTree *node)
+void pushValue(Compilation &comp, ExprTree *node)
 {
     const int size = typeSize(node);
     if (generic(node->op) == ADDRG && !(node->targetNode && cg(node).reg)) {
-        pushOperand(immediateOperand(constantOperand(node)), 2);
+        pushOperand(comp, immediateOperand(constantOperand(comp, node)), 2);
         return;
     }
     if (size == 1 && generic(node->op) != CNST)
-        loadToRegister(node, false);
-    const Operand op = sourceOperand(node, false);
-    pushOperand(op, size < 2 ? 2 : (size + 1) & ~1);
-    releaseRegisters(node);
+        loadToRegister(comp, node, false);
+    const Operand op = sourceOperand(comp, node, false);
+    pushOperand(comp, op, size < 2 ? 2 : (size + 1) & ~1);
+    releaseRegisters(comp, node);
 }
 
-void callByName(const char *name, bool asJump)
+void callByName(Compilation &comp, const char *name, bool asJump)
 {
-    VobjExpr *target = new VobjSymbolExpr(runtimeSymbol(name));
+    VobjExpr *target = new VobjSymbolExpr(runtimeSymbol(comp, name));
     if (asJump) {
-        emitInsnWithOperand(Msp::JMP, target);
+        emitInsnWithOperand(comp, Msp::JMP, target);
         return;
     }
-    if (ctx().code20)
-        emitInsnWithOperand(Msp::CALLA, target, FlagCallWithStackArgs);
+    if (comp.codeGen.code20)
+        emitInsnWithOperand(comp, Msp::CALLA, target, FlagCallWithStackArgs);
     else
-        emitInsnWithOperand(Msp::CALL | 0x30, target, FlagCallWithStackArgs);
+        emitInsnWithOperand(comp, Msp::CALL | 0x30, target, FlagCallWithStackArgs);
 }
 
-bool genArguments(ExprTree *structResultArg, ExprTree *argumentChain)
+bool genArguments(Compilation &comp, ExprTree *structResultArg, ExprTree *argumentChain)
 {
     std::vector<ExprTree *> args;
     for (ExprTree *a = argumentChain; a; a = a->kids[1])
@@ -125,9 +125,9 @@ bool genArguments(ExprTree *structResultArg, ExprTree *argumentChain)
             continue;
         const int count = groupSize(typeSize(args[i]->kids[0]));
         for (int r = first[i]; r < first[i] + count; ++r) {
-            ExprTree *owner = ctx().owners[r];
+            ExprTree *owner = comp.codeGen.owners[r];
             if (owner && !isFixedOwner(owner)) {
-                evacuateRegisters(first[i], count, true);
+                evacuateRegisters(comp, first[i], count, true);
                 break;
             }
         }
@@ -136,51 +136,51 @@ bool genArguments(ExprTree *structResultArg, ExprTree *argumentChain)
     for (size_t i = args.size(); i-- > 0;) {
         if (first[i])
             continue;
-        pushValue(args[i]->kids[0]);
+        pushValue(comp, args[i]->kids[0]);
         pushed = true;
     }
     // Arguments with calls or conditionals first, last to first, parked below R12.
     std::vector<size_t> complex;
     for (size_t i = 0; i < args.size(); ++i)
-        if (first[i] && containsCallOrConditional(args[i]->kids[0]))
+        if (first[i] && containsCallOrConditional(comp, args[i]->kids[0]))
             complex.push_back(i);
     for (size_t j = complex.size(); j-- > 0;) {
         ExprTree *e = args[complex[j]]->kids[0];
-        genExpr(e, true, 0, 0);
+        genExpr(comp, e, true, 0, 0);
         if (j == 0) {
-            moveToRegisterGroup(e, first[complex[j]]);
-            assignRegisters(e, first[complex[j]], groupSize(typeSize(e)), true);
+            moveToRegisterGroup(comp, e, first[complex[j]]);
+            assignRegisters(comp, e, first[complex[j]], groupSize(typeSize(e)), true);
         } else {
-            if (const int reg = freeGroupBelow(groupSize(typeSize(e)), 12)) {
-                moveToRegister(e, reg, true);
+            if (const int reg = freeGroupBelow(comp, groupSize(typeSize(e)), 12)) {
+                moveToRegister(comp, e, reg, true);
             } else {
                 // No register is left to park it in: it waits in the spill area.
-                loadToRegister(e, false);
-                spillToFrame(e);
+                loadToRegister(comp, e, false);
+                spillToFrame(comp, e);
             }
         }
     }
-    const bool outerPlacing = ctx().placingArguments;
-    ctx().placingArguments = true;
+    const bool outerPlacing = comp.codeGen.placingArguments;
+    comp.codeGen.placingArguments = true;
     for (size_t j = 1; j < complex.size(); ++j) {
         ExprTree *e = args[complex[j]]->kids[0];
-        moveToRegister(e, first[complex[j]], true);
+        moveToRegister(comp, e, first[complex[j]], true);
     }
     for (size_t i = 0; i < args.size(); ++i) {
-        if (!first[i] || containsCallOrConditional(args[i]->kids[0]))
+        if (!first[i] || containsCallOrConditional(comp, args[i]->kids[0]))
             continue;
         ExprTree *e = args[i]->kids[0];
-        moveToRegisterGroup(e, first[i]);
-        assignRegisters(e, first[i], groupSize(typeSize(e)), true);
+        moveToRegisterGroup(comp, e, first[i]);
+        assignRegisters(comp, e, first[i], groupSize(typeSize(e)), true);
     }
-    ctx().placingArguments = outerPlacing;
+    comp.codeGen.placingArguments = outerPlacing;
     return pushed;
 }
 
-void restoreArgumentRegisters(ExprTree *list)
+void restoreArgumentRegisters(Compilation &comp, ExprTree *list)
 {
     for (ExprTree *a = list; a && generic(a->op) == ARG; a = a->kids[1])
-        releaseRegisters(a->kids[0]);
+        releaseRegisters(comp, a->kids[0]);
     for (ExprTree *a = list; a && generic(a->op) == ARG; a = a->kids[1]) {
         ExprTree *e = a->kids[0];
         if (!e->targetNode)
@@ -188,26 +188,26 @@ void restoreArgumentRegisters(ExprTree *list)
         CodeGenNode &n = cg(e);
         if (!n.savedOwner || !n.reg)
             continue;
-        evacuateRegisters(n.reg, n.savedCount, false);
+        evacuateRegisters(comp, n.reg, n.savedCount, false);
         for (int r = n.reg + n.savedCount - 1; r >= n.reg; --r) {
-            ctx().owners[r] = nullptr;
-            emitInsn(Msp430Ret | std::uint32_t(r));
+            comp.codeGen.owners[r] = nullptr;
+            emitInsn(comp, Msp430Ret | std::uint32_t(r));
         }
-        assignRegisters(n.savedOwner, n.reg, n.savedCount, false);
+        assignRegisters(comp, n.savedOwner, n.reg, n.savedCount, false);
         n.savedOwner = nullptr;
     }
 }
 
-void genCall(ExprTree *node, bool keepValue)
+void genCall(Compilation &comp, ExprTree *node, bool keepValue)
 {
-    CodeGenContext &c = ctx();
+    CodeGenContext &c = comp.codeGen;
     ExprTree *arguments = c.pendingArguments;
     c.pendingArguments = nullptr;
     ExprTree *callee = node->kids[0];
     const ExprTree *target = calleeAddress(callee);
     if (target && generic(target->op) == ADDRG && target->symbol && c.isIntrinsicName &&
-        c.genIntrinsic && c.isIntrinsicName(target->symbol->name->text)) {
-        c.genIntrinsic(node, arguments, keepValue);
+        c.genIntrinsic && c.isIntrinsicName(comp, target->symbol->name->text)) {
+        c.genIntrinsic(comp, node, arguments, keepValue);
         return;
     }
     const int noted = c.stackDisplacement;
@@ -218,16 +218,16 @@ void genCall(ExprTree *node, bool keepValue)
     const bool direct = target && generic(target->op) == ADDRG && target == callee;
     auto buildCallee = [&]() {
         if (direct)
-            sourceOperand(callee, false);
+            sourceOperand(comp, callee, false);
         else
-            loadToScratch(callee);  // a register survives the argument pushes unchanged
+            loadToScratch(comp, callee);  // a register survives the argument pushes unchanged
     };
     c.callees.push_back(callee);
     if (arguments || hidden) {
         buildCallee();
-        evacuateRegisters(12, 4, true);
+        evacuateRegisters(comp, 12, 4, true);
     } else {
-        evacuateRegisters(12, 4, true);
+        evacuateRegisters(comp, 12, 4, true);
         buildCallee();
     }
     // What is still in registers now waits for this call (all but the callee's address).
@@ -238,37 +238,37 @@ void genCall(ExprTree *node, bool keepValue)
             std::find(c.waiting.begin(), c.waiting.end(), owner) == c.waiting.end())
             c.waiting.push_back(owner);
     }
-    const bool pushed = genArguments(hidden, arguments);
+    const bool pushed = genArguments(comp, hidden, arguments);
     const int flags = pushed ? FlagCallWithStackArgs : FlagCallNoStackArgs;
     if (c.code20) {
         if (direct && !(cg(callee).reg)) {
             const SymbolEntry *s = target->symbol->alias ? target->symbol->alias : target->symbol;
             VobjExpr *own = s->backEndExpression ? static_cast<VobjExpr *>(s->backEndExpression)
-                                                 : constantOperand(callee);
-            emitInsnWithOperand(Msp::CALLA, own, flags);
+                                                 : constantOperand(comp, callee);
+            emitInsnWithOperand(comp, Msp::CALLA, own, flags);
         } else {
             // A function pointer holds the address of the function's thunk, which branches
             // on to the function wherever it lies.
             const int reg = operandRegister(cg(callee).operand);
-            emitInsn(Msp::CALLA_REG | std::uint32_t(reg), flags);
+            emitInsn(comp, Msp::CALLA_REG | std::uint32_t(reg), flags);
         }
     } else {
-        emitSingleOperand(Msp::CALL, cg(callee).operand, flags);
+        emitSingleOperand(comp, Msp::CALL, cg(callee).operand, flags);
     }
     c.waiting.resize(waitingMark);
     c.callees.pop_back();
-    releaseRegisters(callee);
-    restoreArgumentRegisters(arguments);
+    releaseRegisters(comp, callee);
+    restoreArgumentRegisters(comp, arguments);
     if (hidden)
-        releaseRegisters(hidden->kids[0]);
-    adjustStack(noted - c.stackDisplacement, true);
-    refreshSpilledOperands();
+        releaseRegisters(comp, hidden->kids[0]);
+    adjustStack(comp, noted - c.stackDisplacement, true);
+    refreshSpilledOperands(comp);
     if (opSuffix(node->op) == SuffixB)
         return;
     const int size = typeSize(node);
     if (size == 0)
         return;
-    assignRegisters(node, returnRegister(node->type), groupSize(size), true);
+    assignRegisters(comp, node, returnRegister(node->type), groupSize(size), true);
     if (!keepValue)
-        releaseRegisters(node);
+        releaseRegisters(comp, node);
 }

@@ -2,66 +2,68 @@
 // rules, loads and moves, and the generators of stores, arithmetic, comparisons and calls.
 #pragma once
 
+class Compilation;
+
 #include "toolchain/compiler/CodeGenContext.h"
 
 #include <initializer_list>
 
 // Generates node; keepValue false releases its registers afterwards. trueLabel/falseLabel
 // (0 = none) make a condition jump when it holds / does not hold.
-void genExpr(ExprTree *node, bool keepValue, int trueLabel, int falseLabel);
+void genExpr(Compilation &comp, ExprTree *node, bool keepValue, int trueLabel, int falseLabel);
 
-Operand &sourceOperand(ExprTree *node, bool asSource);
-Operand &destOperand(ExprTree *node);
-Operand &addressOperand(ExprTree *address);
-void loadToRegister(ExprTree *node, bool privateCopy);
-inline void loadToScratch(ExprTree *node) { loadToRegister(node, true); }
+Operand &sourceOperand(Compilation &comp, ExprTree *node, bool asSource);
+Operand &destOperand(Compilation &comp, ExprTree *node);
+Operand &addressOperand(Compilation &comp, ExprTree *address);
+void loadToRegister(Compilation &comp, ExprTree *node, bool privateCopy);
+inline void loadToScratch(Compilation &comp, ExprTree *node) { loadToRegister(comp, node, true); }
 void offsetOperand(Operand &op, int bytes);
-void emitMoveBytes(Operand src, Operand dst, int size);
-void emitRegisterMove(int from, int to, int count);
-void moveToRegister(ExprTree *node, int r, bool claim);
-void moveToRegisterGroup(ExprTree *node, int r);
-void takeResult(ExprTree *node, ExprTree *from);
+void emitMoveBytes(Compilation &comp, Operand src, Operand dst, int size);
+void emitRegisterMove(Compilation &comp, int from, int to, int count);
+void moveToRegister(Compilation &comp, ExprTree *node, int r, bool claim);
+void moveToRegisterGroup(Compilation &comp, ExprTree *node, int r);
+void takeResult(Compilation &comp, ExprTree *node, ExprTree *from);
 // Values a generator loaded into registers and goes on to use by their register numbers after
 // evaluating something else: making room for that may have sent them to the spill area, from
 // where they come back into registers of their own. Returns the first register of the first.
-int holdInRegisters(std::initializer_list<ExprTree *> values);
-bool isCallFree(const ExprTree *node);
+int holdInRegisters(Compilation &comp, std::initializer_list<ExprTree *> values);
+bool isCallFree(Compilation &comp, const ExprTree *node);
 bool isDirectOperand(const ExprTree *node);
 bool isCompoundAssignment(ExprTree *asgn, ExprTree *&op);
-ExprTree *narrowOperand(ExprTree *node);
+ExprTree *narrowOperand(Compilation &comp, ExprTree *node);
 ExprTree *lookThroughSameSize(ExprTree *node);
 // Prints the tree and ends the compilation with a failure status.
-[[noreturn]] void internalError(ExprTree *tree, const char *what);
+[[noreturn]] void internalError(Compilation &comp, ExprTree *tree, const char *what);
 
 // Stores, conversions and sequencing.
-void genAssign(ExprTree *asgn, bool keepValue);
-void genConversion(ExprTree *node);
-void genSequence(ExprTree *node, bool keepValue, int trueLabel, int falseLabel);
-void genConditional(ExprTree *node, bool keepValue);
-void genAndJump(ExprTree *node, int trueLabel, int falseLabel);
-void genOrJump(ExprTree *node, int trueLabel, int falseLabel);
-void genBitFieldRead(ExprTree *node);
-void genBitFieldAssign(ExprTree *asgn, bool keepValue);
+void genAssign(Compilation &comp, ExprTree *asgn, bool keepValue);
+void genConversion(Compilation &comp, ExprTree *node);
+void genSequence(Compilation &comp, ExprTree *node, bool keepValue, int trueLabel, int falseLabel);
+void genConditional(Compilation &comp, ExprTree *node, bool keepValue);
+void genAndJump(Compilation &comp, ExprTree *node, int trueLabel, int falseLabel);
+void genOrJump(Compilation &comp, ExprTree *node, int trueLabel, int falseLabel);
+void genBitFieldRead(Compilation &comp, ExprTree *node);
+void genBitFieldAssign(Compilation &comp, ExprTree *asgn, bool keepValue);
 // Checks a generated tree holds no registers any more ("THIS TREE NOT FREED").
-void checkTreeFreed(ExprTree *tree);
+void checkTreeFreed(Compilation &comp, ExprTree *tree);
 
 // Arithmetic, bitwise and shift operators.
-void genAdd(ExprTree *node);
-void genSub(ExprTree *node);
-void genBitwise(ExprTree *node);
-void genComplement(ExprTree *node);
-void genNegate(ExprTree *node);
-void genShiftLeft(ExprTree *node, ExprTree *target, bool keepValue);
-void genShiftRight(ExprTree *node, ExprTree *target, bool keepValue);
+void genAdd(Compilation &comp, ExprTree *node);
+void genSub(Compilation &comp, ExprTree *node);
+void genBitwise(Compilation &comp, ExprTree *node);
+void genComplement(Compilation &comp, ExprTree *node);
+void genNegate(Compilation &comp, ExprTree *node);
+void genShiftLeft(Compilation &comp, ExprTree *node, ExprTree *target, bool keepValue);
+void genShiftRight(Compilation &comp, ExprTree *node, ExprTree *target, bool keepValue);
 
 // Comparisons: relation is a generic operator EQ..NE.
-void genCompare(ExprTree *node, int relation, int label);
+void genCompare(Compilation &comp, ExprTree *node, int relation, int label);
 
 // Calls.
-void genCall(ExprTree *node, bool keepValue);
-bool genArguments(ExprTree *structResultArg, ExprTree *argumentChain);
-void pushValue(ExprTree *node);
-void pushOperand(Operand op, int bytes);
-void callByName(const char *name, bool asJump);
+void genCall(Compilation &comp, ExprTree *node, bool keepValue);
+bool genArguments(Compilation &comp, ExprTree *structResultArg, ExprTree *argumentChain);
+void pushValue(Compilation &comp, ExprTree *node);
+void pushOperand(Compilation &comp, Operand op, int bytes);
+void callByName(Compilation &comp, const char *name, bool asJump);
 // First register of a result of the type: R15 (1-2 bytes), R14 (4), R12 (8).
 int returnRegister(const CType *type);

@@ -4,6 +4,7 @@
 
 #include "toolchain/compiler/CSymbols.h"
 #include "toolchain/compiler/CTypes.h"
+#include "toolchain/compiler/Compilation.h"
 #include "toolchain/compiler/ExprTree.h"
 #include "toolchain/compiler/InstructionEmission.h"
 #include "toolchain/compiler/RegisterAllocation.h"
@@ -28,25 +29,25 @@ int mirror(int relation)
     }
 }
 
-void genBitTest(int relation, ExprTree *x, ExprTree *m, int label)
+void genBitTest(Compilation &comp, int relation, ExprTree *x, ExprTree *m, int label)
 {
     if (isDirectOperand(x) && !isDirectOperand(m))
         std::swap(x, m);
-    sourceOperand(m, false);
-    destOperand(x);
+    sourceOperand(comp, m, false);
+    destOperand(comp, x);
     const int size = typeSize(x) < typeSize(m) ? typeSize(x) : typeSize(m);
     const bool constant = isConstantNode(m);
     const std::uint64_t maskValue = constant ? m->value.u : 0;
     if (size == 1) {
         if (constant && (maskValue & 0xFF) == 0x80) {
-            emitTwoOperandFromRecords(Msp::CMP | Msp::Byte, immediateOperand(std::int64_t(0)), cg(x).operand);
-            emitJump(relation == EQ ? Msp::JGE : Msp::JN, label);
+            emitTwoOperandFromRecords(comp, Msp::CMP | Msp::Byte, immediateOperand(std::int64_t(0)), cg(x).operand);
+            emitJump(comp, relation == EQ ? Msp::JGE : Msp::JN, label);
         } else {
-            emitTwoOperandFromRecords(Msp::BIT | Msp::Byte, cg(m).operand, cg(x).operand);
-            emitJump(relation == EQ ? Msp::JEQ : Msp::JNE, label);
+            emitTwoOperandFromRecords(comp, Msp::BIT | Msp::Byte, cg(m).operand, cg(x).operand);
+            emitJump(comp, relation == EQ ? Msp::JEQ : Msp::JNE, label);
         }
-        releaseRegisters(m);
-        releaseRegisters(x);
+        releaseRegisters(comp, m);
+        releaseRegisters(comp, x);
         return;
     }
     const int words = size / 2;
@@ -57,12 +58,12 @@ void genBitTest(int relation, ExprTree *x, ExprTree *m, int label)
     if (last < 0) {
         // Nothing is tested: the bits are all zero.
         if (relation == EQ)
-            emitJump(Msp::JMP, label);
-        releaseRegisters(m);
-        releaseRegisters(x);
+            emitJump(comp, Msp::JMP, label);
+        releaseRegisters(comp, m);
+        releaseRegisters(comp, x);
         return;
     }
-    const int skip = relation == EQ ? newLabel(1) : 0;
+    const int skip = relation == EQ ? newLabel(comp, 1) : 0;
     Operand src = cg(m).operand, dst = cg(x).operand;
     for (int i = 0; i < words; ++i) {
         if (i) {
@@ -74,25 +75,25 @@ void genBitTest(int relation, ExprTree *x, ExprTree *m, int label)
             continue;
         bool sign = false;
         if (constant && word == 0x0080) {
-            emitTwoOperandFromRecords(Msp::CMP | Msp::Byte, immediateOperand(std::int64_t(0)), dst);
+            emitTwoOperandFromRecords(comp, Msp::CMP | Msp::Byte, immediateOperand(std::int64_t(0)), dst);
             sign = true;
         } else if (constant && word == 0x8000) {
-            emitTwoOperandFromRecords(Msp::CMP, immediateOperand(std::int64_t(0)), dst);
+            emitTwoOperandFromRecords(comp, Msp::CMP, immediateOperand(std::int64_t(0)), dst);
             sign = true;
         } else {
-            emitTwoOperandFromRecords(Msp::BIT, src, dst);
+            emitTwoOperandFromRecords(comp, Msp::BIT, src, dst);
         }
         if (relation == NE)
-            emitJump(sign ? Msp::JN : Msp::JNE, label);
+            emitJump(comp, sign ? Msp::JN : Msp::JNE, label);
         else if (i != last)
-            emitJump(sign ? Msp::JN : Msp::JNE, skip);
+            emitJump(comp, sign ? Msp::JN : Msp::JNE, skip);
         else
-            emitJump(sign ? Msp::JGE : Msp::JEQ, label);
+            emitJump(comp, sign ? Msp::JGE : Msp::JEQ, label);
     }
     if (skip)
-        emitLabel(skip);
-    releaseRegisters(m);
-    releaseRegisters(x);
+        emitLabel(comp, skip);
+    releaseRegisters(comp, m);
+    releaseRegisters(comp, x);
 }
 
 std::uint32_t jumpFor(int relation, bool isUnsigned)
@@ -107,51 +108,51 @@ std::uint32_t jumpFor(int relation, bool isUnsigned)
 
 } // namespace
 
-void genCompare(ExprTree *node, int relation, int label)
+void genCompare(Compilation &comp, ExprTree *node, int relation, int label)
 {
     ExprTree *l = lookThroughSameSize(node->kids[0]);
     ExprTree *r = lookThroughSameSize(node->kids[1]);
     if (opSuffix(node->op) == SuffixF || opSuffix(l->op) == SuffixF)
-        internalError(node, "floating comparison reached the integer generator");
+        internalError(comp, node, "floating comparison reached the integer generator");
     const int suffix = opSuffix(node->op);
     const bool isUnsigned = suffix == SuffixU || suffix == SuffixP;
 
     if ((relation == EQ || relation == NE) && isConstantNode(r) && r->value.u == 0 &&
         generic(l->op) == BAND) {
-        genBitTest(relation, lookThroughSameSize(l->kids[0]), lookThroughSameSize(l->kids[1]), label);
+        genBitTest(comp, relation, lookThroughSameSize(l->kids[0]), lookThroughSameSize(l->kids[1]), label);
         return;
     }
     if ((relation == EQ || relation == NE) && isConstantNode(l) && l->value.u == 0 &&
         generic(r->op) == BAND) {
-        genBitTest(relation, lookThroughSameSize(r->kids[0]), lookThroughSameSize(r->kids[1]), label);
+        genBitTest(comp, relation, lookThroughSameSize(r->kids[0]), lookThroughSameSize(r->kids[1]), label);
         return;
     }
     const int size = typeSize(r) ? typeSize(r) : typeSize(l);
     if ((relation == EQ || relation == NE) && size >= 4) {
         if (isConstantNode(l) && !isConstantNode(r))
             std::swap(l, r);
-        sourceOperand(r, false);
-        destOperand(l);
+        sourceOperand(comp, r, false);
+        destOperand(comp, l);
         Operand src = cg(r).operand, dst = cg(l).operand;
         const int words = size / 2;
-        const int skip = relation == EQ ? newLabel(1) : 0;
+        const int skip = relation == EQ ? newLabel(comp, 1) : 0;
         for (int i = 0; i < words; ++i) {
             if (i) {
                 offsetOperand(src, 2);
                 offsetOperand(dst, 2);
             }
-            emitTwoOperandFromRecords(Msp::CMP, src, dst);
+            emitTwoOperandFromRecords(comp, Msp::CMP, src, dst);
             if (relation == NE)
-                emitJump(Msp::JNE, label);
+                emitJump(comp, Msp::JNE, label);
             else if (i < words - 1)
-                emitJump(Msp::JNE, skip);
+                emitJump(comp, Msp::JNE, skip);
             else
-                emitJump(Msp::JEQ, label);
+                emitJump(comp, Msp::JEQ, label);
         }
         if (skip)
-            emitLabel(skip);
-        releaseRegisters(r);
-        releaseRegisters(l);
+            emitLabel(comp, skip);
+        releaseRegisters(comp, r);
+        releaseRegisters(comp, l);
         return;
     }
 
@@ -175,12 +176,12 @@ void genCompare(ExprTree *node, int relation, int label)
                 const std::uint64_t v = bits >= 64 ? r->value.u : (r->value.u & maximum);
                 below = v < maximum;
                 if (below)
-                    r = integerConstant(r->type, std::int64_t(v + 1));
+                    r = integerConstant(comp, r->type, std::int64_t(v + 1));
             } else {
                 const std::int64_t maximum = bits >= 64 ? INT64_MAX : (std::int64_t(1) << (bits - 1)) - 1;
                 below = r->value.i < maximum;
                 if (below)
-                    r = integerConstant(r->type, r->value.i + 1);
+                    r = integerConstant(comp, r->type, r->value.i + 1);
             }
             if (below) {
                 relation = relation == GT ? GE : LT;
@@ -188,7 +189,7 @@ void genCompare(ExprTree *node, int relation, int label)
             }
         } else if (generic(r->op) == ADDRG && isPointer(r->type)) {
             // x > &g is x >= &g + 1: the address plus one is still an immediate.
-            Operand &op = sourceOperand(r, false);
+            Operand &op = sourceOperand(comp, r, false);
             if (isImmediateOperand(op)) {
                 op.expr = addExpr(op.expr, 1);
                 op.fullValue = op.expr;
@@ -202,33 +203,33 @@ void genCompare(ExprTree *node, int relation, int label)
         }
     }
     if (size <= 2) {
-        sourceOperand(r, false);
-        destOperand(l);
-        emitTwoOperandFromRecords(Msp::CMP | (size == 1 ? Msp::Byte : 0), cg(r).operand, cg(l).operand);
+        sourceOperand(comp, r, false);
+        destOperand(comp, l);
+        emitTwoOperandFromRecords(comp, Msp::CMP | (size == 1 ? Msp::Byte : 0), cg(r).operand, cg(l).operand);
     } else if (size == 4 && isConstantNode(r) && (r->value.u & 0xFFFF) == 0) {
-        sourceOperand(r, false);
-        destOperand(l);
+        sourceOperand(comp, r, false);
+        destOperand(comp, l);
         Operand src = cg(r).operand, dst = cg(l).operand;
         offsetOperand(src, 2);
         offsetOperand(dst, 2);
-        emitTwoOperandFromRecords(Msp::CMP, src, dst);
+        emitTwoOperandFromRecords(comp, Msp::CMP, src, dst);
     } else {
-        if (isCallFree(r)) {
-            loadToScratch(l);
-            sourceOperand(r, false);
+        if (isCallFree(comp, r)) {
+            loadToScratch(comp, l);
+            sourceOperand(comp, r, false);
         } else {
-            sourceOperand(r, false);
-            loadToScratch(l);
+            sourceOperand(comp, r, false);
+            loadToScratch(comp, l);
         }
-        const int reg = holdInRegisters({l});
-        Operand src = sourceOperand(r, false);
+        const int reg = holdInRegisters(comp, {l});
+        Operand src = sourceOperand(comp, r, false);
         for (int i = 0; i < size / 2; ++i) {
             if (i)
                 offsetOperand(src, 2);
-            emitTwoOperandFromRecords(i ? Msp::SUBC : Msp::SUB, src, registerDestination(reg + i));
+            emitTwoOperandFromRecords(comp, i ? Msp::SUBC : Msp::SUB, src, registerDestination(reg + i));
         }
     }
-    emitJump(jumpFor(relation, isUnsigned), label);
-    releaseRegisters(r);
-    releaseRegisters(l);
+    emitJump(comp, jumpFor(relation, isUnsigned), label);
+    releaseRegisters(comp, r);
+    releaseRegisters(comp, l);
 }

@@ -7,6 +7,7 @@
 #include "objfile/VobjMSP430Insn.h"
 #include "toolchain/compiler/CSymbols.h"
 #include "toolchain/compiler/CTypes.h"
+#include "toolchain/compiler/Compilation.h"
 #include "toolchain/compiler/CompilerDiagnostics.h"
 #include "toolchain/compiler/ExprTree.h"
 #include "toolchain/compiler/InstructionEmission.h"
@@ -16,9 +17,8 @@
 
 namespace {
 
-CodeGenContext &ctx() { return codeGenContext(); }
 
-bool pinnedRegister(int reg) { return reg > 0 && ((ctx().pinnedRegisters >> reg) & 1); }
+bool pinnedRegister(Compilation &comp, int reg) { return reg > 0 && ((comp.codeGen.pinnedRegisters >> reg) & 1); }
 
 bool isVariableAddress(const ExprTree *t)
 {
@@ -44,9 +44,9 @@ int globalAddressRegister(const ExprTree *t)
     return isGlobalSymbol(s) ? s->reg : 0;
 }
 
-Operand stackOperand(const SymbolEntry *symbol, int extra = 0)
+Operand stackOperand(Compilation &comp, const SymbolEntry *symbol, int extra = 0)
 {
-    const int offset = currentStackOffset(symbol) + extra;
+    const int offset = currentStackOffset(comp, symbol) + extra;
     if (offset == 0)
         return Operand{SrcTopOfStack, nullptr, nullptr, 0, FormSource};
     return Operand{SrcStack, newConstExpr(offset), nullptr, 0, FormSource};
@@ -70,7 +70,7 @@ bool valueInRegisters(ExprTree *node)
 }
 
 // Node takes the registers of from (an address it was reached through); from loses them.
-void adoptRegisters(ExprTree *node, ExprTree *from)
+void adoptRegisters(Compilation &comp, ExprTree *node, ExprTree *from)
 {
     CodeGenNode &f = cg(from);
     CodeGenNode &n = cg(node);
@@ -79,8 +79,8 @@ void adoptRegisters(ExprTree *node, ExprTree *from)
     n.reg = f.reg;
     n.regCount = f.regCount;
     n.age = f.age;
-    if (!pinnedRegister(f.reg)) {
-        CodeGenContext &c = ctx();
+    if (!pinnedRegister(comp, f.reg)) {
+        CodeGenContext &c = comp.codeGen;
         for (int r = f.reg; r < f.reg + f.regCount; ++r)
             c.owners[r] = node;
     }
@@ -119,36 +119,36 @@ ExprTree *postIncrementPointer(ExprTree *address, int size)
 }
 
 // Jumps on the value of an evaluated node compared with zero, word by word.
-void testAgainstZero(ExprTree *node, int trueLabel, int falseLabel)
+void testAgainstZero(Compilation &comp, ExprTree *node, int trueLabel, int falseLabel)
 {
-    Operand op = sourceOperand(node, false);
+    Operand op = sourceOperand(comp, node, false);
     const int size = typeSize(node);
     const int words = size <= 2 ? 1 : size / 2;
-    const int skip = falseLabel && words > 1 ? newLabel(1) : 0;
+    const int skip = falseLabel && words > 1 ? newLabel(comp, 1) : 0;
     for (int i = 0; i < words; ++i) {
         Operand word = op;
         offsetOperand(word, 2 * i);
-        emitTwoOperandFromRecords(Msp::CMP | (size == 1 ? Msp::Byte : 0),
+        emitTwoOperandFromRecords(comp, Msp::CMP | (size == 1 ? Msp::Byte : 0),
                                   immediateOperand(std::int64_t(0)), word);
         if (trueLabel)
-            emitJump(Msp::JNE, trueLabel);
+            emitJump(comp, Msp::JNE, trueLabel);
         else if (i < words - 1)
-            emitJump(Msp::JNE, skip);
+            emitJump(comp, Msp::JNE, skip);
         else
-            emitJump(Msp::JEQ, falseLabel);
+            emitJump(comp, Msp::JEQ, falseLabel);
     }
     if (skip)
-        emitLabel(skip);
+        emitLabel(comp, skip);
 }
 
 } // namespace
 
-void internalError(ExprTree *tree, const char *what)
+void internalError(Compilation &comp, ExprTree *tree, const char *what)
 {
     if (tree)
-        dumpTree(tree);
+        dumpTree(comp, tree);
     std::fflush(stdout);
-    reportError(8008, {});
+    reportError(comp, 8008, {});
     throw HException(std::string("internal error in the code generator: ") + what);
 }
 
@@ -167,15 +167,15 @@ ExprTree *lookThroughSameSize(ExprTree *node)
     return node;
 }
 
-void genExpr(ExprTree *node, bool keepValue, int trueLabel, int falseLabel)
+void genExpr(Compilation &comp, ExprTree *node, bool keepValue, int trueLabel, int falseLabel)
 {
     if (!node)
         return;
     if (node->targetNode && (cg(node).reg || cg(node).operand.form)) {
         if (trueLabel || falseLabel) {
-            testAgainstZero(node, trueLabel, falseLabel);
+            testAgainstZero(comp, node, trueLabel, falseLabel);
             if (!keepValue)
-                releaseRegisters(node);
+                releaseRegisters(comp, node);
         }
         return;
     }
@@ -187,55 +187,55 @@ void genExpr(ExprTree *node, bool keepValue, int trueLabel, int falseLabel)
     case CNST:
         if (trueLabel) {
             if (node->value.u != 0)
-                emitJump(Msp::JMP, trueLabel);
+                emitJump(comp, Msp::JMP, trueLabel);
             return;
         }
         if (falseLabel) {
             if (node->value.u == 0)
-                emitJump(Msp::JMP, falseLabel);
+                emitJump(comp, Msp::JMP, falseLabel);
             return;
         }
-        loadToRegister(node, false);
+        loadToRegister(comp, node, false);
         break;
     case ARG:
         return;
     case ASGN:
         if (node->kids[0] && generic(node->kids[0]->op) == FIELD)
-            genBitFieldAssign(node, keepValue || trueLabel || falseLabel);
+            genBitFieldAssign(comp, node, keepValue || trueLabel || falseLabel);
         else
-            genAssign(node, keepValue || trueLabel || falseLabel);
+            genAssign(comp, node, keepValue || trueLabel || falseLabel);
         break;
     case INDIR:
         if (opSuffix(node->op) == SuffixB || typeSize(node) > 8) {
             // A structure stays in memory: its operand is its location.
             if (keepValue)
-                sourceOperand(node, false);
+                sourceOperand(comp, node, false);
             else
-                genExpr(node->kids[0], false, 0, 0);
+                genExpr(comp, node->kids[0], false, 0, 0);
             return;
         }
-        loadToRegister(node, false);
+        loadToRegister(comp, node, false);
         break;
     case ADDRG:
     case ADDRF:
     case ADDRL:
-        loadToRegister(node, false);
+        loadToRegister(comp, node, false);
         break;
     case CVI:
     case CVU:
     case CVP:
-        genConversion(node);
+        genConversion(comp, node);
         break;
-    case NEG: genNegate(node); break;
-    case BCOM: genComplement(node); break;
-    case ADD: genAdd(node); break;
-    case SUB: genSub(node); break;
+    case NEG: genNegate(comp, node); break;
+    case BCOM: genComplement(comp, node); break;
+    case ADD: genAdd(comp, node); break;
+    case SUB: genSub(comp, node); break;
     case BAND:
     case BOR:
-    case BXOR: genBitwise(node); break;
-    case LSH: genShiftLeft(node, nullptr, true); break;
-    case RSH: genShiftRight(node, nullptr, true); break;
-    case CALL: genCall(node, keepValue || trueLabel || falseLabel); break;
+    case BXOR: genBitwise(comp, node); break;
+    case LSH: genShiftLeft(comp, node, nullptr, true); break;
+    case RSH: genShiftRight(comp, node, nullptr, true); break;
+    case CALL: genCall(comp, node, keepValue || trueLabel || falseLabel); break;
     case EQ:
     case GE:
     case GT:
@@ -243,57 +243,57 @@ void genExpr(ExprTree *node, bool keepValue, int trueLabel, int falseLabel)
     case LT:
     case NE: {
         if (trueLabel) {
-            genCompare(node, g, trueLabel);
+            genCompare(comp, node, g, trueLabel);
         } else if (falseLabel) {
             static const int inverse[] = {NE, LT, LE, GT, GE, EQ};  // EQ GE GT LE LT NE
-            genCompare(node, inverse[(g - EQ) >> 4], falseLabel);
+            genCompare(comp, node, inverse[(g - EQ) >> 4], falseLabel);
         } else {
             // Only the effects of a comparison whose value is unused.
-            genExpr(node->kids[0], false, 0, 0);
-            genExpr(node->kids[1], false, 0, 0);
+            genExpr(comp, node->kids[0], false, 0, 0);
+            genExpr(comp, node->kids[1], false, 0, 0);
         }
         return;
     }
     case AND:
-        genAndJump(node, trueLabel, falseLabel);
+        genAndJump(comp, node, trueLabel, falseLabel);
         return;
     case OR:
-        genOrJump(node, trueLabel, falseLabel);
+        genOrJump(comp, node, trueLabel, falseLabel);
         return;
     case NOT:
-        genExpr(node->kids[0], false, falseLabel, trueLabel);
+        genExpr(comp, node->kids[0], false, falseLabel, trueLabel);
         return;
     case COND:
-        genConditional(node, keepValue || trueLabel || falseLabel);
+        genConditional(comp, node, keepValue || trueLabel || falseLabel);
         break;
     case RIGHT:
-        genSequence(node, keepValue, trueLabel, falseLabel);
+        genSequence(comp, node, keepValue, trueLabel, falseLabel);
         return;
     case FIELD:
-        genBitFieldRead(node);
+        genBitFieldRead(comp, node);
         break;
     case MOD:
     case DIV:
     case MUL:
         return;
     default:
-        internalError(node, "operator without a generator");
+        internalError(comp, node, "operator without a generator");
     }
     if (trueLabel || falseLabel) {
         // A value used as a condition: test it against zero.
         CodeGenNode &n = cg(node);
         if (n.reg || n.operand.form) {
-            genExpr(node, keepValue, trueLabel, falseLabel);
+            genExpr(comp, node, keepValue, trueLabel, falseLabel);
             return;
         }
     }
     if (!keepValue)
-        releaseRegisters(node);
+        releaseRegisters(comp, node);
 }
 
-Operand &sourceOperand(ExprTree *node, bool asSource)
+Operand &sourceOperand(Compilation &comp, ExprTree *node, bool asSource)
 {
-    refreshSpilledOperand(node, false);
+    refreshSpilledOperand(comp, node, false);
     CodeGenNode &n = cg(node);
     if (n.operand.form == FormDestination)
         n.operand = toSourceForm(n.operand);
@@ -305,7 +305,7 @@ Operand &sourceOperand(ExprTree *node, bool asSource)
     }
     const int g = generic(node->op);
     if (g == CNST) {
-        VobjExpr *value = constantOperand(node);
+        VobjExpr *value = constantOperand(comp, node);
         n.operand = immediateOperand(value);
         return n.operand;
     }
@@ -323,12 +323,12 @@ Operand &sourceOperand(ExprTree *node, bool asSource)
         const int ag = generic(address->op);
         if (address->targetNode && valueInRegisters(address) && cg(address).reg) {
             const int r = cg(address).reg;
-            adoptRegisters(node, address);
+            adoptRegisters(comp, node, address);
             n.operand = indexedSource(r, nullptr);
             return n.operand;
         }
         if (ag == CNST) {
-            n.operand = Operand{SrcAbsolute, constantOperand(address), nullptr, 0, FormSource};
+            n.operand = Operand{SrcAbsolute, constantOperand(comp, address), nullptr, 0, FormSource};
             return n.operand;
         }
         if (ag == ADDRG) {
@@ -337,7 +337,7 @@ Operand &sourceOperand(ExprTree *node, bool asSource)
                 n.regCount = 1;
                 n.operand = indexedSource(g2, nullptr);
             } else {
-                n.operand = Operand{SrcAbsolute, constantOperand(address), nullptr, 0, FormSource};
+                n.operand = Operand{SrcAbsolute, constantOperand(comp, address), nullptr, 0, FormSource};
             }
             return n.operand;
         }
@@ -348,7 +348,7 @@ Operand &sourceOperand(ExprTree *node, bool asSource)
                 n.regCount = groupSize(typeSize(node));
                 n.operand = registerOperand(s->reg);
             } else {
-                n.operand = stackOperand(s);
+                n.operand = stackOperand(comp, s);
             }
             return n.operand;
         }
@@ -364,43 +364,43 @@ Operand &sourceOperand(ExprTree *node, bool asSource)
             }
             if (index && !(generic(index->op) == CNST && opSuffix(index->op) == SuffixF)) {
                 if (isStackVariableAddress(base) && generic(index->op) == CNST) {
-                    n.operand = stackOperand(base->symbol, int(index->value.i));
+                    n.operand = stackOperand(comp, base->symbol, int(index->value.i));
                     if (n.operand.mode == SrcTopOfStack)
                         n.operand = Operand{SrcTopOfStack, nullptr, nullptr, 0, FormSource};
                     return n.operand;
                 }
-                loadToRegister(base, false);
+                loadToRegister(comp, base, false);
                 const int reg = cg(base).reg;
-                adoptRegisters(node, base);
-                n.operand = indexedSource(reg, constantOperand(index));
+                adoptRegisters(comp, node, base);
+                n.operand = indexedSource(reg, constantOperand(comp, index));
                 return n.operand;
             }
             ExprTree *var = isStackVariableAddress(l) ? l : isStackVariableAddress(r) ? r : nullptr;
             if (var) {
                 ExprTree *idx = var == l ? r : l;
-                loadToScratch(idx);
+                loadToScratch(comp, idx);
                 const int reg = cg(idx).reg;
-                emitTwoOperandFromRecords(Msp::ADD, registerOperand(1), registerDestination(reg));
-                adoptRegisters(node, idx);
-                const int offset = currentStackOffset(var->symbol);
+                emitTwoOperandFromRecords(comp, Msp::ADD, registerOperand(1), registerDestination(reg));
+                adoptRegisters(comp, node, idx);
+                const int offset = currentStackOffset(comp, var->symbol);
                 n.operand = indexedSource(reg, newConstExpr(offset));
                 return n.operand;
             }
         }
-        loadToRegister(address, false);
+        loadToRegister(comp, address, false);
         const int reg = cg(address).reg;
-        adoptRegisters(node, address);
+        adoptRegisters(comp, node, address);
         n.operand = indexedSource(reg, nullptr);
         return n.operand;
     }
     if (g == CVI || g == CVU || g == CVP) {
         if (node->kids[0] && typeSize(node->kids[0]) == typeSize(node) &&
             opSuffix(node->kids[0]->op) != SuffixF) {
-            sourceOperand(node->kids[0], asSource);
-            takeResult(node, node->kids[0]);
+            sourceOperand(comp, node->kids[0], asSource);
+            takeResult(comp, node, node->kids[0]);
             return n.operand;
         }
-        genConversion(node);
+        genConversion(comp, node);
         if (!n.operand.form && n.reg)
             n.operand = registerOperand(n.reg);
         if (n.operand.form == FormDestination)
@@ -413,11 +413,11 @@ Operand &sourceOperand(ExprTree *node, bool asSource)
             n.regCount = 1;
             n.operand = registerOperand(reg);
         } else {
-            n.operand = immediateOperand(constantOperand(node));
+            n.operand = immediateOperand(constantOperand(comp, node));
         }
         return n.operand;
     }
-    loadToRegister(node, false);
+    loadToRegister(comp, node, false);
     if (n.operand.form == FormDestination)
         n.operand = toSourceForm(n.operand);
     if (!n.operand.form)
@@ -425,12 +425,12 @@ Operand &sourceOperand(ExprTree *node, bool asSource)
     return n.operand;
 }
 
-Operand &addressOperand(ExprTree *address)
+Operand &addressOperand(Compilation &comp, ExprTree *address)
 {
     CodeGenNode &n = cg(address);
     const int g = generic(address->op);
     if (g == CNST) {
-        n.operand = absoluteDestination(constantOperand(address));
+        n.operand = absoluteDestination(constantOperand(comp, address));
         return n.operand;
     }
     if (g == ADDRG) {
@@ -439,7 +439,7 @@ Operand &addressOperand(ExprTree *address)
             n.regCount = 1;
             n.operand = indexedDestination(reg, newConstExpr(0));
         } else {
-            n.operand = absoluteDestination(constantOperand(address));
+            n.operand = absoluteDestination(constantOperand(comp, address));
         }
         return n.operand;
     }
@@ -450,7 +450,7 @@ Operand &addressOperand(ExprTree *address)
             n.regCount = groupSize(unqualifiedConst(s->type)->size);
             n.operand = registerDestination(s->reg);
         } else {
-            n.operand = Operand{DstStack, newConstExpr(currentStackOffset(s)), nullptr, 0,
+            n.operand = Operand{DstStack, newConstExpr(currentStackOffset(comp, s)), nullptr, 0,
                                 FormDestination};
         }
         return n.operand;
@@ -468,42 +468,42 @@ Operand &addressOperand(ExprTree *address)
         if (index) {
             if (isStackVariableAddress(base) && generic(index->op) == CNST) {
                 n.operand = Operand{DstStack,
-                                    newConstExpr(currentStackOffset(base->symbol) + index->value.i),
+                                    newConstExpr(currentStackOffset(comp, base->symbol) + index->value.i),
                                     nullptr, 0, FormDestination};
                 return n.operand;
             }
-            loadToRegister(base, false);
+            loadToRegister(comp, base, false);
             const int reg = cg(base).reg;
-            adoptRegisters(address, base);
-            n.operand = indexedDestination(reg, constantOperand(index));
+            adoptRegisters(comp, address, base);
+            n.operand = indexedDestination(reg, constantOperand(comp, index));
             return n.operand;
         }
         if (isStackVariableAddress(l)) {
-            loadToScratch(r);
+            loadToScratch(comp, r);
             const int reg = cg(r).reg;
-            emitTwoOperandFromRecords(Msp::ADD, registerOperand(1), registerDestination(reg));
-            adoptRegisters(address, r);
-            n.operand = indexedDestination(reg, newConstExpr(currentStackOffset(l->symbol)));
+            emitTwoOperandFromRecords(comp, Msp::ADD, registerOperand(1), registerDestination(reg));
+            adoptRegisters(comp, address, r);
+            n.operand = indexedDestination(reg, newConstExpr(currentStackOffset(comp, l->symbol)));
             return n.operand;
         }
     }
     if (!(address->targetNode && valueInRegisters(address)))
-        loadToRegister(address, false);
+        loadToRegister(comp, address, false);
     n.operand = indexedDestination(n.reg, newConstExpr(0));
     return n.operand;
 }
 
-Operand &destOperand(ExprTree *node)
+Operand &destOperand(Compilation &comp, ExprTree *node)
 {
-    refreshSpilledOperand(node, true);
+    refreshSpilledOperand(comp, node, true);
     CodeGenNode &n = cg(node);
     if (n.operand.form == FormSource && (n.operand.mode & 0x30) == 0x30) {
         // An immediate or @Rn+ cannot be written: the value goes to a register.
         const Operand from = n.operand;
         const int size = typeSize(node);
-        releaseRegisters(node);
-        allocateRegisters(node, 16, true);
-        emitMoveBytes(from, registerDestination(n.reg), size);
+        releaseRegisters(comp, node);
+        allocateRegisters(comp, node, 16, true);
+        emitMoveBytes(comp, from, registerDestination(n.reg), size);
     }
     if (n.operand.form) {
         n.operand = toDestinationForm(n.operand);
@@ -516,52 +516,52 @@ Operand &destOperand(ExprTree *node)
     const int g = generic(node->op);
     ExprTree *op = nullptr;
     if (g == RIGHT && !node->kids[0] && node->kids[1]) {
-        destOperand(node->kids[1]);
-        takeResult(node, node->kids[1]);
+        destOperand(comp, node->kids[1]);
+        takeResult(comp, node, node->kids[1]);
         return n.operand;
     }
     if (g == ASGN && isCompoundAssignment(node, op)) {
-        genAssign(node, true);
+        genAssign(comp, node, true);
         n.operand = toDestinationForm(n.operand.form ? n.operand : registerOperand(n.reg));
         return n.operand;
     }
     if (g == INDIR) {
-        addressOperand(node->kids[0]);
-        takeResult(node, node->kids[0]);
+        addressOperand(comp, node->kids[0]);
+        takeResult(comp, node, node->kids[0]);
         return n.operand;
     }
     if ((g == CVI || g == CVU || g == CVP) && node->kids[0] &&
         typeSize(node->kids[0]) == typeSize(node) && opSuffix(node->kids[0]->op) != SuffixF) {
-        destOperand(node->kids[0]);
-        takeResult(node, node->kids[0]);
+        destOperand(comp, node->kids[0]);
+        takeResult(comp, node, node->kids[0]);
         return n.operand;
     }
-    loadToRegister(node, false);
+    loadToRegister(comp, node, false);
     n.operand = toDestinationForm(n.operand.form ? n.operand : registerOperand(n.reg));
     return n.operand;
 }
 
-void loadToRegister(ExprTree *node, bool privateCopy)
+void loadToRegister(Compilation &comp, ExprTree *node, bool privateCopy)
 {
     CodeGenNode &n = cg(node);
     const int size = typeSize(node);
     if (n.reg && valueInRegisters(node)) {
-        if (!privateCopy || !pinnedRegister(n.reg))
+        if (!privateCopy || !pinnedRegister(comp, n.reg))
             return;
     }
     const int g = generic(node->op);
     if (!n.reg && !n.operand.form) {
         if (g == CNST) {
-            const Operand value = immediateOperand(constantOperand(node));
-            allocateRegisters(node, 16, true);
-            emitMoveBytes(value, registerDestination(n.reg), size);
+            const Operand value = immediateOperand(constantOperand(comp, node));
+            allocateRegisters(comp, node, 16, true);
+            emitMoveBytes(comp, value, registerDestination(n.reg), size);
             return;
         }
         if (g == INDIR) {
             ExprTree *address = node->kids[0];
             if (const int reg = globalAddressRegister(address)) {
-                allocateRegisters(node, 16, true);
-                emitMoveBytes(indexedSource(reg, nullptr), registerDestination(n.reg), size);
+                allocateRegisters(comp, node, 16, true);
+                emitMoveBytes(comp, indexedSource(reg, nullptr), registerDestination(n.reg), size);
                 return;
             }
             if (isRegisterVariableAddress(address)) {
@@ -572,8 +572,8 @@ void loadToRegister(ExprTree *node, bool privateCopy)
                     n.operand = registerOperand(s->reg);
                     return;
                 }
-                allocateRegisters(node, 16, true);
-                emitMoveBytes(registerOperand(s->reg), registerDestination(n.reg), size);
+                allocateRegisters(comp, node, 16, true);
+                emitMoveBytes(comp, registerOperand(s->reg), registerDestination(n.reg), size);
                 return;
             }
             if (generic(address->op) == ADD && !address->targetNode) {
@@ -581,26 +581,26 @@ void loadToRegister(ExprTree *node, bool privateCopy)
                 ExprTree *var = isStackVariableAddress(r) ? r : isStackVariableAddress(l) ? l : nullptr;
                 ExprTree *idx = var == r ? l : r;
                 if (var && generic(idx->op) != CNST) {
-                    loadToScratch(idx);
+                    loadToScratch(comp, idx);
                     const int ri = cg(idx).reg;
-                    emitTwoOperandFromRecords(Msp::ADD, registerOperand(1), registerDestination(ri));
-                    const int offset = currentStackOffset(var->symbol);
-                    releaseRegisters(idx);
-                    allocateRegisters(node, 16, true);
-                    emitMoveBytes(indexedSource(ri, newConstExpr(offset)), registerDestination(n.reg), size);
+                    emitTwoOperandFromRecords(comp, Msp::ADD, registerOperand(1), registerDestination(ri));
+                    const int offset = currentStackOffset(comp, var->symbol);
+                    releaseRegisters(comp, idx);
+                    allocateRegisters(comp, node, 16, true);
+                    emitMoveBytes(comp, indexedSource(ri, newConstExpr(offset)), registerDestination(n.reg), size);
                     return;
                 }
             }
-            const Operand from = sourceOperand(node, true);
-            releaseRegisters(node);
-            allocateRegisters(node, 16, true);
-            emitMoveBytes(from, registerDestination(n.reg), size);
+            const Operand from = sourceOperand(comp, node, true);
+            releaseRegisters(comp, node);
+            allocateRegisters(comp, node, 16, true);
+            emitMoveBytes(comp, from, registerDestination(n.reg), size);
             return;
         }
         if (g == ADDRG) {
-            const Operand value = immediateOperand(constantOperand(node));
-            allocateRegisters(node, 16, true);
-            emitTwoOperandFromRecords(Msp::MOV, value, registerDestination(n.reg));
+            const Operand value = immediateOperand(constantOperand(comp, node));
+            allocateRegisters(comp, node, 16, true);
+            emitTwoOperandFromRecords(comp, Msp::MOV, value, registerDestination(n.reg));
             return;
         }
         if (g == ADDRF || g == ADDRL) {
@@ -611,25 +611,25 @@ void loadToRegister(ExprTree *node, bool privateCopy)
                 n.operand = registerOperand(s->reg);
                 return;
             }
-            allocateRegisters(node, 16, true);
-            emitTwoOperandFromRecords(Msp::MOV, registerOperand(1), registerDestination(n.reg));
-            const int offset = currentStackOffset(s);
+            allocateRegisters(comp, node, 16, true);
+            emitTwoOperandFromRecords(comp, Msp::MOV, registerOperand(1), registerDestination(n.reg));
+            const int offset = currentStackOffset(comp, s);
             if (offset)
-                emitTwoOperandFromRecords(Msp::ADD, immediateOperand(std::int64_t(offset)),
+                emitTwoOperandFromRecords(comp, Msp::ADD, immediateOperand(std::int64_t(offset)),
                                           registerDestination(n.reg));
             return;
         }
-        genExpr(node, true, 0, 0);
+        genExpr(comp, node, true, 0, 0);
     }
-    if (n.reg && valueInRegisters(node) && !(privateCopy && pinnedRegister(n.reg)))
+    if (n.reg && valueInRegisters(node) && !(privateCopy && pinnedRegister(comp, n.reg)))
         return;
     if (!n.reg && !n.operand.form)
-        internalError(node, "value without a place");
+        internalError(comp, node, "value without a place");
     // The value lies in memory (or in a variable's own registers): copy it.
-    const Operand from = sourceOperand(node, true);
-    releaseRegisters(node);
-    allocateRegisters(node, 16, true);
-    emitMoveBytes(from, registerDestination(n.reg), size);
+    const Operand from = sourceOperand(comp, node, true);
+    releaseRegisters(comp, node);
+    allocateRegisters(comp, node, 16, true);
+    emitMoveBytes(comp, from, registerDestination(n.reg), size);
 }
 
 void offsetOperand(Operand &op, int bytes)
@@ -683,20 +683,20 @@ void offsetOperand(Operand &op, int bytes)
     }
 }
 
-void emitRegisterMove(int from, int to, int count)
+void emitRegisterMove(Compilation &comp, int from, int to, int count)
 {
     if (from == to)
         return;
     if (to < from) {
         for (int i = 0; i < count; ++i)
-            emitTwoOperandFromRecords(Msp::MOV, registerOperand(from + i), registerDestination(to + i));
+            emitTwoOperandFromRecords(comp, Msp::MOV, registerOperand(from + i), registerDestination(to + i));
     } else {
         for (int i = count - 1; i >= 0; --i)
-            emitTwoOperandFromRecords(Msp::MOV, registerOperand(from + i), registerDestination(to + i));
+            emitTwoOperandFromRecords(comp, Msp::MOV, registerOperand(from + i), registerDestination(to + i));
     }
 }
 
-void emitMoveBytes(Operand src, Operand dst, int size)
+void emitMoveBytes(Compilation &comp, Operand src, Operand dst, int size)
 {
     src = toSourceForm(src);
     dst = toDestinationForm(dst);
@@ -706,11 +706,11 @@ void emitMoveBytes(Operand src, Operand dst, int size)
     if (size <= 0)
         return;
     if (size == 1) {
-        emitTwoOperandFromRecords(Msp::MOV | Msp::Byte, src, dst);
+        emitTwoOperandFromRecords(comp, Msp::MOV | Msp::Byte, src, dst);
         return;
     }
     if (srcReg && dstReg) {
-        emitRegisterMove(operandRegister(src), operandRegister(dst), groupSize(size));
+        emitRegisterMove(comp, operandRegister(src), operandRegister(dst), groupSize(size));
         return;
     }
     const int words = (size + 1) / 2;
@@ -724,7 +724,7 @@ void emitMoveBytes(Operand src, Operand dst, int size)
             offsetOperand(src, 2 * (words - 1));
             offsetOperand(dst, 2 * (words - 1));
             for (int i = words - 1; i >= 0; --i) {
-                emitTwoOperandFromRecords(Msp::MOV, src, dst);
+                emitTwoOperandFromRecords(comp, Msp::MOV, src, dst);
                 if (i) {
                     offsetOperand(src, -2);
                     offsetOperand(dst, -2);
@@ -740,11 +740,11 @@ void emitMoveBytes(Operand src, Operand dst, int size)
             Operand s = src, d = dst;
             offsetOperand(s, 2 * i);
             offsetOperand(d, 2 * i);
-            emitTwoOperandFromRecords(Msp::MOV, s, d);
+            emitTwoOperandFromRecords(comp, Msp::MOV, s, d);
         }
         offsetOperand(src, 2 * skip);
         offsetOperand(dst, 2 * skip);
-        emitTwoOperandFromRecords(Msp::MOV, src, dst);
+        emitTwoOperandFromRecords(comp, Msp::MOV, src, dst);
         return;
     }
     for (int i = 0; i < words; ++i) {
@@ -752,49 +752,49 @@ void emitMoveBytes(Operand src, Operand dst, int size)
             offsetOperand(src, 2);
             offsetOperand(dst, 2);
         }
-        emitTwoOperandFromRecords(Msp::MOV, src, dst);
+        emitTwoOperandFromRecords(comp, Msp::MOV, src, dst);
     }
 }
 
-void moveToRegister(ExprTree *node, int r, bool claim)
+void moveToRegister(Compilation &comp, ExprTree *node, int r, bool claim)
 {
     const int size = typeSize(node);
     if (size == 0) {
-        genExpr(node, false, 0, 0);
+        genExpr(comp, node, false, 0, 0);
         return;
     }
-    const Operand from = sourceOperand(node, true);
+    const Operand from = sourceOperand(comp, node, true);
     const int count = groupSize(size);
     if (isRegisterOperand(from))
-        emitRegisterMove(operandRegister(from), r, count);
+        emitRegisterMove(comp, operandRegister(from), r, count);
     else
-        emitMoveBytes(from, registerDestination(r), size);
-    releaseRegisters(node);
+        emitMoveBytes(comp, from, registerDestination(r), size);
+    releaseRegisters(comp, node);
     if (claim)
-        assignRegisters(node, r, count, true);
+        assignRegisters(comp, node, r, count, true);
 }
 
-void moveToRegisterGroup(ExprTree *node, int r)
+void moveToRegisterGroup(Compilation &comp, ExprTree *node, int r)
 {
     const int count = groupSize(typeSize(node));
     if (!node->targetNode || !valueInRegisters(node))
-        sourceOperand(node, true);
+        sourceOperand(comp, node, true);
     CodeGenNode &n = cg(node);
     if (count > 1 && n.reg >= r && n.reg < r + count && valueInRegisters(node) && n.reg != r) {
         ExprTree temp{};
         temp.op = node->op;
         temp.type = node->type;
-        allocateRegisters(&temp, 16 - count, true);
+        allocateRegisters(comp, &temp, 16 - count, true);
         const int moved = cg(&temp).reg;
-        emitRegisterMove(n.reg, moved, count);
-        releaseRegisters(&temp);
-        releaseRegisters(node);
-        assignRegisters(node, moved, count, true);
+        emitRegisterMove(comp, n.reg, moved, count);
+        releaseRegisters(comp, &temp);
+        releaseRegisters(comp, node);
+        assignRegisters(comp, node, moved, count, true);
     }
-    moveToRegister(node, r, false);
+    moveToRegister(comp, node, r, false);
 }
 
-int holdInRegisters(std::initializer_list<ExprTree *> values)
+int holdInRegisters(Compilation &comp, std::initializer_list<ExprTree *> values)
 {
     // Bringing one back may send another out again; a few rounds settle it, as the values
     // together always fit in the registers the spill area frees.
@@ -803,18 +803,18 @@ int holdInRegisters(std::initializer_list<ExprTree *> values)
         for (ExprTree *v : values)
             if (!valueInRegisters(v)) {
                 held = false;
-                loadToRegister(v, false);
+                loadToRegister(comp, v, false);
             }
         if (held)
             break;
     }
     for (ExprTree *v : values)
         if (!valueInRegisters(v))
-            internalError(v, "value not held in registers");
+            internalError(comp, v, "value not held in registers");
     return cg(*values.begin()).reg;
 }
 
-void takeResult(ExprTree *node, ExprTree *from)
+void takeResult(Compilation &comp, ExprTree *node, ExprTree *from)
 {
     CodeGenNode &f = cg(from);
     CodeGenNode &n = cg(node);
@@ -826,10 +826,10 @@ void takeResult(ExprTree *node, ExprTree *from)
     n.spillEpoch = f.spillEpoch;
     n.age = f.age;
     if (f.spillSlot)
-        ctx().spilled.push_back(node);
+        comp.codeGen.spilled.push_back(node);
     f.spillSlot = 0;
-    if (n.reg && !pinnedRegister(n.reg)) {
-        CodeGenContext &c = ctx();
+    if (n.reg && !pinnedRegister(comp, n.reg)) {
+        CodeGenContext &c = comp.codeGen;
         for (int r = n.reg; r < n.reg + n.regCount && r < 16; ++r) {
             c.usedRegisters |= 1u << r;
             c.owners[r] = node;
@@ -840,7 +840,7 @@ void takeResult(ExprTree *node, ExprTree *from)
     f.operand.form = FormNone;
 }
 
-bool isCallFree(const ExprTree *node)
+bool isCallFree(Compilation &comp, const ExprTree *node)
 {
     if (!node)
         return true;
@@ -848,13 +848,13 @@ bool isCallFree(const ExprTree *node)
         const ExprTree *callee = node->kids[0];
         while (callee && generic(callee->op) == RIGHT)
             callee = callee->kids[1] ? callee->kids[1] : callee->kids[0];
-        const CodeGenContext &c = ctx();
+        const CodeGenContext &c = comp.codeGen;
         if (callee && generic(callee->op) == ADDRG && callee->symbol && c.isIntrinsicName &&
-            c.isIntrinsicName(callee->symbol->name->text))
-            return isCallFree(node->kids[1]);
+            c.isIntrinsicName(comp, callee->symbol->name->text))
+            return isCallFree(comp, node->kids[1]);
         return false;
     }
-    return isCallFree(node->kids[0]) && isCallFree(node->kids[1]);
+    return isCallFree(comp, node->kids[0]) && isCallFree(comp, node->kids[1]);
 }
 
 bool isDirectOperand(const ExprTree *node)
@@ -891,16 +891,16 @@ bool isCompoundAssignment(ExprTree *asgn, ExprTree *&op)
     return left && generic(left->op) == INDIR && sameTree(left->kids[0], asgn->kids[0]);
 }
 
-ExprTree *narrowOperand(ExprTree *node)
+ExprTree *narrowOperand(Compilation &comp, ExprTree *node)
 {
     if (generic(node->op) == CNST && opSuffix(node->op) != SuffixF) {
         const bool isUnsigned = opSuffix(node->op) == SuffixU;
         if (typeSize(node) == 4)
-            return integerConstant(isUnsigned ? types().unsignedType : types().intType,
+            return integerConstant(comp, isUnsigned ? comp.types.unsignedType : comp.types.intType,
                                    isUnsigned ? std::int64_t(node->value.u & 0xFFFF)
                                               : std::int64_t(std::int16_t(node->value.i)));
         if (typeSize(node) == 8)
-            return integerConstant(isUnsigned ? types().unsignedLongType : types().longType,
+            return integerConstant(comp, isUnsigned ? comp.types.unsignedLongType : comp.types.longType,
                                    isUnsigned ? std::int64_t(node->value.u & 0xFFFFFFFF)
                                               : std::int64_t(std::int32_t(node->value.i)));
         return node;

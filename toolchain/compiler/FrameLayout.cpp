@@ -6,6 +6,7 @@
 #include "toolchain/compiler/CSymbols.h"
 #include "toolchain/compiler/CTypes.h"
 #include "toolchain/compiler/CodeGenContext.h"
+#include "toolchain/compiler/Compilation.h"
 #include "toolchain/compiler/RegisterAllocation.h"
 
 #include <algorithm>
@@ -90,9 +91,9 @@ void assignParameters(FunctionState &f)
     }
 }
 
-void layoutFrame(FunctionState &f)
+void layoutFrame(Compilation &comp, FunctionState &f)
 {
-    CodeGenContext &c = codeGenContext();
+    CodeGenContext &c = comp.codeGen;
     int frameSize = 0;
     for (SymbolEntry *symbol : f.candidates) {
         if (symbol->reg != 0 || symbol->references == 0.0f)
@@ -122,9 +123,9 @@ void layoutFrame(FunctionState &f)
             f.callees[i]->frameOffset = c.argumentBase + f.argumentOffsets[i];
 }
 
-void allocateRegisterVariables(FunctionState &f, int pass)
+void allocateRegisterVariables(Compilation &comp, FunctionState &f, int pass)
 {
-    CodeGenContext &c = codeGenContext();
+    CodeGenContext &c = comp.codeGen;
     int m = 0;
     for (int r = 4; r <= 11; ++r)
         if (!(c.usedRegisters & (1u << r)))
@@ -169,7 +170,7 @@ void allocateRegisterVariables(FunctionState &f, int pass)
         s->reg = first;
         if (!global)
             setRegisterExpression(s);
-        pinRegisters(first, k);
+        pinRegisters(comp, first, k);
         m -= k;
         top = first - 1;
     }

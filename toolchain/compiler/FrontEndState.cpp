@@ -5,12 +5,7 @@
 #include "toolchain/compiler/CSymbols.h"
 #include "toolchain/compiler/CompilerDiagnostics.h"
 #include "toolchain/compiler/CTypes.h"
-
-FrontEndState &frontEnd()
-{
-    static FrontEndState state;
-    return state;
-}
+#include "toolchain/compiler/Compilation.h"
 
 void *frontEndAllocate(std::size_t size)
 {
@@ -19,21 +14,22 @@ void *frontEndAllocate(std::size_t size)
     return memory;
 }
 
-TranslationUnit::TranslationUnit() : m_previous(setCurrentArena(&m_arena))
+TranslationUnit::TranslationUnit(Compilation &compilation)
+    : m_compilation(compilation), m_previous(setCurrentArena(&m_arena))
 {
-    frontEnd() = FrontEndState();
-    resetCompilerErrorLimit();
-    resetTypes();
-    resetSymbolTables();
-    initSymbolTables();
-    initTypes();
+    m_compilation.frontEnd = FrontEndState();
+    resetCompilerErrorLimit(m_compilation);
+    resetTypes(m_compilation);
+    resetSymbolTables(m_compilation);
+    initSymbolTables(m_compilation);
+    initTypes(m_compilation);
 }
 
 TranslationUnit::~TranslationUnit()
 {
-    frontEnd() = FrontEndState();
-    resetTypes();
-    resetSymbolTables();
+    m_compilation.frontEnd = FrontEndState();
+    resetTypes(m_compilation);
+    resetSymbolTables(m_compilation);
     setCurrentArena(m_previous);
     m_arena.releaseAll();
 }

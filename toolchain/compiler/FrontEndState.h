@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+class Compilation;
 struct SymbolEntry;
 struct CType;
 
@@ -39,8 +40,6 @@ struct FrontEndState {
     std::function<SymbolEntry *(CType *)> localTemporary;
 };
 
-FrontEndState &frontEnd();
-
 // Zero-filled storage from the translation unit's arena; the records are plain aggregates.
 void *frontEndAllocate(std::size_t size);
 template <class T> T *frontEndNew()
@@ -54,12 +53,13 @@ template <class T> T *frontEndNew()
 // so nothing made for one unit is visible in the next.
 class TranslationUnit {
 public:
-    TranslationUnit();
+    explicit TranslationUnit(Compilation &compilation);
     ~TranslationUnit();
     TranslationUnit(const TranslationUnit &) = delete;
     TranslationUnit &operator=(const TranslationUnit &) = delete;
 
 private:
+    Compilation &m_compilation;
     MemoryArena m_arena;
     MemoryArena *m_previous;
 };

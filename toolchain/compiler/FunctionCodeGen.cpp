@@ -11,6 +11,7 @@
 #include "toolchain/compiler/CSymbols.h"
 #include "toolchain/compiler/CStatements.h"
 #include "toolchain/compiler/CTypes.h"
+#include "toolchain/compiler/Compilation.h"
 #include "toolchain/compiler/CompilerCommandLine.h"
 #include "toolchain/compiler/ExprTree.h"
 #include "toolchain/compiler/ExpressionCodeGen.h"
@@ -21,26 +22,20 @@
 
 #include <algorithm>
 
-void genIntrinsic(ExprTree *call, ExprTree *arguments, bool keepValue);
+void genIntrinsic(Compilation &comp, ExprTree *call, ExprTree *arguments, bool keepValue);
 
 namespace {
 
-FunctionState g_state;
-const OutputSections *g_sections = nullptr;
 
-CodeGenContext &ctx()
+
+bool intrinsicName(Compilation &comp, const char *name)
 {
-    return codeGenContext();
+    return comp.target.isIntrinsic(name);
 }
 
-bool intrinsicName(const char *name)
+VobjExpr *functionThunk(Compilation &comp, SymbolEntry *function)
 {
-    return targetInterface().isIntrinsic(name);
-}
-
-VobjExpr *functionThunk(SymbolEntry *function)
-{
-    return thunkSymbolExpr(function);
+    return thunkSymbolExpr(comp, function);
 }
 
 // Every block's automatic locals, the register ones first.
@@ -69,10 +64,10 @@ void collectLocals(Stmt *statement, std::vector<SymbolEntry *> &registers, std::
     }
 }
 
-void applyDeferredAddresses()
+void applyDeferredAddresses(Compilation &comp)
 {
-    for (const OffsetAddress &a : frontEnd().functionAddresses)
-        targetInterface().defineOffsetSymbol(a.symbol, a.base, a.offset);
+    for (const OffsetAddress &a : comp.frontEnd.functionAddresses)
+        comp.target.defineOffsetSymbol(a.symbol, a.base, a.offset);
 }
 
 Operand stackSlot(int offset, bool destination)
@@ -82,10 +77,10 @@ Operand stackSlot(int offset, bool destination)
     return Operand{SrcStack, newConstExpr(offset), nullptr, 0, FormSource};
 }
 
-void copyParameters()
+void copyParameters(Compilation &comp)
 {
-    CodeGenContext &c = ctx();
-    FunctionState &f = g_state;
+    CodeGenContext &c = comp.codeGen;
+    FunctionState &f = comp.function;
     for (size_t i = 0; i < f.callers.size(); ++i) {
         SymbolEntry *m = f.callers[i];
         SymbolEntry *l = f.callees[i];
@@ -94,92 +89,92 @@ void copyParameters()
         const int size = unqualifiedConst(l->type)->size;
         if (m->reg && l->reg) {
             if (m->reg != l->reg)
-                emitRegisterMove(m->reg, l->reg, std::max(size / 2, 1));
+                emitRegisterMove(comp, m->reg, l->reg, std::max(size / 2, 1));
         } else if (m->reg) {
-            emitMoveBytes(registerOperand(m->reg), stackSlot(l->frameOffset - c.frameSize - c.stackDisplacement, true),
+            emitMoveBytes(comp, registerOperand(m->reg), stackSlot(l->frameOffset - c.frameSize - c.stackDisplacement, true),
                           size);
         } else if (l->reg) {
             const int incoming = c.argumentBase + f.argumentOffsets[i] - c.frameSize - c.stackDisplacement;
-            emitMoveBytes(stackSlot(incoming, false), registerDestination(l->reg), size);
+            emitMoveBytes(comp, stackSlot(incoming, false), registerDestination(l->reg), size);
         }
     }
     for (const auto &[global, count] : f.globalCounts)
         if (global->reg)
-            emitTwoOperand(Msp::MOV | 0x30 | std::uint32_t(global->reg),
+            emitTwoOperand(comp, Msp::MOV | 0x30 | std::uint32_t(global->reg),
                            static_cast<VobjExpr *>(global->backEndExpression), nullptr);
 }
 
-void prologue()
+void prologue(Compilation &comp)
 {
-    CodeGenContext &c = ctx();
-    FunctionState &f = g_state;
+    CodeGenContext &c = comp.codeGen;
+    FunctionState &f = comp.function;
     c.stackDisplacement = 0;
     if (f.monitor) {
-        emitInsn(0x1202);  // PUSH SR
-        emitInsn(0xC232);  // DINT
+        emitInsn(comp, 0x1202);  // PUSH SR
+        emitInsn(comp, 0xC232);  // DINT
         c.stackDisplacement -= 2;
     }
     f.savedMask = 0;
     if (f.controlInterrupt) {
-        callByName("_ctl_enter_isr", false);
+        callByName(comp, "_ctl_enter_isr", false);
     } else if (!f.topLevel) {
         f.savedMask = c.usedRegisters & 0xFFF0u;
-        pushRegisterSet(f.savedMask, false);
+        pushRegisterSet(comp, f.savedMask, false);
     }
     f.saveDepth = c.stackDisplacement;
-    adjustStack(-c.localsSize, true);
-    copyParameters();
+    adjustStack(comp, -c.localsSize, true);
+    copyParameters(comp);
 }
 
-void epilogue()
+void epilogue(Compilation &comp)
 {
-    CodeGenContext &c = ctx();
-    FunctionState &f = g_state;
+    CodeGenContext &c = comp.codeGen;
+    FunctionState &f = comp.function;
     if (f.controlInterrupt)
         c.stackDisplacement += c.localsSize;
     else
-        adjustStack(c.localsSize, true);
+        adjustStack(comp, c.localsSize, true);
     if (!f.interrupt && !f.controlInterrupt)
         c.usedRegisters &= ~0xF000u;
     if (f.monitor && !f.controlInterrupt)
         c.stackDisplacement += 2;
     if (!f.topLevel && !f.controlInterrupt)
-        popRegisterSet(c.usedRegisters & 0xFFF0u, false);
+        popRegisterSet(comp, c.usedRegisters & 0xFFF0u, false);
 }
 
-void returnSequence()
+void returnSequence(Compilation &comp)
 {
-    CodeGenContext &c = ctx();
-    FunctionState &f = g_state;
+    CodeGenContext &c = comp.codeGen;
+    FunctionState &f = comp.function;
     if (f.interrupt) {
-        emitInsn(Msp::RETI);
+        emitInsn(comp, Msp::RETI);
     } else if (f.controlInterrupt) {
-        adjustStack(c.localsSize, false);
-        callByName("_ctl_exit_isr", true);
+        adjustStack(comp, c.localsSize, false);
+        callByName(comp, "_ctl_exit_isr", true);
     } else if (f.monitor) {
         if (c.code20) {
-            emitInsn(0x4132);  // POP SR
-            emitInsn(0x0110);  // RETA
+            emitInsn(comp, 0x4132);  // POP SR
+            emitInsn(comp, 0x0110);  // RETA
         } else {
-            emitInsn(Msp::RETI);
+            emitInsn(comp, Msp::RETI);
         }
     } else {
-        emitInsn(c.code20 ? 0x0110 : 0x4130);  // RETA or RET
+        emitInsn(comp, c.code20 ? 0x0110 : 0x4130);  // RETA or RET
     }
 }
 
-VobjSection *sectionWithKind(const std::string &name, std::uint32_t kind)
+VobjSection *sectionWithKind(Compilation &comp, const std::string &name, std::uint32_t kind)
 {
-    VobjSection *section = sectionNamed(name.c_str());
+    VobjSection *section = sectionNamed(comp, name.c_str());
     if (section->sectionKind() == 0)
         section->setKind(kind);
     return section;
 }
 
 // The function's symbol in the module, defined by its entry marker.
-VobjSymbol *defineFunctionSymbol(SymbolEntry *function, VobjMarker *entry)
+VobjSymbol *defineFunctionSymbol(Compilation &comp, SymbolEntry *function, VobjMarker *entry)
 {
-    BackEndModule &b = backEnd();
+    BackEndModule &b = comp.module;
     VobjSymbol *symbol = objectSymbolOf(function);
     if (!symbol)
         return nullptr;
@@ -194,13 +189,13 @@ VobjSymbol *defineFunctionSymbol(SymbolEntry *function, VobjMarker *entry)
     return symbol;
 }
 
-void emitThunk(SymbolEntry *function)
+void emitThunk(Compilation &comp, SymbolEntry *function)
 {
-    VobjSection *isr = sectionWithKind(compilerSettings().sectionNames[CompilerSettings::IsrSection],
+    VobjSection *isr = sectionWithKind(comp, comp.settings.sectionNames[CompilerSettings::IsrSection],
                                        VobjSectionKindCode);
     auto *fragment = isr->newFragment();
     auto *marker = new VobjMarker;
-    VobjSymbol *thunk = thunkSymbol(function);
+    VobjSymbol *thunk = thunkSymbol(comp, function);
     marker->symbol = thunk;
     marker->setName(thunk->storedName());
     thunk->value = new VobjMarkerExpr(marker);
@@ -213,15 +208,15 @@ void emitThunk(SymbolEntry *function)
     isr->newFragment();
 }
 
-void emitVectors(const FunctionDefinition &d)
+void emitVectors(Compilation &comp, const FunctionDefinition &d)
 {
-    if (!g_state.interrupt && !g_state.controlInterrupt)
+    if (!comp.function.interrupt && !comp.function.controlInterrupt)
         return;
     if (d.attributes.vectors.empty())
         return;
     // Nothing calls a handler: the vector is its only reference, so the section is kept like
     // the assembler's vectors (the same kind, so both may fill one vector table).
-    VobjSection *vectors = sectionWithKind(compilerSettings().sectionNames[CompilerSettings::VectorSection],
+    VobjSection *vectors = sectionWithKind(comp, comp.settings.sectionNames[CompilerSettings::VectorSection],
                                            VobjSectionKindCode);
     vectors->flags |= VobjSectionKeep;
     auto *address = static_cast<VobjExpr *>(d.function->backEndExpression);
@@ -231,9 +226,9 @@ void emitVectors(const FunctionDefinition &d)
     }
 }
 
-void finishFragments(VobjSection *section)
+void finishFragments(Compilation &comp, VobjSection *section)
 {
-    CodeGenContext &c = ctx();
+    CodeGenContext &c = comp.codeGen;
     bool first = true;
     for (VobjFragment *fragment : c.fragments) {
         if (first) {
@@ -253,11 +248,11 @@ void finishFragments(VobjSection *section)
 
 // Where a local lives for the debugger: its register, or its offset from the stack pointer at
 // function entry.
-VobjExpr *debugLocation(const SymbolEntry *l)
+VobjExpr *debugLocation(Compilation &comp, const SymbolEntry *l)
 {
     if (l->reg)
         return new VobjRegisterExpr(l->reg);
-    return new VobjBinaryExpr(VobjOpPair, backEnd().stackRegister, newConstExpr(l->frameOffset - ctx().frameSize));
+    return new VobjBinaryExpr(VobjOpPair, comp.module.stackRegister, newConstExpr(l->frameOffset - comp.codeGen.frameSize));
 }
 
 bool isDebugNamed(const SymbolEntry *l)
@@ -265,35 +260,35 @@ bool isDebugNamed(const SymbolEntry *l)
     return l->name && !isGeneratedName(l->name);
 }
 
-VobjSymbol *addDebugLocal(VobjScope *scope, SymbolEntry *l, VobjExpr *location)
+VobjSymbol *addDebugLocal(Compilation &comp, VobjScope *scope, SymbolEntry *l, VobjExpr *location)
 {
     auto *symbol = new VobjSymbol(l->name);
     symbol->value = location;
-    symbol->type = debugType(l->type);
+    symbol->type = debugType(comp, l->type);
     scope->names[l->name] = symbol;
     symbol->scope = scope;
-    appendInsn(new VobjLocalInsn(new VobjSymbolExpr(symbol)));
+    appendInsn(comp, new VobjLocalInsn(new VobjSymbolExpr(symbol)));
     return symbol;
 }
 
 // Full debug information: each used parameter gets a symbol in the function's scope whose
 // value is its register, or R1 plus its offset from the stack pointer at entry; the block
 // locals go to the scopes of their blocks. The symbols come back in parameter order.
-std::vector<VobjSymbol *> emitDebugRecords(VobjScope *scope)
+std::vector<VobjSymbol *> emitDebugRecords(Compilation &comp, VobjScope *scope)
 {
-    CodeGenContext &c = ctx();
+    CodeGenContext &c = comp.codeGen;
     std::vector<VobjSymbol *> parameters;
     if (!scope || c.debugLevel < 2)
         return parameters;
-    for (SymbolEntry *p : g_state.callees)
+    for (SymbolEntry *p : comp.function.callees)
         if (p->references > 0.0f && isDebugNamed(p))
-            parameters.push_back(addDebugLocal(scope, p, debugLocation(p)));
+            parameters.push_back(addDebugLocal(comp, scope, p, debugLocation(comp, p)));
     return parameters;
 }
 
-void forgetGlobalRegisters()
+void forgetGlobalRegisters(Compilation &comp)
 {
-    for (const auto &[global, count] : g_state.globalCounts) {
+    for (const auto &[global, count] : comp.function.globalCounts) {
         global->references = 1.0f;
         global->reg = 0;
     }
@@ -302,82 +297,82 @@ void forgetGlobalRegisters()
 } // namespace
 
 
-void setOutputSections(const OutputSections *sections)
+void setOutputSections(Compilation &comp, const OutputSections *sections)
 {
-    g_sections = sections;
+    comp.outputSections = sections;
 }
 
-VobjScope *openDebugBlock(CompoundStmt *block)
+VobjScope *openDebugBlock(Compilation &comp, CompoundStmt *block)
 {
-    CodeGenContext &c = ctx();
+    CodeGenContext &c = comp.codeGen;
     if (c.debugLevel < 2 || !c.fragment || !c.debugScope)
         return nullptr;
     auto *begin = new VobjMarker;
     auto *scope = new VobjScope(VobjScopeBlock, new VobjMarkerExpr(begin), new VobjMarkerExpr(new VobjMarker));
-    g_state.blockScopes.emplace_back(scope, c.debugScope);
-    appendInsn(begin);
+    comp.function.blockScopes.emplace_back(scope, c.debugScope);
+    appendInsn(comp, begin);
     for (SymbolEntry *l : block->locals)
         if (l->references > 0.0f && isDebugNamed(l) &&
             (l->storageClass == StorageAuto || l->storageClass == StorageRegister))
-            addDebugLocal(scope, l, debugLocation(l));
+            addDebugLocal(comp, scope, l, debugLocation(comp, l));
     // A static local is a module symbol of another name: the block knows it by its C name.
     for (SymbolEntry *l : block->statics)
         if (VobjSymbol *object = isDebugNamed(l) ? objectSymbolOf(l) : nullptr)
-            addDebugLocal(scope, l, new VobjSymbolExpr(object));
+            addDebugLocal(comp, scope, l, new VobjSymbolExpr(object));
     c.debugScope = scope;
     return scope;
 }
 
-void closeDebugBlock(VobjScope *scope)
+void closeDebugBlock(Compilation &comp, VobjScope *scope)
 {
     if (!scope)
         return;
-    appendInsn(scope->end->marker);
-    for (const auto &[block, parent] : g_state.blockScopes)
+    appendInsn(comp, scope->end->marker);
+    for (const auto &[block, parent] : comp.function.blockScopes)
         if (block == scope)
-            ctx().debugScope = parent;
+            comp.codeGen.debugScope = parent;
 }
 
-void generateFunction(const FunctionDefinition &d)
+void generateFunction(Compilation &comp, const FunctionDefinition &d)
 {
-    CodeGenContext &c = ctx();
-    BackEndModule &b = backEnd();
-    const BackEndSettings &settings = targetInterface().settings();
+    CodeGenContext &c = comp.codeGen;
+    BackEndModule &b = comp.module;
+    const BackEndSettings &settings = comp.target.settings();
     if (!b.module)
         return;
-    g_state = FunctionState();
-    FunctionState &f = g_state;
+    comp.function = FunctionState();
+    FunctionState &f = comp.function;
     f.monitor = d.attributes.monitor;
     f.interrupt = d.attributes.interrupt;
     c.interrupt = f.interrupt;
     f.controlInterrupt = d.attributes.controlInterrupt;
     f.topLevel = d.attributes.topLevel;
-    f.leaf = !d.body->containsCall();
+    f.leaf = !d.body->containsCall(comp.target);
 
     c.cpux = settings.cpux;
     c.code20 = settings.uses20BitCodeAddresses();
-    c.debugLevel = compilerSettings().debugLevel;
+    c.debugLevel = comp.settings.debugLevel;
     c.regAllocLevel = c.code20 ? std::min(settings.registerLevel, 1) : settings.registerLevel;
     c.thunkExpression = &functionThunk;
     c.isIntrinsicName = &intrinsicName;
     c.genIntrinsic = &genIntrinsic;
 
     VobjSection *previousSection = b.section;
-    VobjSection *codeSection = sectionWithKind(d.codeSection, VobjSectionKindCode);
+    VobjSection *codeSection = sectionWithKind(comp, d.codeSection, VobjSectionKindCode);
     SymbolEntry *function = d.function;
     if (c.code20)
-        emitThunk(function);
-    selectLibraries(settings);
+        emitThunk(comp, function);
+    selectLibraries(comp, settings);
 
-    GlobalVisitor visitor;
+    GlobalVisitor visitor(comp.target);
     d.body->visitExpressions(visitor);
     for (const auto &[global, count] : visitor.counts) {
         global->references = float(count);
         global->reg = 0;
     }
 
-    resetFunctionState();
-    resetRegisterTables();
+    resetFunctionState(comp);
+    resetRegisterTables(comp);
     c.function = function;
     c.codeSection = c.section = codeSection;
     f.globalCounts = visitor.counts;
@@ -401,14 +396,14 @@ void generateFunction(const FunctionDefinition &d)
 
     auto *entry = new VobjMarker;
     assignParameters(f);
-    layoutFrame(f);
-    VobjSymbol *symbol = defineFunctionSymbol(function, entry);
+    layoutFrame(comp, f);
+    VobjSymbol *symbol = defineFunctionSymbol(comp, function, entry);
     // A function with external linkage is public (the declaration parser exports data only).
     if (function->storageClass != StorageStatic)
-        targetInterface().exportSymbol(function);
-    if (g_sections && function->scope == LevelGlobal && function->name) {
-        const auto alias = g_sections->aliases.find(std::string(function->name->text, size_t(function->name->length)));
-        if (alias != g_sections->aliases.end() && !alias->second.empty() && symbol) {
+        comp.target.exportSymbol(function);
+    if (comp.outputSections && function->scope == LevelGlobal && function->name) {
+        const auto alias = comp.outputSections->aliases.find(std::string(function->name->text, size_t(function->name->length)));
+        if (alias != comp.outputSections->aliases.end() && !alias->second.empty() && symbol) {
             auto *aliasSymbol = new VobjSymbol(vobjIntern("_" + alias->second));
             aliasSymbol->value = new VobjSymbolExpr(symbol);
             b.module->addSymbol(aliasSymbol);
@@ -423,53 +418,53 @@ void generateFunction(const FunctionDefinition &d)
     }
     if (symbol && c.debugLevel > 0) {
         auto *type = new VobjFunctionType;
-        type->setName(vobjIntern(typeToText(function->type, "(*)")));
+        type->setName(vobjIntern(typeToText(comp, function->type, "(*)")));
         symbol->type = type;
     }
 
     for (SymbolEntry *p : f.callees)
         if (p->reg)
-            pinRegisters(p->reg, std::max(unqualifiedConst(p->type)->size / 2, 1));
-    applyDeferredAddresses();
+            pinRegisters(comp, p->reg, std::max(unqualifiedConst(p->type)->size / 2, 1));
+    applyDeferredAddresses(comp);
 
     // The label pass: which statement ends the body.
     c.stackDisplacement = 0;
-    adjustStack(-c.frameSize, true);
+    adjustStack(comp, -c.frameSize, true);
     c.currentStatement = nullptr;
-    genStatement(d.body);
+    genStatement(comp, d.body);
     c.lastStatement = c.currentStatement;
 
-    ToolDiagnostics &diagnostics = diagnosticsSink();
+    ToolDiagnostics &diagnostics = comp.diagnostics;
     for (int pass = 0;; ++pass) {
         if (pass == 10) {
-            reportErrorAt(function->position, 8009);
+            reportErrorAt(comp, function->position, 8009);
             break;
         }
         if (diagnostics.errorCount() > 0)
             break;
-        allocateRegisterVariables(f, pass);
+        allocateRegisterVariables(comp, f, pass);
         if (!f.interrupt && !f.controlInterrupt)
             c.usedRegisters &= ~0xF000u;
-        layoutFrame(f);
-        applyDeferredAddresses();
+        layoutFrame(comp, f);
+        applyDeferredAddresses(comp);
         b.line = -1;
         b.lineFileName = nullptr;
         c.labels.clear();
         c.returnLabel = 0;
         c.lastInsn = nullptr;
 
-        appendInsn(new VobjAlignInsn(2));
-        emitLineInfo(function->position);
-        appendInsn(entry);
+        appendInsn(comp, new VobjAlignInsn(2));
+        emitLineInfo(comp, function->position);
+        appendInsn(comp, entry);
         f.blockScopes.clear();
-        const std::vector<VobjSymbol *> parameters = emitDebugRecords(scope);
-        prologue();
+        const std::vector<VobjSymbol *> parameters = emitDebugRecords(comp, scope);
+        prologue(comp);
         c.debugScope = scope;
-        genStatement(d.body);
+        genStatement(comp, d.body);
         c.debugScope = nullptr;
         if (c.returnLabel)
-            emitLabel(c.returnLabel);
-        epilogue();
+            emitLabel(comp, c.returnLabel);
+        epilogue(comp);
 
         // A pass that spilled more than its frame holds was laid out too small: again.
         if (c.stackDisplacement != 0 || c.spillNeeded > c.spillReserved) {
@@ -482,14 +477,14 @@ void generateFunction(const FunctionDefinition &d)
             c.fragments.push_back(c.fragment);
             continue;
         }
-        returnSequence();
+        returnSequence(comp);
         if (symbol && c.debugLevel > 0) {
             auto *type = static_cast<VobjFunctionType *>(symbol->type);
             type->attributes[1] = f.saveDepth;
             type->attributes[2] = int32_t(f.savedMask);
         }
         if (endMarker) {
-            appendInsn(endMarker);
+            appendInsn(comp, endMarker);
             scope->setParent(b.debugScope);
             for (const auto &[block, parent] : f.blockScopes)
                 block->setParent(parent);
@@ -498,19 +493,19 @@ void generateFunction(const FunctionDefinition &d)
                 if (type)
                     type->addParameter(parameter);
         }
-        emitVectors(d);
-        finishFragments(codeSection);
+        emitVectors(comp, d);
+        finishFragments(comp, codeSection);
         // The end of the function: its closing brace's line record, then a fresh fragment.
-        for (VobjInsn *item : lineInfoItems(d.body->closingBrace))
+        for (VobjInsn *item : lineInfoItems(comp, d.body->closingBrace))
             codeSection->appendInsn(item);
         codeSection->newFragment();
         break;
     }
     c.fragments.clear();
     c.fragment = nullptr;
-    forgetGlobalRegisters();
-    resetFunctionState();
-    resetRegisterTables();
+    forgetGlobalRegisters(comp);
+    resetFunctionState(comp);
+    resetRegisterTables(comp);
     c.codeSection = nullptr;
     c.section = b.section = previousSection;
 }

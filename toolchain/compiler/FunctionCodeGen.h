@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+class Compilation;
 class CompoundStmt;
 class Stmt;
 class VobjScope;
@@ -32,21 +33,21 @@ struct FunctionState {
 };
 
 // Generates the function into its code section; nothing is emitted after errors.
-void generateFunction(const FunctionDefinition &definition);
+void generateFunction(Compilation &comp, const FunctionDefinition &definition);
 // The pragmas' sections, aliases and the like of the unit being compiled, or none.
-void setOutputSections(const OutputSections *sections);
+void setOutputSections(Compilation &comp, const OutputSections *sections);
 
 // Calling convention and frame (recomputed every pass) of the function being generated.
 void assignParameters(FunctionState &function);
-void layoutFrame(FunctionState &function);
-void allocateRegisterVariables(FunctionState &function, int pass);
+void layoutFrame(Compilation &comp, FunctionState &function);
+void allocateRegisterVariables(Compilation &comp, FunctionState &function, int pass);
 bool isRegisterCapable(const SymbolEntry *symbol);
 
 // A statement's line record (full debug information only).
-void emitLineInfo(const SourcePosition &position);
+void emitLineInfo(Compilation &comp, const SourcePosition &position);
 // Generates one statement and what it contains.
-void genStatement(Stmt *statement);
+void genStatement(Compilation &comp, Stmt *statement);
 // With full debug information, a block's own debug scope around its code: its locals and
 // static locals by their C names, so an inner name hides an outer one only inside the block.
-VobjScope *openDebugBlock(CompoundStmt *block);
-void closeDebugBlock(VobjScope *scope);
+VobjScope *openDebugBlock(Compilation &comp, CompoundStmt *block);
+void closeDebugBlock(Compilation &comp, VobjScope *scope);

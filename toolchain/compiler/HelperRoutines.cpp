@@ -2,6 +2,7 @@
 // test for such nodes and the rewriting of every statement expression before code generation.
 #include "core/HException.h"
 #include "toolchain/compiler/CTypes.h"
+#include "toolchain/compiler/Compilation.h"
 #include "toolchain/compiler/ExprTree.h"
 #include "toolchain/compiler/TargetInterface.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 // A signed product or quotient of constants that overflows stays unfolded in the front end;
 // at run time it would wrap, so it folds here to the wrapped value the helper would give.
-ExprTree *wrappedConstant(ExprTree *tree)
+ExprTree *wrappedConstant(Compilation &comp, ExprTree *tree)
 {
     const ConstantValue a = tree->kids[0]->value, b = tree->kids[1]->value;
     const bool isUnsigned = opSuffix(tree->op) == SuffixU;
@@ -29,12 +30,12 @@ ExprTree *wrappedConstant(ExprTree *tree)
         value = isUnsigned ? a.u % b.u : b.i == -1 ? 0 : std::uint64_t(a.i % b.i);
         break;
     }
-    return integerConstant(tree->type, static_cast<std::int64_t>(value));
+    return integerConstant(comp, tree->type, static_cast<std::int64_t>(value));
 }
 
-int opWith(int genericCode, const CType *type)
+int opWith(Compilation &comp, int genericCode, const CType *type)
 {
-    return (genericCode + operatorSuffix(type)) & 0x3FF;
+    return (genericCode + operatorSuffix(comp, type)) & 0x3FF;
 }
 
 bool isAddressLeaf(const ExprTree *t)
@@ -79,9 +80,9 @@ std::string format(const char *pattern, int first, int second = 0)
     return buffer;
 }
 
-[[noreturn]] void noRoutine(ExprTree *tree)
+[[noreturn]] void noRoutine(Compilation &comp, ExprTree *tree)
 {
-    dumpTree(tree);
+    dumpTree(comp, tree);
     throw HException("internal error: no run-time routine for " + operatorName(tree->op));
 }
 
@@ -103,17 +104,17 @@ bool constantFits(const ExprTree *t, int half)
 
 // The operand of a widened product at half the size: the widening removed, or the constant
 // made narrow with its own signedness.
-ExprTree *narrowedOperand(ExprTree *t, int half)
+ExprTree *narrowedOperand(Compilation &comp, ExprTree *t, int half)
 {
     if (generic(t->op) != CNST)
         return t->kids[0];
-    const CTypeHandles &h = types();
+    const CTypeHandles &h = comp.types;
     CType *type = half == 2 ? (isUnsignedType(t->type) ? h.unsignedType : h.intType)
                             : (isUnsignedType(t->type) ? h.unsignedLongType : h.longType);
-    return integerConstant(type, t->value.i);
+    return integerConstant(comp, type, t->value.i);
 }
 
-ExprTree *rewriteMultiply(ExprTree *tree)
+ExprTree *rewriteMultiply(Compilation &comp, ExprTree *tree)
 {
     const int size = tree->type->size;
     ExprTree *l = tree->kids[0], *r = tree->kids[1];
@@ -128,11 +129,11 @@ ExprTree *rewriteMultiply(ExprTree *tree)
             const std::string name = format(isSigned ? (half == 2 ? "__int%d_mul_16x16" : "__int%d_mul_32x32")
                                                      : (half == 2 ? "__uint%d_mul_16x16" : "__uint%d_mul_32x32"),
                                             size * 8);
-            return callHelperForOperator(tree, narrowedOperand(l, half), narrowedOperand(r, half),
+            return callHelperForOperator(comp, tree, narrowedOperand(comp, l, half), narrowedOperand(comp, r, half),
                                          name.c_str(), false);
         }
     }
-    return callHelperForTree(tree, format("__int%d_mul", size * 8).c_str(), false);
+    return callHelperForTree(comp, tree, format("__int%d_mul", size * 8).c_str(), false);
 }
 
 // A volatile object is read as often as the expression names it: v * v reads v twice.
@@ -153,13 +154,13 @@ bool readsVolatile(const ExprTree *t)
     return readsVolatile(t->kids[0]) || readsVolatile(t->kids[1]);
 }
 
-ExprTree *compareWithZero(int g, ExprTree *call)
+ExprTree *compareWithZero(Compilation &comp, int g, ExprTree *call)
 {
-    CType *i = types().intType;
-    return newTree(opWith(g, i), i, call, integerConstant(i, 0));
+    CType *i = comp.types.intType;
+    return newTree(opWith(comp, g, i), i, call, integerConstant(comp, i, 0));
 }
 
-ExprTree *rewriteNode(ExprTree *tree)
+ExprTree *rewriteNode(Compilation &comp, ExprTree *tree)
 {
     const int g = generic(tree->op);
     const int suffix = opSuffix(tree->op);
@@ -180,68 +181,68 @@ ExprTree *rewriteNode(ExprTree *tree)
         case MOD: pattern = opUnsigned ? "__uint%d_mod_asgn" : "__int%d_mod_asgn"; break;
         case LSH: pattern = "__int%d_lsl_asgn"; break;
         case RSH: pattern = opUnsigned ? "__int%d_lsr_asgn" : "__int%d_asr_asgn"; break;
-        default: noRoutine(tree);
+        default: noRoutine(comp, tree);
         }
-        ExprTree *value = targetInterface().rewriteTree(op->kids[1]);
+        ExprTree *value = comp.target.rewriteTree(op->kids[1]);
         ExprTree *pair = newTree(tree->op, tree->type, tree->kids[0], value);
-        return callHelper(pair, format(pattern, bits).c_str());
+        return callHelper(comp, pair, format(pattern, bits).c_str());
     }
     const ExprTree *operand = tree->kids[0];
     const int operandBits = operand && operand->type ? operand->type->size * 8 : 0;
     switch (g) {
     case CVF:
-        return callHelperForTree(tree, format(isFloat ? "__float%d_to_float%d" : "__float%d_to_int%d",
+        return callHelperForTree(comp, tree, format(isFloat ? "__float%d_to_float%d" : "__float%d_to_int%d",
                                               operandBits, bits).c_str(), false);
     case CVI:
-        return callHelperForTree(tree, format("__int%d_to_float%d", operandBits, bits).c_str(), false);
+        return callHelperForTree(comp, tree, format("__int%d_to_float%d", operandBits, bits).c_str(), false);
     case CVU:
-        return callHelperForTree(tree, format("__uint%d_to_float%d", operandBits, bits).c_str(), false);
+        return callHelperForTree(comp, tree, format("__uint%d_to_float%d", operandBits, bits).c_str(), false);
     case ADD:
-        return callHelperForTree(tree, format("__float%d_add", bits).c_str(), false);
+        return callHelperForTree(comp, tree, format("__float%d_add", bits).c_str(), false);
     case SUB:
-        return callHelperForTree(tree, format("__float%d_sub", bits).c_str(), false);
+        return callHelperForTree(comp, tree, format("__float%d_sub", bits).c_str(), false);
     case MUL:
         if (isFloat) {
             if (size == 4 && sameTree(tree->kids[0], tree->kids[1]) && !readsVolatile(tree->kids[0]))
-                return callHelperForOperator(tree, tree->kids[0], nullptr, format("__float%d_sqr", bits).c_str(),
+                return callHelperForOperator(comp, tree, tree->kids[0], nullptr, format("__float%d_sqr", bits).c_str(),
                                              false);
-            return callHelperForTree(tree, format("__float%d_mul", bits).c_str(), false);
+            return callHelperForTree(comp, tree, format("__float%d_mul", bits).c_str(), false);
         }
-        return rewriteMultiply(tree);
+        return rewriteMultiply(comp, tree);
     case DIV:
-        return callHelperForTree(tree, format(isFloat ? "__float%d_div" : isUnsigned ? "__uint%d_div" : "__int%d_div",
+        return callHelperForTree(comp, tree, format(isFloat ? "__float%d_div" : isUnsigned ? "__uint%d_div" : "__int%d_div",
                                               bits).c_str(), false);
     case MOD:
-        return callHelperForTree(tree, format(isUnsigned ? "__uint%d_mod" : "__int%d_mod", bits).c_str(), false);
+        return callHelperForTree(comp, tree, format(isUnsigned ? "__uint%d_mod" : "__int%d_mod", bits).c_str(), false);
     case LSH:
-        return callHelperForTree(tree, format("__int%d_lsl", bits).c_str(), false);
+        return callHelperForTree(comp, tree, format("__int%d_lsl", bits).c_str(), false);
     case RSH:
-        return callHelperForTree(tree, format(isUnsigned ? "__int%d_lsr" : "__int%d_asr", bits).c_str(), false);
+        return callHelperForTree(comp, tree, format(isUnsigned ? "__int%d_lsr" : "__int%d_asr", bits).c_str(), false);
     case EQ:
     case NE:
-        return compareWithZero(g == EQ ? NE : EQ,
-                               callHelperForTree(tree, format("__float%d_eq", operandBits).c_str(), false));
+        return compareWithZero(comp, g == EQ ? NE : EQ,
+                               callHelperForTree(comp, tree, format("__float%d_eq", operandBits).c_str(), false));
     // The ordered relations are never the negation of another one: with a NaN operand all
     // four are false, so x >= y is y <= x and not !(x < y).
     case LT:
     case GT:
-        return compareWithZero(NE, callHelperForTree(tree, format("__float%d_lt", operandBits).c_str(), g == GT));
+        return compareWithZero(comp, NE, callHelperForTree(comp, tree, format("__float%d_lt", operandBits).c_str(), g == GT));
     case LE:
     case GE:
-        return compareWithZero(NE, callHelperForTree(tree, format("__float%d_le", operandBits).c_str(), g == GE));
+        return compareWithZero(comp, NE, callHelperForTree(comp, tree, format("__float%d_le", operandBits).c_str(), g == GE));
     case MAX:
     case MIN:
         if (isFloat) {
             if (size != 4 && size != 8)
-                noRoutine(tree);
+                noRoutine(comp, tree);
             const char *name = g == MAX ? (size == 4 ? "fmaxf" : "fmax") : (size == 4 ? "fminf" : "fmin");
-            return callHelperForTree(tree, name, false);
+            return callHelperForTree(comp, tree, name, false);
         }
-        return callHelperForTree(tree, format(g == MAX ? (isUnsigned ? "__uint%d_max" : "__int%d_max")
+        return callHelperForTree(comp, tree, format(g == MAX ? (isUnsigned ? "__uint%d_max" : "__int%d_max")
                                                        : (isUnsigned ? "__uint%d_min" : "__int%d_min"),
                                               bits).c_str(), false);
     default:
-        noRoutine(tree);
+        noRoutine(comp, tree);
     }
 }
 
@@ -343,21 +344,21 @@ ExprTree *MSP430Interface::rewriteTree(ExprTree *tree)
     const int g = generic(tree->op);
     if ((g == ADDRG || g == ADDRF || g == ADDRL) && tree->symbol && tree->symbol->type &&
         isArray(tree->symbol->type)) {
-        CType *pointer = pointerTo(unqualified(tree->symbol->type)->base);
-        result = newTree(opWith(g, pointer), pointer, nullptr, nullptr);
+        CType *pointer = pointerTo(m_compilation, unqualified(tree->symbol->type)->base);
+        result = newTree(opWith(m_compilation, g, pointer), pointer, nullptr, nullptr);
         result->symbol = tree->symbol;
     } else if ((g == MUL || g == DIV || g == MOD) && opSuffix(tree->op) != SuffixF && tree->kids[0] &&
                tree->kids[1] && generic(tree->kids[0]->op) == CNST && generic(tree->kids[1]->op) == CNST &&
                tree->kids[1]->value.i != 0) {
         // Constants the front end left unfolded (a pointer step, say) need no routine.
-        result = foldTree(tree->op, tree->type, tree->kids[0], tree->kids[1]);
+        result = foldTree(m_compilation, tree->op, tree->type, tree->kids[0], tree->kids[1]);
         if (generic(result->op) != CNST)
-            result = wrappedConstant(tree);
+            result = wrappedConstant(m_compilation, tree);
     } else if (!needsHelper(tree)) {
         tree->kids[0] = rewriteTree(tree->kids[0]);
         tree->kids[1] = rewriteTree(tree->kids[1]);
     } else {
-        result = rewriteNode(tree);
+        result = rewriteNode(m_compilation, tree);
     }
     m.done[tree] = result;
     return result;

@@ -7,6 +7,7 @@
 #include "objfile/VobjModule.h"
 #include "toolchain/compiler/CSymbols.h"
 #include "toolchain/compiler/CTypes.h"
+#include "toolchain/compiler/Compilation.h"
 #include "toolchain/compiler/ExprTree.h"
 #include "toolchain/compiler/ExpressionCodeGen.h"
 #include "toolchain/compiler/RegisterAllocation.h"
@@ -21,11 +22,10 @@ std::uint32_t base(const char *mnemonic)
     return m ? m->base : 0;
 }
 
-CodeGenContext &ctx() { return codeGenContext(); }
 
-bool dryRun()
+bool dryRun(Compilation &comp)
 {
-    CodeGenContext &c = ctx();
+    CodeGenContext &c = comp.codeGen;
     return !c.fragment && (!c.section || c.section == c.codeSection);
 }
 
@@ -47,9 +47,9 @@ const std::uint32_t CALLA = Msp430CallaImmediate, CALLA_REG = 0x1340, PUSHM_A = 
                     RLAM = base("RLAM.W"), RRAM = base("RRAM.W"), RRUM = base("RRUM.W");
 } // namespace Msp
 
-void appendInsn(VobjInsn *insn, int flags)
+void appendInsn(Compilation &comp, VobjInsn *insn, int flags)
 {
-    CodeGenContext &c = ctx();
+    CodeGenContext &c = comp.codeGen;
     if (flags)
         insn->extraWord = flags;
     if (c.section && c.section != c.codeSection) {
@@ -63,19 +63,19 @@ void appendInsn(VobjInsn *insn, int flags)
     c.lastInsn = insn;
 }
 
-static void appendMsp(std::uint32_t word, VobjExpr *op1, VobjExpr *op2, int flags)
+static void appendMsp(Compilation &comp, std::uint32_t word, VobjExpr *op1, VobjExpr *op2, int flags)
 {
-    if (dryRun())
+    if (dryRun(comp))
         return;
-    appendInsn(new VobjMSP430Insn(word, op1, op2, true, ctx().cpux ? VobjProcessorMode::Msp430X : VobjProcessorMode::Msp430),
+    appendInsn(comp, new VobjMSP430Insn(word, op1, op2, true, comp.codeGen.cpux ? VobjProcessorMode::Msp430X : VobjProcessorMode::Msp430),
                flags);
 }
 
-void emitInsn(std::uint32_t word, int flags) { appendMsp(word, nullptr, nullptr, flags); }
+void emitInsn(Compilation &comp, std::uint32_t word, int flags) { appendMsp(comp, word, nullptr, nullptr, flags); }
 
-void emitInsnWithOperand(std::uint32_t word, VobjExpr *expr, int flags)
+void emitInsnWithOperand(Compilation &comp, std::uint32_t word, VobjExpr *expr, int flags)
 {
-    appendMsp(word, expr, nullptr, flags);
+    appendMsp(comp, word, expr, nullptr, flags);
 }
 
 bool pureConstant(VobjExpr *expr, std::int64_t *value)
@@ -106,7 +106,7 @@ VobjExpr *addExpr(VobjExpr *expr, std::int64_t n)
     return new VobjBinaryExpr(VobjOpAdd, expr, newConstExpr(n));
 }
 
-void emitTwoOperand(std::uint32_t word, VobjExpr *srcExpr, VobjExpr *dstExpr)
+void emitTwoOperand(Compilation &comp, std::uint32_t word, VobjExpr *srcExpr, VobjExpr *dstExpr)
 {
     std::int64_t value;
     if ((word & 0xF30) == 0x030 && !msp430IsExtended(word) && pureConstant(srcExpr, &value)) {
@@ -127,81 +127,81 @@ void emitTwoOperand(std::uint32_t word, VobjExpr *srcExpr, VobjExpr *dstExpr)
             const bool symbolic = !pureConstant(dstExpr, &address);
             if (symbolic || address > 511) {
                 const std::uint32_t mov = Msp::MOV | Msp::Byte | 0x030 | (word & 0x8F);
-                appendMsp(mov, newConstExpr(0), v == 0xFF ? addExpr(dstExpr, 1) : dstExpr, 0);
+                appendMsp(comp, mov, newConstExpr(0), v == 0xFF ? addExpr(dstExpr, 1) : dstExpr, 0);
                 return;
             }
         }
     }
-    appendMsp(word, srcExpr, dstExpr, 0);
+    appendMsp(comp, word, srcExpr, dstExpr, 0);
 }
 
-void emitTwoOperandFromRecords(std::uint32_t word, const Operand &src, const Operand &dst)
+void emitTwoOperandFromRecords(Compilation &comp, std::uint32_t word, const Operand &src, const Operand &dst)
 {
     const Operand s = toSourceForm(src);
     const Operand d = toDestinationForm(dst);
-    emitTwoOperand(word | std::uint32_t(s.mode) | std::uint32_t(d.mode), s.expr, d.expr);
+    emitTwoOperand(comp, word | std::uint32_t(s.mode) | std::uint32_t(d.mode), s.expr, d.expr);
 }
 
-void emitSingleOperand(std::uint32_t word, const Operand &op, int flags)
+void emitSingleOperand(Compilation &comp, std::uint32_t word, const Operand &op, int flags)
 {
     const Operand s = toSourceForm(op);
-    appendMsp(word | std::uint32_t(singleOperandMode(s)), s.expr, nullptr, flags);
+    appendMsp(comp, word | std::uint32_t(singleOperandMode(s)), s.expr, nullptr, flags);
 }
 
-VobjMarker *labelMarker(int n)
+VobjMarker *labelMarker(Compilation &comp, int n)
 {
-    VobjMarker *&marker = ctx().labels[n];
+    VobjMarker *&marker = comp.codeGen.labels[n];
     if (!marker)
         marker = new VobjMarker();
     return marker;
 }
 
-void emitLabel(int n, int flags)
+void emitLabel(Compilation &comp, int n, int flags)
 {
-    VobjMarker *marker = labelMarker(n);
-    if (dryRun())
+    VobjMarker *marker = labelMarker(comp, n);
+    if (dryRun(comp))
         return;
-    appendInsn(marker, flags);
+    appendInsn(comp, marker, flags);
 }
 
-void emitJump(std::uint32_t word, int n, int flags)
+void emitJump(Compilation &comp, std::uint32_t word, int n, int flags)
 {
-    VobjMarker *marker = labelMarker(n);
-    if (dryRun())
+    VobjMarker *marker = labelMarker(comp, n);
+    if (dryRun(comp))
         return;
-    appendMsp(word, new VobjMarkerExpr(marker), nullptr, flags);
-    CodeGenContext &c = ctx();
+    appendMsp(comp, word, new VobjMarkerExpr(marker), nullptr, flags);
+    CodeGenContext &c = comp.codeGen;
     if (word == Msp::JMP && c.fragment && c.debugLevel < 2 &&
         (!c.section || c.section == c.codeSection))
-        newCodeFragment();
+        newCodeFragment(comp);
 }
 
-VobjFragment *newCodeFragment()
+VobjFragment *newCodeFragment(Compilation &comp)
 {
-    CodeGenContext &c = ctx();
+    CodeGenContext &c = comp.codeGen;
     c.fragment = new VobjFragment(c.codeSection);
     c.fragments.push_back(c.fragment);
     return c.fragment;
 }
 
-void emitData(int size, VobjExpr *expr)
+void emitData(Compilation &comp, int size, VobjExpr *expr)
 {
-    if (dryRun())
+    if (dryRun(comp))
         return;
-    appendInsn(new VobjDefBytesInsn(expr, size));
+    appendInsn(comp, new VobjDefBytesInsn(expr, size));
 }
 
-void adjustStack(int n, bool track)
+void adjustStack(Compilation &comp, int n, bool track)
 {
     if (n < 0)
-        emitTwoOperand(Msp::SUB | 0x030 | 1, newConstExpr(-n), nullptr);
+        emitTwoOperand(comp, Msp::SUB | 0x030 | 1, newConstExpr(-n), nullptr);
     else if (n > 0)
-        emitTwoOperand(Msp::ADD | 0x030 | 1, newConstExpr(n), nullptr);
+        emitTwoOperand(comp, Msp::ADD | 0x030 | 1, newConstExpr(n), nullptr);
     if (track)
-        ctx().stackDisplacement += n;
+        comp.codeGen.stackDisplacement += n;
 }
 
-VobjExpr *constantOperand(ExprTree *tree)
+VobjExpr *constantOperand(Compilation &comp, ExprTree *tree)
 {
     if (generic(tree->op) == CNST) {
         if (opSuffix(tree->op) == SuffixF) {
@@ -219,18 +219,18 @@ VobjExpr *constantOperand(ExprTree *tree)
         SymbolEntry *s = tree->symbol;
         if (s->alias)
             s = s->alias;
-        CodeGenContext &c = ctx();
+        CodeGenContext &c = comp.codeGen;
         if (c.code20 && isFunction(s->type) && c.thunkExpression)
-            if (VobjExpr *thunk = c.thunkExpression(s))
+            if (VobjExpr *thunk = c.thunkExpression(comp, s))
                 return thunk;
         if (s->backEndExpression)
             return static_cast<VobjExpr *>(s->backEndExpression);
         if (s->storageClass == StorageAbsolute)
             return newConstExpr(s->address);
-        return new VobjSymbolExpr(runtimeSymbol(s->objectName ? s->objectName->text
+        return new VobjSymbolExpr(runtimeSymbol(comp, s->objectName ? s->objectName->text
                                                               : s->name->text));
     }
-    dumpTree(tree);
+    dumpTree(comp, tree);
     return nullptr;
 }
 
@@ -243,9 +243,9 @@ bool fitsWord(const ExprTree *tree)
     return tree->value.u <= 65535;
 }
 
-VobjSymbol *runtimeSymbol(const char *name)
+VobjSymbol *runtimeSymbol(Compilation &comp, const char *name)
 {
-    CodeGenContext &c = ctx();
+    CodeGenContext &c = comp.codeGen;
     const VobjName interned = vobjIntern(name);
     auto found = c.runtimeSymbols.find(interned);
     if (found != c.runtimeSymbols.end())
@@ -263,7 +263,7 @@ VobjSymbol *runtimeSymbol(const char *name)
     return symbol;
 }
 
-void emitBinaryOpSized(int n, int op, Operand src, Operand dst)
+void emitBinaryOpSized(Compilation &comp, int n, int op, Operand src, Operand dst)
 {
     std::uint32_t first = 0, next = 0;
     switch (op) {
@@ -281,7 +281,7 @@ void emitBinaryOpSized(int n, int op, Operand src, Operand dst)
     const bool constant = isImmediateOperand(src) && pureConstant(src.fullValue ? src.fullValue : src.expr, &value);
     if (n <= 2 && op == ADD && constant && std::int32_t(value) < 0) {
         const Operand neg = immediateOperand(-std::int64_t(std::int32_t(value)));
-        emitTwoOperandFromRecords(Msp::SUB | (n == 1 ? Msp::Byte : 0), neg, dst);
+        emitTwoOperandFromRecords(comp, Msp::SUB | (n == 1 ? Msp::Byte : 0), neg, dst);
         return;
     }
     const int words = n <= 2 ? 1 : n / 2;
@@ -303,127 +303,127 @@ void emitBinaryOpSized(int n, int op, Operand src, Operand dst)
                 s = immediateOperand(std::int64_t(complement));
             }
         }
-        emitTwoOperandFromRecords(word, s, dst);
+        emitTwoOperandFromRecords(comp, word, s, dst);
     }
 }
 
-void emitBinaryOp(ExprTree *tree, int op, Operand src, Operand dst)
+void emitBinaryOp(Compilation &comp, ExprTree *tree, int op, Operand src, Operand dst)
 {
-    emitBinaryOpSized(typeSize(tree), op, src, dst);
+    emitBinaryOpSized(comp, typeSize(tree), op, src, dst);
 }
 
 namespace {
 
-void emitRegisterSelf(std::uint32_t word, int reg)
+void emitRegisterSelf(Compilation &comp, std::uint32_t word, int reg)
 {
-    emitInsn(word | msp430SourceFields(Msp430ModeRegister, unsigned(reg)) | msp430DestinationFields(Msp430ModeRegister, unsigned(reg)));
+    emitInsn(comp, word | msp430SourceFields(Msp430ModeRegister, unsigned(reg)) | msp430DestinationFields(Msp430ModeRegister, unsigned(reg)));
 }
 
-void rotateMultiple(std::uint32_t base, int count, int reg)
+void rotateMultiple(Compilation &comp, std::uint32_t base, int count, int reg)
 {
-    emitInsn(base | std::uint32_t((count - 1) << 10) | std::uint32_t(reg));
+    emitInsn(comp, base | std::uint32_t((count - 1) << 10) | std::uint32_t(reg));
 }
 
-void repeatedByteRotate(std::uint32_t word, int count)
+void repeatedByteRotate(Compilation &comp, std::uint32_t word, int count)
 {
     // RPT #count with an extension word: A/L 1 and B/W 1 select the byte operation.
-    emitInsn(((0x1840u | std::uint32_t(count - 1)) << 16) | word | Msp::Byte);
+    emitInsn(comp, ((0x1840u | std::uint32_t(count - 1)) << 16) | word | Msp::Byte);
 }
 
 } // namespace
 
-void shiftLeft(int n, int reg, int width)
+void shiftLeft(Compilation &comp, int n, int reg, int width)
 {
     const std::uint32_t add = Msp::ADD | (width == 1 ? Msp::Byte : 0);
-    if (ctx().cpux) {
+    if (comp.codeGen.cpux) {
         if (width == 1) {
             const std::uint32_t rla = Msp::ADD | msp430SourceFields(Msp430ModeRegister, unsigned(reg))
                 | msp430DestinationFields(Msp430ModeRegister, unsigned(reg));
             for (; n >= 8; n -= 8)
-                repeatedByteRotate(rla, 8);
+                repeatedByteRotate(comp, rla, 8);
             if (n > 1) {
-                repeatedByteRotate(rla, n);
+                repeatedByteRotate(comp, rla, n);
                 n = 0;
             }
         } else {
             for (; n >= 4; n -= 4)
-                rotateMultiple(Msp::RLAM, 4, reg);
+                rotateMultiple(comp, Msp::RLAM, 4, reg);
             if (n > 1) {
-                rotateMultiple(Msp::RLAM, n, reg);
+                rotateMultiple(comp, Msp::RLAM, n, reg);
                 n = 0;
             }
         }
     }
     for (; n > 0; --n)
-        emitRegisterSelf(add, reg);
+        emitRegisterSelf(comp, add, reg);
 }
 
-void shiftRightArithmetic(int n, int reg, int width)
+void shiftRightArithmetic(Compilation &comp, int n, int reg, int width)
 {
     const std::uint32_t rra = Msp::RRA | (width == 1 ? Msp::Byte : 0) | std::uint32_t(reg);
-    if (ctx().cpux) {
+    if (comp.codeGen.cpux) {
         if (width == 1) {
             for (; n >= 8; n -= 8)
-                repeatedByteRotate(Msp::RRA | std::uint32_t(reg), 8);
+                repeatedByteRotate(comp, Msp::RRA | std::uint32_t(reg), 8);
             if (n > 1) {
-                repeatedByteRotate(Msp::RRA | std::uint32_t(reg), n);
+                repeatedByteRotate(comp, Msp::RRA | std::uint32_t(reg), n);
                 n = 0;
             }
         } else {
             for (; n >= 4; n -= 4)
-                rotateMultiple(Msp::RRAM, 4, reg);
+                rotateMultiple(comp, Msp::RRAM, 4, reg);
             if (n > 1) {
-                rotateMultiple(Msp::RRAM, n, reg);
+                rotateMultiple(comp, Msp::RRAM, n, reg);
                 n = 0;
             }
         }
     }
     for (; n > 0; --n)
-        emitInsn(rra);
+        emitInsn(comp, rra);
 }
 
-void shiftRightLogical(int n, int reg)
+void shiftRightLogical(Compilation &comp, int n, int reg)
 {
-    if (!ctx().cpux)
-        internalError(nullptr, "logical shift without the MSP430X instruction set");
+    if (!comp.codeGen.cpux)
+        internalError(comp, nullptr, "logical shift without the MSP430X instruction set");
     for (; n >= 4; n -= 4)
-        rotateMultiple(Msp::RRUM, 4, reg);
+        rotateMultiple(comp, Msp::RRUM, 4, reg);
     if (n >= 1)
-        rotateMultiple(Msp::RRUM, n, reg);
+        rotateMultiple(comp, Msp::RRUM, n, reg);
 }
 
-void emitBlockCopy(ExprTree *dst, ExprTree *src, int size, int alignment)
+void emitBlockCopy(Compilation &comp, ExprTree *dst, ExprTree *src, int size, int alignment)
 {
     // The loop works through addresses; a single byte is moved directly, as the object may be
     // a one-byte union that lives in a register.
     if (size > 8 || (alignment == 1 && size > 1)) {
-        loadToScratch(dst);
-        loadToScratch(src);
-        ExprTree *counter = newTree(int(CNST) + int(SuffixI), types().intType, nullptr, nullptr);
-        allocateRegisters(counter, 16, true);
-        const int rd = holdInRegisters({dst, src, counter}), rs = cg(src).reg, rc = cg(counter).reg;
-        const int label = newLabel(1);
+        loadToScratch(comp, dst);
+        loadToScratch(comp, src);
+        ExprTree *counter = newTree(int(CNST) + int(SuffixI), comp.types.intType, nullptr, nullptr);
+        allocateRegisters(comp, counter, 16, true);
+        const int rd = holdInRegisters(comp, {dst, src, counter}), rs = cg(src).reg, rc = cg(counter).reg;
+        const int label = newLabel(comp, 1);
         const bool bytes = alignment == 1 || (size & 1);
-        emitTwoOperandFromRecords(Msp::MOV, immediateOperand(bytes ? size : size / 2),
+        emitTwoOperandFromRecords(comp, Msp::MOV, immediateOperand(bytes ? size : size / 2),
                                   registerDestination(rc));
-        emitLabel(label);
+        emitLabel(comp, label);
         const Operand from{(rs << 8) | SrcIncrement, nullptr, nullptr, 0, FormSource};
-        emitTwoOperandFromRecords(Msp::MOV | (bytes ? Msp::Byte : 0), from,
+        emitTwoOperandFromRecords(comp, Msp::MOV | (bytes ? Msp::Byte : 0), from,
                                   indexedDestination(rd, newConstExpr(0)));
-        emitTwoOperandFromRecords(Msp::ADD, immediateOperand(bytes ? 1 : 2), registerDestination(rd));
-        emitTwoOperandFromRecords(Msp::SUB, immediateOperand(1), registerDestination(rc));
-        emitJump(Msp::JNE, label);
-        releaseRegisters(counter);
-        releaseRegisters(src);
-        releaseRegisters(dst);
+        emitTwoOperandFromRecords(comp, Msp::ADD, immediateOperand(bytes ? 1 : 2), registerDestination(rd));
+        emitTwoOperandFromRecords(comp, Msp::SUB, immediateOperand(1), registerDestination(rc));
+        emitJump(comp, Msp::JNE, label);
+        releaseRegisters(comp, counter);
+        releaseRegisters(comp, src);
+        releaseRegisters(comp, dst);
         return;
     }
-    addressOperand(src);
-    Operand to = addressOperand(dst);
+    addressOperand(comp, src);
+    Operand to = addressOperand(comp, dst);
     // A call in the target's address moves the source's address out of the registers the call
     // uses: the source operand is read back from its node after that.
     Operand from = toSourceForm(cg(src).operand);
-    emitMoveBytes(from, to, size);
-    releaseRegisters(src);
-    releaseRegisters(dst);
+    emitMoveBytes(comp, from, to, size);
+    releaseRegisters(comp, src);
+    releaseRegisters(comp, dst);
 }

@@ -2,6 +2,8 @@
 // instructions: dry runs, labels and jumps, data, immediate peepholes, multi-word operations.
 #pragma once
 
+class Compilation;
+
 #include "toolchain/compiler/CodeGenContext.h"
 
 #include <cstdint>
@@ -21,33 +23,33 @@ enum InsnFlags { FlagCallWithStackArgs = 2, FlagCallNoStackArgs = 3, FlagDelaySe
 
 // Appends an item to the current code fragment (dropped in a dry run), or to the current
 // section's fragment when the front end switched away from the code section.
-void appendInsn(VobjInsn *insn, int flags = 0);
-void emitInsn(std::uint32_t word, int flags = 0);
-void emitInsnWithOperand(std::uint32_t word, VobjExpr *expr, int flags = 0);
-void emitTwoOperand(std::uint32_t word, VobjExpr *srcExpr, VobjExpr *dstExpr);
-void emitTwoOperandFromRecords(std::uint32_t word, const Operand &src, const Operand &dst);
+void appendInsn(Compilation &comp, VobjInsn *insn, int flags = 0);
+void emitInsn(Compilation &comp, std::uint32_t word, int flags = 0);
+void emitInsnWithOperand(Compilation &comp, std::uint32_t word, VobjExpr *expr, int flags = 0);
+void emitTwoOperand(Compilation &comp, std::uint32_t word, VobjExpr *srcExpr, VobjExpr *dstExpr);
+void emitTwoOperandFromRecords(Compilation &comp, std::uint32_t word, const Operand &src, const Operand &dst);
 // One-operand instruction (format II) on an operand of either form.
-void emitSingleOperand(std::uint32_t word, const Operand &op, int flags = 0);
-VobjMarker *labelMarker(int n);
-void emitLabel(int n, int flags = 0);
-void emitJump(std::uint32_t word, int n, int flags = 0);
-void emitData(int size, VobjExpr *expr);
+void emitSingleOperand(Compilation &comp, std::uint32_t word, const Operand &op, int flags = 0);
+VobjMarker *labelMarker(Compilation &comp, int n);
+void emitLabel(Compilation &comp, int n, int flags = 0);
+void emitJump(Compilation &comp, std::uint32_t word, int n, int flags = 0);
+void emitData(Compilation &comp, int size, VobjExpr *expr);
 // Starts a new code fragment of the function and makes it current.
-VobjFragment *newCodeFragment();
-void adjustStack(int n, bool track);
-void restoreArgumentRegisters(ExprTree *list);
-VobjExpr *constantOperand(ExprTree *tree);
+VobjFragment *newCodeFragment(Compilation &comp);
+void adjustStack(Compilation &comp, int n, bool track);
+void restoreArgumentRegisters(Compilation &comp, ExprTree *list);
+VobjExpr *constantOperand(Compilation &comp, ExprTree *tree);
 bool fitsWord(const ExprTree *tree);
 // The module's symbol of a run-time routine (imported), made on first use.
-VobjSymbol *runtimeSymbol(const char *name);
+VobjSymbol *runtimeSymbol(Compilation &comp, const char *name);
 VobjExpr *addExpr(VobjExpr *expr, std::int64_t n);
 // The value of a pure constant expression (no symbol part).
 bool pureConstant(VobjExpr *expr, std::int64_t *value);
 
 // op is a generic tree operator: ADD, SUB, BAND, BCOM (as BIC), BOR or BXOR.
-void emitBinaryOp(ExprTree *tree, int op, Operand src, Operand dst);
-void emitBinaryOpSized(int size, int op, Operand src, Operand dst);
-void shiftLeft(int n, int reg, int width);
-void shiftRightArithmetic(int n, int reg, int width);
-void shiftRightLogical(int n, int reg);
-void emitBlockCopy(ExprTree *dst, ExprTree *src, int size, int alignment);
+void emitBinaryOp(Compilation &comp, ExprTree *tree, int op, Operand src, Operand dst);
+void emitBinaryOpSized(Compilation &comp, int size, int op, Operand src, Operand dst);
+void shiftLeft(Compilation &comp, int n, int reg, int width);
+void shiftRightArithmetic(Compilation &comp, int n, int reg, int width);
+void shiftRightLogical(Compilation &comp, int n, int reg);
+void emitBlockCopy(Compilation &comp, ExprTree *dst, ExprTree *src, int size, int alignment);

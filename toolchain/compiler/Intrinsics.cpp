@@ -4,6 +4,7 @@
 #include "objfile/VobjMSP430Insn.h"
 #include "toolchain/compiler/CSymbols.h"
 #include "toolchain/compiler/CTypes.h"
+#include "toolchain/compiler/Compilation.h"
 #include "toolchain/compiler/ExprTree.h"
 #include "toolchain/compiler/ExpressionCodeGen.h"
 #include "toolchain/compiler/FunctionCodeGen.h"
@@ -15,14 +16,10 @@
 #include <string>
 #include <vector>
 
-void genIntrinsic(ExprTree *call, ExprTree *arguments, bool keepValue);
+void genIntrinsic(Compilation &comp, ExprTree *call, ExprTree *arguments, bool keepValue);
 
 namespace {
 
-CodeGenContext &ctx()
-{
-    return codeGenContext();
-}
 
 bool integerConstant(const ExprTree *t)
 {
@@ -35,43 +32,43 @@ std::uint64_t maskFor(int size)
 }
 
 // A register group of the given size that no tree holds: for counters and scratch values.
-ExprTree *scratchGroup(int size)
+ExprTree *scratchGroup(Compilation &comp, int size)
 {
-    const CTypeHandles &h = types();
+    const CTypeHandles &h = comp.types;
     CType *type = size >= 8 ? h.unsignedLongLongType : size >= 4 ? h.unsignedLongType : h.unsignedType;
     ExprTree *t = newTree(int(CNST) + int(SuffixU), type, nullptr, nullptr);
-    allocateRegisters(t, 16, true);
+    allocateRegisters(comp, t, 16, true);
     return t;
 }
 
-void mov(int from, int to)
+void mov(Compilation &comp, int from, int to)
 {
-    emitTwoOperandFromRecords(Msp::MOV, registerOperand(from), registerDestination(to));
+    emitTwoOperandFromRecords(comp, Msp::MOV, registerOperand(from), registerDestination(to));
 }
 
-void movImmediate(std::int64_t value, int to, int flags = 0)
+void movImmediate(Compilation &comp, std::int64_t value, int to, int flags = 0)
 {
     if (flags) {
         // Delay sequences carry their attribute on every instruction.
-        emitTwoOperandFromRecords(Msp::MOV, immediateOperand(value), registerDestination(to));
-        if (ctx().lastInsn && ctx().fragment)
-            ctx().lastInsn->extraWord = flags;
+        emitTwoOperandFromRecords(comp, Msp::MOV, immediateOperand(value), registerDestination(to));
+        if (comp.codeGen.lastInsn && comp.codeGen.fragment)
+            comp.codeGen.lastInsn->extraWord = flags;
         return;
     }
-    emitTwoOperandFromRecords(Msp::MOV, immediateOperand(value), registerDestination(to));
+    emitTwoOperandFromRecords(comp, Msp::MOV, immediateOperand(value), registerDestination(to));
 }
 
-void immediateTo(std::uint32_t word, std::int64_t value, int reg, int flags = 0)
+void immediateTo(Compilation &comp, std::uint32_t word, std::int64_t value, int reg, int flags = 0)
 {
-    emitTwoOperandFromRecords(word, immediateOperand(value), registerDestination(reg));
-    if (flags && ctx().lastInsn && ctx().fragment)
-        ctx().lastInsn->extraWord = flags;
+    emitTwoOperandFromRecords(comp, word, immediateOperand(value), registerDestination(reg));
+    if (flags && comp.codeGen.lastInsn && comp.codeGen.fragment)
+        comp.codeGen.lastInsn->extraWord = flags;
 }
 
-void flagLast(int flags)
+void flagLast(Compilation &comp, int flags)
 {
-    if (ctx().lastInsn && ctx().fragment)
-        ctx().lastInsn->extraWord = flags;
+    if (comp.codeGen.lastInsn && comp.codeGen.fragment)
+        comp.codeGen.lastInsn->extraWord = flags;
 }
 
 // The call's value is a constant: an immediate operand, no instruction.
@@ -82,12 +79,12 @@ void foldedResult(ExprTree *call, std::uint64_t value, bool keepValue)
     cg(call).operand = immediateOperand(std::int64_t(value & maskFor(typeSize(call))));
 }
 
-void keepResult(ExprTree *call, ExprTree *from, bool keepValue)
+void keepResult(Compilation &comp, ExprTree *call, ExprTree *from, bool keepValue)
 {
     if (keepValue)
-        takeResult(call, from);
+        takeResult(comp, call, from);
     else
-        releaseRegisters(from);
+        releaseRegisters(comp, from);
 }
 
 int wordsOf(int size)
@@ -95,62 +92,62 @@ int wordsOf(int size)
     return std::max(size / 2, 1);
 }
 
-void delayCycles(std::int64_t n)
+void delayCycles(Compilation &comp, std::int64_t n)
 {
     const int flags = FlagDelaySequence;
     while (n > 7) {
         if (n / 3 > 65536) {
             n -= 4;
-            ExprTree *pair = scratchGroup(4);
+            ExprTree *pair = scratchGroup(comp, 4);
             const int r = cg(pair).reg;
             std::int64_t lowCount = (n % 196611) / 3;
             std::int64_t highCount = n / 196611 + 1;
             if (lowCount == 0)
                 highCount += 1;
-            movImmediate(lowCount, r, flags);
-            movImmediate(highCount, r + 1, flags);
-            const int loop = newLabel(1);
-            emitLabel(loop);
-            immediateTo(Msp::SUB, 1, r, flags);
-            emitJump(Msp::JNE, loop, flags);
-            immediateTo(Msp::SUB, 1, r + 1, flags);
-            emitJump(Msp::JNE, loop, flags);
-            releaseRegisters(pair);
+            movImmediate(comp, lowCount, r, flags);
+            movImmediate(comp, highCount, r + 1, flags);
+            const int loop = newLabel(comp, 1);
+            emitLabel(comp, loop);
+            immediateTo(comp, Msp::SUB, 1, r, flags);
+            emitJump(comp, Msp::JNE, loop, flags);
+            immediateTo(comp, Msp::SUB, 1, r + 1, flags);
+            emitJump(comp, Msp::JNE, loop, flags);
+            releaseRegisters(comp, pair);
             n %= 3;
         } else {
-            ExprTree *counter = scratchGroup(2);
+            ExprTree *counter = scratchGroup(comp, 2);
             const int r = cg(counter).reg;
             const std::int64_t c = (n - 2) / 3;
-            movImmediate(c, r, flags);
-            const int loop = newLabel(1);
-            emitLabel(loop);
-            immediateTo(Msp::SUB, 1, r, flags);
-            emitJump(Msp::JNE, loop, flags);
-            releaseRegisters(counter);
+            movImmediate(comp, c, r, flags);
+            const int loop = newLabel(comp, 1);
+            emitLabel(comp, loop);
+            immediateTo(comp, Msp::SUB, 1, r, flags);
+            emitJump(comp, Msp::JNE, loop, flags);
+            releaseRegisters(comp, counter);
             n = (c == 2 || c == 4 || c == 8) ? n - 1 - 3 * c : n - 2 - 3 * c;
         }
     }
     for (std::int64_t i = 0; i < n / 2; ++i) {
-        const int next = newLabel(1);
-        emitJump(Msp::JMP, next, flags);
-        emitLabel(next);
+        const int next = newLabel(comp, 1);
+        emitJump(comp, Msp::JMP, next, flags);
+        emitLabel(comp, next);
     }
     if (n % 2) {
-        emitTwoOperandFromRecords(Msp::MOV, immediateOperand(std::int64_t(0)), registerDestination(3));
-        flagLast(flags);
+        emitTwoOperandFromRecords(comp, Msp::MOV, immediateOperand(std::int64_t(0)), registerDestination(3));
+        flagLast(comp, flags);
     }
 }
 
-void reportIllegal(int number, const std::string &name)
+void reportIllegal(Compilation &comp, int number, const std::string &name)
 {
-    reportError(number, {name.c_str()});
+    reportError(comp, number, {name.c_str()});
 }
 
 } // namespace
 
-void genIntrinsic(ExprTree *call, ExprTree *argumentChain, bool keepValue)
+void genIntrinsic(Compilation &comp, ExprTree *call, ExprTree *argumentChain, bool keepValue)
 {
-    CodeGenContext &c = ctx();
+    CodeGenContext &c = comp.codeGen;
     const std::string name = [&] {
         ExprTree *f = call->kids[0];
         while (f && generic(f->op) == RIGHT && f->kids[1])
@@ -168,71 +165,71 @@ void genIntrinsic(ExprTree *call, ExprTree *argumentChain, bool keepValue)
     auto needConstant = [&](ExprTree *t) {
         if (integerConstant(t))
             return true;
-        reportIllegal(8006, name);
+        reportIllegal(comp, 8006, name);
         return false;
     };
 
     if (name == "__va_base") {
         std::int64_t n = needConstant(a) ? a->value.i : 0;
         if (keepValue) {
-            allocateRegisters(call, 16, true);
+            allocateRegisters(comp, call, 16, true);
             const int r = cg(call).reg;
-            mov(1, r);
+            mov(comp, 1, r);
             const std::int64_t k = c.argumentBase - c.frameSize - c.stackDisplacement + n;
-            immediateTo(Msp::ADD, k, r);
+            immediateTo(comp, Msp::ADD, k, r);
         }
         return;
     }
     if (name == "__delay_cycles") {
         if (needConstant(a))
-            delayCycles(a->value.i);
+            delayCycles(comp, a->value.i);
         return;
     }
     if (name == "__push_short" || name == "__push_long") {
         if (a)
-            pushValue(a);
+            pushValue(comp, a);
         c.stackDisplacement += name == "__push_short" ? 2 : 4;
         return;
     }
     if (name == "__get_register" || name == "__set_register") {
         bool valid = integerConstant(a);
         if (!valid)
-            reportIllegal(8006, name);
+            reportIllegal(comp, 8006, name);
         else if (a->value.u > 15 || a->value.u == 3) {
-            reportIllegal(8010, name);
+            reportIllegal(comp, 8010, name);
             valid = false;
         }
         const int s = valid ? int(a->value.u) : 0;
         if (name == "__get_register") {
             if (!valid) {
                 if (a) {
-                    loadToScratch(a);
-                    keepResult(call, a, keepValue);
+                    loadToScratch(comp, a);
+                    keepResult(comp, call, a, keepValue);
                 }
                 return;
             }
             if (keepValue) {
-                allocateRegisters(call, 16, true);
-                mov(s, cg(call).reg);
+                allocateRegisters(comp, call, 16, true);
+                mov(comp, s, cg(call).reg);
             }
             return;
         }
         ExprTree *v = arg(1);
         if (!valid || !v)
             return;
-        loadToScratch(v);
-        mov(cg(v).reg, s);
-        keepResult(call, v, keepValue);
+        loadToScratch(comp, v);
+        mov(comp, cg(v).reg, s);
+        keepResult(comp, call, v, keepValue);
         return;
     }
     if (name == "__insert_opcode") {
         needConstant(a);
-        emitData(2, newConstExpr(integerConstant(a) ? a->value.i & 0xFFFF : 0));
+        emitData(comp, 2, newConstExpr(integerConstant(a) ? a->value.i & 0xFFFF : 0));
         return;
     }
     if (name == "__adjust_stack") {
         if (needConstant(a))
-            adjustStack(int(a->value.i), true);
+            adjustStack(comp, int(a->value.i), true);
         return;
     }
     if (name == "__bis_SR_register" || name == "__bic_SR_register" || name == "__bis_SR_register_on_exit" ||
@@ -240,28 +237,28 @@ void genIntrinsic(ExprTree *call, ExprTree *argumentChain, bool keepValue)
         const bool onExit = name.ends_with("_on_exit");
         const bool set = name.starts_with("__bis");
         if (onExit && !c.interrupt)
-            reportIllegal(8007, name);
+            reportIllegal(comp, 8007, name);
         const int k = -c.stackDisplacement;
         const Operand where = onExit ? Operand{DstStack, newConstExpr(k), nullptr, 0, FormDestination}
                                      : registerDestination(2);
         if (keepValue) {
-            allocateRegisters(call, 16, true);
-            emitMoveBytes(toSourceForm(where), registerDestination(cg(call).reg), 2);
+            allocateRegisters(comp, call, 16, true);
+            emitMoveBytes(comp, toSourceForm(where), registerDestination(cg(call).reg), 2);
         }
         if (a) {
-            const Operand &mask = sourceOperand(a, true);
-            emitTwoOperandFromRecords(set ? Msp::BIS : Msp::BIC, mask, where);
-            releaseRegisters(a);
+            const Operand &mask = sourceOperand(comp, a, true);
+            emitTwoOperandFromRecords(comp, set ? Msp::BIS : Msp::BIC, mask, where);
+            releaseRegisters(comp, a);
         }
         return;
     }
     // A name without inline code is reported; a result register keeps the code generator going.
     auto noCode = [&] {
-        diagnosticsSink().error() << "intrinsic function '" << name << "' has no inline code" << '\n';
+        comp.diagnostics.error() << "intrinsic function '" << name << "' has no inline code" << '\n';
         for (ExprTree *argument : args)
-            genExpr(argument, false, 0, 0);
+            genExpr(comp, argument, false, 0, 0);
         if (keepValue && resultSize > 0)
-            allocateRegisters(call, 16, true);
+            allocateRegisters(comp, call, 16, true);
     };
     if (!a) {
         noCode();
@@ -284,33 +281,33 @@ void genIntrinsic(ExprTree *call, ExprTree *argumentChain, bool keepValue)
             return;
         }
         if (name == "__swap_bytes" || name == "__swap_nibbles") {
-            loadToScratch(a);
+            loadToScratch(comp, a);
             const int r = cg(a).reg;
             if (name == "__swap_bytes") {
-                emitSingleOperand(Msp::SWPB, registerOperand(r));
+                emitSingleOperand(comp, Msp::SWPB, registerOperand(r));
             } else {
                 for (int i = 0; i < 4; ++i)
-                    emitTwoOperandFromRecords(Msp::ADD | Msp::Byte, registerOperand(r), registerDestination(r));
-                immediateTo(Msp::ADDC | Msp::Byte, 0, r);
+                    emitTwoOperandFromRecords(comp, Msp::ADD | Msp::Byte, registerOperand(r), registerDestination(r));
+                immediateTo(comp, Msp::ADDC | Msp::Byte, 0, r);
             }
-            keepResult(call, a, keepValue);
+            keepResult(comp, call, a, keepValue);
             return;
         }
-        Operand src = sourceOperand(a, false);
-        allocateRegisters(call, 16, true);
+        Operand src = sourceOperand(comp, a, false);
+        allocateRegisters(comp, call, 16, true);
         const int r = cg(call).reg;
         Operand low = src;
-        emitMoveBytes(low, registerDestination(r + 1), 2);
+        emitMoveBytes(comp, low, registerDestination(r + 1), 2);
         Operand high = src;
         offsetOperand(high, 2);
-        emitMoveBytes(high, registerDestination(r), 2);
-        releaseRegisters(a);
+        emitMoveBytes(comp, high, registerDestination(r), 2);
+        releaseRegisters(comp, a);
         if (name == "__swap_long_bytes") {
-            emitSingleOperand(Msp::SWPB, registerOperand(r + 1));
-            emitSingleOperand(Msp::SWPB, registerOperand(r));
+            emitSingleOperand(comp, Msp::SWPB, registerOperand(r + 1));
+            emitSingleOperand(comp, Msp::SWPB, registerOperand(r));
         }
         if (!keepValue)
-            releaseRegisters(call);
+            releaseRegisters(comp, call);
         return;
     }
     if (name == "_H32" || name == "_L32" || name == "_H16" || name == "_HH16" || name == "_L16" || name == "_LL16") {
@@ -319,59 +316,59 @@ void genIntrinsic(ExprTree *call, ExprTree *argumentChain, bool keepValue)
             foldedResult(call, a->value.u >> (16 * firstWord), keepValue);
             return;
         }
-        Operand src = sourceOperand(a, false);
-        allocateRegisters(call, 16, true);
+        Operand src = sourceOperand(comp, a, false);
+        allocateRegisters(comp, call, 16, true);
         const int r = cg(call).reg;
         for (int w = 0; w < wordsOf(resultSize); ++w) {
             Operand part = src;
             offsetOperand(part, 2 * (firstWord + w));
-            emitMoveBytes(part, registerDestination(r + w), 2);
+            emitMoveBytes(comp, part, registerDestination(r + w), 2);
         }
-        releaseRegisters(a);
+        releaseRegisters(comp, a);
         if (!keepValue)
-            releaseRegisters(call);
+            releaseRegisters(comp, call);
         return;
     }
     if (name.starts_with("__bit_reverse_") || name.starts_with("__bit_count_leading_zeros_")) {
-        loadToScratch(a);
+        loadToScratch(comp, a);
         const int ra = cg(a).reg;
         const int words = wordsOf(argSize);
         if (name.starts_with("__bit_reverse_")) {
-            ExprTree *counter = scratchGroup(2);
+            ExprTree *counter = scratchGroup(comp, 2);
             const int rc = cg(counter).reg;
-            allocateRegisters(call, 16, true);
+            allocateRegisters(comp, call, 16, true);
             const int rr = cg(call).reg;
-            movImmediate(argSize == 1 ? 8 : 16, rc);
-            const int loop = newLabel(1);
-            emitLabel(loop);
+            movImmediate(comp, argSize == 1 ? 8 : 16, rc);
+            const int loop = newLabel(comp, 1);
+            emitLabel(comp, loop);
             const std::uint32_t b = argSize == 1 ? Msp::Byte : 0;
             for (int w = 0; w < words; ++w) {
-                emitTwoOperandFromRecords(Msp::ADD | b, registerOperand(ra + w), registerDestination(ra + w));
-                emitSingleOperand(Msp::RRC | b, registerOperand(rr + words - 1 - w));
+                emitTwoOperandFromRecords(comp, Msp::ADD | b, registerOperand(ra + w), registerDestination(ra + w));
+                emitSingleOperand(comp, Msp::RRC | b, registerOperand(rr + words - 1 - w));
             }
-            immediateTo(Msp::SUB, 1, rc);
-            emitJump(Msp::JNE, loop);
-            releaseRegisters(counter);
+            immediateTo(comp, Msp::SUB, 1, rc);
+            emitJump(comp, Msp::JNE, loop);
+            releaseRegisters(comp, counter);
         } else {
-            allocateRegisters(call, 16, true);
+            allocateRegisters(comp, call, 16, true);
             const int rr = cg(call).reg;
-            movImmediate(0, rr);
-            const int l1 = newLabel(2);
-            emitInsn(0xD312);  // SETC
-            emitJump(Msp::JMP, l1 + 1);
-            emitLabel(l1);
-            immediateTo(Msp::ADD, 1, rr);
-            emitLabel(l1 + 1);
+            movImmediate(comp, 0, rr);
+            const int l1 = newLabel(comp, 2);
+            emitInsn(comp, 0xD312);  // SETC
+            emitJump(comp, Msp::JMP, l1 + 1);
+            emitLabel(comp, l1);
+            immediateTo(comp, Msp::ADD, 1, rr);
+            emitLabel(comp, l1 + 1);
             if (argSize == 1)
-                emitTwoOperandFromRecords(Msp::ADDC | Msp::Byte, registerOperand(ra), registerDestination(ra));
+                emitTwoOperandFromRecords(comp, Msp::ADDC | Msp::Byte, registerOperand(ra), registerDestination(ra));
             else
                 for (int w = 0; w < words; ++w)
-                    emitTwoOperandFromRecords(Msp::ADDC, registerOperand(ra + w), registerDestination(ra + w));
-            emitJump(Msp::JNC, l1);
+                    emitTwoOperandFromRecords(comp, Msp::ADDC, registerOperand(ra + w), registerDestination(ra + w));
+            emitJump(comp, Msp::JNC, l1);
         }
-        releaseRegisters(a);
+        releaseRegisters(comp, a);
         if (!keepValue)
-            releaseRegisters(call);
+            releaseRegisters(comp, call);
         return;
     }
     if (name.starts_with("__bcd_add_") || name.starts_with("__bcd_subtract_") || name.starts_with("__bcd_negate_")) {
@@ -379,18 +376,18 @@ void genIntrinsic(ExprTree *call, ExprTree *argumentChain, bool keepValue)
         const int words = wordsOf(argSize);
         auto complement = [&](int reg) {
             for (int w = 0; w < words; ++w)
-                immediateTo(w == 0 ? Msp::ADD : Msp::ADDC, 0x6666, reg + w);
+                immediateTo(comp, w == 0 ? Msp::ADD : Msp::ADDC, 0x6666, reg + w);
             for (int w = 0; w < words; ++w)
-                immediateTo(Msp::XOR, -1, reg + w);
-            emitInsn(0xD312);  // SETC
+                immediateTo(comp, Msp::XOR, -1, reg + w);
+            emitInsn(comp, 0xD312);  // SETC
         };
         if (name.starts_with("__bcd_negate_")) {
-            loadToScratch(a);
+            loadToScratch(comp, a);
             const int r = cg(a).reg;
             complement(r);
             for (int w = 0; w < words; ++w)
-                immediateTo(Msp::DADD, 0, r + w);
-            keepResult(call, a, keepValue);
+                immediateTo(comp, Msp::DADD, 0, r + w);
+            keepResult(comp, call, a, keepValue);
             return;
         }
         if (!b)
@@ -398,28 +395,28 @@ void genIntrinsic(ExprTree *call, ExprTree *argumentChain, bool keepValue)
         if (name.starts_with("__bcd_add_")) {
             ExprTree *x = registerNeed(b) > registerNeed(a) ? b : a;
             ExprTree *y = x == a ? b : a;
-            loadToScratch(x);
-            Operand src = sourceOperand(y, false);
-            emitInsn(0xC312);  // CLRC
+            loadToScratch(comp, x);
+            Operand src = sourceOperand(comp, y, false);
+            emitInsn(comp, 0xC312);  // CLRC
             for (int w = 0; w < words; ++w) {
                 Operand part = src;
                 offsetOperand(part, 2 * w);
-                emitTwoOperandFromRecords(Msp::DADD, part, registerDestination(cg(x).reg + w));
+                emitTwoOperandFromRecords(comp, Msp::DADD, part, registerDestination(cg(x).reg + w));
             }
-            releaseRegisters(y);
-            keepResult(call, x, keepValue);
+            releaseRegisters(comp, y);
+            keepResult(comp, call, x, keepValue);
             return;
         }
-        loadToScratch(b);
+        loadToScratch(comp, b);
         complement(cg(b).reg);
-        Operand src = sourceOperand(a, false);
+        Operand src = sourceOperand(comp, a, false);
         for (int w = 0; w < words; ++w) {
             Operand part = src;
             offsetOperand(part, 2 * w);
-            emitTwoOperandFromRecords(Msp::DADD, part, registerDestination(cg(b).reg + w));
+            emitTwoOperandFromRecords(comp, Msp::DADD, part, registerDestination(cg(b).reg + w));
         }
-        releaseRegisters(a);
-        keepResult(call, b, keepValue);
+        releaseRegisters(comp, a);
+        keepResult(comp, call, b, keepValue);
         return;
     }
     noCode();

@@ -5,6 +5,7 @@
 #include "core/NameTable.h"
 #include "toolchain/compiler/CLexer.h"
 #include "toolchain/compiler/CTypes.h"
+#include "toolchain/compiler/Compilation.h"
 #include "toolchain/compiler/CompilerCommandLine.h"
 #include "toolchain/compiler/FrontEndState.h"
 
@@ -12,26 +13,26 @@
 
 namespace {
 
-int makeOp(int genericCode, const CType *type)
+int makeOp(Compilation &comp, int genericCode, const CType *type)
 {
-    return (genericCode + operatorSuffix(type)) & 0x3FF;
+    return (genericCode + operatorSuffix(comp, type)) & 0x3FF;
 }
 
 // In a compound assignment the operator node is built without folding.
-ExprTree *node(int genericCode, CType *operandType, CType *type, ExprTree *l, ExprTree *r)
+ExprTree *node(Compilation &comp, int genericCode, CType *operandType, CType *type, ExprTree *l, ExprTree *r)
 {
-    const int op = makeOp(genericCode, operandType);
-    if (frontEnd().context.compound > 0)
+    const int op = makeOp(comp, genericCode, operandType);
+    if (comp.frontEnd.context.compound > 0)
         return newTree(op, type, l, r);
-    return foldTree(op, type, l, r);
+    return foldTree(comp, op, type, l, r);
 }
 
-ExprTree *prepare(ExprTree *tree)
+ExprTree *prepare(Compilation &comp, ExprTree *tree)
 {
-    tree = decay(valueOf(tree));
+    tree = decay(comp, valueOf(comp, tree));
     // Every value of an unsigned bit-field narrower than int is an int value: it promotes to int.
-    if (isNarrowUnsignedField(tree))
-        return castTree(tree, types().intType);
+    if (isNarrowUnsignedField(comp, tree))
+        return castTree(comp, tree, comp.types.intType);
     return tree;
 }
 
@@ -51,9 +52,9 @@ CType *pointeeType(const CType *t)
     return unqualifiedConst(t)->base;
 }
 
-bool compatiblePointees(const CType *a, const CType *b)
+bool compatiblePointees(Compilation &comp, const CType *a, const CType *b)
 {
-    return sameType(unqualifiedConst(pointeeType(a)), unqualifiedConst(pointeeType(b)), true);
+    return sameType(comp, unqualifiedConst(pointeeType(a)), unqualifiedConst(pointeeType(b)), true);
 }
 
 bool carriesUnalignedOrPacked(const CType *t)
@@ -61,9 +62,9 @@ bool carriesUnalignedOrPacked(const CType *t)
     return hasQualifier(t, KindUnaligned) || hasQualifier(t, KindPacked);
 }
 
-bool subtractablePointers(const CType *a, const CType *b)
+bool subtractablePointers(Compilation &comp, const CType *a, const CType *b)
 {
-    if (!isObjectPointer(a) || !isObjectPointer(b) || !compatiblePointees(a, b))
+    if (!isObjectPointer(a) || !isObjectPointer(b) || !compatiblePointees(comp, a, b))
         return false;
     const CType *pa = pointeeType(a), *pb = pointeeType(b);
     return hasQualifier(pa, KindCodeSpace) == hasQualifier(pb, KindCodeSpace) &&
@@ -76,35 +77,35 @@ bool isNullConstant(const ExprTree *t)
            t->value.u == 0;
 }
 
-ExprTree *operandError(int op, ExprTree *l, ExprTree *r)
+ExprTree *operandError(Compilation &comp, int op, ExprTree *l, ExprTree *r)
 {
-    reportOperandTypes(op, l, r);
-    CType *i = types().intType;
-    return newTree(makeOp(generic(op), i), i, l, r);
+    reportOperandTypes(comp, op, l, r);
+    CType *i = comp.types.intType;
+    return newTree(makeOp(comp, generic(op), i), i, l, r);
 }
 
-void usualConversion(ExprTree *&l, ExprTree *&r, CType *&type)
+void usualConversion(Compilation &comp, ExprTree *&l, ExprTree *&r, CType *&type)
 {
-    type = arithmeticResultType(l->type, r->type);
-    l = castTree(l, type);
-    r = castTree(r, type);
+    type = arithmeticResultType(comp, l->type, r->type);
+    l = castTree(comp, l, type);
+    r = castTree(comp, r, type);
 }
 
 // The integer operand of pointer arithmetic, scaled and converted to the pointer-sized type.
-ExprTree *scaledOffset(ExprTree *pointer, ExprTree *integer, bool &ok)
+ExprTree *scaledOffset(Compilation &comp, ExprTree *pointer, ExprTree *integer, bool &ok)
 {
     CType *element = pointeeType(pointer->type);
     const int size = unqualified(element)->size;
     ok = true;
     if (size == 0) {
-        reportError(2096, {typeToText(element)});
+        reportError(comp, 2096, {typeToText(comp, element)});
         ok = false;
     }
-    integer = castTree(integer, promoteType(integer->type));
+    integer = castTree(comp, integer, promoteType(comp, integer->type));
     const bool isUnsigned = isUnsignedType(integer->type);
     if (size > 1)
-        integer = multiplyTree(MUL, integer, integerConstant(types().intType, size));
-    return castTree(integer, isUnsigned ? types().pointerUnsignedType : types().pointerSignedType);
+        integer = multiplyTree(comp, MUL, integer, integerConstant(comp, comp.types.intType, size));
+    return castTree(comp, integer, isUnsigned ? comp.types.pointerUnsignedType : comp.types.pointerSignedType);
 }
 
 std::string functionText(const ExprTree *function)
@@ -152,103 +153,103 @@ const char *operatorSpelling(int op)
     }
 }
 
-void reportOperandTypes(int op, const ExprTree *left, const ExprTree *right)
+void reportOperandTypes(Compilation &comp, int op, const ExprTree *left, const ExprTree *right)
 {
     if (right)
-        reportError(2117, {operatorSpelling(op), typeToText(left->type), typeToText(right->type)});
+        reportError(comp, 2117, {operatorSpelling(op), typeToText(comp, left->type), typeToText(comp, right->type)});
     else
-        reportError(2118, {operatorSpelling(op), typeToText(left->type)});
+        reportError(comp, 2118, {operatorSpelling(op), typeToText(comp, left->type)});
 }
 
-ExprTree *addTree(int op, ExprTree *l, ExprTree *r)
+ExprTree *addTree(Compilation &comp, int op, ExprTree *l, ExprTree *r)
 {
-    l = prepare(l);
-    r = prepare(r);
+    l = prepare(comp, l);
+    r = prepare(comp, r);
     if (isArithmetic(l->type) && isArithmetic(r->type)) {
         CType *type;
-        usualConversion(l, r, type);
-        return node(ADD, type, type, l, r);
+        usualConversion(comp, l, r, type);
+        return node(comp, ADD, type, type, l, r);
     }
     if (isInteger(l->type) && isPointer(r->type))
         std::swap(l, r);
     if (isObjectPointer(l->type) && isInteger(r->type)) {
         bool ok;
-        r = scaledOffset(l, r, ok);
+        r = scaledOffset(comp, l, r, ok);
         CType *type = unqualified(l->type);
-        return node(ADD, type, type, l, r);
+        return node(comp, ADD, type, type, l, r);
     }
-    return operandError(op, l, r);
+    return operandError(comp, op, l, r);
 }
 
-ExprTree *subtractTree(int op, ExprTree *l, ExprTree *r)
+ExprTree *subtractTree(Compilation &comp, int op, ExprTree *l, ExprTree *r)
 {
-    l = prepare(l);
-    r = prepare(r);
+    l = prepare(comp, l);
+    r = prepare(comp, r);
     if (isArithmetic(l->type) && isArithmetic(r->type)) {
         CType *type;
-        usualConversion(l, r, type);
-        return node(SUB, type, type, l, r);
+        usualConversion(comp, l, r, type);
+        return node(comp, SUB, type, type, l, r);
     }
     if (isObjectPointer(l->type) && isInteger(r->type)) {
         bool ok;
-        r = scaledOffset(l, r, ok);
+        r = scaledOffset(comp, l, r, ok);
         CType *type = unqualified(l->type);
-        return node(SUB, type, type, l, r);
+        return node(comp, SUB, type, type, l, r);
     }
-    if (subtractablePointers(l->type, r->type)) {
-        const CTypeHandles &h = types();
+    if (subtractablePointers(comp, l->type, r->type)) {
+        const CTypeHandles &h = comp.types;
         const int size = unqualified(pointeeType(l->type))->size;
         if (size == 0) {
-            reportError(2096, {typeToText(pointeeType(l->type))});
-            return operandError(op, l, r);
+            reportError(comp, 2096, {typeToText(comp, pointeeType(l->type))});
+            return operandError(comp, op, l, r);
         }
         CType *u = h.pointerUnsignedType;
-        ExprTree *difference = node(SUB, u, u, castTree(l, u), castTree(r, u));
+        ExprTree *difference = node(comp, SUB, u, u, castTree(comp, l, u), castTree(comp, r, u));
         CType *result = h.intType->size == h.voidPointerType->size ? h.intType : h.longType;
-        difference = castTree(difference, result);
-        return node(DIV, result, result, difference, integerConstant(result, size));
+        difference = castTree(comp, difference, result);
+        return node(comp, DIV, result, result, difference, integerConstant(comp, result, size));
     }
-    return operandError(op, l, r);
+    return operandError(comp, op, l, r);
 }
 
-ExprTree *multiplyTree(int op, ExprTree *l, ExprTree *r)
+ExprTree *multiplyTree(Compilation &comp, int op, ExprTree *l, ExprTree *r)
 {
-    l = prepare(l);
-    r = prepare(r);
+    l = prepare(comp, l);
+    r = prepare(comp, r);
     if (!isArithmetic(l->type) || !isArithmetic(r->type))
-        return operandError(op, l, r);
+        return operandError(comp, op, l, r);
     CType *type;
-    usualConversion(l, r, type);
-    return node(generic(op), type, type, l, r);
+    usualConversion(comp, l, r, type);
+    return node(comp, generic(op), type, type, l, r);
 }
 
-ExprTree *bitwiseTree(int op, ExprTree *l, ExprTree *r)
+ExprTree *bitwiseTree(Compilation &comp, int op, ExprTree *l, ExprTree *r)
 {
     const bool comparisonOperand = isComparison(rightmost(l)->op) || isComparison(rightmost(r)->op);
-    l = prepare(l);
-    r = prepare(r);
+    l = prepare(comp, l);
+    r = prepare(comp, r);
     if (!isInteger(l->type) || !isInteger(r->type))
-        return operandError(op, l, r);
+        return operandError(comp, op, l, r);
     const int g = generic(op);
     if (comparisonOperand && g == BAND)
-        reportWarning(2122);
+        reportWarning(comp, 2122);
     else if (comparisonOperand && g == BOR)
-        reportWarning(2123);
+        reportWarning(comp, 2123);
     CType *type;
-    usualConversion(l, r, type);
-    return node(g, type, type, l, r);
+    usualConversion(comp, l, r, type);
+    return node(comp, g, type, type, l, r);
 }
 
-ExprTree *shiftTree(int op, ExprTree *l, ExprTree *r)
+ExprTree *shiftTree(Compilation &comp, int op, ExprTree *l, ExprTree *r)
 {
-    l = prepare(l);
-    r = prepare(r);
+    l = prepare(comp, l);
+    r = prepare(comp, r);
     if (!isInteger(l->type) || !isInteger(r->type))
-        return operandError(op, l, r);
-    CType *type = promoteType(l->type);
-    l = castTree(l, type);
-    r = castTree(r, types().intType);
-    return node(generic(op), type, type, l, r);
+        return operandError(comp, op, l, r);
+    CType *type = promoteType(comp, l->type);
+    l = castTree(comp, l, type);
+    r = castTree(comp, r, comp.types.intType);
+    return node(comp, generic(op), type, type, l, r);
 }
 
 namespace {
@@ -262,9 +263,9 @@ bool constantIn(const ExprTree *c, std::int64_t lo, std::uint64_t hi)
     return c->value.i >= lo && (c->value.i < 0 || static_cast<std::uint64_t>(c->value.i) <= hi);
 }
 
-CType *comparisonType(ExprTree *l, ExprTree *r)
+CType *comparisonType(Compilation &comp, ExprTree *l, ExprTree *r)
 {
-    const CTypeHandles &h = types();
+    const CTypeHandles &h = comp.types;
     CType *lt = l->type, *rt = r->type;
     const bool charUnsigned = unqualified(h.charType)->kind == KindUnsigned;
     if (lt == h.charType && rt == h.charType)
@@ -280,58 +281,58 @@ CType *comparisonType(ExprTree *l, ExprTree *r)
         return h.charType;
     // A negative signed char compares unlike its constant when the usual conversion is
     // unsigned, so the byte comparison is kept to signed ones.
-    const bool usualSigned = arithmeticResultType(lt, rt)->kind == KindSigned;
+    const bool usualSigned = arithmeticResultType(comp, lt, rt)->kind == KindSigned;
     if (lt == h.signedCharType && usualSigned && constantIn(r, -128, 127))
         return h.signedCharType;
-    if ((lt == h.unsignedShortType || lt == h.unsignedType) && constantIn(r, 0, typeMaximum(lt)))
+    if ((lt == h.unsignedShortType || lt == h.unsignedType) && constantIn(r, 0, typeMaximum(comp, lt)))
         return lt;
     if (rt == h.unsignedCharType && constantIn(l, 0, 255))
         return h.unsignedCharType;
     if (rt == h.signedCharType && usualSigned && constantIn(l, -128, 127))
         return h.signedCharType;
-    return arithmeticResultType(lt, rt);
+    return arithmeticResultType(comp, lt, rt);
 }
 
 } // namespace
 
-ExprTree *compareTree(int op, ExprTree *l, ExprTree *r)
+ExprTree *compareTree(Compilation &comp, int op, ExprTree *l, ExprTree *r)
 {
-    l = prepare(l);
-    r = prepare(r);
+    l = prepare(comp, l);
+    r = prepare(comp, r);
     const int g = generic(op);
-    CType *i = types().intType;
+    CType *i = comp.types.intType;
     if (isArithmetic(l->type) && isArithmetic(r->type) &&
         (isComplex(l->type) || isComplex(r->type))) {
         if (g != EQ && g != NE)
-            return operandError(op, l, r);
+            return operandError(comp, op, l, r);
         CType *type;
-        usualConversion(l, r, type);
-        return node(g, type, i, l, r);
+        usualConversion(comp, l, r, type);
+        return node(comp, g, type, i, l, r);
     }
-    if (subtractablePointers(l->type, r->type)) {
-        CType *u = types().pointerUnsignedType;
-        return node(g, u, i, castTree(l, u), castTree(r, u));
+    if (subtractablePointers(comp, l->type, r->type)) {
+        CType *u = comp.types.pointerUnsignedType;
+        return node(comp, g, u, i, castTree(comp, l, u), castTree(comp, r, u));
     }
     if (!isRealArithmetic(l->type) || !isRealArithmetic(r->type))
-        return operandError(op, l, r);
+        return operandError(comp, op, l, r);
     if (g == LT && isInteger(l->type) && isConstant(r) && isInteger(r->type)) {
         const bool negative = !isUnsignedType(r->type) && r->value.i < 0;
         // A signed left operand compared as unsigned turns its negative values into large ones.
         const bool keepsOrder = isUnsignedType(l->type) ||
-                                !isUnsignedType(arithmeticResultType(l->type, r->type));
-        if (!negative && keepsOrder && r->value.u > typeMaximum(l->type)) {
-            reportWarning(2128, {operatorSpelling(op)});
-            return keepEffects(i, l, 1);
+                                !isUnsignedType(arithmeticResultType(comp, l->type, r->type));
+        if (!negative && keepsOrder && r->value.u > typeMaximum(comp, l->type)) {
+            reportWarning(comp, 2128, {operatorSpelling(op)});
+            return keepEffects(comp, i, l, 1);
         }
     }
-    CType *type = comparisonType(l, r);
-    return node(g, type, i, castTree(l, type), castTree(r, type));
+    CType *type = comparisonType(comp, l, r);
+    return node(comp, g, type, i, castTree(comp, l, type), castTree(comp, r, type));
 }
 
-ExprTree *equalityTree(int op, ExprTree *l, ExprTree *r)
+ExprTree *equalityTree(Compilation &comp, int op, ExprTree *l, ExprTree *r)
 {
-    l = prepare(l);
-    r = prepare(r);
+    l = prepare(comp, l);
+    r = prepare(comp, r);
     const bool lp = isPointer(l->type), rp = isPointer(r->type);
     bool pointers = false;
     if ((lp && isNullConstant(r)) || (rp && isNullConstant(l)))
@@ -339,65 +340,65 @@ ExprTree *equalityTree(int op, ExprTree *l, ExprTree *r)
     else if ((isObjectPointer(l->type) && isVoidPointer(r->type)) ||
              (isObjectPointer(r->type) && isVoidPointer(l->type)))
         pointers = true;
-    else if (lp && rp && compatiblePointees(l->type, r->type) &&
+    else if (lp && rp && compatiblePointees(comp, l->type, r->type) &&
              hasQualifier(pointeeType(l->type), KindCodeSpace) ==
                  hasQualifier(pointeeType(r->type), KindCodeSpace) &&
              hasQualifier(pointeeType(l->type), KindUnaligned) ==
                  hasQualifier(pointeeType(r->type), KindUnaligned))
         pointers = true;
     if (pointers) {
-        CType *u = types().pointerUnsignedType;
-        return node(generic(op), u, types().intType, castTree(l, u), castTree(r, u));
+        CType *u = comp.types.pointerUnsignedType;
+        return node(comp, generic(op), u, comp.types.intType, castTree(comp, l, u), castTree(comp, r, u));
     }
-    return compareTree(op, l, r);
+    return compareTree(comp, op, l, r);
 }
 
-ExprTree *logicalTree(int op, ExprTree *l, ExprTree *r)
+ExprTree *logicalTree(Compilation &comp, int op, ExprTree *l, ExprTree *r)
 {
-    l = decay(l);
-    r = decay(r);
+    l = decay(comp, l);
+    r = decay(comp, r);
     if (!isScalar(l->type) || !isScalar(r->type))
-        return operandError(op, l, r);
-    return foldTree(generic(op), types().intType, conditionOf(l), conditionOf(r));
+        return operandError(comp, op, l, r);
+    return foldTree(comp, generic(op), comp.types.intType, conditionOf(comp, l), conditionOf(comp, r));
 }
 
-ExprTree *minMaxTree(int op, ExprTree *l, ExprTree *r)
+ExprTree *minMaxTree(Compilation &comp, int op, ExprTree *l, ExprTree *r)
 {
-    l = prepare(l);
-    r = prepare(r);
+    l = prepare(comp, l);
+    r = prepare(comp, r);
     if (!isRealArithmetic(l->type) || !isRealArithmetic(r->type))
-        return operandError(op, l, r);
+        return operandError(comp, op, l, r);
     CType *type;
-    usualConversion(l, r, type);
-    return node(generic(op), type, type, l, r);
+    usualConversion(comp, l, r, type);
+    return node(comp, generic(op), type, type, l, r);
 }
 
-ExprTree *unaryTree(int op, ExprTree *operand)
+ExprTree *unaryTree(Compilation &comp, int op, ExprTree *operand)
 {
     const int g = generic(op);
-    operand = g == NOT ? decay(operand) : prepare(operand);
+    operand = g == NOT ? decay(comp, operand) : prepare(comp, operand);
     CType *t = operand->type;
     if (g == NOT) {
         if (!isScalar(t)) {
-            reportOperandTypes(op, operand, nullptr);
-            return newTree(NOT, types().intType, operand, nullptr);
+            reportOperandTypes(comp, op, operand, nullptr);
+            return newTree(NOT, comp.types.intType, operand, nullptr);
         }
-        return foldTree(NOT, types().intType, conditionOf(operand), nullptr);
+        return foldTree(comp, NOT, comp.types.intType, conditionOf(comp, operand), nullptr);
     }
     const bool ok = g == BCOM ? isInteger(t) : isArithmetic(t);
     if (!ok) {
-        reportOperandTypes(op, operand, nullptr);
-        CType *i = types().intType;
-        return newTree(makeOp(g == ADD ? NEG : g, i), i, operand, nullptr);
+        reportOperandTypes(comp, op, operand, nullptr);
+        CType *i = comp.types.intType;
+        return newTree(makeOp(comp, g == ADD ? NEG : g, i), i, operand, nullptr);
     }
-    CType *type = promoteType(t);
-    operand = castTree(operand, type);
+    CType *type = promoteType(comp, t);
+    operand = castTree(comp, operand, type);
     if (g == ADD)
         return operand;
-    return foldTree(makeOp(g, type), type, operand, nullptr);
+    return foldTree(comp, makeOp(comp, g, type), type, operand, nullptr);
 }
 
-CType *assignableType(CType *target, ExprTree *value)
+CType *assignableType(Compilation &comp, CType *target, ExprTree *value)
 {
     CType *t = plain(target);
     CType *v = plain(value->type);
@@ -418,23 +419,23 @@ CType *assignableType(CType *target, ExprTree *value)
         if (keeps)
             return t;
     }
-    const bool compatible = sameType(unqualified(tp), unqualified(vp), true) || isVoid(tp) ||
+    const bool compatible = sameType(comp, unqualified(tp), unqualified(vp), true) || isVoid(tp) ||
                             isVoid(vp);
     if (hasQualifier(tp, KindCodeSpace) != hasQualifier(vp, KindCodeSpace) ||
         (carriesUnalignedOrPacked(tp) != carriesUnalignedOrPacked(vp) && unqualified(tp)->size != 1) ||
         !compatible)
-        reportWarning(2125, {typeToText(vp), typeToText(tp)});
+        reportWarning(comp, 2125, {typeToText(comp, vp), typeToText(comp, tp)});
     for (int q : {int(KindConst), int(KindVolatile), int(KindRestrict)})
         if (hasQualifier(vp, q) && !hasQualifier(tp, q)) {
-            reportWarning(2124, {typeToText(value->type), typeToText(target)});
+            reportWarning(comp, 2124, {typeToText(comp, value->type), typeToText(comp, target)});
             break;
         }
-    if (compilerSettings().ansiWarnings > 0) {
-        const CTypeHandles &h = types();
+    if (comp.settings.ansiWarnings > 0) {
+        const CTypeHandles &h = comp.types;
         const bool enumInt = (isEnum(tp) && unqualified(vp) == h.intType) ||
                              (isEnum(vp) && unqualified(tp) == h.intType);
         if (enumInt)
-            reportWarning(2044, {typeToText(value->type), typeToText(target)});
+            reportWarning(comp, 2044, {typeToText(comp, value->type), typeToText(comp, target)});
     }
     return t;
 }
@@ -459,7 +460,7 @@ ExprTree *structureCall(ExprTree *value)
     return call;
 }
 
-ExprTree *storeTree(ExprTree *target, ExprTree *value, bool initialising);
+ExprTree *storeTree(Compilation &comp, ExprTree *target, ExprTree *value, bool initialising);
 
 // An address the code generator can compute a second time: a variable's, a constant one, or
 // that held in a pointer variable, plus a constant.
@@ -486,40 +487,40 @@ bool plainAddress(const ExprTree *address)
 // A structure assignment whose value is used: the value is read back from the target, so a
 // target address with a call, a side effect or a product in it (a product may become a call)
 // is computed once into a pointer of the frame, and the store goes through that pointer.
-ExprTree *targetComputedOnce(ExprTree *assignment)
+ExprTree *targetComputedOnce(Compilation &comp, ExprTree *assignment)
 {
     if (generic(assignment->op) == RIGHT && assignment->kids[1]) {
         // (a, y = z): the sequence's value is the assignment's.
-        assignment->kids[1] = targetComputedOnce(assignment->kids[1]);
+        assignment->kids[1] = targetComputedOnce(comp, assignment->kids[1]);
         return assignment;
     }
     if (generic(assignment->op) != ASGN)
         return assignment;
     ExprTree *address = assignment->kids[0];
-    if (plainAddress(address) || !frontEnd().localTemporary || !isPointer(address->type))
+    if (plainAddress(address) || !comp.frontEnd.localTemporary || !isPointer(address->type))
         return assignment;
-    SymbolEntry *pointer = frontEnd().localTemporary(unqualified(address->type));
+    SymbolEntry *pointer = comp.frontEnd.localTemporary(unqualified(address->type));
     if (!pointer)
         return assignment;
-    ExprTree *hold = storeTree(identifierTree(pointer), address, true);
-    ExprTree *store = newTree(assignment->op, assignment->type, identifierTree(pointer),
+    ExprTree *hold = storeTree(comp, identifierTree(comp, pointer), address, true);
+    ExprTree *store = newTree(assignment->op, assignment->type, identifierTree(comp, pointer),
                               assignment->kids[1]);
-    return newTree(makeOp(RIGHT, assignment->type), assignment->type, hold, store);
+    return newTree(makeOp(comp, RIGHT, assignment->type), assignment->type, hold, store);
 }
 
-ExprTree *storeTree(ExprTree *target, ExprTree *value, bool initialising)
+ExprTree *storeTree(Compilation &comp, ExprTree *target, ExprTree *value, bool initialising)
 {
-    value = prepare(value);
+    value = prepare(comp, value);
     if (isStructOrUnion(value->type))
-        value = targetComputedOnce(value);
-    CType *type = assignableType(target->type, value);
+        value = targetComputedOnce(comp, value);
+    CType *type = assignableType(comp, target->type, value);
     if (!type) {
-        reportError(2117, {"=", typeToText(target->type), typeToText(value->type)});
+        reportError(comp, 2117, {"=", typeToText(comp, target->type), typeToText(comp, value->type)});
         if (isVoid(value->type))
-            value = retype(value, types().intType);
+            value = retype(value, comp.types.intType);
         type = unqualified(value->type);
     } else {
-        value = castTree(value, type);
+        value = castTree(comp, value, type);
     }
     ExprTree *address = target;
     CType *object;
@@ -528,13 +529,13 @@ ExprTree *storeTree(ExprTree *target, ExprTree *value, bool initialising)
         if (target->kids[0] && target->kids[0]->kids[0] && isPointer(target->kids[0]->kids[0]->type))
             object = pointeeType(target->kids[0]->kids[0]->type);
     } else {
-        address = lvalueOf(target);
+        address = lvalueOf(comp, target);
         object = isPointer(address->type) ? pointeeType(address->type) : address->type;
     }
     const CType *u = unqualifiedConst(object);
     if (!initialising && (hasQualifier(object, KindConst) ||
                           (isStructOrUnion(u) && u->tag && (u->tag->tagFlags & TagHasConst))))
-        reportError(2116);
+        reportError(comp, 2116);
     if (isStructOrUnion(type) && isAddressOp(address->op)) {
         if (ExprTree *call = structureCall(value)) {
             // The callee stores the result through this address: a small union that could
@@ -547,32 +548,32 @@ ExprTree *storeTree(ExprTree *target, ExprTree *value, bool initialising)
                                      ? redirected
                                      : newTree(value->kids[0]->op, value->kids[0]->type,
                                                value->kids[0]->kids[0], redirected);
-            return newTree(makeOp(RIGHT, type), type, sequence, rvalueOf(address));
+            return newTree(makeOp(comp, RIGHT, type), type, sequence, rvalueOf(comp, address));
         }
     }
-    return newTree(makeOp(ASGN, type), type, address, value);
+    return newTree(makeOp(comp, ASGN, type), type, address, value);
 }
 
 } // namespace
 
-ExprTree *assignTree(int, ExprTree *target, ExprTree *value)
+ExprTree *assignTree(Compilation &comp, int, ExprTree *target, ExprTree *value)
 {
-    return storeTree(target, value, false);
+    return storeTree(comp, target, value, false);
 }
 
-ExprTree *initialiseTree(ExprTree *target, ExprTree *value)
+ExprTree *initialiseTree(Compilation &comp, ExprTree *target, ExprTree *value)
 {
-    return storeTree(target, value, true);
+    return storeTree(comp, target, value, true);
 }
 
-ExprTree *conditionalTree(ExprTree *cond, ExprTree *a, ExprTree *b)
+ExprTree *conditionalTree(Compilation &comp, ExprTree *cond, ExprTree *a, ExprTree *b)
 {
-    a = prepare(a);
-    b = prepare(b);
+    a = prepare(comp, a);
+    b = prepare(comp, b);
     CType *type = nullptr;
     if (isArithmetic(a->type) && isArithmetic(b->type)) {
-        type = arithmeticResultType(a->type, b->type);
-    } else if (sameType(a->type, b->type, true)) {
+        type = arithmeticResultType(comp, a->type, b->type);
+    } else if (sameType(comp, a->type, b->type, true)) {
         type = unqualified(a->type);
     } else if (isPointer(a->type) && isNullConstant(b)) {
         type = unqualified(a->type);
@@ -580,12 +581,12 @@ ExprTree *conditionalTree(ExprTree *cond, ExprTree *a, ExprTree *b)
         type = unqualified(b->type);
     } else if ((isObjectPointer(a->type) && isVoidPointer(b->type)) ||
                (isObjectPointer(b->type) && isVoidPointer(a->type))) {
-        type = types().voidPointerType;
-    } else if (isPointer(a->type) && isPointer(b->type) && compatiblePointees(a->type, b->type)) {
+        type = comp.types.voidPointerType;
+    } else if (isPointer(a->type) && isPointer(b->type) && compatiblePointees(comp, a->type, b->type)) {
         type = unqualified(a->type);
     } else {
-        reportError(2117, {"?:", typeToText(a->type), typeToText(b->type)});
-        return integerConstant(types().intType, 0);
+        reportError(comp, 2117, {"?:", typeToText(comp, a->type), typeToText(comp, b->type)});
+        return integerConstant(comp, comp.types.intType, 0);
     }
     if (isPointer(type) && isPointer(a->type) && isPointer(b->type)) {
         CType *pointee = pointeeType(type);
@@ -593,85 +594,85 @@ ExprTree *conditionalTree(ExprTree *cond, ExprTree *a, ExprTree *b)
                       int(KindUnaligned)})
             if ((hasQualifier(pointeeType(a->type), q) || hasQualifier(pointeeType(b->type), q)) &&
                 !hasQualifier(pointee, q))
-                pointee = qualify(q, pointee);
-        type = pointerTo(pointee);
+                pointee = qualify(comp, q, pointee);
+        type = pointerTo(comp, pointee);
     }
     if (isConstant(cond) && (isArithmetic(cond->type) || isPointer(cond->type))) {
         const bool truth = isFloating(cond->type) ? cond->value.d != 0 : cond->value.u != 0;
-        return castTree(truth ? a : b, type);
+        return castTree(comp, truth ? a : b, type);
     }
-    ExprTree *condition = conditionOf(cond);
+    ExprTree *condition = conditionOf(comp, cond);
     if (isStructOrUnion(type)) {
-        SymbolEntry *temporary = newTemporary(type);
-        ExprTree *first = assignToTemporary(temporary, a);
-        ExprTree *second = assignToTemporary(temporary, b);
-        ExprTree *pair = newTree(makeOp(RIGHT, type), type, first, second);
+        SymbolEntry *temporary = newTemporary(comp, type);
+        ExprTree *first = assignToTemporary(comp, temporary, a);
+        ExprTree *second = assignToTemporary(comp, temporary, b);
+        ExprTree *pair = newTree(makeOp(comp, RIGHT, type), type, first, second);
         ExprTree *result = newTree(COND, type, condition, pair);
         result->symbol = temporary;
         return result;
     }
-    ExprTree *pair = newTree(makeOp(RIGHT, type), type, castTree(a, type), castTree(b, type));
-    return foldTree(COND, type, condition, pair);
+    ExprTree *pair = newTree(makeOp(comp, RIGHT, type), type, castTree(comp, a, type), castTree(comp, b, type));
+    return foldTree(comp, COND, type, condition, pair);
 }
 
-CallBuilder::CallBuilder(ExprTree *function, CType *functionType)
-    : m_function(function), m_type(unqualified(functionType))
+CallBuilder::CallBuilder(Compilation &compilation, ExprTree *function, CType *functionType)
+    : m_compilation(compilation), m_function(function), m_type(unqualified(functionType))
 {
     if (isPointer(m_type))
         m_type = unqualified(m_type->base);
-    m_returnType = m_type->kind == KindFunction ? m_type->base : types().intType;
+    m_returnType = m_type->kind == KindFunction ? m_type->base : m_compilation.types.intType;
     m_nextParam = m_type->kind == KindFunction ? m_type->params : nullptr;
     CType *r = unqualified(m_returnType);
     if (isStructOrUnion(r) || isComplex(r)) {
         if (r->size == 0)
-            reportError(2096, {typeToText(m_returnType)});
+            reportError(m_compilation, 2096, {typeToText(m_compilation, m_returnType)});
         else
-            m_temporary = newTemporary(r, true);
+            m_temporary = newTemporary(m_compilation, r, true);
     }
 }
 
 void CallBuilder::addArgument(ExprTree *argument)
 {
     ++m_count;
-    argument = prepare(argument);
+    argument = prepare(m_compilation, argument);
     const std::string name = functionText(m_function);
     const bool prototyped = m_type->kind == KindFunction && m_type->params;
     CType *param = m_nextParam ? *m_nextParam : nullptr;
-    const bool ellipsis = param == types().voidType && !m_nextParam[1];
+    const bool ellipsis = param == m_compilation.types.voidType && !m_nextParam[1];
     bool variable = false;
     if (prototyped && param && !ellipsis) {
         ++m_nextParam;
-        if (CType *type = assignableType(param, argument))
-            argument = castTree(argument, type);
+        if (CType *type = assignableType(m_compilation, param, argument))
+            argument = castTree(m_compilation, argument, type);
         else
-            reportError(2114, {m_count, name, typeToText(argument->type), typeToText(param)});
+            reportError(m_compilation, 2114, {m_count, name, typeToText(m_compilation, argument->type), typeToText(m_compilation, param)});
     } else {
         if (prototyped && !ellipsis && !m_tooMany) {
-            reportError(2097, {name});
+            reportError(m_compilation, 2097, {name});
             m_tooMany = true;
         }
         variable = prototyped;
         if (isArray(argument->type) || unqualified(argument->type)->size == 0)
-            reportError(2115, {typeToText(argument->type), m_count, name});
+            reportError(m_compilation, 2115, {typeToText(m_compilation, argument->type), m_count, name});
         else if (isPointer(argument->type))
-            argument = castTree(argument, types().voidPointerType);
+            argument = castTree(m_compilation, argument, m_compilation.types.voidPointerType);
         else
-            argument = castTree(argument, promoteType(argument->type));
+            argument = castTree(m_compilation, argument, promoteType(m_compilation, argument->type));
     }
     if (isStructOrUnion(argument->type) && unqualified(argument->type)->size > 0) {
         CType *structType = unqualified(argument->type);
         if (structureCall(argument)) {
-            argument = addressOf(argument);
+            argument = addressOf(m_compilation, argument);
         } else {
-            SymbolEntry *temporary = newTemporary(structType, true);
-            ExprTree *copy = assignToTemporary(temporary, argument);
-            ExprTree *address = identifierTree(temporary);
+            SymbolEntry *temporary = newTemporary(m_compilation, structType, true);
+            ExprTree *copy = assignToTemporary(m_compilation, temporary, argument);
+            ExprTree *address = identifierTree(m_compilation, temporary);
             if (generic(address->op) == INDIR)
                 address = address->kids[0];
-            argument = newTree(makeOp(RIGHT, address->type), address->type, copy, address);
+            argument = newTree(makeOp(m_compilation, RIGHT, address->type), address->type, copy, address);
         }
     }
-    ExprTree *arg = newTree(makeOp(ARG, argument->type), argument->type, argument, m_arguments);
+    ExprTree *arg = newTree(makeOp(m_compilation, ARG, argument->type), argument->type, argument, m_arguments);
     arg->value.i = variable ? 1 : 0;
     m_arguments = arg;
 }
@@ -679,47 +680,47 @@ void CallBuilder::addArgument(ExprTree *argument)
 ExprTree *CallBuilder::finish()
 {
     if (m_type->kind == KindFunction && m_type->params && m_nextParam && *m_nextParam &&
-        !(*m_nextParam == types().voidType && !m_nextParam[1]))
-        reportError(2098, {functionText(m_function)});
-    return makeCall(m_function, m_returnType, m_arguments, m_temporary);
+        !(*m_nextParam == m_compilation.types.voidType && !m_nextParam[1]))
+        reportError(m_compilation, 2098, {functionText(m_function)});
+    return makeCall(m_compilation, m_function, m_returnType, m_arguments, m_temporary);
 }
 
-ExprTree *makeCall(ExprTree *function, CType *returnType, ExprTree *arguments,
+ExprTree *makeCall(Compilation &comp, ExprTree *function, CType *returnType, ExprTree *arguments,
                    SymbolEntry *temporary)
 {
     const ExprTree *callee = function;
     if (callee && generic(callee->op) == ADDRG && callee->symbol && callee->symbol->name &&
         std::strcmp(callee->symbol->name->text, "setjmp") == 0)
-        frontEnd().functionCallsSetjmp = true;
+        comp.frontEnd.functionCallsSetjmp = true;
     CType *r = unqualified(returnType);
     if (r->kind == KindEnum)
         r = r->base;
     if (temporary) {
-        ExprTree *address = identifierTree(temporary);
+        ExprTree *address = identifierTree(comp, temporary);
         if (generic(address->op) == INDIR)
             address = address->kids[0];
-        ExprTree *call = newTree(makeOp(CALL, r), r, function, address);
+        ExprTree *call = newTree(makeOp(comp, CALL, r), r, function, address);
         call->hasCall = true;
         if (arguments)
-            call = newTree(makeOp(RIGHT, r), r, arguments, call);
-        return newTree(makeOp(RIGHT, r), r, call, rvalueOf(address));
+            call = newTree(makeOp(comp, RIGHT, r), r, arguments, call);
+        return newTree(makeOp(comp, RIGHT, r), r, call, rvalueOf(comp, address));
     }
     CType *callType = r;
-    if (isInteger(r) && r->size < types().intType->size)
-        callType = promoteType(r);
-    ExprTree *call = newTree(makeOp(CALL, callType), callType, function, nullptr);
+    if (isInteger(r) && r->size < comp.types.intType->size)
+        callType = promoteType(comp, r);
+    ExprTree *call = newTree(makeOp(comp, CALL, callType), callType, function, nullptr);
     call->hasCall = true;
     if (arguments)
-        call = newTree(makeOp(RIGHT, callType), callType, arguments, call);
+        call = newTree(makeOp(comp, RIGHT, callType), callType, arguments, call);
     if (callType != returnType && (isPointer(returnType) || isInteger(returnType)))
-        return castTree(call, r);
+        return castTree(comp, call, r);
     return call;
 }
 
-ExprTree *callTree(ExprTree *function, CType *functionType, CLexer &lexer,
+ExprTree *callTree(Compilation &comp, ExprTree *function, CType *functionType, CLexer &lexer,
                    const std::function<ExprTree *()> &readAssignment)
 {
-    CallBuilder call(function, functionType);
+    CallBuilder call(comp, function, functionType);
     if (lexer.token() != TokRightParen) {
         for (;;) {
             call.addArgument(readAssignment());

@@ -1,6 +1,7 @@
 // Register groups for expression values, handed out from R15 downwards and returned as soon
 // as a value is used, plus the evacuation of R12-R15 and the register-set pushes and pops.
 #include "toolchain/compiler/RegisterAllocation.h"
+#include "toolchain/compiler/Compilation.h"
 
 #include "core/HException.h"
 #include "objfile/MSP430InstructionSet.h"
@@ -15,14 +16,13 @@
 
 namespace {
 
-CodeGenContext &ctx() { return codeGenContext(); }
 
-bool pinned(int reg) { return (ctx().pinnedRegisters >> reg) & 1; }
+bool pinned(Compilation &comp, int reg) { return (comp.codeGen.pinnedRegisters >> reg) & 1; }
 
 // The first register of a free group of count registers below limit, highest first; 0: none.
-int freeGroup(int count, int limit)
+int freeGroup(Compilation &comp, int count, int limit)
 {
-    const CodeGenContext &c = ctx();
+    const CodeGenContext &c = comp.codeGen;
     for (int first = limit - count; first > 3; --first) {
         bool free = true;
         for (int r = first; r < first + count; ++r)
@@ -55,16 +55,16 @@ bool memoryValue(ExprTree *owner)
 // Whether owner's value lies in registers of its own, or is a memory value reached through
 // them, and can move to the spill area; values that designate a location and fixed owners
 // cannot.
-bool spillable(ExprTree *owner)
+bool spillable(Compilation &comp, ExprTree *owner)
 {
-    const CodeGenContext &c = ctx();
+    const CodeGenContext &c = comp.codeGen;
     if (!owner || isFixedOwner(owner) || !owner->targetNode ||
         std::find(c.callees.begin(), c.callees.end(), owner) != c.callees.end())
         return false;
     const CodeGenNode &n = cg(owner);
     if (c.conditionalMark && n.age <= c.conditionalMark)
         return false;
-    if (n.reg < 4 || n.regCount < 1 || n.reg + n.regCount > 16 || pinned(n.reg))
+    if (n.reg < 4 || n.regCount < 1 || n.reg + n.regCount > 16 || pinned(comp, n.reg))
         return false;
     for (int r = n.reg; r < n.reg + n.regCount; ++r)
         if (c.owners[r] != owner)
@@ -74,9 +74,9 @@ bool spillable(ExprTree *owner)
            memoryValue(owner);
 }
 
-Operand spillOperand(int byteOffset, bool destination)
+Operand spillOperand(Compilation &comp, int byteOffset, bool destination)
 {
-    const CodeGenContext &c = ctx();
+    const CodeGenContext &c = comp.codeGen;
     const int offset = c.spillBase + byteOffset - c.frameSize - c.stackDisplacement;
     if (destination)
         return Operand{DstStack, newConstExpr(offset), nullptr, 0, FormDestination};
@@ -85,15 +85,15 @@ Operand spillOperand(int byteOffset, bool destination)
 
 // Spills the largest spillable value in registers first..limit-1 outside [keepFirst,
 // keepFirst + keepCount); false when there is none.
-bool spillOne(int limit, int keepFirst, int keepCount)
+bool spillOne(Compilation &comp, int limit, int keepFirst, int keepCount)
 {
-    CodeGenContext &c = ctx();
+    CodeGenContext &c = comp.codeGen;
     ExprTree *victim = nullptr;
     for (int r = 4; r < limit; ++r) {
         ExprTree *owner = c.owners[r];
         if (r >= keepFirst && r < keepFirst + keepCount)
             continue;
-        if (spillable(owner) && (!victim || cg(owner).regCount > cg(victim).regCount)) {
+        if (spillable(comp, owner) && (!victim || cg(owner).regCount > cg(victim).regCount)) {
             const CodeGenNode &n = cg(owner);
             if (n.reg + n.regCount > keepFirst && n.reg < keepFirst + keepCount)
                 continue;
@@ -102,25 +102,25 @@ bool spillOne(int limit, int keepFirst, int keepCount)
     }
     if (!victim)
         return false;
-    spillToFrame(victim);
+    spillToFrame(comp, victim);
     return true;
 }
 
 } // namespace
 
-int freeGroupBelow(int count, int limit) { return freeGroup(count, limit); }
+int freeGroupBelow(Compilation &comp, int count, int limit) { return freeGroup(comp, count, limit); }
 
-void beginSpillStatement()
+void beginSpillStatement(Compilation &comp)
 {
-    CodeGenContext &c = ctx();
+    CodeGenContext &c = comp.codeGen;
     std::fill(c.spillWords.begin(), c.spillWords.end(), false);
     c.spilled.clear();
     ++c.spillEpoch;
 }
 
-void spillToFrame(ExprTree *node)
+void spillToFrame(Compilation &comp, ExprTree *node)
 {
-    CodeGenContext &c = ctx();
+    CodeGenContext &c = comp.codeGen;
     CodeGenNode &n = cg(node);
     const bool inMemory = memoryValue(node);
     const int size = typeSize(node);
@@ -141,25 +141,25 @@ void spillToFrame(ExprTree *node)
         c.spillWords[size_t(at + k)] = true;
     c.spillNeeded = std::max(c.spillNeeded, 2 * (at + words));
     if (inMemory) {
-        emitMoveBytes(n.operand, spillOperand(2 * at, true), size);
+        emitMoveBytes(comp, n.operand, spillOperand(comp, 2 * at, true), size);
     } else {
         for (int k = 0; k < words; ++k)
-            emitTwoOperandFromRecords(Msp::MOV, registerOperand(n.reg + k), spillOperand(2 * (at + k), true));
+            emitTwoOperandFromRecords(comp, Msp::MOV, registerOperand(n.reg + k), spillOperand(comp, 2 * (at + k), true));
     }
     for (int k = 0; k < n.regCount; ++k)
         if (c.owners[n.reg + k] == node)
             c.owners[n.reg + k] = nullptr;
     n.reg = 0;
     n.regCount = 0;
-    n.operand = spillOperand(2 * at, destination);
+    n.operand = spillOperand(comp, 2 * at, destination);
     n.spillSlot = 2 * at + 1;
     n.spillEpoch = c.spillEpoch;
     c.spilled.push_back(node);
 }
 
-int beginConditionalCode(int freeWanted)
+int beginConditionalCode(Compilation &comp, int freeWanted)
 {
-    CodeGenContext &c = ctx();
+    CodeGenContext &c = comp.codeGen;
     const int previous = c.conditionalMark;
     for (;;) {
         int free = 0;
@@ -168,55 +168,55 @@ int beginConditionalCode(int freeWanted)
             ExprTree *owner = c.owners[r];
             if (!owner)
                 ++free;
-            else if (spillable(owner) && (!oldest || cg(owner).age < cg(oldest).age))
+            else if (spillable(comp, owner) && (!oldest || cg(owner).age < cg(oldest).age))
                 oldest = owner;
         }
         // Enough registers in all is not enough when they are scattered: a 64-bit value in the
         // arms wants four in a row.
         const int group = std::min(freeWanted, 4);
-        if ((free >= freeWanted && (group == 0 || freeGroup(group, 16) != 0)) || !oldest)
+        if ((free >= freeWanted && (group == 0 || freeGroup(comp, group, 16) != 0)) || !oldest)
             break;
-        spillToFrame(oldest);
+        spillToFrame(comp, oldest);
     }
     c.conditionalMark = c.allocationClock;
     return previous;
 }
 
-void endConditionalCode(int previousMark) { ctx().conditionalMark = previousMark; }
+void endConditionalCode(Compilation &comp, int previousMark) { comp.codeGen.conditionalMark = previousMark; }
 
-void refreshSpilledOperands()
+void refreshSpilledOperands(Compilation &comp)
 {
-    CodeGenContext &c = ctx();
+    CodeGenContext &c = comp.codeGen;
     for (ExprTree *node : c.spilled) {
         const CodeGenNode &n = cg(node);
-        refreshSpilledOperand(node, n.operand.form == FormDestination);
+        refreshSpilledOperand(comp, node, n.operand.form == FormDestination);
     }
 }
 
-void refreshSpilledOperand(ExprTree *node, bool destination)
+void refreshSpilledOperand(Compilation &comp, ExprTree *node, bool destination)
 {
     if (!node || !node->targetNode)
         return;
     CodeGenNode &n = cg(node);
-    if (!n.spillSlot || n.spillEpoch != ctx().spillEpoch || n.reg || !n.operand.form)
+    if (!n.spillSlot || n.spillEpoch != comp.codeGen.spillEpoch || n.reg || !n.operand.form)
         return;
     if (!(n.operand.form == FormSource && n.operand.mode == SrcStack) &&
         !(n.operand.form == FormDestination && n.operand.mode == DstStack))
         return;
-    n.operand = spillOperand(n.spillSlot - 1, destination);
+    n.operand = spillOperand(comp, n.spillSlot - 1, destination);
 }
 
-void resetRegisterTables()
+void resetRegisterTables(Compilation &comp)
 {
-    CodeGenContext &c = ctx();
+    CodeGenContext &c = comp.codeGen;
     for (int r = 0; r < 16; ++r)
         c.owners[r] = r < 4 ? reservedOwner() : nullptr;
     c.usedRegisters = c.pinnedRegisters = 0;
 }
 
-void pinRegisters(int first, int count)
+void pinRegisters(Compilation &comp, int first, int count)
 {
-    CodeGenContext &c = ctx();
+    CodeGenContext &c = comp.codeGen;
     for (int r = first; r < first + count && r < 16; ++r) {
         c.pinnedRegisters |= 1u << r;
         c.usedRegisters |= 1u << r;
@@ -224,18 +224,18 @@ void pinRegisters(int first, int count)
     }
 }
 
-bool registerFree(int reg) { return !ctx().owners[reg]; }
+bool registerFree(Compilation &comp, int reg) { return !comp.codeGen.owners[reg]; }
 
-void assignRegisters(ExprTree *node, int first, int count, bool setOperand)
+void assignRegisters(Compilation &comp, ExprTree *node, int first, int count, bool setOperand)
 {
     CodeGenNode &n = cg(node);
-    n.age = ++ctx().allocationClock;
+    n.age = ++comp.codeGen.allocationClock;
     n.reg = first;
     n.regCount = count;
     if (setOperand)
         n.operand = registerOperand(first);
-    if (!pinned(first)) {
-        CodeGenContext &c = ctx();
+    if (!pinned(comp, first)) {
+        CodeGenContext &c = comp.codeGen;
         for (int r = first; r < first + count; ++r) {
             c.usedRegisters |= 1u << r;
             c.owners[r] = node;
@@ -245,21 +245,21 @@ void assignRegisters(ExprTree *node, int first, int count, bool setOperand)
 
 namespace {
 
-void allocateGroup(ExprTree *node, int count, int limit, bool setOperand)
+void allocateGroup(Compilation &comp, ExprTree *node, int count, int limit, bool setOperand)
 {
-    if (const int first = freeGroup(count, limit)) {
-        assignRegisters(node, first, count, setOperand);
+    if (const int first = freeGroup(comp, count, limit)) {
+        assignRegisters(comp, node, first, count, setOperand);
         return;
     }
     // Values that wait for a call to return make room, the longest waiting first.
-    CodeGenContext &c = ctx();
+    CodeGenContext &c = comp.codeGen;
     for (size_t i = 0; i < c.waiting.size(); ++i) {
         ExprTree *w = c.waiting[i];
-        if (w == node || !spillable(w))
+        if (w == node || !spillable(comp, w))
             continue;
-        spillToFrame(w);
-        if (const int first = freeGroup(count, limit)) {
-            assignRegisters(node, first, count, setOperand);
+        spillToFrame(comp, w);
+        if (const int first = freeGroup(comp, count, limit)) {
+            assignRegisters(comp, node, first, count, setOperand);
             return;
         }
     }
@@ -270,14 +270,14 @@ void allocateGroup(ExprTree *node, int count, int limit, bool setOperand)
     ExprTree *youngest = nullptr;
     for (int r = 4; r < 16; ++r) {
         ExprTree *owner = c.owners[r];
-        if (owner != node && spillable(owner) && (!youngest || cg(owner).age > cg(youngest).age))
+        if (owner != node && spillable(comp, owner) && (!youngest || cg(owner).age > cg(youngest).age))
             youngest = owner;
     }
     for (;;) {
         ExprTree *victim = nullptr;
         for (int r = 4; r < 16; ++r) {
             ExprTree *owner = c.owners[r];
-            if (owner == node || owner == youngest || !spillable(owner) ||
+            if (owner == node || owner == youngest || !spillable(comp, owner) ||
                 (c.placingArguments && r >= 12))
                 continue;
             if (!victim || cg(owner).age < cg(victim).age)
@@ -285,34 +285,34 @@ void allocateGroup(ExprTree *node, int count, int limit, bool setOperand)
         }
         if (!victim)
             break;
-        spillToFrame(victim);
-        if (const int first = freeGroup(count, limit)) {
-            assignRegisters(node, first, count, setOperand);
+        spillToFrame(comp, victim);
+        if (const int first = freeGroup(comp, count, limit)) {
+            assignRegisters(comp, node, first, count, setOperand);
             return;
         }
     }
     // Last, the youngest too: generators that go on using an operand by its registers after
     // another was loaded bring it back first.
-    if (youngest && spillable(youngest) &&
+    if (youngest && spillable(comp, youngest) &&
         !(c.placingArguments && cg(youngest).reg >= 12)) {
-        spillToFrame(youngest);
-        if (const int first = freeGroup(count, limit)) {
-            assignRegisters(node, first, count, setOperand);
+        spillToFrame(comp, youngest);
+        if (const int first = freeGroup(comp, count, limit)) {
+            assignRegisters(comp, node, first, count, setOperand);
             return;
         }
     }
-    reportError(8009, {});
+    reportError(comp, 8009, {});
     throw HException("compilation aborted");
 }
 
 } // namespace
 
-void allocateRegisters(ExprTree *node, int limit, bool setOperand)
+void allocateRegisters(Compilation &comp, ExprTree *node, int limit, bool setOperand)
 {
-    allocateGroup(node, groupSize(typeSize(node)), limit, setOperand);
+    allocateGroup(comp, node, groupSize(typeSize(node)), limit, setOperand);
 }
 
-void releaseRegisters(ExprTree *node)
+void releaseRegisters(Compilation &comp, ExprTree *node)
 {
     if (!node || !node->targetNode)
         return;
@@ -321,8 +321,8 @@ void releaseRegisters(ExprTree *node)
     n.operand.form = FormNone;
     n.operand.expr = nullptr;
     n.spillSlot = 0;
-    if (n.reg && !pinned(n.reg)) {
-        CodeGenContext &c = ctx();
+    if (n.reg && !pinned(comp, n.reg)) {
+        CodeGenContext &c = comp.codeGen;
         for (int r = n.reg; r < n.reg + n.regCount && r < 16; ++r)
             if (c.owners[r] == node)
                 c.owners[r] = nullptr;
@@ -330,9 +330,9 @@ void releaseRegisters(ExprTree *node)
     n.reg = 0;
 }
 
-void evacuateRegisters(int first, int count, bool belowOnly)
+void evacuateRegisters(Compilation &comp, int first, int count, bool belowOnly)
 {
-    CodeGenContext &c = ctx();
+    CodeGenContext &c = comp.codeGen;
     for (int r = first; r < first + count; ++r)
         c.usedRegisters |= 1u << r;
     for (int r = first; r < first + count; ++r) {
@@ -352,17 +352,17 @@ void evacuateRegisters(int first, int count, bool belowOnly)
                     c.owners[k] = busyOwner();
             for (int k = oldFirst; k < oldFirst + oldCount; ++k)
                 c.owners[k] = busyOwner();
-            const bool found = freeGroup(oldCount, limit) != 0;
+            const bool found = freeGroup(comp, oldCount, limit) != 0;
             for (int k = 0; k < 16; ++k)
                 c.owners[k] = held[k];
             return found;
         };
         if (!roomFor()) {
-            if (spillable(owner)) {
-                spillToFrame(owner);
+            if (spillable(comp, owner)) {
+                spillToFrame(comp, owner);
                 continue;
             }
-            while (!roomFor() && spillOne(limit, std::min(first, oldFirst),
+            while (!roomFor() && spillOne(comp, limit, std::min(first, oldFirst),
                                           std::max(first + count, oldFirst + oldCount) -
                                               std::min(first, oldFirst))) {
             }
@@ -377,7 +377,7 @@ void evacuateRegisters(int first, int count, bool belowOnly)
         const Operand saved = n.operand;
         // As many registers as it holds: a value read through an address register needs that
         // one only, whatever its size.
-        allocateGroup(owner, oldCount, belowOnly ? 12 : 16, false);
+        allocateGroup(comp, owner, oldCount, belowOnly ? 12 : 16, false);
         n.operand = saved;
         const int delta = n.reg - oldFirst;
         if (n.operand.form == FormSource) {
@@ -387,11 +387,11 @@ void evacuateRegisters(int first, int count, bool belowOnly)
             const int reg = (n.operand.mode & 15) + delta;
             n.operand.mode = (n.operand.mode & ~0xF) | reg;
         } else {
-            dumpTree(owner);
+            dumpTree(comp, owner);
             std::printf("Bad format!\n");
         }
         for (int k = 0; k < oldCount; ++k)
-            emitTwoOperandFromRecords(Msp::MOV, registerOperand(oldFirst + k),
+            emitTwoOperandFromRecords(comp, Msp::MOV, registerOperand(oldFirst + k),
                                       registerDestination(n.reg + k));
     }
     for (int r = 4; r < 16; ++r)
@@ -419,70 +419,70 @@ bool singleRun(unsigned mask, int &first, int &count)
     return count > 0;
 }
 
-void pushOne(int reg)
+void pushOne(Compilation &comp, int reg)
 {
-    emitInsn(Msp::PUSH | std::uint32_t(reg));
-    ctx().stackDisplacement -= 2;
+    emitInsn(comp, Msp::PUSH | std::uint32_t(reg));
+    comp.codeGen.stackDisplacement -= 2;
 }
 
-void popOne(int reg)
+void popOne(Compilation &comp, int reg)
 {
     // POP is MOV @SP+,Rn, as RET is MOV @SP+,PC.
-    emitInsn(Msp430Ret | std::uint32_t(reg));
-    ctx().stackDisplacement += 2;
+    emitInsn(comp, Msp430Ret | std::uint32_t(reg));
+    comp.codeGen.stackDisplacement += 2;
 }
 
 } // namespace
 
-void pushRegisterSet(unsigned mask, bool wide)
+void pushRegisterSet(Compilation &comp, unsigned mask, bool wide)
 {
     int first, count;
-    if (ctx().cpux && singleRun(mask, first, count)) {
-        pushRegisterRun(first, count, wide);
+    if (comp.codeGen.cpux && singleRun(mask, first, count)) {
+        pushRegisterRun(comp, first, count, wide);
         return;
     }
     for (int r = 15; r >= 0; --r)
         if ((mask >> r) & 1)
-            pushOne(r);
+            pushOne(comp, r);
 }
 
-void popRegisterSet(unsigned mask, bool wide)
+void popRegisterSet(Compilation &comp, unsigned mask, bool wide)
 {
     int first, count;
-    if (ctx().cpux && singleRun(mask, first, count)) {
-        popRegisterRun(first, count, wide);
+    if (comp.codeGen.cpux && singleRun(mask, first, count)) {
+        popRegisterRun(comp, first, count, wide);
         return;
     }
     for (int r = 0; r < 16; ++r)
         if ((mask >> r) & 1)
-            popOne(r);
+            popOne(comp, r);
 }
 
-void pushRegisterRun(int first, int count, bool wide)
+void pushRegisterRun(Compilation &comp, int first, int count, bool wide)
 {
     const int last = first + count - 1;
     if (wide) {
-        emitInsn(Msp::PUSHM_A | std::uint32_t((count - 1) << 4) | std::uint32_t(last));
-        ctx().stackDisplacement -= 4 * count;
-    } else if (ctx().cpux && count > 1) {
-        emitInsn(Msp::PUSHM_W | std::uint32_t((count - 1) << 4) | std::uint32_t(last));
-        ctx().stackDisplacement -= 2 * count;
+        emitInsn(comp, Msp::PUSHM_A | std::uint32_t((count - 1) << 4) | std::uint32_t(last));
+        comp.codeGen.stackDisplacement -= 4 * count;
+    } else if (comp.codeGen.cpux && count > 1) {
+        emitInsn(comp, Msp::PUSHM_W | std::uint32_t((count - 1) << 4) | std::uint32_t(last));
+        comp.codeGen.stackDisplacement -= 2 * count;
     } else {
         for (int r = last; r >= first; --r)
-            pushOne(r);
+            pushOne(comp, r);
     }
 }
 
-void popRegisterRun(int first, int count, bool wide)
+void popRegisterRun(Compilation &comp, int first, int count, bool wide)
 {
     if (wide) {
-        emitInsn(Msp::POPM_A | std::uint32_t((count - 1) << 4) | std::uint32_t(first));
-        ctx().stackDisplacement += 4 * count;
-    } else if (ctx().cpux && count > 1) {
-        emitInsn(Msp::POPM_W | std::uint32_t((count - 1) << 4) | std::uint32_t(first));
-        ctx().stackDisplacement += 2 * count;
+        emitInsn(comp, Msp::POPM_A | std::uint32_t((count - 1) << 4) | std::uint32_t(first));
+        comp.codeGen.stackDisplacement += 4 * count;
+    } else if (comp.codeGen.cpux && count > 1) {
+        emitInsn(comp, Msp::POPM_W | std::uint32_t((count - 1) << 4) | std::uint32_t(first));
+        comp.codeGen.stackDisplacement += 2 * count;
     } else {
         for (int r = first; r < first + count; ++r)
-            popOne(r);
+            popOne(comp, r);
     }
 }

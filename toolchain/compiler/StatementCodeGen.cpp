@@ -7,6 +7,7 @@
 #include "toolchain/compiler/CSymbols.h"
 #include "toolchain/compiler/CStatements.h"
 #include "toolchain/compiler/CTypes.h"
+#include "toolchain/compiler/Compilation.h"
 #include "toolchain/compiler/CompilerCommandLine.h"
 #include "toolchain/compiler/ExprTree.h"
 #include "toolchain/compiler/ExpressionCodeGen.h"
@@ -18,14 +19,10 @@
 
 namespace {
 
-CodeGenContext &ctx()
-{
-    return codeGenContext();
-}
 
-void mark(Stmt *s)
+void mark(Compilation &comp, Stmt *s)
 {
-    ctx().currentStatement = s;
+    comp.codeGen.currentStatement = s;
 }
 
 const char *fileText(const char *name)
@@ -33,82 +30,82 @@ const char *fileText(const char *name)
     return name ? name : "";
 }
 
-void genExpressionForEffect(ExprTree *e)
+void genExpressionForEffect(Compilation &comp, ExprTree *e)
 {
     if (!e)
         return;
-    genExpr(e, false, 0, 0);
-    releaseRegisters(e);
-    checkTreeFreed(e);
+    genExpr(comp, e, false, 0, 0);
+    releaseRegisters(comp, e);
+    checkTreeFreed(comp, e);
 }
 
-void genCompound(CompoundStmt *s)
+void genCompound(Compilation &comp, CompoundStmt *s)
 {
-    mark(s);
-    CodeGenContext &c = ctx();
-    VobjScope *scope = openDebugBlock(s);
+    mark(comp, s);
+    CodeGenContext &c = comp.codeGen;
+    VobjScope *scope = openDebugBlock(comp, s);
     for (Stmt *statement : s->statements) {
         const int before = c.stackDisplacement;
-        genStatement(statement);
+        genStatement(comp, statement);
         if (c.stackDisplacement != before)
             std::printf("Stack pointer not aligned, before=%d, after=%d (line %ld of %s)\n", before,
                         c.stackDisplacement, statement->position.line, fileText(statement->position.fileName));
         for (int r = 0; r < 16; ++r) {
             ExprTree *owner = c.owners[r];
             if (owner && owner != reservedOwner() && owner != variableOwner())
-                std::printf("Register R%d not free at %s line %ld\n", r, fileText(backEnd().lineFileName),
-                            backEnd().line);
+                std::printf("Register R%d not free at %s line %ld\n", r, fileText(comp.module.lineFileName),
+                            comp.module.line);
         }
     }
-    closeDebugBlock(scope);
+    closeDebugBlock(comp, scope);
 }
 
-void genIf(IfStmt *s)
+void genIf(Compilation &comp, IfStmt *s)
 {
-    mark(s);
-    emitLineInfo(s->position);
+    mark(comp, s);
+    emitLineInfo(comp, s->position);
     if (s->elsePart) {
-        const int l = newLabel(2);
-        genExpr(s->condition, false, 0, l + 1);
-        genStatement(s->thenPart);
-        emitJump(Msp::JMP, l);
-        emitLabel(l + 1);
-        genStatement(s->elsePart);
-        emitLabel(l);
+        const int l = newLabel(comp, 2);
+        genExpr(comp, s->condition, false, 0, l + 1);
+        genStatement(comp, s->thenPart);
+        emitJump(comp, Msp::JMP, l);
+        emitLabel(comp, l + 1);
+        genStatement(comp, s->elsePart);
+        emitLabel(comp, l);
     } else {
-        const int l = newLabel(1);
-        genExpr(s->condition, false, 0, l);
-        genStatement(s->thenPart);
-        emitLabel(l);
+        const int l = newLabel(comp, 1);
+        genExpr(comp, s->condition, false, 0, l);
+        genStatement(comp, s->thenPart);
+        emitLabel(comp, l);
     }
 }
 
-void genWhile(WhileStmt *s)
+void genWhile(Compilation &comp, WhileStmt *s)
 {
     const int b = s->labelBase;
     if (s->body)
-        emitJump(Msp::JMP, b + 1);
-    emitLabel(b);
-    genStatement(s->body);
+        emitJump(comp, Msp::JMP, b + 1);
+    emitLabel(comp, b);
+    genStatement(comp, s->body);
     if (s->body)
-        emitLabel(b + 1);
-    emitLineInfo(s->position);
-    genExpr(s->condition, false, b, 0);
-    emitLabel(b + 2);
-    mark(s);
+        emitLabel(comp, b + 1);
+    emitLineInfo(comp, s->position);
+    genExpr(comp, s->condition, false, b, 0);
+    emitLabel(comp, b + 2);
+    mark(comp, s);
 }
 
-void genDo(DoStmt *s)
+void genDo(Compilation &comp, DoStmt *s)
 {
-    mark(s);
+    mark(comp, s);
     const int b = s->labelBase;
-    emitLabel(b);
-    genStatement(s->body);
-    emitLabel(b + 1);
-    emitLineInfo(s->position);
-    genExpr(s->condition, false, b, 0);
-    emitLabel(b + 2);
-    mark(s);
+    emitLabel(comp, b);
+    genStatement(comp, s->body);
+    emitLabel(comp, b + 1);
+    emitLineInfo(comp, s->position);
+    genExpr(comp, s->condition, false, b, 0);
+    emitLabel(comp, b + 2);
+    mark(comp, s);
 }
 
 const SymbolEntry *variableOf(const ExprTree *address)
@@ -153,35 +150,35 @@ bool enteredWithoutTest(const ForStmt *s)
     return holds(relation, opSuffix(cond->op) == SuffixU, init->kids[1]->value.i, limit->value.i);
 }
 
-void genFor(ForStmt *s)
+void genFor(Compilation &comp, ForStmt *s)
 {
     const int b = s->labelBase;
     if (s->init || s->condition || s->increment) {
-        const int t = newLabel(1);
+        const int t = newLabel(comp, 1);
         const bool direct = enteredWithoutTest(s);
-        emitLineInfo(s->initPosition);
-        genExpressionForEffect(s->init);
+        emitLineInfo(comp, s->initPosition);
+        genExpressionForEffect(comp, s->init);
         if (!direct)
-            emitJump(Msp::JMP, t);
-        emitLabel(b);
-        genStatement(s->body);
-        emitLabel(b + 1);
-        emitLineInfo(s->incrementPosition);
-        genExpressionForEffect(s->increment);
+            emitJump(comp, Msp::JMP, t);
+        emitLabel(comp, b);
+        genStatement(comp, s->body);
+        emitLabel(comp, b + 1);
+        emitLineInfo(comp, s->incrementPosition);
+        genExpressionForEffect(comp, s->increment);
         if (!direct)
-            emitLabel(t);
+            emitLabel(comp, t);
         if (s->condition)
-            genExpr(s->condition, false, b, 0);
+            genExpr(comp, s->condition, false, b, 0);
         else
-            emitJump(Msp::JMP, b);
+            emitJump(comp, Msp::JMP, b);
     } else {
-        emitLabel(b);
-        emitLabel(b + 1);
-        genStatement(s->body);
-        emitJump(Msp::JMP, b);
+        emitLabel(comp, b);
+        emitLabel(comp, b + 1);
+        genStatement(comp, s->body);
+        emitJump(comp, Msp::JMP, b);
     }
-    emitLabel(b + 2);
-    mark(s);
+    emitLabel(comp, b + 2);
+    mark(comp, s);
 }
 
 bool isStructCallResult(const ExprTree *value)
@@ -194,52 +191,52 @@ bool isStructCallResult(const ExprTree *value)
     return generic(call->op) == CALL;
 }
 
-void genReturn(ReturnStmt *s)
+void genReturn(Compilation &comp, ReturnStmt *s)
 {
-    CodeGenContext &c = ctx();
-    mark(s);
-    emitLineInfo(s->position);
+    CodeGenContext &c = comp.codeGen;
+    mark(comp, s);
+    emitLineInfo(comp, s->position);
     if (c.returnLabel == 0)
-        c.returnLabel = newLabel(1);
+        c.returnLabel = newLabel(comp, 1);
     ExprTree *value = s->value;
     if (value) {
         CType *type = value->type;
         if (isStructOrUnion(type) || isVoid(type)) {
             if (isStructOrUnion(type) && isStructCallResult(value))
                 value = value->kids[0];
-            genExpressionForEffect(value);
+            genExpressionForEffect(comp, value);
         } else if (generic(value->op) == COND && value->kids[1] && generic(value->kids[1]->op) == RIGHT &&
                    value->kids[1]->kids[0] && value->kids[1]->kids[1]) {
             // c ? a : b: the kids of the COND are the condition and RIGHT(a, b).
-            const int l = newLabel(1);
+            const int l = newLabel(comp, 1);
             const int r = returnRegister(type);
             ExprTree *a = value->kids[1]->kids[0];
             ExprTree *b = value->kids[1]->kids[1];
-            genExpr(value->kids[0], false, l, 0);
-            moveToRegister(b, r, false);
-            releaseRegisters(b);
-            emitJump(Msp::JMP, c.returnLabel);
-            emitLabel(l);
-            moveToRegister(a, r, false);
-            releaseRegisters(a);
+            genExpr(comp, value->kids[0], false, l, 0);
+            moveToRegister(comp, b, r, false);
+            releaseRegisters(comp, b);
+            emitJump(comp, Msp::JMP, c.returnLabel);
+            emitLabel(comp, l);
+            moveToRegister(comp, a, r, false);
+            releaseRegisters(comp, a);
         } else {
-            moveToRegisterGroup(value, returnRegister(type));
-            releaseRegisters(value);
+            moveToRegisterGroup(comp, value, returnRegister(type));
+            releaseRegisters(comp, value);
         }
     }
     if (c.fragment && s != c.lastStatement)
-        emitJump(Msp::JMP, c.returnLabel);
+        emitJump(comp, Msp::JMP, c.returnLabel);
 }
 
-void loadConstant(std::uint32_t word, std::int64_t value, int reg)
+void loadConstant(Compilation &comp, std::uint32_t word, std::int64_t value, int reg)
 {
-    emitTwoOperandFromRecords(word, immediateOperand(value), registerDestination(reg));
+    emitTwoOperandFromRecords(comp, word, immediateOperand(value), registerDestination(reg));
 }
 
-void genSwitch(SwitchStmt *s)
+void genSwitch(Compilation &comp, SwitchStmt *s)
 {
-    mark(s);
-    emitLineInfo(s->position);
+    mark(comp, s);
+    emitLineInfo(comp, s->position);
     const int exitLabel = s->labelBase;
     const int fallback = s->defaultLabel ? s->defaultLabel : exitLabel;
     ExprTree *e = s->expression;
@@ -252,113 +249,113 @@ void genSwitch(SwitchStmt *s)
     }
     const std::int64_t span = hi - lo + 1;
     if (n == 0) {
-        genExpressionForEffect(e);
-        emitJump(Msp::JMP, fallback);
+        genExpressionForEffect(comp, e);
+        emitJump(comp, Msp::JMP, fallback);
     } else if (n < 4 || n * 100 / span < 75) {
-        loadToRegister(e, false);
+        loadToRegister(comp, e, false);
         const int r = cg(e).reg;
-        releaseRegisters(e);
+        releaseRegisters(comp, e);
         for (const auto &[value, label] : s->cases) {
             if (!wide) {
-                loadConstant(Msp::CMP, value & 0xFFFF, r);
-                emitJump(Msp::JEQ, label);
+                loadConstant(comp, Msp::CMP, value & 0xFFFF, r);
+                emitJump(comp, Msp::JEQ, label);
             } else {
                 // Both words take part: a case of 0x10001 must not match 1.
-                const int skip = newLabel(1);
-                loadConstant(Msp::CMP, value & 0xFFFF, r);
-                emitJump(Msp::JNE, skip);
-                loadConstant(Msp::CMP, (std::int64_t(value) >> 16) & 0xFFFF, r + 1);
-                emitJump(Msp::JEQ, label);
-                emitLabel(skip);
+                const int skip = newLabel(comp, 1);
+                loadConstant(comp, Msp::CMP, value & 0xFFFF, r);
+                emitJump(comp, Msp::JNE, skip);
+                loadConstant(comp, Msp::CMP, (std::int64_t(value) >> 16) & 0xFFFF, r + 1);
+                emitJump(comp, Msp::JEQ, label);
+                emitLabel(comp, skip);
             }
         }
-        emitJump(Msp::JMP, fallback);
+        emitJump(comp, Msp::JMP, fallback);
     } else {
-        const int table = newLabel(1);
-        loadToScratch(e);
+        const int table = newLabel(comp, 1);
+        loadToScratch(comp, e);
         const int r = cg(e).reg;
-        releaseRegisters(e);
+        releaseRegisters(comp, e);
         if (!wide) {
             if (lo < 0)
-                loadConstant(Msp::ADD, (-lo) & 0xFFFF, r);
+                loadConstant(comp, Msp::ADD, (-lo) & 0xFFFF, r);
             else if (lo > 0)
-                loadConstant(Msp::SUB, lo & 0xFFFF, r);
+                loadConstant(comp, Msp::SUB, lo & 0xFFFF, r);
         } else if (lo != 0) {
             const std::uint32_t bias = std::uint32_t(lo);
-            loadConstant(Msp::SUB, bias & 0xFFFF, r);
-            loadConstant(Msp::SUBC, bias >> 16, r + 1);
+            loadConstant(comp, Msp::SUB, bias & 0xFFFF, r);
+            loadConstant(comp, Msp::SUBC, bias >> 16, r + 1);
         }
         if (wide) {
-            loadConstant(Msp::CMP, 0, r + 1);
-            emitJump(Msp::JNE, fallback);
+            loadConstant(comp, Msp::CMP, 0, r + 1);
+            emitJump(comp, Msp::JNE, fallback);
         }
-        loadConstant(Msp::CMP, span & 0xFFFF, r);
-        emitJump(Msp::JC, fallback);  // JHS
-        emitTwoOperandFromRecords(Msp::ADD, registerOperand(r), registerDestination(r));
-        VobjExpr *tableAddress = new VobjMarkerExpr(labelMarker(table));
-        if (ctx().code20) {
-            emitTwoOperandFromRecords(Msp::ADD, registerOperand(r), registerDestination(r));
+        loadConstant(comp, Msp::CMP, span & 0xFFFF, r);
+        emitJump(comp, Msp::JC, fallback);  // JHS
+        emitTwoOperandFromRecords(comp, Msp::ADD, registerOperand(r), registerDestination(r));
+        VobjExpr *tableAddress = new VobjMarkerExpr(labelMarker(comp, table));
+        if (comp.codeGen.code20) {
+            emitTwoOperandFromRecords(comp, Msp::ADD, registerOperand(r), registerDestination(r));
             // MOVX.A T(R),PC: an extension word with A/L clear and B/W set selects 20 bits.
-            emitTwoOperand(0x18000000 | Msp::MOV | Msp::Byte | 0x10 | (std::uint32_t(r) << 8), tableAddress,
+            emitTwoOperand(comp, 0x18000000 | Msp::MOV | Msp::Byte | 0x10 | (std::uint32_t(r) << 8), tableAddress,
                            nullptr);
         } else {
-            emitTwoOperand(Msp::MOV | 0x10 | (std::uint32_t(r) << 8), tableAddress, nullptr);
+            emitTwoOperand(comp, Msp::MOV | 0x10 | (std::uint32_t(r) << 8), tableAddress, nullptr);
         }
-        emitLabel(table);
-        const int entrySize = ctx().code20 ? 4 : 2;
+        emitLabel(comp, table);
+        const int entrySize = comp.codeGen.code20 ? 4 : 2;
         for (std::int64_t v = lo; v <= hi; ++v) {
             const auto found = s->cases.find(std::int32_t(v));
             const int label = found != s->cases.end() ? found->second : fallback;
-            emitData(entrySize, new VobjMarkerExpr(labelMarker(label)));
+            emitData(comp, entrySize, new VobjMarkerExpr(labelMarker(comp, label)));
         }
     }
-    genStatement(s->body);
-    emitLabel(exitLabel);
+    genStatement(comp, s->body);
+    emitLabel(comp, exitLabel);
 }
 
 } // namespace
 
-void emitLineInfo(const SourcePosition &position)
+void emitLineInfo(Compilation &comp, const SourcePosition &position)
 {
-    for (VobjInsn *item : lineInfoItems(position))
-        appendInsn(item);
+    for (VobjInsn *item : lineInfoItems(comp, position))
+        appendInsn(comp, item);
 }
 
-void genStatement(Stmt *statement)
+void genStatement(Compilation &comp, Stmt *statement)
 {
     if (!statement)
         return;
     // No value lives from one statement into the next.
-    beginSpillStatement();
+    beginSpillStatement(comp);
     if (auto *s = dynamic_cast<CompoundStmt *>(statement))
-        return genCompound(s);
+        return genCompound(comp, s);
     if (auto *s = dynamic_cast<ExprStmt *>(statement)) {
-        mark(s);
-        emitLineInfo(s->position);
-        genExpressionForEffect(s->expression);
+        mark(comp, s);
+        emitLineInfo(comp, s->position);
+        genExpressionForEffect(comp, s->expression);
         return;
     }
     if (auto *s = dynamic_cast<IfStmt *>(statement))
-        return genIf(s);
+        return genIf(comp, s);
     if (auto *s = dynamic_cast<WhileStmt *>(statement))
-        return genWhile(s);
+        return genWhile(comp, s);
     if (auto *s = dynamic_cast<DoStmt *>(statement))
-        return genDo(s);
+        return genDo(comp, s);
     if (auto *s = dynamic_cast<ForStmt *>(statement))
-        return genFor(s);
+        return genFor(comp, s);
     if (auto *s = dynamic_cast<LabeledStmt *>(statement)) {
-        emitLabel(s->label);
-        genStatement(s->statement);
+        emitLabel(comp, s->label);
+        genStatement(comp, s->statement);
         return;
     }
     if (auto *s = dynamic_cast<GotoStmt *>(statement)) {
-        mark(s);
-        emitLineInfo(s->position);
-        emitJump(Msp::JMP, s->label);
+        mark(comp, s);
+        emitLineInfo(comp, s->position);
+        emitJump(comp, Msp::JMP, s->label);
         return;
     }
     if (auto *s = dynamic_cast<ReturnStmt *>(statement))
-        return genReturn(s);
+        return genReturn(comp, s);
     if (auto *s = dynamic_cast<SwitchStmt *>(statement))
-        return genSwitch(s);
+        return genSwitch(comp, s);
 }

@@ -10,6 +10,7 @@
 #include "toolchain/compiler/CodeGenContext.h"
 #include "toolchain/compiler/CSymbols.h"
 #include "toolchain/compiler/CTypes.h"
+#include "toolchain/compiler/Compilation.h"
 #include "toolchain/compiler/CompilerCommandLine.h"
 #include "toolchain/preprocessor/Preprocessor.h"
 
@@ -17,7 +18,7 @@
 
 Interface::~Interface() = default;
 
-MSP430Interface::MSP430Interface()
+MSP430Interface::MSP430Interface(Compilation &compilation) : m_compilation(compilation)
 {
     reset();
 }
@@ -50,12 +51,6 @@ void MSP430Interface::reset()
     m_intrinsics.clear();
 }
 
-MSP430Interface &targetInterface()
-{
-    static MSP430Interface target;
-    return target;
-}
-
 void MSP430Interface::defineOffsetSymbol(SymbolEntry *q, SymbolEntry *p, long n)
 {
     q->frameOffset = p->frameOffset + static_cast<int>(n);
@@ -65,7 +60,7 @@ void MSP430Interface::defineOffsetSymbol(SymbolEntry *q, SymbolEntry *p, long n)
     q->objectName = nullptr;
     q->reg = 0;
     auto *base = static_cast<VobjExpr *>(p->backEndExpression);
-    if (base && backEnd().module)
+    if (base && m_compilation.module.module)
         q->backEndExpression = n ? new VobjBinaryExpr(VobjOpAdd, base, newConstExpr(n)) : base;
     else
         q->backEndExpression = nullptr;
@@ -74,13 +69,13 @@ void MSP430Interface::defineOffsetSymbol(SymbolEntry *q, SymbolEntry *p, long n)
 namespace {
 
 // The section the data operations append to; none before beginModule.
-VobjSection *dataSection()
+VobjSection *dataSection(Compilation &comp)
 {
-    BackEndModule &b = backEnd();
+    BackEndModule &b = comp.module;
     if (!b.module)
         return nullptr;
     if (!b.section)
-        b.section = sectionNamed(compilerSettings().sectionNames[CompilerSettings::UdataSection].c_str());
+        b.section = sectionNamed(comp, comp.settings.sectionNames[CompilerSettings::UdataSection].c_str());
     return b.section;
 }
 
@@ -89,10 +84,10 @@ VobjSection *dataSection()
 void MSP430Interface::emitAddressData(SymbolEntry *p)
 {
     m_data.push_back({m_section, -1, 0, p});
-    if (VobjSection *section = dataSection()) {
+    if (VobjSection *section = dataSection(m_compilation)) {
         VobjExpr *address = static_cast<VobjExpr *>(p->backEndExpression);
         if (p->type && isFunction(p->type) && uses20BitCodeAddresses())
-            address = thunkSymbolExpr(p);
+            address = thunkSymbolExpr(m_compilation, p);
         section->appendInsn(new VobjDefBytesInsn(address ? address : newConstExpr(0), 2));
     }
 }
@@ -100,7 +95,7 @@ void MSP430Interface::emitAddressData(SymbolEntry *p)
 void MSP430Interface::emitDataItem(int size, std::uint64_t value)
 {
     m_data.push_back({m_section, size, value, nullptr});
-    if (VobjSection *section = dataSection())
+    if (VobjSection *section = dataSection(m_compilation))
         section->appendInsn(new VobjDefBytesInsn(newConstExpr(static_cast<std::int64_t>(value)), size));
 }
 
@@ -142,7 +137,7 @@ void MSP430Interface::emitStringData(int n, const char *bytes)
 {
     for (int i = 0; i < n; ++i)
         m_data.push_back({m_section, 1, static_cast<unsigned char>(bytes[i]), nullptr});
-    if (VobjSection *section = dataSection()) {
+    if (VobjSection *section = dataSection(m_compilation)) {
         // One item per byte, as the format has it, but built without the per-item expression.
         for (int i = 0; i < n; ++i) {
             auto *item = new VobjDefBytesInsn(newConstExpr(static_cast<unsigned char>(bytes[i])), 1);
@@ -168,7 +163,7 @@ void MSP430Interface::nameSymbol(SymbolEntry *p)
     else
         objectName = name;
     p->objectName = internStdString(objectName, 2);
-    if (!backEnd().module)
+    if (!m_compilation.module.module)
         return;
     if (p->storageClass == StorageAbsolute) {
         p->backEndExpression = newConstExpr(p->address);
@@ -185,15 +180,15 @@ void MSP430Interface::nameSymbol(SymbolEntry *p)
 void MSP430Interface::exportSymbol(SymbolEntry *p)
 {
     m_exported.push_back(p);
-    BackEndModule &b = backEnd();
-    if (!b.module || diagnosticsSink().errorCount() > 0)
+    BackEndModule &b = m_compilation.module;
+    if (!b.module || m_compilation.diagnostics.errorCount() > 0)
         return;
     if (VobjSymbol *symbol = objectSymbolOf(p)) {
         b.module->addPublic(symbol);
         // The thunk exists only where code addresses are 20 bits wide; elsewhere its name
         // would be a public without a definition.
         if (p->type && isFunction(p->type) && uses20BitCodeAddresses())
-            b.module->addPublic(thunkSymbol(p));
+            b.module->addPublic(thunkSymbol(m_compilation, p));
     }
 }
 
@@ -201,16 +196,16 @@ void MSP430Interface::placeGlobal(SymbolEntry *p)
 {
     if (p->type && p->type->align > 1)
         m_data.push_back({m_section, 0, 0, nullptr});  // alignment point
-    BackEndModule &b = backEnd();
+    BackEndModule &b = m_compilation.module;
     VobjSymbol *symbol = objectSymbolOf(p);
-    VobjSection *section = dataSection();
+    VobjSection *section = dataSection(m_compilation);
     if (!section || !symbol)
         return;
     auto *marker = new VobjMarker;
     marker->symbol = symbol;
     marker->setName(symbol->storedName());
     section->newFragment();
-    if (compilerSettings().debugLevel >= 2 && p->position.fileName) {
+    if (m_compilation.settings.debugLevel >= 2 && p->position.fileName) {
         auto *file = new VobjFilename(internName(p->position.fileName, 0x11));
         symbol->locus = new VobjLocus(int32_t(p->position.line), VobjLocusSymbol, file);
     }
@@ -223,8 +218,8 @@ void MSP430Interface::placeGlobal(SymbolEntry *p)
         symbol->scope = b.module;
     }
     b.module->addSymbol(symbol);
-    if (compilerSettings().debugLevel > 0 && p->type)
-        symbol->type = debugType(p->type);
+    if (m_compilation.settings.debugLevel > 0 && p->type)
+        symbol->type = debugType(m_compilation, p->type);
 }
 
 void MSP430Interface::importSymbol(SymbolEntry *) {}
@@ -240,11 +235,11 @@ void MSP430Interface::beginModule()
     m_data.clear();
     m_exported.clear();
     m_section.clear();
-    dropModule();
-    BackEndModule &b = backEnd();
+    dropModule(m_compilation);
+    BackEndModule &b = m_compilation.module;
     b.module = new VobjModule;
     b.debugScope = b.module;
-    codeGenContext().module = b.module;
+    m_compilation.codeGen.module = b.module;
     b.stackRegister = new VobjRegisterExpr(1);
 }
 
@@ -254,24 +249,24 @@ void MSP430Interface::endModule() {}
 void MSP430Interface::selectSection(const char *section)
 {
     m_section = section;
-    if (backEnd().module)
-        codeGenContext().section = backEnd().section = sectionNamed(section);
+    if (m_compilation.module.module)
+        m_compilation.codeGen.section = m_compilation.module.section = sectionNamed(m_compilation, section);
 }
 
 void MSP430Interface::emitZeroFill(int n)
 {
     m_data.push_back({m_section, 0, static_cast<std::uint64_t>(n), nullptr});
-    if (VobjSection *section = dataSection())
+    if (VobjSection *section = dataSection(m_compilation))
         if (n > 0)
             section->appendInsn(new VobjFillInsn(n, 0));
 }
 
 void MSP430Interface::setDebugType(SymbolEntry *p)
 {
-    if (!backEnd().module || !p->type)
+    if (!m_compilation.module.module || !p->type)
         return;
     if (VobjSymbol *symbol = objectSymbolOf(p))
-        symbol->type = debugType(p->type);
+        symbol->type = debugType(m_compilation, p->type);
 }
 
 bool MSP430Interface::handleOption(const char *text)

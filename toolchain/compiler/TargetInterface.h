@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class Compilation;
 class Preprocessor;
 struct CType;
 struct ExprTree;
@@ -73,7 +74,8 @@ public:
         const SymbolEntry *symbol;
     };
 
-    MSP430Interface();
+    // The target of that compilation: its data operations build the compilation's module.
+    explicit MSP430Interface(Compilation &compilation);
 
     void defineOffsetSymbol(SymbolEntry *q, SymbolEntry *p, long n) override;
     void emitAddressData(SymbolEntry *p) override;
@@ -114,6 +116,8 @@ public:
 protected:
     virtual void emitDataItem(int size, std::uint64_t value);
 
+    Compilation &m_compilation;
+
 private:
     BackEndSettings m_settings;
     Preprocessor *m_preprocessor = nullptr;
@@ -122,6 +126,3 @@ private:
     std::vector<const SymbolEntry *> m_exported;
     std::vector<const char *> m_intrinsics;
 };
-
-// The process's one target object.
-MSP430Interface &targetInterface();

@@ -4,6 +4,7 @@
 
 #include "core/NameTable.h"
 #include "toolchain/compiler/CTypes.h"
+#include "toolchain/compiler/Compilation.h"
 #include "toolchain/compiler/FrontEndState.h"
 #include "toolchain/compiler/TargetInterface.h"
 
@@ -16,9 +17,9 @@
 
 namespace {
 
-int makeOp(int genericCode, const CType *type)
+int makeOp(Compilation &comp, int genericCode, const CType *type)
 {
-    return (genericCode + operatorSuffix(type)) & 0x3FF;
+    return (genericCode + operatorSuffix(comp, type)) & 0x3FF;
 }
 
 bool isConversion(int g)
@@ -31,40 +32,40 @@ bool isBinary(int g)
     return (g >= ADD && g <= NE) || g == MAX || g == MIN;
 }
 
-ExprTree *pair(ExprTree *a, ExprTree *b)
+ExprTree *pair(Compilation &comp, ExprTree *a, ExprTree *b)
 {
     if (!a)
         return b;
     if (!b)
         return a;
-    return newTree(makeOp(RIGHT, b->type), b->type, a, b);
+    return newTree(makeOp(comp, RIGHT, b->type), b->type, a, b);
 }
 
-SymbolEntry *helperSymbol(const char *name, CType *type)
+SymbolEntry *helperSymbol(Compilation &comp, const char *name, CType *type)
 {
     const InternedName *interned = internName(name, 2);
-    ScopeState &s = scopes();
+    ScopeState &s = comp.scopes;
     if (SymbolEntry *existing = findSymbol(interned, s.globals))
         return existing;
-    SymbolEntry *f = addSymbol(interned, s.globals, LevelGlobal);
+    SymbolEntry *f = addSymbol(comp, interned, s.globals, LevelGlobal);
     f->storageClass = StorageExtern;
     f->type = type;
     f->addressed = true;
-    targetInterface().nameSymbol(f);
+    comp.target.nameSymbol(f);
     return f;
 }
 
-ExprTree *functionAddress(SymbolEntry *f)
+ExprTree *functionAddress(Compilation &comp, SymbolEntry *f)
 {
-    ExprTree *t = newTree(makeOp(ADDRG, f->type), f->type, nullptr, nullptr);
+    ExprTree *t = newTree(makeOp(comp, ADDRG, f->type), f->type, nullptr, nullptr);
     t->symbol = f;
     return t;
 }
 
-ExprTree *argumentList(ExprTree *first, ExprTree *second)
+ExprTree *argumentList(Compilation &comp, ExprTree *first, ExprTree *second)
 {
-    ExprTree *a = newTree(makeOp(ARG, first->type), first->type, first, nullptr);
-    return newTree(makeOp(ARG, second->type), second->type, second, a);
+    ExprTree *a = newTree(makeOp(comp, ARG, first->type), first->type, first, nullptr);
+    return newTree(makeOp(comp, ARG, second->type), second->type, second, a);
 }
 
 } // namespace
@@ -85,7 +86,7 @@ ExprTree *newTree(int op, CType *type, ExprTree *left, ExprTree *right)
     return tree;
 }
 
-ExprTree *removeNoEffect(ExprTree *tree)
+ExprTree *removeNoEffect(Compilation &comp, ExprTree *tree)
 {
     if (!tree)
         return nullptr;
@@ -101,21 +102,21 @@ ExprTree *removeNoEffect(ExprTree *tree)
     case ADDRG:
     case ADDRF:
     case ADDRL:
-        return frontEnd().context.constant ? tree : nullptr;
+        return comp.frontEnd.context.constant ? tree : nullptr;
     case INDIR: {
         const ExprTree *address = tree->kids[0];
         if (address && isPointer(address->type) &&
             hasQualifier(unqualified(address->type)->base, KindVolatile))
-            reportWarning(2031, {typeToText(tree->type)});
+            reportWarning(comp, 2031, {typeToText(comp, tree->type)});
         else if (unqualified(tree->type)->size == 0 && !isVoid(tree->type))
-            reportWarning(2030, {typeToText(tree->type)});
-        return removeNoEffect(tree->kids[0]);
+            reportWarning(comp, 2030, {typeToText(comp, tree->type)});
+        return removeNoEffect(comp, tree->kids[0]);
     }
     case AND:
     case OR: {
-        ExprTree *right = removeNoEffect(tree->kids[1]);
+        ExprTree *right = removeNoEffect(comp, tree->kids[1]);
         if (!right)
-            return removeNoEffect(tree->kids[0]);
+            return removeNoEffect(comp, tree->kids[0]);
         if (right == tree->kids[1])
             return tree;
         ExprTree *copy = newTree(tree->op, tree->type, tree->kids[0], right);
@@ -123,10 +124,10 @@ ExprTree *removeNoEffect(ExprTree *tree)
     }
     case COND: {
         ExprTree *alternatives = tree->kids[1];
-        ExprTree *a = alternatives ? removeNoEffect(alternatives->kids[0]) : nullptr;
-        ExprTree *b = alternatives ? removeNoEffect(alternatives->kids[1]) : nullptr;
+        ExprTree *a = alternatives ? removeNoEffect(comp, alternatives->kids[0]) : nullptr;
+        ExprTree *b = alternatives ? removeNoEffect(comp, alternatives->kids[1]) : nullptr;
         if (!a && !b)
-            return removeNoEffect(tree->kids[0]);
+            return removeNoEffect(comp, tree->kids[0]);
         ExprTree *branches = newTree(alternatives->op, alternatives->type, a, b);
         ExprTree *copy = newTree(tree->op, tree->type, tree->kids[0], branches);
         copy->symbol = tree->symbol;
@@ -136,12 +137,12 @@ ExprTree *removeNoEffect(ExprTree *tree)
         if (tree->kids[0] && tree->kids[1] && generic(tree->kids[0]->op) == CALL &&
             isStructOrUnion(tree->kids[1]->type) && generic(tree->kids[1]->op) == INDIR)
             return tree->kids[0];
-        return pair(removeNoEffect(tree->kids[0]), removeNoEffect(tree->kids[1]));
+        return pair(comp, removeNoEffect(comp, tree->kids[0]), removeNoEffect(comp, tree->kids[1]));
     default:
         if (isConversion(g) || g == NEG || g == BCOM || g == NOT || g == FIELD)
-            return removeNoEffect(tree->kids[0]);
+            return removeNoEffect(comp, tree->kids[0]);
         if (isBinary(g))
-            return pair(removeNoEffect(tree->kids[0]), removeNoEffect(tree->kids[1]));
+            return pair(comp, removeNoEffect(comp, tree->kids[0]), removeNoEffect(comp, tree->kids[1]));
         return tree;
     }
 }
@@ -194,7 +195,7 @@ ExprTree *stripSameSizeConversions(ExprTree *tree)
     }
 }
 
-ExprTree *addressOf(ExprTree *root)
+ExprTree *addressOf(Compilation &comp, ExprTree *root)
 {
     ExprTree *p = root;
     for (;;) {
@@ -212,33 +213,33 @@ ExprTree *addressOf(ExprTree *root)
             p->symbol = nullptr;
             if (!temporary)
                 break;
-            ExprTree *address = identifierTree(temporary);
+            ExprTree *address = identifierTree(comp, temporary);
             address = generic(address->op) == INDIR ? address->kids[0] : address;
-            return newTree(makeOp(RIGHT, address->type), address->type, root, address);
+            return newTree(makeOp(comp, RIGHT, address->type), address->type, root, address);
         }
         case INDIR:
             if (p == root)
                 return p->kids[0];
-            return newTree(makeOp(RIGHT, p->kids[0]->type), p->kids[0]->type, root, p->kids[0]);
+            return newTree(makeOp(comp, RIGHT, p->kids[0]->type), p->kids[0]->type, root, p->kids[0]);
         default:
             break;
         }
         break;
     }
-    reportError(2099);
+    reportError(comp, 2099);
     return root;
 }
 
-ExprTree *assignToTemporary(SymbolEntry *temporary, ExprTree *value)
+ExprTree *assignToTemporary(Compilation &comp, SymbolEntry *temporary, ExprTree *value)
 {
     CType *type = temporary->type;
     if (isArray(type)) {
-        ExprTree *address = identifierTree(temporary);
-        ExprTree *block = newTree(makeOp(INDIR, unqualified(type)), unqualified(type), value, nullptr);
-        return newTree(makeOp(ASGN, unqualified(type)), unqualified(type), address, block);
+        ExprTree *address = identifierTree(comp, temporary);
+        ExprTree *block = newTree(makeOp(comp, INDIR, unqualified(type)), unqualified(type), value, nullptr);
+        return newTree(makeOp(comp, ASGN, unqualified(type)), unqualified(type), address, block);
     }
     temporary->type = unqualified(type);
-    ExprTree *tree = initialiseTree(identifierTree(temporary), value);
+    ExprTree *tree = initialiseTree(comp, identifierTree(comp, temporary), value);
     temporary->type = type;
     return tree;
 }
@@ -286,43 +287,43 @@ int registerNeed(ExprTree *tree)
     return need;
 }
 
-ExprTree *callHelper(ExprTree *tree, const char *name)
+ExprTree *callHelper(Compilation &comp, ExprTree *tree, const char *name)
 {
-    ExprTree *target = targetInterface().rewriteTree(tree->kids[0]);
+    ExprTree *target = comp.target.rewriteTree(tree->kids[0]);
     ExprTree *value = tree->kids[1];
     if (isAddressOp(target->op) && target->symbol)
         target->symbol->addressed = true;
-    CType *targetType = pointeeOf(target->type);
+    CType *targetType = pointeeOf(comp, target->type);
     CType **params = static_cast<CType **>(frontEndAllocate(3 * sizeof(CType *)));
     params[0] = target->type;
     params[1] = value->type;
-    SymbolEntry *f = helperSymbol(name, functionOf(targetType, params, false));
-    ExprTree *call = newTree(makeOp(CALL, tree->type), tree->type, functionAddress(f), nullptr);
+    SymbolEntry *f = helperSymbol(comp, name, functionOf(comp, targetType, params, false));
+    ExprTree *call = newTree(makeOp(comp, CALL, tree->type), tree->type, functionAddress(comp, f), nullptr);
     call->hasCall = true;
-    return newTree(makeOp(RIGHT, tree->type), tree->type, argumentList(target, value), call);
+    return newTree(makeOp(comp, RIGHT, tree->type), tree->type, argumentList(comp, target, value), call);
 }
 
-ExprTree *callHelperForOperator(ExprTree *tree, ExprTree *left, ExprTree *right,
+ExprTree *callHelperForOperator(Compilation &comp, ExprTree *tree, ExprTree *left, ExprTree *right,
                                 const char *name, bool swap)
 {
-    MSP430Interface &target = targetInterface();
+    MSP430Interface &target = comp.target;
     ExprTree *first = target.rewriteTree(swap ? right : left);
     ExprTree *second = target.rewriteTree(swap ? left : right);
     const int g = generic(tree->op);
     if ((g == ADD || g == MUL || g == EQ || g == NE || g == MAX || g == MIN) && second &&
         hasCall(second) && !hasCall(first))
         std::swap(first, second);
-    SymbolEntry *f = helperSymbol(name, functionOf(tree->type, nullptr, true));
-    ExprTree *call = newTree(makeOp(CALL, tree->type), tree->type, functionAddress(f), nullptr);
+    SymbolEntry *f = helperSymbol(comp, name, functionOf(comp, tree->type, nullptr, true));
+    ExprTree *call = newTree(makeOp(comp, CALL, tree->type), tree->type, functionAddress(comp, f), nullptr);
     call->hasCall = true;
-    ExprTree *arguments = second ? argumentList(first, second)
-                                 : newTree(makeOp(ARG, first->type), first->type, first, nullptr);
-    return newTree(makeOp(RIGHT, tree->type), tree->type, arguments, call);
+    ExprTree *arguments = second ? argumentList(comp, first, second)
+                                 : newTree(makeOp(comp, ARG, first->type), first->type, first, nullptr);
+    return newTree(makeOp(comp, RIGHT, tree->type), tree->type, arguments, call);
 }
 
-ExprTree *callHelperForTree(ExprTree *tree, const char *name, bool swap)
+ExprTree *callHelperForTree(Compilation &comp, ExprTree *tree, const char *name, bool swap)
 {
-    return callHelperForOperator(tree, tree->kids[0], tree->kids[1], name, swap);
+    return callHelperForOperator(comp, tree, tree->kids[0], tree->kids[1], name, swap);
 }
 
 std::string operatorName(int op)
@@ -369,6 +370,9 @@ std::string constantText(const CType *type, ConstantValue value)
 namespace {
 
 struct DumpState {
+    explicit DumpState(Compilation &comp) : comp(comp) {}
+
+    Compilation &comp;
     std::map<const ExprTree *, int> ids;
     std::set<const ExprTree *> printed;
     std::ostringstream out;
@@ -387,7 +391,7 @@ struct DumpState {
         char number[8];
         std::snprintf(number, sizeof number, "%3d", id(t));
         out << number << ' ' << std::string(2 * depth, ' ') << operatorName(t->op) << ' '
-            << typeToText(t->type);
+            << typeToText(comp, t->type);
         for (const ExprTree *kid : t->kids)
             if (kid)
                 out << " #" << id(kid);
@@ -416,14 +420,14 @@ struct DumpState {
 
 } // namespace
 
-std::string dumpTreeText(ExprTree *tree)
+std::string dumpTreeText(Compilation &comp, ExprTree *tree)
 {
-    DumpState state;
+    DumpState state(comp);
     state.print(tree, 0);
     return state.out.str();
 }
 
-void dumpTree(ExprTree *tree)
+void dumpTree(Compilation &comp, ExprTree *tree)
 {
-    std::cout << dumpTreeText(tree);
+    std::cout << dumpTreeText(comp, tree);
 }

@@ -4,6 +4,7 @@
 #include "objfile/VobjMSP430Reader.h"
 #include "objfile/VobjModule.h"
 #include "toolchain/compiler/BackEndModule.h"
+#include "toolchain/compiler/Compilation.h"
 #include "toolchain/compiler/CompilerBackEnd.h"
 #include "toolchain/compiler/CompilerDiagnostics.h"
 #include "toolchain/preprocessor/Preprocessor.h"
@@ -71,13 +72,15 @@ struct OptionCase {
 
 class BackEndOptions : public ::testing::TestWithParam<OptionCase> {
 protected:
-    void TearDown() override { targetInterface().reset(); }
+    std::ostringstream m_out;
+    ToolDiagnostics m_diagnostics{"mccomp", m_out};
+    Compilation comp{m_diagnostics};
 };
 
 TEST_P(BackEndOptions, SetTheCodeModelAndTheLibraries)
 {
     const OptionCase &c = GetParam();
-    MSP430Interface &target = targetInterface();
+    MSP430Interface &target = comp.target;
     target.reset();
     bool taken = true;
     for (const char *option : c.options)
@@ -99,7 +102,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BackEndRegisterLevel, FollowsTheLastOption)
 {
-    MSP430Interface &target = targetInterface();
+    std::ostringstream out;
+    ToolDiagnostics sink("mccomp", out);
+    Compilation comp(sink);
+    MSP430Interface &target = comp.target;
     target.reset();
     EXPECT_EQ(target.settings().registerLevel, 1);
     target.handleOption("-Org");
@@ -281,15 +287,14 @@ TEST_F(BackEnd, InterruptVectorsGoIntoTheVectorSection)
 // Intrinsics are compiled in this process, with the names made intrinsic directly.
 class Intrinsics : public BackEnd {
 protected:
-    void TearDown() override { targetInterface().reset(); }
-
     // The listing of the compiled source, or "failed:" and the diagnostics.
     std::string compile(const std::string &source)
     {
         write("i.c", source);
         std::ostringstream messages;
         ToolDiagnostics sink("mccomp", messages);
-        MSP430Interface &target = targetInterface();
+        Compilation comp(sink);
+        MSP430Interface &target = comp.target;
         target.reset();
         for (const char *name : {"__swap_bytes", "__delay_cycles", "__get_register", "__bis_SR_register",
                                  "__bis_SR_register_on_exit", "_L16", "__bit_count_leading_zeros_short",
@@ -299,7 +304,7 @@ protected:
         {
             Preprocessor preprocessor(sink);
             preprocessor.openInputFile(m_dir.filePath("i.c").toStdString(), true);
-            MSP430BackEnd backEnd;
+            MSP430BackEnd backEnd(comp);
             ok = backEnd.compile(preprocessor, m_dir.filePath("i.kxo").toStdString());
         }
         if (!ok)

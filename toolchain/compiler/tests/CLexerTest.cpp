@@ -30,7 +30,7 @@ protected:
     }
 
     std::string m_text;
-    CLexer m_lexer;
+    CLexer m_lexer{comp};
 };
 
 TEST_F(CLexerTest, PunctuatorsDigraphsAndKeywords)
@@ -48,7 +48,7 @@ TEST_F(CLexerTest, AtSignWarnsOnlyUnderAnsi)
 {
     codes("a @ b");
     EXPECT_FALSE(reported(1007));
-    compilerSettings().ansiWarnings = 1;
+    comp.settings.ansiWarnings = 1;
     codes("a @ b");
     EXPECT_TRUE(reported(1007));
 }
@@ -67,7 +67,7 @@ TEST_P(IntegerConstants, TypeValueAndMessage)
     const IntegerCase &c = GetParam();
     CLexer &l = lex(c.text);
     EXPECT_EQ(l.token(), TokIntConstant) << c.text;
-    EXPECT_EQ(typeToText(l.value().type), c.type) << c.text;
+    EXPECT_EQ(typeToText(comp, l.value().type), c.type) << c.text;
     EXPECT_EQ(static_cast<unsigned long long>(l.value().integer), c.value) << c.text;
     if (c.message)
         EXPECT_TRUE(reported(c.message)) << c.text << messages();
@@ -128,18 +128,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CLexerTest, BinaryConstantsWarnUnderAnsi)
 {
-    compilerSettings().ansiWarnings = 1;
+    comp.settings.ansiWarnings = 1;
     lex("0b11");
     EXPECT_TRUE(reported(1024));
 }
 
 TEST_F(CLexerTest, SignedPlainCharSignExtendsCharacterConstants)
 {
-    targetInterface().unsignedChar = false;
+    comp.target.unsignedChar = false;
     restartUnit();
     EXPECT_EQ(lex("'\\377'").value().integer, -1);
-    EXPECT_EQ(typeToText(types().charType), "char");
-    EXPECT_EQ(types().charType->kind, KindSigned);
+    EXPECT_EQ(typeToText(comp, comp.types.charType), "char");
+    EXPECT_EQ(comp.types.charType->kind, KindSigned);
 }
 
 struct FloatCase {
@@ -156,7 +156,7 @@ TEST_P(FloatingConstants, TypeValueAndMessage)
     const FloatCase &c = GetParam();
     CLexer &l = lex(c.text);
     EXPECT_EQ(l.token(), TokFloatConstant) << c.text;
-    EXPECT_EQ(typeToText(l.value().type), c.type) << c.text;
+    EXPECT_EQ(typeToText(comp, l.value().type), c.type) << c.text;
     if (!c.message || c.message == 1011) {
         EXPECT_DOUBLE_EQ(l.value().floating, c.value) << c.text;
     }
@@ -182,7 +182,7 @@ TEST_F(CLexerTest, NarrowStringsJoinAndKeepBytes)
     CLexer &l = lex("\"abc\" \n  \"def\" x");
     ASSERT_EQ(l.token(), TokString);
     EXPECT_EQ(std::string(l.value().string, l.value().length), std::string("abcdef\0", 7));
-    EXPECT_EQ(typeToText(l.value().type), "char [7]");
+    EXPECT_EQ(typeToText(comp, l.value().type), "char [7]");
     l.nextToken();
     EXPECT_EQ(l.token(), TokIdentifier);
     EXPECT_EQ(l.place().line, 2);
@@ -211,18 +211,18 @@ TEST_F(CLexerTest, StringFaults)
 TEST_F(CLexerTest, WideAndPrefixedStrings)
 {
     CLexer &l = lex("L\"ab\" L\"c\"");
-    EXPECT_EQ(typeToText(l.value().type), "unsigned short [4]");
+    EXPECT_EQ(typeToText(comp, l.value().type), "unsigned short [4]");
     EXPECT_EQ(std::string(l.value().string, l.value().length), std::string("a\0b\0c\0\0\0", 8));
 
     // A plain literal does not continue with a wide one.
     EXPECT_EQ(codes("\"ab\" L\"c\""), (std::vector<int>{TokString, TokString}));
 
     lex("U\"a\" \"b\"");
-    EXPECT_EQ(typeToText(m_lexer.value().type), "unsigned short [3]");
+    EXPECT_EQ(typeToText(comp, m_lexer.value().type), "unsigned short [3]");
 
     lex("C\"hi\"");
     EXPECT_TRUE(hasQualifier(unqualified(m_lexer.value().type)->base, KindCodeSpace));
-    EXPECT_EQ(typeToText(m_lexer.value().type), "__code char [3]");
+    EXPECT_EQ(typeToText(comp, m_lexer.value().type), "__code char [3]");
     EXPECT_EQ(codes("G\"ab\" \"cd\""), (std::vector<int>{TokString, TokString}));
     EXPECT_EQ(m_lexer.value().length, 3);
 }
@@ -248,7 +248,7 @@ TEST_F(CLexerTest, GsmPackedStrings)
 
 TEST_F(CLexerTest, LineMarkersSetPlaceAndIdentifiersFindSymbols)
 {
-    SymbolEntry *x = global("x", types().intType);
+    SymbolEntry *x = global("x", comp.types.intType);
     CLexer &l = lex("#line 10 \"a.c\"\n\n  x\n# 3 \"b.h\"\ny");
     EXPECT_EQ(l.token(), TokIdentifier);
     EXPECT_EQ(l.value().symbol, x);

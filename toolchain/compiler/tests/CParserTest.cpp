@@ -254,7 +254,7 @@ TEST_F(ParserTest, DeclaratorsBuildTheWrittenTypes)
     ASSERT_TRUE(f->params);
     EXPECT_EQ(f->params[0], t().intType);
     EXPECT_EQ(f->params[1], t().voidType);
-    EXPECT_TRUE(isVariadic(f));
+    EXPECT_TRUE(isVariadic(comp, f));
     CType *ap = symbol("ap")->type;
     EXPECT_EQ(unqualified(ap)->base->size, 4 * t().charPointerType->size);
     EXPECT_EQ(symbol("m")->type->size, 6 * t().intType->size);
@@ -324,9 +324,9 @@ TEST_F(ParserTest, ConstantIfKeepsOnlyTheLiveBranch)
     EXPECT_EQ(messages(), "");
     auto first = [&](const char *name) { return function(name)->body->statements; };
     ASSERT_EQ(first("a").size(), 1u);
-    EXPECT_NE(dumpStatement(first("a")[0]).find("g"), std::string::npos);
+    EXPECT_NE(dumpStatement(comp, first("a")[0]).find("g"), std::string::npos);
     ASSERT_EQ(first("b").size(), 1u);
-    EXPECT_NE(dumpStatement(first("b")[0]).find(" f"), std::string::npos);
+    EXPECT_NE(dumpStatement(comp, first("b")[0]).find(" f"), std::string::npos);
     EXPECT_TRUE(first("c").empty());
     // A label in the dead branch keeps the branch, so the goto still has its target.
     ASSERT_EQ(first("d").size(), 2u);
@@ -382,13 +382,13 @@ TEST_F(ParserTest, ForIncrementOnTheInitLineMovesToTheClosingBrace)
 
 TEST_F(ParserTest, ContainsCallIgnoresIntrinsicsAndGlobalVisitorSkipsReadModifyWrite)
 {
-    targetInterface().addIntrinsic("_no_op");
+    comp.target.addIntrinsic("_no_op");
     parse("void _no_op(void); void h(void); int g, k;\n"
           "void a(void) { _no_op(); }\nvoid b(void) { h(); }\n"
           "void c(void) { g = g + 1; k = g; }\n");
-    EXPECT_FALSE(function("a")->body->containsCall());
-    EXPECT_TRUE(function("b")->body->containsCall());
-    GlobalVisitor v;
+    EXPECT_FALSE(function("a")->body->containsCall(comp.target));
+    EXPECT_TRUE(function("b")->body->containsCall(comp.target));
+    GlobalVisitor v(comp.target);
     function("c")->body->visitExpressions(v);
     EXPECT_EQ(v.counts[symbol("g")], 1);  // read by k = g only
     EXPECT_EQ(v.counts[symbol("k")], 0);
@@ -575,7 +575,7 @@ TEST_F(ParserTest, PragmasSelectSectionsAndVectors)
     EXPECT_EQ(s.attributes.at("cpu"), "x");
     EXPECT_EQ(s.attributes.at("flag"), "");
     EXPECT_EQ(s.aliases.at("high"), "low");
-    EXPECT_TRUE(targetInterface().isIntrinsic("_spin"));
+    EXPECT_TRUE(comp.target.isIntrinsic("_spin"));
     EXPECT_STREQ(static_cast<const char *>(symbol("table")->section), "TABLES");
     EXPECT_EQ(s.kinds.at("TABLES"), 4);
     // The malformed dataseg falls back to the default data section.
@@ -657,7 +657,7 @@ TEST_F(ParserTest, OldStyleDefinitionsMatchPrototypesThroughPromotedTypes)
     EXPECT_EQ(function("g")->callerParameters.at(0)->type, t().intType);
     clearMessages();
     restartUnit();
-    compilerSettings().ansiWarnings = 1;
+    comp.settings.ansiWarnings = 1;
     parse("enum E { X }; int g(enum E); int g(a) int a; { return 0; }\n");
     EXPECT_TRUE(reported(2044)) << messages();
     EXPECT_FALSE(reported(2103)) << messages();
@@ -665,9 +665,9 @@ TEST_F(ParserTest, OldStyleDefinitionsMatchPrototypesThroughPromotedTypes)
 
 TEST_F(ParserTest, WritableConstantsGoToInitialisedData)
 {
-    compilerSettings().writableConstants = true;
+    comp.settings.writableConstants = true;
     parse("const int z = 2;\nconst char *s = \"lit\";\nconst int tentative;\n");
-    compilerSettings().writableConstants = false;
+    comp.settings.writableConstants = false;
     EXPECT_EQ(messages(), "");
     EXPECT_STREQ(static_cast<const char *>(symbol("z")->section), "IDATA0");
     // A const object without initialiser stays in the constant section (it is all zeros).

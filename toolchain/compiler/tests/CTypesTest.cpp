@@ -28,7 +28,7 @@ TEST_F(CTypesTest, BasicTypesFollowTheTargetMetrics)
         {t().voidPointerType, "void *", 2, 2}, {t().voidType, "void", 0, 1},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(typeToText(c.type), c.text);
+        EXPECT_EQ(typeToText(comp, c.type), c.text);
         EXPECT_EQ(c.type->size, c.size) << c.text;
         EXPECT_EQ(c.type->align, c.align) << c.text;
     }
@@ -36,198 +36,198 @@ TEST_F(CTypesTest, BasicTypesFollowTheTargetMetrics)
     EXPECT_EQ(t().pointerUnsignedType, t().unsignedShortType);
     EXPECT_EQ(t().pointerSignedType, t().shortType);
     EXPECT_EQ(t().sizeType, t().unsignedType);
-    EXPECT_EQ(typeMaximum(t().intType), 32767u);
-    EXPECT_EQ(typeMinimum(t().intType), -32768);
-    EXPECT_EQ(typeMaximum(t().unsignedLongType), 0xFFFFFFFFu);
-    EXPECT_EQ(typeMaximum(t().longLongType), 0x7FFFFFFFFFFFFFFFu);
-    EXPECT_EQ(typeMinimum(t().longLongType), INT64_MIN);
-    EXPECT_EQ(typeMaximum(t().unsignedLongLongType), ~0ULL);
-    EXPECT_EQ(typeMaximum(t().charPointerType), 0xFFFFu);
-    EXPECT_DOUBLE_EQ(floatMaximum(t().floatType), 3.4028234663852886e38);
-    EXPECT_EQ(makeType(KindSigned, nullptr, 2, 2, t().intType->tag), t().intType);
+    EXPECT_EQ(typeMaximum(comp, t().intType), 32767u);
+    EXPECT_EQ(typeMinimum(comp, t().intType), -32768);
+    EXPECT_EQ(typeMaximum(comp, t().unsignedLongType), 0xFFFFFFFFu);
+    EXPECT_EQ(typeMaximum(comp, t().longLongType), 0x7FFFFFFFFFFFFFFFu);
+    EXPECT_EQ(typeMinimum(comp, t().longLongType), INT64_MIN);
+    EXPECT_EQ(typeMaximum(comp, t().unsignedLongLongType), ~0ULL);
+    EXPECT_EQ(typeMaximum(comp, t().charPointerType), 0xFFFFu);
+    EXPECT_DOUBLE_EQ(floatMaximum(comp, t().floatType), 3.4028234663852886e38);
+    EXPECT_EQ(makeType(comp, KindSigned, nullptr, 2, 2, t().intType->tag), t().intType);
 }
 
 TEST_F(CTypesTest, SmallDoublesOption)
 {
-    ASSERT_TRUE(targetInterface().handleOption("-msd"));
+    ASSERT_TRUE(comp.target.handleOption("-msd"));
     restartUnit();
     EXPECT_EQ(t().doubleType->size, 4);
     EXPECT_EQ(t().longDoubleType->size, 4);
-    EXPECT_DOUBLE_EQ(floatMaximum(t().doubleType), 3.4028234663852886e38);
+    EXPECT_DOUBLE_EQ(floatMaximum(comp, t().doubleType), 3.4028234663852886e38);
 }
 
 TEST_F(CTypesTest, TypeText)
 {
     CType *i = t().intType;
-    EXPECT_EQ(typeToText(pointerTo(arrayOf(i, 4, 0))), "int (*)[4]");
-    EXPECT_EQ(typeToText(qualify(KindVolatile, qualify(KindConst, i))), "const volatile int");
-    EXPECT_EQ(typeToText(qualify(KindConst, pointerTo(t().charType))), "char *const");
-    EXPECT_EQ(typeToText(pointerTo(qualify(KindConst, t().charType))), "const char *");
+    EXPECT_EQ(typeToText(comp, pointerTo(comp, arrayOf(comp, i, 4, 0))), "int (*)[4]");
+    EXPECT_EQ(typeToText(comp, qualify(comp, KindVolatile, qualify(comp, KindConst, i))), "const volatile int");
+    EXPECT_EQ(typeToText(comp, qualify(comp, KindConst, pointerTo(comp, t().charType))), "char *const");
+    EXPECT_EQ(typeToText(comp, pointerTo(comp, qualify(comp, KindConst, t().charType))), "const char *");
     CType *params[] = {t().charType, t().voidType, nullptr};
-    EXPECT_EQ(typeToText(pointerTo(functionOf(i, params, false))), "int (*)(char, ...)");
+    EXPECT_EQ(typeToText(comp, pointerTo(comp, functionOf(comp, i, params, false))), "int (*)(char, ...)");
     CType *none[] = {nullptr};
-    EXPECT_EQ(typeToText(functionOf(t().voidType, none, false)), "void (void)");
-    EXPECT_EQ(typeToText(functionOf(i, nullptr, true)), "int ()");
+    EXPECT_EQ(typeToText(comp, functionOf(comp, t().voidType, none, false)), "void (void)");
+    EXPECT_EQ(typeToText(comp, functionOf(comp, i, nullptr, true)), "int ()");
 
-    SymbolEntry *tag = addSymbol(internName("point", 2), scopes().types, LevelGlobal);
-    CType *s = makeType(KindStruct, nullptr, 4, 2, tag);
-    EXPECT_EQ(typeToText(pointerTo(s)), "struct point *");
+    SymbolEntry *tag = addSymbol(comp, internName("point", 2), comp.scopes.types, LevelGlobal);
+    CType *s = makeType(comp, KindStruct, nullptr, 4, 2, tag);
+    EXPECT_EQ(typeToText(comp, pointerTo(comp, s)), "struct point *");
     SymbolEntry *name = global("Point", s);
     name->storageClass = StorageTypedef;
-    EXPECT_EQ(typeToText(pointerTo(s)), "Point *");
+    EXPECT_EQ(typeToText(comp, pointerTo(comp, s)), "Point *");
     SymbolEntry *string = global("String", t().charPointerType);
     string->storageClass = StorageTypedef;
-    EXPECT_EQ(typeToText(t().charPointerType), "char *");
+    EXPECT_EQ(typeToText(comp, t().charPointerType), "char *");
 }
 
 TEST_F(CTypesTest, ConstructorDiagnostics)
 {
-    CType *row = arrayOf(arrayOf(t().charType, 3, 0), 30000, 0);
+    CType *row = arrayOf(comp, arrayOf(comp, t().charType, 3, 0), 30000, 0);
     EXPECT_EQ(messages(), "");
-    CType *b = arrayOf(row, 30000, 0);
+    CType *b = arrayOf(comp, row, 30000, 0);
     EXPECT_TRUE(reported(2065));
     EXPECT_EQ(errorCount(), 1);
     EXPECT_EQ(b->size, 90000);
 
     clearMessages();
     CType *none[] = {nullptr};
-    CType *f = functionOf(t().voidType, none, false);
-    EXPECT_EQ(qualify(KindConst, f), f);
+    CType *f = functionOf(comp, t().voidType, none, false);
+    EXPECT_EQ(qualify(comp, KindConst, f), f);
     EXPECT_TRUE(reported(2066));
-    CType *ci = qualify(KindConst, t().intType);
-    EXPECT_EQ(qualify(KindConst, ci), ci);
+    CType *ci = qualify(comp, KindConst, t().intType);
+    EXPECT_EQ(qualify(comp, KindConst, ci), ci);
     EXPECT_TRUE(reported(2067));
     EXPECT_NE(messages().find("illegal type 'const const int'"), std::string::npos) << messages();
 
-    CType *a = qualify(KindConst, arrayOf(t().intType, 4, 0));
+    CType *a = qualify(comp, KindConst, arrayOf(comp, t().intType, 4, 0));
     EXPECT_EQ(a->kind, KindArray);
     EXPECT_EQ(a->base, ci);
     EXPECT_EQ(a->size, 8);
 
     clearMessages();
-    arrayOf(f, 2, 0);
+    arrayOf(comp, f, 2, 0);
     EXPECT_TRUE(reported(2063));
-    arrayOf(arrayOf(t().intType, 0, 0), 2, 0);
+    arrayOf(comp, arrayOf(comp, t().intType, 0, 0), 2, 0);
     EXPECT_TRUE(reported(2064));
-    EXPECT_EQ(pointeeOf(t().intType), t().intType);
+    EXPECT_EQ(pointeeOf(comp, t().intType), t().intType);
     EXPECT_TRUE(reported(2058));
-    EXPECT_EQ(returnTypeOf(t().intType), t().intType);
+    EXPECT_EQ(returnTypeOf(comp, t().intType), t().intType);
     EXPECT_TRUE(reported(2060));
-    functionOf(arrayOf(t().intType, 2, 0), nullptr, true);
+    functionOf(comp, arrayOf(comp, t().intType, 2, 0), nullptr, true);
     EXPECT_TRUE(reported(2061));
-    EXPECT_EQ(qualify(KindUnaligned, t().charType), t().charType);
+    EXPECT_EQ(qualify(comp, KindUnaligned, t().charType), t().charType);
 }
 
 TEST_F(CTypesTest, CompatibilityAndComposites)
 {
     CType *i = t().intType;
-    CType *oldStyle = functionOf(i, nullptr, true);
+    CType *oldStyle = functionOf(comp, i, nullptr, true);
     CType *charParam[] = {t().charType, nullptr};
     CType *intParam[] = {i, nullptr};
-    CType *constIntParam[] = {qualify(KindConst, i), nullptr};
-    EXPECT_FALSE(sameType(oldStyle, functionOf(i, charParam, false), false));
-    EXPECT_TRUE(sameType(oldStyle, functionOf(i, intParam, false), false));
-    EXPECT_TRUE(sameType(functionOf(i, constIntParam, false), functionOf(i, intParam, false), false));
-    CType *unsized = arrayOf(i, 0, 0), *sized = arrayOf(i, 3, 0);
-    EXPECT_FALSE(sameType(unsized, sized, false));
-    EXPECT_TRUE(sameType(unsized, sized, true));
-    EXPECT_TRUE(sameType(pointerTo(unsized), pointerTo(sized), false));
-    EXPECT_EQ(compositeType(unsized, sized), sized);
-    CType *composite = compositeType(functionOf(i, constIntParam, false), functionOf(i, intParam, false));
-    EXPECT_EQ(composite->params[0], qualify(KindConst, i));
-    EXPECT_EQ(compositeType(oldStyle, functionOf(i, intParam, false))->params, intParam);
+    CType *constIntParam[] = {qualify(comp, KindConst, i), nullptr};
+    EXPECT_FALSE(sameType(comp, oldStyle, functionOf(comp, i, charParam, false), false));
+    EXPECT_TRUE(sameType(comp, oldStyle, functionOf(comp, i, intParam, false), false));
+    EXPECT_TRUE(sameType(comp, functionOf(comp, i, constIntParam, false), functionOf(comp, i, intParam, false), false));
+    CType *unsized = arrayOf(comp, i, 0, 0), *sized = arrayOf(comp, i, 3, 0);
+    EXPECT_FALSE(sameType(comp, unsized, sized, false));
+    EXPECT_TRUE(sameType(comp, unsized, sized, true));
+    EXPECT_TRUE(sameType(comp, pointerTo(comp, unsized), pointerTo(comp, sized), false));
+    EXPECT_EQ(compositeType(comp, unsized, sized), sized);
+    CType *composite = compositeType(comp, functionOf(comp, i, constIntParam, false), functionOf(comp, i, intParam, false));
+    EXPECT_EQ(composite->params[0], qualify(comp, KindConst, i));
+    EXPECT_EQ(compositeType(comp, oldStyle, functionOf(comp, i, intParam, false))->params, intParam);
 
-    EXPECT_EQ(promoteType(t().charType), i);
+    EXPECT_EQ(promoteType(comp, t().charType), i);
     // unsigned short is as wide as int here, so it stays unsigned.
-    EXPECT_EQ(promoteType(t().unsignedShortType), t().unsignedShortType);
-    EXPECT_EQ(promoteType(t().floatType), t().doubleType);
-    EXPECT_EQ(promoteType(qualify(KindConst, t().longType)), t().longType);
-    EXPECT_EQ(operatorSuffix(t().longType), 5 + 4096);
-    EXPECT_EQ(operatorSuffix(pointerTo(i)), 7 + 2048);
-    EXPECT_EQ(operatorSuffix(qualify(KindConst, t().unsignedType)), 6 + 2048);
+    EXPECT_EQ(promoteType(comp, t().unsignedShortType), t().unsignedShortType);
+    EXPECT_EQ(promoteType(comp, t().floatType), t().doubleType);
+    EXPECT_EQ(promoteType(comp, qualify(comp, KindConst, t().longType)), t().longType);
+    EXPECT_EQ(operatorSuffix(comp, t().longType), 5 + 4096);
+    EXPECT_EQ(operatorSuffix(comp, pointerTo(comp, i)), 7 + 2048);
+    EXPECT_EQ(operatorSuffix(comp, qualify(comp, KindConst, t().unsignedType)), 6 + 2048);
     CType *variadicParams[] = {i, t().voidType, nullptr};
-    EXPECT_TRUE(isVariadic(functionOf(i, variadicParams, false)));
-    EXPECT_FALSE(hasPrototype(pointerTo(oldStyle)));
+    EXPECT_TRUE(isVariadic(comp, functionOf(comp, i, variadicParams, false)));
+    EXPECT_FALSE(hasPrototype(pointerTo(comp, oldStyle)));
 }
 
 TEST_F(CTypesTest, ScopesAreLazyAndInnermostFirst)
 {
-    ScopeState &s = scopes();
+    ScopeState &s = comp.scopes;
     const InternedName *x = internName("x", 2);
     SymbolEntry *outer = global("x", t().intType);
     ScopeTable *globals = s.identifiers;
-    enterScope();
-    enterScope();
-    enterScope();
-    leaveScope();  // a block that declared nothing
+    enterScope(comp);
+    enterScope(comp);
+    enterScope(comp);
+    leaveScope(comp);  // a block that declared nothing
     EXPECT_EQ(s.identifiers, globals);
     SymbolEntry *inner = local("x", t().longType);
     EXPECT_EQ(inner->scope, s.level);
     EXPECT_NE(s.identifiers, globals);
     EXPECT_EQ(findSymbol(x, s.identifiers), inner);
     int count = 0;
-    visitScope(s.identifiers, LevelLocal, [](SymbolEntry *, void *n) { ++*static_cast<int *>(n); }, &count);
+    visitScope(comp, s.identifiers, LevelLocal, [](SymbolEntry *, void *n) { ++*static_cast<int *>(n); }, &count);
     EXPECT_EQ(count, 1);
-    leaveScope();
+    leaveScope(comp);
     EXPECT_EQ(s.identifiers, globals);
     EXPECT_EQ(findSymbol(x, s.identifiers), outer);
-    leaveScope();
+    leaveScope(comp);
     EXPECT_EQ(s.level, LevelGlobal);
 
-    SymbolEntry *e = addSymbol(internName("ext", 2), s.externals, LevelGlobal);
+    SymbolEntry *e = addSymbol(comp, internName("ext", 2), s.externals, LevelGlobal);
     moveSymbol(e->name, s.externals, s.globals);
     EXPECT_EQ(findSymbol(e->name, s.globals), e);
     EXPECT_EQ(findSymbol(e->name, s.externals), nullptr);
 
-    const int first = newLabel(2);
-    EXPECT_EQ(newLabel(1), first + 2);
-    SymbolEntry *generated = makeGenerated(StorageStatic, t().intType, LevelGlobal);
+    const int first = newLabel(comp, 2);
+    EXPECT_EQ(newLabel(comp, 1), first + 2);
+    SymbolEntry *generated = makeGenerated(comp, StorageStatic, t().intType, LevelGlobal);
     EXPECT_TRUE(isGeneratedName(generated->name));
     EXPECT_EQ(std::string(generated->objectName->text), "L$" + std::to_string(first + 3));
 }
 
 TEST_F(CTypesTest, BlockTagsLeaveTheTypeTable)
 {
-    enterScope();
-    enterScope();
-    SymbolEntry *tag = addSymbol(internName("s", 2), scopes().types, scopes().level);
-    CType *s = makeType(KindStruct, nullptr, 2, 2, tag);
-    EXPECT_EQ(makeType(KindStruct, nullptr, 2, 2, tag), s);
-    leaveScope();
-    EXPECT_NE(makeType(KindStruct, nullptr, 2, 2, tag), s);
-    leaveScope();
+    enterScope(comp);
+    enterScope(comp);
+    SymbolEntry *tag = addSymbol(comp, internName("s", 2), comp.scopes.types, comp.scopes.level);
+    CType *s = makeType(comp, KindStruct, nullptr, 2, 2, tag);
+    EXPECT_EQ(makeType(comp, KindStruct, nullptr, 2, 2, tag), s);
+    leaveScope(comp);
+    EXPECT_NE(makeType(comp, KindStruct, nullptr, 2, 2, tag), s);
+    leaveScope(comp);
 }
 
 TEST_F(CTypesTest, ConstantsAreSharedByValueAndType)
 {
     ConstantValue v{};
     v.d = 3.5;
-    SymbolEntry *d1 = constantSymbol(t().doubleType, v);
-    EXPECT_EQ(constantSymbol(t().doubleType, v), d1);
-    SymbolEntry *f = constantSymbol(t().floatType, v);
+    SymbolEntry *d1 = constantSymbol(comp, t().doubleType, v);
+    EXPECT_EQ(constantSymbol(comp, t().doubleType, v), d1);
+    SymbolEntry *f = constantSymbol(comp, t().floatType, v);
     EXPECT_NE(f, d1);
     EXPECT_TRUE(d1->defined);
     EXPECT_EQ(d1->scope, LevelConstants);
     EXPECT_EQ(std::string(d1->objectName->text).substr(0, 2), "L$");
     ConstantValue p{};
     p.u = 0x10200;
-    SymbolEntry *p1 = constantSymbol(t().voidPointerType, p);
+    SymbolEntry *p1 = constantSymbol(comp, t().voidPointerType, p);
     p.u = 0x20200;  // only the low 32 bits count for pointers
-    EXPECT_NE(constantSymbol(t().voidPointerType, p), p1);
+    EXPECT_NE(constantSymbol(comp, t().voidPointerType, p), p1);
     p.u = 0x100010200ULL;
-    EXPECT_EQ(constantSymbol(t().voidPointerType, p), p1);
+    EXPECT_EQ(constantSymbol(comp, t().voidPointerType, p), p1);
 }
 
 TEST_F(CTypesTest, TemporariesAreNumberedAndZeroFilledInUdata)
 {
-    SymbolEntry *tag = addSymbol(internName("pair", 2), scopes().types, LevelGlobal);
-    CType *s = makeType(KindStruct, nullptr, 6, 2, tag);
-    SymbolEntry *a = newTemporary(s);
-    SymbolEntry *b = newTemporary(s);
+    SymbolEntry *tag = addSymbol(comp, internName("pair", 2), comp.scopes.types, LevelGlobal);
+    CType *s = makeType(comp, KindStruct, nullptr, 6, 2, tag);
+    SymbolEntry *a = newTemporary(comp, s);
+    SymbolEntry *b = newTemporary(comp, s);
     EXPECT_STREQ(a->objectName->text, "L$1");
     EXPECT_STREQ(b->objectName->text, "L$2");
     EXPECT_TRUE(a->temporary && a->generated && a->defined);
-    const auto &data = targetInterface().dataItems();
+    const auto &data = comp.target.dataItems();
     ASSERT_FALSE(data.empty());
     EXPECT_EQ(data.back().section, "UDATA0");
     EXPECT_EQ(data.back().size, 0);
@@ -236,14 +236,14 @@ TEST_F(CTypesTest, TemporariesAreNumberedAndZeroFilledInUdata)
 
 TEST_F(CTypesTest, ATemporaryLeavesTheSelectedSectionSelected)
 {
-    SymbolEntry *tag = addSymbol(internName("pair", 2), scopes().types, LevelGlobal);
-    CType *s = makeType(KindStruct, nullptr, 6, 2, tag);
-    targetInterface().selectSection("CONST");
-    newTemporary(s);
-    EXPECT_EQ(targetInterface().dataItems().back().section, "UDATA0");
-    EXPECT_EQ(targetInterface().currentSection(), "CONST");
-    targetInterface().emitConstantData(5, 2, 5);
-    EXPECT_EQ(targetInterface().dataItems().back().section, "CONST");
+    SymbolEntry *tag = addSymbol(comp, internName("pair", 2), comp.scopes.types, LevelGlobal);
+    CType *s = makeType(comp, KindStruct, nullptr, 6, 2, tag);
+    comp.target.selectSection("CONST");
+    newTemporary(comp, s);
+    EXPECT_EQ(comp.target.dataItems().back().section, "UDATA0");
+    EXPECT_EQ(comp.target.currentSection(), "CONST");
+    comp.target.emitConstantData(5, 2, 5);
+    EXPECT_EQ(comp.target.dataItems().back().section, "CONST");
 }
 
 TEST_F(CTypesTest, ObjectFileNames)
@@ -251,20 +251,20 @@ TEST_F(CTypesTest, ObjectFileNames)
     SymbolEntry *counter = global("counter", t().intType);
     EXPECT_STREQ(counter->objectName->text, "_counter");
     SymbolEntry *x = local("x", t().intType);
-    targetInterface().nameSymbol(x);
+    comp.target.nameSymbol(x);
     EXPECT_STREQ(x->objectName->text, "x");
     x->storageClass = StorageStatic;
-    targetInterface().nameSymbol(x);
+    comp.target.nameSymbol(x);
     EXPECT_STREQ(x->objectName->text, "_x");
     SymbolEntry *e = local("e", t().intType);
     e->storageClass = StorageExtern;
-    targetInterface().nameSymbol(e);
+    comp.target.nameSymbol(e);
     EXPECT_STREQ(e->objectName->text, "_e");
 }
 
 TEST_F(CTypesTest, ConstantDataLayout)
 {
-    MSP430Interface &target = targetInterface();
+    MSP430Interface &target = comp.target;
     target.selectSection("IDATA0");
     ConstantValue one{};
     one.d = 1.0;
@@ -288,7 +288,7 @@ TEST_F(CTypesTest, ConstantDataLayout)
 
 TEST_F(CTypesTest, PredefinedMacroOptions)
 {
-    MSP430Interface &target = targetInterface();
+    MSP430Interface &target = comp.target;
     EXPECT_FALSE(target.uses20BitCodeAddresses());
     const std::vector<std::string> cpu = {"-U__MSP430_CODE_ADDRESS_BITS",
                                           "-D__MSP430_CODE_ADDRESS_BITS=16", "-U__MSP430_CPU",
@@ -336,19 +336,19 @@ TEST_F(CTypesTest, AgreesWithClangForMsp430)
         check("sizeof(" + std::string(n.c) + ") == " + std::to_string(size));
         check("_Alignof(" + std::string(n.c) + ") == " + std::to_string(align));
     }
-    check("INT_MAX == " + std::to_string(typeMaximum(t().intType)));
-    check("LONG_MIN == " + std::to_string(typeMinimum(t().longType)) + "L");
-    check("CHAR_MAX == " + std::to_string(typeMaximum(t().charType)));
-    check("ULONG_MAX == " + std::to_string(typeMaximum(t().unsignedLongType)) + "UL");
+    check("INT_MAX == " + std::to_string(typeMaximum(comp, t().intType)));
+    check("LONG_MIN == " + std::to_string(typeMinimum(comp, t().longType)) + "L");
+    check("CHAR_MAX == " + std::to_string(typeMaximum(comp, t().charType)));
+    check("ULONG_MAX == " + std::to_string(typeMaximum(comp, t().unsignedLongType)) + "UL");
     const char *constants[] = {"32767", "32768", "65535", "0xFFFF", "0177777", "0x10000",
                                "2147483647", "0xFFFFFFFF", "70000U", "1L", "0xFFFFFFFFL",
                                "1LLU", "5ll", "1lu", "'a'"};
     for (const char *text : constants) {
         std::string code = text;
-        CLexer lexer;
+        CLexer lexer(comp);
         lexer.initLexer(code.data(), code.size());
         lexer.nextToken();
-        std::string type = typeToText(lexer.value().type);
+        std::string type = typeToText(comp, lexer.value().type);
         if (type == "long int" || type == "long long int")
             type = type.substr(0, type.size() - 4);
         check("_Generic(" + code + ", " + type + ": 1, default: 0)");

@@ -37,9 +37,9 @@ TEST_P(ImmediatePeepholeTest, RewritesOrDrops)
     const TwoOperandCase &c = GetParam();
     VobjExpr *dst = nullptr;
     if (c.word & 0x80)
-        dst = c.address < 0 ? static_cast<VobjExpr *>(new VobjSymbolExpr(runtimeSymbol("g")))
+        dst = c.address < 0 ? static_cast<VobjExpr *>(new VobjSymbolExpr(runtimeSymbol(comp, "g")))
                             : newConstExpr(c.address);
-    emitTwoOperand(c.word, newConstExpr(c.value), dst);
+    emitTwoOperand(comp, c.word, newConstExpr(c.value), dst);
     EXPECT_EQ(code(), c.expected);
 }
 
@@ -48,10 +48,10 @@ INSTANTIATE_TEST_SUITE_P(Emission, ImmediatePeepholeTest, ::testing::ValuesIn(kP
 
 TEST_F(CodeGenTest, MultiWordOperationsUseCarryAndSkipAllOnesWords)
 {
-    emitBinaryOpSized(4, ADD, registerOperand(12), registerDestination(14));
-    emitBinaryOpSized(4, BAND, immediateOperand(std::int64_t(0xFFFFFFFE)), registerDestination(14));
-    emitBinaryOpSized(2, ADD, immediateOperand(std::int64_t(-5)), registerDestination(15));
-    emitBinaryOpSized(8, SUB, immediateOperand(std::int64_t(0x0001000200030004)), registerDestination(12));
+    emitBinaryOpSized(comp, 4, ADD, registerOperand(12), registerDestination(14));
+    emitBinaryOpSized(comp, 4, BAND, immediateOperand(std::int64_t(0xFFFFFFFE)), registerDestination(14));
+    emitBinaryOpSized(comp, 2, ADD, immediateOperand(std::int64_t(-5)), registerDestination(15));
+    emitBinaryOpSized(comp, 8, SUB, immediateOperand(std::int64_t(0x0001000200030004)), registerDestination(12));
     EXPECT_EQ(code(), (std::vector<std::string>{
                           "ADD.W R12, R14", "ADDC.W R13, R15", "BIC.W #1, R14", "SUB.W #5, R15",
                           "SUB.W #4, R12", "SUBC.W #3, R13", "SUBC.W #2, R14", "SUBC.W #1, R15"}));
@@ -59,13 +59,13 @@ TEST_F(CodeGenTest, MultiWordOperationsUseCarryAndSkipAllOnesWords)
 
 TEST_F(CodeGenTest, ConstantShiftsUseRotateMultipleOnlyWithCpux)
 {
-    shiftLeft(5, 15, 2);
+    shiftLeft(comp, 5, 15, 2);
     EXPECT_EQ(code().size(), 5u);
     clearCode();
-    codeGenContext().cpux = true;
-    shiftLeft(5, 15, 2);
-    shiftRightArithmetic(6, 14, 2);
-    shiftRightLogical(5, 13);
+    comp.codeGen.cpux = true;
+    shiftLeft(comp, 5, 15, 2);
+    shiftRightArithmetic(comp, 6, 14, 2);
+    shiftRightLogical(comp, 5, 13);
     EXPECT_EQ(code(), (std::vector<std::string>{"RLAM.W #4, R15", "ADD.W R15, R15", "RRAM.W #4, R14",
                                                 "RRAM.W #2, R14", "RRUM.W #4, R13", "RRUM.W #1, R13"}));
 }
@@ -75,26 +75,26 @@ TEST_F(CodeGenTest, AllocationFillsFromR15Down)
     ExprTree *word = icon(1);
     ExprTree *pair = con(t().longType, 1);
     ExprTree *quad = con(t().longLongType, 1);
-    allocateRegisters(word, 16, true);
+    allocateRegisters(comp, word, 16, true);
     EXPECT_EQ(cg(word).reg, 15);
-    allocateRegisters(pair, 16, true);
+    allocateRegisters(comp, pair, 16, true);
     EXPECT_EQ(cg(pair).reg, 13);  // R15 is taken: R13:R14
-    releaseRegisters(word);
-    releaseRegisters(pair);
-    allocateRegisters(quad, 16, true);
+    releaseRegisters(comp, word);
+    releaseRegisters(comp, pair);
+    allocateRegisters(comp, quad, 16, true);
     EXPECT_EQ(cg(quad).reg, 12);
     EXPECT_EQ(cg(quad).regCount, 4);
-    releaseRegisters(quad);
-    allocateRegisters(pair, 16, true);
+    releaseRegisters(comp, quad);
+    allocateRegisters(comp, pair, 16, true);
     EXPECT_EQ(cg(pair).reg, 14);
 }
 
 TEST_F(CodeGenTest, ExhaustedRegistersReportAndAbort)
 {
     for (int r = 4; r < 16; ++r)
-        codeGenContext().owners[r] = variableOwner();
+        comp.codeGen.owners[r] = variableOwner();
     try {
-        allocateRegisters(icon(1), 16, true);
+        allocateRegisters(comp, icon(1), 16, true);
         FAIL() << "no exception";
     } catch (const HException &e) {
         EXPECT_EQ(e.message(), "compilation aborted");
@@ -105,29 +105,29 @@ TEST_F(CodeGenTest, ExhaustedRegistersReportAndAbort)
 TEST_F(CodeGenTest, EvacuationMovesLiveValuesBelowR12)
 {
     ExprTree *live = icon(7);
-    assignRegisters(live, 13, 1, true);
-    evacuateRegisters(12, 4, true);
+    assignRegisters(comp, live, 13, 1, true);
+    evacuateRegisters(comp, 12, 4, true);
     EXPECT_EQ(cg(live).reg, 11);
     EXPECT_EQ(cg(live).operand.mode, 11 << 8);
     EXPECT_EQ(code(), (std::vector<std::string>{"MOV.W R13, R11"}));
-    EXPECT_TRUE(registerFree(13));
-    EXPECT_TRUE(registerFree(12));
-    EXPECT_TRUE((codeGenContext().usedRegisters >> 12) & 1);
+    EXPECT_TRUE(registerFree(comp, 13));
+    EXPECT_TRUE(registerFree(comp, 12));
+    EXPECT_TRUE((comp.codeGen.usedRegisters >> 12) & 1);
 }
 
 TEST_F(CodeGenTest, RegisterSetsPushAsRunsOnlyWithCpux)
 {
     const unsigned r10r11 = (1u << 10) | (1u << 11);
-    pushRegisterSet(r10r11, false);
-    popRegisterSet(r10r11, false);
+    pushRegisterSet(comp, r10r11, false);
+    popRegisterSet(comp, r10r11, false);
     EXPECT_EQ(code(), (std::vector<std::string>{"PUSH.W R11", "PUSH.W R10", "POP.W R10", "POP.W R11"}));
-    EXPECT_EQ(codeGenContext().stackDisplacement, 0);
+    EXPECT_EQ(comp.codeGen.stackDisplacement, 0);
     clearCode();
-    codeGenContext().cpux = true;
-    pushRegisterSet(r10r11, false);
-    EXPECT_EQ(codeGenContext().stackDisplacement, -4);
-    popRegisterSet(r10r11, false);
-    pushRegisterSet((1u << 4) | (1u << 6) | (1u << 7), false);
+    comp.codeGen.cpux = true;
+    pushRegisterSet(comp, r10r11, false);
+    EXPECT_EQ(comp.codeGen.stackDisplacement, -4);
+    popRegisterSet(comp, r10r11, false);
+    pushRegisterSet(comp, (1u << 4) | (1u << 6) | (1u << 7), false);
     EXPECT_EQ(code(), (std::vector<std::string>{"PUSHM.W R11-R10", "POPM.W R10-R11", "PUSH.W R7",
                                                 "PUSH.W R6", "PUSH.W R4"}));
 }
@@ -135,13 +135,13 @@ TEST_F(CodeGenTest, RegisterSetsPushAsRunsOnlyWithCpux)
 TEST_F(CodeGenTest, LoadThroughBaseRegisterCopiesHighWordFirst)
 {
     const Operand from{(12 << 8) | SrcIndexed, newConstExpr(4), nullptr, 0, FormSource};
-    emitMoveBytes(from, registerDestination(12), 4);
+    emitMoveBytes(comp, from, registerDestination(12), 4);
     EXPECT_EQ(code(), (std::vector<std::string>{"MOV.W 6(R12), R13", "MOV.W 4(R12), R12"}));
 }
 
 TEST_F(CodeGenTest, EightByteConstantIsFourWordMoves)
 {
-    emitMoveBytes(immediateOperand(std::int64_t(0x1122334455667788)),
+    emitMoveBytes(comp, immediateOperand(std::int64_t(0x1122334455667788)),
                   Operand{DstStack, newConstExpr(2), nullptr, 0, FormDestination}, 8);
     // The first word's immediate is the whole constant; its low 16 bits are encoded.
     EXPECT_EQ(code(), (std::vector<std::string>{"MOV.W #0x1122334455667788, 2(SP)", "MOV.W #0x5566, 4(SP)",
@@ -161,12 +161,12 @@ TEST_F(CodeGenTest, IndexAdvancedToZeroIsIndirectOnlyAsSource)
 
 TEST_F(CodeGenTest, DryRunAppendsNothingButKeepsLabelsAndDisplacement)
 {
-    CodeGenContext &c = codeGenContext();
+    CodeGenContext &c = comp.codeGen;
     c.fragments.clear();
     c.fragment = nullptr;
-    emitLabel(5);
-    pushRegisterSet(1u << 10, false);
-    emitJump(Msp::JMP, 5);
+    emitLabel(comp, 5);
+    pushRegisterSet(comp, 1u << 10, false);
+    emitJump(comp, Msp::JMP, 5);
     EXPECT_TRUE(c.fragments.empty());
     EXPECT_NE(c.labels[5], nullptr);
     EXPECT_EQ(c.stackDisplacement, -2);
@@ -174,10 +174,10 @@ TEST_F(CodeGenTest, DryRunAppendsNothingButKeepsLabelsAndDisplacement)
 
 TEST_F(CodeGenTest, UnconditionalJumpStartsNewFragmentBelowFullDebug)
 {
-    emitJump(Msp::JMP, 1);
-    emitJump(Msp::JNE, 1);
-    EXPECT_EQ(codeGenContext().fragments.size(), 2u);
-    codeGenContext().debugLevel = 2;
-    emitJump(Msp::JMP, 1);
-    EXPECT_EQ(codeGenContext().fragments.size(), 2u);
+    emitJump(comp, Msp::JMP, 1);
+    emitJump(comp, Msp::JNE, 1);
+    EXPECT_EQ(comp.codeGen.fragments.size(), 2u);
+    comp.codeGen.debugLevel = 2;
+    emitJump(comp, Msp::JMP, 1);
+    EXPECT_EQ(comp.codeGen.fragments.size(), 2u);
 }

@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         FrontEndTest::SetUp();
-        CodeGenContext &c = codeGenContext();
+        CodeGenContext &c = comp.codeGen;
         c.cpux = false;
         c.code20 = false;
         c.debugLevel = 0;
@@ -27,13 +27,13 @@ protected:
         m_module = new VobjModule();
         c.module = m_module;
         c.codeSection = c.section = m_module->newSection(vobjIntern("CODE"));
-        resetFunctionState();
-        newCodeFragment();
+        resetFunctionState(comp);
+        newCodeFragment(comp);
     }
     void TearDown() override
     {
-        CodeGenContext &c = codeGenContext();
-        resetFunctionState();
+        CodeGenContext &c = comp.codeGen;
+        resetFunctionState(comp);
         c.module = nullptr;
         c.codeSection = c.section = nullptr;
         c.runtimeSymbols.clear();
@@ -45,7 +45,7 @@ protected:
     std::vector<std::string> code() const
     {
         std::vector<std::string> lines;
-        for (VobjFragment *f : codeGenContext().fragments)
+        for (VobjFragment *f : comp.codeGen.fragments)
             for (VobjInsn *item : f->items) {
                 if (auto *insn = vobjMSP430Insn(item)) {
                     std::string text = insn->text();
@@ -70,8 +70,8 @@ protected:
     }
     void clearCode()
     {
-        codeGenContext().fragments.clear();
-        newCodeFragment();
+        comp.codeGen.fragments.clear();
+        newCodeFragment(comp);
     }
 
     VobjModule *m_module = nullptr;

@@ -1,6 +1,7 @@
 // The numbered diagnostics: catalogue contents, format directives, -w and -we, notes and
 // redefinitions, all through one ToolDiagnostics sink whose lines and counts are checked.
 #include "toolchain/compiler/CompilerDiagnostics.h"
+#include "toolchain/compiler/Compilation.h"
 
 #include "core/ToolDiagnostics.h"
 
@@ -15,13 +16,14 @@ class Diagnostics : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        compilerDiagnosticSettings() = {};
-        setCurrentTokenPlace({12, 3, "t.c"});
+        comp.diagnosticSettings = {};
+        setCurrentTokenPlace(comp, {12, 3, "t.c"});
     }
-    void TearDown() override { compilerDiagnosticSettings() = {}; }
+    void TearDown() override { comp.diagnosticSettings = {}; }
 
     std::ostringstream m_out;
     ToolDiagnostics m_diagnostics {"mccomp", m_out};
+    Compilation comp{m_diagnostics};
 };
 
 TEST(CompilerMessages, CatalogueHasEveryNumberButTheGaps)
@@ -71,28 +73,28 @@ TEST(CompilerMessages, FormatDirectives)
 
 TEST_F(Diagnostics, ErrorLineHasPlaceLetterAndFourDigits)
 {
-    reportError(2050, {"x"});
+    reportError(comp, 2050, {"x"});
     EXPECT_EQ(m_out.str(), "t.c(12): error E2050: undeclared identifier 'x'\n");
     EXPECT_EQ(m_diagnostics.errorCount(), 1);
-    reportErrorAt({1, 0, nullptr}, 2054);
+    reportErrorAt(comp, {1, 0, nullptr}, 2054);
     EXPECT_EQ(m_out.str().substr(m_out.str().find('\n') + 1), "<no file>(1): error E2054: illegal expression\n");
 }
 
 TEST_F(Diagnostics, WarningsObeyWAndWe)
 {
-    reportWarning(2011);
+    reportWarning(comp, 2011);
     EXPECT_EQ(m_out.str(), "t.c(12): warning W2011: switch statement with no cases\n");
     EXPECT_EQ(m_diagnostics.warningCount(), 1);
 
     m_out.str("");
-    compilerDiagnosticSettings().warningsAsErrors = 1;
-    reportWarning(2011);
+    comp.diagnosticSettings.warningsAsErrors = 1;
+    reportWarning(comp, 2011);
     EXPECT_EQ(m_out.str(), "t.c(12): error E2011: switch statement with no cases\n");
     EXPECT_EQ(m_diagnostics.errorCount(), 1);
 
     m_out.str("");
-    compilerDiagnosticSettings().suppressWarnings = 1;
-    reportWarningAt({3, 0, "u.c"}, 2011);
+    comp.diagnosticSettings.suppressWarnings = 1;
+    reportWarningAt(comp, {3, 0, "u.c"}, 2011);
     EXPECT_EQ(m_out.str(), "");
     EXPECT_EQ(m_diagnostics.errorCount(), 1);
     EXPECT_EQ(m_diagnostics.warningCount(), 1);
@@ -100,17 +102,17 @@ TEST_F(Diagnostics, WarningsObeyWAndWe)
 
 TEST_F(Diagnostics, NoteOnlyWithW)
 {
-    reportNote(2119, {"struct s", "arg"});
+    reportNote(comp, 2119, {"struct s", "arg"});
     EXPECT_EQ(m_out.str(), "");
-    compilerDiagnosticSettings().suppressWarnings = 1;
-    reportNote(2119, {"struct s", "arg"});
+    comp.diagnosticSettings.suppressWarnings = 1;
+    reportNote(comp, 2119, {"struct s", "arg"});
     EXPECT_EQ(m_out.str(), "t.c(12): note N2119: argument 'struct s arg' is a structure passed by value\n");
     EXPECT_EQ(m_diagnostics.errorCount() + m_diagnostics.warningCount(), 0);
 }
 
 TEST_F(Diagnostics, RedefinitionCountsTwoErrors)
 {
-    reportRedefinition(2008, "count", {4, 1, "old.h"});
+    reportRedefinition(comp, 2008, "count", {4, 1, "old.h"});
     EXPECT_EQ(m_out.str(), "t.c(12): error E2008: redefinition of 'count'...\n"
                            "old.h(4): error E2009: ...'count' previously defined here\n");
     EXPECT_EQ(m_diagnostics.errorCount(), 2);

@@ -14,7 +14,7 @@ protected:
     CType *makeStruct(const char *tagName, std::initializer_list<std::tuple<const char *, CType *, int>> members,
                       int flags = 0)
     {
-        SymbolEntry *tag = addSymbol(internName(tagName, 2), scopes().types, LevelGlobal);
+        SymbolEntry *tag = addSymbol(comp, internName(tagName, 2), comp.scopes.types, LevelGlobal);
         tag->tagFlags = flags;
         Field **link = &tag->fields;
         int offset = 0, bit = 0;
@@ -44,12 +44,12 @@ protected:
         }
         if (bit)
             offset += 2;
-        return makeType(KindStruct, nullptr, (offset + 1) & ~1, 2, tag);
+        return makeType(comp, KindStruct, nullptr, (offset + 1) & ~1, 2, tag);
     }
     ExprTree *call(const char *name, CType *result)
     {
-        SymbolEntry *f = global(name, functionOf(result, nullptr, true));
-        CallBuilder builder(identifierTree(f), f->type);
+        SymbolEntry *f = global(name, functionOf(comp, result, nullptr, true));
+        CallBuilder builder(comp, identifierTree(comp, f), f->type);
         return builder.finish();
     }
     static ExprTree *kid(ExprTree *t, int i) { return t->kids[i]; }
@@ -60,40 +60,40 @@ TEST_F(ExprTreeTest, IdentifiersByStorage)
     ExprTree *x = var("x", t().intType);
     EXPECT_EQ(op(x), "INDIRI");
     EXPECT_EQ(op(kid(x, 0)), "ADDRGP");
-    EXPECT_EQ(typeToText(kid(x, 0)->type), "int *");
+    EXPECT_EQ(typeToText(comp, kid(x, 0)->type), "int *");
 
     SymbolEntry *p = local("p", t().longType);
     p->scope = LevelParameters;
-    EXPECT_EQ(op(kid(identifierTree(p), 0)), "ADDRFP");
-    EXPECT_EQ(op(kid(identifierTree(local("l", t().intType)), 0)), "ADDRLP");
+    EXPECT_EQ(op(kid(identifierTree(comp, p), 0)), "ADDRFP");
+    EXPECT_EQ(op(kid(identifierTree(comp, local("l", t().intType)), 0)), "ADDRLP");
 
-    ExprTree *a = var("a", arrayOf(t().intType, 4, 0));
+    ExprTree *a = var("a", arrayOf(comp, t().intType, 4, 0));
     EXPECT_EQ(op(a), "ADDRGP");
     EXPECT_EQ(a->type->kind, KindArray);
-    EXPECT_EQ(op(decay(a)), "ADDRGP");
+    EXPECT_EQ(op(decay(comp, a)), "ADDRGP");
 
     CType *s = makeStruct("s", {{"m", t().intType, 0}});
-    SymbolEntry *sp = local("sp", pointerTo(s));
+    SymbolEntry *sp = local("sp", pointerTo(comp, s));
     sp->scope = LevelParameters;
     sp->structArg = true;
-    frontEnd().executionWeight = 2;
-    ExprTree *read = identifierTree(sp);
+    comp.frontEnd.executionWeight = 2;
+    ExprTree *read = identifierTree(comp, sp);
     EXPECT_EQ(op(read), "INDIRB");
     EXPECT_EQ(op(kid(read, 0)), "INDIRP");
     EXPECT_EQ(op(kid(kid(read, 0), 0)), "ADDRFP");
     EXPECT_FLOAT_EQ(sp->references, 2);
 
     SymbolEntry *counter = global("counter", t().intType);
-    identifierTree(counter);
+    identifierTree(comp, counter);
     EXPECT_FLOAT_EQ(counter->references, 1);
-    compilerSettings().optimisationLevel = 2;
-    identifierTree(counter);
+    comp.settings.optimisationLevel = 2;
+    identifierTree(comp, counter);
     EXPECT_FLOAT_EQ(counter->references, 3);
 }
 
 TEST_F(ExprTreeTest, ThreadLocalsAreOffsetByTheThreadPointer)
 {
-    ExprTree *tl = var("tl", qualify(KindThread, t().intType));
+    ExprTree *tl = var("tl", qualify(comp, KindThread, t().intType));
     EXPECT_EQ(op(tl), "INDIRI");
     ExprTree *sum = kid(tl, 0);
     EXPECT_EQ(op(sum), "ADDP");
@@ -105,24 +105,24 @@ TEST_F(ExprTreeTest, ThreadLocalsAreOffsetByTheThreadPointer)
 TEST_F(ExprTreeTest, MembersCarryQualifiersAndOffsets)
 {
     CType *s = makeStruct("rec", {{"a", t().charType, 0}, {"b", t().intType, 0},
-                                   {"v", arrayOf(t().intType, 3, 0), 0}, {"bf", t().intType, 4}});
-    SymbolEntry *cs = global("cs", qualify(KindConst, s));
-    ExprTree *b = memberTree(identifierTree(cs), internName("b", 2));
+                                   {"v", arrayOf(comp, t().intType, 3, 0), 0}, {"bf", t().intType, 4}});
+    SymbolEntry *cs = global("cs", qualify(comp, KindConst, s));
+    ExprTree *b = memberTree(comp, identifierTree(comp, cs), internName("b", 2));
     EXPECT_EQ(op(b), "INDIRI");
-    EXPECT_TRUE(hasQualifier(pointeeOf(kid(b, 0)->type), KindConst));
+    EXPECT_TRUE(hasQualifier(pointeeOf(comp, kid(b, 0)->type), KindConst));
     EXPECT_EQ(op(kid(b, 0)), "ADDRGP");
     ASSERT_TRUE(kid(b, 0)->symbol->computed);
     EXPECT_EQ(kid(b, 0)->symbol->offsetBase, cs);
     EXPECT_EQ(kid(b, 0)->symbol->offset, 2);
 
-    ExprTree *v = memberTree(identifierTree(cs), internName("v", 2));
+    ExprTree *v = memberTree(comp, identifierTree(comp, cs), internName("v", 2));
     EXPECT_EQ(v->type->kind, KindArray);
 
-    ExprTree *bf = memberTree(identifierTree(cs), internName("bf", 2));
+    ExprTree *bf = memberTree(comp, identifierTree(comp, cs), internName("bf", 2));
     EXPECT_EQ(g(bf), FIELD);
     EXPECT_EQ(bf->field->width, 4);
 
-    memberTree(identifierTree(cs), internName("nope", 2));
+    memberTree(comp, identifierTree(comp, cs), internName("nope", 2));
     EXPECT_TRUE(reported(2049));
     EXPECT_NE(messages().find("'nope' is not a field of 'const struct rec'"), std::string::npos)
         << messages();
@@ -131,80 +131,80 @@ TEST_F(ExprTreeTest, MembersCarryQualifiersAndOffsets)
 TEST_F(ExprTreeTest, CastsInsertConversionsThroughTheWorkingType)
 {
     ExprTree *d = var("d", t().doubleType);
-    ExprTree *sc = castTree(d, t().signedCharType);
+    ExprTree *sc = castTree(comp, d, t().signedCharType);
     EXPECT_EQ(op(sc), "CVII");
     EXPECT_EQ(op(kid(sc, 0)), "CVFI");
     EXPECT_EQ(kid(sc, 0)->type, t().intType);
 
-    ExprTree *uc = castTree(var("d2", t().doubleType), t().charType);
+    ExprTree *uc = castTree(comp, var("d2", t().doubleType), t().charType);
     EXPECT_EQ(op(uc), "CVUU");
     EXPECT_EQ(op(kid(uc, 0)), "CVFU");
 
-    ExprTree *ip = var("ip", pointerTo(t().intType));
-    ExprTree *l = castTree(ip, t().longType);
+    ExprTree *ip = var("ip", pointerTo(comp, t().intType));
+    ExprTree *l = castTree(comp, ip, t().longType);
     EXPECT_EQ(op(l), "CVUI");
     EXPECT_EQ(op(kid(l, 0)), "CVPU");
     EXPECT_EQ(kid(l, 0)->type, t().pointerUnsignedType);
     EXPECT_FALSE(reported(2057));
-    compilerSettings().ansiWarnings = 1;
-    castTree(ip, t().charType);
+    comp.settings.ansiWarnings = 1;
+    castTree(comp, ip, t().charType);
     EXPECT_TRUE(reported(2057));
 
     ExprTree *vp = var("vp", t().voidPointerType);
-    ExprTree *asInt = castTree(vp, pointerTo(t().intType));
+    ExprTree *asInt = castTree(comp, vp, pointerTo(comp, t().intType));
     EXPECT_EQ(op(asInt), "INDIRP");
     ExprTree *fp = var("fp", t().functionPointerType);
-    EXPECT_EQ(op(castTree(fp, t().voidPointerType)), "CVPP");
+    EXPECT_EQ(op(castTree(comp, fp, t().voidPointerType)), "CVPP");
     EXPECT_TRUE(reported(2044));
 
     ExprTree *c = var("c", t().signedCharType);
-    ExprTree *sum = addTree(ADD, c, icon(1));
+    ExprTree *sum = addTree(comp, ADD, c, icon(1));
     EXPECT_EQ(op(kid(sum, 0)), "CVII");
 }
 
 TEST_F(ExprTreeTest, NarrowingDoesByteWorkInBytes)
 {
     ExprTree *a = var("a", t().unsignedCharType), *b = var("b", t().unsignedCharType);
-    ExprTree *sum = castTree(addTree(ADD, a, b), t().unsignedCharType);
+    ExprTree *sum = castTree(comp, addTree(comp, ADD, a, b), t().unsignedCharType);
     EXPECT_EQ(op(sum), "ADDU");
     EXPECT_EQ(sum->type, t().unsignedCharType);
     EXPECT_EQ(op(kid(sum, 0)), "INDIRU");
 
     ExprTree *x = var("x", t().intType);
-    ExprTree *low = castTree(bitwiseTree(BAND, x, icon(0x1F0)), t().unsignedCharType);
+    ExprTree *low = castTree(comp, bitwiseTree(comp, BAND, x, icon(0x1F0)), t().unsignedCharType);
     EXPECT_EQ(op(low), "BANDU");
     EXPECT_EQ(low->type, t().unsignedCharType);
 
-    targetInterface().narrowsConversions = false;
-    EXPECT_EQ(op(castTree(addTree(ADD, a, b), t().unsignedCharType)), "CVUU");
+    comp.target.narrowsConversions = false;
+    EXPECT_EQ(op(castTree(comp, addTree(comp, ADD, a, b), t().unsignedCharType)), "CVUU");
 }
 
 TEST_F(ExprTreeTest, PointerArithmeticScalesAndDivides)
 {
-    ExprTree *p = var("p", pointerTo(t().intType));
-    ExprTree *sum = addTree(ADD, p, icon(3));
+    ExprTree *p = var("p", pointerTo(comp, t().intType));
+    ExprTree *sum = addTree(comp, ADD, p, icon(3));
     EXPECT_EQ(op(sum), "ADDP");
     ASSERT_EQ(g(kid(sum, 1)), CNST);
     EXPECT_EQ(kid(sum, 1)->value.i, 6);
-    ExprTree *reversed = addTree(ADD, icon(3), p);
+    ExprTree *reversed = addTree(comp, ADD, icon(3), p);
     EXPECT_EQ(op(reversed), "ADDP");
 
     ExprTree *cp = var("cp", t().charPointerType);
-    EXPECT_EQ(kid(addTree(ADD, cp, icon(3)), 1)->value.i, 3);
+    EXPECT_EQ(kid(addTree(comp, ADD, cp, icon(3)), 1)->value.i, 3);
 
-    ExprTree *q = var("q", pointerTo(t().intType));
-    ExprTree *difference = subtractTree(SUB, q, p);
+    ExprTree *q = var("q", pointerTo(comp, t().intType));
+    ExprTree *difference = subtractTree(comp, SUB, q, p);
     EXPECT_EQ(op(difference), "DIVI");
     EXPECT_EQ(difference->type, t().intType);
     EXPECT_EQ(kid(difference, 1)->value.i, 2);
     EXPECT_EQ(op(kid(difference, 0)), "CVUI");
     EXPECT_EQ(op(kid(kid(difference, 0), 0)), "SUBU");
 
-    CType *incomplete = makeType(KindStruct, nullptr, 0, 1,
-                                 addSymbol(internName("opaque", 2), scopes().types, LevelGlobal));
-    addTree(ADD, var("op", pointerTo(incomplete)), icon(1));
+    CType *incomplete = makeType(comp, KindStruct, nullptr, 0, 1,
+                                 addSymbol(comp, internName("opaque", 2), comp.scopes.types, LevelGlobal));
+    addTree(comp, ADD, var("op", pointerTo(comp, incomplete)), icon(1));
     EXPECT_TRUE(reported(2096));
-    addTree(ADD, p, q);
+    addTree(comp, ADD, p, q);
     EXPECT_TRUE(reported(2117));
     EXPECT_NE(messages().find("operands of '+' have incompatible types 'int *' and 'int *'"),
               std::string::npos);
@@ -213,131 +213,131 @@ TEST_F(ExprTreeTest, PointerArithmeticScalesAndDivides)
 TEST_F(ExprTreeTest, ComparisonsOfBytesStayBytes)
 {
     ExprTree *c = var("c", t().unsignedCharType);
-    ExprTree *small = compareTree(LT, c, icon(200));
+    ExprTree *small = compareTree(comp, LT, c, icon(200));
     EXPECT_EQ(op(small), "LTU");
     EXPECT_EQ(kid(small, 0)->type, t().unsignedCharType);
     EXPECT_EQ(small->type, t().intType);
 
-    ExprTree *always = compareTree(LT, c, icon(300));
+    ExprTree *always = compareTree(comp, LT, c, icon(300));
     EXPECT_TRUE(reported(2128));
     ASSERT_EQ(g(always), CNST);
     EXPECT_EQ(always->value.i, 1);
 
     clearMessages();
-    ExprTree *never = compareTree(GT, c, icon(300));
+    ExprTree *never = compareTree(comp, GT, c, icon(300));
     EXPECT_EQ(op(never), "GTI");
     EXPECT_EQ(messages(), "");
 
     ExprTree *u = var("u", t().unsignedType);
-    EXPECT_EQ(kid(compareTree(GT, u, icon(5)), 0)->type, t().unsignedType);
-    ExprTree *pointers = compareTree(LT, var("p1", t().charPointerType), var("p2", t().charPointerType));
+    EXPECT_EQ(kid(compareTree(comp, GT, u, icon(5)), 0)->type, t().unsignedType);
+    ExprTree *pointers = compareTree(comp, LT, var("p1", t().charPointerType), var("p2", t().charPointerType));
     EXPECT_EQ(op(pointers), "LTU");
-    compareTree(LT, var("p3", t().charPointerType), var("p4", pointerTo(t().longType)));
+    compareTree(comp, LT, var("p3", t().charPointerType), var("p4", pointerTo(comp, t().longType)));
     EXPECT_TRUE(reported(2117));
-    EXPECT_EQ(op(equalityTree(EQ, var("p5", pointerTo(t().longType)), icon(0))), "EQU");
-    EXPECT_EQ(op(equalityTree(NE, var("p6", pointerTo(t().longType)), var("p7", t().voidPointerType))),
+    EXPECT_EQ(op(equalityTree(comp, EQ, var("p5", pointerTo(comp, t().longType)), icon(0))), "EQU");
+    EXPECT_EQ(op(equalityTree(comp, NE, var("p6", pointerTo(comp, t().longType)), var("p7", t().voidPointerType))),
               "NEU");
 }
 
 TEST_F(ExprTreeTest, BitwiseShiftLogicalAndUnary)
 {
     ExprTree *x = var("x", t().intType), *y = var("y", t().intType);
-    bitwiseTree(BAND, x, equalityTree(EQ, y, icon(0)));
+    bitwiseTree(comp, BAND, x, equalityTree(comp, EQ, y, icon(0)));
     EXPECT_TRUE(reported(2122));
-    bitwiseTree(BOR, compareTree(LT, x, y), y);
+    bitwiseTree(comp, BOR, compareTree(comp, LT, x, y), y);
     EXPECT_TRUE(reported(2123));
 
-    ExprTree *shift = shiftTree(LSH, var("c", t().charType), var("n", t().longType));
+    ExprTree *shift = shiftTree(comp, LSH, var("c", t().charType), var("n", t().longType));
     EXPECT_EQ(shift->type, t().intType);
     EXPECT_EQ(kid(shift, 1)->type, t().intType);
 
-    ExprTree *both = logicalTree(AND, x, var("p", t().charPointerType));
+    ExprTree *both = logicalTree(comp, AND, x, var("p", t().charPointerType));
     EXPECT_EQ(g(both), AND);
     EXPECT_EQ(op(kid(both, 0)), "NEI");
     EXPECT_EQ(op(kid(both, 1)), "NEU");
 
     CType *s = makeStruct("st", {{"m", t().intType, 0}});
-    unaryTree(BCOM, var("sv", s));
+    unaryTree(comp, BCOM, var("sv", s));
     EXPECT_TRUE(reported(2118));
     EXPECT_NE(messages().find("operand of '~' has illegal type 'struct st'"), std::string::npos);
     clearMessages();
-    EXPECT_EQ(op(unaryTree(NEG, var("uc", t().unsignedCharType))), "NEGI");
-    EXPECT_EQ(unaryTree(NOT, icon(0))->value.i, 1);
-    EXPECT_EQ(op(unaryTree(NOT, compareTree(LT, x, y))), "GEI");
-    bitwiseTree(MOD, var("f", t().floatType), x);
+    EXPECT_EQ(op(unaryTree(comp, NEG, var("uc", t().unsignedCharType))), "NEGI");
+    EXPECT_EQ(unaryTree(comp, NOT, icon(0))->value.i, 1);
+    EXPECT_EQ(op(unaryTree(comp, NOT, compareTree(comp, LT, x, y))), "GEI");
+    bitwiseTree(comp, MOD, var("f", t().floatType), x);
     EXPECT_TRUE(reported(2117));
 }
 
 TEST_F(ExprTreeTest, AssignmentsCheckTypesAndConstness)
 {
     ExprTree *cp = var("cp", t().charPointerType);
-    ExprTree *ccp = var("ccp", pointerTo(qualify(KindConst, t().charType)));
-    assignTree(ASGN, cp, ccp);
+    ExprTree *ccp = var("ccp", pointerTo(comp, qualify(comp, KindConst, t().charType)));
+    assignTree(comp, ASGN, cp, ccp);
     EXPECT_TRUE(reported(2124));
     clearMessages();
-    ExprTree *asgn = assignTree(ASGN, var("ip", pointerTo(t().intType)), var("vp", t().voidPointerType));
+    ExprTree *asgn = assignTree(comp, ASGN, var("ip", pointerTo(comp, t().intType)), var("vp", t().voidPointerType));
     EXPECT_EQ(messages(), "");
     EXPECT_EQ(op(asgn), "ASGNP");
-    assignTree(ASGN, var("lp", pointerTo(t().longType)), var("ip2", pointerTo(t().intType)));
+    assignTree(comp, ASGN, var("lp", pointerTo(comp, t().longType)), var("ip2", pointerTo(comp, t().intType)));
     EXPECT_TRUE(reported(2125));
 
     clearMessages();
     ExprTree *c = var("c", t().charType);
-    ExprTree *stored = assignTree(ASGN, c, icon(300));
+    ExprTree *stored = assignTree(comp, ASGN, c, icon(300));
     EXPECT_TRUE(reported(2004));
     ASSERT_EQ(g(kid(stored, 1)), CNST);
     EXPECT_EQ(kid(stored, 1)->value.i, 44);
 
-    assignTree(ASGN, var("k", qualify(KindConst, t().intType)), icon(1));
+    assignTree(comp, ASGN, var("k", qualify(comp, KindConst, t().intType)), icon(1));
     EXPECT_TRUE(reported(2116));
     CType *s = makeStruct("withConst", {{"m", t().intType, 0}}, TagHasConst);
-    assignTree(ASGN, var("s1", s), var("s2", s));
+    assignTree(comp, ASGN, var("s1", s), var("s2", s));
     EXPECT_EQ(errorCount(), 2);
     CType *other = makeStruct("other", {{"m", t().intType, 0}});
-    assignTree(ASGN, var("s3", other), var("s4", s));
+    assignTree(comp, ASGN, var("s3", other), var("s4", s));
     EXPECT_TRUE(reported(2117));
-    assignTree(ASGN, icon(1), icon(2));
+    assignTree(comp, ASGN, icon(1), icon(2));
     EXPECT_TRUE(reported(2055));
-    EXPECT_EQ(assignableType(pointerTo(t().intType), icon(0)), pointerTo(t().intType));
-    EXPECT_EQ(assignableType(pointerTo(t().intType), icon(1)), nullptr);
+    EXPECT_EQ(assignableType(comp, pointerTo(comp, t().intType), icon(0)), pointerTo(comp, t().intType));
+    EXPECT_EQ(assignableType(comp, pointerTo(comp, t().intType), icon(1)), nullptr);
 }
 
 TEST_F(ExprTreeTest, ConditionalExpressions)
 {
     ExprTree *a = var("a", t().intType), *b = var("b", t().longType);
-    ExprTree *chosen = conditionalTree(icon(1), a, b);
+    ExprTree *chosen = conditionalTree(comp, icon(1), a, b);
     EXPECT_EQ(op(chosen), "CVII");
     EXPECT_EQ(kid(chosen, 0), a);
 
-    ExprTree *cond = conditionalTree(var("x", t().intType), a, b);
+    ExprTree *cond = conditionalTree(comp, var("x", t().intType), a, b);
     EXPECT_EQ(g(cond), COND);
     EXPECT_EQ(cond->type, t().longType);
     EXPECT_EQ(op(kid(cond, 0)), "NEI");
 
-    ExprTree *pointers = conditionalTree(var("y", t().intType), var("p", pointerTo(qualify(KindConst, t().intType))),
-                                         var("q", pointerTo(qualify(KindVolatile, t().intType))));
-    EXPECT_EQ(typeToText(pointers->type), "const volatile int *");
+    ExprTree *pointers = conditionalTree(comp, var("y", t().intType), var("p", pointerTo(comp, qualify(comp, KindConst, t().intType))),
+                                         var("q", pointerTo(comp, qualify(comp, KindVolatile, t().intType))));
+    EXPECT_EQ(typeToText(comp, pointers->type), "const volatile int *");
 
     CType *s = makeStruct("pair", {{"m", t().intType, 0}});
-    ExprTree *structs = conditionalTree(var("z", t().intType), var("s1", s), var("s2", s));
+    ExprTree *structs = conditionalTree(comp, var("z", t().intType), var("s1", s), var("s2", s));
     EXPECT_EQ(g(structs), COND);
     ASSERT_NE(structs->symbol, nullptr);
     EXPECT_TRUE(structs->symbol->temporary);
     EXPECT_EQ(op(kid(kid(structs, 1), 0)), "ASGNB");
-    ExprTree *address = addressOf(structs);
+    ExprTree *address = addressOf(comp, structs);
     EXPECT_EQ(op(address), "RIGHT");
     EXPECT_EQ(structs->symbol, nullptr);
 
-    conditionalTree(var("w", t().intType), a, var("s3", s));
+    conditionalTree(comp, var("w", t().intType), a, var("s3", s));
     EXPECT_TRUE(reported(2117));
 }
 
 TEST_F(ExprTreeTest, CallArguments)
 {
     CType *intParam[] = {t().intType, nullptr};
-    SymbolEntry *f = global("f", functionOf(t().intType, intParam, false));
+    SymbolEntry *f = global("f", functionOf(comp, t().intType, intParam, false));
     {
-        CallBuilder call(identifierTree(f), f->type);
+        CallBuilder call(comp, identifierTree(comp, f), f->type);
         call.addArgument(icon(1));
         call.addArgument(icon(2));
         call.addArgument(icon(3));
@@ -349,12 +349,12 @@ TEST_F(ExprTreeTest, CallArguments)
     EXPECT_EQ(errorCount(), 1);
     EXPECT_NE(messages().find("too many arguments to 'f'"), std::string::npos) << messages();
     {
-        CallBuilder call(identifierTree(f), f->type);
+        CallBuilder call(comp, identifierTree(comp, f), f->type);
         call.finish();
     }
     EXPECT_TRUE(reported(2098));
     {
-        CallBuilder call(identifierTree(f), f->type);
+        CallBuilder call(comp, identifierTree(comp, f), f->type);
         call.addArgument(var("p", t().charPointerType));
         call.finish();
     }
@@ -362,12 +362,12 @@ TEST_F(ExprTreeTest, CallArguments)
 
     clearMessages();
     CType *s = makeStruct("big", {{"m", t().longType, 0}});
-    SymbolEntry *g2 = global("g", functionOf(s, nullptr, true));
-    CallBuilder call(identifierTree(g2), g2->type);
+    SymbolEntry *g2 = global("g", functionOf(comp, s, nullptr, true));
+    CallBuilder call(comp, identifierTree(comp, g2), g2->type);
     call.addArgument(var("c", t().charType));
     call.addArgument(var("sv", s));
-    CType *opaque = makeType(KindStruct, nullptr, 0, 1,
-                             addSymbol(internName("opaque", 2), scopes().types, LevelGlobal));
+    CType *opaque = makeType(comp, KindStruct, nullptr, 0, 1,
+                             addSymbol(comp, internName("opaque", 2), comp.scopes.types, LevelGlobal));
     call.addArgument(var("o", opaque));
     ExprTree *tree = call.finish();
     EXPECT_TRUE(reported(2115));
@@ -382,34 +382,34 @@ TEST_F(ExprTreeTest, CallArguments)
     EXPECT_NE(kid(sequence, 1)->kids[1], nullptr);    // hidden result pointer
 
     ExprTree *target = var("dest", s);
-    ExprTree *redirected = assignTree(ASGN, target, call.finish());
+    ExprTree *redirected = assignTree(comp, ASGN, target, call.finish());
     EXPECT_EQ(op(redirected), "RIGHT");
 
-    global("setjmp", functionOf(t().intType, nullptr, true));
-    EXPECT_FALSE(frontEnd().functionCallsSetjmp);
-    SymbolEntry *sj = findSymbol(internName("setjmp", 2), scopes().globals);
-    CallBuilder(identifierTree(sj), sj->type).finish();
-    EXPECT_TRUE(frontEnd().functionCallsSetjmp);
+    global("setjmp", functionOf(comp, t().intType, nullptr, true));
+    EXPECT_FALSE(comp.frontEnd.functionCallsSetjmp);
+    SymbolEntry *sj = findSymbol(internName("setjmp", 2), comp.scopes.globals);
+    CallBuilder(comp, identifierTree(comp, sj), sj->type).finish();
+    EXPECT_TRUE(comp.frontEnd.functionCallsSetjmp);
 }
 
 TEST_F(ExprTreeTest, RemovingUnusedValues)
 {
     ExprTree *x = var("x", t().intType);
     ExprTree *f = call("f", t().intType);
-    ExprTree *kept = removeNoEffect(addTree(ADD, x, f));
+    ExprTree *kept = removeNoEffect(comp, addTree(comp, ADD, x, f));
     EXPECT_EQ(kept, f);
 
-    ExprTree *assignment = assignTree(ASGN, var("a", t().intType), icon(1));
+    ExprTree *assignment = assignTree(comp, ASGN, var("a", t().intType), icon(1));
     ExprTree *comma = newTree(int(RIGHT) + int(SuffixI), t().intType, assignment, var("b", t().intType));
-    EXPECT_EQ(removeNoEffect(comma), assignment);
+    EXPECT_EQ(removeNoEffect(comp, comma), assignment);
 
-    ExprTree *volatileRead = var("v", qualify(KindVolatile, t().intType));
-    EXPECT_EQ(removeNoEffect(volatileRead), nullptr);
+    ExprTree *volatileRead = var("v", qualify(comp, KindVolatile, t().intType));
+    EXPECT_EQ(removeNoEffect(comp, volatileRead), nullptr);
     EXPECT_TRUE(reported(2031));
     EXPECT_NE(messages().find("reference to 'volatile int' removed"), std::string::npos) << messages();
 
-    ExprTree *conditional = conditionalTree(var("c", t().intType), call("g", t().intType), icon(0));
-    ExprTree *pruned = removeNoEffect(conditional);
+    ExprTree *conditional = conditionalTree(comp, var("c", t().intType), call("g", t().intType), icon(0));
+    ExprTree *pruned = removeNoEffect(comp, conditional);
     ASSERT_EQ(g(pruned), COND);
     EXPECT_EQ(op(kid(kid(pruned, 1), 0)), "CALLI");
     EXPECT_EQ(kid(kid(pruned, 1), 1), nullptr);
@@ -419,17 +419,17 @@ TEST_F(ExprTreeTest, SameTreeRegisterNeedAndDump)
 {
     ExprTree *a = var("a", t().intType), *b = var("b", t().intType);
     ExprTree *c = var("c", t().intType), *d = var("d", t().intType);
-    ExprTree *product = multiplyTree(MUL, addTree(ADD, a, b), addTree(ADD, c, d));
+    ExprTree *product = multiplyTree(comp, MUL, addTree(comp, ADD, a, b), addTree(comp, ADD, c, d));
     EXPECT_EQ(registerNeed(product), 3);
-    ExprTree *withCall = addTree(ADD, a, call("f", t().intType));
+    ExprTree *withCall = addTree(comp, ADD, a, call("f", t().intType));
     EXPECT_GE(registerNeed(withCall), 4);
-    EXPECT_TRUE(sameTree(addTree(ADD, a, b), addTree(ADD, a, b)));
-    EXPECT_FALSE(sameTree(addTree(ADD, a, b), addTree(ADD, a, c)));
+    EXPECT_TRUE(sameTree(addTree(comp, ADD, a, b), addTree(comp, ADD, a, b)));
+    EXPECT_FALSE(sameTree(addTree(comp, ADD, a, b), addTree(comp, ADD, a, c)));
     EXPECT_FALSE(sameTree(call("g", t().intType), call("g", t().intType)));
 
-    ExprTree *shared = addTree(ADD, a, b);
+    ExprTree *shared = addTree(comp, ADD, a, b);
     ExprTree *top = newTree(int(RIGHT) + int(SuffixI), t().intType, shared, shared);
-    const std::string dump = dumpTreeText(top);
+    const std::string dump = dumpTreeText(comp, top);
     EXPECT_EQ(dump, "  1 RIGHT int #2 #2\n"
                     "  2   ADDI int #3 #4\n"
                     "  3     INDIRI int #5\n"
@@ -462,33 +462,33 @@ TEST_F(ExprTreeTest, SizeCountsSharedSubtreesAtEveryUse)
 TEST_F(ExprTreeTest, HelperCalls)
 {
     SymbolEntry *l = local("l", t().longType);
-    ExprTree *assign = assignTree(ASGN, identifierTree(l), var("v", t().longType));
-    ExprTree *viaHelper = callHelper(assign, "__int32_mul_assign");
+    ExprTree *assign = assignTree(comp, ASGN, identifierTree(comp, l), var("v", t().longType));
+    ExprTree *viaHelper = callHelper(comp, assign, "__int32_mul_assign");
     EXPECT_TRUE(l->addressed);
     EXPECT_EQ(op(viaHelper), "RIGHT");
     ExprTree *callNode = kid(viaHelper, 1);
     EXPECT_EQ(op(callNode), "CALLI");
     SymbolEntry *helper = kid(callNode, 0)->symbol;
     EXPECT_STREQ(helper->objectName->text, "___int32_mul_assign");
-    EXPECT_EQ(typeToText(helper->type), "long int (long int *, long int)");
+    EXPECT_EQ(typeToText(comp, helper->type), "long int (long int *, long int)");
     EXPECT_EQ(op(kid(viaHelper, 0)), "ARGI");
     EXPECT_EQ(op(kid(kid(viaHelper, 0), 1)), "ARGP");
-    EXPECT_EQ(kid(callHelper(assign, "__int32_mul_assign"), 1)->kids[0]->symbol, helper);
+    EXPECT_EQ(kid(callHelper(comp, assign, "__int32_mul_assign"), 1)->kids[0]->symbol, helper);
 
     // A call in the second operand goes first for the commutative operators.
-    ExprTree *f = CallBuilder(identifierTree(global("f", functionOf(t().longType, nullptr, true))),
-                              functionOf(t().longType, nullptr, true))
+    ExprTree *f = CallBuilder(comp, identifierTree(comp, global("f", functionOf(comp, t().longType, nullptr, true))),
+                              functionOf(comp, t().longType, nullptr, true))
                       .finish();
     ExprTree *product = newTree(int(MUL) + int(SuffixI), t().longType, var("a", t().longType), f);
-    ExprTree *mul = callHelperForTree(product, "__int32_mul", false);
+    ExprTree *mul = callHelperForTree(comp, product, "__int32_mul", false);
     EXPECT_EQ(kid(kid(kid(mul, 0), 1), 0), f);
 }
 
 TEST_F(ExprTreeTest, IndexedArrayElementsFoldIntoOffsetSymbols)
 {
-    SymbolEntry *a = global("a", arrayOf(t().intType, 10, 0));
+    SymbolEntry *a = global("a", arrayOf(comp, t().intType, 10, 0));
     ExprTree *i = var("i", t().intType);
-    ExprTree *address = addTree(ADD, identifierTree(a), addTree(ADD, i, icon(3)));
+    ExprTree *address = addTree(comp, ADD, identifierTree(comp, a), addTree(comp, ADD, i, icon(3)));
     EXPECT_EQ(op(address), "ADDP");
     ASSERT_EQ(op(kid(address, 0)), "ADDRGP");
     EXPECT_EQ(kid(address, 0)->symbol->offsetBase, a);
@@ -499,17 +499,17 @@ TEST_F(ExprTreeTest, IndexedArrayElementsFoldIntoOffsetSymbols)
 TEST_F(ExprTreeTest, CallTreeReadsArgumentsUpToTheParenthesis)
 {
     CType *params[] = {t().intType, t().longType, nullptr};
-    SymbolEntry *f = global("f", functionOf(t().intType, params, false));
-    CLexer lexer;
+    SymbolEntry *f = global("f", functionOf(comp, t().intType, params, false));
+    CLexer lexer(comp);
     const std::string text = "1, 2) ; 3)";
     lexer.initLexer(text.data(), text.size());
     lexer.nextToken();
     auto constant = [&] {
-        ExprTree *value = integerConstant(lexer.value().type, lexer.value().integer);
+        ExprTree *value = integerConstant(comp, lexer.value().type, lexer.value().integer);
         lexer.nextToken();
         return value;
     };
-    ExprTree *tree = callTree(identifierTree(f), f->type, lexer, constant);
+    ExprTree *tree = callTree(comp, identifierTree(comp, f), f->type, lexer, constant);
     EXPECT_EQ(lexer.token(), 59);
     EXPECT_EQ(messages(), "");
     ExprTree *args = kid(tree, 0);
@@ -517,33 +517,33 @@ TEST_F(ExprTreeTest, CallTreeReadsArgumentsUpToTheParenthesis)
     EXPECT_EQ(args->type, t().longType);
     EXPECT_EQ(op(kid(args, 1)), "ARGI");
     lexer.nextToken();
-    callTree(identifierTree(f), f->type, lexer, constant);
+    callTree(comp, identifierTree(comp, f), f->type, lexer, constant);
     EXPECT_TRUE(reported(2098));
     EXPECT_NE(messages().find("too few arguments to 'f'"), std::string::npos) << messages();
 }
 
 TEST_F(ExprTreeTest, LvaluesAndRemovedReferences)
 {
-    ExprTree *vp = var("vp", pointerTo(t().voidPointerType));
-    ExprTree *deref = rvalueOf(var("pv", t().voidPointerType));
-    lvalueOf(deref);
+    ExprTree *vp = var("vp", pointerTo(comp, t().voidPointerType));
+    ExprTree *deref = rvalueOf(comp, var("pv", t().voidPointerType));
+    lvalueOf(comp, deref);
     EXPECT_TRUE(reported(2056));
-    EXPECT_EQ(lvalueOf(vp), vp->kids[0]);
+    EXPECT_EQ(lvalueOf(comp, vp), vp->kids[0]);
 
-    CType *incomplete = makeType(KindStruct, nullptr, 0, 1,
-                                 addSymbol(internName("later", 2), scopes().types, LevelGlobal));
-    SymbolEntry *p = global("p", pointerTo(incomplete));
-    ExprTree *object = newTree(int(INDIR) + int(SuffixB), incomplete, identifierTree(p), nullptr);
-    EXPECT_EQ(removeNoEffect(object), nullptr);
+    CType *incomplete = makeType(comp, KindStruct, nullptr, 0, 1,
+                                 addSymbol(comp, internName("later", 2), comp.scopes.types, LevelGlobal));
+    SymbolEntry *p = global("p", pointerTo(comp, incomplete));
+    ExprTree *object = newTree(int(INDIR) + int(SuffixB), incomplete, identifierTree(comp, p), nullptr);
+    EXPECT_EQ(removeNoEffect(comp, object), nullptr);
     EXPECT_TRUE(reported(2030));
 
-    addressOf(icon(3));
+    addressOf(comp, icon(3));
     EXPECT_TRUE(reported(2099));
 
-    compilerSettings().ansiWarnings = 1;
-    SymbolEntry *tag = addSymbol(internName("colour", 2), scopes().types, LevelGlobal);
-    CType *e = makeType(KindEnum, t().intType, 2, 2, tag);
-    assignTree(ASGN, var("ep", pointerTo(e)), var("ip", pointerTo(t().intType)));
+    comp.settings.ansiWarnings = 1;
+    SymbolEntry *tag = addSymbol(comp, internName("colour", 2), comp.scopes.types, LevelGlobal);
+    CType *e = makeType(comp, KindEnum, t().intType, 2, 2, tag);
+    assignTree(comp, ASGN, var("ep", pointerTo(comp, e)), var("ip", pointerTo(comp, t().intType)));
     EXPECT_TRUE(reported(2044));
 }
 

@@ -6,6 +6,7 @@
 #include "core/ToolDiagnostics.h"
 #include "toolchain/compiler/CSymbols.h"
 #include "toolchain/compiler/CTypes.h"
+#include "toolchain/compiler/Compilation.h"
 #include "toolchain/compiler/CompilerCommandLine.h"
 #include "toolchain/compiler/CompilerDiagnostics.h"
 #include "toolchain/compiler/ExprTree.h"
@@ -22,11 +23,11 @@ class FrontEndTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        targetInterface().reset();
-        compilerSettings().ansiWarnings = 0;
-        compilerSettings().optimisationLevel = 0;
-        compilerDiagnosticSettings() = CompilerDiagnosticSettings();
-        m_unit = std::make_unique<TranslationUnit>();
+        comp.target.reset();
+        comp.settings.ansiWarnings = 0;
+        comp.settings.optimisationLevel = 0;
+        comp.diagnosticSettings = CompilerDiagnosticSettings();
+        m_unit = std::make_unique<TranslationUnit>(comp);
     }
     void TearDown() override { m_unit.reset(); }
 
@@ -34,7 +35,7 @@ protected:
     void restartUnit()
     {
         m_unit.reset();
-        m_unit = std::make_unique<TranslationUnit>();
+        m_unit = std::make_unique<TranslationUnit>(comp);
     }
 
     std::string messages() const { return m_out.str(); }
@@ -53,30 +54,30 @@ protected:
         m_diagnostics.resetCounts();
     }
 
-    const CTypeHandles &t() const { return types(); }
+    const CTypeHandles &t() const { return comp.types; }
 
     SymbolEntry *global(const char *name, CType *type)
     {
-        SymbolEntry *s = addSymbol(internName(name, 2), scopes().globals, LevelGlobal);
+        SymbolEntry *s = addSymbol(comp, internName(name, 2), comp.scopes.globals, LevelGlobal);
         s->storageClass = StorageAuto;
         s->type = type;
-        targetInterface().nameSymbol(s);
+        comp.target.nameSymbol(s);
         return s;
     }
     SymbolEntry *local(const char *name, CType *type)
     {
-        if (scopes().level < LevelLocal)
-            scopes().level = LevelLocal;  // as inside a function body
-        SymbolEntry *s = addSymbol(internName(name, 2), scopes().identifiers, scopes().level);
+        if (comp.scopes.level < LevelLocal)
+            comp.scopes.level = LevelLocal;  // as inside a function body
+        SymbolEntry *s = addSymbol(comp, internName(name, 2), comp.scopes.identifiers, comp.scopes.level);
         s->storageClass = StorageAuto;
         s->type = type;
         return s;
     }
     // The value of a file-scope variable of that type, as the parser hands it over.
-    ExprTree *var(const char *name, CType *type) { return identifierTree(global(name, type)); }
-    ExprTree *icon(long long v) { return integerConstant(t().intType, v); }
-    ExprTree *con(CType *type, long long v) { return integerConstant(type, v); }
-    ExprTree *fcon(CType *type, double v) { return floatingConstant(type, v); }
+    ExprTree *var(const char *name, CType *type) { return identifierTree(comp, global(name, type)); }
+    ExprTree *icon(long long v) { return integerConstant(comp, t().intType, v); }
+    ExprTree *con(CType *type, long long v) { return integerConstant(comp, type, v); }
+    ExprTree *fcon(CType *type, double v) { return floatingConstant(comp, type, v); }
 
     static int g(const ExprTree *tree) { return generic(tree->op); }
     static std::string op(const ExprTree *tree) { return operatorName(tree->op); }
@@ -84,5 +85,10 @@ protected:
 private:
     std::ostringstream m_out;
     ToolDiagnostics m_diagnostics{"mccomp", m_out};
+
+protected:
+    Compilation comp{m_diagnostics};
+
+private:
     std::unique_ptr<TranslationUnit> m_unit;
 };

@@ -15,6 +15,7 @@
 // test states the exact sequence of sections, symbols and bytes an initialiser gives.
 class RecordingTarget : public MSP430Interface {
 public:
+    using MSP430Interface::MSP430Interface;
     std::vector<std::string> log;
 
     void selectSection(const char *section) override { log.push_back(std::string("section ") + section); }
@@ -80,12 +81,12 @@ protected:
     CParser &parse(const std::string &source)
     {
         m_source = source;
-        m_lexer = std::make_unique<CLexer>();
+        m_lexer = std::make_unique<CLexer>(comp);
         m_lexer->initLexer(m_source.data(), m_source.size());
-        m_parser = std::make_unique<CParser>(*m_lexer);
+        m_parser = std::make_unique<CParser>(comp, *m_lexer);
         m_data.log.clear();
         m_parser->setDataTarget(&m_data);
-        installControlLines(*m_lexer, *m_parser);
+        installControlLines(comp, *m_lexer, *m_parser);
         try {
             m_parser->parseTranslationUnit();
             m_parser->finishTranslationUnit();
@@ -98,15 +99,15 @@ protected:
     CParser &parser() { return *m_parser; }
     SymbolEntry *symbol(const char *name)
     {
-        return findSymbol(internName(name, 2), scopes().globals);
+        return findSymbol(internName(name, 2), comp.scopes.globals);
     }
-    SymbolEntry *tag(const char *name) { return findSymbol(internName(name, 2), scopes().types); }
+    SymbolEntry *tag(const char *name) { return findSymbol(internName(name, 2), comp.scopes.types); }
     // The body of the named function as an indented dump.
     std::string body(const char *name)
     {
         for (const FunctionDefinition &f : m_parser->functions())
             if (std::string(f.function->name->text) == name)
-                return dumpStatement(f.body);
+                return dumpStatement(comp, f.body);
         return "(no function)";
     }
     const FunctionDefinition *function(const char *name)
@@ -123,7 +124,7 @@ protected:
         FrontEndTest::TearDown();
     }
 
-    RecordingTarget m_data;
+    RecordingTarget m_data{comp};
 
 private:
     std::string m_source;
