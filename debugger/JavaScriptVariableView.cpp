@@ -40,8 +40,13 @@ ESValue JavaScriptVariableView::scalar(const ExpressionValue &value)
         return ESValue::fromNumber(double(resolved.toUInt64()));
     case ExpressionValue::Floating:
         return ESValue::fromNumber(resolved.toDouble());
-    case ExpressionValue::String:
-        return m_context->newString(resolved.text());
+    case ExpressionValue::String: {
+        // Strings read from the target come quoted for display; a script wants the text.
+        QString text = resolved.text();
+        if (text.size() >= 2 && text.startsWith(u'"') && text.endsWith(u'"'))
+            text = text.mid(1, text.size() - 2);
+        return m_context->newString(text);
+    }
     case ExpressionValue::Marker:
         return m_context->newString(resolved.toString(16));
     default:
