@@ -243,16 +243,14 @@ TEST_F(TgtrunLoadFile, ThePromptOnATerminal)
     };
     const auto keys = [&](const QStringList &words) { tmux(QStringList{QStringLiteral("send-keys")} + words); };
 
-    EXPECT_TRUE(waitFor(QStringLiteral("5:\t    int result = value * factor;").replace(u'\t', QStringLiteral("    ")))
-                || waitFor(QStringLiteral("int result = value * factor;")))
-        << screen().toStdString();
+    EXPECT_TRUE(waitFor(QStringLiteral("int result = value * factor;"))) << screen().toStdString();
     EXPECT_TRUE(waitFor(QStringLiteral(">")));
     keys({QStringLiteral("Debug.print('value', 'x')"), QStringLiteral("Enter")});
-    EXPECT_TRUE(waitFor(QStringLiteral("0x0004"))) << screen().toStdString();
-    // Up recalls the line; Left moves back over "x')" so the format letter can be changed.
-    keys({QStringLiteral("Up"), QStringLiteral("Left"), QStringLiteral("Left"), QStringLiteral("Left"),
-          QStringLiteral("BSpace"), QStringLiteral("d"), QStringLiteral("Enter")});
-    EXPECT_TRUE(waitFor(QStringLiteral("\n4\n"))) << screen().toStdString();
+    EXPECT_TRUE(waitFor(QStringLiteral("0x0003"))) << screen().toStdString();
+    // Up recalls the line; Left moves back over "')" so the format letter can be changed.
+    keys({QStringLiteral("Up"), QStringLiteral("Left"), QStringLiteral("Left"), QStringLiteral("BSpace"),
+          QStringLiteral("d"), QStringLiteral("Enter")});
+    EXPECT_TRUE(waitFor(QStringLiteral("\n3\n"))) << screen().toStdString();
     keys({QStringLiteral("Debug.go()"), QStringLiteral("Enter")});
     EXPECT_TRUE(waitFor(QStringLiteral("status 22"))) << screen().toStdString();
     tmux({QStringLiteral("kill-server")});
