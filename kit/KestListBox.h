@@ -4,6 +4,8 @@
 // every entry down to the one under the mouse.
 #pragma once
 
+#include "kit/MatchData.h"
+
 #include <QListWidget>
 #include <QListWidgetItem>
 #include <QPixmap>
@@ -52,23 +54,15 @@ private:
 // a badge after it.
 class MatchListBoxItem : public KestListBoxItem {
 public:
-    struct Match {
-        int start = 0;
-        int length = 0;
-        QString text;
-        QString badge;
-        QPixmap icon;
-    };
-
-    MatchListBoxItem(QListWidget *listBox, const Match &match);
-    const Match &match() const { return m_match; }
+    MatchListBoxItem(QListWidget *listBox, const MatchData &match);
+    const MatchData &match() const { return m_match; }
 
     int height(const QListWidget *listBox) const override;
     int width(const QListWidget *listBox) const override;
     void paint(QPainter *painter, const QListWidget *listBox, int rowHeight) const override;
 
 private:
-    Match m_match;
+    MatchData m_match;
 };
 
 // A bold, centred title on a gradient band; not selectable.

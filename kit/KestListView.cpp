@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QPolygonF>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTreeWidgetItemIterator>
@@ -19,6 +20,18 @@
 namespace {
 
 const QColor separatorColor(204, 204, 204);
+
+// The kit's 9 x 9 branch arrow: pointing right when closed, down when open.
+void drawBranchArrow(QPainter *painter, int x, int y, bool open)
+{
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(QColor(90, 90, 90));
+    if (open)
+        painter->drawPolygon(QPolygonF({QPointF(x, y + 2), QPointF(x + 9, y + 2), QPointF(x + 4.5, y + 7)}));
+    else
+        painter->drawPolygon(QPolygonF({QPointF(x + 2, y), QPointF(x + 7, y + 4.5), QPointF(x + 2, y + 9)}));
+}
 
 }  // namespace
 
@@ -227,15 +240,30 @@ void KestListView::paintEvent(QPaintEvent *event)
 
 void KestListView::drawBranches(QPainter *painter, const QRect &rect, const QModelIndex &index) const
 {
-    QTreeWidget::drawBranches(painter, rect, index);
-    const auto *item = dynamic_cast<const KestListViewItem *>(itemFromIndex(index));
-    const int style = item ? item->itemStyle() : 0;
-    if ((m_viewFlags & RowSeparators) && (style == 0 || style == 2 || style == 7)) {
-        painter->save();
+    auto *item = dynamic_cast<KestListViewItem *>(itemFromIndex(index));
+    if (!item) {
+        QTreeWidget::drawBranches(painter, rect, index);
+        return;
+    }
+    // The branch area continues the row's own background, so selection, hover and alternating
+    // rows run the full width; arrows are the kit's, with no lines between rows.
+    painter->save();
+    if (item->isSelected() && allColumnsShowFocus())
+        paintListItemBackground(*painter, rect, hasFocus());
+    else if (item == m_hoveredItem)
+        listItemHoverGradient().paint(*painter, rect.left(), rect.top(), rect.right(), rect.bottom());
+    else
+        painter->fillRect(rect, item->backgroundColor());
+    if (m_viewFlags & RowSeparators) {
         painter->setPen(separatorColor);
         painter->drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
-        painter->restore();
     }
+    if (rect.height() > 0 && (item->childCount() > 0 || item->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator)) {
+        const int left = rect.right() + 1 - indentation();
+        const int middle = rect.top() + rect.height() / 2;
+        drawBranchArrow(painter, left + (indentation() - 9) / 2, middle - 4, item->isExpanded());
+    }
+    painter->restore();
 }
 
 void KestListView::applySorting(int column, bool ascending)
@@ -332,6 +360,14 @@ void KestListView::leaveEvent(QEvent *event)
     m_hoveredItem = nullptr;
     repaintItem(previous);
     QTreeWidget::leaveEvent(event);
+}
+
+bool KestListView::viewportEvent(QEvent *event)
+{
+    // The pointer leaves the rows through the viewport, which the view's own leave misses.
+    if (event->type() == QEvent::Leave)
+        hyperlinkOnViewport();
+    return QTreeWidget::viewportEvent(event);
 }
 
 bool KestListView::event(QEvent *event)

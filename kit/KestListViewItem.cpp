@@ -18,6 +18,10 @@ namespace {
 
 const QColor separatorColor(204, 204, 204);
 
+// Rows of text get a pixel above and below the font's height: with no item margin, the
+// separator line along a row's bottom would otherwise cover the underscores of its text.
+constexpr int textLeading = 2;
+
 // The size of the kit's list check box; the toolkit no longer asks its styles for one.
 int checkBoxSize(const QWidget *)
 {
@@ -87,6 +91,16 @@ const KestLinearGradient &listItemGradient(bool active, bool selected, bool hove
     if (selected || hovered)
         return selectedInactive;
     return plain;
+}
+
+const KestLinearGradient &listItemHoverGradient()
+{
+    static const KestLinearGradient hover = [] {
+        KestLinearGradient gradient(27);
+        gradient.setEdgeColor(KestLinearGradient::LeftEdge | KestLinearGradient::RightEdge, QColor());
+        return gradient;
+    }();
+    return hover;
 }
 
 KestListViewItem::KestListViewItem(QTreeWidget *parent) : QTreeWidgetItem(parent, UserType) {}
@@ -354,7 +368,7 @@ int KestListViewItem::toolkitHeight() const
     const QFontMetrics metrics(view ? view->font() : QApplication::font());
     const KestListView *kest = kestView();
     const int margin = kest ? kest->itemMargin() : 1;
-    int h = std::max(metrics.height(), pixmap(0).height()) + 2 * margin;
+    int h = std::max(metrics.height() + textLeading, pixmap(0).height()) + 2 * margin;
     if (h % 2)
         ++h;
     return h;
@@ -404,12 +418,12 @@ int KestListViewItem::textHeight() const
 {
     const QFont font = listItemFont(treeWidget(), 0, m_bold, m_italic, m_enlarged);
     if (!m_wordWrap)
-        return QFontMetrics(font).height();
+        return QFontMetrics(font).height() + textLeading;
     const QPixmap pm = pixmap(0);
     const KestListView *view = kestView();
     const int margin = view ? view->itemMargin() : 0;
     const int x = pm.isNull() ? margin + 4 : pm.width() < 16 ? 23 : pm.width() + 7;
-    return wrappedHeight(font, x);
+    return wrappedHeight(font, x) + textLeading;
 }
 
 void KestListViewItem::applyItemStyle()
@@ -652,9 +666,7 @@ void KestListViewItem::paintFullRow(QPainter *painter, const QPalette &palette, 
     } else if (selected) {
         paintListItemBackground(*painter, r, treeWidget()->hasFocus());
     } else if (isHovered()) {
-        KestLinearGradient hover(27);
-        hover.setEdgeColor(KestLinearGradient::LeftEdge | KestLinearGradient::RightEdge, QColor());
-        hover.paint(*painter, r.left(), r.top(), r.right(), r.bottom());
+        listItemHoverGradient().paint(*painter, r.left(), r.top(), r.right(), r.bottom());
     } else {
         painter->fillRect(r, backgroundColor());
     }

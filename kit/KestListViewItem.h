@@ -143,3 +143,5 @@ private:
 QFont listItemFont(const QWidget *view, int column, bool bold, bool italic, bool enlarged);
 // The row gradients: selected in an active window; selected in an inactive one or hovered; other.
 const KestLinearGradient &listItemGradient(bool windowActive, bool selected, bool hovered);
+// The background of the row under the mouse: preset 27 without its left and right edges.
+const KestLinearGradient &listItemHoverGradient();

@@ -87,10 +87,10 @@ TEST(MatchListBoxItem, MatchIsDrawnInRed)
         SCOPED_TRACE(c.start);
         KestListBox list;
         list.resize(300, 80);
-        MatchListBoxItem::Match match;
+        MatchData match;
         match.text = QStringLiteral("WDTCTL_register");
-        match.start = c.start;
-        match.length = c.length;
+        match.matchStart = c.start;
+        match.matchLength = c.length;
         match.badge = QStringLiteral("msp430.h");
         auto *item = new MatchListBoxItem(&list, match);
         EXPECT_EQ(item->width(&list), list.fontMetrics().horizontalAdvance(match.text) + 24);

@@ -257,21 +257,22 @@ TEST(KestListViewItem, HeightsFollowTheStyle)
     const int fontHeight = view.fontMetrics().height();
     QFont bold = view.font();
     bold.setWeight(QFont::Bold);
-    const int boldHeight = QFontMetrics(bold).height();
-    const int plainHeight = fontHeight + (fontHeight % 2);
+    // Text rows have a pixel of leading above and below.
+    const int boldHeight = QFontMetrics(bold).height() + 2;
+    const int plainHeight = fontHeight + 2 + (fontHeight % 2);
     const struct {
         int style;
         bool bold;
         int height;
     } cases[] = {
         {0, false, plainHeight},
-        {0, true, std::max(QFontMetrics(bold).height(), 0)},
+        {0, true, boldHeight},
         {1, false, static_cast<int>(2.5 * fontHeight)},
-        {2, false, QFontMetrics(listItemFont(&view, 0, false, false, false)).height() + 30},
+        {2, false, QFontMetrics(listItemFont(&view, 0, false, false, false)).height() + 2 + 30},
         {3, false, fontHeight + 2},
         {4, false, fontHeight + 2},
         {5, false, fontHeight + 2},
-        {7, false, QFontMetrics(listItemFont(&view, 0, false, false, false)).height()},
+        {7, false, QFontMetrics(listItemFont(&view, 0, false, false, false)).height() + 2},
         {7, true, boldHeight},
     };
     for (const auto &c : cases) {
