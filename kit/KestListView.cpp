@@ -116,6 +116,11 @@ KestListView::KestListView(QWidget *parent, const QString &name, Qt::WindowFlags
     setPalette(p);
     connect(this, &QTreeWidget::itemEntered, this, [this](QTreeWidgetItem *item, int) { hyperlinkOnItem(item); });
     connect(this, &QAbstractItemView::viewportEntered, this, &KestListView::hyperlinkOnViewport);
+    // Wrapped rows follow the width of the first column, which the header may change alone.
+    connect(header(), &QHeaderView::sectionResized, this, [this](int section) {
+        if (section == 0)
+            rewrapRows();
+    });
     // A click on a header changes the sort: remember it as if setSorting had been called.
     connect(header(), &QHeaderView::sortIndicatorChanged, this, [this](int column, Qt::SortOrder order) {
         if (m_suspendCount == 0 && isSortingEnabled()) {
@@ -137,7 +142,8 @@ KestListView::~KestListView()
 
 void KestListView::saveColumnWidths()
 {
-    if (!m_widthValue)
+    // A view that was never shown has only its default widths: the stored ones stay.
+    if (!m_widthValue || !m_widthsApplied)
         return;
     QStringList widths;
     const int count = header()->count();
@@ -324,6 +330,17 @@ int KestListView::columnAlignment(int column) const
     return alignment.isValid() ? alignment.toInt() : int(Qt::AlignLeft);
 }
 
+void KestListView::cancelEditing()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    // An Escape to the open editor cancels it the way the user would.
+    if (QWidget *editor = QApplication::focusWidget(); editor && viewport()->isAncestorOf(editor)) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(editor, &escape);
+    }
+}
+
 void KestListView::forgetItem(KestListViewItem *item)
 {
     if (m_hoveredItem == item)
@@ -398,12 +415,7 @@ void KestListView::mousePressEvent(QMouseEvent *event)
         }
     } else if (item && item->itemStyle() != 0 && pos.x() < 18) {
         event->accept();
-        if (state() == QAbstractItemView::EditingState) {
-            if (QWidget *editor = QApplication::focusWidget(); editor && viewport()->isAncestorOf(editor)) {
-                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-                QApplication::sendEvent(editor, &escape);
-            }
-        }
+        cancelEditing();
         item->setExpanded(!item->isExpanded());
         return;
     }
@@ -413,6 +425,12 @@ void KestListView::mousePressEvent(QMouseEvent *event)
 void KestListView::resizeEvent(QResizeEvent *event)
 {
     QTreeWidget::resizeEvent(event);
+    rewrapRows();
+    paintEmptyText();
+}
+
+void KestListView::rewrapRows()
+{
     bool wrapped = false;
     for (QTreeWidgetItemIterator it(this); *it; ++it) {
         auto *item = dynamic_cast<KestListViewItem *>(*it);
@@ -424,7 +442,6 @@ void KestListView::resizeEvent(QResizeEvent *event)
     }
     if (wrapped)
         scheduleDelayedItemsLayout();
-    paintEmptyText();
 }
 
 void KestListView::showEvent(QShowEvent *event)

@@ -63,6 +63,8 @@ public:
     void saveColumnWidths();
 
     QTreeWidgetItem *itemForIndex(const QModelIndex &index) const { return itemFromIndex(index); }
+    // Cancels an in-place edit in progress, as Escape would.
+    void cancelEditing();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -85,6 +87,8 @@ private:
     friend class KestListViewItem;
     void applySorting(int column, bool ascending);
     void applyColumnWidths();
+    // Rows that wrap their text measure their height again.
+    void rewrapRows();
     void forgetItem(KestListViewItem *item);
     void repaintItem(QTreeWidgetItem *item);
 

@@ -340,8 +340,13 @@ QTreeWidgetItem *KestListViewItem::previousItem() const
 
 void KestListViewItem::cancelRenaming()
 {
-    if (QTreeWidget *view = treeWidget())
+    QTreeWidget *view = treeWidget();
+    if (!view)
+        return;
+    if (view->isPersistentEditorOpen(this, 0))
         view->closePersistentEditor(this, 0);
+    else if (auto *kest = kestView(); kest && view->currentItem() == this)
+        kest->cancelEditing();
 }
 
 QPixmap KestListViewItem::pixmap(int column) const

@@ -1,3 +1,4 @@
+#include "kit/KestLinearGradient.h"
 #include "kit/KestListView.h"
 #include "kit/KestListViewItem.h"
 #include "KitSettings.h"
@@ -8,6 +9,7 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -131,14 +133,24 @@ TEST(KestListView, StoresAllButTheLastColumnWidth)
     {
         WidthsDialog d;
         EXPECT_EQ(d.view->widthsKey(), widthsKey);
+        d.dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d.dialog));
         d.view->header()->resizeSection(0, 120);
         d.view->header()->resizeSection(1, 80);
         d.view->header()->resizeSection(2, 200);
     }
     EXPECT_EQ(settings.stored(widthsKey), QStringLiteral("120,80,200"));
     {
+        // Never shown: the user saw nothing to change, and the stored widths stay.
+        WidthsDialog d;
+        d.view->header()->resizeSection(0, 33);
+    }
+    EXPECT_EQ(settings.stored(widthsKey), QStringLiteral("120,80,200"));
+    {
         WidthsDialog d;
         d.view->setColumnCount(1);
+        d.dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d.dialog));
     }
     EXPECT_EQ(settings.stored(widthsKey), QString());
 }
@@ -384,6 +396,59 @@ TEST(KestListViewItem, AlternatingRowsAndCheckBoxPaint)
     // The tick is drawn in the text colour inside the box.
     const QRect box(5, view.visualItemRect(rows[1]).top(), 16, view.visualItemRect(rows[1]).height());
     EXPECT_GT(countPixels(image, box, view.palette().color(QPalette::Text).rgb()), 10);
+}
+
+TEST(KestListViewItem, SelectedRowKeepsTheFillsOfOtherColumns)
+{
+    kitTestApp();
+    KestListView view;
+    view.setColumnCount(2);
+    view.setAllColumnsShowFocus(true);
+    view.resize(300, 100);
+    // The first row takes the current row's focus frame, which would tint the fill.
+    new KestListViewItem(&view, QStringList{QString(), QString()});
+    auto *row = new KestListViewItem(&view, QStringList{QString(), QString()});
+    row->setColumnFill(-1, 1);
+    EXPECT_EQ(row->columnFill(0), 1);
+    EXPECT_EQ(row->columnFill(1), 1);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.hyperlinkOnViewport();
+    row->setSelected(true);
+    const QRect r = view.visualItemRect(row);
+    QImage fill(4, r.height(), QImage::Format_RGB32);
+    {
+        QPainter painter(&fill);
+        KestLinearGradient(1).paint(painter, 0, 0, 3, r.height() - 1);
+    }
+    const QImage image = view.viewport()->grab().toImage();
+    const int y = r.height() / 2;
+    EXPECT_EQ(image.pixel(view.columnWidth(0) + 20, r.top() + y), fill.pixel(1, y));
+    EXPECT_NE(image.pixel(view.columnWidth(0) - 20, r.top() + y), fill.pixel(1, y));
+}
+
+class WrappingRow : public KestListViewItem {
+public:
+    WrappingRow(QTreeWidget *view, const QString &text) : KestListViewItem(view, QStringList{text}) { setWordWrap(true); }
+};
+
+TEST(KestListViewItem, WrappedRowGrowsWithItsWordsAndShrinksWhenWider)
+{
+    kitTestApp();
+    KestListView view;
+    view.setColumnCount(1);
+    view.resize(120, 300);
+    view.header()->setStretchLastSection(true);
+    auto *row = new WrappingRow(&view, QStringLiteral("the build stopped because the linker found no room for the stack"));
+    auto *plain = new KestListViewItem(&view, QStringList{QStringLiteral("one line")});
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const int narrow = row->height();
+    EXPECT_GT(narrow, 2 * plain->height());
+    view.resize(1200, 300);
+    QTest::qWait(20);
+    EXPECT_LT(row->height(), narrow);
+    EXPECT_EQ(view.visualItemRect(row).height(), row->height());
 }
 
 TEST(KestListViewItem, DeletedHoveredRowIsForgotten)
