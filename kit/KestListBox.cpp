@@ -155,8 +155,8 @@ void MatchListBoxItem::paint(QPainter *painter, const QListWidget *listBox, int 
         painter->drawPixmap(4, (r - m_match.icon.height()) / 2, m_match.icon);
 
     const QString &text = m_match.text;
-    const int start = std::clamp(m_match.matchStart, 0, static_cast<int>(text.size()));
-    const int length = std::clamp(m_match.matchLength, 0, static_cast<int>(text.size()) - start);
+    const int start = std::clamp(m_match.start, 0, static_cast<int>(text.size()));
+    const int length = std::clamp(m_match.length, 0, static_cast<int>(text.size()) - start);
     const QString parts[3] = {text.left(start), text.mid(start, length), text.mid(start + length)};
     const QFontMetrics metrics = painter->fontMetrics();
     QRect rect(24, 0, w, r);

@@ -188,31 +188,25 @@ int KestListViewItem::textFill(int column) const
 
 void KestListViewItem::setColumnFill(int column, int fill)
 {
-    if (!m_columnFills)
-        m_columnFills = std::make_unique<QMap<int, int>>();
-    bool changed = false;
-    const int first = column < 0 ? 0 : column;
-    const int last = column < 0 ? columnCount() - 1 : column;
-    for (int c = first; c <= last; ++c) {
-        if (m_columnFills->value(c, 0) != fill) {
-            m_columnFills->insert(c, fill);
-            changed = true;
-        }
-    }
-    if (changed)
-        repaint();
+    storeFill(m_columnFills, column, fill);
 }
 
 void KestListViewItem::setTextFill(int column, int fill)
 {
-    if (!m_textFills)
-        m_textFills = std::make_unique<QMap<int, int>>();
+    storeFill(m_textFills, column, fill);
+}
+
+void KestListViewItem::storeFill(std::unique_ptr<QMap<int, int>> &fills, int column, int fill)
+{
+    if (!fills)
+        fills = std::make_unique<QMap<int, int>>();
     bool changed = false;
+    // Column -1 stands for every column.
     const int first = column < 0 ? 0 : column;
     const int last = column < 0 ? columnCount() - 1 : column;
     for (int c = first; c <= last; ++c) {
-        if (m_textFills->value(c, 0) != fill) {
-            m_textFills->insert(c, fill);
+        if (fills->value(c, 0) != fill) {
+            fills->insert(c, fill);
             changed = true;
         }
     }

@@ -115,6 +115,7 @@ private:
     void paintSimple(QPainter *painter, const QPalette &palette, int column, int w, int h, int alignment);
     void drawCheckBox(QPainter *painter, const QPalette &palette, int x, int tickX, int h) const;
     void widthChanged();
+    void storeFill(std::unique_ptr<QMap<int, int>> &fills, int column, int fill);
 
     int m_itemStyle = 0;
     bool m_bold = false;

@@ -88,15 +88,15 @@ KestListBox *matchList(QWidget *page)
         MatchData match;
         match.text = QString::fromLatin1(m.text);
         match.badge = QString::fromLatin1(m.badge);
-        match.matchStart = m.start;
-        match.matchLength = 4;
+        match.start = m.start;
+        match.length = 4;
         new MatchListBoxItem(list, match);
     }
     new ListBoxSeparator(list);
     new ListBoxTitle(list, QStringLiteral("Files"));
     MatchData file;
     file.text = QStringLiteral("uart.c");
-    file.matchLength = 4;
+    file.length = 4;
     new MatchListBoxItem(list, file);
     list->setCurrentRow(2);
     return list;

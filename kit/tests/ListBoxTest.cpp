@@ -89,8 +89,8 @@ TEST(MatchListBoxItem, MatchIsDrawnInRed)
         list.resize(300, 80);
         MatchData match;
         match.text = QStringLiteral("WDTCTL_register");
-        match.matchStart = c.start;
-        match.matchLength = c.length;
+        match.start = c.start;
+        match.length = c.length;
         match.badge = QStringLiteral("msp430.h");
         auto *item = new MatchListBoxItem(&list, match);
         EXPECT_EQ(item->width(&list), list.fontMetrics().horizontalAdvance(match.text) + 24);
