@@ -3,6 +3,7 @@
 
 #include "ChooserPages.h"
 #include "ChromePages.h"
+#include "LauncherPage.h"
 #include "ListPages.h"
 #include "LooksPage.h"
 #include "kit/ApplicationStyle.h"
@@ -209,6 +210,7 @@ int main(int argc, char **argv)
         {QStringLiteral("Status bar"), statusBarPage()},
         {QStringLiteral("Dialogs"), dialogsPage()},
         {QStringLiteral("Choosers"), choosersPage()},
+        {QStringLiteral("History and launcher"), launcherPage(&window)},
         {QStringLiteral("List view"), listViewPage()},
     };
     for (const auto &[name, page] : entries) {
