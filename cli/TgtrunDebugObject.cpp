@@ -68,6 +68,29 @@ bool needsDebugger(int method)
     }
 }
 
+// Where a frame is: its function, source file and line, and address.
+struct FrameLocation {
+    bool known = false;
+    QString function;
+    FilePath file;
+    int line = 0;
+    unsigned address = 0;
+};
+
+FrameLocation frameLocation(SymbolicDebuggerInterface *debugger, Frame *frame)
+{
+    FrameLocation location;
+    QString program;
+    unsigned stackPointer = 0;
+    location.known = debugger->frameSourceLocation(frame, program, location.file, location.function, location.line,
+                                                   location.address, stackPointer);
+    if (!location.known) {
+        location.file = FilePath();
+        location.line = 0;
+    }
+    return location;
+}
+
 } // namespace
 
 QString BreakpointRecord::describe() const
@@ -223,30 +246,22 @@ void Loader::showLocation(int frame)
     if (frame < 0 || frame >= debugger->frameCount())
         return;
     m_locatedFrame = debugger->frame(frame);
-    QString program;
-    FilePath file;
-    QString function;
-    int line = 0;
-    unsigned address = 0;
-    unsigned stackPointer = 0;
-    if (!debugger->frameSourceLocation(m_locatedFrame, program, file, function, line, address, stackPointer)) {
-        file = FilePath();
-        line = 0;
-    }
-    m_locatedFunction = function;
-    m_locatedFile = file;
-    m_locatedLine = line;
-    m_locatedAddress = address;
+    const FrameLocation location = frameLocation(debugger, m_locatedFrame);
+    m_locatedFunction = location.function;
+    m_locatedFile = location.file;
+    m_locatedLine = location.line;
+    m_locatedAddress = location.address;
+    const int line = location.line;
     // Code without readable source shows as disassembly.
-    if (m_sourceMode && line > 0 && loadSourceFile(file.path())) {
+    if (m_sourceMode && line > 0 && loadSourceFile(location.file.path())) {
         const int first = m_sourceBefore >= line ? 1 : line - m_sourceBefore;
         const int last = std::min(line + m_sourceAfter, int(m_sourceLines.size()));
         for (int number = first; number <= last; ++number)
             print(QString::number(number) + QStringLiteral(":\t") + m_sourceLines.at(number - 1));
         return;
     }
-    debugger->centerDisassemblyAt(address);
-    for (const QString &text : disassemblyAround(address))
+    debugger->centerDisassemblyAt(location.address);
+    for (const QString &text : disassemblyAround(location.address))
         print(text);
 }
 
@@ -290,24 +305,18 @@ void Loader::where()
     QStringList lines;
     for (int i = 0; i < debugger->frameCount(); ++i) {
         Frame *frame = debugger->frame(i);
-        QString program;
-        FilePath file;
-        QString function;
-        int line = 0;
-        unsigned address = 0;
-        unsigned stackPointer = 0;
-        const bool known = debugger->frameSourceLocation(frame, program, file, function, line, address, stackPointer);
+        const FrameLocation location = frameLocation(debugger, frame);
         QString text = QString::number(i) + QStringLiteral(") ");
-        if (known && !function.isEmpty()) {
+        if (location.known && !location.function.isEmpty()) {
             TextVariableView named(m_printRadix, unsigned(m_printArrayElements), false, true, true, m_printStrings,
                                    m_floatFormat, true, false, false);
             debugger->frameParameters(frame, &named);
-            text += function + u'(' + named.text() + u')';
+            text += location.function + u'(' + named.text() + u')';
         } else {
             text += QStringLiteral("???");
         }
-        if (known && !file.isEmpty())
-            text += u'\t' + file.path() + u':' + QString::number(line);
+        if (location.known && !location.file.isEmpty())
+            text += u'\t' + location.file.path() + u':' + QString::number(location.line);
         lines.append(text);
     }
     print(lines);
@@ -316,13 +325,26 @@ void Loader::where()
 void Loader::printRegisters(ESContext *context, int argumentCount, const ESValue *arguments)
 {
     SymbolicDebuggerInterface *debugger = this->debugger();
+    // Without a register description in the installation the CPU's registers still show, by
+    // the debugger's own names.
+    const QStringList cpuGroups = debugger->cpuRegisterGroups();
+    const QString plainGroup = QStringLiteral("CPU");
+    RegisterList plain;
+    if (cpuGroups.isEmpty())
+        for (const QString &name : debugger->registerNames()) {
+            RegisterDescription description;
+            description.name = name;
+            description.isCpuRegister = true;
+            plain.push_back(description);
+        }
     if (argumentCount < 1) {
-        print(debugger->cpuRegisterGroups() + debugger->peripheralRegisterGroups());
+        print((plain.empty() ? cpuGroups : QStringList{plainGroup}) + debugger->peripheralRegisterGroups());
         return;
     }
     const QString group = context->toString(arguments[0]);
-    const RegisterList *registers = debugger->cpuRegisterGroups().contains(group) ? debugger->cpuGroupRegisters(group)
-                                                                                 : nullptr;
+    const RegisterList *registers = cpuGroups.contains(group) ? debugger->cpuGroupRegisters(group) : nullptr;
+    if (!registers && !plain.empty() && group == plainGroup)
+        registers = &plain;
     if (!registers && debugger->peripheralRegisterGroups().contains(group))
         registers = debugger->peripheralGroupRegisters(group);
     if (!registers)

@@ -3,7 +3,11 @@
 // errors of places that cannot be stopped at; and hand-made images that halt.
 #include "cli/tests/CliTestSupport.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -205,6 +209,51 @@ TEST_F(TgtrunLoadFile, ScriptFilesDriveTheDebugObject)
                                  "Debug.go()\n");
     EXPECT_EQ(typed.status, 22) << typed.err.toStdString();
     EXPECT_TRUE(typed.out.endsWith(QStringLiteral("5\nundefined\nnot a function object\n"))) << typed.out.toStdString();
+}
+
+// The prompt on a real terminal, driven through tmux: commands typed at ">", the history
+// recalled with the Up arrow and edited with Left, and the run's end.
+TEST_F(TgtrunLoadFile, ThePromptOnATerminal)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("tmux")).isEmpty())
+        GTEST_SKIP() << "tmux is not installed";
+    build();
+    if (HasFatalFailure())
+        return;
+    const QString socket = dir.filePath(QStringLiteral("tmux.socket"));
+    const auto tmux = [&](const QStringList &arguments) {
+        QProcess process;
+        process.start(QStringLiteral("tmux"), QStringList{QStringLiteral("-S"), socket} + arguments);
+        process.waitForFinished(30000);
+        return QString::fromLocal8Bit(process.readAllStandardOutput());
+    };
+    const QString command = QStringLiteral("cd '%1' && TARVEX_ROOT_USER_DIR='%1/home' '%2' -quiet -D Target=MSP430F149 "
+                                           "-target sim -break scale prog.kxx; echo \"status $?\"; sleep 60")
+                                .arg(dir.path(), QStringLiteral(TARVEX_ROOT_DIR "/bin/tgtrun"));
+    tmux({QStringLiteral("new-session"), QStringLiteral("-d"), QStringLiteral("-x"), QStringLiteral("100"),
+          QStringLiteral("-y"), QStringLiteral("30"), command});
+    const auto screen = [&] { return tmux({QStringLiteral("capture-pane"), QStringLiteral("-p")}); };
+    // Waits for a text on the screen, for up to a minute on a loaded machine.
+    const auto waitFor = [&](const QString &text) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!screen().contains(text) && timer.elapsed() < 60000)
+            QThread::msleep(50);
+        return screen().contains(text);
+    };
+    const auto keys = [&](const QStringList &words) { tmux(QStringList{QStringLiteral("send-keys")} + words); };
+
+    EXPECT_TRUE(waitFor(QStringLiteral("int result = value * factor;"))) << screen().toStdString();
+    EXPECT_TRUE(waitFor(QStringLiteral(">")));
+    keys({QStringLiteral("Debug.print('value', 'x')"), QStringLiteral("Enter")});
+    EXPECT_TRUE(waitFor(QStringLiteral("0x0003"))) << screen().toStdString();
+    // Up recalls the line; Left moves back over "')" so the format letter can be changed.
+    keys({QStringLiteral("Up"), QStringLiteral("Left"), QStringLiteral("Left"), QStringLiteral("BSpace"),
+          QStringLiteral("d"), QStringLiteral("Enter")});
+    EXPECT_TRUE(waitFor(QStringLiteral("\n3\n"))) << screen().toStdString();
+    keys({QStringLiteral("Debug.go()"), QStringLiteral("Enter")});
+    EXPECT_TRUE(waitFor(QStringLiteral("status 22"))) << screen().toStdString();
+    tmux({QStringLiteral("kill-server")});
 }
 
 // An image that halts (asleep with interrupts disabled) ends the run with R15 as its exit

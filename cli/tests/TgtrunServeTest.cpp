@@ -149,6 +149,53 @@ TEST(TgtrunServedPrograms, MatchTheirExpectedOutputAndExitCodes)
     runServedPrograms(QStringLiteral("sim"));
 }
 
+// A C program built by projmake reads a sensor that the project's peripheral script provides
+// on the simulator: the script and its switch are project properties, which a project run of
+// tgtrun hands to the target. The debugger's reads reach the script too, marked as such.
+TEST(TgtrunPeripherals, ACProgramReadsTheProjectsPeripheralScript)
+{
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QDir source(QStringLiteral(TARVEX_SOURCE_DIR "/cli/tests/data/peripheral"));
+    for (const QString &name : source.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(source.filePath(name), work.filePath(name))) << name.toStdString();
+    const ToolRun built = runInstalledTool("projmake", work.path(), {QStringLiteral("-config"), QStringLiteral("Debug"),
+                                                                     QStringLiteral("sensor.kxp")});
+    ASSERT_EQ(built.status, 0) << built.out.toStdString() << built.err.toStdString();
+    const QStringList project{QStringLiteral("-quiet"), QStringLiteral("-target"), QStringLiteral("sim"),
+                              QStringLiteral("-solution"), QStringLiteral("sensor.kxp"), QStringLiteral("-project"),
+                              QStringLiteral("Sensor"), QStringLiteral("-config"), QStringLiteral("Debug")};
+
+    const ToolRun served = runInstalledTool("tgtrun", work.path(), project + QStringList{QStringLiteral("-serve")});
+    EXPECT_EQ(served.status, 34) << served.err.toStdString();
+    EXPECT_EQ(served.out, QStringLiteral("sensor 1234 then 1268\n"));
+
+    QFile script(work.filePath(QStringLiteral("look.js")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("Debug.breakline('sensor.c', 10);\nDebug.wait(60000);\nDebug.print('first', 'd');\n"
+                 "Debug.print('*(unsigned int *)0x1b0', 'd');\nDebug.print('*(unsigned int *)0x1b0', 'd');\n"
+                 "Debug.go();\nDebug.wait(60000);\n");
+    script.close();
+    const ToolRun debugged =
+        runInstalledTool("tgtrun", work.path(), project + QStringList{QStringLiteral("-script"), QStringLiteral("look.js")});
+    EXPECT_EQ(debugged.status, 34) << debugged.err.toStdString();
+    EXPECT_EQ(debugged.out, QStringLiteral("10:\t    printf(\"sensor %u then %u\\n\", first, second);\n1234\n1268\n1268\n"
+                                           "sensor 1234 then 1268\n"));
+
+    // Switched off, the region is plain memory again.
+    QFile solution(work.filePath(QStringLiteral("sensor.kxp")));
+    ASSERT_TRUE(solution.open(QIODevice::ReadOnly));
+    QByteArray text = solution.readAll();
+    solution.close();
+    text.replace("enablePeripheralFile=\"Yes\"", "enablePeripheralFile=\"No\"");
+    ASSERT_TRUE(solution.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    solution.write(text);
+    solution.close();
+    const ToolRun plain = runInstalledTool("tgtrun", work.path(), project + QStringList{QStringLiteral("-serve")});
+    EXPECT_EQ(plain.status, 0) << plain.err.toStdString();
+    EXPECT_TRUE(plain.out.startsWith(QStringLiteral("sensor "))) << plain.out.toStdString();
+}
+
 // The vendor-library target over the suite's stand-in library: a device behind a debug probe,
 // with EEM breakpoints serving the debug I/O requests.
 TEST(TgtrunServedPrograms, RunTheSameOnTheVendorLibraryTarget)

@@ -86,6 +86,52 @@ TEST_F(PeripheralScript, CallsCarryTheProtocolsArguments)
                                   QStringLiteral("msg store 288 2 23168")}));
 }
 
+// Each access the program makes is one call of the script, so peripherals whose reads have
+// side effects (a receive buffer, a flag cleared on read) see each read once. The core reads
+// the destination of every double-operand instruction, MOV included, so a MOV to a peripheral
+// is a load followed by a store, as a read-modify-write is.
+TEST_F(PeripheralScript, EachProgramAccessIsOneCallOfTheScript)
+{
+    MSP430Monitor &f1 = connect(echoingScript);
+    const struct {
+        std::vector<uint16_t> code;
+        QStringList calls;
+    } cases[] = {
+        // MOV &0x0120,R5
+        {{0x4215, 0x0120}, {QStringLiteral("msg load 288 2 false")}},
+        // MOV.B &0x0021,R5
+        {{0x4255, 0x0021}, {QStringLiteral("msg load 33 1 false")}},
+        // MOV #0x5A80,&0x0120
+        {{0x40B2, 0x5A80, 0x0120}, {QStringLiteral("msg load 288 2 false"), QStringLiteral("msg store 288 2 23168")}},
+        // MOV.B R5,&0x0021
+        {{0x45C2, 0x0021}, {QStringLiteral("msg load 33 1 false"), QStringLiteral("msg store 33 1 52")}},
+        // MOV @R6,R5 with R6 at the peripheral
+        {{0x4625}, {QStringLiteral("msg load 288 2 false")}},
+        // BIS #1,&0x0120
+        {{0xD392, 0x0120}, {QStringLiteral("msg load 288 2 false"), QStringLiteral("msg store 288 2 4661")}},
+        // CMP #0,&0x0120
+        {{0x9382, 0x0120}, {QStringLiteral("msg load 288 2 false")}},
+    };
+    for (const auto &entry : cases) {
+        std::vector<uint16_t> code = entry.code;
+        code.push_back(0x4343);
+        SCOPED_TRACE(QString::number(code.front(), 16).toStdString());
+        f1.pokeUint16Array(0x1100, uint32_t(code.size()), code.data());
+        // The run loop, then a single step.
+        for (int pass = 0; pass < 2; ++pass) {
+            f1.registerInterface()->set(5, 0x34);
+            f1.registerInterface()->set(6, 0x120);
+            f1.registerInterface()->setPC(0x1100);
+            const qsizetype before = echoed().size();
+            if (pass == 0)
+                f1.go();
+            else
+                f1.singleStep();
+            EXPECT_EQ(echoed().mid(before).join(u'|').toStdString(), entry.calls.join(u'|').toStdString()) << "pass " << pass;
+        }
+    }
+}
+
 TEST_F(PeripheralScript, AnUndefinedAnswerReads205)
 {
     MSP430Monitor &f1 = connect("function connect() {}\nfunction loadPeripheral() {}\n");
