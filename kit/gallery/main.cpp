@@ -4,6 +4,7 @@
 #include "ChooserPages.h"
 #include "ChromePages.h"
 #include "LauncherPage.h"
+#include "ListPages.h"
 #include "LooksPage.h"
 #include "kit/ApplicationStyle.h"
 #include "kit/KestLineEdit.h"
@@ -210,6 +211,7 @@ int main(int argc, char **argv)
         {QStringLiteral("Dialogs"), dialogsPage()},
         {QStringLiteral("Choosers"), choosersPage()},
         {QStringLiteral("History and launcher"), launcherPage(&window)},
+        {QStringLiteral("List view"), listViewPage()},
     };
     for (const auto &[name, page] : entries) {
         pages->addItem(name);

@@ -1,0 +1,7 @@
+// Gallery page of the kit's lists: a list view with heading rows, check boxes, alternating rows,
+// a highlighted range and a sorted column; an empty list view with its message; list boxes.
+#pragma once
+
+class QWidget;
+
+QWidget *listViewPage();
