@@ -16,6 +16,8 @@ class QString;
 
 class KestLinearGradient {
 public:
+    // A fill id: a preset number with edge bits, as pickers report it.
+    using Fill = int;
     enum EdgeFlag { TopEdge = 0x100, BottomEdge = 0x200, LeftEdge = 0x400, RightEdge = 0x800,
                     AllEdges = 0xf00 };
 

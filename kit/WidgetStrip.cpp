@@ -43,6 +43,15 @@ void WidgetStrip::addStretch(int stretch)
     m_stretched = true;
 }
 
+void WidgetStrip::newRow()
+{
+    m_row = new QHBoxLayout;
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(0);
+    m_row->setAlignment(Qt::AlignLeft);
+    m_outer->addLayout(m_row);
+}
+
 void WidgetStrip::setMargin(int margin)
 {
     m_outer->setContentsMargins(margin, margin, margin, margin);

@@ -19,6 +19,8 @@ public:
     void addSeparator();
     void addStretch(int stretch);
     void setMargin(int margin);
+    // Later widgets go into a new row below the others (palette strips have several).
+    void newRow();
     bool stretched() const { return m_stretched; }
     QHBoxLayout *row() const { return m_row; }
 

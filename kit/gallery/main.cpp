@@ -1,6 +1,7 @@
 // kitgallery: shows every kit widget on its own page, in the kit's look. "-skin N" draws the
 // pages in look N (0 "Office XP", the default; 1 "Office 2007"; 2 Mac), as the skin setting does.
 
+#include "ChooserPages.h"
 #include "ChromePages.h"
 #include "LooksPage.h"
 #include "kit/ApplicationStyle.h"
@@ -206,6 +207,7 @@ int main(int argc, char **argv)
         {QStringLiteral("Disclosure panel"), disclosurePage()},
         {QStringLiteral("Status bar"), statusBarPage()},
         {QStringLiteral("Dialogs"), dialogsPage()},
+        {QStringLiteral("Choosers"), choosersPage()},
     };
     for (const auto &[name, page] : entries) {
         pages->addItem(name);
