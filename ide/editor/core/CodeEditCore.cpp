@@ -26,6 +26,8 @@ void CodeEditCore::beginEditOperation(int flags, int kind)
     if (editDepth_++ != 0)
         return;
     currentTransaction_ = std::make_unique<CodeEditTransaction>(kind);
+    touchedFirst_ = 0;
+    touchedLast_ = -1;
     editOperationBegins();
     if (flags & ClearSelection)
         selection_.clear();
@@ -63,10 +65,22 @@ void CodeEditCore::endEditOperation(int flags)
         notifyFinished();
 }
 
+void CodeEditCore::touch(int first, int last)
+{
+    if (touchedLast_ < touchedFirst_) {
+        touchedFirst_ = first;
+        touchedLast_ = last;
+    } else {
+        touchedFirst_ = std::min(touchedFirst_, first);
+        touchedLast_ = std::max(touchedLast_, last);
+    }
+}
+
 void CodeEditCore::rawInsert(CodeBufferPosition pos, const QString &text, bool record)
 {
     const int before = buffer_.lineCount();
     const CodeBufferPosition end = buffer_.insertText(pos, text);
+    touch(pos.line, end.line);
     const int grown = buffer_.lineCount() - before;
     if (grown > 0)
         notifyLinesChanged(pos.line + 1, grown);
@@ -120,6 +134,7 @@ void CodeEditCore::insertText(CodeBufferPosition pos, const QString &text, bool 
     materialisePosition(pos);
     const int before = buffer_.lineCount();
     const CodeBufferPosition end = buffer_.insertText(pos, text, verbatim);
+    touch(pos.line, end.line);
     const int grown = buffer_.lineCount() - before;
     if (grown > 0)
         notifyLinesChanged(pos.line + 1, grown);
@@ -144,6 +159,7 @@ void CodeEditCore::deleteText(CodeBufferPosition begin, CodeBufferPosition end, 
         currentTransaction_->actions.push_back(
             std::make_unique<CodeEditDeleteAction>(buffer_.text(begin, end), begin, end));
     buffer_.removeText(begin, end);
+    touch(begin.line, end.line);
     const int shrunk = before - buffer_.lineCount();
     if (shrunk > 0)
         notifyLinesChanged(begin.line + 2, -shrunk);
@@ -162,6 +178,7 @@ void CodeEditCore::replaceAllText(const QString &text, bool record)
     const int before = buffer_.lineCount();
     buffer_.removeText(b, e);
     buffer_.insertText(b, text);
+    touch(0, std::max(e.line, buffer_.lineCount() - 1));
     const int change = buffer_.lineCount() - before;
     if (change != 0)
         notifyLinesChanged(1, change);
@@ -185,6 +202,7 @@ void CodeEditCore::replaceText(CodeBufferPosition pos, const QString &oldText, c
     const QString removed = buffer_.text(pos, oldEnd);
     buffer_.removeText(pos, oldEnd);
     const CodeBufferPosition end = buffer_.insertText(pos, newText);
+    touch(pos.line, end.line);
     const int change = buffer_.lineCount() - before;
     if (change != 0)
         notifyLinesChanged(pos.line + 1, change);

@@ -92,6 +92,11 @@ public:
     void setForcedModified(bool forced) { forcedModified_ = forced; }
     void modificationChanged();
 
+    // The lines the current outermost operation changed text on (first > last: none), so a
+    // view can repaint just those when nothing else moved.
+    int touchedFirst() const { return touchedFirst_; }
+    int touchedLast() const { return touchedLast_; }
+
     bool delimiterHighlighted() const { return delimiterHighlighted_; }
     void setDelimiterHighlighted(bool on) { delimiterHighlighted_ = on; }
 
@@ -122,6 +127,7 @@ protected:
 
 private:
     void rawInsert(CodeBufferPosition pos, const QString &text, bool record);
+    void touch(int first, int last);
     void insertText(CodeBufferPosition pos, const QString &text, bool record, bool verbatim);
 
     int editDepth_ = 0;
@@ -136,4 +142,6 @@ private:
     bool forcedModified_ = false;
     bool lastModifiedState_ = false;
     bool delimiterHighlighted_ = false;
+    int touchedFirst_ = 0;
+    int touchedLast_ = -1;
 };
