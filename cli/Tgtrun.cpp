@@ -24,6 +24,9 @@
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/MacroSystem.h"
 #include "properties/PropertyValueList.h"
+#include "script/engine/ESContext.h"
+#include "script/engine/ESNativeGlobal.h"
+#include "script/host/BuiltinScript.h"
 #include "target/KestrumEnvironmentSettings.h"
 #include "target/MSP430ProjectSystem.h"
 #include "target/TargetInterface.h"
@@ -165,6 +168,8 @@ System::System()
             macros->setGlobalMacro(name, text);
     });
     m_scriptDirectories.append(installationDirectory() + QStringLiteral("/bin"));
+    m_wscript = std::make_unique<BuiltinScript>();
+    m_wscript->setEchoSink([this](const QString &text) { echo(text); });
 }
 
 System::~System() = default;
@@ -422,10 +427,8 @@ int System::run(int argc, char **argv)
     // A listing is the whole job of its command line.
     if (m_listed)
         return m_exitStatus;
-    if (!m_scriptFile.isEmpty())
-        fail(QStringLiteral("cannot run script file \"") + m_scriptFile + QStringLiteral("\": this build has no script engine"));
-    // Stopping somewhere means debugging there.
-    if (!m_breakSymbols.isEmpty())
+    // Stopping somewhere, or a script of debug commands, means debugging.
+    if (!m_breakSymbols.isEmpty() || !m_scriptFile.isEmpty())
         m_debug = true;
     if (m_targetName.isEmpty())
         fail(QStringLiteral("no target interface specified (use -target)"));
@@ -574,38 +577,84 @@ QString System::projectValue(const char *name)
 
 void System::evaluateLine(const QString &line)
 {
-    // Until the script engine arrives a typed line is a C expression over the program's
-    // symbols and registers, evaluated where the program stopped; the answer is its value.
-    const QString text = line.trimmed();
-    QString problem;
-    if (m_debugger) {
-        try {
-            ExpressionValue value;
-            if (m_debugger->evaluate(EvaluationContext(), text, value)) {
-                QString shown;
-                if (value.kind() == ExpressionValue::Signed || value.kind() == ExpressionValue::Unsigned)
-                    shown = value.toString(16) + QStringLiteral(" (") + value.toString() + u')';
-                else
-                    shown = value.toString();
-                m_terminal->printLines({text + QStringLiteral(" = ") + shown});
-                return;
-            }
-        } catch (const ParserException &e) {
-            problem = e.message();
-        } catch (const HException &e) {
-            problem = QString::fromStdString(e.message());
-        }
-        // An assembly label carries no type the evaluator can read; its address still helps.
-        uint32_t address = 0;
-        if (m_debugger->symbolValue(text, address)) {
-            m_terminal->printLines({text + QStringLiteral(" = 0x") + QString::number(address, 16)});
-            return;
-        }
+    try {
+        runScript(line);
+    } catch (const HException &error) {
+        m_terminal->printLines({htmlToText(QString::fromStdString(error.message()))});
     }
-    QStringList lines{QStringLiteral("cannot evaluate \"") + text + u'"'};
-    if (!problem.isEmpty())
-        lines.append(QStringLiteral("  ") + problem);
-    m_terminal->printLines(lines);
+}
+
+void System::echo(const QString &text)
+{
+    if (m_terminal) {
+        m_terminal->writeText(text);
+        return;
+    }
+    const QByteArray bytes = local(text);
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+namespace {
+
+// An evaluation's own interpreter.
+class SessionScriptContext : public ESContext {
+public:
+    SessionScriptContext() { createESContext(this); }
+};
+
+} // namespace
+
+void System::evaluateScript(const QString &text, QStringList &results)
+{
+    SessionScriptContext context;
+    if (auto *global = dynamic_cast<ESNativeGlobal *>(context.nativeClass(ESContext::GlobalClass)))
+        for (const QString &directory : std::as_const(m_scriptDirectories))
+            global->setLoadDirectory(directory);
+    try {
+        m_loader.install(&context);
+        m_wscript->installWScriptObject(&context);
+        if (m_loader.hasTarget() && !m_loader.loadFiles().isEmpty())
+            m_loader.currentTarget()->install(&context);
+        const ESEvalResult result = context.evaluate(QString(), text);
+        if (result.kind == ESEvalResult::Exception) {
+            ESObject *errorPrototype = context.nativeClass(ESContext::ErrorClass)->prototypeObject();
+            if (errorPrototype && ESContext::isInstanceOf(errorPrototype, result.value)) {
+                ESObject *error = result.value.object();
+                fail(context.toString(error->esClass->getProperty(&context, error, esAtoms().message)));
+            }
+            fail(QStringLiteral("uncaught exception - ") + context.toString(result.value));
+        }
+        if (ESObject *object = result.value.objectOrNull()) {
+            for (const ESProperty &property : object->properties) {
+                if (!property.atom)
+                    continue;
+                results.append(property.atom->text);
+                results.append(context.toString(property.value));
+            }
+        } else if (!result.value.isUndefined()) {
+            results.append(context.toString(result.value));
+        }
+    } catch (const ESFatalError &error) {
+        fail(error.message());
+    }
+}
+
+void System::runScript(const QString &text)
+{
+    QStringList results;
+    evaluateScript(text, results);
+}
+
+void System::runScriptFile(const QString &path)
+{
+    const QString clean = FilePath(path).path();
+    QFile file(clean);
+    if (!file.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("cannot open script file \"") + clean + u'"');
+    const QString text = decodeScriptText(file.readAll()) + u'\n';
+    file.close();
+    runScript(text);
 }
 
 void System::serveOnce()
@@ -613,7 +662,7 @@ void System::serveOnce()
     TargetInterface *target = m_loader.currentTarget();
     // Typed lines are commands while a debugged program is stopped; otherwise they are the
     // running program's input and stay for its requests.
-    if (m_debug && m_stopped) {
+    if (m_debug && m_loader.isStopped()) {
         const QString line = m_terminal->readLine();
         if (!line.isEmpty())
             evaluateLine(line);
@@ -626,7 +675,7 @@ void System::serveOnce()
         m_terminal->requestExit();
         return;
     }
-    if (m_stopped) {
+    if (m_loader.isStopped()) {
         // Nothing more can be typed to move the program on: the session is over.
         if (m_terminal->inputEnded() && !m_terminal->hasInput()) {
             m_stoppedForGood = true;
@@ -649,7 +698,6 @@ void System::serveOnce()
         m_terminal->requestExit();
         return;
     }
-    m_stopped = true;
     QString where = QStringLiteral("Stopped at 0x") + QString::number(target->registerInterface() ? target->registerInterface()->pc() : 0, 16);
     QString symbol;
     unsigned symbolAddress = 0;
@@ -658,12 +706,18 @@ void System::serveOnce()
         if (!symbol.isEmpty())
             where += QStringLiteral(" (") + symbol + u')';
     }
+    // A debugged program stopped for the user, who is shown where: its source line, or its
+    // code when it has no call stack to show.
+    if (m_debug) {
+        if (m_debugger->frameCount() == 0)
+            m_terminal->printLines({where});
+        m_loader.stopped();
+        return;
+    }
     m_terminal->printLines({where});
     // Without -debug nobody can move the program on: the session ends as a failure.
-    if (!m_debug) {
-        m_stoppedForGood = true;
-        m_terminal->requestExit();
-    }
+    m_stoppedForGood = true;
+    m_terminal->requestExit();
 }
 
 void System::debug(const QString &startText)
@@ -695,7 +749,15 @@ void System::debug(const QString &startText)
         };
         m_debugger->setProject(std::move(project));
     }
-    m_stopped = m_stoppedForGood = m_connectionLost = m_halted = false;
+    m_stoppedForGood = m_connectionLost = m_halted = false;
+    m_debugger->setLoader(&m_loader);
+    LoaderSession loaderSession;
+    loaderSession.debugger = m_debugger.get();
+    loaderSession.print = [terminal](const QStringList &lines) { terminal->printLines(lines); };
+    loaderSession.serveOnce = [this] { serveOnce(); };
+    loaderSession.quit = [terminal] { terminal->requestExit(); };
+    loaderSession.over = [terminal] { return terminal->exitRequested(); };
+    m_loader.beginSession(std::move(loaderSession));
     m_session.terminal = terminal;
     m_session.serveOnce = [this] { serveOnce(); };
     m_session.evaluate = [this](const QString &text, uint64_t &value) {
@@ -715,6 +777,7 @@ void System::debug(const QString &startText)
 
     auto endSession = [this] {
         m_helpers.setSession(nullptr);
+        m_loader.endSession();
         if (m_debugger) {
             m_debugger->resetSession(1);
             m_debugger->unloadSymbols(QString());
@@ -762,6 +825,8 @@ void System::debug(const QString &startText)
             }
             target->beginDebugSession();
             m_debugger->startExecution(startText, false);
+            if (!m_scriptFile.isEmpty())
+                runScriptFile(m_scriptFile);
             if (!m_terminal->exitRequested())
                 m_terminal->setPrompt(QStringLiteral(">"));
         } else {

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <memory>
 
+class BuiltinScript;
 class DebuggerBreakpoint;
 class KestrumEnvironmentSettings;
 class MSP430ProjectSystem;
@@ -44,6 +45,12 @@ public:
     void setBannerTitle(const QString &title) { m_bannerTitle = title; }
 
     Loader &loader() { return m_loader; }
+    // ---- Scripts of the debug session: each evaluation has a context of its own with the
+    // Debug and WScript objects and, once there are load files, the target's object. A thrown
+    // value or an engine failure becomes an HException.
+    void evaluateScript(const QString &text, QStringList &results);
+    void runScript(const QString &text);
+    void runScriptFile(const QString &path);
     bool quiet() const { return m_quiet; }
     bool verbose() const { return m_verbose; }
     TextTargetIOServerTerminal *terminal() const { return m_terminal.get(); }
@@ -67,8 +74,10 @@ private:
     // Runs a served or debugged program to its end; the program's exit code becomes the status.
     void debug(const QString &startText);
     void serveOnce();
-    // A typed line of the session.
+    // A typed line of the session: a script whose failure is printed.
     void evaluateLine(const QString &line);
+    // WScript.Echo's text, on the console without a line break.
+    void echo(const QString &text);
     // The project's expanded value of a property; empty without a project.
     QString projectValue(const char *name);
     // The breakpoint of -break: FILE:LINE, a C function (after its prologue), or a symbol or
@@ -113,7 +122,7 @@ private:
     std::unique_ptr<MSP430TargetInterfaceFactory> m_targetFactory;
     TgtrunSession m_session;
     std::unique_ptr<TgtrunMSP430Debugger> m_debugger;
-    bool m_stopped = false;
+    std::unique_ptr<BuiltinScript> m_wscript;
     bool m_stoppedForGood = false;
     bool m_connectionLost = false;
     bool m_halted = false;

@@ -2,14 +2,37 @@
 // no editor that could hold newer text; register descriptions come from the installation.
 #include "cli/TgtrunDebugger.h"
 
+#include "cli/TgtrunLoader.h"
 #include "core/ApplicationPaths.h"
 #include "core/XMLDocument.h"
 
 #include <QFile>
 #include <memory>
 
+bool TgtrunMSP430Debugger::showLabelsInDisassembly()
+{
+    return !m_loader || m_loader->showLabels();
+}
+
+bool TgtrunMSP430Debugger::showSourceInDisassembly()
+{
+    return !m_loader || m_loader->showSource();
+}
+
+int TgtrunMSP430Debugger::hostLimit1()
+{
+    return m_loader ? m_loader->disassemblyBytesBefore() : 0;
+}
+
+int TgtrunMSP430Debugger::hostLimit2()
+{
+    return m_loader ? m_loader->disassemblyBytesAfter() : 0;
+}
+
 QString TgtrunMSP430Debugger::sourceLineText(const FilePath &file, int line)
 {
+    if (m_loader)
+        return m_loader->sourceLine(file, line);
     if (line < 1)
         return QString();
     QFile source(file.path());

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+class Loader;
 class MemoryMap;
 
 // What the session lends the debugger of its project; both empty without a project.
@@ -21,15 +22,17 @@ class TgtrunMSP430Debugger : public MSP430Debugger {
 public:
     using MSP430Debugger::MSP430Debugger;
     void setProject(TgtrunDebuggerProject project) { m_project = std::move(project); }
+    // The loader whose Debug object sets the display options and keeps the source lines.
+    void setLoader(Loader *loader) { m_loader = loader; }
     using SymbolicDebuggerInterface::checkStartBreakpoints;
     using SymbolicDebuggerInterface::setInitialBreakpoint;
     using SymbolicDebuggerInterface::setStartupCompletionBreakpoint;
 
     bool hostFlag() override { return true; }
-    bool showLabelsInDisassembly() override { return true; }
-    bool showSourceInDisassembly() override { return true; }
-    int hostLimit1() override { return 0; }
-    int hostLimit2() override { return 0; }
+    bool showLabelsInDisassembly() override;
+    bool showSourceInDisassembly() override;
+    int hostLimit1() override;
+    int hostLimit2() override;
     void reportError(const QString &) override {}
     FilePath locateSourceFile(const FilePath &file) override { return file; }
     // The 1-based line of the file, empty beyond its end or when it cannot be read.
@@ -48,4 +51,5 @@ public:
 
 private:
     TgtrunDebuggerProject m_project;
+    Loader *m_loader = nullptr;
 };

@@ -2,18 +2,23 @@
 // the run, and the connect, erase, download, verify and disconnect work on them.
 #pragma once
 
+#include "core/FilePath.h"
+#include "debugger/DebuggerTypes.h"
 #include "objfile/LoadFile.h"
 #include "script/engine/ESClass.h"
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class EnvironmentSettings;
 class QDomElement;
+class SymbolicDebuggerInterface;
 class TargetInterface;
 class TargetInterfaceFactory;
+class TextVariableView;
 
 // The load files of a run, each with the name it was added under; the set owns the files.
 class LoadFileSet {
@@ -38,6 +43,30 @@ private:
     std::vector<LoadFileListEntry> m_entries;
 };
 
+// A numbered breakpoint of the Debug object.
+struct BreakpointRecord {
+    int number = 0;
+    DebuggerBreakpoint *breakpoint = nullptr;
+    bool expression = false;
+    QString text; // the expression, or the file of a source-line breakpoint
+    int line = 0;
+    // The number, the text (with ":" and the line for a source line) and the debugger's place.
+    QString describe() const;
+};
+
+// What a debug session lends the Debug object: the debugger, the console's printer, one pass
+// of the session loop (for Debug.wait) and the end of the session (Debug.quit).
+struct LoaderSession {
+    SymbolicDebuggerInterface *debugger = nullptr;
+    std::function<void(const QStringList &)> print;
+    std::function<void()> serveOnce;
+    std::function<void()> quit;
+    // True once nothing can move the session on (the program exited, the console closed).
+    std::function<bool()> over;
+};
+
+// The loader is also the script object "Debug" of a debug session: breakpoints, stepping,
+// printing and listing on the console.
 class Loader : public ESClass {
 public:
     Loader();
@@ -69,7 +98,46 @@ public:
     void disconnectTarget();
     void downloadAndVerify(bool eraseAll, bool download, bool verify);
 
+    // ---- The "Debug" object.
+    ESObject *install(ESContext *context) override;
+    void call(ESContext *context, ESObject *function, ESObject *thisObject, int argumentCount,
+              ESValue *arguments) override;
+    // A new session starts with the program running, no breakpoints and no location.
+    void beginSession(LoaderSession session);
+    void endSession();
+    bool isStopped() const { return m_stopped; }
+    // The program stopped for the user: shows where.
+    void stopped();
+    // Shows the frame's source lines or disassembly; nothing for a frame the stack lacks.
+    void showLocation(int frame);
+    // The 1-based line of the file, empty outside it or when the file cannot be read.
+    QString sourceLine(const FilePath &file, int line);
+    bool showLabels() const { return m_showLabels; }
+    bool showSource() const { return m_showSource; }
+    int disassemblyBytesBefore() const { return m_disassemblyBefore; }
+    int disassemblyBytesAfter() const { return m_disassemblyAfter; }
+    const std::vector<BreakpointRecord> &breakpoints() const { return m_breakpoints; }
+
 private:
+    void checkState(int method) const;
+    void print(const QStringList &lines) const;
+    void print(const QString &line) const { print(QStringList{line}); }
+    SymbolicDebuggerInterface *debugger() const;
+    EvaluationContext locatedContext() const;
+    // The print settings, changed by a format letter of Debug.print.
+    std::unique_ptr<TextVariableView> textView(const QString &format, bool multiLine) const;
+    bool loadSourceFile(const QString &path);
+    void addBreakpoint(DebuggerBreakpoint *breakpoint, bool expression, const QString &text, int line,
+                       ESValue &result);
+    // The program's own name of a source file given by its last components.
+    QString programSourceFile(const QString &file) const;
+    void printRegisters(ESContext *context, int argumentCount, const ESValue *arguments);
+    void where();
+    // The instructions from the bytes before the address to the bytes after it, with labels
+    // and source lines as the display options say.
+    QStringList disassemblyAround(unsigned address);
+    int waitForStop(uint32_t milliseconds);
+
     QString setting(const char *key) const;
     // The "objects" element of an XML text; throws with the parser's position on bad XML.
     static QDomElement objectsOf(const QString &text, class QDomDocument &document);
@@ -83,4 +151,24 @@ private:
     QString m_className;
     LoadFileSet m_loadFiles;
     QString m_loaderName;
+
+    LoaderSession m_session;
+    bool m_stopped = false;
+    int m_printRadix = 16;
+    int m_printArrayElements = 32;
+    bool m_printStrings = true;
+    QString m_floatFormat = QStringLiteral("%g");
+    int m_nextBreakpointNumber = 1;
+    std::vector<BreakpointRecord> m_breakpoints;
+    bool m_sourceMode = true;
+    Frame *m_locatedFrame = nullptr;
+    QString m_locatedFunction;
+    FilePath m_locatedFile;
+    int m_locatedLine = 0;
+    unsigned m_locatedAddress = 0;
+    QString m_sourcePath;
+    QStringList m_sourceLines;
+    int m_disassemblyBefore = 0, m_disassemblyAfter = 0;
+    bool m_showLabels = true, m_showSource = true;
+    int m_sourceBefore = 0, m_sourceAfter = 0;
 };

@@ -4,6 +4,7 @@
 #include "cli/tests/CliTestSupport.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -85,7 +86,7 @@ TEST_F(TgtrunLoadFile, ServedWithArgumentsAndOnItsOwnEndsWithTheExitCode)
 }
 
 // A function breakpoint stops past the code that moves the parameters home, so they read as
-// passed; a line breakpoint stops at its line.
+// passed; a line breakpoint stops at its line. Typed lines are scripts of the Debug object.
 TEST_F(TgtrunLoadFile, BreakpointsInAFunctionSeeItsParameters)
 {
     build();
@@ -93,21 +94,21 @@ TEST_F(TgtrunLoadFile, BreakpointsInAFunctionSeeItsParameters)
         return;
     const ToolRun function = tgtrun({QStringLiteral("-break"), QStringLiteral("scale"), QStringLiteral("prog.kxx"),
                                      QStringLiteral("-serve"), QStringLiteral("a")},
-                                    "value\nfactor\n");
+                                    "Debug.echo(\"value \" + Debug.evaluate(\"value\"))\nDebug.print(\"factor\", \"d\")\n"
+                                    "Debug.where()\n");
     EXPECT_EQ(function.status, 1) << function.err.toStdString();
-    EXPECT_TRUE(function.out.startsWith(QStringLiteral("0:\n1:a\nStopped at 0x"))) << function.out.toStdString();
-    EXPECT_TRUE(function.out.contains(QStringLiteral("(_scale)\n"))) << function.out.toStdString();
-    EXPECT_TRUE(function.out.contains(QStringLiteral("value = 0x0004 (4)\n"))) << function.out.toStdString();
-    EXPECT_TRUE(function.out.contains(QStringLiteral("factor = 0x0007 (7)\n"))) << function.out.toStdString();
+    EXPECT_TRUE(function.out.startsWith(QStringLiteral("0:\n1:a\n5:\t    int result = value * factor;\nvalue 4\n7\n"
+                                                       "0) _scale(value=0x0004, factor=0x0007)\tprog.c:5\n"
+                                                       "1) _main(argc=0x0002, argv=0x")))
+        << function.out.toStdString();
+    EXPECT_TRUE(function.out.endsWith(QStringLiteral(")\tprog.c:14\n2) ???\n"))) << function.out.toStdString();
 
     // A debugged program is served as well: it sees its (empty) program name.
     const ToolRun line = tgtrun({QStringLiteral("-break"), QStringLiteral("prog.c:%1").arg(scaleReturnLine),
                                  QStringLiteral("prog.kxx")},
-                                "result\n");
+                                "Debug.print(\"result\", \"d\")\n");
     EXPECT_EQ(line.status, 1) << line.err.toStdString();
-    EXPECT_TRUE(line.out.startsWith(QStringLiteral("0:\nStopped at 0x"))) << line.out.toStdString();
-    EXPECT_TRUE(line.out.contains(QStringLiteral("(_scale)\n"))) << line.out.toStdString();
-    EXPECT_TRUE(line.out.contains(QStringLiteral("result = 0x0015 (21)\n"))) << line.out.toStdString();
+    EXPECT_EQ(line.out, QStringLiteral("0:\n6:\t    return result + 1;\n21\n"));
 }
 
 TEST_F(TgtrunLoadFile, PlacesThatCannotBeStoppedAtFailTheRun)
@@ -130,6 +131,80 @@ TEST_F(TgtrunLoadFile, PlacesThatCannotBeStoppedAtFailTheRun)
         EXPECT_EQ(run.err, QLatin1String(entry.message));
         EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
     }
+}
+
+// Scripts given with -script drive the Debug object: numbered breakpoints and their listing,
+// run-state errors that end the script, failures that are printed and let it go on, listings
+// in disassembly mode, and what a thrown value tells.
+TEST_F(TgtrunLoadFile, ScriptFilesDriveTheDebugObject)
+{
+    build();
+    if (HasFatalFailure())
+        return;
+    const struct {
+        const char *script;
+        int status;
+        const char *out; // a regular expression the whole output must match
+        const char *err;
+    } cases[] = {
+        // Numbers count from 1; a temporary breakpoint gets none and is not listed; deleting
+        // a number no breakpoint has changes nothing.
+        {"Debug.echo(Debug.breakexpr('_scale') + ' ' + Debug.breakline('prog.c', 6) + ' '\n"
+         "           + Debug.breakexpr('_main', true) + ' ' + Debug.breakline('prog.c', 13, true));\n"
+         "Debug.deletebreak(7);\nDebug.showbreak(0);\nDebug.showbreak(2);\nDebug.showbreak(3);\n"
+         "Debug.deletebreak(1);\nDebug.showbreak(0);\nDebug.quit();\n",
+         0, "1 2 undefined undefined\n1\\) _scale 0x[0-9a-f]+\n2\\) prog.c:6 0x[0-9a-f]+\n2\\) prog.c:6 0x[0-9a-f]+\n"
+            "2\\) prog.c:6 0x[0-9a-f]+\n", ""},
+        // A breakpoint that cannot be set is reported and the script goes on.
+        {"Debug.echo(Debug.breakexpr('nowhere'));\nDebug.echo(Debug.breakline('prog.c', 2));\nDebug.quit();\n", 0,
+         "nowhere symbol not found\nundefined\nNo code for breakpoint\nundefined\n", ""},
+        // Commands that need a stopped program end the script while it runs, and the reverse.
+        {"Debug.go();\n", 1, "", "error: not stopped\n\n"},
+        {"Debug.where();\n", 1, "", "error: not stopped\n\n"},
+        {"Debug.breakexpr('_scale');\nDebug.wait(60000);\nDebug.breaknow();\n", 1,
+         "0:\n3:\tint scale\\(int value, int factor\\)\n", "error: already stopped\n\n"},
+        // Stepping by instruction in disassembly mode, with the bytes before and after.
+        {"Debug.breakexpr('_scale');\nDebug.wait(60000);\nDebug.disassembly(false, false, 0, 2);\n"
+         "Debug.stepinto();\nDebug.wait(60000);\nDebug.echo(Debug.getlinenumber());\nDebug.quit();\n",
+         0, "0:\n3:\tint scale\\(int value, int factor\\)\n=> 0x[0-9a-f]+  .*\n   0x[0-9a-f]+  .*\n=> 0x[0-9a-f]+  .*\n"
+            "   0x[0-9a-f]+  .*\n3\n", ""},
+        // The source lines around the location stop at the ends of the file.
+        {"Debug.breakexpr('_main');\nDebug.wait(60000);\nDebug.source(2, 3);\nDebug.locate();\nDebug.quit();\n", 0,
+         "9:\tint main\\(int argc, char \\*\\*argv\\)\n(7:\t}\n8:\t\n9:\t.*\n10:\t{\n11:\t.*\n12:\t.*\n){2}", ""},
+        {"Debug.breakline('prog.c', 14);\nDebug.wait(60000);\nDebug.source(1, 5);\nDebug.quit();\n", 0,
+         "0:\n14:\t    return scale\\(argc \\+ 2, 7\\);\n13:\t.*\n14:\t.*\n15:\t}\n", ""},
+        // WScript.Echo writes without a line break; script variables live for one evaluation.
+        {"WScript.Echo('a');\nWScript.Echo('b');\nvar kept = 1;\nDebug.quit();\n", 0, "ab", ""},
+        {"throw new Error('boom');\n", 1, "", "error: boom\n\n"},
+        {"throw 3;\n", 1, "", "error: uncaught exception - 3\n\n"},
+        {"Debug.breakexpr('_scale');\nDebug.wait(60000);\nDebug.stepout();\nDebug.wait(60000);\nDebug.where();\n"
+         "Debug.go();\nDebug.wait(60000);\n",
+         22, "0:\n3:\t.*\n14:\t    return scale\\(argc \\+ 2, 7\\);\n0\\) _main\\(argc=0x0001, argv=0x[0-9a-f]+\\)\tprog.c:14\n"
+             "1\\) \\?\\?\\?\n", ""},
+    };
+    for (const auto &entry : cases) {
+        SCOPED_TRACE(entry.script);
+        QFile script(dir.filePath(QStringLiteral("case.js")));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        script.write(entry.script);
+        script.close();
+        const ToolRun run = tgtrun({QStringLiteral("prog.kxx"), QStringLiteral("-script"), QStringLiteral("case.js")});
+        EXPECT_EQ(run.status, entry.status) << run.err.toStdString();
+        const QRegularExpression out(QStringLiteral("\\A") + QLatin1String(entry.out) + QStringLiteral("\\z"));
+        EXPECT_TRUE(out.match(run.out).hasMatch()) << run.out.toStdString();
+        EXPECT_EQ(run.err, QLatin1String(entry.err));
+    }
+
+    // A script file that cannot be opened ends the run before anything runs; typed lines are
+    // each a script of their own, read while the program is stopped.
+    const ToolRun missing = tgtrun({QStringLiteral("prog.kxx"), QStringLiteral("-script"), QStringLiteral("./none/../missing.js")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, QStringLiteral("error: cannot open script file \"missing.js\"\n\n"));
+    const ToolRun typed = tgtrun({QStringLiteral("-break"), QStringLiteral("scale"), QStringLiteral("prog.kxx")},
+                                 "var kept = 5; Debug.echo(kept)\nDebug.echo(typeof kept)\nDebug.nothing()\n"
+                                 "Debug.go()\n");
+    EXPECT_EQ(typed.status, 22) << typed.err.toStdString();
+    EXPECT_TRUE(typed.out.endsWith(QStringLiteral("5\nundefined\nnot a function object\n"))) << typed.out.toStdString();
 }
 
 // An image that halts (asleep with interrupts disabled) ends the run with R15 as its exit

@@ -80,7 +80,7 @@ TEST_F(TgtrunProgram, CommandLineErrors)
         {{"-target", "sim", "-debug"}, "error: no program to run (name a load file, or a solution with -solution)\n"},
         {{"-target", "sim", "-project", "P"}, "error: no solution specified (use -solution)\n"},
         {{"-target", "sim", "-config", "Debug"}, "error: no solution specified (use -solution)\n"},
-        {{"-target", "sim", "-script", "s.js"}, "error: cannot run script file \"s.js\": this build has no script engine\n"},
+        {{"-target", "sim", "-script", "s.js"}, "error: no program to run (name a load file, or a solution with -solution)\n"},
         {{"-target", "sim", "missing.hex"}, "error: Cannot load file \"missing.hex\"\n"},
         {{"-target", "sim", "program.zzz"}, "error: Cannot determine type of file \"program.zzz\"\n"},
         {{"-target", "sim", "-DX=1"}, "unrecognised option"},

@@ -161,27 +161,29 @@ TEST_F(TgtrunServe, ArgumentsAfterServeAndTheDebugPrompt)
     build();
     if (HasFatalFailure())
         return;
-    // An unknown break symbol ends the run before anything runs; typed lines are expressions
-    // over the program's symbols and registers, and once the piped input has ended a stopped
-    // program can go no further.
+    // An unknown break symbol ends the run before anything runs; typed lines are scripts whose
+    // Debug object prints expressions over the program's symbols and registers, and once the
+    // piped input has ended a stopped program can go no further.
     const ToolRun nowhere = tgtrun({QStringLiteral("-debug"), QStringLiteral("-break"), QStringLiteral("nowhere")});
     EXPECT_EQ(nowhere.status, 1);
     EXPECT_TRUE(nowhere.err.contains(QStringLiteral("cannot stop at \"nowhere\": the program has no function or symbol")))
         << nowhere.err.toStdString();
     EXPECT_TRUE(nowhere.out.isEmpty()) << nowhere.out.toStdString();
     const ToolRun debugged = tgtrun({QStringLiteral("-debug"), QStringLiteral("-break"), QStringLiteral("_main")},
-                                     "_main\n\nnothing_here\n2 + 3 * 4\n(int)@PC == (int)_main\n");
+                                     "Debug.print(\"_main\")\n\nDebug.print(\"nothing_here\")\n"
+                                     "Debug.print(\"2 + 3 * 4\", \"d\")\nDebug.print(\"(int)@PC == (int)_main\")\n"
+                                     "Debug.where()\n");
     EXPECT_EQ(debugged.status, 1) << debugged.err.toStdString();
-    EXPECT_TRUE(debugged.out.contains(QStringLiteral("_main = 0x"))) << debugged.out.toStdString();
-    EXPECT_TRUE(debugged.out.contains(QStringLiteral("cannot evaluate \"nothing_here\"\n"))) << debugged.out.toStdString();
-    EXPECT_TRUE(debugged.out.contains(QStringLiteral("2 + 3 * 4 = 0x000000000000000e (14)\n"))) << debugged.out.toStdString();
-    EXPECT_TRUE(debugged.out.contains(QStringLiteral("(int)@PC == (int)_main = 0x0001 (1)\n")))
-        << debugged.out.toStdString();
+    EXPECT_TRUE(debugged.out.startsWith(QStringLiteral("6:\t_main:"))) << debugged.out.toStdString();
+    EXPECT_TRUE(debugged.out.contains(QStringLiteral("\n0x11"))) << debugged.out.toStdString();
+    EXPECT_TRUE(debugged.out.contains(QStringLiteral("nothing_here symbol not found\n"))) << debugged.out.toStdString();
+    EXPECT_TRUE(debugged.out.contains(QStringLiteral("\n14\n"))) << debugged.out.toStdString();
+    EXPECT_TRUE(debugged.out.contains(QStringLiteral("\n0x0001\n"))) << debugged.out.toStdString();
+    EXPECT_TRUE(debugged.out.contains(QStringLiteral("\n0) _main()\thello.s:6\n1) ???\n"))) << debugged.out.toStdString();
 
     const ToolRun stopped = tgtrun({QStringLiteral("-debug"), QStringLiteral("-break"), QStringLiteral("_main")});
     EXPECT_EQ(stopped.status, 1);
-    EXPECT_TRUE(stopped.out.startsWith(QStringLiteral("Stopped at 0x"))) << stopped.out.toStdString();
-    EXPECT_FALSE(stopped.out.contains(QStringLiteral("Hello"))) << "stopped before main ran";
+    EXPECT_EQ(stopped.out, QStringLiteral("6:\t_main:  MOV.W   #greeting, R15\n")) << "stopped before main ran";
 
     const ToolRun served = tgtrun({QStringLiteral("-serve"), QStringLiteral("one"), QStringLiteral("two")});
     EXPECT_EQ(served.status, 3);
@@ -200,11 +202,11 @@ TEST_F(TgtrunServe, TheDebugPromptOnTheVendorLibraryTarget)
             {QStringLiteral("-quiet"), QStringLiteral("-target"), QStringLiteral("msp430_dll"), QStringLiteral("-solution"),
              QStringLiteral("hello.kxp"), QStringLiteral("-project"), QStringLiteral("Hello"), QStringLiteral("-config"),
              QStringLiteral("Debug"), QStringLiteral("-debug"), QStringLiteral("-break"), QStringLiteral("_main")},
-            "(int)@PC == (int)_main\n");
+            "Debug.print(\"(int)@PC == (int)_main\")\n");
     qunsetenv("TARVEX_MSP430_STANDIN_DEVICE");
     EXPECT_EQ(debugged.status, 1) << debugged.err.toStdString();
-    EXPECT_TRUE(debugged.out.startsWith(QStringLiteral("Stopped at 0x"))) << debugged.out.toStdString();
-    EXPECT_TRUE(debugged.out.contains(QStringLiteral("(int)@PC == (int)_main = 0x0001 (1)\n"))) << debugged.out.toStdString();
+    EXPECT_TRUE(debugged.out.startsWith(QStringLiteral("6:\t_main:"))) << debugged.out.toStdString();
+    EXPECT_TRUE(debugged.out.contains(QStringLiteral("\n0x0001\n"))) << debugged.out.toStdString();
     EXPECT_FALSE(debugged.out.contains(QStringLiteral("Hello"))) << "stopped before main ran";
 }
 
@@ -262,8 +264,7 @@ TEST_F(TgtrunServe, TheStartupCompletionPoint)
     }
     const ToolRun stopped = tgtrun({QStringLiteral("-debug"), QStringLiteral("-break"), QStringLiteral("_main")});
     EXPECT_EQ(stopped.status, 1);
-    EXPECT_TRUE(stopped.out.startsWith(QStringLiteral("Stopped at 0x"))) << stopped.out.toStdString();
-    EXPECT_TRUE(stopped.out.contains(QStringLiteral("(_main)"))) << stopped.out.toStdString();
+    EXPECT_TRUE(stopped.out.startsWith(QStringLiteral("6:\t_main:"))) << stopped.out.toStdString();
 }
 
 }  // namespace

@@ -16,8 +16,12 @@ std::size_t slotOf(const ESAtom *atom, std::size_t mask)
     return std::size_t((reinterpret_cast<std::uintptr_t>(atom) >> 4) * 0x9E3779B97F4A7C15ull) & mask;
 }
 
+void growIndex(ESObject::KeyIndex &index, std::size_t wanted);
+
 void insertKey(ESObject::KeyIndex &index, const ESAtom *atom, uint32_t position)
 {
+    if (2 * (index.used + 1) > index.mask + 1 || !index.table)
+        growIndex(index, index.used + 1);
     for (std::size_t slot = slotOf(atom, index.mask);; slot = (slot + 1) & index.mask) {
         ESObject::KeyIndex::Slot &entry = index.table[slot];
         if (!entry.key) {
@@ -35,7 +39,7 @@ void insertKey(ESObject::KeyIndex &index, const ESAtom *atom, uint32_t position)
 
 void growIndex(ESObject::KeyIndex &index, std::size_t wanted)
 {
-    std::size_t size = 64;
+    std::size_t size = 16;
     while (size < 2 * wanted)
         size *= 2;
     if (size <= index.mask + 1 && index.table)
@@ -58,13 +62,35 @@ ESProperty *ESObject::findIndexed(const ESAtom *atom)
     if (!keyIndex)
         keyIndex = std::make_unique<KeyIndex>();
     KeyIndex &index = *keyIndex;
-    if (index.count < properties.size()) {
-        growIndex(index, index.used + (properties.size() - index.count));
-        for (; index.count < properties.size(); ++index.count) {
-            if (const ESAtom *key = properties[index.count].atom)
-                insertKey(index, key, uint32_t(index.count));
+    for (; index.count < properties.size(); ++index.count) {
+        const ESAtom *key = properties[index.count].atom;
+        if (!key)
+            continue;
+        if (index.runOpen) {
+            if (index.runLength == 0 && key->elementIndex == 0) {
+                index.runStart = index.count;
+                index.runLength = 1;
+                continue;
+            }
+            if (index.runLength > 0) {
+                if (index.count == index.runStart + index.runLength && key->elementIndex == int64_t(index.runLength)) {
+                    ++index.runLength;
+                    continue;
+                }
+                index.runOpen = false;
+            }
         }
+        insertKey(index, key, uint32_t(index.count));
     }
+    const int64_t element = atom->elementIndex;
+    if (element >= 0 && std::size_t(element) < index.runLength) {
+        ESProperty &property = properties[index.runStart + std::size_t(element)];
+        if (property.atom == atom)
+            return &property;
+        // Deleted from the run: a later store of the same index went to the table.
+    }
+    if (!index.table)
+        return nullptr;
     for (std::size_t slot = slotOf(atom, index.mask);; slot = (slot + 1) & index.mask) {
         const KeyIndex::Slot &entry = index.table[slot];
         if (entry.key == atom) {

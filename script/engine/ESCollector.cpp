@@ -149,13 +149,10 @@ void ESContext::collectGarbage()
 
     auto keep = std::partition(m_keyAtomList.begin(), m_keyAtomList.end(), [](ESAtom *atom) { return atom->marked; });
     for (auto it = keep; it != m_keyAtomList.end(); ++it) {
-        auto found = m_keyAtoms.find((*it)->text);
-        if (found != m_keyAtoms.end() && found.value() == *it)
-            m_keyAtoms.erase(found);
+        forgetKeyAtom(*it);
         delete *it;
     }
     m_keyAtomList.erase(keep, m_keyAtomList.end());
-    m_indexKeys.clear();
     for (ESAtom *atom : m_keyAtomList)
         atom->marked = false;
 

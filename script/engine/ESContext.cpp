@@ -291,19 +291,43 @@ ESValue ESContext::newString(const QString &text)
     return ESValue::fromString(string);
 }
 
+ESAtom *ESContext::newKeyAtom(const QString &text, int32_t elementIndex)
+{
+    auto *atom = new ESAtom;
+    atom->text = text;
+    atom->elementIndex = elementIndex;
+    if (elementIndex >= 0 && std::size_t(elementIndex) < m_indexKeys.size())
+        m_indexKeys[std::size_t(elementIndex)] = atom;
+    else
+        m_keyAtoms.insert(text, atom);
+    m_keyAtomList.push_back(atom);
+    return atom;
+}
+
+// Drops a freed own atom from whichever table holds it.
+void ESContext::forgetKeyAtom(ESAtom *atom)
+{
+    const int32_t element = atom->elementIndex;
+    if (element >= 0 && std::size_t(element) < m_indexKeys.size() && m_indexKeys[std::size_t(element)] == atom) {
+        m_indexKeys[std::size_t(element)] = nullptr;
+        return;
+    }
+    auto found = m_keyAtoms.find(atom->text);
+    if (found != m_keyAtoms.end() && found.value() == atom)
+        m_keyAtoms.erase(found);
+}
+
 ESAtom *ESContext::keyAtom(const QString &text)
 {
     if (ESAtom *shared = findAtom(text))
         return shared;
+    const int32_t element = elementIndexOf(text);
+    if (element >= 0 && std::size_t(element) < m_indexKeys.size() && m_indexKeys[std::size_t(element)])
+        return m_indexKeys[std::size_t(element)];
     auto it = m_keyAtoms.constFind(text);
     if (it != m_keyAtoms.constEnd())
         return it.value();
-    auto *atom = new ESAtom;
-    atom->text = text;
-    atom->elementIndex = elementIndexOf(text);
-    m_keyAtoms.insert(text, atom);
-    m_keyAtomList.push_back(atom);
-    return atom;
+    return newKeyAtom(text, element);
 }
 
 ESAtom *ESContext::indexKey(int64_t index)
@@ -316,11 +340,23 @@ ESAtom *ESContext::indexKey(int64_t index)
     const auto slot = std::size_t(index);
     if (slot < m_indexKeys.size() && m_indexKeys[slot])
         return m_indexKeys[slot];
-    ESAtom *atom = keyAtom(QString::number(index));
-    // The cache grows with arrays filled from the front; a lone large index is not cached,
-    // so it does not cost a table up to it.
+    // The table grows with arrays filled from the front; a lone large index is not cached,
+    // so it does not cost a table up to it. Atoms of indices it did not cover yet are found
+    // in m_keyAtoms; they are moved over as they are asked for.
     if (slot >= m_indexKeys.size() && slot < 2 * m_indexKeys.size() + 1024)
         m_indexKeys.resize(std::min(std::max(slot + 1, 2 * m_indexKeys.size()), std::size_t(cachedIndices)));
+    const QString text = QString::number(index);
+    ESAtom *atom = findAtom(text);
+    if (!atom) {
+        auto it = m_keyAtoms.find(text);
+        if (it != m_keyAtoms.end()) {
+            atom = it.value();
+            if (slot < m_indexKeys.size())
+                m_keyAtoms.erase(it);
+        }
+    }
+    if (!atom)
+        return newKeyAtom(text, int32_t(index));
     if (slot < m_indexKeys.size())
         m_indexKeys[slot] = atom;
     return atom;
@@ -328,12 +364,20 @@ ESAtom *ESContext::indexKey(int64_t index)
 
 void ESContext::adoptSharedAtom(ESAtom *shared)
 {
-    auto it = m_keyAtoms.find(shared->text);
-    if (it == m_keyAtoms.end())
-        return;
-    ESAtom *own = it.value();
-    m_keyAtoms.erase(it);
-    m_indexKeys.clear();
+    ESAtom *own = nullptr;
+    const int32_t element = shared->elementIndex;
+    if (element >= 0 && std::size_t(element) < m_indexKeys.size() && m_indexKeys[std::size_t(element)]) {
+        if (m_indexKeys[std::size_t(element)]->index >= 0)
+            return; // already the shared one
+        own = m_indexKeys[std::size_t(element)];
+        m_indexKeys[std::size_t(element)] = shared;
+    } else {
+        auto it = m_keyAtoms.find(shared->text);
+        if (it == m_keyAtoms.end())
+            return;
+        own = it.value();
+        m_keyAtoms.erase(it);
+    }
     // The own atom stays alive (values may still hold it as text) until a collection.
     for (ESObject *object = m_allObjects; object; object = object->allNext) {
         for (ESProperty &property : object->properties) {

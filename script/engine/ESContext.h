@@ -249,8 +249,11 @@ private:
     QHash<QString, ESAtom *> m_keyAtoms;
     std::vector<ESAtom *> m_keyAtomList;
     // The keys of array indices from 100 up, by index: elements are read and written far more
-    // often than their texts are made. Emptied whenever an atom it may hold is replaced or freed.
+    // often than their texts are made. An own atom of an index inside this table lives here
+    // only, not in m_keyAtoms, so filling a large array costs no text hashing.
     std::vector<ESAtom *> m_indexKeys;
+    ESAtom *newKeyAtom(const QString &text, int32_t elementIndex);
+    void forgetKeyAtom(ESAtom *atom);
     std::vector<std::unique_ptr<ESCodeBlock>> m_codeBlocks;
     std::vector<int> m_freeBlockIndices;
     std::vector<ESValue> m_roots;

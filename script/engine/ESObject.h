@@ -77,7 +77,14 @@ public:
         std::unique_ptr<Slot[]> table;
         std::size_t mask = 0; // table size - 1
         std::size_t used = 0;
-        std::size_t count = 0; // entries below this are in the table
+        std::size_t count = 0; // entries below this are in the table or the run
+        // Arrays filled from the front hold index k at entry runStart + k. Such a run is found
+        // by arithmetic and kept out of the table, so a named lookup on a large array (every
+        // "push") does not pay for hashing each element. The run ends at the first entry that
+        // breaks the pattern; later entries go to the table.
+        std::size_t runStart = 0;
+        std::size_t runLength = 0;
+        bool runOpen = true;
     };
     std::unique_ptr<KeyIndex> keyIndex;
 

@@ -67,6 +67,15 @@ const ESScriptCase arrayCases[] = {
      "y11undefined"},
     {"var a = []; a[1000] = 1; a[5] = 2; a.length + ' ' + a[5] + a[1000] + a[999]", "1001 21undefined"},
     {"var o = {}; for (var i = 0; i < 50; i++) o['k' + i] = i; delete o.k3; o.k3 = 'z'; o.k3 + o.k49", "z49"},
+    // Elements stored in index order are found by position; named keys, keys spelled as
+    // texts, out-of-order stores and re-stored deletions must be found alike.
+    {"var a = []; for (var i = 0; i < 300; i++) a.push(i); a.tag = 't'; a[a.length] = 'e';"
+     " a.tag + a['150'] + a[300] + a.length + typeof a.push", "t150e301function"},
+    {"var a = []; for (var i = 0; i < 200; i++) a.push(i); delete a[120]; a.x = 1; a[120] = 'r';"
+     " a[120] + a[121] + a['120'] + a.x", "r121r1"},
+    {"var o = {}; for (var i = 0; i < 60; i++) o[i] = i; o[7] = 'seven'; o[100] = 'h'; o[61] = 6;"
+     " o[7] + o[59] + o[100] + o['61'] + o[60]", "seven59h6undefined"},
+    {"var o = {name: 'n'}; for (var i = 59; i >= 0; i--) o[i] = 2 * i; '' + o[0] + o[30] + o.name", "060n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Array, ESNativeCases, ::testing::ValuesIn(arrayCases));
@@ -101,6 +110,23 @@ TEST(ESNativeArray, LargeArraysFindTheirElementsThroughTheIndex)
               QStringLiteral("4999950000 100000"));
     EXPECT_EQ(scriptResult(context, "delete a[500]; a[500] = 'again'; a.length = 600; a[500] + ' ' + a[599] + ' ' + a[600]"),
               QStringLiteral("again 599 undefined"));
+}
+
+TEST(ESNativeArray, IndexKeysStayOneKeyPerIndexAcrossCollections)
+{
+    ESTestContext context;
+    // The first array's keys die with it; the keys made again must be the same for numbers
+    // and texts, whether they were made from a number or from a text first.
+    ASSERT_EQ(scriptResult(context, "var a = []; for (var i = 0; i < 5000; i++) a.push(i); a = null; 0"),
+              QStringLiteral("0"));
+    context.collectGarbage();
+    EXPECT_EQ(scriptResult(context, "var b = {}; b['4321'] = 'text'; b[4321] + ' ' + b['4321'];"),
+              QStringLiteral("text text"));
+    EXPECT_EQ(scriptResult(context, "var c = []; for (var i = 0; i < 5000; i++) c.push(i); c['4999'] = 'z';"
+                                    " c[4999] + ' ' + c.length + ' ' + b[4321]"),
+              QStringLiteral("z 5000 text"));
+    context.collectGarbage();
+    EXPECT_EQ(scriptResult(context, "c[2500] + ' ' + c['2500'] + ' ' + b['4321']"), QStringLiteral("2500 2500 text"));
 }
 
 } // namespace
