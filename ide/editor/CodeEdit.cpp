@@ -247,6 +247,7 @@ void CodeEdit::updateFontMetrics()
         variant.setItalic(i & 2);
         variant.setUnderline(i & 4);
         fontVariants_[std::size_t(i)] = variant;
+        rawFonts_[std::size_t(i)] = QRawFont::fromFont(variant);
         const QFontMetrics metrics(variant);
         lineHeight_ = std::max(lineHeight_, metrics.leading() + metrics.ascent() + metrics.descent() + 1);
         baseline_ = std::max(baseline_, metrics.ascent());

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QRawFont>
 #include <QWidget>
 
 #include <array>
@@ -252,6 +253,8 @@ private:
     bool textSizeTemporary_ = false;
     QFont baseFont_;
     std::array<QFont, 8> fontVariants_;
+    // The variants' faces, so fixed-pitch runs are drawn as glyph runs without text layout.
+    std::array<QRawFont, 8> rawFonts_;
     QFont marginFont_;
     int digitWidth_ = 1;
     QScrollBar *vScroll_ = nullptr;

@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QFrame>
 #include <QPaintEvent>
 #include <QPainter>
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -40,6 +43,26 @@ char16_t *paintAnnotation(int length, std::size_t &capacity)
         array = std::vector<char16_t>(need);
     capacity = array.size();
     return array.data();
+}
+
+// The positions of n character cells of a width, kept per length so runs share them.
+const QList<QPointF> &cellPositions(int n, int width)
+{
+    static int cachedWidth = 0;
+    static std::vector<QList<QPointF>> byLength;
+    if (width != cachedWidth) {
+        byLength.clear();
+        cachedWidth = width;
+    }
+    if (byLength.size() <= std::size_t(n))
+        byLength.resize(std::size_t(n) + 1);
+    QList<QPointF> &positions = byLength[std::size_t(n)];
+    if (positions.size() != n) {
+        positions.resize(n);
+        for (int i = 0; i < n; ++i)
+            positions[i] = QPointF(qreal(i * width), 0);
+    }
+    return positions;
 }
 
 const QColor kBookmarkBackground(0x00, 0xFF, 0xFF);
@@ -377,27 +400,68 @@ void CodeEdit::paintLine(QPainter &painter, int line, CodeTextLine *record)
                 for (int i = 0; i < w; ++i)
                     painter.drawPoint(x + i, y + lh + wave[(x + i) & 3]);
             }
-            painter.setFont(font);
             painter.setPen(greyed ? QColor(Qt::lightGray)
                                   : (styleIndex < CodeEditScheme::firstViewStyle && st.foreground.isValid()
                                          ? st.foreground
                                          : QColor(Qt::black)));
-            painter.drawText(x, y + baseline_, run);
+            // With a fixed pitch every character has its cell, so the glyphs are placed directly;
+            // a character the face lacks sends the run through text layout for a fallback font.
+            const QRawFont &raw = rawFonts_[std::size_t(fontIndex)];
+            bool drawn = false;
+            if (fixedPitch_ && raw.isValid()) {
+                const QList<quint32> glyphs = raw.glyphIndexesForString(run);
+                if (!glyphs.contains(0u) && glyphs.size() == run.size()) {
+                    const QList<QPointF> &positions = cellPositions(int(glyphs.size()), charWidth_);
+                    QGlyphRun glyphRun;
+                    glyphRun.setRawFont(raw);
+                    glyphRun.setGlyphIndexes(glyphs);
+                    glyphRun.setPositions(positions);
+                    glyphRun.setUnderline(fontIndex & CodeEditStyle::Underline);
+                    painter.drawGlyphRun(QPointF(x, y + baseline_), glyphRun);
+                    drawn = true;
+                }
+            }
+            if (!drawn) {
+                painter.setFont(font);
+                painter.drawText(x, y + baseline_, run);
+            }
         }
         x += w;
         run.clear();
     };
+    // What a run looks like; neighbouring runs that look alike are drawn as one.
+    const auto looks = [&](int index, int attributes) {
+        const CodeEditStyle &st = style(index);
+        const bool textStyle = index < CodeEditScheme::firstViewStyle;
+        int font = st.fontFlags & 7;
+        if (attributes & AttributeBold)
+            font |= 1;
+        if (attributes & AttributeItalic)
+            font |= 2;
+        const QRgb fg = textStyle && st.foreground.isValid() ? st.foreground.rgba() : QColor(Qt::black).rgba();
+        const QRgb bg = textStyle && st.background.isValid() ? st.background.rgba() : 0;
+        return std::tuple(font, fg, bg, (attributes & AttributeMisspelt) != 0);
+    };
+    auto look = looks(styleIndex, flags);
     // A marker's code unit may be 0 (style 0), so only a 0 outside a marker ends the text.
     for (const char16_t *p = annotation; *p && x < right; ++p) {
         if (*p == kScannerMarker) {
-            flush();
             const char16_t code = *++p;
+            int nextStyle = styleIndex;
+            int nextFlags = flags;
             if ((code & 0xFF) == 0x1B)
-                flags |= code & 0xFF00;
+                nextFlags |= code & 0xFF00;
             else if ((code & 0xFF) == 0x1C)
-                flags &= ~(code & 0xFF00);
+                nextFlags &= ~(code & 0xFF00);
             else if (code < CodeEditScheme::StyleCount)
-                styleIndex = code;
+                nextStyle = code;
+            const auto nextLook = looks(nextStyle, nextFlags);
+            if (nextLook != look) {
+                flush();
+                look = nextLook;
+            }
+            styleIndex = nextStyle;
+            flags = nextFlags;
             continue;
         }
         run += QChar(*p);
