@@ -80,8 +80,8 @@ void EditorColorSchemeOptions::addRow(QWidget *frame, int style)
     auto *row = new QHBoxLayout;
     auto *label = new QLabel(styleLabel(style), frame);
     const bool textStyle = style < CodeEditScheme::firstViewStyle;
-    if (textStyle)
-        label->setFixedWidth(100);
+    // Text rows have the narrow label beside their five buttons; the view rows line up too.
+    label->setFixedWidth(textStyle ? 100 : 220);
     row->addWidget(label);
     auto *fg = new ColorToolButton(QColor(), frame);
     fg->setObjectName(QStringLiteral("color-%1").arg(style));
