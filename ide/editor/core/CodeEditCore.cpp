@@ -282,31 +282,27 @@ void CodeEditCore::redo()
 void CodeEditCore::undoAll()
 {
     recordMacroCommand(MacroUndoAll);
-    if (!canModify())
-        return;
-    beginEdit();
-    int count = 0;
-    while (!undoList_.empty()) {
-        undo();
-        ++count;
-    }
-    endEdit();
-    notifyMessage(QStringLiteral("Undone %1 actions").arg(count));
+    replayAll(true);
 }
 
 void CodeEditCore::redoAll()
 {
     recordMacroCommand(MacroRedoAll);
+    replayAll(false);
+}
+
+void CodeEditCore::replayAll(bool backwards)
+{
     if (!canModify())
         return;
     beginEdit();
     int count = 0;
-    while (!redoList_.empty()) {
-        redo();
+    while (backwards ? !undoList_.empty() : !redoList_.empty()) {
+        backwards ? undo() : redo();
         ++count;
     }
     endEdit();
-    notifyMessage(QStringLiteral("Redone %1 actions").arg(count));
+    notifyMessage((backwards ? QStringLiteral("Undone %1 actions") : QStringLiteral("Redone %1 actions")).arg(count));
 }
 
 void CodeEditCore::clearUndoHistory()
@@ -320,18 +316,10 @@ QString CodeEditCore::transactionName(const CodeEditTransaction *transaction)
     return transactionKindName(transaction ? transaction->kind : 0);
 }
 
-QStringList CodeEditCore::undoNames() const
+QStringList CodeEditCore::transactionNames(const TransactionList &list)
 {
     QStringList names;
-    for (const auto &t : undoList_)
-        names << transactionName(t.get());
-    return names;
-}
-
-QStringList CodeEditCore::redoNames() const
-{
-    QStringList names;
-    for (const auto &t : redoList_)
+    for (const auto &t : list)
         names << transactionName(t.get());
     return names;
 }

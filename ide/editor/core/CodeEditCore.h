@@ -82,8 +82,8 @@ public:
     void clearUndoHistory();
     static QString transactionName(const CodeEditTransaction *transaction);
     // Names of the undo (redo) steps, newest first, for the undo drop-downs.
-    QStringList undoNames() const;
-    QStringList redoNames() const;
+    QStringList undoNames() const { return transactionNames(undoList_); }
+    QStringList redoNames() const { return transactionNames(redoList_); }
     const TransactionList &undoList() const { return undoList_; }
     const TransactionList &redoList() const { return redoList_; }
 
@@ -128,6 +128,8 @@ protected:
 private:
     void rawInsert(CodeBufferPosition pos, const QString &text, bool record);
     void touch(int first, int last);
+    void replayAll(bool backwards);
+    static QStringList transactionNames(const TransactionList &list);
     void insertText(CodeBufferPosition pos, const QString &text, bool record, bool verbatim);
 
     int editDepth_ = 0;
