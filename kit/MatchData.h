@@ -6,8 +6,8 @@
 #include <QString>
 
 struct MatchData {
-    int matchStart = 0;
-    int matchLength = 0;
+    int start = 0;
+    int length = 0;
     QString text;
     QString badge;
     QPixmap icon;

@@ -6,7 +6,7 @@
 #include "target/TargetInterface.h"
 #include "target/TargetMemoryInterface.h"
 #include "target/TargetRegisterInterface.h"
-#include "target/simulator/monitor/MSP430MonitorInterface.h"
+#include "target/msp430/MSP430MonitorInterface.h"
 
 namespace {
 

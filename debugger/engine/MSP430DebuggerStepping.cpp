@@ -10,7 +10,7 @@
 #include "target/MSP430Registers.h"
 #include "target/TargetInterface.h"
 #include "target/TargetMemoryInterface.h"
-#include "target/simulator/monitor/MSP430MonitorInterface.h"
+#include "target/msp430/MSP430MonitorInterface.h"
 #include "target/simulator/monitor/MSP430NextInstructionCalculator.h"
 
 namespace {

@@ -1,7 +1,11 @@
 #include "ChooserPages.h"
 
+#include "kit/ChoiceNarrowingWidget.h"
 #include "kit/ColorToolButton.h"
+#include "kit/KestLineEdit.h"
 #include "kit/PaletteStrip.h"
+#include "kit/SearchBox.h"
+#include "kit/SpinBox.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -15,6 +19,24 @@ QLabel *caption(const QString &text)
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
 }
+
+// The source files of an example project, matched by substring.
+class ExampleFiles : public MatchIterator {
+public:
+    QList<MatchData> matches(const QString &text) override
+    {
+        static const char *const files[] = {"main.c", "timer_a.c", "timer_a.h", "uart.c", "uart.h",
+                                            "adc10.c", "clock.c", "flash_write.c", "lowpower.c", "makefile.kxp"};
+        QList<MatchData> found;
+        for (const char *file : files) {
+            const QString name = QString::fromLatin1(file);
+            const qsizetype at = name.indexOf(text);
+            if (at >= 0)
+                found.append(MatchData{int(at), int(text.size()), name, QStringLiteral("blink/src"), {}});
+        }
+        return found;
+    }
+};
 
 }  // namespace
 
@@ -44,7 +66,35 @@ QWidget *choosersPage()
     auto *strip = new PaletteStrip(page, QStringLiteral("palette-strip"), 1, true);
     layout->addWidget(strip, 2, 1, Qt::AlignLeft);
 
-    layout->setRowStretch(3, 1);
+    layout->addWidget(caption(QStringLiteral("Radix spin box")), 3, 0);
+    auto *spins = new QHBoxLayout;
+    auto *hex = new SpinBox(0, 0xffff, 1, page, QStringLiteral("hex-spin"), 16);
+    hex->setValue(255);
+    auto *binary = new SpinBox(0, 255, 1, page, QStringLiteral("binary-spin"), 2);
+    binary->setValue(0x5a);
+    auto *decimal = new SpinBox(-100, 100, 5, page, QStringLiteral("decimal-spin"), 10);
+    decimal->setValue(-15);
+    for (SpinBox *spin : {hex, binary, decimal})
+        spins->addWidget(spin);
+    spins->addStretch(1);
+    layout->addLayout(spins, 3, 1);
+
+    // The popup form as it shows under its button, here placed on the page.
+    layout->addWidget(caption(QStringLiteral("Narrowing popup")), 4, 0);
+    auto *popupFrame = new KestFrame(page, QStringLiteral("narrowing-frame"));
+    popupFrame->setFrameStyle(QFrame::Box | QFrame::Plain);
+    popupFrame->setAutoFillBackground(true);
+    popupFrame->setBackgroundRole(QPalette::Base);
+    auto *frameLayout = new QVBoxLayout(popupFrame);
+    frameLayout->setContentsMargins(1, 1, 1, 1);
+    auto *chooser = new ChoiceNarrowingWidget(new ExampleFiles, popupFrame, QStringLiteral("narrowing"), {}, true);
+    chooser->searchBox()->setHintText(QStringLiteral("Search Files"));
+    chooser->searchField()->setText(QStringLiteral("a"));
+    frameLayout->addWidget(chooser);
+    popupFrame->setFixedWidth(240);
+    layout->addWidget(popupFrame, 4, 1, Qt::AlignLeft | Qt::AlignTop);
+
+    layout->setRowStretch(5, 1);
     layout->setColumnStretch(2, 1);
     return page;
 }

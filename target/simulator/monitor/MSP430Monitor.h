@@ -7,7 +7,7 @@
 #include "target/TargetMemoryInterface.h"
 #include "target/simulator/MSP430InstructionSetSimulator.h"
 #include "target/simulator/MSP430MemoryImage.h"
-#include "target/simulator/monitor/MSP430MonitorInterface.h"
+#include "target/msp430/MSP430MonitorInterface.h"
 #include "target/simulator/monitor/PeripheralSimulator.h"
 #include "target/simulator/monitor/SimulatedHMonitor.h"
 

@@ -1,6 +1,6 @@
 // Device questions answered from the device description library, and the loading of that
 // library with device selection by the project's identify string.
-#include "target/simulator/monitor/MSP430MonitorInterface.h"
+#include "target/msp430/MSP430MonitorInterface.h"
 
 #include "properties/PropertyClass.h"
 #include "target/TargetInterfaceHelperFunctions.h"

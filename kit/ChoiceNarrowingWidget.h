@@ -1,0 +1,77 @@
+// Picks one entry out of many by typing: a search field above a list that every change of the
+// text refills from a match source, with the best entry current and Return to take it. Runs
+// as a compact popup under a button or embedded in a dialog.
+#pragma once
+
+#include "kit/KestFrame.h"
+#include "kit/MatchData.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class KestLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QVBoxLayout;
+class SearchBox;
+
+// What matches a search text is up to each user of the widget.
+class MatchIterator {
+public:
+    virtual ~MatchIterator() = default;
+    // The matching entries in display order; `text` is lower-cased and trimmed.
+    virtual QList<MatchData> matches(const QString &text) = 0;
+};
+
+class ChoiceNarrowingWidget : public KestFrame {
+    Q_OBJECT
+public:
+    // Takes ownership of the source, which may be null.
+    ChoiceNarrowingWidget(MatchIterator *source, QWidget *parent = nullptr, const QString &name = QString(),
+                          Qt::WindowFlags flags = {}, bool popup = false);
+    ~ChoiceNarrowingWidget() override;
+
+    // Refills the list from the source; without `keepDuplicates`, entries whose text repeats
+    // are left out.
+    void refill(bool keepDuplicates);
+    // The current entry's record, or an empty one.
+    MatchData currentMatch() const;
+    int currentIndex() const;
+    void setCurrentIndex(int index);
+    int count() const;
+    void setMargin(int margin);
+    bool isPopup() const { return m_popup; }
+
+    KestLineEdit *searchField() const { return m_searchField; }
+    SearchBox *searchBox() const { return m_searchBox; }
+    QListWidget *list() const { return m_list; }
+    QString noMatchText() const { return m_noMatchText; }
+
+protected slots:
+    void textChanged();
+    void matchActivated(int index);
+    // The activated entry (null when there was none); nothing here.
+    virtual void itemClicked(QListWidgetItem *item);
+    // The entry that became current through Tab or Shift+Tab; nothing here.
+    virtual void syncItem(int index);
+    void listBoxOnItem(QListWidgetItem *item);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void clearBadge();
+    void movePage(int direction);
+
+    KestLineEdit *m_searchField;
+    QListWidget *m_list;
+    SearchBox *m_searchBox;
+    std::unique_ptr<MatchIterator> m_source;
+    QVBoxLayout *m_layout;
+    bool m_popup;
+    QString m_noMatchText;
+    QList<MatchData> m_matches;
+};

@@ -1,0 +1,139 @@
+// The model behind the IDE's own open dialogs: places that are directories (the installation,
+// the packages and samples, home, desktop, documents, the projects' folders, any directory)
+// and places that are lists (path macros, drives, open documents, recent files and projects,
+// the files of the project or solution), the current place with a browser-like back and
+// forward history, and the entries of the current place.
+#pragma once
+
+#include "kit/MatchData.h"
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+class QDir;
+class QFileInfo;
+
+using MacroMap = QMap<QString, QString>;
+
+class VirtualStorePlace {
+public:
+    enum Kind {
+        MacroDirectories = 0,
+        Computer,
+        OpenDocuments,
+        RecentFiles,
+        RecentFolders,
+        RecentProjects,
+        ProjectFiles,
+        SolutionFiles,
+        ProjectDirectory,
+        SolutionDirectory,
+        InstallationDirectory,
+        Home,
+        Desktop,
+        Documents,
+        Packages,
+        Samples,
+        NewProjectDirectory,
+        Directory,
+        NoPlace,
+    };
+
+    VirtualStorePlace() = default;
+    // The place of that kind, with the directory the kind stands for (empty for list places,
+    // and for the project places while there is no active project).
+    explicit VirtualStorePlace(int kind);
+    // Classifies a directory: samples, installation, home, desktop, documents, new-project
+    // directory, else Directory.
+    static VirtualStorePlace fromDirectory(const QString &directory);
+    explicit VirtualStorePlace(const QDir &directory);
+
+    int kind() const { return m_kind; }
+    QString directory() const { return m_directory; }
+    bool sameAs(const VirtualStorePlace &other) const;
+
+    // The directory each directory kind stands for now; empty when it has none.
+    static QString directoryOfKind(int kind);
+
+private:
+    int m_kind = NoPlace;
+    QString m_directory;
+};
+
+// Where the listings that belong to the IDE's windows come from: the histories, the main
+// window's editors and the open solution. The IDE installs its own; this base has nothing to
+// offer (no solution loaded, empty histories), which is what a program without those windows
+// has.
+class VirtualStoreSources {
+public:
+    virtual ~VirtualStoreSources() = default;
+    // The paths of the history's links of kind 7, most recent first, at most `limit`.
+    virtual QStringList recentFiles(int limit) const;
+    virtual QStringList recentProjects(int limit) const;
+    // One entry per editor window: the text, the path and the editor's icon (may be null).
+    virtual QList<MatchData> openDocuments() const;
+    virtual bool solutionLoaded() const;
+    // Empty without an active project (or, for the solution, when it belongs to none).
+    virtual QString activeProjectDirectory() const;
+    virtual QString activeSolutionDirectory() const;
+    // The active project's macros for the active build configuration.
+    virtual MacroMap activeProjectMacros() const;
+    // The files of the active project, or of the whole solution, for the active configuration.
+    virtual QStringList projectFiles(bool wholeSolution) const;
+};
+// The run's sources (never null: the empty base until the IDE sets its own, not owned).
+VirtualStoreSources *virtualStoreSources();
+void setVirtualStoreSources(VirtualStoreSources *sources);
+
+class VirtualStore : public QObject {
+    Q_OBJECT
+public:
+    VirtualStore();
+
+    const VirtualStorePlace &currentPlace() const { return m_current; }
+    const QMap<QString, bool> &markedPaths() const { return m_marked; }
+    const QList<MatchData> &entries() const { return m_entries; }
+    const QList<VirtualStorePlace> &backHistory() const { return m_back; }
+    const QList<VirtualStorePlace> &forwardHistory() const { return m_forward; }
+
+    // Goes to the place, as following a link does: the place left goes to the back history and
+    // the forward history is dropped. Going to the current place again does nothing.
+    void changePlace(const VirtualStorePlace &place);
+    // Makes the place current and lists it, without touching the histories.
+    void setPlace(const VirtualStorePlace &place);
+
+    // The entries of a list of files and directories ("." left out; directories marked).
+    void addDirectoryEntries(const QList<QFileInfo> &files);
+
+public slots:
+    void forward();
+    void back();
+    void forwardToPackages();
+    void forwardToSamples();
+    void forwardToDocuments();
+    void forwardToKest();
+    void forwardToRecentFiles();
+    void forwardToRecentProjects();
+    void forwardToComputer();
+    void forwardToDesktop();
+    void forwardToHome();
+
+signals:
+    void refreshVisuals();
+
+private:
+    void list(const VirtualStorePlace &place);
+    void listMacroDirectories();
+    void listLinks(const QStringList &paths);
+    void listRecentFolders();
+    void listProjectFiles(bool wholeSolution);
+    void listDirectory(const QString &directory);
+
+    VirtualStorePlace m_current;
+    QMap<QString, bool> m_marked;
+    QList<MatchData> m_entries;
+    QList<VirtualStorePlace> m_back;
+    QList<VirtualStorePlace> m_forward;
+};
