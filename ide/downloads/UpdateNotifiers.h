@@ -3,7 +3,7 @@
 // update button's size, and which favourites are news feeds to fetch.
 #pragma once
 
-#include "ide/packages/PackageVersion.h"
+#include "core/PackageVersion.h"
 
 #include "project/Bookmark.h"
 

@@ -6,8 +6,10 @@
 #include "ide/editor/CodeEdit.h"
 #include "ide/language/colouring/ScannerRegistry.h"
 #include "ide/main/KestrumWindow.h"
+#include "kit/InstallationLauncher.h"
 #include "kit/KestStyle.h"
 #include "kit/KitTestHook.h"
+#include "properties/EnvironmentSettings.h"
 
 #include <QApplication>
 #include <QFile>
@@ -19,10 +21,13 @@
 int main(int argc, char **argv)
 {
     setApplicationPaths(argv[0], 1);
-    const char *fileArgument = nullptr;
+    bool launcherEnabled = true;
+    QString fileName;
     for (int i = 1; i < argc; ++i) {
-        if (argv[i][0] != '-' && !fileArgument)
-            fileArgument = argv[i];
+        if (std::strcmp(argv[i], "-disable-launcher") == 0)
+            launcherEnabled = false;
+        else if (argv[i][0] != '-' && fileName.isEmpty())
+            fileName = QString::fromLocal8Bit(argv[i]);
         if (std::strcmp(argv[i], "-version") == 0) {
             // Printed before the toolkit starts, so it works without a display.
             std::printf("Kestrum %s\n", releaseText().c_str());
@@ -33,11 +38,12 @@ int main(int argc, char **argv)
     // Until the editor opens files itself, a file named on the command line is shown as plain
     // text in an editor.
     QString text;
-    if (fileArgument) {
-        QFile file(QString::fromLocal8Bit(fileArgument));
-        if (QFileInfo(file.fileName()).isDir() || !file.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "kestrum: cannot open %s: %s\n", fileArgument,
-                         QFileInfo(file.fileName()).isDir() ? "it is a directory" : qPrintable(file.errorString()));
+    if (!fileName.isEmpty()) {
+        QFile file(fileName);
+        const bool isDirectory = QFileInfo(fileName).isDir();
+        if (isDirectory || !file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "kestrum: cannot open %s: %s\n", qPrintable(fileName),
+                         isDirectory ? "it is a directory" : qPrintable(file.errorString()));
             return 1;
         }
         text = QString::fromUtf8(file.readAll());
@@ -47,18 +53,21 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Kestrum"));
     QApplication::setOrganizationName(QStringLiteral("Drevik"));
     QApplication::setStyle(new KestStyle);
+    // Another installation may be the one to open the file; then this process ends here.
+    if (launcherEnabled && environmentSettingFlag(EnvironmentSettings::LauncherEnabled, true) && !fileName.isEmpty()
+        && QFileInfo(fileName).isFile() && launchInstallationChooser(fileName) != 0)
+        return 0;
     KestrumWindow window;
     ScannerRegistry scanners;
-    if (fileArgument) {
+    if (!fileName.isEmpty()) {
         scanners.registerStandardScanners(true);
-        const QString path = QString::fromLocal8Bit(fileArgument);
         auto *editor = new CodeEdit(&window);
-        editor->setFilePath(FilePath(path));
-        editor->setParser(scanners.parserForFileName(QFileInfo(path).fileName()));
+        editor->setFilePath(FilePath(fileName));
+        editor->setParser(scanners.parserForFileName(QFileInfo(fileName).fileName()));
         editor->setText(text);
         editor->setLineNumberMode(2);
         window.setCentralWidget(editor);
-        window.setWindowTitle(QStringLiteral("%1 - Kestrum").arg(QFileInfo(path).fileName()));
+        window.setWindowTitle(QStringLiteral("%1 - Kestrum").arg(QFileInfo(fileName).fileName()));
         editor->setFocus();
     }
     window.show();

@@ -3,7 +3,7 @@
 // other packages of the same list.
 #pragma once
 
-#include "ide/packages/PackageVersion.h"
+#include "core/PackageVersion.h"
 
 #include <QList>
 #include <QMap>

@@ -3,6 +3,7 @@
 
 #include "ChooserPages.h"
 #include "ChromePages.h"
+#include "LauncherPage.h"
 #include "LooksPage.h"
 #include "kit/ApplicationStyle.h"
 #include "kit/KestLineEdit.h"
@@ -208,6 +209,7 @@ int main(int argc, char **argv)
         {QStringLiteral("Status bar"), statusBarPage()},
         {QStringLiteral("Dialogs"), dialogsPage()},
         {QStringLiteral("Choosers"), choosersPage()},
+        {QStringLiteral("History and launcher"), launcherPage(&window)},
     };
     for (const auto &[name, page] : entries) {
         pages->addItem(name);

@@ -1,7 +1,7 @@
 // Versions, ranges, records and the package list read from descriptions.
 #include "ide/packages/PackageArchive.h"
 #include "ide/packages/PackageDescriptionFile.h"
-#include "ide/packages/PackageVersion.h"
+#include "core/PackageVersion.h"
 
 #include "PackageTestSupport.h"
 

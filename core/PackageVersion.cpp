@@ -1,5 +1,5 @@
 // Parsing, ordering and printing of package versions and ranges.
-#include "ide/packages/PackageVersion.h"
+#include "core/PackageVersion.h"
 
 #include "core/ProductIdentity.h"
 
