@@ -36,6 +36,13 @@ public:
     virtual void listChanged(PropertyValue *) {}
 };
 
+// Mixed into an options page: the options dialog has it build its widgets before showing it.
+class WidgetInitializer {
+public:
+    virtual ~WidgetInitializer() = default;
+    virtual void initializeWidgets() = 0;
+};
+
 // Mixed into an editor widget: stores the widget's state into the bound value on accept.
 class PropertyAcceptorInterface {
 public:

@@ -1,6 +1,10 @@
 // kestrum: the Tarvex IDE.
 
+#include "core/ApplicationPaths.h"
 #include "core/Banner.h"
+#include "core/FilePath.h"
+#include "ide/editor/CodeEdit.h"
+#include "ide/language/colouring/ScannerRegistry.h"
 #include "ide/main/KestrumWindow.h"
 #include "kit/InstallationLauncher.h"
 #include "kit/KestStyle.h"
@@ -8,6 +12,7 @@
 #include "properties/EnvironmentSettings.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -15,6 +20,7 @@
 
 int main(int argc, char **argv)
 {
+    setApplicationPaths(argv[0], 1);
     bool launcherEnabled = true;
     QString fileName;
     for (int i = 1; i < argc; ++i) {
@@ -29,6 +35,20 @@ int main(int argc, char **argv)
             return 0;
         }
     }
+    // Until the editor opens files itself, a file named on the command line is shown as plain
+    // text in an editor.
+    QString text;
+    if (!fileName.isEmpty()) {
+        QFile file(fileName);
+        const bool isDirectory = QFileInfo(fileName).isDir();
+        if (isDirectory || !file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "kestrum: cannot open %s: %s\n", qPrintable(fileName),
+                         isDirectory ? "it is a directory" : qPrintable(file.errorString()));
+            return 1;
+        }
+        text = QString::fromUtf8(file.readAll());
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrum"));
     QApplication::setOrganizationName(QStringLiteral("Drevik"));
@@ -38,6 +58,18 @@ int main(int argc, char **argv)
         && QFileInfo(fileName).isFile() && launchInstallationChooser(fileName) != 0)
         return 0;
     KestrumWindow window;
+    ScannerRegistry scanners;
+    if (!fileName.isEmpty()) {
+        scanners.registerStandardScanners(true);
+        auto *editor = new CodeEdit(&window);
+        editor->setFilePath(FilePath(fileName));
+        editor->setParser(scanners.parserForFileName(QFileInfo(fileName).fileName()));
+        editor->setText(text);
+        editor->setLineNumberMode(2);
+        window.setCentralWidget(editor);
+        window.setWindowTitle(QStringLiteral("%1 - Kestrum").arg(QFileInfo(fileName).fileName()));
+        editor->setFocus();
+    }
     window.show();
     startTestSteps(&window);
     const int status = app.exec();

@@ -1,0 +1,291 @@
+// The code editor widget: the document of CodeEditCore shown with a gutter, line numbers,
+// colouring by the process-wide scheme, selection, delimiter marks and a blinking caret, with
+// the editor settings, fonts, text size, status text and the document interface.
+#pragma once
+
+#include "ide/editor/Edit.h"
+#include "ide/editor/core/CodeEditCore.h"
+
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QRawFont>
+#include <QWidget>
+
+#include <array>
+
+class CodeEditParser;
+class QFrame;
+class QPainter;
+class QScrollBar;
+class QTimer;
+class SpellingDictionary;
+
+// Per-editor copies of the editor settings.
+struct CodeEditOptions {
+    int matchingMode = 2;
+    int overwriteCaretStyle = 5;
+    int insertCaretStyle = 6;
+    int undoMode = 1;
+    int lineNumberSetting = 0;
+    bool diagnosticIcons = false;
+    bool useTabs = true;
+    int tabSize = 2;
+    int indentMode = 1;
+    int indentSize = 2;
+    bool smartIndentBraces = true;
+    bool smartIndentContext = true;
+    int smartIndentLookBack = 40;
+    bool ibeamCursor = true;
+    bool hideCursorWhenTyping = false;
+    bool showHorizontalScrollBar = true;
+    bool showVerticalScrollBar = true;
+    bool virtualSpace = false;
+    bool editReadOnly = false;
+    QList<int> guideColumns;
+};
+
+class CodeEdit : public QWidget, public CodeEditCore, public Edit {
+    Q_OBJECT
+    Q_PROPERTY(bool readOnly READ isReadOnly)
+    Q_PROPERTY(bool modified READ isModified)
+    Q_PROPERTY(bool canUndo READ canUndo)
+    Q_PROPERTY(bool canRedo READ canRedo)
+    Q_PROPERTY(bool canEdit READ isEditable)
+    Q_PROPERTY(bool canCheckSyntax READ canCheckSyntax)
+    Q_PROPERTY(bool canTidyDocument READ canTidyDocument)
+    Q_PROPERTY(bool isSaved READ hasExistingFile)
+    Q_PROPERTY(bool canToggleBreakpointEnable READ canToggleBreakpointEnable)
+    Q_PROPERTY(int topLine READ topLine WRITE setTopLine)
+    Q_PROPERTY(int leftColumn READ leftColumn WRITE setLeftColumn)
+    Q_PROPERTY(bool selecting READ hasSelection)
+
+public:
+    // Caret styles: bits 0-1 the shape, bit 2 blinking.
+    enum CaretShape { CaretUnderline = 0, CaretBlock = 1, CaretBar = 2 };
+    enum CaretStyleFlag { CaretBlinks = 4 };
+
+    explicit CodeEdit(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
+    ~CodeEdit() override;
+
+    // Edit
+    int lineCount() const override { return buffer().lineCount(); }
+    bool isModified() const override { return CodeEditCore::isModified(); }
+    void markClean() override { CodeEditCore::markClean(); }
+    bool isEditable() const override;
+    QString statusText() const override;
+    bool commandEnabled(int code) const override;
+
+    virtual bool canCheckSyntax() const { return false; }
+    bool canTidyDocument() const;
+    virtual bool hasExistingFile() const { return false; }
+    virtual bool canToggleBreakpointEnable() const { return false; }
+
+    CodeEditOptions &options() { return options_; }
+    const CodeEditOptions &options() const { return options_; }
+    // The scanner is borrowed; null draws everything in style 0.
+    void setParser(CodeEditParser *parser);
+
+    // Geometry and metrics.
+    int topLine() const { return topLine_; }
+    int leftColumn() const { return leftColumn_; }
+    int lineHeight() const { return lineHeight_; }
+    int baseline() const { return baseline_; }
+    int charWidth() const { return charWidth_; }
+    bool fixedPitch() const { return fixedPitch_; }
+    int visibleLines() const { return visibleLines_; }
+    int iconMarginWidth() const { return iconMarginWidth_; }
+    void setIconMarginWidth(int width);
+    int lineNumberMode() const { return lineNumberMode_; }
+    void setLineNumberMode(int mode);
+    int markedLine() const { return markedLine_; }
+    void setMarkedLine(int line);
+    bool showWhitespace() const { return showWhitespace_; }
+    bool highlightCursorLine() const { return highlightCursorLine_; }
+    void setHighlightCursorLine(bool on);
+    int tabSize() const { return options_.tabSize; }
+    bool textSizeTemporary() const { return textSizeTemporary_; }
+    const QFont &baseFont() const { return baseFont_; }
+    const QFont &fontVariant(int flags) const { return fontVariants_[std::size_t(flags & 7)]; }
+    const QFont &marginFont() const { return marginFont_; }
+    QScrollBar *verticalBar() const { return vScroll_; }
+    QScrollBar *horizontalBar() const { return hScroll_; }
+
+    int textLeft() const;
+    CodeBufferPosition toScreenPosition(CodeBufferPosition pos) const;
+    int columnX(CodeBufferPosition screenPos, int *width = nullptr) const;
+    int textAreaWidth() const;
+    bool isLineVisible(CodeBufferPosition pos) const;
+    // The widget rectangle of a visible line.
+    QRect lineRect(int line) const;
+    // A line as painted: tabs expanded, and tabs and spaces made visible when whitespace shows.
+    QString displayText(const CodeTextLine *record) const;
+
+    void paintLine(QPainter &painter, int line, CodeTextLine *record);
+    void paintAll(QPainter &painter);
+    void layoutScrollBars();
+    void highlightMatchingDelimiter(QChar character);
+    // Finds the delimiter paired with the one at (or just before) the caret: open is on the
+    // opening delimiter, close just after the closing one.
+    bool findMatchingDelimiter(CodeBufferPosition &open, CodeBufferPosition &close);
+    bool setCaretShown(bool shown, CodeBufferPosition pos);
+    bool caretEnabled() const { return caretEnabled_; }
+    bool caretDrawn() const { return caretDrawn_; }
+    int caretStyle() const;
+    QRect caretRect(CodeBufferPosition pos) const;
+
+    // Key maps: key combination to slot signature.
+    const QHash<int, QByteArray> &standardKeyMap() const { return standardKeys_; }
+    const QHash<int, QByteArray> &viKeyMap() const { return viKeys_; }
+
+    // Painted lines since the last reset, so tests and benchmarks can see what a change repaints.
+    static long long paintedLineCount();
+    static void resetPaintedLineCount();
+    // Every editor of the process, and the one used last.
+    static QList<CodeEdit *> editors();
+    static CodeEdit *lastActiveEditor();
+    static SpellingDictionary *spellChecker();
+    // The fence shared by every editor.
+    static bool fenceEnabled();
+    static int topFenceMargin();
+    static int bottomFenceMargin();
+    // The default editor font at a point size: the first monospaced family the system has.
+    static QFont defaultEditorFont(int pointSize);
+
+    // Answers of subclasses.
+    virtual int lineBreakpointState(int line, const CodeTextLine *record, bool *alternative) const;
+    virtual bool isLineGreyed(int line) const;
+    virtual int lineAddressOf(int line) const;
+    virtual int addressDigits() const;
+    virtual void provideLines();
+
+    virtual void setFont(const QFont &font);
+
+public slots:
+    void setTopMargin(int lines);
+    void setBottomMargin(int lines);
+    void setLeftMargin(int characters);
+    void setRightMargin(int characters);
+    void setMarginsEnabled(bool on);
+    void setOverwrite(bool on);
+    void overwriteToggle();
+    virtual void setTabSize(int size);
+    void viewWhitespace();
+    void setTopLine(int line);
+    void setLeftColumn(int column);
+    void setText(const QString &text);
+    void clear();
+    void linesChanged();
+    void increaseTextSize();
+    void decreaseTextSize();
+    void restoreTextSize();
+    void saveTextSize();
+    void setFontSize(int points);
+    void caretOn();
+    void caretOff();
+    void blinkSlot();
+    void undo() override;
+    void redo() override;
+    void undoAll() override;
+    void redoAll() override;
+    void viMode() {}
+    virtual void autoRecoveryTimeout() {}
+    virtual void mouseTick() {}
+    virtual void findSuggestions() {}
+
+signals:
+    void finished();
+    void editorFocused();
+    void error(const QString &text);
+    void message(const QString &text);
+    void note(const QString &text);
+    void dataTipRequested(CodeEdit *editor, int line, const QString &text);
+    void marginTipRequested(CodeEdit *editor, int line);
+    void renamed(Edit *edit);
+    void saved(Edit *edit);
+    void numberOfLinesChanged(int line, int count);
+    void readOnlyFileEdit();
+    void help(const QString &text);
+    void textCut(const QString &text);
+    void textCopied(const QString &text);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    bool event(QEvent *event) override;
+
+    bool canModify() const override { return isEditable(); }
+    void editOperationBegins() override;
+    int editOperationViewEnds(int flags) override;
+    void notifyLinesChanged(int line, int count) override { emit numberOfLinesChanged(line, count); }
+    void notifyMessage(const QString &text) override { emit message(text); }
+    void notifyFinished() override { emit finished(); }
+    QWidget *promptParent() const override { return window(); }
+
+private:
+    void updateFontMetrics();
+    void fillKeyMaps();
+    void paintLines(QPainter &painter, int first, int last);
+    void drawCaretShape(QPainter &painter, CodeBufferPosition pos);
+    void drawDelimiterMarks(QPainter &painter, int line, int y);
+    void drawDelimiterConnector(QPainter &painter);
+    void drawGutterIcons(QPainter &painter, int line, const CodeTextLine *record, int y);
+    int screenColumnX(int screenColumn) const;
+
+    CodeEditOptions options_;
+    int topLine_ = 0;
+    int leftColumn_ = 0;
+    int lineHeight_ = 1;
+    int baseline_ = 0;
+    int charWidth_ = 1;
+    bool fixedPitch_ = true;
+    int visibleLines_ = 1;
+    int iconMarginWidth_ = 30;
+    int lineNumberMode_ = 0;
+    int markedLine_ = -1;
+    bool showWhitespace_ = false;
+    bool highlightCursorLine_ = false;
+    int repeatCount_ = 0;
+    bool textSizeTemporary_ = false;
+    QFont baseFont_;
+    std::array<QFont, 8> fontVariants_;
+    // The variants' faces, so fixed-pitch runs are drawn as glyph runs without text layout.
+    std::array<QRawFont, 8> rawFonts_;
+    QFont marginFont_;
+    int digitWidth_ = 1;
+    QScrollBar *vScroll_ = nullptr;
+    QScrollBar *hScroll_ = nullptr;
+    QFrame *corner_ = nullptr;
+    QTimer *recoveryTimer_ = nullptr;
+    QTimer *blinkTimer_ = nullptr;
+    QTimer *mouseTimer_ = nullptr;
+    QTimer *suggestionTimer_ = nullptr;
+    QHash<int, QByteArray> standardKeys_;
+    QHash<int, QByteArray> viKeys_;
+    bool viMode_ = false;
+    QPointer<QWidget> textSizePopup_;
+
+    // Edit operation state of the view.
+    bool wasNearTop_ = false;
+    bool wasNearBottom_ = false;
+    int topAtBegin_ = 0;
+    int leftAtBegin_ = 0;
+    int linesAtBegin_ = 0;
+    CodeEditSelection selectionAtBegin_;
+
+    // Matched delimiters.
+    CodeBufferPosition delimiterOpen_;
+    CodeBufferPosition delimiterClose_;
+    bool delimiterHasClose_ = false;
+    std::array<int, 2> openSpan_{};
+    std::array<int, 2> closeSpan_{};
+    QColor connectorColor_;
+
+    bool caretEnabled_ = false;
+    bool caretDrawn_ = false;
+    bool dragCaret_ = false;
+};
