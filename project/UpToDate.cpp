@@ -12,13 +12,15 @@
 #include <sys/stat.h>
 
 namespace {
-// One stat: whole seconds of the modification time, or false when nothing is there.
+// One stat: the modification time in nanoseconds, or false when nothing is there. Whole
+// seconds are not enough: an object rebuilt in the same second as the archive or program made
+// from it would look no newer, and the archive or link step would be skipped.
 bool modificationTime(const QString &path, qint64 &time)
 {
     struct stat info;
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return false;
-    time = qint64(info.st_mtim.tv_sec);
+    time = qint64(info.st_mtim.tv_sec) * 1000000000 + qint64(info.st_mtim.tv_nsec);
     return true;
 }
 
@@ -29,9 +31,9 @@ QString resolved(const QString &directory, const QString &name)
     return directory + QLatin1Char('/') + name;
 }
 
-QString timeText(qint64 seconds)
+QString timeText(qint64 nanoseconds)
 {
-    return QDateTime::fromSecsSinceEpoch(seconds).toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+    return QDateTime::fromSecsSinceEpoch(nanoseconds / 1000000000).toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
 }
 } // namespace
 
@@ -49,7 +51,7 @@ bool StandardProjectSystem::checkFileExists(const QString &directory, const QStr
 bool StandardProjectSystem::inputsOlderThan(const QString &directory, const QString &outputName, qint64 outputTime,
                                             const QStringList &inputs, Builder *builder, bool quiet)
 {
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const qint64 now = QDateTime::currentMSecsSinceEpoch() * 1000000;
     for (const QString &input : inputs) {
         qint64 time = 0;
         if (!modificationTime(resolved(directory, input), time)) {
@@ -72,7 +74,7 @@ bool StandardProjectSystem::inputsOlderThan(const QString &directory, const QStr
 bool StandardProjectSystem::isUpToDate(ProjectElement *node, const QString &configuration, qint64 outputTime,
                                        int kind, Builder *builder, bool quiet)
 {
-    const QDateTime outputDate = QDateTime::fromSecsSinceEpoch(outputTime);
+    const QDateTime outputDate = QDateTime::fromMSecsSinceEpoch(outputTime / 1000000);
     QStringList configurations{configuration, QStringLiteral("Common")};
     configurations += solutionList(node, configuration);
     for (const ProjectPropertyChange &change : propertyChanges()) {
