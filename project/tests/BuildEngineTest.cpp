@@ -633,17 +633,19 @@ TEST_F(HostBuildTest, UpToDateMessagesAndDependencyFiles)
     writeText(base + "/in.c", "");
     setTime(base + "/out.o", 1000000000);
     setTime(base + "/in.c", 1000000000);
-    EXPECT_TRUE(system->inputsOlderThan(base, "out.o", 1000000000, {"in.c"}, &builder, false));
+    // Output times are in nanoseconds.
+    const qint64 outTime = qint64(1000000000) * 1000000000;
+    EXPECT_TRUE(system->inputsOlderThan(base, "out.o", outTime, {"in.c"}, &builder, false));
     setTime(base + "/in.c", 1000000001);
-    EXPECT_FALSE(system->inputsOlderThan(base, "out.o", 1000000000, {"in.c"}, &builder, false));
+    EXPECT_FALSE(system->inputsOlderThan(base, "out.o", outTime, {"in.c"}, &builder, false));
     const QString stamp = QDateTime::fromSecsSinceEpoch(1000000001).toString("dd.MM.yyyy hh:mm:ss");
     const QString outStamp = QDateTime::fromSecsSinceEpoch(1000000000).toString("dd.MM.yyyy hh:mm:ss");
     EXPECT_EQ(builder.log.last(), "status in.c (" + stamp + ") is newer than out.o (" + outStamp + ").");
     setTime(base + "/in.c", QDateTime::currentSecsSinceEpoch() + 1000);
-    EXPECT_FALSE(system->inputsOlderThan(base, "out.o", 1000000000, {"in.c"}, &builder, false));
+    EXPECT_FALSE(system->inputsOlderThan(base, "out.o", outTime, {"in.c"}, &builder, false));
     EXPECT_TRUE(builder.log.contains("status clock skew detected on in.c."));
     builder.log.clear();
-    EXPECT_FALSE(system->inputsOlderThan(base, "out.o", 1000000000, {"gone.c"}, &builder, true));
+    EXPECT_FALSE(system->inputsOlderThan(base, "out.o", outTime, {"gone.c"}, &builder, true));
     EXPECT_TRUE(builder.log.isEmpty());
 
     writeText(base + "/obj/main.d", "obj/main.o: a.c inc/a.h \\\n inc/b\\ c.h /abs/$$x.h\n\n");
