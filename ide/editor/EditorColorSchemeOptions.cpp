@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // The face of a font toggle: its letter drawn in the font flag it stands for.
@@ -80,8 +82,14 @@ void EditorColorSchemeOptions::addRow(QWidget *frame, int style)
     auto *row = new QHBoxLayout;
     auto *label = new QLabel(styleLabel(style), frame);
     const bool textStyle = style < CodeEditScheme::firstViewStyle;
-    // Text rows have the narrow label beside their five buttons; the view rows line up too.
-    label->setFixedWidth(textStyle ? 100 : 220);
+    // The labels of one kind of row share the width of the longest, so their buttons line up
+    // and no name is cut off.
+    const int first = textStyle ? 0 : CodeEditScheme::firstViewStyle;
+    const int end = textStyle ? CodeEditScheme::firstViewStyle : CodeEditScheme::StyleCount;
+    int width = 0;
+    for (int other = first; other < end; ++other)
+        width = std::max(width, label->fontMetrics().horizontalAdvance(styleLabel(other)));
+    label->setFixedWidth(width + 12);
     row->addWidget(label);
     auto *fg = new ColorToolButton(QColor(), frame);
     fg->setObjectName(QStringLiteral("color-%1").arg(style));
