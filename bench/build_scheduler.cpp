@@ -1,9 +1,9 @@
 // How much a parallel build gains from its builders: 400 independent 50 ms steps on one and
 // on eight builders, plus the diagnostic parser's line rate.
-#include "project/Bookmark.h"
-#include "project/Builder.h"
-#include "project/DiagnosticParser.h"
-#include "project/StandardProjectSystem.h"
+#include "project/build/Bookmark.h"
+#include "project/build/Builder.h"
+#include "project/build/DiagnosticParser.h"
+#include "project/model/StandardProjectSystem.h"
 #include "properties/MacroSystem.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // How fast the debugger interface builds its derived views with a disassembler that costs
 // nothing: a 4 KiB disassembly block with labels, and the register groups of a 300-register
 // memory map.
-#include "project/MemoryMap.h"
+#include "project/memory/MemoryMap.h"
 #include "testing/FakeDebugger.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 // cache after the first pass); the aim is at most 5 s. Pass a folder to reuse a tree.
 #include "ide/search/FindInFilesSearch.h"
 
-#include "project/Bookmark.h"
+#include "project/build/Bookmark.h"
 
 #include <QDir>
 #include <QFile>

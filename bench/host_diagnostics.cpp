@@ -1,9 +1,9 @@
 // Speed of the host flavours' message readers over lines as their compilers print them
 // (located errors and warnings, relative names, source excerpts, include reports), each line
 // filtered and parsed as a builder does; run by hand, reports lines per second (goal >= 50k).
-#include "project/Bookmark.h"
-#include "project/hostflavours/CLDiagnosticParser.h"
-#include "project/hostflavours/GCCDiagnosticParser.h"
+#include "project/build/Bookmark.h"
+#include "project/flavours/host/CLDiagnosticParser.h"
+#include "project/flavours/host/GCCDiagnosticParser.h"
 
 #include <QDir>
 #include <QFile>

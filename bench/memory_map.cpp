@@ -1,7 +1,7 @@
 // How fast a large device description loads as a memory map: a generated file of 300
 // register groups, 5,000 registers and 20,000 bit fields, read with the preprocessor and
 // given its addresses; then the freshness check the project system makes on every reuse.
-#include "project/MemoryMap.h"
+#include "project/memory/MemoryMap.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

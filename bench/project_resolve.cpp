@@ -1,6 +1,6 @@
 // How fast the project model answers the queries a build makes for every node: property
 // lookups through configurations, cached locations and the build macro table.
-#include "project/ProjectSystem.h"
+#include "project/model/ProjectSystem.h"
 #include "properties/MacroSystem.h"
 #include "properties/PropertyClass.h"
 

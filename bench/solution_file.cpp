@@ -1,7 +1,7 @@
 // How long opening and saving a large solution file takes, and how much memory the tree
 // needs: 10,000 nodes in 20 projects, plus a dynamic folder over a 20,000-file directory tree.
-#include "project/SolutionFile.h"
-#include "project/StandardProjectSystem.h"
+#include "project/model/StandardProjectSystem.h"
+#include "project/solution/SolutionFile.h"
 #include "properties/MacroSystem.h"
 
 #include <QCoreApplication>

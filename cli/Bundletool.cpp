@@ -11,7 +11,7 @@
 #include "core/FileOperations.h"
 #include "core/HException.h"
 #include "core/Wildcard.h"
-#include "project/SolutionFile.h"
+#include "project/solution/SolutionFile.h"
 #include "properties/MacroSystem.h"
 #include "target/KestrumEnvironmentSettings.h"
 #include "target/MSP430ProjectSystem.h"

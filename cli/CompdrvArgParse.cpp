@@ -6,9 +6,9 @@
 
 #include "core/Banner.h"
 #include "core/ToolDiagnostics.h"
-#include "project/ProjectElement.h"
-#include "project/ProjectSystem.h"
-#include "project/ProjectTemplates.h"
+#include "project/model/ProjectElement.h"
+#include "project/model/ProjectSystem.h"
+#include "project/solution/ProjectTemplates.h"
 #include "properties/MacroSystem.h"
 #include "properties/PropertyClass.h"
 

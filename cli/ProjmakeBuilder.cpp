@@ -3,8 +3,8 @@
 #include "cli/ProjmakeBuilder.h"
 
 #include "core/PreciseSleep.h"
-#include "project/DiagnosticParser.h"
-#include "project/ProjectSystem.h"
+#include "project/build/DiagnosticParser.h"
+#include "project/model/ProjectSystem.h"
 
 namespace {
 

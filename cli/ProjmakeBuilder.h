@@ -2,7 +2,7 @@
 // a builder-number prefix when several builders run at once, and counts failed commands.
 #pragma once
 
-#include "project/Builder.h"
+#include "project/build/Builder.h"
 
 #include <cstdio>
 

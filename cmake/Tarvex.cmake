@@ -23,10 +23,15 @@ if(BUILD_TESTING)
       ${CMAKE_SOURCE_DIR}/testing/QtPrinters.h)
 endif()
 
-# tarvex_library(<name> [DEPS libs...] [PCH])
+# tarvex_library(<name> [DEPS libs...] [SUBDIRS dirs...] [PCH]): the *.cpp of the directory and of
+# the named subdirectories, for a library whose parts live in folders of their own.
 function(tarvex_library name)
-  cmake_parse_arguments(ARG "PCH" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "PCH" "" "DEPS;SUBDIRS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(dir IN LISTS ARG_SUBDIRS)
+    file(GLOB dir_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND srcs ${dir_srcs})
+  endforeach()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${TARVEX_WARNINGS})

@@ -4,7 +4,7 @@
 
 #include "core/SimpleExpressionParser.h"
 #include "core/XMLDocument.h"
-#include "project/MemoryMap.h"
+#include "project/memory/MemoryMap.h"
 
 #include <algorithm>
 #include <cstdlib>

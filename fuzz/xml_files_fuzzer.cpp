@@ -3,10 +3,10 @@
 // or be refused, with no crash, hang, unbounded growth or sanitizer report.
 #include "core/FilePath.h"
 #include "core/Settings.h"
-#include "project/MemoryMap.h"
-#include "project/ProjectElement.h"
-#include "project/SolutionFile.h"
-#include "project/StandardProjectSystem.h"
+#include "project/memory/MemoryMap.h"
+#include "project/model/ProjectElement.h"
+#include "project/model/StandardProjectSystem.h"
+#include "project/solution/SolutionFile.h"
 #include "properties/MacroSystem.h"
 
 #include <QCoreApplication>

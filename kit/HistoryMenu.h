@@ -4,7 +4,7 @@
 #pragma once
 
 #include "kit/KestPopupMenu.h"
-#include "project/Bookmark.h"
+#include "project/build/Bookmark.h"
 
 #include <QIcon>
 #include <QList>

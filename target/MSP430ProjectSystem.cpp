@@ -2,7 +2,7 @@
 // memory-size properties, the library variant names and the architecture options.
 #include "target/MSP430ProjectSystem.h"
 
-#include "project/ProjectElement.h"
+#include "project/model/ProjectElement.h"
 #include "properties/PropertyClass.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // variants, run-time library names, architecture options and predefined macros.
 #pragma once
 
-#include "project/VobjProjectSystem.h"
+#include "project/flavours/native/VobjProjectSystem.h"
 
 class MSP430ProjectSystem : public VobjProjectSystem {
     Q_OBJECT

@@ -4,7 +4,7 @@
 #include "target/ProjectLoadFileList.h"
 
 #include "core/HException.h"
-#include "project/ProjectSystem.h"
+#include "project/model/ProjectSystem.h"
 #include "properties/PropertyClass.h"
 #include "target/TargetInterface.h"
 

@@ -3,8 +3,8 @@
 #include "target/ProjectTargetInterfaceHelperFunctions.h"
 
 #include "core/Formatting.h"
-#include "project/ProjectSystem.h"
-#include "project/PropertyGroups.h"
+#include "project/model/ProjectSystem.h"
+#include "project/model/PropertyGroups.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/PropertyClass.h"
 #include "properties/PropertyValue.h"

@@ -6,8 +6,8 @@
 #include "core/FileOperations.h"
 #include "core/OutputFile.h"
 #include "core/ToolDiagnostics.h"
-#include "project/MemoryMap.h"
-#include "project/RegisterHeader.h"
+#include "project/memory/MemoryMap.h"
+#include "project/memory/RegisterHeader.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/MacroSystem.h"
 

@@ -1,10 +1,10 @@
 // The Build object over the build engine, as a console program hosts it: a script builds,
 // cleans and rebuilds the C example with the suite's own compiler, assembler and linker.
-#include "core/ApplicationPaths.h"
 #include "cli/ProjmakeBuilder.h"
-#include "project/BuildScript.h"
-#include "project/ProjectElement.h"
-#include "project/VobjDiagnosticParser.h"
+#include "core/ApplicationPaths.h"
+#include "project/build/BuildScript.h"
+#include "project/flavours/native/VobjDiagnosticParser.h"
+#include "project/model/ProjectElement.h"
 #include "properties/MacroSystem.h"
 #include "script/host/ScriptRunner.h"
 #include "target/MSP430ProjectSystem.h"

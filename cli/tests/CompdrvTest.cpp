@@ -3,7 +3,7 @@
 #include "cli/CompdrvArgParse.h"
 #include "cli/tests/CliTestSupport.h"
 #include "core/ToolDiagnostics.h"
-#include "project/ProjectElement.h"
+#include "project/model/ProjectElement.h"
 #include "properties/MacroSystem.h"
 #include "properties/PropertyClass.h"
 #include "target/MSP430ProjectSystem.h"

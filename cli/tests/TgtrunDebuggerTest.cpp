@@ -4,7 +4,7 @@
 #include "core/XMLDocument.h"
 #include "core/XMLNode.h"
 #include "debugger/VobjProgramCache.h"
-#include "project/MemoryMap.h"
+#include "project/memory/MemoryMap.h"
 #include "target/testsupport/FakeTarget.h"
 
 #include <gtest/gtest.h>

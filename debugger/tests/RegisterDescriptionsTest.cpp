@@ -2,7 +2,7 @@
 // CPU register starts by name and by number, sizes, bit fields, same-name groups merged from
 // several segments, laziness, and the hand-back of both sources when the session resets.
 #include "core/XMLDocument.h"
-#include "project/MemoryMap.h"
+#include "project/memory/MemoryMap.h"
 #include "testing/FakeDebugger.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // the news reader fills.
 #pragma once
 
-#include "project/Bookmark.h"
+#include "project/build/Bookmark.h"
 
 #include <QList>
 #include <QMap>

@@ -5,7 +5,7 @@
 
 #include "core/PackageVersion.h"
 
-#include "project/Bookmark.h"
+#include "project/build/Bookmark.h"
 
 #include <QList>
 #include <QObject>

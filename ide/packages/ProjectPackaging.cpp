@@ -5,8 +5,8 @@
 #include "ide/packages/PackageArchive.h"
 
 #include "core/FilePath.h"
-#include "project/ProjectElement.h"
-#include "project/ProjectSystem.h"
+#include "project/model/ProjectElement.h"
+#include "project/model/ProjectSystem.h"
 
 #include <QFileInfo>
 

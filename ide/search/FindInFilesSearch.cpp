@@ -9,7 +9,7 @@
 #include "core/PunctuationProvider.h"
 #include "core/SearchPattern.h"
 #include "core/Wildcard.h"
-#include "project/Bookmark.h"
+#include "project/build/Bookmark.h"
 
 #include <QFileInfo>
 

@@ -3,7 +3,7 @@
 // window, its build log and the project system are reached through FindInFilesHost.
 #pragma once
 
-#include "project/TagSearch.h"
+#include "project/tools/TagSearch.h"
 #include "properties/FindOptions.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 // Prints the project property catalogue of the standard project system as a tab-separated
 // table, so the catalogue can be compared with its description row by row.
-#include "project/StandardProjectSystem.h"
+#include "project/model/StandardProjectSystem.h"
 #include "properties/MacroSystem.h"
 
 #include <QCoreApplication>

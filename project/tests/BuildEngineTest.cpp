@@ -1,10 +1,10 @@
 // The build engine end to end and in its parts: the diagnostic parser, the builders, the step
 // scheduler, the step lists and real builds of small solutions with the host C compiler.
-#include "project/Bookmark.h"
-#include "project/BuildThread.h"
-#include "project/Builder.h"
-#include "project/DiagnosticParser.h"
-#include "project/StandardProjectSystem.h"
+#include "project/build/Bookmark.h"
+#include "project/build/BuildThread.h"
+#include "project/build/Builder.h"
+#include "project/build/DiagnosticParser.h"
+#include "project/model/StandardProjectSystem.h"
 #include "properties/MacroSystem.h"
 
 #include <QCoreApplication>

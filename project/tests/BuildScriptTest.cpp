@@ -2,8 +2,8 @@
 // the target processors of the active project's "Target" group.
 #include "ProjectTestSupport.h"
 
-#include "project/BuildScript.h"
-#include "project/PropertyGroups.h"
+#include "project/build/BuildScript.h"
+#include "project/model/PropertyGroups.h"
 #include "script/host/ScriptRunner.h"
 
 #include <QDir>

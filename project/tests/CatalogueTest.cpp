@@ -1,6 +1,6 @@
 // The project property catalogue: representative rows of the shared and the build part, the
 // name index with its deliberate gaps, the build-kind sets and the extra-properties file.
-#include "project/StandardProjectSystem.h"
+#include "project/model/StandardProjectSystem.h"
 #include "properties/MacroPropertyClass.h"
 #include "properties/MacroSystem.h"
 #include "properties/PropertyClass.h"

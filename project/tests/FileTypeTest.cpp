@@ -1,6 +1,6 @@
 // File types: which action opening a file performs, forwarding to the handler, the solution
 // file type, and the registry's lookup by extension and XML root element.
-#include "project/FileType.h"
+#include "project/model/FileType.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // Memory-map documents on real files: the address pass, imports replaced in place and
 // written back on save, freshness after touching or deleting a file, preprocessing with
 // macros, and the failures of reading and writing.
-#include "project/MemoryMap.h"
+#include "project/memory/MemoryMap.h"
 #include "properties/MacroSystem.h"
 
 #include <QCoreApplication>

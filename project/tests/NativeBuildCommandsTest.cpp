@@ -1,7 +1,7 @@
 // The native tools' command lines: the compile argument order, section and optimisation
 // options, the standard libraries, the memory-map defines and placements, image and archive.
-#include "project/ProjectElement.h"
-#include "project/VobjProjectSystem.h"
+#include "project/flavours/native/VobjProjectSystem.h"
+#include "project/model/ProjectElement.h"
 #include "properties/MacroSystem.h"
 #include "properties/PropertyClass.h"
 

@@ -1,9 +1,9 @@
 // The native toolchain's project system: its option catalogue and property lists, the library
 // variant macro, preprocessor options, free-range computation and the diagnostic parser.
-#include "project/Bookmark.h"
-#include "project/ProjectElement.h"
-#include "project/VobjDiagnosticParser.h"
-#include "project/VobjProjectSystem.h"
+#include "project/build/Bookmark.h"
+#include "project/flavours/native/VobjDiagnosticParser.h"
+#include "project/flavours/native/VobjProjectSystem.h"
+#include "project/model/ProjectElement.h"
 #include "properties/MacroSystem.h"
 #include "properties/PropertyClass.h"
 #include "properties/PropertyValue.h"

@@ -3,7 +3,7 @@
 #include "ProjectTestSupport.h"
 
 #include "core/AddressRange.h"
-#include "project/MemoryMap.h"
+#include "project/memory/MemoryMap.h"
 
 #include <QDir>
 #include <QFile>

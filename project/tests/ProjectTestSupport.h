@@ -2,7 +2,7 @@
 // and a small solution tree built in memory.
 #pragma once
 
-#include "project/ProjectSystem.h"
+#include "project/model/ProjectSystem.h"
 #include "properties/MacroSystem.h"
 #include "properties/PropertyClass.h"
 

@@ -2,7 +2,7 @@
 // selected entries under their conditions, and setting a group value.
 #include "ProjectTestSupport.h"
 
-#include "project/PropertyGroups.h"
+#include "project/model/PropertyGroups.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // configuration lists; build macros and the project property values the windows show.
 #include "ProjectTestSupport.h"
 
-#include "project/ProjectPropertyValue.h"
+#include "project/model/ProjectPropertyValue.h"
 #include "properties/EscapedList.h"
 
 #include <QThread>

@@ -1,9 +1,9 @@
 // Solution files on disk: the canonical layout written back byte for byte, the load errors,
 // load commands, saving and change detection, imports with macros and the project-name index,
 // templated projects and dynamic folders.
-#include "project/CommandLineSplit.h"
-#include "project/SolutionFile.h"
-#include "project/StandardProjectSystem.h"
+#include "project/model/CommandLineSplit.h"
+#include "project/model/StandardProjectSystem.h"
+#include "project/solution/SolutionFile.h"
 #include "properties/MacroSystem.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 // The standard project system's per-node property lists, source indexing and the support
 // operations of the toolchain flavours (include search, defines, options files, variants).
-#include "project/StandardProjectSystem.h"
+#include "project/model/StandardProjectSystem.h"
 #include "properties/MacroSystem.h"
 #include "properties/PropertyClass.h"
 #include "properties/PropertyValue.h"

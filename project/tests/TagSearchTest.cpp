@@ -1,6 +1,6 @@
 // Tag comment search: the exact pattern, the options handed to the find-in-files engine,
 // and the pattern's matches on a table of comment lines checked against Python's re.
-#include "project/TagSearch.h"
+#include "project/tools/TagSearch.h"
 
 #include "properties/EnvironmentSettings.h"
 #include "properties/PropertyValue.h"

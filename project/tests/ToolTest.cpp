@@ -4,8 +4,8 @@
 #include "ProjectTestSupport.h"
 
 #include "core/PunctuationProvider.h"
-#include "project/DiagnosticParser.h"
-#include "project/Tool.h"
+#include "project/build/DiagnosticParser.h"
+#include "project/tools/Tool.h"
 #include "properties/XmlPP.h"
 
 #include <QDir>

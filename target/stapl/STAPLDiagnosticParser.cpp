@@ -1,6 +1,6 @@
 #include "target/stapl/STAPLDiagnosticParser.h"
 
-#include "project/Bookmark.h"
+#include "project/build/Bookmark.h"
 
 #include <QRegularExpression>
 

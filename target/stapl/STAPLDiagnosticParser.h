@@ -2,7 +2,7 @@
 // become error items that lead to the script line.
 #pragma once
 
-#include "project/DiagnosticParser.h"
+#include "project/build/DiagnosticParser.h"
 
 class STAPLDiagnosticParser final : public DiagnosticParser {
 public:

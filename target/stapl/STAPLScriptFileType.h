@@ -3,7 +3,7 @@
 // how a file that cannot be read is refused.
 #pragma once
 
-#include "project/FileType.h"
+#include "project/model/FileType.h"
 
 #include <QStringList>
 

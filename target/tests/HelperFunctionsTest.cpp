@@ -1,6 +1,6 @@
 // The project-side host callbacks over a small in-memory solution: property values through
 // the bound configuration, the target script search and the catalogue of target properties.
-#include "project/ProjectSystem.h"
+#include "project/model/ProjectSystem.h"
 #include "properties/MacroSystem.h"
 #include "properties/PropertyClass.h"
 #include "target/testsupport/FakeTarget.h"

@@ -1,6 +1,6 @@
 // The MSP430 project system: library variants, architecture options, predefined macros and
 // the rewriting of old library paths.
-#include "project/ProjectElement.h"
+#include "project/model/ProjectElement.h"
 #include "properties/MacroSystem.h"
 #include "properties/PropertyClass.h"
 #include "target/MSP430ProjectSystem.h"

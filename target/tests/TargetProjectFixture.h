@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/HException.h"
-#include "project/ProjectSystem.h"
+#include "project/model/ProjectSystem.h"
 #include "properties/MacroSystem.h"
 #include "target/ProjectLoadFileList.h"
 

@@ -2,8 +2,8 @@
 // and placement rules, so mcdriver, compdrv and projmake place a program alike.
 #include "toolchain/drivers/McdriverDevice.h"
 
-#include "project/MemoryMap.h"
-#include "project/VobjProjectSystem.h"
+#include "project/flavours/native/VobjProjectSystem.h"
+#include "project/memory/MemoryMap.h"
 
 #include <QFileInfo>
 #include <QStringList>

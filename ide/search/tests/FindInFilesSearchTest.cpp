@@ -2,7 +2,7 @@
 #include "ide/search/LineSource.h"
 
 #include "core/PunctuationProvider.h"
-#include "project/Bookmark.h"
+#include "project/build/Bookmark.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "target/stapl/STAPLPlayer.h"
 #include "target/stapl/STAPLScriptFileType.h"
 
-#include "project/Bookmark.h"
+#include "project/build/Bookmark.h"
 
 #include <QFile>
 #include <QTemporaryDir>

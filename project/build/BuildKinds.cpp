@@ -1,0 +1,173 @@
+// The two classifications everything in a build depends on: the build kind of a node and
+// the predicates and output/input lists the rest of the IDE asks of it.
+#include "project/build/Builder.h"
+#include "project/model/StandardProjectSystem.h"
+
+#include <QFileInfo>
+
+int StandardProjectSystem::nodeBuildKind(ProjectElement *node, const QString &configuration)
+{
+    if (!node)
+        return 0;
+    if (isProject(node)) {
+        const QString type = projectType(node, configuration);
+        if (type == QLatin1String("Library") || type == QLatin1String("Externally Built Library"))
+            return 8;
+        if (type == QLatin1String("Object file"))
+            return 0;
+        if (type == QLatin1String("Staging"))
+            return 9;
+        if (type == QLatin1String("Combining"))
+            return 10;
+        if (type == QLatin1String("Externally Built Executable"))
+            return value(node, "external_link_command", configuration).isEmpty() ? 5 : 7;
+        return 7;
+    }
+    if (!isFile(node) && !isFolder(node))
+        return 0;
+    if (isFolder(node) && node->fileNameAttribute().isEmpty())
+        return 0;
+    if (value(node, "build_exclude_from_build", configuration) == QLatin1String("Yes"))
+        return 1;
+    ProjectElement *project = projectOf(node);
+    if (!project)
+        return 0;
+    const QString projectKind = projectType(project, configuration);
+    if (projectKind == QLatin1String("Staging"))
+        return 9;
+    if (projectKind == QLatin1String("Combining"))
+        return 0;
+    const QString type = fileType(node, configuration);
+    if (type == QLatin1String("C"))
+        return 2;
+    if (type == QLatin1String("C++"))
+        return 3;
+    if (type == QLatin1String("Assembly"))
+        return 4;
+    if (type == QLatin1String("Object file") || type == QLatin1String("Executable") || type == QLatin1String("Library"))
+        return 5;
+    return 0;
+}
+
+bool StandardProjectSystem::isExecutable(ProjectElement *project, const QString &configuration)
+{
+    if (!project)
+        return false;
+    const QString type = projectType(project, configuration);
+    return type == QLatin1String("Executable") || type == QLatin1String("Externally Built Executable");
+}
+
+bool StandardProjectSystem::canPreprocess(ProjectElement *node, const QString &configuration)
+{
+    const int kind = nodeBuildKind(node, configuration);
+    return kind == 1 || kind == 2 || kind == 3 || kind == 4 || kind == 9;
+}
+
+bool StandardProjectSystem::canCompile(ProjectElement *node, const QString &configuration)
+{
+    const int kind = nodeBuildKind(node, configuration);
+    return kind == 2 || kind == 3 || kind == 4 || kind == 9;
+}
+
+int StandardProjectSystem::countBuildSteps(ProjectElement *node, const QString &configuration, unsigned flags)
+{
+    if (!node || node->isKind(ProjectElement::Configuration) || (flags & BuildFlags::NodeOnly))
+        return 0;
+    const int kind = nodeBuildKind(node, configuration);
+    if (kind == 5 || kind == 1)
+        return 0;
+    if (isFolder(node) && !(flags & BuildFlags::DisableUnity)
+        && !expanded(node, "unity_build_file_name", configuration).isEmpty()) {
+        QList<ProjectElement *> included;
+        QList<ProjectElement *> excluded;
+        collectUnityFiles(firstChild(node), configuration, unityPatterns(node, configuration), included, excluded);
+        return int(excluded.size()) + 1;
+    }
+    int count = kind != 0 ? 1 : 0;
+    for (ProjectElement *child = firstChild(node); child && !buildFailed() && !buildTerminated();
+         child = child->nextElement())
+        count += countBuildSteps(child, configuration, flags);
+    return count;
+}
+
+bool StandardProjectSystem::isUnityBuildFolder(ProjectElement *node, const QString &configuration, unsigned flags)
+{
+    return isFolder(node) && !value(node, "unity_build_file_name", configuration).isEmpty()
+        && !(flags & BuildFlags::DisableUnity);
+}
+
+QString StandardProjectSystem::nodeOutputPath(ProjectElement *node, const QString &configuration, bool absolute)
+{
+    return outputFilePath(nodeBuildKind(node, configuration), node, configuration, absolute);
+}
+
+void StandardProjectSystem::outputFiles(ProjectElement *node, const QString &configuration, QStringList &list)
+{
+    const int kind = nodeBuildKind(node, configuration);
+    const QString output = outputFilePath(kind, node, configuration, true);
+    list.append(output);
+    if (kind == 7) {
+        QString name;
+        if (additionalOutputFileName(node, configuration, output, name) && !name.isEmpty())
+            list.append(name);
+        if (mapFileName(node, configuration, output, name) && !name.isEmpty())
+            list.append(name);
+    }
+}
+
+void StandardProjectSystem::stepInputs(ProjectElement *node, const QString &configuration, unsigned flags,
+                                       QStringList &list)
+{
+    const int kind = nodeBuildKind(node, configuration);
+    const QString base = projectBaseDirectory(node);
+    if (kind >= 2 && kind <= 4) {
+        const QString out = outputFilePath(kind, node, configuration, false);
+        const QString absOut = QFileInfo(out).isRelative() ? base + QLatin1Char('/') + out : out;
+        list = dependencyCache.value(absOut);
+        if (list.isEmpty()) {
+            list = readDependencies(base, expandedFileName(node, configuration), absOut);
+            if (!list.isEmpty())
+                dependencyCache.insert(absOut, list);
+        }
+    } else if (kind == 7) {
+        collectObjectFiles(firstChild(node), configuration, list, true, flags);
+        for (ProjectElement *project : buildOrder(node, configuration)) {
+            const QString type = projectType(project, configuration);
+            if (type == QLatin1String("Library"))
+                list.append(outputFilePath(8, project, configuration, true));
+            else if (type == QLatin1String("Object file"))
+                collectObjectFiles(firstChild(project), configuration, list, true, flags);
+        }
+        QString path;
+        if (linkerScriptFileName(node, configuration, path)) {
+            list.append(path);
+        } else {
+            if (sectionPlacementFileName(node, configuration, path))
+                list.append(path);
+            if (memoryMapFileName(node, configuration, path))
+                list.append(path);
+        }
+        list += additionalLinkInputs(node, configuration);
+    } else if (kind == 8) {
+        collectObjectFiles(firstChild(node), configuration, list, true, flags);
+    }
+}
+
+QStringList StandardProjectSystem::additionalLinkInputs(ProjectElement *node, const QString &configuration)
+{
+    return optionList(QString(), node, cls("linker_additional_files"), configuration, true, false, false);
+}
+
+ProjectElement *StandardProjectSystem::findFileOfType(ProjectElement *node, const QString &configuration,
+                                                      const QString &type)
+{
+    if (!node)
+        return nullptr;
+    if (isFile(node) && fileType(node, configuration) == type
+        && value(node, "build_exclude_from_build", configuration) == QLatin1String("No"))
+        return node;
+    for (ProjectElement *child = firstChild(node); child; child = child->nextElement())
+        if (ProjectElement *found = findFileOfType(child, configuration, type))
+            return found;
+    return nullptr;
+}

@@ -1,0 +1,280 @@
+// Runs a collected step list: serially on one builder, or on up to sixteen builders at once
+// with each step recorded when dispatched and replayed as its commands finish.
+#include "project/build/BuildThread.h"
+
+#include "core/FileOperations.h"
+#include "project/model/ProjectSystem.h"
+
+#include <QFileInfo>
+#include <QThread>
+
+#include <poll.h>
+
+struct BuildThread::Record {
+    enum Kind { BeginStep = 0, EndStep = 1, Command = 2, Wait = 3, BeginGroup = 4, StepDone = 5, EndGroup = 6 };
+    int kind;
+    ProjectElement *node = nullptr;
+    QString text;
+    QString configuration;
+    int number = 0;
+    QStringList arguments;
+    QString outputFile;
+};
+
+BuildThread::BuildThread(ProjectElement *node, const QString &configuration, Builder *builder, Idler *idler,
+                         unsigned kind)
+    : m_node(node), m_configuration(configuration), m_builder(builder), m_idler(idler),
+      m_parser(builder ? builder->diagnosticParser() : nullptr), m_kind(kind)
+{
+}
+
+BuildThread::~BuildThread() = default;
+
+void BuildThread::start()
+{
+    m_records.clear();
+    ProjectSystem *system = projectSystem();
+    m_built = system && system->generateBuild(m_node, m_configuration, this, this, m_kind);
+    m_cursor = 0;
+}
+
+void BuildThread::beginStep(ProjectElement *node, const QString &text, const QString &configuration, int flags)
+{
+    m_records.push_back(std::make_unique<Record>(Record{Record::BeginStep, node, text, configuration, flags, {}, {}}));
+}
+
+void BuildThread::endStep(ProjectElement *node, const QString &configuration)
+{
+    m_records.push_back(std::make_unique<Record>(Record{Record::EndStep, node, {}, configuration, 0, {}, {}}));
+}
+
+void BuildThread::runCommand(const QString &workingDirectory, const QStringList &arguments,
+                             const QString &outputFile)
+{
+    m_records.push_back(
+        std::make_unique<Record>(Record{Record::Command, nullptr, workingDirectory, {}, 0, arguments, outputFile}));
+    m_records.push_back(std::make_unique<Record>(Record{Record::Wait, nullptr, {}, {}, 0, {}, {}}));
+}
+
+void BuildThread::beginGroup(ProjectElement *node, const QString &heading, const QString &configuration, int count)
+{
+    m_records.push_back(
+        std::make_unique<Record>(Record{Record::BeginGroup, node, heading, configuration, count, {}, {}}));
+}
+
+void BuildThread::stepDone(ProjectElement *node, const QString &configuration)
+{
+    m_records.push_back(std::make_unique<Record>(Record{Record::StepDone, node, {}, configuration, 0, {}, {}}));
+}
+
+void BuildThread::endGroup(ProjectElement *node, const QString &configuration)
+{
+    m_records.push_back(std::make_unique<Record>(Record{Record::EndGroup, node, {}, configuration, 0, {}, {}}));
+}
+
+void BuildThread::logError(const QString &text)
+{
+    m_builder->logError(text);
+}
+void BuildThread::logWarning(const QString &text)
+{
+    m_builder->logWarning(text);
+}
+void BuildThread::logMessage(const QString &text)
+{
+    m_builder->logMessage(text);
+}
+void BuildThread::logUpToDate(const QString &text)
+{
+    m_builder->logUpToDate(text);
+}
+void BuildThread::logStatus(const QString &text)
+{
+    m_builder->logStatus(text);
+}
+
+bool BuildThread::poll()
+{
+    ProjectSystem *system = projectSystem();
+    while (m_cursor < m_records.size()) {
+        Record &record = *m_records[m_cursor];
+        switch (record.kind) {
+        case Record::BeginStep:
+            m_builder->beginStep(record.node, record.text, record.configuration, record.number);
+            break;
+        case Record::EndStep:
+            m_builder->endStep(record.node, record.configuration);
+            break;
+        case Record::BeginGroup:
+            if (m_idler)
+                m_idler->beginGroup(record.node, record.text, record.configuration, record.number);
+            break;
+        case Record::StepDone:
+            if (m_idler)
+                m_idler->stepDone(record.node, record.configuration);
+            break;
+        case Record::EndGroup:
+            if (m_idler)
+                m_idler->endGroup(record.node, record.configuration);
+            break;
+        case Record::Command: {
+            // After a stop or a failure nothing new starts.
+            if (system && (system->buildFailed() || system->buildTerminated())) {
+                m_cursor = m_records.size();
+                return true;
+            }
+            const int done = runInternalCommandInProcess(record.text, record.arguments);
+            if (done == 0) {
+                if (system)
+                    system->setBuildFailed(true);
+                m_cursor = m_records.size();
+                return true;
+            }
+            if (done == 1) {
+                m_cursor += 2;
+                continue;
+            }
+            m_builder->startCommand(record.text, record.arguments, record.outputFile);
+            break;
+        }
+        case Record::Wait:
+            if (!m_builder->poll())
+                return false;
+            if (system && (system->buildFailed() || system->buildTerminated())) {
+                m_cursor = m_records.size();
+                return true;
+            }
+            break;
+        }
+        ++m_cursor;
+    }
+    return true;
+}
+
+// ---- The scheduler
+
+int ProjectSystem::buildThreadCount(int setting)
+{
+    int count = setting > 0 ? setting : QThread::idealThreadCount();
+    return qBound(1, count, maxBuilders);
+}
+
+bool ProjectSystem::runBuildSteps(const BuildStepList &steps, int threads, Builder *const *builders, Idler *idler)
+{
+    Idler silent;
+    if (!idler)
+        idler = &silent;
+    const int n = qBound(1, threads, maxBuilders);
+    bool anythingBuilt = false;
+    const QString keepGoingText =
+        QStringLiteral("Build failed - continuing because 'keep going on error' has been enabled");
+    std::vector<std::unique_ptr<BuildThread>> running(static_cast<size_t>(n));
+    std::vector<Builder *> active(size_t(n), nullptr);
+
+    // Harvests a finished thread of slot j.
+    auto harvest = [&](int j) {
+        BuildThread &thread = *running[size_t(j)];
+        if (thread.built())
+            anythingBuilt = true;
+        if (thread.kind() & BuildFlags::CloseGroup)
+            idler->endGroup(thread.node(), thread.configuration());
+        if (m_buildFailed && !m_buildTerminated && (thread.kind() & BuildFlags::KeepGoing)) {
+            builders[j]->logMessage(keepGoingText);
+            builders[j]->endStep(nullptr, QString());
+            m_buildFailed = false;
+        }
+        running[size_t(j)].reset();
+    };
+
+    for (int index = 0; index < steps.size(); ++index) {
+        if (m_buildTerminated || m_buildFailed)
+            break;
+        const BuildStep &step = steps.at(index);
+        if (step.isHeading()) {
+            idler->beginGroup(step.node, step.heading, step.configuration, int(step.kind >> 16));
+            continue;
+        }
+        if (n == 1) {
+            if (step.isBarrier())
+                continue;
+            builders[0]->bindNode(step.node, step.configuration);
+            if (generateBuild(step.node, step.configuration, builders[0], idler, step.kind))
+                anythingBuilt = true;
+            if (step.kind & BuildFlags::CloseGroup)
+                idler->endGroup(step.node, step.configuration);
+            if (m_buildFailed && !m_buildTerminated && (step.kind & BuildFlags::KeepGoing)) {
+                builders[0]->logMessage(keepGoingText);
+                m_buildFailed = false;
+            }
+            continue;
+        }
+
+        // A barrier needs no slot; it and the last step wait for every running step.
+        bool placed = step.isBarrier();
+        const bool waitForAll = step.isBarrier() || index == steps.size() - 1;
+        for (;;) {
+            int count = 0;
+            for (int j = 0; j < n; ++j)
+                if (running[size_t(j)])
+                    active[size_t(count++)] = builders[j];
+            idler->showActiveBuilders(count, active.data());
+            bool progress = false;
+            for (int j = 0; j < n; ++j) {
+                if (!running[size_t(j)]) {
+                    if (placed)
+                        continue;
+                    builders[j]->bindNode(step.node, step.configuration);
+                    running[size_t(j)] =
+                        std::make_unique<BuildThread>(step.node, step.configuration, builders[j], idler, step.kind);
+                    running[size_t(j)]->start();
+                    placed = true;
+                    progress = true;
+                    break;
+                }
+                if (running[size_t(j)]->poll()) {
+                    harvest(j);
+                    progress = true;
+                }
+            }
+            int occupied = 0;
+            for (const auto &slot : running)
+                occupied += slot ? 1 : 0;
+            if (placed && (occupied == 0 || (!waitForAll && occupied < n)))
+                break;
+            if (placed && waitForAll && (m_buildFailed || m_buildTerminated))
+                break;
+            // Nothing changed in this pass: wait a little instead of spinning.
+            if (!progress)
+                ::poll(nullptr, 0, 1);
+        }
+    }
+
+    if (m_buildFailed || m_buildTerminated) {
+        for (;;) {
+            idler->processEvents();
+            bool busy = false;
+            for (int j = 0; j < n; ++j) {
+                if (!running[size_t(j)])
+                    continue;
+                if (running[size_t(j)]->poll()) {
+                    if (running[size_t(j)]->built())
+                        anythingBuilt = true;
+                    if (running[size_t(j)]->kind() & BuildFlags::CloseGroup)
+                        idler->endGroup(running[size_t(j)]->node(), running[size_t(j)]->configuration());
+                    running[size_t(j)].reset();
+                } else {
+                    busy = true;
+                }
+            }
+            if (!busy)
+                break;
+            ::poll(nullptr, 0, 1);
+        }
+    }
+    if (m_buildFailed)
+        for (int j = 0; j < n; ++j)
+            builders[j]->abort();
+    running.clear();
+    idler->finish();
+    return anythingBuilt;
+}

@@ -1,0 +1,146 @@
+// The generic diagnostic parser and the location split that every parser of tool output
+// shares, plus the small location record they fill.
+#include "project/build/DiagnosticParser.h"
+
+#include "project/build/Bookmark.h"
+
+#include <QFileInfo>
+
+#include <atomic>
+
+namespace {
+std::atomic<quint64> nextSerial{1};
+
+bool isSlash(char c) { return c == '/' || c == '\\'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+bool isAbsoluteText(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    if (path[0] == QLatin1Char('/') || path[0] == QLatin1Char('\\'))
+        return true;
+    return path.size() > 1 && path[0].isLetter() && path[1] == QLatin1Char(':');
+}
+} // namespace
+
+Bookmark::Bookmark() : serial(nextSerial++) {}
+
+Bookmark::Bookmark(const QString &location_, int line_, int column_, const QString &text_, int kind_)
+    : text(text_), location(location_), line(line_), column(column_), kind(kind_), serial(nextSerial++)
+{
+}
+
+QString Bookmark::title() const
+{
+    return text.isEmpty() ? QFileInfo(location).fileName() : text;
+}
+
+int parseFileLocation(const QByteArray &text, QByteArray &file, int &line, int &column)
+{
+    line = -1;
+    column = -1;
+    file.clear();
+    const int n = int(text.size());
+    auto at = [&](int i) { return i < n ? text[i] : '\0'; };
+    int start = -1;
+    for (int i = 0; i < n && start < 0; ++i) {
+        if (i > 0 && text[i - 1] != ' ')
+            continue;
+        const char c = text[i];
+        if (isSlash(c) || (c == '.' && isSlash(at(i + 1))) || (isLetter(c) && at(i + 1) == ':' && isSlash(at(i + 2))))
+            start = i;
+    }
+    if (start < 0)
+        start = 0;
+    int colon = -1;
+    for (int i = start; i < n; ++i) {
+        if (text[i] != ':')
+            continue;
+        if (i == start + 1 && isLetter(text[start]) && isSlash(at(i + 1)))
+            continue;
+        colon = i;
+        break;
+    }
+    if (colon < 0)
+        return -1;
+    file = text.mid(start, colon - start);
+    int pos = colon + 1;
+    if (!isDigit(at(pos)))
+        return pos;
+    line = 0;
+    while (isDigit(at(pos)))
+        line = line * 10 + (text[pos++] - '0');
+    if (at(pos) == ':' && isDigit(at(pos + 1))) {
+        ++pos;
+        column = 0;
+        while (isDigit(at(pos)))
+            column = column * 10 + (text[pos++] - '0');
+    }
+    return pos;
+}
+
+bool DiagnosticParser::filter(const QString &)
+{
+    return false;
+}
+
+bool StandardDiagnosticParser::pathExists(const QString &path)
+{
+    auto found = m_exists.constFind(path);
+    if (found != m_exists.constEnd())
+        return *found;
+    const bool exists = QFileInfo::exists(path);
+    if (m_exists.size() > 4096)
+        m_exists.clear();
+    m_exists.insert(path, exists);
+    return exists;
+}
+
+bool StandardDiagnosticParser::parse(const QString &lineText, Bookmark &result, bool)
+{
+    bool recognised = false;
+    QString path;
+    int line = -1;
+    int column = -1;
+    QString message;
+    int kind = Bookmark::None;
+
+    const QByteArray bytes = lineText.toLatin1();
+    QByteArray file;
+    const int after = parseFileLocation(bytes, file, line, column);
+    if (after >= 0) {
+        recognised = true;
+        const QString fileText = QString::fromLatin1(file);
+        path = isAbsoluteText(fileText) ? fileText : directory + QLatin1Char('/') + fileText;
+        if (fileText.isEmpty() || !pathExists(path))
+            path.clear();
+        int pos = after;
+        while (pos < bytes.size() && (bytes[pos] == ':' || bytes[pos] == ',' || isDigit(bytes[pos])))
+            ++pos;
+        if (line > 0) {
+            message = lineText.mid(pos);
+            kind = message.isEmpty() ? Bookmark::None : Bookmark::Error;
+        }
+    }
+
+    static const struct {
+        const char *word;
+        int kind;
+    } keywords[] = {{"error: ", Bookmark::Error},   {"Error: ", Bookmark::Error}, {"warning: ", Bookmark::Warning},
+                    {"Warning: ", Bookmark::Warning}, {"note: ", Bookmark::Note},  {"Info: ", Bookmark::Note}};
+    for (const auto &keyword : keywords) {
+        const QLatin1String word(keyword.word);
+        const qsizetype found = lineText.indexOf(word);
+        if (found >= 0) {
+            recognised = true;
+            kind = keyword.kind;
+            message = lineText.mid(found + word.size());
+            break;
+        }
+    }
+
+    result = Bookmark(path, line, column, message, kind);
+    return recognised;
+}

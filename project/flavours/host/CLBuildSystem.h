@@ -1,0 +1,71 @@
+// The project system of projects built into Windows programs with a cl-style compiler, linker
+// and librarian: its option catalogue, its command lines and its dependency files.
+#pragma once
+
+#include "project/model/StandardProjectSystem.h"
+
+class Builder;
+
+class CLBuildSystem : public StandardProjectSystem {
+    Q_OBJECT
+
+public:
+    explicit CLBuildSystem(const QString &projectTemplatesFile, QObject *parent = nullptr);
+    // The options description file is given, for programs and tests that keep it elsewhere.
+    CLBuildSystem(const QString &projectTemplatesFile, const QString &optionsDescriptionFile,
+                  QObject *parent = nullptr);
+    ~CLBuildSystem() override;
+
+    QString objectFileExtension() const override { return QStringLiteral(".obj"); }
+    QString libraryFileExtension() const override { return QStringLiteral(".lib"); }
+    QString executableFileExtension() const override { return QStringLiteral(".exe"); }
+    QString platformName() const override { return QStringLiteral("W32"); }
+
+    void addLinkerPropertyClasses(ProjectElement *node, const QString &configuration,
+                                  PropertyClassList &list) override;
+
+    // Compile (2, 3, 4), link (7) and archive (8); other kinds do nothing.
+    void toolCommand(ProjectElement *node, const QString &configuration, int kind, const QString &output,
+                     const QString &absoluteOutput, const QStringList &inputs, Builder *builder) override;
+    // This flavour does not preprocess: no path, nothing handed to the builder.
+    QString preprocessCommand(ProjectElement *, const QString &, Builder *) { return QString(); }
+    QStringList preprocessorOptions(ProjectElement *node, const QString &configuration);
+    QStringList indexerOptions(ProjectElement *node, const QString &configuration)
+    {
+        return preprocessorOptions(node, configuration);
+    }
+    QStringList readDependencies(const QString &baseDirectory, const QString &source,
+                                 const QString &objectPath) override;
+
+    // The argument lists of the steps, with the tool names as the commands name them ("cl",
+    // "link", "lib"); toolCommand puts the mapped program in front.
+    QStringList compileArguments(ProjectElement *node, const QString &configuration, int kind,
+                                 const QString &source, const QString &output);
+    // The .pdb path when debug information is linked (empty otherwise).
+    QStringList linkArguments(ProjectElement *node, const QString &configuration, const QString &output,
+                              const QString &absoluteOutput, const QStringList &inputs, QString &pdbPath);
+    QStringList archiveArguments(const QString &output, const QStringList &inputs) const;
+    void appendDescribedOptions(const PropertyClassList &described, ProjectElement *node,
+                                const QString &configuration, QStringList &arguments);
+
+    // The program and leading arguments that stand for a tool name ("cl", "link", "lib"):
+    // the global macro W32_CL, W32_LINK or W32_LIB when defined, else the stand-in from the
+    // system's LLVM tools. A bare program name is looked up on the search path; a tool name
+    // is never run as itself, since "link" there is a different program.
+    QStringList mappedTool(ProjectElement *node, const QString &configuration, const QString &tool);
+
+    bool compilerVersionFlag() const { return m_compilerVersion; }
+
+private:
+    void construct();
+    QString value(ProjectElement *node, const char *key, const QString &configuration) const;
+    bool is(ProjectElement *node, const char *key, const QString &configuration, const char *text) const;
+    QStringList escapedItems(ProjectElement *node, const char *key, const QString &configuration);
+    QStringList plainItems(ProjectElement *node, const char *key, const QString &configuration,
+                           const QString &prefix);
+    void handOver(ProjectElement *node, const QString &configuration, const QString &heading,
+                  const QStringList &arguments, const QString &absoluteOutput, Builder *builder);
+
+    QList<PropertyClass *> m_owned;
+    bool m_compilerVersion = false;
+};

@@ -1,0 +1,79 @@
+// The project system of projects built for the workstation with GCC: its option catalogue and
+// the command lines of gcc, g++, ar, ranlib, strip and objcopy for the build engine's steps.
+#pragma once
+
+#include "project/model/StandardProjectSystem.h"
+
+class Builder;
+
+class GCCProjectSystem : public StandardProjectSystem {
+    Q_OBJECT
+
+public:
+    // The tool prefix is put in front of every tool name after macro expansion; the
+    // toolchain-directory default names the directory that holds the tools themselves.
+    GCCProjectSystem(const QString &projectTemplatesFile, const QString &executableExtension,
+                     const QStringList &loadFileTypes, const QString &toolPrefix,
+                     const QString &toolchainDirectoryDefault, bool linkGroup, bool sectionGC,
+                     QObject *parent = nullptr);
+    ~GCCProjectSystem() override;
+
+    QString objectFileExtension() const override { return QStringLiteral(".o"); }
+    QString libraryFileExtension() const override { return QStringLiteral(".a"); }
+    QString executableFileExtension() const override { return m_executableExtension; }
+    QString platformName() const override { return QStringLiteral("W32_GCC"); }
+
+    void addCompilerPropertyClasses(ProjectElement *node, const QString &configuration,
+                                    PropertyClassList &list) override;
+    void addLinkerPropertyClasses(ProjectElement *node, const QString &configuration,
+                                  PropertyClassList &list) override;
+
+    // Compile (2 C, 3 C++, 4 assembly), link (7) and archive (8); other kinds do nothing.
+    void toolCommand(ProjectElement *node, const QString &configuration, int kind, const QString &output,
+                     const QString &absoluteOutput, const QStringList &inputs, Builder *builder) override;
+    // Runs only the preprocessor; returns the file it writes into the intermediate directory.
+    QString preprocessCommand(ProjectElement *node, const QString &configuration, Builder *builder);
+    bool supportsSyntaxCheck(ProjectElement *node, const QString &configuration);
+    void syntaxCheckCommand(ProjectElement *node, const QString &configuration, Builder *builder);
+    // The include, define and undefine arguments; a non-empty dependency target adds the
+    // dependency-file arguments for it.
+    void appendPreprocessorOptions(ProjectElement *node, const QString &configuration,
+                                   const QString &dependencyTarget, QStringList &arguments);
+    QStringList preprocessorOptions(ProjectElement *node, const QString &configuration);
+    QStringList indexerOptions(ProjectElement *node, const QString &configuration)
+    {
+        return preprocessorOptions(node, configuration);
+    }
+    // A hook for derived flavours: a compile or link step is handed to the builder only on true.
+    virtual bool acceptCommand(ProjectElement *node, const QString &configuration, int kind,
+                               QStringList &arguments, Builder *builder);
+
+    // Directory part of the target (none when it has none) + "/" + name up to its first ".".
+    static QString dependencyFilePath(const QString &dependencyTarget);
+    // Intermediate directory + "/" + name up to its last "." + "_PP." + everything after its first ".".
+    static QString preprocessedFileName(const QString &source);
+
+    // The tool as directory + "/" + prefix + name.
+    QString toolPath(ProjectElement *node, const QString &configuration, const char *tool);
+    // The argument lists of the steps, before the builder protocol; false with the error text
+    // when an options file cannot be read.
+    bool compileArguments(ProjectElement *node, const QString &configuration, int kind, const QString &source,
+                          const QString &output, QStringList &arguments, QString &error);
+    QStringList linkArguments(ProjectElement *node, const QString &configuration, const QString &output,
+                              const QStringList &inputs);
+
+private:
+    QString value(ProjectElement *node, const char *key, const QString &configuration) const;
+    bool is(ProjectElement *node, const char *key, const QString &configuration, const char *text) const;
+    QStringList escapedItems(ProjectElement *node, const char *key, const QString &configuration);
+    QStringList plainItems(ProjectElement *node, const char *key, const QString &configuration,
+                           const QString &prefix);
+    QString commandDirectory(ProjectElement *node);
+    QString sourcePath(ProjectElement *node, const QString &configuration);
+
+    QString m_executableExtension;
+    QString m_toolPrefix;
+    bool m_linkGroup;
+    bool m_sectionGC;
+    QList<PropertyClass *> m_owned;
+};

@@ -1,0 +1,113 @@
+// The project system of the suite's own MSP430 toolchain: object-format extensions, the
+// run-time library variant macro, the compiler and linker option catalogue and object dependencies.
+#pragma once
+
+#include "project/model/StandardProjectSystem.h"
+
+#include <QList>
+#include <QPair>
+#include <cstdint>
+
+class Builder;
+
+class VobjProjectSystem : public StandardProjectSystem {
+    Q_OBJECT
+
+public:
+    VobjProjectSystem(const QString &projectTemplatesFile, const QStringList &loadFileTypes,
+                      const QString &extraPropertiesPath = QString(), QObject *parent = nullptr);
+    ~VobjProjectSystem() override;
+
+    QString objectFileExtension() const override { return QStringLiteral(".kxo"); }
+    QString libraryFileExtension() const override { return QStringLiteral(".kxa"); }
+    QString executableFileExtension() const override { return QStringLiteral(".kxx"); }
+    MacroMap macroValues(ProjectElement *node, const QString &configuration) override;
+
+    void addCompilerPropertyClasses(ProjectElement *node, const QString &configuration,
+                                    PropertyClassList &list) override;
+    void addAssemblerPropertyClasses(ProjectElement *node, const QString &configuration,
+                                     PropertyClassList &list) override;
+    void addLinkerPropertyClasses(ProjectElement *node, const QString &configuration,
+                                  PropertyClassList &list) override;
+    void addLibraryPropertyClasses(ProjectElement *node, const QString &configuration,
+                                   PropertyClassList &list) override;
+
+    // The inputs an object file records; empty when it is missing or cannot be read.
+    QStringList readDependencies(const QString &baseDirectory, const QString &source,
+                                 const QString &objectPath) override;
+    // The compile, assemble, link and archive steps of the native tools; other kinds add nothing.
+    void toolCommand(ProjectElement *node, const QString &configuration, int kind, const QString &output,
+                     const QString &absoluteOutput, const QStringList &inputs, Builder *builder) override;
+    // Runs only the preprocessor on the source node; returns the file it writes.
+    QString preprocessCommand(ProjectElement *node, const QString &configuration, Builder *builder);
+
+    // Target hooks of the build commands: the subclass appends its code-generation options to
+    // a compile (2), assemble (4) or link (7) command, and a step runs only on true.
+    virtual bool addTargetToolOptions(ProjectElement *node, const QString &configuration, int kind,
+                                      QStringList &arguments, Builder *builder) = 0;
+    // The target's predefined macros as "-D" arguments.
+    virtual void addTargetDefines(ProjectElement *node, const QString &configuration, QStringList &arguments) = 0;
+    using StandardProjectSystem::addTargetDefines;
+
+    // The define, undefine and include arguments shared by the preprocess command and the
+    // source parsers; system includes take "-J" or "-I".
+    QStringList commonPreprocessorOptions(ProjectElement *node, const QString &configuration, bool systemAsJ);
+    QStringList preprocessorOptions(ProjectElement *node, const QString &configuration);
+    QStringList indexerOptions(ProjectElement *node, const QString &configuration);
+    // The preprocessed file beside the source: base up to the last "." + "_PP." + extension
+    // from the first ".".
+    static QString preprocessedFilePath(const QString &absoluteSource);
+
+    // ---- Command lines of the native tools. They build argument lists only: the build
+    // engine's step wraps them into headings and commands. An error ends the step with
+    // nothing run; messages are informative and the step goes on.
+    QString toolPath(ProjectElement *node, const QString &configuration, const char *tool);
+    QString projectDirectory(ProjectElement *node);
+    // Compile a C file (kind 2) or assemble (kind 4), before the target hook.
+    bool compileArguments(ProjectElement *node, const QString &configuration, int kind, const QString &source,
+                          const QString &output, QStringList &arguments, QString &error);
+    // Link an executable (kind 7), before the target hook.
+    bool linkArguments(ProjectElement *node, const QString &configuration, const QString &output,
+                       const QStringList &inputs, QStringList &arguments, QString &error, QStringList &messages);
+    // The defines and placement arguments of the memory map and section placement files.
+    bool memoryMapArguments(ProjectElement *node, const QString &configuration, QStringList &arguments,
+                            QString &error, QStringList &messages);
+    QStringList archiveArguments(ProjectElement *node, const QString &configuration, const QString &output,
+                                 const QStringList &inputs);
+    // The image conversion after a link; empty when the output format asks for none. The
+    // file it writes goes to imageFile.
+    QStringList imageArguments(ProjectElement *node, const QString &configuration, const QString &output,
+                               const QString &fullOutput, QString &imageFile);
+    QStringList listingArguments(ProjectElement *node, const QString &configuration, const QString &output,
+                                 const QString &fullOutput, QString &listingFile);
+    // The preprocess-only command of a source file; returns the file it writes.
+    QString preprocessArguments(ProjectElement *node, const QString &configuration, QStringList &arguments);
+    // Each ";"-separated item of the raw value with the prefix, macros expanded on request.
+    QStringList prefixedOptions(ProjectElement *node, const QString &configuration, const char *key,
+                                const QString &prefix, bool expand);
+    QStringList expandedList(ProjectElement *node, const QString &configuration, const char *key);
+
+protected:
+    PropertyClass *own(const char *key) const;
+    PropertyClass *catalogueClass(const char *key) const;
+    QString value(ProjectElement *node, const char *key, const QString &configuration) const;
+
+private:
+    QList<PropertyClass *> m_owned;
+};
+
+// The path as it stands when absolute, else joined to the directory.
+QString absolutePathIn(const QString &path, const QString &directory);
+
+// The free stretches of [start, start + size) around the taken (start, size) ranges, in
+// address order. Taken ranges are clipped to the range and never move the walk backwards,
+// so a free stretch never overlaps a taken one.
+using AddressSpan = QPair<std::uint32_t, std::uint32_t>;
+void freeRanges(QList<AddressSpan> &result, std::uint32_t start, std::uint32_t size, QList<AddressSpan> taken);
+
+class MemoryMap;
+// The linker's segment defines (-D), placements (-T) and load flags (-G) for a memory map,
+// the segments of the optional section placement map placed first. The project build and
+// mcdriver's device links share it, so both place a device's program alike.
+void memoryMapLinkerArguments(MemoryMap &memory, MemoryMap *placement, QStringList &arguments,
+                              QStringList &messages);

@@ -1,0 +1,202 @@
+// The project system every toolchain flavour derives from: the build property catalogue, the
+// build-kind sets behind the up-to-date test, the property lists the editors show per node and
+// the support operations the flavours call while they build command lines.
+#pragma once
+
+#include "project/model/ProjectSystem.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+#include <QVariant>
+#include <array>
+
+class Builder;
+class Idler;
+class PropertyValueGroupFile;
+
+class StandardProjectSystem : public ProjectSystem {
+    Q_OBJECT
+
+public:
+    static constexpr int buildKindCount = 11;
+    static constexpr int additionalLoadFileCount = 4;
+
+    // The load-file type names follow "Detect" in the load-file type properties; an empty
+    // extra-properties path means there is no such file.
+    StandardProjectSystem(const QString &projectTemplatesFile, const QStringList &loadFileTypes,
+                          const QString &extraPropertiesPath, QObject *parent = nullptr);
+    ~StandardProjectSystem() override;
+
+    // ---- Build kinds.
+    void addBuildKindProperty(const PropertyClass *propertyClass, int kind);
+    bool isKindProperty(const PropertyClass *propertyClass, int kind) const;
+    bool isBuildKindProperty(const PropertyClass *propertyClass, int kind) const
+    {
+        return isKindProperty(propertyClass, kind);
+    }
+    const QSet<const PropertyClass *> &buildKindProperties(int kind) const;
+
+    // ---- The build catalogue.
+    const PropertyClassList &extraCompilerProperties() const { return m_extraCompilerProperties; }
+    const PropertyClassList &extraLinkerProperties() const { return m_extraLinkerProperties; }
+    const PropertyClassList &targetPropertyClasses() const { return m_targetPropertyClasses; }
+    // The target layer's classes stay its own; a key already listed is not added twice.
+    void addTargetPropertyClass(PropertyClass *propertyClass);
+    void removeTargetPropertyClass(PropertyClass *propertyClass);
+    // Keys of the family carry no digit for n = 0.
+    PropertyClass *additionalLoadFileClass(int n) const { return m_loadFile.at(n); }
+    PropertyClass *additionalLoadFileAddressClass(int n) const { return m_loadFileAddress.at(n); }
+    PropertyClass *additionalLoadFileTypeClass(int n) const { return m_loadFileType.at(n); }
+    // One line per catalogue class: key, type, default, page, group, order, flags and the
+    // build kinds, tab-separated; for checking the catalogue against its description.
+    QString catalogueTable() const;
+
+    // ---- Property lists of the editors.
+    PropertyValueList *propertyClasses(ProjectElement *node, const QString &configuration) override;
+    virtual void addCompilerPropertyClasses(ProjectElement *node, const QString &configuration,
+                                            PropertyClassList &list);
+    virtual void addCppPropertyClasses(ProjectElement *node, const QString &configuration, PropertyClassList &list);
+    virtual void addAssemblerPropertyClasses(ProjectElement *node, const QString &configuration,
+                                             PropertyClassList &list);
+    virtual void addLinkerPropertyClasses(ProjectElement *node, const QString &configuration,
+                                          PropertyClassList &list);
+    virtual void addLibraryPropertyClasses(ProjectElement *node, const QString &configuration,
+                                           PropertyClassList &list);
+    virtual void addProjectPropertyClasses(ProjectElement *node, const QString &configuration,
+                                           PropertyClassList &list, const QString &projectType);
+    virtual void addSolutionPropertyClasses(ProjectElement *node, const QString &configuration,
+                                            PropertyClassList &list);
+    virtual void addDebuggerPropertyClasses(ProjectElement *node, const QString &configuration,
+                                            PropertyClassList &list);
+    virtual void addExternalBuildPropertyClasses(ProjectElement *node, const QString &configuration,
+                                                 PropertyClassList &list);
+    void addCommonCompilePropertyClasses(ProjectElement *node, const QString &configuration, PropertyClassList &list);
+    QString projectType(ProjectElement *node, const QString &configuration) const;
+    // The stored file type, else the one remembered on the node, else one by extension.
+    virtual QString fileType(ProjectElement *node, const QString &configuration);
+    QList<ProjectElement *> indexableSourceFiles(ProjectElement *project, const QString &configuration);
+
+    // ---- Toolchain support.
+    virtual QString resolveIncludeFile(const QString &directory, const QString &name, ProjectElement *node,
+                                       const QString &configuration);
+    QString searchIncludeDirectories(const QString &base, const QString &nodeDirectory, const QString &name,
+                                     const QStringList &directories) const;
+    QString intermediateDirectory(ProjectElement *node, const QString &configuration);
+    QString intermediateFilePath(ProjectElement *node, const QString &configuration, const QString &fileName);
+    PropertyValueGroupFile *propertyGroupsFile(ProjectElement *node, const QString &configuration);
+    void addGroupIncludeOptions(ProjectElement *node, const QString &configuration, QStringList &list);
+    void addTargetDefines(ProjectElement *node, const QString &configuration, QStringList &list,
+                          bool withTargetProcessor);
+    void addVersionDefines(QStringList &list) const;
+    void flattenPropertyGroups(ProjectElement *project);
+    static bool readOptionsFile(const QString &path, QStringList &list);
+    QString printfLibraryVariant(ProjectElement *node, const QString &configuration) const;
+    QString scanfLibraryVariant(ProjectElement *node, const QString &configuration) const;
+
+    // ---- Build kinds and file types (BuildKinds.cpp).
+    int nodeBuildKind(ProjectElement *node, const QString &configuration);
+    virtual bool isExecutable(ProjectElement *project, const QString &configuration);
+    virtual bool canPreprocess(ProjectElement *node, const QString &configuration);
+    virtual bool canCompile(ProjectElement *node, const QString &configuration);
+    int countBuildSteps(ProjectElement *node, const QString &configuration, unsigned flags) override;
+    bool isUnityBuildFolder(ProjectElement *node, const QString &configuration, unsigned flags) override;
+    virtual QString nodeOutputPath(ProjectElement *node, const QString &configuration, bool absolute);
+    virtual void outputFiles(ProjectElement *node, const QString &configuration, QStringList &list);
+    virtual void stepInputs(ProjectElement *node, const QString &configuration, unsigned flags, QStringList &list);
+    virtual QStringList additionalLinkInputs(ProjectElement *node, const QString &configuration);
+    ProjectElement *findFileOfType(ProjectElement *node, const QString &configuration, const QString &type);
+
+    // ---- Build step generation (BuildSteps.cpp, ProjectBuildSteps.cpp).
+    bool generateBuild(ProjectElement *node, const QString &configuration, Builder *builder, Idler *idler,
+                       unsigned flags) override;
+    // The absolute directory outputs, inputs and external commands of the node's project use.
+    QString projectBaseDirectory(ProjectElement *node);
+    QString outputFilePath(int kind, ProjectElement *node, const QString &configuration, bool absolute);
+    QStringList optionList(const QString &prefix, ProjectElement *node, const PropertyClass *property,
+                           const QString &configuration, bool escaped, bool expand, bool quote);
+    QStringList expandListMacros(ProjectElement *node, const QStringList &list, const QString &configuration);
+    void removeOutputFile(const QString &path, bool quiet, Builder *builder);
+    // Unity lists: files whose name matches an exclude pattern (whole name) build on their own.
+    void collectUnityFiles(ProjectElement *first, const QString &configuration, const QStringList &patterns,
+                           QList<ProjectElement *> &included, QList<ProjectElement *> &excluded);
+    void collectObjectFiles(ProjectElement *first, const QString &configuration, QStringList &list, bool absolute,
+                            unsigned flags);
+    void collectInputFileNames(ProjectElement *first, const QString &configuration, QStringList &list);
+    void removeExecutableOutputs(ProjectElement *node, const QString &configuration, const QString &path,
+                                 bool quiet, Builder *builder);
+    // Runs the project's link patch command inside the link step a flavour has opened.
+    void runLinkPatchCommand(ProjectElement *node, const QString &configuration, const QString &path,
+                             Builder *builder);
+    // Object path -> the files it was built from, kept while the object stays up to date.
+    QHash<QString, QStringList> dependencyCache;
+
+    // ---- Up-to-date tests (UpToDate.cpp). Times are whole seconds since the epoch.
+    bool checkFileExists(const QString &directory, const QString &name, QString &absolutePath, qint64 &time,
+                         Builder *builder, bool quiet);
+    bool inputsOlderThan(const QString &directory, const QString &outputName, qint64 outputTime,
+                         const QStringList &inputs, Builder *builder, bool quiet);
+    virtual bool isUpToDate(ProjectElement *node, const QString &configuration, qint64 outputTime, int kind,
+                            Builder *builder, bool quiet);
+    bool optionsFileUnchanged(ProjectElement *node, const QString &configuration, qint64 outputTime,
+                              const PropertyClass *property, Builder *builder, bool quiet);
+    bool additionalOutputExists(ProjectElement *node, const QString &configuration, const QString &executable,
+                                Builder *builder, bool quiet);
+    bool mapFileExists(ProjectElement *node, const QString &configuration, const QString &executable,
+                       Builder *builder, bool quiet);
+    virtual QStringList readDependencies(const QString &baseDirectory, const QString &source,
+                                         const QString &objectPath);
+
+protected:
+    // Creates the catalogue rows of the compiler, linker, general and debugging pages, the
+    // extra classes of the extra-properties file and the build-step macro descriptions.
+    void defineBuildCatalogue(const QStringList &loadFileTypes, const QString &extraPropertiesPath);
+
+private:
+    PropertyClass *cls(const char *key) const;
+    QString value(ProjectElement *node, const char *key, const QString &configuration) const;
+    QString expanded(ProjectElement *node, const char *key, const QString &configuration);
+    QString expandedWith(ProjectElement *node, const char *key, const QString &configuration, const MacroMap &macros);
+    bool compileStep(int kind, ProjectElement *node, const QString &configuration, Builder *builder, Idler *idler,
+                     unsigned flags, bool rebuild);
+    bool unityFolder(ProjectElement *node, const QString &configuration, Builder *builder, Idler *idler,
+                     unsigned flags, bool &rebuild);
+    // The objects file (or the $(Objects) list) and target paths of an external link or archive
+    // command; false, with the build failed, when the objects file cannot be written.
+    bool externalObjectsMacros(ProjectElement *node, const QString &configuration, const QString &base,
+                               const QStringList &inputs, const QString &absOut, const QString &out,
+                               Builder *builder, MacroMap &macros);
+    bool linkStep(ProjectElement *node, const QString &configuration, Builder *builder, Idler *idler,
+                  unsigned flags, bool rebuild);
+    bool archiveStep(ProjectElement *node, const QString &configuration, Builder *builder, Idler *idler,
+                     unsigned flags, bool rebuild);
+    bool externalBuildStep(ProjectElement *node, const QString &configuration, Builder *builder, unsigned flags);
+    bool stageStep(ProjectElement *node, const QString &configuration, Builder *builder, Idler *idler,
+                   unsigned flags, bool rebuild);
+    bool combineStep(ProjectElement *node, const QString &configuration, Builder *builder, Idler *idler,
+                     unsigned flags, bool rebuild);
+    QStringList unityPatterns(ProjectElement *folder, const QString &configuration) const;
+    void appendOnce(PropertyClassList &list, const char *key) const;
+    void readExtraProperties(const QString &path);
+    QStringList includeEntries(ProjectElement *node, const QString &configuration, const char *key);
+
+    std::array<QSet<const PropertyClass *>, buildKindCount> m_buildKindProperties;
+    PropertyClassList m_extraCompilerProperties;
+    PropertyClassList m_extraLinkerProperties;
+    PropertyClassList m_targetPropertyClasses;
+    std::array<PropertyClass *, additionalLoadFileCount> m_loadFile{};
+    std::array<PropertyClass *, additionalLoadFileCount> m_loadFileAddress{};
+    std::array<PropertyClass *, additionalLoadFileCount> m_loadFileType{};
+};
+
+// Build text files (unity and objects files): LF line ends, replaced through a temporary file.
+bool writeBuildTextFile(const QString &path, const QByteArray &text);
+// One double-quoted name a line.
+bool writeObjectsFile(const QString &path, const QStringList &list);
+// Replaces every occurrence of the old text in every attribute value of the node, without
+// marking it modified.
+void replaceInAttributeValues(ProjectElement *node, const QString &oldText, const QString &newText);
+// The text form of typed values in session files: string lists one entry a line, booleans
+// "true"/"false", everything else in its own text form.
+QVariant variantFromText(QMetaType type, const QString &text);
+QString variantToText(const QVariant &value);

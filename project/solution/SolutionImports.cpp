@@ -1,0 +1,306 @@
+// What turns a read solution file into the tree the user sees: imported solutions, templated
+// projects filled from their templates, the project-name maps and dynamic folders from disk.
+#include "project/model/ProjectSystem.h"
+
+#include "core/FilePath.h"
+#include "core/PunctuationProvider.h"
+#include "project/solution/ProjectTemplates.h"
+#include "project/solution/SolutionFile.h"
+#include "properties/MacroSystem.h"
+#include "properties/PropertyClass.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+const QString commonName = QStringLiteral("Common");
+
+QString expandGlobal(const QString &text)
+{
+    MacroSystem *macros = macroSystem();
+    return macros ? macros->expandGlobalMacros(text) : text;
+}
+
+
+QString quoted(const QString &text)
+{
+    return sharedPunctuationProvider().quoted(text);
+}
+
+void collectDynamicFolders(ProjectSystem *system, ProjectElement *node, QList<ProjectElement *> &list)
+{
+    for (ProjectElement *child = node->firstChildElement(); child; child = child->nextElement()) {
+        if (system->isDynamicFolder(child))
+            list.append(child);
+        else if (child->isKind(ProjectElement::Folder))
+            collectDynamicFolders(system, child, list);
+    }
+}
+
+}  // namespace
+
+ProjectElement *ProjectSystem::importSolution(ProjectElement *parent, const QString &pathText,
+                                              ProjectFileNotFoundErrorHandler *notFound,
+                                              ProjectLoadProgressInterface *progress)
+{
+    if (!parent)
+        return nullptr;
+    // Every solution file that encloses the parent counts as being read, so importing one of
+    // them fails as a cycle would.
+    m_loadingPaths.clear();
+    for (ProjectElement *node = parent; node; node = node->parentElement()) {
+        const QString path = isSolution(node) ? node->location().filePath() : elementAbsFilePath(node, commonName);
+        if (!path.isEmpty())
+            m_loadingPaths.append(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    }
+    const QString base = isSolution(parent) ? QFileInfo(parent->location().filePath()).absolutePath()
+                                            : elementDirPath(parent, commonName, true);
+    QString toRead;
+    QString toKeep;
+    if (pathText.contains(QLatin1Char('$'))) {
+        toRead = expandGlobal(pathText);
+        toKeep = pathText;
+    } else {
+        toRead = QDir::cleanPath(QDir(base).absoluteFilePath(pathText));
+        if (!relativePath(base, toRead, toKeep))
+            toKeep = toRead;
+    }
+    for (ProjectElement *child = parent->firstChildElement(); child; child = child->nextElement())
+        if (isSolution(child) && child->attribute(QStringLiteral("file_name")) == toKeep) {
+            m_loadingPaths.clear();
+            return child;
+        }
+    // Templated projects and dynamic folders of an import wait for the next open.
+    const qsizetype templated = m_templatedProjects.size();
+    const qsizetype dynamic = m_dynamicFolders.size();
+    ProjectElement *root = nullptr;
+    try {
+        root = loadSolution(base, toRead, notFound, progress, QString());
+    } catch (...) {
+        m_loadingPaths.clear();
+        m_templatedProjects.resize(templated);
+        m_dynamicFolders.resize(dynamic);
+        throw;
+    }
+    m_loadingPaths.clear();
+    m_templatedProjects.resize(templated);
+    m_dynamicFolders.resize(dynamic);
+    root->setAttribute(QStringLiteral("file_name"), toKeep);
+    root->setImported(true);
+    root->setModified(false);
+    parent->addChild(root);
+    mapProjectInformation(nullptr);
+    return root;
+}
+
+void ProjectSystem::expandTemplates(TemplateNotFoundErrorHandler *chooser, ProjectLoadProgressInterface *progress)
+{
+    ProjectLoadStage stage(progress, QStringLiteral("Expanding templated projects"), 0);
+    ProjectTemplates templates(projectTemplatesFile());
+    const int total = int(m_templatedProjects.size());
+    int count = 0;
+    for (ProjectElement *project : std::as_const(m_templatedProjects)) {
+        if (progress)
+            progress->setProgress(++count, total);
+        const QString name = project->attribute(QStringLiteral("Name"));
+        QString templateName = project->attribute(QStringLiteral("template_name"));
+        const QString configurations = project->attribute(QStringLiteral("template_configurations"));
+        ProjectLoadStage projectStage(progress, QStringLiteral("Expanding project ") + quoted(name), 0);
+        project->removeAttribute(QStringLiteral("template_name"));
+        project->removeAttribute(QStringLiteral("template_configurations"));
+        if (templateName.isEmpty() && !(chooser && chooser->chooseTemplate(&templates, name, templateName)))
+            throw SolutionLoadError(QStringLiteral("no template for project "), name);
+        XMLElement *templateElement = templates.findProjectTemplate(templateName);
+        if (!templateElement)
+            throw SolutionLoadError(templateName, QStringLiteral("project template not found"));
+        templates.expandInto(solutionOf(project), project, templateElement,
+                             configurations.split(QLatin1Char(';'), Qt::SkipEmptyParts));
+        // Dynamic folders a template brings are filled like those of the file.
+        collectDynamicFolders(this, project, m_dynamicFolders);
+    }
+    clearModified(m_root, true);
+    clearPropertyChanges();
+}
+
+void ProjectSystem::mapNode(ProjectElement *node, int &count, int total, ProjectLoadProgressInterface *progress)
+{
+    for (ProjectElement *child = node->firstChildElement(); child; child = child->nextElement()) {
+        if (child->isKind(ProjectElement::Project)) {
+            const QString name = child->displayName();
+            if (progress) {
+                progress->setProgress(++count, total);
+                ProjectLoadStage stage(progress, QStringLiteral("Mapping project ") + name, 0);
+            }
+            QString prefix;
+            for (ProjectElement *ancestor = child->parentElement(); ancestor; ancestor = ancestor->parentElement()) {
+                if (!ancestor->isKind(ProjectElement::Solution))
+                    continue;
+                ancestor->projectIndex().insert(prefix.isEmpty() ? name : name + QLatin1Char('(') + prefix + QLatin1Char(')'),
+                                                child);
+                prefix = prefix.isEmpty() ? ancestor->displayName() : ancestor->displayName() + QLatin1Char(',') + prefix;
+            }
+        } else if (child->isKind(ProjectElement::Solution)) {
+            child->projectIndex().clear();
+            m_solutionMap.insert(child->displayName(), child);
+            rebuildInheritedConfigurations(child);
+            mapNode(child, count, total, progress);
+        } else if (child->isKind(ProjectElement::Folder)) {
+            mapNode(child, count, total, progress);
+        }
+    }
+}
+
+void ProjectSystem::mapProjectInformation(ProjectLoadProgressInterface *progress)
+{
+    m_solutionMap.clear();
+    m_projectNames.clear();
+    m_solutionNames.clear();
+    if (!m_root)
+        return;
+    m_root->projectIndex().clear();
+    const int total = countProjects(m_root->firstChildElement());
+    int count = 0;
+    mapNode(m_root, count, total, progress);
+    m_solutionMap.insert(m_root->displayName(), m_root);
+    rebuildInheritedConfigurations(m_root);
+    m_projectNames = m_root->projectIndex().keys();
+    m_solutionNames = m_solutionMap.keys();
+}
+
+void ProjectSystem::populateDynamicFolders(ProjectLoadProgressInterface *progress)
+{
+    ProjectLoadStage stage(progress, QStringLiteral("Populating dynamic folders"), 3);
+    const int total = int(m_dynamicFolders.size());
+    int count = 0;
+    for (ProjectElement *folder : std::as_const(m_dynamicFolders)) {
+        {
+            ProjectElement *project = projectOf(folder);
+            const QString text = project ? QStringLiteral("Populating folder ") + quoted(folder->displayName())
+                                               + QStringLiteral(" in project ") + quoted(project->displayName())
+                                         : QStringLiteral("Populating folder ") + quoted(folder->displayName());
+            ProjectLoadStage folderStage(progress, text, 3);
+            refreshDynamicFolder(folder);
+        }
+        if (progress)
+            progress->setProgress(++count, total);
+    }
+    clearModified(m_root, true);
+    clearPropertyChanges();
+}
+
+void ProjectSystem::refreshDynamicFolder(ProjectElement *folder)
+{
+    if (!isDynamicFolder(folder))
+        return;
+    const QString pathText = folder->attribute(m_dynamicPath->name());
+    QString directory = expandGlobal(pathText);
+    if (!isAbsolutePathText(directory)) {
+        // Outside a project the folder's paths are taken from its solution's directory.
+        QString base;
+        if (ProjectElement *project = projectOf(folder)) {
+            project->invalidateLocation();
+            base = project->baseDirectory();
+        } else if (ProjectElement *solution = solutionOf(folder)) {
+            base = QFileInfo(solution->location().filePath()).absolutePath();
+        }
+        directory = base + QLatin1Char('/') + directory;
+    }
+    const QStringList excludes =
+        folder->attribute(m_dynamicExclude->name()).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    const bool recurse = folder->attribute(m_dynamicRecurse->name()) == QLatin1String("Yes");
+    scanDynamicFolder(folder, directory, pathText, folder->attribute(m_dynamicFilter->name()), recurse, excludes);
+}
+
+void ProjectSystem::scanDynamicFolder(ProjectElement *folder, const QString &directory, const QString &pathText,
+                                      const QString &filter, bool recurse, const QStringList &excludes)
+{
+    QDir dir(directory);
+    if (!dir.exists())
+        return;
+    const QStringList nameFilters = QDir::nameFiltersFromString(filter);
+    const QDir::Filters caseSensitive = QDir::CaseSensitive;
+    for (const QString &name :
+         dir.entryList(nameFilters, QDir::Files | QDir::Hidden | caseSensitive, QDir::Name))
+        if (!matchesAnyWildcard(name, excludes))
+            populateDynamicFolder(folder, pathText + QLatin1Char('/') + name);
+    if (!recurse)
+        return;
+    // Symbolic links to directories are not followed: a link back up the tree never ends.
+    for (const QString &name :
+         dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden, QDir::Name)) {
+        if (matchesAnyWildcard(name, excludes))
+            continue;
+        ProjectElement *subfolder = ensureFolder(folder, name, QString());
+        const QString subPath = pathText + QLatin1Char('/') + name;
+        subfolder->setAttribute(m_dynamicPath->name(), subPath);
+        scanDynamicFolder(subfolder, directory + QLatin1Char('/') + name, subPath, filter, recurse, excludes);
+    }
+}
+
+ProjectElement *ProjectSystem::populateDynamicFolder(ProjectElement *node, const QString &filePath)
+{
+    if (!node)
+        return nullptr;
+    auto *file = new ProjectElement(QStringLiteral("file"));
+    ProjectElement *receiver = node;
+    if (isProject(node)) {
+        const qsizetype dot = filePath.lastIndexOf(QLatin1Char('.'));
+        const QString extension = dot < 0 ? QString() : filePath.mid(dot + 1).toLower();
+        for (ProjectElement *child = node->firstChildElement(); child; child = child->nextElement()) {
+            if (!isFolder(child))
+                continue;
+            const QString filter = child->hasAttribute(m_folderFilter->name())
+                                       ? child->attribute(m_folderFilter->name())
+                                       : propertyValue(child, m_folderFilter, commonName);
+            const QStringList entries = filter.split(QRegularExpression(QStringLiteral("[,;]")), Qt::SkipEmptyParts);
+            if (!extension.isEmpty() && entries.contains(extension)) {
+                receiver = child;
+                break;
+            }
+        }
+    }
+    receiver->addChild(file);
+    file->setFileName(filePath);
+    return file;
+}
+
+bool ProjectSystem::dynamicFolderSettings(ProjectElement *node, QString &path, QString &filter, bool &recurse,
+                                          QString &exclude) const
+{
+    if (!isDynamicFolder(node))
+        return false;
+    path = node->attribute(m_dynamicPath->name());
+    filter = node->attribute(m_dynamicFilter->name());
+    recurse = node->attribute(m_dynamicRecurse->name()) == QLatin1String("Yes");
+    exclude = node->attribute(m_dynamicExclude->name());
+    return true;
+}
+
+void ProjectSystem::setDynamicFolderSettings(ProjectElement *node, const QString &path, const QString &filter,
+                                             bool recurse, const QString &exclude)
+{
+    if (!isFolder(node))
+        return;
+    node->setAttribute(m_dynamicPath->name(), path);
+    node->setAttribute(m_dynamicFilter->name(), filter);
+    node->setAttribute(m_dynamicRecurse->name(), recurse ? QStringLiteral("Yes") : QStringLiteral("No"));
+    node->setAttribute(m_dynamicExclude->name(), exclude);
+    ProjectElement *child = node->firstChildElement();
+    while (child) {
+        ProjectElement *next = child->nextElement();
+        if (isFile(child) || isFolder(child))
+            removeElement(child, true);
+        child = next;
+    }
+    refreshDynamicFolder(node);
+}
+
+void ProjectSystem::removeDynamicFolderSettings(ProjectElement *node)
+{
+    if (!isFolder(node))
+        return;
+    for (PropertyClass *propertyClass : {m_dynamicPath, m_dynamicFilter, m_dynamicRecurse, m_dynamicExclude})
+        node->removeAttribute(propertyClass->name());
+}
