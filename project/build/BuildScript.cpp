@@ -2,6 +2,7 @@
 // over the build engine.
 #include "project/build/BuildScript.h"
 
+#include "project/build/BuildRequest.h"
 #include "project/build/Builder.h"
 #include "project/model/ProjectElement.h"
 #include "project/model/ProjectSystem.h"
@@ -214,8 +215,15 @@ bool EngineBuildScriptHost::build(int action)
         flags |= BuildFlags::ForceRebuild;
     m_system->setBuildFailed(false);
     m_system->setBuildTerminated(false);
-    const int result = m_system->build(node, m_configuration, int(m_builders.size()), m_builders.data(), m_idler,
-                                       flags, true, batch);
+    BuildRequest request;
+    request.configuration = m_configuration;
+    request.threads = int(m_builders.size());
+    request.builders = m_builders.data();
+    request.idler = m_idler;
+    request.flags = flags;
+    request.withDependencies = true;
+    request.batch = batch;
+    const int result = m_system->build(node, request);
     if (clean)
         return true;
     return result == BuildUpToDate || result == BuildBuilt;
