@@ -219,22 +219,15 @@ void ChoiceNarrowingWidget::keyPressEvent(QKeyEvent *event)
             m_list->setCurrentRow(c + 1);
         break;
     case Qt::Key_Home:
-        if (!control && fieldFocused) {
-            event->ignore();
-            return;
-        }
-        clearBadge();
-        if (n > 0)
-            m_list->setCurrentRow(0);
-        break;
     case Qt::Key_End:
+        // Without Control they move the cursor in the field while it has the focus.
         if (!control && fieldFocused) {
             event->ignore();
             return;
         }
         clearBadge();
         if (n > 0)
-            m_list->setCurrentRow(n - 1);
+            m_list->setCurrentRow(event->key() == Qt::Key_Home ? 0 : n - 1);
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
