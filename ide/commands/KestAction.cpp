@@ -321,7 +321,14 @@ bool KestAction::addTo(QWidget *container)
         addButton(button, container);
         return true;
     }
-    if (qobject_cast<QMenu *>(container) || qobject_cast<QToolBar *>(container)) {
+    if (auto *toolbar = qobject_cast<QToolBar *>(container)) {
+        // The toolbar makes and updates the button; a variant still gets to dress it.
+        toolbar->addAction(this);
+        if (auto *button = qobject_cast<QToolButton *>(toolbar->widgetForAction(this)))
+            addedTo(button, container);
+        return true;
+    }
+    if (qobject_cast<QMenu *>(container)) {
         container->addAction(this);
         return true;
     }

@@ -22,6 +22,7 @@ QString fixture(const char *name)
 }
 
 struct LoadedBuilder : ::testing::Test {
+    QApplication &app = commandsTestApp();  // before any widget member
     GUIBuilder builder;
     void SetUp() override
     {
@@ -35,7 +36,7 @@ struct LoadedBuilder : ::testing::Test {
 TEST(GUIBuilderFixtures, AreWellFormedForAnIndependentParser)
 {
     const QString xmllint = QStringLiteral("xmllint");
-    for (const char *name : {"schemes.xml", "commands.xml"}) {
+    for (const char *name : {"schemes.xml", "commands.xml", "building.xml"}) {
         QProcess lint;
         lint.start(xmllint, {QStringLiteral("--noout"), fixture(name)});
         ASSERT_TRUE(lint.waitForFinished(60000)) << name;

@@ -35,6 +35,7 @@ QIcon someIcon()
 }
 
 struct Commands : ::testing::Test {
+    QApplication &app = commandsTestApp();  // before any widget member
     GUIBuilder builder;
     QMainWindow window;
     void SetUp() override
