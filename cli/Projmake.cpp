@@ -216,15 +216,13 @@ int run(ProjmakeArgParse &options)
                                                              options.nostderr, parsers.back().get(), options.wait));
         builderList.push_back(builders.back().get());
     }
-    BuildRequest request;
-    request.configuration = configuration;
-    request.threads = threads;
-    request.builders = builderList.data();
-    request.idler = builders.front().get();
-    request.flags = flags;
-    request.withDependencies = true;
-    request.batch = options.batch;
-    const int result = system->build(target, request);
+    const int result = system->build(target, {.configuration = configuration,
+                                              .threads = threads,
+                                              .builders = builderList.data(),
+                                              .idler = builders.front().get(),
+                                              .flags = flags,
+                                              .withDependencies = true,
+                                              .batch = options.batch});
     if (options.time)
         std::printf("build time %d seconds\n", int(timer.elapsed() / 1000));
     std::fflush(stdout);

@@ -19,15 +19,13 @@ QString quotedName(ProjectElement *node)
 int ProjectSystem::build(ProjectElement *node, const QString &configuration, int threads, Builder *const *builders,
                          Idler *idler, unsigned flags, bool withDependencies, bool batch)
 {
-    BuildRequest request;
-    request.configuration = configuration;
-    request.threads = threads;
-    request.builders = builders;
-    request.idler = idler;
-    request.flags = flags;
-    request.withDependencies = withDependencies;
-    request.batch = batch;
-    return build(node, request);
+    return build(node, {.configuration = configuration,
+                        .threads = threads,
+                        .builders = builders,
+                        .idler = idler,
+                        .flags = flags,
+                        .withDependencies = withDependencies,
+                        .batch = batch});
 }
 
 int ProjectSystem::build(ProjectElement *node, const BuildRequest &entry)
@@ -66,15 +64,13 @@ int ProjectSystem::build(ProjectElement *node, const BuildRequest &entry)
 bool ProjectSystem::buildSolution(ProjectElement *node, const QString &configuration, int threads,
                                   Builder *const *builders, Idler *idler, unsigned flags, bool batch)
 {
-    BuildRequest request;
-    request.configuration = configuration;
-    request.baseConfiguration = configuration;
-    request.threads = threads;
-    request.builders = builders;
-    request.idler = idler;
-    request.flags = flags;
-    request.batch = batch;
-    return buildSolution(node, request);
+    return buildSolution(node, {.configuration = configuration,
+                                .baseConfiguration = configuration,
+                                .threads = threads,
+                                .builders = builders,
+                                .idler = idler,
+                                .flags = flags,
+                                .batch = batch});
 }
 
 bool ProjectSystem::buildSolution(ProjectElement *node, const BuildRequest &entry)
@@ -91,16 +87,14 @@ bool ProjectSystem::buildProject(ProjectElement *node, const QString &configurat
                                  Builder *const *builders, Idler *idler, unsigned flags, bool batch,
                                  const QString &baseConfiguration, bool withDependencies)
 {
-    BuildRequest request;
-    request.configuration = configuration;
-    request.baseConfiguration = baseConfiguration;
-    request.threads = threads;
-    request.builders = builders;
-    request.idler = idler;
-    request.flags = flags;
-    request.withDependencies = withDependencies;
-    request.batch = batch;
-    return buildProject(node, request);
+    return buildProject(node, {.configuration = configuration,
+                               .baseConfiguration = baseConfiguration,
+                               .threads = threads,
+                               .builders = builders,
+                               .idler = idler,
+                               .flags = flags,
+                               .withDependencies = withDependencies,
+                               .batch = batch});
 }
 
 bool ProjectSystem::buildProject(ProjectElement *node, const BuildRequest &entry)
@@ -119,15 +113,15 @@ void ProjectSystem::collectSolutionSteps(ProjectElement *node, const QString &co
                                          BuildStepList &steps)
 {
     Builder *const first[] = {firstBuilder};
-    BuildRequest request;
-    request.configuration = configuration;
-    request.baseConfiguration = configuration;
-    request.builders = first;
-    request.idler = idler;
-    request.flags = flags;
-    request.batch = batch;
-    request.wholeProjects = wholeProjects;
-    collectSolutionSteps(node, request, steps);
+    collectSolutionSteps(node,
+                         {.configuration = configuration,
+                          .baseConfiguration = configuration,
+                          .builders = first,
+                          .idler = idler,
+                          .flags = flags,
+                          .batch = batch,
+                          .wholeProjects = wholeProjects},
+                         steps);
 }
 
 void ProjectSystem::collectSolutionSteps(ProjectElement *node, const BuildRequest &entry, BuildStepList &steps)
@@ -150,16 +144,16 @@ void ProjectSystem::collectProjectSteps(ProjectElement *node, const QString &con
                                         BuildStepList &steps)
 {
     Builder *const first[] = {firstBuilder};
-    BuildRequest request;
-    request.configuration = configuration;
-    request.baseConfiguration = baseConfiguration;
-    request.builders = first;
-    request.idler = idler;
-    request.flags = flags;
-    request.withDependencies = withDependencies;
-    request.batch = batch;
-    request.wholeProjects = wholeProjects;
-    collectProjectSteps(node, request, steps);
+    collectProjectSteps(node,
+                        {.configuration = configuration,
+                         .baseConfiguration = baseConfiguration,
+                         .builders = first,
+                         .idler = idler,
+                         .flags = flags,
+                         .withDependencies = withDependencies,
+                         .batch = batch,
+                         .wholeProjects = wholeProjects},
+                        steps);
 }
 
 void ProjectSystem::collectProjectSteps(ProjectElement *node, const BuildRequest &request, BuildStepList &steps)

@@ -7,10 +7,11 @@
 class Builder;
 class Idler;
 
+// Every member has an initializer, so a caller names only the fields it sets.
 struct BuildRequest {
-    QString configuration;
+    QString configuration{};
     // The configuration whose batch list a batch build expands; the entry's configuration.
-    QString baseConfiguration;
+    QString baseConfiguration{};
     int threads = 1;
     // At least `threads` builders; the planner's dependency warnings go to the first one.
     Builder *const *builders = nullptr;

@@ -215,15 +215,13 @@ bool EngineBuildScriptHost::build(int action)
         flags |= BuildFlags::ForceRebuild;
     m_system->setBuildFailed(false);
     m_system->setBuildTerminated(false);
-    BuildRequest request;
-    request.configuration = m_configuration;
-    request.threads = int(m_builders.size());
-    request.builders = m_builders.data();
-    request.idler = m_idler;
-    request.flags = flags;
-    request.withDependencies = true;
-    request.batch = batch;
-    const int result = m_system->build(node, request);
+    const int result = m_system->build(node, {.configuration = m_configuration,
+                                              .threads = int(m_builders.size()),
+                                              .builders = m_builders.data(),
+                                              .idler = m_idler,
+                                              .flags = flags,
+                                              .withDependencies = true,
+                                              .batch = batch});
     if (clean)
         return true;
     return result == BuildUpToDate || result == BuildBuilt;

@@ -667,8 +667,9 @@ TEST_F(HostBuildTest, RequestPlansLikeTheArgumentForm)
         system->collectProjectSteps(app, request, byRequest);
         EXPECT_EQ(shape(byRequest), shape(byArguments)) << label.toStdString();
         EXPECT_EQ(byRequest.size() > 4, c.withDependencies) << label.toStdString();
-        if (c.batch)
-            EXPECT_TRUE(shape(byRequest).filter("App Release").size() > 0) << label.toStdString();
+        if (c.batch) {
+            EXPECT_FALSE(shape(byRequest).filter("App Release").isEmpty()) << label.toStdString();
+        }
 
         BuildStepList solutionByArguments;
         system->collectSolutionSteps(root, "Release", 0, c.batch, pointers[0], nullptr, c.wholeProjects,
