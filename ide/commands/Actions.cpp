@@ -602,7 +602,7 @@ void Actions::createSourceControlCommands()
     sourceControl.fill(nullptr);
     for (int operation = SccCommit; operation <= SccGet; ++operation) {
         const QIcon icon(sourceControlCommandPixmap(operation));
-        for (int form : {0, SccRecursive, SccImmediate, SccImmediate | SccRecursive}) {
+        for (int form : {0, int(SccRecursive), int(SccImmediate), SccImmediate | SccRecursive}) {
             const int code = operation | form;
             // The name is copied into the command, whatever the name function keeps.
             const QByteArray name = sourceControlActionName(code).toLatin1();

@@ -16,6 +16,7 @@
 #include "kit/KestToolButton.h"
 #include "kit/WidgetStrip.h"
 #include "properties/EnvironmentSettings.h"
+#include "properties/PropertyClass.h"
 #include "properties/PropertyValue.h"
 
 #include <QActionGroup>
