@@ -90,8 +90,11 @@ TEST_F(CommandIcons, UnknownKeyGivesANullPixmapWithoutDecoding)
 
 TEST_F(CommandIcons, IconSetsDecodeTheirPicturesWhenFirstShown)
 {
-    // Each test runs in a process of its own, so nothing is decoded yet.
-    const int before = commandIconDecodeCount();
+    // Counting needs a process in which no picture has been decoded yet (CTest runs each test
+    // in its own); a run of the whole program meets the pictures already decoded.
+    if (commandIconDecodeCount() != 0)
+        GTEST_SKIP() << "pictures were decoded by an earlier test of this process";
+    const int before = 0;
     const QIcon single = commandIconSet(QStringLiteral("bookmark-7"));
     const QIcon pair = commandIconPair(QStringLiteral("back"), QStringLiteral("back-disabled"));
     const QIcon run = runControlIconSet(QStringLiteral("break"), QStringLiteral("break-large"),
