@@ -7,9 +7,11 @@
 #include "ide/editor/core/CodeEditCore.h"
 
 #include <QColor>
+#include <QDateTime>
 #include <QFont>
 #include <QHash>
 #include <QList>
+#include <QStringList>
 #include <QPointer>
 #include <QRawFont>
 #include <QWidget>
@@ -80,7 +82,7 @@ public:
 
     virtual bool canCheckSyntax() const { return false; }
     bool canTidyDocument() const;
-    virtual bool hasExistingFile() const { return false; }
+    virtual bool hasExistingFile() const;
     virtual bool canToggleBreakpointEnable() const { return false; }
 
     CodeEditOptions &options() { return options_; }
@@ -218,7 +220,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     bool event(QEvent *event) override;
 
-    bool canModify() const override { return isEditable(); }
+    bool canModify() const override;
     void editOperationBegins() override;
     int editOperationViewEnds(int flags) override;
     void notifyLinesChanged(int line, int count) override { emit numberOfLinesChanged(line, count); }
@@ -288,4 +290,64 @@ private:
     bool caretEnabled_ = false;
     bool caretDrawn_ = false;
     bool dragCaret_ = false;
+
+    // The document's file (CodeEditFile.cpp).
+public:
+    qint64 fileSize() const override { return fileSize_; }
+    bool load(const FilePath &path) override;
+    void refreshReadOnly() override;
+    bool saveDocument() override { return save(); }
+    bool closeDocument() override { return close(); }
+    void setCaption(const QString &caption) override { setWindowTitle(caption); }
+    bool hasFileName() const { return hasFileName_; }
+    QDateTime fileTimeStamp() const { return fileTimeStamp_; }
+    QString encodingName() const { return encodingName_; }
+    void setEncodingName(const QString &name) { encodingName_ = name; }
+    int byteOrderMark() const { return byteOrderMark_; }
+    int lineEnding() const { return lineEnding_; }
+    void setFileName(const FilePath &path, bool named);
+    void reloadWithEncoding(const QString &name);
+    bool saveAsFile(const FilePath &path);
+    bool saveCopyTo(const FilePath &path);
+    bool checkEncoding(bool ask);
+    void setLines(const QStringList &lines);
+    // Backups kept of every saved file, 0 to 9; the main window copies it from the settings.
+    static int backupDepth();
+    static void setBackupDepth(int depth);
+    // Where a closing editor reports its file and caret, for the navigation history.
+    using LocationRecorder = void (*)(const FilePath &path, CodeBufferPosition caret);
+    static void setLocationRecorder(LocationRecorder recorder);
+
+public slots:
+    bool save();
+    bool saveAs();
+    bool saveCopyAs();
+    bool saveAndClose();
+    bool close(bool alsoDelete = false);
+    void insertFile();
+    void setLineEndingCRLF() { lineEnding_ = 0; }
+    void setLineEndingLF() { lineEnding_ = 1; }
+    void setLineEndingCR() { lineEnding_ = 2; }
+    void toggleReadOnly();
+
+protected:
+    // Encodes the document and replaces the file at path with it; false after reporting.
+    virtual bool writeTo(const FilePath &path, int backupDepth);
+    // Runs after every load and save; the IDE editor refreshes its language services here.
+    virtual void afterLoadOrSave() {}
+    // The file dialogs, replaceable so that tests and scripts can answer them.
+    virtual QString askSaveFileName(const QString &start);
+    virtual QString askOpenFileName();
+    void reportFileError(const QString &heading, const QString &text);
+
+private:
+    bool finishSave(const FilePath &path, bool rename);
+    bool askWritableSaveAsName(FilePath &path);
+
+    bool hasFileName_ = false;
+    QDateTime fileTimeStamp_;
+    qint64 fileSize_ = -1;
+    QString encodingName_;
+    int byteOrderMark_ = 0;
+    int lineEnding_ = 0;
 };

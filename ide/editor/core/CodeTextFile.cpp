@@ -232,12 +232,15 @@ void rotateBackups(const QString &path, int depth)
         copyBytes(file, first);
 }
 
-bool replaceFile(const QString &path, const QByteArray &bytes, int backupDepth, QString *reason)
+bool replaceFile(const QString &path, const QByteArray &bytes, int backupDepth, QString *reason, int *failedStep)
 {
-    auto fail = [reason](int fd, const QByteArray &temporary) {
+    int step = CreateTemporary;
+    auto fail = [reason, failedStep, &step](int fd, const QByteArray &temporary) {
         const int saved = errno;
         if (reason)
             *reason = systemReason();
+        if (failedStep)
+            *failedStep = step;
         if (fd >= 0)
             ::close(fd);
         if (!temporary.isEmpty())
@@ -252,8 +255,10 @@ bool replaceFile(const QString &path, const QByteArray &bytes, int backupDepth, 
     const int fd = stepFails(CreateTemporary) ? -1 : ::mkstemp(temporary.data());
     if (fd < 0)
         return fail(-1, {});
+    step = WriteBytes;
     if (stepFails(WriteBytes) || !writeAll(fd, bytes.constData(), bytes.size()))
         return fail(fd, temporary);
+    step = SyncBytes;
     if (stepFails(SyncBytes) || ::fsync(fd) != 0)
         return fail(fd, temporary);
     struct stat old;
@@ -268,13 +273,16 @@ bool replaceFile(const QString &path, const QByteArray &bytes, int backupDepth, 
         ::umask(mask);
         mode &= ~mask;
     }
+    step = CopyPermissions;
     if (stepFails(CopyPermissions) || ::fchmod(fd, mode) != 0)
         return fail(fd, temporary);
     const int closing = fd;
+    step = CloseTemporary;
     if (stepFails(CloseTemporary) || ::close(closing) != 0)
         return fail(-1, temporary);
     if (!stepFails(RotateBackups))
         rotateBackups(target, backupDepth);
+    step = RenameOver;
     if (stepFails(RenameOver) || ::rename(temporary.constData(), targetBytes.constData()) != 0)
         return fail(-1, temporary);
     // The rename itself is durable only once the directory is.
