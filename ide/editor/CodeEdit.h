@@ -406,8 +406,8 @@ public:
     // without one the line's bookmark is set directly.
     using BookmarkAdder = void (*)(CodeEdit *editor, int line, int colour);
     static void setBookmarkAdder(BookmarkAdder adder);
-    CodeEditFindDialog *openFindDialog() const { return findDialog_; }
-    CodeEditFindIncrementalDialog *incrementalFindBox() const { return incrementalBox_; }
+    CodeEditFindDialog *openFindDialog() const;
+    CodeEditFindIncrementalDialog *incrementalFindBox() const;
 
 public slots:
     void findNext();

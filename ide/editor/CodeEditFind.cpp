@@ -57,6 +57,9 @@ FindParameters CodeEdit::currentFindParameters()
     return parameters;
 }
 
+CodeEditFindDialog *CodeEdit::openFindDialog() const { return findDialog_.data(); }
+CodeEditFindIncrementalDialog *CodeEdit::incrementalFindBox() const { return incrementalBox_.data(); }
+
 const FindParameters &CodeEdit::lastSearch() { return shared().last; }
 const QRegularExpression &CodeEdit::searchHighlight() { return shared().highlight; }
 void CodeEdit::setBookmarkAdder(BookmarkAdder adder) { shared().bookmarkAdder = adder; }
