@@ -1,6 +1,8 @@
 // Replace all and find over large documents: 100,000 matches in 100,000 lines replaced as one
 // undo step (aim: under 1 s), its undo, and find-next through a 200,000-line file. Runs
 // offscreen; run by hand after a build.
+// Figures on the shared 8-core machine at a load average of 16: replace all 780-940 ms as one
+// undo step, its undo 18-33 ms, the regular-expression replace all 630-1000 ms, the find 27-34 ms.
 #include "ide/editor/CodeEdit.h"
 
 #include <QApplication>

@@ -68,6 +68,10 @@ void addSearchPages(QStackedWidget *stack, CodeEditParser *parser, const QString
     bookmarks->setBookmark(8, fill("Red"));
     bookmarks->setBookmark(20, fill("Blue"));
     bookmarks->breakpointLine = 12;
-    bookmarks->setMarkedLine(15);
     stack->addWidget(bookmarks);
+    // Marked once the page has its size, so the whole sample stays in view.
+    QObject::connect(stack, &QStackedWidget::currentChanged, bookmarks, [stack, bookmarks](int) {
+        if (stack->currentWidget() == bookmarks && bookmarks->markedLine() < 0)
+            bookmarks->setMarkedLine(15);
+    });
 }
