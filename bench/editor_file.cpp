@@ -1,6 +1,9 @@
 // The editor's files on a large C file: loading and saving a 10 MB, 200,000-line file through
 // the editor (aim: under 1 s each), in UTF-8 with LF and in CR LF with a UTF-8 mark. Runs
 // offscreen; run by hand after a build.
+// Figures on the shared 8-core machine at a load average of 16 (best of 3): 10.9 MB UTF-8 with
+// LF, load 26-50 ms and save 49 ms; 11.1 MB CR LF with a mark, load 26-42 ms, save 230-370 ms
+// (the save's fsync waits for the other builds' writes).
 #include "ide/editor/CodeEdit.h"
 
 #include <QApplication>

@@ -3,6 +3,7 @@
 // the editor settings, fonts, text size, status text and the document interface.
 #pragma once
 
+#include "core/FindParameters.h"
 #include "ide/editor/Edit.h"
 #include "ide/editor/core/CodeEditCore.h"
 
@@ -11,14 +12,19 @@
 #include <QFont>
 #include <QHash>
 #include <QList>
-#include <QStringList>
 #include <QPointer>
 #include <QRawFont>
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
+class CodeEditFindDialog;
+class CodeEditFindIncrementalDialog;
 class CodeEditParser;
+class QRegularExpression;
+class SearchRegExp;
 class QFrame;
 class QPainter;
 class QScrollBar;
@@ -103,6 +109,7 @@ public:
     int lineNumberMode() const { return lineNumberMode_; }
     void setLineNumberMode(int mode);
     int markedLine() const { return markedLine_; }
+    // 1-based; 0 clears the mark. The caret goes to the start of the marked line.
     void setMarkedLine(int line);
     bool showWhitespace() const { return showWhitespace_; }
     bool highlightCursorLine() const { return highlightCursorLine_; }
@@ -350,4 +357,84 @@ private:
     QString encodingName_;
     int byteOrderMark_ = 0;
     int lineEnding_ = 0;
+
+    // Bookmarks, the marked line and breakpoint toggles (CodeEditBookmarks.cpp).
+public:
+    // Colour 0 clears the line's bookmark; 1 to 31 sets one of that palette colour.
+    virtual void setBookmark(int line, int colour);
+    void clearBookmark(int line) { setBookmark(line, 0); }
+    // The first bookmarked line from `from` stepping by `step`, or -1.
+    int findBookmark(int from, int step) const;
+    // The palette index of the setting "Environment/Bookmark Default Fill".
+    static int defaultBookmarkColour();
+
+public slots:
+    void bookmarkToggle(int colour);
+    void bookmarkToggle();
+    void bookmarkNext();
+    void bookmarkPrev();
+    void bookmarkFirst();
+    void bookmarkLast();
+    void bookmarkClearAll();
+    void toggleBreakpoint();
+    void toggleBreakpointEnable();
+
+protected:
+    // The breakpoint window's side of the toggles; the plain editor knows no breakpoints.
+    virtual void requestBreakpointState(int /*line*/, int /*state*/) {}
+
+private:
+    void moveToBookmark(int line, bool dropSelection);
+    void revealLine(int line, bool centre);
+
+    // Find, replace and mark (CodeEditFind.cpp).
+public:
+    // The search engine of every find command; false when nothing was found.
+    bool find(CodeBufferPosition position, const QString &text, const FindParameters &parameters);
+    // The selection when it lies on one line, else the word at the caret.
+    QString selectedTextOrWord(bool *fromSelection = nullptr);
+    // The find options last used in the find windows, as the environment keeps them.
+    static FindParameters currentFindParameters();
+    // The parameters of the last find of any editor.
+    static const FindParameters &lastSearch();
+    // Every editor paints the matches of this expression in its visible lines.
+    static const QRegularExpression &searchHighlight();
+    static void setSearchHighlight(const QString &pattern, bool isRegularExpression, bool matchCase);
+    // Newest first, at most 10.
+    static void addFindHistory(const QString &text);
+    // How mark-all adds a bookmark: the bookmarks window's entry for (editor file, line, colour);
+    // without one the line's bookmark is set directly.
+    using BookmarkAdder = void (*)(CodeEdit *editor, int line, int colour);
+    static void setBookmarkAdder(BookmarkAdder adder);
+    CodeEditFindDialog *openFindDialog() const;
+    CodeEditFindIncrementalDialog *incrementalFindBox() const;
+
+public slots:
+    void findNext();
+    void findPrev();
+    void findNextSelected();
+    void findPrevSelected();
+    void findDialog();
+    void replace();
+    void replaceNext();
+    void replaceAll();
+    void replaceAll(const FindParameters &parameters);
+    void markAll();
+    void markAllSelected();
+    void markAll(const FindParameters &parameters);
+    void findIncremental();
+    void incrementalTextChanged(const QString &text);
+
+private:
+    void runFindDialog(int mode);
+    void findSelected(bool upward);
+    bool findSelectionRange(CodeBufferPosition &begin, CodeBufferPosition &end) const;
+    // The expression and range of replace all and mark all; false when there is nothing to do.
+    bool prepareRangeSearch(const FindParameters &parameters, SearchRegExp &expression, CodeBufferPosition &begin,
+                            CodeBufferPosition &end, bool *selectionOnly);
+    bool selectWordForSearch();
+
+    std::shared_ptr<SearchRegExp> lastExpression_;
+    QPointer<CodeEditFindDialog> findDialog_;
+    QPointer<CodeEditFindIncrementalDialog> incrementalBox_;
 };
