@@ -195,6 +195,72 @@ public slots:
     virtual void mouseTick() {}
     virtual void findSuggestions() {}
 
+    // Caret, scrolling and selection commands (CodeEditCaretView.cpp).
+    void charLeft() override;
+    void charLeftExtend() override;
+    void charLeftNoWrap() override;
+    void charRight() override;
+    void charRightExtend() override;
+    void charRightNoWrap() override;
+    void wordLeft() override;
+    void wordLeftExtend() override;
+    void wordLeftEnd() override;
+    void wordLeftEndExtend() override;
+    void wordRight() override;
+    void wordRightExtend() override;
+    void wordRightEnd() override;
+    void wordRightEndExtend() override;
+    void lineUp() override;
+    void lineUpExtend() override;
+    void lineDown() override;
+    void lineDownExtend() override;
+    void lineUpChunk() override;
+    void lineDownChunk() override;
+    void pageUp() override;
+    void pageUpExtend() override;
+    void pageDown() override;
+    void pageDownExtend() override;
+    void documentStart() override;
+    void documentStartExtend() override;
+    void documentEnd() override;
+    void documentEndExtend() override;
+    void lineStart() override;
+    void lineStartFirstNonSpace() override;
+    void lineStartToggle() override;
+    void lineStartToggleExtend() override;
+    void lineEnd() override;
+    void lineEndExtend() override;
+    void lineNextEnd() override;
+    void textStart() override;
+    void topOfWindow() override;
+    void topOfWindowExtend() override;
+    void bottomOfWindow() override;
+    void bottomOfWindowExtend() override;
+    void downLine() override;
+    void scrollUp() override;
+    void scrollDown() override;
+    void scrollTop() override;
+    void scrollMiddle() override;
+    void scrollBottom() override;
+    void selectAll() override;
+    void selectLine() override;
+    void selectWord() override;
+    void selectBlock() override;
+    void swapAnchors() override;
+    void limitCursor() override;
+    void matchDelimiter() override;
+    void matchDelimiterExtend() override;
+    void scrollWindow(int n) override;
+    void gotoLine(int line, int column) override;
+    void gotoLine(int line) override;
+    void gotoLine(int line, const QString &text) override;
+    void gotoLine(int line, int column, const QString &text) override;
+    void gotoLineAndSelect(int line, const QString &text) override;
+    void putCursorOn(const QString &text) override;
+    void putCursorOn(int column, int length) override;
+    // Asks for a line number and goes there.
+    virtual void gotoLine();
+
 signals:
     void finished();
     void editorFocused();
@@ -225,6 +291,16 @@ protected:
     void notifyMessage(const QString &text) override { emit message(text); }
     void notifyFinished() override { emit finished(); }
     QWidget *promptParent() const override { return window(); }
+
+    // The window the caret commands see (CodeEditCaretView.cpp).
+    int viewTopLine() const override { return topLine_; }
+    void setViewTopLine(int line) override { setTopLine(line); }
+    int viewVisibleLines() const override { return visibleLines_; }
+    int viewTabSize() const override { return options_.tabSize; }
+    bool virtualSpaceEnabled() const override { return options_.virtualSpace; }
+    int viewMarginAbove() const override;
+    int viewMarginBelow() const override;
+    void beep() override;
 
 private:
     void updateFontMetrics();

@@ -99,18 +99,7 @@ int CodeEdit::textLeft() const
 
 CodeBufferPosition CodeEdit::toScreenPosition(CodeBufferPosition pos) const
 {
-    if (pos.column < 0)
-        return {-1, -1};
-    const CodeTextLine *record = buffer_.lineAt(pos.line);
-    const int tab = std::max(1, options_.tabSize);
-    int screen = 0;
-    for (int i = 0; i < pos.column; ++i) {
-        if (record && i < record->text.size() && record->text[i] == QLatin1Char('\t'))
-            screen = tab * (screen / tab + 1);
-        else
-            ++screen;
-    }
-    return {pos.line, screen};
+    return CodeEditCore::toScreenPosition(pos);
 }
 
 int CodeEdit::screenColumnX(int screenColumn) const { return (screenColumn - leftColumn_) * charWidth_; }

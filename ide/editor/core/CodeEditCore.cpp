@@ -249,6 +249,8 @@ void CodeEditCore::typeText(const QString &text)
             into.actions.push_back(std::move(action));
         into.caretAfter = fresh->caretAfter;
     }
+    // Typing leaves the caret where vertical moves should keep to.
+    downLine();
 }
 
 void CodeEditCore::undo()
@@ -295,6 +297,7 @@ void CodeEditCore::replayAll(bool backwards)
 {
     if (!canModify())
         return;
+    const MacroSilence silence(*this);
     beginEdit();
     int count = 0;
     while (backwards ? !undoList_.empty() : !redoList_.empty()) {
