@@ -34,6 +34,28 @@ function(tarvex_library name)
   if(ARG_PCH)
     target_precompile_headers(${name} REUSE_FROM tarvex_pch_lib)
   endif()
+  set_property(GLOBAL APPEND PROPERTY TARVEX_LIBRARIES ${name})
+endfunction()
+
+# Writes every library's directory and direct links for tools/check-layers, once all links are
+# known (call at the end of the top-level list), and registers the check with CTest.
+function(tarvex_layer_check)
+  get_property(libraries GLOBAL PROPERTY TARVEX_LIBRARIES)
+  set(map "")
+  foreach(library IN LISTS libraries)
+    get_target_property(dir ${library} SOURCE_DIR)
+    file(RELATIVE_PATH dir ${CMAKE_SOURCE_DIR} ${dir})
+    get_target_property(links ${library} LINK_LIBRARIES)
+    if(NOT links)
+      set(links "")
+    endif()
+    string(APPEND map "${library} ${dir} ${links}\n")
+  endforeach()
+  file(WRITE ${CMAKE_BINARY_DIR}/tarvex-layers.txt "${map}")
+  if(BUILD_TESTING)
+    add_test(NAME layers COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/check-layers
+             ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/tarvex-layers.txt)
+  endif()
 endfunction()
 
 # tarvex_tests(<name> [DEPS libs...]): tests/*.cpp into one GoogleTest program, registered with CTest.

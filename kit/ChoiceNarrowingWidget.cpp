@@ -2,11 +2,11 @@
 
 #include "kit/KestLineEdit.h"
 #include "kit/KestLinearGradient.h"
+#include "kit/KestListBox.h"
 #include "kit/SearchBox.h"
 
 #include <QBoxLayout>
 #include <QKeyEvent>
-#include <QListWidget>
 #include <QScrollBar>
 #include <QSet>
 
@@ -29,7 +29,7 @@ ChoiceNarrowingWidget::ChoiceNarrowingWidget(MatchIterator *source, QWidget *par
     m_searchField->setShowDescriptionWhenFocused(true);
     m_searchField->installEventFilter(this);
 
-    m_list = new QListWidget(this);
+    m_list = new KestListBox(this);
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setUniformItemSizes(true);
     if (popup) {
@@ -75,12 +75,7 @@ void ChoiceNarrowingWidget::refill(bool keepDuplicates)
                 continue;
             seen.insert(match.text);
         }
-        auto *item = new QListWidgetItem(match.text);
-        if (!match.icon.isNull())
-            item->setIcon(match.icon);
-        if (!match.badge.isEmpty())
-            item->setToolTip(match.badge);
-        m_list->addItem(item);
+        new MatchListBoxItem(m_list, match);
         if (current < 0 && match.text.startsWith(search))
             current = m_matches.size();
         m_matches.append(std::move(match));
@@ -219,22 +214,15 @@ void ChoiceNarrowingWidget::keyPressEvent(QKeyEvent *event)
             m_list->setCurrentRow(c + 1);
         break;
     case Qt::Key_Home:
-        if (!control && fieldFocused) {
-            event->ignore();
-            return;
-        }
-        clearBadge();
-        if (n > 0)
-            m_list->setCurrentRow(0);
-        break;
     case Qt::Key_End:
+        // Without Control they move the cursor in the field while it has the focus.
         if (!control && fieldFocused) {
             event->ignore();
             return;
         }
         clearBadge();
         if (n > 0)
-            m_list->setCurrentRow(n - 1);
+            m_list->setCurrentRow(event->key() == Qt::Key_Home ? 0 : n - 1);
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:

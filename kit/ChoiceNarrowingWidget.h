@@ -12,7 +12,7 @@
 #include <memory>
 
 class KestLineEdit;
-class QListWidget;
+class KestListBox;
 class QListWidgetItem;
 class QVBoxLayout;
 class SearchBox;
@@ -46,7 +46,7 @@ public:
 
     KestLineEdit *searchField() const { return m_searchField; }
     SearchBox *searchBox() const { return m_searchBox; }
-    QListWidget *list() const { return m_list; }
+    KestListBox *list() const { return m_list; }
     QString noMatchText() const { return m_noMatchText; }
 
 protected slots:
@@ -67,7 +67,7 @@ private:
     void movePage(int direction);
 
     KestLineEdit *m_searchField;
-    QListWidget *m_list;
+    KestListBox *m_list;
     SearchBox *m_searchBox;
     std::unique_ptr<MatchIterator> m_source;
     QVBoxLayout *m_layout;

@@ -6,12 +6,12 @@
 
 #include "kit/MatchData.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QListWidgetItem>
 #include <QPixmap>
 #include <QPointer>
 
-class QLabel;
 
 // An entry that measures and paints itself; a KestListBox (or QMyListBox) asks it instead of
 // drawing the text in the toolkit's way. The painter's origin is the entry's top-left corner.

@@ -10,6 +10,7 @@
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMenu>
 
 namespace {
 
@@ -49,6 +50,7 @@ QWidget *choosersPage()
     layout->addWidget(caption(QStringLiteral("Colour button")), 0, 0);
     auto *colorButton = new ColorToolButton(QColor(51, 102, 255), page);
     colorButton->setObjectName(QStringLiteral("color-button"));
+    colorButton->popup()->setObjectName(QStringLiteral("color-popup"));
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(colorButton);
     auto *automatic = new ColorToolButton(QColor(), page);

@@ -1,4 +1,5 @@
 #include "kit/ChoiceNarrowingWidget.h"
+#include "kit/KestListBox.h"
 #include "kit/KestLineEdit.h"
 #include "kit/SearchBox.h"
 #include "KitTestApp.h"

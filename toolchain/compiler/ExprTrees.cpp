@@ -31,9 +31,8 @@ bool ansiWarnings(Compilation &comp)
 
 SymbolEntry *threadPointerFunction(Compilation &comp)
 {
-    static const InternedName *name = nullptr;
-    if (!name)
-        name = internName("__ZTB_read_tp", 2);
+    // Interned names are process-wide, so the handle is looked up once.
+    static const InternedName *const name = internName("__ZTB_read_tp", 2);
     ScopeState &s = comp.scopes;
     SymbolEntry *f = findSymbol(name, s.globals);
     if (!f) {

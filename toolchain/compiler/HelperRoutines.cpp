@@ -246,18 +246,6 @@ ExprTree *rewriteNode(Compilation &comp, ExprTree *tree)
     }
 }
 
-// A tree shared by two parents is rewritten once, so both see the same call.
-struct RewriteMemo {
-    int depth = 0;
-    std::unordered_map<ExprTree *, ExprTree *> done;
-};
-
-RewriteMemo &memo()
-{
-    static RewriteMemo m;
-    return m;
-}
-
 } // namespace
 
 bool MSP430Interface::needsHelper(ExprTree *tree)
@@ -328,18 +316,17 @@ ExprTree *MSP430Interface::rewriteTree(ExprTree *tree)
 {
     if (!tree)
         return tree;
-    RewriteMemo &m = memo();
-    if (const auto found = m.done.find(tree); found != m.done.end())
+    if (const auto found = m_rewritten.find(tree); found != m_rewritten.end())
         return found->second;
     struct Depth {
-        RewriteMemo &m;
-        explicit Depth(RewriteMemo &m) : m(m) { ++m.depth; }
+        MSP430Interface &target;
+        explicit Depth(MSP430Interface &target) : target(target) { ++target.m_rewriteDepth; }
         ~Depth()
         {
-            if (--m.depth == 0)
-                m.done.clear();
+            if (--target.m_rewriteDepth == 0)
+                target.m_rewritten.clear();
         }
-    } depth(m);
+    } depth(*this);
     ExprTree *result = tree;
     const int g = generic(tree->op);
     if ((g == ADDRG || g == ADDRF || g == ADDRL) && tree->symbol && tree->symbol->type &&
@@ -360,6 +347,6 @@ ExprTree *MSP430Interface::rewriteTree(ExprTree *tree)
     } else {
         result = rewriteNode(m_compilation, tree);
     }
-    m.done[tree] = result;
+    m_rewritten[tree] = result;
     return result;
 }

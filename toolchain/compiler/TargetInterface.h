@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class Compilation;
@@ -125,4 +126,8 @@ private:
     std::vector<DataItem> m_data;
     std::vector<const SymbolEntry *> m_exported;
     std::vector<const char *> m_intrinsics;
+    // A tree shared by two parents is rewritten once, so both see the same call; the map
+    // lives for one outermost rewriteTree call.
+    std::unordered_map<ExprTree *, ExprTree *> m_rewritten;
+    int m_rewriteDepth = 0;
 };
