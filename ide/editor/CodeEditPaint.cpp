@@ -846,5 +846,3 @@ int CodeEdit::editOperationViewEnds(int flags)
     }
     return flags;
 }
-
-bool CodeEdit::event(QEvent *event) { return QWidget::event(event); }

@@ -164,6 +164,13 @@ void CodeEditCore::openMove(int macro, int flags)
     beginEditOperation(flags, 0);
 }
 
+void CodeEditCore::moveCommand(int macro, bool extend, CodeBufferPosition target)
+{
+    openMove(macro, extend ? ExtendSelection : 0);
+    moveCaretTo(target);
+    endEditOperation(extend ? ExtendSelection : ClearSelection);
+}
+
 // Moves the caret to a line at the screen column of the wanted position, so that the caret
 // keeps its column across short lines.
 void CodeEditCore::moveCaretToLineOnScreen(int line)
@@ -302,47 +309,17 @@ CodeBufferPosition CodeEditCore::wordLeftFrom(CodeBufferPosition pos, bool toWor
     return {line, c >= 2 ? c - 1 : 0};
 }
 
-void CodeEditCore::wordLeft()
-{
-    openMove(CmdWordLeft, 0);
-    moveCaretTo(wordLeftFrom(caret_, false));
-    endEditOperation(ClearSelection);
-}
+void CodeEditCore::wordLeft() { moveCommand(CmdWordLeft, false, wordLeftFrom(caret_, false)); }
 
-void CodeEditCore::wordLeftExtend()
-{
-    openMove(CmdWordLeftExtend, ExtendSelection);
-    moveCaretTo(wordLeftFrom(caret_, false));
-    endEditOperation(ExtendSelection);
-}
+void CodeEditCore::wordLeftExtend() { moveCommand(CmdWordLeftExtend, true, wordLeftFrom(caret_, false)); }
 
-void CodeEditCore::wordLeftEnd()
-{
-    openMove(CmdWordLeftEnd, 0);
-    moveCaretTo(wordLeftFrom(caret_, true));
-    endEditOperation(ClearSelection);
-}
+void CodeEditCore::wordLeftEnd() { moveCommand(CmdWordLeftEnd, false, wordLeftFrom(caret_, true)); }
 
-void CodeEditCore::wordLeftEndExtend()
-{
-    openMove(CmdWordLeftEndExtend, ExtendSelection);
-    moveCaretTo(wordLeftFrom(caret_, true));
-    endEditOperation(ExtendSelection);
-}
+void CodeEditCore::wordLeftEndExtend() { moveCommand(CmdWordLeftEndExtend, true, wordLeftFrom(caret_, true)); }
 
-void CodeEditCore::wordRight()
-{
-    openMove(CmdWordRight, 0);
-    moveCaretTo(wordRightFrom(caret_));
-    endEditOperation(ClearSelection);
-}
+void CodeEditCore::wordRight() { moveCommand(CmdWordRight, false, wordRightFrom(caret_)); }
 
-void CodeEditCore::wordRightExtend()
-{
-    openMove(CmdWordRightExtend, ExtendSelection);
-    moveCaretTo(wordRightFrom(caret_));
-    endEditOperation(ExtendSelection);
-}
+void CodeEditCore::wordRightExtend() { moveCommand(CmdWordRightExtend, true, wordRightFrom(caret_)); }
 
 void CodeEditCore::wordRightEnd() { wordRight(); }
 void CodeEditCore::wordRightEndExtend() { wordRightExtend(); }
@@ -448,33 +425,13 @@ void CodeEditCore::pageDownExtend()
     endEditOperation(ExtendSelection | RepaintAll);
 }
 
-void CodeEditCore::documentStart()
-{
-    openMove(CmdDocumentStart, 0);
-    moveCaretTo({0, 0});
-    endEditOperation(ClearSelection);
-}
+void CodeEditCore::documentStart() { moveCommand(CmdDocumentStart, false, {0, 0}); }
 
-void CodeEditCore::documentStartExtend()
-{
-    openMove(CmdDocumentStartExtend, ExtendSelection);
-    moveCaretTo({0, 0});
-    endEditOperation(ExtendSelection);
-}
+void CodeEditCore::documentStartExtend() { moveCommand(CmdDocumentStartExtend, true, {0, 0}); }
 
-void CodeEditCore::documentEnd()
-{
-    openMove(CmdDocumentEnd, 0);
-    moveCaretTo(documentEndPosition());
-    endEditOperation(ClearSelection);
-}
+void CodeEditCore::documentEnd() { moveCommand(CmdDocumentEnd, false, documentEndPosition()); }
 
-void CodeEditCore::documentEndExtend()
-{
-    openMove(CmdDocumentEndExtend, ExtendSelection);
-    moveCaretTo(documentEndPosition());
-    endEditOperation(ExtendSelection);
-}
+void CodeEditCore::documentEndExtend() { moveCommand(CmdDocumentEndExtend, true, documentEndPosition()); }
 
 void CodeEditCore::lineStart()
 {
@@ -492,35 +449,22 @@ void CodeEditCore::lineStartFirstNonSpace()
 
 void CodeEditCore::lineStartToggle()
 {
-    openMove(CmdLineStartToggle, 0);
+    // The first character that is not white space; column 0 from there or on a blank line.
     const int first = firstNonSpaceColumn(caret_.line);
     const bool blank = first >= lineLength(caret_.line);
-    moveCaretToColumn(blank || caret_.column == first ? 0 : first);
-    endEditOperation(ClearSelection);
+    moveCommand(CmdLineStartToggle, false, {caret_.line, blank || caret_.column == first ? 0 : first});
 }
 
 void CodeEditCore::lineStartToggleExtend()
 {
-    openMove(CmdLineStartToggleExtend, ExtendSelection);
     const int first = firstNonSpaceColumn(caret_.line);
     const bool blank = first >= lineLength(caret_.line);
-    moveCaretToColumn(blank || caret_.column == first ? 0 : first);
-    endEditOperation(ExtendSelection);
+    moveCommand(CmdLineStartToggleExtend, true, {caret_.line, blank || caret_.column == first ? 0 : first});
 }
 
-void CodeEditCore::lineEnd()
-{
-    openMove(CmdLineEnd, 0);
-    moveCaretToColumn(lineLength(caret_.line));
-    endEditOperation(ClearSelection);
-}
+void CodeEditCore::lineEnd() { moveCommand(CmdLineEnd, false, {caret_.line, lineLength(caret_.line)}); }
 
-void CodeEditCore::lineEndExtend()
-{
-    openMove(CmdLineEndExtend, ExtendSelection);
-    moveCaretToColumn(lineLength(caret_.line));
-    endEditOperation(ExtendSelection);
-}
+void CodeEditCore::lineEndExtend() { moveCommand(CmdLineEndExtend, true, {caret_.line, lineLength(caret_.line)}); }
 
 void CodeEditCore::lineNextEnd()
 {
@@ -549,34 +493,26 @@ void CodeEditCore::textStart()
 
 void CodeEditCore::topOfWindow()
 {
-    openMove(CmdTopOfWindow, 0);
     const int line = viewTopLine();
-    moveCaretTo({line, firstNonSpaceColumn(line)});
-    endEditOperation(ClearSelection);
+    moveCommand(CmdTopOfWindow, false, {line, firstNonSpaceColumn(line)});
 }
 
 void CodeEditCore::topOfWindowExtend()
 {
-    openMove(CmdTopOfWindowExtend, ExtendSelection);
     const int line = viewTopLine();
-    moveCaretTo({line, firstNonSpaceColumn(line)});
-    endEditOperation(ExtendSelection);
+    moveCommand(CmdTopOfWindowExtend, true, {line, firstNonSpaceColumn(line)});
 }
 
 void CodeEditCore::bottomOfWindow()
 {
-    openMove(CmdBottomOfWindow, 0);
     const int line = std::max(viewTopLine(), viewTopLine() + viewVisibleLines() - 1);
-    moveCaretTo({line, firstNonSpaceColumn(line)});
-    endEditOperation(ClearSelection);
+    moveCommand(CmdBottomOfWindow, false, {line, firstNonSpaceColumn(line)});
 }
 
 void CodeEditCore::bottomOfWindowExtend()
 {
-    openMove(CmdBottomOfWindowExtend, ExtendSelection);
     const int line = std::max(viewTopLine(), viewTopLine() + viewVisibleLines() - 1);
-    moveCaretTo({line, firstNonSpaceColumn(line)});
-    endEditOperation(ExtendSelection);
+    moveCommand(CmdBottomOfWindowExtend, true, {line, firstNonSpaceColumn(line)});
 }
 
 void CodeEditCore::downLine() { wanted_ = caret_; }

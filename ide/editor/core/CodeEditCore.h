@@ -209,6 +209,8 @@ protected:
     virtual int viewMarginAbove() const { return 0; }
     virtual int viewMarginBelow() const { return 0; }
     virtual void beep() {}
+    // Typed text has landed, inside typing's operation (the smart-indent step goes here).
+    virtual void typedTextInserted(const QString & /*text*/) {}
     // The search highlight of every editor becomes text (plain, case-sensitive).
     virtual void setSearchHighlight(const QString & /*text*/) {}
     // Commands nested in another command or in typing record nothing of their own.
@@ -268,6 +270,8 @@ private:
     CodeBufferPosition wordRightFrom(CodeBufferPosition pos) const;
     CodeBufferPosition wordLeftFrom(CodeBufferPosition pos, bool toWordEnd) const;
     void openMove(int macro, int flags);
+    // One caret move as a command: plain drops the selection, extend extends it.
+    void moveCommand(int macro, bool extend, CodeBufferPosition target);
     void matchDelimiterCommand(bool extend);
     void moveCaretToLineOnScreen(int line);
     int firstNonSpaceColumn(int line) const;
