@@ -1,9 +1,11 @@
 // Key to repaint at the end of a 200,000-line, 10 MB C file, offscreen: a key event through
 // the editor's event entry (the key handler, the key map or typing, the edit operation) and
-// the synchronous repaint it asked for (aim: under 5 ms). Run by hand.
+// the paint of what it made dirty (aim: under 5 ms). Run by hand.
 //
-// Recorded on the shared 8-core development machine under load (median of 500 presses):
-//   typed character 0.21 ms, Right arrow 0.15 ms, Ctrl+Left 0.16 ms
+// Recorded on the shared 8-core development machine while a full test run was going (median
+// of 500 presses): typed character 0.15 ms, Left arrow 0.08 ms, Ctrl+Left 0.09 ms; the key
+// handling alone under 0.01 ms. A forced repaint of the whole 1000 x 800 view instead of the
+// dirty lines took 8-13 ms at the same time.
 #include "ide/editor/CodeEdit.h"
 #include "ide/language/colouring/CodeEditParser.h"
 #include "ide/language/colouring/ScannerRegistry.h"
@@ -13,6 +15,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <utility>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -42,17 +45,27 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-double keyToRepaint(CodeEdit &editor, int key, Qt::KeyboardModifiers mods, const QString &text)
+// The median time from a key press to the end of the paint it asked for, and the median of the
+// key handling alone.
+std::pair<double, double> keyToRepaint(CodeEdit &editor, int key, Qt::KeyboardModifiers mods, const QString &text)
 {
-    std::vector<double> times;
+    std::vector<double> total, handling;
     for (int i = 0; i < 500; ++i) {
         const auto start = Clock::now();
         QKeyEvent press(QEvent::KeyPress, key, mods, text);
         QApplication::sendEvent(&editor, &press);
-        editor.repaint();
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        handling.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        // The paint of what the key made dirty, as the event loop would do it next.
+        QApplication::processEvents();
+        total.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
-    return median(times);
+    return {median(total), median(handling)};
+}
+
+void report(const char *what, std::pair<double, double> times)
+{
+    std::printf("%s to repaint: median %.3f ms (aim < 5 ms), key handling alone %.3f ms\n", what, times.first,
+                times.second);
 }
 
 }  // namespace
@@ -74,11 +87,9 @@ int main(int argc, char **argv)
     QApplication::processEvents();
     std::printf("document: %d lines, %.1f MB, caret on line %d\n", editor.lineCount(),
                 double(text.toUtf8().size()) / (1024 * 1024), editor.caret().line + 1);
-    std::printf("typed character to repaint: median %.3f ms (aim < 5 ms)\n",
-                keyToRepaint(editor, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
+    report("typed character", keyToRepaint(editor, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
     editor.documentEnd();
-    std::printf("Left arrow to repaint: median %.3f ms\n", keyToRepaint(editor, Qt::Key_Left, Qt::NoModifier, {}));
-    std::printf("Ctrl+Right to repaint: median %.3f ms\n",
-                keyToRepaint(editor, Qt::Key_Right, Qt::ControlModifier, {}));
+    report("Left arrow", keyToRepaint(editor, Qt::Key_Left, Qt::NoModifier, {}));
+    report("Ctrl+Left", keyToRepaint(editor, Qt::Key_Left, Qt::ControlModifier, {}));
     return 0;
 }

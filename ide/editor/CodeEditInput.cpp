@@ -151,7 +151,8 @@ bool CodeEdit::handleKeyPress(QKeyEvent *event)
         const bool ctrl = mods & Qt::ControlModifier;
         const bool alt = mods & Qt::AltModifier;
         const bool middleDot = key == Qt::Key_Space && ctrl && (mods & Qt::ShiftModifier);
-        const bool printable = (!text.isEmpty() && text[0].unicode() >= 32) || middleDot;
+        // DEL is a control character too, though not below 32.
+        const bool printable = (!text.isEmpty() && text[0].unicode() >= 32 && text[0].unicode() != 0x7f) || middleDot;
         const int legacy = legacyKeyCode(key);
         if (!printable && (text.isEmpty() || ctrl != alt || (legacy >= 0x1000 && legacy <= 0xFEFF))) {
             consumed = false;

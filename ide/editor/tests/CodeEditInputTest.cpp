@@ -262,6 +262,7 @@ TEST_F(InputFixture, KeysThatAreNotTypedPassOn)
     EXPECT_FALSE(sendKey(Qt::Key_F5, Qt::NoModifier, QString()));
     // A special key with a control character as its text: code 0x1000 in the old numbering.
     EXPECT_FALSE(sendKey(Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b")));
+    EXPECT_FALSE(sendKey(Qt::Key_Delete, Qt::AltModifier, QStringLiteral("\x7f")));
     EXPECT_EQ(CodeEdit::legacyKeyCode(Qt::Key_Escape), 0x1000);
     EXPECT_EQ(CodeEdit::legacyKeyCode(Qt::Key_A), 0x41);
     EXPECT_TRUE(sendKey(Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
