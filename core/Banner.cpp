@@ -9,7 +9,7 @@ namespace {
 // Set by the build (core/CMakeLists.txt): the stamp is the two-digit year and the day of the
 // year the build was configured, the number what a release build passes in.
 constexpr int buildStamp = TARVEX_BUILD_STAMP;
-constexpr int buildNumber = TARVEX_BUILD_NUMBER;
+constexpr int consoleBuildNumber = TARVEX_BUILD_NUMBER;
 
 const char *const copyrightLines[] = {
     "Copyright (c) Drevik Limited. All rights reserved.",
@@ -22,7 +22,7 @@ std::string releaseText()
 {
     return std::to_string(majorVersion()) + '.' + std::to_string(minorVersion()) + '.'
         + std::to_string(revision()) + '.' + std::to_string(buildStamp) + '.'
-        + std::to_string(buildNumber);
+        + std::to_string(consoleBuildNumber);
 }
 
 void writeBanner(std::FILE *file, const char *title)

@@ -70,6 +70,8 @@ public:
     QString description() const { return m_description; }
     void setEmptyText(const QString &text);
     void setEmptyText(const QString &text, const KestLinearGradient &gradient);
+    QString emptyText() const { return m_emptyText; }
+    KestLinearGradient emptyTextLook() const { return m_emptyGradient; }
     virtual void setShowDescriptionWhenFocused(bool show);
     bool arrowHovered() const { return m_arrowHovered; }
     KestLineEdit *editor() const { return m_editor; }

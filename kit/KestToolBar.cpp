@@ -46,8 +46,22 @@ EnvironmentPropertyValue *KestToolBar::perspectiveVisibilityProperty(const QStri
 void KestToolBar::setPerspectives(const QString &perspectives)
 {
     m_perspectives.clear();
-    for (const QString &name : perspectives.split(QLatin1Char(','), Qt::SkipEmptyParts))
+    for (const QString &name : perspectives.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         m_perspectives << name.trimmed();
+        perspectiveVisibilityProperty(m_perspectives.last(), true);
+    }
+}
+
+void KestToolBar::addDecoration()
+{
+    auto *decoration = new ToolBarDecoration(this);
+    decoration->setBackgroundRole(backgroundRole());
+    addWidget(decoration);
+}
+
+ToolBarDecoration::ToolBarDecoration(QWidget *parent) : QWidget(parent)
+{
+    setFixedWidth(3);
 }
 
 bool KestToolBar::shownInPerspective(const QString &perspective)

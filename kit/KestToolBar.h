@@ -22,8 +22,11 @@ public:
     // "Environment/<caption> Toolbar/Perspectives/<perspective>/Show", made on first use with
     // the given default.
     EnvironmentPropertyValue *perspectiveVisibilityProperty(const QString &perspective, bool defaultValue);
-    // The perspectives (a comma list) in which the tool bar shows unless the user hid it there.
+    // The perspectives (a comma list) in which the tool bar shows unless the user hid it there;
+    // each gets its visibility setting, shown by default.
     void setPerspectives(const QString &perspectives);
+    // The 3-pixel end piece after the built content.
+    void addDecoration();
     QStringList perspectives() const { return m_perspectives; }
     bool shownInPerspective(const QString &perspective);
 
@@ -36,4 +39,11 @@ private:
     // Classes and values made while no settings object exists to keep them.
     std::vector<std::unique_ptr<PropertyClass>> m_ownClasses;
     std::vector<std::unique_ptr<EnvironmentPropertyValue>> m_ownValues;
+};
+
+// The end piece of a tool bar.
+class ToolBarDecoration : public QWidget {
+    Q_OBJECT
+public:
+    explicit ToolBarDecoration(QWidget *parent = nullptr);
 };

@@ -351,4 +351,29 @@ void FluentPanel::paintEvent(QPaintEvent *)
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
+void FluentPanel::beginStack()
+{
+    m_column = new QVBoxLayout;
+    m_column->setSpacing(2);
+    m_buttonRow->addLayout(m_column, 0);
+}
+
+void FluentPanel::beginGroup()
+{
+    if (!m_column)
+        beginStack();
+    m_row = new QHBoxLayout;
+    m_column->addLayout(m_row, 0);
+}
+
+void FluentPanel::addButton(QWidget *button)
+{
+    if (!m_column)
+        beginStack();
+    if (m_row)
+        m_row->addWidget(button, 0);
+    else
+        m_column->addWidget(button, 0, Qt::AlignLeft);
+}
+
 FluentToolButton::FluentToolButton(QWidget *parent, const QString &name) : KestToolButton(parent, name) {}

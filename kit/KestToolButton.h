@@ -10,6 +10,7 @@
 
 class QBoxLayout;
 class QHBoxLayout;
+class QVBoxLayout;
 class QMenu;
 
 class KestToolButton : public QToolButton {
@@ -149,6 +150,13 @@ public:
     QHBoxLayout *buttonRow() const { return m_buttonRow; }
     void setFrameColor(const QColor &color) { m_frameColor = color; update(); }
     FluentPanelLabel *label() const { return m_label; }
+    // Buttons go into columns of the button row; a column may hold rows. A new column does not
+    // end the current row: buttons keep going into it until a new row begins.
+    void beginStack();
+    // A new row in the current column (a column is begun first when there is none).
+    void beginGroup();
+    // Into the current row, else the current column (aligned left); a column is begun first.
+    void addButton(QWidget *button);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -156,6 +164,8 @@ protected:
 private:
     QBoxLayout *m_layout;
     QHBoxLayout *m_buttonRow;
+    QVBoxLayout *m_column = nullptr;
+    QHBoxLayout *m_row = nullptr;
     FluentPanelLabel *m_label;
     QColor m_frameColor;
 };

@@ -43,6 +43,11 @@ void WidgetStrip::addStretch(int stretch)
     m_stretched = true;
 }
 
+void WidgetStrip::addSpacing(int pixels)
+{
+    m_row->addSpacing(pixels);
+}
+
 void WidgetStrip::newRow()
 {
     m_row = new QHBoxLayout;

@@ -18,9 +18,11 @@ public:
     // Nothing under the Mac look, which separates groups by spacing alone.
     void addSeparator();
     void addStretch(int stretch);
+    void addSpacing(int pixels);
     void setMargin(int margin);
     // Later widgets go into a new row below the others (palette strips have several).
     void newRow();
+    void split() { newRow(); }
     bool stretched() const { return m_stretched; }
     QHBoxLayout *row() const { return m_row; }
 

@@ -1,0 +1,237 @@
+// Loading the user-interface description, its text map and colour scheme, the name dictionary
+// and the menu path of a command. Building widgets from definitions is GUIBuilderBuild.cpp.
+#include "ide/commands/GUIBuilder.h"
+
+#include "core/ProductIdentity.h"
+#include "properties/MacroSystem.h"
+#include "properties/PropertyClass.h"
+
+#include <QDebug>
+#include <QList>
+
+class GUIStringProvider : public StringProvider {
+public:
+    QString text(const QString &key) override { return guiText(key); }
+};
+
+namespace {
+
+GUIBuilder *globalBuilder = nullptr;
+
+// Several objects may be entered under one name; the newest live one answers.
+QHash<QString, QList<QPointer<QObject>>> &dictionary()
+{
+    static QHash<QString, QList<QPointer<QObject>>> names;
+    return names;
+}
+
+const QString defineTag = QStringLiteral("define");
+
+// Character data of an item's field: the first child node's text (empty when it has none).
+QString fieldText(const QDomElement &field)
+{
+    return field.firstChild().nodeValue();
+}
+
+} // namespace
+
+GUIBuilder::GUIBuilder() : m_stringProvider(std::make_unique<GUIStringProvider>())
+{
+    if (!globalBuilder) {
+        globalBuilder = this;
+        setStringProvider(m_stringProvider.get());
+        setKitColorScheme(this);
+    }
+}
+
+GUIBuilder::~GUIBuilder()
+{
+    if (globalBuilder == this) {
+        globalBuilder = nullptr;
+        if (stringProvider() == m_stringProvider.get())
+            setStringProvider(nullptr);
+        if (kitColorScheme() == this)
+            setKitColorScheme(nullptr);
+    }
+}
+
+GUIBuilder *guiBuilder()
+{
+    return globalBuilder;
+}
+
+QString guiText(const QString &key)
+{
+    return globalBuilder ? globalBuilder->text(key) : QString();
+}
+
+bool GUIBuilder::load(const QString &path)
+{
+    const QString defines = QStringLiteral("KEST_NAME=") + productName();
+    if (!m_preprocessor.load(path, defines, false))
+        return false;
+
+    const MacroMap macros{{QStringLiteral("KEST_NAME"), productName()}, {QStringLiteral("OWNER"), companyName()}};
+    const QDomDocument &doc = m_preprocessor.document();
+    m_scheme.read(doc);
+
+    auto readScheme = [this, &doc](const QString &tag, const MacroMap *expand) {
+        const QDomElement scheme = doc.elementsByTagName(tag).item(0).toElement();
+        for (QDomElement item = scheme.firstChildElement(QStringLiteral("item")); !item.isNull();
+             item = item.nextSiblingElement(QStringLiteral("item"))) {
+            const QString prefix = item.attribute(QStringLiteral("name")) + QLatin1Char('.');
+            for (QDomElement field = item.firstChildElement(); !field.isNull(); field = field.nextSiblingElement()) {
+                const QString value = fieldText(field);
+                m_texts.insert(prefix + field.tagName(),
+                               expand ? MacroSystem::expandLocalMacros(value, *expand) : value);
+            }
+        }
+    };
+    readScheme(QStringLiteral("messagescheme"), &macros);
+    readScheme(QStringLiteral("keyscheme"), nullptr);
+    return true;
+}
+
+QString GUIBuilder::text(const QString &key) const
+{
+    const auto it = m_texts.constFind(key);
+    return it == m_texts.constEnd() ? QString() : *it;
+}
+
+QDomElement GUIBuilder::findDefinition(const QDomNode &start, const QString &name) const
+{
+    for (QDomNode node = start; !node.isNull(); node = node.nextSibling()) {
+        if (node.isElement()) {
+            const QDomElement element = node.toElement();
+            if (element.tagName().startsWith(defineTag) && element.attribute(QStringLiteral("name")) == name)
+                return element;
+        }
+        const QDomElement inner = findDefinition(node.firstChild(), name);
+        if (!inner.isNull())
+            return inner;
+    }
+    return {};
+}
+
+QDomElement GUIBuilder::findDefinition(const QString &name) const
+{
+    return findDefinition(m_preprocessor.document().documentElement(), name);
+}
+
+QStringList GUIBuilder::definitionNames(const QString &tag) const
+{
+    QStringList names;
+    const QDomNodeList list = m_preprocessor.document().elementsByTagName(tag);
+    for (int i = 0; i < list.size(); ++i) {
+        const QString name = list.item(i).toElement().attribute(QStringLiteral("name"));
+        if (!name.isEmpty())
+            names.append(name);
+    }
+    return names;
+}
+
+QDomNode GUIBuilder::findMenuItem(const QDomNode &parent, const QString &name) const
+{
+    static const QStringList menuTags{QStringLiteral("definemenu"), QStringLiteral("menu"),
+                                      QStringLiteral("definemenubar")};
+    const bool parentIsMenu = parent.isElement() && menuTags.contains(parent.toElement().tagName());
+    for (QDomNode child = parent.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (parentIsMenu && child.isElement() && child.toElement().tagName() == QLatin1String("item")
+            && child.toElement().attribute(QStringLiteral("name")) == name)
+            return child;
+        const QDomNode inner = findMenuItem(child, name);
+        if (!inner.isNull())
+            return inner;
+    }
+    return {};
+}
+
+QColor GUIBuilder::color(const QString &name) const
+{
+    return m_scheme.color(name);
+}
+
+QDomElement GUIBuilder::classEntry(const QString &className) const
+{
+    return m_scheme.classEntry(className);
+}
+
+QDomElement GUIBuilder::elementEntry(const QString &objectName) const
+{
+    return m_scheme.elementEntry(objectName);
+}
+
+void GUIBuilder::registerObject(QObject *object)
+{
+    if (!object)
+        return;
+    const QString name = object->objectName();
+    registerObjectAs(object, name.left(name.indexOf(QLatin1Char(':'))));
+}
+
+void GUIBuilder::registerObjectAs(QObject *object, const QString &name)
+{
+    // Nameless objects (an options button, a multi-command) cannot be named by the description.
+    if (!object || name.isEmpty())
+        return;
+    QList<QPointer<QObject>> &entries = dictionary()[name];
+    entries.removeAll(QPointer<QObject>());
+    entries.append(object);
+}
+
+QObject *GUIBuilder::findObject(const QString &name)
+{
+    auto &names = dictionary();
+    const auto it = names.find(name);
+    if (it == names.end())
+        return nullptr;
+    it->removeAll(QPointer<QObject>());
+    if (it->isEmpty()) {
+        names.erase(it);
+        return nullptr;
+    }
+    return it->last();
+}
+
+void GUIBuilder::clearDictionary()
+{
+    dictionary().clear();
+}
+
+QObject *GUIBuilder::menuParent(QObject *object) const
+{
+    return m_menuParents.value(object).data();
+}
+
+QString actionMenuPath(const QString &name)
+{
+    GUIBuilder *builder = guiBuilder();
+    QString path = builder ? builder->text(name + QLatin1String(".text")) : QString();
+    if (path.isEmpty()) {
+        qDebug().noquote() << QStringLiteral("Can't find ") + name + QLatin1String(" in message scheme");
+        return {};
+    }
+    QDomNode node = builder->findMenuItem(builder->document(), name);
+    if (node.isNull()) {
+        qDebug().noquote() << QStringLiteral("Can't find ") + name + QLatin1String(" in any menu");
+        return {};
+    }
+    auto caption = [](const QDomElement &element) {
+        return element.attribute(QStringLiteral("caption")).remove(QLatin1Char('&'));
+    };
+    for (;;) {
+        const QDomElement parent = node.parentNode().toElement();
+        if (parent.tagName() == QLatin1String("definemenu")) {
+            path = caption(parent) + QLatin1String(" > ") + path;
+            break;
+        }
+        if (parent.tagName() == QLatin1String("menu")) {
+            path = caption(parent) + QLatin1String(" > ") + path;
+            node = parent;
+            continue;
+        }
+        qDebug().noquote() << QStringLiteral("Unprocessed tag") + parent.tagName();
+        break;
+    }
+    return path;
+}

@@ -1,0 +1,112 @@
+// The one reader of the user-interface description (kest.xml): the preprocessed document, the
+// texts and keys of its message and key schemes, its "Office 2007" colour scheme, and the
+// process-wide name dictionary through which the description reaches commands and widgets.
+// The same object turns definitions into menus, toolbars, strips and ribbon panels.
+#pragma once
+
+#include "kit/KitColorScheme.h"
+#include "properties/XmlPP.h"
+
+#include <QHash>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+
+class FluentRibbon;
+class GUIStringProvider;
+
+class GUIBuilder : public QObject, public KitColorScheme {
+    Q_OBJECT
+public:
+    // The first builder made becomes the global one, the string provider of the property
+    // classes and the kit's colour scheme; it gives all three up when destroyed.
+    GUIBuilder();
+    ~GUIBuilder() override;
+
+    // Reads the description; false when it cannot be opened or is not well-formed XML
+    // (the parser's message is not passed on).
+    bool load(const QString &path);
+
+    // The text stored under "name.field"; a null string for a key the schemes lack.
+    QString text(const QString &key) const;
+    bool hasText(const QString &key) const { return m_texts.contains(key); }
+    // Adds or replaces a text (the search providers add theirs after loading).
+    void setText(const QString &key, const QString &text) { m_texts.insert(key, text); }
+    const QHash<QString, QString> &texts() const { return m_texts; }
+
+    QDomDocument &document() { return m_preprocessor.document(); }
+    // The first element in document order (depth first) whose tag begins with "define" and
+    // whose name is `name`, searched from `start` and its following siblings; null when none.
+    QDomElement findDefinition(const QDomNode &start, const QString &name) const;
+    QDomElement findDefinition(const QString &name) const;
+    // The names of every element with the tag, in document order (empty names left out).
+    QStringList definitionNames(const QString &tag) const;
+    QStringList toolbarNames() const { return definitionNames(QStringLiteral("definetoolbar")); }
+    // The `item` of a command inside a definemenu, menu or definemenubar; a null node when none.
+    QDomNode findMenuItem(const QDomNode &parent, const QString &name) const;
+
+    // KitColorScheme: the colour map and the class and element entries of the scheme.
+    QColor color(const QString &name) const override;
+    QDomElement classEntry(const QString &className) const override;
+    QDomElement elementEntry(const QString &objectName) const override;
+
+    // The name dictionary. An object is entered under its object name up to the first ':'.
+    // The entry made last under a name is the one found; entries of destroyed objects drop out.
+    static void registerObject(QObject *object);
+    static void registerObjectAs(QObject *object, const QString &name);
+    static QObject *findObject(const QString &name);
+    // Removes every entry (tests start from an empty dictionary).
+    static void clearDictionary();
+
+    // Building (the main window supplies the ribbon and the owner of multi-commands).
+    void setRibbon(FluentRibbon *ribbon);
+    FluentRibbon *ribbon() const { return m_ribbonGuard ? m_ribbon : nullptr; }
+    void setMainWindow(QWidget *window) { m_mainWindow = window; }
+    QWidget *mainWindow() const { return m_mainWindow; }
+    // Fills the target from the definition; true when the definition exists. Remembers whether
+    // the target is a menu bar (the menu-parent map is filled only then).
+    bool build(QWidget *target, const QString &name);
+    bool populate(QWidget *target, const QString &name);
+    void iterateAndPopulate(QWidget *target, const QDomNode &first);
+    // Where each submenu and command of the menu bar was put; the last entry wins.
+    QObject *menuParent(QObject *object) const;
+
+protected:
+    // Setting menus (`property`) and code templates (`template`) are built by their own part;
+    // until then both elements build nothing.
+    virtual void addPropertyMenu(QWidget *target, const QDomElement &element);
+    virtual void addTemplate(QWidget *target, const QDomElement &element);
+
+private:
+    void buildMenu(QWidget *target, const QDomElement &element);
+    void buildDropdown(QWidget *target, const QDomElement &element);
+    void buildItem(QWidget *target, const QDomElement &element);
+    void recordMenuParent(QObject *object, QWidget *target);
+
+    mutable XmlPP m_preprocessor;
+    DomColorScheme m_scheme;
+    QHash<QString, QString> m_texts;
+    std::unique_ptr<GUIStringProvider> m_stringProvider;
+    FluentRibbon *m_ribbon = nullptr;
+    QPointer<QWidget> m_ribbonGuard;
+    QPointer<QWidget> m_mainWindow;
+    bool m_menuBarBuild = false;
+    QHash<QObject *, QPointer<QObject>> m_menuParents;
+};
+
+// The builder made at start-up, or null.
+GUIBuilder *guiBuilder();
+// A builder's text, or a null string when there is no builder.
+QString guiText(const QString &key);
+
+// The menu path of a command: every menu caption (ampersands removed), " > ", then the
+// command's text. A null string, with a debug message, when it cannot be worked out.
+QString actionMenuPath(const QString &name);
+
+// Sends the toolkit's warnings and debug messages, the only report of faults in the
+// description, to "kest-ui.log" in the user directory, or to standard error when
+// TARVEX_UI_DEBUG is set. Returns the log file's path (empty for standard error).
+QString installUserInterfaceMessageLog();
