@@ -106,6 +106,7 @@ CodeEdit::CodeEdit(QWidget *parent, Qt::WindowFlags flags) : QWidget(parent, fla
         setSpellingDictionary(shared().spellChecker.get());
     }
     setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
     if (currentScheme().name.isEmpty())
         setCurrentScheme(builtInSchemes().front());
 

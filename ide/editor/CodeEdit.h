@@ -25,7 +25,10 @@ class CodeEditFindIncrementalDialog;
 class CodeEditParser;
 class QRegularExpression;
 class SearchRegExp;
+class QAction;
 class QFrame;
+class QKeyEvent;
+class QMimeData;
 class QPainter;
 class QScrollBar;
 class QTimer;
@@ -172,6 +175,24 @@ public:
 
     virtual void setFont(const QFont &font);
 
+    // Keyboard and mouse (CodeEditInput.cpp).
+    CodeBufferPosition positionAt(const QPoint &point) const;
+    bool isInSelection(CodeBufferPosition pos) const;
+    void stopMouseSelection();
+    // 0 none, 1 by character, 2 by word, 3 by line, 4 dragging selected text.
+    void setMouseSelectionState(int state);
+    int mouseSelectionState() const { return mouseState_; }
+    // Wheel delta not yet turned into lines, in 1/120 of a notch.
+    int wheelRemainder() const { return wheelRemainder_; }
+    void playKeystrokeMacro();
+    // Process-wide; "Text Editor/Drag Drop Editing" until set.
+    static bool dragDropEditing();
+    static void setDragDropEditing(bool on);
+    // The key code the key maps are keyed by: the key with Shift, Ctrl and Alt only.
+    static QKeyCombination keyCodeOf(const QKeyEvent *event);
+    // A key in the old toolkit's numbering, in which special keys start at 0x1000.
+    static int legacyKeyCode(int key);
+
 public slots:
     void setTopMargin(int lines);
     void setBottomMargin(int lines);
@@ -201,8 +222,77 @@ public slots:
     void redoAll() override;
     void viMode() {}
     virtual void autoRecoveryTimeout() {}
-    virtual void mouseTick() {}
+    virtual void mouseTick();
     virtual void findSuggestions() {}
+
+    // Caret, scrolling and selection commands (CodeEditCaretView.cpp).
+    void charLeft() override;
+    void charLeftExtend() override;
+    void charLeftNoWrap() override;
+    void charRight() override;
+    void charRightExtend() override;
+    void charRightNoWrap() override;
+    void wordLeft() override;
+    void wordLeftExtend() override;
+    void wordLeftEnd() override;
+    void wordLeftEndExtend() override;
+    void wordRight() override;
+    void wordRightExtend() override;
+    void wordRightEnd() override;
+    void wordRightEndExtend() override;
+    void lineUp() override;
+    void lineUpExtend() override;
+    void lineDown() override;
+    void lineDownExtend() override;
+    void lineUpChunk() override;
+    void lineDownChunk() override;
+    void pageUp() override;
+    void pageUpExtend() override;
+    void pageDown() override;
+    void pageDownExtend() override;
+    void documentStart() override;
+    void documentStartExtend() override;
+    void documentEnd() override;
+    void documentEndExtend() override;
+    void lineStart() override;
+    void lineStartFirstNonSpace() override;
+    void lineStartToggle() override;
+    void lineStartToggleExtend() override;
+    void lineEnd() override;
+    void lineEndExtend() override;
+    void lineNextEnd() override;
+    void textStart() override;
+    void topOfWindow() override;
+    void topOfWindowExtend() override;
+    void bottomOfWindow() override;
+    void bottomOfWindowExtend() override;
+    void downLine() override;
+    void scrollUp() override;
+    void scrollDown() override;
+    void scrollTop() override;
+    void scrollMiddle() override;
+    void scrollBottom() override;
+    void selectAll() override;
+    void selectLine() override;
+    void selectWord() override;
+    void selectBlock() override;
+    void swapAnchors() override;
+    void limitCursor() override;
+    void matchDelimiter() override;
+    void matchDelimiterExtend() override;
+    void scrollWindow(int n) override;
+    void gotoLine(int line, int column) override;
+    void gotoLine(int line) override;
+    void gotoLine(int line, const QString &text) override;
+    void gotoLine(int line, int column, const QString &text) override;
+    void gotoLineAndSelect(int line, const QString &text) override;
+    void putCursorOn(const QString &text) override;
+    void putCursorOn(int column, int length) override;
+    // Asks for a line number and goes there.
+    virtual void gotoLine();
+    // Editing commands typing reaches; they come with the editing commands.
+    virtual void swapCommentSelection() {}
+    virtual void surround(const QString & /*open*/, const QString & /*close*/) {}
 
 signals:
     void finished();
@@ -234,6 +324,45 @@ protected:
     void notifyMessage(const QString &text) override { emit message(text); }
     void notifyFinished() override { emit finished(); }
     QWidget *promptParent() const override { return window(); }
+
+    // The window the caret commands see (CodeEditCaretView.cpp).
+    int viewTopLine() const override { return topLine_; }
+    void setViewTopLine(int line) override { setTopLine(line); }
+    int viewVisibleLines() const override { return visibleLines_; }
+    int viewTabSize() const override { return options_.tabSize; }
+    bool virtualSpaceEnabled() const override { return options_.virtualSpace; }
+    int viewMarginAbove() const override;
+    int viewMarginBelow() const override;
+    void beep() override;
+
+    // Keyboard and mouse (CodeEditInput.cpp).
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    // Runs the slot a key is mapped to; false when the editor has no such slot.
+    virtual bool runKeyCommand(const QByteArray &signature);
+    // Drags the data away and answers the drop action.
+    virtual int execTextDrag(QMimeData *data);
+    // Hooks the IDE editor answers; nothing here.
+    virtual QAction *clickAction(Qt::MouseButton /*button*/, Qt::KeyboardModifiers /*modifiers*/) { return nullptr; }
+    virtual void runNavigationAction(QAction * /*action*/, const QPoint & /*globalPos*/) {}
+    virtual void marginClicked(const QPoint & /*pos*/, int /*line*/) {}
+    virtual void ctrlMouseMove(const QPoint & /*pos*/) {}
+    virtual void selectionFinished(const QPoint & /*globalPos*/) {}
+    virtual void leaveHover() {}
+    virtual bool diagnosticPopupShown() const { return false; }
+    virtual void hideDiagnosticPopup() {}
+    virtual void fadeDiagnosticPopup() {}
+    virtual bool completionPopupShown() const { return false; }
+    virtual void hideCompletionPopup() {}
+    virtual void fadeCompletionPopup() {}
+    // A key while the completion popup is open; true when the popup took it.
+    virtual bool completionPopupKey(QKeyEvent * /*event*/) { return false; }
 
 private:
     void updateFontMetrics();
@@ -437,4 +566,19 @@ private:
     std::shared_ptr<SearchRegExp> lastExpression_;
     QPointer<CodeEditFindDialog> findDialog_;
     QPointer<CodeEditFindIncrementalDialog> incrementalBox_;
+    // Keyboard and mouse.
+    bool handleKeyPress(QKeyEvent *event);
+    void typeKey(int key, const QString &text);
+    void selectByDoubleClick(CodeBufferPosition p);
+    void startMouseTicks();
+    void dragSelection();
+    void runClickAction(QAction *action, const QPoint &globalPos);
+    void showTextSizePopup(const QPoint &globalPos);
+    QPoint pointer_;
+    QPoint zoomPoint_;
+    bool pointerMoved_ = false;
+    bool inMargin_ = false;
+    int mouseState_ = 0;
+    int wheelRemainder_ = 0;
+    CodeEditSelection wordRange_;
 };

@@ -101,18 +101,7 @@ int CodeEdit::textLeft() const
 
 CodeBufferPosition CodeEdit::toScreenPosition(CodeBufferPosition pos) const
 {
-    if (pos.column < 0)
-        return {-1, -1};
-    const CodeTextLine *record = buffer_.lineAt(pos.line);
-    const int tab = std::max(1, options_.tabSize);
-    int screen = 0;
-    for (int i = 0; i < pos.column; ++i) {
-        if (record && i < record->text.size() && record->text[i] == QLatin1Char('\t'))
-            screen = tab * (screen / tab + 1);
-        else
-            ++screen;
-    }
-    return {pos.line, screen};
+    return CodeEditCore::toScreenPosition(pos);
 }
 
 int CodeEdit::screenColumnX(int screenColumn) const { return (screenColumn - leftColumn_) * charWidth_; }
@@ -880,5 +869,3 @@ int CodeEdit::editOperationViewEnds(int flags)
     }
     return flags;
 }
-
-bool CodeEdit::event(QEvent *event) { return QWidget::event(event); }
