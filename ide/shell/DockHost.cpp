@@ -1,6 +1,7 @@
 #include "ide/shell/DockHost.h"
 
 #include "ide/editor/Edit.h"
+#include "kit/KitHost.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -46,6 +47,12 @@ void DockHost::focusEdit(Edit *edit)
 {
     if (auto *widget = dynamic_cast<QWidget *>(edit))
         focusWindow(widget);
+}
+
+QStringList DockHost::perspectiveNames() const
+{
+    const QString current = kitCurrentPerspective();
+    return current.isEmpty() ? QStringList() : QStringList{current};
 }
 
 bool DockHost::openTextFile(const QString & /*path*/, QWidget * /*group*/)

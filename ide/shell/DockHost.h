@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidgetList>
 
 class Edit;
@@ -18,11 +19,15 @@ public:
     virtual void hideWindow(QWidget *window);
     virtual void toggleWindow(QWidget *window);
     virtual void focusWindow(QWidget *window);
-    // Every document window open in the IDE.
+    // Every document window open in the IDE, and the active one.
     virtual QWidgetList openWindows() const;
+    virtual QWidget *activeDocument() const { return nullptr; }
     virtual void focusEdit(Edit *edit);
     // Opens the file in the given group (the current one when null); false when it failed.
     virtual bool openTextFile(const QString &path, QWidget *group);
+    // The perspectives the main window offers, and the switch of its current one.
+    virtual QStringList perspectiveNames() const;
+    virtual void setCurrentPerspective(const QString & /*name*/) {}
     // The IDE state: 0 idle, 1 building, 2 running, 3 stopped.
     virtual int ideState() const { return 0; }
     // The widget that owns every group and dock window; null without a main window.

@@ -8,6 +8,11 @@
 
 #include <QWidget>
 
+// Made first in fixtures, so the application exists before any widget member.
+struct ShellApp {
+    ShellApp() { kitTestApp(); }
+};
+
 // A stand-in main window: owns the groups and dock windows and records the window requests
 // the commands make of it.
 class TestKestWindow : public QWidget, public DockHost, public KitHost {
@@ -34,6 +39,10 @@ public:
         requests.append(QStringLiteral("hide ") + window->objectName());
         DockHost::hideWindow(window);
     }
+    QWidgetList openWindows() const override { return open; }
+    QWidget *activeDocument() const override { return active; }
+    QStringList perspectiveNames() const override { return perspectives; }
+    void setCurrentPerspective(const QString &name) override { perspective = name; }
     QString currentPerspective() const override { return perspective; }
     QIcon windowIcon() const override { return QIcon(); }
     bool externalBrowserShowURL(const QString & /*url*/) override { return false; }
@@ -41,6 +50,9 @@ public:
 
     QStringList requests;
     QString perspective = QStringLiteral("Standard");
+    QStringList perspectives = {QStringLiteral("Standard"), QStringLiteral("Debug")};
+    QWidgetList open;
+    QWidget *active = nullptr;
 };
 
 // A tool window placed by a fixed default site.
