@@ -3,10 +3,14 @@
 #include "core/ApplicationPaths.h"
 #include "core/Banner.h"
 #include "core/FilePath.h"
+#include "core/ProductIdentity.h"
+#include "ide/commands/Actions.h"
+#include "ide/commands/GUIBuilder.h"
 #include "ide/editor/CodeEdit.h"
 #include "ide/language/colouring/ScannerRegistry.h"
 #include "ide/main/KestrumWindow.h"
 #include "kit/InstallationLauncher.h"
+#include "kit/KestMessageBox.h"
 #include "kit/KestStyle.h"
 #include "kit/KitTestHook.h"
 #include "properties/EnvironmentSettings.h"
@@ -26,6 +30,8 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "-disable-launcher") == 0)
             launcherEnabled = false;
+        else if (std::strcmp(argv[i], "-enable-crash-test") == 0)
+            setCrashTestEnabled(true);
         else if (argv[i][0] != '-' && fileName.isEmpty())
             fileName = QString::fromLocal8Bit(argv[i]);
         if (std::strcmp(argv[i], "-version") == 0) {
@@ -53,11 +59,21 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Kestrum"));
     QApplication::setOrganizationName(QStringLiteral("Drevik"));
     QApplication::setStyle(new KestStyle);
+    // Users never see the toolkit's messages; faults in kest.xml are found in the log.
+    installUserInterfaceMessageLog();
+    GUIBuilder builder;
+    if (!builder.load(installationDirectory() + QLatin1String("/bin/kest.xml"))) {
+        const QString message =
+            QStringLiteral("'kest.xml' user interface configuration file can't be found or isn't valid XML.");
+        std::fprintf(stderr, "kestrum: %s\n", qPrintable(message));
+        KestMessageBox::ask(3, nullptr, productTitle(), productTitle(), message);
+        return 1;
+    }
     // Another installation may be the one to open the file; then this process ends here.
     if (launcherEnabled && environmentSettingFlag(EnvironmentSettings::LauncherEnabled, true) && !fileName.isEmpty()
         && QFileInfo(fileName).isFile() && launchInstallationChooser(fileName) != 0)
         return 0;
-    KestrumWindow window;
+    KestrumWindow window(builder);
     ScannerRegistry scanners;
     if (!fileName.isEmpty()) {
         scanners.registerStandardScanners(true);
