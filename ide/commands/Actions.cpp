@@ -11,7 +11,6 @@
 
 #include <QActionGroup>
 #include <QIcon>
-#include <QPixmap>
 #include <QStringList>
 #include <QtDebug>
 
@@ -22,14 +21,14 @@ Actions *currentActions = nullptr;
 
 // The picture of a source-control operation; Lock, Unlock and Get have none. Every form of an
 // operation (recursive, immediate) shows the same one.
-QPixmap sourceControlCommandPixmap(int code)
+QIcon sourceControlCommandIcon(int code)
 {
     static const char *const keys[] = {"scc-commit", "scc-update", "scc-revert", nullptr, nullptr,
                                        "scc-add",    "scc-remove", "scc-resolved", nullptr};
     const int operation = sccBaseOperation(code);
     if (operation < 0 || operation >= int(std::size(keys)) || !keys[operation])
-        return QPixmap();
-    return commandIcon(QLatin1String(keys[operation]));
+        return QIcon();
+    return commandIconSet(QLatin1String(keys[operation]));
 }
 
 } // namespace
@@ -601,7 +600,7 @@ void Actions::createSourceControlCommands()
 {
     sourceControl.fill(nullptr);
     for (int operation = SccCommit; operation <= SccGet; ++operation) {
-        const QIcon icon(sourceControlCommandPixmap(operation));
+        const QIcon icon = sourceControlCommandIcon(operation);
         for (int form : {0, int(SccRecursive), int(SccImmediate), SccImmediate | SccRecursive}) {
             const int code = operation | form;
             // The name is copied into the command, whatever the name function keeps.

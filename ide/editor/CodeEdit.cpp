@@ -357,12 +357,6 @@ void CodeEdit::setLineNumberMode(int mode)
     update();
 }
 
-void CodeEdit::setMarkedLine(int line)
-{
-    markedLine_ = line;
-    update();
-}
-
 void CodeEdit::setHighlightCursorLine(bool on)
 {
     highlightCursorLine_ = on;

@@ -3,20 +3,28 @@
 // the editor settings, fonts, text size, status text and the document interface.
 #pragma once
 
+#include "core/FindParameters.h"
 #include "ide/editor/Edit.h"
 #include "ide/editor/core/CodeEditCore.h"
 
 #include <QColor>
+#include <QDateTime>
 #include <QFont>
 #include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QRawFont>
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
+class CodeEditFindDialog;
+class CodeEditFindIncrementalDialog;
 class CodeEditParser;
+class QRegularExpression;
+class SearchRegExp;
 class QFrame;
 class QPainter;
 class QScrollBar;
@@ -80,7 +88,7 @@ public:
 
     virtual bool canCheckSyntax() const { return false; }
     bool canTidyDocument() const;
-    virtual bool hasExistingFile() const { return false; }
+    virtual bool hasExistingFile() const;
     virtual bool canToggleBreakpointEnable() const { return false; }
 
     CodeEditOptions &options() { return options_; }
@@ -101,6 +109,7 @@ public:
     int lineNumberMode() const { return lineNumberMode_; }
     void setLineNumberMode(int mode);
     int markedLine() const { return markedLine_; }
+    // 1-based; 0 clears the mark. The caret goes to the start of the marked line.
     void setMarkedLine(int line);
     bool showWhitespace() const { return showWhitespace_; }
     bool highlightCursorLine() const { return highlightCursorLine_; }
@@ -218,7 +227,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     bool event(QEvent *event) override;
 
-    bool canModify() const override { return isEditable(); }
+    bool canModify() const override;
     void editOperationBegins() override;
     int editOperationViewEnds(int flags) override;
     void notifyLinesChanged(int line, int count) override { emit numberOfLinesChanged(line, count); }
@@ -288,4 +297,144 @@ private:
     bool caretEnabled_ = false;
     bool caretDrawn_ = false;
     bool dragCaret_ = false;
+
+    // The document's file (CodeEditFile.cpp).
+public:
+    qint64 fileSize() const override { return fileSize_; }
+    bool load(const FilePath &path) override;
+    void refreshReadOnly() override;
+    bool saveDocument() override { return save(); }
+    bool closeDocument() override { return close(); }
+    void setCaption(const QString &caption) override { setWindowTitle(caption); }
+    bool hasFileName() const { return hasFileName_; }
+    QDateTime fileTimeStamp() const { return fileTimeStamp_; }
+    QString encodingName() const { return encodingName_; }
+    void setEncodingName(const QString &name) { encodingName_ = name; }
+    int byteOrderMark() const { return byteOrderMark_; }
+    int lineEnding() const { return lineEnding_; }
+    void setFileName(const FilePath &path, bool named);
+    void reloadWithEncoding(const QString &name);
+    bool saveAsFile(const FilePath &path);
+    bool saveCopyTo(const FilePath &path);
+    bool checkEncoding(bool ask);
+    void setLines(const QStringList &lines);
+    // Backups kept of every saved file, 0 to 9; the main window copies it from the settings.
+    static int backupDepth();
+    static void setBackupDepth(int depth);
+    // Where a closing editor reports its file and caret, for the navigation history.
+    using LocationRecorder = void (*)(const FilePath &path, CodeBufferPosition caret);
+    static void setLocationRecorder(LocationRecorder recorder);
+
+public slots:
+    bool save();
+    bool saveAs();
+    bool saveCopyAs();
+    bool saveAndClose();
+    bool close(bool alsoDelete = false);
+    void insertFile();
+    void setLineEndingCRLF() { lineEnding_ = 0; }
+    void setLineEndingLF() { lineEnding_ = 1; }
+    void setLineEndingCR() { lineEnding_ = 2; }
+    void toggleReadOnly();
+
+protected:
+    // Encodes the document and replaces the file at path with it; false after reporting.
+    virtual bool writeTo(const FilePath &path, int backupDepth);
+    // Runs after every load and save; the IDE editor refreshes its language services here.
+    virtual void afterLoadOrSave() {}
+    // The file dialogs, replaceable so that tests and scripts can answer them.
+    virtual QString askSaveFileName(const QString &start);
+    virtual QString askOpenFileName();
+    void reportFileError(const QString &heading, const QString &text);
+
+private:
+    bool finishSave(const FilePath &path, bool rename);
+    bool askWritableSaveAsName(FilePath &path);
+
+    bool hasFileName_ = false;
+    QDateTime fileTimeStamp_;
+    qint64 fileSize_ = -1;
+    QString encodingName_;
+    int byteOrderMark_ = 0;
+    int lineEnding_ = 0;
+
+    // Bookmarks, the marked line and breakpoint toggles (CodeEditBookmarks.cpp).
+public:
+    // Colour 0 clears the line's bookmark; 1 to 31 sets one of that palette colour.
+    virtual void setBookmark(int line, int colour);
+    void clearBookmark(int line) { setBookmark(line, 0); }
+    // The first bookmarked line from `from` stepping by `step`, or -1.
+    int findBookmark(int from, int step) const;
+    // The palette index of the setting "Environment/Bookmark Default Fill".
+    static int defaultBookmarkColour();
+
+public slots:
+    void bookmarkToggle(int colour);
+    void bookmarkToggle();
+    void bookmarkNext();
+    void bookmarkPrev();
+    void bookmarkFirst();
+    void bookmarkLast();
+    void bookmarkClearAll();
+    void toggleBreakpoint();
+    void toggleBreakpointEnable();
+
+protected:
+    // The breakpoint window's side of the toggles; the plain editor knows no breakpoints.
+    virtual void requestBreakpointState(int /*line*/, int /*state*/) {}
+
+private:
+    void moveToBookmark(int line, bool dropSelection);
+    void revealLine(int line, bool centre);
+
+    // Find, replace and mark (CodeEditFind.cpp).
+public:
+    // The search engine of every find command; false when nothing was found.
+    bool find(CodeBufferPosition position, const QString &text, const FindParameters &parameters);
+    // The selection when it lies on one line, else the word at the caret.
+    QString selectedTextOrWord(bool *fromSelection = nullptr);
+    // The find options last used in the find windows, as the environment keeps them.
+    static FindParameters currentFindParameters();
+    // The parameters of the last find of any editor.
+    static const FindParameters &lastSearch();
+    // Every editor paints the matches of this expression in its visible lines.
+    static const QRegularExpression &searchHighlight();
+    static void setSearchHighlight(const QString &pattern, bool isRegularExpression, bool matchCase);
+    // Newest first, at most 10.
+    static void addFindHistory(const QString &text);
+    // How mark-all adds a bookmark: the bookmarks window's entry for (editor file, line, colour);
+    // without one the line's bookmark is set directly.
+    using BookmarkAdder = void (*)(CodeEdit *editor, int line, int colour);
+    static void setBookmarkAdder(BookmarkAdder adder);
+    CodeEditFindDialog *openFindDialog() const;
+    CodeEditFindIncrementalDialog *incrementalFindBox() const;
+
+public slots:
+    void findNext();
+    void findPrev();
+    void findNextSelected();
+    void findPrevSelected();
+    void findDialog();
+    void replace();
+    void replaceNext();
+    void replaceAll();
+    void replaceAll(const FindParameters &parameters);
+    void markAll();
+    void markAllSelected();
+    void markAll(const FindParameters &parameters);
+    void findIncremental();
+    void incrementalTextChanged(const QString &text);
+
+private:
+    void runFindDialog(int mode);
+    void findSelected(bool upward);
+    bool findSelectionRange(CodeBufferPosition &begin, CodeBufferPosition &end) const;
+    // The expression and range of replace all and mark all; false when there is nothing to do.
+    bool prepareRangeSearch(const FindParameters &parameters, SearchRegExp &expression, CodeBufferPosition &begin,
+                            CodeBufferPosition &end, bool *selectionOnly);
+    bool selectWordForSearch();
+
+    std::shared_ptr<SearchRegExp> lastExpression_;
+    QPointer<CodeEditFindDialog> findDialog_;
+    QPointer<CodeEditFindIncrementalDialog> incrementalBox_;
 };
