@@ -553,6 +553,21 @@ public slots:
     void markAll(const FindParameters &parameters);
     void findIncremental();
     void incrementalTextChanged(const QString &text);
+    void findMethod();
+    void findInclude();
+    // Emits help(QString) with the selected text or the word at the caret.
+    void help();
+
+public:
+    // The search windows' go-to chooser, opened in function or include-file mode over the
+    // given place; the plain editor has none until one is installed.
+    enum GoToChooserMode { GoToFunction = 0, GoToIncludeFile = 1 };
+    using GoToChooserOpener = void (*)(CodeEdit *editor, GoToChooserMode mode, const QRect &place);
+    static void setGoToChooserOpener(GoToChooserOpener opener);
+
+protected:
+    // The go-to-line commands and putCursorOn set the process-wide highlight to their text.
+    void setSearchHighlight(const QString &text) override;
 
 private:
     void runFindDialog(int mode);
@@ -561,7 +576,6 @@ private:
     // The expression and range of replace all and mark all; false when there is nothing to do.
     bool prepareRangeSearch(const FindParameters &parameters, SearchRegExp &expression, CodeBufferPosition &begin,
                             CodeBufferPosition &end, bool *selectionOnly);
-    bool selectWordForSearch();
 
     std::shared_ptr<SearchRegExp> lastExpression_;
     QPointer<CodeEditFindDialog> findDialog_;

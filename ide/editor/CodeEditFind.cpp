@@ -7,6 +7,7 @@
 #include "ide/editor/CodeEditFindDialogs.h"
 #include "ide/editor/core/CodeEditAction.h"
 #include "ide/editor/core/CodeEditSearch.h"
+#include "ide/editor/core/KeystrokeMacro.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/FindOptions.h"
 #include "properties/PropertyValue.h"
@@ -140,22 +141,6 @@ void CodeEdit::findPrev()
     endEdit();
 }
 
-bool CodeEdit::selectWordForSearch()
-{
-    const QString text = buffer_.lineText(caret_.line);
-    int begin = std::min(caret_.column, int(text.size()));
-    int end = begin;
-    while (begin > 0 && isWordCharacter(text.at(begin - 1)))
-        --begin;
-    while (end < text.size() && isWordCharacter(text.at(end)))
-        ++end;
-    if (begin == end)
-        return false;
-    setSelection({caret_.line, begin}, {caret_.line, end});
-    moveCaret({caret_.line, end});
-    return true;
-}
-
 QString CodeEdit::selectedTextOrWord(bool *fromSelection)
 {
     if (hasSelection() && selection_.anchor.line == selection_.end.line && selection_.anchor != selection_.end) {
@@ -177,7 +162,9 @@ QString CodeEdit::selectedTextOrWord(bool *fromSelection)
 
 void CodeEdit::findSelected(bool upward)
 {
-    if (!hasSelection() && !selectWordForSearch())
+    if (!hasSelection())
+        selectWord();
+    if (!hasSelection())
         return;
     const QString text = buffer_.orderedText(selection_.anchor, selection_.end);
     FindParameters p;
@@ -324,12 +311,14 @@ void CodeEdit::markAllSelected()
 
 void CodeEdit::findIncremental()
 {
+    if (KeystrokeMacro::state() == KeystrokeMacro::Recording)
+        return;
     if (!incrementalBox_) {
         incrementalBox_ = new CodeEditFindIncrementalDialog(this);
         connect(incrementalBox_->lineEdit(), &QLineEdit::textChanged, this, &CodeEdit::incrementalTextChanged);
     }
     if (!hasSelection())
-        selectWordForSearch();
+        selectWord();
     const bool oneLine = hasSelection() && selection_.anchor.line == selection_.end.line;
     const QString text = oneLine ? selectedTextOrWord() : QString();
     incrementalBox_->setFixedWidth(350);
@@ -339,6 +328,42 @@ void CodeEdit::findIncremental()
     incrementalBox_->raise();
     incrementalTextChanged(text);
     incrementalBox_->lineEdit()->setFocus();
+}
+
+namespace {
+
+CodeEdit::GoToChooserOpener g_goToChooserOpener = nullptr;
+
+} // namespace
+
+void CodeEdit::setGoToChooserOpener(GoToChooserOpener opener) { g_goToChooserOpener = opener; }
+
+void CodeEdit::findMethod()
+{
+    if (KeystrokeMacro::state() == KeystrokeMacro::Recording || !g_goToChooserOpener)
+        return;
+    hideCompletionPopup();
+    // Where the incremental-find box sits: 350 wide, its right edge 30 pixels in, at the top.
+    g_goToChooserOpener(this, GoToFunction, QRect(width() - 30 - 350, 0, 350, 0));
+}
+
+void CodeEdit::findInclude()
+{
+    if (KeystrokeMacro::state() == KeystrokeMacro::Recording || !g_goToChooserOpener)
+        return;
+    hideCompletionPopup();
+    g_goToChooserOpener(this, GoToIncludeFile, QRect(width() - 30 - 350, 0, 350, 0));
+}
+
+void CodeEdit::help()
+{
+    emit help(selectedTextOrWord());
+}
+
+void CodeEdit::setSearchHighlight(const QString &text)
+{
+    setSearchHighlight(text, false, true);
+    update();
 }
 
 void CodeEdit::incrementalTextChanged(const QString &text)

@@ -6,6 +6,7 @@
 
 #include "ide/editor/CodeEdit.h"
 #include "ide/editor/CodeEditFindDialogs.h"
+#include "ide/editor/core/KeystrokeMacro.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/PropertyValue.h"
 
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -274,6 +276,50 @@ TEST_F(FindTest, IncrementalBoxCountsOccurrences)
     EXPECT_EQ(box->countLabel()->text(), QStringLiteral("0 of 0"));
     box->lineEdit()->setText(QString());
     EXPECT_EQ(box->countLabel()->text(), QString());
+}
+
+// The chooser and help commands hand the word at the caret or the editor's place on; while a
+// macro records, the find boxes and the chooser stay shut.
+TEST_F(FindTest, ChooserHelpAndRecordingMacros)
+{
+    static std::vector<std::pair<int, QRect>> opened;
+    opened.clear();
+    CodeEdit::setGoToChooserOpener([](CodeEdit *, CodeEdit::GoToChooserMode mode, const QRect &place) {
+        opened.emplace_back(int(mode), place);
+    });
+    editor->setText("int counter = 0;");
+    editor->moveCaret({0, 6});
+    QSignalSpy help(editor.get(), qOverload<const QString &>(&CodeEdit::help));
+    editor->help();
+    ASSERT_EQ(help.count(), 1);
+    EXPECT_EQ(help.at(0).at(0).toString(), QStringLiteral("counter"));
+
+    editor->findMethod();
+    editor->findInclude();
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0].first, int(CodeEdit::GoToFunction));
+    EXPECT_EQ(opened[1].first, int(CodeEdit::GoToIncludeFile));
+    EXPECT_EQ(opened[0].second.right() + 1, editor->width() - 30);
+
+    KeystrokeMacro::setState(KeystrokeMacro::Recording);
+    editor->findMethod();
+    editor->findIncremental();
+    KeystrokeMacro::setState(KeystrokeMacro::Off);
+    KeystrokeMacro::clear();
+    EXPECT_EQ(opened.size(), 2u);
+    EXPECT_EQ(editor->incrementalFindBox(), nullptr);
+    CodeEdit::setGoToChooserOpener(nullptr);
+}
+
+// Going to a line with a text paints that text as the search highlight in every editor.
+TEST_F(FindTest, GoToLineWithTextSetsTheSearchHighlight)
+{
+    editor->setText("alpha\nbeta Gamma\ngamma");
+    editor->gotoLine(2, QStringLiteral("Gamma"));
+    EXPECT_EQ(editor->caret().line, 1);
+    EXPECT_TRUE(CodeEdit::searchHighlight().match(QStringLiteral("x Gamma")).hasMatch());
+    EXPECT_FALSE(CodeEdit::searchHighlight().match(QStringLiteral("gamma")).hasMatch());
+    CodeEdit::setSearchHighlight(QString(), false, false);
 }
 
 } // namespace
