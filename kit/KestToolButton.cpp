@@ -161,7 +161,7 @@ LinkButton::LinkButton(QWidget *parent, const QString &text, const QObject *rece
 }
 
 LinkButton::LinkButton(Plain, QWidget *parent, const QString &text, const QString &second, double fontScale)
-    : QToolButton(parent), m_text(text), m_second(second), m_plain(true)
+    : QToolButton(parent), m_plain(true), m_text(text), m_second(second)
 {
     init(fontScale);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
