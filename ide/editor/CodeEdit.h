@@ -570,6 +570,9 @@ protected:
     void setSearchHighlight(const QString &text) override;
 
 private:
+    void openGoToChooser(GoToChooserMode mode);
+
+private:
     void runFindDialog(int mode);
     void findSelected(bool upward);
     bool findSelectionRange(CodeBufferPosition &begin, CodeBufferPosition &end) const;

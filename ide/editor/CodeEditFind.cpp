@@ -32,8 +32,6 @@ SharedSearch &shared()
     return search;
 }
 
-bool isWordCharacter(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
-
 QString notFoundText(const QString &text) { return QStringLiteral("Can't find '%1'").arg(text); }
 
 QString countText(int count, const char *verb)
@@ -153,10 +151,7 @@ QString CodeEdit::selectedTextOrWord(bool *fromSelection)
     const QString text = buffer_.lineText(caret_.line);
     int begin = std::min(caret_.column, int(text.size()));
     int end = begin;
-    while (begin > 0 && isWordCharacter(text.at(begin - 1)))
-        --begin;
-    while (end < text.size() && isWordCharacter(text.at(end)))
-        ++end;
+    widenToWord(text, begin, end);
     return text.mid(begin, end - begin);
 }
 
@@ -169,7 +164,7 @@ void CodeEdit::findSelected(bool upward)
     const QString text = buffer_.orderedText(selection_.anchor, selection_.end);
     FindParameters p;
     p.flags = FindParameters::MatchCase | FindParameters::Report | FindParameters::WrapAround
-              | (upward ? FindParameters::Backwards : 0);
+              | (upward ? quint32(FindParameters::Backwards) : 0u);
     p.findText = text;
     p.fileFilter = QStringLiteral("*.*");
     beginFindEdit(true);
@@ -305,7 +300,7 @@ void CodeEdit::markAllSelected()
     FindParameters p;
     p.findText = text;
     p.fileFilter = QStringLiteral("*.*");
-    p.flags = FindParameters::MatchCase | (fromSelection ? 0 : FindParameters::WholeWord);
+    p.flags = FindParameters::MatchCase | (fromSelection ? 0u : quint32(FindParameters::WholeWord));
     markAll(p);
 }
 
@@ -338,22 +333,17 @@ CodeEdit::GoToChooserOpener g_goToChooserOpener = nullptr;
 
 void CodeEdit::setGoToChooserOpener(GoToChooserOpener opener) { g_goToChooserOpener = opener; }
 
-void CodeEdit::findMethod()
+void CodeEdit::openGoToChooser(GoToChooserMode mode)
 {
     if (KeystrokeMacro::state() == KeystrokeMacro::Recording || !g_goToChooserOpener)
         return;
     hideCompletionPopup();
     // Where the incremental-find box sits: 350 wide, its right edge 30 pixels in, at the top.
-    g_goToChooserOpener(this, GoToFunction, QRect(width() - 30 - 350, 0, 350, 0));
+    g_goToChooserOpener(this, mode, QRect(width() - 30 - 350, 0, 350, 0));
 }
 
-void CodeEdit::findInclude()
-{
-    if (KeystrokeMacro::state() == KeystrokeMacro::Recording || !g_goToChooserOpener)
-        return;
-    hideCompletionPopup();
-    g_goToChooserOpener(this, GoToIncludeFile, QRect(width() - 30 - 350, 0, 350, 0));
-}
+void CodeEdit::findMethod() { openGoToChooser(GoToFunction); }
+void CodeEdit::findInclude() { openGoToChooser(GoToIncludeFile); }
 
 void CodeEdit::help()
 {

@@ -371,12 +371,8 @@ void CodeEdit::selectByDoubleClick(CodeBufferPosition p)
     } else {
         int start = c;
         int end = c + 1;
-        if (isWordCharacter(text[c])) {
-            while (start > 0 && isWordCharacter(text[start - 1]))
-                --start;
-            while (end < text.size() && isWordCharacter(text[end]))
-                ++end;
-        }
+        if (isWordCharacter(text[c]))
+            widenToWord(text, start, end);
         wordRange_ = {{caret_.line, start}, {caret_.line, end}};
         moveCaretTo(wordRange_.end);
         selection_ = wordRange_;

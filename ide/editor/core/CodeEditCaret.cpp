@@ -563,12 +563,8 @@ void CodeEditCore::selectWord()
         --i;
     int start = i;
     int end = i + 1;
-    if (isWordCharacter(text[i])) {
-        while (start > 0 && isWordCharacter(text[start - 1]))
-            --start;
-        while (end < length && isWordCharacter(text[end]))
-            ++end;
-    }
+    if (isWordCharacter(text[i]))
+        widenToWord(text, start, end);
     moveCaretTo({caret_.line, end});
     selection_ = {{caret_.line, start}, {caret_.line, end}};
     endEditOperation(RepaintAll);

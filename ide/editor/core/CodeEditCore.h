@@ -125,6 +125,14 @@ public:
     void setRepeatCount(int n);
     int takeRepeatCount();
     static bool isWordCharacter(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+    // Widens the columns [begin, end) of text over the word characters on both sides.
+    static void widenToWord(const QString &text, int &begin, int &end)
+    {
+        while (begin > 0 && isWordCharacter(text[begin - 1]))
+            --begin;
+        while (end < text.size() && isWordCharacter(text[end]))
+            ++end;
+    }
     // The delimiter nearest the caret and its partner by the language's bracket pairs: start is
     // at an opening delimiter or after a closing one, end after the partner (searching forward)
     // or at it (backward). lineLimit bounds the lines searched (-1: the whole buffer).

@@ -46,8 +46,9 @@ TEST(CodeEditSearchTest, ForwardAndUpwardWithWrapping)
     for (const auto &c : cases) {
         const CodeSearchResult r = searchBuffer(doc.buffer(), c.start, expression, c.flags);
         EXPECT_EQ(r.found, c.found) << c.start.line << ":" << c.start.column;
-        if (c.found)
+        if (c.found) {
             EXPECT_EQ(r.begin, c.begin) << c.start.line << ":" << c.start.column;
+        }
         EXPECT_EQ(r.wrapped, c.wrapped) << c.start.line << ":" << c.start.column;
     }
 }
