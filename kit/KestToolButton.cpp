@@ -46,6 +46,17 @@ void KestToolButton::initLooks(const KestLinearGradient &normal, const KestLinea
     setAutoRaise(true);
 }
 
+void KestToolButton::setLooks(const KestLinearGradient &normal, const KestLinearGradient &other)
+{
+    if (normal.fillId() == m_normal.fillId() && other.fillId() == m_hover.fillId())
+        return;
+    m_normal = normal;
+    m_hover = m_on = m_onHover = other;
+    m_iconDirty = true;
+    updateIcon();
+    update();
+}
+
 void KestToolButton::updateIcon()
 {
     if (!m_iconDirty)
@@ -150,7 +161,7 @@ LinkButton::LinkButton(QWidget *parent, const QString &text, const QObject *rece
 }
 
 LinkButton::LinkButton(Plain, QWidget *parent, const QString &text, const QString &second, double fontScale)
-    : QToolButton(parent), m_text(text), m_second(second), m_plain(true)
+    : QToolButton(parent), m_plain(true), m_text(text), m_second(second)
 {
     init(fontScale);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

@@ -24,6 +24,10 @@ public:
 
     void updateIcon();
     void setTextLabel(const QString &text);
+    // New faces for the same text (a modified document's button takes other colours).
+    void setLooks(const KestLinearGradient &normal, const KestLinearGradient &other);
+    int normalLook() const { return m_normal.fillId(); }
+    int otherLook() const { return m_hover.fillId(); }
     void setContextMenu(QMenu *menu) { m_contextMenu = menu; }
 
 signals:

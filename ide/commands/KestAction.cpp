@@ -4,6 +4,7 @@
 
 #include "ide/commands/DropdownAction.h"
 #include "ide/commands/GUIBuilder.h"
+#include "ide/commands/LivePointers.h"
 
 #include "kit/KestToolButton.h"
 #include "kit/WidgetStrip.h"
@@ -191,12 +192,7 @@ void KestAction::setBadge(const QString &badge)
 
 QList<KestAction *> KestAction::badgeList()
 {
-    QList<KestAction *> list;
-    for (const QPointer<KestAction> &command : badgedCommands()) {
-        if (command)
-            list.append(command);
-    }
-    return list;
+    return livePointers(badgedCommands());
 }
 
 void KestAction::setToolTip(const QString &tip)
@@ -251,12 +247,7 @@ void KestAction::updateButtons()
 
 QList<QToolButton *> KestAction::buttons() const
 {
-    QList<QToolButton *> list;
-    for (const QPointer<QToolButton> &button : m_buttons) {
-        if (button)
-            list.append(button);
-    }
-    return list;
+    return livePointers(m_buttons);
 }
 
 void KestAction::connectButton(QToolButton *button)

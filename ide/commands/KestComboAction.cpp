@@ -1,5 +1,7 @@
 #include "ide/commands/KestComboAction.h"
 
+#include "ide/commands/LivePointers.h"
+
 #include "kit/KestLineEdit.h"
 #include "kit/WidgetStrip.h"
 
@@ -68,12 +70,7 @@ bool KestComboAction::addTo(QWidget *container)
 
 QList<KestComboBox *> KestComboAction::combos() const
 {
-    QList<KestComboBox *> list;
-    for (const QPointer<KestComboBox> &box : m_combos) {
-        if (box)
-            list.append(box);
-    }
-    return list;
+    return livePointers(m_combos);
 }
 
 void KestComboAction::setToolTip(const QString &tip)

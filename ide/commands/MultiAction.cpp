@@ -1,5 +1,7 @@
 #include "ide/commands/MultiAction.h"
 
+#include "ide/commands/LivePointers.h"
+
 MultiAction::MultiAction(QObject *parent, const QString &name) : KestAction(parent, name, false)
 {
     connect(this, &KestAction::activated, this, &MultiAction::activateSelected);
@@ -26,12 +28,7 @@ void MultiAction::setPreferred(KestAction *member)
 
 QList<KestAction *> MultiAction::members() const
 {
-    QList<KestAction *> list;
-    for (const QPointer<KestAction> &member : m_members) {
-        if (member)
-            list.append(member);
-    }
-    return list;
+    return livePointers(m_members);
 }
 
 void MultiAction::actionEnableChanged()

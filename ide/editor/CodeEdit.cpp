@@ -106,6 +106,7 @@ CodeEdit::CodeEdit(QWidget *parent, Qt::WindowFlags flags) : QWidget(parent, fla
         setSpellingDictionary(shared().spellChecker.get());
     }
     setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
     if (currentScheme().name.isEmpty())
         setCurrentScheme(builtInSchemes().front());
 
@@ -354,12 +355,6 @@ void CodeEdit::setIconMarginWidth(int width)
 void CodeEdit::setLineNumberMode(int mode)
 {
     lineNumberMode_ = std::clamp(mode, 0, 5);
-    update();
-}
-
-void CodeEdit::setMarkedLine(int line)
-{
-    markedLine_ = line;
     update();
 }
 

@@ -3,21 +3,32 @@
 // the editor settings, fonts, text size, status text and the document interface.
 #pragma once
 
+#include "core/FindParameters.h"
 #include "ide/editor/Edit.h"
 #include "ide/editor/core/CodeEditCore.h"
 
 #include <QColor>
+#include <QDateTime>
 #include <QFont>
 #include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QRawFont>
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
+class CodeEditFindDialog;
+class CodeEditFindIncrementalDialog;
 class CodeEditParser;
+class QRegularExpression;
+class SearchRegExp;
+class QAction;
 class QFrame;
+class QKeyEvent;
+class QMimeData;
 class QPainter;
 class QScrollBar;
 class QTimer;
@@ -80,7 +91,7 @@ public:
 
     virtual bool canCheckSyntax() const { return false; }
     bool canTidyDocument() const;
-    virtual bool hasExistingFile() const { return false; }
+    virtual bool hasExistingFile() const;
     virtual bool canToggleBreakpointEnable() const { return false; }
 
     CodeEditOptions &options() { return options_; }
@@ -101,6 +112,7 @@ public:
     int lineNumberMode() const { return lineNumberMode_; }
     void setLineNumberMode(int mode);
     int markedLine() const { return markedLine_; }
+    // 1-based; 0 clears the mark. The caret goes to the start of the marked line.
     void setMarkedLine(int line);
     bool showWhitespace() const { return showWhitespace_; }
     bool highlightCursorLine() const { return highlightCursorLine_; }
@@ -163,6 +175,24 @@ public:
 
     virtual void setFont(const QFont &font);
 
+    // Keyboard and mouse (CodeEditInput.cpp).
+    CodeBufferPosition positionAt(const QPoint &point) const;
+    bool isInSelection(CodeBufferPosition pos) const;
+    void stopMouseSelection();
+    // 0 none, 1 by character, 2 by word, 3 by line, 4 dragging selected text.
+    void setMouseSelectionState(int state);
+    int mouseSelectionState() const { return mouseState_; }
+    // Wheel delta not yet turned into lines, in 1/120 of a notch.
+    int wheelRemainder() const { return wheelRemainder_; }
+    void playKeystrokeMacro();
+    // Process-wide; "Text Editor/Drag Drop Editing" until set.
+    static bool dragDropEditing();
+    static void setDragDropEditing(bool on);
+    // The key code the key maps are keyed by: the key with Shift, Ctrl and Alt only.
+    static QKeyCombination keyCodeOf(const QKeyEvent *event);
+    // A key in the old toolkit's numbering, in which special keys start at 0x1000.
+    static int legacyKeyCode(int key);
+
 public slots:
     void setTopMargin(int lines);
     void setBottomMargin(int lines);
@@ -192,8 +222,77 @@ public slots:
     void redoAll() override;
     void viMode() {}
     virtual void autoRecoveryTimeout() {}
-    virtual void mouseTick() {}
+    virtual void mouseTick();
     virtual void findSuggestions() {}
+
+    // Caret, scrolling and selection commands (CodeEditCaretView.cpp).
+    void charLeft() override;
+    void charLeftExtend() override;
+    void charLeftNoWrap() override;
+    void charRight() override;
+    void charRightExtend() override;
+    void charRightNoWrap() override;
+    void wordLeft() override;
+    void wordLeftExtend() override;
+    void wordLeftEnd() override;
+    void wordLeftEndExtend() override;
+    void wordRight() override;
+    void wordRightExtend() override;
+    void wordRightEnd() override;
+    void wordRightEndExtend() override;
+    void lineUp() override;
+    void lineUpExtend() override;
+    void lineDown() override;
+    void lineDownExtend() override;
+    void lineUpChunk() override;
+    void lineDownChunk() override;
+    void pageUp() override;
+    void pageUpExtend() override;
+    void pageDown() override;
+    void pageDownExtend() override;
+    void documentStart() override;
+    void documentStartExtend() override;
+    void documentEnd() override;
+    void documentEndExtend() override;
+    void lineStart() override;
+    void lineStartFirstNonSpace() override;
+    void lineStartToggle() override;
+    void lineStartToggleExtend() override;
+    void lineEnd() override;
+    void lineEndExtend() override;
+    void lineNextEnd() override;
+    void textStart() override;
+    void topOfWindow() override;
+    void topOfWindowExtend() override;
+    void bottomOfWindow() override;
+    void bottomOfWindowExtend() override;
+    void downLine() override;
+    void scrollUp() override;
+    void scrollDown() override;
+    void scrollTop() override;
+    void scrollMiddle() override;
+    void scrollBottom() override;
+    void selectAll() override;
+    void selectLine() override;
+    void selectWord() override;
+    void selectBlock() override;
+    void swapAnchors() override;
+    void limitCursor() override;
+    void matchDelimiter() override;
+    void matchDelimiterExtend() override;
+    void scrollWindow(int n) override;
+    void gotoLine(int line, int column) override;
+    void gotoLine(int line) override;
+    void gotoLine(int line, const QString &text) override;
+    void gotoLine(int line, int column, const QString &text) override;
+    void gotoLineAndSelect(int line, const QString &text) override;
+    void putCursorOn(const QString &text) override;
+    void putCursorOn(int column, int length) override;
+    // Asks for a line number and goes there.
+    virtual void gotoLine();
+    // Editing commands typing reaches; they come with the editing commands.
+    virtual void swapCommentSelection() {}
+    virtual void surround(const QString & /*open*/, const QString & /*close*/) {}
 
 signals:
     void finished();
@@ -218,13 +317,52 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     bool event(QEvent *event) override;
 
-    bool canModify() const override { return isEditable(); }
+    bool canModify() const override;
     void editOperationBegins() override;
     int editOperationViewEnds(int flags) override;
     void notifyLinesChanged(int line, int count) override { emit numberOfLinesChanged(line, count); }
     void notifyMessage(const QString &text) override { emit message(text); }
     void notifyFinished() override { emit finished(); }
     QWidget *promptParent() const override { return window(); }
+
+    // The window the caret commands see (CodeEditCaretView.cpp).
+    int viewTopLine() const override { return topLine_; }
+    void setViewTopLine(int line) override { setTopLine(line); }
+    int viewVisibleLines() const override { return visibleLines_; }
+    int viewTabSize() const override { return options_.tabSize; }
+    bool virtualSpaceEnabled() const override { return options_.virtualSpace; }
+    int viewMarginAbove() const override;
+    int viewMarginBelow() const override;
+    void beep() override;
+
+    // Keyboard and mouse (CodeEditInput.cpp).
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    // Runs the slot a key is mapped to; false when the editor has no such slot.
+    virtual bool runKeyCommand(const QByteArray &signature);
+    // Drags the data away and answers the drop action.
+    virtual int execTextDrag(QMimeData *data);
+    // Hooks the IDE editor answers; nothing here.
+    virtual QAction *clickAction(Qt::MouseButton /*button*/, Qt::KeyboardModifiers /*modifiers*/) { return nullptr; }
+    virtual void runNavigationAction(QAction * /*action*/, const QPoint & /*globalPos*/) {}
+    virtual void marginClicked(const QPoint & /*pos*/, int /*line*/) {}
+    virtual void ctrlMouseMove(const QPoint & /*pos*/) {}
+    virtual void selectionFinished(const QPoint & /*globalPos*/) {}
+    virtual void leaveHover() {}
+    virtual bool diagnosticPopupShown() const { return false; }
+    virtual void hideDiagnosticPopup() {}
+    virtual void fadeDiagnosticPopup() {}
+    virtual bool completionPopupShown() const { return false; }
+    virtual void hideCompletionPopup() {}
+    virtual void fadeCompletionPopup() {}
+    // A key while the completion popup is open; true when the popup took it.
+    virtual bool completionPopupKey(QKeyEvent * /*event*/) { return false; }
 
 private:
     void updateFontMetrics();
@@ -288,4 +426,176 @@ private:
     bool caretEnabled_ = false;
     bool caretDrawn_ = false;
     bool dragCaret_ = false;
+
+    // The document's file (CodeEditFile.cpp).
+public:
+    qint64 fileSize() const override { return fileSize_; }
+    bool load(const FilePath &path) override;
+    void refreshReadOnly() override;
+    bool saveDocument() override { return save(); }
+    bool closeDocument() override { return close(); }
+    void setCaption(const QString &caption) override { setWindowTitle(caption); }
+    bool hasFileName() const { return hasFileName_; }
+    QDateTime fileTimeStamp() const { return fileTimeStamp_; }
+    QString encodingName() const { return encodingName_; }
+    void setEncodingName(const QString &name) { encodingName_ = name; }
+    int byteOrderMark() const { return byteOrderMark_; }
+    int lineEnding() const { return lineEnding_; }
+    void setFileName(const FilePath &path, bool named);
+    void reloadWithEncoding(const QString &name);
+    bool saveAsFile(const FilePath &path);
+    bool saveCopyTo(const FilePath &path);
+    bool checkEncoding(bool ask);
+    void setLines(const QStringList &lines);
+    // Backups kept of every saved file, 0 to 9; the main window copies it from the settings.
+    static int backupDepth();
+    static void setBackupDepth(int depth);
+    // Where a closing editor reports its file and caret, for the navigation history.
+    using LocationRecorder = void (*)(const FilePath &path, CodeBufferPosition caret);
+    static void setLocationRecorder(LocationRecorder recorder);
+
+public slots:
+    bool save();
+    bool saveAs();
+    bool saveCopyAs();
+    bool saveAndClose();
+    bool close(bool alsoDelete = false);
+    void insertFile();
+    void setLineEndingCRLF() { lineEnding_ = 0; }
+    void setLineEndingLF() { lineEnding_ = 1; }
+    void setLineEndingCR() { lineEnding_ = 2; }
+    void toggleReadOnly();
+
+protected:
+    // Encodes the document and replaces the file at path with it; false after reporting.
+    virtual bool writeTo(const FilePath &path, int backupDepth);
+    // Runs after every load and save; the IDE editor refreshes its language services here.
+    virtual void afterLoadOrSave() {}
+    // The file dialogs, replaceable so that tests and scripts can answer them.
+    virtual QString askSaveFileName(const QString &start);
+    virtual QString askOpenFileName();
+    void reportFileError(const QString &heading, const QString &text);
+
+private:
+    bool finishSave(const FilePath &path, bool rename);
+    bool askWritableSaveAsName(FilePath &path);
+
+    bool hasFileName_ = false;
+    QDateTime fileTimeStamp_;
+    qint64 fileSize_ = -1;
+    QString encodingName_;
+    int byteOrderMark_ = 0;
+    int lineEnding_ = 0;
+
+    // Bookmarks, the marked line and breakpoint toggles (CodeEditBookmarks.cpp).
+public:
+    // Colour 0 clears the line's bookmark; 1 to 31 sets one of that palette colour.
+    virtual void setBookmark(int line, int colour);
+    void clearBookmark(int line) { setBookmark(line, 0); }
+    // The first bookmarked line from `from` stepping by `step`, or -1.
+    int findBookmark(int from, int step) const;
+    // The palette index of the setting "Environment/Bookmark Default Fill".
+    static int defaultBookmarkColour();
+
+public slots:
+    void bookmarkToggle(int colour);
+    void bookmarkToggle();
+    void bookmarkNext();
+    void bookmarkPrev();
+    void bookmarkFirst();
+    void bookmarkLast();
+    void bookmarkClearAll();
+    void toggleBreakpoint();
+    void toggleBreakpointEnable();
+
+protected:
+    // The breakpoint window's side of the toggles; the plain editor knows no breakpoints.
+    virtual void requestBreakpointState(int /*line*/, int /*state*/) {}
+
+private:
+    void moveToBookmark(int line, bool dropSelection);
+    void revealLine(int line, bool centre);
+
+    // Find, replace and mark (CodeEditFind.cpp).
+public:
+    // The search engine of every find command; false when nothing was found.
+    bool find(CodeBufferPosition position, const QString &text, const FindParameters &parameters);
+    // The selection when it lies on one line, else the word at the caret.
+    QString selectedTextOrWord(bool *fromSelection = nullptr);
+    // The find options last used in the find windows, as the environment keeps them.
+    static FindParameters currentFindParameters();
+    // The parameters of the last find of any editor.
+    static const FindParameters &lastSearch();
+    // Every editor paints the matches of this expression in its visible lines.
+    static const QRegularExpression &searchHighlight();
+    static void setSearchHighlight(const QString &pattern, bool isRegularExpression, bool matchCase);
+    // Newest first, at most 10.
+    static void addFindHistory(const QString &text);
+    // How mark-all adds a bookmark: the bookmarks window's entry for (editor file, line, colour);
+    // without one the line's bookmark is set directly.
+    using BookmarkAdder = void (*)(CodeEdit *editor, int line, int colour);
+    static void setBookmarkAdder(BookmarkAdder adder);
+    CodeEditFindDialog *openFindDialog() const;
+    CodeEditFindIncrementalDialog *incrementalFindBox() const;
+
+public slots:
+    void findNext();
+    void findPrev();
+    void findNextSelected();
+    void findPrevSelected();
+    void findDialog();
+    void replace();
+    void replaceNext();
+    void replaceAll();
+    void replaceAll(const FindParameters &parameters);
+    void markAll();
+    void markAllSelected();
+    void markAll(const FindParameters &parameters);
+    void findIncremental();
+    void incrementalTextChanged(const QString &text);
+    void findMethod();
+    void findInclude();
+    // Emits help(QString) with the selected text or the word at the caret.
+    void help();
+
+public:
+    // The search windows' go-to chooser, opened in function or include-file mode over the
+    // given place; the plain editor has none until one is installed.
+    enum GoToChooserMode { GoToFunction = 0, GoToIncludeFile = 1 };
+    using GoToChooserOpener = void (*)(CodeEdit *editor, GoToChooserMode mode, const QRect &place);
+    static void setGoToChooserOpener(GoToChooserOpener opener);
+
+protected:
+    // The go-to-line commands and putCursorOn set the process-wide highlight to their text.
+    void setSearchHighlight(const QString &text) override;
+
+private:
+    void openGoToChooser(GoToChooserMode mode);
+
+private:
+    void runFindDialog(int mode);
+    void findSelected(bool upward);
+    bool findSelectionRange(CodeBufferPosition &begin, CodeBufferPosition &end) const;
+    // The expression and range of replace all and mark all; false when there is nothing to do.
+    bool prepareRangeSearch(const FindParameters &parameters, SearchRegExp &expression, CodeBufferPosition &begin,
+                            CodeBufferPosition &end, bool *selectionOnly);
+
+    std::shared_ptr<SearchRegExp> lastExpression_;
+    QPointer<CodeEditFindDialog> findDialog_;
+    QPointer<CodeEditFindIncrementalDialog> incrementalBox_;
+    // Keyboard and mouse.
+    bool handleKeyPress(QKeyEvent *event);
+    void typeKey(int key, const QString &text);
+    void selectByDoubleClick(CodeBufferPosition p);
+    void startMouseTicks();
+    void dragSelection();
+    void runClickAction(QAction *action, const QPoint &globalPos);
+    void showTextSizePopup(const QPoint &globalPos);
+    QPoint pointer_;
+    QPoint zoomPoint_;
+    bool pointerMoved_ = false;
+    bool inMargin_ = false;
+    int mouseState_ = 0;
+    int wheelRemainder_ = 0;
+    CodeEditSelection wordRange_;
 };

@@ -6,11 +6,13 @@
 
 #include "ide/editor/CodeEditScheme.h"
 #include "ide/language/colouring/CodeEditParser.h"
+#include "kit/KestLinearGradient.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QRawFont>
+#include <QRegularExpression>
 #include <QFrame>
 #include <QPaintEvent>
 #include <QPainter>
@@ -99,18 +101,7 @@ int CodeEdit::textLeft() const
 
 CodeBufferPosition CodeEdit::toScreenPosition(CodeBufferPosition pos) const
 {
-    if (pos.column < 0)
-        return {-1, -1};
-    const CodeTextLine *record = buffer_.lineAt(pos.line);
-    const int tab = std::max(1, options_.tabSize);
-    int screen = 0;
-    for (int i = 0; i < pos.column; ++i) {
-        if (record && i < record->text.size() && record->text[i] == QLatin1Char('\t'))
-            screen = tab * (screen / tab + 1);
-        else
-            ++screen;
-    }
-    return {pos.line, screen};
+    return CodeEditCore::toScreenPosition(pos);
 }
 
 int CodeEdit::screenColumnX(int screenColumn) const { return (screenColumn - leftColumn_) * charWidth_; }
@@ -368,6 +359,20 @@ void CodeEdit::paintLine(QPainter &painter, int line, CodeTextLine *record)
             selectTo = line == e.line ? left + columnX(toScreenPosition(e)) : right;
         }
     }
+    // Matches of the last search, under the selection.
+    const QRegularExpression &found = searchHighlight();
+    const QColor foundColour = style(CodeEditScheme::FindHighlight).foreground;
+    if (record && foundColour.isValid() && !found.pattern().isEmpty() && found.isValid()) {
+        for (auto it = found.globalMatch(record->text); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            if (match.capturedLength() == 0)
+                continue;
+            const int from = left + columnX(toScreenPosition({line, int(match.capturedStart())}));
+            const int to = left + columnX(toScreenPosition({line, int(match.capturedEnd())}));
+            if (to > left && from < right)
+                painter.fillRect(QRect(from, y, to - from, lh), foundColour);
+        }
+    }
     const QColor selection = style(CodeEditScheme::Selection).foreground;
     if (selectFrom >= 0 && selection.isValid())
         painter.fillRect(QRect(selectFrom, y, selectTo - selectFrom, lh), selection);
@@ -483,9 +488,16 @@ void CodeEdit::drawGutterIcons(QPainter &painter, int line, const CodeTextLine *
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     if (record->flags & CodeTextLine::Bookmark) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(bookmarkColour(record->bookmarkColour()));
-        painter.drawRoundedRect(QRect(cx - r, cy - r, 2 * r, 2 * r), 2, 2);
+        // The palette's own swatch, so the margin shows the colour the picker offered.
+        const int index = record->bookmarkColour();
+        if (index >= 1 && !KestLinearGradient::fillName(index).isEmpty()) {
+            const int x = (iconMarginWidth_ - 16) / 2, top = y + (lineHeight_ - 16) / 2;
+            KestLinearGradient(index).paint(painter, x, top, x + 15, top + 15);
+        } else {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(bookmarkColour(index));
+            painter.drawRoundedRect(QRect(cx - r, cy - r, 2 * r, 2 * r), 2, 2);
+        }
     }
     bool alternative = false;
     const int state = lineBreakpointState(line, record, &alternative);
@@ -857,5 +869,3 @@ int CodeEdit::editOperationViewEnds(int flags)
     }
     return flags;
 }
-
-bool CodeEdit::event(QEvent *event) { return QWidget::event(event); }

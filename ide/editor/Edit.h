@@ -21,7 +21,12 @@ public:
     virtual qint64 fileSize() const { return -1; }
     virtual int lineCount() const { return -1; }
     virtual FilePath fileName() const { return filePath_; }
-    virtual void setReadOnlyMode(int mode) { readOnlyMode_ = mode; }
+    // A document that is read-only in itself changes mode only when forced.
+    virtual void setReadOnlyMode(int mode, bool force = false)
+    {
+        if (force || readOnlyMode_ != ReadOnlyDocument)
+            readOnlyMode_ = mode;
+    }
     virtual void refreshReadOnly() {}
     virtual bool load(const FilePath & /*path*/) { return false; }
     virtual bool isModified() const = 0;

@@ -1,11 +1,19 @@
-// The first kestrum window: a menu bar of kit popup menus, a tool bar of kit tool buttons,
-// a ribbon and a find field. The real start-up replaces its contents.
+// The kestrum window for now: the menu bar, toolbars and ribbon built from the user-interface
+// description over the command set; a placeholder fills the rest until the real main window
+// replaces it.
 #pragma once
 
 #include <QMainWindow>
 
+class Actions;
+class GUIBuilder;
+
 class KestrumWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit KestrumWindow(QWidget *parent = nullptr);
+    explicit KestrumWindow(GUIBuilder &builder, QWidget *parent = nullptr);
+    Actions *actions() const { return m_actions; }
+
+private:
+    Actions *m_actions = nullptr;
 };

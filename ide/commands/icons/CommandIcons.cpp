@@ -1,13 +1,17 @@
 // Icons are looked up by key in a table built on first use; the PNG bytes stay in the resource
-// data until a command asks for the picture, so creating the command set decodes nothing it
-// does not show.
+// data until a picture is first painted, so creating the command set decodes nothing it does
+// not show.
 #include "ide/commands/icons/CommandIcons.h"
 
 #include <QHash>
 #include <QIcon>
+#include <QIconEngine>
+#include <QPainter>
 #include <QPixmap>
 #include <QStringList>
 #include <QtDebug>
+
+#include <optional>
 
 // Must be at global scope: it names the resource's initialiser, which a static library would
 // otherwise leave out of the link.
@@ -100,25 +104,88 @@ const QPixmap &commandIcon(const QString &key)
     return *it;
 }
 
-QIcon commandIconSet(const QString &key) { return QIcon(commandIcon(key)); }
+namespace {
+
+// An icon set that names its pictures by key and makes the toolkit's icon of them the first time
+// it is painted or asked for a pixmap.
+class CommandIconEngine : public QIconEngine
+{
+public:
+    struct Picture
+    {
+        QString key;
+        QIcon::Mode mode;
+    };
+
+    explicit CommandIconEngine(QList<Picture> pictures) : m_pictures(std::move(pictures)) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    bool isNull() override { return m_pictures.isEmpty(); }
+    QString key() const override { return QStringLiteral("CommandIconEngine"); }
+    QIconEngine *clone() const override { return new CommandIconEngine(*this); }
+
+private:
+    const QIcon &icon()
+    {
+        if (!m_icon) {
+            m_icon.emplace();
+            // One picture only: the toolkit derives the other sizes and the disabled look.
+            if (m_pictures.size() == 1)
+                *m_icon = QIcon(commandIcon(m_pictures.first().key));
+            else
+                for (const Picture &picture : m_pictures)
+                    m_icon->addPixmap(commandIcon(picture.key), picture.mode, QIcon::Off);
+        }
+        return *m_icon;
+    }
+
+    QList<Picture> m_pictures;
+    std::optional<QIcon> m_icon;
+};
+
+QIcon lazyIcon(QList<CommandIconEngine::Picture> pictures)
+{
+    return QIcon(new CommandIconEngine(std::move(pictures)));
+}
+
+} // namespace
+
+QIcon commandIconSet(const QString &key)
+{
+    if (!cache().pixmaps.contains(key)) {
+        qWarning("No command icon named \"%s\"", qPrintable(key));
+        return QIcon();
+    }
+    return lazyIcon({{key, QIcon::Normal}});
+}
 
 QIcon commandIconPair(const QString &normal, const QString &disabled)
 {
-    QIcon icon;
-    icon.addPixmap(commandIcon(normal), QIcon::Normal, QIcon::Off);
-    icon.addPixmap(commandIcon(disabled), QIcon::Disabled, QIcon::Off);
-    return icon;
+    return lazyIcon({{normal, QIcon::Normal}, {disabled, QIcon::Disabled}});
 }
 
 QIcon runControlIconSet(const QString &small, const QString &large, const QString &largeDisabled,
                         const QString &largeActive)
 {
-    QIcon icon;
-    icon.addPixmap(commandIcon(small), QIcon::Normal, QIcon::Off);
-    icon.addPixmap(commandIcon(large), QIcon::Normal, QIcon::Off);
-    icon.addPixmap(commandIcon(largeDisabled), QIcon::Disabled, QIcon::Off);
-    icon.addPixmap(commandIcon(largeActive), QIcon::Active, QIcon::Off);
-    return icon;
+    return lazyIcon({{small, QIcon::Normal},
+                     {large, QIcon::Normal},
+                     {largeDisabled, QIcon::Disabled},
+                     {largeActive, QIcon::Active}});
 }
 
 const QStringList &commandIconKeys() { return cache().keys; }

@@ -13,7 +13,9 @@ class QString;
 // that has no picture.
 const QPixmap &commandIcon(const QString &key);
 
-// An icon set made from one picture; the toolkit derives the other sizes and modes.
+// The icon sets decode their pictures when first painted, not when made.
+// An icon set made from one picture; the toolkit derives the other sizes and modes. A null icon
+// (and a warning) for a key that has no picture.
 QIcon commandIconSet(const QString &key);
 
 // The back/forward pairs: a drawn disabled picture instead of a greyed copy of the normal one.

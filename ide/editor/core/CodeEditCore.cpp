@@ -1,6 +1,7 @@
 #include "ide/editor/core/CodeEditCore.h"
 
 #include "ide/editor/core/CodeEditAction.h"
+#include "ide/editor/core/KeystrokeMacro.h"
 
 #include <algorithm>
 
@@ -239,6 +240,9 @@ void CodeEditCore::typeText(const QString &text)
                        && previous->kind == CodeEditTransaction::Typing && previous->serial != cleanPoint_
                        && previous->caretAfter == caret_;
     insertText(caret_, text, true);
+    if (!macroRecordingSuppressed())
+        KeystrokeMacro::appendText(text);
+    typedTextInserted(text);
     const CodeEditTransaction *mine = currentTransaction_.get();
     endEditOperation(ClearSelection);
     if (merge && undoList_.size() >= 2 && undoList_.front().get() == mine && undoList_[1].get() == previous) {
@@ -249,6 +253,8 @@ void CodeEditCore::typeText(const QString &text)
             into.actions.push_back(std::move(action));
         into.caretAfter = fresh->caretAfter;
     }
+    // Typing leaves the caret where vertical moves should keep to.
+    downLine();
 }
 
 void CodeEditCore::undo()
@@ -295,6 +301,7 @@ void CodeEditCore::replayAll(bool backwards)
 {
     if (!canModify())
         return;
+    const MacroSilence silence(*this);
     beginEdit();
     int count = 0;
     while (backwards ? !undoList_.empty() : !redoList_.empty()) {

@@ -27,6 +27,8 @@ public:
         Scrolled = 0x080,
         IncrementalFind = 0x200,
         CloseSuggestions = 0x400,
+        // A far jump centres the caret line (the find flag lets it too).
+        CentreCaret = IncrementalFind,
     };
     using TransactionList = std::deque<std::unique_ptr<CodeEditTransaction>>;
 
@@ -106,7 +108,129 @@ public:
     static bool overwriteMode();
     static void setOverwriteMode(bool on);
 
+    // Caret, scrolling and selection commands (CodeEditCaret.cpp). Each runs as one edit
+    // operation; plain forms drop the selection, Extend forms extend it.
+    void moveCaretTo(CodeBufferPosition pos, bool unclamped = false);
+    void moveCaretToColumn(int column, bool unclamped = false) { moveCaretTo({caret_.line, column}, unclamped); }
+    void moveCaretToLine(int line, bool unclamped = false) { moveCaretTo({line, caret_.column}, unclamped); }
+    CodeBufferPosition wantedPosition() const { return wanted_; }
+    bool testCaretVisible(const CodeBufferPosition &pos, bool centre = false, bool testOnly = true);
+    void ensureCaretVisible(bool centre);
+    // Screen columns expand tabs to the next multiple of the tab size.
+    CodeBufferPosition toScreenPosition(CodeBufferPosition pos) const;
+    CodeBufferPosition fromScreenPosition(int line, int screenColumn) const;
+    CodeBufferPosition documentEndPosition() const;
+    // The pending numeric argument; taking it answers 1 when none is pending.
+    int repeatCount() const { return repeatCount_; }
+    void setRepeatCount(int n);
+    int takeRepeatCount();
+    static bool isWordCharacter(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+    // Widens the columns [begin, end) of text over the word characters on both sides.
+    static void widenToWord(const QString &text, int &begin, int &end)
+    {
+        while (begin > 0 && isWordCharacter(text[begin - 1]))
+            --begin;
+        while (end < text.size() && isWordCharacter(text[end]))
+            ++end;
+    }
+    // The delimiter nearest the caret and its partner by the language's bracket pairs: start is
+    // at an opening delimiter or after a closing one, end after the partner (searching forward)
+    // or at it (backward). lineLimit bounds the lines searched (-1: the whole buffer).
+    bool delimiterMatch(CodeBufferPosition &start, CodeBufferPosition &end, int lineLimit = -1) const;
+
+    virtual void charLeft();
+    virtual void charLeftExtend();
+    virtual void charLeftNoWrap();
+    virtual void charRight();
+    virtual void charRightExtend();
+    virtual void charRightNoWrap();
+    virtual void wordLeft();
+    virtual void wordLeftExtend();
+    virtual void wordLeftEnd();
+    virtual void wordLeftEndExtend();
+    virtual void wordRight();
+    virtual void wordRightExtend();
+    virtual void wordRightEnd();
+    virtual void wordRightEndExtend();
+    virtual void lineUp();
+    virtual void lineUpExtend();
+    virtual void lineDown();
+    virtual void lineDownExtend();
+    virtual void lineUpChunk();
+    virtual void lineDownChunk();
+    virtual void pageUp();
+    virtual void pageUpExtend();
+    virtual void pageDown();
+    virtual void pageDownExtend();
+    virtual void documentStart();
+    virtual void documentStartExtend();
+    virtual void documentEnd();
+    virtual void documentEndExtend();
+    virtual void lineStart();
+    virtual void lineStartFirstNonSpace();
+    virtual void lineStartToggle();
+    virtual void lineStartToggleExtend();
+    virtual void lineEnd();
+    virtual void lineEndExtend();
+    virtual void lineNextEnd();
+    virtual void textStart();
+    virtual void topOfWindow();
+    virtual void topOfWindowExtend();
+    virtual void bottomOfWindow();
+    virtual void bottomOfWindowExtend();
+    virtual void downLine();
+    virtual void scrollUp();
+    virtual void scrollDown();
+    virtual void scrollWindow(int n);
+    virtual void scrollTop();
+    virtual void scrollMiddle();
+    virtual void scrollBottom();
+    virtual void selectAll();
+    virtual void selectLine();
+    virtual void selectWord();
+    virtual void selectBlock();
+    virtual void swapAnchors();
+    virtual void limitCursor();
+    virtual void matchDelimiter();
+    virtual void matchDelimiterExtend();
+    virtual void gotoLine(int line, int column);
+    virtual void gotoLine(int line);
+    virtual void gotoLine(int line, const QString &text);
+    virtual void gotoLine(int line, int column, const QString &text);
+    virtual void gotoLineAndSelect(int line, const QString &text);
+    virtual void putCursorOn(const QString &text);
+    virtual void putCursorOn(int column, int length);
+
+    // Without a widget the document is seen through a plain window of this many lines.
+    void setPlainView(int topLine, int visibleLines, int tabSize);
+    void setVirtualSpace(bool on) { plainVirtualSpace_ = on; }
+
 protected:
+    // The view the caret commands scroll and measure with; a widget answers from its geometry
+    // and options.
+    virtual int viewTopLine() const { return plainTop_; }
+    virtual void setViewTopLine(int line);
+    virtual int viewVisibleLines() const { return plainVisible_; }
+    virtual int viewTabSize() const { return plainTab_; }
+    virtual bool virtualSpaceEnabled() const { return plainVirtualSpace_; }
+    // Lines kept visible above and below the caret (0 when scroll margins are off).
+    virtual int viewMarginAbove() const { return 0; }
+    virtual int viewMarginBelow() const { return 0; }
+    virtual void beep() {}
+    // Typed text has landed, inside typing's operation (the smart-indent step goes here).
+    virtual void typedTextInserted(const QString & /*text*/) {}
+    // The search highlight of every editor becomes text (plain, case-sensitive).
+    virtual void setSearchHighlight(const QString & /*text*/) {}
+    // Commands nested in another command or in typing record nothing of their own.
+    bool macroRecordingSuppressed() const { return macroSuppress_ > 0; }
+    struct MacroSilence {
+        explicit MacroSilence(CodeEditCore &c) : core(c) { ++core.macroSuppress_; }
+        ~MacroSilence() { --core.macroSuppress_; }
+        MacroSilence(const MacroSilence &) = delete;
+        MacroSilence &operator=(const MacroSilence &) = delete;
+        CodeEditCore &core;
+    };
+
     // May the document be changed now? Read-only documents answer false.
     virtual bool canModify() const { return true; }
     // The outermost operation opens: the view notes where the caret stands.
@@ -118,7 +242,8 @@ protected:
     virtual void notifyMessage(const QString & /*text*/) {}
     virtual void notifyFinished() {}
     virtual void notifyModifiedChanged(bool /*modified*/) {}
-    virtual void recordMacroCommand(int /*code*/) {}
+    // Appends the command to the process-wide keystroke macro while it records.
+    virtual void recordMacroCommand(int code);
     virtual void closeSuggestionPopup() {}
 
     CodeTextBuffer buffer_;
@@ -146,4 +271,27 @@ private:
     bool delimiterHighlighted_ = false;
     int touchedFirst_ = 0;
     int touchedLast_ = -1;
+
+    // Caret commands.
+    void moveCaretVertically(int lines);
+    void moveByCharacter(bool left, bool wrap, bool extend, int macro);
+    CodeBufferPosition wordRightFrom(CodeBufferPosition pos) const;
+    CodeBufferPosition wordLeftFrom(CodeBufferPosition pos, bool toWordEnd) const;
+    void openMove(int macro, int flags);
+    // One caret move as a command: plain drops the selection, extend extends it.
+    void moveCommand(int macro, bool extend, CodeBufferPosition target);
+    void matchDelimiterCommand(bool extend);
+    void moveCaretToLineOnScreen(int line);
+    int firstNonSpaceColumn(int line) const;
+    int lineLength(int line) const;
+    bool searchPartner(CodeBufferPosition from, QChar same, QChar other, bool forward, int lineLimit,
+                       CodeBufferPosition &found) const;
+    bool findTextNear(int line, const QString &text, int &foundLine, int &foundColumn) const;
+    CodeBufferPosition wanted_{0, 0};
+    int repeatCount_ = 0;
+    int macroSuppress_ = 0;
+    int plainTop_ = 0;
+    int plainVisible_ = 40;
+    int plainTab_ = 8;
+    bool plainVirtualSpace_ = false;
 };

@@ -1,5 +1,6 @@
 // editorgallery: the code editor on a C file and the colour-scheme options page, for looking
-// at them and for screenshots (page 0 the editor, page 1 the options page).
+// at them and for screenshots (page 0 the editor, page 1 the options page, then the find and
+// bookmarks pages).
 #include "core/ApplicationPaths.h"
 #include "ide/editor/CodeEdit.h"
 #include "ide/editor/EditorColorSchemeOptions.h"
@@ -7,6 +8,8 @@
 #include "ide/language/colouring/ScannerRegistry.h"
 #include "kit/KestStyle.h"
 #include "kit/KitTestHook.h"
+
+#include "SearchPages.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -73,6 +76,7 @@ int main(int argc, char **argv)
     page->setObjectName(QStringLiteral("schemes-page"));
     page->initializeWidgets();
     stack->addWidget(page);
+    addSearchPages(stack, parser.get(), QString::fromLatin1(sample));
 
     window.resize(900, 640);
     window.show();

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QProcess>
@@ -215,7 +216,7 @@ TEST_F(EditorFixture, CommandEnabling)
     EXPECT_FALSE(editor->commandEnabled(7));
     EXPECT_FALSE(editor->commandEnabled(116));
     EXPECT_TRUE(editor->commandEnabled(5));
-    editor->setReadOnlyMode(Edit::ReadOnlyFile);
+    editor->setReadOnlyMode(Edit::ReadOnlyFile, true);
     EXPECT_FALSE(editor->isEditable());
     editor->options().editReadOnly = true;
     EXPECT_TRUE(editor->isEditable());
@@ -257,6 +258,13 @@ TEST_F(EditorFixture, QueryCloseAsksAboutModifiedDocuments)
     for (const Case &c : cases) {
         QString seen;
         answerBox(QString::fromLatin1(c.button), &seen);
+        // Saving an untitled document asks for a name; cancelling that fails the save.
+        QTimer cancelFileDialog;
+        QObject::connect(&cancelFileDialog, &QTimer::timeout, [] {
+            if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+        cancelFileDialog.start(50);
         EXPECT_EQ(editor->queryClose(), c.answer) << c.button;
         EXPECT_TRUE(seen.contains("File main.c is modified")) << seen.toStdString();
         EXPECT_TRUE(seen.contains("Do you want to save the changes made to /work/src/main.c?")) << seen.toStdString();

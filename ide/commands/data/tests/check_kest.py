@@ -200,6 +200,9 @@ def main():
     for name in CATALOGUE + BUILT_IN_TOOLS:
         if not messages.get(name + ".text"):
             faults.append(f"no text for {name}")
+        # Only the menu text is filled from the command's argument; buttons show .text as it is.
+        if "%1" in messages.get(name + ".text", "") + messages.get(name + ".tip", ""):
+            faults.append(f"the button text or tip of {name} holds a place-holder")
 
     definitions = {}
     for element in root.iter():

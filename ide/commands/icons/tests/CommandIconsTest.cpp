@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QSet>
 #include <QStringList>
@@ -83,7 +84,36 @@ TEST_F(CommandIcons, UnknownKeyGivesANullPixmapWithoutDecoding)
     const int before = commandIconDecodeCount();
     EXPECT_TRUE(commandIcon(QStringLiteral("no-such-icon")).isNull());
     EXPECT_TRUE(commandIcon(QString()).isNull());
+    EXPECT_TRUE(commandIconSet(QStringLiteral("no-such-icon")).isNull());
     EXPECT_EQ(commandIconDecodeCount(), before);
+}
+
+TEST_F(CommandIcons, IconSetsDecodeTheirPicturesWhenFirstShown)
+{
+    // Counting needs a process in which no picture has been decoded yet (CTest runs each test
+    // in its own); a run of the whole program meets the pictures already decoded.
+    if (commandIconDecodeCount() != 0)
+        GTEST_SKIP() << "pictures were decoded by an earlier test of this process";
+    const int before = 0;
+    const QIcon single = commandIconSet(QStringLiteral("bookmark-7"));
+    const QIcon pair = commandIconPair(QStringLiteral("back"), QStringLiteral("back-disabled"));
+    const QIcon run = runControlIconSet(QStringLiteral("break"), QStringLiteral("break-large"),
+                                        QStringLiteral("break-large-disabled"), QStringLiteral("break-large-active"));
+    EXPECT_FALSE(single.isNull());
+    EXPECT_FALSE(pair.isNull());
+    EXPECT_EQ(commandIconDecodeCount(), before);
+    EXPECT_TRUE(sameImage(single.pixmap(16), commandIcon(QStringLiteral("bookmark-7"))));
+    EXPECT_EQ(commandIconDecodeCount(), before + 1);
+    QImage canvas(16, 16, QImage::Format_ARGB32);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    run.paint(&painter, QRect(0, 0, 16, 16));
+    painter.end();
+    EXPECT_EQ(commandIconDecodeCount(), before + 5);
+    // A copy of a shown icon set shows the same pictures without decoding again.
+    const QIcon copy = single;
+    EXPECT_EQ(copy.pixmap(16).cacheKey(), single.pixmap(16).cacheKey());
+    EXPECT_EQ(commandIconDecodeCount(), before + 5);
 }
 
 TEST_F(CommandIcons, BackForwardPairsUseTheirDrawnDisabledPicture)

@@ -1,0 +1,412 @@
+// The command catalogue against the shipped kest.xml: what is created, in which order and with
+// which class, icon, argument, setting, group and shift-click alternative; the description's
+// completeness for it (cross-checked by an independent script); and the whole user interface
+// built from the shipped description without a single warning.
+#include "CommandsTestSupport.h"
+
+#include "core/ApplicationPaths.h"
+#include "ide/commands/Actions.h"
+#include "ide/commands/GUIBuilder.h"
+#include "ide/commands/KestAction.h"
+#include "ide/commands/PropertyAction.h"
+#include "ide/commands/icons/CommandIcons.h"
+#include "ide/scc/SourceControlOperations.h"
+#include "kit/KestPopupMenu.h"
+#include "kit/KestToolBar.h"
+#include "kit/KestToolButton.h"
+#include "kit/WidgetStrip.h"
+#include "properties/EnvironmentSettings.h"
+#include "properties/PropertyClass.h"
+#include "properties/PropertyValue.h"
+
+#include <QActionGroup>
+#include <QDomDocument>
+#include <QFile>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString kShippedDescription = QStringLiteral(TARVEX_SOURCE_DIR "/ide/commands/data/kest.xml");
+
+// The built-in tools are made by the main window; stand-ins with their names let the
+// description's menus be built here.
+const char *const kBuiltInTools[] = {"Tool.Disassembler", "Tool.CodeEditor",   "Tool.BinaryEditor",
+                                     "Tool.SystemWebBrowser", "Tool.CodeAnalyzer", "Tool.Preprocessor",
+                                     "Tool.SyntaxChecker", "Tool.CodeFormatter"};
+
+class CommandSet : public ::testing::Test {
+protected:
+    QApplication &app = commandsTestApp();
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        qputenv("TARVEX_ROOT_USER_DIR", QFile::encodeName(home.path()));
+        setRootUserDirectory(QString());
+        GUIBuilder::clearDictionary();
+        builder = std::make_unique<GUIBuilder>();
+        ASSERT_TRUE(builder->load(kShippedDescription));
+        settings = std::make_unique<EnvironmentSettings>();
+        settings->setSaveEnabled(false);
+        settings->defineSettings();
+        window = std::make_unique<QMainWindow>();
+        builder->setMainWindow(window.get());
+        setCrashTestEnabled(false);
+    }
+
+    void TearDown() override
+    {
+        actions.reset();
+        window.reset();
+        settings.reset();
+        builder.reset();
+        setCrashTestEnabled(false);
+        setRootUserDirectory(QString());
+        qunsetenv("TARVEX_ROOT_USER_DIR");
+    }
+
+    Actions &make()
+    {
+        actions = std::make_unique<Actions>(window.get());
+        return *actions;
+    }
+
+    QTemporaryDir home;
+    std::unique_ptr<GUIBuilder> builder;
+    std::unique_ptr<EnvironmentSettings> settings;
+    std::unique_ptr<QMainWindow> window;
+    std::unique_ptr<Actions> actions;
+};
+
+QStringList expectedBuildOrder()
+{
+    return {"BuildBuildSolution", "BuildRebuildSolution", "BuildCleanSolution", "BuildBatchBuildSolution",
+            "BuildBatchRebuildSolution", "BuildBatchCleanSolution", "ExportBatchBuildSolution",
+            "BuildBuildProject", "BuildRebuildProject", "BuildCleanProject", "BuildBatchBuildProject",
+            "BuildBatchRebuildProject", "BuildBatchCleanProject", "ExportBatchBuildProject",
+            "BackgroundBuildBuildProject", "BuildCompile", "BuildLink", "BuildBuildSelection",
+            "BuildRebuildSelection", "BuildCleanSelection", "ExportBuildSelection", "BatchBuildBuildSelection",
+            "BatchBuildRebuildSelection", "BatchBuildCleanSelection", "BatchExportBuildSelection",
+            "BuildBuildSelectionOnly", "BuildRebuildSelectionOnly", "BuildCleanSelectionOnly",
+            "ExportBuildSelectionOnly"};
+}
+
+bool sameImage(const QPixmap &a, const QPixmap &b)
+{
+    return a.toImage().convertToFormat(QImage::Format_ARGB32) == b.toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+} // namespace
+
+TEST_F(CommandSet, CreatesTheCatalogueOnceInOrderWithoutTheCrashTest)
+{
+    Actions &set = make();
+    const QStringList names = set.commandNames();
+    EXPECT_EQ(names.size(), 457);
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size());
+    EXPECT_EQ(names.first(), "OpenPackagesDirectory");
+    EXPECT_EQ(names.last(), "HideKest");
+    EXPECT_EQ(set.CrashTest, nullptr);
+    EXPECT_EQ(GUIBuilder::findObject(QStringLiteral("CrashTest")), nullptr);
+    EXPECT_FALSE(names.contains("CrashTest"));
+    // Registered under their names, and children of the main window in creation order (the
+    // members of the two exclusive groups are children of their group).
+    QStringList children;
+    for (QObject *child : window->children()) {
+        if (auto *command = qobject_cast<KestAction *>(child))
+            children << command->objectName();
+    }
+    QStringList ungrouped;
+    for (KestAction *command : set.commands()) {
+        EXPECT_EQ(GUIBuilder::findObject(command->objectName()), command) << command->objectName().toStdString();
+        if (!qobject_cast<QActionGroup *>(command->parent()))
+            ungrouped << command->objectName();
+    }
+    EXPECT_EQ(children, ungrouped);
+    EXPECT_EQ(names.size() - ungrouped.size(), 7);
+}
+
+TEST_F(CommandSet, CrashTestExistsOnlyWhenAskedFor)
+{
+    setCrashTestEnabled(true);
+    Actions &set = make();
+    EXPECT_EQ(set.commands().size(), 458);
+    ASSERT_NE(set.CrashTest, nullptr);
+    EXPECT_EQ(GUIBuilder::findObject(QStringLiteral("CrashTest")), set.CrashTest);
+    const QStringList names = set.commandNames();
+    EXPECT_EQ(names.indexOf("CrashTest") + 1, names.indexOf("NewFileComparison"));
+}
+
+TEST_F(CommandSet, BuildCommandsAreDeferredAtTheirPositions)
+{
+    Actions &set = make();
+    const QStringList expected = expectedBuildOrder();
+    for (int i = 0; i < Actions::BuildCommandCount; ++i) {
+        ASSERT_NE(set.buildCommands()[i], nullptr);
+        EXPECT_EQ(set.buildCommands()[i]->objectName(), expected[i]) << i;
+        EXPECT_TRUE(qobject_cast<DeferredKestAction *>(set.buildCommands()[i]));
+    }
+    EXPECT_EQ(set.buildCommands()[14], set.BackgroundBuildBuildProject);
+    // Created before BuildRebuildProject, as the catalogue lists it.
+    const QStringList names = set.commandNames();
+    EXPECT_EQ(names.indexOf("BackgroundBuildBuildProject"), names.indexOf("BuildBuildProject") + 1);
+    for (KestAction *command : {set.WindowCloseFocused, set.WindowCloseTab, set.WindowCloseAll, set.WindowCloseAllUnedited})
+        EXPECT_TRUE(qobject_cast<DeferredKestAction *>(command)) << command->objectName().toStdString();
+    EXPECT_FALSE(qobject_cast<DeferredKestAction *>(set.BuildCancelBuild));
+    const QStringList folders = {"OpenPackagesDirectory", "OpenSamplesDirectory", "OpenTargetsDirectory",
+                                 "OpenKestDirectory", "OpenProjectDirectory", "OpenKestUserDirectory",
+                                 "OpenToolsConfigurationFile"};
+    for (int i = 0; i < Actions::FolderCommandCount; ++i)
+        EXPECT_EQ(set.folderCommands()[i]->objectName(), folders[i]);
+}
+
+TEST_F(CommandSet, SourceControlTableHoldsThirtySixCommandsWithTheirAlternatives)
+{
+    Actions &set = make();
+    int filled = 0;
+    for (int code = 0; code < Actions::SourceControlCodeCount; ++code) {
+        const int operation = sccBaseOperation(code);
+        if (operation > SccGet) {
+            EXPECT_EQ(set.sourceControl[code], nullptr) << code;
+            continue;
+        }
+        ASSERT_NE(set.sourceControl[code], nullptr) << code;
+        ++filled;
+        EXPECT_EQ(set.sourceControl[code]->objectName(), sourceControlActionName(code));
+        const bool hasIcon = operation != SccLock && operation != SccUnlock && operation != SccGet;
+        EXPECT_EQ(!set.sourceControl[code]->icon().isNull(), hasIcon) << code;
+        if (code & SccImmediate)
+            EXPECT_EQ(set.sourceControl[code]->context(), nullptr) << code;
+        else
+            EXPECT_EQ(set.sourceControl[code]->context(), set.sourceControl[code | SccImmediate]) << code;
+    }
+    EXPECT_EQ(filled, 36);
+    for (int code : {9, 15, 25, 31, 41, 47})
+        EXPECT_EQ(set.sourceControl[code], nullptr);
+    EXPECT_EQ(set.sourceControl[56]->objectName(), "SourceControlGetImmediateRecursive");
+    EXPECT_EQ(set.Debug_Go->context(), set.DebugResetActive);
+}
+
+TEST_F(CommandSet, ShiftClickOnAStripButtonActivatesTheAlternative)
+{
+    Actions &set = make();
+    WidgetStrip strip(window.get());
+    ASSERT_TRUE(set.sourceControl[SccCommit]->addTo(&strip));
+    ASSERT_TRUE(set.sourceControl[SccCommit | SccRecursive]->addTo(&strip));
+    strip.show();
+    QSignalSpy plain(set.sourceControl[SccCommit], &KestAction::activated);
+    QSignalSpy immediate(set.sourceControl[SccCommit | SccImmediate], &KestAction::activated);
+    QSignalSpy immediateRecursive(set.sourceControl[SccCommit | SccImmediate | SccRecursive], &KestAction::activated);
+    auto *commit = strip.findChild<QToolButton *>(QStringLiteral("ToolButton-SourceControlCommit"));
+    auto *recursive = strip.findChild<QToolButton *>(QStringLiteral("ToolButton-SourceControlCommitRecursive"));
+    ASSERT_TRUE(commit && recursive);
+    QTest::mouseClick(commit, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(immediate.count(), 1);
+    EXPECT_EQ(plain.count(), 0);
+    QTest::mouseClick(recursive, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(immediateRecursive.count(), 1);
+    QTest::mouseClick(commit, Qt::LeftButton);
+    EXPECT_EQ(plain.count(), 1);
+    EXPECT_EQ(immediate.count(), 1);
+}
+
+TEST_F(CommandSet, ExclusiveGroupsAndIndependentToggles)
+{
+    Actions &set = make();
+    ASSERT_NE(set.outlineViewGroup, nullptr);
+    EXPECT_TRUE(set.outlineViewGroup->isExclusive());
+    EXPECT_EQ(set.outlineViewGroup->actions(),
+              (QList<QAction *>{set.OutlineWindowStructureView, set.OutlineWindowPreviewView}));
+    set.OutlineWindowStructureView->setOn(true);
+    set.OutlineWindowPreviewView->setOn(true);
+    EXPECT_FALSE(set.OutlineWindowStructureView->isOn());
+
+    const QList<KestAction *> sizes = {set.BrowserLargestTextSize, set.BrowserLargerTextSize,
+                                       set.BrowserMediumTextSize, set.BrowserSmallerTextSize,
+                                       set.BrowserSmallestTextSize};
+    EXPECT_EQ(set.browserTextSizeGroup->actions().size(), 5);
+    for (KestAction *chosen : sizes) {
+        chosen->trigger();
+        for (KestAction *size : sizes)
+            EXPECT_EQ(size->isOn(), size == chosen);
+    }
+
+    const QList<KestAction *> independent = {
+        set.ToggleTargetDeviceStatus, set.ToggleBuildStatus, set.ToggleInsertOverwriteStatus,
+        set.ToggleReadOnlyStatus, set.ToggleCaretPositionStatus, set.ToggleTimeStatus,
+        set.ToggleStatusBarSizeGrip, set.ToggleStatusBar, set.MacroPauseRecording, set.ViewFullScreen,
+        set.Debug_AutoStep};
+    for (KestAction *toggle : independent) {
+        EXPECT_TRUE(toggle->isToggleAction()) << toggle->objectName().toStdString();
+        EXPECT_EQ(toggle->actionGroup(), nullptr);
+        toggle->setOn(true);
+    }
+    for (KestAction *toggle : independent)
+        EXPECT_TRUE(toggle->isOn());
+    EXPECT_FALSE(set.FileSave->isToggleAction());
+    for (KestAction *step : {set.Debug_StepInto, set.Debug_StepOver, set.Debug_StepOut})
+        EXPECT_TRUE(step->focusesWindow());
+    EXPECT_FALSE(set.Debug_Go->focusesWindow());
+}
+
+TEST_F(CommandSet, PropertyCommandsFollowTheirSettingsBothWays)
+{
+    Actions &set = make();
+    const struct { PropertyAction *command; const char *key; } bound[] = {
+        {set.EditFindToggleMatchCase, "Text Editor/Find/Match Case"},
+        {set.EditFindToggleMatchWholeWord, "Text Editor/Find/Match Whole Word"},
+        {set.EditFindToggleMatchRegexp, "Text Editor/Find/Use RegExp"},
+        {set.BuildShowCommandLinesOn, "Environment/Build/Show Command Lines"},
+        {set.BuildAutoBuildBeforeDebug, "Environment/Build/Build Before Debug"},
+        {set.BuildShowBuildInformation, "Environment/Build/Show Build Information"},
+        {set.BuildShowRawErrorOutput, "Environment/Build/Show Unparsed Error Output"},
+    };
+    for (const auto &b : bound) {
+        PropertyValue *value = settings->findSetting(QLatin1String(b.key));
+        ASSERT_NE(value, nullptr) << b.key;
+        ASSERT_EQ(b.command->value(), value) << b.key;
+        EXPECT_TRUE(b.command->isToggleAction());
+        EXPECT_EQ(b.command->isOn(), value->toBool()) << b.key;
+
+        const bool start = value->toBool();
+        b.command->trigger();  // as a click on the command does
+        EXPECT_EQ(value->toBool(), !start) << b.key;
+        EXPECT_EQ(b.command->isOn(), !start);
+
+        value->setValue(start);  // as the options dialog does
+        EXPECT_EQ(b.command->isOn(), start) << b.key;
+    }
+    // Switched off, a switch stores its first choice.
+    PropertyValue *matchCase = settings->findSetting(QStringLiteral("Text Editor/Find/Match Case"));
+    set.EditFindToggleMatchCase->setOn(true);
+    set.EditFindToggleMatchCase->setOn(false);
+    EXPECT_EQ(matchCase->value(), matchCase->propertyClass()->enumerates().first());
+}
+
+TEST_F(CommandSet, ArgumentsFillTheMenuTexts)
+{
+    Actions &set = make();
+    const struct { KestAction *command; const char *argument; } arguments[] = {
+        {set.OpenPackagesDirectory, "$(PackagesDir)"},   {set.OpenSamplesDirectory, "$(SamplesDir)"},
+        {set.OpenTargetsDirectory, "$(TargetsDir)"},     {set.OpenKestDirectory, "$(KestDir)"},
+        {set.OpenProjectDirectory, "$(ProjectDir)"},     {set.OpenKestUserDirectory, "$(KestUserDir)"},
+        {set.OpenToolsConfigurationFile, "$(KestUserDir)/tools.xml"},
+    };
+    for (const auto &a : arguments)
+        EXPECT_EQ(a.command->textArgument(), QLatin1String(a.argument));
+    for (int digit = 0; digit < 10; ++digit) {
+        ASSERT_NE(set.EditSetArgument[digit], nullptr);
+        EXPECT_EQ(set.EditSetArgument[digit]->objectName(), QStringLiteral("EditSetArgument%1").arg(digit));
+    }
+    EXPECT_EQ(GUIBuilder::findObject(QStringLiteral("EditSetArgument10")), nullptr);
+    EXPECT_EQ(GUIBuilder::findObject(QStringLiteral("EditSetArgument00")), nullptr);
+}
+
+TEST_F(CommandSet, IconsComeFromTheSharedPictures)
+{
+    Actions &set = make();
+    EXPECT_TRUE(sameImage(set.FileSave->icon().pixmap(16), commandIcon(QStringLiteral("save"))));
+    EXPECT_EQ(set.EditDelete->icon().pixmap(16).cacheKey(), set.BookmarkDelete->icon().pixmap(16).cacheKey());
+    EXPECT_TRUE(set.FileClose->icon().isNull());
+    // The back pair shows its drawn disabled picture, not a greyed copy.
+    EXPECT_TRUE(sameImage(set.HelpPrevTopic->icon().pixmap(16, QIcon::Disabled), commandIcon(QStringLiteral("back-disabled"))));
+    EXPECT_TRUE(sameImage(set.Browser_Forward->icon().pixmap(16, QIcon::Disabled), commandIcon(QStringLiteral("forward-disabled"))));
+    // The run controls carry a large picture for each mode.
+    EXPECT_TRUE(sameImage(set.Debug_Stop->icon().pixmap(32, QIcon::Disabled), commandIcon(QStringLiteral("stop-large-disabled"))));
+    EXPECT_TRUE(sameImage(set.Debug_Go->icon().pixmap(16), commandIcon(QStringLiteral("go"))));
+}
+
+TEST_F(CommandSet, EveryCommandFindsItsTextsInTheShippedDescription)
+{
+    Actions &set = make();
+    for (KestAction *command : set.commands()) {
+        EXPECT_FALSE(command->text().isEmpty()) << command->objectName().toStdString();
+        EXPECT_FALSE(command->menuText().isEmpty()) << command->objectName().toStdString();
+    }
+    EXPECT_EQ(set.FileSave->accel(), QKeySequence(QStringLiteral("Ctrl+S")));
+    EXPECT_EQ(set.EditUndo->alternateAccel(), QKeySequence(QStringLiteral("Alt+Backspace")));
+    EXPECT_EQ(set.ToolTidyDocument->accel(), QKeySequence(QStringLiteral("Ctrl+K, Ctrl+D")));
+    EXPECT_EQ(set.HelpAbout->text(), QStringLiteral("About Kestrum"));
+    // The command's argument fills the menu text of a "%1" format.
+    EXPECT_EQ(set.BuildBuildProject->menuText(), QStringLiteral("&Build"));
+    set.BuildBuildProject->setTextArgument(QStringLiteral("Blink & Beep"));
+    EXPECT_EQ(set.BuildBuildProject->menuText(), QStringLiteral("&Build Blink && Beep"));
+}
+
+TEST_F(CommandSet, RegisteredNamesAgreeWithTheCatalogueAndTheDescription)
+{
+    Actions &set = make();
+    QTemporaryDir dir;
+    const QString dump = dir.filePath(QStringLiteral("registered.txt"));
+    QFile file(dump);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(set.commandNames().join(QLatin1Char('\n')).toUtf8() + '\n');
+    file.close();
+    QProcess check;
+    check.start(QStringLiteral("python3"),
+                {QStringLiteral(TARVEX_SOURCE_DIR "/ide/commands/data/tests/check_kest.py"), kShippedDescription,
+                 QStringLiteral(TARVEX_SOURCE_DIR), dump});
+    ASSERT_TRUE(check.waitForFinished(120000));
+    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().constData();
+}
+
+TEST_F(CommandSet, TheWholeShippedUserInterfaceBuildsWithoutAWarning)
+{
+    setCrashTestEnabled(true);  // the description must not need it, but may meet it
+    Actions &set = make();
+    for (const char *name : kBuiltInTools)
+        new KestAction(window.get(), QLatin1String(name));
+    FluentRibbon ribbon(window.get());
+    builder->setRibbon(&ribbon);
+
+    MessageCatcher messages;
+    auto *bar = new QMenuBar(window.get());
+    EXPECT_TRUE(builder->build(bar, QStringLiteral("MainMenuBar")));
+    int toolbars = 0;
+    for (const QString &name : builder->toolbarNames()) {
+        auto *toolbar = new KestToolBar(window.get(), name);
+        EXPECT_TRUE(builder->build(toolbar, name)) << name.toStdString();
+        EXPECT_GT(toolbar->actions().size(), 1) << name.toStdString();
+        ++toolbars;
+    }
+    EXPECT_GE(toolbars, 1);
+    EXPECT_TRUE(builder->build(&ribbon, QStringLiteral("MainRibbon")));
+    for (const QString &name : builder->definitionNames(QStringLiteral("definestrip"))) {
+        auto *strip = new WidgetStrip(window.get());
+        EXPECT_TRUE(builder->build(strip, name)) << name.toStdString();
+    }
+    for (const QString &name : builder->definitionNames(QStringLiteral("definemenu"))) {
+        auto *menu = new KestPopupMenu(window.get());
+        EXPECT_TRUE(builder->build(menu, name)) << name.toStdString();
+        EXPECT_FALSE(menu->actions().isEmpty()) << name.toStdString();
+    }
+    EXPECT_TRUE(messages.warnings.isEmpty()) << messages.warnings.join(QLatin1Char('\n')).toStdString();
+
+    // Every menu of the bar has a caption and something in it; the commands are in their menus.
+    ASSERT_GE(bar->actions().size(), 9);
+    for (QAction *menu : bar->actions())
+        EXPECT_FALSE(menu->text().trimmed().isEmpty());
+    EXPECT_EQ(builder->menuParent(set.FileSave)->parent(), bar);
+    EXPECT_GT(ribbon.findChildren<FluentPanel *>().size(), 5);
+}
+
+TEST_F(CommandSet, ActivatesByNameOnlyEnabledCommands)
+{
+    Actions &set = make();
+    QSignalSpy save(set.FileSave, &KestAction::activated);
+    EXPECT_TRUE(set.activate(QStringLiteral("FileSave")));
+    EXPECT_EQ(save.count(), 1);
+    set.FileSave->setEnabled(false);
+    EXPECT_FALSE(set.activate(QStringLiteral("FileSave")));
+    EXPECT_FALSE(set.activate(QStringLiteral("NoSuchCommand")));
+    EXPECT_EQ(save.count(), 1);
+}

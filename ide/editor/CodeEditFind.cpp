@@ -1,0 +1,382 @@
+// Searching one document: the find engine behind every find command, find next and previous
+// (with the stored options or the selected word), replace next and replace all, marking every
+// matching line with a bookmark, the find dialogs and the incremental box with its count.
+#include "ide/editor/CodeEdit.h"
+
+#include "core/SearchPattern.h"
+#include "ide/editor/CodeEditFindDialogs.h"
+#include "ide/editor/core/CodeEditAction.h"
+#include "ide/editor/core/CodeEditSearch.h"
+#include "ide/editor/core/KeystrokeMacro.h"
+#include "properties/EnvironmentSettings.h"
+#include "properties/FindOptions.h"
+#include "properties/PropertyValue.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace {
+
+struct SharedSearch {
+    FindParameters last;
+    QRegularExpression highlight;
+    CodeEdit::BookmarkAdder bookmarkAdder = nullptr;
+};
+
+SharedSearch &shared()
+{
+    static SharedSearch search;
+    return search;
+}
+
+QString notFoundText(const QString &text) { return QStringLiteral("Can't find '%1'").arg(text); }
+
+QString countText(int count, const char *verb)
+{
+    return count == 1 ? QStringLiteral("1 occurrence has been %1.").arg(QLatin1String(verb))
+                      : QStringLiteral("%1 occurrences have been %2.").arg(count).arg(QLatin1String(verb));
+}
+
+} // namespace
+
+FindParameters CodeEdit::currentFindParameters()
+{
+    FindParameters parameters;
+    parameters.fileFilter = QStringLiteral("*.*");
+    if (EnvironmentSettings *settings = environmentSettings()) {
+        FindOptions options;
+        settings->currentFindOptions(options);
+        parameters.flags = options.options & (FindParameters::Regexp | FindParameters::WholeWord | FindParameters::MatchCase);
+        parameters.findText = options.findText;
+        parameters.replacement = options.replaceText;
+    }
+    return parameters;
+}
+
+CodeEditFindDialog *CodeEdit::openFindDialog() const { return findDialog_.data(); }
+CodeEditFindIncrementalDialog *CodeEdit::incrementalFindBox() const { return incrementalBox_.data(); }
+
+const FindParameters &CodeEdit::lastSearch() { return shared().last; }
+const QRegularExpression &CodeEdit::searchHighlight() { return shared().highlight; }
+void CodeEdit::setBookmarkAdder(BookmarkAdder adder) { shared().bookmarkAdder = adder; }
+
+void CodeEdit::setSearchHighlight(const QString &pattern, bool isRegularExpression, bool matchCase)
+{
+    shared().highlight = pattern.isEmpty() ? QRegularExpression()
+                                           : buildSearchRegExp(pattern, isRegularExpression, matchCase).expression();
+}
+
+void CodeEdit::addFindHistory(const QString &text)
+{
+    EnvironmentSettings *settings = environmentSettings();
+    PropertyValue *value = settings ? settings->findSetting(QStringLiteral("Text Editor/Find/History")) : nullptr;
+    if (!value || text.isEmpty())
+        return;
+    QStringList list = value->toStringList();
+    list.removeAll(text);
+    list.prepend(text);
+    value->setValue(list.mid(0, 10));
+}
+
+bool CodeEdit::find(CodeBufferPosition position, const QString &text, const FindParameters &p)
+{
+    beginFlaggedEdit(RepaintAll);
+    CodeBufferPosition start = position;
+    if (!(p.flags & FindParameters::ExactStart) && hasSelection())
+        start.column = selection_.begin().column + ((p.flags & FindParameters::Backwards) ? -1 : 1);
+    start.line = std::min(start.line, buffer_.lineCount());
+    const bool report = p.flags & FindParameters::Report;
+    if (report)
+        emit message(QStringLiteral("Ready"));
+    lastExpression_ = std::make_shared<SearchRegExp>(makeSearchRegExp(text, p));
+    shared().highlight = lastExpression_->expression();
+    shared().last = p;
+    shared().last.findText = text;
+    if (!lastExpression_->isValid()) {
+        // A broken expression finds nothing; it is reported the same way.
+        if (report)
+            emit error(notFoundText(text));
+        endEdit();
+        return false;
+    }
+    const CodeSearchResult result = searchBuffer(buffer_, start, *lastExpression_, p.flags);
+    if (result.wrapped && report)
+        emit note((p.flags & FindParameters::Backwards) ? QStringLiteral("Passed the start of file")
+                                                        : QStringLiteral("Passed the end of file"));
+    if (!result.found) {
+        if (result.exhausted && report)
+            emit error(notFoundText(text));
+        endEdit();
+        return false;
+    }
+    setSelection(result.begin, result.end);
+    moveCaret(result.end);
+    revealLine(result.end.line, true);
+    endEdit();
+    return true;
+}
+
+void CodeEdit::findNext()
+{
+    FindParameters p = currentFindParameters();
+    p.flags = (p.flags | FindParameters::Report | FindParameters::WrapAround) & ~quint32(FindParameters::ExactStart);
+    p.flags &= ~quint32(FindParameters::Backwards);
+    beginFindEdit(true);
+    find(caret_, p.findText, p);
+    endEdit();
+}
+
+void CodeEdit::findPrev()
+{
+    FindParameters p = currentFindParameters();
+    p.flags = (p.flags | FindParameters::Report | FindParameters::WrapAround | FindParameters::Backwards)
+              & ~quint32(FindParameters::ExactStart);
+    beginFindEdit(true);
+    find(caret_, p.findText, p);
+    endEdit();
+}
+
+QString CodeEdit::selectedTextOrWord(bool *fromSelection)
+{
+    if (hasSelection() && selection_.anchor.line == selection_.end.line && selection_.anchor != selection_.end) {
+        if (fromSelection)
+            *fromSelection = true;
+        return buffer_.orderedText(selection_.anchor, selection_.end);
+    }
+    if (fromSelection)
+        *fromSelection = false;
+    const QString text = buffer_.lineText(caret_.line);
+    int begin = std::min(caret_.column, int(text.size()));
+    int end = begin;
+    widenToWord(text, begin, end);
+    return text.mid(begin, end - begin);
+}
+
+void CodeEdit::findSelected(bool upward)
+{
+    if (!hasSelection())
+        selectWord();
+    if (!hasSelection())
+        return;
+    const QString text = buffer_.orderedText(selection_.anchor, selection_.end);
+    FindParameters p;
+    p.flags = FindParameters::MatchCase | FindParameters::Report | FindParameters::WrapAround
+              | (upward ? quint32(FindParameters::Backwards) : 0u);
+    p.findText = text;
+    p.fileFilter = QStringLiteral("*.*");
+    beginFindEdit(true);
+    find(caret_, text, p);
+    endEdit();
+    addFindHistory(text);
+}
+
+void CodeEdit::findNextSelected() { findSelected(false); }
+void CodeEdit::findPrevSelected() { findSelected(true); }
+
+void CodeEdit::runFindDialog(int mode)
+{
+    if (findDialog_)
+        return;
+    auto *dialog = new CodeEditFindDialog(this, mode);
+    findDialog_ = dialog;
+    connect(dialog, &CodeEditFindDialog::findNext, this, &CodeEdit::findNext);
+    connect(dialog, &CodeEditFindDialog::findPrev, this, &CodeEdit::findPrev);
+    connect(dialog, &CodeEditFindDialog::replace, this, &CodeEdit::replaceNext);
+    connect(dialog, &CodeEditFindDialog::markAll, this, qOverload<>(&CodeEdit::markAll));
+    connect(dialog, &CodeEditFindDialog::replaceAll, this, qOverload<>(&CodeEdit::replaceAll));
+    dialog->exec();
+    delete dialog;
+}
+
+void CodeEdit::findDialog() { runFindDialog(0); }
+void CodeEdit::replace() { runFindDialog(1); }
+
+void CodeEdit::replaceNext()
+{
+    FindParameters p = currentFindParameters();
+    p.flags |= FindParameters::Report | FindParameters::WrapAround;
+    // Only a selection that is a match of the pattern is replaced; anything else would be a
+    // surprise. Otherwise this just finds the next match.
+    if (hasSelection() && canModify() && !p.findText.isEmpty()) {
+        const CodeBufferPosition begin = selection_.begin(), end = selection_.finish();
+        const QString selected = buffer_.text(begin, end);
+        SearchRegExp expression = makeSearchRegExp(p.findText, p);
+        QString matched;
+        const bool matches = begin.line == end.line && expression.isValid()
+                             && findPatternMatch(expression, buffer_.lineText(begin.line), begin.column, true,
+                                                 p.flags & FindParameters::WholeWord, matched)
+                                    == begin.column
+                             && matched == selected;
+        if (matches) {
+            QString replacement = p.replacement;
+            if (p.flags & FindParameters::Regexp)
+                expandBackReferences(expression, replacement);
+            beginEdit();
+            replaceText(begin, selected, replacement, true);
+            selection_.clear();
+            endEdit();
+        }
+    }
+    beginFlaggedEdit(RepaintAll);
+    find(caret_, p.findText, p);
+    endEdit();
+}
+
+bool CodeEdit::findSelectionRange(CodeBufferPosition &begin, CodeBufferPosition &end) const
+{
+    if (findDialog_ && findDialog_->selectionOnly() && hasSelection()) {
+        begin = selection_.begin();
+        end = selection_.finish();
+        return true;
+    }
+    begin = {0, 0};
+    end = buffer_.endPosition();
+    return false;
+}
+
+bool CodeEdit::prepareRangeSearch(const FindParameters &p, SearchRegExp &expression, CodeBufferPosition &begin,
+                                  CodeBufferPosition &end, bool *selectionOnly)
+{
+    // An empty pattern does nothing and says nothing.
+    if (p.findText.isEmpty())
+        return false;
+    expression = makeSearchRegExp(p.findText, p);
+    if (!expression.isValid()) {
+        emit error(notFoundText(p.findText));
+        return false;
+    }
+    const bool inSelection = findSelectionRange(begin, end);
+    if (selectionOnly)
+        *selectionOnly = inSelection;
+    return true;
+}
+
+void CodeEdit::replaceAll() { replaceAll(currentFindParameters()); }
+
+void CodeEdit::replaceAll(const FindParameters &p)
+{
+    SearchRegExp expression;
+    CodeBufferPosition begin, end;
+    bool selectionOnly = false;
+    if (!prepareRangeSearch(p, expression, begin, end, &selectionOnly) || !canModify())
+        return;
+    beginEdit();
+    const int count = replaceAllInRange(*this, begin, end, expression, p.replacement, p.flags & FindParameters::Regexp,
+                                        p.flags & FindParameters::WholeWord);
+    endEditOperation(selectionOnly ? RepaintAll : RepaintAll | ClearSelection);
+    emit message(countText(count, "replaced"));
+}
+
+void CodeEdit::markAll() { markAll(currentFindParameters()); }
+
+void CodeEdit::markAll(const FindParameters &p)
+{
+    SearchRegExp expression;
+    CodeBufferPosition begin, end;
+    if (!prepareRangeSearch(p, expression, begin, end, nullptr))
+        return;
+    beginEdit();
+    const std::vector<int> lines = matchingLines(buffer_, begin, end, expression, p.flags & FindParameters::WholeWord);
+    const int colour = defaultBookmarkColour();
+    for (int line : lines) {
+        if (shared().bookmarkAdder)
+            shared().bookmarkAdder(this, line, colour);
+        else
+            setBookmark(line, colour);
+    }
+    endEditOperation(RepaintAll);
+    emit message(countText(int(lines.size()), "marked"));
+}
+
+void CodeEdit::markAllSelected()
+{
+    bool fromSelection = false;
+    const QString text = selectedTextOrWord(&fromSelection);
+    if (text.isEmpty())
+        return;
+    FindParameters p;
+    p.findText = text;
+    p.fileFilter = QStringLiteral("*.*");
+    p.flags = FindParameters::MatchCase | (fromSelection ? 0u : quint32(FindParameters::WholeWord));
+    markAll(p);
+}
+
+void CodeEdit::findIncremental()
+{
+    if (KeystrokeMacro::state() == KeystrokeMacro::Recording)
+        return;
+    if (!incrementalBox_) {
+        incrementalBox_ = new CodeEditFindIncrementalDialog(this);
+        connect(incrementalBox_->lineEdit(), &QLineEdit::textChanged, this, &CodeEdit::incrementalTextChanged);
+    }
+    if (!hasSelection())
+        selectWord();
+    const bool oneLine = hasSelection() && selection_.anchor.line == selection_.end.line;
+    const QString text = oneLine ? selectedTextOrWord() : QString();
+    incrementalBox_->setFixedWidth(350);
+    incrementalBox_->adjustSize();
+    incrementalBox_->move(width() - 30 - 350, 0);
+    incrementalBox_->show();
+    incrementalBox_->raise();
+    incrementalTextChanged(text);
+    incrementalBox_->lineEdit()->setFocus();
+}
+
+namespace {
+
+CodeEdit::GoToChooserOpener g_goToChooserOpener = nullptr;
+
+} // namespace
+
+void CodeEdit::setGoToChooserOpener(GoToChooserOpener opener) { g_goToChooserOpener = opener; }
+
+void CodeEdit::openGoToChooser(GoToChooserMode mode)
+{
+    if (KeystrokeMacro::state() == KeystrokeMacro::Recording || !g_goToChooserOpener)
+        return;
+    hideCompletionPopup();
+    // Where the incremental-find box sits: 350 wide, its right edge 30 pixels in, at the top.
+    g_goToChooserOpener(this, mode, QRect(width() - 30 - 350, 0, 350, 0));
+}
+
+void CodeEdit::findMethod() { openGoToChooser(GoToFunction); }
+void CodeEdit::findInclude() { openGoToChooser(GoToIncludeFile); }
+
+void CodeEdit::help()
+{
+    emit help(selectedTextOrWord());
+}
+
+void CodeEdit::setSearchHighlight(const QString &text)
+{
+    setSearchHighlight(text, false, true);
+    update();
+}
+
+void CodeEdit::incrementalTextChanged(const QString &text)
+{
+    if (!incrementalBox_)
+        return;
+    {
+        const QSignalBlocker blocker(incrementalBox_->lineEdit());
+        if (incrementalBox_->lineEdit()->text() != text)
+            incrementalBox_->lineEdit()->setText(text);
+    }
+    QString label;
+    if (!text.isEmpty()) {
+        int before = 0;
+        const CodeBufferPosition from = hasSelection() ? selection_.begin() : caret_;
+        const int total = countOccurrences(buffer_, text, from, &before);
+        FindParameters p;
+        p.flags = FindParameters::WrapAround;
+        p.findText = text;
+        shared().last = p;
+        setSearchHighlight(text, false, false);
+        label = total > 0 ? QStringLiteral("%1 of %2").arg(before + 1).arg(total) : QStringLiteral("0 of 0");
+    }
+    incrementalBox_->countLabel()->setText(label);
+    update();
+}

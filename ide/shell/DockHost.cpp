@@ -1,0 +1,76 @@
+#include "ide/shell/DockHost.h"
+
+#include "ide/editor/Edit.h"
+#include "kit/KitHost.h"
+
+#include <QApplication>
+#include <QWidget>
+
+DockHost::~DockHost() = default;
+
+void DockHost::showWindow(QWidget *window, bool focus)
+{
+    if (!window)
+        return;
+    window->show();
+    if (focus)
+        window->setFocus();
+}
+
+void DockHost::hideWindow(QWidget *window)
+{
+    if (window)
+        window->hide();
+}
+
+void DockHost::toggleWindow(QWidget *window)
+{
+    if (!window)
+        return;
+    if (window->isVisible())
+        hideWindow(window);
+    else
+        showWindow(window);
+}
+
+void DockHost::focusWindow(QWidget *window)
+{
+    showWindow(window, true);
+}
+
+QWidgetList DockHost::openWindows() const
+{
+    return {};
+}
+
+void DockHost::focusEdit(Edit *edit)
+{
+    if (auto *widget = dynamic_cast<QWidget *>(edit))
+        focusWindow(widget);
+}
+
+QStringList DockHost::perspectiveNames() const
+{
+    const QString current = kitCurrentPerspective();
+    return current.isEmpty() ? QStringList() : QStringList{current};
+}
+
+bool DockHost::openTextFile(const QString & /*path*/, QWidget * /*group*/)
+{
+    return false;
+}
+
+namespace {
+DockHost *g_host = nullptr;
+}
+
+DockHost *dockHost()
+{
+    static DockHost fallback;
+    return g_host ? g_host : &fallback;
+}
+
+void setDockHost(DockHost *host)
+{
+    g_host = host;
+}

@@ -1,0 +1,25 @@
+// The process-wide list of file filters ("C Source Files|c") offered by file dialogs, and the
+// filter name of each extension for windows that group open files by kind.
+#pragma once
+
+#include <QHash>
+#include <QStringList>
+
+class FileFilterRegistry {
+public:
+    // Registers the built-in filters.
+    FileFilterRegistry();
+
+    // Appends the filter; each of its extensions not yet owned by a filter gets its name.
+    void addFileFilter(const QString &filter);
+    QStringList filters() const { return m_filters; }
+    // "(Other Files)" for an extension no filter named.
+    QString filterNameForExtension(const QString &extension) const;
+
+    // The registry of the process.
+    static FileFilterRegistry &instance();
+
+private:
+    QStringList m_filters;
+    QHash<QString, QString> m_names;
+};

@@ -1,0 +1,150 @@
+#include "ide/shell/Layout.h"
+
+#include "ide/shell/DockHost.h"
+#include "ide/shell/HUD.h"
+#include "ide/shell/KestDockWindow.h"
+#include "ide/shell/KestSplitter.h"
+#include "ide/shell/WindowGroup.h"
+#include "kit/KestToolBar.h"
+#include "kit/KitHost.h"
+#include "properties/EnvironmentPropertyValue.h"
+#include "properties/EnvironmentSettings.h"
+#include "properties/PropertyClass.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QPointer>
+
+namespace {
+
+const QStringList &stateNames()
+{
+    static const QStringList names = {QStringLiteral("Hide"), QStringLiteral("Show"), QStringLiteral("Active")};
+    return names;
+}
+
+using SettingCache = QHash<QString, QPointer<EnvironmentPropertyValue>>;
+
+EnvironmentPropertyValue *cachedSetting(SettingCache &cache, const QString &perspective, KestDockWindow *window,
+                                        const QString &leaf, bool enumerated)
+{
+    const QString cacheKey = perspective + QLatin1Char('/') + window->title();
+    QPointer<EnvironmentPropertyValue> &slot = cache[cacheKey];
+    if (slot)
+        return slot;
+    const QString key =
+        QStringLiteral("Environment/") + window->title() + QStringLiteral("/Perspectives/") + perspective + leaf;
+    const QString internal = QStringLiteral("(Internal)");
+    PropertyClass *propertyClass =
+        enumerated ? new PropertyClass(key, PropertyClass::Enumeration, stateNames(), internal, internal, internal,
+                                       internal, stateNames().at(window->defaultStateFor(perspective)))
+                   : new PropertyClass(key, PropertyClass::String, internal, internal, internal, internal,
+                                       window->dockSiteFor(perspective));
+    if (EnvironmentSettings *settings = environmentSettings())
+        settings->adoptClass(propertyClass);
+    slot = new EnvironmentPropertyValue(propertyClass, EnvironmentSettings::VersionStore);
+    return slot;
+}
+
+QList<KestDockWindow *> dockWindowsOf(QWidget *mainWidget)
+{
+    return mainWidget ? mainWidget->findChildren<KestDockWindow *>() : QList<KestDockWindow *>();
+}
+
+} // namespace
+
+QString perspectiveStateName(int mode)
+{
+    return stateNames().value(qBound(0, mode, 2));
+}
+
+EnvironmentPropertyValue *dockSiteHostSetting(const QString &perspective, KestDockWindow *window)
+{
+    static SettingCache cache;
+    return cachedSetting(cache, perspective, window, QStringLiteral("/Dock Site Host"), false);
+}
+
+EnvironmentPropertyValue *perspectiveStateSetting(const QString &perspective, KestDockWindow *window)
+{
+    static SettingCache cache;
+    return cachedSetting(cache, perspective, window, QStringLiteral("/State"), true);
+}
+
+void resetLayout(QWidget *mainWidget, const QString &perspective)
+{
+    for (KestDockWindow *window : dockWindowsOf(mainWidget)) {
+        if (WindowGroup *group = WindowGroup::windowGroupByName(window->dockSiteFor(perspective)))
+            group->addWidget(window, window->defaultStateFor(perspective));
+    }
+    for (WindowGroup *group : WindowGroup::allWindowGroups())
+        group->updateVisibility();
+}
+
+void reverseLayout(QWidget *mainWidget)
+{
+    QList<KestDockWindow *> current;
+    QList<KestDockWindow *> open;
+    const QList<KestDockWindow *> windows = dockWindowsOf(mainWidget);
+    for (KestDockWindow *window : windows) {
+        WindowGroup *group = enclosingWindowGroup(window);
+        if (!group)
+            continue;
+        if (group->currentWidget() == window)
+            current.append(window);
+        if (group->openIndexOf(window) >= 0)
+            open.append(window);
+    }
+    for (KestDockWindow *window : windows) {
+        WindowGroup *group = enclosingWindowGroup(window);
+        if (!group || group->objectName().contains(QLatin1String("Edit")))
+            continue;
+        QString mirrored = group->objectName();
+        if (mirrored.contains(QLatin1String("Left")))
+            mirrored.replace(QLatin1String("Left"), QLatin1String("Right"));
+        else if (mirrored.contains(QLatin1String("Right")))
+            mirrored.replace(QLatin1String("Right"), QLatin1String("Left"));
+        for (WindowGroup *target : WindowGroup::allWindowGroups()) {
+            if (target->objectName() == mirrored)
+                target->addWidget(window, open.contains(window) ? WindowGroup::Show : WindowGroup::Hide);
+        }
+    }
+    for (KestDockWindow *window : std::as_const(current))
+        dockHost()->showWindow(window, false);
+}
+
+bool setPerspective(QWidget *mainWidget, const QString &name)
+{
+    const QString old = kitCurrentPerspective();
+    if (name == old || !mainWidget)
+        return false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QPointer<QWidget> focus = QApplication::focusWidget();
+    if (focus && !isDescendantOf(focus, mainWidget))
+        focus = nullptr;
+    const bool updates = mainWidget->updatesEnabled();
+    mainWidget->setUpdatesEnabled(false);
+    const QList<KestSplitter *> splitters = mainWidget->findChildren<KestSplitter *>();
+    for (KestSplitter *splitter : splitters)
+        splitter->saveSizes(old);
+    dockHost()->setCurrentPerspective(name);
+    for (WindowGroup *group : WindowGroup::allWindowGroups()) {
+        if (!group->window()->inherits("HUD") && isDescendantOf(group, mainWidget))
+            group->applyPerspective(name);
+    }
+    for (KestToolBar *toolbar : mainWidget->findChildren<KestToolBar *>()) {
+        if (toolbar->objectName().isEmpty())
+            continue;
+        const bool blocked = toolbar->blockSignals(true);
+        toolbar->setVisible(toolbar->shownInPerspective(name));
+        toolbar->blockSignals(blocked);
+    }
+    for (KestSplitter *splitter : splitters)
+        splitter->restoreSizes(name);
+    for (HUD *hud : HUD::allHUDs())
+        hud->applyPerspective(name);
+    mainWidget->setUpdatesEnabled(updates);
+    if (focus)
+        focus->setFocus(Qt::OtherFocusReason);
+    QApplication::restoreOverrideCursor();
+    return true;
+}

@@ -1,0 +1,31 @@
+// Where each dock window lives and whether it is open, per perspective, and the layout
+// operations built on that: applying a perspective, resetting it to the windows' default
+// sites, mirroring it left to right, and the perspective switch itself.
+#pragma once
+
+#include <QString>
+
+class EnvironmentPropertyValue;
+class KestDockWindow;
+class QWidget;
+
+// "Environment/<title>/Perspectives/<perspective>/Dock Site Host": the object name of the
+// window's group; defaults to the window's own default site there.
+EnvironmentPropertyValue *dockSiteHostSetting(const QString &perspective, KestDockWindow *window);
+// "Environment/<title>/Perspectives/<perspective>/State": "Hide", "Show" or "Active".
+EnvironmentPropertyValue *perspectiveStateSetting(const QString &perspective, KestDockWindow *window);
+// The stored name of a window mode (0 Hide, 1 Show, 2 Active).
+QString perspectiveStateName(int mode);
+
+// Every dock window under the main widget goes to its default site with its default state.
+void resetLayout(QWidget *mainWidget, const QString &perspective);
+// Windows of the left sites move to the matching right site and the other way round; the
+// editor groups and the sites without a side stay as they are.
+void reverseLayout(QWidget *mainWidget);
+
+// The layout side of a perspective switch on the main widget: the splitters keep their sizes
+// for the old perspective, the host makes the new one current, every group pulls in its
+// windows, tool bars follow their setting for it, the splitters take its sizes and the
+// heads-up windows apply it; the display is frozen meanwhile and the focus given back. The
+// same name does nothing; returns whether anything was switched.
+bool setPerspective(QWidget *mainWidget, const QString &name);

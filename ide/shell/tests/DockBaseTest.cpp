@@ -1,0 +1,401 @@
+#include "ShellTestSupport.h"
+
+#include "ide/commands/GUIBuilder.h"
+#include "ide/shell/ActiveFrame.h"
+#include "ide/shell/FileFilterRegistry.h"
+#include "ide/shell/KestIconFactory.h"
+#include "ide/shell/KestSplitter.h"
+#include "ide/shell/Splash.h"
+#include "kit/WidgetStrip.h"
+#include "properties/EnvironmentPropertyValue.h"
+#include "properties/PropertyClass.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+TEST(FileFilterRegistry, NamesExtensionsByTheFirstFilterThatListsThem)
+{
+    FileFilterRegistry registry;
+    const struct {
+        const char *extension;
+        const char *name;
+    } cases[] = {
+        {"s43", "Assembly Source Files"}, {"asm", "Assembly Source Files"}, {"c", "C Source Files"},
+        {"h", "C Header Files"},          {"cpp", "(Other Files)"},         {"*", "All Files"},
+        {"kxp", "Project Files"},         {"jam", "STAPL Files"},           {"", "(Other Files)"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(registry.filterNameForExtension(QString::fromLatin1(c.extension)), QString::fromLatin1(c.name))
+            << c.extension;
+    EXPECT_EQ(registry.filters().first(), QStringLiteral("C Source Files|c"));
+    EXPECT_EQ(registry.filters().last(), QStringLiteral("All Files|*"));
+    EXPECT_TRUE(registry.filters().contains(QStringLiteral("Assembly Source Files|asm;s;inc;s43")));
+    EXPECT_FALSE(registry.filters().join(QLatin1Char('\n')).contains(QStringLiteral("C++")));
+}
+
+TEST(FileFilterRegistry, LaterFiltersNeverTakeAnExtensionAndBareNamesMapNothing)
+{
+    FileFilterRegistry registry;
+    const qsizetype before = registry.filters().size();
+    registry.addFileFilter(QStringLiteral("My C|c;;myc"));
+    registry.addFileFilter(QStringLiteral("Just A Name"));
+    EXPECT_EQ(registry.filterNameForExtension(QStringLiteral("c")), QStringLiteral("C Source Files"));
+    EXPECT_EQ(registry.filterNameForExtension(QStringLiteral("myc")), QStringLiteral("My C"));
+    EXPECT_EQ(registry.filterNameForExtension(QStringLiteral("Just A Name")), QStringLiteral("(Other Files)"));
+    EXPECT_EQ(registry.filters().size(), before + 2);
+    EXPECT_EQ(&FileFilterRegistry::instance(), &FileFilterRegistry::instance());
+}
+
+TEST(Splash, PlacesTheMessageAtTwoThirdsAndDefaultsItsText)
+{
+    kitTestApp();
+    KitSettings env;
+    QPixmap picture(500, 400);
+    picture.fill(Qt::white);
+    auto *splash = new Splash(nullptr, picture, 0, QString());
+    EXPECT_EQ(Splash::current(), splash);
+    EXPECT_EQ(splash->objectName(), QStringLiteral("splash"));
+    EXPECT_EQ(splash->message(), QStringLiteral("Initializing..."));
+    EXPECT_EQ(Splash::messageBaseline(400), 266);
+    EXPECT_EQ(splash->size(), QSize(500, 400));
+    EXPECT_TRUE(splash->isVisible());
+
+    // The message is painted (dark pixels) on its baseline row band at x >= 310 only.
+    splash->showMessage(QStringLiteral("Creating Build Log..."));
+    const QImage shot = splash->grab().toImage();
+    int darkAbove = 0;
+    int darkNear = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (qGray(shot.pixel(x, y)) < 160)
+                ++(y >= 250 && y <= 268 && x >= 311 ? darkNear : darkAbove);
+    EXPECT_GT(darkNear, 0);
+    EXPECT_EQ(darkAbove, 0);
+    delete splash;
+    EXPECT_EQ(Splash::current(), nullptr);
+}
+
+TEST(Splash, FadesInPerDockWindowWithAnIconWhenTheSettingIsOne)
+{
+    kitTestApp();
+    KitSettings env;
+    env.settings->setting(EnvironmentSettings::SplashScreen)->setValue(QStringLiteral("Always"));
+    QPixmap picture(100, 90);
+    picture.fill(Qt::gray);
+    auto splash = std::make_unique<Splash>(nullptr, picture, 0, QStringLiteral("Start"));
+    EXPECT_DOUBLE_EQ(splash->windowOpacity(), 0.0);
+    TestKestWindow host;
+    QPixmap icon(16, 16);
+    icon.fill(Qt::black);
+    TestDockWindow withIcon(QStringLiteral("&Breakpoints"), QStringLiteral("BreakpointsWindow"), &host,
+                            QStringLiteral("DockBottom"), icon);
+    EXPECT_NEAR(splash->windowOpacity(), 0.04, 0.005);
+    EXPECT_EQ(splash->message(), QStringLiteral("Creating Breakpoints..."));
+    TestDockWindow withoutIcon(QStringLiteral("Watch"), QStringLiteral("WatchWindow"), &host);
+    EXPECT_NEAR(splash->windowOpacity(), 0.04, 0.005);
+    EXPECT_EQ(splash->message(), QStringLiteral("Creating Watch..."));
+    splash.reset();
+
+    env.settings->setting(EnvironmentSettings::SplashScreen)->setValue(QStringLiteral("Debug"));
+    Splash opaque(nullptr, picture, 0, QString());
+    EXPECT_DOUBLE_EQ(opaque.windowOpacity(), 1.0);
+}
+
+TEST(Splash, HidesItselfAfterTheDelay)
+{
+    kitTestApp();
+    KitSettings env;
+    QPixmap picture(50, 50);
+    picture.fill(Qt::white);
+    Splash splash(nullptr, picture, 20, QString());
+    auto *timer = splash.findChild<QTimer *>(QStringLiteral("splash-screen-timer"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isSingleShot());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !splash.isVisible(); }, 10000));
+}
+
+TEST(KestIconFactory, DisabledIconsAreSilhouettesInTheDarkColour)
+{
+    kitTestApp();
+    QImage image(4, 1, QImage::Format_ARGB32);
+    image.setPixel(0, 0, qRgba(0, 0, 0, 255));       // opaque black: painted
+    image.setPixel(1, 0, qRgba(255, 255, 255, 255)); // white background: cleared
+    image.setPixel(2, 0, qRgba(192, 192, 192, 255)); // old grey background: cleared
+    image.setPixel(3, 0, qRgba(10, 200, 30, 128));   // anti-aliased edge: cleared
+    const QIcon icon(QPixmap::fromImage(image));
+    const QImage normalGrey = [] {
+        QImage one(1, 1, QImage::Format_ARGB32);
+        one.setPixel(0, 0, qRgba(230, 230, 230, 255)); // any other light colour is painted
+        return one;
+    }();
+
+    const QColor dark = KestIconFactory::silhouetteColor();
+    const QImage result =
+        KestIconFactory::createPixmap(icon, QSize(4, 1), QIcon::Disabled, QIcon::Off).toImage().convertToFormat(
+            QImage::Format_ARGB32);
+    ASSERT_EQ(result.size(), QSize(4, 1));
+    EXPECT_EQ(result.pixel(0, 0), dark.rgba());
+    EXPECT_EQ(qAlpha(result.pixel(1, 0)), 0);
+    EXPECT_EQ(qAlpha(result.pixel(2, 0)), 0);
+    EXPECT_EQ(qAlpha(result.pixel(3, 0)), 0);
+    const QImage light = KestIconFactory::silhouette(QPixmap::fromImage(normalGrey), Qt::red).toImage();
+    EXPECT_EQ(light.pixel(0, 0), QColor(Qt::red).rgba());
+
+    for (auto [mode, state] : {std::pair{QIcon::Normal, QIcon::Off}, std::pair{QIcon::Active, QIcon::Off},
+                               std::pair{QIcon::Disabled, QIcon::On}})
+        EXPECT_TRUE(KestIconFactory::createPixmap(icon, QSize(4, 1), mode, state).isNull());
+    EXPECT_TRUE(KestIconFactory::createPixmap(QIcon(), QSize(4, 1), QIcon::Disabled, QIcon::Off).isNull());
+
+    KestIconStyle style;
+    const QImage generated =
+        style.generatedIconPixmap(QIcon::Disabled, QPixmap::fromImage(image), nullptr).toImage().convertToFormat(
+            QImage::Format_ARGB32);
+    EXPECT_EQ(generated.pixel(0, 0), dark.rgba());
+}
+
+TEST(KestDockWindow, NamesItsCommandsFromTheIdentifierAndItsSettingFromTheTitle)
+{
+    kitTestApp();
+    KitSettings env;
+    GUIBuilder::clearDictionary();
+    TestKestWindow host;
+    TestDockWindow window(QStringLiteral("&Breakpoints"), QStringLiteral("BreakpointsWindow"), &host);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Breakpoints"));
+    EXPECT_EQ(window.title(), QStringLiteral("Breakpoints"));
+    EXPECT_EQ(window.toolbarSetting()->propertyClass()->name(),
+              QStringLiteral("Environment/Breakpoints/Dock Toolbar"));
+    EXPECT_TRUE(window.toolbarSetting()->toBool());
+    const QStringList names = {QStringLiteral("FocusBreakpointsWindow"), QStringLiteral("ShowBreakpointsWindow"),
+                               QStringLiteral("HideBreakpointsWindow"), QStringLiteral("ToggleBreakpointsWindow")};
+    for (const QString &name : names) {
+        auto *command = qobject_cast<KestAction *>(GUIBuilder::findObject(name));
+        ASSERT_NE(command, nullptr) << name.toStdString();
+        EXPECT_EQ(command->parent(), &host);
+    }
+    EXPECT_TRUE(window.toggleCommand()->isToggleAction());
+    EXPECT_FALSE(window.showCommand()->isToggleAction());
+    EXPECT_EQ(window.focusCommand()->linkedObject(), window.toggleCommand());
+    EXPECT_EQ(window.showCommand()->linkedObject(), window.toggleCommand());
+    EXPECT_EQ(window.hideCommand()->linkedObject(), nullptr);
+    EXPECT_EQ(GUIBuilder::findObject(QStringLiteral("BreakpointsWindow")), &window);
+    EXPECT_EQ(KestDockWindow::allDockWindows(), QList<KestDockWindow *>{&window});
+    EXPECT_EQ(window.dockSiteFor(QStringLiteral("Debug")), QStringLiteral("DockRightMiddle"));
+    EXPECT_EQ(window.defaultStateFor(QStringLiteral("Debug")), 1);
+    GUIBuilder::clearDictionary();
+}
+
+TEST(KestDockWindow, CommandsGoThroughTheMainWindowAndFollowVisibility)
+{
+    kitTestApp();
+    KitSettings env;
+    TestKestWindow host;
+    auto *window = new TestDockWindow(QStringLiteral("Watch"), QStringLiteral("WatchWindow"), &host);
+    host.show();
+    window->showCommand()->activate();
+    window->hideCommand()->activate();
+    window->focusCommand()->activate();
+    EXPECT_EQ(host.requests, QStringList({QStringLiteral("show WatchWindow"), QStringLiteral("hide WatchWindow"),
+                                          QStringLiteral("focus WatchWindow")}));
+    EXPECT_TRUE(window->toggleCommand()->isOn());
+    host.requests.clear();
+
+    // Showing or hiding the window directly moves the toggle without running it.
+    QSignalSpy toggled(window->toggleCommand(), &QAction::toggled);
+    window->hide();
+    EXPECT_FALSE(window->toggleCommand()->isOn());
+    window->show();
+    EXPECT_TRUE(window->toggleCommand()->isOn());
+    EXPECT_EQ(toggled.count(), 0);
+    EXPECT_TRUE(host.requests.isEmpty());
+
+    window->toggleCommand()->setOn(false);
+    EXPECT_EQ(host.requests, QStringList{QStringLiteral("hide WatchWindow")});
+    EXPECT_FALSE(window->isVisible());
+    window->toggleCommand()->setOn(true);
+    EXPECT_TRUE(window->isVisible());
+
+    QPixmap icon(16, 16);
+    icon.fill(Qt::blue);
+    window->setIcon(icon);
+    EXPECT_FALSE(window->toggleCommand()->icon().isNull());
+    EXPECT_FALSE(window->focusCommand()->icon().isNull());
+}
+
+TEST(KestDockWindow, ToolStripFollowsItsSetting)
+{
+    kitTestApp();
+    KitSettings env;
+    TestKestWindow host;
+    TestDockWindow window(QStringLiteral("Memory 1"), QStringLiteral("Memory1Window"), &host);
+    host.show();
+    EXPECT_FALSE(window.hasToolStrip());
+    window.hideToolbar();
+    WidgetStrip *strip = window.toolStrip();
+    EXPECT_EQ(window.toolStrip(), strip);
+    EXPECT_EQ(strip->objectName(), QStringLiteral("DockToolbar"));
+    EXPECT_EQ(window.contentsLayout()->indexOf(strip), 0);
+    EXPECT_TRUE(strip->isHidden());
+    window.showToolbar();
+    EXPECT_FALSE(strip->isHidden());
+    EXPECT_EQ(env.stored(QStringLiteral("Environment/Memory 1/Dock Toolbar")), QString());
+    // A change made elsewhere (the group's "hide all dock toolbars") is followed too.
+    window.toolbarSetting()->setValue(QStringLiteral("No"));
+    EXPECT_TRUE(strip->isHidden());
+    EXPECT_EQ(env.stored(QStringLiteral("Environment/Memory 1/Dock Toolbar")), QStringLiteral("No"));
+}
+
+TEST(KestDockWindow, TabCyclesInsideTheWindow)
+{
+    kitTestApp();
+    KitSettings env;
+    TestKestWindow host;
+    auto *layout = new QVBoxLayout(&host);
+    auto *outside = new QLineEdit(&host);
+    auto *window = new TestDockWindow(QStringLiteral("Find"), QStringLiteral("FindWindow"), &host);
+    layout->addWidget(window);
+    layout->addWidget(outside);
+    auto *first = new QLineEdit(window);
+    auto *disabled = new QLineEdit(window);
+    disabled->setEnabled(false);
+    auto *clickOnly = new QLineEdit(window);
+    clickOnly->setFocusPolicy(Qt::ClickFocus);
+    auto *last = new QLineEdit(window);
+    for (QWidget *w : {static_cast<QWidget *>(first), static_cast<QWidget *>(disabled),
+                       static_cast<QWidget *>(clickOnly), static_cast<QWidget *>(last)})
+        window->contentsLayout()->addWidget(w);
+    host.show();
+    QApplication::setActiveWindow(&host);
+    first->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->hasFocus(); }, 5000));
+    QTest::keyClick(first, Qt::Key_Tab);
+    EXPECT_TRUE(last->hasFocus());
+    QTest::keyClick(last, Qt::Key_Tab);
+    EXPECT_TRUE(first->hasFocus());
+    QTest::keyClick(first, Qt::Key_Backtab);
+    EXPECT_TRUE(last->hasFocus());
+
+    // A single focusable widget keeps the focus.
+    auto *lone = new TestDockWindow(QStringLiteral("Lone"), QStringLiteral("LoneWindow"), &host);
+    layout->addWidget(lone);
+    auto *only = new QLineEdit(lone);
+    lone->contentsLayout()->addWidget(only);
+    lone->show();
+    only->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return only->hasFocus(); }, 5000));
+    QTest::keyClick(only, Qt::Key_Tab);
+    EXPECT_TRUE(only->hasFocus());
+}
+
+TEST(KestSplitter, ReadsStoredSizesSkippingPartsThatAreNotNumbers)
+{
+    const struct {
+        const char *text;
+        QList<int> sizes;
+    } cases[] = {
+        {"200,400", {200, 400}}, {"200,,400", {200, 400}}, {"200,x,400", {200, 400}}, {"", {}}, {",,", {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(KestSplitter::parseSizes(QString::fromLatin1(c.text)), c.sizes) << c.text;
+}
+
+TEST(KestSplitter, KeepsSizesPerPerspectiveUnderItsContainersName)
+{
+    kitTestApp();
+    KitSettings env;
+    TestKestWindow host;
+    auto *layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *splitter = new KestSplitter({0.25, 0.75}, Qt::Horizontal, &host, QStringLiteral("Main Splitter"));
+    splitter->setHandleWidth(0);
+    layout->addWidget(splitter);
+    splitter->addWidget(new QWidget);
+    splitter->addWidget(new QWidget);
+    host.resize(600, 300);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return splitter->width() == 600; }, 5000));
+
+    EXPECT_EQ(splitter->sizesKey(QStringLiteral("Debug")),
+              QStringLiteral("Environment/KestWindow/Splitters/Main Splitter/Debug"));
+    splitter->restoreSizes(QStringLiteral("Debug"));
+    EXPECT_EQ(splitter->sizes(), QList<int>({150, 450}));
+    splitter->sizesSetting(QStringLiteral("Edit"))->setValue(QStringLiteral("200,,400"));
+    splitter->restoreSizes(QStringLiteral("Edit"));
+    EXPECT_EQ(splitter->sizes(), QList<int>({200, 400}));
+    splitter->setSizes({100, 500});
+    splitter->saveSizes(QStringLiteral("Debug"));
+    EXPECT_EQ(env.stored(QStringLiteral("Environment/KestWindow/Splitters/Main Splitter/Debug")),
+              QStringLiteral("100,500"));
+    delete splitter;
+    EXPECT_EQ(env.stored(QStringLiteral("Environment/KestWindow/Splitters/Main Splitter")), QString());
+
+    // Without the per-perspective flag the splitter keeps its sizes by itself.
+    auto *own = new KestSplitter({0.5, 0.5}, Qt::Horizontal, &host, QStringLiteral("Own Splitter"));
+    own->setPerPerspective(false);
+    own->addWidget(new QWidget);
+    own->addWidget(new QWidget);
+    layout->addWidget(own);
+    QApplication::processEvents();
+    own->setSizes({250, 350});
+    const QList<int> kept = own->sizes();
+    delete own;
+    QStringList parts;
+    for (int size : kept)
+        parts.append(QString::number(size));
+    EXPECT_EQ(env.stored(QStringLiteral("Environment/KestWindow/Splitters/Own Splitter")), parts.join(','));
+}
+
+TEST(KestSplitter, HidesItselfWhenEveryPaneIsHidden)
+{
+    kitTestApp();
+    KitSettings env;
+    TestKestWindow host;
+    auto *layout = new QVBoxLayout(&host);
+    auto *splitter = new KestSplitter({0.5, 0.5}, Qt::Vertical, &host, QStringLiteral("Left Splitter"));
+    layout->addWidget(splitter);
+    auto *top = new QWidget;
+    auto *bottom = new QWidget;
+    splitter->addWidget(top);
+    splitter->addWidget(bottom);
+    host.show();
+    QSignalSpy hidden(splitter, &KestSplitter::allWidgetsHidden);
+    top->hide();
+    QApplication::processEvents();
+    EXPECT_TRUE(splitter->isVisible());
+    EXPECT_EQ(hidden.count(), 0);
+    bottom->hide();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hidden.count() == 1; }, 5000));
+    EXPECT_TRUE(splitter->isHidden());
+    QApplication::processEvents();
+    EXPECT_EQ(hidden.count(), 1);
+    // A pane used again shows the branch again (the group shows its ancestors).
+    bottom->show();
+    splitter->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(splitter->isVisible());
+}
+
+TEST(ActiveFrame, LitUntilLeftOnceAndClickedByTheLeftButton)
+{
+    kitTestApp();
+    ActiveFrame frame;
+    frame.resize(80, 40);
+    frame.show();
+    EXPECT_TRUE(frame.hovered());
+    EXPECT_EQ(frame.background().size(), QSize(1, 40));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&frame, &leave);
+    EXPECT_FALSE(frame.hovered());
+    EXPECT_EQ(frame.background().size(), QSize(1, 1));
+    QSignalSpy clicked(&frame, &ActiveFrame::clicked);
+    QTest::mouseClick(&frame, Qt::RightButton);
+    EXPECT_EQ(clicked.count(), 0);
+    QTest::mouseClick(&frame, Qt::LeftButton);
+    EXPECT_EQ(clicked.count(), 1);
+}
