@@ -26,6 +26,7 @@ class CodeEditParser;
 class QRegularExpression;
 class SearchRegExp;
 class QAction;
+class QFile;
 class QFrame;
 class QKeyEvent;
 class QMimeData;
@@ -221,7 +222,6 @@ public slots:
     void undoAll() override;
     void redoAll() override;
     void viMode() {}
-    virtual void autoRecoveryTimeout() {}
     virtual void mouseTick();
     virtual void findSuggestions() {}
 
@@ -598,4 +598,37 @@ private:
     int mouseState_ = 0;
     int wheelRemainder_ = 0;
     CodeEditSelection wordRange_;
+
+    // Auto-recovery of unsaved changes (CodeEditRecovery.cpp).
+public:
+    // Starts the single-shot recovery timer for the backup time's minutes; not at all for 0.
+    void restartRecoveryTimer();
+    const QTimer *recoveryTimer() const { return recoveryTimer_; }
+    // The recovery copy this editor holds open and locked; empty when it holds none.
+    QString recoveryFileName() const;
+    // The length of a minute of the backup time in milliseconds (tests shorten it).
+    static void setRecoveryMinuteLength(int milliseconds);
+    // Whether the language services see this editor's unsaved text; the IDE editor answers.
+    virtual bool includedInCodeCompletion() const { return false; }
+    // The whole text as the recovery copy holds it: UTF-8, lines ended by LF but the last.
+    QByteArray recoveryBytes() const;
+
+public slots:
+    virtual void autoRecoveryTimeout();
+
+protected:
+    void notifyModifiedChanged(bool modified) override;
+    // The offer at the end of a load: a copy left by another session replaces the text.
+    void offerRecovery();
+
+private:
+    bool openRecoveryFile(const QString &path, bool create);
+    void closeRecoveryFile(bool remove);
+    bool writeRecoveryFile();
+
+    std::unique_ptr<QFile> recoveryFile_;
+    QString recoveryPath_;
+    // The newest undo transaction's serial when the copy was last written or taken in.
+    quint64 recoveryPoint_ = 0;
+    bool hasRecoveryPoint_ = false;
 };
