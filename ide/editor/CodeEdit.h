@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/FindParameters.h"
+#include "core/gui/PrintInterface.h"
 #include "ide/editor/Edit.h"
 #include "ide/editor/core/CodeEditCore.h"
 
@@ -59,7 +60,7 @@ struct CodeEditOptions {
     QList<int> guideColumns;
 };
 
-class CodeEdit : public QWidget, public CodeEditCore, public Edit {
+class CodeEdit : public QWidget, public CodeEditCore, public Edit, public PrintInterface {
     Q_OBJECT
     Q_PROPERTY(bool readOnly READ isReadOnly)
     Q_PROPERTY(bool modified READ isModified)
@@ -631,4 +632,26 @@ private:
     // The newest undo transaction's serial when the copy was last written or taken in.
     quint64 recoveryPoint_ = 0;
     bool hasRecoveryPoint_ = false;
+
+    // Printing pages of the document (CodeEditPrint.cpp).
+public:
+    using QWidget::layout;
+    // The printer's fonts: the editor's eight variants rebuilt on the record's painter.
+    void begin(PrintOptions &options) override;
+    void layout(const PrintOptions &options) override;
+    int pageCount() const override;
+    // Draws the page's lines in the colours and font variants of their styles.
+    void printPage(int page) override;
+    int linesPerPage() const { return linesPerPage_; }
+    int printLineHeight() const { return printLineHeight_; }
+
+private:
+    QPainter *printPainter_ = nullptr;
+    QPaintDevice *printDevice_ = nullptr;
+    int linesPerPage_ = 1;
+    int printLineHeight_ = 1;
+    int printAscent_ = 0;
+    std::array<QFont, 8> printFonts_;
+    QRect printPageRect_;
+    QRect printTextRect_;
 };
