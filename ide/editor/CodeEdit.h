@@ -654,4 +654,31 @@ private:
     std::array<QFont, 8> printFonts_;
     QRect printPageRect_;
     QRect printTextRect_;
+
+    // Code tools on the document (CodeEditTools.cpp).
+public:
+    // Where the formatter's messages go besides the error signal: the build log of the main
+    // window, once it installs itself.
+    using ToolLog = void (*)(const QString &text);
+    static void setToolLog(ToolLog log);
+    // "-style={Option: value, ...}" from the "Text Editor/Formatting/" settings in key order;
+    // empty without settings.
+    static QString formattingStyle();
+    // The installation's llvm/bin/clang-format, else clang-format on the search path.
+    static QString formatterProgram();
+    // The installation the editors read their files from (the program's parent directory when
+    // no installation was set up).
+    static QString installationRoot();
+    // The formatter's command line for this document and its selection.
+    QStringList formatterArguments() const;
+
+public slots:
+    // Saves, formats the file (or the selected lines) with clang-format and replaces the text as
+    // one undoable change; false, with the text kept, when the formatter did not run cleanly.
+    virtual bool formatDocument();
+
+protected:
+    // The project's directory for the file's tools; none outside a solution.
+    virtual QString formatterWorkingDirectory() const { return QString(); }
+    void reportToolError(const QString &text);
 };
