@@ -31,8 +31,6 @@ void KestWindow::buildUserInterface()
         toolbar->setAllowedAreas(Qt::TopToolBarArea);
         addToolBar(Qt::TopToolBarArea, toolbar);
     }
-    if (FluentRibbon *ribbon = mainRibbon())
-        builder->build(ribbon, QStringLiteral("MainRibbon"));
 }
 
 void KestWindow::setSelectedProjectItem(ProjectElement *element)
