@@ -15,6 +15,12 @@
 ScannerRegistry::ScannerRegistry() = default;
 ScannerRegistry::~ScannerRegistry() = default;
 
+ScannerRegistry &ScannerRegistry::global()
+{
+    static ScannerRegistry registry;
+    return registry;
+}
+
 void ScannerRegistry::registerFileTypeHandler(const QStringList &extensions, const QString &title,
                                               std::unique_ptr<CodeEditParser> parser)
 {

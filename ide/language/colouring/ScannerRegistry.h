@@ -20,6 +20,9 @@ public:
     ScannerRegistry(const ScannerRegistry &) = delete;
     ScannerRegistry &operator=(const ScannerRegistry &) = delete;
 
+    // The IDE's registry, which the main window fills while it is built and every editor reads.
+    static ScannerRegistry &global();
+
     // Takes the scanner; extensions are stored lower-cased.
     void registerFileTypeHandler(const QStringList &extensions, const QString &title,
                                  std::unique_ptr<CodeEditParser> parser);
