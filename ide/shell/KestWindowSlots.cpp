@@ -232,8 +232,6 @@ void KestWindow::viewProjectMacrosClicked() {}
 
 void KestWindow::buildActiveProject() {}
 
-void KestWindow::setBuildErrorCounts(int, int, int) {}
-
 void KestWindow::locateNext() {}
 
 void KestWindow::locatePrevious() {}
