@@ -46,8 +46,9 @@ struct CodeEditOptions {
     int tabSize = 2;
     int indentMode = 1;
     int indentSize = 2;
-    bool smartIndentBraces = true;
-    bool smartIndentContext = true;
+    // "Indent Opening Brace" and "Indent Closing Brace" of smart indentation.
+    bool openBrace = true;
+    bool closeBrace = true;
     int smartIndentLookBack = 40;
     bool ibeamCursor = true;
     bool hideCursorWhenTyping = false;
@@ -426,6 +427,87 @@ private:
     bool caretEnabled_ = false;
     bool caretDrawn_ = false;
     bool dragCaret_ = false;
+
+    // Line and block editing (CodeEditLines.cpp): the shared white-space and line-range
+    // operations, then the commands.
+public:
+    int indentWidth(int line) const;
+    int leadingWhitespaceWidth(const QString &text, int start) const;
+    QString whitespaceText(bool useTabs, int tabSize, int width, int start) const;
+    void insertWhitespace(CodeBufferPosition pos, int width, bool record);
+    void insertWhitespaceAtCaret(int width);
+    void insertAtCaret(const QString &text);
+    void insertCharacter(QChar character);
+    void deleteRange(CodeBufferPosition a, CodeBufferPosition b);
+    void deleteSelection();
+    // (first line, 0) to (end line, 0) of the lines the selection (or the caret) touches.
+    CodeEditSelection selectedLineRange() const;
+    void selectRange(CodeBufferPosition start, CodeBufferPosition end);
+    void selectRange(const CodeEditSelection &range) { selectRange(range.anchor, range.end); }
+    void extendSelectionToLines();
+    void indentLine(int line);
+    void outdentLine(int line);
+    void retabLine(int line, bool useTabs);
+    void deleteLeadingWhitespace(int line);
+    void trimTrailingWhitespace(int line);
+    static int firstNonWhitespace(const QString &text);
+    void smartIndent(bool force);
+    QChar characterBeforeCaret() const;
+
+public slots:
+    virtual void enter();
+    virtual void breakLine();
+    virtual void insertLineAbove();
+    virtual void insertLineBelow();
+    virtual void tab();
+    virtual void backtab();
+    virtual void lineIndent();
+    virtual void lineOutdent();
+    virtual void insertHardTab();
+    virtual void tabify(int first, int last);
+    virtual void untabify(int first, int last);
+    virtual void tabify();
+    virtual void untabify();
+    virtual void del();
+    virtual void deleteForward();
+    virtual void deleteBack();
+    virtual void deleteWordLeft();
+    virtual void deleteWordRight();
+    virtual void deleteWord();
+    virtual void deleteLine();
+    virtual void deleteStartOfLine();
+    virtual void deleteEndOfLine();
+    virtual void deleteSentence();
+    virtual void deleteTrailingWhitespace();
+    virtual void joinLines();
+    virtual void joinLinesWithoutSpace();
+    virtual void duplicateLine();
+    virtual void transposeLines();
+    virtual void transposeWords();
+    virtual void sortAscending();
+    virtual void sortDescending();
+    virtual void increaseTabSize();
+    virtual void decreaseTabSize();
+    void setArgument0() { setRepeatCount(0); }
+    void setArgument1() { setRepeatCount(1); }
+    void setArgument2() { setRepeatCount(2); }
+    void setArgument3() { setRepeatCount(3); }
+    void setArgument4() { setRepeatCount(4); }
+    void setArgument5() { setRepeatCount(5); }
+    void setArgument6() { setRepeatCount(6); }
+    void setArgument7() { setRepeatCount(7); }
+    void setArgument8() { setRepeatCount(8); }
+    void setArgument9() { setRepeatCount(9); }
+
+protected:
+    // Typing lands a character: a lone brace typed at the end of its line re-indents it.
+    void typedTextInserted(const QString &text) override;
+
+private:
+    void joinLinesCommand(bool withSpace);
+    void sortCommand(bool descending);
+    void retabCommand(bool useTabs, int first, int last);
+    void retabSelectedLines(bool useTabs);
 
     // The document's file (CodeEditFile.cpp).
 public:
