@@ -66,6 +66,10 @@ public:
     // The shift-click alternative of the buttons made afterwards: its activated() is emitted.
     void setContext(QObject *context) { m_context = context; }
     QObject *context() const { return m_context; }
+    // A command this one stands for elsewhere (a dock window's focus and show commands name its
+    // toggle command), so menus can show the state of the one they belong to.
+    void setLinkedObject(QObject *object) { m_linked = object; }
+    QObject *linkedObject() const { return m_linked; }
     void setFocusesWindow() { m_focusesWindow = true; }
     bool focusesWindow() const { return m_focusesWindow; }
 
@@ -102,6 +106,7 @@ private:
     void applyShortcuts(const QKeySequence &accel);
 
     QPointer<QObject> m_context;
+    QPointer<QObject> m_linked;
     QString m_menuTextFormat;
     QString m_textArgument;
     bool m_focusesWindow = false;

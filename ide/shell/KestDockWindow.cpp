@@ -69,6 +69,8 @@ KestDockWindow::KestDockWindow(const QString &title, const QPixmap &icon, const 
     m_show = new KestAction(owner, QStringLiteral("Show") + commandId);
     m_hide = new KestAction(owner, QStringLiteral("Hide") + commandId);
     m_toggle = new KestAction(owner, QStringLiteral("Toggle") + commandId, true);
+    m_focus->setLinkedObject(m_toggle);
+    m_show->setLinkedObject(m_toggle);
 
     if (!objectName().isEmpty())
         GUIBuilder::registerObject(this);

@@ -181,6 +181,9 @@ TEST(KestDockWindow, NamesItsCommandsFromTheIdentifierAndItsSettingFromTheTitle)
     }
     EXPECT_TRUE(window.toggleCommand()->isToggleAction());
     EXPECT_FALSE(window.showCommand()->isToggleAction());
+    EXPECT_EQ(window.focusCommand()->linkedObject(), window.toggleCommand());
+    EXPECT_EQ(window.showCommand()->linkedObject(), window.toggleCommand());
+    EXPECT_EQ(window.hideCommand()->linkedObject(), nullptr);
     EXPECT_EQ(GUIBuilder::findObject(QStringLiteral("BreakpointsWindow")), &window);
     EXPECT_EQ(KestDockWindow::allDockWindows(), QList<KestDockWindow *>{&window});
     EXPECT_EQ(window.dockSiteFor(QStringLiteral("Debug")), QStringLiteral("DockRightMiddle"));
