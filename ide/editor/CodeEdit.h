@@ -23,6 +23,7 @@
 class CodeEditFindDialog;
 class CodeEditFindIncrementalDialog;
 class CodeEditParser;
+struct SuggestionItem;
 class QRegularExpression;
 class SearchRegExp;
 class QAction;
@@ -93,7 +94,7 @@ public:
     virtual bool canCheckSyntax() const { return false; }
     bool canTidyDocument() const;
     virtual bool hasExistingFile() const;
-    virtual bool canToggleBreakpointEnable() const { return false; }
+    virtual bool canToggleBreakpointEnable() const;
 
     CodeEditOptions &options() { return options_; }
     const CodeEditOptions &options() const { return options_; }
@@ -291,9 +292,6 @@ public slots:
     void putCursorOn(int column, int length) override;
     // Asks for a line number and goes there.
     virtual void gotoLine();
-    // Editing commands typing reaches; they come with the editing commands.
-    virtual void swapCommentSelection() {}
-    virtual void surround(const QString & /*open*/, const QString & /*close*/) {}
 
 signals:
     void finished();
@@ -508,6 +506,70 @@ private:
     void sortCommand(bool descending);
     void retabCommand(bool useTabs, int first, int last);
     void retabSelectedLines(bool useTabs);
+
+    // Text transformations (CodeEditTransform.cpp).
+public:
+    // Inserts a template suggestion; true when the caret went to its marker and the inserted
+    // text ends with "()".
+    bool expandTemplate(const SuggestionItem &item);
+    // Replaces the character after the caret, inside the caller's edit operation.
+    void overwriteCharacter(QChar character);
+    virtual void uppercaseSelection();
+    virtual void lowercaseSelection();
+    virtual void switchCaseSelection();
+    virtual void camelCaseSelection();
+    virtual void splitCaseSelection();
+    virtual void uppercaseCharacter();
+    virtual void lowercaseCharacter();
+    virtual void switchCaseCharacter();
+    virtual void uppercaseWord();
+    virtual void lowercaseWord();
+    virtual void switchCaseWord();
+
+public slots:
+    virtual void uppercase();
+    virtual void lowercase();
+    virtual void switchcase();
+    virtual void camelcase();
+    virtual void splitcase();
+    virtual void commentSelection();
+    virtual void uncommentSelection();
+    virtual void swapCommentSelection();
+    virtual void convertToString();
+    virtual void convertToHTML();
+    QString makeString(const QString &text);
+    QString makeComment(const QString &text);
+    QString makeHTML(const QString &text);
+    virtual void surround(const QString &before, const QString &after);
+    virtual void cast(const QString &type);
+    virtual void tidyDocument();
+    virtual void tieBraces(const QList<CodeEditSelection> &ranges);
+
+private:
+    enum CaseMapping { ToUpper, ToLower, SwitchCase };
+    void mapSelectionCase(CaseMapping mapping);
+    void mapWordCase(CaseMapping mapping);
+    void mapCharacterCase(CaseMapping mapping);
+    void caseCommand(int macro, CaseMapping mapping);
+    void rewriteSelection(QString (*rewrite)(const QString &));
+    void convertSelection(int macro, QString (*convert)(const QString &));
+
+    // Alignment, columnize and column tidy of the selected lines (CodeEditAlign.cpp).
+public slots:
+    virtual void alignLeft();
+    virtual void alignRight();
+    virtual void center();
+    virtual void columnize();
+    virtual void columnTidy();
+
+private:
+    // The texts of the lines of a line range.
+    QStringList rangeLines(const CodeEditSelection &range) const;
+    // Replaces exactly the lines of the range by text (whose lines each end in LF).
+    void replaceRangeLines(const CodeEditSelection &range, QString text);
+    // Re-indents every line of the range: width(text without its indentation) gives the new one.
+    template <typename Width>
+    void reindentRange(const CodeEditSelection &range, Width width);
 
     // The document's file (CodeEditFile.cpp).
 public:
