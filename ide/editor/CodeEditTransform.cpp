@@ -334,6 +334,38 @@ bool CodeEdit::expandTemplate(const SuggestionItem &item)
 // XML tidying, in memory: the text is parsed and written back with two blanks a level and
 // attributes wrapped at 75 columns.
 
+namespace {
+
+// Drops the line breaks and indentation between an element's children, the layout that
+// tidying rebuilds; text that carries content (and an element holding only text) stays.
+void dropLayoutText(XMLNode *parent)
+{
+    bool hasNonText = false;
+    for (XMLNode *child = parent->firstChild(); child; child = child->nextSibling())
+        hasNonText |= child->kind() != XMLNodeKind::Data;
+    for (XMLNode *child = parent->firstChild(); child;) {
+        XMLNode *next = child->nextSibling();
+        if (child->kind() == XMLNodeKind::Data && hasNonText) {
+            const char *text = child->value();
+            bool layout = text != nullptr;
+            bool lineBreak = false;
+            for (const char *c = text; layout && *c; ++c) {
+                layout = *c == ' ' || *c == '\t' || *c == '\n' || *c == '\r';
+                lineBreak |= *c == '\n';
+            }
+            if (layout && (lineBreak || !*text)) {
+                parent->removeChild(child);
+                delete child;
+            }
+        } else if (child->isElement()) {
+            dropLayoutText(child);
+        }
+        child = next;
+    }
+}
+
+} // namespace
+
 bool CodeEdit::canTidyDocument() const
 {
     const QString name = fileName().fileName();
@@ -353,6 +385,7 @@ void CodeEdit::tidyDocument()
     XMLDocument document(1);
     if (!document.parse(source.constData()) || !document.rootElement())
         return;
+    dropLayoutText(document.rootElement());
     char *bytes = nullptr;
     size_t size = 0;
     std::FILE *out = open_memstream(&bytes, &size);

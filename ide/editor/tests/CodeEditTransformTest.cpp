@@ -70,19 +70,19 @@ TEST_F(TransformFixture, CaseOfSelectionsAndWords)
         const char *selected;
         const char *word;
     } cases[] = {
-        {"uppercase", CmdUppercase, "Make Uppercase", "x aBC_d9 Ef", "x aBc_d9 EF"},
+        {"uppercase", CmdUppercase, "Make Uppercase", "x ABC_D9 Ef", "x aBc_d9 EF"},
         {"lowercase", CmdLowercase, "Make Lowercase", "x abc_d9 Ef", "x aBc_d9 ef"},
         {"switchcase", CmdSwitchcase, "Switch Case", "x AbC_D9 Ef", "x aBc_d9 eF"},
     };
     for (const Case &c : cases) {
         lines({"x aBc_d9 Ef"});
-        editor->setSelection({0, 4}, {0, 7});
+        editor->setSelection({0, 2}, {0, 8});
         record();
         run(c.slot);
         EXPECT_EQ(line(0), QString::fromLatin1(c.selected)) << c.slot;
         EXPECT_EQ(recorded(), QList<int>({c.id}));
-        EXPECT_EQ(editor->selection().anchor, CodeBufferPosition(0, 4));
-        EXPECT_EQ(editor->selection().end, CodeBufferPosition(0, 7));
+        EXPECT_EQ(editor->selection().anchor, CodeBufferPosition(0, 2));
+        EXPECT_EQ(editor->selection().end, CodeBufferPosition(0, 8));
         ASSERT_EQ(editor->undoNames().size(), 1);
         EXPECT_EQ(editor->undoNames().front(), QString::fromLatin1(c.undoName));
         // Without a selection: the word at the caret, which stays selected.
@@ -246,7 +246,8 @@ TEST_F(TransformFixture, TemplateExpansion)
     item.prefixLength = 3;
     QSignalSpy messages(editor.get(), &CodeEdit::message);
     EXPECT_FALSE(editor->expandTemplate(item));
-    EXPECT_EQ(text(), QStringList({"    for (;;)", "    {", "    }", "next"}));
+    // The last line break gets no padding: the rest of the typed line (nothing) follows it.
+    EXPECT_EQ(text(), QStringList({"    for (;;)", "    {", "    }", "", "next"}));
     EXPECT_EQ(editor->caret(), CodeBufferPosition(0, 9));
     ASSERT_FALSE(messages.isEmpty());
     EXPECT_EQ(messages.back().front().toString(), "Expanded template 'for loop'");
@@ -305,8 +306,8 @@ TEST_F(TransformFixture, TidyXmlInMemory)
     const QStringList out = text();
     EXPECT_NE(out, source);
     EXPECT_EQ(editor->undoNames(), QStringList({"Macro"}));
-    EXPECT_TRUE(out.contains("  <file path=\"main.c\"/>")) << tidied.toStdString();
-    EXPECT_TRUE(tidied.contains("keep me"));
+    EXPECT_TRUE(out.contains("  <!-- keep me -->")) << tidied.toStdString();
+    EXPECT_TRUE(out.contains("  <file path=\"main.c\" />")) << tidied.toStdString();
     EXPECT_TRUE(tidied.contains("text &amp; more"));
     // The long start tag has one attribute a line, a level deeper.
     EXPECT_TRUE(out.contains("    optimisation=\"none\"")) << tidied.toStdString();
