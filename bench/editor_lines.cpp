@@ -1,7 +1,7 @@
 // Sorting and tabifying 100,000 lines, each as one undo step (aim: under 1 s), with their
 // undo. Runs offscreen; run by hand after a build.
-// Figures on the shared 8-core machine with four builds running: sort 333 ms, its undo 5 ms;
-// tabify 78 ms, its undo 37 ms; each one undo step.
+// Figures on the shared 8-core machine with four builds running: sort 333-536 ms, its undo 5-6 ms;
+// tabify 78-88 ms, its undo 37-55 ms; each one undo step.
 #include "ide/editor/CodeEdit.h"
 
 #include <QApplication>

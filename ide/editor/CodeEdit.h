@@ -502,6 +502,7 @@ protected:
     void typedTextInserted(const QString &text) override;
 
 private:
+    void openLineCommand(int macro, bool above);
     void joinLinesCommand(bool withSpace);
     void sortCommand(bool descending);
     void retabCommand(bool useTabs, int first, int last);
@@ -567,9 +568,8 @@ private:
     QStringList rangeLines(const CodeEditSelection &range) const;
     // Replaces exactly the lines of the range by text (whose lines each end in LF).
     void replaceRangeLines(const CodeEditSelection &range, QString text);
-    // Re-indents every line of the range: width(text without its indentation) gives the new one.
-    template <typename Width>
-    void reindentRange(const CodeEditSelection &range, Width width);
+    enum AlignMode { AlignToLeft, AlignToRight, AlignToCentre };
+    void alignCommand(int macro, AlignMode mode);
 
     // The document's file (CodeEditFile.cpp).
 public:

@@ -40,77 +40,40 @@ void CodeEdit::replaceRangeLines(const CodeEditSelection &range, QString text)
     insertText(range.anchor, text, true);
 }
 
-template <typename Width>
-void CodeEdit::reindentRange(const CodeEditSelection &range, Width width)
+void CodeEdit::alignCommand(int macro, AlignMode mode)
 {
-    const int end = std::min(range.end.line, buffer_.lineCount());
-    for (int line = range.anchor.line; line < end; ++line) {
-        deleteLeadingWhitespace(line);
-        insertWhitespace({line, 0}, width(buffer_.lineText(line)), true);
-    }
-}
-
-void CodeEdit::alignLeft()
-{
-    recordMacroCommand(CmdAlignLeft);
+    recordMacroCommand(macro);
     if (!canModify() || !hasSelection())
         return;
     const MacroSilence silence(*this);
     const CodeEditSelection r = selectedLineRange();
     beginTransaction(Kind::Align);
-    int g = kNoIndent;
-    for (const QString &text : rangeLines(r))
-        g = std::min(g, leadingWhitespaceWidth(text, 0));
-    reindentRange(r, [g](const QString &) { return g; });
-    selectRange(r);
-    moveCaretTo({caret_.line, 0});
-    endEdit();
-}
-
-void CodeEdit::alignRight()
-{
-    recordMacroCommand(CmdAlignRight);
-    if (!canModify() || !hasSelection())
-        return;
-    const MacroSilence silence(*this);
-    const CodeEditSelection r = selectedLineRange();
-    beginTransaction(Kind::Align);
-    // Only the range's own lines: a selection ending in column 0 leaves the next line alone.
-    untabify(r.anchor.line, r.end.line - 1);
-    int e = 0;
+    // Ends are measured without tabs; only the range's own lines are untabified, so a
+    // selection ending in column 0 leaves the next line alone.
+    if (mode != AlignToLeft)
+        untabify(r.anchor.line, r.end.line - 1);
     const QStringList lines = rangeLines(r);
-    for (int i = 0; i < lines.size(); ++i)
-        e = std::max(e, toScreenPosition({r.anchor.line + i, int(lines[i].size())}).column);
-    reindentRange(r, [e](const QString &rest) { return e - int(rest.size()); });
-    selectRange(r);
-    moveCaretTo({caret_.line, 0});
-    endEdit();
-}
-
-void CodeEdit::center()
-{
-    recordMacroCommand(CmdCenter);
-    if (!canModify() || !hasSelection())
-        return;
-    const MacroSilence silence(*this);
-    const CodeEditSelection r = selectedLineRange();
-    beginTransaction(Kind::Align);
-    // Only the range's own lines: a selection ending in column 0 leaves the next line alone.
-    untabify(r.anchor.line, r.end.line - 1);
-    int m = kNoIndent;
-    int w = 0;
-    const QStringList lines = rangeLines(r);
+    int least = lines.isEmpty() ? 0 : kNoIndent;
+    int widest = 0;
     for (int i = 0; i < lines.size(); ++i) {
-        m = std::min(m, leadingWhitespaceWidth(lines[i], 0));
-        w = std::max(w, toScreenPosition({r.anchor.line + i, int(lines[i].size())}).column);
+        least = std::min(least, leadingWhitespaceWidth(lines[i], 0));
+        widest = std::max(widest, toScreenPosition({r.anchor.line + i, int(lines[i].size())}).column);
     }
-    if (lines.isEmpty())
-        m = 0;
-    reindentRange(r, [m, w](const QString &rest) { return (w + m - int(rest.size())) / 2; });
+    for (int i = 0; i < lines.size(); ++i) {
+        const int line = r.anchor.line + i;
+        deleteLeadingWhitespace(line);
+        const int rest = int(buffer_.lineText(line).size());
+        const int width = mode == AlignToLeft ? least : mode == AlignToRight ? widest - rest : (widest + least - rest) / 2;
+        insertWhitespace({line, 0}, width, true);
+    }
     selectRange(r);
     moveCaretTo({caret_.line, 0});
     endEdit();
 }
+
+void CodeEdit::alignLeft() { alignCommand(CmdAlignLeft, AlignToLeft); }
+void CodeEdit::alignRight() { alignCommand(CmdAlignRight, AlignToRight); }
+void CodeEdit::center() { alignCommand(CmdCenter, AlignToCentre); }
 
 void CodeEdit::columnize()
 {

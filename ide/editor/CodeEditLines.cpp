@@ -353,32 +353,23 @@ void CodeEdit::breakLine()
     endEdit();
 }
 
-void CodeEdit::insertLineAbove()
+void CodeEdit::openLineCommand(int macro, bool above)
 {
-    recordMacroCommand(CmdInsertLineAbove);
+    recordMacroCommand(macro);
     if (!canModify())
         return;
     const MacroSilence silence(*this);
     beginTransaction(Kind::TypingBreak);
     deleteSelection();
-    lineStart();
+    above ? lineStart() : lineEnd();
     enter();
-    lineUp();
+    if (above)
+        lineUp();
     endEdit();
 }
 
-void CodeEdit::insertLineBelow()
-{
-    recordMacroCommand(CmdInsertLineBelow);
-    if (!canModify())
-        return;
-    const MacroSilence silence(*this);
-    beginTransaction(Kind::TypingBreak);
-    deleteSelection();
-    lineEnd();
-    enter();
-    endEdit();
-}
+void CodeEdit::insertLineAbove() { openLineCommand(CmdInsertLineAbove, true); }
+void CodeEdit::insertLineBelow() { openLineCommand(CmdInsertLineBelow, false); }
 
 // Tab, back-tab, indent and outdent.
 

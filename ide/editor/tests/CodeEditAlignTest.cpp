@@ -1,7 +1,7 @@
 // Alignment, columnize and column tidy on the editor widget: the examples of each command,
 // ranges ending in column 0 or inside the last line, the document's end, macro playback of
 // columnize, and editors without a selection or that may not be changed.
-#include "EditorTestApp.h"
+#include "EditorCommandFixture.h"
 
 #include "ide/editor/CodeEdit.h"
 #include "ide/editor/core/CodeEditCommandId.h"
@@ -13,34 +13,9 @@
 
 namespace {
 
-class AlignFixture : public testing::Test {
+class AlignFixture : public EditorCommandFixture {
 protected:
-    void SetUp() override
-    {
-        editorTestApp();
-        editor = std::make_unique<CodeEdit>();
-        editor->resize(640, 400);
-        editor->options().tabSize = 4;
-        editor->options().indentSize = 4;
-        editor->options().useTabs = false;
-    }
-    void TearDown() override
-    {
-        editor.reset();
-        KeystrokeMacro::setState(KeystrokeMacro::Off);
-        KeystrokeMacro::clear();
-    }
-    void lines(const QStringList &text)
-    {
-        editor->setText(text.join('\n'));
-        editor->clearSelectionRange();
-        editor->moveCaret({0, 0});
-        editor->clearUndoHistory();
-    }
-    QStringList text() const { return editor->buffer().allText().split('\n'); }
     void selectAllLines() { editor->setSelection({0, 0}, {editor->lineCount() - 1, 1}); }
-    void run(const char *slot) { ASSERT_TRUE(QMetaObject::invokeMethod(editor.get(), slot)) << slot; }
-    std::unique_ptr<CodeEdit> editor;
 };
 
 TEST_F(AlignFixture, AlignLeft)

@@ -2,7 +2,7 @@
 // command, read-only editors, Enter with kept and smart indentation, Tab and back-tab, indent
 // and outdent, tabify, the deletions, joining, duplicating, transposing, sorting against
 // Python's sorted(), and the repeat count.
-#include "EditorTestApp.h"
+#include "EditorCommandFixture.h"
 
 #include "ide/editor/CodeEdit.h"
 #include "ide/editor/core/CodeEditCommandId.h"
@@ -19,43 +19,7 @@
 
 namespace {
 
-class LinesFixture : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        editorTestApp();
-        editor = std::make_unique<CodeEdit>();
-        editor->resize(640, 400);
-        CodeEditOptions &o = editor->options();
-        o.tabSize = 4;
-        o.indentSize = 4;
-        o.useTabs = false;
-        o.indentMode = 1;
-    }
-    void TearDown() override
-    {
-        editor.reset();
-        CodeEditCore::setOverwriteMode(false);
-        KeystrokeMacro::setState(KeystrokeMacro::Off);
-        KeystrokeMacro::clear();
-    }
-    void lines(const QStringList &text)
-    {
-        editor->setText(text.join('\n'));
-        editor->clearSelectionRange();
-        editor->moveCaret({0, 0});
-        editor->clearUndoHistory();
-    }
-    QStringList text() const { return editor->buffer().allText().split('\n'); }
-    QString line(int i) const { return editor->buffer().lineText(i); }
-    void run(const char *slot) { ASSERT_TRUE(QMetaObject::invokeMethod(editor.get(), slot)) << slot; }
-    void type(const QString &keys)
-    {
-        for (QChar c : keys)
-            editor->typeText(QString(c));
-    }
-    std::unique_ptr<CodeEdit> editor;
-};
+using LinesFixture = EditorCommandFixture;
 
 // Each command once, recording: the identifiers it leaves and the name of its one undo step.
 TEST_F(LinesFixture, MacroIdentifiersAndUndoNames)
@@ -102,14 +66,9 @@ TEST_F(LinesFixture, MacroIdentifiersAndUndoNames)
         editor->moveCaret({1, 7});
         if (c.select)
             editor->setSelection({0, 2}, {2, 0});
-        KeystrokeMacro::setState(KeystrokeMacro::Off);
-        KeystrokeMacro::clear();
-        KeystrokeMacro::setState(KeystrokeMacro::Recording);
+        record();
         run(c.slot);
-        QList<int> ids;
-        for (const KeystrokeMacroEntry &entry : KeystrokeMacro::entries())
-            ids << entry.command;
-        EXPECT_EQ(ids, c.ids) << c.slot;
+        EXPECT_EQ(recorded(), c.ids) << c.slot;
         ASSERT_EQ(editor->undoNames().size(), 1) << c.slot;
         EXPECT_EQ(editor->undoNames().front(), QString::fromLatin1(c.undoName)) << c.slot;
         // Every command undoes in one step.

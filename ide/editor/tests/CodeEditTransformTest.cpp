@@ -1,7 +1,7 @@
 // Text transformations on the editor widget: case of a selection, a word and a character,
 // camel and split case, line comments, string and HTML forms, surround and cast, templates,
 // XML tidying (checked well-formed by xmllint), tied braces and read-only editors.
-#include "EditorTestApp.h"
+#include "EditorCommandFixture.h"
 
 #include "ide/editor/CodeEdit.h"
 #include "ide/editor/SuggestionItem.h"
@@ -18,48 +18,7 @@
 
 namespace {
 
-class TransformFixture : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        editorTestApp();
-        editor = std::make_unique<CodeEdit>();
-        editor->resize(640, 400);
-        editor->options().tabSize = 4;
-        editor->options().indentSize = 4;
-        editor->options().useTabs = false;
-    }
-    void TearDown() override
-    {
-        editor.reset();
-        KeystrokeMacro::setState(KeystrokeMacro::Off);
-        KeystrokeMacro::clear();
-    }
-    void lines(const QStringList &text)
-    {
-        editor->setText(text.join('\n'));
-        editor->clearSelectionRange();
-        editor->moveCaret({0, 0});
-        editor->clearUndoHistory();
-    }
-    QStringList text() const { return editor->buffer().allText().split('\n'); }
-    QString line(int i) const { return editor->buffer().lineText(i); }
-    void run(const char *slot) { ASSERT_TRUE(QMetaObject::invokeMethod(editor.get(), slot)) << slot; }
-    QList<int> recorded() const
-    {
-        QList<int> ids;
-        for (const KeystrokeMacroEntry &entry : KeystrokeMacro::entries())
-            ids << entry.command;
-        return ids;
-    }
-    void record()
-    {
-        KeystrokeMacro::setState(KeystrokeMacro::Off);
-        KeystrokeMacro::clear();
-        KeystrokeMacro::setState(KeystrokeMacro::Recording);
-    }
-    std::unique_ptr<CodeEdit> editor;
-};
+using TransformFixture = EditorCommandFixture;
 
 TEST_F(TransformFixture, CaseOfSelectionsAndWords)
 {
@@ -313,8 +272,9 @@ TEST_F(TransformFixture, TidyXmlInMemory)
     EXPECT_TRUE(out.contains("    optimisation=\"none\"")) << tidied.toStdString();
     for (const QString &l : out)
         EXPECT_LE(l.size(), 75) << l.toStdString();
-    if (!QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty())
+    if (!QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty()) {
         EXPECT_TRUE(wellFormed(tidied)) << tidied.toStdString();
+    }
     editor->undo();
     EXPECT_EQ(text(), source);
     // Text that is not well-formed stays as it is, without a word.
