@@ -91,7 +91,7 @@ TEST(Splash, FadesInPerDockWindowWithAnIconWhenTheSettingIsOne)
     picture.fill(Qt::gray);
     auto splash = std::make_unique<Splash>(nullptr, picture, 0, QStringLiteral("Start"));
     EXPECT_DOUBLE_EQ(splash->windowOpacity(), 0.0);
-    TestKestWindow host;
+    DockTestHost host;
     QPixmap icon(16, 16);
     icon.fill(Qt::black);
     TestDockWindow withIcon(QStringLiteral("&Breakpoints"), QStringLiteral("BreakpointsWindow"), &host,
@@ -165,7 +165,7 @@ TEST(KestDockWindow, NamesItsCommandsFromTheIdentifierAndItsSettingFromTheTitle)
     kitTestApp();
     KitSettings env;
     GUIBuilder::clearDictionary();
-    TestKestWindow host;
+    DockTestHost host;
     TestDockWindow window(QStringLiteral("&Breakpoints"), QStringLiteral("BreakpointsWindow"), &host);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Breakpoints"));
     EXPECT_EQ(window.title(), QStringLiteral("Breakpoints"));
@@ -195,7 +195,7 @@ TEST(KestDockWindow, CommandsGoThroughTheMainWindowAndFollowVisibility)
 {
     kitTestApp();
     KitSettings env;
-    TestKestWindow host;
+    DockTestHost host;
     auto *window = new TestDockWindow(QStringLiteral("Watch"), QStringLiteral("WatchWindow"), &host);
     host.show();
     window->showCommand()->activate();
@@ -232,7 +232,7 @@ TEST(KestDockWindow, ToolStripFollowsItsSetting)
 {
     kitTestApp();
     KitSettings env;
-    TestKestWindow host;
+    DockTestHost host;
     TestDockWindow window(QStringLiteral("Memory 1"), QStringLiteral("Memory1Window"), &host);
     host.show();
     EXPECT_FALSE(window.hasToolStrip());
@@ -255,7 +255,7 @@ TEST(KestDockWindow, TabCyclesInsideTheWindow)
 {
     kitTestApp();
     KitSettings env;
-    TestKestWindow host;
+    DockTestHost host;
     auto *layout = new QVBoxLayout(&host);
     auto *outside = new QLineEdit(&host);
     auto *window = new TestDockWindow(QStringLiteral("Find"), QStringLiteral("FindWindow"), &host);
@@ -309,7 +309,7 @@ TEST(KestSplitter, KeepsSizesPerPerspectiveUnderItsContainersName)
 {
     kitTestApp();
     KitSettings env;
-    TestKestWindow host;
+    DockTestHost host;
     auto *layout = new QVBoxLayout(&host);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *splitter = new KestSplitter({0.25, 0.75}, Qt::Horizontal, &host, QStringLiteral("Main Splitter"));
@@ -355,7 +355,7 @@ TEST(KestSplitter, HidesItselfWhenEveryPaneIsHidden)
 {
     kitTestApp();
     KitSettings env;
-    TestKestWindow host;
+    DockTestHost host;
     auto *layout = new QVBoxLayout(&host);
     auto *splitter = new KestSplitter({0.5, 0.5}, Qt::Vertical, &host, QStringLiteral("Left Splitter"));
     layout->addWidget(splitter);

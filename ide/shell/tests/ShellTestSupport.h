@@ -13,17 +13,17 @@ struct ShellApp {
     ShellApp() { kitTestApp(); }
 };
 
-// A stand-in main window: owns the groups and dock windows and records the window requests
-// the commands make of it.
-class TestKestWindow : public QWidget, public DockHost, public KitHost {
+// A stand-in host for the docking tests: owns the groups and dock windows and records the
+// window requests the commands make of it.
+class DockTestHost : public QWidget, public DockHost, public KitHost {
 public:
-    TestKestWindow()
+    DockTestHost()
     {
         setObjectName(QStringLiteral("KestWindow"));
         setDockHost(this);
         setKitHost(this);
     }
-    ~TestKestWindow() override
+    ~DockTestHost() override
     {
         setDockHost(nullptr);
         setKitHost(nullptr);
@@ -46,7 +46,7 @@ public:
     QString currentPerspective() const override { return perspective; }
     QIcon windowIcon() const override { return QIcon(); }
     bool externalBrowserShowURL(const QString & /*url*/) override { return false; }
-    QWidget *mainWidget() const override { return const_cast<TestKestWindow *>(this); }
+    QWidget *mainWidget() const override { return const_cast<DockTestHost *>(this); }
 
     QStringList requests;
     QString perspective = QStringLiteral("Standard");

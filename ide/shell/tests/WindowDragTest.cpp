@@ -16,7 +16,7 @@ namespace {
 struct DragFixture : ::testing::Test {
     ShellApp app;
     KitSettings env;
-    TestKestWindow host;
+    DockTestHost host;
     WindowGroup *left = nullptr;
     WindowGroup *right = nullptr;
     TestDockWindow *watch = nullptr;

@@ -59,7 +59,7 @@ protected:
 struct GroupFixture : ::testing::Test {
     ShellApp app;
     KitSettings env;
-    TestKestWindow host;
+    DockTestHost host;
     QVBoxLayout *layout = nullptr;
 
     void SetUp() override
@@ -327,7 +327,7 @@ TEST_F(GroupFixture, AllFilesPanelGroupsEditorsByTypeInCodeOrder)
 
 TEST_F(GroupFixture, DroppedFilesOpenInTheGroupTheyWereDroppedOn)
 {
-    struct Opener : TestKestWindow {
+    struct Opener : DockTestHost {
         QStringList opened;
         QWidget *into = nullptr;
         bool openTextFile(const QString &path, QWidget *group) override

@@ -66,7 +66,7 @@ struct ListFixture : ::testing::Test {
     ShellApp app;
     ShippedTexts texts;
     KitSettings env;
-    TestKestWindow host;
+    DockTestHost host;
     std::vector<std::unique_ptr<Document>> documents;
 
     void SetUp() override { kitTestApp(); }
@@ -203,7 +203,7 @@ TEST(WindowSelectorGrid, RowsFollowTheNumberOfWindows)
         int columns;
     } cases[] = {{7, 4, 2}, {6, 3, 2}, {12, 15, 1}, {1, 4, 1}, {0, 3, 0}};
     for (const auto &c : cases) {
-        TestKestWindow host;
+        DockTestHost host;
         std::vector<std::unique_ptr<QWidget>> windows;
         for (int i = 0; i < c.windows; ++i) {
             windows.push_back(std::make_unique<QWidget>());
@@ -230,7 +230,7 @@ TEST(WindowSelectorKeys, TabWrapsAndReleasingTheModifierFocusesTheWindow)
 {
     kitTestApp();
     KitSettings env;
-    TestKestWindow host;
+    DockTestHost host;
     Document a(QStringLiteral("/src/app/main.c"));
     Document b(QStringLiteral("/src/app/board.h"));
     QWidget plain;

@@ -1,0 +1,782 @@
+// Construction and teardown of the main window. The constructor builds, in a fixed order,
+// everything the rest of the IDE reaches through the window; it shows nothing and makes no dock
+// window. The destructor first makes the window inert, since releasing children sends events
+// the window's filter would otherwise handle with half-released state.
+
+#include "ide/shell/KestWindow.h"
+
+#include "core/CheckedFile.h"
+#include "ide/commands/Actions.h"
+#include "ide/commands/DropdownAction.h"
+#include "ide/commands/GUIBuilder.h"
+#include "ide/commands/KestAction.h"
+#include "ide/commands/KestComboAction.h"
+#include "ide/commands/ProxyAction.h"
+#include "ide/commands/icons/CommandIcons.h"
+#include "ide/downloads/HistoryManager.h"
+#include "ide/editor/CodeEdit.h"
+#include "ide/shell/FileDialog.h"
+#include "ide/shell/FileFilterRegistry.h"
+#include "ide/shell/KestSplitter.h"
+#include "ide/shell/WindowGroup.h"
+#include "kit/KestLabel.h"
+#include "kit/KestLineEdit.h"
+#include "kit/KestListBox.h"
+#include "kit/KestMessageBox.h"
+#include "kit/KestPopupMenu.h"
+#include "kit/KestStatusBar.h"
+#include "kit/KestToolButton.h"
+#include "properties/EnvironmentSettings.h"
+#include "properties/PropertyClass.h"
+#include "properties/PropertyValue.h"
+#include "script/host/BinaryFileESClass.h"
+#include "script/host/BuiltinScript.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+KestWindow *g_window = nullptr;
+FluentRibbon *g_ribbon = nullptr;
+std::array<HistoryManager *, static_cast<int>(History::Count)> g_histories{};
+std::array<KestAction *, KestWindow::WindowActionCount> g_windowActions{};
+KestAction *g_noOpenEditors = nullptr;
+
+struct HistorySpec {
+    const char *key;
+    int mode;
+};
+// In the order of History.
+constexpr HistorySpec historySpecs[] = {
+    {"Environment/File History", 0},
+    {"Environment/Project History", 0},
+    {"Environment/Browser/History", 1},
+    {"Environment/Browser/Favorites", 1},
+    {"Environment/Browser/Favorites Auto Added", 1},
+    {nullptr, 1},
+    {"Environment/Task History", 1},
+    {"Environment/RSS History", 1},
+    {nullptr, 1},
+};
+static_assert(std::size(historySpecs) == static_cast<size_t>(History::Count));
+
+// The file helpers' two questions (replace a file, make a directory) both as warnings over the
+// caller's widget.
+int fileWriteQuestion(QWidget *parent, const QString &caption, const QString &heading, const QString &text, int b0,
+                      int b1, int b2)
+{
+    return KestMessageBox::ask(KestMessageBox::Warning, parent, caption, heading, text, b0, b1, b2);
+}
+
+KestPopupMenu *makeRegisteredMenu(QWidget *parent, const char *name)
+{
+    auto *menu = new KestPopupMenu(parent, QLatin1String(name));
+    GUIBuilder::registerObject(menu);
+    return menu;
+}
+
+} // namespace
+
+KestWindow *kestWindow()
+{
+    return g_window;
+}
+
+HistoryManager *history(History which)
+{
+    return g_histories[static_cast<int>(which)];
+}
+
+QString historySettingsKey(History which)
+{
+    const char *key = historySpecs[static_cast<int>(which)].key;
+    return key ? QLatin1String(key) : QString();
+}
+
+int historyMode(History which)
+{
+    return historySpecs[static_cast<int>(which)].mode;
+}
+
+const std::array<KestAction *, KestWindow::WindowActionCount> &windowActions()
+{
+    return g_windowActions;
+}
+
+KestAction *windowNoOpenEditorsAction()
+{
+    return g_noOpenEditors;
+}
+
+FluentRibbon *mainRibbon()
+{
+    return g_ribbon;
+}
+
+bool DeferredFocusEvent::deliver() const
+{
+    if (!m_widget)
+        return false;
+    m_widget->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+KestWindow::KestWindow() : QMainWindow(nullptr, Qt::Window), ESClass(QStringLiteral("Kest"))
+{
+    // Steps 1 to 3: the bases and members are made; from here on the window is the main window.
+    setObjectName(QStringLiteral("Main Window"));
+    normalGeometry = QRect();
+    fullScreenItemId = NoFullScreenItem;
+    perspective = QStringLiteral("Standard");
+    g_window = this;
+    setDockHost(this);
+    setKitHost(this);
+    ProxyAction::setContextWindowProvider([]() -> QObject * { return contextWindow(); });
+    ProxyAction::setActiveEditProvider([]() -> QObject * {
+        return g_window ? g_window->activeDocument() : nullptr;
+    });
+
+    // Step 4.
+    warningBoxHook = fileWriteQuestion;
+    criticalBoxHook = fileWriteQuestion;
+
+    // Step 5.
+    QApplication::setStartDragDistance(30);
+    ignoreMissingSourceClass = std::make_unique<PropertyClass>(QString(), PropertyClass::Boolean, 0);
+    ignoreMissingSourceChoice = std::make_unique<SimplePropertyValue>(ignoreMissingSourceClass.get());
+    ignoreMissingSourceChoice->setValue(false);
+
+    createHistories();
+
+    // Step 7: restarted as a short single shot by the event filter, never here.
+    updateTimer = new QTimer(this);
+    updateTimer->setObjectName(QStringLiteral("smart-kest-update-timer"));
+    updateTimer->setSingleShot(true);
+    connect(updateTimer, &QTimer::timeout, this, qOverload<>(&KestWindow::updateGUI));
+
+    // Step 8; tool bars are held to the top dock area as they are added (buildUserInterface).
+    setAcceptDrops(true);
+
+    // Step 9.
+    new Actions(this);
+
+    createWindowActions();
+
+    // Step 11.
+    auto *hardTab = new KestAction(QStringLiteral("Insert Hard Tab"), QStringLiteral("Insert Hard &Tab"),
+                                   QKeySequence(QKeyCombination(Qt::CTRL, Qt::Key_Q), QKeyCombination(Qt::Key_Tab)), this,
+                                   QStringLiteral("EditInsertHardTab"));
+    hardTab->setStatusTip(QStringLiteral("Insert a hard tab at the cursor position."));
+    auto *hardTabProxy = new ProxyAction(this, SLOT(insertHardTab()));
+    connect(hardTab, &KestAction::activated, hardTabProxy, &ProxyAction::activated);
+
+    // Step 12.
+    updateBrowserCommands();
+    fullScreenItemId = NoFullScreenItem;
+    browserUrl = QString();
+
+    // Steps 13 to 15.
+    registerFileTypes();
+    registerLanguageScanners();
+    createBuiltinTools();
+
+    createDockSites();
+    createPopupMenus();
+
+    // Step 18.
+    statusBarWidget = new KestStatusBar(this, QStringLiteral("KestStatusBar"));
+    setStatusBar(statusBarWidget);
+    connect(statusBarWidget, &KestStatusBar::contextMenuRequested, this, &KestWindow::showStatusBarMenu);
+    toggleRibbonButton = new KestToolButton(nullptr, QStringLiteral("ToggleRibbonButton"));
+    toggleRibbonButton->setAutoRaise(true);
+    toggleRibbonButton->setIcon(commandIconSet(QStringLiteral("structure-view")));
+    GUIBuilder::registerObject(toggleRibbonButton);
+    connect(toggleRibbonButton, &QToolButton::clicked, this, &KestWindow::toggleRibbon);
+
+    createDropdowns();
+    createSelectors();
+
+    // Step 22.
+    callFrameAction = new KestComboAction(this, QStringLiteral("DebugCallFrame"));
+    callFrameAction->setIcon(commandIconSet(QStringLiteral("frame-up")));
+    callFrameAction->setToolTip(QStringLiteral("Select Active Call Frame"));
+    connect(callFrameAction, &KestComboAction::activated, this, &KestWindow::callFrameSelected);
+
+    // Step 23.
+    if (Actions *actions = Actions::instance()) {
+        for (KestAction *command :
+             {actions->JavaScriptStopScript, actions->EditUndo, actions->EditRedo, actions->EditUndoAll,
+              actions->EditRedoAll})
+            if (command)
+                command->setEnabled(false);
+    }
+    undoButton->setEnabled(false);
+    redoButton->setEnabled(false);
+
+    createStatusFields();
+
+    // Step 25.
+    connect(this, &KestWindow::message, this, &KestWindow::showMessage);
+
+    // Step 26.
+    fileDialog = new FileDialog(this);
+    periodicTimer = startTimer(333);
+
+    createFileFilters();
+
+    // Step 28: the find-in-files dialog comes with the search windows.
+    if (Actions *actions = Actions::instance()) {
+        const std::pair<KestAction *, bool> macroStates[] = {
+            {actions->MacroStartRecording, true},  {actions->MacroPauseRecording, false},
+            {actions->MacroStopRecording, false},  {actions->MacroPlayRecording, true},
+            {actions->MacroCancelRecording, false},
+        };
+        for (const auto &[command, enabled] : macroStates)
+            if (command)
+                command->setEnabled(enabled);
+    }
+
+    // Step 29.
+    settingChanged(QStringLiteral("Environment/Browser/Text Size"));
+    updateBrowserCommands();
+    if (EnvironmentSettings *settings = environmentSettings())
+        if (PropertyValue *depth = settings->findSetting(QStringLiteral("Text Editor/Backup File Depth")))
+            CodeEdit::setBackupDepth(depth->toInt());
+    locateTarget = nullptr;
+
+    createScriptClasses();
+
+    // Input and focus anywhere in the application pass the window's filter.
+    qApp->installEventFilter(this);
+}
+
+KestWindow::~KestWindow()
+{
+    destroying = true;
+    if (updateTimer)
+        updateTimer->stop();
+    // Members go in the reverse of their declaration order; the tools themselves are children.
+    searchProviders.clear();
+    configuredTools.clear();
+    tools.clear();
+    selectedLocation = Bookmark();
+    recentEdits.clear();
+    editors.clear();
+    debugSearchPaths.clear();
+    debugSearchFiles.clear();
+    browserForward.clear();
+    browserBack.clear();
+    browserUrl.clear();
+    pendingSettings.clear();
+    // Widgets without a parent that the builder may have placed elsewhere.
+    delete findLineEdit.data();
+    delete searchCombo.data();
+    delete toggleRibbonButton.data();
+    if (g_window == this) {
+        g_window = nullptr;
+        g_ribbon = nullptr;
+        g_histories.fill(nullptr);
+        g_windowActions.fill(nullptr);
+        g_noOpenEditors = nullptr;
+        setDockHost(nullptr);
+        setKitHost(nullptr);
+        ProxyAction::setContextWindowProvider(nullptr);
+        ProxyAction::setActiveEditProvider(nullptr);
+    }
+    if (warningBoxHook == fileWriteQuestion)
+        warningBoxHook = nullptr;
+    if (criticalBoxHook == fileWriteQuestion)
+        criticalBoxHook = nullptr;
+    // The child widgets are deleted by the base while `destroying` keeps the filter inert; the
+    // file types are released last, after every editor that might still ask for one.
+    const auto children = findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *child : children)
+        delete child;
+    qApp->removeEventFilter(this);
+    fileTypes = FileTypeRegistry(this);
+    ownedFileTypes.clear();
+}
+
+void KestWindow::createHistories()
+{
+    // Step 6: each history keeps its settings key as its name; the unsaved ones have none.
+    for (int i = 0; i < static_cast<int>(History::Count); ++i) {
+        auto *list = new HistoryManager(this);
+        list->setObjectName(historySettingsKey(static_cast<History>(i)));
+        list->setProperty("mode", historyMode(static_cast<History>(i)));
+        g_histories[i] = list;
+    }
+}
+
+void KestWindow::createWindowActions()
+{
+    // Step 10: the numbered window list's commands, shown by the window-list refresh.
+    for (int i = 0; i < WindowActionCount; ++i) {
+        auto *command = new KestAction(this, QStringLiteral("(ShowWindow%1)").arg(i));
+        command->setVisible(false);
+        command->setToggleAction(true);
+        command->setData(i);
+        connect(command, &KestAction::activated, this, &KestWindow::selectEditorByIndex);
+        g_windowActions[i] = command;
+    }
+    g_noOpenEditors = new KestAction(QStringLiteral("(No Open Editors)"), QStringLiteral("(No Open Editors)"),
+                                     QKeySequence(), this, QStringLiteral("WindowNoOpenEditors"));
+    g_noOpenEditors->setEnabled(false);
+    g_noOpenEditors->setVisible(false);
+}
+
+void KestWindow::updateBrowserCommands()
+{
+    if (Actions *actions = Actions::instance()) {
+        if (actions->Browser_Forward)
+            actions->Browser_Forward->setEnabled(!browserForward.isEmpty());
+        if (actions->Browser_Back)
+            actions->Browser_Back->setEnabled(!browserBack.isEmpty());
+    }
+}
+
+void KestWindow::createDockSites()
+{
+    // Step 16.
+    centralArea = new QWidget(this);
+    centralArea->setObjectName(QStringLiteral("KestWindowCentral"));
+    auto *layout = new QVBoxLayout(centralArea);
+    layout->setContentsMargins(2, 2, 2, 2);
+
+    g_ribbon = new FluentRibbon(centralArea, QStringLiteral("MainRibbon"));
+    g_ribbon->hide();
+    layout->addWidget(g_ribbon, 0);
+    if (GUIBuilder *builder = guiBuilder()) {
+        builder->setMainWindow(this);
+        builder->setRibbon(g_ribbon);
+    }
+
+    auto splitter = [](const QList<double> &sizes, Qt::Orientation orientation, QWidget *parent,
+                       const char *name) {
+        auto *made = new KestSplitter(sizes, orientation, parent, QLatin1String(name));
+        made->hide();
+        return made;
+    };
+    mainSplitter = splitter({0.2, 0.6, 0.2}, Qt::Horizontal, centralArea, "Main Splitter");
+    layout->addWidget(mainSplitter, 100);
+    layout->setSpacing(3);
+    leftSplitter = splitter({0.33, 0.33, 0.33}, Qt::Vertical, mainSplitter, "Left Splitter");
+    centralSplitter = splitter({0.8, 0.2}, Qt::Vertical, mainSplitter, "Central Splitter");
+    editSplitter = splitter({0.5, 0.5}, Qt::Horizontal, centralSplitter, "Edit Splitter");
+    bottomSplitter = splitter({0.5, 0.5}, Qt::Horizontal, centralSplitter, "Bottom Splitter");
+    rightSplitter = splitter({0.33, 0.33, 0.33}, Qt::Vertical, mainSplitter, "Right Splitter");
+
+    struct Site {
+        const char *name;
+        const char *caption;
+        KestSplitter *splitter;
+        WindowGroup **member;
+    };
+    const Site sites[] = {
+        {"DockLeftTop", "Left Top", leftSplitter, &leftTopGroup},
+        {"DockLeftMiddle", "Left Middle", leftSplitter, &leftMiddleGroup},
+        {"DockLeftBottom", "Left Bottom", leftSplitter, &leftBottomGroup},
+        {"DockEditLeft", "Edit Left", editSplitter, &editLeftGroup},
+        {"DockEditRight", "Edit Right", editSplitter, &editRightGroup},
+        {"DockBottom", "Bottom Left", bottomSplitter, &bottomGroup},
+        {"DockBottomRight", "Bottom Right", bottomSplitter, &bottomRightGroup},
+        {"DockRightTop", "Right Top", rightSplitter, &rightTopGroup},
+        {"DockRightMiddle", "Right Middle", rightSplitter, &rightMiddleGroup},
+        {"DockRightBottom", "Right Bottom", rightSplitter, &rightBottomGroup},
+    };
+    for (const Site &site : sites)
+        *site.member = new WindowGroup(site.splitter, QLatin1String(site.name), QLatin1String(site.caption));
+
+    setCentralWidget(centralArea);
+    for (WindowGroup *group : WindowGroup::allWindowGroups())
+        group->hide();
+}
+
+void KestWindow::createPopupMenus()
+{
+    // Step 17.
+    openWithMenu = makeRegisteredMenu(this, "OpenWithMenu");
+    connect(openWithMenu, &QMenu::aboutToShow, this, &KestWindow::openWithMenuAboutToShow);
+    searchWithMenu = makeRegisteredMenu(this, "SearchWithMenu");
+    searchWithMenu->setTitle(QStringLiteral("On the &Web"));
+    logMenu = makeRegisteredMenu(this, "LogMenu");
+    connect(logMenu, &QMenu::aboutToShow, this, &KestWindow::logMenuAboutToShow);
+    toolbarMenu = makeRegisteredMenu(this, "ToolbarMenu");
+    connect(toolbarMenu, &QMenu::aboutToShow, this, &KestWindow::toolbarMenuAboutToShow);
+}
+
+void KestWindow::createDropdowns()
+{
+    // Step 19.
+    struct Dropdown {
+        const char *name;
+        const char *text;
+        const char *menuText;
+        const char *icon;
+        const char *statusTip;
+        DropdownAction **member;
+    };
+    const Dropdown dropdowns[] = {
+        {"FileNewFileDropdown", "New", "New...", "new-file", "Creates a new file from a template.",
+         &newFileDropdown},
+        {"EditPasteDropdown", "Paste", "Paste", "paste", "Pastes the clipboard into the document.", &pasteDropdown},
+        {"DebugDropdown", "Breakpoints", "Breakpoints", "breakpoint", "Displays the Breakpoints window.",
+         &debugDropdown},
+        {"FileOpenFileDropdown", "Open", "Open...", "open-file", "Opens an existing file.", &openFileDropdown},
+        {"BrowserTextSizeDropdown", "Increase Text Size", "Increase Text Size", "text-larger",
+         "Increases the size of the text in the browser.", &browserTextSizeDropdown},
+    };
+    for (const Dropdown &entry : dropdowns) {
+        *entry.member = new DropdownAction(QLatin1String(entry.text), commandIconSet(QLatin1String(entry.icon)),
+                                           QLatin1String(entry.menuText), QKeySequence(), this, nullptr,
+                                           QLatin1String(entry.name));
+        (*entry.member)->setStatusTip(QLatin1String(entry.statusTip));
+    }
+    connect(newFileDropdown, &KestAction::activated, this, &KestWindow::addNewFileToActiveProject);
+    auto *pasteProxy = new ProxyAction(this, SLOT(paste()));
+    connect(pasteDropdown, &KestAction::activated, pasteProxy, &ProxyAction::activated);
+    connect(openFileDropdown, &KestAction::activated, this, &KestWindow::fileOpenFileClicked);
+    connect(browserTextSizeDropdown, &KestAction::activated, this, &KestWindow::browseIncreaseTextSize);
+
+    // Step 20.
+    findLineEdit = new KestLineEdit(nullptr, QStringLiteral("FindLineEdit:flat"));
+    findLineEdit->setFixedWidth(200);
+    GUIBuilder::registerObject(findLineEdit);
+
+    auto undoRedo = [this](const char *name, const char *text, const char *icon, const char *slot) {
+        auto *button = new QToolButton(this);
+        button->setObjectName(QLatin1String(name));
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+        button->setAutoRaise(true);
+        button->setText(QLatin1String(text));
+        button->setToolTip(QLatin1String(text));
+        button->setIcon(commandIconSet(QLatin1String(icon)));
+        button->hide();
+        auto *proxy = new ProxyAction(this, slot);
+        connect(button, &QToolButton::clicked, proxy, &ProxyAction::activated);
+        GUIBuilder::registerObject(button);
+        return button;
+    };
+    undoButton = undoRedo("EditUndoMultiple", "Undo", "undo", SLOT(undo()));
+    redoButton = undoRedo("EditRedoMultiple", "Redo", "redo", SLOT(redo()));
+
+    windowListDropdown = new DropdownAction(QStringLiteral("Windows"), commandIconSet(QStringLiteral("toggle-docks")),
+                                            QStringLiteral("&Windows"), QKeySequence(), this, nullptr,
+                                            QStringLiteral("WindowListDropdown"));
+    connect(windowListDropdown, &KestAction::activated, this, &KestWindow::focusWindowsWindow);
+    kestWindowDropdown = new DropdownAction(QStringLiteral("Kest Windows"),
+                                            commandIconSet(QStringLiteral("close-all-windows")),
+                                            QStringLiteral("Kest Windows"), QKeySequence(), this, nullptr,
+                                            QStringLiteral("KestWindowDropdown"));
+
+    activeProjectMenu = makeRegisteredMenu(this, "ActiveProjectMenu");
+    connect(activeProjectMenu, &QMenu::aboutToShow, this, &KestWindow::activeProjectMenuAboutToShow);
+    buildConfigurationMenu = makeRegisteredMenu(this, "BuildConfigurationMenu");
+    connect(buildConfigurationMenu, &QMenu::aboutToShow, this, &KestWindow::activeConfigurationMenuAboutToShow);
+    activePerspectiveMenu = makeRegisteredMenu(this, "ActivePerspectiveMenu");
+    connect(activePerspectiveMenu, &QMenu::aboutToShow, this, &KestWindow::activePerspectiveMenuAboutToShow);
+    undoMenu = new KestPopupMenu(this, QStringLiteral("UndoMenu"));
+    undoButton->setMenu(undoMenu);
+    connect(undoMenu, &QMenu::aboutToShow, this, &KestWindow::undoMenuAboutToShow);
+    redoMenu = new KestPopupMenu(this, QStringLiteral("RedoMenu"));
+    redoButton->setMenu(redoMenu);
+    connect(redoMenu, &QMenu::aboutToShow, this, &KestWindow::redoMenuAboutToShow);
+}
+
+void KestWindow::createSelectors()
+{
+    // Step 21.
+    struct Selector {
+        const char *name;
+        int width;
+        int sizeLimit;
+        const char *tip;
+        const char *status;
+        const char *registeredAs;
+        KestComboBox **member;
+    };
+    const Selector selectors[] = {
+        {"build-active-project-combo:flat", 150, 25, "Select Active Project", "Selects the active project.",
+         "BuildActiveProjectComboBox", &activeProjectCombo},
+        {"build-configuration-combo:flat", 180, 0, "Select Active Configuration",
+         "Selects the configuration used to build projects.", "BuildConfigurationComboBox", &buildConfigurationCombo},
+        {"active-perspective-combo::gradient", 0, 25, "Select Active Perspective", "Selects the active perspective.",
+         "ActivePerspectiveComboBox", &activePerspectiveCombo},
+    };
+    for (const Selector &entry : selectors) {
+        auto *combo = new KestComboBox(this, QLatin1String(entry.name));
+        combo->setDuplicatesEnabled(false);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setFocusPolicy(Qt::NoFocus);
+        combo->hide();
+        auto *list = new KestListBox(1, nullptr, QString());
+        combo->setModel(list->model());
+        combo->setView(list);
+        if (entry.width > 0)
+            combo->setFixedWidth(entry.width);
+        if (entry.sizeLimit > 0)
+            combo->setMaxVisibleItems(entry.sizeLimit);
+        combo->setToolTip(QLatin1String(entry.tip));
+        combo->setStatusTip(QLatin1String(entry.status));
+        GUIBuilder::registerObjectAs(combo, QLatin1String(entry.registeredAs));
+        *entry.member = combo;
+    }
+    buildConfigurationCombo->setEmptyText(QStringLiteral("No Configurations"));
+    buildConfigurationCombo->view()->setObjectName(QStringLiteral("build-configuration-combo-list-box"));
+    insertStringListWithPixmap(activePerspectiveCombo, commandIcon(QStringLiteral("preview-view")),
+                               perspectiveNames(), -1);
+
+    searchCombo = new KestComboBox(true, nullptr, QStringLiteral("SearchKestLineEdit:flat"));
+    searchCombo->setMinimumWidth(220);
+    connect(searchCombo, &QComboBox::textActivated, this, &KestWindow::searchKest);
+    GUIBuilder::registerObjectAs(searchCombo, QStringLiteral("SearchKest"));
+}
+
+void KestWindow::createStatusFields()
+{
+    // Step 24.
+    const QFontMetrics metrics(font());
+    auto addField = [this](QWidget *field) { statusBarWidget->addPermanentWidget(field, 0); };
+
+    stateField = new TextIconLabel(statusBarWidget, QStringLiteral("StateField"));
+    stateField->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    stateField->setPixmap(0, commandIcon(QStringLiteral("go")));
+    addField(stateField);
+
+    targetField = new TextIconLabel(statusBarWidget, QStringLiteral("TargetField"));
+    targetField->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    targetField->setPixmap(0, commandIcon(QStringLiteral("attach")));
+    addField(targetField);
+    targetField->hide();
+
+    buildCountsField = new TextIconLabel(statusBarWidget, QStringLiteral("BuildCountsField"));
+    buildCountsField->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    addField(buildCountsField);
+    setBuildErrorCounts(0, 0, 0);
+
+    insertModeField = new QLabel(QStringLiteral("INS"), statusBarWidget);
+    insertModeField->setObjectName(QStringLiteral("InsertModeField"));
+    insertModeField->setAlignment(Qt::AlignCenter);
+    insertModeField->setFixedWidth(metrics.horizontalAdvance(QStringLiteral(" OVR ")));
+    addField(insertModeField);
+
+    readOnlyField = new QLabel(QString(), statusBarWidget);
+    readOnlyField->setObjectName(QStringLiteral("ReadOnlyField"));
+    readOnlyField->setAlignment(Qt::AlignCenter);
+    readOnlyField->setFixedWidth(metrics.horizontalAdvance(QStringLiteral(" R+W ")));
+    addField(readOnlyField);
+
+    positionField = new TextIconLabel(statusBarWidget, QStringLiteral("PositionField"));
+    positionField->setFixedWidth(17 * metrics.horizontalAdvance(QLatin1Char('0')));
+    addField(positionField);
+
+    clockField = new QLabel(QStringLiteral("00:00"), statusBarWidget);
+    clockField->setObjectName(QStringLiteral("ClockField"));
+    clockField->setAlignment(Qt::AlignCenter);
+    clockField->setFixedWidth(6 * metrics.horizontalAdvance(QLatin1Char('0')));
+    addField(clockField);
+
+    // The update notifiers come with the package system; until then their places stay empty.
+    releaseUpdateIcon = nullptr;
+    packageUpdateIcon = nullptr;
+
+    const bool shown = environmentSettingFlag(EnvironmentSettings::StatusBar, true);
+    if (Actions *actions = Actions::instance())
+        if (actions->ToggleStatusBar)
+            actions->ToggleStatusBar->setOn(shown);
+    statusBarWidget->setVisible(shown);
+}
+
+void KestWindow::createFileFilters()
+{
+    // Step 27: "Name|c;h" gives "*.c;*.h"; the first entry is the default.
+    const QStringList table = FileFilterRegistry::instance().filters();
+    for (int i = 0; i < table.size(); ++i) {
+        const QString &entry = table.at(i);
+        const int bar = entry.indexOf(QLatin1Char('|'));
+        const QString name = bar < 0 ? entry : entry.left(bar);
+        const QString extensions = bar < 0 ? QString() : entry.mid(bar + 1);
+        addFileFilter(filterPatterns(extensions), name, i == 0);
+    }
+}
+
+void KestWindow::createScriptClasses()
+{
+    // Step 30: the classes the debugger, the system and the build add come with their parts.
+    builtinScriptClass = std::make_unique<BuiltinScript>();
+    binaryFileScriptClass = std::make_unique<BinaryFileESClass>();
+}
+
+QList<WindowGroup *> KestWindow::dockSites() const
+{
+    return {leftTopGroup,  leftMiddleGroup, leftBottomGroup,  editLeftGroup,    editRightGroup,
+            bottomGroup,   bottomRightGroup, rightTopGroup,   rightMiddleGroup, rightBottomGroup};
+}
+
+QList<KestSplitter *> KestWindow::splitters() const
+{
+    return {mainSplitter, leftSplitter, centralSplitter, editSplitter, bottomSplitter, rightSplitter};
+}
+
+void KestWindow::registerFileType(const QString &extension, FileType *type)
+{
+    fileTypes.add(extension, type);
+}
+
+void KestWindow::abstractOperation(const char *name)
+{
+    qWarning("KestWindow::%s: the window's flavour supplies no such operation", name);
+    Q_ASSERT_X(false, name, "abstract operation of KestWindow called before the flavour exists");
+}
+
+// --- Properties ---------------------------------------------------------------------------------
+
+QString KestWindow::buildConfiguration() const
+{
+    return buildConfigurationCombo ? buildConfigurationCombo->currentText() : buildConfigurationName;
+}
+
+QString KestWindow::activeProject() const
+{
+    return activeProjectCombo ? activeProjectCombo->currentText() : activeProjectName;
+}
+
+void KestWindow::setBuildConfiguration(const QString &configuration)
+{
+    buildConfigurationName = configuration;
+}
+
+void KestWindow::setActiveProject(const QString &project)
+{
+    activeProjectName = project;
+}
+
+QString KestWindow::fileDialogInitialDirectory() const
+{
+    return fileDialog ? fileDialog->initialDirectory() : QString();
+}
+
+void KestWindow::setFileDialogInitialDirectory(const QString &directory)
+{
+    if (fileDialog)
+        fileDialog->setInitialDirectory(directory);
+}
+
+QString KestWindow::fileDialogDefaultFilter() const
+{
+    return fileDialog ? fileDialog->defaultFilter() : QString();
+}
+
+QStringList KestWindow::debugSearchPath() const
+{
+    return debugSearchPaths;
+}
+
+void KestWindow::setDebugSearchPath(const QStringList &path)
+{
+    debugSearchPaths = path;
+}
+
+QStringList KestWindow::debugSearchFileMap() const
+{
+    QStringList pairs;
+    for (auto it = debugSearchFiles.cbegin(); it != debugSearchFiles.cend(); ++it)
+        pairs << it.key() << it.value();
+    return pairs;
+}
+
+void KestWindow::setDebugSearchFileMap(const QStringList &map)
+{
+    debugSearchFiles.clear();
+    for (int i = 0; i + 1 < map.size(); i += 2)
+        debugSearchFiles.insert(map.at(i), map.at(i + 1));
+}
+
+// --- Seams for the docking framework and the kit ----------------------------------------------
+
+QWidgetList KestWindow::openWindows() const
+{
+    QWidgetList windows;
+    for (Edit *editor : editors)
+        if (auto *widget = dynamic_cast<QWidget *>(editor))
+            windows.append(widget);
+    return windows;
+}
+
+QWidget *KestWindow::activeDocument() const
+{
+    if (QWidget *context = contextWindow(); context && dynamic_cast<Edit *>(context))
+        return context;
+    for (QWidget *widget = QApplication::focusWidget(); widget; widget = widget->parentWidget())
+        if (dynamic_cast<Edit *>(widget))
+            return widget;
+    return editLeftGroup ? editLeftGroup->currentWidget() : nullptr;
+}
+
+QStringList KestWindow::perspectiveNames() const
+{
+    QStringList names = {QStringLiteral("Welcome"), QStringLiteral("Standard"), QStringLiteral("Debug"),
+                         QStringLiteral("Properties")};
+    if (EnvironmentSettings *settings = environmentSettings())
+        if (PropertyValue *extra = settings->findSetting(QStringLiteral("Environment/Perspectives")))
+            for (const QString &name : extra->value().split(QLatin1Char(';'), Qt::SkipEmptyParts))
+                if (!names.contains(name))
+                    names.append(name);
+    return names;
+}
+
+void KestWindow::setCurrentPerspective(const QString &name)
+{
+    perspective = name;
+}
+
+bool KestWindow::openTextFile(const QString &path, QWidget *group)
+{
+    const int before = editors.size();
+    openTextFile(FilePath(path), 0, QString(), QPixmap(), qobject_cast<WindowGroup *>(group));
+    return editors.size() > before;
+}
+
+// --- Events -------------------------------------------------------------------------------------
+
+bool KestWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (destroying)
+        return false;
+    // A burst of focus changes ends in one refresh of the commands.
+    if (event->type() == QEvent::FocusIn && updateTimer && watched->isWidgetType())
+        updateTimer->start(200);
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void KestWindow::customEvent(QEvent *event)
+{
+    if (event->type() == DeferredFocusEvent::EventType) {
+        static_cast<DeferredFocusEvent *>(event)->deliver();
+        return;
+    }
+    QMainWindow::customEvent(event);
+}
+
+void KestWindow::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    followNormalGeometry();
+}
+
+void KestWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    followNormalGeometry();
+}
+
+void KestWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !destroying)
+        windowActivationChange(isActiveWindow());
+}

@@ -1,0 +1,711 @@
+// The IDE's one main window. It owns the command set, the window groups and splitters every tool
+// window and editor lives in, the popup menus, selectors and status-bar fields the user-interface
+// description places, and the IDE state; it handles the file types it registers and is the
+// script class "Kest". The IDE only ever makes a flavour subclass, which supplies the
+// operations that depend on the toolchain and the debugger.
+//
+// The class is split over several files by topic: construction and teardown (KestWindow.cpp),
+// file types, scanners and built-in tools (KestWindowFileTypes.cpp), menu bar, toolbars and
+// main-window services (KestWindowMenus.cpp), command wiring (KestWindowCommands.cpp), IDE
+// state and command enabling (KestWindowState.cpp), window commands (KestWindowWindows.cpp) and
+// the slots of topics still to come (KestWindowSlots.cpp).
+#pragma once
+
+#include "core/FilePath.h"
+#include "ide/shell/DockHost.h"
+#include "kit/KitHost.h"
+#include "project/build/Bookmark.h"
+#include "project/model/FileType.h"
+#include "script/engine/ESClass.h"
+
+#include <QDate>
+#include <QEvent>
+#include <QList>
+#include <QMainWindow>
+#include <QMap>
+#include <QPointer>
+#include <QRect>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+
+class Actions;
+class BinaryFileESClass;
+class BuildLog;
+class BuiltinScript;
+class CodeEdit;
+class DiagnosticParser;
+class DropdownAction;
+class Edit;
+class FileDialog;
+class FindFilesDialog;
+class FluentRibbon;
+class Frame;
+class HistoryManager;
+class KestAction;
+class KestComboAction;
+class KestComboBox;
+class KestLineEdit;
+class KestPopupMenu;
+class KestSplitter;
+class KestStatusBar;
+class KestToolButton;
+class ObjectFileInterface;
+class PackageSystemPackageInfo;
+class PackageUpdateIcon;
+class ProjectElement;
+class ProjectItem;
+class PropertyClass;
+class PropertyValueList;
+class QComboBox;
+class QDomDocument;
+class QLabel;
+class QTimer;
+class QToolButton;
+class ReleaseUpdateIcon;
+class SimplePropertyValue;
+class SymbolicDebuggerInterface;
+class TextIconLabel;
+class Tool;
+class WidgetStrip;
+class WindowGroup;
+struct DownloadInfo;
+
+// What the output window's locator offers: the next and previous location of the log shown.
+class LocateInterface {
+public:
+    virtual ~LocateInterface() = default;
+    virtual void locateNext() = 0;
+    virtual void locatePrevious() = 0;
+};
+
+// Moves the focus later, after the events already queued; a widget destroyed meanwhile gets
+// nothing.
+class DeferredFocusEvent : public QEvent {
+public:
+    static const QEvent::Type EventType = static_cast<QEvent::Type>(QEvent::User);
+    explicit DeferredFocusEvent(QWidget *widget) : QEvent(EventType), m_widget(widget) {}
+    QWidget *widget() const { return m_widget; }
+    // Gives the focus to the widget when it still exists; true when it did.
+    bool deliver() const;
+
+private:
+    QPointer<QWidget> m_widget;
+};
+
+class KestWindow : public QMainWindow, public FileTypeHandler, public ESClass, public DockHost, public KitHost {
+    Q_OBJECT
+    Q_PROPERTY(QString buildConfiguration READ buildConfiguration WRITE setBuildConfiguration)
+    Q_PROPERTY(QString activeProject READ activeProject WRITE setActiveProject)
+    Q_PROPERTY(QString fileDialogInitialDirectory READ fileDialogInitialDirectory WRITE setFileDialogInitialDirectory)
+    Q_PROPERTY(QString fileDialogDefaultFilter READ fileDialogDefaultFilter WRITE setFileDialogDefaultFilter)
+    Q_PROPERTY(QStringList debugSearchPath READ debugSearchPath WRITE setDebugSearchPath)
+    Q_PROPERTY(QStringList debugSearchFileMap READ debugSearchFileMap WRITE setDebugSearchFileMap)
+
+public:
+    // The IDE state; 4 until the first state is set.
+    enum State { Idle = 0, Building = 1, Running = 2, Stopped = 3, NotSet = 4 };
+    // The value of fullScreenItemId that stands for no exit-full-screen button.
+    static constexpr int NoFullScreenItem = 0x12345678;
+    static constexpr int WindowActionCount = 20;
+
+    KestWindow();
+    ~KestWindow() override;
+
+    // --- Flavour operations (the virtual slots of the slot lists follow them) ---------------
+    virtual void connectActions();
+    virtual DiagnosticParser *createDiagnosticParser();
+    virtual void enterDebugPerspective();
+    virtual void installScriptClasses(ESContext *context);
+    virtual ObjectFileInterface *createObjectFileInterface(const QString &fileName);
+    virtual void releaseObjectFileInterface(ObjectFileInterface *objectFile);
+    virtual void buildConfigurationChanged(ProjectElement *project, const QString &configuration);
+    virtual bool queryCloseSolution(const QString &title);
+    virtual void resetCallFrames();
+    // The debug capability queries 1 to 10 of the debug display.
+    virtual bool debugCapability(int query) const;
+    virtual void flavourHook1(void *argument);
+    virtual QWidget *createProjectWindow();
+    virtual QWidget *createEnvironmentOptionsDialog(const QString &page);
+    virtual bool confirmStopDebugging();
+    virtual void customizeNewProjectDialog(QWidget *dialog);
+    virtual void flavourHook2(void *argument);
+    virtual QStringList newFileTemplates() const;
+    virtual void addExistingItems(ProjectElement *element);
+    virtual void newProjectDialog();
+    virtual void clearPendingSettings();
+    virtual void applyPendingSettings();
+    virtual bool checkInstallation();
+    virtual void stopDebugging();
+    virtual QString executableFileFilter() const;
+    virtual void setState(int state);
+    virtual SymbolicDebuggerInterface *currentDebugger();
+    virtual void startDebugging(int mode);
+    virtual void debugExecute(ProjectElement *project, const QString &configuration);
+    virtual void debugVerify(ProjectElement *project, const QString &configuration);
+    virtual void debugGo();
+    virtual void debugBreak();
+    virtual void debugStep(bool into, int count);
+    virtual void debugStepOut(int count);
+    virtual bool flavourHook3(void *first, void *second, void *third);
+
+    // --- Members reached by the rest of the IDE -----------------------------------------------
+    int ideStateValue() const { return state; }
+    bool isDestroying() const { return destroying; }
+    KestStatusBar *kestStatusBar() const { return statusBarWidget; }
+    WindowGroup *editLeft() const { return editLeftGroup; }
+    WindowGroup *editRight() const { return editRightGroup; }
+    QList<WindowGroup *> dockSites() const;
+    QList<KestSplitter *> splitters() const;
+    QTimer *guiUpdateTimer() const { return updateTimer; }
+    int periodicTimerId() const { return periodicTimer; }
+    FileDialog *mainFileDialog() const { return fileDialog; }
+    const QList<Tool *> &builtinTools() const { return tools; }
+    QList<Edit *> openEditors() const { return editors; }
+    bool windowFocusingEnabled() const { return windowFocusing; }
+    void setWindowFocusingEnabled(bool enabled) { windowFocusing = enabled; }
+    QRect normalWindowGeometry() const { return normalGeometry; }
+
+    // The file-type table: `registerFileType` enters a type under a lower-case extension.
+    void registerFileType(const QString &extension, FileType *type);
+    FileTypeRegistry &fileTypeRegistry() { return fileTypes; }
+
+    // Part 13.204 services.
+    void buildUserInterface();
+    void setSelectedProjectItem(ProjectElement *element);
+    void addOutputLog(QWidget *log, const QString &title, QObject *companion = nullptr);
+    void addFileFilter(const QString &patterns, const QString &name, bool isDefault);
+    static QString filterPatterns(const QString &extensions);
+    void setFileDialogDefaultFilter(const QString &text);
+    static void insertStringListWithPixmap(QComboBox *combo, const QPixmap &pixmap, const QStringList &texts,
+                                           int index);
+    static void clearExecutionMarks(CodeEdit *editor);
+
+    // Properties.
+    QString buildConfiguration() const;
+    QString activeProject() const;
+    QString fileDialogInitialDirectory() const;
+    void setFileDialogInitialDirectory(const QString &directory);
+    QString fileDialogDefaultFilter() const;
+
+    // DockHost and KitHost: the docking framework and the kit reach the window through them.
+    QWidgetList openWindows() const override;
+    QWidget *activeDocument() const override;
+    QStringList perspectiveNames() const override;
+    void setCurrentPerspective(const QString &name) override;
+    int ideState() const override { return state; }
+    QWidget *mainWidget() const override { return const_cast<KestWindow *>(this); }
+    QString currentPerspective() const override { return perspective; }
+    QIcon windowIcon() const override { return QMainWindow::windowIcon(); }
+    bool openTextFile(const QString &path, QWidget *group) override;
+    using QMainWindow::setVisible;
+
+    // FileTypeHandler: each action goes to the slot of its name.
+    bool view(FileType *type, const QString &path, int option) override;
+    bool edit(FileType *type, const QString &path, int option) override;
+    bool openSolution(FileType *type, const QString &path, int option) override;
+    bool run(FileType *type, const QString &path, int option) override;
+    bool action6(FileType *type, const QString &path, int option) override;
+    bool action7(FileType *type, const QString &path, int option) override;
+
+    // ESClass: the window as the script object "Kest".
+    void call(ESContext *context, ESObject *function, ESObject *thisObject, int argumentCount,
+              ESValue *arguments) override;
+    ESObject *install(ESContext *context) override;
+
+signals:
+    void message(const QString &text);
+    void invalidateDisplayWindows();
+    void invalidateMemoryWindows();
+    void preConnect();
+    void onConnect();
+    void onDisconnect();
+    void startingDebugger(ProjectElement *project, const QString &configuration);
+    void switchingDebugger(ProjectElement *project, const QString &configuration);
+    void stoppingDebugger();
+    void startingExecution();
+    void fileLinesChanged(const FilePath &path, int line, int count);
+    void fileSaved(const FilePath &path);
+
+public slots:
+    void showAllToolbars();
+    void hideAllToolbars();
+    void findProject();
+    void openFile(const FilePath &path);
+    void openFile(const FilePath &path, int modState);
+    void openFile(const FilePath &path, const QString &kind);
+    void openTextFile(const FilePath &path, int modState);
+    void openTextFile(const FilePath &path, int modState, const QString &caption);
+    void openTextFile(const FilePath &path, int modState, const QString &caption, const QPixmap &icon);
+    void openTextFile(const FilePath &path, int modState, const QString &caption, const QPixmap &icon,
+                      WindowGroup *group);
+    void openBinaryFile(const FilePath &path, int modState);
+    void openBinaryFile(const FilePath &path, int modState, const QPixmap &icon);
+    void editFile(const FilePath &path);
+    void editFile(const FilePath &path, bool focus);
+    void runFile(const FilePath &path);
+    virtual void runScript(const FilePath &path, const QString &arguments);
+    void dataTipRequested(CodeEdit *editor, int position, const QString &word);
+    void marginTipRequested(CodeEdit *editor, int line);
+    void updateDebugState();
+    void showMessage(const QString &text);
+    void showError(const QString &text);
+    void showWarning(const QString &text);
+    void showNote(const QString &text);
+    void closeSolution();
+    void saveSession();
+    void saveAll();
+    virtual void showStatusBarMenu(const QPoint &position);
+    void callFrameSelected(int index);
+    virtual void saveSettings();
+    virtual void editorNextClicked();
+    virtual void editorPrevClicked();
+    virtual void editorNextTabClicked();
+    virtual void editorPrevTabClicked();
+    virtual void windowSwitchPreviousClicked();
+    virtual void windowResetLayout();
+    void closeWindows(const QList<QWidget *> &windows);
+    virtual void windowCloseFocused();
+    virtual void windowCloseAllClicked();
+    virtual void closeAllUneditedWindows();
+    virtual void closeOtherWindows();
+    virtual void closeAllLeft();
+    virtual void closeAllRight();
+    virtual void tabsSortAlphabetically();
+    virtual void refreshEditors();
+    virtual void clearClipboard();
+    virtual void exit();
+    virtual void pageSetup();
+    virtual void printPreview();
+    virtual void print();
+    virtual void selectInFileExplorer();
+    virtual void copyFullPath();
+    virtual void pasteNewDocument();
+    virtual void newBlankFile();
+    virtual void addExistingFileToSelection();
+    virtual void addNewFileToSelection();
+    virtual void addExistingFileToActiveProject();
+    virtual void addNewFileToActiveProject();
+    virtual void addNewProjectToSolution();
+    virtual void newProject();
+    virtual void newFile();
+    virtual void viewProjectProperties();
+    virtual void editProjectConfigurations();
+    virtual void editProjectDependencies();
+    virtual void editBatchBuildConfigurations();
+    virtual void viewProjectMacrosClicked();
+    virtual void buildActiveProject();
+    void setBuildErrorCounts(int errors, int warnings, int notes);
+    void locateNext();
+    void locatePrevious();
+    void playRecording();
+    void startRecording();
+    void pauseRecording(bool paused);
+    void stopRecording();
+    void cancelRecording();
+    void openQuickClicked();
+    void openFromSolutionClicked();
+    void openInFileExplorer();
+    void openInFileEditor();
+    void fileOpenFileClicked();
+    void fileOpenSolutionClicked();
+    void fileCloseClicked();
+    void fileSaveAllClicked();
+    void findSymbolClicked();
+    void fileSaveAllAndExit();
+    void findInFiles();
+    void findInDocument();
+    void findInProject();
+    void findInSolution();
+    void findTags(const QStringList &tags);
+    void findFixmeTags();
+    void findAttentionTags();
+    void findLintTags();
+    void helpHelpClicked();
+    void helpAboutClicked();
+    void helpSyncContents();
+    void helpReload();
+    void helpFAQClicked();
+    void helpSuggestionClicked();
+    void helpSupportClicked();
+    void helpSupportReportClicked();
+    void helpHomePageClicked();
+    void waypointSnapPoint();
+    void waypointBack();
+    void waypointForward();
+    void browseForward();
+    void browseBack();
+    void browseRefresh();
+    void browseHome();
+    void browseOpenExternal();
+    void showDashboard();
+    void updateFeeds();
+    void updateFeed(const QString &name, const QString &url);
+    void feedDownloadFinished(const DownloadInfo &download);
+    void parseRSSFeed(QDomDocument &document);
+    void webClearHistory();
+    void browseIncreaseTextSize();
+    void browseDecreaseTextSize();
+    void browseSmallestTextSize();
+    void browseSmallerTextSize();
+    void browseMediumTextSize();
+    void browseLargerTextSize();
+    void browseLargestTextSize();
+    virtual void solutionLoadClicked();
+    void reverseLayout();
+    void toggleRibbon();
+    void focusWindowsWindow();
+    void debugDownloadActiveClicked();
+    void debugStartActiveClicked();
+    void debugSwitchDebugModeClicked();
+    void debugStepIntoActiveClicked();
+    void debugResetActiveClicked();
+    void debugAttachActiveClicked();
+    void debugExecuteActiveClicked();
+    void debugVerifyActiveClicked();
+    void debugStartSelectedClicked();
+    void debugStepIntoSelectedClicked();
+    void debugResetSelectedClicked();
+    void debugAttachSelectedClicked();
+    void debugExecuteSelectedClicked();
+    void debugVerifySelectedClicked();
+    virtual void debugStopClicked();
+    virtual void debugRestartClicked();
+    void debugGoClicked();
+    void debugContinueClicked();
+    void debugRunToMainClicked();
+    void debugBreakClicked();
+    void debugStepIntoClicked();
+    void debugStepOverClicked();
+    void debugStepOutClicked();
+    void debugRunToClicked();
+    void debugShowNextClicked();
+    void debugSetNextStatementClicked();
+    void debugFrameUpClicked();
+    void debugFrameDownClicked();
+    void debugAutoStepToggled(bool on);
+    void debugEditSearchPaths();
+    void debugLoadSymbols();
+    void debugUnLoadSymbols();
+    void locateToAddress();
+    void viewFullScreenToggled(bool on);
+    void exitFullScreenMode();
+    void viewToggleDocks();
+    void viewWebBrowser();
+    void setWebBrowserTextSize(int size);
+    void webBrowserContextMenuRequested(const QPoint &position);
+    void updateEditInfo();
+    void toggleTargetDeviceStatusDisplay();
+    void toggleBuildStatusDisplay();
+    void toggleInsertOverwriteStatusDisplay();
+    void toggleReadOnlyStatusDisplay();
+    void toggleCaretPositionStatusDisplay();
+    void toggleTimeDisplay();
+    void toggleStatusBarSizeGrip();
+    void toggleStatusBar();
+    void copyStatusBarMessage();
+    void hideStatusBar();
+    void showStatusBar();
+    void enableBackgroundBuild();
+    void build(int code);
+    void build(int code, bool quiet, bool keepLog);
+    void runSourceControlOperation(int code);
+    void buildAndDebug();
+    void buildAndRun();
+    void cancelBuild();
+    void keyboardMapClicked();
+    void updateGUI();
+    void updateGUI(QWidget *focus);
+    void updateEditor();
+    void locateTextEditor(const FilePath &path, int line, int column);
+    void locateDisassembly(unsigned address);
+    void locateDisassembly(const QString &symbol);
+    void locateDisassembly(const FilePath &path, int line);
+    void emit_invalidateDisplayWindows();
+    void emit_invalidateMemoryWindows();
+    void focusWindow(QWidget *window) override;
+    virtual void focusEdit(Edit *edit) override;
+    void showWindow(QWidget *window, bool focus) override;
+    virtual void showWindow(QWidget *window);
+    void hideWindow(QWidget *window) override;
+    void toggleWindow(QWidget *window) override;
+    void setVisible(QWidget *window, bool visible);
+    void activeProjectSelected(int index);
+    void activeConfigurationSelected(int index);
+    void activePerspectiveSelected(int index);
+    bool externalBrowserShowURL(const QString &url) override;
+    void externalBrowserShowRedirect(const QString &url);
+    void redirectURL(const QString &url);
+    void sendMail(const QString &address, const QString &subject, const QString &body);
+    void linkClicked(const QString &url);
+    void linkClicked(const QString &url, const QStringList &arguments);
+    void linkClicked(const Bookmark &link);
+    void focusURL(const QString &url);
+    void addToFavorites();
+    void logWindowSelected(int index);
+    void linkHighlighted(const QString &url);
+    void locateEditor(Frame *frame);
+    void locateToPC(unsigned address);
+    virtual void settingChanged(const QString &key);
+    virtual void refreshProperties(ProjectItem *item, PropertyValueList *properties);
+    void updateColorScheme();
+    void reloadProject();
+    void openLastProject();
+    void projectHistoryChanged();
+    void locateBookmark(const Bookmark &link);
+    void goToBookmarkWithSnapback(const Bookmark &link);
+    void goToBookmarkWithSnapback(const Bookmark &link, const QString &snapback);
+    void goToBookmark(const Bookmark &link);
+    void goToBookmark(const Bookmark &link, bool focus);
+    void goToBookmark(const Bookmark &link, const QString &snapback);
+    void editorLinesChanged(int line, int count);
+    void displayError(const QString &text);
+    void displayProgress(int done, int total, const char *text, const char *detail);
+    void displayProgress2(int done, int total, const char *text, const char *detail, BuildLog *log);
+    void displayProgress2(int done, int total, const char *text, const char *detail, BuildLog *log, bool force);
+    void setBuildConfiguration(const QString &configuration);
+    void setActiveProject(const QString &project);
+    virtual void activeProjectChanged(ProjectElement *project);
+    QStringList debugSearchPath() const;
+    void setDebugSearchPath(const QStringList &path);
+    QStringList debugSearchFileMap() const;
+    void setDebugSearchFileMap(const QStringList &map);
+    void updateDebugActions();
+    bool displayEnabled() const;
+    void setDisplayEnabled(bool enabled);
+    void sourceBreakpointStateChanged(const FilePath &path, int line);
+    void handleMessage(const QString &message);
+    void refreshPackageDocs();
+    void managePackages();
+    void manualInstallPackages();
+    void installPackages(const QStringList &packages);
+    void installMissingPackages(const QStringList &packages);
+    void installPackages();
+    void updatePackage(const QString &package);
+    void updatePackages();
+    void removePackages();
+    void reinstallPackages();
+    void viewPackages();
+    void downloadPackages();
+    void checkSolutionPackageDependencies(const QStringList &packages);
+    void binaryCompare();
+    void deviceChange(int deviceType, int deviceEvent);
+    void openToolsDotXML();
+    void refreshReleaseUpdateAvailableIcon();
+    void refreshPackageUpdateAvailableIcon();
+    void doubleEsc();
+    void clearAndShowBuildLog();
+    void setPerspective(const QString &name);
+    void setPerspective();
+    void cancelOperation();
+    void updateEditInfo(Edit *edit);
+    void pasteText(const QString &text);
+    void searchKest();
+
+protected slots:
+    void packageFileInstalled(PackageSystemPackageInfo *package, const QString &file, const QString &source,
+                              const QString &destination);
+    void packageRemoved(PackageSystemPackageInfo *package);
+    void openWithMenuAboutToShow();
+    void logMenuAboutToShow();
+    void toolbarMenuAboutToShow();
+    void undoMenuAboutToShow();
+    void redoMenuAboutToShow();
+    void activeProjectMenuAboutToShow();
+    void activeConfigurationMenuAboutToShow();
+    void activePerspectiveMenuAboutToShow();
+    void findBuildConfiguration();
+    void goToHeader();
+    void goToHeaderOpposite();
+    void goToHeader(WindowGroup *group);
+    void windowMoveOpposite();
+    void editorFocused();
+    void editorFocused(Edit *edit);
+    virtual void editorRenamed(Edit *edit);
+    virtual void editorSaved(Edit *edit);
+    void undoMultiple(int count);
+    void redoMultiple(int count);
+    bool onFileView(FileType *type, const FilePath &path, ProjectElement *element);
+    bool onFileEdit(FileType *type, const FilePath &path, ProjectElement *element);
+    bool onFileLoad(FileType *type, const FilePath &path, ProjectElement *element);
+    bool onFileRun(FileType *type, const FilePath &path, ProjectElement *element);
+    bool onFileCompile(FileType *type, const FilePath &path, ProjectElement *element);
+    bool onFileBuild(FileType *type, const FilePath &path, ProjectElement *element);
+    void viewEnvironmentOptionsDialog(const QString &page);
+    void viewEditorProperties();
+    void toolOptionsClicked();
+    void toolDiffClicked();
+    void restoreDefaultEnvironmentSettingsClicked();
+    void restoreDefaultWindowSettingsClicked();
+    void removeAllUserDataClicked();
+    void crashTestClicked();
+    void showTranscript();
+    void editorDestroyed(QObject *editor);
+    virtual void setBuildConfiguration(int index);
+
+private slots:
+    void selectEditorByIndex();
+    void refreshWindowActions(Edit *edit);
+    void newSourceCodeBreakpoint();
+    void newFunctionBreakpoint();
+    void newDataBreakpoint();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
+    void customEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    virtual void windowActivationChange(bool active);
+    virtual void setUpLayout();
+    virtual void showDockMenu(const QPoint &position);
+    // The body of moveEvent and resizeEvent.
+    void followNormalGeometry();
+    // Reports an abstract operation called on a window whose flavour supplies none: asserts in
+    // debug builds, warns otherwise.
+    static void abstractOperation(const char *name);
+
+    // --- Data model, in declaration order -------------------------------------------------------
+    FileTypeRegistry fileTypes{this};
+    std::vector<std::unique_ptr<FileType>> ownedFileTypes;
+    QStringList pendingSettings;
+    QToolButton *undoButton = nullptr;
+    QToolButton *redoButton = nullptr;
+    KestPopupMenu *openWithMenu = nullptr;
+    KestPopupMenu *searchWithMenu = nullptr;
+    KestPopupMenu *logMenu = nullptr;
+    KestPopupMenu *toolbarMenu = nullptr;
+    KestPopupMenu *undoMenu = nullptr;
+    KestPopupMenu *redoMenu = nullptr;
+    KestPopupMenu *activeProjectMenu = nullptr;
+    KestPopupMenu *buildConfigurationMenu = nullptr;
+    KestPopupMenu *activePerspectiveMenu = nullptr;
+    QPointer<KestLineEdit> findLineEdit;
+    KestComboBox *activeProjectCombo = nullptr;
+    KestComboBox *buildConfigurationCombo = nullptr;
+    KestComboBox *activePerspectiveCombo = nullptr;
+    KestComboAction *callFrameAction = nullptr;
+    QPointer<KestComboBox> searchCombo;
+    TextIconLabel *positionField = nullptr;
+    QLabel *insertModeField = nullptr;
+    QLabel *readOnlyField = nullptr;
+    TextIconLabel *stateField = nullptr;
+    TextIconLabel *targetField = nullptr;
+    TextIconLabel *buildCountsField = nullptr;
+    QLabel *clockField = nullptr;
+    QWidget *releaseUpdateIcon = nullptr;
+    QWidget *packageUpdateIcon = nullptr;
+    QString browserUrl;
+    QStringList browserBack;
+    QStringList browserForward;
+    int fullScreenItemId = 0;
+    int state = NotSet;
+    QRect normalGeometry;
+    FileDialog *fileDialog = nullptr;
+    QMap<QString, QString> debugSearchFiles;
+    int currentFrame = -1;
+    bool destroying = false;
+    WindowGroup *editLeftGroup = nullptr;
+    WindowGroup *editRightGroup = nullptr;
+    WindowGroup *leftTopGroup = nullptr;
+    WindowGroup *leftMiddleGroup = nullptr;
+    WindowGroup *leftBottomGroup = nullptr;
+    WindowGroup *bottomGroup = nullptr;
+    WindowGroup *bottomRightGroup = nullptr;
+    WindowGroup *rightTopGroup = nullptr;
+    WindowGroup *rightMiddleGroup = nullptr;
+    WindowGroup *rightBottomGroup = nullptr;
+    KestSplitter *mainSplitter = nullptr;
+    KestSplitter *leftSplitter = nullptr;
+    KestSplitter *centralSplitter = nullptr;
+    KestSplitter *editSplitter = nullptr;
+    KestSplitter *bottomSplitter = nullptr;
+    KestSplitter *rightSplitter = nullptr;
+    DropdownAction *newFileDropdown = nullptr;
+    DropdownAction *openFileDropdown = nullptr;
+    DropdownAction *browserTextSizeDropdown = nullptr;
+    DropdownAction *kestWindowDropdown = nullptr;
+    DropdownAction *pasteDropdown = nullptr;
+    DropdownAction *debugDropdown = nullptr;
+    DropdownAction *windowListDropdown = nullptr;
+    QStringList debugSearchPaths;
+    std::unique_ptr<PropertyClass> ignoreMissingSourceClass;
+    std::unique_ptr<SimplePropertyValue> ignoreMissingSourceChoice;
+    QWidget *findFilesDialog = nullptr;
+    KestStatusBar *statusBarWidget = nullptr;
+    QString buildConfigurationName;
+    QString activeProjectName;
+    QList<Edit *> editors;
+    QTimer *updateTimer = nullptr;
+    QDate clockDate;
+    LocateInterface *locateTarget = nullptr;
+    QPointer<WidgetStrip> navigationStrip;
+    QPointer<KestToolButton> toggleRibbonButton;
+    ProjectElement *selectedProjectItem = nullptr;
+    Bookmark selectedLocation;
+    std::unique_ptr<BuiltinScript> builtinScriptClass;
+    std::unique_ptr<ESClass> debugScriptClass;
+    std::unique_ptr<ESClass> sysScriptClass;
+    std::unique_ptr<BinaryFileESClass> binaryFileScriptClass;
+    std::unique_ptr<ESClass> buildScriptClass;
+    QList<Tool *> tools;
+    QList<Tool *> configuredTools;
+    QList<QObject *> searchProviders;
+
+    // Further state of the window commands and the event filter.
+    bool windowFocusing = true;
+    QList<Edit *> recentEdits;
+    QString perspective;
+    int periodicTimer = 0;
+    QWidget *centralArea = nullptr;
+
+private:
+    // Construction steps 13 to 15 (KestWindowFileTypes.cpp).
+    void registerFileTypes();
+    void registerLanguageScanners();
+    void createBuiltinTools();
+    // Construction steps 16 to 30, one function per step group.
+    void createHistories();
+    void createWindowActions();
+    void createDockSites();
+    void createPopupMenus();
+    void createDropdowns();
+    void createSelectors();
+    void createStatusFields();
+    void createFileFilters();
+    void createScriptClasses();
+    void updateBrowserCommands();
+};
+
+// The main window, set first thing by its constructor; null before and after it lives.
+KestWindow *kestWindow();
+
+// The histories the main window makes; each lives as long as the window.
+enum class History {
+    File,
+    Project,
+    Browser,
+    BrowserFavorites,
+    BrowserFavoritesAutoAdded,
+    PackageDocumentation,
+    Task,
+    RSS,
+    Waypoints,
+    Count
+};
+HistoryManager *history(History which);
+// The settings key a history is saved under (empty for the unsaved ones) and its mode.
+QString historySettingsKey(History which);
+int historyMode(History which);
+
+// The twenty window-switch commands "(ShowWindow0)" to "(ShowWindow19)", and "WindowNoOpenEditors".
+const std::array<KestAction *, KestWindow::WindowActionCount> &windowActions();
+KestAction *windowNoOpenEditorsAction();
+// The ribbon of the main window.
+FluentRibbon *mainRibbon();

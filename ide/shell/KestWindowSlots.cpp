@@ -1,0 +1,681 @@
+// The slots of topics built later (opening and saving files, builds, debugging, links, help,
+// packages, the status bar, ...) and the flavour operations' defaults. Each later topic moves
+// its slots out of here into a file of its own. The abstract operations report themselves.
+
+#include "ide/shell/KestWindow.h"
+
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QTimerEvent>
+
+DiagnosticParser *KestWindow::createDiagnosticParser()
+{
+    abstractOperation("createDiagnosticParser");
+    return nullptr;
+}
+
+void KestWindow::enterDebugPerspective() {}
+
+void KestWindow::installScriptClasses(ESContext *) {}
+
+ObjectFileInterface *KestWindow::createObjectFileInterface(const QString &)
+{
+    abstractOperation("createObjectFileInterface");
+    return nullptr;
+}
+
+void KestWindow::releaseObjectFileInterface(ObjectFileInterface *)
+{
+    abstractOperation("releaseObjectFileInterface");
+}
+
+void KestWindow::buildConfigurationChanged(ProjectElement *, const QString &) {}
+
+bool KestWindow::queryCloseSolution(const QString &) { return true; }
+
+bool KestWindow::debugCapability(int query) const { return query >= 3 && query <= 10; }
+
+void KestWindow::flavourHook1(void *) {}
+
+QWidget *KestWindow::createProjectWindow()
+{
+    abstractOperation("createProjectWindow");
+    return nullptr;
+}
+
+QWidget *KestWindow::createEnvironmentOptionsDialog(const QString &) { return nullptr; }
+
+bool KestWindow::confirmStopDebugging()
+{
+    abstractOperation("confirmStopDebugging");
+    return false;
+}
+
+void KestWindow::customizeNewProjectDialog(QWidget *) {}
+
+void KestWindow::flavourHook2(void *) {}
+
+QStringList KestWindow::newFileTemplates() const { return {}; }
+
+void KestWindow::addExistingItems(ProjectElement *) {}
+
+void KestWindow::newProjectDialog() {}
+
+bool KestWindow::checkInstallation() { return false; }
+
+void KestWindow::stopDebugging() {}
+
+QString KestWindow::executableFileFilter() const { return {}; }
+
+SymbolicDebuggerInterface *KestWindow::currentDebugger()
+{
+    abstractOperation("currentDebugger");
+    return nullptr;
+}
+
+void KestWindow::startDebugging(int)
+{
+    abstractOperation("startDebugging");
+}
+
+void KestWindow::debugExecute(ProjectElement *, const QString &)
+{
+    abstractOperation("debugExecute");
+}
+
+void KestWindow::debugVerify(ProjectElement *, const QString &)
+{
+    abstractOperation("debugVerify");
+}
+
+void KestWindow::debugGo() {}
+
+void KestWindow::debugBreak() {}
+
+void KestWindow::debugStep(bool, int) {}
+
+void KestWindow::debugStepOut(int) {}
+
+bool KestWindow::flavourHook3(void *, void *, void *) { return false; }
+
+void KestWindow::call(ESContext *context, ESObject *function, ESObject *thisObject, int argumentCount,
+                      ESValue *arguments)
+{
+    ESClass::call(context, function, thisObject, argumentCount, arguments);
+}
+
+ESObject *KestWindow::install(ESContext *context) { return ESClass::install(context); }
+
+void KestWindow::showAllToolbars() {}
+
+void KestWindow::hideAllToolbars() {}
+
+void KestWindow::findProject() {}
+
+void KestWindow::openFile(const FilePath &) {}
+
+void KestWindow::openFile(const FilePath &, int) {}
+
+void KestWindow::openFile(const FilePath &, const QString &) {}
+
+void KestWindow::openTextFile(const FilePath &, int) {}
+
+void KestWindow::openTextFile(const FilePath &, int, const QString &) {}
+
+void KestWindow::openTextFile(const FilePath &, int, const QString &, const QPixmap &) {}
+
+void KestWindow::openTextFile(const FilePath &, int, const QString &, const QPixmap &, WindowGroup *) {}
+
+void KestWindow::openBinaryFile(const FilePath &, int) {}
+
+void KestWindow::openBinaryFile(const FilePath &, int, const QPixmap &) {}
+
+void KestWindow::editFile(const FilePath &) {}
+
+void KestWindow::editFile(const FilePath &, bool) {}
+
+void KestWindow::runFile(const FilePath &) {}
+
+void KestWindow::runScript(const FilePath &, const QString &) {}
+
+void KestWindow::dataTipRequested(CodeEdit *, int, const QString &) {}
+
+void KestWindow::marginTipRequested(CodeEdit *, int) {}
+
+void KestWindow::updateDebugState() {}
+
+void KestWindow::showMessage(const QString &) {}
+
+void KestWindow::showError(const QString &) {}
+
+void KestWindow::showWarning(const QString &) {}
+
+void KestWindow::showNote(const QString &) {}
+
+void KestWindow::closeSolution() {}
+
+void KestWindow::saveSession() {}
+
+void KestWindow::saveAll() {}
+
+void KestWindow::showStatusBarMenu(const QPoint &) {}
+
+void KestWindow::callFrameSelected(int) {}
+
+void KestWindow::saveSettings() {}
+
+void KestWindow::editorNextClicked() {}
+
+void KestWindow::editorPrevClicked() {}
+
+void KestWindow::editorNextTabClicked() {}
+
+void KestWindow::editorPrevTabClicked() {}
+
+void KestWindow::closeWindows(const QList<QWidget *> &) {}
+
+void KestWindow::closeAllUneditedWindows() {}
+
+void KestWindow::closeOtherWindows() {}
+
+void KestWindow::closeAllLeft() {}
+
+void KestWindow::closeAllRight() {}
+
+void KestWindow::tabsSortAlphabetically() {}
+
+void KestWindow::refreshEditors() {}
+
+void KestWindow::clearClipboard() {}
+
+void KestWindow::exit() {}
+
+void KestWindow::pageSetup() {}
+
+void KestWindow::printPreview() {}
+
+void KestWindow::print() {}
+
+void KestWindow::selectInFileExplorer() {}
+
+void KestWindow::copyFullPath() {}
+
+void KestWindow::pasteNewDocument() {}
+
+void KestWindow::newBlankFile() {}
+
+void KestWindow::addExistingFileToSelection() {}
+
+void KestWindow::addNewFileToSelection() {}
+
+void KestWindow::addExistingFileToActiveProject() {}
+
+void KestWindow::addNewFileToActiveProject() {}
+
+void KestWindow::addNewProjectToSolution() {}
+
+void KestWindow::newProject() {}
+
+void KestWindow::newFile() {}
+
+void KestWindow::viewProjectProperties() {}
+
+void KestWindow::editProjectConfigurations() {}
+
+void KestWindow::editProjectDependencies() {}
+
+void KestWindow::editBatchBuildConfigurations() {}
+
+void KestWindow::viewProjectMacrosClicked() {}
+
+void KestWindow::buildActiveProject() {}
+
+void KestWindow::setBuildErrorCounts(int, int, int) {}
+
+void KestWindow::locateNext() {}
+
+void KestWindow::locatePrevious() {}
+
+void KestWindow::playRecording() {}
+
+void KestWindow::startRecording() {}
+
+void KestWindow::pauseRecording(bool) {}
+
+void KestWindow::stopRecording() {}
+
+void KestWindow::cancelRecording() {}
+
+void KestWindow::openQuickClicked() {}
+
+void KestWindow::openFromSolutionClicked() {}
+
+void KestWindow::openInFileExplorer() {}
+
+void KestWindow::openInFileEditor() {}
+
+void KestWindow::fileOpenFileClicked() {}
+
+void KestWindow::fileOpenSolutionClicked() {}
+
+void KestWindow::fileCloseClicked() {}
+
+void KestWindow::fileSaveAllClicked() {}
+
+void KestWindow::findSymbolClicked() {}
+
+void KestWindow::fileSaveAllAndExit() {}
+
+void KestWindow::findInFiles() {}
+
+void KestWindow::findInDocument() {}
+
+void KestWindow::findInProject() {}
+
+void KestWindow::findInSolution() {}
+
+void KestWindow::findTags(const QStringList &) {}
+
+void KestWindow::findFixmeTags() {}
+
+void KestWindow::findAttentionTags() {}
+
+void KestWindow::findLintTags() {}
+
+void KestWindow::helpHelpClicked() {}
+
+void KestWindow::helpAboutClicked() {}
+
+void KestWindow::helpSyncContents() {}
+
+void KestWindow::helpReload() {}
+
+void KestWindow::helpFAQClicked() {}
+
+void KestWindow::helpSuggestionClicked() {}
+
+void KestWindow::helpSupportClicked() {}
+
+void KestWindow::helpSupportReportClicked() {}
+
+void KestWindow::helpHomePageClicked() {}
+
+void KestWindow::waypointSnapPoint() {}
+
+void KestWindow::waypointBack() {}
+
+void KestWindow::waypointForward() {}
+
+void KestWindow::browseForward() {}
+
+void KestWindow::browseBack() {}
+
+void KestWindow::browseRefresh() {}
+
+void KestWindow::browseHome() {}
+
+void KestWindow::browseOpenExternal() {}
+
+void KestWindow::updateFeeds() {}
+
+void KestWindow::updateFeed(const QString &, const QString &) {}
+
+void KestWindow::feedDownloadFinished(const DownloadInfo &) {}
+
+void KestWindow::parseRSSFeed(QDomDocument &) {}
+
+void KestWindow::webClearHistory() {}
+
+void KestWindow::browseIncreaseTextSize() {}
+
+void KestWindow::browseDecreaseTextSize() {}
+
+void KestWindow::browseSmallestTextSize() {}
+
+void KestWindow::browseSmallerTextSize() {}
+
+void KestWindow::browseMediumTextSize() {}
+
+void KestWindow::browseLargerTextSize() {}
+
+void KestWindow::browseLargestTextSize() {}
+
+void KestWindow::solutionLoadClicked() {}
+
+void KestWindow::reverseLayout() {}
+
+void KestWindow::toggleRibbon() {}
+
+void KestWindow::debugDownloadActiveClicked() {}
+
+void KestWindow::debugStartActiveClicked() {}
+
+void KestWindow::debugSwitchDebugModeClicked() {}
+
+void KestWindow::debugStepIntoActiveClicked() {}
+
+void KestWindow::debugResetActiveClicked() {}
+
+void KestWindow::debugAttachActiveClicked() {}
+
+void KestWindow::debugExecuteActiveClicked() {}
+
+void KestWindow::debugVerifyActiveClicked() {}
+
+void KestWindow::debugStartSelectedClicked() {}
+
+void KestWindow::debugStepIntoSelectedClicked() {}
+
+void KestWindow::debugResetSelectedClicked() {}
+
+void KestWindow::debugAttachSelectedClicked() {}
+
+void KestWindow::debugExecuteSelectedClicked() {}
+
+void KestWindow::debugVerifySelectedClicked() {}
+
+void KestWindow::debugStopClicked()
+{
+    abstractOperation("debugStopClicked");
+}
+
+void KestWindow::debugRestartClicked()
+{
+    abstractOperation("debugRestartClicked");
+}
+
+void KestWindow::debugGoClicked() {}
+
+void KestWindow::debugContinueClicked() {}
+
+void KestWindow::debugRunToMainClicked() {}
+
+void KestWindow::debugBreakClicked() {}
+
+void KestWindow::debugStepIntoClicked() {}
+
+void KestWindow::debugStepOverClicked() {}
+
+void KestWindow::debugStepOutClicked() {}
+
+void KestWindow::debugRunToClicked() {}
+
+void KestWindow::debugShowNextClicked() {}
+
+void KestWindow::debugSetNextStatementClicked() {}
+
+void KestWindow::debugFrameUpClicked() {}
+
+void KestWindow::debugFrameDownClicked() {}
+
+void KestWindow::debugAutoStepToggled(bool) {}
+
+void KestWindow::debugEditSearchPaths() {}
+
+void KestWindow::debugLoadSymbols() {}
+
+void KestWindow::debugUnLoadSymbols() {}
+
+void KestWindow::locateToAddress() {}
+
+void KestWindow::viewFullScreenToggled(bool) {}
+
+void KestWindow::exitFullScreenMode() {}
+
+void KestWindow::viewToggleDocks() {}
+
+void KestWindow::viewWebBrowser() {}
+
+void KestWindow::setWebBrowserTextSize(int) {}
+
+void KestWindow::webBrowserContextMenuRequested(const QPoint &) {}
+
+void KestWindow::updateEditInfo() {}
+
+void KestWindow::toggleTargetDeviceStatusDisplay() {}
+
+void KestWindow::toggleBuildStatusDisplay() {}
+
+void KestWindow::toggleInsertOverwriteStatusDisplay() {}
+
+void KestWindow::toggleReadOnlyStatusDisplay() {}
+
+void KestWindow::toggleCaretPositionStatusDisplay() {}
+
+void KestWindow::toggleTimeDisplay() {}
+
+void KestWindow::toggleStatusBarSizeGrip() {}
+
+void KestWindow::toggleStatusBar() {}
+
+void KestWindow::copyStatusBarMessage() {}
+
+void KestWindow::hideStatusBar() {}
+
+void KestWindow::showStatusBar() {}
+
+void KestWindow::enableBackgroundBuild() {}
+
+void KestWindow::build(int) {}
+
+void KestWindow::build(int, bool, bool) {}
+
+void KestWindow::runSourceControlOperation(int) {}
+
+void KestWindow::buildAndDebug() {}
+
+void KestWindow::buildAndRun() {}
+
+void KestWindow::cancelBuild() {}
+
+void KestWindow::keyboardMapClicked() {}
+
+void KestWindow::updateEditor() {}
+
+void KestWindow::locateTextEditor(const FilePath &, int, int) {}
+
+void KestWindow::locateDisassembly(unsigned) {}
+
+void KestWindow::locateDisassembly(const QString &) {}
+
+void KestWindow::locateDisassembly(const FilePath &, int) {}
+
+void KestWindow::emit_invalidateDisplayWindows() {}
+
+void KestWindow::emit_invalidateMemoryWindows() {}
+
+void KestWindow::activeProjectSelected(int) {}
+
+void KestWindow::activeConfigurationSelected(int) {}
+
+void KestWindow::activePerspectiveSelected(int) {}
+
+bool KestWindow::externalBrowserShowURL(const QString &) { return false; }
+
+void KestWindow::externalBrowserShowRedirect(const QString &) {}
+
+void KestWindow::redirectURL(const QString &) {}
+
+void KestWindow::sendMail(const QString &, const QString &, const QString &) {}
+
+void KestWindow::linkClicked(const QString &) {}
+
+void KestWindow::linkClicked(const QString &, const QStringList &) {}
+
+void KestWindow::linkClicked(const Bookmark &) {}
+
+void KestWindow::focusURL(const QString &) {}
+
+void KestWindow::addToFavorites() {}
+
+void KestWindow::linkHighlighted(const QString &) {}
+
+void KestWindow::locateEditor(Frame *) {}
+
+void KestWindow::locateToPC(unsigned) {}
+
+void KestWindow::updateColorScheme() {}
+
+void KestWindow::reloadProject() {}
+
+void KestWindow::openLastProject() {}
+
+void KestWindow::projectHistoryChanged() {}
+
+void KestWindow::locateBookmark(const Bookmark &) {}
+
+void KestWindow::goToBookmarkWithSnapback(const Bookmark &) {}
+
+void KestWindow::goToBookmarkWithSnapback(const Bookmark &, const QString &) {}
+
+void KestWindow::goToBookmark(const Bookmark &) {}
+
+void KestWindow::goToBookmark(const Bookmark &, bool) {}
+
+void KestWindow::goToBookmark(const Bookmark &, const QString &) {}
+
+void KestWindow::editorLinesChanged(int, int) {}
+
+void KestWindow::displayError(const QString &) {}
+
+void KestWindow::displayProgress(int, int, const char *, const char *) {}
+
+void KestWindow::displayProgress2(int, int, const char *, const char *, BuildLog *) {}
+
+void KestWindow::displayProgress2(int, int, const char *, const char *, BuildLog *, bool) {}
+
+void KestWindow::activeProjectChanged(ProjectElement *) {}
+
+void KestWindow::updateDebugActions() {}
+
+void KestWindow::sourceBreakpointStateChanged(const FilePath &, int) {}
+
+void KestWindow::handleMessage(const QString &) {}
+
+void KestWindow::refreshPackageDocs() {}
+
+void KestWindow::managePackages() {}
+
+void KestWindow::manualInstallPackages() {}
+
+void KestWindow::installPackages(const QStringList &) {}
+
+void KestWindow::installMissingPackages(const QStringList &) {}
+
+void KestWindow::installPackages() {}
+
+void KestWindow::updatePackage(const QString &) {}
+
+void KestWindow::updatePackages() {}
+
+void KestWindow::removePackages() {}
+
+void KestWindow::reinstallPackages() {}
+
+void KestWindow::viewPackages() {}
+
+void KestWindow::downloadPackages() {}
+
+void KestWindow::checkSolutionPackageDependencies(const QStringList &) {}
+
+void KestWindow::binaryCompare() {}
+
+void KestWindow::deviceChange(int, int) {}
+
+void KestWindow::openToolsDotXML() {}
+
+void KestWindow::refreshReleaseUpdateAvailableIcon() {}
+
+void KestWindow::refreshPackageUpdateAvailableIcon() {}
+
+void KestWindow::clearAndShowBuildLog() {}
+
+void KestWindow::setPerspective(const QString &) {}
+
+void KestWindow::setPerspective() {}
+
+void KestWindow::cancelOperation() {}
+
+void KestWindow::updateEditInfo(Edit *) {}
+
+void KestWindow::pasteText(const QString &) {}
+
+void KestWindow::searchKest() {}
+
+void KestWindow::packageFileInstalled(PackageSystemPackageInfo *, const QString &, const QString &, const QString &) {}
+
+void KestWindow::packageRemoved(PackageSystemPackageInfo *) {}
+
+void KestWindow::toolbarMenuAboutToShow() {}
+
+void KestWindow::undoMenuAboutToShow() {}
+
+void KestWindow::redoMenuAboutToShow() {}
+
+void KestWindow::activeProjectMenuAboutToShow() {}
+
+void KestWindow::activeConfigurationMenuAboutToShow() {}
+
+void KestWindow::activePerspectiveMenuAboutToShow() {}
+
+void KestWindow::findBuildConfiguration() {}
+
+void KestWindow::goToHeader() {}
+
+void KestWindow::goToHeaderOpposite() {}
+
+void KestWindow::goToHeader(WindowGroup *) {}
+
+void KestWindow::editorFocused() {}
+
+void KestWindow::editorFocused(Edit *) {}
+
+void KestWindow::editorRenamed(Edit *) {}
+
+void KestWindow::editorSaved(Edit *) {}
+
+void KestWindow::undoMultiple(int) {}
+
+void KestWindow::redoMultiple(int) {}
+
+void KestWindow::viewEnvironmentOptionsDialog(const QString &) {}
+
+void KestWindow::viewEditorProperties() {}
+
+void KestWindow::toolOptionsClicked() {}
+
+void KestWindow::toolDiffClicked() {}
+
+void KestWindow::restoreDefaultEnvironmentSettingsClicked() {}
+
+void KestWindow::restoreDefaultWindowSettingsClicked() {}
+
+void KestWindow::removeAllUserDataClicked() {}
+
+void KestWindow::crashTestClicked() {}
+
+void KestWindow::editorDestroyed(QObject *) {}
+
+void KestWindow::setBuildConfiguration(int) {}
+
+void KestWindow::newSourceCodeBreakpoint() {}
+
+void KestWindow::newFunctionBreakpoint() {}
+
+void KestWindow::newDataBreakpoint() {}
+
+void KestWindow::timerEvent(QTimerEvent *event) { QMainWindow::timerEvent(event); }
+
+void KestWindow::keyPressEvent(QKeyEvent *event) { QMainWindow::keyPressEvent(event); }
+
+void KestWindow::closeEvent(QCloseEvent *event) { QMainWindow::closeEvent(event); }
+
+void KestWindow::dragEnterEvent(QDragEnterEvent *event) { QMainWindow::dragEnterEvent(event); }
+
+void KestWindow::dropEvent(QDropEvent *event) { QMainWindow::dropEvent(event); }
+
+void KestWindow::windowActivationChange(bool) {}
+
+void KestWindow::showDockMenu(const QPoint &) {}

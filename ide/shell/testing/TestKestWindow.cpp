@@ -1,0 +1,106 @@
+#include "ide/shell/testing/TestKestWindow.h"
+
+#include "ide/shell/WindowGroup.h"
+
+#include <QCloseEvent>
+
+FakeEdit::FakeEdit(const QString &name, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(name);
+    setWindowTitle(name);
+    setFocusPolicy(Qt::StrongFocus);
+    setFilePath(FilePath(QStringLiteral("/fake/") + name));
+}
+
+void FakeEdit::closeEvent(QCloseEvent *event)
+{
+    ++closeRequests;
+    if (refuseClose)
+        event->ignore();
+    else
+        event->accept();
+}
+
+TestKestWindow::TestKestWindow()
+{
+    resize(900, 600);
+}
+
+TestKestWindow::~TestKestWindow() = default;
+
+FakeEdit *TestKestWindow::addEditor(const QString &name, WindowGroup *group, bool codeEditor)
+{
+    if (!group)
+        group = editLeftGroup;
+    FakeEdit *editor = codeEditor ? new FakeCodeEdit(name) : new FakeEdit(name);
+    group->addWidget(editor, WindowGroup::Active);
+    editors.append(editor);
+    recentEdits.prepend(editor);
+    return editor;
+}
+
+void TestKestWindow::removeEditor(Edit *editor)
+{
+    editors.removeAll(editor);
+    recentEdits.removeAll(editor);
+}
+
+DiagnosticParser *TestKestWindow::createDiagnosticParser()
+{
+    calls << QStringLiteral("createDiagnosticParser");
+    return nullptr;
+}
+
+ObjectFileInterface *TestKestWindow::createObjectFileInterface(const QString &)
+{
+    calls << QStringLiteral("createObjectFileInterface");
+    return nullptr;
+}
+
+void TestKestWindow::releaseObjectFileInterface(ObjectFileInterface *)
+{
+    calls << QStringLiteral("releaseObjectFileInterface");
+}
+
+void TestKestWindow::debugStopClicked()
+{
+    calls << QStringLiteral("debugStopClicked");
+}
+
+void TestKestWindow::debugRestartClicked()
+{
+    calls << QStringLiteral("debugRestartClicked");
+}
+
+QWidget *TestKestWindow::createProjectWindow()
+{
+    calls << QStringLiteral("createProjectWindow");
+    return nullptr;
+}
+
+bool TestKestWindow::confirmStopDebugging()
+{
+    calls << QStringLiteral("confirmStopDebugging");
+    return true;
+}
+
+SymbolicDebuggerInterface *TestKestWindow::currentDebugger()
+{
+    calls << QStringLiteral("currentDebugger");
+    return nullptr;
+}
+
+void TestKestWindow::startDebugging(int mode)
+{
+    calls << QStringLiteral("startDebugging %1").arg(mode);
+}
+
+void TestKestWindow::debugExecute(ProjectElement *, const QString &)
+{
+    calls << QStringLiteral("debugExecute");
+}
+
+void TestKestWindow::debugVerify(ProjectElement *, const QString &)
+{
+    calls << QStringLiteral("debugVerify");
+}

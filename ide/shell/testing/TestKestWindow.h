@@ -1,0 +1,75 @@
+// The main window's test flavour: it supplies every abstract operation, records the calls the
+// window makes of its flavour, and opens fake editors instead of real documents.
+#pragma once
+
+#include "ide/editor/Edit.h"
+#include "ide/shell/KestWindow.h"
+
+#include <QStringList>
+#include <QWidget>
+
+class QVBoxLayout;
+
+// A document editor without a document: it can be told to refuse closing (as when the user
+// cancels a save question) and it records that it was asked.
+class FakeEdit : public QWidget, public Edit {
+    Q_OBJECT
+public:
+    explicit FakeEdit(const QString &name, QWidget *parent = nullptr);
+
+    bool isModified() const override { return modified; }
+    void markClean() override { modified = false; }
+    int queryClose() override { return refuseClose ? -1 : 1; }
+
+    bool modified = false;
+    bool refuseClose = false;
+    int closeRequests = 0;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+};
+
+// A code editor stand-in: the window commands that act only on code editors accept it.
+class FakeCodeEdit : public FakeEdit {
+    Q_OBJECT
+public:
+    using FakeEdit::FakeEdit;
+};
+
+class TestKestWindow : public KestWindow {
+    Q_OBJECT
+public:
+    TestKestWindow();
+    ~TestKestWindow() override;
+
+    // Opens a fake editor in the group (the left editor group when null) and registers it
+    // with the window as the most recent one.
+    FakeEdit *addEditor(const QString &name, WindowGroup *group = nullptr, bool codeEditor = true);
+    // Forgets an editor that was closed.
+    void removeEditor(Edit *editor);
+
+    DiagnosticParser *createDiagnosticParser() override;
+    ObjectFileInterface *createObjectFileInterface(const QString &fileName) override;
+    void releaseObjectFileInterface(ObjectFileInterface *objectFile) override;
+    void debugStopClicked() override;
+    void debugRestartClicked() override;
+    QWidget *createProjectWindow() override;
+    bool confirmStopDebugging() override;
+    SymbolicDebuggerInterface *currentDebugger() override;
+    void startDebugging(int mode) override;
+    void debugExecute(ProjectElement *project, const QString &configuration) override;
+    void debugVerify(ProjectElement *project, const QString &configuration) override;
+
+    // Every flavour operation called, by name, in order.
+    QStringList calls;
+
+    using KestWindow::bottomGroup;
+    using KestWindow::destroying;
+    using KestWindow::editLeftGroup;
+    using KestWindow::editRightGroup;
+    using KestWindow::editors;
+    using KestWindow::recentEdits;
+    using KestWindow::rightMiddleGroup;
+    using KestWindow::statusBarWidget;
+    using KestWindow::state;
+};
