@@ -8,6 +8,7 @@
 #include "ide/commands/Actions.h"
 #include "ide/commands/GUIBuilder.h"
 #include "ide/editor/CodeEdit.h"
+#include "ide/editor/CodeEditRecovery.h"
 #include "ide/language/colouring/ScannerRegistry.h"
 #include "ide/main/KestrumWindow.h"
 #include "kit/InstallationLauncher.h"
@@ -89,6 +90,9 @@ int main(int argc, char **argv)
         && QFileInfo(fileName).isFile() && launchInstallationChooser(fileName) != 0)
         return 0;
     KestrumWindow window(builder);
+    pruneRecoveryFiles();
+    // The steps start before a file is opened, so they can answer its recovery question.
+    startTestSteps(&window);
     ScannerRegistry scanners;
     if (!fileName.isEmpty()) {
         scanners.registerStandardScanners(true);
@@ -105,7 +109,6 @@ int main(int argc, char **argv)
         editor->setFocus();
     }
     window.show();
-    startTestSteps(&window);
     const int status = app.exec();
     return status != 0 ? status : testStepFailures() != 0 ? 1 : 0;
 }

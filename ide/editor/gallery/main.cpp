@@ -1,6 +1,7 @@
 // editorgallery: the code editor on a C file and the colour-scheme options page, for looking
 // at them and for screenshots (page 0 the editor, page 1 the options page, then the find and
-// bookmarks pages, then a block of definitions set in columns by columnize).
+// bookmarks pages, page 4 the question about a recovered file, page 5 a block of definitions
+// set in columns by columnize).
 #include "core/ApplicationPaths.h"
 #include "ide/editor/CodeEdit.h"
 #include "ide/editor/EditorColorSchemeOptions.h"
@@ -9,6 +10,7 @@
 #include "kit/KestStyle.h"
 #include "kit/KitTestHook.h"
 
+#include "RecoverPage.h"
 #include "SearchPages.h"
 
 #include <QApplication>
@@ -87,6 +89,7 @@ int main(int argc, char **argv)
     page->initializeWidgets();
     stack->addWidget(page);
     addSearchPages(stack, parser.get(), QString::fromLatin1(sample));
+    addRecoverPage(stack, sample);
 
     auto *columns = new CodeEdit(stack);
     columns->setObjectName(QStringLiteral("columns-page"));
