@@ -257,8 +257,6 @@ KestWindow::KestWindow() : QMainWindow(nullptr, Qt::Window), ESClass(QStringLite
 KestWindow::~KestWindow()
 {
     destroying = true;
-    if (updateTimer)
-        updateTimer->stop();
     // Members go in the reverse of their declaration order; the tools themselves are children.
     searchProviders.clear();
     configuredTools.clear();

@@ -21,6 +21,22 @@ void FakeEdit::closeEvent(QCloseEvent *event)
         event->accept();
 }
 
+FakeCodeEdit::FakeCodeEdit(const QString &name, QWidget *parent) : CodeEdit(parent)
+{
+    setObjectName(name);
+    setWindowTitle(name);
+    setFilePath(FilePath(QStringLiteral("/fake/") + name));
+}
+
+void FakeCodeEdit::closeEvent(QCloseEvent *event)
+{
+    ++closeRequests;
+    if (refuseClose)
+        event->ignore();
+    else
+        event->accept();
+}
+
 TestKestWindow::TestKestWindow()
 {
     resize(900, 600);
@@ -28,15 +44,26 @@ TestKestWindow::TestKestWindow()
 
 TestKestWindow::~TestKestWindow() = default;
 
-FakeEdit *TestKestWindow::addEditor(const QString &name, WindowGroup *group, bool codeEditor)
+template <class Editor>
+Editor *TestKestWindow::open(const QString &name, WindowGroup *group)
 {
     if (!group)
         group = editLeftGroup;
-    FakeEdit *editor = codeEditor ? new FakeCodeEdit(name) : new FakeEdit(name);
+    auto *editor = new Editor(name);
     group->addWidget(editor, WindowGroup::Active);
     editors.append(editor);
     recentEdits.prepend(editor);
     return editor;
+}
+
+FakeCodeEdit *TestKestWindow::addEditor(const QString &name, WindowGroup *group)
+{
+    return open<FakeCodeEdit>(name, group);
+}
+
+FakeEdit *TestKestWindow::addDocument(const QString &name, WindowGroup *group)
+{
+    return open<FakeEdit>(name, group);
 }
 
 void TestKestWindow::removeEditor(Edit *editor)

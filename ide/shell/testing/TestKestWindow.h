@@ -2,6 +2,7 @@
 // window makes of its flavour, and opens fake editors instead of real documents.
 #pragma once
 
+#include "ide/editor/CodeEdit.h"
 #include "ide/editor/Edit.h"
 #include "ide/shell/KestWindow.h"
 
@@ -29,11 +30,18 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 };
 
-// A code editor stand-in: the window commands that act only on code editors accept it.
-class FakeCodeEdit : public FakeEdit {
+// A real code editor without a file, which can likewise refuse to close and records the
+// requests.
+class FakeCodeEdit : public CodeEdit {
     Q_OBJECT
 public:
-    using FakeEdit::FakeEdit;
+    explicit FakeCodeEdit(const QString &name, QWidget *parent = nullptr);
+
+    bool refuseClose = false;
+    int closeRequests = 0;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
 };
 
 class TestKestWindow : public KestWindow {
@@ -42,9 +50,10 @@ public:
     TestKestWindow();
     ~TestKestWindow() override;
 
-    // Opens a fake editor in the group (the left editor group when null) and registers it
-    // with the window as the most recent one.
-    FakeEdit *addEditor(const QString &name, WindowGroup *group = nullptr, bool codeEditor = true);
+    // Opens a code editor, or another document, in the group (the left editor group when null)
+    // and registers it with the window as the most recent editor.
+    FakeCodeEdit *addEditor(const QString &name, WindowGroup *group = nullptr);
+    FakeEdit *addDocument(const QString &name, WindowGroup *group = nullptr);
     // Forgets an editor that was closed.
     void removeEditor(Edit *editor);
 
@@ -72,4 +81,8 @@ public:
     using KestWindow::rightMiddleGroup;
     using KestWindow::statusBarWidget;
     using KestWindow::state;
+
+private:
+    template <class Editor>
+    Editor *open(const QString &name, WindowGroup *group);
 };

@@ -365,7 +365,7 @@ TEST_F(MainWindowFixture, FocusChangesRestartTheUpdateTimer)
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     w.guiUpdateTimer()->stop();
-    FakeEdit *editor = w.addEditor(QStringLiteral("one.c"));
+    auto *editor = w.addEditor(QStringLiteral("one.c"));
     w.editLeft()->show();
     editor->setFocus();
     QApplication::processEvents();
@@ -378,7 +378,7 @@ TEST_F(MainWindowFixture, DeferredFocusGoesOnlyToALiveWidget)
     TestKestWindow &w = make();
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    FakeEdit *first = w.addEditor(QStringLiteral("first.c"));
+    auto *first = w.addEditor(QStringLiteral("first.c"));
     auto *doomed = new QLineEdit(w.centralWidget());
     doomed->show();
     w.editLeft()->show();
