@@ -14,9 +14,12 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class FluentRibbon;
 class GUIStringProvider;
+class InternalToolHost;
+class WebSearchTool;
 
 class GUIBuilder : public QObject, public KitColorScheme {
     Q_OBJECT
@@ -47,6 +50,10 @@ public:
     QStringList toolbarNames() const { return definitionNames(QStringLiteral("definetoolbar")); }
     // The `item` of a command inside a definemenu, menu or definemenubar; a null node when none.
     QDomNode findMenuItem(const QDomNode &parent, const QString &name) const;
+    // One web-search command per provider `item` of every `searchproviders` element, appended
+    // to `tools`; each item's texts are stored first, so the command finds them by its name.
+    void loadSearchProviders(InternalToolHost *host, QObject *parent,
+                             std::vector<std::unique_ptr<WebSearchTool>> &tools);
 
     // KitColorScheme: the colour map and the class and element entries of the scheme.
     QColor color(const QString &name) const override;

@@ -1,0 +1,59 @@
+// The built-in tools that work through the source files under a node into an output log of
+// their own: the code analyser, the syntax checker and the code formatter.
+#pragma once
+
+#include "project/tools/Tool.h"
+
+#include <QIcon>
+
+#include <memory>
+
+class ToolAction;
+class ToolKestBuilder;
+
+class InternalBuildTool : public Tool {
+    Q_OBJECT
+public:
+    // The log title names the tool's page of the output window; the verb heads its log groups.
+    InternalBuildTool(ToolHost *host, const QIcon &icon, QObject *parent, const QString &objectName,
+                      const QString &logTitle, const QString &verb);
+    ~InternalBuildTool() override;
+
+    ToolAction *action() const { return m_action; }
+    QString logTitle() const { return text(); }
+    // Null until the first run.
+    ToolKestBuilder *builder() const { return m_builder.get(); }
+
+    // A node with at least one qualifying file under it.
+    bool canExecute() const override;
+    void openLocation() override {}
+    // The log and builder are made on the first run; every run clears the log and shows it.
+    void prepareOutput() override;
+
+private:
+    ToolAction *m_action;
+    std::unique_ptr<ToolKestBuilder> m_builder;
+};
+
+// The three kinds are named here; the work they do on each file comes with the project
+// system's analysis, syntax check and formatter, until then none.
+class CodeAnalyzerTool : public InternalBuildTool {
+    Q_OBJECT
+public:
+    CodeAnalyzerTool(ToolHost *host, const QIcon &icon, QObject *parent, const QString &objectName);
+    void runOn(ProjectElement *) override {}
+};
+
+class SyntaxCheckerTool : public InternalBuildTool {
+    Q_OBJECT
+public:
+    SyntaxCheckerTool(ToolHost *host, const QIcon &icon, QObject *parent, const QString &objectName);
+    void runOn(ProjectElement *) override {}
+};
+
+class CodeFormatterTool : public InternalBuildTool {
+    Q_OBJECT
+public:
+    CodeFormatterTool(ToolHost *host, const QIcon &icon, QObject *parent, const QString &objectName);
+    void runOn(ProjectElement *) override {}
+};
