@@ -81,6 +81,7 @@ public:
     using KestWindow::rightMiddleGroup;
     using KestWindow::statusBarWidget;
     using KestWindow::state;
+    using KestWindow::windowMoveOpposite;
 
 private:
     template <class Editor>

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -241,6 +242,8 @@ TEST_F(WindowCommandsFixture, EventsDuringTeardownAreIgnored)
     new DestructionProbe(window.get(), window->centralWidget());
     DestructionProbe::destroyingSeen = false;
     DestructionProbe::timerRestarted = true;
+    settle();
+    window->guiUpdateTimer()->stop();
     window.reset();
     EXPECT_TRUE(DestructionProbe::destroyingSeen);
     EXPECT_FALSE(DestructionProbe::timerRestarted);
