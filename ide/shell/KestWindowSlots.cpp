@@ -18,8 +18,6 @@ DiagnosticParser *KestWindow::createDiagnosticParser()
 
 void KestWindow::enterDebugPerspective() {}
 
-void KestWindow::installScriptClasses(ESContext *) {}
-
 ObjectFileInterface *KestWindow::createObjectFileInterface(const QString &)
 {
     abstractOperation("createObjectFileInterface");
