@@ -232,10 +232,6 @@ void KestWindow::buildActiveProject() {}
 
 void KestWindow::setBuildErrorCounts(int, int, int) {}
 
-void KestWindow::locateNext() {}
-
-void KestWindow::locatePrevious() {}
-
 void KestWindow::playRecording() {}
 
 void KestWindow::startRecording() {}

@@ -41,8 +41,8 @@ void KestWindow::showWindow(QWidget *window, bool focus)
     if (!window)
         return;
     QPointer<QWidget> previousFocus = QApplication::focusWidget();
-    if (auto *locator = dynamic_cast<LocateInterface *>(window))
-        locateTarget = locator;
+    if (dynamic_cast<LocateInterface *>(window))
+        locateTarget = window;
 
     // Each enclosing group opens the outermost dock window passed on the way (or the window
     // itself); every other widget on the way up is shown.
@@ -68,6 +68,19 @@ void KestWindow::showWindow(QWidget *window, bool focus)
         window->setFocus(Qt::OtherFocusReason);
     else if (previousFocus && previousFocus != QApplication::focusWidget())
         previousFocus->setFocus(Qt::OtherFocusReason);
+}
+
+// The window last shown that can locate (a log, the find results) is the one these step through.
+void KestWindow::locateNext()
+{
+    if (auto *locator = dynamic_cast<LocateInterface *>(locateTarget.data()))
+        locator->locateNext();
+}
+
+void KestWindow::locatePrevious()
+{
+    if (auto *locator = dynamic_cast<LocateInterface *>(locateTarget.data()))
+        locator->locatePrevious();
 }
 
 void KestWindow::showWindow(QWidget *window)

@@ -12,13 +12,10 @@ FakeEdit::FakeEdit(const QString &name, QWidget *parent) : QWidget(parent)
     setFilePath(FilePath(QStringLiteral("/fake/") + name));
 }
 
-void FakeEdit::closeEvent(QCloseEvent *event)
+void FakeCloseAnswer::answer(QCloseEvent *event)
 {
     ++closeRequests;
-    if (refuseClose)
-        event->ignore();
-    else
-        event->accept();
+    event->setAccepted(!refuseClose);
 }
 
 FakeCodeEdit::FakeCodeEdit(const QString &name, QWidget *parent) : CodeEdit(parent)
@@ -26,15 +23,6 @@ FakeCodeEdit::FakeCodeEdit(const QString &name, QWidget *parent) : CodeEdit(pare
     setObjectName(name);
     setWindowTitle(name);
     setFilePath(FilePath(QStringLiteral("/fake/") + name));
-}
-
-void FakeCodeEdit::closeEvent(QCloseEvent *event)
-{
-    ++closeRequests;
-    if (refuseClose)
-        event->ignore();
-    else
-        event->accept();
 }
 
 TestKestWindow::TestKestWindow()

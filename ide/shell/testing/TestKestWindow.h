@@ -9,11 +9,18 @@
 #include <QStringList>
 #include <QWidget>
 
-class QVBoxLayout;
+class QCloseEvent;
 
-// A document editor without a document: it can be told to refuse closing (as when the user
-// cancels a save question) and it records that it was asked.
-class FakeEdit : public QWidget, public Edit {
+// How a fake editor answers a close request: it can be told to refuse (as when the user
+// cancels a save question) and it counts the requests.
+struct FakeCloseAnswer {
+    bool refuseClose = false;
+    int closeRequests = 0;
+    void answer(QCloseEvent *event);
+};
+
+// A document editor without a document.
+class FakeEdit : public QWidget, public Edit, public FakeCloseAnswer {
     Q_OBJECT
 public:
     explicit FakeEdit(const QString &name, QWidget *parent = nullptr);
@@ -23,25 +30,19 @@ public:
     int queryClose() override { return refuseClose ? -1 : 1; }
 
     bool modified = false;
-    bool refuseClose = false;
-    int closeRequests = 0;
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    void closeEvent(QCloseEvent *event) override { answer(event); }
 };
 
-// A real code editor without a file, which can likewise refuse to close and records the
-// requests.
-class FakeCodeEdit : public CodeEdit {
+// A real code editor without a file.
+class FakeCodeEdit : public CodeEdit, public FakeCloseAnswer {
     Q_OBJECT
 public:
     explicit FakeCodeEdit(const QString &name, QWidget *parent = nullptr);
 
-    bool refuseClose = false;
-    int closeRequests = 0;
-
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    void closeEvent(QCloseEvent *event) override { answer(event); }
 };
 
 class TestKestWindow : public KestWindow {

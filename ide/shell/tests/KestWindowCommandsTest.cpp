@@ -218,6 +218,29 @@ TEST_F(WindowCommandsFixture, DoubleEscapeFocusesTheLeftEditor)
     EXPECT_TRUE(editor->hasFocus());
 }
 
+// A log that can step through its locations.
+class FakeLog : public QWidget, public LocateInterface {
+public:
+    explicit FakeLog(QWidget *parent) : QWidget(parent) {}
+    void locateNext() override { steps << QStringLiteral("next"); }
+    void locatePrevious() override { steps << QStringLiteral("previous"); }
+    QStringList steps;
+};
+
+TEST_F(WindowCommandsFixture, TheLastLocatingWindowShownTakesTheLocateCommands)
+{
+    window->locateNext();
+    auto *log = new FakeLog(tool);
+    tool->contentsLayout()->addWidget(log);
+    window->showWindow(log);
+    EXPECT_TRUE(tool->isVisible());
+    window->locateNext();
+    window->locatePrevious();
+    EXPECT_EQ(log->steps, (QStringList{QStringLiteral("next"), QStringLiteral("previous")}));
+    delete log;
+    window->locateNext();
+}
+
 // Torn down while its children still send events: the window's filter ignores them all.
 class DestructionProbe : public QWidget {
 public:
