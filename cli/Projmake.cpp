@@ -9,6 +9,7 @@
 #include "core/HException.h"
 #include "core/PunctuationProvider.h"
 #include "core/ToolDiagnostics.h"
+#include "project/build/BuildRequest.h"
 #include "project/flavours/host/CLBuildSystem.h"
 #include "project/flavours/host/CLDiagnosticParser.h"
 #include "project/flavours/host/GCCDiagnosticParser.h"
@@ -215,8 +216,13 @@ int run(ProjmakeArgParse &options)
                                                              options.nostderr, parsers.back().get(), options.wait));
         builderList.push_back(builders.back().get());
     }
-    const int result = system->build(target, configuration, threads, builderList.data(), builders.front().get(),
-                                     flags, true, options.batch);
+    const int result = system->build(target, {.configuration = configuration,
+                                              .threads = threads,
+                                              .builders = builderList.data(),
+                                              .idler = builders.front().get(),
+                                              .flags = flags,
+                                              .withDependencies = true,
+                                              .batch = options.batch});
     if (options.time)
         std::printf("build time %d seconds\n", int(timer.elapsed() / 1000));
     std::fflush(stdout);

@@ -78,6 +78,25 @@ void runNext(const std::shared_ptr<StepRunner> &runner)
                     QApplication::sendEvent(target, &release);
                 }
             }
+        } else if (verb == QLatin1String("type")) {
+            // Text typed character by character into the focus widget, as a user types it.
+            const QString text = line.section(QLatin1Char(' '), 1);
+            for (const QChar c : text) {
+                QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : runner->main.data();
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+                if (target) {
+                    QApplication::sendEvent(target, &press);
+                    QApplication::sendEvent(target, &release);
+                }
+            }
+        } else if (verb == QLatin1String("call")) {
+            QWidget *w = findWidget(runner->main, arg.section(QLatin1Char(' '), 0, 0));
+            const QByteArray slot = arg.section(QLatin1Char(' '), 1, 1).toLatin1();
+            if (!w || !QMetaObject::invokeMethod(w, slot.constData())) {
+                std::fprintf(stderr, "step: cannot call %s\n", qPrintable(arg));
+                ++failures;
+            }
         } else if (verb == QLatin1String("click") || verb == QLatin1String("hover")) {
             if (QWidget *w = findWidget(runner->main, arg)) {
                 if (verb == QLatin1String("hover")) {

@@ -1,7 +1,7 @@
 // A scripted driver for screenshots: when TARVEX_GUI_STEPS names a step file, its steps run
 // one after another once the event loop is up. Steps, one a line:
-//   page N | key KEYS | click NAME | hover NAME | popup NAME | wait MS | shot FILE [NAME] |
-//   close | quit
+//   page N | key KEYS | type TEXT | click NAME | call NAME SLOT | hover NAME | popup NAME |
+//   wait MS | shot FILE [NAME] | close | quit
 // NAME is a widget's object name; shots go to TARVEX_SCREENSHOT_DIR (default ".") as FILE.png.
 #pragma once
 

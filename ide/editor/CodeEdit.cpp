@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QFrame>
@@ -51,15 +52,15 @@ QString settingText(const char *key, const QString &fallback)
     return fallback;
 }
 
-QString installationRoot()
+}  // namespace
+
+QString CodeEdit::installationRoot()
 {
     const QString root = installationDirectory();
     if (!root.isEmpty())
         return root;
     return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
 }
-
-}  // namespace
 
 QList<CodeEdit *> CodeEdit::editors() { return shared().editors; }
 CodeEdit *CodeEdit::lastActiveEditor() { return shared().lastActive; }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/FindParameters.h"
+#include "core/gui/PrintInterface.h"
 #include "ide/editor/Edit.h"
 #include "ide/editor/core/CodeEditCore.h"
 
@@ -26,6 +27,7 @@ class CodeEditParser;
 class QRegularExpression;
 class SearchRegExp;
 class QAction;
+class QFile;
 class QFrame;
 class QKeyEvent;
 class QMimeData;
@@ -58,7 +60,7 @@ struct CodeEditOptions {
     QList<int> guideColumns;
 };
 
-class CodeEdit : public QWidget, public CodeEditCore, public Edit {
+class CodeEdit : public QWidget, public CodeEditCore, public Edit, public PrintInterface {
     Q_OBJECT
     Q_PROPERTY(bool readOnly READ isReadOnly)
     Q_PROPERTY(bool modified READ isModified)
@@ -221,7 +223,6 @@ public slots:
     void undoAll() override;
     void redoAll() override;
     void viMode() {}
-    virtual void autoRecoveryTimeout() {}
     virtual void mouseTick();
     virtual void findSuggestions() {}
 
@@ -598,4 +599,86 @@ private:
     int mouseState_ = 0;
     int wheelRemainder_ = 0;
     CodeEditSelection wordRange_;
+
+    // Auto-recovery of unsaved changes (CodeEditRecovery.cpp).
+public:
+    // Starts the single-shot recovery timer for the backup time's minutes; not at all for 0.
+    void restartRecoveryTimer();
+    const QTimer *recoveryTimer() const { return recoveryTimer_; }
+    // The recovery copy this editor holds open and locked; empty when it holds none.
+    QString recoveryFileName() const;
+    // The length of a minute of the backup time in milliseconds (tests shorten it).
+    static void setRecoveryMinuteLength(int milliseconds);
+    // Whether the language services see this editor's unsaved text; the IDE editor answers.
+    virtual bool includedInCodeCompletion() const { return false; }
+    // The whole text as the recovery copy holds it: UTF-8, lines ended by LF but the last.
+    QByteArray recoveryBytes() const;
+
+public slots:
+    virtual void autoRecoveryTimeout();
+
+protected:
+    void notifyModifiedChanged(bool modified) override;
+    // The offer at the end of a load: a copy left by another session replaces the text.
+    void offerRecovery();
+
+private:
+    bool openRecoveryFile(const QString &path, bool create);
+    void closeRecoveryFile(bool remove);
+    bool writeRecoveryFile();
+
+    std::unique_ptr<QFile> recoveryFile_;
+    QString recoveryPath_;
+    // The newest undo transaction's serial when the copy was last written or taken in.
+    quint64 recoveryPoint_ = 0;
+    bool hasRecoveryPoint_ = false;
+
+    // Printing pages of the document (CodeEditPrint.cpp).
+public:
+    using QWidget::layout;
+    // The printer's fonts: the editor's eight variants rebuilt on the record's painter.
+    void begin(PrintOptions &options) override;
+    void layout(const PrintOptions &options) override;
+    int pageCount() const override;
+    // Draws the page's lines in the colours and font variants of their styles.
+    void printPage(int page) override;
+    int linesPerPage() const { return linesPerPage_; }
+    int printLineHeight() const { return printLineHeight_; }
+
+private:
+    QPainter *printPainter_ = nullptr;
+    QPaintDevice *printDevice_ = nullptr;
+    int linesPerPage_ = 1;
+    int printLineHeight_ = 1;
+    int printAscent_ = 0;
+    std::array<QFont, 8> printFonts_;
+    QRect printPageRect_;
+    QRect printTextRect_;
+
+    // Code tools on the document (CodeEditTools.cpp).
+public:
+    // Where the formatter's messages go besides the error signal: the build log of the main
+    // window, once it installs itself.
+    using ToolLog = void (*)(const QString &text);
+    static void setToolLog(ToolLog log);
+    // "-style={Option: value, ...}" from the "Text Editor/Formatting/" settings in key order;
+    // empty without settings.
+    static QString formattingStyle();
+    // The installation's llvm/bin/clang-format, else clang-format on the search path.
+    static QString formatterProgram();
+    // The installation the editors read their files from (the program's parent directory when
+    // no installation was set up).
+    static QString installationRoot();
+    // The formatter's command line for this document and its selection.
+    QStringList formatterArguments() const;
+
+public slots:
+    // Saves, formats the file (or the selected lines) with clang-format and replaces the text as
+    // one undoable change; false, with the text kept, when the formatter did not run cleanly.
+    virtual bool formatDocument();
+
+protected:
+    // The project's directory for the file's tools; none outside a solution.
+    virtual QString formatterWorkingDirectory() const { return QString(); }
+    void reportToolError(const QString &text);
 };

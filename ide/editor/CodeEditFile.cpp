@@ -159,6 +159,7 @@ bool CodeEdit::load(const FilePath &path)
     lineEnding_ = decoded.lineEnding;
     fileSize_ = bytes.size();
     linesChanged();
+    offerRecovery();
     afterLoadOrSave();
     update();
     emit finished();

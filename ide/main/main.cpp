@@ -8,6 +8,7 @@
 #include "ide/commands/Actions.h"
 #include "ide/commands/GUIBuilder.h"
 #include "ide/editor/CodeEdit.h"
+#include "ide/editor/CodeEditRecovery.h"
 #include "ide/language/colouring/ScannerRegistry.h"
 #include "ide/main/KestrumWindow.h"
 #include "kit/InstallationLauncher.h"
@@ -91,6 +92,9 @@ int main(int argc, char **argv)
     KestrumWindow window;
     window.buildUserInterface();
     window.connectActions();
+    pruneRecoveryFiles();
+    // The steps start before a file is opened, so they can answer its recovery question.
+    startTestSteps(&window);
     ScannerRegistry scanners;
     if (!fileName.isEmpty()) {
         scanners.registerStandardScanners(true);
@@ -107,7 +111,6 @@ int main(int argc, char **argv)
         window.showEditor(editor);
     }
     window.show();
-    startTestSteps(&window);
     const int status = app.exec();
     return status != 0 ? status : testStepFailures() != 0 ? 1 : 0;
 }

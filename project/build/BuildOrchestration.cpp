@@ -1,6 +1,7 @@
 // Turns a node of the project tree into the ordered step list of a build (headings, work
 // steps, barriers) and the dependency queries the order rests on.
 #include "core/PunctuationProvider.h"
+#include "project/build/BuildRequest.h"
 #include "project/build/Builder.h"
 #include "project/model/ProjectSystem.h"
 
@@ -18,25 +19,40 @@ QString quotedName(ProjectElement *node)
 int ProjectSystem::build(ProjectElement *node, const QString &configuration, int threads, Builder *const *builders,
                          Idler *idler, unsigned flags, bool withDependencies, bool batch)
 {
+    return build(node, {.configuration = configuration,
+                        .threads = threads,
+                        .builders = builders,
+                        .idler = idler,
+                        .flags = flags,
+                        .withDependencies = withDependencies,
+                        .batch = batch});
+}
+
+int ProjectSystem::build(ProjectElement *node, const BuildRequest &entry)
+{
     m_buildTerminated = false;
     m_buildFailed = false;
     Idler silent;
-    if (!idler)
-        idler = &silent;
-    threads = qBound(1, threads, maxBuilders);
+    BuildRequest request = entry;
+    if (!request.idler)
+        request.idler = &silent;
+    request.threads = qBound(1, request.threads, maxBuilders);
+    request.baseConfiguration = request.configuration;
     bool built = false;
     if (isSolution(node)) {
-        built = buildSolution(node, configuration, threads, builders, idler, flags, batch);
+        built = buildSolution(node, request);
     } else if (isProject(node) || isFolder(node)) {
-        built = buildProject(node, configuration, threads, builders, idler, flags, batch, configuration,
-                             withDependencies);
+        built = buildProject(node, request);
     } else if (node) {
         BuildStepList steps;
-        const int count = countBuildSteps(node, configuration, flags);
+        const QString &configuration = request.configuration;
+        const int count = countBuildSteps(node, configuration, request.flags);
         steps.append({node, configuration, (unsigned(count) << 16) | BuildFlags::StepHeading,
-                      buildStepMessage(node, configuration, flags)});
-        steps.append({node, configuration, flags | BuildFlags::CloseGroup, QString()});
-        built = runBuildSteps(steps, 1, builders, idler);
+                      buildStepMessage(node, configuration, request.flags)});
+        steps.append({node, configuration, request.flags | BuildFlags::CloseGroup, QString()});
+        // A single file always builds on the first builder.
+        request.threads = 1;
+        built = runBuildSteps(steps, request);
     }
     if (m_buildTerminated)
         return BuildTerminatedResult;
@@ -48,34 +64,77 @@ int ProjectSystem::build(ProjectElement *node, const QString &configuration, int
 bool ProjectSystem::buildSolution(ProjectElement *node, const QString &configuration, int threads,
                                   Builder *const *builders, Idler *idler, unsigned flags, bool batch)
 {
-    const bool wholeProjects = threads == 1 || batch || (flags & BuildFlags::ParallelProjects);
+    return buildSolution(node, {.configuration = configuration,
+                                .baseConfiguration = configuration,
+                                .threads = threads,
+                                .builders = builders,
+                                .idler = idler,
+                                .flags = flags,
+                                .batch = batch});
+}
+
+bool ProjectSystem::buildSolution(ProjectElement *node, const BuildRequest &entry)
+{
+    BuildRequest request = entry;
+    request.wholeProjects =
+        request.threads == 1 || request.batch || (request.flags & BuildFlags::ParallelProjects);
     BuildStepList steps;
-    collectSolutionSteps(node, configuration, flags, batch, builders[0], idler, wholeProjects, steps);
-    return runBuildSteps(steps, threads, builders, idler);
+    collectSolutionSteps(node, request, steps);
+    return runBuildSteps(steps, request);
 }
 
 bool ProjectSystem::buildProject(ProjectElement *node, const QString &configuration, int threads,
                                  Builder *const *builders, Idler *idler, unsigned flags, bool batch,
                                  const QString &baseConfiguration, bool withDependencies)
 {
-    const bool wholeProjects = threads == 1 || batch || (flags & (BuildFlags::ParallelProjects | BuildFlags::NodeOnly))
-        || (isFolder(node) && isUnityBuildFolder(node, configuration, flags));
+    return buildProject(node, {.configuration = configuration,
+                               .baseConfiguration = baseConfiguration,
+                               .threads = threads,
+                               .builders = builders,
+                               .idler = idler,
+                               .flags = flags,
+                               .withDependencies = withDependencies,
+                               .batch = batch});
+}
+
+bool ProjectSystem::buildProject(ProjectElement *node, const BuildRequest &entry)
+{
+    BuildRequest request = entry;
+    request.wholeProjects = request.threads == 1 || request.batch
+        || (request.flags & (BuildFlags::ParallelProjects | BuildFlags::NodeOnly))
+        || (isFolder(node) && isUnityBuildFolder(node, request.configuration, request.flags));
     BuildStepList steps;
-    collectProjectSteps(node, configuration, flags, batch, baseConfiguration, builders[0], idler, wholeProjects,
-                        withDependencies, steps);
-    return runBuildSteps(steps, threads, builders, idler);
+    collectProjectSteps(node, request, steps);
+    return runBuildSteps(steps, request);
 }
 
 void ProjectSystem::collectSolutionSteps(ProjectElement *node, const QString &configuration, unsigned flags,
                                          bool batch, Builder *firstBuilder, Idler *idler, bool wholeProjects,
                                          BuildStepList &steps)
 {
+    Builder *const first[] = {firstBuilder};
+    collectSolutionSteps(node,
+                         {.configuration = configuration,
+                          .baseConfiguration = configuration,
+                          .builders = first,
+                          .idler = idler,
+                          .flags = flags,
+                          .batch = batch,
+                          .wholeProjects = wholeProjects},
+                         steps);
+}
+
+void ProjectSystem::collectSolutionSteps(ProjectElement *node, const BuildRequest &entry, BuildStepList &steps)
+{
+    // Every project of a solution brings its dependencies, based on the solution's configuration.
+    BuildRequest request = entry;
+    request.baseConfiguration = request.configuration;
+    request.withDependencies = true;
     for (ProjectElement *child = firstChild(node); child && !m_buildTerminated; child = child->nextElement()) {
         if (isProject(child))
-            collectProjectSteps(child, configuration, flags, batch, configuration, firstBuilder, idler, wholeProjects,
-                                true, steps);
+            collectProjectSteps(child, request, steps);
         else if (isSolution(child) || isFolder(child))
-            collectSolutionSteps(child, configuration, flags, batch, firstBuilder, idler, wholeProjects, steps);
+            collectSolutionSteps(child, entry, steps);
     }
 }
 
@@ -84,8 +143,27 @@ void ProjectSystem::collectProjectSteps(ProjectElement *node, const QString &con
                                         Idler *idler, bool wholeProjects, bool withDependencies,
                                         BuildStepList &steps)
 {
+    Builder *const first[] = {firstBuilder};
+    collectProjectSteps(node,
+                        {.configuration = configuration,
+                         .baseConfiguration = baseConfiguration,
+                         .builders = first,
+                         .idler = idler,
+                         .flags = flags,
+                         .withDependencies = withDependencies,
+                         .batch = batch,
+                         .wholeProjects = wholeProjects},
+                        steps);
+}
+
+void ProjectSystem::collectProjectSteps(ProjectElement *node, const BuildRequest &request, BuildStepList &steps)
+{
+    const QString &configuration = request.configuration;
+    const unsigned flags = request.flags;
+    Builder *firstBuilder = request.firstBuilder();
+    Idler *idler = request.idler;
     const QStringList configurations =
-        batch ? batchBuildConfigurations(node, baseConfiguration) : QStringList{configuration};
+        request.batch ? batchBuildConfigurations(node, request.baseConfiguration) : QStringList{configuration};
     const PropertyClass *exclude = catalogueClass(QStringLiteral("build_exclude_from_build"));
     for (const QString &c : configurations) {
         if (propertyValue(node, exclude, c) != QLatin1String("No"))
@@ -93,7 +171,7 @@ void ProjectSystem::collectProjectSteps(ProjectElement *node, const QString &con
         const QPair<ProjectElement *, QString> key{node, c};
         steps.visiting.insert(key);
         const QStringList names =
-            withDependencies ? projectDependencyNames(node, configuration, false) : QStringList();
+            request.withDependencies ? projectDependencyNames(node, configuration, false) : QStringList();
         int errors = 0;
         int added = 0;
         bool waitForQueued = false;
@@ -102,6 +180,8 @@ void ProjectSystem::collectProjectSteps(ProjectElement *node, const QString &con
                 firstBuilder->beginStep(nullptr, QStringLiteral("Dependency error detected in ") + quotedName(node),
                                         configuration, 0);
         };
+        BuildRequest dependencyRequest = request;
+        dependencyRequest.configuration = c;
         for (const QString &name : names) {
             if (idler)
                 idler->processEvents();
@@ -142,8 +222,7 @@ void ProjectSystem::collectProjectSteps(ProjectElement *node, const QString &con
             const bool parallel = projectCanBuildInParallel(dependency, c);
             if (!parallel)
                 steps.appendBarrier();
-            collectProjectSteps(dependency, c, flags, batch, baseConfiguration, firstBuilder, idler, wholeProjects,
-                                withDependencies, steps);
+            collectProjectSteps(dependency, dependencyRequest, steps);
             if (!parallel)
                 steps.appendBarrier();
             ++added;
@@ -157,7 +236,7 @@ void ProjectSystem::collectProjectSteps(ProjectElement *node, const QString &con
             continue;
         const unsigned heading = (unsigned(countBuildSteps(node, c, flags)) << 16) | BuildFlags::StepHeading;
         steps.append({node, c, heading, buildStepMessage(node, c, flags)});
-        if (wholeProjects) {
+        if (request.wholeProjects) {
             steps.append({node, c, flags | BuildFlags::CloseGroup, QString()});
         } else {
             collectFileSteps(node, c, flags, steps);
@@ -263,14 +342,4 @@ bool ProjectSystem::configurationApplies(ProjectElement *project, const QString 
             return true;
     }
     return configuration == QLatin1String("Common");
-}
-
-void ProjectSystem::toolCommand(ProjectElement *node, const QString &configuration, int, const QString &,
-                                const QString &, const QStringList &, Builder *builder)
-{
-    // Only a toolchain flavour knows its tools; without one the step cannot succeed.
-    setBuildFailed(true);
-    if (builder)
-        builder->logError(QStringLiteral("No toolchain builds ") + quotedName(node) + QStringLiteral(" in ")
-                          + sharedPunctuationProvider().singleQuoted(configuration));
 }

@@ -3,6 +3,7 @@
 #include "project/build/BuildThread.h"
 
 #include "core/FileOperations.h"
+#include "project/build/BuildRequest.h"
 #include "project/model/ProjectSystem.h"
 
 #include <QFileInfo>
@@ -157,6 +158,11 @@ int ProjectSystem::buildThreadCount(int setting)
 {
     int count = setting > 0 ? setting : QThread::idealThreadCount();
     return qBound(1, count, maxBuilders);
+}
+
+bool ProjectSystem::runBuildSteps(const BuildStepList &steps, const BuildRequest &request)
+{
+    return runBuildSteps(steps, request.threads, request.builders, request.idler);
 }
 
 bool ProjectSystem::runBuildSteps(const BuildStepList &steps, int threads, Builder *const *builders, Idler *idler)

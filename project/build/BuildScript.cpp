@@ -2,6 +2,7 @@
 // over the build engine.
 #include "project/build/BuildScript.h"
 
+#include "project/build/BuildRequest.h"
 #include "project/build/Builder.h"
 #include "project/model/ProjectElement.h"
 #include "project/model/ProjectSystem.h"
@@ -214,8 +215,13 @@ bool EngineBuildScriptHost::build(int action)
         flags |= BuildFlags::ForceRebuild;
     m_system->setBuildFailed(false);
     m_system->setBuildTerminated(false);
-    const int result = m_system->build(node, m_configuration, int(m_builders.size()), m_builders.data(), m_idler,
-                                       flags, true, batch);
+    const int result = m_system->build(node, {.configuration = m_configuration,
+                                              .threads = int(m_builders.size()),
+                                              .builders = m_builders.data(),
+                                              .idler = m_idler,
+                                              .flags = flags,
+                                              .withDependencies = true,
+                                              .batch = batch});
     if (clean)
         return true;
     return result == BuildUpToDate || result == BuildBuilt;

@@ -2,6 +2,7 @@
 // property or options file changed since, and the dependency files the compilers write.
 #include "core/FilePath.h"
 #include "project/build/Builder.h"
+#include "project/build/ToolchainInterface.h"
 #include "project/model/PropertyGroups.h"
 #include "project/model/StandardProjectSystem.h"
 
@@ -147,8 +148,15 @@ bool StandardProjectSystem::mapFileExists(ProjectElement *node, const QString &c
     return false;
 }
 
-QStringList StandardProjectSystem::readDependencies(const QString &baseDirectory, const QString &,
+QStringList StandardProjectSystem::readDependencies(const QString &baseDirectory, const QString &source,
                                                     const QString &objectPath)
+{
+    if (ToolchainInterface *tools = toolchain())
+        return tools->readDependencies(baseDirectory, source, objectPath);
+    return readMakeDependencies(baseDirectory, objectPath);
+}
+
+QStringList readMakeDependencies(const QString &baseDirectory, const QString &objectPath)
 {
     const QFileInfo object(objectPath);
     const QString path =

@@ -14,6 +14,7 @@
 
 class AddressRangeList;
 class Builder;
+struct BuildRequest;
 class BuildStepList;
 class Idler;
 class MemoryMap;
@@ -25,6 +26,7 @@ class ProjectFileNotFoundErrorHandler;
 class ProjectFileSaveErrorHandler;
 class ProjectLoadProgressInterface;
 class TemplateNotFoundErrorHandler;
+class ToolchainInterface;
 class XMLDocument;
 
 // The file types and project types of the standard build, in the order the editors offer them.
@@ -102,9 +104,10 @@ public:
 
     // ---- Virtual interface that the flavours fill in.
     virtual QString nodeDirectory(ProjectElement *node);
-    virtual QString objectFileExtension() const { return QString(); }
-    virtual QString libraryFileExtension() const { return QString(); }
-    virtual QString executableFileExtension() const { return QString(); }
+    // The attached toolchain's extensions; empty without one.
+    virtual QString objectFileExtension() const;
+    virtual QString libraryFileExtension() const;
+    virtual QString executableFileExtension() const;
     virtual QString projectTemplatesFile() const;
     virtual MacroMap macroValues(ProjectElement *node, const QString &configuration);
     // The arguments the toolchain compiles the file with that tools want to know (defines,
@@ -252,6 +255,13 @@ public:
     void collectProjectSteps(ProjectElement *node, const QString &configuration, unsigned flags, bool batch,
                              const QString &baseConfiguration, Builder *firstBuilder, Idler *idler,
                              bool wholeProjects, bool withDependencies, BuildStepList &steps);
+    // The same operations over one request, which the argument forms above fill in; build
+    // plans with the request's configuration as the base configuration.
+    int build(ProjectElement *node, const BuildRequest &request);
+    bool buildSolution(ProjectElement *node, const BuildRequest &request);
+    bool buildProject(ProjectElement *node, const BuildRequest &request);
+    void collectSolutionSteps(ProjectElement *node, const BuildRequest &request, BuildStepList &steps);
+    void collectProjectSteps(ProjectElement *node, const BuildRequest &request, BuildStepList &steps);
     void collectFileSteps(ProjectElement *node, const QString &configuration, unsigned flags, BuildStepList &steps);
     QString buildStepMessage(ProjectElement *node, const QString &configuration, unsigned flags);
     bool projectCanBuildInParallel(ProjectElement *project, const QString &configuration);
@@ -261,6 +271,7 @@ public:
     bool configurationApplies(ProjectElement *project, const QString &configuration) const;
     // Runs the steps on up to `threads` builders; true when anything was built.
     bool runBuildSteps(const BuildStepList &steps, int threads, Builder *const *builders, Idler *idler);
+    bool runBuildSteps(const BuildStepList &steps, const BuildRequest &request);
     // The thread count for a setting: 0 ("Auto") is the processor count, all clamped to the builders.
     static int buildThreadCount(int setting);
     bool buildFailed() const { return m_buildFailed; }
@@ -271,9 +282,12 @@ public:
     virtual bool generateBuild(ProjectElement *, const QString &, Builder *, Idler *, unsigned) { return false; }
     virtual int countBuildSteps(ProjectElement *, const QString &, unsigned) { return 0; }
     virtual bool isUnityBuildFolder(ProjectElement *, const QString &, unsigned) { return false; }
-    // The flavour's compile, assemble, link or archive step for the node, emitted on the builder.
+    // The flavour's compile, assemble, link or archive step for the node, emitted on the builder;
+    // by default the attached toolchain's, and a failed step without one.
     virtual void toolCommand(ProjectElement *node, const QString &configuration, int kind, const QString &output,
                              const QString &absoluteOutput, const QStringList &inputs, Builder *builder);
+    // The tools of the flavour (not owned); null when the flavour attached none.
+    ToolchainInterface *toolchain() const { return m_toolchain; }
 
     // ---- Property groups.
     PropertyGroupCache *propertyGroups() const { return m_groups.get(); }
@@ -328,6 +342,8 @@ public:
     bool additionalOutputFileName(ProjectElement *node, const QString &configuration, const QString &executable,
                                   QString &path);
 protected:
+    // A flavour attaches the toolchain object it owns; it must outlive its use by the build.
+    void setToolchain(ToolchainInterface *toolchain) { m_toolchain = toolchain; }
     // Takes a class into the catalogue; indexed classes also enter the name index.
     PropertyClass *adoptCatalogueClass(std::unique_ptr<PropertyClass> owned, bool indexed);
     MacroPropertyClass *defineBuildMacro(const QString &name, const QString &description);
@@ -404,6 +420,7 @@ private:
     QList<XMLElement *> m_pendingImports;
     bool m_buildFailed = false;
     bool m_buildTerminated = false;
+    ToolchainInterface *m_toolchain = nullptr;
 };
 
 // The run's project system; set once by whoever creates it, null before.

@@ -1,6 +1,7 @@
 // The build engine end to end and in its parts: the diagnostic parser, the builders, the step
 // scheduler, the step lists and real builds of small solutions with the host C compiler.
 #include "project/build/Bookmark.h"
+#include "project/build/BuildRequest.h"
 #include "project/build/BuildThread.h"
 #include "project/build/Builder.h"
 #include "project/build/DiagnosticParser.h"
@@ -622,6 +623,63 @@ TEST_F(HostBuildTest, DependencyCycleIsReportedNotFollowed)
     system->collectSolutionSteps(root, "Debug", 0, false, pointers[0], nullptr, true, steps);
     EXPECT_TRUE(builders[0]->log.contains("warning Circular dependency on project 'A'"));
     EXPECT_EQ(system->buildOrder(a, "Debug").size(), 2);
+}
+
+TEST_F(HostBuildTest, RequestPlansLikeTheArgumentForm)
+{
+    system->newConfigurationElement(root, "Release");
+    ProjectElement *app = project("App", "Executable");
+    ProjectElement *lib = project("Lib", "Library");
+    system->storePropertyValue(app, "project_dependencies", "Common", "Lib");
+    system->storePropertyValue(app, "batch_build_configurations", "Common", "Debug;Release");
+    source(app, "a.c", "");
+    source(lib, "c.c", "");
+    auto shape = [](const BuildStepList &steps) {
+        QStringList text;
+        for (const BuildStep &step : steps.steps())
+            text.append(step.isBarrier() ? QString("barrier")
+                                         : QString("%1 %2 %3")
+                                               .arg(step.node->displayName(), step.configuration)
+                                               .arg(step.kind, 0, 16));
+        return text;
+    };
+    struct Case {
+        bool batch;
+        bool wholeProjects;
+        bool withDependencies;
+    };
+    const Case cases[] = {{false, false, true}, {false, true, true}, {true, false, true}, {true, true, false}};
+    for (const Case &c : cases) {
+        const QString label =
+            QString("batch %1 whole %2 deps %3").arg(c.batch).arg(c.wholeProjects).arg(c.withDependencies);
+        BuildStepList byArguments;
+        system->collectProjectSteps(app, "Debug", BuildFlags::Quiet, c.batch, "Debug", pointers[0], nullptr,
+                                    c.wholeProjects, c.withDependencies, byArguments);
+        BuildRequest request;
+        request.configuration = "Debug";
+        request.baseConfiguration = "Debug";
+        request.builders = pointers.data();
+        request.flags = BuildFlags::Quiet;
+        request.batch = c.batch;
+        request.wholeProjects = c.wholeProjects;
+        request.withDependencies = c.withDependencies;
+        BuildStepList byRequest;
+        system->collectProjectSteps(app, request, byRequest);
+        EXPECT_EQ(shape(byRequest), shape(byArguments)) << label.toStdString();
+        EXPECT_EQ(byRequest.size() > 4, c.withDependencies) << label.toStdString();
+        if (c.batch) {
+            EXPECT_FALSE(shape(byRequest).filter("App Release").isEmpty()) << label.toStdString();
+        }
+
+        BuildStepList solutionByArguments;
+        system->collectSolutionSteps(root, "Release", 0, c.batch, pointers[0], nullptr, c.wholeProjects,
+                                     solutionByArguments);
+        request.configuration = "Release";
+        request.flags = 0;
+        BuildStepList solutionByRequest;
+        system->collectSolutionSteps(root, request, solutionByRequest);
+        EXPECT_EQ(shape(solutionByRequest), shape(solutionByArguments)) << label.toStdString();
+    }
 }
 
 TEST_F(HostBuildTest, UpToDateMessagesAndDependencyFiles)

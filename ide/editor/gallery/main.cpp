@@ -1,6 +1,6 @@
 // editorgallery: the code editor on a C file and the colour-scheme options page, for looking
 // at them and for screenshots (page 0 the editor, page 1 the options page, then the find and
-// bookmarks pages).
+// bookmarks pages, and page 4 the question about a recovered file).
 #include "core/ApplicationPaths.h"
 #include "ide/editor/CodeEdit.h"
 #include "ide/editor/EditorColorSchemeOptions.h"
@@ -9,6 +9,7 @@
 #include "kit/KestStyle.h"
 #include "kit/KitTestHook.h"
 
+#include "RecoverPage.h"
 #include "SearchPages.h"
 
 #include <QApplication>
@@ -77,6 +78,7 @@ int main(int argc, char **argv)
     page->initializeWidgets();
     stack->addWidget(page);
     addSearchPages(stack, parser.get(), QString::fromLatin1(sample));
+    addRecoverPage(stack, sample);
 
     window.resize(900, 640);
     window.show();

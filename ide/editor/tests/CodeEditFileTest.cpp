@@ -1,6 +1,7 @@
 // The editor's file operations end to end on real files: loading and saving every fixture
 // byte for byte (checked with cmp), line-ending repair, backups, write protection, Save Copy
 // As, Insert File, the lock test, the encoding question and a failure at each save step.
+#include "BoxAnswerer.h"
 #include "EditorTestApp.h"
 
 #include "core/CheckedFile.h"
@@ -42,46 +43,6 @@ private:
         ++dialogsShown;
         return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
     }
-};
-
-// Answers the message boxes that come up, one answer each in order, and keeps what they said
-// (caption, labels) for the test to check.
-class BoxAnswerer {
-public:
-    explicit BoxAnswerer(QStringList answers) : answers_(std::move(answers)) { arm(); }
-    QString seen;
-    int answered = 0;
-
-private:
-    void arm()
-    {
-        QTimer::singleShot(20, [this] {
-            QWidget *box = QApplication::activeModalWidget();
-            if (!box) {
-                if (!answers_.isEmpty())
-                    arm();
-                return;
-            }
-            seen += box->windowTitle() + QLatin1Char('|');
-            for (QLabel *label : box->findChildren<QLabel *>())
-                seen += label->text() + QLatin1Char('|');
-            const QString wanted = answers_.isEmpty() ? QStringLiteral("OK") : answers_.takeFirst();
-            ++answered;
-            bool clicked = false;
-            for (QAbstractButton *b : box->findChildren<QAbstractButton *>()) {
-                if (QString(b->text()).remove(QLatin1Char('&')) == wanted) {
-                    b->click();
-                    clicked = true;
-                    break;
-                }
-            }
-            if (!clicked)
-                box->close();
-            if (!answers_.isEmpty())
-                arm();
-        });
-    }
-    QStringList answers_;
 };
 
 int replaceAlways(QWidget *, const QString &, const QString &, const QString &, int, int, int) { return MessageBoxYes; }

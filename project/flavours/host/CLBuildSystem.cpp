@@ -4,9 +4,8 @@
 
 #include "core/ApplicationPaths.h"
 #include "project/build/Builder.h"
-#include "project/flavours/host/CLDependencyFile.h"
-#include "project/flavours/host/CLDiagnosticParser.h"
 #include "project/flavours/host/FlavourProperties.h"
+#include "project/flavours/host/HostToolchains.h"
 #include "project/model/CommandLineSplit.h"
 #include "project/model/ProjectElement.h"
 #include "properties/EscapedList.h"
@@ -76,8 +75,10 @@ CLBuildSystem::CLBuildSystem(const QString &projectTemplatesFile, QObject *paren
 
 CLBuildSystem::CLBuildSystem(const QString &projectTemplatesFile, const QString &optionsDescriptionFile,
                              QObject *parent)
-    : StandardProjectSystem(projectTemplatesFile, {QStringLiteral("exe")}, optionsDescriptionFile, parent)
+    : StandardProjectSystem(projectTemplatesFile, {QStringLiteral("exe")}, optionsDescriptionFile, parent),
+      m_tools(std::make_unique<CLToolchain>(*this))
 {
+    setToolchain(m_tools.get());
     for (const LinkerRow &row : linkerRows) {
         const QString key = QString::fromUtf8(row.key);
         auto *made = row.type == PropertyClass::Boolean
@@ -104,6 +105,7 @@ CLBuildSystem::CLBuildSystem(const QString &projectTemplatesFile, const QString 
 
 CLBuildSystem::~CLBuildSystem()
 {
+    setToolchain(nullptr);
     qDeleteAll(m_owned);
 }
 
@@ -350,64 +352,3 @@ void CLBuildSystem::handOver(ProjectElement *node, const QString &configuration,
     builder->runCommand(nodeDirectory(projectOf(node)), command, absoluteOutput);
 }
 
-void CLBuildSystem::toolCommand(ProjectElement *node, const QString &configuration, int kind,
-                                const QString &output, const QString &absoluteOutput, const QStringList &inputs,
-                                Builder *builder)
-{
-    if (!builder)
-        return;
-    auto *parser = dynamic_cast<CLDiagnosticParser *>(builder->diagnosticParser());
-    const QString directory = nodeDirectory(projectOf(node));
-    if (kind == 2 || kind == 3 || kind == 4) {
-        const QString source = inputs.value(0);
-        const QStringList arguments = compileArguments(node, configuration, kind, source, output);
-        if (parser)
-            parser->beginCompile(source, absoluteOutput);
-        handOver(node, configuration, QStringLiteral("Compiling ") + builder->singleQuoted(node->displayName()),
-                 arguments, absoluteOutput, builder);
-        builder->endStep(node, configuration);
-        // A builder that ran the compile has delivered its include report by now; one that
-        // records (parallel builds) or exports has not, and the parser finishes it later.
-        if (parser)
-            parser->finishCompile();
-    } else if (kind == 7) {
-        QString pdbPath;
-        const QStringList arguments =
-            linkArguments(node, configuration, output, absoluteOutput, inputs, pdbPath);
-        if (parser)
-            parser->beginOtherCommand();
-        handOver(node, configuration,
-                 QStringLiteral("Linking ") + builder->singleQuoted(QFileInfo(absoluteOutput).fileName()), arguments,
-                 absoluteOutput, builder);
-        builder->endStep(node, configuration);
-        runLinkPatchCommand(node, configuration, absoluteOutput, builder);
-        if (buildFailed() || buildTerminated())
-            return;
-        if (is(node, "linker_generate_breakpad_symbols", configuration, "Yes")) {
-            const PropertyClass *property = findPropertyClass(QStringLiteral("linker_breakpad_symbols_directory"));
-            const QString symbols = property ? expandMacros(node, propertyValue(node, property, configuration),
-                                                            configuration)
-                                             : QString();
-            if (!symbols.isEmpty() && QFileInfo(symbols).isDir())
-                builder->runCommand(directory,
-                                    {installationDirectory() + QStringLiteral("/bin/dbgextract"),
-                                     QStringLiteral("-extract-symbols-to-dir"), output, symbols},
-                                    QString());
-        }
-        if (is(node, "linker_strip_debug_information", configuration, "Yes") && !pdbPath.isEmpty())
-            builder->runCommand(directory, {installationDirectory() + QStringLiteral("/bin/filedelete"), pdbPath},
-                                QString());
-    } else if (kind == 8) {
-        if (parser)
-            parser->beginOtherCommand();
-        handOver(node, configuration,
-                 QStringLiteral("Archiving ") + builder->singleQuoted(QFileInfo(absoluteOutput).fileName()),
-                 archiveArguments(output, inputs), absoluteOutput, builder);
-        builder->endStep(node, configuration);
-    }
-}
-
-QStringList CLBuildSystem::readDependencies(const QString &, const QString &, const QString &objectPath)
-{
-    return readCLDependencyFile(objectPath);
-}

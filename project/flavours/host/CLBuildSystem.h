@@ -4,7 +4,10 @@
 
 #include "project/model/StandardProjectSystem.h"
 
+#include <memory>
+
 class Builder;
+class CLToolchain;
 
 class CLBuildSystem : public StandardProjectSystem {
     Q_OBJECT
@@ -16,17 +19,11 @@ public:
                   QObject *parent = nullptr);
     ~CLBuildSystem() override;
 
-    QString objectFileExtension() const override { return QStringLiteral(".obj"); }
-    QString libraryFileExtension() const override { return QStringLiteral(".lib"); }
-    QString executableFileExtension() const override { return QStringLiteral(".exe"); }
     QString platformName() const override { return QStringLiteral("W32"); }
 
     void addLinkerPropertyClasses(ProjectElement *node, const QString &configuration,
                                   PropertyClassList &list) override;
 
-    // Compile (2, 3, 4), link (7) and archive (8); other kinds do nothing.
-    void toolCommand(ProjectElement *node, const QString &configuration, int kind, const QString &output,
-                     const QString &absoluteOutput, const QStringList &inputs, Builder *builder) override;
     // This flavour does not preprocess: no path, nothing handed to the builder.
     QString preprocessCommand(ProjectElement *, const QString &, Builder *) { return QString(); }
     QStringList preprocessorOptions(ProjectElement *node, const QString &configuration);
@@ -34,11 +31,9 @@ public:
     {
         return preprocessorOptions(node, configuration);
     }
-    QStringList readDependencies(const QString &baseDirectory, const QString &source,
-                                 const QString &objectPath) override;
 
     // The argument lists of the steps, with the tool names as the commands name them ("cl",
-    // "link", "lib"); toolCommand puts the mapped program in front.
+    // "link", "lib"); the flavour's steps put the mapped program in front.
     QStringList compileArguments(ProjectElement *node, const QString &configuration, int kind,
                                  const QString &source, const QString &output);
     // The .pdb path when debug information is linked (empty otherwise).
@@ -57,6 +52,9 @@ public:
     bool compilerVersionFlag() const { return m_compilerVersion; }
 
 private:
+    // Its steps hand the argument lists over as the flavour does.
+    friend class CLToolchain;
+
     void construct();
     QString value(ProjectElement *node, const char *key, const QString &configuration) const;
     bool is(ProjectElement *node, const char *key, const QString &configuration, const char *text) const;
@@ -68,4 +66,6 @@ private:
 
     QList<PropertyClass *> m_owned;
     bool m_compilerVersion = false;
+    // The extensions, tool steps and include reports the build engine reaches.
+    std::unique_ptr<CLToolchain> m_tools;
 };

@@ -4,6 +4,7 @@
 
 #include "project/build/Builder.h"
 #include "project/flavours/host/FlavourProperties.h"
+#include "project/flavours/host/HostToolchains.h"
 #include "project/model/ProjectElement.h"
 #include "properties/PropertyClass.h"
 
@@ -113,11 +114,12 @@ GCCProjectSystem::GCCProjectSystem(const QString &projectTemplatesFile, const QS
                                    const QString &toolchainDirectoryDefault, bool linkGroup, bool sectionGC,
                                    QObject *parent)
     : StandardProjectSystem(projectTemplatesFile, loadFileTypes, QString(), parent),
-      m_executableExtension(executableExtension),
       m_toolPrefix(toolPrefix),
       m_linkGroup(linkGroup),
-      m_sectionGC(sectionGC)
+      m_sectionGC(sectionGC),
+      m_tools(std::make_unique<GCCToolchain>(*this, executableExtension))
 {
+    setToolchain(m_tools.get());
     for (const GccRow &row : gccRows) {
         PropertyClass *made = makeClass(row);
         m_owned.append(made);
@@ -141,6 +143,7 @@ GCCProjectSystem::GCCProjectSystem(const QString &projectTemplatesFile, const QS
 
 GCCProjectSystem::~GCCProjectSystem()
 {
+    setToolchain(nullptr);
     qDeleteAll(m_owned);
 }
 
@@ -344,65 +347,6 @@ QStringList GCCProjectSystem::linkArguments(ProjectElement *node, const QString 
         arguments.append(QStringLiteral("-Wl,--end-group"));
     arguments << QStringLiteral("-o") << output;
     return arguments;
-}
-
-void GCCProjectSystem::toolCommand(ProjectElement *node, const QString &configuration, int kind,
-                                   const QString &output, const QString &absoluteOutput, const QStringList &inputs,
-                                   Builder *builder)
-{
-    if (!builder)
-        return;
-    const QString directory = commandDirectory(node);
-    if (kind == 2 || kind == 3 || kind == 4) {
-        QStringList arguments;
-        QString error;
-        if (!compileArguments(node, configuration, kind, inputs.value(0), output, arguments, error)) {
-            builder->logError(error);
-            setBuildFailed(true);  // a step that cannot be made has failed, as a tool that fails
-            return;
-        }
-        if (!acceptCommand(node, configuration, kind, arguments, builder))
-            return;
-        builder->beginStep(node, QStringLiteral("Compiling ") + builder->singleQuoted(node->displayName()),
-                           configuration, 0);
-        builder->runCommand(directory, arguments, absoluteOutput);
-        builder->endStep(node, configuration);
-    } else if (kind == 7) {
-        QStringList arguments = linkArguments(node, configuration, output, inputs);
-        if (!acceptCommand(node, configuration, kind, arguments, builder))
-            return;
-        const QFileInfo full(absoluteOutput);
-        builder->beginStep(node, QStringLiteral("Linking ") + builder->singleQuoted(full.fileName()), configuration,
-                           0);
-        builder->runCommand(directory, arguments, absoluteOutput);
-        runLinkPatchCommand(node, configuration, absoluteOutput, builder);
-        if (!buildFailed() && !buildTerminated() && is(node, "gcc_strip_symbols", configuration, "Yes"))
-            builder->runCommand(directory, {toolPath(node, configuration, "strip"), output}, QString());
-        if (!buildFailed() && !buildTerminated() && is(node, "linker_strip_debug_information", configuration, "Yes"))
-            builder->runCommand(directory, {toolPath(node, configuration, "strip"), QStringLiteral("-S"), output},
-                                QString());
-        const QString format = value(node, "linker_output_format", configuration);
-        if (format != QLatin1String("None") && !format.isEmpty()) {
-            const QString name = full.fileName();
-            const int dot = name.lastIndexOf(u'.');
-            const QString image = full.absolutePath() + u'/' + (dot < 0 ? name : name.left(dot)) + u'.' + format;
-            const QString flag = format == QLatin1String("bin")   ? QStringLiteral("-Obinary")
-                                 : format == QLatin1String("hex") ? QStringLiteral("-Oihex")
-                                                                  : QStringLiteral("-O") + format;
-            builder->runCommand(directory, {toolPath(node, configuration, "objcopy"), output, image, flag}, image);
-        }
-        builder->endStep(node, configuration);
-    } else if (kind == 8) {
-        // Members of an earlier build must not survive in the new library.
-        QFile::remove(absoluteOutput);
-        QStringList arguments{toolPath(node, configuration, "ar"), QStringLiteral("-rcs"), output};
-        arguments += inputs;
-        builder->beginStep(node, QStringLiteral("Archiving ") + builder->singleQuoted(QFileInfo(absoluteOutput).fileName()),
-                           configuration, 0);
-        builder->runCommand(directory, arguments, absoluteOutput);
-        builder->runCommand(directory, {toolPath(node, configuration, "ranlib"), output}, QString());
-        builder->endStep(node, configuration);
-    }
 }
 
 QString GCCProjectSystem::preprocessCommand(ProjectElement *node, const QString &configuration, Builder *builder)

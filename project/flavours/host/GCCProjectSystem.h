@@ -1,10 +1,14 @@
 // The project system of projects built for the workstation with GCC: its option catalogue and
-// the command lines of gcc, g++, ar, ranlib, strip and objcopy for the build engine's steps.
+// the argument lists of gcc, g++, ar, ranlib, strip and objcopy, which its GCCToolchain turns
+// into the build engine's steps.
 #pragma once
 
 #include "project/model/StandardProjectSystem.h"
 
+#include <memory>
+
 class Builder;
+class GCCToolchain;
 
 class GCCProjectSystem : public StandardProjectSystem {
     Q_OBJECT
@@ -18,9 +22,6 @@ public:
                      QObject *parent = nullptr);
     ~GCCProjectSystem() override;
 
-    QString objectFileExtension() const override { return QStringLiteral(".o"); }
-    QString libraryFileExtension() const override { return QStringLiteral(".a"); }
-    QString executableFileExtension() const override { return m_executableExtension; }
     QString platformName() const override { return QStringLiteral("W32_GCC"); }
 
     void addCompilerPropertyClasses(ProjectElement *node, const QString &configuration,
@@ -28,9 +29,6 @@ public:
     void addLinkerPropertyClasses(ProjectElement *node, const QString &configuration,
                                   PropertyClassList &list) override;
 
-    // Compile (2 C, 3 C++, 4 assembly), link (7) and archive (8); other kinds do nothing.
-    void toolCommand(ProjectElement *node, const QString &configuration, int kind, const QString &output,
-                     const QString &absoluteOutput, const QStringList &inputs, Builder *builder) override;
     // Runs only the preprocessor; returns the file it writes into the intermediate directory.
     QString preprocessCommand(ProjectElement *node, const QString &configuration, Builder *builder);
     bool supportsSyntaxCheck(ProjectElement *node, const QString &configuration);
@@ -63,6 +61,9 @@ public:
                               const QStringList &inputs);
 
 private:
+    // Its steps read the options as the argument lists do.
+    friend class GCCToolchain;
+
     QString value(ProjectElement *node, const char *key, const QString &configuration) const;
     bool is(ProjectElement *node, const char *key, const QString &configuration, const char *text) const;
     QStringList escapedItems(ProjectElement *node, const char *key, const QString &configuration);
@@ -71,9 +72,10 @@ private:
     QString commandDirectory(ProjectElement *node);
     QString sourcePath(ProjectElement *node, const QString &configuration);
 
-    QString m_executableExtension;
     QString m_toolPrefix;
     bool m_linkGroup;
     bool m_sectionGC;
     QList<PropertyClass *> m_owned;
+    // The extensions, tool steps and dependency files the build engine reaches.
+    std::unique_ptr<GCCToolchain> m_tools;
 };

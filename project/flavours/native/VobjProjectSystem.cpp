@@ -1,8 +1,8 @@
 // The native toolchain's project system: its option catalogue, the property lists the editors
-// show, the library-variant macro, object dependencies and the preprocessor options.
+// show, the library-variant macro and the preprocessor options.
 #include "project/flavours/native/VobjProjectSystem.h"
 
-#include "objfile/VobjDependencies.h"
+#include "project/flavours/native/NativeToolchain.h"
 #include "project/model/ProjectElement.h"
 #include "properties/PropertyClass.h"
 
@@ -145,8 +145,10 @@ void appendClass(PropertyClassList &list, PropertyClass *propertyClass)
 
 VobjProjectSystem::VobjProjectSystem(const QString &projectTemplatesFile, const QStringList &loadFileTypes,
                                      const QString &extraPropertiesPath, QObject *parent)
-    : StandardProjectSystem(projectTemplatesFile, loadFileTypes, extraPropertiesPath, parent)
+    : StandardProjectSystem(projectTemplatesFile, loadFileTypes, extraPropertiesPath, parent),
+      m_tools(std::make_unique<NativeToolchain>(*this))
 {
+    setToolchain(m_tools.get());
     int n = 0;
     for (const NativeRow &row : nativeRows) {
         PropertyClass *made = makeClass(row);
@@ -168,6 +170,7 @@ VobjProjectSystem::VobjProjectSystem(const QString &projectTemplatesFile, const 
 
 VobjProjectSystem::~VobjProjectSystem()
 {
+    setToolchain(nullptr);
     qDeleteAll(m_owned);
 }
 
@@ -240,15 +243,6 @@ void VobjProjectSystem::addLibraryPropertyClasses(ProjectElement *node, const QS
     StandardProjectSystem::addLibraryPropertyClasses(node, configuration, list);
     appendClass(list, catalogueClass("double_is_float"));
     appendClass(list, catalogueClass("build_use_hardware_multiplier"));
-}
-
-QStringList VobjProjectSystem::readDependencies(const QString &, const QString &, const QString &objectPath)
-{
-    QStringList result;
-    for (const std::string &entry : vobjReadDependencies(objectPath.toStdString()))
-        if (!entry.empty())
-            result.append(QString::fromStdString(entry));
-    return result;
 }
 
 QStringList VobjProjectSystem::commonPreprocessorOptions(ProjectElement *node, const QString &configuration,

@@ -1,5 +1,6 @@
-// The project system of the suite's own MSP430 toolchain: object-format extensions, the
-// run-time library variant macro, the compiler and linker option catalogue and object dependencies.
+// The project system of the suite's own MSP430 toolchain: the run-time library variant macro,
+// the compiler and linker option catalogue and the argument lists of the native tools, which
+// its NativeToolchain (extensions, steps, object dependencies) turns into build steps.
 #pragma once
 
 #include "project/model/StandardProjectSystem.h"
@@ -7,8 +8,10 @@
 #include <QList>
 #include <QPair>
 #include <cstdint>
+#include <memory>
 
 class Builder;
+class NativeToolchain;
 
 class VobjProjectSystem : public StandardProjectSystem {
     Q_OBJECT
@@ -18,9 +21,6 @@ public:
                       const QString &extraPropertiesPath = QString(), QObject *parent = nullptr);
     ~VobjProjectSystem() override;
 
-    QString objectFileExtension() const override { return QStringLiteral(".kxo"); }
-    QString libraryFileExtension() const override { return QStringLiteral(".kxa"); }
-    QString executableFileExtension() const override { return QStringLiteral(".kxx"); }
     MacroMap macroValues(ProjectElement *node, const QString &configuration) override;
 
     void addCompilerPropertyClasses(ProjectElement *node, const QString &configuration,
@@ -32,12 +32,6 @@ public:
     void addLibraryPropertyClasses(ProjectElement *node, const QString &configuration,
                                    PropertyClassList &list) override;
 
-    // The inputs an object file records; empty when it is missing or cannot be read.
-    QStringList readDependencies(const QString &baseDirectory, const QString &source,
-                                 const QString &objectPath) override;
-    // The compile, assemble, link and archive steps of the native tools; other kinds add nothing.
-    void toolCommand(ProjectElement *node, const QString &configuration, int kind, const QString &output,
-                     const QString &absoluteOutput, const QStringList &inputs, Builder *builder) override;
     // Runs only the preprocessor on the source node; returns the file it writes.
     QString preprocessCommand(ProjectElement *node, const QString &configuration, Builder *builder);
 
@@ -94,6 +88,8 @@ protected:
 
 private:
     QList<PropertyClass *> m_owned;
+    // The extensions, tool steps and object dependencies the build engine reaches.
+    std::unique_ptr<NativeToolchain> m_tools;
 };
 
 // The path as it stands when absolute, else joined to the directory.

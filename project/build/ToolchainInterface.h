@@ -1,0 +1,42 @@
+// The narrow face through which the build engine reaches a toolchain flavour: the extensions
+// of the files its tools make, the one step each compile, assemble, link or archive becomes,
+// and the inputs an object file recorded. A flavour implements it in an object of its own,
+// which its project system owns and attaches; the engine never needs to know the flavour.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class Builder;
+class ProjectElement;
+
+// One tool step as the step generator hands it over: node, configuration, build kind (2
+// compile, 3 C++ compile, 4 assemble, 7 link, 8 archive), output name as configured, absolute
+// output path and the inputs.
+struct ToolStep {
+    ProjectElement *node = nullptr;
+    QString configuration;
+    int kind = 0;
+    QString output;
+    QString absoluteOutput;
+    QStringList inputs;
+};
+
+class ToolchainInterface {
+public:
+    virtual ~ToolchainInterface() = default;
+
+    virtual QString objectFileExtension() const = 0;
+    virtual QString libraryFileExtension() const = 0;
+    virtual QString executableFileExtension() const = 0;
+    // Emits the whole step through the builder (group, commands, end); a kind the toolchain
+    // has no tool for adds nothing.
+    virtual void toolCommand(const ToolStep &step, Builder *builder) = 0;
+    // The absolute paths the object at objectPath was built from; empty when unknown.
+    virtual QStringList readDependencies(const QString &baseDirectory, const QString &source,
+                                         const QString &objectPath) = 0;
+};
+
+// The inputs listed in the make-style dependency file beside an object ("x.o" -> "x.d"),
+// relative names taken from baseDirectory; empty when there is no such file.
+QStringList readMakeDependencies(const QString &baseDirectory, const QString &objectPath);

@@ -1,0 +1,48 @@
+// The host flavours' tools as the build engine reaches them: gcc, g++, ar, ranlib, strip and
+// objcopy for the GCC flavour, cl, link and lib (or their stand-ins) for the Windows-style
+// one. Argument lists come from the flavour's project system; these objects turn them into
+// steps and read the dependency files the compilers leave.
+#pragma once
+
+#include "project/build/ToolchainInterface.h"
+
+class CLBuildSystem;
+class GCCProjectSystem;
+
+class GCCToolchain final : public ToolchainInterface {
+public:
+    GCCToolchain(GCCProjectSystem &system, const QString &executableExtension)
+        : m_system(system), m_executableExtension(executableExtension)
+    {
+    }
+
+    QString objectFileExtension() const override { return QStringLiteral(".o"); }
+    QString libraryFileExtension() const override { return QStringLiteral(".a"); }
+    QString executableFileExtension() const override { return m_executableExtension; }
+    // Compile (2 C, 3 C++, 4 assembly), link (7) and archive (8); other kinds do nothing.
+    void toolCommand(const ToolStep &step, Builder *builder) override;
+    // The make-style file the compiler writes beside the object.
+    QStringList readDependencies(const QString &baseDirectory, const QString &source,
+                                 const QString &objectPath) override;
+
+private:
+    GCCProjectSystem &m_system;
+    QString m_executableExtension;
+};
+
+class CLToolchain final : public ToolchainInterface {
+public:
+    explicit CLToolchain(CLBuildSystem &system) : m_system(system) {}
+
+    QString objectFileExtension() const override { return QStringLiteral(".obj"); }
+    QString libraryFileExtension() const override { return QStringLiteral(".lib"); }
+    QString executableFileExtension() const override { return QStringLiteral(".exe"); }
+    // Compile (2, 3, 4), link (7) and archive (8); other kinds do nothing.
+    void toolCommand(const ToolStep &step, Builder *builder) override;
+    // The include report the diagnostic parser wrote for the object.
+    QStringList readDependencies(const QString &baseDirectory, const QString &source,
+                                 const QString &objectPath) override;
+
+private:
+    CLBuildSystem &m_system;
+};
