@@ -167,6 +167,17 @@ public:
     void setWindowFocusingEnabled(bool enabled) { windowFocusing = enabled; }
     QRect normalWindowGeometry() const { return normalGeometry; }
 
+    // IDE state and command enabling (KestWindowState.cpp).
+    // Applies the current state again (4 becomes 0): after a solution is loaded or closed, a
+    // target connects, and when the commands are first wired.
+    void refreshState();
+    bool isAutoStepping() const { return autoStepping; }
+    void setAutoStepping(bool on) { autoStepping = on; }
+    // The editor list changed: the next updateGUI rebuilds the numbered window list.
+    void markWindowListDirty() { windowListDirty = true; }
+    // The counts setBuildErrorCounts showed last: errors, warnings, notes.
+    std::array<int, 3> buildErrorCounts() const { return {buildErrors, buildWarnings, buildNotes}; }
+
     // The file-type table: `registerFileType` enters a type under a lower-case extension.
     void registerFileType(const QString &extension, FileType *type);
     FileTypeRegistry &fileTypeRegistry() { return fileTypes; }
@@ -472,7 +483,7 @@ public slots:
     QStringList debugSearchFileMap() const;
     void setDebugSearchFileMap(const QStringList &map);
     void updateDebugActions();
-    bool displayEnabled() const;
+    bool displayEnabled() const { return displayOn; }
     void setDisplayEnabled(bool enabled);
     void sourceBreakpointStateChanged(const FilePath &path, int line);
     void handleMessage(const QString &message);
@@ -665,6 +676,19 @@ protected:
     QString perspective;
     int periodicTimer = 0;
     QWidget *centralArea = nullptr;
+
+    // IDE state and command enabling (KestWindowState.cpp).
+    // True while the flavour's current target is connected; the base window has none.
+    virtual bool isTargetConnected() const { return false; }
+    // True when the language service exists and has not failed; the base window has none.
+    virtual bool languageServiceAvailable() const { return false; }
+    bool autoStepping = false;
+    bool blinkPhase = false;
+    bool displayOn = false;
+    bool windowListDirty = false;
+    int buildErrors = 0;
+    int buildWarnings = 0;
+    int buildNotes = 0;
 
 private:
     // Construction steps 13 to 15 (KestWindowFileTypes.cpp).

@@ -230,8 +230,6 @@ void KestWindow::viewProjectMacrosClicked() {}
 
 void KestWindow::buildActiveProject() {}
 
-void KestWindow::setBuildErrorCounts(int, int, int) {}
-
 void KestWindow::playRecording() {}
 
 void KestWindow::startRecording() {}
