@@ -51,6 +51,7 @@ class KestPopupMenu;
 class KestSplitter;
 class KestStatusBar;
 class KestToolButton;
+class KestToolHost;
 class ObjectFileInterface;
 class PackageSystemPackageInfo;
 class PackageUpdateIcon;
@@ -96,6 +97,7 @@ private:
 
 class KestWindow : public QMainWindow, public FileTypeHandler, public ESClass, public DockHost, public KitHost {
     Q_OBJECT
+    friend class KestToolHost;
     Q_PROPERTY(QString buildConfiguration READ buildConfiguration WRITE setBuildConfiguration)
     Q_PROPERTY(QString activeProject READ activeProject WRITE setActiveProject)
     Q_PROPERTY(QString fileDialogInitialDirectory READ fileDialogInitialDirectory WRITE setFileDialogInitialDirectory)
@@ -463,6 +465,8 @@ public slots:
     void updateColorScheme();
     void reloadProject();
     void openLastProject();
+    // Loads the solution file and restores its session.
+    virtual void loadSolution(const FilePath &path);
     void projectHistoryChanged();
     void locateBookmark(const Bookmark &link);
     void goToBookmarkWithSnapback(const Bookmark &link);
@@ -669,6 +673,8 @@ protected:
     QList<Tool *> tools;
     QList<Tool *> configuredTools;
     QList<QObject *> searchProviders;
+    // How the tools reach the window; a child of it, made before the built-in tools.
+    KestToolHost *toolHost = nullptr;
 
     // Further state of the window commands and the event filter.
     bool windowFocusing = true;
@@ -695,6 +701,8 @@ private:
     void registerFileTypes();
     void registerLanguageScanners();
     void createBuiltinTools();
+    // The external tools of the user's tools file into configuredTools, read by buildUserInterface.
+    void loadConfiguredTools();
     // Construction steps 16 to 30, one function per step group.
     void createHistories();
     void createWindowActions();

@@ -514,6 +514,8 @@ void KestWindow::reloadProject() {}
 
 void KestWindow::openLastProject() {}
 
+void KestWindow::loadSolution(const FilePath &) {}
+
 void KestWindow::projectHistoryChanged() {}
 
 void KestWindow::locateBookmark(const Bookmark &) {}
