@@ -1,16 +1,24 @@
-// The window commands of the main window (show, hide, focus, toggle; switching, moving and
-// closing editors; closing the focused window) and its teardown, on the test flavour with real
-// window groups, dock windows and code editors.
+// The command wiring of the main window against the shipped kest.xml: forwarded commands reach
+// the focused window, then the active editor; the build and source-control families deliver
+// their codes; deferred commands act only when the deferral fires; popups and strips.
 
+#include "ide/commands/Actions.h"
+#include "ide/commands/DropdownAction.h"
 #include "ide/commands/GUIBuilder.h"
+#include "ide/commands/KestAction.h"
+#include "ide/commands/ProxyAction.h"
+#include "ide/editor/CodeEdit.h"
 #include "ide/shell/WindowGroup.h"
+#include "ide/shell/testing/FakeToolWindow.h"
 #include "ide/shell/testing/TestKestWindow.h"
+#include "kit/WidgetStrip.h"
 #include "ShellTestSupport.h"
 
 #include <QApplication>
-#include <QLineEdit>
-#include <QTest>
+#include <QEventLoop>
 #include <QTimer>
+#include <QLabel>
+#include <QMenu>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -19,259 +27,179 @@
 
 namespace {
 
-struct WindowCommandsFixture : ::testing::Test {
+const QString kShippedDescription = QStringLiteral(TARVEX_SOURCE_DIR "/ide/commands/data/kest.xml");
+
+class WiringWindow : public TestKestWindow {
+public:
+    void build(int code) override { builds.append(code); }
+    void runSourceControlOperation(int code) override { sourceControl.append(code); }
+    void windowCloseAllClicked() override { ++closeAll; }
+
+    QList<int> builds;
+    QList<int> sourceControl;
+    int closeAll = 0;
+
+    using KestWindow::setUpLayout;
+};
+
+struct WiringFixture : ::testing::Test {
     ShellApp app;
-    KitSettings env;
-    std::unique_ptr<TestKestWindow> window;
-    TestDockWindow *tool = nullptr;
-    QLineEdit *toolInput = nullptr;
+    std::unique_ptr<GUIBuilder> builder;
+    std::unique_ptr<KitSettings> env;
+    std::unique_ptr<WiringWindow> window;
 
     void SetUp() override
     {
         GUIBuilder::clearDictionary();
-        window = std::make_unique<TestKestWindow>();
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        window->activateWindow();
-        // A tool window in the right middle site, with an input that can take the focus.
-        tool = new TestDockWindow(QStringLiteral("Project Explorer"), QStringLiteral("ProjectWindow"), window.get(),
-                                  QStringLiteral("DockRightMiddle"));
-        toolInput = new QLineEdit(tool);
-        tool->contentsLayout()->addWidget(toolInput);
-        tool->setFocusProxy(toolInput);
-        window->rightMiddleGroup->addWidget(tool, WindowGroup::Hide);
+        builder = std::make_unique<GUIBuilder>();
+        ASSERT_TRUE(builder->load(kShippedDescription));
+        env = std::make_unique<KitSettings>();
+        window = std::make_unique<WiringWindow>();
     }
     void TearDown() override
     {
         window.reset();
+        env.reset();
+        builder.reset();
         GUIBuilder::clearDictionary();
     }
-    static void settle() { QApplication::processEvents(); }
-};
-
-TEST_F(WindowCommandsFixture, ToggleShowsAToolWindowWithoutMovingTheFocus)
-{
-    FakeCodeEdit *editor = window->addEditor(QStringLiteral("main.c"));
-    window->focusWindow(editor);
-    settle();
-    ASSERT_TRUE(editor->hasFocus());
-    ASSERT_FALSE(tool->isVisible());
-
-    window->toggleWindow(tool);
-    settle();
-    EXPECT_TRUE(tool->isVisible());
-    EXPECT_TRUE(window->rightMiddleGroup->isVisible());
-    EXPECT_EQ(window->rightMiddleGroup->currentWidget(), tool);
-    EXPECT_TRUE(editor->hasFocus());
-
-    window->toggleWindow(tool);
-    settle();
-    EXPECT_FALSE(tool->isVisible());
-    EXPECT_TRUE(editor->hasFocus());
-}
-
-TEST_F(WindowCommandsFixture, ShowingWithFocusTakesItUnlessFocusingIsOff)
-{
-    FakeCodeEdit *editor = window->addEditor(QStringLiteral("main.c"));
-    window->focusWindow(editor);
-    settle();
-    ASSERT_TRUE(editor->hasFocus());
-
-    // As while the debugger locates the program counter.
-    window->setWindowFocusingEnabled(false);
-    window->showWindow(toolInput, true);
-    settle();
-    EXPECT_TRUE(tool->isVisible());
-    EXPECT_TRUE(editor->hasFocus());
-    window->focusWindow(toolInput);
-    settle();
-    EXPECT_TRUE(editor->hasFocus());
-
-    window->setWindowFocusingEnabled(true);
-    window->focusWindow(tool);
-    settle();
-    EXPECT_TRUE(toolInput->hasFocus());
-}
-
-TEST_F(WindowCommandsFixture, HideAndSetVisibleGoThroughTheGroup)
-{
-    window->setVisible(tool, true);
-    settle();
-    EXPECT_TRUE(tool->isVisible());
-    EXPECT_TRUE(window->rightMiddleGroup->openWindows().contains(tool));
-    window->hideWindow(toolInput);
-    settle();
-    EXPECT_FALSE(tool->isVisible());
-    EXPECT_FALSE(window->rightMiddleGroup->openWindows().contains(tool));
-    window->setVisible(tool, true);
-    window->setVisible(tool, false);
-    EXPECT_FALSE(tool->isVisible());
-    window->hideWindow(nullptr);
-    window->showWindow(nullptr);
-    window->focusWindow(nullptr);
-}
-
-TEST_F(WindowCommandsFixture, SwitchPreviousNeedsTwoEditors)
-{
-    FakeCodeEdit *first = window->addEditor(QStringLiteral("first.c"));
-    window->focusWindow(first);
-    settle();
-    window->windowSwitchPreviousClicked();
-    settle();
-    EXPECT_TRUE(first->hasFocus());
-
-    FakeCodeEdit *second = window->addEditor(QStringLiteral("second.c"), window->editRightGroup);
-    window->focusWindow(second);
-    settle();
-    ASSERT_TRUE(second->hasFocus());
-    window->windowSwitchPreviousClicked();
-    settle();
-    EXPECT_TRUE(first->hasFocus());
-}
-
-TEST_F(WindowCommandsFixture, MoveOppositeActsOnlyOnCodeEditors)
-{
-    FakeCodeEdit *editor = window->addEditor(QStringLiteral("main.c"));
-    FakeEdit *document = window->addDocument(QStringLiteral("notes.txt"));
-    window->focusWindow(tool);
-    settle();
-    ASSERT_TRUE(toolInput->hasFocus());
-    window->windowMoveOpposite();
-    EXPECT_EQ(enclosingWindowGroup(editor), window->editLeftGroup);
-    EXPECT_EQ(enclosingWindowGroup(tool), window->rightMiddleGroup);
-
-    window->focusWindow(document);
-    settle();
-    window->windowMoveOpposite();
-    EXPECT_EQ(enclosingWindowGroup(document), window->editLeftGroup);
-
-    window->focusWindow(editor);
-    settle();
-    window->windowMoveOpposite();
-    settle();
-    EXPECT_EQ(enclosingWindowGroup(editor), window->editRightGroup);
-    EXPECT_TRUE(editor->hasFocus());
-    window->windowMoveOpposite();
-    settle();
-    EXPECT_EQ(enclosingWindowGroup(editor), window->editLeftGroup);
-}
-
-TEST_F(WindowCommandsFixture, CloseAllStopsAtTheFirstRefusal)
-{
-    FakeCodeEdit *first = window->addEditor(QStringLiteral("first.c"));
-    FakeCodeEdit *second = window->addEditor(QStringLiteral("second.c"));
-    FakeCodeEdit *third = window->addEditor(QStringLiteral("third.c"));
-    second->refuseClose = true;
-    window->windowCloseAllClicked();
-    EXPECT_EQ(first->closeRequests, 1);
-    EXPECT_EQ(second->closeRequests, 1);
-    EXPECT_EQ(third->closeRequests, 0);
-
-    second->refuseClose = false;
-    window->windowCloseAllClicked();
-    EXPECT_EQ(second->closeRequests, 2);
-    EXPECT_EQ(third->closeRequests, 1);
-}
-
-TEST_F(WindowCommandsFixture, CloseFocusedHidesADockWindowAndFocusesTheLeftEditor)
-{
-    FakeCodeEdit *left = window->addEditor(QStringLiteral("left.c"));
-    FakeCodeEdit *right = window->addEditor(QStringLiteral("right.c"), window->editRightGroup);
-    window->focusWindow(left);
-    window->focusWindow(right);
-    window->focusWindow(tool);
-    settle();
-    ASSERT_TRUE(toolInput->hasFocus());
-
-    window->windowCloseFocused();
-    settle();
-    EXPECT_FALSE(tool->isVisible());
-    EXPECT_TRUE(left->hasFocus());
-    EXPECT_EQ(right->closeRequests, 0);
-}
-
-TEST_F(WindowCommandsFixture, CloseFocusedClosesAnEditor)
-{
-    FakeCodeEdit *editor = window->addEditor(QStringLiteral("main.c"));
-    window->focusWindow(editor);
-    settle();
-    window->windowCloseFocused();
-    EXPECT_EQ(editor->closeRequests, 1);
-
-    // The context window of a group's tab menu comes first.
-    FakeCodeEdit *other = window->addEditor(QStringLiteral("other.c"));
-    setContextWindow(other);
-    window->windowCloseFocused();
-    setContextWindow(nullptr);
-    EXPECT_EQ(other->closeRequests, 1);
-    EXPECT_EQ(editor->closeRequests, 1);
-}
-
-TEST_F(WindowCommandsFixture, DoubleEscapeFocusesTheLeftEditor)
-{
-    window->doubleEsc();
-    FakeCodeEdit *editor = window->addEditor(QStringLiteral("main.c"));
-    window->focusWindow(tool);
-    settle();
-    window->doubleEsc();
-    settle();
-    EXPECT_TRUE(editor->hasFocus());
-}
-
-// A log that can step through its locations.
-class FakeLog : public QWidget, public LocateInterface {
-public:
-    explicit FakeLog(QWidget *parent) : QWidget(parent) {}
-    void locateNext() override { steps << QStringLiteral("next"); }
-    void locatePrevious() override { steps << QStringLiteral("previous"); }
-    QStringList steps;
-};
-
-TEST_F(WindowCommandsFixture, TheLastLocatingWindowShownTakesTheLocateCommands)
-{
-    window->locateNext();
-    auto *log = new FakeLog(tool);
-    tool->contentsLayout()->addWidget(log);
-    window->showWindow(log);
-    EXPECT_TRUE(tool->isVisible());
-    window->locateNext();
-    window->locatePrevious();
-    EXPECT_EQ(log->steps, (QStringList{QStringLiteral("next"), QStringLiteral("previous")}));
-    delete log;
-    window->locateNext();
-}
-
-// Torn down while its children still send events: the window's filter ignores them all.
-class DestructionProbe : public QWidget {
-public:
-    DestructionProbe(TestKestWindow *window, QWidget *parent) : QWidget(parent), m_window(window) {}
-    ~DestructionProbe() override
+    KestAction *command(const char *name) const
     {
-        QFocusEvent focus(QEvent::FocusIn);
-        QApplication::sendEvent(this, &focus);
-        destroyingSeen = m_window->isDestroying();
-        timerRestarted = m_window->guiUpdateTimer() && m_window->guiUpdateTimer()->isActive();
+        auto *c = qobject_cast<KestAction *>(GUIBuilder::findObject(QLatin1String(name)));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
     }
-    static inline bool destroyingSeen = false;
-    static inline bool timerRestarted = true;
-
-private:
-    TestKestWindow *m_window;
+    ProxyAction *proxyFor(const char *slot) const
+    {
+        for (ProxyAction *proxy : window->findChildren<ProxyAction *>())
+            if (proxy->signature() == QMetaObject::normalizedSignature(slot))
+                return proxy;
+        return nullptr;
+    }
 };
-
-TEST_F(WindowCommandsFixture, EventsDuringTeardownAreIgnored)
-{
-    window->addEditor(QStringLiteral("main.c"));
-    new DestructionProbe(window.get(), window->centralWidget());
-    DestructionProbe::destroyingSeen = false;
-    DestructionProbe::timerRestarted = true;
-    settle();
-    window->guiUpdateTimer()->stop();
-    window.reset();
-    EXPECT_TRUE(DestructionProbe::destroyingSeen);
-    EXPECT_FALSE(DestructionProbe::timerRestarted);
-    EXPECT_EQ(kestWindow(), nullptr);
-    EXPECT_EQ(dockHost()->mainWidget(), nullptr);
-}
 
 } // namespace
+
+TEST_F(WiringFixture, ForwardedCommandsReachTheFocusedWindowThenTheActiveEditor)
+{
+    auto *editor = new CodeEdit(nullptr);
+    editor->setText(QStringLiteral("cut me"));
+    window->editLeft()->addWidget(editor, WindowGroup::Active);
+    window->editors.append(editor);
+    auto *panel = new QWidget(window->bottomGroup);
+    auto *layout = new QVBoxLayout(panel);
+    auto *tool = new FakeToolWindow(QStringLiteral("ProjectTree"), panel);
+    auto *plain = new QLabel(QStringLiteral("nothing to cut"), panel);
+    plain->setFocusPolicy(Qt::StrongFocus);
+    layout->addWidget(tool);
+    layout->addWidget(plain);
+    window->bottomGroup->addWidget(panel, WindowGroup::Active);
+    window->connectActions();
+    window->show();
+    QApplication::setActiveWindow(window.get());
+
+    tool->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), tool);
+    command("EditCut")->activate();
+    EXPECT_EQ(tool->calls, QStringList{QStringLiteral("cut")});
+
+    // A window without the slot anywhere up its chain: the active editor gets the command.
+    plain->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), plain);
+    ProxyAction *gotoLine = proxyFor("gotoLine()");
+    ASSERT_NE(gotoLine, nullptr);
+    EXPECT_EQ(gotoLine->receiver(), editor);
+    ASSERT_NE(proxyFor("cut()"), nullptr);
+
+    // The main window's own forwarded slots catch what no focused window claims.
+    ProxyAction *header = proxyFor("goToHeader()");
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->receiver(), window.get());
+    tool->setFocus();
+    command("EditGoToHeader")->activate();
+    EXPECT_TRUE(tool->calls.contains(QStringLiteral("goToHeader"))) << "the focused window claims it first";
+    ProxyAction *breakpoint = proxyFor("newSourceCodeBreakpoint()");
+    ASSERT_NE(breakpoint, nullptr);
+    EXPECT_EQ(breakpoint->receiver(), tool);
+
+    // EditDelete and ProjectExplorerDelete share a slot name but not a proxy.
+    int delProxies = 0;
+    for (ProxyAction *proxy : window->findChildren<ProxyAction *>())
+        delProxies += proxy->signature() == "del()";
+    EXPECT_EQ(delProxies, 2);
+}
+
+TEST_F(WiringFixture, FamiliesDeliverTheirCodes)
+{
+    window->connectActions();
+    struct Case {
+        const char *command;
+        int code;
+    };
+    for (const Case c : {Case{"BuildBuildSolution", 0}, Case{"BuildLink", 16}, Case{"ExportBuildSelectionOnly", 28}}) {
+        window->builds.clear();
+        command(c.command)->setEnabled(true);
+        command(c.command)->activate();
+        QApplication::processEvents();
+        EXPECT_EQ(window->builds, QList<int>{c.code}) << c.command;
+    }
+    for (const Case c : {Case{"SourceControlCommit", 0}, Case{"SourceControlUpdateRecursive", 17},
+                         Case{"SourceControlRevertImmediate", 34}, Case{"SourceControlUpdateImmediateRecursive", 49},
+                         Case{"SourceControlGetImmediateRecursive", 56}}) {
+        window->sourceControl.clear();
+        command(c.command)->setEnabled(true);
+        command(c.command)->activate();
+        EXPECT_EQ(window->sourceControl, QList<int>{c.code}) << c.command;
+    }
+}
+
+TEST_F(WiringFixture, DeferredCommandsActWhenTheDeferralFires)
+{
+    window->connectActions();
+    KestAction *closeAll = command("WindowCloseAll");
+    ASSERT_NE(closeAll, nullptr);
+    // Chosen from a menu: activation happens inside the menu's own event loop.
+    int during = -1;
+    QEventLoop outer;
+    QTimer::singleShot(0, &outer, [&] {
+        QEventLoop menu;
+        QTimer::singleShot(0, &menu, [&] {
+            closeAll->activate();
+            during = window->closeAll;
+            menu.quit();
+        });
+        menu.exec();
+        outer.quit();
+    });
+    outer.exec();
+    EXPECT_EQ(during, 0) << "not during the menu's own activation";
+    QApplication::processEvents();
+    EXPECT_EQ(window->closeAll, 1);
+}
+
+TEST_F(WiringFixture, PopupsStripsAndTheFirstState)
+{
+    EXPECT_EQ(window->ideStateValue(), 4);
+    window->connectActions();
+    EXPECT_EQ(window->ideStateValue(), 0) << "wiring applies the state first";
+
+    for (const char *name : {"FileNewFileDropdown", "FileOpenFileDropdown", "EditPasteDropdown", "DebugDropdown",
+                             "WindowListDropdown", "KestWindowDropdown", "BrowserTextSizeDropdown"}) {
+        auto *dropdown = qobject_cast<DropdownAction *>(GUIBuilder::findObject(QLatin1String(name)));
+        ASSERT_NE(dropdown, nullptr) << name;
+        EXPECT_NE(dropdown->popup(), nullptr) << name;
+    }
+    auto *paste = qobject_cast<DropdownAction *>(GUIBuilder::findObject(QStringLiteral("EditPasteDropdown")));
+    EXPECT_EQ(paste->popup()->objectName(), QStringLiteral("PasteMenu"));
+    EXPECT_FALSE(paste->popup()->actions().isEmpty()) << "filled from the description";
+
+    // The shipped description has a navigation strip; the layout puts it under the ribbon.
+    auto *strip = window->findChild<WidgetStrip *>(QStringLiteral("NavigationStrip"));
+    if (guiBuilder()->findDefinition(QStringLiteral("NavigatorStrip")).isNull()) {
+        EXPECT_EQ(strip, nullptr) << "no definition, no strip";
+    } else {
+        ASSERT_NE(strip, nullptr);
+        window->setUpLayout();
+        EXPECT_FALSE(strip->isHidden());
+    }
+}
