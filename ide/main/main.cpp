@@ -11,6 +11,8 @@
 #include "ide/editor/CodeEditRecovery.h"
 #include "ide/language/colouring/ScannerRegistry.h"
 #include "ide/main/KestrumWindow.h"
+#include "ide/shell/CrashDumps.h"
+#include "ide/shell/CrashHandler.h"
 #include "kit/InstallationLauncher.h"
 #include "kit/KestMessageBox.h"
 #include "kit/KestStyle.h"
@@ -47,6 +49,10 @@ int kitCriticalBox(QWidget *parent, const QString &caption, const QString &headi
 int main(int argc, char **argv)
 {
     setApplicationPaths(argv[0], 1);
+    if (argc < 2 || std::strcmp(argv[1], "-disable-crash-handler") != 0) {
+        pruneCrashDumps();
+        startCrashHandler(argc, argv);
+    }
     bool launcherEnabled = true;
     QString fileName;
     for (int i = 1; i < argc; ++i) {

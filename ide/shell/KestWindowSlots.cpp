@@ -648,8 +648,6 @@ void KestWindow::restoreDefaultWindowSettingsClicked() {}
 
 void KestWindow::removeAllUserDataClicked() {}
 
-void KestWindow::crashTestClicked() {}
-
 void KestWindow::editorDestroyed(QObject *) {}
 
 void KestWindow::setBuildConfiguration(int) {}

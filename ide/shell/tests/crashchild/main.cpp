@@ -1,0 +1,40 @@
+// Installs the crash handler and crashes the way its first argument names, for the crash
+// handler's tests.
+
+#include "core/ApplicationPaths.h"
+#include "ide/shell/CrashHandler.h"
+
+#include <QFile>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+int main(int argc, char **argv)
+{
+    setApplicationPaths(argv[0], 1);
+    const char *mode = argc > 1 ? argv[1] : "";
+    CrashHandler *handler = startCrashHandler(argc, argv);
+    if (std::strcmp(mode, "segv") == 0)
+        crashOnPurpose();
+    if (std::strcmp(mode, "abort") == 0)
+        std::abort();
+    if (std::strcmp(mode, "terminate") == 0)
+        throw std::runtime_error("thrown out of main");
+    if (std::strcmp(mode, "thread") == 0) {
+        std::thread worker([] { crashOnPurpose(); });
+        worker.join();
+    }
+    if (std::strcmp(mode, "trap") == 0)
+        raise(SIGTRAP);
+    if (std::strcmp(mode, "existing") == 0) {
+        QFile existing(handler->data().nextDumpPath());
+        if (!existing.open(QIODevice::WriteOnly) || existing.write("kept") != 4)
+            return 2;
+        existing.close();
+        crashOnPurpose();
+    }
+    return 0;
+}
