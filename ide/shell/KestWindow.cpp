@@ -320,7 +320,8 @@ void KestWindow::createWindowActions()
         command->setVisible(false);
         command->setToggleAction(true);
         command->setData(i);
-        connect(command, &KestAction::activated, this, &KestWindow::selectEditorByIndex);
+        // A toggle command reports only through triggered and toggled, never activated.
+        connect(command, &QAction::triggered, this, &KestWindow::selectEditorByIndex);
         g_windowActions[i] = command;
     }
     g_noOpenEditors = new KestAction(QStringLiteral("(No Open Editors)"), QStringLiteral("(No Open Editors)"),

@@ -232,8 +232,6 @@ void KestWindow::viewProjectMacrosClicked() {}
 
 void KestWindow::buildActiveProject() {}
 
-void KestWindow::setBuildErrorCounts(int, int, int) {}
-
 void KestWindow::locateNext() {}
 
 void KestWindow::locatePrevious() {}
@@ -521,6 +519,8 @@ void KestWindow::updateColorScheme() {}
 void KestWindow::reloadProject() {}
 
 void KestWindow::openLastProject() {}
+
+void KestWindow::loadSolution(const FilePath &) {}
 
 void KestWindow::projectHistoryChanged() {}
 
