@@ -421,9 +421,9 @@ public slots:
     void hideStatusBar();
     void showStatusBar();
     void enableBackgroundBuild();
-    void build(int code);
+    virtual void build(int code);
     void build(int code, bool quiet, bool keepLog);
-    void runSourceControlOperation(int code);
+    virtual void runSourceControlOperation(int code);
     void buildAndDebug();
     void buildAndRun();
     void cancelBuild();

@@ -65,8 +65,6 @@ void KestWindow::buildUserInterface()
         toolbar->setAllowedAreas(Qt::TopToolBarArea);
         addToolBar(Qt::TopToolBarArea, toolbar);
     }
-    if (FluentRibbon *ribbon = mainRibbon())
-        builder->build(ribbon, QStringLiteral("MainRibbon"));
 }
 
 void KestWindow::loadConfiguredTools()
