@@ -659,7 +659,8 @@ protected:
     QList<Edit *> editors;
     QTimer *updateTimer = nullptr;
     QDate clockDate;
-    LocateInterface *locateTarget = nullptr;
+    // A widget implementing LocateInterface; guarded, since logs come and go.
+    QPointer<QWidget> locateTarget;
     QPointer<WidgetStrip> navigationStrip;
     QPointer<KestToolButton> toggleRibbonButton;
     ProjectElement *selectedProjectItem = nullptr;

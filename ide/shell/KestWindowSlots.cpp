@@ -18,8 +18,6 @@ DiagnosticParser *KestWindow::createDiagnosticParser()
 
 void KestWindow::enterDebugPerspective() {}
 
-void KestWindow::installScriptClasses(ESContext *) {}
-
 ObjectFileInterface *KestWindow::createObjectFileInterface(const QString &)
 {
     abstractOperation("createObjectFileInterface");
@@ -231,10 +229,6 @@ void KestWindow::editBatchBuildConfigurations() {}
 void KestWindow::viewProjectMacrosClicked() {}
 
 void KestWindow::buildActiveProject() {}
-
-void KestWindow::locateNext() {}
-
-void KestWindow::locatePrevious() {}
 
 void KestWindow::playRecording() {}
 

@@ -14,6 +14,7 @@
 #include "kit/KestLineEdit.h"
 #include "kit/KestStatusBar.h"
 #include "kit/KestToolButton.h"
+#include "script/engine/ESContext.h"
 #include "ShellTestSupport.h"
 
 #include <QAbstractItemView>
@@ -365,7 +366,7 @@ TEST_F(MainWindowFixture, FocusChangesRestartTheUpdateTimer)
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     w.guiUpdateTimer()->stop();
-    FakeEdit *editor = w.addEditor(QStringLiteral("one.c"));
+    auto *editor = w.addEditor(QStringLiteral("one.c"));
     w.editLeft()->show();
     editor->setFocus();
     QApplication::processEvents();
@@ -378,7 +379,7 @@ TEST_F(MainWindowFixture, DeferredFocusGoesOnlyToALiveWidget)
     TestKestWindow &w = make();
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    FakeEdit *first = w.addEditor(QStringLiteral("first.c"));
+    auto *first = w.addEditor(QStringLiteral("first.c"));
     auto *doomed = new QLineEdit(w.centralWidget());
     doomed->show();
     w.editLeft()->show();
@@ -440,6 +441,26 @@ TEST_F(MainWindowFixture, PropertiesStoreWithoutRefillingTheSelectors)
     EXPECT_EQ(w.property("fileDialogDefaultFilter").toString(), QStringLiteral("*.h"));
     w.setProperty("fileDialogDefaultFilter", QStringLiteral("*.unknown"));
     EXPECT_EQ(w.property("fileDialogDefaultFilter").toString(), QStringLiteral("*.h"));
+}
+
+class ScriptContext : public ESContext {
+public:
+    ScriptContext() { createESContext(this); }
+};
+
+TEST_F(MainWindowFixture, InstallsItsScriptClassesIntoAContext)
+{
+    TestKestWindow &w = make();
+    ScriptContext context;
+    w.installScriptClasses(&context);
+    auto type = [&context](const char *name) {
+        return context.toString(context.evaluate(QStringLiteral("test.js"),
+                                                 QStringLiteral("typeof ") + QLatin1String(name))
+                                    .value);
+    };
+    for (const char *name : {"WScript", "TzSys", "BinaryFile"})
+        EXPECT_EQ(type(name), QStringLiteral("object")) << name;
+    w.installScriptClasses(nullptr);
 }
 
 } // namespace

@@ -12,7 +12,9 @@
 #include "ide/language/colouring/CodeSyntaxChecker.h"
 #include "ide/language/colouring/ScannerRegistry.h"
 #include "ide/shell/FileDialog.h"
+#include "ide/shell/KestToolHost.h"
 #include "ide/shell/ShellFileTypes.h"
+#include "ide/shell/WindowGroup.h"
 #include "ide/shell/testing/TestKestWindow.h"
 #include "kit/KestLineEdit.h"
 #include "kit/KestPopupMenu.h"
@@ -39,6 +41,8 @@ class LoadingWindow : public TestKestWindow {
 public:
     void loadSolution(const FilePath &path) override { loaded << path.path(); }
     bool onFileLoadFor(FileType *type, const QString &path) { return onFileLoad(type, FilePath(path), nullptr); }
+    void focusEdit(Edit *edit) override { focused << edit->fileName().path(); }
+    QStringList focused;
     QStringList loaded;
 };
 
@@ -273,6 +277,34 @@ TEST_F(WindowToolsFixture, WithoutToolbarDefinitionsOnlyTheMenuBarIsBuilt)
     w.buildUserInterface();
     EXPECT_TRUE(w.findChildren<QToolBar *>().isEmpty());
     EXPECT_EQ(w.menuBar()->actions().size(), 1);
+}
+
+TEST_F(WindowToolsFixture, ToolHostAnswersFromTheWindow)
+{
+    LoadingWindow &w = make();
+    auto *host = w.findChild<KestToolHost *>();
+    ASSERT_NE(host, nullptr);
+    for (Tool *tool : w.builtinTools())
+        EXPECT_EQ(tool->parent(), &w);
+    EXPECT_EQ(host->currentNode(), nullptr);
+    EXPECT_EQ(host->currentConfiguration(), w.buildConfiguration());
+    EXPECT_EQ(host->fileTypeFor(QStringLiteral("/src/main.c")), w.fileTypeRegistry().find(QStringLiteral("a.c")));
+
+    // An editor that shows the file is focused instead of opening another.
+    w.addEditor(QStringLiteral("main.c"));
+    EXPECT_TRUE(host->focusOpenEditor(QStringLiteral("/fake/main.c")));
+    EXPECT_FALSE(host->focusOpenEditor(QStringLiteral("/fake/other.c")));
+    EXPECT_EQ(w.focused, QStringList({"/fake/main.c"}));
+
+    // Web searches take the word at the caret of the active code editor; other documents give none.
+    QString text;
+    EXPECT_FALSE(host->activeEditorSearchText(&text));
+    auto *editor = new CodeEdit;
+    editor->buffer().appendLine(QStringLiteral("P1OUT |= BIT0;"));
+    w.editLeft()->addWidget(editor, WindowGroup::Active);
+    ASSERT_EQ(w.activeDocument(), editor);
+    EXPECT_TRUE(host->activeEditorSearchText(&text));
+    EXPECT_EQ(text, QStringLiteral("P1OUT"));
 }
 
 // A log widget with the signals and the slot the window connects by name.
