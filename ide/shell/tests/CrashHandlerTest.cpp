@@ -4,6 +4,9 @@
 #include "ide/commands/Actions.h"
 #include "ide/shell/CrashDumps.h"
 #include "ide/shell/CrashHandler.h"
+#include "ide/commands/KestAction.h"
+#include "ide/shell/testing/TestKestWindow.h"
+#include "ide/shell/tests/ShellTestSupport.h"
 #include "kit/tests/KitSettings.h"
 
 #include <QDateTime>
@@ -19,6 +22,30 @@
 
 namespace {
 
+// A stand-in reporter that records its arguments, one a line after their count.
+QString writeStubReporter(const QString &dir, const QString &argsFile)
+{
+    const QString path = dir + QStringLiteral("/crashreporter");
+    const QByteArray args = QFile::encodeName(argsFile);
+    QFile script(path);
+    EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n{ echo $#; for a in \"$@\"; do echo \"$a\"; done; } > \"" + args + ".tmp\"\nmv \"" + args
+                 + ".tmp\" \"" + args + "\"\n");
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return path;
+}
+
+// The reporter runs on after the crashed process has ended.
+QString stubReporterArgs(const QString &argsFile)
+{
+    QDeadlineTimer deadline(60000);
+    while (!QFile::exists(argsFile) && !deadline.hasExpired())
+        QThread::msleep(20);
+    QFile file(argsFile);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
 struct Crash {
     int exitCode = -1;
     bool crashed = false;  // ended by a signal, not by exit
@@ -31,19 +58,7 @@ protected:
     QString root() const { return temp.path() + QStringLiteral("/root"); }
     QString argsFile() const { return temp.path() + QStringLiteral("/reporter-args"); }
 
-    // A stand-in reporter that records its arguments, one a line after their count.
-    QString writeReporter()
-    {
-        const QString path = temp.path() + QStringLiteral("/crashreporter");
-        QFile script(path);
-        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\n{ echo $#; for a in \"$@\"; do echo \"$a\"; done; } > \"" + QFile::encodeName(argsFile())
-                     + ".tmp\"\nmv \"" + QFile::encodeName(argsFile()) + ".tmp\" \"" + QFile::encodeName(argsFile())
-                     + "\"\n");
-        script.close();
-        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        return path;
-    }
+    QString writeReporter() { return writeStubReporter(temp.path(), argsFile()); }
 
     Crash run(const QString &mode, const QString &rootDir, const QString &reporter)
     {
@@ -63,15 +78,7 @@ protected:
         return result;
     }
 
-    // The reporter runs on after the crashed process has ended.
-    QString reporterArgs()
-    {
-        QDeadlineTimer deadline(60000);
-        while (!QFile::exists(argsFile()) && !deadline.hasExpired())
-            QThread::msleep(20);
-        QFile file(argsFile());
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
+    QString reporterArgs() { return stubReporterArgs(argsFile()); }
 };
 
 QString contents(const QString &path)
@@ -180,4 +187,49 @@ TEST(CrashDumpList, NewestFirstWithDateTimeSizeAndName)
         return now.addSecs(-secondsAgo).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1String(rest);
     };
     EXPECT_EQ(listCrashDumps(), QStringList({line(60, "  12  new.dmp"), line(7200, "  3  old.dmp")}));
+}
+
+namespace {
+
+struct CrashTestCommand : MainWindowTest<TestKestWindow> {
+    QTemporaryDir temp;
+    void TearDown() override
+    {
+        MainWindowTest<TestKestWindow>::TearDown();
+        setCrashTestEnabled(false);
+        qunsetenv("TARVEX_CRASH_REPORTER");
+    }
+};
+
+} // namespace
+
+TEST_F(CrashTestCommand, DoesNothingWithoutTheOption)
+{
+    setCrashTestEnabled(false);
+    TestKestWindow &w = make();
+    QMetaObject::invokeMethod(&w, "crashTestClicked");
+    EXPECT_TRUE(QDir(crashDumpDirectory()).entryList({QStringLiteral("*.dmp")}).isEmpty());
+}
+
+TEST_F(CrashTestCommand, TakesTheWholeCrashPathWithTheOption)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    setCrashTestEnabled(true);
+    TestKestWindow &w = make();
+    w.connectActions();
+    auto *command = w.findChild<KestAction *>(QStringLiteral("CrashTest"));
+    ASSERT_NE(command, nullptr);
+    const QString args = temp.path() + QStringLiteral("/reporter-args");
+    qputenv("TARVEX_CRASH_REPORTER", QFile::encodeName(writeStubReporter(temp.path(), args)));
+    EXPECT_EXIT(
+        {
+            startCrashHandler(0, nullptr);
+            command->trigger();
+        },
+        ::testing::ExitedWithCode(1), "");
+    const QFileInfoList dumps = QDir(crashDumpDirectory()).entryInfoList({QStringLiteral("*.dmp")}, QDir::Files);
+    ASSERT_EQ(dumps.size(), 1);
+    EXPECT_TRUE(contents(dumps.first().absoluteFilePath()).contains(QLatin1String("signal: 11 (SIGSEGV)\ncode: 1\n")));
+    EXPECT_EQ(stubReporterArgs(args), QStringLiteral("1\n") + dumps.first().absoluteFilePath() + QLatin1Char('\n'));
+    EXPECT_EQ(listCrashDumps().size(), 1);
 }
