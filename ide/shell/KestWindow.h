@@ -577,6 +577,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     virtual void windowActivationChange(bool active);
     virtual void setUpLayout();
     virtual void showDockMenu(const QPoint &position);
