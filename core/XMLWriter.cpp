@@ -117,18 +117,22 @@ void XMLWriter::node(const XMLNode *root, int rootDepth, bool rootInline)
         if (!inlineContent)
             blanks(depth * m_indent);
         switch (n->kind()) {
+        // Outside text a node ends its line, as an element does.
         case XMLNodeKind::Data:
             escaped(n->value());
+            newline(inlineContent);
             return;
         case XMLNodeKind::Comment:
             raw("<!--");
             raw(n->value());
             raw("-->");
+            newline(inlineContent);
             return;
         case XMLNodeKind::CDATASection:
             raw("<![CDATA[");
             raw(n->value());
             raw("]]>");
+            newline(inlineContent);
             return;
         case XMLNodeKind::Element:
             break;

@@ -473,6 +473,18 @@ TEST(XMLWriter, MixedContentIsWrittenWhole)
     EXPECT_EQ(shape(back.rootElement()), shape(doc.rootElement())) << out;
 }
 
+TEST(XMLWriter, CommentsAndSectionsBetweenElementsEndTheirLines)
+{
+    XMLDocument doc(1);
+    XMLElement *root = new XMLElement("r");
+    root->appendChild(new XMLComment(" note "));
+    root->appendChild(new XMLElement("a"));
+    root->appendChild(new XMLCDATASection("x<y"));
+    root->appendChild(new XMLElement("b"));
+    doc.setRootElement(root);
+    EXPECT_EQ(written(doc, 2, 75), "<r>\n  <!-- note -->\n  <a/>\n  <![CDATA[x<y]]>\n  <b/>\n</r>\n");
+}
+
 namespace {
 bool xmllintAccepts(const std::string &path)
 {

@@ -18,6 +18,14 @@ DropdownAction::DropdownAction(QObject *parent, QMenu *popup, const QString &nam
     connect(this, &QAction::changed, this, &DropdownAction::followState);
 }
 
+void DropdownAction::setPopup(QMenu *popup)
+{
+    m_popup = popup;
+    for (const QPointer<QToolButton> &button : m_ownButtons)
+        if (button)
+            button->setMenu(popup);
+}
+
 bool DropdownAction::addTo(QWidget *container)
 {
     if (auto *menu = qobject_cast<QMenu *>(container)) {

@@ -16,6 +16,8 @@ public:
 
     int popupDelay() const { return m_popupDelay; }
     QMenu *popup() const { return m_popup; }
+    // Attaches the menu: kept for buttons made later and set on every button made so far.
+    void setPopup(QMenu *popup);
     bool addTo(QWidget *container) override;
     // Tips stay on the command; its buttons keep theirs.
     void setToolTip(const QString &tip) override { QAction::setToolTip(tip); }

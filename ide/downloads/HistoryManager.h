@@ -22,6 +22,11 @@ public:
     QUuid insert(Bookmark link);
     void remove(const QUuid &identifier) { m_links.remove(identifier); }
     void clear() { m_links.clear(); }
+    // Whether visits are recorded now: the IDE switches it off while it rebuilds its windows
+    // (start-up, loading a solution) so that reopening documents adds nothing; the code that
+    // records a visit asks first.
+    void setRecording(bool on) { m_recording = on; }
+    bool isRecording() const { return m_recording; }
 
     // Adds the items of an Atom or RSS 2.0 document (its document node or root element),
     // replacing earlier copies of the same items (same address and title).
@@ -32,4 +37,5 @@ signals:
 
 private:
     QMap<QUuid, Bookmark> m_links;
+    bool m_recording = true;
 };

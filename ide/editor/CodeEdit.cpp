@@ -225,13 +225,6 @@ bool CodeEdit::isEditable() const
     return true;
 }
 
-bool CodeEdit::canTidyDocument() const
-{
-    const QString name = fileName().fileName();
-    const QString suffix = name.mid(name.lastIndexOf(QLatin1Char('.')) + 1).toLower();
-    return name.contains(QLatin1Char('.')) && (suffix == QLatin1String("xml") || suffix == QLatin1String("kxp"));
-}
-
 void CodeEdit::setParser(CodeEditParser *parser)
 {
     buffer_.setParser(parser);
@@ -462,7 +455,7 @@ bool CodeEdit::commandEnabled(int code) const
     const bool changesText = (code >= 7 && code <= 16) || code == 30 || code == 45 || code == 46 || code == 66
                              || code == 67 || (code >= 69 && code <= 72) || (code >= 84 && code <= 95) || code == 105
                              || code == 108 || code == 109 || (code >= 111 && code <= 113) || code == 115
-                             || code == 116;
+                             || code == 116 || code == 130;
     return changesText ? isEditable() : true;
 }
 

@@ -25,6 +25,7 @@ class ClipboardRing;
 class CodeEditFindDialog;
 class CodeEditFindIncrementalDialog;
 class CodeEditParser;
+struct SuggestionItem;
 class QRegularExpression;
 class SearchRegExp;
 class QAction;
@@ -49,8 +50,9 @@ struct CodeEditOptions {
     int tabSize = 2;
     int indentMode = 1;
     int indentSize = 2;
-    bool smartIndentBraces = true;
-    bool smartIndentContext = true;
+    // "Indent Opening Brace" and "Indent Closing Brace" of smart indentation.
+    bool openBrace = true;
+    bool closeBrace = true;
     int smartIndentLookBack = 40;
     bool ibeamCursor = true;
     bool hideCursorWhenTyping = false;
@@ -95,7 +97,7 @@ public:
     virtual bool canCheckSyntax() const { return false; }
     bool canTidyDocument() const;
     virtual bool hasExistingFile() const;
-    virtual bool canToggleBreakpointEnable() const { return false; }
+    virtual bool canToggleBreakpointEnable() const;
 
     CodeEditOptions &options() { return options_; }
     const CodeEditOptions &options() const { return options_; }
@@ -292,9 +294,6 @@ public slots:
     void putCursorOn(int column, int length) override;
     // Asks for a line number and goes there.
     virtual void gotoLine();
-    // Editing commands typing reaches; they come with the editing commands.
-    virtual void swapCommentSelection() {}
-    virtual void surround(const QString & /*open*/, const QString & /*close*/) {}
 
 signals:
     void finished();
@@ -428,6 +427,151 @@ private:
     bool caretEnabled_ = false;
     bool caretDrawn_ = false;
     bool dragCaret_ = false;
+
+    // Line and block editing (CodeEditLines.cpp): the shared white-space and line-range
+    // operations, then the commands.
+public:
+    int indentWidth(int line) const;
+    int leadingWhitespaceWidth(const QString &text, int start) const;
+    QString whitespaceText(bool useTabs, int tabSize, int width, int start) const;
+    void insertWhitespace(CodeBufferPosition pos, int width, bool record);
+    void insertWhitespaceAtCaret(int width);
+    void insertAtCaret(const QString &text);
+    void insertCharacter(QChar character);
+    void deleteRange(CodeBufferPosition a, CodeBufferPosition b);
+    void deleteSelection();
+    // (first line, 0) to (end line, 0) of the lines the selection (or the caret) touches.
+    CodeEditSelection selectedLineRange() const;
+    void selectRange(CodeBufferPosition start, CodeBufferPosition end);
+    void selectRange(const CodeEditSelection &range) { selectRange(range.anchor, range.end); }
+    void extendSelectionToLines();
+    void indentLine(int line);
+    void outdentLine(int line);
+    void retabLine(int line, bool useTabs);
+    void deleteLeadingWhitespace(int line);
+    void trimTrailingWhitespace(int line);
+    static int firstNonWhitespace(const QString &text);
+    void smartIndent(bool force);
+    QChar characterBeforeCaret() const;
+
+public slots:
+    virtual void enter();
+    virtual void breakLine();
+    virtual void insertLineAbove();
+    virtual void insertLineBelow();
+    virtual void tab();
+    virtual void backtab();
+    virtual void lineIndent();
+    virtual void lineOutdent();
+    virtual void insertHardTab();
+    virtual void tabify(int first, int last);
+    virtual void untabify(int first, int last);
+    virtual void tabify();
+    virtual void untabify();
+    virtual void del();
+    virtual void deleteForward();
+    virtual void deleteBack();
+    virtual void deleteWordLeft();
+    virtual void deleteWordRight();
+    virtual void deleteWord();
+    virtual void deleteLine();
+    virtual void deleteStartOfLine();
+    virtual void deleteEndOfLine();
+    virtual void deleteSentence();
+    virtual void deleteTrailingWhitespace();
+    virtual void joinLines();
+    virtual void joinLinesWithoutSpace();
+    virtual void duplicateLine();
+    virtual void transposeLines();
+    virtual void transposeWords();
+    virtual void sortAscending();
+    virtual void sortDescending();
+    virtual void increaseTabSize();
+    virtual void decreaseTabSize();
+    void setArgument0() { setRepeatCount(0); }
+    void setArgument1() { setRepeatCount(1); }
+    void setArgument2() { setRepeatCount(2); }
+    void setArgument3() { setRepeatCount(3); }
+    void setArgument4() { setRepeatCount(4); }
+    void setArgument5() { setRepeatCount(5); }
+    void setArgument6() { setRepeatCount(6); }
+    void setArgument7() { setRepeatCount(7); }
+    void setArgument8() { setRepeatCount(8); }
+    void setArgument9() { setRepeatCount(9); }
+
+protected:
+    // Typing lands a character: a lone brace typed at the end of its line re-indents it.
+    void typedTextInserted(const QString &text) override;
+
+private:
+    void openLineCommand(int macro, bool above);
+    void joinLinesCommand(bool withSpace);
+    void sortCommand(bool descending);
+    void retabCommand(bool useTabs, int first, int last);
+    void retabSelectedLines(bool useTabs);
+
+    // Text transformations (CodeEditTransform.cpp).
+public:
+    // Inserts a template suggestion; true when the caret went to its marker and the inserted
+    // text ends with "()".
+    bool expandTemplate(const SuggestionItem &item);
+    // Replaces the character after the caret, inside the caller's edit operation.
+    void overwriteCharacter(QChar character);
+    virtual void uppercaseSelection();
+    virtual void lowercaseSelection();
+    virtual void switchCaseSelection();
+    virtual void camelCaseSelection();
+    virtual void splitCaseSelection();
+    virtual void uppercaseCharacter();
+    virtual void lowercaseCharacter();
+    virtual void switchCaseCharacter();
+    virtual void uppercaseWord();
+    virtual void lowercaseWord();
+    virtual void switchCaseWord();
+
+public slots:
+    virtual void uppercase();
+    virtual void lowercase();
+    virtual void switchcase();
+    virtual void camelcase();
+    virtual void splitcase();
+    virtual void commentSelection();
+    virtual void uncommentSelection();
+    virtual void swapCommentSelection();
+    virtual void convertToString();
+    virtual void convertToHTML();
+    QString makeString(const QString &text);
+    QString makeComment(const QString &text);
+    QString makeHTML(const QString &text);
+    virtual void surround(const QString &before, const QString &after);
+    virtual void cast(const QString &type);
+    virtual void tidyDocument();
+    virtual void tieBraces(const QList<CodeEditSelection> &ranges);
+
+private:
+    enum CaseMapping { ToUpper, ToLower, SwitchCase };
+    void mapSelectionCase(CaseMapping mapping);
+    void mapWordCase(CaseMapping mapping);
+    void mapCharacterCase(CaseMapping mapping);
+    void caseCommand(int macro, CaseMapping mapping);
+    void rewriteSelection(QString (*rewrite)(const QString &));
+    void convertSelection(int macro, QString (*convert)(const QString &));
+
+    // Alignment, columnize and column tidy of the selected lines (CodeEditAlign.cpp).
+public slots:
+    virtual void alignLeft();
+    virtual void alignRight();
+    virtual void center();
+    virtual void columnize();
+    virtual void columnTidy();
+
+private:
+    // The texts of the lines of a line range.
+    QStringList rangeLines(const CodeEditSelection &range) const;
+    // Replaces exactly the lines of the range by text (whose lines each end in LF).
+    void replaceRangeLines(const CodeEditSelection &range, QString text);
+    enum AlignMode { AlignToLeft, AlignToRight, AlignToCentre };
+    void alignCommand(int macro, AlignMode mode);
 
     // The document's file (CodeEditFile.cpp).
 public:

@@ -1,19 +1,27 @@
-// The kestrum window for now: the menu bar, toolbars and ribbon built from the user-interface
-// description over the command set; a placeholder fills the rest until the real main window
-// replaces it.
+// The kestrum window for now: the main window with placeholders for the operations the embedded
+// target flavour supplies (debugger, object files, diagnostics, project window), until that
+// flavour replaces it.
 #pragma once
 
-#include <QMainWindow>
+#include "ide/shell/KestWindow.h"
 
-class Actions;
-class GUIBuilder;
-
-class KestrumWindow : public QMainWindow {
+class KestrumWindow : public KestWindow {
     Q_OBJECT
 public:
-    explicit KestrumWindow(GUIBuilder &builder, QWidget *parent = nullptr);
-    Actions *actions() const { return m_actions; }
+    KestrumWindow();
 
-private:
-    Actions *m_actions = nullptr;
+    DiagnosticParser *createDiagnosticParser() override { return nullptr; }
+    ObjectFileInterface *createObjectFileInterface(const QString &) override { return nullptr; }
+    void releaseObjectFileInterface(ObjectFileInterface *) override {}
+    void debugStopClicked() override {}
+    void debugRestartClicked() override {}
+    QWidget *createProjectWindow() override { return nullptr; }
+    bool confirmStopDebugging() override { return true; }
+    SymbolicDebuggerInterface *currentDebugger() override { return nullptr; }
+    void startDebugging(int) override {}
+    void debugExecute(ProjectElement *, const QString &) override {}
+    void debugVerify(ProjectElement *, const QString &) override {}
+
+    // Shows the editor in the left editor group with the focus.
+    void showEditor(QWidget *editor);
 };

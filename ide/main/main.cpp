@@ -89,7 +89,9 @@ int main(int argc, char **argv)
     if (launcherEnabled && environmentSettingFlag(EnvironmentSettings::LauncherEnabled, true) && !fileName.isEmpty()
         && QFileInfo(fileName).isFile() && launchInstallationChooser(fileName) != 0)
         return 0;
-    KestrumWindow window(builder);
+    KestrumWindow window;
+    window.buildUserInterface();
+    window.connectActions();
     pruneRecoveryFiles();
     // The steps start before a file is opened, so they can answer its recovery question.
     startTestSteps(&window);
@@ -104,9 +106,9 @@ int main(int argc, char **argv)
             return 1;
         editor->setParser(scanners.parserForFileName(QFileInfo(fileName).fileName()));
         editor->setLineNumberMode(2);
-        window.setCentralWidget(editor);
         window.setWindowTitle(QStringLiteral("%1 - Kestrum").arg(QFileInfo(fileName).fileName()));
-        editor->setFocus();
+        window.show();
+        window.showEditor(editor);
     }
     window.show();
     const int status = app.exec();

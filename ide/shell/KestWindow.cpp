@@ -6,6 +6,7 @@
 #include "ide/shell/KestWindow.h"
 
 #include "core/CheckedFile.h"
+#include "core/ProductIdentity.h"
 #include "ide/commands/Actions.h"
 #include "ide/commands/DropdownAction.h"
 #include "ide/commands/GUIBuilder.h"
@@ -31,6 +32,7 @@
 #include "properties/PropertyValue.h"
 #include "script/host/BinaryFileESClass.h"
 #include "script/host/BuiltinScript.h"
+#include "script/host/TzSysESClass.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -257,8 +259,6 @@ KestWindow::KestWindow() : QMainWindow(nullptr, Qt::Window), ESClass(QStringLite
 KestWindow::~KestWindow()
 {
     destroying = true;
-    if (updateTimer)
-        updateTimer->stop();
     // Members go in the reverse of their declaration order; the tools themselves are children.
     searchProviders.clear();
     configuredTools.clear();
@@ -320,7 +320,8 @@ void KestWindow::createWindowActions()
         command->setVisible(false);
         command->setToggleAction(true);
         command->setData(i);
-        connect(command, &KestAction::activated, this, &KestWindow::selectEditorByIndex);
+        // A toggle command reports only through triggered and toggled, never activated.
+        connect(command, &QAction::triggered, this, &KestWindow::selectEditorByIndex);
         g_windowActions[i] = command;
     }
     g_noOpenEditors = new KestAction(QStringLiteral("(No Open Editors)"), QStringLiteral("(No Open Editors)"),
@@ -606,9 +607,28 @@ void KestWindow::createFileFilters()
 
 void KestWindow::createScriptClasses()
 {
-    // Step 30: the classes the debugger, the system and the build add come with their parts.
+    // Step 30; the debugger's and the build's classes come with their parts of the IDE.
     builtinScriptClass = std::make_unique<BuiltinScript>();
+    auto system = std::make_unique<TzSysESClass>();
+    system->setPopupHandler([this](const QString &text) {
+        const int answer = KestMessageBox::ask(KestMessageBox::Question, this, productTitle(), productTitle(), text,
+                                               MessageBoxYes | MessageBoxDefault, MessageBoxNo | MessageBoxEscape);
+        return (answer & 0xff) == MessageBoxYes;
+    });
+    sysScriptClass = std::move(system);
     binaryFileScriptClass = std::make_unique<BinaryFileESClass>();
+}
+
+void KestWindow::installScriptClasses(ESContext *context)
+{
+    if (!context)
+        return;
+    if (builtinScriptClass)
+        builtinScriptClass->installWScriptObject(context);
+    for (ESClass *scriptClass : {debugScriptClass.get(), sysScriptClass.get(),
+                                 static_cast<ESClass *>(binaryFileScriptClass.get()), buildScriptClass.get()})
+        if (scriptClass)
+            scriptClass->install(context);
 }
 
 QList<WindowGroup *> KestWindow::dockSites() const

@@ -51,6 +51,7 @@ class KestPopupMenu;
 class KestSplitter;
 class KestStatusBar;
 class KestToolButton;
+class KestToolHost;
 class ObjectFileInterface;
 class PackageSystemPackageInfo;
 class PackageUpdateIcon;
@@ -96,6 +97,7 @@ private:
 
 class KestWindow : public QMainWindow, public FileTypeHandler, public ESClass, public DockHost, public KitHost {
     Q_OBJECT
+    friend class KestToolHost;
     Q_PROPERTY(QString buildConfiguration READ buildConfiguration WRITE setBuildConfiguration)
     Q_PROPERTY(QString activeProject READ activeProject WRITE setActiveProject)
     Q_PROPERTY(QString fileDialogInitialDirectory READ fileDialogInitialDirectory WRITE setFileDialogInitialDirectory)
@@ -166,6 +168,17 @@ public:
     bool windowFocusingEnabled() const { return windowFocusing; }
     void setWindowFocusingEnabled(bool enabled) { windowFocusing = enabled; }
     QRect normalWindowGeometry() const { return normalGeometry; }
+
+    // IDE state and command enabling (KestWindowState.cpp).
+    // Applies the current state again (4 becomes 0): after a solution is loaded or closed, a
+    // target connects, and when the commands are first wired.
+    void refreshState();
+    bool isAutoStepping() const { return autoStepping; }
+    void setAutoStepping(bool on) { autoStepping = on; }
+    // The editor list changed: the next updateGUI rebuilds the numbered window list.
+    void markWindowListDirty() { windowListDirty = true; }
+    // The counts setBuildErrorCounts showed last: errors, warnings, notes.
+    std::array<int, 3> buildErrorCounts() const { return {buildErrors, buildWarnings, buildNotes}; }
 
     // The file-type table: `registerFileType` enters a type under a lower-case extension.
     void registerFileType(const QString &extension, FileType *type);
@@ -408,9 +421,9 @@ public slots:
     void hideStatusBar();
     void showStatusBar();
     void enableBackgroundBuild();
-    void build(int code);
+    virtual void build(int code);
     void build(int code, bool quiet, bool keepLog);
-    void runSourceControlOperation(int code);
+    virtual void runSourceControlOperation(int code);
     void buildAndDebug();
     void buildAndRun();
     void cancelBuild();
@@ -452,6 +465,8 @@ public slots:
     void updateColorScheme();
     void reloadProject();
     void openLastProject();
+    // Loads the solution file and restores its session.
+    virtual void loadSolution(const FilePath &path);
     void projectHistoryChanged();
     void locateBookmark(const Bookmark &link);
     void goToBookmarkWithSnapback(const Bookmark &link);
@@ -472,7 +487,7 @@ public slots:
     QStringList debugSearchFileMap() const;
     void setDebugSearchFileMap(const QStringList &map);
     void updateDebugActions();
-    bool displayEnabled() const;
+    bool displayEnabled() const { return displayOn; }
     void setDisplayEnabled(bool enabled);
     void sourceBreakpointStateChanged(const FilePath &path, int line);
     void handleMessage(const QString &message);
@@ -644,7 +659,8 @@ protected:
     QList<Edit *> editors;
     QTimer *updateTimer = nullptr;
     QDate clockDate;
-    LocateInterface *locateTarget = nullptr;
+    // A widget implementing LocateInterface; guarded, since logs come and go.
+    QPointer<QWidget> locateTarget;
     QPointer<WidgetStrip> navigationStrip;
     QPointer<KestToolButton> toggleRibbonButton;
     ProjectElement *selectedProjectItem = nullptr;
@@ -657,6 +673,8 @@ protected:
     QList<Tool *> tools;
     QList<Tool *> configuredTools;
     QList<QObject *> searchProviders;
+    // How the tools reach the window; a child of it, made before the built-in tools.
+    KestToolHost *toolHost = nullptr;
 
     // Further state of the window commands and the event filter.
     bool windowFocusing = true;
@@ -665,11 +683,26 @@ protected:
     int periodicTimer = 0;
     QWidget *centralArea = nullptr;
 
+    // IDE state and command enabling (KestWindowState.cpp).
+    // True while the flavour's current target is connected; the base window has none.
+    virtual bool isTargetConnected() const { return false; }
+    // True when the language service exists and has not failed; the base window has none.
+    virtual bool languageServiceAvailable() const { return false; }
+    bool autoStepping = false;
+    bool blinkPhase = false;
+    bool displayOn = false;
+    bool windowListDirty = false;
+    int buildErrors = 0;
+    int buildWarnings = 0;
+    int buildNotes = 0;
+
 private:
     // Construction steps 13 to 15 (KestWindowFileTypes.cpp).
     void registerFileTypes();
     void registerLanguageScanners();
     void createBuiltinTools();
+    // The external tools of the user's tools file into configuredTools, read by buildUserInterface.
+    void loadConfiguredTools();
     // Construction steps 16 to 30, one function per step group.
     void createHistories();
     void createWindowActions();

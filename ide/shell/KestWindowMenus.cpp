@@ -5,18 +5,52 @@
 
 #include "ide/commands/GUIBuilder.h"
 #include "ide/commands/KestComboAction.h"
+#include "ide/commands/tools/InternalTool.h"
+#include "ide/commands/tools/ToolAction.h"
+#include "ide/editor/CodeEdit.h"
 #include "ide/shell/FileDialog.h"
+#include "ide/shell/KestToolHost.h"
+#include "kit/KestPopupMenu.h"
+#include "kit/KestStatusBar.h"
 #include "kit/KestToolBar.h"
 #include "kit/KestToolButton.h"
+#include "properties/EnvironmentSettings.h"
 
 #include <QComboBox>
 #include <QMenuBar>
+
+namespace {
+
+// A log widget offers what it can; a signal or slot it lacks is simply not connected.
+void connectIfBoth(QObject *sender, const char *signal, QObject *receiver, const char *slot)
+{
+    if (!sender || !receiver)
+        return;
+    // The SIGNAL and SLOT macros put a code digit before the signature.
+    const QByteArray signalSignature = QMetaObject::normalizedSignature(signal + 1);
+    const QByteArray slotSignature = QMetaObject::normalizedSignature(slot + 1);
+    if (sender->metaObject()->indexOfSignal(signalSignature) < 0
+        || (receiver->metaObject()->indexOfSlot(slotSignature) < 0
+            && receiver->metaObject()->indexOfSignal(slotSignature) < 0))
+        return;
+    QObject::connect(sender, signal, receiver, slot);
+}
+
+} // namespace
 
 void KestWindow::buildUserInterface()
 {
     GUIBuilder *builder = guiBuilder();
     if (!builder)
         return;
+    loadConfiguredTools();
+    std::vector<std::unique_ptr<WebSearchTool>> providers;
+    builder->loadSearchProviders(toolHost, this, providers);
+    for (std::unique_ptr<WebSearchTool> &provider : providers) {
+        if (searchWithMenu)
+            provider->action()->addTo(searchWithMenu);
+        searchProviders << provider.release();  // the window is its parent
+    }
     setSelectedProjectItem(nullptr);
     builder->build(menuBar(), QStringLiteral("MainMenuBar"));
     // The top-level menus are reached by name (tests, screenshots): "Menu-" and the caption.
@@ -31,17 +65,55 @@ void KestWindow::buildUserInterface()
         toolbar->setAllowedAreas(Qt::TopToolBarArea);
         addToolBar(Qt::TopToolBarArea, toolbar);
     }
-    if (FluentRibbon *ribbon = mainRibbon())
-        builder->build(ribbon, QStringLiteral("MainRibbon"));
+}
+
+void KestWindow::loadConfiguredTools()
+{
+    ToolTextTable texts;
+    std::vector<std::unique_ptr<ExternalTool>> loaded;
+    // A missing or unreadable tools file gives no tools.
+    loadExternalToolsFile(userSettingsDirectory() + QLatin1String("/tools.xml"), texts, toolHost, this, loaded);
+    // The commands read their texts by name when they are made, so the texts go first.
+    if (GUIBuilder *builder = guiBuilder()) {
+        for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+            builder->setText(it.key(), it.value());
+    }
+    for (std::unique_ptr<ExternalTool> &tool : loaded) {
+        new ToolAction(tool.get());
+        configuredTools << tool.release();  // the window is its parent
+    }
 }
 
 void KestWindow::setSelectedProjectItem(ProjectElement *element)
 {
     selectedProjectItem = element;
     selectedLocation = Bookmark();
+    if (openWithMenu)
+        openWithMenu->clearItems();
+    const QString configuration = buildConfiguration();
+    for (const QList<Tool *> *list : {&tools, &configuredTools}) {
+        for (Tool *tool : *list) {
+            ToolAction::setContext(tool, element, configuration);
+            ToolAction *command = ToolAction::of(tool);
+            if (openWithMenu && command && command->isVisible())
+                command->addTo(openWithMenu);
+        }
+    }
 }
 
-void KestWindow::addOutputLog(QWidget *, const QString &, QObject *) {}
+void KestWindow::addOutputLog(QWidget *log, const QString &, QObject *)
+{
+    if (!log)
+        return;
+    // The output window that shows the log as a page under its title comes with the tool
+    // windows; the log's reports reach the window and the status bar already.
+    connectIfBoth(log, SIGNAL(locateBookmark(Bookmark)), this, SLOT(locateBookmark(Bookmark)));
+    connectIfBoth(log, SIGNAL(message(QString)), this, SLOT(showMessage(QString)));
+    connectIfBoth(log, SIGNAL(error(QString)), statusBarWidget, SLOT(error(QString)));
+    connectIfBoth(log, SIGNAL(warning(QString)), statusBarWidget, SLOT(warning(QString)));
+    connectIfBoth(log, SIGNAL(note(QString)), statusBarWidget, SLOT(note(QString)));
+    connectIfBoth(this, SIGNAL(fileLinesChanged(FilePath,int,int)), log, SLOT(fileLinesChanged(FilePath,int,int)));
+}
 
 QString KestWindow::filterPatterns(const QString &extensions)
 {
@@ -82,6 +154,16 @@ void KestWindow::insertStringListWithPixmap(QComboBox *combo, const QPixmap &pix
         combo->insertItem(index++, QIcon(pixmap), text);
 }
 
-void KestWindow::clearExecutionMarks(CodeEdit *) {}
+void KestWindow::clearExecutionMarks(CodeEdit *editor)
+{
+    if (!editor)
+        return;
+    // The execution point and the breakpoint states drawn in the margin; other marks stay.
+    constexpr quint32 executionMarks = 0x8780;
+    CodeTextBuffer &buffer = editor->buffer();
+    for (int i = 0; i < buffer.lineCount(); ++i)
+        buffer.lineAt(i)->flags &= ~executionMarks;
+    editor->update();
+}
 
 void KestWindow::openWithMenuAboutToShow() {}

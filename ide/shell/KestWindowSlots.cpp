@@ -18,8 +18,6 @@ DiagnosticParser *KestWindow::createDiagnosticParser()
 
 void KestWindow::enterDebugPerspective() {}
 
-void KestWindow::installScriptClasses(ESContext *) {}
-
 ObjectFileInterface *KestWindow::createObjectFileInterface(const QString &)
 {
     abstractOperation("createObjectFileInterface");
@@ -231,12 +229,6 @@ void KestWindow::editBatchBuildConfigurations() {}
 void KestWindow::viewProjectMacrosClicked() {}
 
 void KestWindow::buildActiveProject() {}
-
-void KestWindow::setBuildErrorCounts(int, int, int) {}
-
-void KestWindow::locateNext() {}
-
-void KestWindow::locatePrevious() {}
 
 void KestWindow::playRecording() {}
 
@@ -521,6 +513,8 @@ void KestWindow::updateColorScheme() {}
 void KestWindow::reloadProject() {}
 
 void KestWindow::openLastProject() {}
+
+void KestWindow::loadSolution(const FilePath &) {}
 
 void KestWindow::projectHistoryChanged() {}
 

@@ -3,26 +3,471 @@
 
 #include "ide/shell/KestWindow.h"
 
+#include "core/ProductIdentity.h"
+#include "ide/commands/Actions.h"
+#include "ide/commands/GUIBuilder.h"
+#include "ide/commands/KestAction.h"
+#include "ide/commands/icons/CommandIcons.h"
+#include "ide/downloads/HistoryManager.h"
+#include "ide/editor/CodeEdit.h"
+#include "ide/editor/Edit.h"
+#include "ide/shell/PathAbbreviation.h"
+#include "ide/shell/WindowGroup.h"
+#include "ide/shell/WindowsWindow.h"
+#include "kit/KestLineEdit.h"
+#include "kit/KestLabel.h"
+#include "kit/KestPopupMenu.h"
+#include "project/model/ProjectSystem.h"
+#include "properties/EnvironmentSettings.h"
+#include "properties/PropertyValue.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMetaObject>
+#include <QStyle>
+#include <QToolButton>
+
+namespace {
+
+KestAction *command(const QString &name)
+{
+    return qobject_cast<KestAction *>(GUIBuilder::findObject(name));
+}
+
+void enable(const QString &name, bool on)
+{
+    if (KestAction *c = command(name))
+        c->setEnabled(on);
+}
+
+void enableAll(std::initializer_list<const char *> names, bool on)
+{
+    for (const char *name : names)
+        enable(QLatin1String(name), on);
+}
+
+bool hasSolution()
+{
+    ProjectSystem *system = projectSystem();
+    return system && system->hasSolution();
+}
+
+PropertyValue *setting(const QString &key)
+{
+    EnvironmentSettings *settings = environmentSettings();
+    return settings ? settings->findSetting(key) : nullptr;
+}
+
+bool settingOn(const QString &key, bool fallback)
+{
+    PropertyValue *value = setting(key);
+    return value ? value->toBool() : fallback;
+}
+
+QPixmap messageIcon(QStyle::StandardPixmap which)
+{
+    return QApplication::style()->standardIcon(which).pixmap(16, 16);
+}
+
+// A widget in the chain from `widget` up that has the slot; null when none has it.
+QObject *slotOwner(QWidget *widget, const QByteArray &signature)
+{
+    const QByteArray normalized = QMetaObject::normalizedSignature(signature.constData());
+    for (QWidget *w = widget; w; w = w->parentWidget())
+        if (w->metaObject()->indexOfSlot(normalized.constData()) >= 0)
+            return w;
+    return nullptr;
+}
+
+// One row of the focus-dependent commands: the editor's operation code (-1 for none), the
+// slot the focused chain must have without an editor, and the property that must not be false.
+struct FocusRow {
+    const char *command;
+    int code;
+    const char *slot;
+    const char *property;
+};
+
+constexpr FocusRow focusRows[] = {
+    {"EditCut", 11, "cut()", nullptr},
+    {"EditCopy", 17, "copy()", nullptr},
+    {"EditPaste", 30, "paste()", nullptr},
+    {"EditPasteAll", 34, "pasteAll()", nullptr},
+    {"EditCutAppend", 12, nullptr, nullptr},
+    {"EditCopyAppend", 18, nullptr, nullptr},
+    {"EditCutLines", 13, nullptr, nullptr},
+    {"EditCutLinesAppend", 14, nullptr, nullptr},
+    {"EditCopyLines", 19, nullptr, nullptr},
+    {"EditCopyLinesAppend", 20, nullptr, nullptr},
+    {"EditCutMarked", 15, nullptr, nullptr},
+    {"EditCutMarkedAppend", 16, nullptr, nullptr},
+    {"EditCopyMarked", 21, nullptr, nullptr},
+    {"EditCopyMarkedAppend", 22, nullptr, nullptr},
+    {"EditShowSuggestions", 113, nullptr, nullptr},
+    {"CompareNextDifference", -1, "nextDifference()", nullptr},
+    {"ComparePreviousDifference", -1, "prevDifference()", nullptr},
+    {"CompareSideBySide", -1, "viewSideBySide()", nullptr},
+    {"CompareAboveAndBelow", -1, "viewAboveAndBelow()", nullptr},
+    {"CompareRedo", -1, "recompare()", nullptr},
+    {"CompareSwapFiles", -1, "swapFiles()", nullptr},
+    {"EditDelete", -1, "del()", "canDelete"},
+    {"EditRemove", -1, "del()", "canDelete"},
+    {"EditRename", -1, "rename()", "canRename"},
+    {"EditMatchDelimiter", 103, nullptr, nullptr},
+    {"EditMatchDelimiterExtend", 104, nullptr, nullptr},
+    {"EditTabify", 86, nullptr, nullptr},
+    {"EditUntabify", 87, nullptr, nullptr},
+    {"EditUppercase", 88, nullptr, nullptr},
+    {"EditLowercase", 89, nullptr, nullptr},
+    {"EditSwitchcase", 90, nullptr, nullptr},
+    {"EditCamelcase", 88, nullptr, nullptr},
+    {"EditSplitcase", 89, nullptr, nullptr},
+    {"EditConvertToHTML", 88, nullptr, nullptr},
+    {"EditConvertToString", 89, nullptr, nullptr},
+    {"EditAlignLeft", 91, nullptr, nullptr},
+    {"EditAlignRight", 92, nullptr, nullptr},
+    {"EditCenter", 93, nullptr, nullptr},
+    {"EditComment", 69, nullptr, nullptr},
+    {"EditUncomment", 70, nullptr, nullptr},
+    {"EditSortAscending", 71, nullptr, nullptr},
+    {"EditSortDescending", 72, nullptr, nullptr},
+    {"EditTransposeWords", 112, nullptr, nullptr},
+    {"EditTransposeLines", 111, nullptr, nullptr},
+    {"EditIndent", 84, nullptr, nullptr},
+    {"EditOutdent", 85, nullptr, nullptr},
+    {"EditUndo", 41, nullptr, nullptr},
+    {"EditRedo", 42, nullptr, nullptr},
+    {"EditUndoAll", 43, nullptr, nullptr},
+    {"EditRedoAll", 44, nullptr, nullptr},
+    {"EditDeleteTrailingWhitespace", 115, nullptr, nullptr},
+    {"EditColumnTidy", 116, nullptr, nullptr},
+    {"EditFormat", 117, nullptr, nullptr},
+    {"EditFind", 23, "find()", nullptr},
+    {"EditFindNextSelected", 25, "findNextSelected()", nullptr},
+    {"EditFindNext", 24, "findNext()", nullptr},
+    {"EditFindPrev", 26, "findPrev()", nullptr},
+    {"EditReplace", 27, "replace()", nullptr},
+    {"EditFindNextFunction", 28, "findNextFunction()", nullptr},
+    {"EditFindPrevFunction", 29, "findPrevFunction()", nullptr},
+    {"EditFindMethod", 28, "findMethod()", nullptr},
+    {"EditFindReferences", 28, "findReferences()", nullptr},
+    {"FileSave", 2, "save()", nullptr},
+    {"FileSaveAndClose", 5, "saveAndClose()", nullptr},
+    {"FilePrint", 6, "print()", nullptr},
+    {"FileSaveAs", 3, "saveAs()", nullptr},
+    {"FileSaveCopyAs", 4, "saveCopyAs()", nullptr},
+    {"BookmarkToggle", 96, "bookmarkToggle()", nullptr},
+    {"EditToggleVisibleWhitespace", 114, "viewWhitespace()", nullptr},
+    {"EditToggleReadOnly", 122, "toggleReadOnly()", "isSaved"},
+    {"ToolCheckSyntax", 123, "checkSyntax()", "canCheckSyntax"},
+    {"ToolTidyDocument", 124, "tidyDocument()", "canTidyDocument"},
+};
+
+// The slot rule: the focused chain has the slot, and the widget that has it does not say no
+// through the property (a widget without the property counts as yes).
+bool slotRule(QWidget *focus, const char *slot, const char *property)
+{
+    if (!slot)
+        return false;
+    QObject *owner = slotOwner(focus, slot);
+    if (!owner)
+        return false;
+    if (property) {
+        const QVariant value = owner->property(property);
+        if (value.isValid())
+            return value.toBool();
+    }
+    return true;
+}
+
+} // namespace
+
 void KestWindow::clearPendingSettings() { pendingSettings.clear(); }
 
 void KestWindow::applyPendingSettings() {}
-
-void KestWindow::setState(int) {}
-
-void KestWindow::updateGUI() {}
-
-void KestWindow::updateGUI(QWidget *) {}
 
 void KestWindow::settingChanged(const QString &key) { pendingSettings.append(key); }
 
 void KestWindow::refreshProperties(ProjectItem *, PropertyValueList *) {}
 
-bool KestWindow::displayEnabled() const { return true; }
+void KestWindow::refreshState()
+{
+    const int current = state;
+    state = NotSet;
+    setState(current == NotSet ? Idle : current);
+}
 
-void KestWindow::setDisplayEnabled(bool) {}
+void KestWindow::setState(int s)
+{
+    const bool solution = hasSolution();
+    const bool canBuild = solution && s != Building;
+    state = s;
 
-void KestWindow::selectEditorByIndex() {}
+    if (s == Building)
+        setBuildErrorCounts(0, 0, 0);
+    else if (buildErrors + buildWarnings + buildNotes == 0 && buildCountsField) {
+        buildCountsField->setPixmap(0, commandIcon(QStringLiteral("build-solution")));
+        buildCountsField->setText(0, QStringLiteral(" Built OK "));
+    }
 
-void KestWindow::refreshWindowActions(Edit *) {}
+    updateDebugActions();
 
-void KestWindow::followNormalGeometry() {}
+    if (Actions *actions = Actions::instance()) {
+        if (actions->BuildCancelBuild)
+            actions->BuildCancelBuild->setEnabled(solution && s == Building);
+        enableAll({"ViewProjectDependencies", "ViewProjectConfigurations", "ViewBatchBuildConfigurations"}, canBuild);
+        for (DeferredKestAction *build : actions->buildCommands())
+            if (build)
+                build->setEnabled(canBuild);
+    }
+    // The project and configuration may not change under a running program.
+    const bool canSelect = canBuild && s != Running && s != Stopped;
+    if (buildConfigurationCombo)
+        buildConfigurationCombo->setEnabled(canSelect);
+    if (buildConfigurationMenu)
+        buildConfigurationMenu->setEnabled(canSelect);
+    enable(QStringLiteral("ProjectSetActiveProject"), canSelect);
+    if (activeProjectMenu)
+        activeProjectMenu->setEnabled(canSelect);
+
+    enableAll({"BreakpointDelete", "BreakpointDeleteAll", "BreakpointDisableAll", "BreakpointEnableAll",
+               "BreakpointToggle", "BreakpointToggleEnable", "BreakpointGoToNext", "BreakpointGoToPrev"},
+              solution);
+    enableAll({"BreakpointNewSourceCodeBreakpoint", "BreakpointNewFunctionBreakpoint", "BreakpointNewDataBreakpoint"},
+              solution && isTargetConnected());
+    enableAll({"BreakpointNewGroup", "BreakpointDisableGroup", "BreakpointEnableGroup", "SetExpressionBreakpoint"},
+              solution);
+
+    if (s == Stopped) {
+        updateDebugState();
+    } else {
+        for (Edit *editor : editors)
+            if (auto *code = dynamic_cast<CodeEdit *>(editor))
+                clearExecutionMarks(code);
+        currentFrame = -1;
+    }
+
+    if (stateField) {
+        switch (state) {
+        case Building:
+            break;
+        case Running:
+            stateField->setToolTip(QString());
+            stateField->setPixmap(0, commandIcon(QStringLiteral("go")));
+            stateField->setToolTip(QStringLiteral("Running"));
+            blinkPhase = true;
+            break;
+        case Stopped:
+            if (!autoStepping)
+                stateField->setPixmap(0, commandIcon(QStringLiteral("break")));
+            stateField->setToolTip(QStringLiteral("Stopped"));
+            break;
+        default:
+            stateField->setPixmap(0, commandIcon(isTargetConnected() ? QStringLiteral("attach") : QStringLiteral("stop")));
+            stateField->setToolTip(QStringLiteral("Idle"));
+            break;
+        }
+    }
+
+    for (WindowGroup *group : WindowGroup::allWindowGroups())
+        group->updateContextStrip();
+
+    updateGUI();
+}
+
+void KestWindow::setBuildErrorCounts(int errors, int warnings, int notes)
+{
+    buildErrors = errors;
+    buildWarnings = warnings;
+    buildNotes = notes;
+    if (!buildCountsField)
+        return;
+    if (errors || warnings) {
+        buildCountsField->setText(0, QStringLiteral(" %1 ").arg(errors));
+        buildCountsField->setPixmap(0, messageIcon(QStyle::SP_MessageBoxCritical));
+        buildCountsField->setText(1, warnings ? QStringLiteral(" %1 ").arg(warnings) : QString());
+        buildCountsField->setPixmap(1, warnings ? messageIcon(QStyle::SP_MessageBoxWarning) : QPixmap());
+    } else {
+        buildCountsField->setText(0, QString());
+        buildCountsField->setPixmap(0, QPixmap());
+        buildCountsField->setText(1, QString());
+        buildCountsField->setPixmap(1, QPixmap());
+    }
+    buildCountsField->setText(2, notes ? QStringLiteral(" %1 ").arg(notes) : QString());
+    buildCountsField->setPixmap(2, notes ? messageIcon(QStyle::SP_MessageBoxInformation) : QPixmap());
+    if (!errors && !warnings && !notes) {
+        buildCountsField->setPixmap(0, commandIcon(QStringLiteral("build-solution")));
+        if (state == Building)
+            buildCountsField->setText(0, QStringLiteral(" Building "));
+    }
+}
+
+void KestWindow::updateGUI() { updateGUI(nullptr); }
+
+void KestWindow::updateGUI(QWidget *w)
+{
+    if (destroying || QCoreApplication::closingDown() || !displayOn || QApplication::activePopupWidget())
+        return;
+    QWidget *focus = QApplication::focusWidget();
+    QWidget *subject = w ? w : focus;
+    if (subject) {
+        if (qobject_cast<QMenuBar *>(subject) || subject == menuWidget())
+            return;
+        if (qobject_cast<QDialog *>(subject->window()))
+            return;
+    }
+
+    // The editor the commands apply to.
+    Edit *e = nullptr;
+    QWidget *activeWidget = activeDocument();
+    if (w)
+        e = dynamic_cast<Edit *>(w);
+    else if (!focus)
+        e = dynamic_cast<Edit *>(activeWidget);
+    else
+        e = dynamic_cast<CodeEdit *>(activeWidget);
+    auto *activeCode = dynamic_cast<CodeEdit *>(activeWidget);
+    auto *code = dynamic_cast<CodeEdit *>(e);
+
+    if (windowListDirty) {
+        refreshWindowActions(e);
+        windowListDirty = false;
+    }
+
+    if (positionField) {
+        if (e) {
+            positionField->setText(0, e->statusText());
+        } else {
+            positionField->setText(0, QStringLiteral("(No editor)"));
+            positionField->setPixmap(0, QPixmap());
+        }
+    }
+    if (readOnlyField)
+        readOnlyField->setText(!e ? QString() : e->isReadOnly() ? QStringLiteral("R/O") : QStringLiteral("R+W"));
+
+    // Caption, with the state as a suffix.
+    QString caption = productTitle();
+    if (ProjectSystem *system = projectSystem(); system && system->hasSolution()) {
+        const QString name = settingOn(QStringLiteral("Environment/General/Title Bar/Show Full Solution Path"), false)
+                                 ? system->solutionFilePath()
+                                 : system->elementDisplayName(system->root());
+        caption = name + QStringLiteral(" - ") + caption;
+    }
+    if (state == Building)
+        caption += QStringLiteral(" (Building)");
+    else if ((state == Running || state == Stopped) && autoStepping)
+        caption += QStringLiteral(" (Stepping)");
+    else if (state == Running)
+        caption += QStringLiteral(" (Running)");
+    else if (state == Stopped)
+        caption += QStringLiteral(" (Stopped)");
+    if (windowTitle() != caption)
+        setWindowTitle(caption);
+
+    for (const FocusRow &row : focusRows) {
+        KestAction *c = command(QLatin1String(row.command));
+        if (!c)
+            continue;
+        if (e && row.code >= 0)
+            c->setEnabled(e->commandEnabled(row.code));
+        else
+            c->setEnabled(slotRule(focus, row.slot, row.property));
+    }
+
+    enable(QStringLiteral("EditInsertFile"), code && code->isEditable());
+    if (KestAction *selectAll = command(QStringLiteral("EditSelectAll")))
+        selectAll->setEnabled(code || slotRule(focus, "selectAll()", nullptr));
+    enable(QStringLiteral("EditGoToLine"), code != nullptr);
+    const bool language = languageServiceAvailable();
+    enableAll({"EditGoToDefinition", "EditGoToDeclaration", "EditFindNextFunction", "EditFindPrevFunction",
+               "EditFindMethod", "EditFindReferences", "EditFindInclude", "EditFindSymbol"},
+              language);
+
+    // The save commands' menu texts name the file.
+    const QString fileName = e ? e->fileName().fileName() : QString();
+    for (const char *name : {"FileSave", "FileSaveAs", "FileSaveCopyAs", "FileSaveAndClose"})
+        if (KestAction *c = command(QLatin1String(name)))
+            c->setTextArgument(fileName);
+
+    WindowGroup *group = focusedWindowGroup();
+    enable(QStringLiteral("FileClose"), group && group->currentWidget());
+
+    const bool solution = hasSolution();
+    enableAll({"ProjectAddNewProject", "FileCloseSolution", "ViewProperties", "ProjectAddExistingItem",
+               "ProjectAddLinkToSolution"},
+              solution);
+    ProjectSystem *system = projectSystem();
+    ProjectElement *current = solution ? selectedProjectItem : nullptr;
+    enableAll({"ProjectAddNewFileToSelection", "ProjectAddExistingFileToSelection"}, current != nullptr);
+    enable(QStringLiteral("ProjectNewFolder"),
+           current && system && (system->isProject(current) || system->isFolder(current)));
+    enable(QStringLiteral("ProjectAddNewFile"), solution && !activeProject().isEmpty());
+
+    if (undoButton)
+        undoButton->setEnabled(activeCode && activeCode->commandEnabled(41));
+    if (redoButton)
+        redoButton->setEnabled(activeCode && activeCode->commandEnabled(42));
+}
+
+void KestWindow::setDisplayEnabled(bool enabled)
+{
+    displayOn = enabled;
+    setUpdatesEnabled(enabled);
+    for (History which : {History::File, History::Browser})
+        if (HistoryManager *list = history(which))
+            list->setRecording(enabled);
+    if (enabled) {
+        editorFocused(dynamic_cast<Edit *>(activeDocument()));
+        updateGUI();
+    }
+}
+
+void KestWindow::selectEditorByIndex()
+{
+    auto *c = qobject_cast<KestAction *>(sender());
+    if (!c)
+        return;
+    const int index = c->data().toInt();
+    if (index >= 0 && index < editors.size())
+        focusEdit(editors.at(index));
+}
+
+void KestWindow::refreshWindowActions(Edit *current)
+{
+    PropertyValue *limitSetting = setting(QStringLiteral("Environment/Max Window Menu Items"));
+    const int limit = limitSetting ? limitSetting->toInt() : WindowActionCount - 1;
+    const bool numbered = settingOn(QStringLiteral("Environment/Number Menus"), true);
+    const auto &actions = windowActions();
+    int i = 0;
+    for (Edit *editor : editors) {
+        if (i > limit || i >= WindowActionCount)
+            break;
+        KestAction *c = actions[i];
+        if (!c)
+            break;
+        const QString path = editor->fileName().path();
+        const QString text = abbreviatePathFileFirst(path, 40);
+        c->setMenuText(i < 9 && numbered ? QStringLiteral("&%1 %2").arg(i + 1).arg(text) : text);
+        c->setToolTip(QStringLiteral("Activates the window containing ") + abbreviatePath(path, 40) +
+                      QStringLiteral("."));
+        c->setVisible(true);
+        c->setChecked(editor == current);
+        ++i;
+    }
+    if (KestAction *none = windowNoOpenEditorsAction())
+        none->setVisible(i == 0);
+    for (int j = i; j < WindowActionCount; ++j)
+        if (actions[j])
+            actions[j]->setVisible(false);
+    for (KestDockWindow *window : KestDockWindow::allDockWindows())
+        if (auto *list = qobject_cast<WindowsWindow *>(window))
+            list->refresh();
+}
+
+void KestWindow::followNormalGeometry()
+{
+    if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        normalGeometry = geometry();
+}

@@ -1,40 +1,221 @@
-// Showing, hiding, focusing and toggling any window of the IDE, and the Window menu's commands
-// built on them.
+// Showing, hiding, focusing and toggling any window of the IDE, wherever it sits (a window
+// group, a floating group, nowhere), and the Window menu's commands built on them. Other parts
+// of the IDE go through these operations instead of showing widgets themselves.
 
 #include "ide/shell/KestWindow.h"
 
-void KestWindow::windowSwitchPreviousClicked() {}
+#include "ide/commands/KestAction.h"
+#include "ide/editor/CodeEdit.h"
+#include "ide/shell/HUD.h"
+#include "ide/shell/KestDockWindow.h"
+#include "ide/shell/Layout.h"
+#include "ide/shell/WindowGroup.h"
+#include "ide/shell/WindowsWindow.h"
 
-void KestWindow::windowResetLayout() {}
+#include <QApplication>
+#include <QStackedWidget>
 
-void KestWindow::windowCloseFocused() {}
+namespace {
 
-void KestWindow::windowCloseAllClicked() {}
+// The member of the group that is the window or holds it.
+QWidget *groupMemberOf(WindowGroup *group, QWidget *window)
+{
+    const QWidgetList members = group->members();
+    for (QWidget *widget = window; widget && widget != group; widget = widget->parentWidget())
+        if (members.contains(widget))
+            return widget;
+    return nullptr;
+}
+
+QWidget *innermostFocusProxy(QWidget *widget)
+{
+    while (widget->focusProxy())
+        widget = widget->focusProxy();
+    return widget;
+}
+
+} // namespace
+
+void KestWindow::showWindow(QWidget *window, bool focus)
+{
+    if (!window)
+        return;
+    QPointer<QWidget> previousFocus = QApplication::focusWidget();
+    if (dynamic_cast<LocateInterface *>(window))
+        locateTarget = window;
+
+    // Each enclosing group opens the outermost dock window passed on the way (or the window
+    // itself); every other widget on the way up is shown.
+    QWidget *dockWindow = nullptr;
+    for (QWidget *widget = window; widget; widget = widget->parentWidget()) {
+        if (qobject_cast<KestDockWindow *>(widget))
+            dockWindow = widget;
+        if (qobject_cast<HUD *>(widget))
+            widget->show();
+        if (widget->isWindow())
+            break;
+        QWidget *parent = widget->parentWidget();
+        if (qobject_cast<QStackedWidget *>(parent))
+            continue;
+        if (auto *group = qobject_cast<WindowGroup *>(parent))
+            group->changeWidgetState(dockWindow ? dockWindow : window,
+                                     focus ? WindowGroup::ActiveFocused : WindowGroup::Active);
+        else
+            widget->show();
+    }
+
+    if (focus && windowFocusing)
+        window->setFocus(Qt::OtherFocusReason);
+    else if (previousFocus && previousFocus != QApplication::focusWidget())
+        previousFocus->setFocus(Qt::OtherFocusReason);
+}
+
+// The window last shown that can locate (a log, the find results) is the one these step through.
+void KestWindow::locateNext()
+{
+    if (auto *locator = dynamic_cast<LocateInterface *>(locateTarget.data()))
+        locator->locateNext();
+}
+
+void KestWindow::locatePrevious()
+{
+    if (auto *locator = dynamic_cast<LocateInterface *>(locateTarget.data()))
+        locator->locatePrevious();
+}
+
+void KestWindow::showWindow(QWidget *window)
+{
+    showWindow(window, false);
+}
+
+void KestWindow::focusWindow(QWidget *window)
+{
+    if (!window || !windowFocusing)
+        return;
+    showWindow(window, true);
+    innermostFocusProxy(window)->setFocus(Qt::OtherFocusReason);
+}
+
+void KestWindow::focusEdit(Edit *edit)
+{
+    focusWindow(dynamic_cast<QWidget *>(edit));
+}
+
+void KestWindow::hideWindow(QWidget *window)
+{
+    if (!window)
+        return;
+    if (qobject_cast<WindowGroup *>(window)) {
+        window->hide();
+        return;
+    }
+    if (WindowGroup *group = enclosingWindowGroup(window))
+        if (QWidget *member = groupMemberOf(group, window)) {
+            group->changeWidgetState(member, WindowGroup::Hide);
+            return;
+        }
+    window->hide();
+}
+
+void KestWindow::toggleWindow(QWidget *window)
+{
+    if (!window)
+        return;
+    if (window->isVisible()) {
+        hideWindow(window);
+        return;
+    }
+    // Toggling never moves the focus.
+    QPointer<QWidget> previousFocus = QApplication::focusWidget();
+    showWindow(window, false);
+    activateWindow();
+    if (previousFocus)
+        previousFocus->setFocus(Qt::OtherFocusReason);
+}
+
+void KestWindow::setVisible(QWidget *window, bool visible)
+{
+    if (visible)
+        showWindow(window);
+    else
+        hideWindow(window);
+}
+
+void KestWindow::focusWindowsWindow()
+{
+    for (KestDockWindow *window : KestDockWindow::allDockWindows())
+        if (qobject_cast<WindowsWindow *>(window)) {
+            showWindow(window);
+            return;
+        }
+}
 
 void KestWindow::showDashboard() {}
 
-void KestWindow::focusWindowsWindow() {}
+void KestWindow::showTranscript() {}
 
-void KestWindow::focusWindow(QWidget *) {}
+void KestWindow::windowSwitchPreviousClicked()
+{
+    if (recentEdits.size() > 1)
+        focusEdit(recentEdits.at(1));
+}
 
-void KestWindow::focusEdit(Edit *) {}
+void KestWindow::windowMoveOpposite()
+{
+    QWidget *focused = QApplication::focusWidget();
+    CodeEdit *editor = nullptr;
+    for (QWidget *widget = focused; widget && !editor; widget = widget->parentWidget())
+        editor = qobject_cast<CodeEdit *>(widget);
+    if (!editor)
+        return;
+    WindowGroup *target = enclosingWindowGroup(editor) == editLeftGroup ? editRightGroup : editLeftGroup;
+    target->addWidget(editor, WindowGroup::ActiveFocused);
+    focusWindow(editor);
+}
 
-void KestWindow::showWindow(QWidget *, bool) {}
+void KestWindow::windowCloseFocused()
+{
+    QWidget *start = contextWindow();
+    if (!start)
+        start = QApplication::focusWidget();
+    for (QWidget *widget = start; widget; widget = widget->parentWidget()) {
+        if (auto *dockWindow = qobject_cast<KestDockWindow *>(widget)) {
+            if (KestAction *hide = dockWindow->hideCommand())
+                hide->activate();
+            if (editLeftGroup)
+                focusWindow(editLeftGroup->currentWidget());
+            return;
+        }
+        if (dynamic_cast<Edit *>(widget)) {
+            widget->close();
+            return;
+        }
+    }
+}
 
-void KestWindow::showWindow(QWidget *) {}
+void KestWindow::windowCloseAllClicked()
+{
+    const QList<Edit *> open = editors;
+    for (Edit *editor : open) {
+        auto *widget = dynamic_cast<QWidget *>(editor);
+        if (!widget || widget->inherits("DisassemblyCodeEdit"))
+            continue;
+        if (!widget->close())
+            break;
+    }
+}
 
-void KestWindow::hideWindow(QWidget *) {}
+void KestWindow::windowResetLayout()
+{
+    resetLayout(this, perspective);
+}
 
-void KestWindow::toggleWindow(QWidget *) {}
-
-void KestWindow::setVisible(QWidget *, bool) {}
-
-void KestWindow::logWindowSelected(int) {}
-
-void KestWindow::doubleEsc() {}
+void KestWindow::doubleEsc()
+{
+    if (editLeftGroup)
+        focusWindow(editLeftGroup->currentWidget());
+}
 
 void KestWindow::logMenuAboutToShow() {}
 
-void KestWindow::windowMoveOpposite() {}
-
-void KestWindow::showTranscript() {}
+void KestWindow::logWindowSelected(int) {}

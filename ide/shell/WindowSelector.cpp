@@ -4,6 +4,7 @@
 #include "ide/editor/Edit.h"
 #include "ide/shell/DockHost.h"
 #include "ide/shell/FileFilterRegistry.h"
+#include "ide/shell/PathAbbreviation.h"
 #include "kit/KestLinearGradient.h"
 
 #include <QApplication>
@@ -15,20 +16,6 @@
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// A path cut in its middle to at most `limit` characters.
-QString shortenedPath(const QString &path, int limit)
-{
-    if (path.size() <= limit)
-        return path;
-    const int keep = limit - 3;
-    const int head = keep / 2;
-    return path.left(head) + QStringLiteral("...") + path.right(keep - head);
-}
-
-} // namespace
 
 QString WindowSelector::fileTypeText(const QString &fileName)
 {
@@ -250,6 +237,6 @@ void WindowSelector::updateInfoFrame()
         return;
     }
     const QString path = edit->fileName().path();
-    m_path->setText(shortenedPath(QDir::toNativeSeparators(QFileInfo(path).absolutePath()), 40));
+    m_path->setText(abbreviatePath(QDir::toNativeSeparators(QFileInfo(path).absolutePath()), 40));
     m_type->setText(fileTypeText(path));
 }

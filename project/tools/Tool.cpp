@@ -274,33 +274,38 @@ QString elementText(const QDomElement &element)
     return first.isText() ? first.toText().data() : QString();
 }
 
-void collectToolsElements(const QDomElement &element, QList<QDomElement> &found)
+} // namespace
+
+void collectElementsNamed(const QDomElement &root, const QString &tag, QList<QDomElement> &found)
 {
-    if (element.tagName() == QLatin1String("tools"))
-        found.append(element);
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
-        collectToolsElements(child, found);
+    if (root.tagName() == tag)
+        found.append(root);
+    for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        collectElementsNamed(child, tag, found);
 }
 
-} // namespace
+void readItemTexts(const QDomElement &item, const QString &name, ToolTextTable &texts)
+{
+    for (QDomElement child = item.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const QString key = name + QLatin1Char('.') + child.tagName();
+        texts.insert(key, elementText(child));
+        for (QDomElement inner = child.firstChildElement(); !inner.isNull(); inner = inner.nextSiblingElement())
+            texts.insert(key + QLatin1Char('.') + inner.tagName(), elementText(inner));
+    }
+}
 
 void loadExternalTools(const QDomDocument &document, ToolTextTable &texts, ToolHost *host, QObject *parent,
                        std::vector<std::unique_ptr<ExternalTool>> &tools)
 {
     QList<QDomElement> toolsElements;
-    collectToolsElements(document.documentElement(), toolsElements);
+    collectElementsNamed(document.documentElement(), QStringLiteral("tools"), toolsElements);
     for (const QDomElement &container : std::as_const(toolsElements)) {
         for (QDomElement item = container.firstChildElement(QStringLiteral("item")); !item.isNull();
              item = item.nextSiblingElement(QStringLiteral("item"))) {
             const QString name = item.attribute(QStringLiteral("name"));
             const QString waitText = item.attribute(QStringLiteral("wait"));
             const bool wait = waitText.isEmpty() || waitText.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
-            for (QDomElement child = item.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-                const QString key = name + QLatin1Char('.') + child.tagName();
-                texts.insert(key, elementText(child));
-                for (QDomElement inner = child.firstChildElement(); !inner.isNull(); inner = inner.nextSiblingElement())
-                    texts.insert(key + QLatin1Char('.') + inner.tagName(), elementText(inner));
-            }
+            readItemTexts(item, name, texts);
             auto text = [&](const char *suffix) {
                 return trimSpacesAndNewlines(texts.value(name + QLatin1String(suffix)));
             };

@@ -20,6 +20,7 @@
 class DiagnosticParser;
 class ProjectElement;
 class QDomDocument;
+class QDomElement;
 
 // One group of a log, as a tool run opens it.
 class ToolLogGroup {
@@ -163,6 +164,13 @@ private:
 
 // The texts of named actions ("Tool.X.text", "Tool.X.match", ...), as the GUI builder keeps them.
 using ToolTextTable = QMap<QString, QString>;
+
+// The texts of one `item` (of a tools file, or a web-search provider of the user-interface
+// description): each child element's text under "<name>.<tag>", each grandchild's under
+// "<name>.<tag>.<tag>"; deeper elements are passed over, later entries replace earlier ones.
+void readItemTexts(const QDomElement &item, const QString &name, ToolTextTable &texts);
+// Every element named `tag` at or below `root`, in document order.
+void collectElementsNamed(const QDomElement &root, const QString &tag, QList<QDomElement> &found);
 
 // Reads every `tools` element of the document in document order: the texts of each item's
 // children (and grandchildren) go into the table, and each item becomes an ExternalTool

@@ -4,39 +4,19 @@
 
 #include <QDomElement>
 
-namespace {
-
-QString elementText(const QDomElement &element)
-{
-    const QDomNode first = element.firstChild();
-    return first.isText() ? first.toText().data() : QString();
-}
-
-void collectProviderLists(const QDomElement &element, QList<QDomElement> &found)
-{
-    if (element.tagName() == QLatin1String("searchproviders"))
-        found.append(element);
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
-        collectProviderLists(child, found);
-}
-
-} // namespace
-
 void GUIBuilder::loadSearchProviders(InternalToolHost *host, QObject *parent,
                                      std::vector<std::unique_ptr<WebSearchTool>> &tools)
 {
     QList<QDomElement> lists;
-    collectProviderLists(document().documentElement(), lists);
+    collectElementsNamed(document().documentElement(), QStringLiteral("searchproviders"), lists);
     for (const QDomElement &list : std::as_const(lists)) {
         for (QDomElement item = list.firstChildElement(QStringLiteral("item")); !item.isNull();
              item = item.nextSiblingElement(QStringLiteral("item"))) {
             const QString name = item.attribute(QStringLiteral("name"));
-            for (QDomElement child = item.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-                const QString key = name + QLatin1Char('.') + child.tagName();
-                setText(key, elementText(child));
-                for (QDomElement inner = child.firstChildElement(); !inner.isNull(); inner = inner.nextSiblingElement())
-                    setText(key + QLatin1Char('.') + inner.tagName(), elementText(inner));
-            }
+            ToolTextTable texts;
+            readItemTexts(item, name, texts);
+            for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+                setText(it.key(), it.value());
             tools.push_back(std::make_unique<WebSearchTool>(host, QIcon(), parent, name));
         }
     }

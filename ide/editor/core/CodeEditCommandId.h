@@ -92,6 +92,8 @@ enum CodeEditCommandId {
     CmdDeleteSentence = 109,
     CmdTransposeLines = 111,
     CmdTransposeWords = 112,
+    // Beyond the numbered commands: columnize replays as itself, not as a sort.
+    CmdColumnize = 130,
 };
 
 // The normalised slot signature an identifier runs ("charLeft()"), or null for an unknown one.

@@ -56,6 +56,7 @@ const SlotName kSlots[] = {
     {CmdDeleteLine, "deleteLine()"}, {CmdDeleteWord, "deleteWord()"}, {CmdDeleteStartOfLine, "deleteStartOfLine()"},
     {CmdDeleteEndOfLine, "deleteEndOfLine()"}, {CmdDeleteSentence, "deleteSentence()"},
     {CmdTransposeLines, "transposeLines()"}, {CmdTransposeWords, "transposeWords()"},
+    {CmdColumnize, "columnize()"},
 };
 
 }  // namespace

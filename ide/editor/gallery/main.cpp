@@ -1,6 +1,7 @@
 // editorgallery: the code editor on a C file and the colour-scheme options page, for looking
 // at them and for screenshots (page 0 the editor, page 1 the options page, then the find and
-// bookmarks pages, and page 4 the question about a recovered file).
+// bookmarks pages, page 4 the question about a recovered file, page 5 a block of definitions
+// set in columns by columnize).
 #include "core/ApplicationPaths.h"
 #include "ide/editor/CodeEdit.h"
 #include "ide/editor/EditorColorSchemeOptions.h"
@@ -46,6 +47,16 @@ const char *sample =
     "\t__low_power_mode_off_on_exit();\n"
     "}\n";
 
+const char *pins =
+    "/* The board's pins, set in columns by Columnize. */\n"
+    "#define LED_RED BIT0 /* P1.0 */\n"
+    "#define LED_GREEN BIT6 /* P1.6 */\n"
+    "#define BUTTON BIT3 /* P1.3 */\n"
+    "#define UART_TXD BIT1 /* P1.1 */\n"
+    "#define UART_RXD BIT2 /* P1.2 */\n"
+    "\n"
+    "static const unsigned char outputs = LED_RED | LED_GREEN;\n";
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -79,6 +90,16 @@ int main(int argc, char **argv)
     stack->addWidget(page);
     addSearchPages(stack, parser.get(), QString::fromLatin1(sample));
     addRecoverPage(stack, sample);
+
+    auto *columns = new CodeEdit(stack);
+    columns->setObjectName(QStringLiteral("columns-page"));
+    columns->setParser(parser.get());
+    columns->setText(QString::fromLatin1(pins));
+    columns->setTabSize(4);
+    columns->setLineNumberMode(2);
+    columns->setSelection({1, 0}, {6, 0});
+    columns->columnize();
+    stack->addWidget(columns);
 
     window.resize(900, 640);
     window.show();

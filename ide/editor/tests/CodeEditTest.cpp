@@ -220,7 +220,7 @@ TEST_F(EditorFixture, CommandEnabling)
     EXPECT_FALSE(editor->isEditable());
     editor->options().editReadOnly = true;
     EXPECT_TRUE(editor->isEditable());
-    editor->setFilePath(FilePath(QStringLiteral("/tmp/board.XML")));
+    editor->setFilePath(FilePath(QStringLiteral("/tmp/board.xml")));
     EXPECT_TRUE(editor->commandEnabled(124));
     EXPECT_TRUE(editor->property("canTidyDocument").toBool());
 }

@@ -10,9 +10,16 @@
 #include "ide/language/colouring/CodeEditStandardParser.h"
 #include "ide/language/colouring/CodeEditVHDLParser.h"
 #include "ide/language/colouring/CodeEditXMLParser.h"
+#include "ide/language/colouring/CodeSyntaxChecker.h"
 
 ScannerRegistry::ScannerRegistry() = default;
 ScannerRegistry::~ScannerRegistry() = default;
+
+ScannerRegistry &ScannerRegistry::global()
+{
+    static ScannerRegistry registry;
+    return registry;
+}
 
 void ScannerRegistry::registerFileTypeHandler(const QStringList &extensions, const QString &title,
                                               std::unique_ptr<CodeEditParser> parser)
@@ -26,6 +33,18 @@ void ScannerRegistry::registerFileTypeHandler(const QStringList &extensions, con
     byTitle_[title] = p;
 }
 
+void ScannerRegistry::registerSyntaxChecker(const QStringList &extensions, const QString &title,
+                                            std::unique_ptr<CodeSyntaxChecker> checker)
+{
+    CodeSyntaxChecker *c = checker.get();
+    if (!c)
+        return;
+    checkers_.push_back(std::move(checker));
+    for (const QString &e : extensions)
+        checkersByExtension_[e.toLower()] = c;
+    checkersByTitle_[title] = c;
+}
+
 void ScannerRegistry::registerStandardScanners(bool embeddedFlavour)
 {
     registerFileTypeHandler({"java"}, "&Java", std::make_unique<CodeEditJavaParser>());
@@ -35,6 +54,8 @@ void ScannerRegistry::registerStandardScanners(bool embeddedFlavour)
                             std::make_unique<CodeEditXMLParser>());
     registerFileTypeHandler({"vhd", "vhdl", "bsd", "bsdl"}, "&VHDL",
                             std::make_unique<CodeEditVHDLParser>());
+    registerSyntaxChecker({"xml", "xsl", "fo", "htm", "kxp", "kxs"}, "&XML",
+                          std::make_unique<CodeSyntaxXMLChecker>());
     registerFileTypeHandler({"c", "cpp", "cxx", "cc", "h", "hpp", "hxx"}, "&C/C++",
                             std::make_unique<CodeEditCParser>());
     registerFileTypeHandler({"xc"}, "XC", std::make_unique<CodeEditXCParser>());
@@ -52,19 +73,45 @@ void ScannerRegistry::registerStandardScanners(bool embeddedFlavour)
     }
 }
 
-CodeEditParser *ScannerRegistry::parserForFileName(const QString &fileName) const
+namespace {
+
+template<typename T>
+T *findByExtension(const std::map<QString, T *> &map, const QString &fileName)
 {
     const qsizetype dot = fileName.lastIndexOf('.');
     if (dot < 0)
         return nullptr;
-    const auto it = byExtension_.find(fileName.mid(dot + 1).toLower());
-    return it == byExtension_.end() ? nullptr : it->second;
+    const auto it = map.find(fileName.mid(dot + 1).toLower());
+    return it == map.end() ? nullptr : it->second;
+}
+
+template<typename T>
+T *findByTitle(const std::map<QString, T *> &map, const QString &title)
+{
+    const auto it = map.find(title);
+    return it == map.end() ? nullptr : it->second;
+}
+
+} // namespace
+
+CodeEditParser *ScannerRegistry::parserForFileName(const QString &fileName) const
+{
+    return findByExtension(byExtension_, fileName);
 }
 
 CodeEditParser *ScannerRegistry::parserForTitle(const QString &title) const
 {
-    const auto it = byTitle_.find(title);
-    return it == byTitle_.end() ? nullptr : it->second;
+    return findByTitle(byTitle_, title);
+}
+
+CodeSyntaxChecker *ScannerRegistry::syntaxCheckerForFileName(const QString &fileName) const
+{
+    return findByExtension(checkersByExtension_, fileName);
+}
+
+CodeSyntaxChecker *ScannerRegistry::syntaxCheckerForTitle(const QString &title) const
+{
+    return findByTitle(checkersByTitle_, title);
 }
 
 QStringList ScannerRegistry::titles() const

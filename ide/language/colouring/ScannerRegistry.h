@@ -1,6 +1,6 @@
-// The languages the editor colours: each registered scanner with its menu title and file
-// extensions, the lookup by file name, and the scanners made by short language name for code
-// samples in documentation.
+// The languages the editor colours and checks: each registered scanner and syntax checker with
+// its menu title and file extensions, the lookup by file name, and the scanners made by short
+// language name for code samples in documentation.
 #pragma once
 
 #include <QString>
@@ -11,6 +11,7 @@
 #include <vector>
 
 class CodeEditParser;
+class CodeSyntaxChecker;
 
 class ScannerRegistry {
 public:
@@ -19,11 +20,18 @@ public:
     ScannerRegistry(const ScannerRegistry &) = delete;
     ScannerRegistry &operator=(const ScannerRegistry &) = delete;
 
+    // The IDE's registry, which the main window fills while it is built and every editor reads.
+    static ScannerRegistry &global();
+
     // Takes the scanner; extensions are stored lower-cased.
     void registerFileTypeHandler(const QStringList &extensions, const QString &title,
                                  std::unique_ptr<CodeEditParser> parser);
-    // Registers one scanner per language of the table; the SVF and STAPL scanners only for the
-    // embedded flavour's main window.
+    // The same for syntax checkers. A later registration takes over the extensions and title;
+    // the earlier checker (or scanner) stays owned by the registry.
+    void registerSyntaxChecker(const QStringList &extensions, const QString &title,
+                               std::unique_ptr<CodeSyntaxChecker> checker);
+    // Registers one scanner per language of the table, and the XML syntax checker; the SVF and
+    // STAPL scanners only for the embedded flavour's main window.
     void registerStandardScanners(bool embeddedFlavour);
 
     // The scanner for the text after the file name's last '.', lower-cased; null when none.
@@ -31,11 +39,20 @@ public:
     CodeEditParser *parserForTitle(const QString &title) const;
     // Registered titles in ascending order, as the "Syntax &Highlighting" menu lists them.
     QStringList titles() const;
+    // Every scanner registered, replaced ones included.
+    std::size_t parserCount() const { return parsers_.size(); }
+
+    CodeSyntaxChecker *syntaxCheckerForFileName(const QString &fileName) const;
+    CodeSyntaxChecker *syntaxCheckerForTitle(const QString &title) const;
+    std::size_t syntaxCheckerCount() const { return checkers_.size(); }
 
 private:
     std::vector<std::unique_ptr<CodeEditParser>> parsers_;
     std::map<QString, CodeEditParser *> byExtension_;
     std::map<QString, CodeEditParser *> byTitle_;
+    std::vector<std::unique_ptr<CodeSyntaxChecker>> checkers_;
+    std::map<QString, CodeSyntaxChecker *> checkersByExtension_;
+    std::map<QString, CodeSyntaxChecker *> checkersByTitle_;
 };
 
 // A new scanner for a short language name ("c", "xml", "asm", "js", ...), owned by the caller;

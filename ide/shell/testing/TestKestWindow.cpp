@@ -12,13 +12,17 @@ FakeEdit::FakeEdit(const QString &name, QWidget *parent) : QWidget(parent)
     setFilePath(FilePath(QStringLiteral("/fake/") + name));
 }
 
-void FakeEdit::closeEvent(QCloseEvent *event)
+void FakeCloseAnswer::answer(QCloseEvent *event)
 {
     ++closeRequests;
-    if (refuseClose)
-        event->ignore();
-    else
-        event->accept();
+    event->setAccepted(!refuseClose);
+}
+
+FakeCodeEdit::FakeCodeEdit(const QString &name, QWidget *parent) : CodeEdit(parent)
+{
+    setObjectName(name);
+    setWindowTitle(name);
+    setFilePath(FilePath(QStringLiteral("/fake/") + name));
 }
 
 TestKestWindow::TestKestWindow()
@@ -28,15 +32,26 @@ TestKestWindow::TestKestWindow()
 
 TestKestWindow::~TestKestWindow() = default;
 
-FakeEdit *TestKestWindow::addEditor(const QString &name, WindowGroup *group, bool codeEditor)
+template <class Editor>
+Editor *TestKestWindow::open(const QString &name, WindowGroup *group)
 {
     if (!group)
         group = editLeftGroup;
-    FakeEdit *editor = codeEditor ? new FakeCodeEdit(name) : new FakeEdit(name);
+    auto *editor = new Editor(name);
     group->addWidget(editor, WindowGroup::Active);
     editors.append(editor);
     recentEdits.prepend(editor);
     return editor;
+}
+
+FakeCodeEdit *TestKestWindow::addEditor(const QString &name, WindowGroup *group)
+{
+    return open<FakeCodeEdit>(name, group);
+}
+
+FakeEdit *TestKestWindow::addDocument(const QString &name, WindowGroup *group)
+{
+    return open<FakeEdit>(name, group);
 }
 
 void TestKestWindow::removeEditor(Edit *editor)

@@ -2,17 +2,25 @@
 // window makes of its flavour, and opens fake editors instead of real documents.
 #pragma once
 
+#include "ide/editor/CodeEdit.h"
 #include "ide/editor/Edit.h"
 #include "ide/shell/KestWindow.h"
 
 #include <QStringList>
 #include <QWidget>
 
-class QVBoxLayout;
+class QCloseEvent;
 
-// A document editor without a document: it can be told to refuse closing (as when the user
-// cancels a save question) and it records that it was asked.
-class FakeEdit : public QWidget, public Edit {
+// How a fake editor answers a close request: it can be told to refuse (as when the user
+// cancels a save question) and it counts the requests.
+struct FakeCloseAnswer {
+    bool refuseClose = false;
+    int closeRequests = 0;
+    void answer(QCloseEvent *event);
+};
+
+// A document editor without a document.
+class FakeEdit : public QWidget, public Edit, public FakeCloseAnswer {
     Q_OBJECT
 public:
     explicit FakeEdit(const QString &name, QWidget *parent = nullptr);
@@ -22,18 +30,19 @@ public:
     int queryClose() override { return refuseClose ? -1 : 1; }
 
     bool modified = false;
-    bool refuseClose = false;
-    int closeRequests = 0;
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    void closeEvent(QCloseEvent *event) override { answer(event); }
 };
 
-// A code editor stand-in: the window commands that act only on code editors accept it.
-class FakeCodeEdit : public FakeEdit {
+// A real code editor without a file.
+class FakeCodeEdit : public CodeEdit, public FakeCloseAnswer {
     Q_OBJECT
 public:
-    using FakeEdit::FakeEdit;
+    explicit FakeCodeEdit(const QString &name, QWidget *parent = nullptr);
+
+protected:
+    void closeEvent(QCloseEvent *event) override { answer(event); }
 };
 
 class TestKestWindow : public KestWindow {
@@ -42,9 +51,10 @@ public:
     TestKestWindow();
     ~TestKestWindow() override;
 
-    // Opens a fake editor in the group (the left editor group when null) and registers it
-    // with the window as the most recent one.
-    FakeEdit *addEditor(const QString &name, WindowGroup *group = nullptr, bool codeEditor = true);
+    // Opens a code editor, or another document, in the group (the left editor group when null)
+    // and registers it with the window as the most recent editor.
+    FakeCodeEdit *addEditor(const QString &name, WindowGroup *group = nullptr);
+    FakeEdit *addDocument(const QString &name, WindowGroup *group = nullptr);
     // Forgets an editor that was closed.
     void removeEditor(Edit *editor);
 
@@ -72,4 +82,9 @@ public:
     using KestWindow::rightMiddleGroup;
     using KestWindow::statusBarWidget;
     using KestWindow::state;
+    using KestWindow::windowMoveOpposite;
+
+private:
+    template <class Editor>
+    Editor *open(const QString &name, WindowGroup *group);
 };

@@ -14,6 +14,7 @@
 #include "kit/KestLineEdit.h"
 #include "kit/KestStatusBar.h"
 #include "kit/KestToolButton.h"
+#include "script/engine/ESContext.h"
 #include "ShellTestSupport.h"
 
 #include <QAbstractItemView>
@@ -33,35 +34,7 @@
 
 namespace {
 
-const QString kShippedDescription = QStringLiteral(TARVEX_SOURCE_DIR "/ide/commands/data/kest.xml");
-
-// The program's start-up order: settings, the builder with the description, then the window.
-struct MainWindowFixture : ::testing::Test {
-    ShellApp app;
-    std::unique_ptr<GUIBuilder> builder;
-    // After the builder, as in the program: the settings take their defaults from its texts.
-    std::unique_ptr<KitSettings> env;
-    std::unique_ptr<TestKestWindow> window;
-
-    void SetUp() override
-    {
-        GUIBuilder::clearDictionary();
-        builder = std::make_unique<GUIBuilder>();
-        ASSERT_TRUE(builder->load(kShippedDescription));
-        env = std::make_unique<KitSettings>();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        env.reset();
-        builder.reset();
-        GUIBuilder::clearDictionary();
-    }
-    TestKestWindow &make()
-    {
-        window = std::make_unique<TestKestWindow>();
-        return *window;
-    }
+struct MainWindowFixture : MainWindowTest<TestKestWindow> {
     KestAction *command(const QString &name) const { return window->findChild<KestAction *>(name); }
 };
 
@@ -365,7 +338,7 @@ TEST_F(MainWindowFixture, FocusChangesRestartTheUpdateTimer)
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     w.guiUpdateTimer()->stop();
-    FakeEdit *editor = w.addEditor(QStringLiteral("one.c"));
+    auto *editor = w.addEditor(QStringLiteral("one.c"));
     w.editLeft()->show();
     editor->setFocus();
     QApplication::processEvents();
@@ -378,7 +351,7 @@ TEST_F(MainWindowFixture, DeferredFocusGoesOnlyToALiveWidget)
     TestKestWindow &w = make();
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    FakeEdit *first = w.addEditor(QStringLiteral("first.c"));
+    auto *first = w.addEditor(QStringLiteral("first.c"));
     auto *doomed = new QLineEdit(w.centralWidget());
     doomed->show();
     w.editLeft()->show();
@@ -440,6 +413,26 @@ TEST_F(MainWindowFixture, PropertiesStoreWithoutRefillingTheSelectors)
     EXPECT_EQ(w.property("fileDialogDefaultFilter").toString(), QStringLiteral("*.h"));
     w.setProperty("fileDialogDefaultFilter", QStringLiteral("*.unknown"));
     EXPECT_EQ(w.property("fileDialogDefaultFilter").toString(), QStringLiteral("*.h"));
+}
+
+class ScriptContext : public ESContext {
+public:
+    ScriptContext() { createESContext(this); }
+};
+
+TEST_F(MainWindowFixture, InstallsItsScriptClassesIntoAContext)
+{
+    TestKestWindow &w = make();
+    ScriptContext context;
+    w.installScriptClasses(&context);
+    auto type = [&context](const char *name) {
+        return context.toString(context.evaluate(QStringLiteral("test.js"),
+                                                 QStringLiteral("typeof ") + QLatin1String(name))
+                                    .value);
+    };
+    for (const char *name : {"WScript", "TzSys", "BinaryFile"})
+        EXPECT_EQ(type(name), QStringLiteral("object")) << name;
+    w.installScriptClasses(nullptr);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "ide/language/colouring/CodeEditVHDLParser.h"
 #include "ide/language/colouring/CodeEditXMLParser.h"
 #include "ide/language/colouring/CodeEditStandardParser.h"
+#include "ide/language/colouring/CodeSyntaxChecker.h"
 #include "ide/language/colouring/ScannerRegistry.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +108,42 @@ TEST(ScannerRegistry, LanguageTable)
     plain.registerStandardScanners(false);
     EXPECT_EQ(plain.titles().size(), 12);
     EXPECT_EQ(plain.parserForFileName("x.svf"), nullptr);
+}
+
+// XML files are coloured and checked by what is registered under xml; the checker is the only
+// one of its registry.
+TEST(ScannerRegistry, XmlCheckerBesideTheScanners)
+{
+    ScannerRegistry registry;
+    registry.registerStandardScanners(false);
+    CodeSyntaxChecker *checker = registry.syntaxCheckerForFileName("board.XML");
+    ASSERT_NE(checker, nullptr);
+    EXPECT_EQ(typeid(*checker), typeid(CodeSyntaxXMLChecker));
+    EXPECT_EQ(registry.syntaxCheckerForTitle("&XML"), checker);
+    for (const char *name : {"a.xsl", "a.fo", "a.htm", "app.kxp", "s.kxs"})
+        EXPECT_EQ(registry.syntaxCheckerForFileName(name), checker) << name;
+    EXPECT_EQ(registry.syntaxCheckerForFileName("a.c"), nullptr);
+    EXPECT_EQ(registry.syntaxCheckerCount(), 1u);
+    CodeEditParser *xml = registry.parserForFileName("board.xml");
+    ASSERT_NE(xml, nullptr);
+    EXPECT_EQ(typeid(*xml), typeid(CodeEditXMLParser));
+}
+
+// A later registration takes the extension over; both scanners stay registered.
+TEST(ScannerRegistry, SecondRegistrationReplacesTheEntryAndKeepsBoth)
+{
+    ScannerRegistry registry;
+    registry.registerStandardScanners(false);
+    const std::size_t before = registry.parserCount();
+    CodeEditParser *assembly = registry.parserForFileName("a.s");
+    registry.registerFileTypeHandler({"S"}, "Other Assembly", std::make_unique<CodeEditCParser>());
+    EXPECT_EQ(registry.parserCount(), before + 1);
+    EXPECT_EQ(typeid(*registry.parserForFileName("a.s")), typeid(CodeEditCParser));
+    EXPECT_EQ(registry.parserForFileName("a.asm"), assembly);
+    EXPECT_EQ(registry.parserForTitle("&Assembly Language"), assembly);
+    registry.registerSyntaxChecker({"xml"}, "&XML", std::make_unique<CodeSyntaxXMLChecker>());
+    EXPECT_EQ(registry.syntaxCheckerCount(), 2u);
+    EXPECT_NE(registry.syntaxCheckerForFileName("a.xml"), registry.syntaxCheckerForFileName("a.xsl"));
 }
 
 }  // namespace

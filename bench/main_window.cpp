@@ -1,0 +1,51 @@
+// Constructing the main window without dock windows: the command set, the dock-site tree, the
+// popups, selectors and status fields, over the shipped kest.xml (goal under 150 ms); run by
+// hand, offscreen. The first construction also decodes icons and warms the toolkit's caches, so
+// it is reported apart from the following ones.
+#include "ide/commands/GUIBuilder.h"
+#include "ide/shell/KestWindow.h"
+#include "properties/EnvironmentSettings.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("TARVEX_ROOT_USER_DIR", home.path().toUtf8());
+    QApplication app(argc, argv);
+    GUIBuilder builder;
+    if (!builder.load(QStringLiteral(TARVEX_SOURCE_DIR "/ide/commands/data/kest.xml"))) {
+        std::fprintf(stderr, "cannot load kest.xml\n");
+        return 1;
+    }
+    auto settings = std::make_unique<EnvironmentSettings>();
+    settings->setSaveEnabled(false);
+    settings->defineSettings();
+
+    const int rounds = 20;
+    std::vector<double> times;
+    for (int i = 0; i <= rounds; ++i) {
+        GUIBuilder::clearDictionary();
+        const auto start = std::chrono::steady_clock::now();
+        auto window = std::make_unique<KestWindow>();
+        const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+        times.push_back(elapsed.count());
+        window.reset();
+        app.processEvents();
+    }
+    const double first = times.front();
+    times.erase(times.begin());
+    std::sort(times.begin(), times.end());
+    std::printf("main window construction, no dock windows: first %.1f ms, then median %.1f ms, worst %.1f ms "
+                "(goal < 150 ms)\n",
+                first, times[times.size() / 2], times.back());
+    return 0;
+}

@@ -1,0 +1,205 @@
+// The command wiring of the main window against the shipped kest.xml: forwarded commands reach
+// the focused window, then the active editor; the build and source-control families deliver
+// their codes; deferred commands act only when the deferral fires; popups and strips.
+
+#include "ide/commands/Actions.h"
+#include "ide/commands/DropdownAction.h"
+#include "ide/commands/GUIBuilder.h"
+#include "ide/commands/KestAction.h"
+#include "ide/commands/ProxyAction.h"
+#include "ide/editor/CodeEdit.h"
+#include "ide/shell/WindowGroup.h"
+#include "ide/shell/testing/FakeToolWindow.h"
+#include "ide/shell/testing/TestKestWindow.h"
+#include "kit/WidgetStrip.h"
+#include "ShellTestSupport.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <QLabel>
+#include <QMenu>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString kShippedDescription = QStringLiteral(TARVEX_SOURCE_DIR "/ide/commands/data/kest.xml");
+
+class WiringWindow : public TestKestWindow {
+public:
+    void build(int code) override { builds.append(code); }
+    void runSourceControlOperation(int code) override { sourceControl.append(code); }
+    void windowCloseAllClicked() override { ++closeAll; }
+
+    QList<int> builds;
+    QList<int> sourceControl;
+    int closeAll = 0;
+
+    using KestWindow::setUpLayout;
+};
+
+struct WiringFixture : ::testing::Test {
+    ShellApp app;
+    std::unique_ptr<GUIBuilder> builder;
+    std::unique_ptr<KitSettings> env;
+    std::unique_ptr<WiringWindow> window;
+
+    void SetUp() override
+    {
+        GUIBuilder::clearDictionary();
+        builder = std::make_unique<GUIBuilder>();
+        ASSERT_TRUE(builder->load(kShippedDescription));
+        env = std::make_unique<KitSettings>();
+        window = std::make_unique<WiringWindow>();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        env.reset();
+        builder.reset();
+        GUIBuilder::clearDictionary();
+    }
+    KestAction *command(const char *name) const
+    {
+        auto *c = qobject_cast<KestAction *>(GUIBuilder::findObject(QLatin1String(name)));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    ProxyAction *proxyFor(const char *slot) const
+    {
+        for (ProxyAction *proxy : window->findChildren<ProxyAction *>())
+            if (proxy->signature() == QMetaObject::normalizedSignature(slot))
+                return proxy;
+        return nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(WiringFixture, ForwardedCommandsReachTheFocusedWindowThenTheActiveEditor)
+{
+    auto *editor = new CodeEdit(nullptr);
+    editor->setText(QStringLiteral("cut me"));
+    window->editLeft()->addWidget(editor, WindowGroup::Active);
+    window->editors.append(editor);
+    auto *panel = new QWidget(window->bottomGroup);
+    auto *layout = new QVBoxLayout(panel);
+    auto *tool = new FakeToolWindow(QStringLiteral("ProjectTree"), panel);
+    auto *plain = new QLabel(QStringLiteral("nothing to cut"), panel);
+    plain->setFocusPolicy(Qt::StrongFocus);
+    layout->addWidget(tool);
+    layout->addWidget(plain);
+    window->bottomGroup->addWidget(panel, WindowGroup::Active);
+    window->connectActions();
+    window->show();
+    QApplication::setActiveWindow(window.get());
+
+    tool->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), tool);
+    command("EditCut")->activate();
+    EXPECT_EQ(tool->calls, QStringList{QStringLiteral("cut")});
+
+    // A window without the slot anywhere up its chain: the active editor gets the command.
+    plain->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), plain);
+    ProxyAction *gotoLine = proxyFor("gotoLine()");
+    ASSERT_NE(gotoLine, nullptr);
+    EXPECT_EQ(gotoLine->receiver(), editor);
+    ASSERT_NE(proxyFor("cut()"), nullptr);
+
+    // The main window's own forwarded slots catch what no focused window claims.
+    ProxyAction *header = proxyFor("goToHeader()");
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->receiver(), window.get());
+    tool->setFocus();
+    command("EditGoToHeader")->activate();
+    EXPECT_TRUE(tool->calls.contains(QStringLiteral("goToHeader"))) << "the focused window claims it first";
+    ProxyAction *breakpoint = proxyFor("newSourceCodeBreakpoint()");
+    ASSERT_NE(breakpoint, nullptr);
+    EXPECT_EQ(breakpoint->receiver(), tool);
+
+    // EditDelete and ProjectExplorerDelete share a slot name but not a proxy.
+    int delProxies = 0;
+    for (ProxyAction *proxy : window->findChildren<ProxyAction *>())
+        delProxies += proxy->signature() == "del()";
+    EXPECT_EQ(delProxies, 2);
+}
+
+TEST_F(WiringFixture, FamiliesDeliverTheirCodes)
+{
+    window->connectActions();
+    struct Case {
+        const char *command;
+        int code;
+    };
+    for (const Case c : {Case{"BuildBuildSolution", 0}, Case{"BuildLink", 16}, Case{"ExportBuildSelectionOnly", 28}}) {
+        window->builds.clear();
+        command(c.command)->setEnabled(true);
+        command(c.command)->activate();
+        QApplication::processEvents();
+        EXPECT_EQ(window->builds, QList<int>{c.code}) << c.command;
+    }
+    for (const Case c : {Case{"SourceControlCommit", 0}, Case{"SourceControlUpdateRecursive", 17},
+                         Case{"SourceControlRevertImmediate", 34}, Case{"SourceControlUpdateImmediateRecursive", 49},
+                         Case{"SourceControlGetImmediateRecursive", 56}}) {
+        window->sourceControl.clear();
+        command(c.command)->setEnabled(true);
+        command(c.command)->activate();
+        EXPECT_EQ(window->sourceControl, QList<int>{c.code}) << c.command;
+    }
+}
+
+TEST_F(WiringFixture, DeferredCommandsActWhenTheDeferralFires)
+{
+    window->connectActions();
+    KestAction *closeAll = command("WindowCloseAll");
+    ASSERT_NE(closeAll, nullptr);
+    // Chosen from a menu: activation happens inside the menu's own event loop.
+    int during = -1;
+    QEventLoop outer;
+    QTimer::singleShot(0, &outer, [&] {
+        QEventLoop menu;
+        QTimer::singleShot(0, &menu, [&] {
+            closeAll->activate();
+            during = window->closeAll;
+            menu.quit();
+        });
+        menu.exec();
+        outer.quit();
+    });
+    outer.exec();
+    EXPECT_EQ(during, 0) << "not during the menu's own activation";
+    QApplication::processEvents();
+    EXPECT_EQ(window->closeAll, 1);
+}
+
+TEST_F(WiringFixture, PopupsStripsAndTheFirstState)
+{
+    EXPECT_EQ(window->ideStateValue(), 4);
+    window->connectActions();
+    EXPECT_EQ(window->ideStateValue(), 0) << "wiring applies the state first";
+
+    for (const char *name : {"FileNewFileDropdown", "FileOpenFileDropdown", "EditPasteDropdown", "DebugDropdown",
+                             "WindowListDropdown", "KestWindowDropdown", "BrowserTextSizeDropdown"}) {
+        auto *dropdown = qobject_cast<DropdownAction *>(GUIBuilder::findObject(QLatin1String(name)));
+        ASSERT_NE(dropdown, nullptr) << name;
+        EXPECT_NE(dropdown->popup(), nullptr) << name;
+    }
+    auto *paste = qobject_cast<DropdownAction *>(GUIBuilder::findObject(QStringLiteral("EditPasteDropdown")));
+    EXPECT_EQ(paste->popup()->objectName(), QStringLiteral("PasteMenu"));
+    EXPECT_FALSE(paste->popup()->actions().isEmpty()) << "filled from the description";
+
+    // The shipped description has a navigation strip; the layout puts it under the ribbon.
+    auto *strip = window->findChild<WidgetStrip *>(QStringLiteral("NavigationStrip"));
+    if (guiBuilder()->findDefinition(QStringLiteral("NavigatorStrip")).isNull()) {
+        EXPECT_EQ(strip, nullptr) << "no definition, no strip";
+    } else {
+        ASSERT_NE(strip, nullptr);
+        window->setUpLayout();
+        EXPECT_FALSE(strip->isHidden());
+    }
+}

@@ -1,0 +1,277 @@
+// The window commands of the main window (show, hide, focus, toggle; switching, moving and
+// closing editors; closing the focused window) and its teardown, on the test flavour with real
+// window groups, dock windows and code editors.
+
+#include "ide/commands/GUIBuilder.h"
+#include "ide/shell/WindowGroup.h"
+#include "ide/shell/testing/TestKestWindow.h"
+#include "ShellTestSupport.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct WindowCommandsFixture : ::testing::Test {
+    ShellApp app;
+    KitSettings env;
+    std::unique_ptr<TestKestWindow> window;
+    TestDockWindow *tool = nullptr;
+    QLineEdit *toolInput = nullptr;
+
+    void SetUp() override
+    {
+        GUIBuilder::clearDictionary();
+        window = std::make_unique<TestKestWindow>();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->activateWindow();
+        // A tool window in the right middle site, with an input that can take the focus.
+        tool = new TestDockWindow(QStringLiteral("Project Explorer"), QStringLiteral("ProjectWindow"), window.get(),
+                                  QStringLiteral("DockRightMiddle"));
+        toolInput = new QLineEdit(tool);
+        tool->contentsLayout()->addWidget(toolInput);
+        tool->setFocusProxy(toolInput);
+        window->rightMiddleGroup->addWidget(tool, WindowGroup::Hide);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        GUIBuilder::clearDictionary();
+    }
+    static void settle() { QApplication::processEvents(); }
+};
+
+TEST_F(WindowCommandsFixture, ToggleShowsAToolWindowWithoutMovingTheFocus)
+{
+    FakeCodeEdit *editor = window->addEditor(QStringLiteral("main.c"));
+    window->focusWindow(editor);
+    settle();
+    ASSERT_TRUE(editor->hasFocus());
+    ASSERT_FALSE(tool->isVisible());
+
+    window->toggleWindow(tool);
+    settle();
+    EXPECT_TRUE(tool->isVisible());
+    EXPECT_TRUE(window->rightMiddleGroup->isVisible());
+    EXPECT_EQ(window->rightMiddleGroup->currentWidget(), tool);
+    EXPECT_TRUE(editor->hasFocus());
+
+    window->toggleWindow(tool);
+    settle();
+    EXPECT_FALSE(tool->isVisible());
+    EXPECT_TRUE(editor->hasFocus());
+}
+
+TEST_F(WindowCommandsFixture, ShowingWithFocusTakesItUnlessFocusingIsOff)
+{
+    FakeCodeEdit *editor = window->addEditor(QStringLiteral("main.c"));
+    window->focusWindow(editor);
+    settle();
+    ASSERT_TRUE(editor->hasFocus());
+
+    // As while the debugger locates the program counter.
+    window->setWindowFocusingEnabled(false);
+    window->showWindow(toolInput, true);
+    settle();
+    EXPECT_TRUE(tool->isVisible());
+    EXPECT_TRUE(editor->hasFocus());
+    window->focusWindow(toolInput);
+    settle();
+    EXPECT_TRUE(editor->hasFocus());
+
+    window->setWindowFocusingEnabled(true);
+    window->focusWindow(tool);
+    settle();
+    EXPECT_TRUE(toolInput->hasFocus());
+}
+
+TEST_F(WindowCommandsFixture, HideAndSetVisibleGoThroughTheGroup)
+{
+    window->setVisible(tool, true);
+    settle();
+    EXPECT_TRUE(tool->isVisible());
+    EXPECT_TRUE(window->rightMiddleGroup->openWindows().contains(tool));
+    window->hideWindow(toolInput);
+    settle();
+    EXPECT_FALSE(tool->isVisible());
+    EXPECT_FALSE(window->rightMiddleGroup->openWindows().contains(tool));
+    window->setVisible(tool, true);
+    window->setVisible(tool, false);
+    EXPECT_FALSE(tool->isVisible());
+    window->hideWindow(nullptr);
+    window->showWindow(nullptr);
+    window->focusWindow(nullptr);
+}
+
+TEST_F(WindowCommandsFixture, SwitchPreviousNeedsTwoEditors)
+{
+    FakeCodeEdit *first = window->addEditor(QStringLiteral("first.c"));
+    window->focusWindow(first);
+    settle();
+    window->windowSwitchPreviousClicked();
+    settle();
+    EXPECT_TRUE(first->hasFocus());
+
+    FakeCodeEdit *second = window->addEditor(QStringLiteral("second.c"), window->editRightGroup);
+    window->focusWindow(second);
+    settle();
+    ASSERT_TRUE(second->hasFocus());
+    window->windowSwitchPreviousClicked();
+    settle();
+    EXPECT_TRUE(first->hasFocus());
+}
+
+TEST_F(WindowCommandsFixture, MoveOppositeActsOnlyOnCodeEditors)
+{
+    FakeCodeEdit *editor = window->addEditor(QStringLiteral("main.c"));
+    FakeEdit *document = window->addDocument(QStringLiteral("notes.txt"));
+    window->focusWindow(tool);
+    settle();
+    ASSERT_TRUE(toolInput->hasFocus());
+    window->windowMoveOpposite();
+    EXPECT_EQ(enclosingWindowGroup(editor), window->editLeftGroup);
+    EXPECT_EQ(enclosingWindowGroup(tool), window->rightMiddleGroup);
+
+    window->focusWindow(document);
+    settle();
+    window->windowMoveOpposite();
+    EXPECT_EQ(enclosingWindowGroup(document), window->editLeftGroup);
+
+    window->focusWindow(editor);
+    settle();
+    window->windowMoveOpposite();
+    settle();
+    EXPECT_EQ(enclosingWindowGroup(editor), window->editRightGroup);
+    EXPECT_TRUE(editor->hasFocus());
+    window->windowMoveOpposite();
+    settle();
+    EXPECT_EQ(enclosingWindowGroup(editor), window->editLeftGroup);
+}
+
+TEST_F(WindowCommandsFixture, CloseAllStopsAtTheFirstRefusal)
+{
+    FakeCodeEdit *first = window->addEditor(QStringLiteral("first.c"));
+    FakeCodeEdit *second = window->addEditor(QStringLiteral("second.c"));
+    FakeCodeEdit *third = window->addEditor(QStringLiteral("third.c"));
+    second->refuseClose = true;
+    window->windowCloseAllClicked();
+    EXPECT_EQ(first->closeRequests, 1);
+    EXPECT_EQ(second->closeRequests, 1);
+    EXPECT_EQ(third->closeRequests, 0);
+
+    second->refuseClose = false;
+    window->windowCloseAllClicked();
+    EXPECT_EQ(second->closeRequests, 2);
+    EXPECT_EQ(third->closeRequests, 1);
+}
+
+TEST_F(WindowCommandsFixture, CloseFocusedHidesADockWindowAndFocusesTheLeftEditor)
+{
+    FakeCodeEdit *left = window->addEditor(QStringLiteral("left.c"));
+    FakeCodeEdit *right = window->addEditor(QStringLiteral("right.c"), window->editRightGroup);
+    window->focusWindow(left);
+    window->focusWindow(right);
+    window->focusWindow(tool);
+    settle();
+    ASSERT_TRUE(toolInput->hasFocus());
+
+    window->windowCloseFocused();
+    settle();
+    EXPECT_FALSE(tool->isVisible());
+    EXPECT_TRUE(left->hasFocus());
+    EXPECT_EQ(right->closeRequests, 0);
+}
+
+TEST_F(WindowCommandsFixture, CloseFocusedClosesAnEditor)
+{
+    FakeCodeEdit *editor = window->addEditor(QStringLiteral("main.c"));
+    window->focusWindow(editor);
+    settle();
+    window->windowCloseFocused();
+    EXPECT_EQ(editor->closeRequests, 1);
+
+    // The context window of a group's tab menu comes first.
+    FakeCodeEdit *other = window->addEditor(QStringLiteral("other.c"));
+    setContextWindow(other);
+    window->windowCloseFocused();
+    setContextWindow(nullptr);
+    EXPECT_EQ(other->closeRequests, 1);
+    EXPECT_EQ(editor->closeRequests, 1);
+}
+
+TEST_F(WindowCommandsFixture, DoubleEscapeFocusesTheLeftEditor)
+{
+    window->doubleEsc();
+    FakeCodeEdit *editor = window->addEditor(QStringLiteral("main.c"));
+    window->focusWindow(tool);
+    settle();
+    window->doubleEsc();
+    settle();
+    EXPECT_TRUE(editor->hasFocus());
+}
+
+// A log that can step through its locations.
+class FakeLog : public QWidget, public LocateInterface {
+public:
+    explicit FakeLog(QWidget *parent) : QWidget(parent) {}
+    void locateNext() override { steps << QStringLiteral("next"); }
+    void locatePrevious() override { steps << QStringLiteral("previous"); }
+    QStringList steps;
+};
+
+TEST_F(WindowCommandsFixture, TheLastLocatingWindowShownTakesTheLocateCommands)
+{
+    window->locateNext();
+    auto *log = new FakeLog(tool);
+    tool->contentsLayout()->addWidget(log);
+    window->showWindow(log);
+    EXPECT_TRUE(tool->isVisible());
+    window->locateNext();
+    window->locatePrevious();
+    EXPECT_EQ(log->steps, (QStringList{QStringLiteral("next"), QStringLiteral("previous")}));
+    delete log;
+    window->locateNext();
+}
+
+// Torn down while its children still send events: the window's filter ignores them all.
+class DestructionProbe : public QWidget {
+public:
+    DestructionProbe(TestKestWindow *window, QWidget *parent) : QWidget(parent), m_window(window) {}
+    ~DestructionProbe() override
+    {
+        QFocusEvent focus(QEvent::FocusIn);
+        QApplication::sendEvent(this, &focus);
+        destroyingSeen = m_window->isDestroying();
+        timerRestarted = m_window->guiUpdateTimer() && m_window->guiUpdateTimer()->isActive();
+    }
+    static inline bool destroyingSeen = false;
+    static inline bool timerRestarted = true;
+
+private:
+    TestKestWindow *m_window;
+};
+
+TEST_F(WindowCommandsFixture, EventsDuringTeardownAreIgnored)
+{
+    window->addEditor(QStringLiteral("main.c"));
+    new DestructionProbe(window.get(), window->centralWidget());
+    DestructionProbe::destroyingSeen = false;
+    DestructionProbe::timerRestarted = true;
+    settle();
+    window->guiUpdateTimer()->stop();
+    window.reset();
+    EXPECT_TRUE(DestructionProbe::destroyingSeen);
+    EXPECT_FALSE(DestructionProbe::timerRestarted);
+    EXPECT_EQ(kestWindow(), nullptr);
+    EXPECT_EQ(dockHost()->mainWidget(), nullptr);
+}
+
+} // namespace
