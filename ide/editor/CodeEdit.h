@@ -21,6 +21,7 @@
 #include <array>
 #include <memory>
 
+class ClipboardRing;
 class CodeEditFindDialog;
 class CodeEditFindIncrementalDialog;
 class CodeEditParser;
@@ -828,4 +829,57 @@ protected:
     // The project's directory for the file's tools; none outside a solution.
     virtual QString formatterWorkingDirectory() const { return QString(); }
     void reportToolError(const QString &text);
+
+    // Cut, copy and paste with the clipboard ring (CodeEditClipboard.cpp).
+public:
+    virtual void cutSelection(bool append);
+    virtual void cutLine(bool append);
+    void cutMarkedLines(bool append);
+    virtual void copySelection(bool append);
+    virtual void copyLine(bool append);
+    void copyMarkedLines(bool append);
+    // Puts text on the system clipboard, after its text when appending.
+    void setClipboardText(const QString &text, bool append);
+    // Records the macro identifier, then replaces the selection with the text, line breaks as LF.
+    void pasteClipboardText(int macro, const QString &text);
+    // The message signal, unless an edit operation is still open.
+    void showStatus(const QString &text);
+    QString selectedText() const;
+    // What a cut or copy without a selection does: 1 the caret line, 2 the word at the caret,
+    // anything else nothing. Shared by every editor; the IDE editor copies them from the settings.
+    static int cutAction();
+    static void setCutAction(int action);
+    static int copyAction();
+    static void setCopyAction(int action);
+    // The ring window every editor pastes from; null until it installs itself.
+    static ClipboardRing *clipboardRing();
+    static void setClipboardRing(ClipboardRing *ring);
+
+public slots:
+    virtual void cut();
+    virtual void cutAppend();
+    virtual void cutLines();
+    virtual void cutLinesAppend();
+    virtual void cutMarked();
+    virtual void cutMarkedAppend();
+    virtual void copy();
+    virtual void copyAppend();
+    virtual void copyLines();
+    virtual void copyLinesAppend();
+    virtual void copyMarked();
+    virtual void copyMarkedAppend();
+    virtual void paste();
+    virtual void pasteAsString();
+    virtual void pasteAsComment();
+    virtual void pasteAsHTML();
+    virtual void pasteAll();
+    virtual void cycleClipboardRing();
+    // A text the user pasted from the ring window, at the caret; the selection stays.
+    void insertPastedText(const QString &text);
+
+private:
+    // A cut or copy without a selection: the caret line (action 1), or the word at the caret
+    // when there is one (action 2); nothing for any other action.
+    void withoutSelection(int action, bool append, void (CodeEdit::*lineCommand)(bool),
+                          void (CodeEdit::*selectionCommand)(bool));
 };

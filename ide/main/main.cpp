@@ -98,7 +98,6 @@ int main(int argc, char **argv)
     KestrumWindow window;
     window.buildUserInterface();
     window.connectActions();
-    window.setUpLayout();
     pruneRecoveryFiles();
     // The steps start before a file is opened, so they can answer its recovery question.
     startTestSteps(&window);

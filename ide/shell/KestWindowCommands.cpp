@@ -643,7 +643,8 @@ void KestWindow::setUpLayout()
     // The navigation strip goes right below the ribbon, above the dock sites.
     if (!navigationStrip || !centralArea)
         return;
-    if (auto *layout = qobject_cast<QBoxLayout *>(centralArea->layout())) {
+    auto *layout = qobject_cast<QBoxLayout *>(centralArea->layout());
+    if (layout && layout->indexOf(navigationStrip) < 0) {
         layout->insertWidget(1, navigationStrip);
         // Takes the room only while every dock site is hidden, so the strip stays at the top.
         layout->addStretch(0);
