@@ -8,6 +8,7 @@
 #include "ide/editor/CodeEdit.h"
 #include "ide/language/colouring/CodeEditParser.h"
 #include "ide/language/colouring/ScannerRegistry.h"
+#include "ide/shell/AboutDialog.h"
 #include "ide/shell/DockHost.h"
 #include "ide/shell/KestDockWindow.h"
 #include "ide/shell/KestSplitter.h"
@@ -97,24 +98,6 @@ CodeEdit *document(const QString &path, const char *text, CodeEditParser *parser
     return edit;
 }
 
-// A picture for the splash window: the product title over a gradient.
-QPixmap splashPicture()
-{
-    QPixmap picture(480, 280);
-    QPainter painter(&picture);
-    QLinearGradient gradient(0, 0, 0, picture.height());
-    gradient.setColorAt(0, QColor(0xf4, 0xf8, 0xfc));
-    gradient.setColorAt(1, QColor(0xc6, 0xda, 0xee));
-    painter.fillRect(picture.rect(), gradient);
-    painter.setPen(QColor(0x1d, 0x3b, 0x5c));
-    QFont font = painter.font();
-    font.setPointSize(24);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.drawText(picture.rect().adjusted(0, 0, 0, -80), Qt::AlignCenter, productTitle());
-    return picture;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -142,6 +125,9 @@ int main(int argc, char **argv)
     openSplash->setObjectName(QStringLiteral("open-splash"));
     buttons->addWidget(openSelector);
     buttons->addWidget(openSplash);
+    auto *openAbout = new QPushButton(QStringLiteral("About"), page);
+    openAbout->setObjectName(QStringLiteral("open-about"));
+    buttons->addWidget(openAbout);
     buttons->addStretch();
     layout->addLayout(buttons);
 
@@ -196,9 +182,16 @@ int main(int argc, char **argv)
         });
     });
     QObject::connect(openSplash, &QPushButton::clicked, &window, [] {
-        auto *splash = new Splash(nullptr, splashPicture(), 0, QStringLiteral("Loading GUI Configuration..."));
+        auto *splash = new Splash(nullptr, productPicture(), 0, QStringLiteral("Loading GUI Configuration..."));
         splash->setWindowOpacity(1.0);
         splash->show();
+    });
+
+    QObject::connect(openAbout, &QPushButton::clicked, &window, [&window] {
+        QTimer::singleShot(0, &window, [&window] {
+            AboutDialog about(&window);
+            about.exec();
+        });
     });
 
     window.resize(1100, 700);
