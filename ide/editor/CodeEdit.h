@@ -815,6 +815,9 @@ public:
     static QString installationRoot();
     // The formatter's command line for this document and its selection.
     QStringList formatterArguments() const;
+    // Formats the open editor of the file (the code formatter tool's step once the main window
+    // has opened the file); false when no editor shows it or formatting failed.
+    static bool formatOpenDocument(const QString &path);
 
 public slots:
     // Saves, formats the file (or the selected lines) with clang-format and replaces the text as

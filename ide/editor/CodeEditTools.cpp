@@ -170,3 +170,12 @@ bool CodeEdit::formatDocument()
     replaceAllText(text, true);
     return true;
 }
+
+bool CodeEdit::formatOpenDocument(const QString &path)
+{
+    const FilePath wanted(path);
+    for (CodeEdit *editor : editors())
+        if (editor->hasFileName() && editor->fileName() == wanted)
+            return editor->formatDocument();
+    return false;
+}

@@ -92,6 +92,7 @@ int main(int argc, char **argv)
     KestrumWindow window;
     window.buildUserInterface();
     window.connectActions();
+    window.setUpLayout();
     pruneRecoveryFiles();
     // The steps start before a file is opened, so they can answer its recovery question.
     startTestSteps(&window);
@@ -111,6 +112,8 @@ int main(int argc, char **argv)
         window.showEditor(editor);
     }
     window.show();
+    // From here on the command enabling follows the focus.
+    window.setDisplayEnabled(true);
     const int status = app.exec();
     return status != 0 ? status : testStepFailures() != 0 ? 1 : 0;
 }

@@ -169,6 +169,10 @@ public:
     void setWindowFocusingEnabled(bool enabled) { windowFocusing = enabled; }
     QRect normalWindowGeometry() const { return normalGeometry; }
 
+    // The standard layout with the navigation strip under the ribbon; start-up calls it once the
+    // commands are wired.
+    virtual void setUpLayout();
+
     // IDE state and command enabling (KestWindowState.cpp).
     // Applies the current state again (4 becomes 0): after a solution is loaded or closed, a
     // target connects, and when the commands are first wired.
@@ -578,7 +582,6 @@ protected:
     void dropEvent(QDropEvent *event) override;
     void changeEvent(QEvent *event) override;
     virtual void windowActivationChange(bool active);
-    virtual void setUpLayout();
     virtual void showDockMenu(const QPoint &position);
     // The body of moveEvent and resizeEvent.
     void followNormalGeometry();

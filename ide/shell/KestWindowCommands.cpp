@@ -489,10 +489,13 @@ void KestWindow::connectActions()
 
     // 3. The navigation strip, only when the description has one.
     auto *strip = new WidgetStrip(this, QStringLiteral("NavigationStrip"));
-    if (builder && builder->build(strip, QStringLiteral("NavigatorStrip")))
+    if (builder && builder->build(strip, QStringLiteral("NavigatorStrip"))) {
+        // Hidden until the layout places it; a shown child without a place covers the menu bar.
+        strip->hide();
         navigationStrip = strip;
-    else
+    } else {
         delete strip;
+    }
 
     // 4 and 8. Popup menus of the dropdown commands.
     auto attach = [this, builder](const char *definition, DropdownAction *dropdown) {
@@ -642,6 +645,8 @@ void KestWindow::setUpLayout()
         return;
     if (auto *layout = qobject_cast<QBoxLayout *>(centralArea->layout())) {
         layout->insertWidget(1, navigationStrip);
+        // Takes the room only while every dock site is hidden, so the strip stays at the top.
+        layout->addStretch(0);
         navigationStrip->show();
     }
 }

@@ -6,6 +6,7 @@
 
 #include "ide/commands/GUIBuilder.h"
 #include "ide/commands/tools/InternalBuildTool.h"
+#include "project/model/StandardProjectSystem.h"
 #include "ide/commands/tools/InternalTool.h"
 #include "ide/commands/tools/ToolAction.h"
 #include "ide/commands/tools/ToolKestBuilder.h"
@@ -519,6 +520,50 @@ TEST_F(ToolsTest, BuildToolsMakeTheirLogOnceAndClearItEveryRun)
     EXPECT_EQ(window.calls, QStringList({"addOutputLog Code Analyzer", "showOutputLog", "showOutputLog"}));
     EXPECT_EQ(window.toolLog.events.count(QStringLiteral("clear")), 2);
     EXPECT_TRUE(window.toolLog.events.last().startsWith(QLatin1String("success Finished Analyzing")));
+}
+
+// The file types come from the standard project system, which every toolchain flavour extends.
+class FormatterToolTest : public ToolsTest {
+protected:
+    std::unique_ptr<ProjectSystem> makeSystem() override
+    {
+        return std::make_unique<StandardProjectSystem>(QString(), QStringList(), QString());
+    }
+};
+
+TEST_F(FormatterToolTest, TakesCAndHeaderFilesAndFormatsThemInTheirEditor)
+{
+    CodeFormatterTool formatter(&window, QIcon(), nullptr, QStringLiteral("Tool.CodeFormatter"));
+    const struct {
+        const char *name;
+        bool applies;
+    } cases[] = {{"src/b.h", true}, {"src/c.cpp", true}, {"src/d.s43", false}, {"src/e.asm", false},
+                 {"src/f.txt", false}};
+    for (const auto &c : cases) {
+        ProjectElement *node = add(folder, "file", "");
+        node->setFileName(QLatin1String(c.name));
+        ToolAction::setContext(&formatter, node, QStringLiteral("Debug"));
+        EXPECT_EQ(formatter.action()->isEnabled(), c.applies) << c.name;
+    }
+    static QStringList formatted;
+    formatted.clear();
+    CodeFormatterTool::setDocumentFormatter([](const QString &path) {
+        formatted << path;
+        return true;
+    });
+    // The folder holds a.c, b.h and c.cpp among the others.
+    ToolAction::setContext(&formatter, folder, QStringLiteral("Debug"));
+    formatter.execute();
+    CodeFormatterTool::setDocumentFormatter(nullptr);
+    const QString base = system->elementAbsFilePath(file, QStringLiteral("Debug")).section(QLatin1Char('/'), 0, -2);
+    const QStringList expected{base + QStringLiteral("/a.c"), base + QStringLiteral("/b.h"), base + QStringLiteral("/c.cpp")};
+    EXPECT_EQ(formatted, expected);
+    QStringList opened;
+    for (const QString &path : expected)
+        opened << QStringLiteral("openText ") + path;
+    EXPECT_EQ(window.calls.filter(QStringLiteral("openText")), opened);
+    EXPECT_EQ(formatter.processedCount(), 3);
+    EXPECT_GE(window.eventPumps, 6);
 }
 
 } // namespace

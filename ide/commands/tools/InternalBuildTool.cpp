@@ -3,7 +3,15 @@
 
 #include "ide/commands/tools/ToolAction.h"
 #include "ide/commands/tools/ToolKestBuilder.h"
+#include "ide/commands/tools/InternalTool.h"
 #include "project/build/DiagnosticParser.h"
+#include "project/model/StandardProjectSystem.h"
+
+namespace {
+
+CodeFormatterTool::DocumentFormatter g_documentFormatter = nullptr;
+
+} // namespace
 
 InternalBuildTool::InternalBuildTool(ToolHost *host, const QIcon &icon, QObject *parent, const QString &objectName,
                                      const QString &logTitle, const QString &verb)
@@ -50,4 +58,31 @@ CodeFormatterTool::CodeFormatterTool(ToolHost *host, const QIcon &icon, QObject 
     : InternalBuildTool(host, icon, parent, objectName, QStringLiteral("Code Formatter"),
                         QStringLiteral("Formatting Code"))
 {
+}
+
+void CodeFormatterTool::setDocumentFormatter(DocumentFormatter formatter) { g_documentFormatter = formatter; }
+
+bool CodeFormatterTool::appliesTo(ProjectElement *file)
+{
+    auto *system = dynamic_cast<StandardProjectSystem *>(projectSystem());
+    if (!system)
+        return false;
+    const QString type = system->fileType(file, configuration());
+    return type == QLatin1String("C") || type == QLatin1String("C++") || type == QLatin1String("Header");
+}
+
+void CodeFormatterTool::runOn(ProjectElement *file)
+{
+    if (ToolLogGroup *progress = group())
+        progress->step();
+    ProjectSystem *system = projectSystem();
+    auto *windows = dynamic_cast<InternalToolHost *>(host());
+    if (system && windows) {
+        const QString path = system->elementAbsFilePath(file, configuration());
+        if (windows->openTextFile(path, nullptr) && g_documentFormatter)
+            g_documentFormatter(path);
+    }
+    host()->processEvents();
+    countProcessed();
+    host()->processEvents();
 }

@@ -35,8 +35,8 @@ private:
     std::unique_ptr<ToolKestBuilder> m_builder;
 };
 
-// The three kinds are named here; the work they do on each file comes with the project
-// system's analysis, syntax check and formatter, until then none.
+// The analysis and the syntax check are named here; the work they do on each file comes with
+// the project system's analysis and syntax check, until then none.
 class CodeAnalyzerTool : public InternalBuildTool {
     Q_OBJECT
 public:
@@ -51,9 +51,17 @@ public:
     void runOn(ProjectElement *) override {}
 };
 
+// Formats C, C++ and header files in the editor that shows them: the file is opened in a text
+// editor through the main window, and the formatter the main window installs formats it there.
 class CodeFormatterTool : public InternalBuildTool {
     Q_OBJECT
 public:
     CodeFormatterTool(ToolHost *host, const QIcon &icon, QObject *parent, const QString &objectName);
-    void runOn(ProjectElement *) override {}
+    // Formats the file's open code editor; false when no code editor shows it.
+    using DocumentFormatter = bool (*)(const QString &path);
+    static void setDocumentFormatter(DocumentFormatter formatter);
+
+    // Files of the project system's types "C", "C++" and "Header".
+    bool appliesTo(ProjectElement *file) override;
+    void runOn(ProjectElement *file) override;
 };

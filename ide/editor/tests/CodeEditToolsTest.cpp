@@ -189,6 +189,14 @@ TEST_F(CodeEditToolsTest, FormattingEqualsClangFormatAndUndoesInOneStep)
     EXPECT_TRUE(readBytes(file).startsWith("int   main( void ){"));
 }
 
+TEST_F(CodeEditToolsTest, TheOpenEditorOfAFileIsFormattedByPath)
+{
+    EXPECT_FALSE(CodeEdit::formatOpenDocument(dir.filePath(QStringLiteral("other.c"))));
+    ASSERT_TRUE(CodeEdit::formatOpenDocument(file));
+    EXPECT_TRUE(editor->isModified());
+    EXPECT_TRUE(editor->buffer().allText().contains(QStringLiteral("    int x = 1;")));
+}
+
 TEST_F(CodeEditToolsTest, FailingFormattersKeepTheText)
 {
     MacroSystem macros;

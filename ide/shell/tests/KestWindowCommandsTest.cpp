@@ -39,7 +39,6 @@ public:
     QList<int> sourceControl;
     int closeAll = 0;
 
-    using KestWindow::setUpLayout;
 };
 
 struct WiringFixture : ::testing::Test {
@@ -199,6 +198,7 @@ TEST_F(WiringFixture, PopupsStripsAndTheFirstState)
         EXPECT_EQ(strip, nullptr) << "no definition, no strip";
     } else {
         ASSERT_NE(strip, nullptr);
+        EXPECT_TRUE(strip->isHidden()) << "placed by the layout, not at the window's corner";
         window->setUpLayout();
         EXPECT_FALSE(strip->isHidden());
     }

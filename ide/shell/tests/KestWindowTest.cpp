@@ -34,35 +34,7 @@
 
 namespace {
 
-const QString kShippedDescription = QStringLiteral(TARVEX_SOURCE_DIR "/ide/commands/data/kest.xml");
-
-// The program's start-up order: settings, the builder with the description, then the window.
-struct MainWindowFixture : ::testing::Test {
-    ShellApp app;
-    std::unique_ptr<GUIBuilder> builder;
-    // After the builder, as in the program: the settings take their defaults from its texts.
-    std::unique_ptr<KitSettings> env;
-    std::unique_ptr<TestKestWindow> window;
-
-    void SetUp() override
-    {
-        GUIBuilder::clearDictionary();
-        builder = std::make_unique<GUIBuilder>();
-        ASSERT_TRUE(builder->load(kShippedDescription));
-        env = std::make_unique<KitSettings>();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        env.reset();
-        builder.reset();
-        GUIBuilder::clearDictionary();
-    }
-    TestKestWindow &make()
-    {
-        window = std::make_unique<TestKestWindow>();
-        return *window;
-    }
+struct MainWindowFixture : MainWindowTest<TestKestWindow> {
     KestAction *command(const QString &name) const { return window->findChild<KestAction *>(name); }
 };
 

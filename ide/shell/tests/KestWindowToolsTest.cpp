@@ -291,7 +291,7 @@ TEST_F(WindowToolsFixture, ToolHostAnswersFromTheWindow)
     EXPECT_EQ(host->fileTypeFor(QStringLiteral("/src/main.c")), w.fileTypeRegistry().find(QStringLiteral("a.c")));
 
     // An editor that shows the file is focused instead of opening another.
-    w.addDocument(QStringLiteral("main.c"));  // a document, not a code editor
+    w.addDocument(QStringLiteral("main.c"));
     EXPECT_TRUE(host->focusOpenEditor(QStringLiteral("/fake/main.c")));
     EXPECT_FALSE(host->focusOpenEditor(QStringLiteral("/fake/other.c")));
     EXPECT_EQ(w.focused, QStringList({"/fake/main.c"}));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ide/commands/GUIBuilder.h"
 #include "ide/shell/DockHost.h"
 #include "ide/shell/KestDockWindow.h"
 #include "kit/KitHost.h"
@@ -7,6 +8,10 @@
 #include "kit/tests/KitTestApp.h"
 
 #include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
 
 // Made first in fixtures, so the application exists before any widget member.
 struct ShellApp {
@@ -67,4 +72,34 @@ public:
 
 private:
     QString m_site;
+};
+
+// Main-window tests start as the program does: the builder with the shipped description, then
+// the settings (they take their defaults from its texts), then the window, made by make().
+template <class Window>
+struct MainWindowTest : ::testing::Test {
+    ShellApp app;
+    std::unique_ptr<GUIBuilder> builder;
+    std::unique_ptr<KitSettings> env;
+    std::unique_ptr<Window> window;
+
+    void SetUp() override
+    {
+        GUIBuilder::clearDictionary();
+        builder = std::make_unique<GUIBuilder>();
+        ASSERT_TRUE(builder->load(QStringLiteral(TARVEX_SOURCE_DIR "/ide/commands/data/kest.xml")));
+        env = std::make_unique<KitSettings>();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        env.reset();
+        builder.reset();
+        GUIBuilder::clearDictionary();
+    }
+    Window &make()
+    {
+        window = std::make_unique<Window>();
+        return *window;
+    }
 };
