@@ -27,6 +27,7 @@
 #include "kit/KestPopupMenu.h"
 #include "kit/KestStatusBar.h"
 #include "kit/KestToolButton.h"
+#include "kit/WidgetStrip.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/PropertyClass.h"
 #include "properties/PropertyValue.h"
@@ -364,6 +365,8 @@ void KestWindow::createDockSites()
     };
     mainSplitter = splitter({0.2, 0.6, 0.2}, Qt::Horizontal, centralArea, "Main Splitter");
     layout->addWidget(mainSplitter, 100);
+    // Takes the room while every dock site is hidden, so what sits above stays at the top.
+    layout->addStretch(0);
     layout->setSpacing(3);
     leftSplitter = splitter({0.33, 0.33, 0.33}, Qt::Vertical, mainSplitter, "Left Splitter");
     centralSplitter = splitter({0.8, 0.2}, Qt::Vertical, mainSplitter, "Central Splitter");
@@ -792,6 +795,15 @@ void KestWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     followNormalGeometry();
+}
+
+// The toolkit has no layout hook of the main window's own: the window's layout is completed
+// when it is shown, once the command wiring has made the navigation strip.
+void KestWindow::showEvent(QShowEvent *event)
+{
+    if (navigationStrip && navigationStrip->parentWidget() != centralArea)
+        setUpLayout();
+    QMainWindow::showEvent(event);
 }
 
 void KestWindow::changeEvent(QEvent *event)

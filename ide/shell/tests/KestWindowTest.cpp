@@ -14,6 +14,7 @@
 #include "kit/KestLineEdit.h"
 #include "kit/KestStatusBar.h"
 #include "kit/KestToolButton.h"
+#include "kit/WidgetStrip.h"
 #include "script/engine/ESContext.h"
 #include "ShellTestSupport.h"
 
@@ -413,6 +414,25 @@ TEST_F(MainWindowFixture, PropertiesStoreWithoutRefillingTheSelectors)
     EXPECT_EQ(w.property("fileDialogDefaultFilter").toString(), QStringLiteral("*.h"));
     w.setProperty("fileDialogDefaultFilter", QStringLiteral("*.unknown"));
     EXPECT_EQ(w.property("fileDialogDefaultFilter").toString(), QStringLiteral("*.h"));
+}
+
+TEST_F(MainWindowFixture, ShowingPlacesTheNavigationStripUnderTheRibbon)
+{
+    TestKestWindow &w = make();
+    w.buildUserInterface();
+    w.connectActions();
+    auto *strip = w.findChild<WidgetStrip *>(QStringLiteral("NavigationStrip"));
+    if (!strip)
+        GTEST_SKIP() << "the description has no navigation strip";
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_EQ(strip->parentWidget(), w.centralWidget());
+    EXPECT_TRUE(strip->isVisible());
+    EXPECT_GE(strip->geometry().top(), 0);
+    EXPECT_GT(strip->mapTo(&w, QPoint(0, 0)).y(), w.menuBar()->geometry().bottom());
+    w.hide();
+    w.show();
+    EXPECT_EQ(strip->parentWidget(), w.centralWidget());
 }
 
 class ScriptContext : public ESContext {
