@@ -1,11 +1,11 @@
 // Dock-window costs: creating 50 tool windows with their commands and settings inside a host
 // window (goal under 200 ms, no splash); run by hand, offscreen.
 #include "ide/shell/KestDockWindow.h"
+#include "BenchIde.h"
 #include "properties/EnvironmentSettings.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -32,13 +32,9 @@ public:
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("TARVEX_ROOT_USER_DIR", home.path().toUtf8());
+    BenchIdeEnvironment environment;
     QApplication app(argc, argv);
-    auto settings = std::make_unique<EnvironmentSettings>();
-    settings->setSaveEnabled(false);
-    settings->defineSettings();
+    auto settings = makeBenchSettings();
 
     QWidget host;
     const auto start = std::chrono::steady_clock::now();

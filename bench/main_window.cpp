@@ -4,10 +4,10 @@
 // it is reported apart from the following ones.
 #include "ide/commands/GUIBuilder.h"
 #include "ide/shell/KestWindow.h"
+#include "BenchIde.h"
 #include "properties/EnvironmentSettings.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
@@ -17,18 +17,14 @@
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("TARVEX_ROOT_USER_DIR", home.path().toUtf8());
+    BenchIdeEnvironment environment;
     QApplication app(argc, argv);
     GUIBuilder builder;
     if (!builder.load(QStringLiteral(TARVEX_SOURCE_DIR "/ide/commands/data/kest.xml"))) {
         std::fprintf(stderr, "cannot load kest.xml\n");
         return 1;
     }
-    auto settings = std::make_unique<EnvironmentSettings>();
-    settings->setSaveEnabled(false);
-    settings->defineSettings();
+    auto settings = makeBenchSettings();
 
     const int rounds = 20;
     std::vector<double> times;

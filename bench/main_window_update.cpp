@@ -6,10 +6,10 @@
 #include "ide/editor/CodeEdit.h"
 #include "ide/shell/KestWindow.h"
 #include "ide/shell/WindowGroup.h"
+#include "BenchIde.h"
 #include "properties/EnvironmentSettings.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
@@ -42,18 +42,14 @@ double median(const std::function<void()> &pass, int rounds)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("TARVEX_ROOT_USER_DIR", home.path().toUtf8());
+    BenchIdeEnvironment environment;
     QApplication app(argc, argv);
     GUIBuilder builder;
     if (!builder.load(QStringLiteral(TARVEX_SOURCE_DIR "/ide/commands/data/kest.xml"))) {
         std::fprintf(stderr, "cannot load kest.xml\n");
         return 1;
     }
-    auto settings = std::make_unique<EnvironmentSettings>();
-    settings->setSaveEnabled(false);
-    settings->defineSettings();
+    auto settings = makeBenchSettings();
 
     BenchWindow window;
     window.connectActions();

@@ -9,12 +9,12 @@
 #include "ide/shell/WindowGroup.h"
 #include "kit/KitHost.h"
 #include "properties/EnvironmentPropertyValue.h"
+#include "BenchIde.h"
 #include "properties/EnvironmentSettings.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -75,13 +75,9 @@ private:
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("TARVEX_ROOT_USER_DIR", home.path().toUtf8());
+    BenchIdeEnvironment environment;
     QApplication app(argc, argv);
-    auto settings = std::make_unique<EnvironmentSettings>();
-    settings->setSaveEnabled(false);
-    settings->defineSettings();
+    auto settings = makeBenchSettings();
 
     BenchHost host;
     auto *layout = new QVBoxLayout(&host);

@@ -1,0 +1,31 @@
+// What the IDE benchmarks share: the offscreen platform, a throw-away user directory, and the
+// environment settings defined but never written back.
+#pragma once
+
+#include "properties/EnvironmentSettings.h"
+
+#include <QByteArray>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// Made before the application object: the platform and the user directory are read from the
+// environment when the toolkit and the settings start.
+struct BenchIdeEnvironment {
+    QTemporaryDir home;
+    BenchIdeEnvironment()
+    {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("TARVEX_ROOT_USER_DIR", home.path().toUtf8());
+    }
+};
+
+// After the application object (and after the user-interface description when the settings
+// take their defaults from it).
+inline std::unique_ptr<EnvironmentSettings> makeBenchSettings()
+{
+    auto settings = std::make_unique<EnvironmentSettings>();
+    settings->setSaveEnabled(false);
+    settings->defineSettings();
+    return settings;
+}
