@@ -61,6 +61,9 @@ TEST(CrashDumps, PruningKeepsTheNewestWithinSizeAndAge)
         {"exactly 16 MiB stays", {{"x.dmp", 8 * MiB, 1}, {"y.dmp", 8 * MiB, 0}}, {"x.dmp", "y.dmp"}},
         {"14 days stays, 15 goes", {{"old.dmp", 1, 15}, {"edge.dmp", 1, 14}}, {"edge.dmp"}},
         {"future dates go", {{"future.dmp", 1, -2}, {"now.dmp", 1, 0}}, {"now.dmp"}},
+        {"more than 4 GiB together",
+         {{"a.dmp", 2048 * MiB, 0}, {"b.dmp", 2048 * MiB, 0}, {"c.dmp", MiB, 0}},
+         {"c.dmp"}},
         {"other files untouched", {{"notes.txt", 40 * MiB, 30}, {"d.dmp", 1, 0}}, {"d.dmp", "notes.txt"}},
     };
     for (const Case &c : cases) {
