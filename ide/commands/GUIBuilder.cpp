@@ -2,6 +2,8 @@
 // and the menu path of a command. Building widgets from definitions is GUIBuilderBuild.cpp.
 #include "ide/commands/GUIBuilder.h"
 
+#include "ide/commands/KestAction.h"
+
 #include "core/ProductIdentity.h"
 #include "properties/MacroSystem.h"
 #include "properties/PropertyClass.h"
@@ -177,6 +179,11 @@ void GUIBuilder::registerObjectAs(QObject *object, const QString &name)
     QList<QPointer<QObject>> &entries = dictionary()[name];
     entries.removeAll(QPointer<QObject>());
     entries.append(object);
+}
+
+KestAction *GUIBuilder::findCommand(const QString &name)
+{
+    return qobject_cast<KestAction *>(findObject(name));
 }
 
 QObject *GUIBuilder::findObject(const QString &name)

@@ -17,6 +17,7 @@
 #include <vector>
 
 class FluentRibbon;
+class KestAction;
 class GUIStringProvider;
 class InternalToolHost;
 class WebSearchTool;
@@ -65,6 +66,8 @@ public:
     static void registerObject(QObject *object);
     static void registerObjectAs(QObject *object, const QString &name);
     static QObject *findObject(const QString &name);
+    // The command entered under the name; null when there is none or the entry is no command.
+    static KestAction *findCommand(const QString &name);
     // Removes every entry (tests start from an empty dictionary).
     static void clearDictionary();
 

@@ -188,7 +188,7 @@ public:
     void registerFileType(const QString &extension, FileType *type);
     FileTypeRegistry &fileTypeRegistry() { return fileTypes; }
 
-    // Part 13.204 services.
+    // Menu bar, toolbars, output logs, file-dialog filters and small services (KestWindowMenus.cpp).
     void buildUserInterface();
     void setSelectedProjectItem(ProjectElement *element);
     void addOutputLog(QWidget *log, const QString &title, QObject *companion = nullptr);

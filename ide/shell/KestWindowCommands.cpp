@@ -30,14 +30,9 @@
 
 namespace {
 
-KestAction *command(const QString &name)
-{
-    return qobject_cast<KestAction *>(GUIBuilder::findObject(name));
-}
-
 bool hasSlot(const QObject *object, const char *signature)
 {
-    return object->metaObject()->indexOfSlot(QMetaObject::normalizedSignature(signature).constData()) >= 0;
+    return ProxyAction::hasSlot(object, QMetaObject::normalizedSignature(signature));
 }
 
 bool hasSignal(const QObject *object, const char *signature)
@@ -558,14 +553,14 @@ void KestWindow::connectActions()
 
     // 13. The commands.
     for (const Binding &b : windowBindings)
-        link(command(QLatin1String(b.command)), signalOf(b.signal), this, b.slot);
+        link(GUIBuilder::findCommand(QLatin1String(b.command)), signalOf(b.signal), this, b.slot);
     for (const ReceiverBinding &b : receiverBindings)
-        link(command(QLatin1String(b.command)), "activated()", findReceiver(this, b.receiver), b.slot);
+        link(GUIBuilder::findCommand(QLatin1String(b.command)), "activated()", findReceiver(this, b.receiver), b.slot);
     if (QObject *bookmarks = findReceiver(this, "BookmarksWindow")) {
         for (int n = 1; n <= 9; ++n) {
-            link(command(QStringLiteral("BookmarkSet%1").arg(n)), "activated()", bookmarks,
+            link(GUIBuilder::findCommand(QStringLiteral("BookmarkSet%1").arg(n)), "activated()", bookmarks,
                  QByteArray("dropBookmark" + QByteArray::number(n) + "()").constData());
-            link(command(QStringLiteral("BookmarkGoTo%1").arg(n)), "activated()", bookmarks,
+            link(GUIBuilder::findCommand(QStringLiteral("BookmarkGoTo%1").arg(n)), "activated()", bookmarks,
                  QByteArray("goToBookmark" + QByteArray::number(n) + "()").constData());
         }
     }
@@ -579,9 +574,9 @@ void KestWindow::connectActions()
         connect(c, &KestAction::activated, proxy, &ProxyAction::activated);
     };
     for (const Binding &b : forwardedBindings)
-        forward(command(QLatin1String(b.command)), b.slot);
+        forward(GUIBuilder::findCommand(QLatin1String(b.command)), b.slot);
     for (int n = 0; n <= 9; ++n)
-        forward(command(QStringLiteral("EditSetArgument%1").arg(n)), "setArgument" + QByteArray::number(n) + "()");
+        forward(GUIBuilder::findCommand(QStringLiteral("EditSetArgument%1").arg(n)), "setArgument" + QByteArray::number(n) + "()");
 
     // The build commands deliver their position, the source-control commands their code.
     if (Actions *actions = Actions::instance()) {

@@ -7,6 +7,7 @@
 #include "ide/commands/Actions.h"
 #include "ide/commands/GUIBuilder.h"
 #include "ide/commands/KestAction.h"
+#include "ide/commands/ProxyAction.h"
 #include "ide/commands/icons/CommandIcons.h"
 #include "ide/downloads/HistoryManager.h"
 #include "ide/editor/CodeEdit.h"
@@ -31,14 +32,9 @@
 
 namespace {
 
-KestAction *command(const QString &name)
-{
-    return qobject_cast<KestAction *>(GUIBuilder::findObject(name));
-}
-
 void enable(const QString &name, bool on)
 {
-    if (KestAction *c = command(name))
+    if (KestAction *c = GUIBuilder::findCommand(name))
         c->setEnabled(on);
 }
 
@@ -76,7 +72,7 @@ QObject *slotOwner(QWidget *widget, const QByteArray &signature)
 {
     const QByteArray normalized = QMetaObject::normalizedSignature(signature.constData());
     for (QWidget *w = widget; w; w = w->parentWidget())
-        if (w->metaObject()->indexOfSlot(normalized.constData()) >= 0)
+        if (ProxyAction::hasSlot(w, normalized))
             return w;
     return nullptr;
 }
@@ -367,7 +363,7 @@ void KestWindow::updateGUI(QWidget *w)
         setWindowTitle(caption);
 
     for (const FocusRow &row : focusRows) {
-        KestAction *c = command(QLatin1String(row.command));
+        KestAction *c = GUIBuilder::findCommand(QLatin1String(row.command));
         if (!c)
             continue;
         if (e && row.code >= 0)
@@ -377,7 +373,7 @@ void KestWindow::updateGUI(QWidget *w)
     }
 
     enable(QStringLiteral("EditInsertFile"), code && code->isEditable());
-    if (KestAction *selectAll = command(QStringLiteral("EditSelectAll")))
+    if (KestAction *selectAll = GUIBuilder::findCommand(QStringLiteral("EditSelectAll")))
         selectAll->setEnabled(code || slotRule(focus, "selectAll()", nullptr));
     enable(QStringLiteral("EditGoToLine"), code != nullptr);
     const bool language = languageServiceAvailable();
@@ -388,7 +384,7 @@ void KestWindow::updateGUI(QWidget *w)
     // The save commands' menu texts name the file.
     const QString fileName = e ? e->fileName().fileName() : QString();
     for (const char *name : {"FileSave", "FileSaveAs", "FileSaveCopyAs", "FileSaveAndClose"})
-        if (KestAction *c = command(QLatin1String(name)))
+        if (KestAction *c = GUIBuilder::findCommand(QLatin1String(name)))
             c->setTextArgument(fileName);
 
     WindowGroup *group = focusedWindowGroup();

@@ -76,14 +76,9 @@ QString nativeFilePath(Edit *edit)
     return edit->fileName().nativePath();
 }
 
-KestAction *command(const QString &name)
-{
-    return qobject_cast<KestAction *>(GUIBuilder::findObject(name));
-}
-
 void connectCommand(const QString &name, const QObject *receiver, const char *slot, bool toggled = false)
 {
-    if (KestAction *action = command(name))
+    if (KestAction *action = GUIBuilder::findCommand(name))
         QObject::connect(action, toggled ? SIGNAL(toggled(bool)) : SIGNAL(activated()), receiver, slot);
 }
 
@@ -670,7 +665,7 @@ void WindowGroup::windowMenuAboutToShow()
 {
     m_windowMenu->clear();
     auto addCommand = [this](const char *name) {
-        if (KestAction *action = command(QString::fromLatin1(name)))
+        if (KestAction *action = GUIBuilder::findCommand(QString::fromLatin1(name)))
             m_windowMenu->addAction(action);
     };
     QWidget *current = currentWidget();
