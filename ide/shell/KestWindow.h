@@ -33,6 +33,7 @@
 class Actions;
 class BinaryFileESClass;
 class BuildLog;
+class Builder;
 class BuiltinScript;
 class CodeEdit;
 class DiagnosticParser;
@@ -43,7 +44,10 @@ class FindFilesDialog;
 class FluentRibbon;
 class Frame;
 class HistoryManager;
+class Idler;
 class KestAction;
+class KestBuildMachinery;
+class KestBuilder;
 class KestComboAction;
 class KestComboBox;
 class KestLineEdit;
@@ -65,6 +69,7 @@ class QLabel;
 class QTimer;
 class QToolButton;
 class ReleaseUpdateIcon;
+class SessionObject;
 class SimplePropertyValue;
 class SymbolicDebuggerInterface;
 class TextIconLabel;
@@ -172,6 +177,24 @@ public:
     // The standard layout with the navigation strip under the ribbon; start-up calls it once the
     // commands are wired.
     virtual void setUpLayout();
+
+    // Start-up services (KestWindowStartup.cpp).
+    // The build idler over the main build log and the sixteen builders; called once by start-up.
+    void createBuilders();
+    // The sixteen builders (null before createBuilders), as the build request takes them.
+    Builder *const *builders() const;
+    KestBuilder *kestBuilder(int index) const;
+    Idler *buildIdler() const;
+    // The windows that keep state in the session, by key.
+    void registerSessionObject(const QString &key, SessionObject *object);
+    const QMap<QString, SessionObject *> &sessionObjects() const { return sessionObjectMap; }
+    // Set by cancelOperation(); the stop button's owner clears it.
+    bool cancelRequested() const { return cancelRequest; }
+    void clearCancelRequest() { cancelRequest = false; }
+    // Asked by the user (restored defaults, settings that need a new start); read by the program
+    // entry after the window and the application are gone, so it is process-wide.
+    static bool restartRequested();
+    static void setRestartRequested(bool requested);
 
     // IDE state and command enabling (KestWindowState.cpp).
     // Applies the current state again (4 becomes 0): after a solution is loaded or closed, a
@@ -518,6 +541,8 @@ public slots:
     void setPerspective(const QString &name);
     void setPerspective();
     void cancelOperation();
+    // Starts the program again with the same arguments once this run has ended.
+    void requestRestart() { setRestartRequested(true); }
     void updateEditInfo(Edit *edit);
     void pasteText(const QString &text);
     void searchKest();
@@ -663,6 +688,10 @@ protected:
     QList<Edit *> editors;
     QTimer *updateTimer = nullptr;
     QDate clockDate;
+    // The build idler and builders of createBuilders; shared so the header needs no definition.
+    std::shared_ptr<KestBuildMachinery> buildMachinery;
+    QMap<QString, SessionObject *> sessionObjectMap;
+    bool cancelRequest = false;
     // A widget implementing LocateInterface; guarded, since logs come and go.
     QPointer<QWidget> locateTarget;
     QPointer<WidgetStrip> navigationStrip;

@@ -532,7 +532,6 @@ void KestWindow::goToBookmark(const Bookmark &, const QString &) {}
 
 void KestWindow::editorLinesChanged(int, int) {}
 
-void KestWindow::displayError(const QString &) {}
 
 void KestWindow::displayProgress(int, int, const char *, const char *) {}
 
@@ -586,11 +585,8 @@ void KestWindow::refreshPackageUpdateAvailableIcon() {}
 
 void KestWindow::clearAndShowBuildLog() {}
 
-void KestWindow::setPerspective(const QString &) {}
 
-void KestWindow::setPerspective() {}
 
-void KestWindow::cancelOperation() {}
 
 void KestWindow::updateEditInfo(Edit *) {}
 
