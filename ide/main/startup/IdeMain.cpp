@@ -174,6 +174,18 @@ int runEventLoop(KestWindow &window)
 
 } // namespace
 
+void applySettingOverrides(const KestrumArgParse &parser, EnvironmentSettings &settings)
+{
+    for (const auto &[key, value] : parser.settingOverrides)
+        settings.writeSetting(key, value);
+}
+
+void applyDefines(const KestrumArgParse &parser, MacroSystem &macros)
+{
+    for (const auto &[name, value] : parser.defines)
+        macros.setGlobalMacro(name, value);
+}
+
 int ideMain(int argc, char **argv)
 {
     // Paths, macros and crash handling come before anything that could crash or read settings.
@@ -242,8 +254,7 @@ int ideMain(int argc, char **argv)
         settings = std::make_unique<KestrumEnvironmentSettings>();
     settings->defineSettings();
     settings->setSaveEnabled(parser.saveSettings);
-    for (const auto &[key, value] : parser.settingOverrides)
-        settings->writeSetting(key, value);
+    applySettingOverrides(parser, *settings);
     const int pointSize = QApplication::font().pointSize();
     defaultFontSetting("Environment/Application Main Font", defaultProportionalFont(pointSize));
     defaultFontSetting("Environment/Application Monospace Font", defaultFixedFont(10));
@@ -312,8 +323,7 @@ int ideMain(int argc, char **argv)
 
         showSplashMessage("Creating Kest Window...");
         window = std::make_unique<KestrumWindow>();
-        for (const auto &[name, value] : parser.defines)
-            macros.setGlobalMacro(name, value);
+        applyDefines(parser, macros);
         window->createBuilders();
         if (QWidget *projectWindow = window->createProjectWindow())
             if (auto *session = dynamic_cast<SessionObject *>(projectWindow))

@@ -4,5 +4,14 @@
 // window asked for it.
 #pragma once
 
+class EnvironmentSettings;
+class KestrumArgParse;
+class MacroSystem;
+
 int ideMain(int argc, char **argv);
 int runAndRestart(int argc, char **argv);
+
+// The command line's -set-setting pairs, in order, into the settings: a later pair wins.
+void applySettingOverrides(const KestrumArgParse &parser, EnvironmentSettings &settings);
+// The -D pairs, in order; an empty value removes the global macro.
+void applyDefines(const KestrumArgParse &parser, MacroSystem &macros);

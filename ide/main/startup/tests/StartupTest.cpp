@@ -10,7 +10,12 @@
 #include "ide/shell/BuildLog.h"
 #include "ide/shell/KestApplication.h"
 #include "ide/shell/KestBuilder.h"
+#include "ide/shell/KestrumArgParse.h"
+#include "ide/shell/Splash.h"
 #include "kit/tests/KitSettings.h"
+#include "properties/MacroSystem.h"
+#include "properties/EnvironmentPropertyValue.h"
+#include "properties/PropertyValue.h"
 #include "testing/QtPrinters.h"
 
 #include <QAction>
@@ -19,6 +24,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTemporaryDir>
+
+#include <iterator>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -266,4 +273,29 @@ TEST(KestApplication, UsbArrivalAndRemovalReachTheApplicationSignal)
     ASSERT_EQ(changes.count(), 2);
     EXPECT_EQ(changes.at(0), (QList<QVariant>{0, 0}));
     EXPECT_EQ(changes.at(1), (QList<QVariant>{0, 1}));
+}
+
+TEST(CommandLine, SettingsAndDefinesApplyInOrder)
+{
+    startupApp();
+    KitSettings env;
+    KestrumArgParse parser;
+    const char *words[] = {"-set-setting", "Environment/Splash Screen=2", "-set-setting", "Environment/Splash Screen=0",
+                           "-set-setting", "Environment/Status Bar=",     "-D",           "GONE",
+                           "-D",           "KEPT=1",                      "-D",           "KEPT=2"};
+    const int count = int(std::size(words));
+    parser.parse(count, const_cast<char **>(words), 0);
+    parser.parse(count, const_cast<char **>(words), 1);
+    ASSERT_EQ(parser.errorCount(), 0);
+
+    const QString statusBar = env.settings->catalogueSetting(QStringLiteral("Environment/Status Bar"))->value();
+    applySettingOverrides(parser, *env.settings);
+    EXPECT_EQ(splashSetting(), 0) << "the later pair wins, and there is no splash";
+    EXPECT_EQ(env.settings->catalogueSetting(QStringLiteral("Environment/Status Bar"))->value(), statusBar);
+
+    MacroSystem macros;
+    macros.setGlobalMacro(QStringLiteral("GONE"), QStringLiteral("here"));
+    applyDefines(parser, macros);
+    EXPECT_FALSE(macros.globalMacros().contains(QStringLiteral("GONE")));
+    EXPECT_EQ(macros.globalMacros().value(QStringLiteral("KEPT")), QStringLiteral("2"));
 }
