@@ -12,6 +12,8 @@
 #include <QMetaObject>
 #include <QPixmapCache>
 
+#include <utility>
+
 bool DeferredAction::deliver() const
 {
     if (!m_object)
@@ -119,6 +121,29 @@ bool KestApplication::swallowWhileBusy(QObject *receiver, QEvent *event)
 }
 
 bool KestApplication::notify(QObject *receiver, QEvent *event)
+{
+    // Exceptions never unwind through the toolkit's event dispatching: they are reported here,
+    // or kept for the code that runs the event loop.
+    try {
+        return deliver(receiver, event);
+    } catch (...) {
+        std::exception_ptr exception = std::current_exception();
+        if (m_exceptionHandler && m_exceptionHandler(exception))
+            return false;
+        if (!m_pendingException)
+            m_pendingException = exception;
+        QCoreApplication::exit(1);
+        return false;
+    }
+}
+
+void KestApplication::rethrowPendingException()
+{
+    if (std::exception_ptr exception = std::exchange(m_pendingException, nullptr))
+        std::rethrow_exception(exception);
+}
+
+bool KestApplication::deliver(QObject *receiver, QEvent *event)
 {
     if (m_busy && swallowWhileBusy(receiver, event))
         return true;

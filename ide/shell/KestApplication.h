@@ -11,6 +11,8 @@
 #include <QEvent>
 #include <QPointer>
 
+#include <exception>
+#include <functional>
 #include <memory>
 
 class SingleInstance;
@@ -66,6 +68,13 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override;
 
+    // An exception that leaves an event handler goes to the handler, which answers true when it
+    // has reported it and the event loop can go on. Any other is kept, the event loops end, and
+    // rethrowPendingException() throws it again once exec() has returned.
+    using ExceptionHandler = std::function<bool(std::exception_ptr)>;
+    void setExceptionHandler(ExceptionHandler handler) { m_exceptionHandler = std::move(handler); }
+    void rethrowPendingException();
+
 signals:
     void messageReceived(const QString &message);
     // Device type 0 (USB), event 0 arrival or 1 removal.
@@ -74,6 +83,10 @@ signals:
 private:
     bool swallowWhileBusy(QObject *receiver, QEvent *event);
 
+    bool deliver(QObject *receiver, QEvent *event);
+
+    ExceptionHandler m_exceptionHandler;
+    std::exception_ptr m_pendingException;
     bool m_busy = false;
     QString m_scope;
     std::unique_ptr<SingleInstance> m_instance;

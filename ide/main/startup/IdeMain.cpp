@@ -160,19 +160,38 @@ bool openSourceFile(KestrumWindow &window, const QString &fileName, ScannerRegis
 
 // Runs the event loop until it ends normally; what the IDE throws is reported and the loop runs
 // again, anything else ends the run as an unrecoverable failure.
-int runEventLoop(KestWindow &window)
+int runEventLoop(KestApplication &app, KestWindow &window)
 {
     for (;;) {
         try {
-            return QApplication::exec();
-        } catch (const HException &e) {
-            window.displayError(QString::fromStdString(e.message()));
-        } catch (const KestCancelException &) {
+            const int result = QApplication::exec();
+            app.rethrowPendingException();
+            return result;
+        } catch (...) {
+            if (!reportEventException(std::current_exception(), &window))
+                throw;
         }
     }
 }
 
 } // namespace
+
+bool reportEventException(std::exception_ptr exception, KestWindow *window)
+{
+    try {
+        std::rethrow_exception(exception);
+    } catch (const HException &e) {
+        if (window)
+            window->displayError(QString::fromStdString(e.message()));
+        else
+            reportOnConsole(QString::fromStdString(e.message()));
+        return true;
+    } catch (const KestCancelException &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
 
 void applySettingOverrides(const KestrumArgParse &parser, EnvironmentSettings &settings)
 {
@@ -360,6 +379,8 @@ int ideMain(int argc, char **argv)
 
         showSplashMessage("Starting Up...");
         delete splash.data();
+        app.setExceptionHandler(
+            [main = window.get()](std::exception_ptr exception) { return reportEventException(exception, main); });
         QObject::connect(&app, &KestApplication::deviceChange, window.get(), &KestWindow::deviceChange);
         QObject::connect(&app, &KestApplication::messageReceived, window.get(), &KestWindow::handleMessage);
         QObject::connect(&app, &KestApplication::messageReceived, [](const QString &message) {
@@ -368,11 +389,12 @@ int ideMain(int argc, char **argv)
         window->show();
         QCoreApplication::sendPostedEvents();
         window->setDisplayEnabled(true);
-        result = runEventLoop(*window);
+        result = runEventLoop(app, *window);
     } catch (...) {
         unrecoverableFailure();
         result = 1;
     }
+    app.setExceptionHandler(nullptr);
     if (result == 0 && testStepFailures() != 0)
         result = 1;
     window.reset();

@@ -4,7 +4,10 @@
 // window asked for it.
 #pragma once
 
+#include <exception>
+
 class EnvironmentSettings;
+class KestWindow;
 class KestrumArgParse;
 class MacroSystem;
 
@@ -15,3 +18,8 @@ int runAndRestart(int argc, char **argv);
 void applySettingOverrides(const KestrumArgParse &parser, EnvironmentSettings &settings);
 // The -D pairs, in order; an empty value removes the global macro.
 void applyDefines(const KestrumArgParse &parser, MacroSystem &macros);
+
+// What the IDE does with an exception out of an event handler: an HException is shown by the
+// main window (when there is one) and a cancel is ignored; both let the event loop go on (true).
+// Anything else is not the IDE's own (false): the run ends as an unrecoverable failure.
+bool reportEventException(std::exception_ptr exception, KestWindow *window);

@@ -12,6 +12,9 @@
 #include "ide/shell/KestBuilder.h"
 #include "ide/shell/KestrumArgParse.h"
 #include "ide/shell/Splash.h"
+#include "core/HException.h"
+#include "kit/KestLabel.h"
+#include "kit/KestMessageBox.h"
 #include "kit/tests/KitSettings.h"
 #include "properties/MacroSystem.h"
 #include "properties/EnvironmentPropertyValue.h"
@@ -24,6 +27,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <stdexcept>
 
 #include <iterator>
 
@@ -298,4 +304,38 @@ TEST(CommandLine, SettingsAndDefinesApplyInOrder)
     applyDefines(parser, macros);
     EXPECT_FALSE(macros.globalMacros().contains(QStringLiteral("GONE")));
     EXPECT_EQ(macros.globalMacros().value(QStringLiteral("KEPT")), QStringLiteral("2"));
+}
+
+TEST_F(StartupWindowTest, AnIdeExceptionInAnEventIsShownAndTheLoopGoesOn)
+{
+    make();
+    window->show();
+    app.setExceptionHandler([this](std::exception_ptr e) { return reportEventException(e, window.get()); });
+    QString shown;
+    // The error box is modal; it is read and closed from inside its own loop.
+    QTimer::singleShot(0, [] { throw HException("target not responding"); });
+    QTimer::singleShot(200, [&shown] {
+        if (auto *box = qobject_cast<KestMessageBox *>(QApplication::activeModalWidget())) {
+            shown = box->textLabel()->text();
+            box->reject();
+        }
+    });
+    QEventLoop loop;
+    bool ranAfter = false;
+    QTimer::singleShot(400, [&] {
+        ranAfter = true;
+        loop.quit();
+    });
+    EXPECT_EQ(loop.exec(), 0);
+    EXPECT_TRUE(ranAfter);
+    EXPECT_TRUE(shown.contains(QStringLiteral("target not responding"))) << shown.toStdString();
+    EXPECT_NO_THROW(app.rethrowPendingException());
+
+    // Anything else ends the loops and comes back out of them.
+    QTimer::singleShot(0, [] { throw std::runtime_error("bad state"); });
+    QEventLoop second;
+    QTimer::singleShot(5000, &second, &QEventLoop::quit);
+    EXPECT_EQ(second.exec(), 1);
+    EXPECT_THROW(app.rethrowPendingException(), std::runtime_error);
+    app.setExceptionHandler(nullptr);
 }
