@@ -32,6 +32,22 @@ until grep -qF "handed over by a second start: \"$work/main.c\"" "$work/first.tx
   sleep 0.05
 done
 
+# With multiple instances permitted a solution opens in a window of its own; a source file
+# still goes to the running IDE.
+printf '<?xml version="1.0"?>\n<Kestrum_Project_File target="9"/>\n' >"$work/my.app.kxp"
+printf 'wait 100\nvisible Main Window\nclose\n' >"$work/own-steps.txt"
+TARVEX_GUI_STEPS="$work/own-steps.txt" "$kestrum" -disable-launcher -permit-multiple-kest-instances \
+  "$work/my.app.kxp" 2>"$work/own.txt" || { echo "permitted solution start:"; cat "$work/own.txt"; exit 1; }
+grep -qF "my.app.kxp" "$work/first.txt" && { echo "the solution went to the running IDE"; exit 1; }
+printf 'int f(void);\n' >"$work/util.c"
+"$kestrum" -disable-launcher -permit-multiple-kest-instances "$work/util.c" 2>"$work/permitted.txt" \
+  || { echo "permitted source start:"; cat "$work/permitted.txt"; exit 1; }
+i=0
+until grep -qF "handed over by a second start: \"$work/util.c\"" "$work/first.txt"; do
+  i=$((i + 1)); [ $i -lt 400 ] || { echo "the source file was not handed over:"; cat "$work/first.txt"; exit 1; }
+  sleep 0.05
+done
+
 # Another user directory is another setup: it starts its own window (and closes it).
 printf 'wait 100\nvisible Main Window\nclose\n' >"$work/other-steps.txt"
 TARVEX_ROOT_USER_DIR="$work/other" TARVEX_GUI_STEPS="$work/other-steps.txt" "$kestrum" -disable-launcher \
