@@ -330,12 +330,19 @@ TEST_F(StartupWindowTest, AnIdeExceptionInAnEventIsShownAndTheLoopGoesOn)
     EXPECT_TRUE(ranAfter);
     EXPECT_TRUE(shown.contains(QStringLiteral("target not responding"))) << shown.toStdString();
     EXPECT_NO_THROW(app.rethrowPendingException());
+    app.setExceptionHandler(nullptr);
+}
 
-    // Anything else ends the loops and comes back out of them.
+// Last in the file: ending the loops leaves the application's quit mark set, so no event loop of
+// a later test in the same process would run.
+TEST(EventLoopExceptions, AnyOtherExceptionEndsTheLoopsAndComesBackOut)
+{
+    KestApplication &app = startupApp();
+    app.setExceptionHandler([](std::exception_ptr e) { return reportEventException(e, nullptr); });
     QTimer::singleShot(0, [] { throw std::runtime_error("bad state"); });
-    QEventLoop second;
-    QTimer::singleShot(5000, &second, &QEventLoop::quit);
-    EXPECT_EQ(second.exec(), 1);
+    QEventLoop loop;
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    EXPECT_EQ(loop.exec(), 1);
     EXPECT_THROW(app.rethrowPendingException(), std::runtime_error);
     app.setExceptionHandler(nullptr);
 }
