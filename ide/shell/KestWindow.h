@@ -59,6 +59,7 @@ class KestStatusBar;
 class KestToolButton;
 class KestToolHost;
 class ObjectFileInterface;
+class PackageSystem;
 class PackageSystemPackageInfo;
 class PackageUpdateIcon;
 class ProjectElement;
@@ -211,6 +212,13 @@ public:
     int lastBuildResult = 0;
     // Set by the debugger's out-of-date check: the next build keeps the log.
     bool keepBuildLogOnce = false;
+
+    // Second-instance messages and packages (KestWindowMessages.cpp). The package system is the
+    // program's; start-up hands it over.
+    void setPackageSystem(PackageSystem *system) { packages = system; }
+    PackageSystem *packageSystem() const { return packages; }
+    // A package file that another process asked to install: asks first, then installs.
+    virtual void installPackageFromMessage(const QString &path, const QString &name);
 
     // Progress display (KestWindowProgress.cpp).
     static QString formatDuration(unsigned milliseconds);
@@ -758,6 +766,7 @@ protected:
     // Build configurations (KestWindowConfigurations.cpp): the index the box goes back to when
     // its edit item is chosen.
     int currentConfigurationIndex = 0;
+    PackageSystem *packages = nullptr;
 
 private:
     // Construction steps 13 to 15 (KestWindowFileTypes.cpp).

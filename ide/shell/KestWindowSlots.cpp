@@ -496,8 +496,6 @@ void KestWindow::openLastProject() {}
 
 void KestWindow::loadSolution(const FilePath &) {}
 
-void KestWindow::projectHistoryChanged() {}
-
 void KestWindow::locateBookmark(const Bookmark &) {}
 
 void KestWindow::goToBookmarkWithSnapback(const Bookmark &) {}
@@ -517,8 +515,6 @@ void KestWindow::displayError(const QString &) {}
 void KestWindow::updateDebugActions() {}
 
 void KestWindow::sourceBreakpointStateChanged(const FilePath &, int) {}
-
-void KestWindow::handleMessage(const QString &) {}
 
 void KestWindow::refreshPackageDocs() {}
 
@@ -543,8 +539,6 @@ void KestWindow::reinstallPackages() {}
 void KestWindow::viewPackages() {}
 
 void KestWindow::downloadPackages() {}
-
-void KestWindow::checkSolutionPackageDependencies(const QStringList &) {}
 
 void KestWindow::binaryCompare() {}
 
