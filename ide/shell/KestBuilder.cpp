@@ -2,12 +2,11 @@
 
 #include "core/PreciseSleep.h"
 #include "ide/shell/BuildLog.h"
-#include "project/build/DiagnosticParser.h"
+#include "ide/shell/KestIdler.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 
-KestBuilder::KestBuilder(int number, DiagnosticParser *parser, BuildLog *log, Idler *idler, unsigned flags)
+KestBuilder::KestBuilder(int number, DiagnosticParser *parser, BuildLog *log, KestIdler *idler, unsigned flags)
     : ProcessBuilder(number, parser, true, flags), m_log(log), m_idler(idler)
 {
     m_timer.start();
@@ -15,43 +14,75 @@ KestBuilder::KestBuilder(int number, DiagnosticParser *parser, BuildLog *log, Id
 
 KestBuilder::~KestBuilder() = default;
 
-BuildLog *KestBuilder::log() const
+void KestBuilder::reset()
 {
-    return m_log ? m_log : mainBuildLog();
+    m_groups.clear();
+    m_current = nullptr;
 }
 
 void KestBuilder::beginStep(ProjectElement *node, const QString &text, const QString &, int flags)
 {
-    BuildLog *target = log();
-    if (!target)
-        return;
-    BuildLogItem *group =
-        target->beginGroup(m_groups.isEmpty() ? nullptr : m_groups.last(), text, unsigned(flags), number());
+    BuildLogItem *group = m_log->beginGroup(innermost(), text, unsigned(flags), number());
     m_groups.append(group);
     if (node)
-        m_currentItem = group;
+        m_current = group;
 }
 
 void KestBuilder::endStep(ProjectElement *, const QString &)
 {
     if (!m_groups.isEmpty())
-        if (BuildLog *target = log())
-            target->endGroup(m_groups.takeLast());
-    m_currentItem = nullptr;
+        m_log->endGroup(m_groups.takeLast());
+    m_current = nullptr;
 }
 
 void KestBuilder::bindNode(ProjectElement *node, const QString &configuration)
 {
-    if (auto *lookup = dynamic_cast<BuildGroupLookup *>(m_idler))
-        if (BuildLogItem *group = lookup->groupFor(node, configuration))
+    if (m_idler)
+        if (BuildLogItem *group = m_idler->findItem(node, configuration))
             m_groups.append(group);
 }
 
+void KestBuilder::logLine(const QString &text, unsigned kind)
+{
+    m_log->addMessage(number(), innermost(), text, kind);
+}
+
+void KestBuilder::logError(const QString &text)
+{
+    logLine(text, BuildLogItem::Error);
+}
+
+void KestBuilder::logWarning(const QString &text)
+{
+    logLine(text, BuildLogItem::Warning);
+}
+
+void KestBuilder::logMessage(const QString &text)
+{
+    logLine(text, BuildLogItem::Note);
+}
+
+void KestBuilder::logStatus(const QString &text)
+{
+    logLine(text, BuildLogItem::Note);
+}
+
+void KestBuilder::logUpToDate(const QString &text)
+{
+    logLine(text, BuildLogItem::CompletedAtOnce);
+}
+
+void KestBuilder::echoCommandLine(const QString &text)
+{
+    m_log->addMessage(number(), innermost(), text, BuildLogItem::MultiLine | BuildLogItem::Enlarged);
+}
+
+// A build of one project marks that project's heading, the group bound for this builder's
+// first step.
 void KestBuilder::abort()
 {
     if (!m_groups.isEmpty())
-        if (BuildLog *target = log())
-            target->terminated(m_groups.first());
+        m_log->terminated(m_groups.first());
 }
 
 void KestBuilder::markTerminated()
@@ -59,33 +90,10 @@ void KestBuilder::markTerminated()
     abort();
 }
 
-void KestBuilder::logLine(const QString &text, unsigned kind)
-{
-    if (BuildLog *target = log())
-        target->addMessage(number(), m_groups.isEmpty() ? nullptr : m_groups.last(), text, kind);
-}
-
-void KestBuilder::echoCommandLine(const QString &text)
-{
-    if (BuildLog *target = log())
-        target->addMessage(number(), m_groups.isEmpty() ? nullptr : m_groups.last(), text, 0x100400);
-}
-
 void KestBuilder::onProcessOutput(bool fromStdout, const QString &line)
 {
-    BuildLog *target = log();
-    if (!target)
-        return;
-    target->addPlainOutput(number(), line);
-    DiagnosticParser *parser = diagnosticParser();
-    if (!parser || parser->filter(line))
-        return;
-    Bookmark mark;
-    if (!parser->parse(line, mark, !fromStdout))
-        return;
-    mark.project = QStringLiteral("PROJECT_NAME");
-    BuildLogItem *parent = m_currentItem ? m_currentItem : m_groups.isEmpty() ? nullptr : m_groups.last();
-    target->addProcessedOutput(number(), parent, mark);
+    BuildLogItem *parent = m_current ? m_current : innermost();
+    m_log->processOutput(number(), diagnosticParser(), parent, line, !fromStdout);
 }
 
 void KestBuilder::onIdle()

@@ -1,13 +1,11 @@
-// What start-up asks of the main window: the builders every build runs on, the registry of
-// windows that keep state in the session, the perspective switch, the error box that shows
-// what escapes the event loop, and the restart request read after the window is gone.
+// What start-up asks of the main window: the registry of windows that keep state in the
+// session, the perspective switch, the error box that shows what escapes the event loop, and
+// the restart request read after the window is gone.
 #include "ide/shell/KestWindow.h"
 
 #include "core/ProductIdentity.h"
 #include "ide/commands/Actions.h"
 #include "ide/commands/KestAction.h"
-#include "ide/shell/BuildLog.h"
-#include "ide/shell/KestBuilder.h"
 #include "ide/shell/Layout.h"
 #include "kit/KestLineEdit.h"
 #include "kit/KestMessageBox.h"
@@ -20,48 +18,11 @@
 
 #include <atomic>
 
-// Owned together, so that the window's header needs neither class.
-class KestBuildMachinery {
-public:
-    std::unique_ptr<Idler> idler;
-    std::array<std::unique_ptr<KestBuilder>, maxBuilders> owned;
-    std::array<Builder *, maxBuilders> builders{};
-};
-
 namespace {
 
 std::atomic<bool> g_restartRequested{false};
 
 } // namespace
-
-void KestWindow::createBuilders()
-{
-    auto machinery = std::make_shared<KestBuildMachinery>();
-    // The build idler (progress and event pumping over the main build log) joins here.
-    for (int i = 0; i < maxBuilders; ++i) {
-        machinery->owned[size_t(i)] =
-            std::make_unique<KestBuilder>(i + 1, createDiagnosticParser(), mainBuildLog(), machinery->idler.get(), 0);
-        machinery->builders[size_t(i)] = machinery->owned[size_t(i)].get();
-    }
-    buildMachinery = std::move(machinery);
-}
-
-Builder *const *KestWindow::builders() const
-{
-    return buildMachinery ? buildMachinery->builders.data() : nullptr;
-}
-
-KestBuilder *KestWindow::kestBuilder(int index) const
-{
-    if (!buildMachinery || index < 0 || index >= maxBuilders)
-        return nullptr;
-    return buildMachinery->owned[size_t(index)].get();
-}
-
-Idler *KestWindow::buildIdler() const
-{
-    return buildMachinery ? buildMachinery->idler.get() : nullptr;
-}
 
 void KestWindow::registerSessionObject(const QString &key, SessionObject *object)
 {
@@ -125,13 +86,6 @@ void KestWindow::setPerspective()
         if (actions && actions->Debug_Stop && actions->Debug_Stop->isEnabled())
             debugStopClicked();
     }
-}
-
-void KestWindow::cancelOperation()
-{
-    cancelRequest = true;
-    if (state == Building)
-        cancelBuild();
 }
 
 void KestWindow::displayError(const QString &text)

@@ -4,6 +4,6 @@
 
 #include <QString>
 
-// The text after the last '.' of the file name (not of the directories), in lower case; empty
-// when the name has no dot.
+// The text after the last '.' of the file name (not of the directories), as written: like the
+// file system, "PROJECT.KXP" is not a solution. Empty when the name has no dot.
 QString lastExtension(const QString &path);

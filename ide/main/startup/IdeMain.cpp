@@ -5,6 +5,7 @@
 #include "core/CheckedFile.h"
 #include "core/FilePath.h"
 #include "core/HException.h"
+#include "core/KestCancelException.h"
 #include "core/ProductIdentity.h"
 #include "core/PunctuationProvider.h"
 #include "core/QTxProcess.h"
@@ -35,7 +36,6 @@
 #include "properties/EnvironmentSettings.h"
 #include "properties/MacroSystem.h"
 #include "properties/PropertyValue.h"
-#include "target/KestCancelException.h"
 #include "target/KestrumEnvironmentSettings.h"
 
 #include <QFileInfo>
@@ -324,8 +324,6 @@ int ideMain(int argc, char **argv)
 
     int result = 0;
     std::unique_ptr<KestrumWindow> window;
-    std::unique_ptr<BuildLog> buildLog;
-    std::unique_ptr<BuildLog> targetLogWindow;
     ScannerRegistry scanners;
     try {
         QPointer<Splash> splash;
@@ -334,14 +332,12 @@ int ideMain(int argc, char **argv)
         if (QFont font; font.fromString(settingText("Environment/Application Main Font")))
             QApplication::setFont(font);
 
-        showSplashMessage("Creating Build Log...");
-        buildLog = std::make_unique<BuildLog>(nullptr, QStringLiteral("#Build_Log"));
-        targetLogWindow = std::make_unique<BuildLog>(nullptr, QStringLiteral("#Target_Log"));
-        setMainBuildLog(buildLog.get());
-        setTargetLog(targetLogWindow.get());
-
+        // The two logs belong to the main window, which finds them by name.
         showSplashMessage("Creating Kest Window...");
         window = std::make_unique<KestrumWindow>();
+        showSplashMessage("Creating Build Log...");
+        (new BuildLog(window.get(), QStringLiteral("#Build_Log")))->hide();
+        (new BuildLog(window.get(), QStringLiteral("#Target_Log")))->hide();
         applyDefines(parser, macros);
         window->createBuilders();
         if (QWidget *projectWindow = window->createProjectWindow())
@@ -398,8 +394,6 @@ int ideMain(int argc, char **argv)
     if (result == 0 && testStepFailures() != 0)
         result = 1;
     window.reset();
-    setMainBuildLog(nullptr);
-    setTargetLog(nullptr);
     return result;
 }
 

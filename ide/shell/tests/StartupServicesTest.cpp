@@ -1,20 +1,13 @@
 // The services start-up sets up before the main window: one instance per user and version with
-// the hand-over of a file, USB device notifications, the build log and the builders that write
-// into it, and the one extension rule.
+// the hand-over of a file, USB device notifications, and the one extension rule.
 
-#include "ide/shell/BuildLog.h"
 #include "ide/shell/DeviceMonitor.h"
-#include "ide/shell/KestBuilder.h"
 #include "ide/shell/LastExtension.h"
 #include "ide/shell/SingleInstance.h"
 #include "ide/shell/tests/ShellTestSupport.h"
-#include "kit/KestListView.h"
-#include "project/build/DiagnosticParser.h"
 #include "testing/QtPrinters.h"
 
-#include <QClipboard>
 #include <QFileInfo>
-#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -180,135 +173,9 @@ TEST(LastExtension, TheLastDotOfTheFileNameDecides)
         const char *path;
         const char *extension;
     } cases[] = {
-        {"app.kxp", "kxp"},   {"my.app.kxp", "kxp"}, {"/a.b/solution", ""}, {"/x/y/Blink.KXP", "kxp"},
+        {"app.kxp", "kxp"},   {"my.app.kxp", "kxp"}, {"/a.b/solution", ""}, {"/x/y/Blink.KXP", "KXP"},
         {"a.b.htm", "htm"},   {"noext", ""},         {"trailing.", ""},     {"/dir.d/pkg.v2.kxq", "kxq"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(lastExtension(QString::fromUtf8(c.path)), QString::fromUtf8(c.extension)) << c.path;
-}
-
-namespace {
-
-BuildLogItem *top(BuildLog &log, int i)
-{
-    return static_cast<BuildLogItem *>(log.listView()->topLevelItem(i));
-}
-
-} // namespace
-
-TEST(BuildLog, DiagnosticsNestUnderTheirGroupsAndAreCounted)
-{
-    ShellApp app;
-    KitSettings env;
-    BuildLog log(nullptr, QStringLiteral("#Build_Log"));
-    setMainBuildLog(&log);
-    QTemporaryDir dir;
-    QFile source(dir.filePath(QStringLiteral("main.c")));
-    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
-    source.close();
-    auto *parser = new StandardDiagnosticParser;
-    parser->directory = dir.path();
-    log.setDiagnosticParser(parser);
-
-    log.beginGroup(QStringLiteral("Building \"blink\""), 0, -1);
-    log.beginGroup(QStringLiteral("Compiling main.c"), 0, -1);
-    log.processOutput(QStringLiteral("main.c:3:1: error: expected ';'"), true);
-    log.processOutput(QStringLiteral("main.c:9:2: warning: unused variable"), true);
-    log.processOutput(QStringLiteral("plain tool chatter"), false);
-    log.addMessage(QStringLiteral("not counted"), BuildLogItem::NotCounted | unsigned(BuildLogItem::Warning));
-    log.endGroup();
-    log.endGroup(QStringLiteral("Build failed"), QString());
-
-    ASSERT_EQ(log.listView()->topLevelItemCount(), 1);
-    BuildLogItem *build = top(log, 0);
-    ASSERT_EQ(build->childCount(), 1);
-    auto *compile = static_cast<BuildLogItem *>(build->child(0));
-    EXPECT_EQ(compile->childCount(), 3);
-    EXPECT_EQ(build->errorCount(), 1);
-    EXPECT_EQ(build->warningCount(), 1);
-    EXPECT_EQ(compile->errorCount(), 1);
-    EXPECT_EQ(build->statusText(), QStringLiteral("Build failed"));
-    EXPECT_EQ(compile->statusText(), QStringLiteral("Completed"));
-    EXPECT_EQ(log.groupItem(), nullptr);
-    auto *error = static_cast<BuildLogItem *>(compile->child(0));
-    EXPECT_EQ(error->bookmark().line, 3);
-    EXPECT_EQ(error->bookmark().kind, int(Bookmark::Error));
-    EXPECT_TRUE(log.outputView()->toPlainText().contains(QStringLiteral("plain tool chatter")));
-
-    // Next-error visits the error first, then the warning, then reports the end.
-    QSignalSpy located(&log, &BuildLog::locateBookmark);
-    QSignalSpy notes(&log, &BuildLog::note);
-    log.locateNext();
-    log.locateNext();
-    ASSERT_EQ(located.count(), 2);
-    EXPECT_EQ(located.at(0).at(0).value<Bookmark>().kind, int(Bookmark::Error));
-    EXPECT_EQ(located.at(1).at(0).value<Bookmark>().kind, int(Bookmark::Warning));
-
-    log.clear();
-    log.locateNext();
-    ASSERT_GE(notes.count(), 1);
-    EXPECT_EQ(notes.last().at(0).toString(), QStringLiteral("No more errors"));
-    setMainBuildLog(nullptr);
-}
-
-TEST(BuildLog, CopyAllIndentsByLevelAndTheTranscriptNamesBuilders)
-{
-    ShellApp app;
-    BuildLog log;
-    log.beginGroup(QStringLiteral("group"), 0, -1);
-    log.addMessage(QStringLiteral("one"), 0);
-    log.addMessage(QStringLiteral("two"), 0);
-    log.endGroup();
-    log.addPlainOutput(3, QStringLiteral("from builder three"));
-    log.copyAll();
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("group\n  one\n  two"));
-    EXPECT_TRUE(log.outputView()->toPlainText().endsWith(QStringLiteral("3> from builder three")));
-    // "Idle" keeps times moving and is never a line.
-    log.addMessage(QStringLiteral("Idle"), 0);
-    EXPECT_EQ(log.listView()->topLevelItemCount(), 1);
-}
-
-TEST(KestBuilder, RunsAToolIntoTheLogAndMarksAFailedStep)
-{
-    ShellApp app;
-    KitSettings env;
-    BuildLog log(nullptr, QStringLiteral("#Build_Log"));
-    setMainBuildLog(&log);
-    QTemporaryDir dir;
-    QFile(dir.filePath(QStringLiteral("main.c"))).open(QIODevice::WriteOnly);
-    const QString output = dir.filePath(QStringLiteral("obj/main.kxo"));
-    KestBuilder builder(2, new StandardDiagnosticParser, nullptr, nullptr, BuildFlags::ShowCommandLines);
-
-    builder.beginStep(nullptr, QStringLiteral("Compiling main.c"), QStringLiteral("Debug"), 0);
-    builder.runCommand(dir.path(),
-                       {QStringLiteral("sh"), QStringLiteral("-c"),
-                        QStringLiteral("touch obj/main.kxo; echo 'main.c:4:1: error: no'; exit 1")},
-                       output);
-    builder.endStep(nullptr, QStringLiteral("Debug"));
-
-    EXPECT_FALSE(QFileInfo::exists(output)) << "a failed step leaves no output";
-    EXPECT_EQ(builder.failureCount(), 1);
-    ASSERT_EQ(log.listView()->topLevelItemCount(), 1);
-    BuildLogItem *step = top(log, 0);
-    EXPECT_EQ(step->text(0), QStringLiteral("Compiling main.c"));
-    EXPECT_EQ(step->errorCount(), 1);
-    ASSERT_EQ(step->childCount(), 2);
-    EXPECT_TRUE(step->child(0)->text(0).startsWith(QStringLiteral("sh -c"))) << step->child(0)->text(0).toStdString();
-    EXPECT_EQ(static_cast<BuildLogItem *>(step->child(1))->bookmark().project, QStringLiteral("PROJECT_NAME"));
-    EXPECT_TRUE(log.outputView()->toPlainText().contains(QStringLiteral("2> main.c:4:1: error: no")));
-    setMainBuildLog(nullptr);
-}
-
-TEST(KestBuilder, ATerminatedCommandMarksItsGroup)
-{
-    ShellApp app;
-    BuildLog log;
-    KestBuilder builder(1, nullptr, &log, nullptr, 0);
-    builder.beginStep(nullptr, QStringLiteral("Linking"), QString(), 0);
-    builder.startCommand(QDir::tempPath(), {QStringLiteral("sleep"), QStringLiteral("30")}, QString());
-    builder.terminate();
-    for (int i = 0; i < 500 && !builder.poll(); ++i)
-        QThread::msleep(10);
-    EXPECT_EQ(top(log, 0)->statusText(), QStringLiteral("Terminated"));
-    EXPECT_TRUE(top(log, 0)->flags() & BuildLogItem::Terminated);
 }

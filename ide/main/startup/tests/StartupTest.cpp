@@ -58,7 +58,6 @@ struct StartupWindowTest : ::testing::Test {
     KestApplication &app = startupApp();
     std::unique_ptr<GUIBuilder> builder;
     std::unique_ptr<KitSettings> env;
-    std::unique_ptr<BuildLog> log;
     std::unique_ptr<KestrumWindow> window;
     QList<KestDockWindow *> docks;
 
@@ -68,8 +67,6 @@ struct StartupWindowTest : ::testing::Test {
         builder = std::make_unique<GUIBuilder>();
         ASSERT_TRUE(builder->load(QStringLiteral(TARVEX_SOURCE_DIR "/ide/commands/data/kest.xml")));
         env = std::make_unique<KitSettings>();
-        log = std::make_unique<BuildLog>(nullptr, QStringLiteral("#Build_Log"));
-        setMainBuildLog(log.get());
         window = std::make_unique<KestrumWindow>();
         window->createBuilders();
         docks = createDockWindows(window.get(), withTargets);
@@ -79,7 +76,6 @@ struct StartupWindowTest : ::testing::Test {
     {
         app.setBusy(false);
         window.reset();
-        log.reset();
         env.reset();
         builder.reset();
         GUIBuilder::clearDictionary();
@@ -151,15 +147,16 @@ TEST_F(StartupWindowTest, WithoutASolutionTheWelcomePerspectiveShows)
 TEST_F(StartupWindowTest, SixteenBuildersWriteIntoTheMainBuildLog)
 {
     make();
-    ASSERT_NE(window->builders(), nullptr);
+    BuildLog *log = window->buildLog();
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(log->objectName(), QStringLiteral("#Build_Log"));
     for (int i = 0; i < 16; ++i) {
-        KestBuilder *builder = window->kestBuilder(i);
+        KestBuilder *builder = window->builder(i);
         ASSERT_NE(builder, nullptr);
         EXPECT_EQ(builder->number(), i + 1);
-        EXPECT_EQ(builder->log(), log.get());
-        EXPECT_EQ(window->builders()[i], builder);
+        EXPECT_EQ(builder->log(), log);
     }
-    EXPECT_EQ(window->kestBuilder(16), nullptr);
+    EXPECT_EQ(window->builder(16), nullptr);
 }
 
 TEST_F(StartupWindowTest, WhileBusyOnlyTheStopButtonAndEscapeGetThrough)
