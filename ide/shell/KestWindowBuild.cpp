@@ -350,7 +350,7 @@ bool KestWindow::runBuild(ProjectElement *node, bool batch, bool rebuild, bool f
     if (log) {
         switch (result) {
         case BuildTerminatedResult:
-            log->terminated(log->addMessage(QStringLiteral("Build terminated"), 0x2002100));
+            log->terminated(log->addMessage(0, log->currentGroup(), QStringLiteral("Build terminated"), 0x2002100));
             break;
         case BuildFailedResult:
             log->addError(QStringLiteral("Build failed"), 0x2002100);
@@ -364,7 +364,7 @@ bool KestWindow::runBuild(ProjectElement *node, bool batch, bool rebuild, bool f
                 notes += item->noteCount();
             }
             BuildLogItem *line =
-                log->addSuccess(QStringLiteral("Build complete"), plain ? 0x1046000 : 0x46000, start, items);
+                log->addTimedSuccess(QStringLiteral("Build complete"), plain ? 0x1046000 : 0x46000, start, items);
             if (line && warnings > 0)
                 line->setWarningCount(warnings);
             setBuildErrorCounts(errors, warnings, notes);
