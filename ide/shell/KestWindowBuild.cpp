@@ -283,7 +283,8 @@ bool KestWindow::runBuild(ProjectElement *node, bool batch, bool rebuild, bool f
 {
     const QDateTime start = QDateTime::currentDateTime();
     ProjectSystem *system = projectSystem();
-    if (!system || !system->hasSolution() || !node)
+    // A build is never started inside another (a script may ask while one runs).
+    if (!system || !system->hasSolution() || !node || state == Building)
         return false;
     if (state == Running || state == Stopped) {
         enum { Ok = 1, Default = 0x100, Escape = 0x200 };
@@ -398,6 +399,8 @@ bool KestWindow::runBuild(ProjectElement *node, bool batch, bool rebuild, bool f
 
 void KestWindow::cleanBuild(ProjectElement *node, bool batch, bool withDependencies)
 {
+    if (state == Building)
+        return;
     createBuilders();
     setState(Building);
     const unsigned flags = settingOn("Environment/Build/Disable Unity Build") ? 0x407 : 0x7;
@@ -420,10 +423,10 @@ void KestWindow::cleanBuild(ProjectElement *node, bool batch, bool withDependenc
 
 void KestWindow::exportBuildCommands(ProjectElement *element, unsigned flags, bool batch)
 {
-    if (!element)
+    if (!element || state == Building)
         return;
     setState(Building);
-    ExportBuilder exporter;
+    ExportBuilder exporter(createDiagnosticParser());
     Idler idler;
     Builder *builders[] = {&exporter};
     const unsigned exportFlags =

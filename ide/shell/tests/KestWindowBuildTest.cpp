@@ -592,3 +592,21 @@ TEST_F(BuildFixture, SolutionLoadStagesNestUnderTheOuterGroupWithItsProgress)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BuildFixture, NoBuildStartsInsideARunningOne)
+{
+    int depth = 0, nested = -1;
+    window->buildHook = [&](ProjectElement *, const BuildRequest &) {
+        ++depth;
+        if (depth == 1)
+            nested = int(window->build(0)) + int(window->build(2)) * 2;
+        return 1;
+    };
+    EXPECT_TRUE(window->build(0));
+    EXPECT_EQ(depth, 1);
+    EXPECT_EQ(nested, 2) << "the nested build answers false; the nested clean does nothing";
+}
+
+} // namespace
