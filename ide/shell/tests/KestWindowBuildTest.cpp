@@ -289,7 +289,8 @@ TEST_F(BuildFixture, CancelBuildKillsTheRunningToolAndEndsTerminated)
     QElapsedTimer timer;
     window->buildHook = [this](ProjectElement *, const BuildRequest &request) {
         system->setBuildTerminated(false);
-        QTimer::singleShot(200, window.get(), &KestWindow::cancelBuild);
+        // The stop button and Escape reach the build this way.
+        QTimer::singleShot(200, window.get(), &KestWindow::cancelOperation);
         request.builders[0]->runCommand(dir.path(), {QStringLiteral("/bin/sh"), QStringLiteral("-c"),
                                                      QStringLiteral("sleep 60; echo done")},
                                         QString());
