@@ -326,6 +326,8 @@ bool KestWindow::runBuild(ProjectElement *node, bool batch, bool rebuild, bool f
         flags |= BuildFlags::ShowCommandLines;
     if (settingOn("Environment/Build/Parallel Project Building"))
         flags |= BuildFlags::ParallelProjects;
+    // Groups of an earlier build that ended early must not take this build's steps.
+    buildMachinery->idler->finish();
     std::array<Builder *, maxBuilders> builders{};
     for (int i = 0; i < maxBuilders; ++i) {
         KestBuilder *b = buildMachinery->builders[size_t(i)].get();
