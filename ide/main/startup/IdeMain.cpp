@@ -12,15 +12,19 @@
 #include "ide/commands/Actions.h"
 #include "ide/commands/GUIBuilder.h"
 #include "ide/editor/CodeEdit.h"
+#include "ide/downloads/HistoryManager.h"
 #include "ide/editor/CodeEditRecovery.h"
 #include "ide/language/ClangInterface.h"
 #include "ide/language/colouring/ScannerRegistry.h"
 #include "ide/main/startup/DockWindows.h"
 #include "ide/main/startup/KestrumWindow.h"
+#include "ide/packages/PackageSystem.h"
+#include "ide/scc/SourceCodeControlSystem.h"
 #include "ide/shell/AboutDialog.h"
 #include "ide/shell/BuildLog.h"
 #include "ide/shell/CrashDumps.h"
 #include "ide/shell/CrashHandler.h"
+#include "ide/shell/HUD.h"
 #include "ide/shell/KestApplication.h"
 #include "ide/shell/KestIconFactory.h"
 #include "ide/shell/KestrumArgParse.h"
@@ -42,6 +46,7 @@
 #include <QFontDatabase>
 #include <QMessageBox>
 #include <QPointer>
+#include <QUrl>
 
 #include <cstdio>
 #include <cstring>
@@ -156,6 +161,12 @@ bool openSourceFile(KestrumWindow &window, const QString &fileName, ScannerRegis
     editor->setLineNumberMode(2);
     window.showEditor(editor);
     return true;
+}
+
+// A history entry's location as a path: entries may hold "file:" addresses.
+QString localPath(const QString &location)
+{
+    return location.startsWith(QLatin1String("file:")) ? QUrl(location).toLocalFile() : location;
 }
 
 // Runs the event loop until it ends normally; what the IDE throws is reported and the loop runs
@@ -290,6 +301,9 @@ int ideMain(int argc, char **argv)
         && launchInstallationChooser(parser.fileName) != 0)
         return 0;
 
+    SourceCodeControlSystem sourceControl;
+    sourceControl.readProviderList();
+
     // One IDE per user, version and user directory takes the files of later starts.
     app.setInstanceScope(rootUserDirectory());
     if (app.isRunning()) {
@@ -343,7 +357,18 @@ int ideMain(int argc, char **argv)
         if (QWidget *projectWindow = window->createProjectWindow())
             if (auto *session = dynamic_cast<SessionObject *>(projectWindow))
                 window->registerSessionObject(QStringLiteral("Project"), session);
+        // The package system comes with the tool windows (between Tasks and Calcpad in the
+        // original order); its directory is set once the commands exist.
+        auto *packages = new PackageSystem(window.get());
+        window->setPackageSystem(packages);
+        QObject::connect(packages, &PackageSystem::packageListChanged, window.get(),
+                         &KestWindow::refreshPackageUpdateAvailableIcon);
         createDockWindows(window.get(), !parser.hostFlavour);
+        showSplashMessage("Creating HUDs...");
+        for (const QString &name : settingText("Environment/HUD List").split(u';', Qt::SkipEmptyParts))
+            new HUD(window.get(), name);
+        showSplashMessage("Loading Source Control Providers...");
+        sourceControl.loadProviders();
 
         showSplashMessage("Loading GUI Configuration...");
         window->buildUserInterface();
@@ -351,6 +376,11 @@ int ideMain(int argc, char **argv)
         window->connectActions();
         showSplashMessage("Initialising Auto Recovery...");
         pruneRecoveryFiles();
+        showSplashMessage("Updating Packages...");
+        packages->setPackagesDirectory(!parser.packagesDir.isEmpty()
+                                           ? parser.packagesDir
+                                           : settingText("Environment/Package/Destination Directory"));
+        window->projectHistoryChanged();
 
         showSplashMessage("Restoring Layout...");
         window->setDisplayEnabled(false);
@@ -367,11 +397,21 @@ int ideMain(int argc, char **argv)
             if (extension == QLatin1String("kxp")) {
                 showSplashMessage("Opening Solution...");
                 window->loadSolution(FilePath(parser.fileName));
+            } else if (extension == QLatin1String("kxq") || extension == QLatin1String("kxr")) {
+                packages->installPackages(parser.fileName, QFileInfo(parser.fileName).fileName().section(u'.', 0, 0),
+                                          true);
             } else if (plainFile) {
                 if (!openSourceFile(*window, parser.fileName, scanners))
                     return 1;
             }
         }
+        // Without a solution the most recent one opens again, when the user wants that.
+        projects = projectSystem();
+        if (!(projects && projects->hasSolution()) && settingFlag("Environment/Load Last Project On Startup"))
+            if (HistoryManager *recent = history(History::Project))
+                if (const QList<Bookmark> last = recent->items(7, 1); !last.isEmpty())
+                    if (const QString path = localPath(last.first().location); QFileInfo(path).isFile())
+                        window->loadSolution(FilePath(path));
 
         showSplashMessage("Starting Up...");
         delete splash.data();
