@@ -37,6 +37,7 @@
 #include "kit/KestStyle.h"
 #include "kit/KitTestHook.h"
 #include "project/model/ProjectSystem.h"
+#include "properties/EnvironmentPropertyValue.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/MacroSystem.h"
 #include "properties/PropertyValue.h"
@@ -254,6 +255,7 @@ int ideMain(int argc, char **argv)
 
     KestrumArgParse parser;
     parser.parse(argc - 1, argv + 1, 0);
+    app.startMessageLog();
     if (parser.errorCount() > 0) {
         if (earlySteps)
             startTestSteps(nullptr);
@@ -289,8 +291,8 @@ int ideMain(int argc, char **argv)
     defaultFontSetting("Environment/Application Main Font", defaultProportionalFont(pointSize));
     defaultFontSetting("Environment/Application Monospace Font", defaultFixedFont(10));
     defaultFontSetting("Text Editor/Font", defaultFixedFont(pointSize));
-    if (PropertyValue *global = findSetting("Environment/Macros/Global Macros"))
-        macros.setGlobalMacrosText(global->value().split(u';', Qt::SkipEmptyParts));
+    if (PropertyValue *global = settings->setting(EnvironmentSettings::MacrosGlobalMacros))
+        macros.setGlobalMacrosText(global->toStringList(false));
     if (!parser.noClang && isClangSupported())
         setClangOptions(!parser.noIndex, macros.expandGlobalMacros(
                                              QStringLiteral("$(LIBCLANG:$(KestDir)/llvm/bin/libclang$(HostDLLExt))")));
@@ -307,7 +309,8 @@ int ideMain(int argc, char **argv)
     // One IDE per user, version and user directory takes the files of later starts.
     app.setInstanceScope(rootUserDirectory());
     if (app.isRunning()) {
-        const bool permitted = parser.permitMultipleInstances || settingFlag("Environment/Permit Multiple Kest Instances");
+        const bool permitted =
+            parser.permitMultipleInstances || settingFlag("Environment/Permit Multiple Kest Instances");
         const bool solution = lastExtension(parser.fileName) == QLatin1String("kxp");
         if (!permitted || (!parser.fileName.isEmpty() && !solution)) {
             if (app.sendMessage(parser.fileName, 5000))
@@ -330,9 +333,9 @@ int ideMain(int argc, char **argv)
     const bool plainFile = !parser.fileName.isEmpty() && extension != QLatin1String("kxp")
                            && extension != QLatin1String("kxq") && extension != QLatin1String("kxr");
     if (plainFile && (!QFileInfo::exists(parser.fileName) || QFileInfo(parser.fileName).isDir())) {
-        reportOnConsole(QStringLiteral("kestrum: cannot open %1: %2")
-                            .arg(parser.fileName, QFileInfo(parser.fileName).isDir() ? QStringLiteral("it is a directory")
-                                                                                       : QStringLiteral("no such file")));
+        const QString reason = QFileInfo(parser.fileName).isDir() ? QStringLiteral("it is a directory")
+                                                                   : QStringLiteral("no such file");
+        reportOnConsole(QStringLiteral("kestrum: cannot open %1: %2").arg(parser.fileName, reason));
         return 1;
     }
 
@@ -365,8 +368,9 @@ int ideMain(int argc, char **argv)
                          &KestWindow::refreshPackageUpdateAvailableIcon);
         createDockWindows(window.get(), !parser.hostFlavour);
         showSplashMessage("Creating HUDs...");
-        for (const QString &name : settingText("Environment/HUD List").split(u';', Qt::SkipEmptyParts))
-            new HUD(window.get(), name);
+        if (PropertyValue *huds = findSetting("Environment/HUD List"))
+            for (const QString &name : huds->toStringList(false))
+                new HUD(window.get(), name);
         showSplashMessage("Loading Source Control Providers...");
         sourceControl.loadProviders();
 
@@ -380,6 +384,10 @@ int ideMain(int argc, char **argv)
         packages->setPackagesDirectory(!parser.packagesDir.isEmpty()
                                            ? parser.packagesDir
                                            : settingText("Environment/Package/Destination Directory"));
+        if (settingFlag("Environment/Internet/RSS Update")) {
+            showSplashMessage("Updating News Feeds...");
+            window->updateFeeds();
+        }
         window->projectHistoryChanged();
 
         showSplashMessage("Restoring Layout...");
@@ -414,6 +422,7 @@ int ideMain(int argc, char **argv)
                         window->loadSolution(FilePath(path));
 
         showSplashMessage("Starting Up...");
+        window->helpSyncContents();
         delete splash.data();
         app.setExceptionHandler(
             [main = window.get()](std::exception_ptr exception) { return reportEventException(exception, main); });
