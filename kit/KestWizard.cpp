@@ -209,36 +209,32 @@ bool KestWizard::appropriate(QWidget *page) const
     return !p || p->appropriate;
 }
 
-void KestWizard::setAppropriate(QWidget *page, bool appropriate)
+void KestWizard::setPageFlag(QWidget *page, bool Page::*flag, bool value)
 {
     if (Page *p = record(page)) {
-        p->appropriate = appropriate;
+        p->*flag = value;
         updateButtons();
     }
+}
+
+void KestWizard::setAppropriate(QWidget *page, bool appropriate)
+{
+    setPageFlag(page, &Page::appropriate, appropriate);
 }
 
 void KestWizard::setBackEnabled(QWidget *page, bool enabled)
 {
-    if (Page *p = record(page)) {
-        p->backEnabled = enabled;
-        updateButtons();
-    }
+    setPageFlag(page, &Page::backEnabled, enabled);
 }
 
 void KestWizard::setNextEnabled(QWidget *page, bool enabled)
 {
-    if (Page *p = record(page)) {
-        p->nextEnabled = enabled;
-        updateButtons();
-    }
+    setPageFlag(page, &Page::nextEnabled, enabled);
 }
 
 void KestWizard::setFinishEnabled(QWidget *page, bool enabled)
 {
-    if (Page *p = record(page)) {
-        p->finishEnabled = enabled;
-        updateButtons();
-    }
+    setPageFlag(page, &Page::finishEnabled, enabled);
 }
 
 void KestWizard::setFinish(QWidget *, bool) {}

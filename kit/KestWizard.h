@@ -81,6 +81,7 @@ private:
     bool appropriateBefore(int index) const;
     bool enterPage(QWidget *page, const QString &title, int index, const char *operation);
     void dropPage(QWidget *page, bool fromStack);
+    void setPageFlag(QWidget *page, bool Page::*flag, bool value);
 
     Page *m_current = nullptr;
     QStackedWidget *m_stack = nullptr;

@@ -3,6 +3,7 @@
 #include "kit/HTMLView.h"
 #include "kit/KitHost.h"
 #include "kit/TextBlock.h"
+#include "FakeKitHost.h"
 #include "KitTestApp.h"
 
 #include <gtest/gtest.h>
@@ -66,26 +67,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, ApplyHtmlIf, testing::ValuesIn(htmlIfCases),
                                      ch = '_';
                              return name;
                          });
-
-class FakeHost : public KitHost {
-public:
-    QString currentPerspective() const override { return {}; }
-    QIcon windowIcon() const override { return {}; }
-    bool externalBrowserShowURL(const QString &url) override
-    {
-        urls << url;
-        return true;
-    }
-    void activateNavigationCommand(bool forward) override { commands << (forward ? "forward" : "back"); }
-    QStringList urls;
-    QStringList commands;
-};
-
-struct HostInstalled {
-    FakeHost host;
-    HostInstalled() { setKitHost(&host); }
-    ~HostInstalled() { setKitHost(nullptr); }
-};
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -163,7 +144,7 @@ TEST(HTMLView, FindWrapsAroundAndFailsAfterOneRoundWithNoHighlightLeft)
 TEST(HTMLView, MouseBackAndForwardButtonsRunTheWindowsCommandsEvenOnALink)
 {
     kitTestApp();
-    HostInstalled installed;
+    KitHostInstalled installed;
     HTMLView view;
     view.setHtml(QStringLiteral("<p><a href=\"next.htm\">next page</a></p>"));
     view.resize(300, 200);
@@ -204,7 +185,7 @@ TEST(HTMLView, MouseBackAndForwardButtonsRunTheWindowsCommandsEvenOnALink)
 TEST(SimpleTextBrowser, OnlyWebAndMailLinksLeaveAndNothingIsFetched)
 {
     kitTestApp();
-    HostInstalled installed;
+    KitHostInstalled installed;
     QTemporaryDir dir;
     const QString picture = dir.filePath(QStringLiteral("p.png"));
     QImage(9, 9, QImage::Format_RGB32).save(picture);
