@@ -668,16 +668,6 @@ QString KestWindow::activeProject() const
     return activeProjectCombo ? activeProjectCombo->currentText() : activeProjectName;
 }
 
-void KestWindow::setBuildConfiguration(const QString &configuration)
-{
-    buildConfigurationName = configuration;
-}
-
-void KestWindow::setActiveProject(const QString &project)
-{
-    activeProjectName = project;
-}
-
 QString KestWindow::fileDialogInitialDirectory() const
 {
     return fileDialog ? fileDialog->initialDirectory() : QString();

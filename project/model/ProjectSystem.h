@@ -211,6 +211,8 @@ public:
     QString expandedPropertyValueWith(ProjectElement *node, const PropertyClass *propertyClass,
                                       const QString &configuration, const MacroMap &extra);
     QString expandMacros(ProjectElement *node, const QString &text, const QString &configuration);
+    // The "File Encoding" of a file in the configuration "Common"; empty for no node.
+    QString fileEncoding(ProjectElement *node) const;
     void storePropertyValue(ProjectElement *node, const QString &property, const QString &configuration,
                             const QString &value);
     void setPropertyValue(ProjectElement *node, const PropertyClass *propertyClass, const QString &configuration,

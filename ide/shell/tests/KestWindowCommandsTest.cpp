@@ -31,7 +31,11 @@ const QString kShippedDescription = QStringLiteral(TARVEX_SOURCE_DIR "/ide/comma
 
 class WiringWindow : public TestKestWindow {
 public:
-    void build(int code) override { builds.append(code); }
+    bool build(int code) override
+    {
+        builds.append(code);
+        return true;
+    }
     void runSourceControlOperation(int code) override { sourceControl.append(code); }
     void windowCloseAllClicked() override { ++closeAll; }
 
@@ -126,6 +130,25 @@ TEST_F(WiringFixture, ForwardedCommandsReachTheFocusedWindowThenTheActiveEditor)
     for (ProxyAction *proxy : window->findChildren<ProxyAction *>())
         delProxies += proxy->signature() == "del()";
     EXPECT_EQ(delProxies, 2);
+}
+
+TEST_F(WiringFixture, TriggeringByNameActivatesOnlyEnabledCommandsAndNeverToggles)
+{
+    auto *plain = new KestAction(window.get(), QStringLiteral("TestPlain"));
+    auto *toggle = new KestAction(window.get(), QStringLiteral("TestToggle"), true);
+    int plainRuns = 0, toggleRuns = 0;
+    QObject::connect(plain, &KestAction::activated, [&] { ++plainRuns; });
+    QObject::connect(toggle, &KestAction::activated, [&] { ++toggleRuns; });
+
+    window->triggerCommand(QStringLiteral("TestPlain"));
+    window->triggerCommand(QStringLiteral("NoSuchCommand"));
+    EXPECT_EQ(plainRuns, 1);
+    window->triggerCommand(QStringLiteral("TestToggle"));
+    EXPECT_EQ(toggleRuns, 1);
+    EXPECT_FALSE(toggle->isChecked());
+    plain->setEnabled(false);
+    window->triggerCommand(QStringLiteral("TestPlain"));
+    EXPECT_EQ(plainRuns, 1);
 }
 
 TEST_F(WiringFixture, FamiliesDeliverTheirCodes)
