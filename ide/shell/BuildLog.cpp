@@ -414,9 +414,9 @@ void BuildLog::endGroup(BuildLogItem *group, const QString &text, const QString 
     }
 }
 
-BuildLogItem *BuildLog::addMessage(const QString &text, unsigned flags)
+void BuildLog::addMessage(const QString &text, unsigned flags)
 {
-    return addMessage(0, m_currentGroup, text, flags);
+    addMessage(0, m_currentGroup, text, flags);
 }
 
 BuildLogItem *BuildLog::addMessage(int builderIndex, BuildLogItem *parent, const QString &text, unsigned flags)
@@ -443,6 +443,11 @@ BuildLogItem *BuildLog::addMessage(int builderIndex, BuildLogItem *parent, const
     appendResult(bookmark, item);
     scrollToItem(item);
     return item;
+}
+
+void BuildLog::addError(const QString &text)
+{
+    addError(m_currentGroup, text, 0);
 }
 
 BuildLogItem *BuildLog::addError(const QString &text, unsigned flags)
@@ -482,7 +487,12 @@ BuildLogItem *BuildLog::addSuccess(const QString &text, unsigned flags)
     return item;
 }
 
-BuildLogItem *BuildLog::addSuccess(const QString &text, unsigned flags, const QDateTime &start, int steps)
+void BuildLog::addSuccess(const QString &text, unsigned flags, const QDateTime &start, int steps)
+{
+    addTimedSuccess(text, flags, start, steps);
+}
+
+BuildLogItem *BuildLog::addTimedSuccess(const QString &text, unsigned flags, const QDateTime &start, int steps)
 {
     BuildLogItem *item = addMessage(0, m_currentGroup, text, flags);
     if (!item)
@@ -494,9 +504,9 @@ BuildLogItem *BuildLog::addSuccess(const QString &text, unsigned flags, const QD
     return item;
 }
 
-BuildLogItem *BuildLog::processOutput(const QString &text, bool isErrorOutput)
+void BuildLog::processOutput(const QString &text, bool isErrorOutput)
 {
-    return processOutput(0, m_parser.get(), m_currentGroup, text, isErrorOutput);
+    processOutput(0, m_parser.get(), m_currentGroup, text, isErrorOutput);
 }
 
 BuildLogItem *BuildLog::processOutput(int buildIndex, DiagnosticParser *parser, BuildLogItem *parent,

@@ -8,6 +8,7 @@
 #include "ide/shell/LocateInterface.h"
 #include "kit/KestListViewItem.h"
 #include "project/build/Bookmark.h"
+#include "project/tools/Tool.h"
 
 #include <QDateTime>
 #include <QList>
@@ -21,7 +22,7 @@ class KestListView;
 class QPlainTextEdit;
 
 // One line of the log tree. The low byte of the flags word is the kind.
-class BuildLogItem : public KestListViewItem {
+class BuildLogItem : public KestListViewItem, public ToolLogGroup {
 public:
     enum Kind { Information = 0, Success = 1, Note = 2, Warning = 3, Error = 4, Fatal = 5 };
     enum Flag : unsigned {
@@ -75,9 +76,9 @@ public:
     int progress() const { return m_done; }
     int progressTotal() const { return m_total; }
     void setProgress(int done);
-    void setProgressTotal(int total);
+    void setProgressTotal(int total) override;
     // One more step done, when below the total.
-    void step();
+    void step() override;
     QString timeText() const { return m_timeText; }
     QString rateText() const { return m_rateText; }
 
@@ -110,7 +111,8 @@ private:
     Bookmark m_bookmark;
 };
 
-class BuildLog : public QStackedWidget, public LocateInterface {
+// Tools write into it through ToolLog; the main window locates through LocateInterface.
+class BuildLog : public QStackedWidget, public ToolLog, public LocateInterface {
     Q_OBJECT
 public:
     explicit BuildLog(QWidget *parent = nullptr, const QString &name = QString());
@@ -136,21 +138,24 @@ public:
     QString treeText() const;
 
     // Groups. The parentless forms nest under the current group and make the new one current.
-    BuildLogItem *beginGroup(const QString &text, unsigned flags, int buildIndex = -1);
+    BuildLogItem *beginGroup(const QString &text, unsigned flags, int buildIndex = -1) override;
     BuildLogItem *beginGroup(BuildLogItem *parent, const QString &text, unsigned flags, int buildIndex = -1);
-    void endGroup(const QString &text = QString(), const QString &badgeText = QString());
+    void endGroup(const QString &text = QString(), const QString &badgeText = QString()) override;
     void endGroup(BuildLogItem *group, const QString &text = QString(), const QString &badgeText = QString());
 
-    BuildLogItem *addMessage(const QString &text, unsigned flags = 0);
+    void addMessage(const QString &text, unsigned flags = 0) override;
     BuildLogItem *addMessage(int builderIndex, BuildLogItem *parent, const QString &text, unsigned flags);
-    BuildLogItem *addError(const QString &text, unsigned flags = 0);
+    void addError(const QString &text) override;
+    BuildLogItem *addError(const QString &text, unsigned flags);
     BuildLogItem *addError(BuildLogItem *parent, const QString &text, unsigned flags);
     BuildLogItem *addWarning(const QString &text, unsigned flags = 0);
     BuildLogItem *addNote(const QString &text, unsigned flags = 0);
     BuildLogItem *addSuccess(const QString &text, unsigned flags = 0);
-    BuildLogItem *addSuccess(const QString &text, unsigned flags, const QDateTime &start, int steps);
+    void addSuccess(const QString &text, unsigned flags, const QDateTime &start, int steps) override;
+    // The same, answering the line: the main window gives a build's summary its warning count.
+    BuildLogItem *addTimedSuccess(const QString &text, unsigned flags, const QDateTime &start, int steps);
 
-    BuildLogItem *processOutput(const QString &text, bool isErrorOutput);
+    void processOutput(const QString &text, bool isErrorOutput) override;
     BuildLogItem *processOutput(int buildIndex, DiagnosticParser *parser, BuildLogItem *parent, const QString &text,
                                 bool isErrorOutput);
     BuildLogItem *addProcessedOutput(int buildIndex, BuildLogItem *parent, Bookmark data);
@@ -159,7 +164,7 @@ public:
     void terminated(BuildLogItem *item);
     void setPixmap(BuildLogItem *item, const QPixmap &pixmap);
     // Shows the first line of the tree (after a failed build).
-    void revealCurrentItem();
+    void revealCurrentItem() override;
     // 1 the transcript, anything else the tree.
     void showView(int view);
 
@@ -167,7 +172,7 @@ public:
     void locatePrevious() override;
 
 public slots:
-    virtual void clear();
+    void clear() override;
 
 signals:
     void locateBookmark(const Bookmark &result);

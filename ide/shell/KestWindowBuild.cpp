@@ -283,7 +283,8 @@ bool KestWindow::runBuild(ProjectElement *node, bool batch, bool rebuild, bool f
 {
     const QDateTime start = QDateTime::currentDateTime();
     ProjectSystem *system = projectSystem();
-    if (!system || !system->hasSolution() || !node)
+    // A build is never started inside another (a script may ask while one runs).
+    if (!system || !system->hasSolution() || !node || state == Building)
         return false;
     if (state == Running || state == Stopped) {
         enum { Ok = 1, Default = 0x100, Escape = 0x200 };
@@ -325,6 +326,8 @@ bool KestWindow::runBuild(ProjectElement *node, bool batch, bool rebuild, bool f
         flags |= BuildFlags::ShowCommandLines;
     if (settingOn("Environment/Build/Parallel Project Building"))
         flags |= BuildFlags::ParallelProjects;
+    // Groups of an earlier build that ended early must not take this build's steps.
+    buildMachinery->idler->finish();
     std::array<Builder *, maxBuilders> builders{};
     for (int i = 0; i < maxBuilders; ++i) {
         KestBuilder *b = buildMachinery->builders[size_t(i)].get();
@@ -350,7 +353,7 @@ bool KestWindow::runBuild(ProjectElement *node, bool batch, bool rebuild, bool f
     if (log) {
         switch (result) {
         case BuildTerminatedResult:
-            log->terminated(log->addMessage(QStringLiteral("Build terminated"), 0x2002100));
+            log->terminated(log->addMessage(0, log->currentGroup(), QStringLiteral("Build terminated"), 0x2002100));
             break;
         case BuildFailedResult:
             log->addError(QStringLiteral("Build failed"), 0x2002100);
@@ -364,7 +367,7 @@ bool KestWindow::runBuild(ProjectElement *node, bool batch, bool rebuild, bool f
                 notes += item->noteCount();
             }
             BuildLogItem *line =
-                log->addSuccess(QStringLiteral("Build complete"), plain ? 0x1046000 : 0x46000, start, items);
+                log->addTimedSuccess(QStringLiteral("Build complete"), plain ? 0x1046000 : 0x46000, start, items);
             if (line && warnings > 0)
                 line->setWarningCount(warnings);
             setBuildErrorCounts(errors, warnings, notes);
@@ -398,6 +401,8 @@ bool KestWindow::runBuild(ProjectElement *node, bool batch, bool rebuild, bool f
 
 void KestWindow::cleanBuild(ProjectElement *node, bool batch, bool withDependencies)
 {
+    if (state == Building)
+        return;
     createBuilders();
     setState(Building);
     const unsigned flags = settingOn("Environment/Build/Disable Unity Build") ? 0x407 : 0x7;
@@ -420,10 +425,10 @@ void KestWindow::cleanBuild(ProjectElement *node, bool batch, bool withDependenc
 
 void KestWindow::exportBuildCommands(ProjectElement *element, unsigned flags, bool batch)
 {
-    if (!element)
+    if (!element || state == Building)
         return;
     setState(Building);
-    ExportBuilder exporter;
+    ExportBuilder exporter(createDiagnosticParser());
     Idler idler;
     Builder *builders[] = {&exporter};
     const unsigned exportFlags =

@@ -200,3 +200,28 @@ void KestWindow::findProject()
     if (activeProjectMenu)
         activeProjectMenu->popup(mapToGlobal(rect().center()));
 }
+
+// ---- Project commands on the explorer's element or the active project
+
+void KestWindow::addExistingFileToSelection()
+{
+    if (selectionElement())
+        addExistingItems(selectionElement());
+}
+
+void KestWindow::addExistingFileToActiveProject()
+{
+    if (ProjectElement *project = activeProjectElement())
+        addExistingItems(project);
+}
+
+void KestWindow::addNewProjectToSolution()
+{
+    if (solutionElement())
+        newProjectDialog();
+}
+
+void KestWindow::newProject()
+{
+    newProjectDialog();
+}

@@ -202,17 +202,9 @@ void KestWindow::pasteNewDocument() {}
 
 void KestWindow::newBlankFile() {}
 
-void KestWindow::addExistingFileToSelection() {}
-
 void KestWindow::addNewFileToSelection() {}
 
-void KestWindow::addExistingFileToActiveProject() {}
-
 void KestWindow::addNewFileToActiveProject() {}
-
-void KestWindow::addNewProjectToSolution() {}
-
-void KestWindow::newProject() {}
 
 void KestWindow::newFile() {}
 

@@ -10,6 +10,7 @@
 #include "ide/shell/BuildLog.h"
 #include "ide/shell/KestBuilder.h"
 #include "ide/shell/KestIdler.h"
+#include "ide/shell/KestProjectLoadProgress.h"
 #include "ide/shell/testing/TestKestWindow.h"
 #include "kit/KestLabel.h"
 #include "kit/KestLineEdit.h"
@@ -288,7 +289,8 @@ TEST_F(BuildFixture, CancelBuildKillsTheRunningToolAndEndsTerminated)
     QElapsedTimer timer;
     window->buildHook = [this](ProjectElement *, const BuildRequest &request) {
         system->setBuildTerminated(false);
-        QTimer::singleShot(200, window.get(), &KestWindow::cancelBuild);
+        // The stop button and Escape reach the build this way.
+        QTimer::singleShot(200, window.get(), &KestWindow::cancelOperation);
         request.builders[0]->runCommand(dir.path(), {QStringLiteral("/bin/sh"), QStringLiteral("-c"),
                                                      QStringLiteral("sleep 60; echo done")},
                                         QString());
@@ -552,6 +554,60 @@ TEST_F(BuildFixture, TheSevenProjectBuildCommandsNameTheActiveProject)
     window->build(7);
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests[0].node, QStringLiteral("Delay"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BuildFixture, SolutionLoadStagesNestUnderTheOuterGroupWithItsProgress)
+{
+    KestProjectLoadProgress progress(log(), false);
+    progress.beginStage(QStringLiteral("Loading solution blinklib.kxp"), 2);
+    progress.beginStage(QStringLiteral("Mapping project information"), 0);
+    EXPECT_EQ(progress.nestingDepth(), 2);
+    progress.addOutputLine(QStringLiteral("load command said hello"));
+    progress.setProgress(1, 2);
+    progress.endStage();
+    progress.endStage();
+    ASSERT_EQ(log()->topLevelItems().size(), 1);
+    BuildLogItem *outer = log()->topLevelItems().first();
+    EXPECT_EQ(outer, progress.outerItem());
+    EXPECT_EQ(outer->flags(), 0x406800u | 0x20000u);
+    EXPECT_EQ(outer->progressTotal(), 2);
+    EXPECT_EQ(outer->progress(), 1);
+    ASSERT_EQ(outer->childCount(), 1);
+    auto *nested = static_cast<BuildLogItem *>(outer->child(0));
+    EXPECT_EQ(nested->flags(), 0x402800u);
+    EXPECT_EQ(nested->childCount(), 1) << "the output line belongs to the running stage";
+    EXPECT_TRUE(outer->isCompleted());
+    EXPECT_EQ(log()->currentGroup(), nullptr);
+
+    KestProjectLoadProgress silent(log(), true);
+    silent.beginStage(QStringLiteral("Loading quietly"), 2);
+    EXPECT_EQ(silent.nestingDepth(), 0);
+    silent.addOutputLine(QStringLiteral("still said"));
+    silent.endStage();
+    EXPECT_EQ(log()->topLevelItems().size(), 2);
+    EXPECT_EQ(log()->topLevelItems().last()->message(), QStringLiteral("still said"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BuildFixture, NoBuildStartsInsideARunningOne)
+{
+    int depth = 0, nested = -1;
+    window->buildHook = [&](ProjectElement *, const BuildRequest &) {
+        ++depth;
+        if (depth == 1)
+            nested = int(window->build(0)) + int(window->build(2)) * 2;
+        return 1;
+    };
+    EXPECT_TRUE(window->build(0));
+    EXPECT_EQ(depth, 1);
+    EXPECT_EQ(nested, 2) << "the nested build answers false; the nested clean does nothing";
 }
 
 } // namespace
