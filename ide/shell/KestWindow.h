@@ -72,6 +72,7 @@ class QLabel;
 class QTimer;
 class QToolButton;
 class ReleaseUpdateIcon;
+class SessionObject;
 class SimplePropertyValue;
 class SymbolicDebuggerInterface;
 class TextIconLabel;
@@ -171,6 +172,15 @@ public:
     // The standard layout with the navigation strip under the ribbon; start-up calls it once the
     // commands are wired.
     virtual void setUpLayout();
+
+    // Start-up services (KestWindowStartup.cpp).
+    // The windows that keep state in the session, by key.
+    void registerSessionObject(const QString &key, SessionObject *object);
+    const QMap<QString, SessionObject *> &sessionObjects() const { return sessionObjectMap; }
+    // Asked by the user (restored defaults, settings that need a new start); read by the program
+    // entry after the window and the application are gone, so it is process-wide.
+    static bool restartRequested();
+    static void setRestartRequested(bool requested);
 
     // IDE state and command enabling (KestWindowState.cpp).
     // Applies the current state again (4 becomes 0): after a solution is loaded or closed, a
@@ -565,6 +575,8 @@ public slots:
     void setPerspective(const QString &name);
     void setPerspective();
     void cancelOperation();
+    // Starts the program again with the same arguments once this run has ended.
+    void requestRestart() { setRestartRequested(true); }
     void updateEditInfo(Edit *edit);
     void pasteText(const QString &text);
     void searchKest();
@@ -712,6 +724,7 @@ protected:
     QList<Edit *> editors;
     QTimer *updateTimer = nullptr;
     QDate clockDate;
+    QMap<QString, SessionObject *> sessionObjectMap;
     // A widget implementing LocateInterface; guarded, since logs come and go.
     QPointer<QWidget> locateTarget;
     QPointer<WidgetStrip> navigationStrip;

@@ -9,6 +9,7 @@
 #include "ide/downloads/HistoryManager.h"
 #include "ide/packages/PackageSystem.h"
 #include "ide/packages/PackageSystemPackageInfo.h"
+#include "ide/shell/LastExtension.h"
 #include "kit/KestMessageBox.h"
 #include "project/model/FileType.h"
 #include "properties/EnvironmentSettings.h"
@@ -24,13 +25,6 @@ constexpr int Default = KestDialog::DefaultButton, Escape = KestDialog::EscapeBu
 
 // The history kind of solution entries.
 constexpr int solutionHistoryKind = 7;
-
-// The text after the last dot of the file name, as written: "my.project.kxp" is a solution,
-// "PROJECT.KXP" is not.
-QString lastExtension(const QString &path)
-{
-    return QFileInfo(path).suffix();
-}
 
 const QString missingPackagesText =
     QStringLiteral("This solution requires the following packages to be installed for it to work correctly:\n\n  - ");

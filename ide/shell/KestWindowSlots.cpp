@@ -502,7 +502,6 @@ void KestWindow::goToBookmark(const Bookmark &, const QString &) {}
 
 void KestWindow::editorLinesChanged(int, int) {}
 
-void KestWindow::displayError(const QString &) {}
 
 void KestWindow::updateDebugActions() {}
 
@@ -542,9 +541,7 @@ void KestWindow::refreshReleaseUpdateAvailableIcon() {}
 
 void KestWindow::refreshPackageUpdateAvailableIcon() {}
 
-void KestWindow::setPerspective(const QString &) {}
 
-void KestWindow::setPerspective() {}
 
 void KestWindow::updateEditInfo(Edit *) {}
 
