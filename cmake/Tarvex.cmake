@@ -105,12 +105,15 @@ function(tarvex_program name)
   target_precompile_headers(${name} REUSE_FROM tarvex_pch_lib)
 endfunction()
 
-# tarvex_gallery(<name> DEPS libs...): the *.cpp of the directory as a window of pages for looking
-# at widgets and for tools/screenshots; built with the target "galleries", not by default, so the
-# test build does not pay for them.
+# tarvex_gallery(<name> [SOURCES files...] DEPS libs...): a window of pages for looking at widgets
+# and for tools/screenshots, by default from every *.cpp of the directory; built with the target
+# "galleries", not by default, so the test build does not pay for them.
 function(tarvex_gallery name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  set(srcs ${ARG_SOURCES})
+  if(NOT srcs)
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   add_executable(${name} EXCLUDE_FROM_ALL ${srcs})
   target_compile_options(${name} PRIVATE ${TARVEX_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})

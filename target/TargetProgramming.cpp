@@ -5,7 +5,7 @@
 
 #include "core/HException.h"
 #include "core/PunctuationProvider.h"
-#include "target/KestCancelException.h"
+#include "core/KestCancelException.h"
 #include "target/TargetInterfaceHelperFunctions.h"
 #include "target/TargetMemoryInterface.h"
 

@@ -9,6 +9,8 @@
 #include <QMultiHash>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 // The first element of the name among all descendants, in document order.
@@ -59,6 +61,31 @@ QUuid HistoryManager::insert(Bookmark link)
     const QUuid identifier = link.identifier;
     m_links.insert(identifier, std::move(link));
     return identifier;
+}
+
+QList<Bookmark> HistoryManager::items(int kind, int limit) const
+{
+    QList<Bookmark> result;
+    for (const Bookmark &link : m_links)
+        if (kind < 0 || link.kind == kind)
+            result.append(link);
+    std::stable_sort(result.begin(), result.end(), [](const Bookmark &a, const Bookmark &b) {
+        return a.time != b.time ? a.time > b.time : a.serial > b.serial;
+    });
+    if (limit > 0 && result.size() > limit)
+        result.resize(limit);
+    return result;
+}
+
+void HistoryManager::removeLocation(const QString &path)
+{
+    for (auto it = m_links.begin(); it != m_links.end(); ++it) {
+        if (it->location == path) {
+            m_links.erase(it);
+            emit changed();
+            return;
+        }
+    }
 }
 
 void HistoryManager::parseNewsFeed(const QDomNode &root)

@@ -260,6 +260,9 @@ KestWindow::KestWindow() : QMainWindow(nullptr, Qt::Window), ESClass(QStringLite
 KestWindow::~KestWindow()
 {
     destroying = true;
+    // The editors outlive the window in tests and must not call into it.
+    CodeEdit::setToolLog(nullptr);
+    CodeEdit::setClipboardRing(nullptr);
     // Members go in the reverse of their declaration order; the tools themselves are children.
     searchProviders.clear();
     configuredTools.clear();
@@ -666,16 +669,6 @@ QString KestWindow::buildConfiguration() const
 QString KestWindow::activeProject() const
 {
     return activeProjectCombo ? activeProjectCombo->currentText() : activeProjectName;
-}
-
-void KestWindow::setBuildConfiguration(const QString &configuration)
-{
-    buildConfigurationName = configuration;
-}
-
-void KestWindow::setActiveProject(const QString &project)
-{
-    activeProjectName = project;
 }
 
 QString KestWindow::fileDialogInitialDirectory() const

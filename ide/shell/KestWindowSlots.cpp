@@ -110,8 +110,6 @@ void KestWindow::showAllToolbars() {}
 
 void KestWindow::hideAllToolbars() {}
 
-void KestWindow::findProject() {}
-
 void KestWindow::openFile(const FilePath &) {}
 
 void KestWindow::openFile(const FilePath &, int) {}
@@ -204,17 +202,9 @@ void KestWindow::pasteNewDocument() {}
 
 void KestWindow::newBlankFile() {}
 
-void KestWindow::addExistingFileToSelection() {}
-
 void KestWindow::addNewFileToSelection() {}
 
-void KestWindow::addExistingFileToActiveProject() {}
-
 void KestWindow::addNewFileToActiveProject() {}
-
-void KestWindow::addNewProjectToSolution() {}
-
-void KestWindow::newProject() {}
 
 void KestWindow::newFile() {}
 
@@ -227,8 +217,6 @@ void KestWindow::editProjectDependencies() {}
 void KestWindow::editBatchBuildConfigurations() {}
 
 void KestWindow::viewProjectMacrosClicked() {}
-
-void KestWindow::buildActiveProject() {}
 
 void KestWindow::playRecording() {}
 
@@ -448,19 +436,7 @@ void KestWindow::hideStatusBar() {}
 
 void KestWindow::showStatusBar() {}
 
-void KestWindow::enableBackgroundBuild() {}
-
-void KestWindow::build(int) {}
-
-void KestWindow::build(int, bool, bool) {}
-
 void KestWindow::runSourceControlOperation(int) {}
-
-void KestWindow::buildAndDebug() {}
-
-void KestWindow::buildAndRun() {}
-
-void KestWindow::cancelBuild() {}
 
 void KestWindow::keyboardMapClicked() {}
 
@@ -477,10 +453,6 @@ void KestWindow::locateDisassembly(const FilePath &, int) {}
 void KestWindow::emit_invalidateDisplayWindows() {}
 
 void KestWindow::emit_invalidateMemoryWindows() {}
-
-void KestWindow::activeProjectSelected(int) {}
-
-void KestWindow::activeConfigurationSelected(int) {}
 
 void KestWindow::activePerspectiveSelected(int) {}
 
@@ -516,8 +488,6 @@ void KestWindow::openLastProject() {}
 
 void KestWindow::loadSolution(const FilePath &) {}
 
-void KestWindow::projectHistoryChanged() {}
-
 void KestWindow::locateBookmark(const Bookmark &) {}
 
 void KestWindow::goToBookmarkWithSnapback(const Bookmark &) {}
@@ -532,21 +502,10 @@ void KestWindow::goToBookmark(const Bookmark &, const QString &) {}
 
 void KestWindow::editorLinesChanged(int, int) {}
 
-void KestWindow::displayError(const QString &) {}
-
-void KestWindow::displayProgress(int, int, const char *, const char *) {}
-
-void KestWindow::displayProgress2(int, int, const char *, const char *, BuildLog *) {}
-
-void KestWindow::displayProgress2(int, int, const char *, const char *, BuildLog *, bool) {}
-
-void KestWindow::activeProjectChanged(ProjectElement *) {}
 
 void KestWindow::updateDebugActions() {}
 
 void KestWindow::sourceBreakpointStateChanged(const FilePath &, int) {}
-
-void KestWindow::handleMessage(const QString &) {}
 
 void KestWindow::refreshPackageDocs() {}
 
@@ -572,8 +531,6 @@ void KestWindow::viewPackages() {}
 
 void KestWindow::downloadPackages() {}
 
-void KestWindow::checkSolutionPackageDependencies(const QStringList &) {}
-
 void KestWindow::binaryCompare() {}
 
 void KestWindow::deviceChange(int, int) {}
@@ -584,13 +541,7 @@ void KestWindow::refreshReleaseUpdateAvailableIcon() {}
 
 void KestWindow::refreshPackageUpdateAvailableIcon() {}
 
-void KestWindow::clearAndShowBuildLog() {}
 
-void KestWindow::setPerspective(const QString &) {}
-
-void KestWindow::setPerspective() {}
-
-void KestWindow::cancelOperation() {}
 
 void KestWindow::updateEditInfo(Edit *) {}
 
@@ -608,13 +559,7 @@ void KestWindow::undoMenuAboutToShow() {}
 
 void KestWindow::redoMenuAboutToShow() {}
 
-void KestWindow::activeProjectMenuAboutToShow() {}
-
-void KestWindow::activeConfigurationMenuAboutToShow() {}
-
 void KestWindow::activePerspectiveMenuAboutToShow() {}
-
-void KestWindow::findBuildConfiguration() {}
 
 void KestWindow::goToHeader() {}
 
@@ -649,8 +594,6 @@ void KestWindow::restoreDefaultWindowSettingsClicked() {}
 void KestWindow::removeAllUserDataClicked() {}
 
 void KestWindow::editorDestroyed(QObject *) {}
-
-void KestWindow::setBuildConfiguration(int) {}
 
 void KestWindow::newSourceCodeBreakpoint() {}
 
