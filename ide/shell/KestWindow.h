@@ -117,6 +117,9 @@ public:
 
     // --- Flavour operations (the virtual slots of the slot lists follow them) ---------------
     virtual void connectActions();
+    // The editors' process-wide services that the window provides: the log of the editor tools,
+    // the formatter of the code formatter tool, the cut and copy actions and the clipboard ring.
+    void connectEditorServices();
     virtual DiagnosticParser *createDiagnosticParser();
     virtual void enterDebugPerspective();
     virtual void installScriptClasses(ESContext *context);

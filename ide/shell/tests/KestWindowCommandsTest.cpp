@@ -8,7 +8,10 @@
 #include "ide/commands/KestAction.h"
 #include "ide/commands/ProxyAction.h"
 #include "ide/editor/CodeEdit.h"
+#include "ide/shell/BuildLog.h"
 #include "ide/shell/WindowGroup.h"
+#include "properties/EnvironmentPropertyValue.h"
+#include "properties/EnvironmentSettings.h"
 #include "ide/shell/testing/FakeToolWindow.h"
 #include "ide/shell/testing/TestKestWindow.h"
 #include "kit/WidgetStrip.h"
@@ -149,6 +152,28 @@ TEST_F(WiringFixture, TriggeringByNameActivatesOnlyEnabledCommandsAndNeverToggle
     plain->setEnabled(false);
     window->triggerCommand(QStringLiteral("TestPlain"));
     EXPECT_EQ(plainRuns, 1);
+}
+
+TEST_F(WiringFixture, EditorServicesFollowTheSettingsAndLogIntoTheBuildLog)
+{
+    auto *log = new BuildLog(window.get(), QStringLiteral("#Build_Log"));
+    const struct {
+        const char *cut, *copy;
+        int cutAction, copyAction;
+    } cases[] = {{"Cut Word", "Nothing", 2, 0}, {"Nothing", "Copy Line", 0, 1}};
+    for (const auto &c : cases) {
+        env->settings->setting(EnvironmentSettings::TextEditorCutAction)->setValue(QLatin1String(c.cut));
+        env->settings->setting(EnvironmentSettings::TextEditorCopyAction)->setValue(QLatin1String(c.copy));
+        window->connectEditorServices();
+        EXPECT_EQ(CodeEdit::cutAction(), c.cutAction) << c.cut;
+        EXPECT_EQ(CodeEdit::copyAction(), c.copyAction) << c.copy;
+    }
+    ASSERT_TRUE(CodeEdit::toolLog());
+    CodeEdit::toolLog()(QStringLiteral("clang-format: bad style"));
+    ASSERT_EQ(log->topLevelItems().size(), 1);
+    EXPECT_EQ(log->topLevelItems().first()->text(0), QStringLiteral("clang-format: bad style"));
+    window.reset();
+    EXPECT_FALSE(CodeEdit::toolLog());
 }
 
 TEST_F(WiringFixture, FamiliesDeliverTheirCodes)
