@@ -302,6 +302,12 @@ QList<BuildLogItem *> BuildLog::topLevelItems() const
     return items;
 }
 
+int BuildLog::errorCount() const
+{
+    const auto *first = static_cast<const BuildLogItem *>(m_list->topLevelItem(0));
+    return first ? first->errorCount() : 0;
+}
+
 BuildLogItem *BuildLog::selectedItem() const
 {
     const QList<QTreeWidgetItem *> selected = m_list->selectedItems();

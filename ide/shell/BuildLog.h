@@ -136,6 +136,8 @@ public:
     void setResultsFlag(bool on) { m_resultsFlag = on; }
     // The whole tree as text, two blanks of indent per level.
     QString treeText() const;
+    // The errors (fatal ones too) anywhere below the first top-level item; 0 for an empty log.
+    int errorCount() const;
 
     // Groups. The parentless forms nest under the current group and make the new one current.
     BuildLogItem *beginGroup(const QString &text, unsigned flags, int buildIndex = -1) override;
