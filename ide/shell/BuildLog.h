@@ -18,6 +18,7 @@
 
 class BuildLog;
 class DiagnosticParser;
+class KestAction;
 class KestListView;
 class QPlainTextEdit;
 
@@ -169,6 +170,9 @@ public:
     void revealCurrentItem() override;
     // 1 the transcript, anything else the tree.
     void showView(int view);
+    // The toggles of the transcript page (command lines, raw error output, build information), looked
+    // up in the command set once; again only after the command set that held them was replaced.
+    static QList<KestAction *> transcriptCommands();
 
     void locateNext() override;
     void locatePrevious() override;

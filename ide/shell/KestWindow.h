@@ -253,6 +253,8 @@ public:
     // Emits the enabled command's activated() (or triggered()) once, without toggling it or
     // running its own activation; an unknown or disabled name does nothing.
     void triggerCommand(const QString &name);
+    // Empties the breakpoint window's list (when there is one) and shows "Not running" again.
+    void clearBreakpoints();
     void setFileDialogDefaultFilter(const QString &text);
     static void insertStringListWithPixmap(QComboBox *combo, const QPixmap &pixmap, const QStringList &texts,
                                            int index);

@@ -12,6 +12,7 @@
 #include "ide/commands/DropdownAction.h"
 #include "ide/commands/GUIBuilder.h"
 #include "ide/commands/KestAction.h"
+#include "ide/commands/KestComboAction.h"
 #include "ide/commands/ProxyAction.h"
 #include "ide/downloads/HistoryManager.h"
 #include "ide/commands/tools/InternalBuildTool.h"
@@ -697,4 +698,12 @@ void KestWindow::triggerCommand(const QString &name)
         emit command->activated();
     else
         emit action->triggered(action->isChecked());
+}
+
+void KestWindow::clearBreakpoints()
+{
+    if (QObject *breakpoints = findReceiver(this, "BreakpointWindow"))
+        QMetaObject::invokeMethod(breakpoints, "removeAllBreakpoints");
+    if (callFrameAction)
+        callFrameAction->clear();
 }

@@ -6,6 +6,7 @@
 #include "ide/commands/DropdownAction.h"
 #include "ide/commands/GUIBuilder.h"
 #include "ide/commands/KestAction.h"
+#include "ide/commands/KestComboAction.h"
 #include "ide/commands/ProxyAction.h"
 #include "ide/editor/CodeEdit.h"
 #include "ide/shell/BuildLog.h"
@@ -176,6 +177,37 @@ TEST_F(WiringFixture, EditorServicesFollowTheSettingsAndLogIntoTheBuildLog)
     EXPECT_FALSE(CodeEdit::toolLog());
 }
 
+TEST_F(WiringFixture, TranscriptPageTogglesAreTheThreeBuildDisplayCommandsInOrder)
+{
+    const QList<KestAction *> commands = BuildLog::transcriptCommands();
+    ASSERT_EQ(commands.size(), 3);
+    const char *names[] = {"BuildShowCommandLinesOn", "BuildShowRawErrorOutput", "BuildShowBuildInformation"};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(commands.at(i), command(names[i])) << names[i];
+    EXPECT_EQ(BuildLog::transcriptCommands(), commands);
+}
+
+// Stands in for the breakpoint window: only its class name and the clean-up slot matter.
+class BreakpointWindow : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    int removals = 0;
+public slots:
+    void removeAllBreakpoints() { ++removals; }
+};
+
+TEST_F(WiringFixture, ClearingBreakpointsEmptiesTheBreakpointWindowAndTheCallFrames)
+{
+    auto *breakpoints = new BreakpointWindow(window.get());
+    auto *frames = qobject_cast<KestComboAction *>(GUIBuilder::findObject(QStringLiteral("DebugCallFrame")));
+    ASSERT_TRUE(frames);
+    frames->insertItem(QStringLiteral("main() at app.c:12"));
+    window->clearBreakpoints();
+    EXPECT_EQ(breakpoints->removals, 1);
+    EXPECT_EQ(frames->count(), 0);
+}
+
 TEST_F(WiringFixture, FamiliesDeliverTheirCodes)
 {
     window->connectActions();
@@ -251,3 +283,5 @@ TEST_F(WiringFixture, PopupsStripsAndTheFirstState)
         EXPECT_FALSE(strip->isHidden());
     }
 }
+
+#include "KestWindowCommandsTest.moc"
