@@ -707,3 +707,10 @@ void KestWindow::clearBreakpoints()
     if (callFrameAction)
         callFrameAction->clear();
 }
+
+void KestWindow::pasteText(const QString &text)
+{
+    // An item chosen in the clipboard ring goes into the document being edited.
+    if (auto *editor = qobject_cast<CodeEdit *>(activeDocument()))
+        editor->insertPastedText(text);
+}

@@ -545,7 +545,6 @@ void KestWindow::refreshPackageUpdateAvailableIcon() {}
 
 void KestWindow::updateEditInfo(Edit *) {}
 
-void KestWindow::pasteText(const QString &) {}
 
 void KestWindow::searchKest() {}
 

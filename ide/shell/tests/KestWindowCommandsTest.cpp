@@ -208,6 +208,17 @@ TEST_F(WiringFixture, ClearingBreakpointsEmptiesTheBreakpointWindowAndTheCallFra
     EXPECT_EQ(frames->count(), 0);
 }
 
+TEST_F(WiringFixture, AnItemPastedFromTheRingGoesIntoTheActiveEditorAtTheCaret)
+{
+    auto *editor = new CodeEdit(nullptr);
+    editor->setText(QStringLiteral("ab"));
+    window->editLeft()->addWidget(editor, WindowGroup::Active);
+    window->editors.append(editor);
+    editor->moveCaret({0, 1});
+    window->pasteText(QStringLiteral("XY"));
+    EXPECT_EQ(editor->buffer().allText(), QStringLiteral("aXYb"));
+}
+
 TEST_F(WiringFixture, FamiliesDeliverTheirCodes)
 {
     window->connectActions();
