@@ -7,6 +7,17 @@ set(TARVEX_WARNINGS -Wall -Wextra)
 set(TARVEX_QT_PCH <QString> <QStringList> <QList> <QMap> <QHash> <QByteArray> <QFileInfo> <QDir>
     <string> <vector> <memory> <map>)
 
+# A test program's sources compile in batches of eight, so each batch reads the test headers
+# (GoogleTest, QtTest, the fixtures) once: on two cores that halves the cost of the test objects.
+# File-local names therefore stay distinct within a test program. Development trees that share a
+# compiler cache across worktrees turn precompiled headers off and prefer one object per file for
+# quick rebuilds; they get single files unless they ask.
+if(CMAKE_DISABLE_PRECOMPILE_HEADERS)
+  option(TARVEX_BATCH_TESTS "Compile each test program's sources in batches" OFF)
+else()
+  option(TARVEX_BATCH_TESTS "Compile each test program's sources in batches" ON)
+endif()
+
 # The header is compiled once for all libraries and once for all test programs, not once per
 # target: on a two-core machine the per-target copies cost as much as the code itself.
 # (GCC falls back to the plain headers if a target's flags ever make the shared copy unusable.)
@@ -92,6 +103,9 @@ function(tarvex_tests name)
       TARVEX_ROOT_DIR="${TARVEX_ROOT}")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   target_precompile_headers(${name} REUSE_FROM tarvex_pch_tests)
+  if(TARVEX_BATCH_TESTS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARVEX_ROOT=${TARVEX_ROOT}")
 endfunction()

@@ -13,7 +13,7 @@ QString printed(ExpressionParser &parser, const char *text)
     return parser.parseExpression(text)->print();
 }
 
-QString failure(const std::function<void()> &action)
+QString treeFailure(const std::function<void()> &action)
 {
     try {
         action();
@@ -164,7 +164,7 @@ TEST(ExpressionTree, EvaluationErrors)
         {"x / 0", "divide by zero"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(failure([&] { host.evaluate(c.text); }), QString::fromUtf8(c.message)) << c.text;
+        EXPECT_EQ(treeFailure([&] { host.evaluate(c.text); }), QString::fromUtf8(c.message)) << c.text;
 }
 
 TEST(ExpressionTree, DuplicatesNamesMembersAndElementsOnly)
@@ -175,13 +175,13 @@ TEST(ExpressionTree, DuplicatesNamesMembersAndElementsOnly)
         EXPECT_EQ(tree->duplicate()->print(), tree->print()) << text;
     }
     for (const char *text : {"(a+b)", "x.y[i+1]", "-x", "f(1)", "(T)x", "@R1"}) {
-        EXPECT_EQ(failure([&] { host.parseExpression(text)->duplicate(); }),
+        EXPECT_EQ(treeFailure([&] { host.parseExpression(text)->duplicate(); }),
                   QStringLiteral("cannot duplicate expression"))
             << text;
     }
     // Building an increment or compound assignment duplicates its target.
     for (const char *text : {"++(a+b)", "(a+b) += 1", "f(1)++"}) {
-        EXPECT_EQ(failure([&] { host.parseExpression(text); }),
+        EXPECT_EQ(treeFailure([&] { host.parseExpression(text); }),
                   QStringLiteral("cannot duplicate expression"))
             << text;
     }

@@ -28,7 +28,7 @@
 
 namespace {
 
-QImage render(QWidget &w)
+QImage renderBar(QWidget &w)
 {
     QImage image(w.size(), QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -37,7 +37,7 @@ QImage render(QWidget &w)
 }
 
 // Polls for up to ten seconds: a loaded machine may be slow to run timers.
-template <typename Predicate> bool waitUntil(Predicate done)
+template <typename Predicate> bool barWaitUntil(Predicate done)
 {
     for (int i = 0; i < 1000 && !done(); ++i)
         QTest::qWait(10);
@@ -63,7 +63,7 @@ TEST(KestFrame, DrawsAOnePixelBoxWhateverTheStyle)
         frame.setFrameStyle(style);
         frame.setFrameColor(QColor(255, 0, 0));
         frame.resize(40, 30);
-        const QImage image = render(frame);
+        const QImage image = renderBar(frame);
         EXPECT_EQ(image.pixel(0, 0), qRgb(255, 0, 0)) << style;
         EXPECT_EQ(image.pixel(39, 29), qRgb(255, 0, 0)) << style;
         EXPECT_NE(image.pixel(1, 1), qRgb(255, 0, 0)) << style;
@@ -73,7 +73,7 @@ TEST(KestFrame, DrawsAOnePixelBoxWhateverTheStyle)
     none.setFrameStyle(QFrame::NoFrame);
     none.setFrameColor(QColor(255, 0, 0));
     none.resize(40, 30);
-    EXPECT_NE(render(none).pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_NE(renderBar(none).pixel(0, 0), qRgb(255, 0, 0));
 }
 
 TEST(KestFrame, HorizontalLineAndCornerWidget)
@@ -83,7 +83,7 @@ TEST(KestFrame, HorizontalLineAndCornerWidget)
     frame.setFrameStyle(QFrame::HLine | QFrame::Plain);
     frame.setFrameColor(QColor(0, 128, 0));
     frame.resize(50, 10);
-    const QImage image = render(frame);
+    const QImage image = renderBar(frame);
     EXPECT_EQ(image.pixel(25, 5), qRgb(0, 128, 0));
     EXPECT_NE(image.pixel(25, 0), qRgb(0, 128, 0));
 
@@ -119,7 +119,7 @@ TEST(KestProgressBar, BlueCoversTheDonePartOfTheInside)
     KestProgressBar bar;
     bar.resize(102, 16);
     bar.setProgress(50, 100);
-    QImage image = render(bar);
+    QImage image = renderBar(bar);
     EXPECT_TRUE(bluish(image.pixel(1, 8)));
     EXPECT_TRUE(bluish(image.pixel(50, 8)));
     EXPECT_TRUE(greyish(image.pixel(51, 8)));
@@ -128,7 +128,7 @@ TEST(KestProgressBar, BlueCoversTheDonePartOfTheInside)
     EXPECT_EQ(image.pixel(1, 0), qRgb(163, 163, 163));
 
     bar.reset();
-    image = render(bar);
+    image = renderBar(bar);
     EXPECT_TRUE(greyish(image.pixel(20, 8)));
 }
 
@@ -140,11 +140,11 @@ TEST(KestProgressBar, TotalBelowTheProgressFallsBackToGrey)
     bar.setProgress(60);
     bar.setTotalSteps(40);
     EXPECT_EQ(bar.totalSteps(), -1);
-    EXPECT_TRUE(greyish(render(bar).pixel(20, 8)));
+    EXPECT_TRUE(greyish(renderBar(bar).pixel(20, 8)));
     // The new progress counts when the new total is checked: 10 of 40 is drawable.
     bar.setProgress(10, 40);
     EXPECT_EQ(bar.totalSteps(), 40);
-    EXPECT_TRUE(bluish(render(bar).pixel(10, 8)));
+    EXPECT_TRUE(bluish(renderBar(bar).pixel(10, 8)));
 }
 
 QPoint subControlCentre(KestScrollBar &bar, QStyle::SubControl sub)
@@ -178,9 +178,9 @@ TEST(KestScrollBar, ArrowAtTheEndKeepsAskingToMove)
     EXPECT_EQ(down.count(), 1);
     EXPECT_TRUE(bar.repeatTimer()->isActive());
     EXPECT_EQ(bar.repeatTimer()->interval(), 500);
-    EXPECT_TRUE(waitUntil([&] { return down.count() >= 2; }));
+    EXPECT_TRUE(barWaitUntil([&] { return down.count() >= 2; }));
     EXPECT_EQ(bar.repeatTimer()->interval(), 50);
-    EXPECT_TRUE(waitUntil([&] { return down.count() >= 4; }));
+    EXPECT_TRUE(barWaitUntil([&] { return down.count() >= 4; }));
     QTest::mouseRelease(&bar, Qt::LeftButton, {}, arrow);
     EXPECT_FALSE(bar.repeatTimer()->isActive());
     const int afterRelease = down.count();
@@ -277,13 +277,13 @@ TEST(WidgetSeparator, LineStaysAtColumnOneWhenVertical)
     WidgetSeparator vertical(5, nullptr, true);
     EXPECT_EQ(vertical.sizeHint(), QSize(5, 0));
     vertical.resize(5, 20);
-    QImage image = render(vertical);
+    QImage image = renderBar(vertical);
     EXPECT_EQ(image.pixel(1, 10), qRgb(204, 204, 204));
     EXPECT_NE(image.pixel(2, 10), qRgb(204, 204, 204));
     WidgetSeparator horizontal(nullptr, false);
     EXPECT_EQ(horizontal.sizeHint(), QSize(0, 3));
     horizontal.resize(20, 3);
-    image = render(horizontal);
+    image = renderBar(horizontal);
     EXPECT_EQ(image.pixel(10, 1), qRgb(204, 204, 204));
 }
 
@@ -345,7 +345,7 @@ TEST_F(StatusBarFixture, ErrorBandOutlastsPlainMessagesForTheTimeout)
     bar.note(QStringLiteral("Ready"));
     EXPECT_EQ(bar.kind(), KestStatusBar::Error);
     EXPECT_EQ(bar.specialText(), QStringLiteral("Build failed"));
-    const QImage image = render(bar);
+    const QImage image = renderBar(bar);
     EXPECT_GT(qRed(image.pixel(30, 11)), qBlue(image.pixel(30, 11)) + 60);  // the red band
     QTest::qWait(2200);
     bar.note(QStringLiteral("Ready."));

@@ -137,7 +137,7 @@ TEST_F(HistoryMenuTest, ChoiceOpensTheEntryShownEvenAfterTheHistoryChanged)
     EXPECT_EQ(followed, QStringList({"second.c"}));
 }
 
-class FakeTexts : public StringProvider {
+class HistoryFakeTexts : public StringProvider {
 public:
     QString text(const QString &key) override
     {
@@ -148,7 +148,7 @@ public:
 TEST(ForwardBackBoxTest, ButtonsSignalsHintAndFocus)
 {
     kitTestApp();
-    FakeTexts texts;
+    HistoryFakeTexts texts;
     setStringProvider(&texts);
     ForwardBackBox box(nullptr, QStringLiteral("TraceFindBox:flat"));
     ForwardBackBox unnamed;

@@ -13,7 +13,7 @@
 
 namespace {
 
-QImage render(QWidget &w)
+QImage renderOnWhite(QWidget &w)
 {
     QImage image(w.size(), QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -36,7 +36,7 @@ TEST(KestLabel, ShowsTheParentsPictureAlignedWithTheParent)
     parent.setPalette(palette);
     auto *label = new KestLabel(QString(), &parent);
     label->setGeometry(5, 0, 40, 20);
-    const QImage image = render(*label);
+    const QImage image = renderOnWhite(*label);
     // Column 0 of the label is column 5 of the parent's tiling: blue; column 5 is 10: red.
     EXPECT_EQ(image.pixel(0, 10), qRgb(0, 0, 255));
     EXPECT_EQ(image.pixel(5, 10), qRgb(255, 0, 0));
@@ -77,7 +77,7 @@ TEST(MessageBoxTitleLabel, IconPushesTheTextRight)
     label.setGradient(KestLinearGradient(46));
     EXPECT_EQ(label.palette().color(QPalette::WindowText), KestLinearGradient(46).textColor());
     label.resize(300, 60);
-    const QImage image = render(label);
+    const QImage image = renderOnWhite(label);
     EXPECT_EQ(image.pixel(10 + 16, 30), qRgb(0, 255, 0));  // the icon at x 10, centred
 }
 
@@ -88,7 +88,7 @@ TEST(TitleLabel, HintInNavyAndLineAfterIt)
     label.setHint(QStringLiteral("(3 set)"));
     label.setLineColor(QColor(255, 0, 0));
     label.resize(300, 24);
-    QImage image = render(label);
+    QImage image = renderOnWhite(label);
     const int withHint = label.lineStart();
     bool navy = false;
     for (int x = 0; x < withHint && !navy; ++x)
@@ -98,7 +98,7 @@ TEST(TitleLabel, HintInNavyAndLineAfterIt)
     EXPECT_EQ(image.pixel(withHint + 10, 12), qRgb(255, 0, 0));
 
     label.setHintVisible(false);
-    image = render(label);
+    image = renderOnWhite(label);
     const QFontMetrics metrics(label.font());
     EXPECT_EQ(label.lineStart(), metrics.horizontalAdvance(QStringLiteral("Options")) + metrics.horizontalAdvance(' '));
     EXPECT_LT(label.lineStart(), withHint);

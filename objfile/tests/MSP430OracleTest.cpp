@@ -45,7 +45,7 @@ std::vector<std::string> encodings(const QString &output)
     return result;
 }
 
-std::string hex(const std::vector<uint8_t> &bytes)
+std::string oracleHex(const std::vector<uint8_t> &bytes)
 {
     std::string text;
     char buffer[4];
@@ -82,7 +82,7 @@ TEST_F(Msp430Oracle, LlvmEncodesTheSameSource)
         encodings(run(tool, {QStringLiteral("-triple=msp430"), QStringLiteral("-show-encoding")}, source));
     ASSERT_EQ(theirs.size(), cases.size());
     for (size_t i = 0; i < cases.size(); ++i)
-        EXPECT_EQ(hex(cases[i].bytes), theirs[i]) << "line " << cases[i].line << ": " << cases[i].llvm;
+        EXPECT_EQ(oracleHex(cases[i].bytes), theirs[i]) << "line " << cases[i].line << ": " << cases[i].llvm;
 }
 
 TEST_F(Msp430Oracle, LlvmDecodesOurBytesBackToThem)
@@ -115,7 +115,7 @@ TEST_F(Msp430Oracle, LlvmDecodesOurBytesBackToThem)
         encodings(run(tool, {QStringLiteral("-triple=msp430"), QStringLiteral("-show-encoding")}, source.toUtf8()));
     ASSERT_EQ(again.size(), cases.size()) << text.toStdString();
     for (size_t i = 0; i < cases.size(); ++i)
-        EXPECT_EQ(hex(cases[i].bytes), again[i]) << "line " << cases[i].line << ": " << cases[i].llvm;
+        EXPECT_EQ(oracleHex(cases[i].bytes), again[i]) << "line " << cases[i].line << ": " << cases[i].llvm;
 }
 
 } // namespace

@@ -22,7 +22,7 @@ Bytes bytesOf(const HByteStream &stream)
     return Bytes(stream.start(), stream.end());
 }
 
-std::string hex(const Bytes &bytes)
+std::string bytesHex(const Bytes &bytes)
 {
     std::string text;
     char buffer[4];
@@ -54,7 +54,7 @@ std::string written(VobjModule *module, bool breaks = true)
 {
     VobjWriter writer(breaks);
     module->write(writer);
-    return hex(bytesOf(writer.finish()));
+    return bytesHex(bytesOf(writer.finish()));
 }
 
 struct NumberCase {
@@ -69,7 +69,7 @@ TEST_P(VobjWriterNumber, EncodesSignificantBytesMostSignificantFirst)
     VobjWriter writer(false);
     writer.writeNumber(GetParam().value);
     writer.writeCode(VobjDrop);
-    EXPECT_EQ(hex(bytesOf(writer.bytes())), std::string(GetParam().bytes) + " 4F");
+    EXPECT_EQ(bytesHex(bytesOf(writer.bytes())), std::string(GetParam().bytes) + " 4F");
 }
 
 INSTANTIATE_TEST_SUITE_P(Numbers, VobjWriterNumber,
@@ -90,7 +90,7 @@ TEST(VobjWriter, StringsArePooledAnewEachTimeAndNullIsOneByte)
     for (int i = 0; i < 4; ++i)
         writer.writeCode(VobjDrop);
     EXPECT_EQ(writer.poolSize(), 6u);
-    EXPECT_EQ(hex(bytesOf(writer.finish())),
+    EXPECT_EQ(bytesHex(bytesOf(writer.finish())),
         "06 26 61 62 63 61 62 63 "
         "09 00 03 23 03 03 23 06 00 23 4F 4F 4F 4F");
 }
@@ -218,7 +218,7 @@ TEST_F(VobjWriterFile, WritesTheFinishedBytesAndReplacesAnOldFile)
     writer.writeFile(path);
     std::ifstream in(path, std::ios::binary);
     Bytes data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(hex(data), "00 26 09 09 09 4A 4E 00 21 4F 66");
+    EXPECT_EQ(bytesHex(data), "00 26 09 09 09 4A 4E 00 21 4F 66");
 }
 
 TEST_F(VobjWriterFile, AnUnwritableDirectoryIsReported)

@@ -13,7 +13,7 @@
 
 namespace {
 
-void ensureApplication()
+void ensureCatalogueApplication()
 {
     if (!QCoreApplication::instance()) {
         static int argc = 1;
@@ -27,7 +27,7 @@ class CatalogueTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ensureApplication();
+        ensureCatalogueApplication();
         macros = std::make_unique<MacroSystem>();
         setMacroSystem(macros.get());
     }

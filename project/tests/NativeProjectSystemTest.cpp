@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
         FreeCase{"StraddlesStart", {{0x0ff0, 0x20}}, {{0x1010, 0xf0}}}),
     [](const auto &info) { return std::string(info.param.name); });
 
-struct ParseCase {
+struct NativeParseCase {
     const char *line;
     bool recognised;
     const char *file;
@@ -215,11 +215,11 @@ struct ParseCase {
     const char *text;
 };
 
-class NativeParser : public ::testing::TestWithParam<ParseCase> {};
+class NativeParser : public ::testing::TestWithParam<NativeParseCase> {};
 
 TEST_P(NativeParser, Line)
 {
-    const ParseCase &c = GetParam();
+    const NativeParseCase &c = GetParam();
     Bookmark record;
     VobjDiagnosticParser parser;
     ASSERT_EQ(parser.parse(QString::fromUtf8(c.line), record, true), c.recognised) << c.line;
@@ -235,16 +235,16 @@ TEST_P(NativeParser, Line)
 INSTANTIATE_TEST_SUITE_P(
     Lines, NativeParser,
     ::testing::Values(
-        ParseCase{"main.c(12): error E1003: undeclared identifier", true, "main.c", 12, 4, "undeclared identifier"},
-        ParseCase{"mclink: error: no input files", true, "", -1, 4, "no input files"},
-        ParseCase{"Info: 12 bytes of code", true, "", -1, 2, "Info: 12 bytes of code"},
-        ParseCase{"info: 12 bytes of code", false, "", 0, 0, ""},
-        ParseCase{"error: something broke", false, "", 0, 0, ""},
-        ParseCase{"x.c(3): error", false, "", 0, 0, ""},
-        ParseCase{"a.s(4): error: bad: operand: r16", true, "a.s", 4, 4, "r16"},
-        ParseCase{"C:\\src\\main.c(7): warning W12: unused", true, "C:/src/main.c", 7, 3, "unused"},
-        ParseCase{"a.c(1): error x: mentions : warning: here", true, "", -1, 3, "here"},
-        ParseCase{"has: fatal: cannot open a.s", true, "", -1, 5, "cannot open a.s"},
-        ParseCase{"linking...", false, "", 0, 0, ""}));
+        NativeParseCase{"main.c(12): error E1003: undeclared identifier", true, "main.c", 12, 4, "undeclared identifier"},
+        NativeParseCase{"mclink: error: no input files", true, "", -1, 4, "no input files"},
+        NativeParseCase{"Info: 12 bytes of code", true, "", -1, 2, "Info: 12 bytes of code"},
+        NativeParseCase{"info: 12 bytes of code", false, "", 0, 0, ""},
+        NativeParseCase{"error: something broke", false, "", 0, 0, ""},
+        NativeParseCase{"x.c(3): error", false, "", 0, 0, ""},
+        NativeParseCase{"a.s(4): error: bad: operand: r16", true, "a.s", 4, 4, "r16"},
+        NativeParseCase{"C:\\src\\main.c(7): warning W12: unused", true, "C:/src/main.c", 7, 3, "unused"},
+        NativeParseCase{"a.c(1): error x: mentions : warning: here", true, "", -1, 3, "here"},
+        NativeParseCase{"has: fatal: cannot open a.s", true, "", -1, 5, "cannot open a.s"},
+        NativeParseCase{"linking...", false, "", 0, 0, ""}));
 
 }  // namespace

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString common = QStringLiteral("Common");
+const QString kCommon = QStringLiteral("Common");
 
 class ProjectMemoryMaps : public ProjectFixture {
 protected:
@@ -56,7 +56,7 @@ TEST_F(ProjectMemoryMaps, GeneratedFromTheSegmentList)
 {
     store(project, "Common", QStringLiteral("linker_section_placements_segments"),
           QStringLiteral("FLASH RX 0x08000000 0x00010000;RAM RW 0x20000000 0x5000"));
-    EXPECT_EQ(system->writeMemoryMap(project, common),
+    EXPECT_EQ(system->writeMemoryMap(project, kCommon),
               QStringLiteral("<!DOCTYPE Board_Memory_Definition_File><Root name=\"none\">"
                              "<MemorySegment name=\"FLASH\" start=\"0x08000000\" size=\"0x00010000\" access=\"ReadOnly\"/>"
                              "<MemorySegment name=\"RAM\" start=\"0x20000000\" size=\"0x5000\" access=\"ReadWrite\"/>"
@@ -64,7 +64,7 @@ TEST_F(ProjectMemoryMaps, GeneratedFromTheSegmentList)
 
     store(project, "Common", QStringLiteral("linker_section_placements_segments"),
           QStringLiteral("  FLASH   RX 0x8000 0x8000 ;RAM RWX 0x200 0x800;ODD R 0x10;IO W 0x0 0x100"));
-    EXPECT_EQ(system->writeMemoryMap(project, common),
+    EXPECT_EQ(system->writeMemoryMap(project, kCommon),
               QStringLiteral("<!DOCTYPE Board_Memory_Definition_File><Root name=\"none\">"
                              "<MemorySegment name=\"FLASH\" start=\"0x8000\" size=\"0x8000\" access=\"ReadOnly\"/>"
                              "<MemorySegment name=\"RAM\" start=\"0x200\" size=\"0x800\" access=\"ReadWrite\"/>"
@@ -72,16 +72,16 @@ TEST_F(ProjectMemoryMaps, GeneratedFromTheSegmentList)
                              "</Root>"));
 
     store(project, "Common", QStringLiteral("linker_section_placements_segments"), QString());
-    EXPECT_TRUE(system->writeMemoryMap(project, common).isEmpty());
+    EXPECT_TRUE(system->writeMemoryMap(project, kCommon).isEmpty());
     AddressRangeList table;
-    EXPECT_FALSE(system->projectMemorySegments(project, common, table));
+    EXPECT_FALSE(system->projectMemorySegments(project, kCommon, table));
 }
 
 TEST_F(ProjectMemoryMaps, SegmentWordsAreEscaped)
 {
     store(project, "Common", QStringLiteral("linker_section_placements_segments"),
           QStringLiteral("A\"/><Evil/><X&y RW 0x0 0x10"));
-    const QString text = system->writeMemoryMap(project, common);
+    const QString text = system->writeMemoryMap(project, kCommon);
     EXPECT_TRUE(text.contains(QStringLiteral("name=\"A&quot;/&gt;&lt;Evil/&gt;&lt;X&amp;y\"")));
     MemoryMap map;
     ASSERT_TRUE(map.loadFromText(text));
@@ -102,7 +102,7 @@ TEST_F(ProjectMemoryMaps, RangeTableFromTheMap)
 </Root>)x");
     store(project, "Common", QStringLiteral("linker_memory_map_file"), QStringLiteral("map.xml"));
     AddressRangeList table;
-    ASSERT_TRUE(system->projectMemorySegments(project, common, table));
+    ASSERT_TRUE(system->projectMemorySegments(project, kCommon, table));
     ASSERT_EQ(table.size(), 4u);
     EXPECT_EQ(table.at(0), AddressRange(0x0, 0xF, 3));
     EXPECT_EQ(table.at(1), AddressRange(0x200, 0x3FF, 0));
@@ -115,29 +115,29 @@ TEST_F(ProjectMemoryMaps, WhereTheMapComesFrom)
     writeFile("board.xml", R"x(<!DOCTYPE Board_Memory_Definition_File><Root name="b"/>)x");
     writeFile("node.xml", R"x(<!DOCTYPE Board_Memory_Definition_File><Root name="n"/>)x");
     QString found;
-    EXPECT_FALSE(system->memoryMapFileName(project, common, found));
+    EXPECT_FALSE(system->memoryMapFileName(project, kCommon, found));
 
     // A relative property that is not found from the current directory is found below the
     // project's base directory.
     store(project, "Common", QStringLiteral("linker_memory_map_file"), QStringLiteral("board.xml"));
-    ASSERT_TRUE(system->memoryMapFileName(project, common, found));
+    ASSERT_TRUE(system->memoryMapFileName(project, kCommon, found));
     EXPECT_EQ(QDir::cleanPath(found), path("board.xml"));
 
     // A "Memory Map" file node takes the property's place unless it is excluded.
     ProjectElement *mapNode = add(folder, "file", "");
     mapNode->setFileName(QStringLiteral("node.xml"));
     system->invalidateLocations(project);
-    ASSERT_TRUE(system->memoryMapFileName(project, common, found));
+    ASSERT_TRUE(system->memoryMapFileName(project, kCommon, found));
     EXPECT_EQ(QDir::cleanPath(found), path("node.xml"));
     store(mapNode, "Common", QStringLiteral("build_exclude_from_build"), QStringLiteral("Yes"));
-    EXPECT_TRUE(system->isExcludedFromBuild(mapNode, common));
-    EXPECT_FALSE(system->isExcludedFromBuild(file, common));
-    ASSERT_TRUE(system->memoryMapFileName(project, common, found));
+    EXPECT_TRUE(system->isExcludedFromBuild(mapNode, kCommon));
+    EXPECT_FALSE(system->isExcludedFromBuild(file, kCommon));
+    ASSERT_TRUE(system->memoryMapFileName(project, kCommon, found));
     EXPECT_EQ(QDir::cleanPath(found), path("board.xml"));
 
     store(project, "Common", QStringLiteral("linker_memory_map_file"), QStringLiteral("nowhere.xml"));
-    EXPECT_FALSE(system->memoryMapFileName(project, common, found));
-    EXPECT_EQ(system->projectMemoryMap(project, common), nullptr);
+    EXPECT_FALSE(system->memoryMapFileName(project, kCommon, found));
+    EXPECT_EQ(system->projectMemoryMap(project, kCommon), nullptr);
 }
 
 TEST_F(ProjectMemoryMaps, CacheKeepsMapsWhileFilesAndMacrosStay)
@@ -164,26 +164,26 @@ TEST_F(ProjectMemoryMaps, CacheKeepsMapsWhileFilesAndMacrosStay)
 
     // The register definitions are read without preprocessing.
     store(project, "Common", QStringLiteral("debug_register_definition_file"), path("cached.xml"));
-    ASSERT_NE(system->memoryMap(project, common), nullptr);
-    EXPECT_FALSE(system->memoryMap(project, common)->preprocess());
+    ASSERT_NE(system->memoryMap(project, kCommon), nullptr);
+    EXPECT_FALSE(system->memoryMap(project, kCommon)->preprocess());
 }
 
 TEST_F(ProjectMemoryMaps, MapAndExtraOutputNames)
 {
     QString out;
-    EXPECT_FALSE(system->mapFileName(project, common, QStringLiteral("/b/app.kxx"), out));
+    EXPECT_FALSE(system->mapFileName(project, kCommon, QStringLiteral("/b/app.kxx"), out));
     store(project, "Common", QStringLiteral("linker_map_file"), QStringLiteral("Yes"));
-    ASSERT_TRUE(system->mapFileName(project, common, QStringLiteral("/b/app.v1.kxx"), out));
+    ASSERT_TRUE(system->mapFileName(project, kCommon, QStringLiteral("/b/app.v1.kxx"), out));
     EXPECT_EQ(out, QStringLiteral("/b/app.v1.map"));
 
     store(project, "Common", QStringLiteral("linker_output_format"), QStringLiteral("hex"));
-    ASSERT_TRUE(system->additionalOutputFileName(project, common, QStringLiteral("/b/app.kxx"), out));
+    ASSERT_TRUE(system->additionalOutputFileName(project, kCommon, QStringLiteral("/b/app.kxx"), out));
     EXPECT_EQ(out, QStringLiteral("/b/app.hex"));
     store(project, "Common", QStringLiteral("linker_output_format"), QStringLiteral("None"));
-    EXPECT_FALSE(system->additionalOutputFileName(project, common, QStringLiteral("/b/app.kxx"), out));
+    EXPECT_FALSE(system->additionalOutputFileName(project, kCommon, QStringLiteral("/b/app.kxx"), out));
     store(project, "Common", QStringLiteral("linker_post_build_command_output_file"), QStringLiteral("app.bin"));
     store(project, "Common", QStringLiteral("linker_post_build_command_wd"), QStringLiteral("/w"));
-    ASSERT_TRUE(system->additionalOutputFileName(project, common, QStringLiteral("/b/app.kxx"), out));
+    ASSERT_TRUE(system->additionalOutputFileName(project, kCommon, QStringLiteral("/b/app.kxx"), out));
     EXPECT_EQ(out, QStringLiteral("/w/app.bin"));
 }
 

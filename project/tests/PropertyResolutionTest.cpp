@@ -9,9 +9,9 @@
 
 namespace {
 
-const QString debug = QStringLiteral("Debug");
-const QString release = QStringLiteral("Release");
-const QString common = QStringLiteral("Common");
+const QString kDebug = QStringLiteral("Debug");
+const QString kRelease = QStringLiteral("Release");
+const QString kCommon = QStringLiteral("Common");
 
 class ResolutionTest : public ProjectFixture {
 protected:
@@ -35,16 +35,16 @@ protected:
 
 TEST_F(ResolutionTest, NodeLevelsComeBeforeTheParent)
 {
-    EXPECT_EQ(value(file, debug), QStringLiteral("dflt"));
+    EXPECT_EQ(value(file, kDebug), QStringLiteral("dflt"));
     store(project, "Common", QStringLiteral("opt"), QStringLiteral("projectCommon"));
     store(file, "Debug", QStringLiteral("opt"), QStringLiteral("fileDebug"));
-    EXPECT_EQ(value(file, debug), QStringLiteral("fileDebug"));
-    EXPECT_EQ(value(file, release), QStringLiteral("projectCommon"));
+    EXPECT_EQ(value(file, kDebug), QStringLiteral("fileDebug"));
+    EXPECT_EQ(value(file, kRelease), QStringLiteral("projectCommon"));
 
     store(project, "Release", QStringLiteral("opt"), QStringLiteral("projectRelease"));
     store(file, "Common", QStringLiteral("opt"), QStringLiteral("fileCommon"));
-    EXPECT_EQ(value(file, release), QStringLiteral("fileCommon"));
-    EXPECT_EQ(value(project, release), QStringLiteral("projectRelease"));
+    EXPECT_EQ(value(file, kRelease), QStringLiteral("fileCommon"));
+    EXPECT_EQ(value(project, kRelease), QStringLiteral("projectRelease"));
 }
 
 TEST_F(ResolutionTest, InheritedConfigurations)
@@ -52,21 +52,21 @@ TEST_F(ResolutionTest, InheritedConfigurations)
     inherit("Debug", {QStringLiteral("Flash")});
     store(project, "Flash", QStringLiteral("opt"), QStringLiteral("flash"));
     store(solution, "Common", QStringLiteral("opt"), QStringLiteral("solutionCommon"));
-    EXPECT_EQ(value(file, debug), QStringLiteral("flash"));
-    EXPECT_EQ(value(file, release), QStringLiteral("solutionCommon"));
+    EXPECT_EQ(value(file, kDebug), QStringLiteral("flash"));
+    EXPECT_EQ(value(file, kRelease), QStringLiteral("solutionCommon"));
 
     // Two inherited names, searched in order; the first stored value wins.
     inherit("Release", {QStringLiteral("Base"), QStringLiteral("Flash")});
-    EXPECT_EQ(value(file, release), QStringLiteral("flash"));
+    EXPECT_EQ(value(file, kRelease), QStringLiteral("flash"));
     store(project, "Base", QStringLiteral("opt"), QStringLiteral("base"));
-    EXPECT_EQ(value(file, release), QStringLiteral("base"));
+    EXPECT_EQ(value(file, kRelease), QStringLiteral("base"));
 
     // A solution nested in another one without its own table uses the outer one's.
     auto *inner = add(solution, "solution", "Inner");
-    system->newConfigurationElement(inner, common);
+    system->newConfigurationElement(inner, kCommon);
     auto *innerProject = add(inner, "project", "IP");
     store(innerProject, "Flash", QStringLiteral("opt"), QStringLiteral("innerFlash"));
-    EXPECT_EQ(value(innerProject, debug), QStringLiteral("innerFlash"));
+    EXPECT_EQ(value(innerProject, kDebug), QStringLiteral("innerFlash"));
 }
 
 TEST_F(ResolutionTest, ListsJoinFromTheMostGeneralLevel)
@@ -75,7 +75,7 @@ TEST_F(ResolutionTest, ListsJoinFromTheMostGeneralLevel)
     store(project, "Common", QStringLiteral("lst"), QStringLiteral("b"));
     store(file, "Debug", QStringLiteral("lst"), QStringLiteral("c"));
     PropertyValueOriginList origins;
-    EXPECT_EQ(system->propertyValue(file, list.get(), debug, &origins), QStringLiteral("a;b;c"));
+    EXPECT_EQ(system->propertyValue(file, list.get(), kDebug, &origins), QStringLiteral("a;b;c"));
     ASSERT_EQ(origins.size(), 3);
     EXPECT_EQ(origins[0].node, file);
     EXPECT_EQ(origins[0].text, QStringLiteral("c"));
@@ -85,7 +85,7 @@ TEST_F(ResolutionTest, ListsJoinFromTheMostGeneralLevel)
 TEST_F(ResolutionTest, EmptyStoredTextOverridesTheDefaultAndOriginsTellWhere)
 {
     PropertyValueOriginList origins;
-    EXPECT_EQ(value(file, debug, &origins), QStringLiteral("dflt"));
+    EXPECT_EQ(value(file, kDebug, &origins), QStringLiteral("dflt"));
     ASSERT_EQ(origins.size(), 1);
     EXPECT_EQ(origins[0].node, nullptr);
     EXPECT_EQ(origins[0].configuration, QString());
@@ -93,10 +93,10 @@ TEST_F(ResolutionTest, EmptyStoredTextOverridesTheDefaultAndOriginsTellWhere)
 
     store(project, "Debug", QStringLiteral("opt"), QString());
     origins.clear();
-    EXPECT_EQ(value(file, debug, &origins), QString());
+    EXPECT_EQ(value(file, kDebug, &origins), QString());
     ASSERT_EQ(origins.size(), 1);
     EXPECT_EQ(origins[0].node, project);
-    EXPECT_EQ(origins[0].configuration, debug);
+    EXPECT_EQ(origins[0].configuration, kDebug);
 }
 
 TEST_F(ResolutionTest, UndoRestoresValuesAndModifiedFlags)
@@ -108,23 +108,23 @@ TEST_F(ResolutionTest, UndoRestoresValuesAndModifiedFlags)
     const QDateTime start = QDateTime::currentDateTime();
     EXPECT_FALSE(system->hasPropertyChangesSince(start));
 
-    system->setPropertyValue(project, option.get(), debug, QStringLiteral("after"));
-    system->setPropertyValue(file, option.get(), release, QStringLiteral("new"));
-    system->clearPropertyValue(project, option.get(), debug);
-    system->clearPropertyValue(folder, option.get(), debug);  // nothing stored: still recorded
+    system->setPropertyValue(project, option.get(), kDebug, QStringLiteral("after"));
+    system->setPropertyValue(file, option.get(), kRelease, QStringLiteral("new"));
+    system->clearPropertyValue(project, option.get(), kDebug);
+    system->clearPropertyValue(folder, option.get(), kDebug);  // nothing stored: still recorded
     ASSERT_EQ(system->propertyChanges().size(), 4);
     EXPECT_TRUE(system->propertyChanges().first().oldValue.isNull());
     EXPECT_EQ(changed, 4);
     EXPECT_TRUE(system->hasPropertyChangesSince(start));
-    EXPECT_EQ(value(project, debug), QStringLiteral("dflt"));
+    EXPECT_EQ(value(project, kDebug), QStringLiteral("dflt"));
     EXPECT_TRUE(project->isModified());
 
     system->undoPropertyChanges(start);
-    EXPECT_EQ(value(project, debug), QStringLiteral("before"));
-    EXPECT_EQ(value(file, release), QStringLiteral("dflt"));
-    EXPECT_FALSE(file->findConfiguration(release) && file->findConfiguration(release)->hasAttribute(QStringLiteral("opt")));
+    EXPECT_EQ(value(project, kDebug), QStringLiteral("before"));
+    EXPECT_EQ(value(file, kRelease), QStringLiteral("dflt"));
+    EXPECT_FALSE(file->findConfiguration(kRelease) && file->findConfiguration(kRelease)->hasAttribute(QStringLiteral("opt")));
     EXPECT_FALSE(project->isModified());
-    EXPECT_FALSE(project->findConfiguration(debug)->isModified());
+    EXPECT_FALSE(project->findConfiguration(kDebug)->isModified());
     EXPECT_FALSE(file->isModified());
     EXPECT_TRUE(system->propertyChanges().isEmpty());
     EXPECT_EQ(changed, 8);
@@ -132,21 +132,21 @@ TEST_F(ResolutionTest, UndoRestoresValuesAndModifiedFlags)
 
 TEST_F(ResolutionTest, UndoStopsAtOlderRecords)
 {
-    system->setPropertyValue(project, option.get(), debug, QStringLiteral("old"));
+    system->setPropertyValue(project, option.get(), kDebug, QStringLiteral("old"));
     QThread::msleep(5);
     const QDateTime mark = QDateTime::currentDateTime();
-    system->setPropertyValue(project, option.get(), debug, QStringLiteral("new"));
+    system->setPropertyValue(project, option.get(), kDebug, QStringLiteral("new"));
     system->undoPropertyChanges(mark);
-    EXPECT_EQ(value(project, debug), QStringLiteral("old"));
+    EXPECT_EQ(value(project, kDebug), QStringLiteral("old"));
     EXPECT_EQ(system->propertyChanges().size(), 1);
 }
 
 TEST_F(ResolutionTest, RemovingTheLastValueRemovesTheConfigurationElement)
 {
-    system->setPropertyValue(file, option.get(), debug, QStringLiteral("x"));
-    ASSERT_NE(file->findConfiguration(debug), nullptr);
-    system->removeStoredPropertyValue(file, QStringLiteral("opt"), debug);
-    EXPECT_EQ(file->findConfiguration(debug), nullptr);
+    system->setPropertyValue(file, option.get(), kDebug, QStringLiteral("x"));
+    ASSERT_NE(file->findConfiguration(kDebug), nullptr);
+    system->removeStoredPropertyValue(file, QStringLiteral("opt"), kDebug);
+    EXPECT_EQ(file->findConfiguration(kDebug), nullptr);
 
     int configurations = 0;
     QObject::connect(system.get(), &ProjectSystem::configurationsChanged, [&](ProjectElement *) { ++configurations; });
@@ -164,39 +164,39 @@ TEST_F(ResolutionTest, RemovingTheLastValueRemovesTheConfigurationElement)
 TEST_F(ResolutionTest, ConfigurationLists)
 {
     EXPECT_EQ(system->configurationNames(project, ProjectSystem::WithVisible),
-              (QStringList{debug, QStringLiteral("Flash"), release}));
+              (QStringList{kDebug, QStringLiteral("Flash"), kRelease}));
     EXPECT_EQ(system->configurationNames(nullptr, ProjectSystem::WithVisible | ProjectSystem::WithCommon),
-              (QStringList{common, debug, QStringLiteral("Flash"), release}));
+              (QStringList{kCommon, kDebug, QStringLiteral("Flash"), kRelease}));
     store(solution, "Flash", QStringLiteral("Platform"), QStringLiteral("Other"));
-    solution->findConfiguration(release)->setAttribute(QStringLiteral("hidden"), QStringLiteral("Yes"));
-    EXPECT_EQ(system->configurationNames(project, ProjectSystem::WithVisible), QStringList{debug});
-    EXPECT_EQ(system->configurationNames(project, ProjectSystem::WithHidden), QStringList{release});
+    solution->findConfiguration(kRelease)->setAttribute(QStringLiteral("hidden"), QStringLiteral("Yes"));
+    EXPECT_EQ(system->configurationNames(project, ProjectSystem::WithVisible), QStringList{kDebug});
+    EXPECT_EQ(system->configurationNames(project, ProjectSystem::WithHidden), QStringList{kRelease});
 
-    for (const QString &name : {debug, QStringLiteral("Flash")})
+    for (const QString &name : {kDebug, QStringLiteral("Flash")})
         solution->findConfiguration(name)->setAttribute(QStringLiteral("hidden"), QString());
-    EXPECT_EQ(system->configurationNames(project, ProjectSystem::WithCommon), QStringList{common});
-    EXPECT_EQ(system->configurationNames(project, 0), QStringList{common});
+    EXPECT_EQ(system->configurationNames(project, ProjectSystem::WithCommon), QStringList{kCommon});
+    EXPECT_EQ(system->configurationNames(project, 0), QStringList{kCommon});
 }
 
 TEST_F(ResolutionTest, BatchBuildConfigurations)
 {
     system->newConfigurationElement(solution, QStringLiteral("Debug Flash"));
     store(project, "Common", QStringLiteral("batch_build_configurations"), QStringLiteral("debug*;RELEASE;Debug*;;x"));
-    EXPECT_EQ(system->batchBuildConfigurations(project, debug),
-              (QStringList{release, debug, QStringLiteral("Debug Flash")}));
+    EXPECT_EQ(system->batchBuildConfigurations(project, kDebug),
+              (QStringList{kRelease, kDebug, QStringLiteral("Debug Flash")}));
 }
 
 TEST_F(ResolutionTest, RenameConfiguration)
 {
     inherit("Debug", {QStringLiteral("Flash")});
-    EXPECT_FALSE(system->renameConfiguration(solution, common, QStringLiteral("X")));
-    EXPECT_FALSE(system->renameConfiguration(solution, debug, release));
-    EXPECT_FALSE(system->renameConfiguration(solution, debug, debug));
+    EXPECT_FALSE(system->renameConfiguration(solution, kCommon, QStringLiteral("X")));
+    EXPECT_FALSE(system->renameConfiguration(solution, kDebug, kRelease));
+    EXPECT_FALSE(system->renameConfiguration(solution, kDebug, kDebug));
     ASSERT_TRUE(system->renameConfiguration(solution, QStringLiteral("Flash"), QStringLiteral("ROM")));
     EXPECT_EQ(solution->findConfiguration(QStringLiteral("Flash")), nullptr);
     EXPECT_EQ(solution->findConfiguration(QStringLiteral("ROM"))->attribute(QStringLiteral("Name")),
               QStringLiteral("ROM"));
-    EXPECT_EQ(system->inheritedConfigurations(solution, debug), QStringList{QStringLiteral("ROM")});
+    EXPECT_EQ(system->inheritedConfigurations(solution, kDebug), QStringList{QStringLiteral("ROM")});
 }
 
 TEST(EscapedListTest, SplitAndJoin)
@@ -265,15 +265,15 @@ TEST_F(ProjectFixture, NodeAndSolutionMacros)
 TEST_F(ResolutionTest, ProjectValuesReadAndWriteTheTree)
 {
     option->setPerConfiguration(false);
-    ProjectPropertyValue value(option.get(), debug, project);
-    EXPECT_EQ(value.configuration(), common);
+    ProjectPropertyValue value(option.get(), kDebug, project);
+    EXPECT_EQ(value.configuration(), kCommon);
     EXPECT_TRUE(value.isDefault());
     value.setValue(QStringLiteral(""));
     EXPECT_FALSE(value.isDefault());
-    EXPECT_TRUE(project->findConfiguration(common)->hasAttribute(QStringLiteral("opt")));
+    EXPECT_TRUE(project->findConfiguration(kCommon)->hasAttribute(QStringLiteral("opt")));
 
     store(project, "Common", QStringLiteral("lst"), QStringLiteral("inherited"));
-    ProjectPropertyValue own(list.get(), debug, file);
+    ProjectPropertyValue own(list.get(), kDebug, file);
     EXPECT_TRUE(own.value().isNull());
     store(file, "Debug", QStringLiteral("lst"), QStringLiteral("mine"));
     EXPECT_EQ(own.value(), QStringLiteral("mine"));
@@ -283,11 +283,11 @@ TEST_F(ResolutionTest, ProjectValuesReadAndWriteTheTree)
 
 TEST_F(ResolutionTest, AppendToListProperty)
 {
-    system->appendToListProperty(project, debug, list.get(), QStringLiteral("c"));
-    EXPECT_EQ(project->findConfiguration(debug)->attribute(QStringLiteral("lst")), QStringLiteral("c"));
+    system->appendToListProperty(project, kDebug, list.get(), QStringLiteral("c"));
+    EXPECT_EQ(project->findConfiguration(kDebug)->attribute(QStringLiteral("lst")), QStringLiteral("c"));
     store(project, "Debug", QStringLiteral("lst"), QStringLiteral("a;b"));
-    system->appendToListProperty(project, debug, list.get(), QStringLiteral("c"));
-    EXPECT_EQ(project->findConfiguration(debug)->attribute(QStringLiteral("lst")), QStringLiteral("a;b;c"));
+    system->appendToListProperty(project, kDebug, list.get(), QStringLiteral("c"));
+    EXPECT_EQ(project->findConfiguration(kDebug)->attribute(QStringLiteral("lst")), QStringLiteral("a;b;c"));
 }
 
 TEST_F(ResolutionTest, ALaterRegisteredClassReplacesTheKey)
@@ -303,10 +303,10 @@ TEST_F(ResolutionTest, ALaterRegisteredClassReplacesTheKey)
 
 TEST_F(ResolutionTest, ProjectDirectoryValueMovesTheFiles)
 {
-    EXPECT_EQ(system->elementAbsFilePath(file, debug), QStringLiteral("/sol/src/a.c"));
-    ProjectDirectoryProjectPropertyValue directory(system->projectDirectoryClass(), debug, project);
+    EXPECT_EQ(system->elementAbsFilePath(file, kDebug), QStringLiteral("/sol/src/a.c"));
+    ProjectDirectoryProjectPropertyValue directory(system->projectDirectoryClass(), kDebug, project);
     directory.setValue(QStringLiteral("moved"));
-    EXPECT_EQ(system->elementAbsFilePath(file, debug), QStringLiteral("/sol/moved/src/a.c"));
+    EXPECT_EQ(system->elementAbsFilePath(file, kDebug), QStringLiteral("/sol/moved/src/a.c"));
 }
 
 QStringList classNames(const PropertyValueList &list)

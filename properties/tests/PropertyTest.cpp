@@ -25,7 +25,7 @@ private:
     QtMessageHandler previous;
 };
 
-class TableProvider : public StringProvider {
+class PropertyTableProvider : public StringProvider {
 public:
     QString text(const QString &key) override
     {
@@ -103,7 +103,7 @@ TEST(PropertyClass, StringTableFormsReadTheProvider)
     EXPECT_TRUE(without.shortText().isEmpty());
     EXPECT_TRUE(without.defaultText().isEmpty());
 
-    TableProvider provider;
+    PropertyTableProvider provider;
     setStringProvider(&provider);
     PropertyClass with(QStringLiteral("build_threads"), PropertyClass::IntegerRange, 4);
     PropertyClass ranged(QStringLiteral("build_threads"), PropertyClass::IntegerRange, 1, 9, 4);

@@ -111,18 +111,18 @@ TEST(TargetMemoryInterface, PeekStringStopsAtZeroOrMaxLength)
     EXPECT_TRUE(memory.peekString(0, 0).isEmpty());
 }
 
-struct ValueCase {
+struct MemoryValueCase {
     unsigned size;
     bool bigEndian;
     uint64_t value;
     std::vector<uint8_t> bytes;
 };
 
-class TargetMemoryValues : public ::testing::TestWithParam<ValueCase> {};
+class TargetMemoryValues : public ::testing::TestWithParam<MemoryValueCase> {};
 
 TEST_P(TargetMemoryValues, PokeAndPeekInByteOrder)
 {
-    const ValueCase &c = GetParam();
+    const MemoryValueCase &c = GetParam();
     FakeTargetMemory memory(c.bigEndian);
     memory.pokeValue(0x10, c.size, c.value);
     for (std::size_t i = 0; i < c.bytes.size(); ++i)
@@ -133,12 +133,12 @@ TEST_P(TargetMemoryValues, PokeAndPeekInByteOrder)
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, TargetMemoryValues,
-    ::testing::Values(ValueCase{1, false, 0xAB, {0xAB}}, ValueCase{1, true, 0xAB, {0xAB}},
-                      ValueCase{2, false, 0x1234, {0x34, 0x12}}, ValueCase{2, true, 0x1234, {0x12, 0x34}},
-                      ValueCase{4, false, 0x12345678, {0x78, 0x56, 0x34, 0x12}},
-                      ValueCase{4, true, 0x12345678, {0x12, 0x34, 0x56, 0x78}},
-                      ValueCase{8, false, 0x0102030405060708ull, {8, 7, 6, 5, 4, 3, 2, 1}},
-                      ValueCase{8, true, 0x0102030405060708ull, {1, 2, 3, 4, 5, 6, 7, 8}}));
+    ::testing::Values(MemoryValueCase{1, false, 0xAB, {0xAB}}, MemoryValueCase{1, true, 0xAB, {0xAB}},
+                      MemoryValueCase{2, false, 0x1234, {0x34, 0x12}}, MemoryValueCase{2, true, 0x1234, {0x12, 0x34}},
+                      MemoryValueCase{4, false, 0x12345678, {0x78, 0x56, 0x34, 0x12}},
+                      MemoryValueCase{4, true, 0x12345678, {0x12, 0x34, 0x56, 0x78}},
+                      MemoryValueCase{8, false, 0x0102030405060708ull, {8, 7, 6, 5, 4, 3, 2, 1}},
+                      MemoryValueCase{8, true, 0x0102030405060708ull, {1, 2, 3, 4, 5, 6, 7, 8}}));
 
 TEST(TargetMemoryInterface, ValueSizesOutsideOneToEightAreRefused)
 {

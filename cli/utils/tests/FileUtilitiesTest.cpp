@@ -9,14 +9,14 @@
 
 namespace {
 
-struct CommandCase {
+struct FileCommandCase {
     const char *tool;
     QStringList arguments;
     int status;
     const char *standardError;  // contained in standard error
 };
 
-const CommandCase commandCases[] = {
+const FileCommandCase fileCommandCases[] = {
     {"filecopy", {}, 0, "Usage: filecopy [option] source... destination\n"},
     {"filecopy", {"a.txt"}, 0, "  -M macro=file          Define 'macro' as contents of 'file'\n"},
     {"filecopy", {"-help", "a.txt", "b.txt"}, 0, "  -makedir               Create destination directory if it doesn't exist\n"},
@@ -45,7 +45,7 @@ using FileUtilitiesTest = UtilityTest;
 
 TEST_F(FileUtilitiesTest, UsageFailuresAndStatuses)
 {
-    for (const CommandCase &c : commandCases) {
+    for (const FileCommandCase &c : fileCommandCases) {
         write("a.txt", "alpha\n");
         const ToolRun r = run(c.tool, c.arguments);
         const std::string label = std::string(c.tool) + " " + c.arguments.join(' ').toStdString() + "\n" + describe(r);

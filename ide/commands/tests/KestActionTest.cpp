@@ -27,7 +27,7 @@ namespace {
 
 const QChar badgeMark(0x21E5);
 
-QIcon someIcon()
+QIcon actionIcon()
 {
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::red);
@@ -165,7 +165,7 @@ TEST_F(Commands, EnablingSignalsOnlyRealChangesAndAccelKeepsItDisabled)
 
 TEST_F(Commands, ActivationFromButtonsAndToggles)
 {
-    KestAction command(someIcon(), &window, QStringLiteral("Plain"));
+    KestAction command(actionIcon(), &window, QStringLiteral("Plain"));
     QSignalSpy activated(&command, &KestAction::activated);
     command.trigger();
     command.activate();
@@ -174,7 +174,7 @@ TEST_F(Commands, ActivationFromButtonsAndToggles)
     command.activate();
     EXPECT_EQ(activated.count(), 2);
 
-    KestAction toggle(someIcon(), &window, QStringLiteral("Toggle"), true);
+    KestAction toggle(actionIcon(), &window, QStringLiteral("Toggle"), true);
     QSignalSpy toggleActivated(&toggle, &KestAction::activated);
     WidgetStrip strip;
     ASSERT_TRUE(toggle.addTo(&strip));
@@ -190,7 +190,7 @@ TEST_F(Commands, ActivationFromButtonsAndToggles)
 TEST_F(Commands, StripButtonsBySizeAndName)
 {
     WidgetStrip strip;
-    KestAction withIcon(someIcon(), &window, QStringLiteral("WithIcon"));
+    KestAction withIcon(actionIcon(), &window, QStringLiteral("WithIcon"));
     ASSERT_TRUE(withIcon.addTo(&strip));
     QToolButton *icon = withIcon.buttons().value(0);
     ASSERT_NE(icon, nullptr);
@@ -208,9 +208,9 @@ TEST_F(Commands, StripButtonsBySizeAndName)
     EXPECT_EQ(label->text(), QStringLiteral("&Loaded"));
 
     QMenu popup;
-    DropdownAction arrow(QStringLiteral("Arrow"), someIcon(), QStringLiteral("Arrow"), QKeySequence(), &window,
+    DropdownAction arrow(QStringLiteral("Arrow"), actionIcon(), QStringLiteral("Arrow"), QKeySequence(), &window,
                          &popup, QStringLiteral("Arrow"), false, 0);
-    DropdownAction delayed(QStringLiteral("Delayed"), someIcon(), QStringLiteral("Delayed"), QKeySequence(), &window,
+    DropdownAction delayed(QStringLiteral("Delayed"), actionIcon(), QStringLiteral("Delayed"), QKeySequence(), &window,
                            &popup, QStringLiteral("Delayed"), false, 300);
     ASSERT_TRUE(arrow.addTo(&strip));
     ASSERT_TRUE(delayed.addTo(&strip));
@@ -231,7 +231,7 @@ TEST_F(Commands, StripButtonsBySizeAndName)
 TEST_F(Commands, ShiftClickReachesTheContext)
 {
     KestAction alternative(&window, QStringLiteral("Alternative"));
-    KestAction command(someIcon(), &window, QStringLiteral("Main"));
+    KestAction command(actionIcon(), &window, QStringLiteral("Main"));
     command.setContext(&alternative);
     QSignalSpy spy(&alternative, &KestAction::activated);
     WidgetStrip strip;

@@ -28,7 +28,7 @@
 
 namespace {
 
-QByteArray readBytes(const QString &path)
+QByteArray readRecoveryBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -144,7 +144,7 @@ TEST_F(CodeEditRecoveryTest, TimerExpiryWritesTheCopyInUtf8)
     ASSERT_TRUE(editor->load(FilePath(file)));
     editor->typeText(QStringLiteral("Grüße \u20ac \u0416 "));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(copyPath()); }, 20000));
-    EXPECT_EQ(readBytes(copyPath()), QByteArray("Grüße € Ж int a;\nint b;\n"));
+    EXPECT_EQ(readRecoveryBytes(copyPath()), QByteArray("Grüße € Ж int a;\nint b;\n"));
     EXPECT_EQ(editor->recoveryFileName(), copyPath());
     // The timer goes on while the document stays modified.
     EXPECT_TRUE(editor->recoveryTimer()->isActive());
@@ -163,7 +163,7 @@ TEST_F(CodeEditRecoveryTest, CopyIsRewrittenOnlyAfterAChange)
     editor->typeText(QStringLiteral("z"));
     editor->autoRecoveryTimeout();
     EXPECT_NE(inodeOf(copyPath()), first);
-    EXPECT_EQ(readBytes(copyPath()), QByteArray("z"));
+    EXPECT_EQ(readRecoveryBytes(copyPath()), QByteArray("z"));
     // Nothing but the copy is left beside it.
     EXPECT_EQ(QDir(QFileInfo(copyPath()).path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
@@ -228,7 +228,7 @@ TEST_F(CodeEditRecoveryTest, DiscardDeletesAndClosingTheBoxKeeps)
         EXPECT_EQ(boxes.answered, 1);
     }
     EXPECT_EQ(editor->buffer().lineText(0), QStringLiteral("int a;"));
-    EXPECT_EQ(readBytes(copyPath()), QByteArray("recovered"));
+    EXPECT_EQ(readRecoveryBytes(copyPath()), QByteArray("recovered"));
     EXPECT_TRUE(editor->recoveryFileName().isEmpty());
     {
         BoxAnswerer boxes({QStringLiteral("Discard")});
@@ -259,10 +259,10 @@ TEST_F(CodeEditRecoveryTest, CopyLockedByAnotherProcessIsNeitherOfferedNorWritte
     EXPECT_EQ(editor->buffer().lineText(0), QStringLiteral("int a;"));
     editor->typeText(QStringLiteral("mine"));
     editor->autoRecoveryTimeout();
-    EXPECT_EQ(readBytes(copyPath()), QByteArray("theirs"));
+    EXPECT_EQ(readRecoveryBytes(copyPath()), QByteArray("theirs"));
     EXPECT_TRUE(editor->recoveryFileName().isEmpty());
     editor->undo();
-    EXPECT_EQ(readBytes(copyPath()), QByteArray("theirs"));
+    EXPECT_EQ(readRecoveryBytes(copyPath()), QByteArray("theirs"));
     holder.kill();
     holder.waitForFinished();
 }
@@ -289,7 +289,7 @@ TEST_F(CodeEditRecoveryTest, UntitledDocumentsAndSameNamesElsewhereKeepApart)
     editor->typeText(QStringLiteral("scratch"));
     editor->autoRecoveryTimeout();
     EXPECT_EQ(editor->recoveryFileName(), autoRecoveryDirectory() + QStringLiteral("/unsaved/Untitled"));
-    EXPECT_EQ(readBytes(editor->recoveryFileName()), QByteArray("scratch"));
+    EXPECT_EQ(readRecoveryBytes(editor->recoveryFileName()), QByteArray("scratch"));
 
     QTemporaryDir other;
     const QString second = other.filePath(QStringLiteral("main.c"));
@@ -300,8 +300,8 @@ TEST_F(CodeEditRecoveryTest, UntitledDocumentsAndSameNamesElsewhereKeepApart)
     editor2->autoRecoveryTimeout();
     editAndExpire(QStringLiteral("1"));
     EXPECT_NE(QFileInfo(editor->recoveryFileName()).path(), QFileInfo(editor2->recoveryFileName()).path());
-    EXPECT_EQ(readBytes(copyPath()), QByteArray("1int a;\nint b;\n"));
-    EXPECT_EQ(readBytes(editor2->recoveryFileName()), QByteArray("2other\n"));
+    EXPECT_EQ(readRecoveryBytes(copyPath()), QByteArray("1int a;\nint b;\n"));
+    EXPECT_EQ(readRecoveryBytes(editor2->recoveryFileName()), QByteArray("2other\n"));
 }
 
 TEST_F(CodeEditRecoveryTest, PruningDeletesCopiesOlderThanTheKeepTime)

@@ -24,13 +24,13 @@
 
 namespace {
 
-QByteArray readBytes(const QString &path)
+QByteArray readFormattedBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void writeBytes(const QString &path, const QByteArray &bytes, bool executable = false)
+void writeFormatterBytes(const QString &path, const QByteArray &bytes, bool executable = false)
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
@@ -59,7 +59,7 @@ protected:
         setOption("UseTab", "Never");
         editor = std::make_unique<CodeEdit>();
         file = dir.filePath(QStringLiteral("messy.c"));
-        writeBytes(file, messy);
+        writeFormatterBytes(file, messy);
         ASSERT_TRUE(editor->load(FilePath(file)));
         CodeEdit::setToolLog([](const QString &text) { toolLog() << text; });
         toolLog().clear();
@@ -82,7 +82,7 @@ protected:
     // The formatting options as the shipped user-interface description sets them up.
     void applyShippedFormattingDefaults()
     {
-        const QString xml = QString::fromUtf8(readBytes(QStringLiteral(TARVEX_SOURCE_DIR "/ide/commands/data/kest.xml")));
+        const QString xml = QString::fromUtf8(readFormattedBytes(QStringLiteral(TARVEX_SOURCE_DIR "/ide/commands/data/kest.xml")));
         static const QRegularExpression item(QStringLiteral(
             "<item name=\"(Text Editor/Formatting/[^\"]+)\">(?:(?!</item>).)*?<default>([^<]*)</default>"),
                                              QRegularExpression::DotMatchesEverythingOption);
@@ -98,7 +98,7 @@ protected:
     QByteArray formatDirectly(const QByteArray &text, const QStringList &extra = {})
     {
         const QString copy = dir.filePath(QStringLiteral("direct.c"));
-        writeBytes(copy, text);
+        writeFormatterBytes(copy, text);
         QProcess p;
         p.start(QStringLiteral("clang-format-14"), QStringList{CodeEdit::formattingStyle()} + extra + QStringList{copy});
         EXPECT_TRUE(p.waitForFinished(60000));
@@ -174,7 +174,7 @@ TEST_F(CodeEditToolsTest, FormattingEqualsClangFormatAndUndoesInOneStep)
     ASSERT_TRUE(editor->formatDocument()) << toolLog().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(toolLog().isEmpty());
     ASSERT_TRUE(editor->save());
-    const QByteArray formatted = readBytes(file);
+    const QByteArray formatted = readFormattedBytes(file);
     EXPECT_EQ(formatted, formatDirectly(messy));
     EXPECT_NE(formatted, messy);
     EXPECT_TRUE(formatted.contains("    int x = 1;"));
@@ -185,8 +185,8 @@ TEST_F(CodeEditToolsTest, FormattingEqualsClangFormatAndUndoesInOneStep)
     editor->setSelection({4, 0}, {5, 0});
     ASSERT_TRUE(editor->formatDocument());
     ASSERT_TRUE(editor->save());
-    EXPECT_EQ(readBytes(file), formatDirectly(messy, {QStringLiteral("-lines=5:5")}));
-    EXPECT_TRUE(readBytes(file).startsWith("int   main( void ){"));
+    EXPECT_EQ(readFormattedBytes(file), formatDirectly(messy, {QStringLiteral("-lines=5:5")}));
+    EXPECT_TRUE(readFormattedBytes(file).startsWith("int   main( void ){"));
 }
 
 TEST_F(CodeEditToolsTest, TheOpenEditorOfAFileIsFormattedByPath)
@@ -215,7 +215,7 @@ TEST_F(CodeEditToolsTest, FailingFormattersKeepTheText)
         {"messages and success", "#!/bin/sh\necho 'warning: odd' >&2\ncat \"$2\"\n", "warning: odd"},
     };
     for (const auto &c : cases) {
-        writeBytes(fake, c.script, true);
+        writeFormatterBytes(fake, c.script, true);
         ASSERT_EQ(CodeEdit::formatterProgram(), fake);
         toolLog().clear();
         QSignalSpy errors(editor.get(), &CodeEdit::error);
@@ -248,7 +248,7 @@ TEST_F(CodeEditToolsTest, UnsavedChangesThatCannotBeSavedAreNotFormattedAway)
     EXPECT_EQ(boxes.answered, 1);
     EXPECT_TRUE(editor->buffer().lineText(0).startsWith(QStringLiteral("/* mine */")));
     EXPECT_TRUE(editor->isModified());
-    EXPECT_EQ(readBytes(file), messy);
+    EXPECT_EQ(readFormattedBytes(file), messy);
     EXPECT_EQ(toolLog().size(), 1);
 }
 

@@ -31,7 +31,6 @@
 
 namespace {
 
-const QString kShippedDescription = QStringLiteral(TARVEX_SOURCE_DIR "/ide/commands/data/kest.xml");
 
 class WiringWindow : public TestKestWindow {
 public:

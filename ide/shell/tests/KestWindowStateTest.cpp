@@ -30,7 +30,6 @@
 
 namespace {
 
-const QString kShippedDescription = QStringLiteral(TARVEX_SOURCE_DIR "/ide/commands/data/kest.xml");
 
 struct StateFixture : ::testing::Test {
     ShellApp app;

@@ -34,7 +34,6 @@
 
 namespace {
 
-const QString kShippedDescription = QStringLiteral(TARVEX_SOURCE_DIR "/ide/commands/data/kest.xml");
 
 // Records the solutions the window is asked to load.
 class LoadingWindow : public TestKestWindow {

@@ -219,9 +219,9 @@ TEST_F(WindowCommandsFixture, DoubleEscapeFocusesTheLeftEditor)
 }
 
 // A log that can step through its locations.
-class FakeLog : public QWidget, public LocateInterface {
+class WindowsFakeLog : public QWidget, public LocateInterface {
 public:
-    explicit FakeLog(QWidget *parent) : QWidget(parent) {}
+    explicit WindowsFakeLog(QWidget *parent) : QWidget(parent) {}
     void locateNext() override { steps << QStringLiteral("next"); }
     void locatePrevious() override { steps << QStringLiteral("previous"); }
     QStringList steps;
@@ -230,7 +230,7 @@ public:
 TEST_F(WindowCommandsFixture, TheLastLocatingWindowShownTakesTheLocateCommands)
 {
     window->locateNext();
-    auto *log = new FakeLog(tool);
+    auto *log = new WindowsFakeLog(tool);
     tool->contentsLayout()->addWidget(log);
     window->showWindow(log);
     EXPECT_TRUE(tool->isVisible());

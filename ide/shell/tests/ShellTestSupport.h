@@ -7,11 +7,15 @@
 #include "kit/tests/KitSettings.h"
 #include "kit/tests/KitTestApp.h"
 
+#include <QString>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+// The command set and settings the IDE ships, which the main-window tests build from.
+inline const QString kShippedDescription = QStringLiteral(TARVEX_SOURCE_DIR "/ide/commands/data/kest.xml");
 
 // Made first in fixtures, so the application exists before any widget member.
 struct ShellApp {

@@ -37,7 +37,7 @@ struct Call {
 };
 
 // The adapter side: each write is one complete message, as the loader sends them.
-class FakeImageAdapter final : public HDataLink {
+class LoaderImageAdapter final : public HDataLink {
 public:
     uint32_t start = 0x20000000;
     uint32_t size = 0x30000;
@@ -106,7 +106,7 @@ public:
     QList<int> reads;
 };
 
-std::string messageOf(const std::function<void()> &action)
+std::string loaderMessageOf(const std::function<void()> &action)
 {
     try {
         action();
@@ -127,7 +127,7 @@ protected:
         image = contents(path);
         model.load(image);
     }
-    std::unique_ptr<ELFHDataLinkDLC> load(FakeImageAdapter &adapter, const QByteArray &bytes)
+    std::unique_ptr<ELFHDataLinkDLC> load(LoaderImageAdapter &adapter, const QByteArray &bytes)
     {
         return std::make_unique<ELFHDataLinkDLC>(adapter, uint32_t(bytes.size()), reinterpret_cast<const uint8_t *>(bytes.constData()));
     }
@@ -145,7 +145,7 @@ protected:
 
 TEST_F(ImageLoader, PokesSectionsAndZeroFillsBss)
 {
-    FakeImageAdapter adapter;
+    LoaderImageAdapter adapter;
     auto dlc = load(adapter, image);
     EXPECT_EQ(adapter.messages[0], QByteArray(1, '\x0B'));
     QList<uint32_t> expected;
@@ -164,7 +164,7 @@ TEST_F(ImageLoader, PokesSectionsAndZeroFillsBss)
     // Without .bss no zero fill is sent.
     QByteArray noBss = image;
     noBss.replace(noBss.indexOf(QByteArray(".bss", 5)), 5, QByteArray(".bsz", 5));
-    FakeImageAdapter second;
+    LoaderImageAdapter second;
     load(second, noBss);
     EXPECT_EQ(second.pokedAddresses.size(), 3);
 }
@@ -172,20 +172,20 @@ TEST_F(ImageLoader, PokesSectionsAndZeroFillsBss)
 TEST_F(ImageLoader, RegionBounds)
 {
     // The last section ending exactly at the region end is accepted.
-    FakeImageAdapter exact;
+    LoaderImageAdapter exact;
     exact.size = endOf(".bss") - exact.start;
     EXPECT_NO_THROW(load(exact, image));
 
     // .data one byte past the end: refused before any .data byte is sent.
-    FakeImageAdapter over;
+    LoaderImageAdapter over;
     over.size = endOf(".data") - over.start - 1;
-    EXPECT_EQ(messageOf([&] { load(over, image); }), "section won't fit in DLC region");
+    EXPECT_EQ(loaderMessageOf([&] { load(over, image); }), "section won't fit in DLC region");
     EXPECT_EQ(over.pokedAddresses.size(), 2);
 
     // A region starting one byte after .text's start.
-    FakeImageAdapter before;
+    LoaderImageAdapter before;
     before.start = model.findSection(".text")->address + 1;
-    EXPECT_EQ(messageOf([&] { load(before, image); }), "section won't fit in DLC region");
+    EXPECT_EQ(loaderMessageOf([&] { load(before, image); }), "section won't fit in DLC region");
     EXPECT_TRUE(before.pokedAddresses.isEmpty());
 
     // A region near the top of the address space must not let a section wrap around.
@@ -195,20 +195,20 @@ TEST_F(ImageLoader, RegionBounds)
         if (model.sections()[i]->name() == ".text")
             high.replace(sectionHeaders + qsizetype(i) * 40 + 12, 4, le32(0xFFFFFFF0));
     }
-    FakeImageAdapter top;
+    LoaderImageAdapter top;
     top.start = 0xFFFFFF00;
     top.size = 0xFF;
-    EXPECT_EQ(messageOf([&] { load(top, high); }), "section won't fit in DLC region");
+    EXPECT_EQ(loaderMessageOf([&] { load(top, high); }), "section won't fit in DLC region");
     EXPECT_TRUE(top.pokedAddresses.isEmpty());
 
-    FakeImageAdapter refused;
+    LoaderImageAdapter refused;
     refused.pokeAnswer = 0;
-    EXPECT_EQ(messageOf([&] { load(refused, image); }), "HDataLinkDLC::poke failed");
+    EXPECT_EQ(loaderMessageOf([&] { load(refused, image); }), "HDataLinkDLC::poke failed");
 }
 
 TEST_F(ImageLoader, RoutineCalls)
 {
-    FakeImageAdapter adapter;
+    LoaderImageAdapter adapter;
     auto dlc = load(adapter, image);
     adapter.messages.clear();
     adapter.reads.clear();
@@ -238,18 +238,18 @@ TEST_F(ImageLoader, RoutineCalls)
     EXPECT_EQ(adapter.reads.back(), 6);
     EXPECT_EQ(adapter.messages.back().size(), 38);
 
-    EXPECT_EQ(messageOf([&] { dlc->callFunction("nothing", 0, 0, 0, 0); }), "symbol not found");
-    EXPECT_EQ(messageOf([&] { dlc->callFunction("$t.0", 0, 0, 0, 0); }), "symbol not found");
-    EXPECT_EQ(messageOf([&] { dlc->callFunctionWithOutput("nothing", 0, 0, 0, 0, "buffer", 1, out, 0); }), "call symbol not found");
-    EXPECT_EQ(messageOf([&] { dlc->callFunctionWithOutput("connect", 0, 0, 0, 0, "nothing", 1, out, 0); }), "read symbol not found");
-    EXPECT_EQ(messageOf([&] { dlc->callFunctionWithInput("nothing", 1, out, 0, "connect", 0, 0, 0, 0); }), "write symbol not found");
-    EXPECT_EQ(messageOf([&] { dlc->callFunctionWithInput("buffer", 1, out, 0, "nothing", 0, 0, 0, 0); }), "call symbol not found");
+    EXPECT_EQ(loaderMessageOf([&] { dlc->callFunction("nothing", 0, 0, 0, 0); }), "symbol not found");
+    EXPECT_EQ(loaderMessageOf([&] { dlc->callFunction("$t.0", 0, 0, 0, 0); }), "symbol not found");
+    EXPECT_EQ(loaderMessageOf([&] { dlc->callFunctionWithOutput("nothing", 0, 0, 0, 0, "buffer", 1, out, 0); }), "call symbol not found");
+    EXPECT_EQ(loaderMessageOf([&] { dlc->callFunctionWithOutput("connect", 0, 0, 0, 0, "nothing", 1, out, 0); }), "read symbol not found");
+    EXPECT_EQ(loaderMessageOf([&] { dlc->callFunctionWithInput("nothing", 1, out, 0, "connect", 0, 0, 0, 0); }), "write symbol not found");
+    EXPECT_EQ(loaderMessageOf([&] { dlc->callFunctionWithInput("buffer", 1, out, 0, "nothing", 0, 0, 0, 0); }), "call symbol not found");
 
     char back[5] = {};
     EXPECT_EQ(dlc->readSymbol("buffer", 5, back, 8), 1);
     EXPECT_EQ(QByteArray(back, 5), input);
     EXPECT_EQ(adapter.messages.back().size(), 9);
-    EXPECT_EQ(messageOf([&] { dlc->readSymbol("nothing", 1, back, 0); }), "symbol not found");
+    EXPECT_EQ(loaderMessageOf([&] { dlc->readSymbol("nothing", 1, back, 0); }), "symbol not found");
 
     // The raw buffered call asks for a reply exactly when an output is wanted.
     uint32_t result = 0;
@@ -269,5 +269,5 @@ TEST_F(ImageLoader, RoutineCalls)
     EXPECT_EQ(region.size, 0x30000u);
 
     adapter.replyShortBy = 1;
-    EXPECT_EQ(messageOf([&] { dlc->callFunction("connect", 0, 0, 0, 0); }), "read timed out");
+    EXPECT_EQ(loaderMessageOf([&] { dlc->callFunction("connect", 0, 0, 0, 0); }), "read timed out");
 }

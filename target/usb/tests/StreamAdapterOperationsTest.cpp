@@ -54,7 +54,7 @@ QByteArray bytes(std::initializer_list<int> list)
     return b;
 }
 
-std::string messageOf(const std::function<void()> &action)
+std::string streamMessageOf(const std::function<void()> &action)
 {
     try {
         action();
@@ -110,11 +110,11 @@ TEST(StreamProtocol, LoaderInformationAndVersionChoice)
     auto bad = std::make_unique<FakeStreamLink>();
     bad->replies = loaderReply(2, 0, "", 0xF0);
     StreamAdapterOperations wrongTag(16);
-    EXPECT_EQ(messageOf([&] { wrongTag.connectOver(std::move(bad), version); }), "get loader info failed, unexpected tag returned");
+    EXPECT_EQ(streamMessageOf([&] { wrongTag.connectOver(std::move(bad), version); }), "get loader info failed, unexpected tag returned");
     auto shortReply = std::make_unique<FakeStreamLink>();
     shortReply->replies = loaderReply(2, 0, "").left(40);
     StreamAdapterOperations truncated(16);
-    EXPECT_EQ(messageOf([&] { truncated.connectOver(std::move(shortReply), version); }), "hardware error: target JTAG adapter data link read timed out");
+    EXPECT_EQ(streamMessageOf([&] { truncated.connectOver(std::move(shortReply), version); }), "hardware error: target JTAG adapter data link read timed out");
 }
 
 TEST(StreamProtocol, ProductSixteenOverTheUsbLayer)
@@ -157,9 +157,9 @@ TEST(StreamProtocol, ProductFiveOverTheFtdiLink)
     ASSERT_TRUE(ops.connect(device, version));
     EXPECT_EQ(version, QStringLiteral("1.4 QL"));
     EXPECT_FALSE(ops.isVersion2());
-    EXPECT_EQ(messageOf([&] { ops.enableSBWJTAG(); }), "V2 protocol needed to enableSBW");
+    EXPECT_EQ(streamMessageOf([&] { ops.enableSBWJTAG(); }), "V2 protocol needed to enableSBW");
     // Nothing more arrives: the FTDI link gives a short count after its time-out.
-    EXPECT_EQ(messageOf([&] { ops.fuseBlown(); }), "read timed out");
+    EXPECT_EQ(streamMessageOf([&] { ops.fuseBlown(); }), "read timed out");
     setUsbLayer(nullptr);
 }
 
@@ -346,8 +346,8 @@ TEST(StreamProtocol, ShortTransfers)
     Connected k = connectFake(16, 2);
     QList<QByteArray> journal;
     k.link->journal = &journal;
-    EXPECT_EQ(messageOf([&] { k.ops->getTDO(); }), "read timed out");
+    EXPECT_EQ(streamMessageOf([&] { k.ops->getTDO(); }), "read timed out");
     EXPECT_EQ(k.ops->disconnect(), 1);
     EXPECT_EQ(journal.back(), bytes({0x11}));
-    EXPECT_EQ(messageOf([&] { k.ops->setTDI(1); }), "write timed out");
+    EXPECT_EQ(streamMessageOf([&] { k.ops->setTDI(1); }), "write timed out");
 }

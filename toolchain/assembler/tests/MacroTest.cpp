@@ -122,7 +122,7 @@ TEST(MacroLibrary, AssemblesLikeItsHandExpansion)
     EXPECT_EQ(library.sections.size(), expanded.sections.size());
 }
 
-QString findTool(std::initializer_list<const char *> names)
+QString findMacroTool(std::initializer_list<const char *> names)
 {
     for (const char *name : names) {
         QProcess probe;
@@ -136,8 +136,8 @@ QString findTool(std::initializer_list<const char *> names)
 // The hand expansion itself is checked against LLVM's MSP430 assembler.
 TEST(MacroLibrary, HandExpansionMatchesLlvm)
 {
-    const QString mc = findTool({"llvm-mc", "llvm-mc-14"});
-    const QString objcopy = findTool({"llvm-objcopy", "llvm-objcopy-14"});
+    const QString mc = findMacroTool({"llvm-mc", "llvm-mc-14"});
+    const QString objcopy = findMacroTool({"llvm-objcopy", "llvm-objcopy-14"});
     if (mc.isEmpty() || objcopy.isEmpty())
         GTEST_SKIP() << "llvm-mc or llvm-objcopy not installed";
     std::string text = readFile(libraryDirectory() / "expanded.s");

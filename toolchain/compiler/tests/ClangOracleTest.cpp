@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString kPrograms = QStringLiteral(TARVEX_SOURCE_DIR "/toolchain/compiler/tests/data/programs");
+const QString kOraclePrograms = QStringLiteral(TARVEX_SOURCE_DIR "/toolchain/compiler/tests/data/programs");
 const QString kSupport = QStringLiteral(TARVEX_SOURCE_DIR "/toolchain/compiler/tests/data/clang");
 
 // The exhaustive 8-bit loops visit every fifth operand in these runs: the simulator is too slow
@@ -63,15 +63,15 @@ const Tools &tools()
     return found;
 }
 
-struct ToolRun {
+struct OracleToolRun {
     bool ok = false;
     int status = 0;
     std::string out, err;
 };
 
-ToolRun run(const QString &program, const QStringList &arguments, int timeoutMs = 60000)
+OracleToolRun run(const QString &program, const QStringList &arguments, int timeoutMs = 60000)
 {
-    ToolRun r;
+    OracleToolRun r;
     QProcess process;
     process.start(program, arguments);
     if (!process.waitForStarted(10000)) {
@@ -179,7 +179,7 @@ QStringList supportObjects(std::string *problem)
         if (source.endsWith(".c"))
             flags << "-O2" << "-ffreestanding" << "-fwrapv";
         const QString object = build.filePath(QFileInfo(source).completeBaseName() + ".o");
-        const ToolRun compile = run(t.clang, flags + QStringList{"-c", source, "-o", object});
+        const OracleToolRun compile = run(t.clang, flags + QStringList{"-c", source, "-o", object});
         if (!compile.ok || compile.status != 0) {
             *problem = source.toStdString() + ":\n" + compile.err;
             return {};
@@ -203,7 +203,7 @@ namespace {
 
 // Builds the source with clang at one optimisation level, runs it on mspdebug's simulator and
 // compares its console text and exit status with the host build's.
-void checkClangBuild(const QString &source, const QString &optimisation, const ToolRun &expected,
+void checkClangBuild(const QString &source, const QString &optimisation, const OracleToolRun &expected,
                      const QTemporaryDir &dir)
 {
     const Tools &t = tools();
@@ -213,18 +213,18 @@ void checkClangBuild(const QString &source, const QString &optimisation, const T
                                 "-w", kStride};
     const QString program = dir.filePath("program.o"), elf = dir.filePath("program.elf"),
                   hex = dir.filePath("program.hex");
-    const ToolRun compile = run(t.clang, cflags + QStringList{"-I" + kPrograms, "-c", source, "-o", program});
+    const OracleToolRun compile = run(t.clang, cflags + QStringList{"-I" + kOraclePrograms, "-c", source, "-o", program});
     ASSERT_TRUE(compile.ok && compile.status == 0) << compile.err;
     std::string problem;
     const QStringList support = supportObjects(&problem);
     ASSERT_FALSE(support.isEmpty()) << problem;
     const QString start = support[0], runtime = support[1], helpers = support[2];
-    const ToolRun link = run(t.lld, {"-T", kSupport + "/link.ld", start, program, runtime, helpers, "-o", elf});
+    const OracleToolRun link = run(t.lld, {"-T", kSupport + "/link.ld", start, program, runtime, helpers, "-o", elf});
     ASSERT_TRUE(link.ok && link.status == 0) << link.err;
-    const ToolRun image = run(t.objcopy, {"-O", "ihex", elf, hex});
+    const OracleToolRun image = run(t.objcopy, {"-O", "ihex", elf, hex});
     ASSERT_TRUE(image.ok && image.status == 0) << image.err;
 
-    const ToolRun sim = run(t.mspdebug, {"-q", "-n", "sim", "simio add console console", "prog " + hex,
+    const OracleToolRun sim = run(t.mspdebug, {"-q", "-n", "sim", "simio add console console", "prog " + hex,
                                          "setbreak " + kStopAddress, "run", "md " + kStatusAddress + " 2"},
                             120000);
     ASSERT_TRUE(sim.ok) << sim.err;
@@ -252,7 +252,7 @@ TEST_P(ClangOracleTest, PrintsWhatTheHostBuildPrints)
     const Tools &t = tools();
     if (!t.missing.isEmpty())
         GTEST_SKIP() << t.missing.toStdString() << " is not installed";
-    const QString source = kPrograms + "/" + QString::fromStdString(GetParam()) + ".c";
+    const QString source = kOraclePrograms + "/" + QString::fromStdString(GetParam()) + ".c";
     if (usesFloatingPoint(source))
         GTEST_SKIP() << "uses floating point, which the clang builds have no helpers for";
     QTemporaryDir dir;
@@ -260,12 +260,12 @@ TEST_P(ClangOracleTest, PrintsWhatTheHostBuildPrints)
 
     // The reference, built as the mccomp comparison builds it.
     const QString host = dir.filePath("host");
-    const ToolRun hostBuild = run("cc", {"-std=c99", "-DHOST", kStride, "-fwrapv", "-funsigned-char", "-w",
-                                         "-I" + kPrograms, source, "-o", host});
+    const OracleToolRun hostBuild = run("cc", {"-std=c99", "-DHOST", kStride, "-fwrapv", "-funsigned-char", "-w",
+                                         "-I" + kOraclePrograms, source, "-o", host});
     if (!hostBuild.ok && hostBuild.err.rfind("cannot start", 0) == 0)
         GTEST_SKIP() << "no host C compiler";
     ASSERT_TRUE(hostBuild.ok && hostBuild.status == 0) << hostBuild.err;
-    const ToolRun expected = run(host, {});
+    const OracleToolRun expected = run(host, {});
     ASSERT_TRUE(expected.ok) << expected.err;
 
     for (const char *optimisation : {"-O2", "-Os"}) {
@@ -279,7 +279,7 @@ namespace {
 std::vector<std::string> oracleCases()
 {
     std::vector<std::string> cases;
-    for (const QString &file : QDir(kPrograms).entryList({"*.c"}, QDir::Files, QDir::Name))
+    for (const QString &file : QDir(kOraclePrograms).entryList({"*.c"}, QDir::Files, QDir::Name))
         cases.push_back(file.chopped(2).toStdString());
     return cases;
 }

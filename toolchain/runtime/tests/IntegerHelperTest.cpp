@@ -11,20 +11,20 @@ using runtimetest::CallResult;
 using runtimetest::RuntimeProgram;
 using runtimetest::RuntimeVariant;
 
-uint64_t mask(int bits) { return bits == 64 ? ~0ull : (1ull << bits) - 1; }
-int64_t signExtend(uint64_t v, int bits) { return bits == 64 ? int64_t(v) : int64_t(v << (64 - bits)) >> (64 - bits); }
+uint64_t integerMask(int bits) { return bits == 64 ? ~0ull : (1ull << bits) - 1; }
+int64_t integerSignExtend(uint64_t v, int bits) { return bits == 64 ? int64_t(v) : int64_t(v << (64 - bits)) >> (64 - bits); }
 
 // Edge operands of a width, then random ones of mixed magnitudes (fixed seed).
 std::vector<uint64_t> operands(int bits, int randomCount)
 {
-    const uint64_t m = mask(bits);
+    const uint64_t m = integerMask(bits);
     const uint64_t min = 1ull << (bits - 1);
     std::vector<uint64_t> list{0, 1, 2, 3, 7, 10, m, m - 1, min, min - 1, min + 1, m & 0x5555555555555555ull,
                                m & 0xAAAAAAAAAAAAAAAAull, m - 9, 1ull << (bits / 2), (1ull << (bits / 2)) - 1};
     std::mt19937_64 random(bits * 7919);
     for (int i = 0; i < randomCount; ++i) {
         const int width = 1 + int(random() % bits);
-        uint64_t v = random() & mask(width);
+        uint64_t v = random() & integerMask(width);
         if (random() & 1)
             v = (0 - v);
         list.push_back(v & m);
@@ -55,7 +55,7 @@ Placed place(int bits, uint64_t a, uint64_t b)
 uint64_t answer(int bits, const CallResult &r)
 {
     if (bits <= 16)
-        return r.r15() & mask(bits);
+        return r.r15() & integerMask(bits);
     return bits == 32 ? r.r14r15() : r.r12to15();
 }
 
@@ -63,10 +63,10 @@ uint64_t answer(int bits, const CallResult &r)
 // most negative value divided by -1 wraps, and a zero divisor gives -1 and the dividend.
 uint64_t reference(const std::string &op, int bits, uint64_t a, uint64_t b)
 {
-    const uint64_t m = mask(bits);
+    const uint64_t m = integerMask(bits);
     a &= m;
     b &= m;
-    const int64_t sa = signExtend(a, bits), sb = signExtend(b, bits);
+    const int64_t sa = integerSignExtend(a, bits), sb = integerSignExtend(b, bits);
     if (op == "mul")
         return (a * b) & m;
     if (op == "udiv")
@@ -161,7 +161,7 @@ TEST_P(IntegerHelpers, WideningProductsMatchTheHost)
         for (uint64_t a : operands(bits, 40))
             for (uint64_t b : operands(bits, 40)) {
                 const uint64_t product = a * b;
-                const uint64_t signedProduct = uint64_t(signExtend(a, bits) * signExtend(b, bits));
+                const uint64_t signedProduct = uint64_t(integerSignExtend(a, bits) * integerSignExtend(b, bits));
                 if (bits == 16) {
                     const std::map<int, uint16_t> regs{{15, uint16_t(a)}, {14, uint16_t(b)}};
                     EXPECT_EQ(program->call("___uint32_mul_16x16", regs).r14r15(), uint32_t(product)) << a << "*" << b;

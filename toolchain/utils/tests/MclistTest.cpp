@@ -212,18 +212,18 @@ TEST_F(Mclist, InstructionTextAgreesWithLlvmDisassembly)
         EXPECT_EQ(normal(ours[i]), normal(theirs[i])) << ours[i].toStdString() << " | " << theirs[i].toStdString();
 }
 
-struct ErrorCase {
+struct MclistErrorCase {
     const char *name;
     QStringList args;
     int status;
     const char *err;
 };
 
-class MclistErrors : public Mclist, public ::testing::WithParamInterface<ErrorCase> {};
+class MclistErrors : public Mclist, public ::testing::WithParamInterface<MclistErrorCase> {};
 
 TEST_P(MclistErrors, ReportAndExit)
 {
-    const ErrorCase &c = GetParam();
+    const MclistErrorCase &c = GetParam();
     const ToolRun run = mclist(c.args);
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.err, c.err);
@@ -233,12 +233,12 @@ TEST_P(MclistErrors, ReportAndExit)
 INSTANTIATE_TEST_SUITE_P(
     Errors, MclistErrors,
     ::testing::Values(
-        ErrorCase{"TwoOutputs", {"-o", "a", "-o", "b", "prog.kxx"}, 1, "mclist: error: more than one output file supplied\n"},
-        ErrorCase{"TwoInputs", {"prog.kxx", "prog.kxx"}, 1, "mclist: error: more than one input file supplied\n"},
-        ErrorCase{"NoInput", {"-t"}, 1, "mclist: error: no input file\n"},
-        ErrorCase{"UnwritableOutput", {"-o", "no/such/dir/x", "prog.kxx"}, 20, "Can't open no/such/dir/x for writing\n"},
-        ErrorCase{"Truncated", {"short.kxo"}, 1, "mclist: fatal: premature end of Vobj file [short.kxo]\n"},
-        ErrorCase{"Missing", {"absent.kxo"}, 1, "mclist: fatal: can't open file absent.kxo [absent.kxo]\n"}),
+        MclistErrorCase{"TwoOutputs", {"-o", "a", "-o", "b", "prog.kxx"}, 1, "mclist: error: more than one output file supplied\n"},
+        MclistErrorCase{"TwoInputs", {"prog.kxx", "prog.kxx"}, 1, "mclist: error: more than one input file supplied\n"},
+        MclistErrorCase{"NoInput", {"-t"}, 1, "mclist: error: no input file\n"},
+        MclistErrorCase{"UnwritableOutput", {"-o", "no/such/dir/x", "prog.kxx"}, 20, "Can't open no/such/dir/x for writing\n"},
+        MclistErrorCase{"Truncated", {"short.kxo"}, 1, "mclist: fatal: premature end of Vobj file [short.kxo]\n"},
+        MclistErrorCase{"Missing", {"absent.kxo"}, 1, "mclist: fatal: can't open file absent.kxo [absent.kxo]\n"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Mclist, UsageAndVersion)

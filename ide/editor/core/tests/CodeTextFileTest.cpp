@@ -31,7 +31,7 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
-void fill(CodeTextBuffer &buffer, const QStringList &lines)
+void fillBuffer(CodeTextBuffer &buffer, const QStringList &lines)
 {
     buffer.clear();
     for (const QString &line : lines)
@@ -66,7 +66,7 @@ TEST_P(RoundTripTest, DecodesToTheTextAndEncodesBackByteForByte)
     ASSERT_NE(codecForName(encoding.isEmpty() ? QStringLiteral("UTF-8") : encoding), nullptr);
 
     CodeTextBuffer buffer;
-    fill(buffer, decoded.lines);
+    fillBuffer(buffer, decoded.lines);
     EXPECT_EQ(firstUnencodableLine(buffer, codecOrLocale(encoding)), -1);
     EXPECT_EQ(encodeLines(buffer, codecOrLocale(encoding), decoded.byteOrderMark, decoded.lineEnding), original);
 }
@@ -92,7 +92,7 @@ TEST(CodeTextFileTest, NulCharactersAreKept)
     EXPECT_EQ(decoded.lines[1].size(), 4);
     EXPECT_EQ(decoded.lines[2], QString(QChar(0)));
     CodeTextBuffer buffer;
-    fill(buffer, decoded.lines);
+    fillBuffer(buffer, decoded.lines);
     EXPECT_EQ(encodeLines(buffer, codecOrLocale(encoding), NoMark, LF),
               readBytes(QStringLiteral(TARVEX_TEST_DATA "/nul.txt")));
 }
@@ -148,7 +148,7 @@ TEST(CodeTextFileTest, EveryMenuEncodingHasACodec)
 TEST(CodeTextFileTest, UnencodableLineIsFound)
 {
     CodeTextBuffer buffer;
-    fill(buffer, {QStringLiteral("plain"), QStringLiteral("€ sign")});
+    fillBuffer(buffer, {QStringLiteral("plain"), QStringLiteral("€ sign")});
     EXPECT_EQ(firstUnencodableLine(buffer, codecForName(QStringLiteral("ISO-8859-1"))), 1);
     EXPECT_EQ(firstUnencodableLine(buffer, codecForName(QStringLiteral("ISO-8859-15"))), -1);
 }

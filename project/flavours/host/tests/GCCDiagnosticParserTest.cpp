@@ -9,7 +9,7 @@
 namespace {
 
 // Existence comes from a fixed set, so Windows-style names can stand for existing files.
-class TableParser : public GCCDiagnosticParser {
+class GCCTableParser : public GCCDiagnosticParser {
 public:
     QSet<QString> files;
     mutable int stats = 0;
@@ -83,7 +83,7 @@ const Row rows[] = {
 TEST(GCCDiagnosticParser, ExamplesAndRules)
 {
     for (const Row &row : rows) {
-        TableParser parser;
+        GCCTableParser parser;
         parser.files = {QStringLiteral("C:/p/a.c"), QStringLiteral("C:/p/src/a.c"), QStringLiteral("C:/p/a.h"),
                         QStringLiteral("C:/p/b.o"), QStringLiteral("C:/p/x.elf")};
         parser.program = QLatin1String(row.tool);
