@@ -4,6 +4,8 @@
 
 #include "core/Formatting.h"
 
+#include <algorithm>
+
 #include <QDomDocument>
 #include <QDomElement>
 #include <QMultiHash>
@@ -114,4 +116,35 @@ void HistoryManager::parseNewsFeed(const QDomNode &root)
     }
     if (added)
         emit changed();
+}
+
+QUuid HistoryManager::recordVisit(Bookmark link)
+{
+    link.identifier = QUuid();
+    link.serial = ++m_visits;
+    return insert(std::move(link));
+}
+
+QList<Bookmark> HistoryManager::recentFirst() const
+{
+    QList<Bookmark> links = m_links.values();
+    std::stable_sort(links.begin(), links.end(),
+                     [](const Bookmark &a, const Bookmark &b) { return a.serial > b.serial; });
+    return links;
+}
+
+int HistoryManager::removeLocation(const QString &location)
+{
+    int removed = 0;
+    for (auto it = m_links.begin(); it != m_links.end();) {
+        if (it->location == location) {
+            it = m_links.erase(it);
+            ++removed;
+        } else {
+            ++it;
+        }
+    }
+    if (removed)
+        emit changed();
+    return removed;
 }

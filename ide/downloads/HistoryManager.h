@@ -21,6 +21,12 @@ public:
     // Stores the link under its identifier, made when it has none; returns the identifier.
     QUuid insert(Bookmark link);
     void remove(const QUuid &identifier) { m_links.remove(identifier); }
+    // Stores the link as the most recent visit (a new entry each time).
+    QUuid recordVisit(Bookmark link);
+    // The links, most recently visited first.
+    QList<Bookmark> recentFirst() const;
+    // Drops every link of the location; emits changed() when one went.
+    int removeLocation(const QString &location);
     void clear() { m_links.clear(); }
     // Whether visits are recorded now: the IDE switches it off while it rebuilds its windows
     // (start-up, loading a solution) so that reopening documents adds nothing; the code that
@@ -38,4 +44,5 @@ signals:
 private:
     QMap<QUuid, Bookmark> m_links;
     bool m_recording = true;
+    quint64 m_visits = 0;
 };

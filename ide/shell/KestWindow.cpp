@@ -5,6 +5,8 @@
 
 #include "ide/shell/KestWindow.h"
 
+#include "script/host/ScriptRunner.h"
+
 #include "core/CheckedFile.h"
 #include "core/ProductIdentity.h"
 #include "ide/commands/Actions.h"
@@ -759,9 +761,7 @@ void KestWindow::setCurrentPerspective(const QString &name)
 
 bool KestWindow::openTextFile(const QString &path, QWidget *group)
 {
-    const int before = editors.size();
-    openTextFile(FilePath(path), 0, QString(), QPixmap(), qobject_cast<WindowGroup *>(group));
-    return editors.size() > before;
+    return openTextFile(FilePath(path), 0, QString(), QPixmap(), qobject_cast<WindowGroup *>(group)) != nullptr;
 }
 
 // --- Events -------------------------------------------------------------------------------------

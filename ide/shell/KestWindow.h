@@ -20,6 +20,7 @@
 
 #include <QDate>
 #include <QEvent>
+#include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <QMap>
@@ -65,6 +66,7 @@ class QLabel;
 class QTimer;
 class QToolButton;
 class ReleaseUpdateIcon;
+class ScriptRunner;
 class SimplePropertyValue;
 class SymbolicDebuggerInterface;
 class TextIconLabel;
@@ -184,6 +186,36 @@ public:
     // The counts setBuildErrorCounts showed last: errors, warnings, notes.
     std::array<int, 3> buildErrorCounts() const { return {buildErrors, buildWarnings, buildNotes}; }
 
+    // Editor registry and active editor (KestWindowEditors.cpp). The window never owns its
+    // editors: they belong to their window groups and delete themselves when closed.
+    // Registers a new editor in the group (the editor group when null) and focuses it.
+    bool addEditor(QWidget *editor, WindowGroup *group);
+    Edit *findOpenEditor(const FilePath &path) const;
+    // Every code editor's document, then every other editor's.
+    QList<Edit *> edits() const;
+    QList<CodeEdit *> codeEditors() const;
+    // true: the editor group; false: the group that holds the keyboard focus (null when none).
+    WindowGroup *windowGroupFor(bool editorGroup) const;
+    QWidget *currentGroupWidget(bool editorGroup) const;
+    Edit *activeEdit(bool editorGroup) const;
+    CodeEdit *activeCodeEdit(bool editorGroup) const;
+    // A new unsaved document named by the format ("File%1.txt") and the next number of the run.
+    CodeEdit *newNumberedDocument(const QString &format);
+    // Shows the command lines a build of the element would run, in a new document.
+    void exportBuildCommands(ProjectElement *element, unsigned flags);
+    KestSplitter *bottomDockSplitter() const { return bottomSplitter; }
+    // The editors a flavour makes: a code editor parented to the window and deleted when closed;
+    // a binary editor, null where the flavour has none.
+    virtual CodeEdit *createCodeEditor();
+    virtual QWidget *createBinaryEditor();
+
+    // Where open dialogs start, and the window's multi-file open dialog (KestWindowFiles.cpp).
+    QString initialOpenDirectory() const;
+    QStringList openFiles(const QString &directory, const QString &fileName, const QString &caption,
+                          const QString &okText);
+    // The script engine of the window's own scripts (script files, runScript).
+    ScriptRunner *scriptRunner();
+
     // The file-type table: `registerFileType` enters a type under a lower-case extension.
     void registerFileType(const QString &extension, FileType *type);
     FileTypeRegistry &fileTypeRegistry() { return fileTypes; }
@@ -249,16 +281,19 @@ public slots:
     void showAllToolbars();
     void hideAllToolbars();
     void findProject();
-    void openFile(const FilePath &path);
-    void openFile(const FilePath &path, int modState);
+    // Opening files (KestWindowFiles.cpp). The mod state is the editor's read-only mode; an
+    // empty encoding lets the window choose (the file's "File Encoding" in the solution, else
+    // "Default"). Each answers the editor now showing the file, or null.
+    Edit *openFile(const FilePath &path);
+    Edit *openFile(const FilePath &path, int modState);
     void openFile(const FilePath &path, const QString &kind);
-    void openTextFile(const FilePath &path, int modState);
-    void openTextFile(const FilePath &path, int modState, const QString &caption);
-    void openTextFile(const FilePath &path, int modState, const QString &caption, const QPixmap &icon);
-    void openTextFile(const FilePath &path, int modState, const QString &caption, const QPixmap &icon,
-                      WindowGroup *group);
-    void openBinaryFile(const FilePath &path, int modState);
-    void openBinaryFile(const FilePath &path, int modState, const QPixmap &icon);
+    CodeEdit *openTextFile(const FilePath &path, int modState);
+    CodeEdit *openTextFile(const FilePath &path, int modState, const QString &encoding);
+    CodeEdit *openTextFile(const FilePath &path, int modState, const QString &encoding, const QPixmap &icon);
+    CodeEdit *openTextFile(const FilePath &path, int modState, const QString &encoding, const QPixmap &icon,
+                           WindowGroup *group);
+    Edit *openBinaryFile(const FilePath &path, int modState);
+    Edit *openBinaryFile(const FilePath &path, int modState, const QPixmap &icon);
     void editFile(const FilePath &path);
     void editFile(const FilePath &path, bool focus);
     void runFile(const FilePath &path);
@@ -584,6 +619,10 @@ protected:
     void showEvent(QShowEvent *event) override;
     virtual void windowActivationChange(bool active);
     virtual void showDockMenu(const QPoint &position);
+    // The quick-open popup over the widget and the open-from-solution dialog, where the
+    // flavour has them; false sends the command to the open dialog instead.
+    virtual bool showQuickOpen(QWidget *anchor);
+    virtual bool showProjectOpenDialog();
     // The body of moveEvent and resizeEvent.
     void followNormalGeometry();
     // Reports an abstract operation called on a window whose flavour supplies none: asserts in
@@ -679,6 +718,12 @@ protected:
     QList<QObject *> searchProviders;
     // How the tools reach the window; a child of it, made before the built-in tools.
     KestToolHost *toolHost = nullptr;
+
+    // The editor registry: the Edit of each registered editor widget, looked up when the widget
+    // is destroyed (its Edit part is gone by then).
+    QHash<const QObject *, Edit *> editorWidgets;
+    bool refreshingEditors = false;
+    std::unique_ptr<ScriptRunner> scripts;
 
     // Further state of the window commands and the event filter.
     bool windowFocusing = true;

@@ -112,31 +112,9 @@ void KestWindow::hideAllToolbars() {}
 
 void KestWindow::findProject() {}
 
-void KestWindow::openFile(const FilePath &) {}
-
-void KestWindow::openFile(const FilePath &, int) {}
-
-void KestWindow::openFile(const FilePath &, const QString &) {}
-
-void KestWindow::openTextFile(const FilePath &, int) {}
-
-void KestWindow::openTextFile(const FilePath &, int, const QString &) {}
-
-void KestWindow::openTextFile(const FilePath &, int, const QString &, const QPixmap &) {}
-
-void KestWindow::openTextFile(const FilePath &, int, const QString &, const QPixmap &, WindowGroup *) {}
-
-void KestWindow::openBinaryFile(const FilePath &, int) {}
-
-void KestWindow::openBinaryFile(const FilePath &, int, const QPixmap &) {}
-
 void KestWindow::editFile(const FilePath &) {}
 
 void KestWindow::editFile(const FilePath &, bool) {}
-
-void KestWindow::runFile(const FilePath &) {}
-
-void KestWindow::runScript(const FilePath &, const QString &) {}
 
 void KestWindow::dataTipRequested(CodeEdit *, int, const QString &) {}
 
@@ -164,14 +142,6 @@ void KestWindow::callFrameSelected(int) {}
 
 void KestWindow::saveSettings() {}
 
-void KestWindow::editorNextClicked() {}
-
-void KestWindow::editorPrevClicked() {}
-
-void KestWindow::editorNextTabClicked() {}
-
-void KestWindow::editorPrevTabClicked() {}
-
 void KestWindow::closeWindows(const QList<QWidget *> &) {}
 
 void KestWindow::closeAllUneditedWindows() {}
@@ -183,8 +153,6 @@ void KestWindow::closeAllLeft() {}
 void KestWindow::closeAllRight() {}
 
 void KestWindow::tabsSortAlphabetically() {}
-
-void KestWindow::refreshEditors() {}
 
 void KestWindow::clearClipboard() {}
 
@@ -199,10 +167,6 @@ void KestWindow::print() {}
 void KestWindow::selectInFileExplorer() {}
 
 void KestWindow::copyFullPath() {}
-
-void KestWindow::pasteNewDocument() {}
-
-void KestWindow::newBlankFile() {}
 
 void KestWindow::addExistingFileToSelection() {}
 
@@ -240,19 +204,7 @@ void KestWindow::stopRecording() {}
 
 void KestWindow::cancelRecording() {}
 
-void KestWindow::openQuickClicked() {}
-
-void KestWindow::openFromSolutionClicked() {}
-
-void KestWindow::openInFileExplorer() {}
-
-void KestWindow::openInFileEditor() {}
-
-void KestWindow::fileOpenFileClicked() {}
-
 void KestWindow::fileOpenSolutionClicked() {}
-
-void KestWindow::fileCloseClicked() {}
 
 void KestWindow::fileSaveAllClicked() {}
 
@@ -424,8 +376,6 @@ void KestWindow::setWebBrowserTextSize(int) {}
 
 void KestWindow::webBrowserContextMenuRequested(const QPoint &) {}
 
-void KestWindow::updateEditInfo() {}
-
 void KestWindow::toggleTargetDeviceStatusDisplay() {}
 
 void KestWindow::toggleBuildStatusDisplay() {}
@@ -512,8 +462,6 @@ void KestWindow::updateColorScheme() {}
 
 void KestWindow::reloadProject() {}
 
-void KestWindow::openLastProject() {}
-
 void KestWindow::loadSolution(const FilePath &) {}
 
 void KestWindow::projectHistoryChanged() {}
@@ -529,8 +477,6 @@ void KestWindow::goToBookmark(const Bookmark &) {}
 void KestWindow::goToBookmark(const Bookmark &, bool) {}
 
 void KestWindow::goToBookmark(const Bookmark &, const QString &) {}
-
-void KestWindow::editorLinesChanged(int, int) {}
 
 void KestWindow::displayError(const QString &) {}
 
@@ -578,8 +524,6 @@ void KestWindow::binaryCompare() {}
 
 void KestWindow::deviceChange(int, int) {}
 
-void KestWindow::openToolsDotXML() {}
-
 void KestWindow::refreshReleaseUpdateAvailableIcon() {}
 
 void KestWindow::refreshPackageUpdateAvailableIcon() {}
@@ -591,8 +535,6 @@ void KestWindow::setPerspective(const QString &) {}
 void KestWindow::setPerspective() {}
 
 void KestWindow::cancelOperation() {}
-
-void KestWindow::updateEditInfo(Edit *) {}
 
 void KestWindow::pasteText(const QString &) {}
 
@@ -622,14 +564,6 @@ void KestWindow::goToHeaderOpposite() {}
 
 void KestWindow::goToHeader(WindowGroup *) {}
 
-void KestWindow::editorFocused() {}
-
-void KestWindow::editorFocused(Edit *) {}
-
-void KestWindow::editorRenamed(Edit *) {}
-
-void KestWindow::editorSaved(Edit *) {}
-
 void KestWindow::undoMultiple(int) {}
 
 void KestWindow::redoMultiple(int) {}
@@ -648,8 +582,6 @@ void KestWindow::restoreDefaultWindowSettingsClicked() {}
 
 void KestWindow::removeAllUserDataClicked() {}
 
-void KestWindow::editorDestroyed(QObject *) {}
-
 void KestWindow::setBuildConfiguration(int) {}
 
 void KestWindow::newSourceCodeBreakpoint() {}
@@ -660,13 +592,7 @@ void KestWindow::newDataBreakpoint() {}
 
 void KestWindow::timerEvent(QTimerEvent *event) { QMainWindow::timerEvent(event); }
 
-void KestWindow::keyPressEvent(QKeyEvent *event) { QMainWindow::keyPressEvent(event); }
-
 void KestWindow::closeEvent(QCloseEvent *event) { QMainWindow::closeEvent(event); }
-
-void KestWindow::dragEnterEvent(QDragEnterEvent *event) { QMainWindow::dragEnterEvent(event); }
-
-void KestWindow::dropEvent(QDropEvent *event) { QMainWindow::dropEvent(event); }
 
 void KestWindow::windowActivationChange(bool) {}
 

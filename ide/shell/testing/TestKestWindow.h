@@ -45,6 +45,22 @@ protected:
     void closeEvent(QCloseEvent *event) override { answer(event); }
 };
 
+// A binary editor that holds the file's bytes.
+class FakeBinaryEdit : public QWidget, public Edit {
+    Q_OBJECT
+public:
+    explicit FakeBinaryEdit(QWidget *parent = nullptr);
+
+    bool load(const FilePath &path) override;
+    bool isModified() const override { return false; }
+    void markClean() override {}
+
+    QByteArray bytes;
+
+signals:
+    void editorFocused();
+};
+
 class TestKestWindow : public KestWindow {
     Q_OBJECT
 public:
@@ -69,12 +85,15 @@ public:
     void startDebugging(int mode) override;
     void debugExecute(ProjectElement *project, const QString &configuration) override;
     void debugVerify(ProjectElement *project, const QString &configuration) override;
+    QWidget *createBinaryEditor() override;
 
     // Every flavour operation called, by name, in order.
     QStringList calls;
 
+    using KestWindow::addEditor;
     using KestWindow::bottomGroup;
     using KestWindow::destroying;
+    using KestWindow::dropEvent;
     using KestWindow::editLeftGroup;
     using KestWindow::editRightGroup;
     using KestWindow::editors;
