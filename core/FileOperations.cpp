@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
@@ -449,4 +450,14 @@ bool unlockFile(QFile &file)
     if (fd < 0)
         return false;
     return ::flock(fd, LOCK_UN) == 0;
+}
+
+void updateNewestTime(const QString &path, QDateTime &newest)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return;
+    const QDateTime modified = info.lastModified();
+    if (!newest.isValid() || modified > newest)
+        newest = modified;
 }

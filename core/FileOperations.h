@@ -9,6 +9,7 @@
 #include <cstdio>
 
 class QByteArray;
+class QDateTime;
 class QDir;
 class QFile;
 class FilePath;
@@ -67,3 +68,7 @@ bool removeEmptyDirectories(const QString &path);
 // Exclusive, non-blocking lock of the whole open file against every other opener.
 bool lockFile(QFile &file);
 bool unlockFile(QFile &file);
+
+// Folds the path's modification time into the newest time seen so far; a missing path changes
+// nothing.
+void updateNewestTime(const QString &path, QDateTime &newest);

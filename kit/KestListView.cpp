@@ -1,5 +1,6 @@
 #include "kit/KestListView.h"
 
+#include "kit/AdornedListViewItem.h"
 #include "kit/KestLinearGradient.h"
 #include "kit/KestListViewItem.h"
 #include "properties/EnvironmentPropertyValue.h"
@@ -121,6 +122,13 @@ KestListView::KestListView(QWidget *parent, const QString &name, Qt::WindowFlags
         if (section == 0)
             rewrapRows();
     });
+    // Rows may refuse a change of their open state (a heading that stays open) or show it.
+    auto openChanged = [](QTreeWidgetItem *item) {
+        if (auto *row = dynamic_cast<KestListViewItem *>(item))
+            row->setOpen(row->isExpanded());
+    };
+    connect(this, &QTreeWidget::itemExpanded, this, openChanged);
+    connect(this, &QTreeWidget::itemCollapsed, this, openChanged);
     // A click on a header changes the sort: remember it as if setSorting had been called.
     connect(header(), &QHeaderView::sortIndicatorChanged, this, [this](int column, Qt::SortOrder order) {
         if (m_suspendCount == 0 && isSortingEnabled()) {
@@ -351,6 +359,18 @@ void KestListView::repaintItem(QTreeWidgetItem *item)
 {
     if (item)
         viewport()->update(visualItemRect(item));
+}
+
+void KestListView::updateAdornments(QTreeWidgetItem *item)
+{
+    for (QTreeWidgetItemIterator it(this); *it; ++it) {
+        if (auto *adorned = dynamic_cast<AdornedListViewItem *>(*it))
+            adorned->removeAdornments();
+    }
+    if (auto *adorned = dynamic_cast<AdornedListViewItem *>(item)) {
+        adorned->addAdornments();
+        adorned->placeAdornments();
+    }
 }
 
 void KestListView::hyperlinkOnItem(QTreeWidgetItem *item)

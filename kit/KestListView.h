@@ -72,6 +72,8 @@ public:
 public slots:
     void hyperlinkOnItem(QTreeWidgetItem *item);
     void hyperlinkOnViewport();
+    // Every adorned row drops its editors; then `item`, when it is an adorned row, makes its own.
+    void updateAdornments(QTreeWidgetItem *item);
 
 protected:
     bool event(QEvent *event) override;

@@ -2,6 +2,7 @@
 
 #include "kit/KestLinearGradient.h"
 #include "kit/KestListView.h"
+#include "kit/KitIcons.h"
 #include "kit/KitText.h"
 
 #include <QApplication>
@@ -36,17 +37,7 @@ bool windowActive(const QWidget *view)
 // The grey branch triangle of a title row: pointing right when closed, the corner when open.
 void drawTitleTriangle(QPainter *painter, int x, int y, bool open)
 {
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing, false);
-    painter->setPen(Qt::NoPen);
-    if (open) {
-        painter->setBrush(QColor(64, 64, 64));
-        painter->drawPolygon(QPolygon({QPoint(x + 6, y + 2), QPoint(x + 6, y + 8), QPoint(x, y + 8)}));
-    } else {
-        painter->setBrush(QColor(150, 150, 150));
-        painter->drawPolygon(QPolygon({QPoint(x, y), QPoint(x + 5, y + 4), QPoint(x, y + 8)}));
-    }
-    painter->restore();
+    painter->drawPixmap(x, y, kitIcon(open ? KitIconId::TriangleOpen : KitIconId::TriangleClosed));
 }
 
 KestLinearGradient bandGradient(const QColor &top, const QColor &bottom, const QColor &bottomLine)
@@ -258,6 +249,12 @@ void KestListViewItem::setItemStyle(int style)
 QPixmap KestListViewItem::decorationPixmap(int, int) const
 {
     return {};
+}
+
+void KestListViewItem::setOpen(bool open)
+{
+    if (isExpanded() != open)
+        setExpanded(open);
 }
 
 void KestListViewItem::setCheckable(bool checkable)

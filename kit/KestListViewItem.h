@@ -51,6 +51,9 @@ public:
     virtual void applyItemStyle();
     // Up to three small pixmaps (index 0 to 2) drawn after a column's text; none by default.
     virtual QPixmap decorationPixmap(int column, int index) const;
+    // Opens or closes the row. The view also calls it after the user opened or closed the row,
+    // so a row may undo the change or show its new state.
+    virtual void setOpen(bool open);
 
     bool isBold() const { return m_bold; }
     bool isItalic() const { return m_italic; }
@@ -95,6 +98,8 @@ public:
     virtual void paintCell(QPainter *painter, const QPalette &palette, int column, int width, int alignment);
 
 protected:
+    // Subclasses with a height of their own set it from applyItemStyle().
+    void setRowHeight(int height) { m_height = height; }
     // Word wrap of the first column; subclasses switch it on.
     void setWordWrap(bool wrap);
     bool wordWrap() const { return m_wordWrap; }

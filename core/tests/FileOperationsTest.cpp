@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -329,3 +330,26 @@ TEST_F(FileOperationsTest, LockFileIsExclusiveAcrossProcesses)
 }
 
 } // namespace
+
+TEST_F(FileOperationsTest, NewestTimeFoldsExistingPathsOnly)
+{
+    writeText(path("old"), "x");
+    writeText(path("new"), "y");
+    const QDateTime oldTime = QDateTime::fromSecsSinceEpoch(1'600'000'000);
+    const QDateTime newTime = QDateTime::fromSecsSinceEpoch(1'700'000'000);
+    for (const auto &[name, time] : {std::pair{"old", oldTime}, std::pair{"new", newTime}}) {
+        QFile f(path(QLatin1String(name)));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime));
+    }
+
+    QDateTime newest;
+    updateNewestTime(path("missing"), newest);
+    EXPECT_FALSE(newest.isValid());
+    updateNewestTime(path("old"), newest);
+    EXPECT_EQ(newest, oldTime);
+    updateNewestTime(path("new"), newest);
+    updateNewestTime(path("old"), newest);
+    updateNewestTime(path("missing"), newest);
+    EXPECT_EQ(newest, newTime);
+}

@@ -802,6 +802,21 @@ private:
     QRect printPageRect_;
     QRect printTextRect_;
 
+    // The margin tip the main window builds while answering marginTipRequested: one line per
+    // breakpoint or diagnostic of the line.
+public:
+    void appendMarginTip(const QString &line)
+    {
+        if (!marginTip_.isEmpty())
+            marginTip_ += QLatin1Char('\n');
+        marginTip_ += line;
+    }
+    QString marginTipText() const { return marginTip_; }
+    void clearMarginTip() { marginTip_.clear(); }
+
+private:
+    QString marginTip_;
+
     // Code tools on the document (CodeEditTools.cpp).
 public:
     // Where the formatter's messages go besides the error signal: the build log of the main

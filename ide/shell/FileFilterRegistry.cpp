@@ -34,11 +34,10 @@ FileFilterRegistry::FileFilterRegistry()
 void FileFilterRegistry::addFileFilter(const QString &filter)
 {
     m_filters.append(filter);
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    if (parts.size() < 2)
+    if (!filter.contains(QLatin1Char('|')))
         return;
-    const QString &name = parts.at(0);
-    const QStringList extensions = parts.at(1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    const QString name = filterName(filter);
+    const QStringList extensions = filterPatterns(filter).split(QLatin1Char(';'), Qt::SkipEmptyParts);
     for (const QString &extension : extensions) {
         if (!m_names.contains(extension))
             m_names.insert(extension, name);
@@ -48,6 +47,13 @@ void FileFilterRegistry::addFileFilter(const QString &filter)
 QString FileFilterRegistry::filterNameForExtension(const QString &extension) const
 {
     return m_names.value(extension, QStringLiteral("(Other Files)"));
+}
+
+QString filterName(const QString &text) { return text.section(QLatin1Char('|'), 0, 0); }
+
+QString filterPatterns(const QString &text)
+{
+    return text.contains(QLatin1Char('|')) ? text.section(QLatin1Char('|'), 1, 1) : QString();
 }
 
 FileFilterRegistry &FileFilterRegistry::instance()

@@ -5,6 +5,10 @@
 #include <QHash>
 #include <QStringList>
 
+// A filter text is "<name>|<patterns>"; without a bar the whole text is the name.
+QString filterName(const QString &text);
+QString filterPatterns(const QString &text);
+
 class FileFilterRegistry {
 public:
     // Registers the built-in filters.

@@ -226,6 +226,9 @@ public:
     void addOutputLog(QWidget *log, const QString &title, QObject *companion = nullptr);
     void addFileFilter(const QString &patterns, const QString &name, bool isDefault);
     static QString filterPatterns(const QString &extensions);
+    // Emits the enabled command's activated() (or triggered()) once, without toggling it or
+    // running its own activation; an unknown or disabled name does nothing.
+    void triggerCommand(const QString &name);
     void setFileDialogDefaultFilter(const QString &text);
     static void insertStringListWithPixmap(QComboBox *combo, const QPixmap &pixmap, const QStringList &texts,
                                            int index);

@@ -646,3 +646,14 @@ void KestWindow::setUpLayout()
         navigationStrip->show();
     }
 }
+
+void KestWindow::triggerCommand(const QString &name)
+{
+    QAction *action = findChild<QAction *>(name);
+    if (!action || !action->isEnabled())
+        return;
+    if (auto *command = qobject_cast<KestAction *>(action))
+        emit command->activated();
+    else
+        emit action->triggered(action->isChecked());
+}

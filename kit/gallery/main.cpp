@@ -212,6 +212,7 @@ int main(int argc, char **argv)
         {QStringLiteral("Choosers"), choosersPage()},
         {QStringLiteral("History and launcher"), launcherPage(&window)},
         {QStringLiteral("List view"), listViewPage()},
+        {QStringLiteral("List items"), listItemsPage()},
     };
     for (const auto &[name, page] : entries) {
         pages->addItem(name);

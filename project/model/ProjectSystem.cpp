@@ -1101,3 +1101,9 @@ PropertyValueList *ProjectSystem::propertyValues(ProjectElement *node, const QSt
     }
     return list;
 }
+
+QString ProjectSystem::fileEncoding(ProjectElement *node) const
+{
+    const PropertyClass *codec = node ? catalogueClass(QStringLiteral("file_codec")) : nullptr;
+    return codec ? propertyValue(node, codec, QStringLiteral("Common")) : QString();
+}

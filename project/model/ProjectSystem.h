@@ -211,6 +211,8 @@ public:
     QString expandedPropertyValueWith(ProjectElement *node, const PropertyClass *propertyClass,
                                       const QString &configuration, const MacroMap &extra);
     QString expandMacros(ProjectElement *node, const QString &text, const QString &configuration);
+    // The "File Encoding" of a file in the configuration "Common"; empty for no node.
+    QString fileEncoding(ProjectElement *node) const;
     void storePropertyValue(ProjectElement *node, const QString &property, const QString &configuration,
                             const QString &value);
     void setPropertyValue(ProjectElement *node, const PropertyClass *propertyClass, const QString &configuration,
@@ -286,6 +288,12 @@ public:
     // by default the attached toolchain's, and a failed step without one.
     virtual void toolCommand(ProjectElement *node, const QString &configuration, int kind, const QString &output,
                              const QString &absoluteOutput, const QStringList &inputs, Builder *builder);
+    // The syntax check and the code analysis of one source node, written to the builder; flavours
+    // without a checker or analyser answer false and emit nothing.
+    virtual bool canCheckSyntax(ProjectElement *, const QString &) { return false; }
+    virtual void syntaxCheckCommand(ProjectElement *, const QString &, Builder *) {}
+    virtual bool canAnalyzeCode(ProjectElement *, const QString &) { return false; }
+    virtual void codeAnalysisCommand(ProjectElement *, const QString &, Builder *) {}
     // The tools of the flavour (not owned); null when the flavour attached none.
     ToolchainInterface *toolchain() const { return m_toolchain; }
 

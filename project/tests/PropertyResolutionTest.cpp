@@ -382,3 +382,15 @@ TEST(PropertyValueListTest, AppendUniqueRefusesNullsAndKeepsTheFirstOfAClass)
 }
 
 }  // namespace
+
+TEST_F(ResolutionTest, FileEncodingIsTheCommonValueOfTheFileOrItsParents)
+{
+    EXPECT_EQ(system->fileEncoding(nullptr), QString());
+    system->storePropertyValue(project, QStringLiteral("file_codec"), QStringLiteral("Common"),
+                               QStringLiteral("ISO-8859-1"));
+    EXPECT_EQ(system->fileEncoding(file), QStringLiteral("ISO-8859-1"));
+    system->storePropertyValue(file, QStringLiteral("file_codec"), QStringLiteral("Debug"), QStringLiteral("UTF-16"));
+    EXPECT_EQ(system->fileEncoding(file), QStringLiteral("ISO-8859-1"));
+    system->storePropertyValue(file, QStringLiteral("file_codec"), QStringLiteral("Common"), QStringLiteral("UTF-8"));
+    EXPECT_EQ(system->fileEncoding(file), QStringLiteral("UTF-8"));
+}

@@ -17,6 +17,7 @@
 #include "properties/EnvironmentSettings.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -149,8 +150,36 @@ public:
     std::vector<std::unique_ptr<DiagnosticParser>> parsers;
 };
 
+// A flavour that can check and analyse C files: each one becomes a step with one command.
+class CheckingProjectSystem : public ProjectSystem {
+public:
+    bool canCheckSyntax(ProjectElement *node, const QString &) override { return isC(node); }
+    void syntaxCheckCommand(ProjectElement *node, const QString &configuration, Builder *builder) override
+    {
+        step(QStringLiteral("Checking Syntax "), QStringLiteral("-fsyntax-only"), node, configuration, builder);
+    }
+    bool canAnalyzeCode(ProjectElement *node, const QString &) override { return isC(node); }
+    void codeAnalysisCommand(ProjectElement *node, const QString &configuration, Builder *builder) override
+    {
+        step(QStringLiteral("Analyzing "), QStringLiteral("--analyze"), node, configuration, builder);
+    }
+
+private:
+    bool isC(ProjectElement *node) { return node->fileNameAttribute().endsWith(QLatin1String(".c")); }
+    void step(const QString &heading, const QString &option, ProjectElement *node, const QString &configuration,
+              Builder *builder)
+    {
+        ASSERT_TRUE(builder);
+        builder->beginStep(node, heading + node->displayName(), configuration, 0);
+        builder->runCommand(QString(), {QStringLiteral("true"), option, node->fileNameAttribute()}, QString());
+        builder->endStep(node, configuration);
+    }
+};
+
 class ToolsTest : public ProjectFixture {
 protected:
+    std::unique_ptr<ProjectSystem> makeSystem() override { return std::make_unique<CheckingProjectSystem>(); }
+
     QApplication &app = commandsTestApp();
 
     void SetUp() override
@@ -520,6 +549,32 @@ TEST_F(ToolsTest, BuildToolsMakeTheirLogOnceAndClearItEveryRun)
     EXPECT_EQ(window.calls, QStringList({"addOutputLog Code Analyzer", "showOutputLog", "showOutputLog"}));
     EXPECT_EQ(window.toolLog.events.count(QStringLiteral("clear")), 2);
     EXPECT_TRUE(window.toolLog.events.last().startsWith(QLatin1String("success Finished Analyzing")));
+}
+
+TEST_F(ToolsTest, SyntaxCheckAndAnalysisRunTheFlavoursStepOnEachFileItCanHandle)
+{
+    ProjectElement *header = add(folder, "file", "");
+    header->setFileName(QStringLiteral("src/b.h"));
+    add(folder, "file", "")->setFileName(QStringLiteral("src/c.c"));
+    CodeAnalyzerTool analyzer(&window, QIcon(), nullptr, QStringLiteral("Tool.CodeAnalyzer"));
+    SyntaxCheckerTool checker(&window, QIcon(), nullptr, QStringLiteral("Tool.SyntaxChecker"));
+    const struct {
+        InternalBuildTool *tool;
+        const char *heading;
+    } cases[] = {{&checker, "Checking Syntax "}, {&analyzer, "Analyzing "}};
+    for (const auto &c : cases) {
+        window.toolLog.events.clear();
+        ToolAction::setContext(c.tool, header, QStringLiteral("Debug"));
+        EXPECT_FALSE(c.tool->action()->isEnabled()) << c.heading;
+        ToolAction::setContext(c.tool, folder, QStringLiteral("Debug"));
+        ASSERT_TRUE(c.tool->action()->isEnabled()) << c.heading;
+        c.tool->action()->activate();
+        EXPECT_EQ(c.tool->processedCount(), 2) << c.heading;
+        const QString group = QStringLiteral("group ") + QLatin1String(c.heading);
+        const QStringList steps = window.toolLog.events.filter(QRegularExpression(QStringLiteral("^group .* 0 -1$")));
+        EXPECT_EQ(steps, QStringList({group + QStringLiteral("a.c 0 -1"), group + QStringLiteral("c.c 0 -1")}))
+            << window.toolLog.events.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 // The file types come from the standard project system, which every toolchain flavour extends.

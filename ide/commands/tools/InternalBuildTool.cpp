@@ -54,6 +54,38 @@ SyntaxCheckerTool::SyntaxCheckerTool(ToolHost *host, const QIcon &icon, QObject 
 {
 }
 
+bool CodeAnalyzerTool::appliesTo(ProjectElement *file)
+{
+    ProjectSystem *system = projectSystem();
+    return system && system->canAnalyzeCode(file, configuration());
+}
+
+void CodeAnalyzerTool::runOn(ProjectElement *file)
+{
+    if (ToolLogGroup *progress = group())
+        progress->step();
+    if (ProjectSystem *system = projectSystem())
+        system->codeAnalysisCommand(file, configuration(), builder());
+    countProcessed();
+    host()->processEvents();
+}
+
+bool SyntaxCheckerTool::appliesTo(ProjectElement *file)
+{
+    ProjectSystem *system = projectSystem();
+    return system && system->canCheckSyntax(file, configuration());
+}
+
+void SyntaxCheckerTool::runOn(ProjectElement *file)
+{
+    if (ToolLogGroup *progress = group())
+        progress->step();
+    if (ProjectSystem *system = projectSystem())
+        system->syntaxCheckCommand(file, configuration(), builder());
+    countProcessed();
+    host()->processEvents();
+}
+
 CodeFormatterTool::CodeFormatterTool(ToolHost *host, const QIcon &icon, QObject *parent, const QString &objectName)
     : InternalBuildTool(host, icon, parent, objectName, QStringLiteral("Code Formatter"),
                         QStringLiteral("Formatting Code"))

@@ -35,20 +35,22 @@ private:
     std::unique_ptr<ToolKestBuilder> m_builder;
 };
 
-// The analysis and the syntax check are named here; the work they do on each file comes with
-// the project system's analysis and syntax check, until then none.
+// The analysis and the syntax check are the project system's: the tools pick the files it can
+// handle in the tool's configuration and let it write each file's step to the tool's log.
 class CodeAnalyzerTool : public InternalBuildTool {
     Q_OBJECT
 public:
     CodeAnalyzerTool(ToolHost *host, const QIcon &icon, QObject *parent, const QString &objectName);
-    void runOn(ProjectElement *) override {}
+    bool appliesTo(ProjectElement *file) override;
+    void runOn(ProjectElement *file) override;
 };
 
 class SyntaxCheckerTool : public InternalBuildTool {
     Q_OBJECT
 public:
     SyntaxCheckerTool(ToolHost *host, const QIcon &icon, QObject *parent, const QString &objectName);
-    void runOn(ProjectElement *) override {}
+    bool appliesTo(ProjectElement *file) override;
+    void runOn(ProjectElement *file) override;
 };
 
 // Formats C, C++ and header files in the editor that shows them: the file is opened in a text

@@ -462,3 +462,13 @@ TEST_F(CParserFixture, CaretBlinksOnlyWhileShown)
 }
 
 }  // namespace
+
+TEST_F(EditorFixture, MarginTipLinesAreJoinedByOneLineFeed)
+{
+    editor->appendMarginTip(QStringLiteral("a"));
+    EXPECT_EQ(editor->marginTipText(), QStringLiteral("a"));
+    editor->appendMarginTip(QStringLiteral("b"));
+    EXPECT_EQ(editor->marginTipText(), QStringLiteral("a\nb"));
+    editor->clearMarginTip();
+    EXPECT_TRUE(editor->marginTipText().isEmpty());
+}

@@ -20,6 +20,17 @@
 
 #include <gtest/gtest.h>
 
+TEST(FileFilterRegistry, FilterTextsSplitIntoNameAndPatterns)
+{
+    const struct {
+        const char *text, *name, *patterns;
+    } cases[] = {{"C Files|c;h", "C Files", "c;h"}, {"Bare", "Bare", ""}, {"A|b|c", "A", "b"}, {"|x", "", "x"}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(filterName(QLatin1String(c.text)), QLatin1String(c.name)) << c.text;
+        EXPECT_EQ(filterPatterns(QLatin1String(c.text)), QLatin1String(c.patterns)) << c.text;
+    }
+}
+
 TEST(FileFilterRegistry, NamesExtensionsByTheFirstFilterThatListsThem)
 {
     FileFilterRegistry registry;

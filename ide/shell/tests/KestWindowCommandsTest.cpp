@@ -128,6 +128,25 @@ TEST_F(WiringFixture, ForwardedCommandsReachTheFocusedWindowThenTheActiveEditor)
     EXPECT_EQ(delProxies, 2);
 }
 
+TEST_F(WiringFixture, TriggeringByNameActivatesOnlyEnabledCommandsAndNeverToggles)
+{
+    auto *plain = new KestAction(window.get(), QStringLiteral("TestPlain"));
+    auto *toggle = new KestAction(window.get(), QStringLiteral("TestToggle"), true);
+    int plainRuns = 0, toggleRuns = 0;
+    QObject::connect(plain, &KestAction::activated, [&] { ++plainRuns; });
+    QObject::connect(toggle, &KestAction::activated, [&] { ++toggleRuns; });
+
+    window->triggerCommand(QStringLiteral("TestPlain"));
+    window->triggerCommand(QStringLiteral("NoSuchCommand"));
+    EXPECT_EQ(plainRuns, 1);
+    window->triggerCommand(QStringLiteral("TestToggle"));
+    EXPECT_EQ(toggleRuns, 1);
+    EXPECT_FALSE(toggle->isChecked());
+    plain->setEnabled(false);
+    window->triggerCommand(QStringLiteral("TestPlain"));
+    EXPECT_EQ(plainRuns, 1);
+}
+
 TEST_F(WiringFixture, FamiliesDeliverTheirCodes)
 {
     window->connectActions();

@@ -378,7 +378,7 @@ QString GCCProjectSystem::preprocessCommand(ProjectElement *node, const QString 
     return output;
 }
 
-bool GCCProjectSystem::supportsSyntaxCheck(ProjectElement *node, const QString &configuration)
+bool GCCProjectSystem::canCheckSyntax(ProjectElement *node, const QString &configuration)
 {
     const int kind = nodeBuildKind(node, configuration);
     return kind == 2 || kind == 3;

@@ -31,8 +31,12 @@ public:
 
     // Runs only the preprocessor; returns the file it writes into the intermediate directory.
     QString preprocessCommand(ProjectElement *node, const QString &configuration, Builder *builder);
-    bool supportsSyntaxCheck(ProjectElement *node, const QString &configuration);
-    void syntaxCheckCommand(ProjectElement *node, const QString &configuration, Builder *builder);
+    bool canCheckSyntax(ProjectElement *node, const QString &configuration) override;
+    bool supportsSyntaxCheck(ProjectElement *node, const QString &configuration)
+    {
+        return canCheckSyntax(node, configuration);
+    }
+    void syntaxCheckCommand(ProjectElement *node, const QString &configuration, Builder *builder) override;
     // The include, define and undefine arguments; a non-empty dependency target adds the
     // dependency-file arguments for it.
     void appendPreprocessorOptions(ProjectElement *node, const QString &configuration,
