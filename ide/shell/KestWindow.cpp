@@ -5,8 +5,6 @@
 
 #include "ide/shell/KestWindow.h"
 
-#include "script/host/ScriptRunner.h"
-
 #include "core/CheckedFile.h"
 #include "core/ProductIdentity.h"
 #include "ide/commands/Actions.h"
@@ -21,6 +19,7 @@
 #include "ide/shell/FileDialog.h"
 #include "ide/shell/FileFilterRegistry.h"
 #include "ide/shell/KestSplitter.h"
+#include "ide/shell/ProjectExplorer.h"
 #include "ide/shell/WindowGroup.h"
 #include "kit/KestLabel.h"
 #include "kit/KestLineEdit.h"
@@ -30,11 +29,13 @@
 #include "kit/KestStatusBar.h"
 #include "kit/KestToolButton.h"
 #include "kit/WidgetStrip.h"
+#include "project/solution/SessionStore.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/PropertyClass.h"
 #include "properties/PropertyValue.h"
 #include "script/host/BinaryFileESClass.h"
 #include "script/host/BuiltinScript.h"
+#include "script/host/ScriptRunner.h"
 #include "script/host/TzSysESClass.h"
 
 #include <QApplication>

@@ -56,18 +56,23 @@ class KestToolHost;
 class ObjectFileInterface;
 class PackageSystemPackageInfo;
 class PackageUpdateIcon;
+class ProjectExplorer;
+class ProjectLoadProgressInterface;
 class ProjectElement;
 class ProjectItem;
 class PropertyClass;
 class PropertyValueList;
 class QComboBox;
+class QDateTime;
 class QDomDocument;
 class QLabel;
 class QTimer;
 class QToolButton;
 class ReleaseUpdateIcon;
 class ScriptRunner;
+class SessionStore;
 class SimplePropertyValue;
+class StandardProjectExplorer;
 class SymbolicDebuggerInterface;
 class TextIconLabel;
 class Tool;
@@ -216,6 +221,18 @@ public:
     // The script engine of the window's own scripts (script files, runScript).
     ScriptRunner *scriptRunner();
 
+    // Solution and session lifecycle (KestWindowSolution.cpp).
+    // The project window's solution operations; the standard one works on the project system.
+    virtual ProjectExplorer *projectExplorer();
+    SessionStore &sessionStore();
+    // The loaded solution file, and its session file; empty when none is loaded.
+    QString solutionPath() const { return currentSolutionPath; }
+    QString sessionFilePath() const;
+    // Each code editor of a real file asks about its changes; false when one was cancelled.
+    bool queryCloseEditors();
+    // Asks about a changed solution; false when cancelled or the save failed.
+    bool querySaveSolution();
+
     // The file-type table: `registerFileType` enters a type under a lower-case extension.
     void registerFileType(const QString &extension, FileType *type);
     FileTypeRegistry &fileTypeRegistry() { return fileTypes; }
@@ -309,7 +326,9 @@ public slots:
     void showWarning(const QString &text);
     void showNote(const QString &text);
     void closeSolution();
-    void saveSession();
+    // Writes the session file of the open solution; false when the user chose to go on without.
+    // Throws KestCancelException when the user cancelled.
+    bool saveSession();
     void saveAll();
     virtual void showStatusBarMenu(const QPoint &position);
     void callFrameSelected(int index);
@@ -626,6 +645,15 @@ protected:
     // flavour has them; false sends the command to the open dialog instead.
     virtual bool showQuickOpen(QWidget *anchor);
     virtual bool showProjectOpenDialog();
+    // What the windows of later topics answer while a solution closes or loads: whether the
+    // source browser parses and the references window searches; the progress of a load; the
+    // build log's line that a solution is ready.
+    virtual bool sourceBrowserParsing() const;
+    virtual bool referencesSearching() const;
+    virtual std::unique_ptr<ProjectLoadProgressInterface> createProjectLoadProgress();
+    virtual void addSolutionReadyLine(const QString &text, const QDateTime &start, int projects);
+    // Saves every modified editor; false when one could not be saved.
+    bool saveModifiedEditors();
     // The body of moveEvent and resizeEvent.
     void followNormalGeometry();
     // Reports an abstract operation called on a window whose flavour supplies none: asserts in
@@ -726,6 +754,9 @@ protected:
     // is destroyed (its Edit part is gone by then).
     QHash<const QObject *, Edit *> editorWidgets;
     bool refreshingEditors = false;
+    QString currentSolutionPath;
+    std::unique_ptr<SessionStore> session;
+    std::unique_ptr<StandardProjectExplorer> standardExplorer;
     std::unique_ptr<ScriptRunner> scripts;
 
     // Further state of the window commands and the event filter.

@@ -13,6 +13,7 @@
 #include "ide/shell/FileDialog.h"
 #include "ide/shell/WindowGroup.h"
 #include "kit/KestMessageBox.h"
+#include "kit/KestPopupMenu.h"
 #include "project/model/ProjectSystem.h"
 #include "properties/MacroSystem.h"
 #include "script/host/ScriptRunner.h"
@@ -23,6 +24,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QUrl>
 
@@ -383,4 +385,29 @@ void KestWindow::fileCloseClicked()
 {
     if (QWidget *current = currentGroupWidget(false); current && dynamic_cast<Edit *>(current))
         current->close();
+}
+
+namespace {
+
+// Whether the menu is reached from a menu bar, through the menus that hold it.
+bool underMenuBar(QMenu *menu, int depth = 0)
+{
+    if (!menu || depth > 8)
+        return false;
+    for (QObject *holder : menu->menuAction()->associatedObjects()) {
+        if (qobject_cast<QMenuBar *>(holder))
+            return true;
+        if (underMenuBar(qobject_cast<QMenu *>(holder), depth + 1))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void KestWindow::openWithMenuAboutToShow()
+{
+    // Shortcuts shown in a context menu would only mislead: they act on the focused window.
+    if (openWithMenu && !underMenuBar(openWithMenu))
+        openWithMenu->clearAccelerators();
 }

@@ -31,8 +31,6 @@ void KestWindow::releaseObjectFileInterface(ObjectFileInterface *)
 
 void KestWindow::buildConfigurationChanged(ProjectElement *, const QString &) {}
 
-bool KestWindow::queryCloseSolution(const QString &) { return true; }
-
 bool KestWindow::debugCapability(int query) const { return query >= 3 && query <= 10; }
 
 void KestWindow::flavourHook1(void *) {}
@@ -130,17 +128,11 @@ void KestWindow::showWarning(const QString &) {}
 
 void KestWindow::showNote(const QString &) {}
 
-void KestWindow::closeSolution() {}
-
-void KestWindow::saveSession() {}
-
 void KestWindow::saveAll() {}
 
 void KestWindow::showStatusBarMenu(const QPoint &) {}
 
 void KestWindow::callFrameSelected(int) {}
-
-void KestWindow::saveSettings() {}
 
 void KestWindow::closeWindows(const QList<QWidget *> &) {}
 
@@ -155,8 +147,6 @@ void KestWindow::closeAllRight() {}
 void KestWindow::tabsSortAlphabetically() {}
 
 void KestWindow::clearClipboard() {}
-
-void KestWindow::exit() {}
 
 void KestWindow::pageSetup() {}
 
@@ -204,13 +194,7 @@ void KestWindow::stopRecording() {}
 
 void KestWindow::cancelRecording() {}
 
-void KestWindow::fileOpenSolutionClicked() {}
-
-void KestWindow::fileSaveAllClicked() {}
-
 void KestWindow::findSymbolClicked() {}
-
-void KestWindow::fileSaveAllAndExit() {}
 
 void KestWindow::findInFiles() {}
 
@@ -460,10 +444,6 @@ void KestWindow::locateToPC(unsigned) {}
 
 void KestWindow::updateColorScheme() {}
 
-void KestWindow::reloadProject() {}
-
-void KestWindow::loadSolution(const FilePath &) {}
-
 void KestWindow::projectHistoryChanged() {}
 
 void KestWindow::locateBookmark(const Bookmark &) {}
@@ -477,8 +457,6 @@ void KestWindow::goToBookmark(const Bookmark &) {}
 void KestWindow::goToBookmark(const Bookmark &, bool) {}
 
 void KestWindow::goToBookmark(const Bookmark &, const QString &) {}
-
-void KestWindow::displayError(const QString &) {}
 
 void KestWindow::displayProgress(int, int, const char *, const char *) {}
 
@@ -591,8 +569,6 @@ void KestWindow::newFunctionBreakpoint() {}
 void KestWindow::newDataBreakpoint() {}
 
 void KestWindow::timerEvent(QTimerEvent *event) { QMainWindow::timerEvent(event); }
-
-void KestWindow::closeEvent(QCloseEvent *event) { QMainWindow::closeEvent(event); }
 
 void KestWindow::windowActivationChange(bool) {}
 

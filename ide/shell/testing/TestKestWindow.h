@@ -86,6 +86,12 @@ public:
     void debugExecute(ProjectElement *project, const QString &configuration) override;
     void debugVerify(ProjectElement *project, const QString &configuration) override;
     QWidget *createBinaryEditor() override;
+    bool sourceBrowserParsing() const override { return parsing; }
+    bool referencesSearching() const override { return searching; }
+
+    // What the source browser and the references window would answer.
+    bool parsing = false;
+    bool searching = false;
 
     // Every flavour operation called, by name, in order.
     QStringList calls;
