@@ -1,6 +1,6 @@
-// The user's cancel request as it leaves the operation that asked: a chunk loop of a target
-// operation (which turns it into its cancel text) or a question of the IDE (the close of a
-// solution ends where it is caught).
+// The user's cancel request, thrown out of a loop or a question inside a long operation:
+// target operations catch it and turn it into their cancel text; the main window's build
+// command catches it and answers false.
 #pragma once
 
 class KestCancelException {

@@ -33,6 +33,9 @@ QWidget *findWidget(QWidget *main, const QString &name)
 {
     if (name.isEmpty())
         return main;
+    // The modal box of the moment, which has no name of its own.
+    if (name == QLatin1String("@modal"))
+        return QApplication::activeModalWidget();
     for (QWidget *top : QApplication::topLevelWidgets()) {
         if (top->objectName() == name)
             return top;
@@ -68,6 +71,8 @@ void runNext(const std::shared_ptr<StepRunner> &runner)
             const QKeySequence keys(arg);
             for (int i = 0; i < keys.count(); ++i) {
                 QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : runner->main.data();
+                if (!target)
+                    target = QApplication::activeModalWidget();
                 if (QWidget *popup = QApplication::activePopupWidget())
                     target = popup;
                 const QKeyCombination k = keys[i];
@@ -91,8 +96,9 @@ void runNext(const std::shared_ptr<StepRunner> &runner)
                 }
             }
         } else if (verb == QLatin1String("call")) {
-            QWidget *w = findWidget(runner->main, arg.section(QLatin1Char(' '), 0, 0));
-            const QByteArray slot = arg.section(QLatin1Char(' '), 1, 1).toLatin1();
+            // The slot is the last word; names may hold blanks ("Main Window").
+            QWidget *w = findWidget(runner->main, arg.section(QLatin1Char(' '), 0, -2));
+            const QByteArray slot = arg.section(QLatin1Char(' '), -1).toLatin1();
             if (!w || !QMetaObject::invokeMethod(w, slot.constData())) {
                 std::fprintf(stderr, "step: cannot call %s\n", qPrintable(arg));
                 ++failures;

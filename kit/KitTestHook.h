@@ -2,7 +2,8 @@
 // one after another once the event loop is up. Steps, one a line:
 //   page N | key KEYS | type TEXT | click NAME | call NAME SLOT | hover NAME | popup NAME |
 //   wait MS | shot FILE [NAME] | close | quit
-// NAME is a widget's object name; shots go to TARVEX_SCREENSHOT_DIR (default ".") as FILE.png.
+// NAME is a widget's object name ("@modal": the modal box shown); shots go to
+// TARVEX_SCREENSHOT_DIR (default ".") as FILE.png.
 #pragma once
 
 #include <functional>

@@ -63,6 +63,25 @@ void ProgressLabel::setText(const QString &text)
     update();
 }
 
+void ProgressLabel::pushState()
+{
+    m_saved.append({m_progress, m_totalSteps, m_doneWidth, m_remainingWidth, m_text});
+}
+
+bool ProgressLabel::popState()
+{
+    if (m_saved.isEmpty())
+        return false;
+    const State state = m_saved.takeLast();
+    m_progress = state.progress;
+    m_totalSteps = state.totalSteps;
+    m_text = state.text;
+    // The widths are recomputed for the restored values at the next paint.
+    m_doneWidth = m_remainingWidth = 0;
+    update();
+    return true;
+}
+
 void ProgressLabel::incrementProgress()
 {
     setProgress(m_progress + 1);

@@ -1,6 +1,7 @@
 // A status-bar field: a small green progress bar followed by a text.
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 class ProgressLabel : public QWidget {
@@ -16,6 +17,12 @@ public:
     int doneWidth() const { return m_doneWidth; }
     int remainingWidth() const { return m_remainingWidth; }
     QSize sizeHint() const override;
+
+    // A nested progress: pushState keeps the running one, popState brings it back (and repaints);
+    // popState answers false when nothing was kept.
+    void pushState();
+    bool popState();
+    int savedStates() const { return int(m_saved.size()); }
 
 public slots:
     void setTotalSteps(int total);
@@ -38,4 +45,13 @@ private:
     int m_remainingWidth = 0;
     QString m_text;
     int m_maximumBarWidth = 150;
+
+    struct State {
+        int progress;
+        int totalSteps;
+        int doneWidth;
+        int remainingWidth;
+        QString text;
+    };
+    QList<State> m_saved;
 };

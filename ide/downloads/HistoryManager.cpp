@@ -11,6 +11,8 @@
 #include <QMultiHash>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 // The first element of the name among all descendants, in document order.
@@ -61,6 +63,31 @@ QUuid HistoryManager::insert(Bookmark link)
     const QUuid identifier = link.identifier;
     m_links.insert(identifier, std::move(link));
     return identifier;
+}
+
+QList<Bookmark> HistoryManager::items(int kind, int limit) const
+{
+    QList<Bookmark> result;
+    for (const Bookmark &link : m_links)
+        if (kind < 0 || link.kind == kind)
+            result.append(link);
+    std::stable_sort(result.begin(), result.end(), [](const Bookmark &a, const Bookmark &b) {
+        return a.time != b.time ? a.time > b.time : a.serial > b.serial;
+    });
+    if (limit > 0 && result.size() > limit)
+        result.resize(limit);
+    return result;
+}
+
+void HistoryManager::removeLocation(const QString &path)
+{
+    for (auto it = m_links.begin(); it != m_links.end(); ++it) {
+        if (it->location == path) {
+            m_links.erase(it);
+            emit changed();
+            return;
+        }
+    }
 }
 
 void HistoryManager::parseNewsFeed(const QDomNode &root)
@@ -121,30 +148,7 @@ void HistoryManager::parseNewsFeed(const QDomNode &root)
 QUuid HistoryManager::recordVisit(Bookmark link)
 {
     link.identifier = QUuid();
+    link.time = QDateTime::currentDateTime();
     link.serial = ++m_visits;
     return insert(std::move(link));
-}
-
-QList<Bookmark> HistoryManager::recentFirst() const
-{
-    QList<Bookmark> links = m_links.values();
-    std::stable_sort(links.begin(), links.end(),
-                     [](const Bookmark &a, const Bookmark &b) { return a.serial > b.serial; });
-    return links;
-}
-
-int HistoryManager::removeLocation(const QString &location)
-{
-    int removed = 0;
-    for (auto it = m_links.begin(); it != m_links.end();) {
-        if (it->location == location) {
-            it = m_links.erase(it);
-            ++removed;
-        } else {
-            ++it;
-        }
-    }
-    if (removed)
-        emit changed();
-    return removed;
 }

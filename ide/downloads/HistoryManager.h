@@ -21,13 +21,15 @@ public:
     // Stores the link under its identifier, made when it has none; returns the identifier.
     QUuid insert(Bookmark link);
     void remove(const QUuid &identifier) { m_links.remove(identifier); }
-    // Stores the link as the most recent visit (a new entry each time).
+    // Stores the link as the most recent visit (a new entry each time, timed now).
     QUuid recordVisit(Bookmark link);
-    // The links, most recently visited first.
-    QList<Bookmark> recentFirst() const;
-    // Drops every link of the location; emits changed() when one went.
-    int removeLocation(const QString &location);
     void clear() { m_links.clear(); }
+    // The links of one kind (a negative kind: every link), most recent first, at most `limit`
+    // of them (no limit when it is 0 or less).
+    QList<Bookmark> items(int kind, int limit) const;
+    // Removes the link whose location is the path and says the history changed; nothing when
+    // no link has that location.
+    void removeLocation(const QString &path);
     // Whether visits are recorded now: the IDE switches it off while it rebuilds its windows
     // (start-up, loading a solution) so that reopening documents adds nothing; the code that
     // records a visit asks first.

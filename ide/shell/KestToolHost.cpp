@@ -2,6 +2,7 @@
 #include "ide/shell/KestToolHost.h"
 
 #include "ide/editor/CodeEdit.h"
+#include "ide/shell/BuildLog.h"
 #include "ide/shell/KestWindow.h"
 #include "kit/KestMessageBox.h"
 #include "project/build/DiagnosticParser.h"
@@ -110,7 +111,7 @@ QString KestToolHost::preprocess(ProjectElement *, const QString &, Builder *)
 
 ToolLog *KestToolHost::buildLog()
 {
-    return nullptr;
+    return m_window->buildLog();
 }
 
 bool KestToolHost::openTextFile(const QString &path, QDateTime *loadedTime)

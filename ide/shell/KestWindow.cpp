@@ -29,7 +29,6 @@
 #include "kit/KestStatusBar.h"
 #include "kit/KestToolButton.h"
 #include "kit/WidgetStrip.h"
-#include "project/solution/SessionStore.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/PropertyClass.h"
 #include "properties/PropertyValue.h"
@@ -669,16 +668,6 @@ QString KestWindow::buildConfiguration() const
 QString KestWindow::activeProject() const
 {
     return activeProjectCombo ? activeProjectCombo->currentText() : activeProjectName;
-}
-
-void KestWindow::setBuildConfiguration(const QString &configuration)
-{
-    buildConfigurationName = configuration;
-}
-
-void KestWindow::setActiveProject(const QString &project)
-{
-    activeProjectName = project;
 }
 
 QString KestWindow::fileDialogInitialDirectory() const

@@ -13,6 +13,7 @@
 
 #include "core/FilePath.h"
 #include "ide/shell/DockHost.h"
+#include "ide/shell/LocateInterface.h"
 #include "kit/KitHost.h"
 #include "project/build/Bookmark.h"
 #include "project/model/FileType.h"
@@ -34,6 +35,11 @@
 class Actions;
 class BinaryFileESClass;
 class BuildLog;
+struct BuildRequest;
+class BuildLogItem;
+class KestBuilder;
+class KestIdler;
+class ProgressLabel;
 class BuiltinScript;
 class CodeEdit;
 class DiagnosticParser;
@@ -54,6 +60,7 @@ class KestStatusBar;
 class KestToolButton;
 class KestToolHost;
 class ObjectFileInterface;
+class PackageSystem;
 class PackageSystemPackageInfo;
 class PackageUpdateIcon;
 class ProjectExplorer;
@@ -70,7 +77,7 @@ class QTimer;
 class QToolButton;
 class ReleaseUpdateIcon;
 class ScriptRunner;
-class SessionStore;
+class SessionObject;
 class SimplePropertyValue;
 class StandardProjectExplorer;
 class SymbolicDebuggerInterface;
@@ -79,14 +86,6 @@ class Tool;
 class WidgetStrip;
 class WindowGroup;
 struct DownloadInfo;
-
-// What the output window's locator offers: the next and previous location of the log shown.
-class LocateInterface {
-public:
-    virtual ~LocateInterface() = default;
-    virtual void locateNext() = 0;
-    virtual void locatePrevious() = 0;
-};
 
 // Moves the focus later, after the events already queued; a widget destroyed meanwhile gets
 // nothing.
@@ -180,6 +179,15 @@ public:
     // commands are wired.
     virtual void setUpLayout();
 
+    // Start-up services (KestWindowStartup.cpp).
+    // The windows that keep state in the session, by key.
+    void registerSessionObject(const QString &key, SessionObject *object);
+    const QMap<QString, SessionObject *> &sessionObjects() const { return sessionObjectMap; }
+    // Asked by the user (restored defaults, settings that need a new start); read by the program
+    // entry after the window and the application are gone, so it is process-wide.
+    static bool restartRequested();
+    static void setRestartRequested(bool requested);
+
     // IDE state and command enabling (KestWindowState.cpp).
     // Applies the current state again (4 becomes 0): after a solution is loaded or closed, a
     // target connects, and when the commands are first wired.
@@ -206,8 +214,6 @@ public:
     CodeEdit *activeCodeEdit(bool editorGroup) const;
     // A new unsaved document named by the format ("File%1.txt") and the next number of the run.
     CodeEdit *newNumberedDocument(const QString &format);
-    // Shows the command lines a build of the element would run, in a new document.
-    void exportBuildCommands(ProjectElement *element, unsigned flags);
     KestSplitter *bottomDockSplitter() const { return bottomSplitter; }
     // The editors a flavour makes: a code editor parented to the window and deleted when closed;
     // a binary editor, null where the flavour has none.
@@ -224,7 +230,6 @@ public:
     // Solution and session lifecycle (KestWindowSolution.cpp).
     // The project window's solution operations; the standard one works on the project system.
     virtual ProjectExplorer *projectExplorer();
-    SessionStore &sessionStore();
     // The loaded solution file, and its session file; empty when none is loaded.
     QString solutionPath() const { return currentSolutionPath; }
     QString sessionFilePath() const;
@@ -232,6 +237,50 @@ public:
     bool queryCloseEditors();
     // Asks about a changed solution; false when cancelled or the save failed.
     bool querySaveSolution();
+
+    // Build commands (KestWindowBuild.cpp). createBuilders makes the main build log "#Build_Log"
+    // (unless one exists), the idler over it and the sixteen builders; start-up calls it once.
+    void createBuilders();
+    BuildLog *buildLog() const;
+    KestIdler *buildIdler() const;
+    KestBuilder *builder(int index) const;
+    // One build request: the node, batch, rebuild, force, with dependencies, with inputs, show
+    // memory usage, quiet. True when the build ended up to date or built.
+    bool runBuild(ProjectElement *node, bool batch, bool rebuild, bool force, bool withDependencies,
+                  bool withInputs, bool showMemoryUsage, bool quiet);
+    void cleanBuild(ProjectElement *node, bool batch, bool withDependencies);
+    // Builds the node with a recording builder and shows the command lines (flags 10, or 1034
+    // with unity builds disabled, plus the given flags).
+    void exportBuildCommands(ProjectElement *element, unsigned flags, bool batch = false);
+    // The text of an export: one command line per line.
+    virtual void showBuildCommands(const QStringList &lines);
+    void showStopButton();
+    void hideStopButton();
+    bool cancelRequested() const { return cancelRequest; }
+    void invalidateExecutableInfo();
+    virtual void showMemoryUsageSummary(ProjectElement *project, const QString &configuration);
+    // The solution, the active project and the project explorer's current element.
+    ProjectElement *solutionElement() const;
+    ProjectElement *activeProjectElement() const;
+    ProjectElement *selectionElement() const;
+    // Result of the last runBuild: 0 up to date, 1 built, 2 failed, 3 terminated.
+    int lastBuildResult = 0;
+    // Set by the debugger's out-of-date check: the next build keeps the log.
+    bool keepBuildLogOnce = false;
+
+    // Second-instance messages and packages (KestWindowMessages.cpp). The package system is the
+    // program's; start-up hands it over.
+    void setPackageSystem(PackageSystem *system) { packages = system; }
+    PackageSystem *packageSystem() const { return packages; }
+    // A package file that another process asked to install: asks first, then installs.
+    virtual void installPackageFromMessage(const QString &path, const QString &name);
+
+    // Progress display (KestWindowProgress.cpp).
+    static QString formatDuration(unsigned milliseconds);
+    static QString formatRate(unsigned elapsed, unsigned count, const QString &unit);
+    ProgressLabel *progressLabel() const;
+    // A '$' progress is mirrored into the trace and execution-count windows.
+    virtual void showTraceProgress(const QString &text, double fraction);
 
     // The file-type table: `registerFileType` enters a type under a lower-case extension.
     void registerFileType(const QString &extension, FileType *type);
@@ -369,7 +418,7 @@ public slots:
     virtual void editProjectDependencies();
     virtual void editBatchBuildConfigurations();
     virtual void viewProjectMacrosClicked();
-    virtual void buildActiveProject();
+    virtual bool buildActiveProject();
     void setBuildErrorCounts(int errors, int warnings, int notes);
     void locateNext();
     void locatePrevious();
@@ -482,8 +531,9 @@ public slots:
     void hideStatusBar();
     void showStatusBar();
     void enableBackgroundBuild();
-    virtual void build(int code);
-    void build(int code, bool quiet, bool keepLog);
+    // A build command by its code (0 to 28); false when nothing was built or the build failed.
+    virtual bool build(int code);
+    bool build(int code, bool showMemoryUsage, bool quiet);
     virtual void runSourceControlOperation(int code);
     void buildAndDebug();
     void buildAndRun();
@@ -537,9 +587,9 @@ public slots:
     void goToBookmark(const Bookmark &link, const QString &snapback);
     void editorLinesChanged(int line, int count);
     void displayError(const QString &text);
-    void displayProgress(int done, int total, const char *text, const char *detail);
-    void displayProgress2(int done, int total, const char *text, const char *detail, BuildLog *log);
-    void displayProgress2(int done, int total, const char *text, const char *detail, BuildLog *log, bool force);
+    void displayProgress(int done, int total, const char *text, const char *unit);
+    void displayProgress2(int done, int total, const char *text, const char *unit, BuildLog *log);
+    void displayProgress2(int done, int total, const char *text, const char *unit, BuildLog *log, bool blockInput);
     void setBuildConfiguration(const QString &configuration);
     void setActiveProject(const QString &project);
     virtual void activeProjectChanged(ProjectElement *project);
@@ -575,6 +625,8 @@ public slots:
     void setPerspective(const QString &name);
     void setPerspective();
     void cancelOperation();
+    // Starts the program again with the same arguments once this run has ended.
+    void requestRestart() { setRestartRequested(true); }
     void updateEditInfo(Edit *edit);
     void pasteText(const QString &text);
     void searchKest();
@@ -652,10 +704,13 @@ protected:
     virtual bool referencesSearching() const;
     virtual std::unique_ptr<ProjectLoadProgressInterface> createProjectLoadProgress();
     virtual void addSolutionReadyLine(const QString &text, const QDateTime &start, int projects);
-    // Saves every modified editor; false when one could not be saved.
+    // Saves every modified editor with a file; false when one could not be saved (the editor
+    // has said why).
     bool saveModifiedEditors();
     // The body of moveEvent and resizeEvent.
     void followNormalGeometry();
+    // Every build of the window goes through here to the project system; tests watch it.
+    virtual int projectBuild(ProjectElement *node, const BuildRequest &request);
     // Reports an abstract operation called on a window whose flavour supplies none: asserts in
     // debug builds, warns otherwise.
     static void abstractOperation(const char *name);
@@ -733,6 +788,7 @@ protected:
     QList<Edit *> editors;
     QTimer *updateTimer = nullptr;
     QDate clockDate;
+    QMap<QString, SessionObject *> sessionObjectMap;
     // A widget implementing LocateInterface; guarded, since logs come and go.
     QPointer<QWidget> locateTarget;
     QPointer<WidgetStrip> navigationStrip;
@@ -755,7 +811,6 @@ protected:
     QHash<const QObject *, Edit *> editorWidgets;
     bool refreshingEditors = false;
     QString currentSolutionPath;
-    std::unique_ptr<SessionStore> session;
     std::unique_ptr<StandardProjectExplorer> standardExplorer;
     std::unique_ptr<ScriptRunner> scripts;
 
@@ -778,6 +833,28 @@ protected:
     int buildErrors = 0;
     int buildWarnings = 0;
     int buildNotes = 0;
+
+    // Build commands and progress (KestWindowBuild.cpp, KestWindowProgress.cpp).
+    struct BuildMachinery;
+    std::shared_ptr<BuildMachinery> buildMachinery;
+    bool cancelRequest = false;
+    QPointer<QToolButton> stopButton;
+    QPointer<ProgressLabel> progress;
+    QString progressTitle;
+    QString progressUnit;
+    qint64 progressStart = 0;
+    bool progressTrace = false;
+    struct OuterProgress {
+        QString title;
+        QString unit;
+        qint64 start;
+    };
+    QList<OuterProgress> outerProgress;
+
+    // Build configurations (KestWindowConfigurations.cpp): the index the box goes back to when
+    // its edit item is chosen.
+    int currentConfigurationIndex = 0;
+    PackageSystem *packages = nullptr;
 
 private:
     // Construction steps 13 to 15 (KestWindowFileTypes.cpp).
@@ -816,6 +893,8 @@ enum class History {
     Count
 };
 HistoryManager *history(History which);
+// The kind of the solution entries of the project history.
+constexpr int SolutionHistoryKind = 7;
 // The settings key a history is saved under (empty for the unsaved ones) and its mode.
 QString historySettingsKey(History which);
 int historyMode(History which);

@@ -17,7 +17,6 @@
 #include "kit/KestLabel.h"
 #include "kit/KestMessageBox.h"
 #include "kit/KestStatusBar.h"
-#include "project/build/Builder.h"
 #include "project/model/ProjectSystem.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/PropertyValue.h"
@@ -449,18 +448,8 @@ void KestWindow::pasteNewDocument()
     editor->documentStart();
 }
 
-void KestWindow::exportBuildCommands(ProjectElement *element, unsigned flags)
+void KestWindow::showBuildCommands(const QStringList &lines)
 {
-    ProjectSystem *system = projectSystem();
-    if (!system || !element)
-        return;
-    setState(Building);
-    ExportBuilder builder(createDiagnosticParser());
-    Builder *builders[] = {&builder};
-    Idler idler;
-    const unsigned exportFlags = settingOn(QStringLiteral("Environment/Build/Disable Unity Build"), false) ? 1034 : 10;
-    system->build(element, buildConfiguration(), 1, builders, &idler, exportFlags | flags, true, false);
     CodeEdit *editor = newNumberedDocument(QStringLiteral("File%1.txt"));
-    editor->setText(builder.lines().join(QLatin1Char('\n')));
-    setState(Idle);
+    editor->setText(lines.join(QLatin1Char('\n')));
 }

@@ -356,7 +356,7 @@ void KestWindow::openLastProject()
     HistoryManager *projects = history(History::Project);
     if (!projects)
         return;
-    const QList<Bookmark> recent = projects->recentFirst();
+    const QList<Bookmark> recent = projects->items(SolutionHistoryKind, 1);
     if (!recent.isEmpty())
         loadSolution(FilePath(recent.first().location));
 }

@@ -108,8 +108,6 @@ void KestWindow::showAllToolbars() {}
 
 void KestWindow::hideAllToolbars() {}
 
-void KestWindow::findProject() {}
-
 void KestWindow::editFile(const FilePath &) {}
 
 void KestWindow::editFile(const FilePath &, bool) {}
@@ -158,17 +156,9 @@ void KestWindow::selectInFileExplorer() {}
 
 void KestWindow::copyFullPath() {}
 
-void KestWindow::addExistingFileToSelection() {}
-
 void KestWindow::addNewFileToSelection() {}
 
-void KestWindow::addExistingFileToActiveProject() {}
-
 void KestWindow::addNewFileToActiveProject() {}
-
-void KestWindow::addNewProjectToSolution() {}
-
-void KestWindow::newProject() {}
 
 void KestWindow::newFile() {}
 
@@ -181,8 +171,6 @@ void KestWindow::editProjectDependencies() {}
 void KestWindow::editBatchBuildConfigurations() {}
 
 void KestWindow::viewProjectMacrosClicked() {}
-
-void KestWindow::buildActiveProject() {}
 
 void KestWindow::playRecording() {}
 
@@ -382,19 +370,7 @@ void KestWindow::hideStatusBar() {}
 
 void KestWindow::showStatusBar() {}
 
-void KestWindow::enableBackgroundBuild() {}
-
-void KestWindow::build(int) {}
-
-void KestWindow::build(int, bool, bool) {}
-
 void KestWindow::runSourceControlOperation(int) {}
-
-void KestWindow::buildAndDebug() {}
-
-void KestWindow::buildAndRun() {}
-
-void KestWindow::cancelBuild() {}
 
 void KestWindow::keyboardMapClicked() {}
 
@@ -411,10 +387,6 @@ void KestWindow::locateDisassembly(const FilePath &, int) {}
 void KestWindow::emit_invalidateDisplayWindows() {}
 
 void KestWindow::emit_invalidateMemoryWindows() {}
-
-void KestWindow::activeProjectSelected(int) {}
-
-void KestWindow::activeConfigurationSelected(int) {}
 
 void KestWindow::activePerspectiveSelected(int) {}
 
@@ -444,8 +416,6 @@ void KestWindow::locateToPC(unsigned) {}
 
 void KestWindow::updateColorScheme() {}
 
-void KestWindow::projectHistoryChanged() {}
-
 void KestWindow::locateBookmark(const Bookmark &) {}
 
 void KestWindow::goToBookmarkWithSnapback(const Bookmark &) {}
@@ -458,19 +428,9 @@ void KestWindow::goToBookmark(const Bookmark &, bool) {}
 
 void KestWindow::goToBookmark(const Bookmark &, const QString &) {}
 
-void KestWindow::displayProgress(int, int, const char *, const char *) {}
-
-void KestWindow::displayProgress2(int, int, const char *, const char *, BuildLog *) {}
-
-void KestWindow::displayProgress2(int, int, const char *, const char *, BuildLog *, bool) {}
-
-void KestWindow::activeProjectChanged(ProjectElement *) {}
-
 void KestWindow::updateDebugActions() {}
 
 void KestWindow::sourceBreakpointStateChanged(const FilePath &, int) {}
-
-void KestWindow::handleMessage(const QString &) {}
 
 void KestWindow::refreshPackageDocs() {}
 
@@ -496,8 +456,6 @@ void KestWindow::viewPackages() {}
 
 void KestWindow::downloadPackages() {}
 
-void KestWindow::checkSolutionPackageDependencies(const QStringList &) {}
-
 void KestWindow::binaryCompare() {}
 
 void KestWindow::deviceChange(int, int) {}
@@ -505,14 +463,6 @@ void KestWindow::deviceChange(int, int) {}
 void KestWindow::refreshReleaseUpdateAvailableIcon() {}
 
 void KestWindow::refreshPackageUpdateAvailableIcon() {}
-
-void KestWindow::clearAndShowBuildLog() {}
-
-void KestWindow::setPerspective(const QString &) {}
-
-void KestWindow::setPerspective() {}
-
-void KestWindow::cancelOperation() {}
 
 void KestWindow::pasteText(const QString &) {}
 
@@ -528,13 +478,7 @@ void KestWindow::undoMenuAboutToShow() {}
 
 void KestWindow::redoMenuAboutToShow() {}
 
-void KestWindow::activeProjectMenuAboutToShow() {}
-
-void KestWindow::activeConfigurationMenuAboutToShow() {}
-
 void KestWindow::activePerspectiveMenuAboutToShow() {}
-
-void KestWindow::findBuildConfiguration() {}
 
 void KestWindow::goToHeader() {}
 
@@ -559,8 +503,6 @@ void KestWindow::restoreDefaultEnvironmentSettingsClicked() {}
 void KestWindow::restoreDefaultWindowSettingsClicked() {}
 
 void KestWindow::removeAllUserDataClicked() {}
-
-void KestWindow::setBuildConfiguration(int) {}
 
 void KestWindow::newSourceCodeBreakpoint() {}
 

@@ -5,20 +5,23 @@
 #include "ide/shell/KestWindow.h"
 
 #include "core/HException.h"
+#include "core/OutputFile.h"
 #include "core/KestCancelException.h"
 #include "core/ProductIdentity.h"
 #include "ide/downloads/HistoryManager.h"
 #include "ide/editor/CodeEdit.h"
 #include "ide/editor/Edit.h"
+#include "ide/shell/BuildLog.h"
 #include "ide/shell/FileDialog.h"
-#include "ide/shell/Layout.h"
+#include "ide/shell/KestProjectLoadProgress.h"
 #include "ide/shell/ProjectExplorer.h"
 #include "ide/shell/WindowGroup.h"
 #include "kit/KestLineEdit.h"
 #include "kit/KestMessageBox.h"
 #include "project/model/ProjectSystem.h"
-#include "project/solution/SessionStore.h"
+#include "project/solution/SessionObject.h"
 #include "project/solution/SolutionFile.h"
+#include "properties/EnvironmentPropertyValue.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/PropertyValue.h"
 #include "script/host/ScriptRunner.h"
@@ -27,6 +30,8 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
+#include <QDomDocument>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -42,16 +47,65 @@ PropertyValue *setting(const QString &key)
     return settings ? settings->findSetting(key) : nullptr;
 }
 
-void writeSetting(const QString &key, const QString &value)
+// The window's layout settings are internal: reached by their reference, never by key.
+void writeSetting(EnvironmentSettings::SettingId id, const QString &value)
 {
     if (EnvironmentSettings *settings = environmentSettings())
-        settings->writeSetting(key, value);
+        if (EnvironmentPropertyValue *setting = settings->setting(id))
+            setting->setValue(value);
 }
 
 bool solutionOpen()
 {
     ProjectSystem *system = projectSystem();
     return system && system->hasSolution();
+}
+
+const QString sessionDocumentType = QStringLiteral("Kestrum_Session_File");
+
+// The session file beside a solution file: its directory, complete base name and ".kxs".
+QString sessionFileOf(const QString &solutionPath)
+{
+    const QFileInfo info(solutionPath);
+    return info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QLatin1String(".kxs");
+}
+
+// Every registered window writes its element; the file is replaced whole or not at all.
+bool writeSessionFile(const QString &path, const QMap<QString, SessionObject *> &objects)
+{
+    QDomDocument document(sessionDocumentType);
+    QDomElement root = document.createElement(QStringLiteral("session"));
+    document.appendChild(root);
+    const QString directory = QFileInfo(path).absolutePath();
+    for (auto it = objects.cbegin(); it != objects.cend(); ++it) {
+        QDomElement element = document.createElement(it.key());
+        it.value()->saveSessionState(document, element, directory);
+        root.appendChild(element);
+    }
+    const QByteArray bytes = document.toByteArray(2);
+    return writeOutputFile(QFile::encodeName(path).toStdString(), bytes.constData(), size_t(bytes.size())) == 0;
+}
+
+// Every registered window forgets its state, then takes its element back; false when the file
+// is missing or not a session file.
+bool readSessionFile(const QString &path, const QMap<QString, SessionObject *> &objects)
+{
+    for (SessionObject *object : objects)
+        object->resetSessionState();
+    QFile file(path);
+    QDomDocument document;
+    if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file)
+        || document.doctype().name() != sessionDocumentType
+        || document.documentElement().tagName() != QLatin1String("session"))
+        return false;
+    const QString directory = QFileInfo(path).absolutePath();
+    QDomElement root = document.documentElement();
+    for (auto it = objects.cbegin(); it != objects.cend(); ++it) {
+        QDomElement element = root.firstChildElement(it.key());
+        if (!element.isNull())
+            it.value()->restoreSessionState(document, element, directory);
+    }
+    return true;
 }
 
 } // namespace
@@ -65,24 +119,26 @@ ProjectExplorer *KestWindow::projectExplorer()
     return standardExplorer.get();
 }
 
-std::unique_ptr<ProjectLoadProgressInterface> KestWindow::createProjectLoadProgress() { return nullptr; }
+std::unique_ptr<ProjectLoadProgressInterface> KestWindow::createProjectLoadProgress()
+{
+    if (BuildLog *log = buildLog())
+        return std::make_unique<KestProjectLoadProgress>(log, false);
+    return nullptr;
+}
 
 bool KestWindow::sourceBrowserParsing() const { return false; }
 
 bool KestWindow::referencesSearching() const { return false; }
 
-void KestWindow::addSolutionReadyLine(const QString &text, const QDateTime &, int) { emit message(text); }
-
-SessionStore &KestWindow::sessionStore()
+void KestWindow::addSolutionReadyLine(const QString &text, const QDateTime &start, int projects)
 {
-    if (!session)
-        session = std::make_unique<SessionStore>();
-    return *session;
+    if (BuildLog *log = buildLog())
+        log->addSuccess(text, 0x1446000, start, projects);
 }
 
 QString KestWindow::sessionFilePath() const
 {
-    return currentSolutionPath.isEmpty() ? QString() : SessionStore::sessionFilePath(currentSolutionPath);
+    return currentSolutionPath.isEmpty() ? QString() : sessionFileOf(currentSolutionPath);
 }
 
 // --- Loading --------------------------------------------------------------------------------------
@@ -138,7 +194,7 @@ void KestWindow::loadSolution(const FilePath &path)
                 waypoints->clear();
             window->setState(Idle);
             window->setDisplayEnabled(display);
-            ::setPerspective(window, QStringLiteral("Standard"));
+            window->setPerspective(QStringLiteral("Standard"));
             if (QWidget *current = window->currentGroupWidget(true); current && current->isVisible())
                 QCoreApplication::postEvent(window, new DeferredFocusEvent(current));
         }
@@ -157,7 +213,7 @@ void KestWindow::loadSolution(const FilePath &path)
                     projects->removeLocation(path.path());
                     projects->recordVisit(Bookmark(path.path(), -1, -1,
                                                    solution ? system->elementDisplayName(solution) : QString(),
-                                                   Bookmark::None));
+                                                   SolutionHistoryKind));
                     projectHistoryChanged();
                 }
                 refreshState();
@@ -165,7 +221,7 @@ void KestWindow::loadSolution(const FilePath &path)
             {
                 ProjectLoadStage loading(progress.get(), QStringLiteral("Loading session data from file"), 0);
                 // A missing session is a first opening, not a fault.
-                sessionStore().loadSession(SessionStore::sessionFilePath(path.path()));
+                readSessionFile(sessionFileOf(path.path()), sessionObjectMap);
             }
             explorer->setActiveProject();
         }
@@ -182,7 +238,7 @@ bool KestWindow::saveSession()
     if (currentSolutionPath.isEmpty())
         return true;
     const QString path = sessionFilePath();
-    while (!sessionStore().saveSession(path)) {
+    while (!writeSessionFile(path, sessionObjectMap)) {
         emit message(QStringLiteral("Cannot save session file"));
         const int answer = KestMessageBox::ask(
             KestMessageBox::Warning, this, productTitle(), QStringLiteral("Cannot save session file"),
@@ -202,7 +258,7 @@ bool KestWindow::saveSession()
 void KestWindow::closeSolution()
 {
     if (queryCloseSolution(QStringLiteral("Close")))
-        ::setPerspective(this, QStringLiteral("Welcome"));
+        setPerspective(QStringLiteral("Welcome"));
 }
 
 bool KestWindow::queryCloseSolution(const QString &title)
@@ -316,7 +372,7 @@ bool KestWindow::querySaveSolution()
 bool KestWindow::saveModifiedEditors()
 {
     for (Edit *edit : edits())
-        if (edit->isModified() && !edit->saveDocument())
+        if (edit->isModified() && !edit->fileName().isEmpty() && !edit->saveDocument())
             return false;
     return true;
 }
@@ -371,22 +427,16 @@ void KestWindow::fileSaveAllAndExit()
 
 void KestWindow::saveSettings()
 {
-    writeSetting(QStringLiteral("Environment/Main Window/Toolbar State"), QString::fromLatin1(saveState().toBase64()));
+    writeSetting(EnvironmentSettings::MainWindowToolbarState, QString::fromLatin1(saveState().toBase64()));
     const QRect g = normalGeometry.isValid() ? normalGeometry : geometry();
-    writeSetting(QStringLiteral("Environment/Main Window/Geometry"),
+    writeSetting(EnvironmentSettings::MainWindowGeometry,
                  QStringLiteral("%1,%2,%3,%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()));
     QString shown = QStringLiteral("Normal");
     if (windowState() & Qt::WindowFullScreen)
         shown = QStringLiteral("Fulled");
     else if (windowState() & Qt::WindowMaximized)
         shown = QStringLiteral("Maximized");
-    writeSetting(QStringLiteral("Environment/Main Window/State"), shown);
+    writeSetting(EnvironmentSettings::MainWindowState, shown);
     if (EnvironmentSettings *settings = environmentSettings())
         settings->saveSettings();
-}
-
-void KestWindow::displayError(const QString &text)
-{
-    KestMessageBox::ask(KestMessageBox::Critical, this, productTitle(), QStringLiteral("Error reported"), text,
-                        KestDialog::Ok | KestDialog::DefaultButton | KestDialog::EscapeButton);
 }

@@ -12,7 +12,8 @@ namespace {
 
 Splash *g_current = nullptr;
 
-// "Environment/Splash Screen" as a number: its enumeration position, or the number written.
+} // namespace
+
 int splashSetting()
 {
     EnvironmentSettings *settings = environmentSettings();
@@ -27,8 +28,6 @@ int splashSetting()
     static const QStringList names = {QStringLiteral("Never"), QStringLiteral("Always"), QStringLiteral("Debug")};
     return names.indexOf(text);
 }
-
-} // namespace
 
 Splash::Splash(QWidget *parent, const QPixmap &picture, int delayMs, const QString &message, bool /*flag*/)
     : QLabel(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint)

@@ -42,3 +42,7 @@ private:
     QString m_message;
     QStringList m_notices;
 };
+
+// "Environment/Splash Screen" as a number: its enumeration position, or the number written;
+// 1 without settings. Start-up shows no splash below 1.
+int splashSetting();

@@ -1,6 +1,8 @@
 #include "ide/shell/testing/TestKestWindow.h"
 
 #include "ide/shell/WindowGroup.h"
+#include "project/build/BuildRequest.h"
+#include "project/flavours/native/VobjDiagnosticParser.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -89,7 +91,8 @@ void TestKestWindow::removeEditor(Edit *editor)
 DiagnosticParser *TestKestWindow::createDiagnosticParser()
 {
     calls << QStringLiteral("createDiagnosticParser");
-    return nullptr;
+    // The suite's own tools write the native form of diagnostics.
+    return new VobjDiagnosticParser;
 }
 
 ObjectFileInterface *TestKestWindow::createObjectFileInterface(const QString &)
@@ -144,4 +147,19 @@ void TestKestWindow::debugExecute(ProjectElement *, const QString &)
 void TestKestWindow::debugVerify(ProjectElement *, const QString &)
 {
     calls << QStringLiteral("debugVerify");
+}
+
+int TestKestWindow::projectBuild(ProjectElement *node, const BuildRequest &request)
+{
+    return buildHook ? buildHook(node, request) : KestWindow::projectBuild(node, request);
+}
+
+void TestKestWindow::editProjectConfigurations()
+{
+    calls << QStringLiteral("editProjectConfigurations");
+}
+
+void TestKestWindow::buildConfigurationChanged(ProjectElement *, const QString &configuration)
+{
+    calls << QStringLiteral("buildConfigurationChanged ") + configuration;
 }

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 class QCloseEvent;
 
 // How a fake editor answers a close request: it can be told to refuse (as when the user
@@ -92,12 +94,34 @@ public:
     // What the source browser and the references window would answer.
     bool parsing = false;
     bool searching = false;
+    void editProjectConfigurations() override;
+    void buildConfigurationChanged(ProjectElement *project, const QString &configuration) override;
 
     // Every flavour operation called, by name, in order.
     QStringList calls;
 
     using KestWindow::addEditor;
+    // Builds go to the hook instead of the project system when one is set.
+    std::function<int(ProjectElement *, const BuildRequest &)> buildHook;
+    int projectBuild(ProjectElement *node, const BuildRequest &request) override;
+    // What the last export showed.
+    QStringList exportedCommands;
+    void showBuildCommands(const QStringList &lines) override { exportedCommands = lines; }
+    // The '$' progresses mirrored into the trace window: text and fraction.
+    QStringList traceProgress;
+    void showTraceProgress(const QString &text, double fraction) override
+    {
+        traceProgress << QStringLiteral("%1 %2").arg(text).arg(fraction);
+    }
+
     using KestWindow::bottomGroup;
+    using KestWindow::activeProjectCombo;
+    using KestWindow::buildConfigurationCombo;
+    using KestWindow::activeProjectMenu;
+    using KestWindow::buildConfigurationMenu;
+    using KestWindow::activeConfigurationMenuAboutToShow;
+    using KestWindow::setBuildConfiguration;
+    using KestWindow::selectedProjectItem;
     using KestWindow::destroying;
     using KestWindow::dropEvent;
     using KestWindow::editLeftGroup;

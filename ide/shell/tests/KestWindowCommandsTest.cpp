@@ -31,7 +31,11 @@ const QString kShippedDescription = QStringLiteral(TARVEX_SOURCE_DIR "/ide/comma
 
 class WiringWindow : public TestKestWindow {
 public:
-    void build(int code) override { builds.append(code); }
+    bool build(int code) override
+    {
+        builds.append(code);
+        return true;
+    }
     void runSourceControlOperation(int code) override { sourceControl.append(code); }
     void windowCloseAllClicked() override { ++closeAll; }
 

@@ -246,7 +246,7 @@ TEST_F(FilesFixture, FileTypesDecideTheEditorAndASecondOpenFocusesTheFirst)
     EXPECT_EQ(QApplication::focusWidget(), dynamic_cast<QWidget *>(first));
     EXPECT_EQ(w.edits().size(), 4);
     EXPECT_EQ(visits->links().size(), seen + 2);
-    EXPECT_EQ(visits->recentFirst().first().location, source.path());
+    EXPECT_EQ(visits->items(-1, 1).first().location, source.path());
     EXPECT_EQ(w.findOpenEditor(source), first);
 }
 
@@ -470,7 +470,7 @@ TEST_F(FilesFixture, EscapeHidesTheBottomSplitterAndAltZeroTogglesIt)
     EXPECT_FALSE(bottom->isVisible());
 }
 
-TEST_F(FilesFixture, NumberedDocumentsCountAcrossBlankAndPastedOnes)
+TEST_F(FilesFixture, NumberedDocumentsCountAcrossBlankPastedAndExportedOnes)
 {
     TestKestWindow &w = shown();
     w.newBlankFile();
@@ -487,6 +487,13 @@ TEST_F(FilesFixture, NumberedDocumentsCountAcrossBlankAndPastedOnes)
     EXPECT_EQ(pasted->fileName().fileName(), QStringLiteral("File%1.txt").arg(n + 1));
     EXPECT_EQ(pasted->buffer().lineText(1), QStringLiteral("text"));
     EXPECT_EQ(pasted->caret().line, 0);
+    // An export of build commands is the next numbered document.
+    w.KestWindow::showBuildCommands({QStringLiteral("has -o a.o a.s"), QStringLiteral("mclink a.o")});
+    ASSERT_EQ(w.edits().size(), 3);
+    auto *exported = dynamic_cast<CodeEdit *>(w.edits().at(2));
+    ASSERT_NE(exported, nullptr);
+    EXPECT_EQ(exported->fileName().fileName(), QStringLiteral("File%1.txt").arg(n + 2));
+    EXPECT_EQ(exported->buffer().lineText(1), QStringLiteral("mclink a.o"));
     // Unsaved documents have no file: nothing to reload.
     BoxAnswerer boxes({});
     w.refreshEditors();

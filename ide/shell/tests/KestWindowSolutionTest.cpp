@@ -8,13 +8,17 @@
 #include "ide/editor/CodeEdit.h"
 #include "ide/editor/tests/BoxAnswerer.h"
 #include "ide/shell/testing/TestKestWindow.h"
-#include "project/flavours/native/VobjProjectSystem.h"
-#include "project/solution/SessionStore.h"
+#include "ide/shell/BuildLog.h"
+#include "project/solution/SessionObject.h"
+#include "properties/EnvironmentPropertyValue.h"
 #include "properties/MacroSystem.h"
+#include "properties/PropertyValue.h"
+#include "target/MSP430ProjectSystem.h"
 #include "ShellTestSupport.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QDomDocument>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -38,19 +42,26 @@ const char fixtureSolution[] = R"(<!DOCTYPE Kestrum_Project_File>
 </solution>
 )";
 
-// Keeps one value in the session and notes the IDE state it was loaded in.
-struct Participant : SessionParticipant {
-    QString key = QStringLiteral("Probe");
+// Keeps one value in the session and notes the IDE state it was restored in.
+struct Participant : SessionObject {
     QString value;
-    QMap<QString, QString> loaded;
-    int loadedInState = -1;
+    QString restored;
+    int restoredInState = -1;
+    int resets = 0;
     KestWindow *window = nullptr;
-    QString sessionKey() const override { return key; }
-    void saveSessionValues(QMap<QString, QString> &values) override { values.insert(QStringLiteral("value"), value); }
-    void loadSessionValues(const QMap<QString, QString> &values) override
+    void resetSessionState() override
     {
-        loaded = values;
-        loadedInState = window ? window->ideStateValue() : -1;
+        ++resets;
+        restored.clear();
+    }
+    void saveSessionState(QDomDocument &, QDomElement &element, const QString &) override
+    {
+        element.setAttribute(QStringLiteral("value"), value);
+    }
+    void restoreSessionState(QDomDocument &, QDomElement &element, const QString &) override
+    {
+        restored = element.attribute(QStringLiteral("value"));
+        restoredInState = window ? window->ideStateValue() : -1;
     }
 };
 
@@ -70,7 +81,7 @@ template <class Window>
 struct LifecycleTest : MainWindowTest<Window> {
     QTemporaryDir dir;
     std::unique_ptr<MacroSystem> macros;
-    std::unique_ptr<VobjProjectSystem> system;
+    std::unique_ptr<MSP430ProjectSystem> system;
     Participant probe;
 
     void SetUp() override
@@ -78,13 +89,13 @@ struct LifecycleTest : MainWindowTest<Window> {
         MainWindowTest<Window>::SetUp();
         macros = std::make_unique<MacroSystem>();
         setMacroSystem(macros.get());
-        system = std::make_unique<VobjProjectSystem>(QString(), QStringList());
+        system = std::make_unique<MSP430ProjectSystem>(QString(), QStringList());
         setProjectSystem(system.get());
     }
     void TearDown() override
     {
         if (this->window)
-            this->window->sessionStore().removeParticipant(&probe);
+            this->window->registerSessionObject(QStringLiteral("Probe"), nullptr);
         MainWindowTest<Window>::TearDown();
         setProjectSystem(nullptr);
         system.reset();
@@ -98,8 +109,9 @@ struct LifecycleTest : MainWindowTest<Window> {
         w.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
         w.activateWindow();
+        w.createBuilders();
         probe.window = &w;
-        w.sessionStore().addParticipant(&probe);
+        w.registerSessionObject(QStringLiteral("Probe"), &probe);
         return w;
     }
     QString write(const QString &name, const QByteArray &bytes)
@@ -116,7 +128,7 @@ struct LifecycleTest : MainWindowTest<Window> {
         write(QStringLiteral("app/main.c"), "int main(void) { return 0; }\n");
         return write(QStringLiteral("fixture.kxp"), fixtureSolution);
     }
-    QString stored(const QString &key) const { return this->env->settings->findSetting(key)->value(); }
+    QString stored(EnvironmentSettings::SettingId id) const { return this->env->settings->setting(id)->value(); }
 };
 
 using SolutionFixture = LifecycleTest<TestKestWindow>;
@@ -128,13 +140,13 @@ TEST_F(SolutionFixture, AnUnreadableSolutionLeavesTheHistory)
     HistoryManager *projects = history(History::Project);
     ASSERT_NE(projects, nullptr);
     const QString missing = dir.filePath(QStringLiteral("gone.kxp"));
-    projects->recordVisit(Bookmark(missing, -1, -1, QStringLiteral("Gone"), Bookmark::None));
+    projects->recordVisit(Bookmark(missing, -1, -1, QStringLiteral("Gone"), SolutionHistoryKind));
     BoxAnswerer boxes({QStringLiteral("OK")});
     w.loadSolution(FilePath(missing));
     EXPECT_EQ(boxes.answered, 1);
     EXPECT_TRUE(boxes.seen.contains(QStringLiteral("Can't load project file")));
     EXPECT_TRUE(boxes.seen.contains(QStringLiteral("The project file '%1' cannot be read.").arg(missing)));
-    for (const Bookmark &link : projects->recentFirst())
+    for (const Bookmark &link : projects->items(-1, 0))
         EXPECT_NE(link.location, missing);
     EXPECT_FALSE(system->hasSolution());
 }
@@ -143,29 +155,23 @@ TEST_F(SolutionFixture, LoadingRestoresTheSessionInStateOneAndEndsIdleInStandard
 {
     TestKestWindow &w = shown();
     const QString solution = fixture();
-    // A session file written earlier: the participant gets its values back.
-    {
-        SessionStore store;
-        Participant earlier;
-        earlier.value = QStringLiteral("kept from last time <&>");
-        store.addParticipant(&earlier);
-        ASSERT_TRUE(store.saveSession(dir.filePath(QStringLiteral("fixture.kxs"))));
-    }
+    // A session file written earlier: the window gets its state back.
+    write(QStringLiteral("fixture.kxs"), "<!DOCTYPE Kestrum_Session_File>\n<session>\n"
+                                         "  <Probe value=\"kept from last time &lt;&amp;&gt;\"/>\n</session>\n");
     w.setCurrentPerspective(QStringLiteral("Welcome"));
-    QSignalSpy messages(&w, &KestWindow::message);
     w.loadSolution(FilePath(solution));
 
     ASSERT_TRUE(system->hasSolution());
     EXPECT_EQ(w.solutionPath(), solution);
     EXPECT_EQ(w.sessionFilePath(), dir.filePath(QStringLiteral("fixture.kxs")));
-    EXPECT_EQ(probe.loaded.value(QStringLiteral("value")), QStringLiteral("kept from last time <&>"));
-    EXPECT_EQ(probe.loadedInState, KestWindow::Building);
+    EXPECT_EQ(probe.restored, QStringLiteral("kept from last time <&>"));
+    EXPECT_EQ(probe.restoredInState, KestWindow::Building);
     EXPECT_EQ(w.ideStateValue(), KestWindow::Idle);
     EXPECT_EQ(w.currentPerspective(), QStringLiteral("Standard"));
     EXPECT_TRUE(w.displayEnabled());
-    ASSERT_FALSE(messages.isEmpty());
-    EXPECT_EQ(messages.last().at(0).toString(), productName() + QStringLiteral(" is ready to use"));
-    const QList<Bookmark> recent = history(History::Project)->recentFirst();
+    EXPECT_TRUE(w.buildLog()->treeText().contains(productName() + QStringLiteral(" is ready to use")))
+        << w.buildLog()->treeText().toStdString();
+    const QList<Bookmark> recent = history(History::Project)->items(SolutionHistoryKind, 0);
     ASSERT_FALSE(recent.isEmpty());
     EXPECT_EQ(recent.first().location, solution);
     EXPECT_EQ(recent.first().text, QStringLiteral("Fixture"));
@@ -180,7 +186,7 @@ TEST_F(SolutionFixture, LoadingRestoresTheSessionInStateOneAndEndsIdleInStandard
     ASSERT_TRUE(session.open(QIODevice::ReadOnly));
     const QByteArray text = session.readAll();
     EXPECT_TRUE(text.contains("<!DOCTYPE Kestrum_Session_File>"));
-    EXPECT_TRUE(text.contains("written at close"));
+    EXPECT_TRUE(text.contains("<Probe value=\"written at close\"/>")) << text.toStdString();
 }
 
 TEST_F(SolutionFixture, AFailedOpenStillEndsIdleInStandard)
@@ -324,9 +330,9 @@ TEST_F(SolutionFixture, SettingsRecordTheWindowState)
         w.setWindowState(windowState);
         QApplication::processEvents();
         w.saveSettings();
-        EXPECT_EQ(stored(QStringLiteral("Environment/Main Window/State")), QLatin1String(text));
-        EXPECT_EQ(stored(QStringLiteral("Environment/Main Window/Geometry")), QStringLiteral("40,50,800,500"));
-        EXPECT_FALSE(stored(QStringLiteral("Environment/Main Window/Toolbar State")).isEmpty());
+        EXPECT_EQ(stored(EnvironmentSettings::MainWindowState), QLatin1String(text));
+        EXPECT_EQ(stored(EnvironmentSettings::MainWindowGeometry), QStringLiteral("40,50,800,500"));
+        EXPECT_FALSE(stored(EnvironmentSettings::MainWindowToolbarState).isEmpty());
     }
 }
 
@@ -357,26 +363,21 @@ TEST_F(SolutionFixture, OpensTheExampleSolution)
         write(name, in.readAll());
     }
     const QString solution = dir.filePath(QStringLiteral("blinklib.kxp"));
-    QSignalSpy messages(&w, &KestWindow::message);
     w.loadSolution(FilePath(solution));
     ASSERT_TRUE(system->hasSolution());
     EXPECT_EQ(system->projectNames().size(), 2);
     EXPECT_NE(system->findProject(system->root(), QStringLiteral("Blink")), nullptr);
-    EXPECT_EQ(messages.last().at(0).toString(), productName() + QStringLiteral(" is ready to use"));
+    EXPECT_TRUE(w.buildLog()->treeText().contains(productName() + QStringLiteral(" is ready to use")));
 
     // A file of the solution opens in an editor; its solution element is found by path.
     CodeEdit *editor = w.openTextFile(FilePath(dir.filePath(QStringLiteral("blink/main.s"))), 0);
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->encodingName(), QStringLiteral("Default"));
 
-    // The command lines of a build, in a new numbered document: both sources, and no build ran.
+    // The command lines of a build (the test flavour keeps them instead of showing a document):
+    // both sources, and nothing was built.
     w.exportBuildCommands(system->root(), 0);
-    auto *exported = dynamic_cast<CodeEdit *>(w.edits().last());
-    ASSERT_NE(exported, nullptr);
-    EXPECT_FALSE(exported->hasFileName());
-    QString commands;
-    for (int i = 0; i < exported->buffer().lineCount(); ++i)
-        commands += exported->buffer().lineText(i) + QLatin1Char('\n');
+    const QString commands = w.exportedCommands.join(QLatin1Char('\n'));
     EXPECT_TRUE(commands.contains(QStringLiteral("main.s"))) << commands.toStdString();
     EXPECT_TRUE(commands.contains(QStringLiteral("delay.s"))) << commands.toStdString();
     EXPECT_EQ(w.ideStateValue(), KestWindow::Idle);

@@ -1,0 +1,116 @@
+#include "ide/main/startup/DockWindows.h"
+
+#include "ide/shell/KestWindow.h"
+#include "ide/shell/WindowsWindow.h"
+#include "kit/KestListView.h"
+
+#include <QVBoxLayout>
+
+namespace {
+
+// clang-format off
+const QList<DockWindowRow> rows = {
+    {"M&emory Usage", "MemoryUsageWindow", "$ide_memory_usage_window", "", "DockRightMiddle", ' ', ' ', ' ', nullptr},
+    {"&Downloads", "DownloadsWindow", "$ide_downloads_window", "", "DockBottom", ' ', ' ', ' ', nullptr},
+    {"Latest &News", "LatestNewsWindow", "$ide_latest_news_window", "", "DockRightTop", ' ', ' ', '*', nullptr},
+    {"Recent Files", "FileHistoryWindow", "$ide_file_history_window", "", "DockLeftTop", ' ', ' ', ' ', "No history"},
+    {"Recent Projects", "ProjectHistoryWindow", "$ide_project_history_window", "", "DockLeftTop", ' ', ' ', '^', "No history"},
+    {"Favorites", "FavoritesWindow", "$ide_favorites_window", "", "DockLeftTop", ' ', ' ', '*', "No favorites"},
+    {"Waypoints", "WaypointsWindow", "$ide_waypoint_window", "", "DockLeftBottom", ' ', ' ', ' ', "No waypoints"},
+    {"Browser History", "BrowserHistoryWindow", "$ide_browser_history_window", "", "DockLeftBottom", ' ', ' ', ' ', "No history"},
+    {"Tasks", "TasksWindow", "$ide_tasks_window", "", "DockRightBottom", ' ', ' ', ' ', "No tasks"},
+    {"Calcpad", "CalcpadWindow", "$ide_calcpad_window", "", "DockRightBottom", ' ', ' ', ' ', nullptr},
+    {"Properties &Window", "PropertiesWindow", "$ide_properties_window", "", "DockRightBottom", '*', ' ', ' ', nullptr},
+    {"Ter&minal Emulator", "TerminalEmulatorWindow", "$ide_terminal_emulator_window", "", "DockBottom", ' ', ' ', ' ', nullptr},
+    {"Boo&kmarks", "BookmarksWindow", "$ide_bookmarks_window", "Bookmarks", "DockLeftBottom", ' ', ' ', ' ', nullptr},
+    {"Error List", "ErrorsWindow", "$ide_errors_window", "", "DockBottom", '*', ' ', ' ', "No issues"},
+    {"Clipboard &Ring", "ClipboardRingWindow", "$ide_clipboard_ring", "", "DockRightMiddle", ' ', ' ', ' ', nullptr},
+    {"&Windows", "WindowsWindow", "$ide_windows_window", "", "DockRightMiddle", ' ', ' ', ' ', nullptr},
+    {"&Output", "OutputWindow", "$ide_output_window", "", "DockBottom", '^', '*', ' ', nullptr},
+    {"Find And Replace", "FindWindow", "$ide_find_window", "", "DockBottom", ' ', ' ', ' ', nullptr},
+    {"References", "ReferencesWindow", "$ide_references_window", "", "DockBottom", ' ', ' ', ' ', "No results"},
+    {"&Script Console", "ScriptWindow", "$ide_script_console_window", "", "DockBottom", ' ', ' ', ' ', nullptr},
+    {"S&ymbol Browser", "SymbolBrowserWindow", "$ide_symbols_window", "", "DockRightMiddle", ' ', ' ', ' ', nullptr},
+    {"&Breakpoints", "BreakpointsWindow", "$ide_breakpoint_window", "Breakpoints", "DockRightMiddle", ' ', ' ', ' ', nullptr},
+    {"Code O&utline", "OutlineWindow", "$ide_outline_window", "", "DockRightTop", '*', ' ', ' ', nullptr},
+    {"&Immediate", "DebugImmediateWindow", "$ide_immediate_window", "", "DockBottom", ' ', ' ', ' ', nullptr},
+    {"Pending Changes", "PendingChangesWindow", "$ide_pending_changes", "", "DockBottom", ' ', ' ', ' ', nullptr},
+    {"&Locals", "LocalsWindow", "$ide_locals_window", "", "DockRightMiddle", ' ', '*', ' ', nullptr},
+    {"&Globals", "GlobalsWindow", "$ide_globals_window", "", "DockRightMiddle", ' ', '*', ' ', nullptr},
+    {"&Autos", "AutosWindow", "$ide_autos_window", "", "DockRightMiddle", ' ', '*', ' ', nullptr},
+    {"Watch &1", "Watch1Window", "$ide_watch_window", "Watch1", "DockRightMiddle", ' ', '*', ' ', nullptr},
+    {"Watch &2", "Watch2Window", "$ide_watch_window", "Watch2", "DockRightMiddle", ' ', ' ', ' ', nullptr},
+    {"Watch &3", "Watch3Window", "$ide_watch_window", "Watch3", "DockRightMiddle", ' ', ' ', ' ', nullptr},
+    {"Watch &4", "Watch4Window", "$ide_watch_window", "Watch4", "DockRightMiddle", ' ', ' ', ' ', nullptr},
+    {"Registers &1", "Registers1Window", "$ide_register_window", "Register1", "DockLeftTop", ' ', '*', ' ', nullptr},
+    {"Registers &2", "Registers2Window", "$ide_register_window", "Register2", "DockLeftTop", ' ', ' ', ' ', nullptr},
+    {"Registers &3", "Registers3Window", "$ide_register_window", "Register3", "DockLeftTop", ' ', ' ', ' ', nullptr},
+    {"Registers &4", "Registers4Window", "$ide_register_window", "Register4", "DockLeftTop", ' ', ' ', ' ', nullptr},
+    {"T&hreads", "ThreadsWindow", "$ide_threads_window", "", "DockRightMiddle", ' ', ' ', ' ', nullptr},
+    {"&Call Stack", "CallsWindow", "$ide_calls_window", "", "DockBottomRight", ' ', '*', ' ', nullptr},
+    {"Memory &1", "Memory1Window", "$ide_memory_window", "Memory1", "DockBottomRight", ' ', '*', ' ', nullptr},
+    {"Memory &2", "Memory2Window", "$ide_memory_window", "Memory2", "DockBottomRight", ' ', ' ', ' ', nullptr},
+    {"Memory &3", "Memory3Window", "$ide_memory_window", "Memory3", "DockBottomRight", ' ', ' ', ' ', nullptr},
+    {"Memory &4", "Memory4Window", "$ide_memory_window", "Memory4", "DockBottomRight", ' ', ' ', ' ', nullptr},
+    {"Disassembly", "DisassemblyWindow", "$ide_disassembly_window", "", "DockEditRight", ' ', ' ', ' ', nullptr},
+    {"Fra&me Buffer", "FrameBufferWindow", "$ide_frame_buffer_window", "FrameBufferWindow", "DockRightMiddle", ' ', ' ', ' ', nullptr},
+    {"Execution &Trace", "ExecutionTraceWindow", "$ide_trace_window", "TraceWindow", "DockBottom", ' ', ' ', ' ', nullptr},
+    {"Dashboard", "Dashboard", "$ide_dashboard_window", "", "DockEditLeft", ' ', ' ', '^', nullptr},
+    {"E&xecution Profile", "ExecutionProfileWindow", "$ide_execution_count_window", "ExecutionProfileWindow", "DockBottom", ' ', ' ', ' ', nullptr},
+    {"Source &Navigator", "SourceNavigatorWindow", "$ide_source_navigator", "", "DockRightTop", '*', ' ', ' ', nullptr},
+    {"&Targets", "TargetsWindow", "$ide_targets_window", "TargetWindow", "DockRightMiddle", '*', ' ', ' ', nullptr},
+};
+// clang-format on
+
+} // namespace
+
+const QList<DockWindowRow> &dockWindowTable()
+{
+    return rows;
+}
+
+PlaceholderDockWindow::PlaceholderDockWindow(const DockWindowRow &row, QWidget *parent)
+    : KestDockWindow(QString::fromUtf8(row.title), QPixmap(), QString::fromLatin1(row.key), parent,
+                     QString::fromLatin1(row.objectName)),
+      m_site(QString::fromLatin1(row.site)), m_standard(row.standard), m_debug(row.debug), m_welcome(row.welcome)
+{
+    auto *list = new KestListView(this);
+    list->setHeaderHidden(true);
+    if (row.emptyText)
+        list->setEmptyText(QString::fromUtf8(row.emptyText));
+    contentsLayout()->addWidget(list);
+    setFocusProxy(list);
+}
+
+QString PlaceholderDockWindow::defaultDockSite(const QString &perspective) const
+{
+    char mark = ' ';
+    if (perspective == QLatin1String("Standard"))
+        mark = m_standard;
+    else if (perspective == QLatin1String("Debug"))
+        mark = m_debug;
+    else if (perspective == QLatin1String("Welcome"))
+        mark = m_welcome;
+    return mark == ' ' ? m_site : QChar::fromLatin1(mark) + m_site;
+}
+
+QList<KestDockWindow *> createDockWindows(KestWindow *window, bool withTargets)
+{
+    QList<KestDockWindow *> created;
+    for (const DockWindowRow &row : rows) {
+        const QString key = QString::fromLatin1(row.key);
+        if (!withTargets && key == QLatin1String("TargetsWindow"))
+            continue;
+        KestDockWindow *dock;
+        if (key == QLatin1String("WindowsWindow"))
+            dock = new WindowsWindow(QString::fromUtf8(row.title), QPixmap(), key, window,
+                                     QString::fromLatin1(row.objectName));
+        else
+            dock = new PlaceholderDockWindow(row, window);
+        if (*row.sessionKey)
+            if (auto *session = dynamic_cast<SessionObject *>(dock))
+                window->registerSessionObject(QString::fromLatin1(row.sessionKey), session);
+        created.append(dock);
+    }
+    return created;
+}

@@ -1,0 +1,410 @@
+#include "ide/main/startup/IdeMain.h"
+
+#include "core/ApplicationPaths.h"
+#include "core/Banner.h"
+#include "core/CheckedFile.h"
+#include "core/FilePath.h"
+#include "core/HException.h"
+#include "core/KestCancelException.h"
+#include "core/ProductIdentity.h"
+#include "core/PunctuationProvider.h"
+#include "core/QTxProcess.h"
+#include "ide/commands/Actions.h"
+#include "ide/commands/GUIBuilder.h"
+#include "ide/editor/CodeEdit.h"
+#include "ide/editor/CodeEditRecovery.h"
+#include "ide/language/ClangInterface.h"
+#include "ide/language/colouring/ScannerRegistry.h"
+#include "ide/main/startup/DockWindows.h"
+#include "ide/main/startup/KestrumWindow.h"
+#include "ide/shell/AboutDialog.h"
+#include "ide/shell/BuildLog.h"
+#include "ide/shell/CrashDumps.h"
+#include "ide/shell/CrashHandler.h"
+#include "ide/shell/KestApplication.h"
+#include "ide/shell/KestIconFactory.h"
+#include "ide/shell/KestrumArgParse.h"
+#include "ide/shell/LastExtension.h"
+#include "ide/shell/Splash.h"
+#include "ide/shell/WindowGroup.h"
+#include "kit/ApplicationStyle.h"
+#include "kit/InstallationLauncher.h"
+#include "kit/KestMessageBox.h"
+#include "kit/KestStyle.h"
+#include "kit/KitTestHook.h"
+#include "project/model/ProjectSystem.h"
+#include "properties/EnvironmentSettings.h"
+#include "properties/MacroSystem.h"
+#include "properties/PropertyValue.h"
+#include "target/KestrumEnvironmentSettings.h"
+
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QMessageBox>
+#include <QPointer>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// The file helpers' questions (replace a file, make a directory) asked in the kit's boxes; the
+// button codes are the same numbers.
+int kitWarningBox(QWidget *parent, const QString &caption, const QString &heading, const QString &text, int b0,
+                  int b1, int b2)
+{
+    return KestMessageBox::ask(KestMessageBox::Warning, parent ? parent : QApplication::activeWindow(), caption,
+                               heading, text, b0, b1, b2);
+}
+
+int kitCriticalBox(QWidget *parent, const QString &caption, const QString &heading, const QString &text, int b0,
+                   int b1, int b2)
+{
+    return KestMessageBox::ask(KestMessageBox::Critical, parent ? parent : QApplication::activeWindow(), caption,
+                               heading, text, b0, b1, b2);
+}
+
+// Boxes shown before or after the main window exists also go to standard error: whoever
+// started the program from a shell or a script sees why it ended.
+void reportOnConsole(const QString &text)
+{
+    std::fprintf(stderr, "%s\n", text.trimmed().toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+PropertyValue *findSetting(const char *key)
+{
+    EnvironmentSettings *settings = environmentSettings();
+    return settings ? settings->findSetting(QString::fromLatin1(key)) : nullptr;
+}
+
+QString settingText(const char *key)
+{
+    PropertyValue *value = findSetting(key);
+    return value ? value->value() : QString();
+}
+
+bool settingFlag(const char *key)
+{
+    const QString text = settingText(key);
+    return text == QLatin1String("Yes") || text == QLatin1String("1") || text == QLatin1String("true");
+}
+
+void showSplashMessage(const char *text)
+{
+    if (Splash *splash = Splash::current())
+        splash->setMessage(QString::fromLatin1(text));
+}
+
+QFont defaultProportionalFont(int pointSize)
+{
+    const QStringList families = QFontDatabase::families();
+    if (families.contains(QStringLiteral("Segoe UI")))
+        return QFont(QStringLiteral("Segoe UI"), pointSize);
+    if (families.contains(QStringLiteral("Application")))
+        return QFont(QStringLiteral("Application"), 10);
+    if (families.contains(QStringLiteral("Sans")))
+        return QFont(QStringLiteral("Sans"), 9);
+    if (families.contains(QStringLiteral("Sans Serif")))
+        return QFont(QStringLiteral("Sans Serif"), 9);
+    return QApplication::font();
+}
+
+QFont defaultFixedFont(int pointSize)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(pointSize);
+    return font;
+}
+
+// An empty font setting takes the default font.
+void defaultFontSetting(const char *key, const QFont &font)
+{
+    if (PropertyValue *value = findSetting(key); value && value->value().isEmpty())
+        environmentSettings()->writeSetting(QString::fromLatin1(key), font.toString());
+}
+
+int commandLineError(const QString &text)
+{
+    reportOnConsole(text);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Command Line Error"), text, QMessageBox::Ok);
+    box.setObjectName(QStringLiteral("command-line-error"));
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+    return 1;
+}
+
+void unrecoverableFailure()
+{
+    const QString text = QStringLiteral("Internal error detected. ") + productName() + QStringLiteral(" must close.");
+    reportOnConsole(QStringLiteral("kestrum: Unrecoverable failure: ") + text);
+    KestMessageBox::ask(KestMessageBox::Critical, nullptr, productTitle(), QStringLiteral("Unrecoverable failure"),
+                        text);
+}
+
+// A plain source file named on the command line opens in the left editor group.
+bool openSourceFile(KestrumWindow &window, const QString &fileName, ScannerRegistry &scanners)
+{
+    scanners.registerStandardScanners(true);
+    auto *editor = new CodeEdit(&window);
+    if (PropertyValue *depth = findSetting("Text Editor/Backup File Depth"))
+        CodeEdit::setBackupDepth(depth->value().toInt());
+    if (!editor->load(FilePath(fileName)))
+        return false;
+    editor->setParser(scanners.parserForFileName(QFileInfo(fileName).fileName()));
+    editor->setLineNumberMode(2);
+    window.showEditor(editor);
+    return true;
+}
+
+// Runs the event loop until it ends normally; what the IDE throws is reported and the loop runs
+// again, anything else ends the run as an unrecoverable failure.
+int runEventLoop(KestApplication &app, KestWindow &window)
+{
+    for (;;) {
+        try {
+            const int result = QApplication::exec();
+            app.rethrowPendingException();
+            return result;
+        } catch (...) {
+            if (!reportEventException(std::current_exception(), &window))
+                throw;
+        }
+    }
+}
+
+} // namespace
+
+bool reportEventException(std::exception_ptr exception, KestWindow *window)
+{
+    try {
+        std::rethrow_exception(exception);
+    } catch (const HException &e) {
+        if (window)
+            window->displayError(QString::fromStdString(e.message()));
+        else
+            reportOnConsole(QString::fromStdString(e.message()));
+        return true;
+    } catch (const KestCancelException &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void applySettingOverrides(const KestrumArgParse &parser, EnvironmentSettings &settings)
+{
+    for (const auto &[key, value] : parser.settingOverrides)
+        settings.writeSetting(key, value);
+}
+
+void applyDefines(const KestrumArgParse &parser, MacroSystem &macros)
+{
+    for (const auto &[name, value] : parser.defines)
+        macros.setGlobalMacro(name, value);
+}
+
+int ideMain(int argc, char **argv)
+{
+    // Paths, macros and crash handling come before anything that could crash or read settings.
+    MacroSystem macros;
+    setMacroSystem(&macros);
+    struct MacroRelease {
+        ~MacroRelease() { setMacroSystem(nullptr); }
+    } macroRelease;
+    setApplicationPaths(argv[0], 1);
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "-version") == 0) {
+            // Printed before the toolkit starts, so it works without a display.
+            std::printf("Kestrum %s\n", releaseText().c_str());
+            writeBuildLine(stdout);
+            return 0;
+        }
+    defineSystemMacros(installationDirectory());
+    // The dump directory is fixed here, before -rootuserdir is read.
+    if (argc < 2 || std::strcmp(argv[1], "-disable-crash-handler") != 0) {
+        pruneCrashDumps();
+        startCrashHandler(argc, argv);
+    }
+    sharedPunctuationProvider().setTypographic(1);
+    // Every child process finds the suite's own programs first.
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", (installationDirectory() + QStringLiteral("/bin")).toLocal8Bit()
+                        + (path.isEmpty() ? QByteArray() : ':' + path));
+
+    KestApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kestrum"));
+    QApplication::setOrganizationName(QStringLiteral("Drevik"));
+    warningBoxHook = kitWarningBox;
+    criticalBoxHook = kitCriticalBox;
+    // The boxes before the main window are driven by the step file too.
+    const bool earlySteps = qEnvironmentVariableIsSet("TARVEX_GUI_STEPS");
+
+    KestrumArgParse parser;
+    parser.parse(argc - 1, argv + 1, 0);
+    if (parser.errorCount() > 0) {
+        if (earlySteps)
+            startTestSteps(nullptr);
+        return commandLineError(parser.errorText());
+    }
+
+    for (Qt::UIEffect effect : {Qt::UI_General, Qt::UI_AnimateMenu, Qt::UI_FadeMenu, Qt::UI_AnimateCombo,
+                                Qt::UI_AnimateTooltip, Qt::UI_FadeTooltip})
+        QApplication::setEffectEnabled(effect, false);
+
+    GUIBuilder builder;
+    if (!builder.load(installationDirectory() + QStringLiteral("/bin/kest.xml"))) {
+        const QString message =
+            QStringLiteral("'kest.xml' user interface configuration file can't be found or isn't valid XML.");
+        reportOnConsole(QStringLiteral("kestrum: ") + message);
+        if (earlySteps)
+            startTestSteps(nullptr);
+        KestMessageBox::ask(KestMessageBox::Critical, nullptr, productTitle(),
+                            productName() + QStringLiteral(" configuration error"), message);
+        return 1;
+    }
+    parser.parse(argc - 1, argv + 1, 1);
+
+    std::unique_ptr<EnvironmentSettings> settings;
+    if (parser.hostFlavour)
+        settings = std::make_unique<EnvironmentSettings>();
+    else
+        settings = std::make_unique<KestrumEnvironmentSettings>();
+    settings->defineSettings();
+    settings->setSaveEnabled(parser.saveSettings);
+    applySettingOverrides(parser, *settings);
+    const int pointSize = QApplication::font().pointSize();
+    defaultFontSetting("Environment/Application Main Font", defaultProportionalFont(pointSize));
+    defaultFontSetting("Environment/Application Monospace Font", defaultFixedFont(10));
+    defaultFontSetting("Text Editor/Font", defaultFixedFont(pointSize));
+    if (PropertyValue *global = findSetting("Environment/Macros/Global Macros"))
+        macros.setGlobalMacrosText(global->value().split(u';', Qt::SkipEmptyParts));
+    if (!parser.noClang && isClangSupported())
+        setClangOptions(!parser.noIndex, macros.expandGlobalMacros(
+                                             QStringLiteral("$(LIBCLANG:$(KestDir)/llvm/bin/libclang$(HostDLLExt))")));
+
+    // Another installation may be the one to open the file; then this process ends here.
+    if (parser.launcherEnabled && environmentSettingFlag(EnvironmentSettings::LauncherEnabled, true)
+        && !parser.fileName.isEmpty() && QFileInfo(parser.fileName).isFile()
+        && launchInstallationChooser(parser.fileName) != 0)
+        return 0;
+
+    // One IDE per user, version and user directory takes the files of later starts.
+    app.setInstanceScope(rootUserDirectory());
+    if (app.isRunning()) {
+        const bool permitted = parser.permitMultipleInstances || settingFlag("Environment/Permit Multiple Kest Instances");
+        const bool solution = lastExtension(parser.fileName) == QLatin1String("kxp");
+        if (!permitted || (!parser.fileName.isEmpty() && !solution)) {
+            if (app.sendMessage(parser.fileName, 5000))
+                return 0;
+            // Nobody took it: rather a second window than a file silently dropped.
+            reportOnConsole(QStringLiteral("kestrum: the running instance did not answer; starting another"));
+        }
+    } else {
+        app.initialize();
+    }
+    app.watchDevices();
+
+    if (!parser.noStyle) {
+        KestStyle *style = createApplicationStyle(applicationSkin());
+        QApplication::setStyle(new KestIconStyle(style));
+    }
+
+    // A plain file named on the command line must exist before any window opens.
+    const QString extension = lastExtension(parser.fileName);
+    const bool plainFile = !parser.fileName.isEmpty() && extension != QLatin1String("kxp")
+                           && extension != QLatin1String("kxq") && extension != QLatin1String("kxr");
+    if (plainFile && (!QFileInfo::exists(parser.fileName) || QFileInfo(parser.fileName).isDir())) {
+        reportOnConsole(QStringLiteral("kestrum: cannot open %1: %2")
+                            .arg(parser.fileName, QFileInfo(parser.fileName).isDir() ? QStringLiteral("it is a directory")
+                                                                                       : QStringLiteral("no such file")));
+        return 1;
+    }
+
+    int result = 0;
+    std::unique_ptr<KestrumWindow> window;
+    ScannerRegistry scanners;
+    try {
+        QPointer<Splash> splash;
+        if (splashSetting() >= 1)
+            splash = new Splash(nullptr, productPicture(), 0, QString());
+        if (QFont font; font.fromString(settingText("Environment/Application Main Font")))
+            QApplication::setFont(font);
+
+        // The two logs belong to the main window, which finds them by name.
+        showSplashMessage("Creating Kest Window...");
+        window = std::make_unique<KestrumWindow>();
+        showSplashMessage("Creating Build Log...");
+        (new BuildLog(window.get(), QStringLiteral("#Build_Log")))->hide();
+        (new BuildLog(window.get(), QStringLiteral("#Target_Log")))->hide();
+        applyDefines(parser, macros);
+        window->createBuilders();
+        if (QWidget *projectWindow = window->createProjectWindow())
+            if (auto *session = dynamic_cast<SessionObject *>(projectWindow))
+                window->registerSessionObject(QStringLiteral("Project"), session);
+        createDockWindows(window.get(), !parser.hostFlavour);
+
+        showSplashMessage("Loading GUI Configuration...");
+        window->buildUserInterface();
+        showSplashMessage("Making Connections...");
+        window->connectActions();
+        showSplashMessage("Initialising Auto Recovery...");
+        pruneRecoveryFiles();
+
+        showSplashMessage("Restoring Layout...");
+        window->setDisplayEnabled(false);
+        window->setDisplayEnabled(true);
+        ProjectSystem *projects = projectSystem();
+        window->setPerspective(projects && projects->hasSolution() ? QStringLiteral("Standard")
+                                                                   : QStringLiteral("Welcome"));
+        window->activateWindow();
+        window->raise();
+
+        // Steps start before a file is opened, so they can answer its recovery question.
+        startTestSteps(window.get());
+        if (argc > 1 && !parser.fileName.isEmpty()) {
+            if (extension == QLatin1String("kxp")) {
+                showSplashMessage("Opening Solution...");
+                window->loadSolution(FilePath(parser.fileName));
+            } else if (plainFile) {
+                if (!openSourceFile(*window, parser.fileName, scanners))
+                    return 1;
+            }
+        }
+
+        showSplashMessage("Starting Up...");
+        delete splash.data();
+        app.setExceptionHandler(
+            [main = window.get()](std::exception_ptr exception) { return reportEventException(exception, main); });
+        QObject::connect(&app, &KestApplication::deviceChange, window.get(), &KestWindow::deviceChange);
+        QObject::connect(&app, &KestApplication::messageReceived, window.get(), &KestWindow::handleMessage);
+        QObject::connect(&app, &KestApplication::messageReceived, [](const QString &message) {
+            qInfo("handed over by a second start: \"%s\"", qPrintable(message));
+        });
+        window->show();
+        QCoreApplication::sendPostedEvents();
+        window->setDisplayEnabled(true);
+        result = runEventLoop(app, *window);
+    } catch (...) {
+        unrecoverableFailure();
+        result = 1;
+    }
+    app.setExceptionHandler(nullptr);
+    if (result == 0 && testStepFailures() != 0)
+        result = 1;
+    window.reset();
+    return result;
+}
+
+int runAndRestart(int argc, char **argv)
+{
+    const int result = ideMain(argc, argv);
+    if (KestWindow::restartRequested()) {
+        QStringList command = {moduleFilePath()};
+        for (int i = 1; i < argc; ++i)
+            command.append(QString::fromLocal8Bit(argv[i]));
+        runCommand(command, false, QString(), nullptr, nullptr);
+    }
+    return result;
+}

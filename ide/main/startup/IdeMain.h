@@ -1,0 +1,25 @@
+// The IDE's main function and the program entry around it: ideMain builds every process-wide
+// object of the IDE in a fixed order, shows the main window with its tool windows and runs the
+// event loop; runAndRestart starts the program again with the same arguments when the main
+// window asked for it.
+#pragma once
+
+#include <exception>
+
+class EnvironmentSettings;
+class KestWindow;
+class KestrumArgParse;
+class MacroSystem;
+
+int ideMain(int argc, char **argv);
+int runAndRestart(int argc, char **argv);
+
+// The command line's -set-setting pairs, in order, into the settings: a later pair wins.
+void applySettingOverrides(const KestrumArgParse &parser, EnvironmentSettings &settings);
+// The -D pairs, in order; an empty value removes the global macro.
+void applyDefines(const KestrumArgParse &parser, MacroSystem &macros);
+
+// What the IDE does with an exception out of an event handler: an HException is shown by the
+// main window (when there is one) and a cancel is ignored; both let the event loop go on (true).
+// Anything else is not the IDE's own (false): the run ends as an unrecoverable failure.
+bool reportEventException(std::exception_ptr exception, KestWindow *window);

@@ -1,0 +1,345 @@
+// Start-up in process: the application object's input filtering and deferred events, and the
+// main window with the table's 49 tool windows, their session keys, the builders and the first
+// perspective. The program itself (command line, boxes, second start, restart) is tested by
+// running kestrum (ide/main/tests).
+
+#include "ide/main/startup/DockWindows.h"
+#include "ide/main/startup/IdeMain.h"
+#include "ide/main/startup/KestrumWindow.h"
+#include "ide/commands/GUIBuilder.h"
+#include "ide/shell/BuildLog.h"
+#include "ide/shell/KestApplication.h"
+#include "ide/shell/KestBuilder.h"
+#include "ide/shell/KestrumArgParse.h"
+#include "ide/shell/Splash.h"
+#include "core/HException.h"
+#include "kit/KestLabel.h"
+#include "kit/KestMessageBox.h"
+#include "kit/tests/KitSettings.h"
+#include "properties/MacroSystem.h"
+#include "properties/EnvironmentPropertyValue.h"
+#include "properties/PropertyValue.h"
+#include "testing/QtPrinters.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <stdexcept>
+
+#include <iterator>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The one application object of the program, a KestApplication as in the IDE; the user-interface
+// log goes to standard error, never into a user directory.
+KestApplication &startupApp()
+{
+    static int argc = 1;
+    static char name[] = "kestrumstartup_tests";
+    static char *argv[] = {name, nullptr};
+    static KestApplication *app = [] {
+        qputenv("TARVEX_UI_DEBUG", "1");
+        return new KestApplication(argc, argv);
+    }();
+    return *app;
+}
+
+struct StartupWindowTest : ::testing::Test {
+    KestApplication &app = startupApp();
+    std::unique_ptr<GUIBuilder> builder;
+    std::unique_ptr<KitSettings> env;
+    std::unique_ptr<KestrumWindow> window;
+    QList<KestDockWindow *> docks;
+
+    void make(bool withTargets = true)
+    {
+        GUIBuilder::clearDictionary();
+        builder = std::make_unique<GUIBuilder>();
+        ASSERT_TRUE(builder->load(QStringLiteral(TARVEX_SOURCE_DIR "/ide/commands/data/kest.xml")));
+        env = std::make_unique<KitSettings>();
+        window = std::make_unique<KestrumWindow>();
+        window->createBuilders();
+        docks = createDockWindows(window.get(), withTargets);
+        window->setDisplayEnabled(true);
+    }
+    void TearDown() override
+    {
+        app.setBusy(false);
+        window.reset();
+        env.reset();
+        builder.reset();
+        GUIBuilder::clearDictionary();
+    }
+};
+
+} // namespace
+
+TEST_F(StartupWindowTest, TheTableMakesFortyNineToolWindowsUnderTheirNames)
+{
+    make();
+    ASSERT_EQ(docks.size(), 49);
+    const QList<DockWindowRow> &table = dockWindowTable();
+    for (int i = 0; i < docks.size(); ++i) {
+        EXPECT_EQ(docks.at(i)->objectName(), QString::fromLatin1(table.at(i).objectName));
+        EXPECT_EQ(docks.at(i)->commandId(), QString::fromLatin1(table.at(i).key));
+        EXPECT_EQ(docks.at(i)->parentWidget()->window(), window.get());
+        EXPECT_FALSE(docks.at(i)->title().contains(u'&'));
+    }
+    const auto named = [&](const char *name) {
+        return window->findChildren<KestDockWindow *>(QString::fromLatin1(name)).size();
+    };
+    EXPECT_EQ(named("$ide_watch_window"), 4);
+    EXPECT_EQ(named("$ide_register_window"), 4);
+    EXPECT_EQ(named("$ide_memory_window"), 4);
+    EXPECT_EQ(named("$ide_targets_window"), 1);
+    EXPECT_EQ(docks.first()->title(), QStringLiteral("Memory Usage"));
+    EXPECT_EQ(docks.at(44)->title(), QStringLiteral("Execution Trace"));
+    EXPECT_EQ(docks.at(44)->commandId(), QStringLiteral("ExecutionTraceWindow"));
+    // Each window brings its four commands.
+    EXPECT_TRUE(window->findChild<QAction *>(QStringLiteral("ToggleWatch3Window")));
+    EXPECT_TRUE(window->findChild<QAction *>(QStringLiteral("FocusTargetsWindow")));
+}
+
+TEST_F(StartupWindowTest, TheSessionKeysAreRegistered)
+{
+    make();
+    const QStringList expected = {
+        "Bookmarks", "Breakpoints", "ExecutionProfileWindow", "FrameBufferWindow", "Memory1",   "Memory2",
+        "Memory3",   "Memory4",     "Register1",              "Register2",         "Register3", "Register4",
+        "TargetWindow", "TraceWindow", "Watch1",              "Watch2",            "Watch3",    "Watch4"};
+    EXPECT_EQ(window->sessionObjects().keys(), expected);
+}
+
+TEST_F(StartupWindowTest, TheHostFlavourHasNoTargetsWindow)
+{
+    make(false);
+    EXPECT_EQ(docks.size(), 48);
+    EXPECT_FALSE(window->findChild<KestDockWindow *>(QStringLiteral("$ide_targets_window")));
+    EXPECT_FALSE(window->sessionObjects().contains(QStringLiteral("TargetWindow")));
+}
+
+TEST_F(StartupWindowTest, WithoutASolutionTheWelcomePerspectiveShows)
+{
+    make();
+    window->show();
+    window->setPerspective(QStringLiteral("Welcome"));
+    auto *dashboard = window->findChild<KestDockWindow *>(QStringLiteral("$ide_dashboard_window"));
+    auto *output = window->findChild<KestDockWindow *>(QStringLiteral("$ide_output_window"));
+    ASSERT_TRUE(dashboard && output);
+    EXPECT_EQ(window->currentPerspective(), QStringLiteral("Welcome"));
+    EXPECT_TRUE(dashboard->isVisible());
+    EXPECT_FALSE(output->isVisible());
+    window->setPerspective(QStringLiteral("Standard"));
+    EXPECT_TRUE(output->isVisible());
+    EXPECT_FALSE(dashboard->isVisible());
+}
+
+TEST_F(StartupWindowTest, SixteenBuildersWriteIntoTheMainBuildLog)
+{
+    make();
+    BuildLog *log = window->buildLog();
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(log->objectName(), QStringLiteral("#Build_Log"));
+    for (int i = 0; i < 16; ++i) {
+        KestBuilder *builder = window->builder(i);
+        ASSERT_NE(builder, nullptr);
+        EXPECT_EQ(builder->number(), i + 1);
+        EXPECT_EQ(builder->log(), log);
+    }
+    EXPECT_EQ(window->builder(16), nullptr);
+}
+
+TEST_F(StartupWindowTest, WhileBusyOnlyTheStopButtonAndEscapeGetThrough)
+{
+    make();
+    window->show();
+    auto *edit = new QLineEdit(window.get());
+    auto *button = new QPushButton(QStringLiteral("Build"), window.get());
+    auto *stop = new QPushButton(QStringLiteral("Stop"), window.get());
+    stop->setObjectName(QStringLiteral("stop-button"));
+    for (QWidget *w : {static_cast<QWidget *>(edit), static_cast<QWidget *>(button), static_cast<QWidget *>(stop)})
+        w->show();
+    QSignalSpy clicked(button, &QPushButton::clicked);
+    QSignalSpy stopped(stop, &QPushButton::clicked);
+    edit->setFocus();
+
+    app.setBusy(true);
+    QTest::keyClicks(edit, QStringLiteral("abc"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::mouseClick(stop, Qt::LeftButton);
+    EXPECT_TRUE(edit->text().isEmpty());
+    EXPECT_EQ(clicked.count(), 0);
+    EXPECT_EQ(stopped.count(), 1);
+    EXPECT_FALSE(window->cancelRequested());
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_TRUE(window->cancelRequested());
+
+    app.setBusy(false);
+    QTest::keyClicks(edit, QStringLiteral("abc"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(edit->text(), QStringLiteral("abc"));
+    EXPECT_EQ(clicked.count(), 1);
+}
+
+TEST_F(StartupWindowTest, FOneStillReachesTheWidget)
+{
+    make();
+    window->show();
+    auto *edit = new QLineEdit(window.get());
+    edit->show();
+    struct Counter : QObject {
+        int f1 = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1)
+                ++f1;
+            return false;
+        }
+    } counter;
+    edit->installEventFilter(&counter);
+    QTest::keyClick(edit, Qt::Key_F1);
+    EXPECT_EQ(counter.f1, 1);
+}
+
+TEST(KestApplication, DeferredEventsAreDeliveredOnlyToLiveReceivers)
+{
+    KestApplication &app = startupApp();
+    QAction action;
+    QSignalSpy triggered(&action, &QAction::triggered);
+    QCoreApplication::postEvent(&app, new DeferredAction(&action, "trigger"));
+    auto *doomed = new QAction;
+    QCoreApplication::postEvent(&app, new DeferredAction(doomed, "trigger"));
+    delete doomed;
+    EXPECT_EQ(triggered.count(), 0) << "nothing runs before the queue is worked";
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(triggered.count(), 1);
+
+    QWidget top;
+    auto *first = new QLineEdit(&top);
+    auto *second = new QLineEdit(&top);
+    top.show();
+    QApplication::setActiveWindow(&top);
+    first->setFocus();
+    QCoreApplication::postEvent(&app, new DeferredFocusEvent(second));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(second->hasFocus());
+}
+
+TEST(KestApplication, TheInstanceIdNamesMakerTitleAndVersion)
+{
+    startupApp();
+    EXPECT_EQ(KestApplication::singleInstanceId(), QStringLiteral("Drevik Limited Kestrum for MSP430 3.1"));
+}
+
+namespace {
+
+class ByteSource : public DeviceEventSource {
+public:
+    explicit ByteSource(int fd) : m_fd(fd) {}
+    ~ByteSource() override { ::close(m_fd); }
+    int fileDescriptor() const override { return m_fd; }
+    Event readEvent() override
+    {
+        char c = 0;
+        return ::read(m_fd, &c, 1) == 1 ? (c == '+' ? Arrival : Removal) : None;
+    }
+
+private:
+    int m_fd;
+};
+
+} // namespace
+
+TEST(KestApplication, UsbArrivalAndRemovalReachTheApplicationSignal)
+{
+    KestApplication &app = startupApp();
+    int fds[2];
+    ASSERT_EQ(::pipe2(fds, O_NONBLOCK), 0);
+    app.watchDevices(std::make_unique<ByteSource>(fds[0]));
+    QSignalSpy changes(&app, &KestApplication::deviceChange);
+    ASSERT_EQ(::write(fds[1], "+", 1), 1);
+    ASSERT_TRUE(changes.wait(10000));
+    ASSERT_EQ(::write(fds[1], "-", 1), 1);
+    for (int i = 0; i < 100 && changes.count() < 2; ++i)
+        changes.wait(100);
+    ::close(fds[1]);
+    ASSERT_EQ(changes.count(), 2);
+    EXPECT_EQ(changes.at(0), (QList<QVariant>{0, 0}));
+    EXPECT_EQ(changes.at(1), (QList<QVariant>{0, 1}));
+}
+
+TEST(CommandLine, SettingsAndDefinesApplyInOrder)
+{
+    startupApp();
+    KitSettings env;
+    KestrumArgParse parser;
+    const char *words[] = {"-set-setting", "Environment/Splash Screen=2", "-set-setting", "Environment/Splash Screen=0",
+                           "-set-setting", "Environment/Status Bar=",     "-D",           "GONE",
+                           "-D",           "KEPT=1",                      "-D",           "KEPT=2"};
+    const int count = int(std::size(words));
+    parser.parse(count, const_cast<char **>(words), 0);
+    parser.parse(count, const_cast<char **>(words), 1);
+    ASSERT_EQ(parser.errorCount(), 0);
+
+    const QString statusBar = env.settings->catalogueSetting(QStringLiteral("Environment/Status Bar"))->value();
+    applySettingOverrides(parser, *env.settings);
+    EXPECT_EQ(splashSetting(), 0) << "the later pair wins, and there is no splash";
+    EXPECT_EQ(env.settings->catalogueSetting(QStringLiteral("Environment/Status Bar"))->value(), statusBar);
+
+    MacroSystem macros;
+    macros.setGlobalMacro(QStringLiteral("GONE"), QStringLiteral("here"));
+    applyDefines(parser, macros);
+    EXPECT_FALSE(macros.globalMacros().contains(QStringLiteral("GONE")));
+    EXPECT_EQ(macros.globalMacros().value(QStringLiteral("KEPT")), QStringLiteral("2"));
+}
+
+TEST_F(StartupWindowTest, AnIdeExceptionInAnEventIsShownAndTheLoopGoesOn)
+{
+    make();
+    window->show();
+    app.setExceptionHandler([this](std::exception_ptr e) { return reportEventException(e, window.get()); });
+    QString shown;
+    // The error box is modal; it is read and closed from inside its own loop.
+    QTimer::singleShot(0, [] { throw HException("target not responding"); });
+    QTimer::singleShot(200, [&shown] {
+        if (auto *box = qobject_cast<KestMessageBox *>(QApplication::activeModalWidget())) {
+            shown = box->textLabel()->text();
+            box->reject();
+        }
+    });
+    QEventLoop loop;
+    bool ranAfter = false;
+    QTimer::singleShot(400, [&] {
+        ranAfter = true;
+        loop.quit();
+    });
+    EXPECT_EQ(loop.exec(), 0);
+    EXPECT_TRUE(ranAfter);
+    EXPECT_TRUE(shown.contains(QStringLiteral("target not responding"))) << shown.toStdString();
+    EXPECT_NO_THROW(app.rethrowPendingException());
+    app.setExceptionHandler(nullptr);
+}
+
+// Last in the file: ending the loops leaves the application's quit mark set, so no event loop of
+// a later test in the same process would run.
+TEST(EventLoopExceptions, AnyOtherExceptionEndsTheLoopsAndComesBackOut)
+{
+    KestApplication &app = startupApp();
+    app.setExceptionHandler([](std::exception_ptr e) { return reportEventException(e, nullptr); });
+    QTimer::singleShot(0, [] { throw std::runtime_error("bad state"); });
+    QEventLoop loop;
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    EXPECT_EQ(loop.exec(), 1);
+    EXPECT_THROW(app.rethrowPendingException(), std::runtime_error);
+    app.setExceptionHandler(nullptr);
+}

@@ -1,0 +1,205 @@
+// The log a build (or any other long job) writes: a tree of groups and messages with counts of
+// the errors, warnings and notes below each group, progress and elapsed time of timed groups,
+// and beside it the plain transcript of everything the tools printed. Tool output is turned
+// into diagnostics by the log's parser; the diagnostics form the result list that next-error
+// and previous-error walk.
+#pragma once
+
+#include "ide/shell/LocateInterface.h"
+#include "kit/KestListViewItem.h"
+#include "project/build/Bookmark.h"
+#include "project/tools/Tool.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QStackedWidget>
+
+#include <memory>
+
+class BuildLog;
+class DiagnosticParser;
+class KestListView;
+class QPlainTextEdit;
+
+// One line of the log tree. The low byte of the flags word is the kind.
+class BuildLogItem : public KestListViewItem, public ToolLogGroup {
+public:
+    enum Kind { Information = 0, Success = 1, Note = 2, Warning = 3, Error = 4, Fatal = 5 };
+    enum Flag : unsigned {
+        Bold = 0x100,
+        Italic = 0x200,
+        Enlarged = 0x400,  // for kind 0 also the command-line look
+        NotCounted = 0x800,
+        Timed = 0x4000,
+        UnitBytes = 0x8000,
+        UnitTargets = 0x10000,
+        UnitFiles = 0x20000,
+        UnitProjects = 0x40000,
+        UnitFolders = 0x80000,
+        MultiLine = 0x100000,
+        Opened = 0x200000,
+        NoResultBadge = 0x400000,
+        CompletedAtOnce = 0x800000,
+        FirstHighlight = 0x1000000,
+        SecondHighlight = 0x2000000,
+        Terminated = 0x4000000,
+    };
+
+    BuildLogItem(KestListView *view, int resultIndex);
+    BuildLogItem(BuildLogItem *parent, int resultIndex);
+
+    QString message() const { return text(0); }
+    void setMessage(const QString &text);
+    unsigned flags() const { return m_flags; }
+    void setFlags(unsigned flags);
+    int kind() const { return int(m_flags & 0xff); }
+
+    // Counts the kind in this item (kind 5 also as an error).
+    void countKind(int kind);
+    int fatalCount() const { return m_fatal; }
+    int errorCount() const { return m_errors; }
+    int warningCount() const { return m_warnings; }
+    int noteCount() const { return m_notes; }
+    int successCount() const { return m_successes; }
+    void setWarningCount(int count);
+
+    // True when the item was completed before.
+    bool complete();
+    void terminate();
+    bool isCompleted() const { return m_completed; }
+    bool isTerminated() const { return m_flags & Terminated; }
+    QString statusText() const { return m_status; }
+    void setStatusText(const QString &text);
+    void setBadgeText(const QString &text);
+    QString badgeText() const { return m_badge; }
+
+    int progress() const { return m_done; }
+    int progressTotal() const { return m_total; }
+    void setProgress(int done);
+    void setProgressTotal(int total) override;
+    // One more step done, when below the total.
+    void step() override;
+    QString timeText() const { return m_timeText; }
+    QString rateText() const { return m_rateText; }
+
+    QDateTime startTime() const { return m_start; }
+    void setStartTime(const QDateTime &time);
+    Bookmark bookmark() const { return m_bookmark; }
+    void setBookmark(const Bookmark &bookmark) { m_bookmark = bookmark; }
+    int resultIndex() const { return m_resultIndex; }
+    BuildLogItem *parentItem() const { return static_cast<BuildLogItem *>(parent()); }
+
+    // The icon by the counts, unless the log gave the item one of its own.
+    void refreshIcon();
+    bool hasOwnPixmap = false;
+
+private:
+    void refreshStatus();
+    void updateProgressText();
+
+    unsigned m_flags = 0;
+    int m_fatal = 0, m_errors = 0, m_warnings = 0, m_notes = 0, m_successes = 0;
+    bool m_completed = false;
+    QString m_status;
+    QString m_badge;
+    QString m_timeText;
+    QString m_rateText;
+    QDateTime m_start;
+    int m_done = 0;
+    int m_total = 0;
+    int m_resultIndex = 0;
+    Bookmark m_bookmark;
+};
+
+// Tools write into it through ToolLog; the main window locates through LocateInterface.
+class BuildLog : public QStackedWidget, public ToolLog, public LocateInterface {
+    Q_OBJECT
+public:
+    explicit BuildLog(QWidget *parent = nullptr, const QString &name = QString());
+    ~BuildLog() override;
+
+    KestListView *listView() const { return m_list; }
+    QPlainTextEdit *outputView() const { return m_output; }
+    // The parser of the short processOutput form; the log owns it.
+    void setDiagnosticParser(DiagnosticParser *parser);
+    DiagnosticParser *diagnosticParser() const { return m_parser.get(); }
+    BuildLogItem *currentGroup() const { return m_currentGroup; }
+    BuildLogItem *groupItem() const { return m_currentGroup; }
+    // Top-level items in order.
+    QList<BuildLogItem *> topLevelItems() const;
+    BuildLogItem *selectedItem() const;
+    int resultCount() const { return int(m_results.size()); }
+    const Bookmark &result(int index) const { return m_results.at(index).bookmark; }
+    int currentResult() const { return m_current; }
+    // Set by the main window after each build; nothing here reads it.
+    bool resultsFlag() const { return m_resultsFlag; }
+    void setResultsFlag(bool on) { m_resultsFlag = on; }
+    // The whole tree as text, two blanks of indent per level.
+    QString treeText() const;
+
+    // Groups. The parentless forms nest under the current group and make the new one current.
+    BuildLogItem *beginGroup(const QString &text, unsigned flags, int buildIndex = -1) override;
+    BuildLogItem *beginGroup(BuildLogItem *parent, const QString &text, unsigned flags, int buildIndex = -1);
+    void endGroup(const QString &text = QString(), const QString &badgeText = QString()) override;
+    void endGroup(BuildLogItem *group, const QString &text = QString(), const QString &badgeText = QString());
+
+    void addMessage(const QString &text, unsigned flags = 0) override;
+    BuildLogItem *addMessage(int builderIndex, BuildLogItem *parent, const QString &text, unsigned flags);
+    void addError(const QString &text) override;
+    BuildLogItem *addError(const QString &text, unsigned flags);
+    BuildLogItem *addError(BuildLogItem *parent, const QString &text, unsigned flags);
+    BuildLogItem *addWarning(const QString &text, unsigned flags = 0);
+    BuildLogItem *addNote(const QString &text, unsigned flags = 0);
+    BuildLogItem *addSuccess(const QString &text, unsigned flags = 0);
+    void addSuccess(const QString &text, unsigned flags, const QDateTime &start, int steps) override;
+    // The same, answering the line: the main window gives a build's summary its warning count.
+    BuildLogItem *addTimedSuccess(const QString &text, unsigned flags, const QDateTime &start, int steps);
+
+    void processOutput(const QString &text, bool isErrorOutput) override;
+    BuildLogItem *processOutput(int buildIndex, DiagnosticParser *parser, BuildLogItem *parent, const QString &text,
+                                bool isErrorOutput);
+    BuildLogItem *addProcessedOutput(int buildIndex, BuildLogItem *parent, Bookmark data);
+    void addPlainOutput(int buildIndex, const QString &text);
+
+    void terminated(BuildLogItem *item);
+    void setPixmap(BuildLogItem *item, const QPixmap &pixmap);
+    // Shows the first line of the tree (after a failed build).
+    void revealCurrentItem() override;
+    // 1 the transcript, anything else the tree.
+    void showView(int view);
+
+    void locateNext() override;
+    void locatePrevious() override;
+
+public slots:
+    void clear() override;
+
+signals:
+    void locateBookmark(const Bookmark &result);
+    void message(const QString &text);
+    void error(const QString &text);
+    void warning(const QString &text);
+    void note(const QString &text);
+
+private:
+    BuildLogItem *newItem(BuildLogItem *parent);
+    void countInAncestors(BuildLogItem *item, int kind);
+    void appendResult(const Bookmark &bookmark, BuildLogItem *item);
+    void scrollToItem(BuildLogItem *item);
+    int findNextResult(int kind, int start) const;
+    int findPreviousResult(int kind, int start) const;
+    void locate(int index);
+    void taskDoubleClicked(QTreeWidgetItem *item);
+
+    struct Result {
+        Bookmark bookmark;
+        BuildLogItem *item;
+    };
+    KestListView *m_list;
+    QPlainTextEdit *m_output;
+    std::unique_ptr<DiagnosticParser> m_parser;
+    BuildLogItem *m_currentGroup = nullptr;
+    QList<Result> m_results;
+    int m_current = -1;
+    bool m_resultsFlag = false;
+};

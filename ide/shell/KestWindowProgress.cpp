@@ -1,0 +1,147 @@
+// Progress of long operations on the GUI thread: a label in the status bar with the remaining
+// time and the rate, nested progresses that give the outer one back when they end, steps
+// mirrored into a build log, and one pass of event processing per report.
+
+#include "ide/shell/KestWindow.h"
+
+#include "core/PunctuationProvider.h"
+#include "ide/shell/BuildLog.h"
+#include "kit/KestStatusBar.h"
+#include "kit/ProgressLabel.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+
+namespace {
+
+qint64 now()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+// 1234567 as "1,234,567".
+QString groupedNumber(unsigned value)
+{
+    QString digits = QString::number(value);
+    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
+        digits.insert(i, u',');
+    return digits;
+}
+
+} // namespace
+
+QString KestWindow::formatDuration(unsigned milliseconds)
+{
+    if (milliseconds < 1000)
+        return QStringLiteral("%1 ms").arg(milliseconds);
+    const unsigned rounded = milliseconds + 50;
+    return QStringLiteral("%1.%2 s").arg(rounded / 1000).arg((rounded / 100) % 10);
+}
+
+QString KestWindow::formatRate(unsigned elapsed, unsigned count, const QString &unit)
+{
+    const unsigned rate = elapsed == 0 ? 0 : unsigned(count / (elapsed / 1000.0));
+    return groupedNumber(rate) + u' ' + unit + QStringLiteral("/sec");
+}
+
+ProgressLabel *KestWindow::progressLabel() const
+{
+    return progress;
+}
+
+void KestWindow::showTraceProgress(const QString &, double) {}
+
+void KestWindow::displayProgress(int done, int total, const char *text, const char *unit)
+{
+    displayProgress2(done, total, text, unit, buildLog(), true);
+}
+
+void KestWindow::displayProgress2(int done, int total, const char *text, const char *unit, BuildLog *log)
+{
+    displayProgress2(done, total, text, unit, log, true);
+}
+
+void KestWindow::displayProgress2(int done, int total, const char *text, const char *unit, BuildLog *log,
+                                  bool blockInput)
+{
+    if (!displayOn)
+        return;
+    QString title;
+    if (text) {
+        title = QString::fromUtf8(text);
+        progressTrace = title.startsWith(u'$');
+        if (progressTrace)
+            title.remove(0, 1);
+    }
+    if (!progress) {
+        auto *label = new ProgressLabel(statusBarWidget, QStringLiteral("progress-label"));
+        if (statusBarWidget) {
+            label->setFixedHeight(std::max(1, statusBarWidget->height() - 5));
+            statusBarWidget->addWidget(label, 1);
+        }
+        label->show();
+        progress = label;
+    } else if (text) {
+        // A nested progress begins: the outer one comes back when it ends.
+        progress->pushState();
+        outerProgress.append({progressTitle, progressUnit, progressStart});
+    }
+    progress->show();
+    if (statusBarWidget)
+        statusBarWidget->clearMessage();
+    if (text) {
+        progress->setTotalSteps(total);
+        progress->setText(title);
+        progressTitle = title;
+        progressUnit = unit ? QString::fromUtf8(unit) : QString();
+        progressStart = now();
+    }
+    progress->setProgress(std::min(done, progress->totalSteps()));
+    if (progressTrace)
+        showTraceProgress(progress->text(), double(done) / progress->totalSteps());
+
+    // While input is blocked only the stop button and Escape may act; the application object's
+    // busy flag does that filtering, here the events are only processed once.
+    (void)blockInput;
+    QCoreApplication::processEvents();
+
+    // A handler that ran meanwhile may have finished this progress.
+    if (!progress)
+        return;
+    if (text && log)
+        log->beginGroup(title, 0);
+    const qint64 elapsed = now() - progressStart;
+    const int labelTotal = progress->totalSteps();
+    if (done >= 0 && done < labelTotal) {
+        if (!progressUnit.isEmpty() && elapsed > 0 && done > 0) {
+            const auto remaining = qint64(double(labelTotal - done) * (double(elapsed) / done));
+            if (remaining > 0) {
+                progress->setText(progressTitle + u' ' + sharedPunctuationProvider().dash() + u' '
+                                  + formatDuration(unsigned(remaining)) + QStringLiteral(" remaining at ")
+                                  + formatRate(unsigned(elapsed), unsigned(done), progressUnit));
+                progress->repaint();
+            }
+        }
+        return;
+    }
+    if (!progressTitle.isEmpty()) {
+        QString finished = progressTitle + QStringLiteral(" completed in ") + formatDuration(unsigned(elapsed));
+        if (!progressUnit.isEmpty())
+            finished += u' ' + sharedPunctuationProvider().dash() + u' '
+                        + formatRate(unsigned(elapsed), unsigned(labelTotal), progressUnit);
+        if (log)
+            log->endGroup(finished, QString());
+    }
+    if (progress->popState()) {
+        if (!outerProgress.isEmpty()) {
+            const OuterProgress outer = outerProgress.takeLast();
+            progressTitle = outer.title;
+            progressUnit = outer.unit;
+            progressStart = outer.start;
+        }
+    } else {
+        delete progress.data();
+        progressTitle.clear();
+        progressUnit.clear();
+    }
+}

@@ -1,0 +1,613 @@
+// The build commands of the main window over the two-project sample solution: the request each
+// command code sends, the result lines and status-bar counts, the refusal while debugging,
+// cleans and exports, cancelling a running tool, the idler's progress groups, and real builds
+// with the suite's own tools, whose exported command lines must equal projmake's.
+
+#include "core/PunctuationProvider.h"
+#include "ide/commands/GUIBuilder.h"
+#include "ide/commands/KestAction.h"
+#include "ide/editor/tests/BoxAnswerer.h"
+#include "ide/shell/BuildLog.h"
+#include "ide/shell/KestBuilder.h"
+#include "ide/shell/KestIdler.h"
+#include "ide/shell/KestProjectLoadProgress.h"
+#include "ide/shell/testing/TestKestWindow.h"
+#include "kit/KestLabel.h"
+#include "kit/KestLineEdit.h"
+#include "kit/KestListView.h"
+#include "kit/KestPopupMenu.h"
+#include "kit/ProgressLabel.h"
+#include "project/build/BuildRequest.h"
+#include "project/model/ProjectElement.h"
+#include "properties/MacroSystem.h"
+#include "properties/PropertyValue.h"
+#include "target/MSP430ProjectSystem.h"
+#include "ShellTestSupport.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct Request {
+    QString node;
+    unsigned flags;
+    bool batch;
+    bool withDependencies;
+    int threads;
+};
+
+class BuildFixture : public MainWindowTest<TestKestWindow> {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        const QString source = QStringLiteral(TARVEX_SOURCE_DIR "/examples/blinklib");
+        for (const char *name : {"blinklib.kxp", "memory.xml", "delay/delay.s", "blink/main.s"}) {
+            const QString target = dir.filePath(QLatin1String(name));
+            QDir().mkpath(QFileInfo(target).absolutePath());
+            ASSERT_TRUE(QFile::copy(source + u'/' + QLatin1String(name), target)) << name;
+        }
+        macros = std::make_unique<MacroSystem>();
+        setMacroSystem(macros.get());
+        defineSystemMacros(QStringLiteral(TARVEX_ROOT_DIR));
+        definePackageDirectoryMacros(packages());
+        system = std::make_unique<MSP430ProjectSystem>(QString(), QStringList());
+        setProjectSystem(system.get());
+        system->expandTemplatedProjects(dir.filePath(QStringLiteral("blinklib.kxp")), nullptr, nullptr, nullptr);
+        MSP430ProjectSystem::upgradeElement(system->root());
+        ASSERT_TRUE(system->hasSolution());
+
+        TestKestWindow &w = make();
+        w.setDisplayEnabled(true);
+        w.createBuilders();
+        w.activeProjectChanged(system->findProject(system->root(), QStringLiteral("Blink")));
+        w.setBuildConfiguration(QStringLiteral("Debug"));
+        w.refreshState();
+        set("Environment/Show Transcript On Build", false);
+    }
+    void TearDown() override
+    {
+        MainWindowTest::TearDown();
+        setProjectSystem(nullptr);
+        system.reset();
+        setMacroSystem(nullptr);
+        macros.reset();
+    }
+    QString packages() const { return dir.filePath(QStringLiteral("packages")); }
+    void set(const char *key, bool on) { env->settings->findSetting(QLatin1String(key))->setValue(on); }
+    void set(const char *key, int value) { env->settings->findSetting(QLatin1String(key))->setValue(value); }
+    ProjectElement *project(const char *name) { return system->findProject(system->root(), QLatin1String(name)); }
+    BuildLog *log() { return window->buildLog(); }
+    QStringList topTexts()
+    {
+        QStringList texts;
+        for (BuildLogItem *item : log()->topLevelItems())
+            texts << item->message();
+        return texts;
+    }
+    BuildLogItem *top(const QString &text)
+    {
+        for (BuildLogItem *item : log()->topLevelItems())
+            if (item->message() == text)
+                return item;
+        return nullptr;
+    }
+    // Records what the commands ask of the project system instead of building.
+    void record(int result = 0)
+    {
+        window->buildHook = [this, result](ProjectElement *node, const BuildRequest &request) {
+            requests.append({node->displayName(), request.flags, request.batch, request.withDependencies,
+                             request.threads});
+            return result;
+        };
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<MacroSystem> macros;
+    std::unique_ptr<MSP430ProjectSystem> system;
+    QList<Request> requests;
+};
+
+// A rebuild is 0x3, a clean 0x7 on one thread, an export 10 with dependencies; the settings add
+// their bits to builds only.
+TEST_F(BuildFixture, EveryCodeSendsTheRequestOfItsCommand)
+{
+    window->selectedProjectItem = project("Delay");
+    set("Environment/Build/Building Threads", 3);
+    struct Case {
+        const char *node;
+        unsigned flags;
+        bool batch;
+        bool withDependencies;
+    };
+    const unsigned S = 0, C = 0x7, E = 10;
+    const Case cases[] = {
+        {"BlinkLib", S, false, false},    {"BlinkLib", S | 3, false, false}, {"BlinkLib", C, false, false},
+        {"BlinkLib", S, true, true},      {"BlinkLib", S | 3, true, true},   {"BlinkLib", C, true, false},
+        {"BlinkLib", E, true, true},      {"Blink", S, false, true},         {"Blink", S | 3, false, true},
+        {"Blink", C, false, true},        {"Blink", S, true, true},          {"Blink", S | 3, true, true},
+        {"Blink", C, true, true},         {"Blink", E, true, true},          {"Blink", S, false, true},
+        {"Delay", S | 2, false, false},   {"Delay", S | 0x12, false, false}, {"Delay", S, false, true},
+        {"Delay", S | 3, false, true},    {"Delay", C, false, true},         {"Delay", E, false, true},
+        {"Delay", S, true, true},         {"Delay", S | 3, true, true},      {"Delay", C, true, true},
+        {"Delay", E, true, true},         {"Delay", S, false, false},        {"Delay", S | 3, false, false},
+        {"Delay", C, false, false},       {"Delay", E, false, true},
+    };
+    static_assert(std::size(cases) == 29);
+    record();
+    for (bool settingsOn : {false, true}) {
+        set("Environment/Build/Show Build Information", !settingsOn);
+        for (const char *key : {"Environment/Build/Keep Going On Error", "Environment/Build/Disable Unity Build",
+                                "Environment/Build/Show Command Lines", "Environment/Build/Parallel Project Building"})
+            set(key, settingsOn);
+        for (int code = 0; code < 29; ++code) {
+            requests.clear();
+            window->build(code);
+            ASSERT_EQ(requests.size(), 1) << "code " << code;
+            const Case &c = cases[code];
+            const bool clean = c.flags == C, exported = c.flags == E;
+            unsigned expected = c.flags;
+            if (settingsOn)
+                expected |= clean || exported ? 0x400 : 0x8 | 0x80 | 0x400 | 0x800 | 0x1000;
+            EXPECT_EQ(requests[0].node, QLatin1String(c.node)) << "code " << code;
+            EXPECT_EQ(requests[0].flags, expected) << "code " << code << " settings " << settingsOn;
+            EXPECT_EQ(requests[0].batch, c.batch) << "code " << code;
+            EXPECT_EQ(requests[0].withDependencies, c.withDependencies) << "code " << code;
+            EXPECT_EQ(requests[0].threads, clean || exported ? 1 : 3) << "code " << code;
+        }
+    }
+    EXPECT_FALSE(window->build(29)) << "an unknown code does nothing";
+    EXPECT_FALSE(window->build(-1));
+    EXPECT_EQ(requests.size(), 1);
+}
+
+TEST_F(BuildFixture, BuildingThreadsZeroIsTheProcessorCountWithinTheSixteenBuilders)
+{
+    record();
+    const int processors = std::clamp(QThread::idealThreadCount(), 1, 16);
+    for (auto [setting, threads] : {std::pair{0, processors}, {1, 1}, {16, 16}, {40, 16}}) {
+        set("Environment/Build/Building Threads", setting);
+        requests.clear();
+        window->build(0);
+        ASSERT_EQ(requests.size(), 1);
+        EXPECT_EQ(requests[0].threads, threads) << "setting " << setting;
+    }
+}
+
+TEST_F(BuildFixture, ResultLinesSumTheWarningsAndHighlightUnlessQuiet)
+{
+    // The "build" puts a step with two warnings and a note into the log, as the builders would.
+    int result = 1;
+    window->buildHook = [this, &result](ProjectElement *, const BuildRequest &) {
+        BuildLogItem *step = log()->beginGroup(nullptr, QStringLiteral("Assembling 'main.s'"), 0x14000);
+        for (int kind : {3, 3, 2})
+            log()->addMessage(1, step, QStringLiteral("message %1").arg(kind), unsigned(kind));
+        log()->addError(step, QStringLiteral("main.s(3): error: bad"), 0);
+        log()->endGroup(step);
+        return result;
+    };
+    EXPECT_TRUE(window->build(0));
+    BuildLogItem *complete = top(QStringLiteral("Build complete"));
+    ASSERT_NE(complete, nullptr) << topTexts().join(u'|').toStdString();
+    EXPECT_EQ(complete->warningCount(), 2);
+    EXPECT_TRUE(complete->flags() & 0x1000000);
+    EXPECT_EQ(complete->progressTotal(), 1) << "the item count";
+    EXPECT_EQ(window->buildErrorCounts(), (std::array<int, 3>{1, 2, 1}));
+    auto *counts = window->findChild<TextIconLabel *>(QStringLiteral("BuildCountsField"));
+    ASSERT_NE(counts, nullptr);
+    EXPECT_EQ(counts->text(0), QStringLiteral(" 1 "));
+    EXPECT_EQ(counts->text(1), QStringLiteral(" 2 "));
+    EXPECT_EQ(counts->text(2), QStringLiteral(" 1 "));
+    EXPECT_EQ(window->lastBuildResult, 1);
+    EXPECT_EQ(window->ideStateValue(), 0);
+
+    result = 0;
+    struct Quiet {
+        int code;
+        bool highlighted;
+    };
+    // Code 7 through build(int) asks for the memory summary; code 14 is quiet.
+    for (Quiet q : {Quiet{0, true}, Quiet{14, false}, Quiet{7, false}}) {
+        EXPECT_TRUE(window->build(q.code));
+        BuildLogItem *upToDate = top(QStringLiteral("Build up to date"));
+        ASSERT_NE(upToDate, nullptr) << "code " << q.code;
+        EXPECT_EQ(bool(upToDate->flags() & 0x1000000), q.highlighted) << "code " << q.code;
+    }
+
+    result = 3;
+    EXPECT_FALSE(window->build(0));
+    ASSERT_NE(top(QStringLiteral("Build terminated")), nullptr);
+    EXPECT_TRUE(top(QStringLiteral("Build terminated"))->isTerminated());
+    EXPECT_EQ(window->lastBuildResult, 3);
+}
+
+TEST_F(BuildFixture, AFailedBuildSelectsTheLogAndFindsTheFirstError)
+{
+    window->buildHook = [this](ProjectElement *, const BuildRequest &) {
+        BuildLogItem *step = log()->beginGroup(nullptr, QStringLiteral("Assembling 'delay.s'"), 0x14000);
+        log()->addMessage(1, step, QStringLiteral("a warning"), 3);
+        log()->addError(step, QStringLiteral("delay.s(9): error: bad"), 0);
+        return 2;
+    };
+    set("Environment/Build/Find Error After Build", false);
+    EXPECT_FALSE(window->build(0));
+    BuildLogItem *failed = top(QStringLiteral("Build failed"));
+    ASSERT_NE(failed, nullptr);
+    EXPECT_EQ(failed->kind(), 4);
+    EXPECT_TRUE(failed->flags() & 0x2000000);
+    EXPECT_EQ(log()->currentResult(), -1);
+    EXPECT_EQ(log()->selectedItem(), log()->topLevelItems().first()) << "the log shows its first line";
+
+    set("Environment/Build/Find Error After Build", true);
+    QList<Bookmark> located;
+    QObject::connect(log(), &BuildLog::locateBookmark, [&](const Bookmark &b) { located.append(b); });
+    EXPECT_FALSE(window->build(0));
+    ASSERT_EQ(located.size(), 1);
+    EXPECT_EQ(located[0].text, QStringLiteral("delay.s(9): error: bad"));
+}
+
+TEST_F(BuildFixture, NoBuildWhileDebuggingUnderBuildCancelled)
+{
+    record();
+    window->setState(2);
+    BoxAnswerer answer({QStringLiteral("OK")});
+    EXPECT_FALSE(window->build(0));
+    EXPECT_TRUE(answer.seen.contains(QStringLiteral("Build cancelled"))) << answer.seen.toStdString();
+    EXPECT_TRUE(answer.seen.contains(QStringLiteral("You cannot build while debugging.")));
+    EXPECT_TRUE(requests.isEmpty());
+    EXPECT_EQ(window->ideStateValue(), 2);
+}
+
+TEST_F(BuildFixture, CleanSelectionOnlyKeepsTheLogAndCleanSelectionClearsIt)
+{
+    record();
+    window->selectedProjectItem = project("Delay");
+    log()->addMessage(QStringLiteral("earlier line"));
+    EXPECT_TRUE(window->build(27));
+    EXPECT_EQ(topTexts(), QStringList({QStringLiteral("earlier line"), QStringLiteral("Cleaned")}));
+    EXPECT_TRUE(window->build(19));
+    EXPECT_EQ(topTexts(), QStringList({QStringLiteral("Cleaned")}));
+    EXPECT_EQ(window->ideStateValue(), 0);
+}
+
+TEST_F(BuildFixture, CancelBuildKillsTheRunningToolAndEndsTerminated)
+{
+    QElapsedTimer timer;
+    window->buildHook = [this](ProjectElement *, const BuildRequest &request) {
+        system->setBuildTerminated(false);
+        // The stop button and Escape reach the build this way.
+        QTimer::singleShot(200, window.get(), &KestWindow::cancelOperation);
+        request.builders[0]->runCommand(dir.path(), {QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+                                                     QStringLiteral("sleep 60; echo done")},
+                                        QString());
+        return system->buildTerminated() ? 3 : 1;
+    };
+    timer.start();
+    EXPECT_FALSE(window->build(0));
+    EXPECT_LT(timer.elapsed(), 50000) << "the tool and its child were killed";
+    EXPECT_NE(top(QStringLiteral("Build terminated")), nullptr) << topTexts().join(u'|').toStdString();
+}
+
+TEST_F(BuildFixture, ExportSelectionOnlyExportsWhatExportSelectionDoes)
+{
+    window->selectedProjectItem = project("Blink");
+    EXPECT_TRUE(window->build(20));
+    const QStringList selection = window->exportedCommands;
+    window->exportedCommands.clear();
+    EXPECT_TRUE(window->build(28));
+    EXPECT_EQ(window->exportedCommands, selection);
+    EXPECT_TRUE(selection.filter(QStringLiteral("mclink")).size() == 1) << selection.join(u'\n').toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("blink/Blink Debug/Blink.kxx")))) << "nothing ran";
+}
+
+// The whole road with the suite's own assembler, archiver, linker and image converter.
+TEST_F(BuildFixture, DebugBuildWithTheRealToolsEndsInBuildComplete)
+{
+    set("Environment/Build/Building Threads", 2);
+    EXPECT_TRUE(window->build(0)) << log()->treeText().toStdString();
+    EXPECT_EQ(topTexts().last(), QStringLiteral("Build complete")) << log()->treeText().toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("blink/Blink Debug/Blink.hex"))));
+    EXPECT_TRUE(log()->treeText().contains(QStringLiteral("Linking 'Blink.kxx'"))) << log()->treeText().toStdString();
+    EXPECT_EQ(window->buildErrorCounts(), (std::array<int, 3>{0, 0, 0}));
+
+    EXPECT_TRUE(window->build(0));
+    EXPECT_EQ(topTexts().last(), QStringLiteral("Build up to date"));
+
+    window->selectedProjectItem = project("Delay");
+    EXPECT_TRUE(window->build(19));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("delay/Delay Debug/Delay.kxa"))));
+    EXPECT_EQ(topTexts().last(), QStringLiteral("Cleaned"));
+}
+
+TEST_F(BuildFixture, ABrokenSourceFailsWithItsDiagnosticInTheLog)
+{
+    QFile source(dir.filePath(QStringLiteral("delay/delay.s")));
+    ASSERT_TRUE(source.open(QIODevice::Append));
+    source.write("        BAD     R99\n");
+    source.close();
+    set("Environment/Build/Building Threads", 1);
+    EXPECT_FALSE(window->build(0));
+    EXPECT_EQ(topTexts().last(), QStringLiteral("Build failed"));
+    bool found = false;
+    for (int i = 0; i < log()->resultCount(); ++i)
+        found = found || (log()->result(i).kind == 4 && log()->result(i).location.endsWith(QLatin1String("delay.s"))
+                          && log()->result(i).line == 9);
+    EXPECT_TRUE(found) << log()->treeText().toStdString();
+}
+
+// projmake is the oracle: the IDE's exported commands are the command lines it shows.
+TEST_F(BuildFixture, ExportedCommandsEqualProjmakesCommandLines)
+{
+    window->selectedProjectItem = system->root();
+    EXPECT_TRUE(window->build(20));
+    QStringList exported;
+    for (QString line : window->exportedCommands)
+        if (!line.startsWith(QLatin1String("cd ")))
+            exported << line.remove(u'"');
+
+    QProcess projmake;
+    projmake.setWorkingDirectory(dir.path());
+    projmake.start(QStringLiteral(TARVEX_ROOT_DIR "/bin/projmake"),
+                   {QStringLiteral("-kestdir"), QStringLiteral(TARVEX_ROOT_DIR), QStringLiteral("-packagesdir"),
+                    packages(), QStringLiteral("-config"), QStringLiteral("Debug"), QStringLiteral("-show"),
+                    QStringLiteral("-rebuild"), QStringLiteral("-threadnum"), QStringLiteral("1"),
+                    QStringLiteral("blinklib.kxp")});
+    ASSERT_TRUE(projmake.waitForFinished(60000));
+    ASSERT_EQ(projmake.exitCode(), 0) << projmake.readAllStandardError().toStdString();
+    QStringList shown;
+    for (const QString &line : QString::fromLocal8Bit(projmake.readAllStandardOutput()).split(u'\n')) {
+        const QString text = line.trimmed();
+        if (text.isEmpty() || text.contains(QLatin1String(" from project ")) || text.startsWith(QLatin1String("Loading "))
+            || text.startsWith(QLatin1String("Mapping ")))
+            continue;
+        shown << text;
+    }
+    // projmake shows an internal command by its name; the export names the installed program.
+    for (QString &line : exported)
+        line.replace(QRegularExpression(QStringLiteral("^\\S*/bin/filedelete ")), QStringLiteral("filedelete "));
+    EXPECT_EQ(exported, shown) << exported.join(u'\n').toStdString() << "\n----\n" << shown.join(u'\n').toStdString();
+    EXPECT_EQ(shown.size(), 6);
+}
+
+// ---- The idler
+
+TEST_F(BuildFixture, IdlerGroupsFollowTheParentChainAndEndOnlyTheirOwnEntry)
+{
+    KestIdler idler(log());
+    QStringList ended;
+    idler.stepEnded = [&](ProjectElement *node, const QString &configuration) {
+        ended << node->displayName() + u' ' + configuration;
+    };
+    ProjectElement *blink = project("Blink");
+    ProjectElement *file = nullptr;
+    for (ProjectElement *child = blink->firstChildElement(); child; child = child->nextElement())
+        if (child->isKind(ProjectElement::File))
+            file = child;
+    ASSERT_NE(file, nullptr);
+    idler.beginGroup(blink, QStringLiteral("Building 'Blink' in 'Debug'"), QStringLiteral("Debug"), 3);
+    idler.beginGroup(blink, QStringLiteral("Building 'Blink' in 'Release'"), QStringLiteral("Release"), 3);
+    BuildLogItem *debug = idler.findItem(blink, QStringLiteral("Debug"));
+    ASSERT_NE(debug, nullptr);
+    EXPECT_EQ(debug->flags(), 0x14000u);
+    EXPECT_EQ(debug->progressTotal(), 3);
+
+    idler.stepDone(file, QStringLiteral("Debug"));
+    EXPECT_EQ(debug->progress(), 1) << "a file without its own entry advances its project's";
+    idler.stepDone(project("Delay"), QStringLiteral("Debug"));
+    EXPECT_EQ(debug->progress(), 1) << "another project finds nothing";
+
+    idler.endGroup(file, QStringLiteral("Debug"));
+    EXPECT_EQ(idler.openGroups(), 2) << "ending a file step removes no enclosing entry";
+    idler.endGroup(blink, QStringLiteral("Debug"));
+    EXPECT_TRUE(debug->isCompleted());
+    EXPECT_EQ(idler.openGroups(), 1);
+    EXPECT_FALSE(idler.findItem(blink, QStringLiteral("Release"))->isCompleted());
+    EXPECT_EQ(ended, QStringList({QStringLiteral("main.s Debug"), QStringLiteral("Blink Debug")}));
+    idler.finish();
+    EXPECT_EQ(idler.openGroups(), 0);
+}
+
+// ---- Progress
+
+TEST(ProgressText, FormatDurationAndRate)
+{
+    const std::pair<unsigned, const char *> durations[] = {
+        {0, "0 ms"}, {999, "999 ms"}, {1000, "1.0 s"}, {1949, "1.9 s"}, {1950, "2.0 s"}, {61234, "61.2 s"}};
+    for (auto [ms, text] : durations)
+        EXPECT_EQ(KestWindow::formatDuration(ms), QLatin1String(text)) << ms;
+    EXPECT_EQ(KestWindow::formatRate(2000, 2468024, QStringLiteral("bytes")), QStringLiteral("1,234,012 bytes/sec"));
+    EXPECT_EQ(KestWindow::formatRate(0, 10, QStringLiteral("files")), QStringLiteral("0 files/sec"));
+}
+
+TEST_F(BuildFixture, ProgressLabelShowsRemainingTimeAndNestedProgressRestoresTheOuter)
+{
+    window->show();
+    window->displayProgress2(0, 100, "Copying", "files", nullptr);
+    ProgressLabel *label = window->progressLabel();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("Copying"));
+    QThread::msleep(30);
+    window->displayProgress2(10, 100, nullptr, nullptr, nullptr);
+    const QRegularExpression remaining(QStringLiteral("^Copying ") + QRegularExpression::escape(sharedPunctuationProvider().dash())
+                                       + QStringLiteral(" \\d+(\\.\\d)? m?s remaining at [\\d,]+ files/sec$"));
+    EXPECT_TRUE(remaining.match(label->text()).hasMatch()) << label->text().toStdString();
+
+    window->displayProgress2(0, 5, "Inner", nullptr, log());
+    EXPECT_EQ(label->text(), QStringLiteral("Inner"));
+    EXPECT_EQ(label->totalSteps(), 5);
+    window->displayProgress2(5, 5, nullptr, nullptr, log());
+    EXPECT_EQ(window->progressLabel(), label) << "the outer progress is still running";
+    EXPECT_EQ(label->totalSteps(), 100);
+    EXPECT_EQ(label->progress(), 10);
+    EXPECT_TRUE(label->text().startsWith(QLatin1String("Copying")));
+    ASSERT_NE(top(QStringLiteral("Inner")), nullptr);
+    EXPECT_TRUE(top(QStringLiteral("Inner"))->statusText().startsWith(QLatin1String("Inner completed in ")))
+        << "an empty unit gives no rate";
+
+    window->displayProgress2(1, 4, "$Tracing", nullptr, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("Tracing"));
+    EXPECT_EQ(window->traceProgress, QStringList({QStringLiteral("Tracing 0.25")}));
+    window->displayProgress2(4, 4, nullptr, nullptr, nullptr);
+    window->displayProgress2(100, 100, nullptr, nullptr, nullptr);
+    EXPECT_EQ(window->progressLabel(), nullptr) << "the last progress deletes the label";
+}
+
+TEST_F(BuildFixture, ADisabledDisplayShowsNoProgressAndProcessesNoEvents)
+{
+    window->setDisplayEnabled(false);
+    bool ran = false;
+    QTimer::singleShot(0, window.get(), [&] { ran = true; });
+    window->displayProgress(1, 10, "Loading", "files");
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(window->progressLabel(), nullptr);
+    window->setDisplayEnabled(true);
+    window->displayProgress(1, 10, "Loading", "files");
+    EXPECT_TRUE(ran);
+    EXPECT_NE(window->progressLabel(), nullptr);
+}
+
+// ---- Configurations and the active project
+
+TEST_F(BuildFixture, ConfigurationBoxOffersTheEditItemBehindAnUnselectableSeparator)
+{
+    QComboBox *box = window->buildConfigurationCombo;
+    ASSERT_EQ(box->count(), 4);
+    EXPECT_EQ(box->itemText(0), QStringLiteral("Debug"));
+    EXPECT_EQ(box->itemText(1), QStringLiteral("Release"));
+    EXPECT_EQ(box->itemText(3), QStringLiteral("<Edit Build Configurations...>"));
+    EXPECT_EQ(window->buildConfiguration(), QStringLiteral("Debug"));
+
+    window->calls.clear();
+    box->setCurrentIndex(3);
+    window->setBuildConfiguration(3);
+    EXPECT_EQ(window->calls, QStringList({QStringLiteral("editProjectConfigurations")}));
+    EXPECT_EQ(window->buildConfiguration(), QStringLiteral("Debug")) << "the old selection stays";
+
+    window->calls.clear();
+    box->setCurrentIndex(2);
+    window->setBuildConfiguration(2);
+    EXPECT_TRUE(window->calls.isEmpty()) << "the separator is no configuration";
+    EXPECT_EQ(window->buildConfiguration(), QStringLiteral("Debug"));
+
+    window->lastBuildResult = 1;
+    window->setBuildConfiguration(QStringLiteral("Release"));
+    EXPECT_EQ(window->buildConfiguration(), QStringLiteral("Release"));
+    EXPECT_EQ(window->calls, QStringList({QStringLiteral("buildConfigurationChanged Release")}));
+    EXPECT_EQ(window->lastBuildResult, 0);
+    window->setBuildConfiguration(QStringLiteral("Gone"));
+    EXPECT_EQ(window->buildConfiguration(), QStringLiteral("Debug")) << "an unknown name selects the first";
+}
+
+TEST_F(BuildFixture, ConfigurationMenuTipOnlyWithAShortcutAndNoConfigurationsWithoutASolution)
+{
+    KestAction *find = GUIBuilder::findCommand(QStringLiteral("BuildFindConfiguration"));
+    ASSERT_NE(find, nullptr);
+    auto tipShown = [this] {
+        window->activeConfigurationMenuAboutToShow();
+        QStringList texts;
+        for (QAction *item : window->buildConfigurationMenu->actions())
+            texts << item->text();
+        return window->buildConfigurationMenu->findChild<QLabel *>(QStringLiteral("menu-tip")) != nullptr
+               && texts.contains(QStringLiteral("Release"));
+    };
+    find->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+C")));
+    EXPECT_TRUE(tipShown());
+    EXPECT_TRUE(window->buildConfigurationMenu->findChild<QLabel *>(QStringLiteral("menu-tip"))
+                    ->text()
+                    .startsWith(QLatin1String(" You can access this quickly using ")));
+    find->setShortcuts({});
+    EXPECT_FALSE(tipShown());
+
+    system->closeSolution();
+    window->activeConfigurationMenuAboutToShow();
+    ASSERT_EQ(window->buildConfigurationMenu->actions().size(), 1);
+    EXPECT_EQ(window->buildConfigurationMenu->actions()[0]->text(), QStringLiteral("(No Configurations)"));
+    EXPECT_FALSE(window->buildConfigurationMenu->actions()[0]->isEnabled());
+}
+
+TEST_F(BuildFixture, TheSevenProjectBuildCommandsNameTheActiveProject)
+{
+    window->setActiveProject(QStringLiteral("Delay"));
+    EXPECT_EQ(window->activeProject(), QStringLiteral("Delay"));
+    EXPECT_EQ(window->activeProjectCombo->count(), 2);
+    for (const char *name : {"BuildBuildProject", "BuildRebuildProject", "BuildCleanProject", "BuildBatchBuildProject",
+                             "BuildBatchRebuildProject", "BuildBatchCleanProject", "ExportBatchBuildProject"}) {
+        KestAction *command = GUIBuilder::findCommand(QLatin1String(name));
+        ASSERT_NE(command, nullptr) << name;
+        EXPECT_TRUE(command->menuText().contains(QLatin1String("Delay"))) << name << " " << command->menuText().toStdString();
+    }
+    record();
+    window->build(7);
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].node, QStringLiteral("Delay"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BuildFixture, SolutionLoadStagesNestUnderTheOuterGroupWithItsProgress)
+{
+    KestProjectLoadProgress progress(log(), false);
+    progress.beginStage(QStringLiteral("Loading solution blinklib.kxp"), 2);
+    progress.beginStage(QStringLiteral("Mapping project information"), 0);
+    EXPECT_EQ(progress.nestingDepth(), 2);
+    progress.addOutputLine(QStringLiteral("load command said hello"));
+    progress.setProgress(1, 2);
+    progress.endStage();
+    progress.endStage();
+    ASSERT_EQ(log()->topLevelItems().size(), 1);
+    BuildLogItem *outer = log()->topLevelItems().first();
+    EXPECT_EQ(outer, progress.outerItem());
+    EXPECT_EQ(outer->flags(), 0x406800u | 0x20000u);
+    EXPECT_EQ(outer->progressTotal(), 2);
+    EXPECT_EQ(outer->progress(), 1);
+    ASSERT_EQ(outer->childCount(), 1);
+    auto *nested = static_cast<BuildLogItem *>(outer->child(0));
+    EXPECT_EQ(nested->flags(), 0x402800u);
+    EXPECT_EQ(nested->childCount(), 1) << "the output line belongs to the running stage";
+    EXPECT_TRUE(outer->isCompleted());
+    EXPECT_EQ(log()->currentGroup(), nullptr);
+
+    KestProjectLoadProgress silent(log(), true);
+    silent.beginStage(QStringLiteral("Loading quietly"), 2);
+    EXPECT_EQ(silent.nestingDepth(), 0);
+    silent.addOutputLine(QStringLiteral("still said"));
+    silent.endStage();
+    EXPECT_EQ(log()->topLevelItems().size(), 2);
+    EXPECT_EQ(log()->topLevelItems().last()->message(), QStringLiteral("still said"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BuildFixture, NoBuildStartsInsideARunningOne)
+{
+    int depth = 0, nested = -1;
+    window->buildHook = [&](ProjectElement *, const BuildRequest &) {
+        ++depth;
+        if (depth == 1)
+            nested = int(window->build(0)) + int(window->build(2)) * 2;
+        return 1;
+    };
+    EXPECT_TRUE(window->build(0));
+    EXPECT_EQ(depth, 1);
+    EXPECT_EQ(nested, 2) << "the nested build answers false; the nested clean does nothing";
+}
+
+} // namespace
