@@ -10,11 +10,13 @@
 #include "ide/downloads/HistoryManager.h"
 #include "ide/editor/CodeEdit.h"
 #include "ide/editor/Edit.h"
+#include "ide/language/colouring/ScannerRegistry.h"
 #include "ide/shell/FileDialog.h"
 #include "ide/shell/WindowGroup.h"
 #include "kit/KestMessageBox.h"
 #include "kit/KestPopupMenu.h"
 #include "project/model/ProjectSystem.h"
+#include "project/tools/Tool.h"
 #include "properties/MacroSystem.h"
 #include "script/host/ScriptRunner.h"
 
@@ -31,29 +33,6 @@
 namespace {
 
 constexpr int OkOnly = KestDialog::Ok | KestDialog::DefaultButton | KestDialog::EscapeButton;
-
-const char toolsTemplate[] =
-    "<tools>\n"
-    "\n"
-    "  <!-- PC-lint -->\n"
-    "\n"
-    "  <if host_os=\"win\">\n"
-    "    <item name=\"Tool.PClint\">\n"
-    "      <menu>&amp;PC-lint (Unit Check)</menu>\n"
-    "      <text>PC-lint (Unit Check)</text>\n"
-    "      <tip>Run a PC-lint unit checkout on the selected file or folder</tip>\n"
-    "      <key>Ctrl+L, Ctrl+P</key>\n"
-    "      <match>*.c;*.cpp</match>\n"
-    "      <message>Linting</message>\n"
-    "      <commands>\n"
-    "        &quot;$(LINTDIR)/lint-nt&quot; -v -incvar(__TZ_ARM) -i$(LINTDIR)/lnt co-tz-arm.lnt lib-ktl.lnt "
-    "$(DEFINES) $(INCLUDES) -D__GNUC__ -u -b +macros +macros -w2 -e537 +fie +ffn -width(0,4) -hF1 "
-    "&quot;-format=%f:%l:%C:\\s%t:\\s%m [-e%n]&quot; &quot;$(InputPath)&quot;\n"
-    "      </commands>\n"
-    "    </item>\n"
-    "  </if>\n"
-    "\n"
-    "</tools>\n";
 
 void refuseOtherKind(QWidget *parent, const FilePath &path)
 {
@@ -159,6 +138,8 @@ CodeEdit *KestWindow::openTextFile(const FilePath &path, int modState, const QSt
             delete editor;
             return nullptr;
         }
+        // The language follows the file's name.
+        editor->setParser(ScannerRegistry::global().parserForFileName(path.fileName()));
         QPixmap shown = icon;
         if (shown.isNull())
             shown = fileTypeIcon(fileTypes.find(path.path()));
@@ -373,7 +354,7 @@ void KestWindow::openToolsDotXML()
     CodeEdit *editor = createCodeEditor();
     editor->setFileName(path, true);
     editor->setLineEndingLF();
-    editor->setText(QString::fromLatin1(toolsTemplate));
+    editor->setText(toolsFileTemplate());
     QDir().mkpath(QFileInfo(path.path()).absolutePath());
     editor->save();
     editor->setWindowIcon(defaultDocumentIcon());
