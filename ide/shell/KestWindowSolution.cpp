@@ -332,6 +332,7 @@ bool KestWindow::queryCloseSolution(const QString &title)
     projectExplorer()->closeSolution();
     currentSolutionPath.clear();
     resetCallFrames();
+    invalidateExecutableInfo();
     if (HistoryManager *waypoints = history(History::Waypoints))
         waypoints->clear();
     if (buildConfigurationCombo)
