@@ -23,10 +23,12 @@ if(BUILD_TESTING)
       ${CMAKE_SOURCE_DIR}/testing/QtPrinters.h)
 endif()
 
-# tarvex_library(<name> [DEPS libs...] [SUBDIRS dirs...] [PCH]): the *.cpp of the directory and of
-# the named subdirectories, for a library whose parts live in folders of their own.
+# tarvex_library(<name> [DEPS libs...] [SUBDIRS dirs...] [NO_PCH]): the *.cpp of the directory and
+# of the named subdirectories, for a library whose parts live in folders of their own. Every
+# library shares the precompiled Qt headers (on two cores, parsing them in each of some 250
+# library sources costs minutes); PCH is still accepted and changes nothing.
 function(tarvex_library name)
-  cmake_parse_arguments(ARG "PCH" "" "DEPS;SUBDIRS" ${ARGN})
+  cmake_parse_arguments(ARG "PCH;NO_PCH" "" "DEPS;SUBDIRS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(dir IN LISTS ARG_SUBDIRS)
     file(GLOB dir_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
@@ -36,7 +38,7 @@ function(tarvex_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${TARVEX_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  if(ARG_PCH)
+  if(NOT ARG_NO_PCH)
     target_precompile_headers(${name} REUSE_FROM tarvex_pch_lib)
   endif()
   set_property(GLOBAL APPEND PROPERTY TARVEX_LIBRARIES ${name})
@@ -100,6 +102,26 @@ function(tarvex_program name)
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${TARVEX_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  target_precompile_headers(${name} REUSE_FROM tarvex_pch_lib)
+endfunction()
+
+# tarvex_gallery(<name> [SOURCES files...] DEPS libs...): a window of pages for looking at widgets
+# and for tools/screenshots, by default from every *.cpp of the directory; built with the target
+# "galleries", not by default, so the test build does not pay for them.
+function(tarvex_gallery name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  set(srcs ${ARG_SOURCES})
+  if(NOT srcs)
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  add_executable(${name} EXCLUDE_FROM_ALL ${srcs})
+  target_compile_options(${name} PRIVATE ${TARVEX_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  target_precompile_headers(${name} REUSE_FROM tarvex_pch_lib)
+  if(NOT TARGET galleries)
+    add_custom_target(galleries)
+  endif()
+  add_dependencies(galleries ${name})
 endfunction()
 
 # tarvex_golden_corpus(<name> [DIR dir]): the golden cases of dir (default tests/golden) as one

@@ -126,27 +126,28 @@ void AdornedListViewItem::addDropDownButton()
     connect(button, &QToolButton::pressed, this, &AdornedListViewItem::editProperty);
 }
 
-void AdornedListViewItem::addLineEdit()
+KestLineEdit *AdornedListViewItem::makeEditor()
 {
     QTreeWidget *view = treeWidget();
     if (!view)
-        return;
+        return nullptr;
     if (m_editor)
         m_editor->deleteLater();
     m_editor = new KestLineEdit(view->viewport(), QStringLiteral("edit-lineedit:flat"));
-    m_editor->setFocusPolicy(Qt::ClickFocus);
     m_editor->setFrame(false);
+    return m_editor;
+}
+
+void AdornedListViewItem::addLineEdit()
+{
+    if (KestLineEdit *editor = makeEditor())
+        editor->setFocusPolicy(Qt::ClickFocus);
 }
 
 void AdornedListViewItem::addLineEditWithButton()
 {
-    QTreeWidget *view = treeWidget();
-    if (!view)
+    if (!makeEditor())
         return;
-    if (m_editor)
-        m_editor->deleteLater();
-    m_editor = new KestLineEdit(view->viewport(), QStringLiteral("edit-lineedit:flat"));
-    m_editor->setFrame(false);
     // The subclass declares setValue(const QString &) for the typed text.
     connect(m_editor.data(), SIGNAL(textChanged(QString)), this, SLOT(setValue(QString)));
     addEditButton();

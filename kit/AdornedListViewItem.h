@@ -71,6 +71,7 @@ private slots:
 
 private:
     QToolButton *makeEditButton(bool dropDown);
+    KestLineEdit *makeEditor();
     // The popup's placement: below the row, over column 1.
     QRect popupGeometry(int height) const;
     bool filterPopupEvent(QWidget *popup, QEvent *event);

@@ -24,6 +24,12 @@ QString kitCurrentPerspective()
     return installedHost ? installedHost->currentPerspective() : QString();
 }
 
+void kitActivateNavigationCommand(bool forward)
+{
+    if (installedHost)
+        installedHost->activateNavigationCommand(forward);
+}
+
 QIcon kitWindowIcon()
 {
     return installedHost ? installedHost->windowIcon() : QIcon();

@@ -15,6 +15,9 @@ public:
     // Shows the URL in the external web browser; false (after telling the user) when the
     // browser cannot be started.
     virtual bool externalBrowserShowURL(const QString &url) = 0;
+    // Activates the main window's back (or forward) command, as its menu entry would; a
+    // disabled command does nothing.
+    virtual void activateNavigationCommand(bool forward) { (void)forward; }
 };
 
 // The installed host (the caller keeps ownership), or null.
@@ -22,6 +25,8 @@ KitHost *kitHost();
 void setKitHost(KitHost *host);
 
 QString kitCurrentPerspective();
+// The host's back or forward command; nothing without a host.
+void kitActivateNavigationCommand(bool forward);
 QIcon kitWindowIcon();
 
 // Set while the main window restores a layout: tool bars and window groups then write none

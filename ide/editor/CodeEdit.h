@@ -823,6 +823,7 @@ public:
     // window, once it installs itself.
     using ToolLog = void (*)(const QString &text);
     static void setToolLog(ToolLog log);
+    static ToolLog toolLog();
     // "-style={Option: value, ...}" from the "Text Editor/Formatting/" settings in key order;
     // empty without settings.
     static QString formattingStyle();

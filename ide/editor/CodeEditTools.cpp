@@ -71,6 +71,8 @@ QString optionText(const PropertyValue &value)
 
 void CodeEdit::setToolLog(ToolLog log) { g_toolLog = log; }
 
+CodeEdit::ToolLog CodeEdit::toolLog() { return g_toolLog; }
+
 QString CodeEdit::formattingStyle()
 {
     EnvironmentSettings *settings = environmentSettings();

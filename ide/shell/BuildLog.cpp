@@ -2,6 +2,8 @@
 // group forms move the current group; the transcript receives every line the tree receives.
 #include "ide/shell/BuildLog.h"
 
+#include "ide/commands/GUIBuilder.h"
+#include "ide/commands/KestAction.h"
 #include "kit/KestListView.h"
 #include "project/build/DiagnosticParser.h"
 #include "properties/EnvironmentSettings.h"
@@ -10,9 +12,11 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -300,6 +304,12 @@ QList<BuildLogItem *> BuildLog::topLevelItems() const
     for (int i = 0; i < m_list->topLevelItemCount(); ++i)
         items.append(static_cast<BuildLogItem *>(m_list->topLevelItem(i)));
     return items;
+}
+
+int BuildLog::errorCount() const
+{
+    const auto *first = static_cast<const BuildLogItem *>(m_list->topLevelItem(0));
+    return first ? first->errorCount() : 0;
 }
 
 BuildLogItem *BuildLog::selectedItem() const
@@ -673,4 +683,19 @@ void BuildLog::taskDoubleClicked(QTreeWidgetItem *treeItem)
         if (m_results.at(i).item == item)
             m_current = i;
     emit locateBookmark(bookmark);
+}
+
+QList<KestAction *> BuildLog::transcriptCommands()
+{
+    static QList<QPointer<KestAction>> commands;
+    const bool stale = std::any_of(commands.cbegin(), commands.cend(), [](const auto &c) { return c.isNull(); });
+    if (commands.isEmpty() || stale) {
+        commands.clear();
+        for (const char *name : {"BuildShowCommandLinesOn", "BuildShowRawErrorOutput", "BuildShowBuildInformation"})
+            commands.append(GUIBuilder::findCommand(QLatin1String(name)));
+    }
+    QList<KestAction *> result;
+    for (const QPointer<KestAction> &c : std::as_const(commands))
+        result.append(c.data());
+    return result;
 }

@@ -18,6 +18,7 @@
 
 class BuildLog;
 class DiagnosticParser;
+class KestAction;
 class KestListView;
 class QPlainTextEdit;
 
@@ -136,6 +137,8 @@ public:
     void setResultsFlag(bool on) { m_resultsFlag = on; }
     // The whole tree as text, two blanks of indent per level.
     QString treeText() const;
+    // The errors (fatal ones too) anywhere below the first top-level item; 0 for an empty log.
+    int errorCount() const;
 
     // Groups. The parentless forms nest under the current group and make the new one current.
     BuildLogItem *beginGroup(const QString &text, unsigned flags, int buildIndex = -1) override;
@@ -167,6 +170,9 @@ public:
     void revealCurrentItem() override;
     // 1 the transcript, anything else the tree.
     void showView(int view);
+    // The toggles of the transcript page (command lines, raw error output, build information), looked
+    // up in the command set once; again only after the command set that held them was replaced.
+    static QList<KestAction *> transcriptCommands();
 
     void locateNext() override;
     void locatePrevious() override;

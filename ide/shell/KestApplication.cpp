@@ -25,6 +25,10 @@ KestApplication::KestApplication(int &argc, char **argv) : QApplication(argc, ar
 {
     // The toolkit's own plug-ins stay reachable; the installation's come first.
     addLibraryPath(installationDirectory() + QStringLiteral("/bin"));
+}
+
+void KestApplication::startMessageLog()
+{
     // Users never see the toolkit's messages, but they are the only report of faults in
     // kest.xml: they go to a log in the user directory (stderr with TARVEX_UI_DEBUG).
     installUserInterfaceMessageLog();

@@ -44,6 +44,10 @@ public:
 
     static KestApplication *instance();
 
+    // The toolkit's messages go to "kest-ui.log" in the user directory from here on; start-up
+    // calls it once the command line has fixed that directory.
+    void startMessageLog();
+
     // "<company> <title> <version>": IDEs of other versions run side by side.
     static QString singleInstanceId();
 

@@ -262,6 +262,9 @@ KestWindow::KestWindow() : QMainWindow(nullptr, Qt::Window), ESClass(QStringLite
 KestWindow::~KestWindow()
 {
     destroying = true;
+    // The editors outlive the window in tests and must not call into it.
+    CodeEdit::setToolLog(nullptr);
+    CodeEdit::setClipboardRing(nullptr);
     // Members go in the reverse of their declaration order; the tools themselves are children.
     searchProviders.clear();
     configuredTools.clear();

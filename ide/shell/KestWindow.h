@@ -123,6 +123,9 @@ public:
 
     // --- Flavour operations (the virtual slots of the slot lists follow them) ---------------
     virtual void connectActions();
+    // The editors' process-wide services that the window provides: the log of the editor tools,
+    // the formatter of the code formatter tool, the cut and copy actions and the clipboard ring.
+    void connectEditorServices();
     virtual DiagnosticParser *createDiagnosticParser();
     virtual void enterDebugPerspective();
     virtual void installScriptClasses(ESContext *context);
@@ -295,6 +298,8 @@ public:
     // Emits the enabled command's activated() (or triggered()) once, without toggling it or
     // running its own activation; an unknown or disabled name does nothing.
     void triggerCommand(const QString &name);
+    // Empties the breakpoint window's list (when there is one) and shows "Not running" again.
+    void clearBreakpoints();
     void setFileDialogDefaultFilter(const QString &text);
     static void insertStringListWithPixmap(QComboBox *combo, const QPixmap &pixmap, const QStringList &texts,
                                            int index);

@@ -12,8 +12,13 @@
 #include "ide/commands/DropdownAction.h"
 #include "ide/commands/GUIBuilder.h"
 #include "ide/commands/KestAction.h"
+#include "ide/commands/KestComboAction.h"
 #include "ide/commands/ProxyAction.h"
 #include "ide/downloads/HistoryManager.h"
+#include "ide/commands/tools/InternalBuildTool.h"
+#include "ide/editor/ClipboardRing.h"
+#include "ide/editor/CodeEdit.h"
+#include "ide/shell/BuildLog.h"
 #include "ide/shell/KestDockWindow.h"
 #include "ide/shell/WindowAction.h"
 #include "kit/KestLabel.h"
@@ -23,6 +28,9 @@
 #include "kit/KestToolButton.h"
 #include "kit/WidgetStrip.h"
 #include "project/model/ProjectSystem.h"
+#include "properties/EnvironmentPropertyValue.h"
+#include "properties/EnvironmentSettings.h"
+#include "properties/PropertyClass.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -631,6 +639,40 @@ void KestWindow::connectActions()
     link(page, "linkClicked(const QString&)", this, "linkClicked(const QString&)");
     link(page, "contextMenuRequested(const QPoint&)", this, "webBrowserContextMenuRequested(const QPoint&)");
     link(page, "message(const QString&)", statusBarWidget, "message(const QString&)");
+
+    connectEditorServices();
+}
+
+namespace {
+
+// The formatter's and the other editor tools' failures, as error lines of the main build log.
+void logEditorToolError(const QString &text)
+{
+    if (KestWindow *window = kestWindow())
+        if (BuildLog *log = window->buildLog())
+            log->addError(text);
+}
+
+// The position of the setting's choice among its choices; -1 without a settings object.
+int settingChoice(int id)
+{
+    EnvironmentSettings *settings = environmentSettings();
+    EnvironmentPropertyValue *value = settings ? settings->setting(id) : nullptr;
+    return value && value->propertyClass() ? int(value->propertyClass()->enumerates().indexOf(value->value())) : -1;
+}
+
+} // namespace
+
+void KestWindow::connectEditorServices()
+{
+    CodeEdit::setToolLog(&logEditorToolError);
+    CodeFormatterTool::setDocumentFormatter(&CodeEdit::formatOpenDocument);
+    if (const int cut = settingChoice(EnvironmentSettings::TextEditorCutAction); cut >= 0)
+        CodeEdit::setCutAction(cut);
+    if (const int copy = settingChoice(EnvironmentSettings::TextEditorCopyAction); copy >= 0)
+        CodeEdit::setCopyAction(copy);
+    if (auto *ring = dynamic_cast<ClipboardRing *>(findReceiver(this, "ClipboardRingWindow")))
+        CodeEdit::setClipboardRing(ring);
 }
 
 void KestWindow::setUpLayout()
@@ -656,4 +698,19 @@ void KestWindow::triggerCommand(const QString &name)
         emit command->activated();
     else
         emit action->triggered(action->isChecked());
+}
+
+void KestWindow::clearBreakpoints()
+{
+    if (QObject *breakpoints = findReceiver(this, "BreakpointWindow"))
+        QMetaObject::invokeMethod(breakpoints, "removeAllBreakpoints");
+    if (callFrameAction)
+        callFrameAction->clear();
+}
+
+void KestWindow::pasteText(const QString &text)
+{
+    // An item chosen in the clipboard ring goes into the document being edited.
+    if (auto *editor = qobject_cast<CodeEdit *>(activeDocument()))
+        editor->insertPastedText(text);
 }

@@ -6,6 +6,7 @@
 
 #include "core/PunctuationProvider.h"
 #include "ide/shell/BuildLog.h"
+#include "ide/shell/KestApplication.h"
 #include "kit/KestStatusBar.h"
 #include "kit/ProgressLabel.h"
 
@@ -100,10 +101,15 @@ void KestWindow::displayProgress2(int done, int total, const char *text, const c
     if (progressTrace)
         showTraceProgress(progress->text(), double(done) / progress->totalSteps());
 
-    // While input is blocked only the stop button and Escape may act; the application object's
-    // busy flag does that filtering, here the events are only processed once.
-    (void)blockInput;
+    // While input is blocked the application object swallows it, except the stop button and
+    // Escape, which cancel the operation.
+    KestApplication *application = blockInput ? KestApplication::instance() : nullptr;
+    const bool wasBusy = application && application->isBusy();
+    if (application)
+        application->setBusy(true);
     QCoreApplication::processEvents();
+    if (application)
+        application->setBusy(wasBusy);
 
     // A handler that ran meanwhile may have finished this progress.
     if (!progress)

@@ -464,8 +464,6 @@ void KestWindow::refreshReleaseUpdateAvailableIcon() {}
 
 void KestWindow::refreshPackageUpdateAvailableIcon() {}
 
-void KestWindow::pasteText(const QString &) {}
-
 void KestWindow::searchKest() {}
 
 void KestWindow::packageFileInstalled(PackageSystemPackageInfo *, const QString &, const QString &, const QString &) {}

@@ -6,6 +6,7 @@
 #include "LauncherPage.h"
 #include "ListPages.h"
 #include "LooksPage.h"
+#include "TextPages.h"
 #include "kit/ApplicationStyle.h"
 #include "kit/KestLineEdit.h"
 #include "kit/KestLinearGradient.h"
@@ -213,6 +214,8 @@ int main(int argc, char **argv)
         {QStringLiteral("History and launcher"), launcherPage(&window)},
         {QStringLiteral("List view"), listViewPage()},
         {QStringLiteral("List items"), listItemsPage()},
+        {QStringLiteral("Wizard"), wizardPage()},
+        {QStringLiteral("HTML view"), htmlViewPage()},
     };
     for (const auto &[name, page] : entries) {
         pages->addItem(name);

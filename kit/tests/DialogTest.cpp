@@ -5,6 +5,7 @@
 #include "kit/KestMessageBox.h"
 #include "kit/KitHost.h"
 #include "KitSettings.h"
+#include "FakeKitHost.h"
 #include "KitTestApp.h"
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/PropertyClass.h"
@@ -384,30 +385,13 @@ TEST(KestMessageBox, RememberedAnswers)
               4);
 }
 
-class RecordingHost : public KitHost {
-public:
-    QString currentPerspective() const override { return {}; }
-    QIcon windowIcon() const override { return {}; }
-    bool externalBrowserShowURL(const QString &url) override
-    {
-        urls << url;
-        return true;
-    }
-    QStringList urls;
-};
-
 TEST(KestDialog, TakesTheMainWindowsIcon)
 {
     kitTestApp();
-    class IconHost : public RecordingHost {
-    public:
-        QIcon windowIcon() const override
-        {
-            QPixmap pixmap(16, 16);
-            pixmap.fill(Qt::red);
-            return QIcon(pixmap);
-        }
-    } host;
+    FakeKitHost host;
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    host.icon = QIcon(red);
     setKitHost(&host);
     KestDialog withHost;
     setKitHost(nullptr);
@@ -419,7 +403,7 @@ TEST(KestDialog, TakesTheMainWindowsIcon)
 TEST(KestMessageBox, LinksGoOutOnlyToTheWeb)
 {
     kitTestApp();
-    RecordingHost host;
+    FakeKitHost host;
     setKitHost(&host);
     KestMessageBox box(QString(), QString(), QStringLiteral("<a href=\"https://www.drevik.example\">site</a>"), 1, 1,
                        0, 0, nullptr, 0);

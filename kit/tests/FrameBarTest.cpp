@@ -5,6 +5,7 @@
 #include "kit/KestToolBar.h"
 #include "kit/KitHost.h"
 #include "kit/WidgetStrip.h"
+#include "FakeKitHost.h"
 #include "KitSettings.h"
 #include "KitTestApp.h"
 #include "properties/EnvironmentPropertyValue.h"
@@ -286,31 +287,11 @@ TEST(WidgetSeparator, LineStaysAtColumnOneWhenVertical)
     EXPECT_EQ(image.pixel(10, 1), qRgb(204, 204, 204));
 }
 
-class FakeHost : public KitHost {
-public:
-    QString currentPerspective() const override { return perspective; }
-    QIcon windowIcon() const override { return icon; }
-    bool externalBrowserShowURL(const QString &url) override
-    {
-        urls << url;
-        return true;
-    }
-    QString perspective;
-    QIcon icon;
-    QStringList urls;
-};
-
-struct HostInstalled {
-    FakeHost host;
-    HostInstalled() { setKitHost(&host); }
-    ~HostInstalled() { setKitHost(nullptr); }
-};
-
 TEST(KestToolBar, VisibilityIsRecordedPerPerspective)
 {
     kitTestApp();
     KitSettings settings;
-    HostInstalled installed;
+    KitHostInstalled installed;
     installed.host.perspective = QStringLiteral("Debug");
     QMainWindow window;
     auto *bar = new KestToolBar(&window, QStringLiteral("BuildToolbar"));
@@ -411,7 +392,7 @@ TEST_F(StatusBarFixture, ContextMenuLeavesTheMessageAlone)
 TEST(KitHost, OnlyWebAndMailLinksLeaveTheProgram)
 {
     kitTestApp();
-    HostInstalled installed;
+    KitHostInstalled installed;
     const struct {
         const char *url;
         bool passes;

@@ -5,6 +5,7 @@
 #include "kit/KestListBox.h"
 #include "kit/KestListView.h"
 #include "kit/KestToolButton.h"
+#include "properties/PropertyClass.h"
 #include "kit/SpecialListItems.h"
 #include "project/build/Bookmark.h"
 #include "KitTestApp.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QListWidget>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
@@ -478,4 +480,86 @@ TEST(RichTextItem, FeedTextLoadsNothingFromOutside)
     EXPECT_FALSE(RichTextItem::hasDescription(empty));
 }
 
+// The target chooser of the tool windows, as far as the rows use it.
+class FakeTargetChooser : public QListWidget {
+    Q_OBJECT
+public:
+    FakeTargetChooser(const QStringList &choices, const QStringList &categories, QWidget *parent)
+        : QListWidget(parent), categories(categories)
+    {
+        setWindowFlags(Qt::Popup);
+        addItems(choices);
+    }
+    QStringList categories;
+    QString filter;
+
+public slots:
+    void filterChoices(const QString &text) { filter = text; }
+
+signals:
+    void selected(const QString &choice);
+};
+
+// A row edited in place, and one whose button opens the target chooser.
+class TargetRow : public AdornedListViewItem {
+    Q_OBJECT
+public:
+    TargetRow(QTreeWidget *view, PropertyClass *property) : AdornedListViewItem(view), property(property) {}
+    void addAdornments() override { addLineEditWithButton(); }
+    PropertyClass *property;
+    QStringList typed;
+
+protected slots:
+    void setValue(const QString &text) { typed << text; }
+    void setValue() override { setText(1, chosenValue()); }
+    void editProperty() override { showTargetChoice(property, QStringLiteral("Sim")); }
+};
+
+TEST(AdornedListViewItem, LineEditReportsTypingAndTheButtonOpensTheTargetChooser)
+{
+    kitTestApp();
+    PropertyClass property(QStringLiteral("Target"), PropertyClass::String,
+                           QStringList{QStringLiteral("Simulator"), QStringLiteral("USB Adapter")}, QString(), QString(),
+                           QStringLiteral("Target"), QStringLiteral("Target"), QStringLiteral("Simulator"));
+    KestListView view;
+    view.setColumnCount(2);
+    view.resize(320, 120);
+    auto *row = new TargetRow(&view, &property);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.updateAdornments(row);
+    ASSERT_NE(row->editor(), nullptr);
+    ASSERT_NE(row->editButton(), nullptr);
+    QTest::keyClicks(row->editor(), QStringLiteral("ab"));
+    EXPECT_EQ(row->typed, QStringList({QStringLiteral("a"), QStringLiteral("ab")}));
+
+    // Without a chooser installed the button does nothing.
+    QTest::mouseClick(row->editButton(), Qt::LeftButton);
+    EXPECT_EQ(row->choicePopup(), nullptr);
+
+    FakeTargetChooser *made = nullptr;
+    AdornedListViewItem::setTargetChoiceFactory(
+        [&made](const QStringList &choices, const QStringList &categories, QWidget *parent) {
+            made = new FakeTargetChooser(choices, categories, parent);
+            return made;
+        });
+    QTest::mouseClick(row->editButton(), Qt::LeftButton);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(row->choicePopup(), made);
+    EXPECT_EQ(made->count(), 2);
+    EXPECT_EQ(made->filter, QStringLiteral("Sim"));
+    EXPECT_EQ(made->width(), view.columnWidth(1) + 1);
+    emit made->selected(QStringLiteral("USB Adapter"));
+    EXPECT_EQ(row->text(1), QStringLiteral("USB Adapter"));
+    EXPECT_EQ(row->choicePopup(), nullptr);
+
+    QTest::mouseClick(row->editButton(), Qt::LeftButton);
+    ASSERT_NE(row->choicePopup(), nullptr);
+    QTest::keyClick(row->choicePopup(), Qt::Key_Escape);
+    EXPECT_EQ(row->choicePopup(), nullptr);
+    AdornedListViewItem::setTargetChoiceFactory({});
+}
+
 }  // namespace
+
+#include "ListItemsTest.moc"

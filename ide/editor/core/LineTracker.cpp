@@ -29,7 +29,7 @@ void LineTracker::track(int line) { tracked_.insert(line, line); }
 void LineTracker::changed(int line, int delta)
 {
     if (keepHistory_)
-        history_.emplace_back(line, delta);
+        history_.push_back({line, delta});
     for (auto it = tracked_.begin(); it != tracked_.end(); ++it)
         it.value() = adjustTrackedLine(it.value(), line, delta);
 }
@@ -42,8 +42,8 @@ int LineTracker::currentLine(int tracked) const
     if (!keepHistory_)
         return -1;
     int value = tracked;
-    for (const auto &[line, delta] : history_) {
-        value = adjustTrackedLine(value, line, delta);
+    for (const LineChange &change : history_) {
+        value = adjustTrackedLine(value, change.line, change.delta);
         if (value == -1)
             break;
     }
@@ -52,10 +52,14 @@ int LineTracker::currentLine(int tracked) const
 
 FileLineTracker::FileLineTracker(bool keepHistory, QObject *parent) : QObject(parent), keepHistory_(keepHistory) {}
 
+bool trackerPathLess(LineTracker *const &tracker, const FilePath &path)
+{
+    return tracker->path().key() < path.key();
+}
+
 std::vector<LineTracker *>::const_iterator FileLineTracker::lowerBound(const FilePath &path) const
 {
-    return std::lower_bound(trackers_.begin(), trackers_.end(), path,
-                            [](const LineTracker *t, const FilePath &p) { return t->path().key() < p.key(); });
+    return std::lower_bound(trackers_.begin(), trackers_.end(), path, trackerPathLess);
 }
 
 LineTracker *FileLineTracker::tracker(const FilePath &path) const

@@ -11,6 +11,13 @@
 #include <utility>
 #include <vector>
 
+// One edit a tracker records: the line it starts at and the number of lines it inserted
+// (positive) or removed (negative). The default record moves no line.
+struct LineChange {
+    int line = -1;
+    int delta = 0;
+};
+
 class LineTracker : public QObject {
     Q_OBJECT
 public:
@@ -24,6 +31,8 @@ public:
 
     // Where `value` stands after `delta` lines were inserted (delta > 0) or deleted at `line`.
     static int adjustTrackedLine(int value, int line, int delta);
+    // The changes recorded so far, oldest first (kept only with history).
+    const std::vector<LineChange> &history() const { return history_; }
 
 public slots:
     void clear();
@@ -33,9 +42,12 @@ public slots:
 private:
     FilePath path_;
     bool keepHistory_ = false;
-    std::vector<std::pair<int, int>> history_;
+    std::vector<LineChange> history_;
     QMap<int, int> tracked_;
 };
+
+// The order of a file tracker's trackers: by the path each was made for.
+bool trackerPathLess(LineTracker *const &tracker, const FilePath &path);
 
 class FileLineTracker : public QObject {
     Q_OBJECT

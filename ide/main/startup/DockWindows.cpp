@@ -1,5 +1,6 @@
 #include "ide/main/startup/DockWindows.h"
 
+#include "ide/commands/icons/CommandIcons.h"
 #include "ide/shell/KestWindow.h"
 #include "ide/shell/WindowsWindow.h"
 #include "kit/KestListView.h"
@@ -10,55 +11,55 @@ namespace {
 
 // clang-format off
 const QList<DockWindowRow> rows = {
-    {"M&emory Usage", "MemoryUsageWindow", "$ide_memory_usage_window", "", "DockRightMiddle", ' ', ' ', ' ', nullptr},
-    {"&Downloads", "DownloadsWindow", "$ide_downloads_window", "", "DockBottom", ' ', ' ', ' ', nullptr},
-    {"Latest &News", "LatestNewsWindow", "$ide_latest_news_window", "", "DockRightTop", ' ', ' ', '*', nullptr},
-    {"Recent Files", "FileHistoryWindow", "$ide_file_history_window", "", "DockLeftTop", ' ', ' ', ' ', "No history"},
-    {"Recent Projects", "ProjectHistoryWindow", "$ide_project_history_window", "", "DockLeftTop", ' ', ' ', '^', "No history"},
-    {"Favorites", "FavoritesWindow", "$ide_favorites_window", "", "DockLeftTop", ' ', ' ', '*', "No favorites"},
-    {"Waypoints", "WaypointsWindow", "$ide_waypoint_window", "", "DockLeftBottom", ' ', ' ', ' ', "No waypoints"},
-    {"Browser History", "BrowserHistoryWindow", "$ide_browser_history_window", "", "DockLeftBottom", ' ', ' ', ' ', "No history"},
-    {"Tasks", "TasksWindow", "$ide_tasks_window", "", "DockRightBottom", ' ', ' ', ' ', "No tasks"},
-    {"Calcpad", "CalcpadWindow", "$ide_calcpad_window", "", "DockRightBottom", ' ', ' ', ' ', nullptr},
-    {"Properties &Window", "PropertiesWindow", "$ide_properties_window", "", "DockRightBottom", '*', ' ', ' ', nullptr},
-    {"Ter&minal Emulator", "TerminalEmulatorWindow", "$ide_terminal_emulator_window", "", "DockBottom", ' ', ' ', ' ', nullptr},
-    {"Boo&kmarks", "BookmarksWindow", "$ide_bookmarks_window", "Bookmarks", "DockLeftBottom", ' ', ' ', ' ', nullptr},
-    {"Error List", "ErrorsWindow", "$ide_errors_window", "", "DockBottom", '*', ' ', ' ', "No issues"},
-    {"Clipboard &Ring", "ClipboardRingWindow", "$ide_clipboard_ring", "", "DockRightMiddle", ' ', ' ', ' ', nullptr},
-    {"&Windows", "WindowsWindow", "$ide_windows_window", "", "DockRightMiddle", ' ', ' ', ' ', nullptr},
-    {"&Output", "OutputWindow", "$ide_output_window", "", "DockBottom", '^', '*', ' ', nullptr},
-    {"Find And Replace", "FindWindow", "$ide_find_window", "", "DockBottom", ' ', ' ', ' ', nullptr},
-    {"References", "ReferencesWindow", "$ide_references_window", "", "DockBottom", ' ', ' ', ' ', "No results"},
-    {"&Script Console", "ScriptWindow", "$ide_script_console_window", "", "DockBottom", ' ', ' ', ' ', nullptr},
-    {"S&ymbol Browser", "SymbolBrowserWindow", "$ide_symbols_window", "", "DockRightMiddle", ' ', ' ', ' ', nullptr},
-    {"&Breakpoints", "BreakpointsWindow", "$ide_breakpoint_window", "Breakpoints", "DockRightMiddle", ' ', ' ', ' ', nullptr},
-    {"Code O&utline", "OutlineWindow", "$ide_outline_window", "", "DockRightTop", '*', ' ', ' ', nullptr},
-    {"&Immediate", "DebugImmediateWindow", "$ide_immediate_window", "", "DockBottom", ' ', ' ', ' ', nullptr},
-    {"Pending Changes", "PendingChangesWindow", "$ide_pending_changes", "", "DockBottom", ' ', ' ', ' ', nullptr},
-    {"&Locals", "LocalsWindow", "$ide_locals_window", "", "DockRightMiddle", ' ', '*', ' ', nullptr},
-    {"&Globals", "GlobalsWindow", "$ide_globals_window", "", "DockRightMiddle", ' ', '*', ' ', nullptr},
-    {"&Autos", "AutosWindow", "$ide_autos_window", "", "DockRightMiddle", ' ', '*', ' ', nullptr},
-    {"Watch &1", "Watch1Window", "$ide_watch_window", "Watch1", "DockRightMiddle", ' ', '*', ' ', nullptr},
-    {"Watch &2", "Watch2Window", "$ide_watch_window", "Watch2", "DockRightMiddle", ' ', ' ', ' ', nullptr},
-    {"Watch &3", "Watch3Window", "$ide_watch_window", "Watch3", "DockRightMiddle", ' ', ' ', ' ', nullptr},
-    {"Watch &4", "Watch4Window", "$ide_watch_window", "Watch4", "DockRightMiddle", ' ', ' ', ' ', nullptr},
-    {"Registers &1", "Registers1Window", "$ide_register_window", "Register1", "DockLeftTop", ' ', '*', ' ', nullptr},
-    {"Registers &2", "Registers2Window", "$ide_register_window", "Register2", "DockLeftTop", ' ', ' ', ' ', nullptr},
-    {"Registers &3", "Registers3Window", "$ide_register_window", "Register3", "DockLeftTop", ' ', ' ', ' ', nullptr},
-    {"Registers &4", "Registers4Window", "$ide_register_window", "Register4", "DockLeftTop", ' ', ' ', ' ', nullptr},
-    {"T&hreads", "ThreadsWindow", "$ide_threads_window", "", "DockRightMiddle", ' ', ' ', ' ', nullptr},
-    {"&Call Stack", "CallsWindow", "$ide_calls_window", "", "DockBottomRight", ' ', '*', ' ', nullptr},
-    {"Memory &1", "Memory1Window", "$ide_memory_window", "Memory1", "DockBottomRight", ' ', '*', ' ', nullptr},
-    {"Memory &2", "Memory2Window", "$ide_memory_window", "Memory2", "DockBottomRight", ' ', ' ', ' ', nullptr},
-    {"Memory &3", "Memory3Window", "$ide_memory_window", "Memory3", "DockBottomRight", ' ', ' ', ' ', nullptr},
-    {"Memory &4", "Memory4Window", "$ide_memory_window", "Memory4", "DockBottomRight", ' ', ' ', ' ', nullptr},
-    {"Disassembly", "DisassemblyWindow", "$ide_disassembly_window", "", "DockEditRight", ' ', ' ', ' ', nullptr},
-    {"Fra&me Buffer", "FrameBufferWindow", "$ide_frame_buffer_window", "FrameBufferWindow", "DockRightMiddle", ' ', ' ', ' ', nullptr},
-    {"Execution &Trace", "ExecutionTraceWindow", "$ide_trace_window", "TraceWindow", "DockBottom", ' ', ' ', ' ', nullptr},
-    {"Dashboard", "Dashboard", "$ide_dashboard_window", "", "DockEditLeft", ' ', ' ', '^', nullptr},
-    {"E&xecution Profile", "ExecutionProfileWindow", "$ide_execution_count_window", "ExecutionProfileWindow", "DockBottom", ' ', ' ', ' ', nullptr},
-    {"Source &Navigator", "SourceNavigatorWindow", "$ide_source_navigator", "", "DockRightTop", '*', ' ', ' ', nullptr},
-    {"&Targets", "TargetsWindow", "$ide_targets_window", "TargetWindow", "DockRightMiddle", '*', ' ', ' ', nullptr},
+    {"M&emory Usage", "MemoryUsageWindow", "$ide_memory_usage_window", "", "DockRightMiddle", ' ', ' ', ' ', nullptr, "locate-memory"},
+    {"&Downloads", "DownloadsWindow", "$ide_downloads_window", "", "DockBottom", ' ', ' ', ' ', nullptr, "download"},
+    {"Latest &News", "LatestNewsWindow", "$ide_latest_news_window", "", "DockRightTop", ' ', ' ', '*', nullptr, "web-browser"},
+    {"Recent Files", "FileHistoryWindow", "$ide_file_history_window", "", "DockLeftTop", ' ', ' ', ' ', "No history", "open-file"},
+    {"Recent Projects", "ProjectHistoryWindow", "$ide_project_history_window", "", "DockLeftTop", ' ', ' ', '^', "No history", "open-solution"},
+    {"Favorites", "FavoritesWindow", "$ide_favorites_window", "", "DockLeftTop", ' ', ' ', '*', "No favorites", "favourite"},
+    {"Waypoints", "WaypointsWindow", "$ide_waypoint_window", "", "DockLeftBottom", ' ', ' ', ' ', "No waypoints", "snap-point"},
+    {"Browser History", "BrowserHistoryWindow", "$ide_browser_history_window", "", "DockLeftBottom", ' ', ' ', ' ', "No history", "back"},
+    {"Tasks", "TasksWindow", "$ide_tasks_window", "", "DockRightBottom", ' ', ' ', ' ', "No tasks", "bullet-list"},
+    {"Calcpad", "CalcpadWindow", "$ide_calcpad_window", "", "DockRightBottom", ' ', ' ', ' ', nullptr, "increment"},
+    {"Properties &Window", "PropertiesWindow", "$ide_properties_window", "", "DockRightBottom", '*', ' ', ' ', nullptr, "properties"},
+    {"Ter&minal Emulator", "TerminalEmulatorWindow", "$ide_terminal_emulator_window", "", "DockBottom", ' ', ' ', ' ', nullptr, "keyboard"},
+    {"Boo&kmarks", "BookmarksWindow", "$ide_bookmarks_window", "Bookmarks", "DockLeftBottom", ' ', ' ', ' ', nullptr, "bookmark"},
+    {"Error List", "ErrorsWindow", "$ide_errors_window", "", "DockBottom", '*', ' ', ' ', "No issues", "tag-red"},
+    {"Clipboard &Ring", "ClipboardRingWindow", "$ide_clipboard_ring", "", "DockRightMiddle", ' ', ' ', ' ', nullptr, "paste-all"},
+    {"&Windows", "WindowsWindow", "$ide_windows_window", "", "DockRightMiddle", ' ', ' ', ' ', nullptr, "close-all-windows"},
+    {"&Output", "OutputWindow", "$ide_output_window", "", "DockBottom", '^', '*', ' ', nullptr, "list-item"},
+    {"Find And Replace", "FindWindow", "$ide_find_window", "", "DockBottom", ' ', ' ', ' ', nullptr, "replace"},
+    {"References", "ReferencesWindow", "$ide_references_window", "", "DockBottom", ' ', ' ', ' ', "No results", "find-references"},
+    {"&Script Console", "ScriptWindow", "$ide_script_console_window", "", "DockBottom", ' ', ' ', ' ', nullptr, "script-run"},
+    {"S&ymbol Browser", "SymbolBrowserWindow", "$ide_symbols_window", "", "DockRightMiddle", ' ', ' ', ' ', nullptr, "find-symbol"},
+    {"&Breakpoints", "BreakpointsWindow", "$ide_breakpoint_window", "Breakpoints", "DockRightMiddle", ' ', ' ', ' ', nullptr, "breakpoint"},
+    {"Code O&utline", "OutlineWindow", "$ide_outline_window", "", "DockRightTop", '*', ' ', ' ', nullptr, "structure-view"},
+    {"&Immediate", "DebugImmediateWindow", "$ide_immediate_window", "", "DockBottom", ' ', ' ', ' ', nullptr, "execute"},
+    {"Pending Changes", "PendingChangesWindow", "$ide_pending_changes", "", "DockBottom", ' ', ' ', ' ', nullptr, "scc-commit"},
+    {"&Locals", "LocalsWindow", "$ide_locals_window", "", "DockRightMiddle", ' ', '*', ' ', nullptr, "quick-watch"},
+    {"&Globals", "GlobalsWindow", "$ide_globals_window", "", "DockRightMiddle", ' ', '*', ' ', nullptr, "quick-watch"},
+    {"&Autos", "AutosWindow", "$ide_autos_window", "", "DockRightMiddle", ' ', '*', ' ', nullptr, "quick-watch"},
+    {"Watch &1", "Watch1Window", "$ide_watch_window", "Watch1", "DockRightMiddle", ' ', '*', ' ', nullptr, "watch-add"},
+    {"Watch &2", "Watch2Window", "$ide_watch_window", "Watch2", "DockRightMiddle", ' ', ' ', ' ', nullptr, "watch-add"},
+    {"Watch &3", "Watch3Window", "$ide_watch_window", "Watch3", "DockRightMiddle", ' ', ' ', ' ', nullptr, "watch-add"},
+    {"Watch &4", "Watch4Window", "$ide_watch_window", "Watch4", "DockRightMiddle", ' ', ' ', ' ', nullptr, "watch-add"},
+    {"Registers &1", "Registers1Window", "$ide_register_window", "Register1", "DockLeftTop", ' ', '*', ' ', nullptr, "set-one"},
+    {"Registers &2", "Registers2Window", "$ide_register_window", "Register2", "DockLeftTop", ' ', ' ', ' ', nullptr, "set-one"},
+    {"Registers &3", "Registers3Window", "$ide_register_window", "Register3", "DockLeftTop", ' ', ' ', ' ', nullptr, "set-one"},
+    {"Registers &4", "Registers4Window", "$ide_register_window", "Register4", "DockLeftTop", ' ', ' ', ' ', nullptr, "set-one"},
+    {"T&hreads", "ThreadsWindow", "$ide_threads_window", "", "DockRightMiddle", ' ', ' ', ' ', nullptr, "dependencies"},
+    {"&Call Stack", "CallsWindow", "$ide_calls_window", "", "DockBottomRight", ' ', '*', ' ', nullptr, "frame-up"},
+    {"Memory &1", "Memory1Window", "$ide_memory_window", "Memory1", "DockBottomRight", ' ', '*', ' ', nullptr, "locate-memory"},
+    {"Memory &2", "Memory2Window", "$ide_memory_window", "Memory2", "DockBottomRight", ' ', ' ', ' ', nullptr, "locate-memory"},
+    {"Memory &3", "Memory3Window", "$ide_memory_window", "Memory3", "DockBottomRight", ' ', ' ', ' ', nullptr, "locate-memory"},
+    {"Memory &4", "Memory4Window", "$ide_memory_window", "Memory4", "DockBottomRight", ' ', ' ', ' ', nullptr, "locate-memory"},
+    {"Disassembly", "DisassemblyWindow", "$ide_disassembly_window", "", "DockEditRight", ' ', ' ', ' ', nullptr, "tool-disassembler"},
+    {"Fra&me Buffer", "FrameBufferWindow", "$ide_frame_buffer_window", "FrameBufferWindow", "DockRightMiddle", ' ', ' ', ' ', nullptr, "preview-view"},
+    {"Execution &Trace", "ExecutionTraceWindow", "$ide_trace_window", "TraceWindow", "DockBottom", ' ', ' ', ' ', nullptr, "auto-step"},
+    {"Dashboard", "Dashboard", "$ide_dashboard_window", "", "DockEditLeft", ' ', ' ', '^', nullptr, "toggle-docks"},
+    {"E&xecution Profile", "ExecutionProfileWindow", "$ide_execution_count_window", "ExecutionProfileWindow", "DockBottom", ' ', ' ', ' ', nullptr, "sort-descending"},
+    {"Source &Navigator", "SourceNavigatorWindow", "$ide_source_navigator", "", "DockRightTop", '*', ' ', ' ', nullptr, "go-to-definition"},
+    {"&Targets", "TargetsWindow", "$ide_targets_window", "TargetWindow", "DockRightMiddle", '*', ' ', ' ', nullptr, "load-and-install"},
 };
 // clang-format on
 
@@ -70,8 +71,8 @@ const QList<DockWindowRow> &dockWindowTable()
 }
 
 PlaceholderDockWindow::PlaceholderDockWindow(const DockWindowRow &row, QWidget *parent)
-    : KestDockWindow(QString::fromUtf8(row.title), QPixmap(), QString::fromLatin1(row.key), parent,
-                     QString::fromLatin1(row.objectName)),
+    : KestDockWindow(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)),
+                     QString::fromLatin1(row.key), parent, QString::fromLatin1(row.objectName)),
       m_site(QString::fromLatin1(row.site)), m_standard(row.standard), m_debug(row.debug), m_welcome(row.welcome)
 {
     auto *list = new KestListView(this);
@@ -103,8 +104,8 @@ QList<KestDockWindow *> createDockWindows(KestWindow *window, bool withTargets)
             continue;
         KestDockWindow *dock;
         if (key == QLatin1String("WindowsWindow"))
-            dock = new WindowsWindow(QString::fromUtf8(row.title), QPixmap(), key, window,
-                                     QString::fromLatin1(row.objectName));
+            dock = new WindowsWindow(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)), key,
+                                     window, QString::fromLatin1(row.objectName));
         else
             dock = new PlaceholderDockWindow(row, window);
         if (*row.sessionKey)

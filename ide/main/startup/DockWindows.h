@@ -24,6 +24,8 @@ struct DockWindowRow {
     char welcome;
     // What an empty list says; null for none.
     const char *emptyText;
+    // The command icon the window shows on its button.
+    const char *icon;
 };
 
 // The 49 rows in creation order; the Targets window is the last.

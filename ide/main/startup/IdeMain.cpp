@@ -12,15 +12,19 @@
 #include "ide/commands/Actions.h"
 #include "ide/commands/GUIBuilder.h"
 #include "ide/editor/CodeEdit.h"
+#include "ide/downloads/HistoryManager.h"
 #include "ide/editor/CodeEditRecovery.h"
 #include "ide/language/ClangInterface.h"
 #include "ide/language/colouring/ScannerRegistry.h"
 #include "ide/main/startup/DockWindows.h"
 #include "ide/main/startup/KestrumWindow.h"
+#include "ide/packages/PackageSystem.h"
+#include "ide/scc/SourceCodeControlSystem.h"
 #include "ide/shell/AboutDialog.h"
 #include "ide/shell/BuildLog.h"
 #include "ide/shell/CrashDumps.h"
 #include "ide/shell/CrashHandler.h"
+#include "ide/shell/HUD.h"
 #include "ide/shell/KestApplication.h"
 #include "ide/shell/KestIconFactory.h"
 #include "ide/shell/KestrumArgParse.h"
@@ -33,6 +37,7 @@
 #include "kit/KestStyle.h"
 #include "kit/KitTestHook.h"
 #include "project/model/ProjectSystem.h"
+#include "properties/EnvironmentPropertyValue.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/MacroSystem.h"
 #include "properties/PropertyValue.h"
@@ -42,6 +47,7 @@
 #include <QFontDatabase>
 #include <QMessageBox>
 #include <QPointer>
+#include <QUrl>
 
 #include <cstdio>
 #include <cstring>
@@ -157,6 +163,12 @@ bool openSourceFile(KestrumWindow &window, const QString &fileName, ScannerRegis
     return true;
 }
 
+// A history entry's location as a path: entries may hold "file:" addresses.
+QString localPath(const QString &location)
+{
+    return location.startsWith(QLatin1String("file:")) ? QUrl(location).toLocalFile() : location;
+}
+
 // Runs the event loop until it ends normally; what the IDE throws is reported and the loop runs
 // again, anything else ends the run as an unrecoverable failure.
 int runEventLoop(KestApplication &app, KestWindow &window)
@@ -242,6 +254,7 @@ int ideMain(int argc, char **argv)
 
     KestrumArgParse parser;
     parser.parse(argc - 1, argv + 1, 0);
+    app.startMessageLog();
     if (parser.errorCount() > 0) {
         if (earlySteps)
             startTestSteps(nullptr);
@@ -277,8 +290,8 @@ int ideMain(int argc, char **argv)
     defaultFontSetting("Environment/Application Main Font", defaultProportionalFont(pointSize));
     defaultFontSetting("Environment/Application Monospace Font", defaultFixedFont(10));
     defaultFontSetting("Text Editor/Font", defaultFixedFont(pointSize));
-    if (PropertyValue *global = findSetting("Environment/Macros/Global Macros"))
-        macros.setGlobalMacrosText(global->value().split(u';', Qt::SkipEmptyParts));
+    if (PropertyValue *global = settings->setting(EnvironmentSettings::MacrosGlobalMacros))
+        macros.setGlobalMacrosText(global->toStringList(false));
     if (!parser.noClang && isClangSupported())
         setClangOptions(!parser.noIndex, macros.expandGlobalMacros(
                                              QStringLiteral("$(LIBCLANG:$(KestDir)/llvm/bin/libclang$(HostDLLExt))")));
@@ -289,10 +302,14 @@ int ideMain(int argc, char **argv)
         && launchInstallationChooser(parser.fileName) != 0)
         return 0;
 
+    SourceCodeControlSystem sourceControl;
+    sourceControl.readProviderList();
+
     // One IDE per user, version and user directory takes the files of later starts.
     app.setInstanceScope(rootUserDirectory());
     if (app.isRunning()) {
-        const bool permitted = parser.permitMultipleInstances || settingFlag("Environment/Permit Multiple Kest Instances");
+        const bool permitted =
+            parser.permitMultipleInstances || settingFlag("Environment/Permit Multiple Kest Instances");
         const bool solution = lastExtension(parser.fileName) == QLatin1String("kxp");
         if (!permitted || (!parser.fileName.isEmpty() && !solution)) {
             if (app.sendMessage(parser.fileName, 5000))
@@ -315,9 +332,9 @@ int ideMain(int argc, char **argv)
     const bool plainFile = !parser.fileName.isEmpty() && extension != QLatin1String("kxp")
                            && extension != QLatin1String("kxq") && extension != QLatin1String("kxr");
     if (plainFile && (!QFileInfo::exists(parser.fileName) || QFileInfo(parser.fileName).isDir())) {
-        reportOnConsole(QStringLiteral("kestrum: cannot open %1: %2")
-                            .arg(parser.fileName, QFileInfo(parser.fileName).isDir() ? QStringLiteral("it is a directory")
-                                                                                       : QStringLiteral("no such file")));
+        const QString reason = QFileInfo(parser.fileName).isDir() ? QStringLiteral("it is a directory")
+                                                                   : QStringLiteral("no such file");
+        reportOnConsole(QStringLiteral("kestrum: cannot open %1: %2").arg(parser.fileName, reason));
         return 1;
     }
 
@@ -342,7 +359,19 @@ int ideMain(int argc, char **argv)
         if (QWidget *projectWindow = window->createProjectWindow())
             if (auto *session = dynamic_cast<SessionObject *>(projectWindow))
                 window->registerSessionObject(QStringLiteral("Project"), session);
+        // The package system comes with the tool windows (between Tasks and Calcpad in the
+        // original order); its directory is set once the commands exist.
+        auto *packages = new PackageSystem(window.get());
+        window->setPackageSystem(packages);
+        QObject::connect(packages, &PackageSystem::packageListChanged, window.get(),
+                         &KestWindow::refreshPackageUpdateAvailableIcon);
         createDockWindows(window.get(), !parser.hostFlavour);
+        showSplashMessage("Creating HUDs...");
+        if (PropertyValue *huds = findSetting("Environment/HUD List"))
+            for (const QString &name : huds->toStringList(false))
+                new HUD(window.get(), name);
+        showSplashMessage("Loading Source Control Providers...");
+        sourceControl.loadProviders();
 
         showSplashMessage("Loading GUI Configuration...");
         window->buildUserInterface();
@@ -350,6 +379,15 @@ int ideMain(int argc, char **argv)
         window->connectActions();
         showSplashMessage("Initialising Auto Recovery...");
         pruneRecoveryFiles();
+        showSplashMessage("Updating Packages...");
+        packages->setPackagesDirectory(!parser.packagesDir.isEmpty()
+                                           ? parser.packagesDir
+                                           : settingText("Environment/Package/Destination Directory"));
+        if (settingFlag("Environment/Internet/RSS Update")) {
+            showSplashMessage("Updating News Feeds...");
+            window->updateFeeds();
+        }
+        window->projectHistoryChanged();
 
         showSplashMessage("Restoring Layout...");
         window->setDisplayEnabled(false);
@@ -366,13 +404,24 @@ int ideMain(int argc, char **argv)
             if (extension == QLatin1String("kxp")) {
                 showSplashMessage("Opening Solution...");
                 window->loadSolution(FilePath(parser.fileName));
+            } else if (extension == QLatin1String("kxq") || extension == QLatin1String("kxr")) {
+                packages->installPackages(parser.fileName, QFileInfo(parser.fileName).fileName().section(u'.', 0, 0),
+                                          true);
             } else if (plainFile) {
                 if (!openSourceFile(*window, parser.fileName, scanners))
                     return 1;
             }
         }
+        // Without a solution the most recent one opens again, when the user wants that.
+        projects = projectSystem();
+        if (!(projects && projects->hasSolution()) && settingFlag("Environment/Load Last Project On Startup"))
+            if (HistoryManager *recent = history(History::Project))
+                if (const QList<Bookmark> last = recent->items(7, 1); !last.isEmpty())
+                    if (const QString path = localPath(last.first().location); QFileInfo(path).isFile())
+                        window->loadSolution(FilePath(path));
 
         showSplashMessage("Starting Up...");
+        window->helpSyncContents();
         delete splash.data();
         app.setExceptionHandler(
             [main = window.get()](std::exception_ptr exception) { return reportEventException(exception, main); });

@@ -1,6 +1,7 @@
 #!/bin/sh
 # -set-setting writes a setting for the run (kept in settings.xml at exit), a malformed one is
-# dropped without a word, and -save-settings-off leaves the settings files exactly as they were.
+# dropped without a word, -save-settings-off leaves the settings files exactly as they were, and
+# -rootuserdir also holds the log of the toolkit's messages.
 # Usage: settings-options.sh <kestrum>
 set -eu
 kestrum=$1
@@ -19,8 +20,10 @@ grep -q 'Environment/Splash Screen' "$settings" || { echo "the setting was not k
 if grep -q -e "Environment/Status Bar" -e "Text Editor/Tab Size" "$settings"; then echo "a malformed -set-setting was applied"; exit 1; fi
 
 cp "$settings" "$work/before.xml"
-"$kestrum" -disable-launcher -rootuserdir "$work/home" -save-settings-off \
+# Without TARVEX_UI_DEBUG the toolkit's messages go to the log in the user directory given.
+env -u TARVEX_UI_DEBUG "$kestrum" -disable-launcher -rootuserdir "$work/home" -save-settings-off \
   -set-setting "Environment/Splash Screen=2" -set-setting "Text Editor/Tab Size=3" 2>"$work/second.txt" \
   || { echo "second run:"; cat "$work/second.txt"; exit 1; }
 cmp -s "$settings" "$work/before.xml" || { echo "-save-settings-off changed settings.xml:"; diff "$work/before.xml" "$settings"; exit 1; }
+[ -n "$(find "$work/home" -name kest-ui.log)" ] || { echo "no kest-ui.log under -rootuserdir"; exit 1; }
 echo ok

@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -608,6 +609,34 @@ TEST_F(BuildFixture, NoBuildStartsInsideARunningOne)
     EXPECT_TRUE(window->build(0));
     EXPECT_EQ(depth, 1);
     EXPECT_EQ(nested, 2) << "the nested build answers false; the nested clean does nothing";
+}
+
+} // namespace
+
+namespace {
+
+// A killed command fails the build and marks the group of its step; the command line is echoed
+// with its spaced words quoted.
+TEST_F(BuildFixture, BuilderEchoesQuotedCommandLinesAndMarksAKilledStepTerminated)
+{
+    KestBuilder builder(1, nullptr, log(), window->buildIdler(), BuildFlags::ShowCommandLines);
+    builder.beginStep(project("Blink"), QStringLiteral("Assembling 'main.s'"), QStringLiteral("Debug"), 0);
+    system->setBuildFailed(false);
+    builder.runCommand(dir.path(), {QStringLiteral("/bin/echo"), QStringLiteral("two words"), QStringLiteral("one")},
+                       QString());
+    EXPECT_FALSE(system->buildFailed());
+    BuildLogItem *step = log()->topLevelItems().first();
+    ASSERT_GE(step->childCount(), 1);
+    EXPECT_EQ(static_cast<BuildLogItem *>(step->child(0))->message(), QStringLiteral("/bin/echo \"two words\" one"));
+    EXPECT_TRUE(log()->outputView()->toPlainText().contains(QStringLiteral("1> two words one")));
+
+    QTimer::singleShot(100, window.get(), [&builder] { builder.terminate(); });
+    builder.runCommand(dir.path(), {QStringLiteral("/bin/sleep"), QStringLiteral("60")}, QString());
+    EXPECT_TRUE(system->buildFailed());
+    EXPECT_TRUE(step->isTerminated());
+    EXPECT_EQ(step->statusText(), QStringLiteral("Terminated"));
+    builder.endStep(project("Blink"), QStringLiteral("Debug"));
+    EXPECT_EQ(builder.openGroups(), 0);
 }
 
 } // namespace

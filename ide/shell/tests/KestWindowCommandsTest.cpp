@@ -6,9 +6,13 @@
 #include "ide/commands/DropdownAction.h"
 #include "ide/commands/GUIBuilder.h"
 #include "ide/commands/KestAction.h"
+#include "ide/commands/KestComboAction.h"
 #include "ide/commands/ProxyAction.h"
 #include "ide/editor/CodeEdit.h"
+#include "ide/shell/BuildLog.h"
 #include "ide/shell/WindowGroup.h"
+#include "properties/EnvironmentPropertyValue.h"
+#include "properties/EnvironmentSettings.h"
 #include "ide/shell/testing/FakeToolWindow.h"
 #include "ide/shell/testing/TestKestWindow.h"
 #include "kit/WidgetStrip.h"
@@ -151,6 +155,70 @@ TEST_F(WiringFixture, TriggeringByNameActivatesOnlyEnabledCommandsAndNeverToggle
     EXPECT_EQ(plainRuns, 1);
 }
 
+TEST_F(WiringFixture, EditorServicesFollowTheSettingsAndLogIntoTheBuildLog)
+{
+    auto *log = new BuildLog(window.get(), QStringLiteral("#Build_Log"));
+    const struct {
+        const char *cut, *copy;
+        int cutAction, copyAction;
+    } cases[] = {{"Cut Word", "Nothing", 2, 0}, {"Nothing", "Copy Line", 0, 1}};
+    for (const auto &c : cases) {
+        env->settings->setting(EnvironmentSettings::TextEditorCutAction)->setValue(QLatin1String(c.cut));
+        env->settings->setting(EnvironmentSettings::TextEditorCopyAction)->setValue(QLatin1String(c.copy));
+        window->connectEditorServices();
+        EXPECT_EQ(CodeEdit::cutAction(), c.cutAction) << c.cut;
+        EXPECT_EQ(CodeEdit::copyAction(), c.copyAction) << c.copy;
+    }
+    ASSERT_TRUE(CodeEdit::toolLog());
+    CodeEdit::toolLog()(QStringLiteral("clang-format: bad style"));
+    ASSERT_EQ(log->topLevelItems().size(), 1);
+    EXPECT_EQ(log->topLevelItems().first()->text(0), QStringLiteral("clang-format: bad style"));
+    window.reset();
+    EXPECT_FALSE(CodeEdit::toolLog());
+}
+
+TEST_F(WiringFixture, TranscriptPageTogglesAreTheThreeBuildDisplayCommandsInOrder)
+{
+    const QList<KestAction *> commands = BuildLog::transcriptCommands();
+    ASSERT_EQ(commands.size(), 3);
+    const char *names[] = {"BuildShowCommandLinesOn", "BuildShowRawErrorOutput", "BuildShowBuildInformation"};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(commands.at(i), command(names[i])) << names[i];
+    EXPECT_EQ(BuildLog::transcriptCommands(), commands);
+}
+
+// Stands in for the breakpoint window: only its class name and the clean-up slot matter.
+class BreakpointWindow : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    int removals = 0;
+public slots:
+    void removeAllBreakpoints() { ++removals; }
+};
+
+TEST_F(WiringFixture, ClearingBreakpointsEmptiesTheBreakpointWindowAndTheCallFrames)
+{
+    auto *breakpoints = new BreakpointWindow(window.get());
+    auto *frames = qobject_cast<KestComboAction *>(GUIBuilder::findObject(QStringLiteral("DebugCallFrame")));
+    ASSERT_TRUE(frames);
+    frames->insertItem(QStringLiteral("main() at app.c:12"));
+    window->clearBreakpoints();
+    EXPECT_EQ(breakpoints->removals, 1);
+    EXPECT_EQ(frames->count(), 0);
+}
+
+TEST_F(WiringFixture, AnItemPastedFromTheRingGoesIntoTheActiveEditorAtTheCaret)
+{
+    auto *editor = new CodeEdit(nullptr);
+    editor->setText(QStringLiteral("ab"));
+    window->editLeft()->addWidget(editor, WindowGroup::Active);
+    window->editors.append(editor);
+    editor->moveCaret({0, 1});
+    window->pasteText(QStringLiteral("XY"));
+    EXPECT_EQ(editor->buffer().allText(), QStringLiteral("aXYb"));
+}
+
 TEST_F(WiringFixture, FamiliesDeliverTheirCodes)
 {
     window->connectActions();
@@ -226,3 +294,5 @@ TEST_F(WiringFixture, PopupsStripsAndTheFirstState)
         EXPECT_FALSE(strip->isHidden());
     }
 }
+
+#include "KestWindowCommandsTest.moc"

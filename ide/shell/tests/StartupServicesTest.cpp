@@ -4,6 +4,7 @@
 #include "ide/shell/DeviceMonitor.h"
 #include "ide/shell/LastExtension.h"
 #include "ide/shell/SingleInstance.h"
+#include "ide/shell/testing/PipeDeviceSource.h"
 #include "ide/shell/tests/ShellTestSupport.h"
 #include "testing/QtPrinters.h"
 
@@ -119,37 +120,14 @@ TEST(SingleInstance, TheIdOfAFinishedInstanceIsFreeAgain)
     EXPECT_TRUE(next.listen());
 }
 
-namespace {
-
-// A device source over a pipe: each byte written is one event ('0' arrival, '1' removal,
-// anything else an event of no interest).
-class PipeSource : public DeviceEventSource {
-public:
-    explicit PipeSource(int fds[2]) : m_read(fds[0]) {}
-    ~PipeSource() override { ::close(m_read); }
-    int fileDescriptor() const override { return m_read; }
-    Event readEvent() override
-    {
-        char c = 0;
-        if (::read(m_read, &c, 1) != 1)
-            return None;
-        return c == '0' ? Arrival : c == '1' ? Removal : None;
-    }
-
-private:
-    int m_read;
-};
-
-} // namespace
-
 TEST(DeviceMonitor, ArrivalsAndRemovalsBecomeDeviceChanges)
 {
     ShellApp app;
     int fds[2];
     ASSERT_EQ(::pipe2(fds, O_NONBLOCK), 0);
-    DeviceMonitor monitor(std::make_unique<PipeSource>(fds));
+    DeviceMonitor monitor(std::make_unique<PipeDeviceSource>(fds[0]));
     QSignalSpy changes(&monitor, &DeviceMonitor::deviceChange);
-    ASSERT_EQ(::write(fds[1], "0x1", 3), 3);
+    ASSERT_EQ(::write(fds[1], "+x-", 3), 3);
     for (int i = 0; i < 100 && changes.count() < 2; ++i)
         changes.wait(100);
     ::close(fds[1]);

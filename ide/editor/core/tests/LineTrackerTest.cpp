@@ -35,11 +35,23 @@ TEST(LineTrackerTest, TrackedLinesFollowChanges)
     EXPECT_EQ(tracker.currentLine(4), -1);
 }
 
+TEST(LineTrackerTest, DefaultChangeMovesNoLine)
+{
+    const LineChange neutral;
+    EXPECT_EQ(neutral.line, -1);
+    EXPECT_EQ(neutral.delta, 0);
+    for (int value : {0, 57, -1})
+        EXPECT_EQ(LineTracker::adjustTrackedLine(value, neutral.line, neutral.delta), value);
+}
+
 TEST(LineTrackerTest, HistoryReplaysForUntrackedLines)
 {
     LineTracker tracker(FilePath("/w/a.c"), true);
     tracker.changed(10, -3);
     tracker.changed(5, 2);
+    ASSERT_EQ(tracker.history().size(), 2u);
+    EXPECT_EQ(tracker.history().back().line, 5);
+    EXPECT_EQ(tracker.history().back().delta, 2);
     EXPECT_EQ(tracker.currentLine(30), 29);
     EXPECT_EQ(tracker.currentLine(11), -1);
     EXPECT_EQ(tracker.currentLine(3), 3);
@@ -62,6 +74,11 @@ TEST(LineTrackerTest, OneTrackerPerPathCaseSensitive)
     EXPECT_EQ(files.currentLine(FilePath("/w/B.c"), 10), 10);
     EXPECT_EQ(files.currentLine(FilePath("/w/a.c"), 3), 3);
     EXPECT_EQ(files.currentLine(FilePath("/w/none.c"), 3), -1);
+    // The trackers' order: one path is not before itself, and paths differing in case differ.
+    LineTracker *b = files.tracker(FilePath("/w/b.c"));
+    EXPECT_FALSE(trackerPathLess(b, FilePath("/w/b.c")));
+    EXPECT_TRUE(trackerPathLess(files.tracker(FilePath("/w/a.c")), FilePath("/w/b.c")));
+    EXPECT_NE(trackerPathLess(b, FilePath("/w/B.c")), trackerPathLess(files.tracker(FilePath("/w/B.c")), FilePath("/w/b.c")));
     files.clear();
     EXPECT_EQ(files.trackerCount(), 0);
     EXPECT_EQ(files.currentLine(FilePath("/w/b.c"), 10), -1);

@@ -11,6 +11,7 @@
 #include "ide/shell/KestApplication.h"
 #include "ide/shell/KestBuilder.h"
 #include "ide/shell/KestrumArgParse.h"
+#include "ide/shell/testing/PipeDeviceSource.h"
 #include "ide/shell/Splash.h"
 #include "core/HException.h"
 #include "kit/KestLabel.h"
@@ -241,31 +242,12 @@ TEST(KestApplication, TheInstanceIdNamesMakerTitleAndVersion)
     EXPECT_EQ(KestApplication::singleInstanceId(), QStringLiteral("Drevik Limited Kestrum for MSP430 3.1"));
 }
 
-namespace {
-
-class ByteSource : public DeviceEventSource {
-public:
-    explicit ByteSource(int fd) : m_fd(fd) {}
-    ~ByteSource() override { ::close(m_fd); }
-    int fileDescriptor() const override { return m_fd; }
-    Event readEvent() override
-    {
-        char c = 0;
-        return ::read(m_fd, &c, 1) == 1 ? (c == '+' ? Arrival : Removal) : None;
-    }
-
-private:
-    int m_fd;
-};
-
-} // namespace
-
 TEST(KestApplication, UsbArrivalAndRemovalReachTheApplicationSignal)
 {
     KestApplication &app = startupApp();
     int fds[2];
     ASSERT_EQ(::pipe2(fds, O_NONBLOCK), 0);
-    app.watchDevices(std::make_unique<ByteSource>(fds[0]));
+    app.watchDevices(std::make_unique<PipeDeviceSource>(fds[0]));
     QSignalSpy changes(&app, &KestApplication::deviceChange);
     ASSERT_EQ(::write(fds[1], "+", 1), 1);
     ASSERT_TRUE(changes.wait(10000));
