@@ -4,8 +4,8 @@
 #include "target/TargetInterface.h"
 
 #include "core/HException.h"
-#include "core/PunctuationProvider.h"
 #include "core/KestCancelException.h"
+#include "core/PunctuationProvider.h"
 #include "target/TargetInterfaceHelperFunctions.h"
 #include "target/TargetMemoryInterface.h"
 

@@ -4,6 +4,8 @@
 
 #include "core/Formatting.h"
 
+#include <algorithm>
+
 #include <QDomDocument>
 #include <QDomElement>
 #include <QMultiHash>
@@ -141,4 +143,12 @@ void HistoryManager::parseNewsFeed(const QDomNode &root)
     }
     if (added)
         emit changed();
+}
+
+QUuid HistoryManager::recordVisit(Bookmark link)
+{
+    link.identifier = QUuid();
+    link.time = QDateTime::currentDateTime();
+    link.serial = ++m_visits;
+    return insert(std::move(link));
 }

@@ -21,6 +21,8 @@ public:
     // Stores the link under its identifier, made when it has none; returns the identifier.
     QUuid insert(Bookmark link);
     void remove(const QUuid &identifier) { m_links.remove(identifier); }
+    // Stores the link as the most recent visit (a new entry each time, timed now).
+    QUuid recordVisit(Bookmark link);
     void clear() { m_links.clear(); }
     // The links of one kind (a negative kind: every link), most recent first, at most `limit`
     // of them (no limit when it is 0 or less).
@@ -44,4 +46,5 @@ signals:
 private:
     QMap<QUuid, Bookmark> m_links;
     bool m_recording = true;
+    quint64 m_visits = 0;
 };

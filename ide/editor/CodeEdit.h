@@ -583,6 +583,8 @@ public:
     void setCaption(const QString &caption) override { setWindowTitle(caption); }
     bool hasFileName() const { return hasFileName_; }
     QDateTime fileTimeStamp() const { return fileTimeStamp_; }
+    QDateTime seenModificationTime() const override { return fileTimeStamp_; }
+    void setSeenModificationTime(const QDateTime &time) override { fileTimeStamp_ = time; }
     QString encodingName() const { return encodingName_; }
     void setEncodingName(const QString &name) { encodingName_ = name; }
     int byteOrderMark() const { return byteOrderMark_; }

@@ -5,6 +5,7 @@
 
 #include "core/FilePath.h"
 
+#include <QDateTime>
 #include <QString>
 
 class QWidget;
@@ -41,6 +42,11 @@ public:
     virtual void setCaption(const QString & /*caption*/) {}
     virtual bool commandEnabled(int code) const;
 
+    // The file's modification time as last seen (loaded, saved, or a change the user kept);
+    // the main window compares it with the file's to find changes made outside the IDE.
+    virtual QDateTime seenModificationTime() const { return seenTime_; }
+    virtual void setSeenModificationTime(const QDateTime &time) { seenTime_ = time; }
+
     int readOnlyMode() const { return readOnlyMode_; }
     void setFilePath(const FilePath &path) { filePath_ = path; }
 
@@ -50,4 +56,5 @@ protected:
 
     FilePath filePath_;
     int readOnlyMode_ = Writable;
+    QDateTime seenTime_;
 };

@@ -19,6 +19,7 @@
 #include "ide/shell/FileDialog.h"
 #include "ide/shell/FileFilterRegistry.h"
 #include "ide/shell/KestSplitter.h"
+#include "ide/shell/ProjectExplorer.h"
 #include "ide/shell/WindowGroup.h"
 #include "kit/KestLabel.h"
 #include "kit/KestLineEdit.h"
@@ -33,6 +34,7 @@
 #include "properties/PropertyValue.h"
 #include "script/host/BinaryFileESClass.h"
 #include "script/host/BuiltinScript.h"
+#include "script/host/ScriptRunner.h"
 #include "script/host/TzSysESClass.h"
 
 #include <QApplication>
@@ -752,9 +754,7 @@ void KestWindow::setCurrentPerspective(const QString &name)
 
 bool KestWindow::openTextFile(const QString &path, QWidget *group)
 {
-    const int before = editors.size();
-    openTextFile(FilePath(path), 0, QString(), QPixmap(), qobject_cast<WindowGroup *>(group));
-    return editors.size() > before;
+    return openTextFile(FilePath(path), 0, QString(), QPixmap(), qobject_cast<WindowGroup *>(group)) != nullptr;
 }
 
 // --- Events -------------------------------------------------------------------------------------

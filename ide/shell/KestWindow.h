@@ -21,6 +21,7 @@
 
 #include <QDate>
 #include <QEvent>
+#include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <QMap>
@@ -62,18 +63,23 @@ class ObjectFileInterface;
 class PackageSystem;
 class PackageSystemPackageInfo;
 class PackageUpdateIcon;
+class ProjectExplorer;
+class ProjectLoadProgressInterface;
 class ProjectElement;
 class ProjectItem;
 class PropertyClass;
 class PropertyValueList;
 class QComboBox;
+class QDateTime;
 class QDomDocument;
 class QLabel;
 class QTimer;
 class QToolButton;
 class ReleaseUpdateIcon;
+class ScriptRunner;
 class SessionObject;
 class SimplePropertyValue;
+class StandardProjectExplorer;
 class SymbolicDebuggerInterface;
 class TextIconLabel;
 class Tool;
@@ -196,6 +202,45 @@ public:
     // The counts setBuildErrorCounts showed last: errors, warnings, notes.
     std::array<int, 3> buildErrorCounts() const { return {buildErrors, buildWarnings, buildNotes}; }
 
+    // Editor registry and active editor (KestWindowEditors.cpp). The window never owns its
+    // editors: they belong to their window groups and delete themselves when closed.
+    // Registers a new editor in the group (the editor group when null) and focuses it.
+    bool addEditor(QWidget *editor, WindowGroup *group);
+    Edit *findOpenEditor(const FilePath &path) const;
+    // Every code editor's document, then every other editor's.
+    QList<Edit *> edits() const;
+    QList<CodeEdit *> codeEditors() const;
+    // true: the editor group; false: the group that holds the keyboard focus (null when none).
+    WindowGroup *windowGroupFor(bool editorGroup) const;
+    QWidget *currentGroupWidget(bool editorGroup) const;
+    Edit *activeEdit(bool editorGroup) const;
+    CodeEdit *activeCodeEdit(bool editorGroup) const;
+    // A new unsaved document named by the format ("File%1.txt") and the next number of the run.
+    CodeEdit *newNumberedDocument(const QString &format);
+    KestSplitter *bottomDockSplitter() const { return bottomSplitter; }
+    // The editors a flavour makes: a code editor parented to the window and deleted when closed;
+    // a binary editor, null where the flavour has none.
+    virtual CodeEdit *createCodeEditor();
+    virtual QWidget *createBinaryEditor();
+
+    // Where open dialogs start, and the window's multi-file open dialog (KestWindowFiles.cpp).
+    QString initialOpenDirectory() const;
+    QStringList openFiles(const QString &directory, const QString &fileName, const QString &caption,
+                          const QString &okText);
+    // The script engine of the window's own scripts (script files, runScript).
+    ScriptRunner *scriptRunner();
+
+    // Solution and session lifecycle (KestWindowSolution.cpp).
+    // The project window's solution operations; the standard one works on the project system.
+    virtual ProjectExplorer *projectExplorer();
+    // The loaded solution file, and its session file; empty when none is loaded.
+    QString solutionPath() const { return currentSolutionPath; }
+    QString sessionFilePath() const;
+    // Each code editor of a real file asks about its changes; false when one was cancelled.
+    bool queryCloseEditors();
+    // Asks about a changed solution; false when cancelled or the save failed.
+    bool querySaveSolution();
+
     // Build commands (KestWindowBuild.cpp). createBuilders makes the main build log "#Build_Log"
     // (unless one exists), the idler over it and the sixteen builders; start-up calls it once.
     void createBuilders();
@@ -310,16 +355,19 @@ public slots:
     void showAllToolbars();
     void hideAllToolbars();
     void findProject();
-    void openFile(const FilePath &path);
-    void openFile(const FilePath &path, int modState);
+    // Opening files (KestWindowFiles.cpp). The mod state is the editor's read-only mode; an
+    // empty encoding lets the window choose (the file's "File Encoding" in the solution, else
+    // "Default"). Each answers the editor now showing the file, or null.
+    Edit *openFile(const FilePath &path);
+    Edit *openFile(const FilePath &path, int modState);
     void openFile(const FilePath &path, const QString &kind);
-    void openTextFile(const FilePath &path, int modState);
-    void openTextFile(const FilePath &path, int modState, const QString &caption);
-    void openTextFile(const FilePath &path, int modState, const QString &caption, const QPixmap &icon);
-    void openTextFile(const FilePath &path, int modState, const QString &caption, const QPixmap &icon,
-                      WindowGroup *group);
-    void openBinaryFile(const FilePath &path, int modState);
-    void openBinaryFile(const FilePath &path, int modState, const QPixmap &icon);
+    CodeEdit *openTextFile(const FilePath &path, int modState);
+    CodeEdit *openTextFile(const FilePath &path, int modState, const QString &encoding);
+    CodeEdit *openTextFile(const FilePath &path, int modState, const QString &encoding, const QPixmap &icon);
+    CodeEdit *openTextFile(const FilePath &path, int modState, const QString &encoding, const QPixmap &icon,
+                           WindowGroup *group);
+    Edit *openBinaryFile(const FilePath &path, int modState);
+    Edit *openBinaryFile(const FilePath &path, int modState, const QPixmap &icon);
     void editFile(const FilePath &path);
     void editFile(const FilePath &path, bool focus);
     void runFile(const FilePath &path);
@@ -332,7 +380,9 @@ public slots:
     void showWarning(const QString &text);
     void showNote(const QString &text);
     void closeSolution();
-    void saveSession();
+    // Writes the session file of the open solution; false when the user chose to go on without.
+    // Throws KestCancelException when the user cancelled.
+    bool saveSession();
     void saveAll();
     virtual void showStatusBarMenu(const QPoint &position);
     void callFrameSelected(int index);
@@ -648,6 +698,20 @@ protected:
     void showEvent(QShowEvent *event) override;
     virtual void windowActivationChange(bool active);
     virtual void showDockMenu(const QPoint &position);
+    // The quick-open popup over the widget and the open-from-solution dialog, where the
+    // flavour has them; false sends the command to the open dialog instead.
+    virtual bool showQuickOpen(QWidget *anchor);
+    virtual bool showProjectOpenDialog();
+    // What the windows of later topics answer while a solution closes or loads: whether the
+    // source browser parses and the references window searches; the progress of a load; the
+    // build log's line that a solution is ready.
+    virtual bool sourceBrowserParsing() const;
+    virtual bool referencesSearching() const;
+    virtual std::unique_ptr<ProjectLoadProgressInterface> createProjectLoadProgress();
+    virtual void addSolutionReadyLine(const QString &text, const QDateTime &start, int projects);
+    // Saves every modified editor with a file; false when one could not be saved (the editor
+    // has said why).
+    bool saveModifiedEditors();
     // The body of moveEvent and resizeEvent.
     void followNormalGeometry();
     // Every build of the window goes through here to the project system; tests watch it.
@@ -747,6 +811,14 @@ protected:
     // How the tools reach the window; a child of it, made before the built-in tools.
     KestToolHost *toolHost = nullptr;
 
+    // The editor registry: the Edit of each registered editor widget, looked up when the widget
+    // is destroyed (its Edit part is gone by then).
+    QHash<const QObject *, Edit *> editorWidgets;
+    bool refreshingEditors = false;
+    QString currentSolutionPath;
+    std::unique_ptr<StandardProjectExplorer> standardExplorer;
+    std::unique_ptr<ScriptRunner> scripts;
+
     // Further state of the window commands and the event filter.
     bool windowFocusing = true;
     QList<Edit *> recentEdits;
@@ -826,6 +898,8 @@ enum class History {
     Count
 };
 HistoryManager *history(History which);
+// The kind of the solution entries of the project history.
+constexpr int SolutionHistoryKind = 7;
 // The settings key a history is saved under (empty for the unsaved ones) and its mode.
 QString historySettingsKey(History which);
 int historyMode(History which);

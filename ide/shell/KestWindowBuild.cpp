@@ -112,15 +112,6 @@ bool isProject(ProjectElement *node)
     return node && node->isKind(ProjectElement::Project);
 }
 
-// Every modified editor with a file is saved; false when one of them could not be.
-bool saveModifiedEditors(const QList<Edit *> &editors)
-{
-    for (Edit *edit : editors)
-        if (edit->isModified() && !edit->fileName().isEmpty() && !edit->saveDocument())
-            return false;
-    return true;
-}
-
 } // namespace
 
 // ---- Builders and the main build log
@@ -293,7 +284,7 @@ bool KestWindow::runBuild(ProjectElement *node, bool batch, bool rebuild, bool f
         return false;
     }
     // The save operations report their own failures.
-    if (!saveModifiedEditors(editors) || !system->hasSolution())
+    if (!saveModifiedEditors() || !system->hasSolution())
         return false;
     if (settingOn("Environment/Build/Save Project File On Build")) {
         try {
@@ -443,8 +434,6 @@ void KestWindow::exportBuildCommands(ProjectElement *element, unsigned flags, bo
     showBuildCommands(exporter.lines());
     setState(Idle);
 }
-
-void KestWindow::showBuildCommands(const QStringList &) {}
 
 // ---- Cancelling
 

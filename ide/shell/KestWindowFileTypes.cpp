@@ -99,24 +99,20 @@ bool KestWindow::action7(FileType *type, const QString &path, int)
     return onFileBuild(type, FilePath(path), nullptr);
 }
 
-bool KestWindow::onFileView(FileType *type, const FilePath &path, ProjectElement *)
+bool KestWindow::onFileView(FileType *type, const FilePath &path, ProjectElement *element)
 {
-    if (dynamic_cast<PackageFileType *>(type))
+    if (dynamic_cast<PackageFileType *>(type)) {
         installPackages(QStringList{path.path()});
-    else if (type && type->isBinary())
-        openBinaryFile(path, 0);
-    else
-        openTextFile(path, 0);
-    return true;
+        return true;
+    }
+    return onFileEdit(type, path, element);
 }
 
 bool KestWindow::onFileEdit(FileType *type, const FilePath &path, ProjectElement *)
 {
     if (type && type->isBinary())
-        openBinaryFile(path, 0);
-    else
-        openTextFile(path, 0);
-    return true;
+        return openBinaryFile(path, 0, QPixmap()) != nullptr;
+    return openTextFile(path, 0, QString(), QPixmap(), nullptr) != nullptr;
 }
 
 bool KestWindow::onFileLoad(FileType *type, const FilePath &path, ProjectElement *)

@@ -165,5 +165,3 @@ void KestWindow::clearExecutionMarks(CodeEdit *editor)
         buffer.lineAt(i)->flags &= ~executionMarks;
     editor->update();
 }
-
-void KestWindow::openWithMenuAboutToShow() {}

@@ -23,9 +23,6 @@ namespace {
 constexpr int Ok = KestDialog::Ok, Yes = KestDialog::Yes, No = KestDialog::No, Cancel = KestDialog::Cancel;
 constexpr int Default = KestDialog::DefaultButton, Escape = KestDialog::EscapeButton;
 
-// The history kind of solution entries.
-constexpr int solutionHistoryKind = 7;
-
 const QString missingPackagesText =
     QStringLiteral("This solution requires the following packages to be installed for it to work correctly:\n\n  - ");
 
@@ -64,7 +61,7 @@ void KestWindow::projectHistoryChanged()
     if (!reload)
         return;
     HistoryManager *projects = history(History::Project);
-    const QList<Bookmark> recent = projects ? projects->items(solutionHistoryKind, 1) : QList<Bookmark>();
+    const QList<Bookmark> recent = projects ? projects->items(SolutionHistoryKind, 1) : QList<Bookmark>();
     reload->setEnabled(!recent.isEmpty());
     reload->setTextArgument(recent.isEmpty() ? QStringLiteral("Project") : recent.first().title());
 }

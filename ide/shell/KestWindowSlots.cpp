@@ -31,8 +31,6 @@ void KestWindow::releaseObjectFileInterface(ObjectFileInterface *)
 
 void KestWindow::buildConfigurationChanged(ProjectElement *, const QString &) {}
 
-bool KestWindow::queryCloseSolution(const QString &) { return true; }
-
 bool KestWindow::debugCapability(int query) const { return query >= 3 && query <= 10; }
 
 void KestWindow::flavourHook1(void *) {}
@@ -110,31 +108,9 @@ void KestWindow::showAllToolbars() {}
 
 void KestWindow::hideAllToolbars() {}
 
-void KestWindow::openFile(const FilePath &) {}
-
-void KestWindow::openFile(const FilePath &, int) {}
-
-void KestWindow::openFile(const FilePath &, const QString &) {}
-
-void KestWindow::openTextFile(const FilePath &, int) {}
-
-void KestWindow::openTextFile(const FilePath &, int, const QString &) {}
-
-void KestWindow::openTextFile(const FilePath &, int, const QString &, const QPixmap &) {}
-
-void KestWindow::openTextFile(const FilePath &, int, const QString &, const QPixmap &, WindowGroup *) {}
-
-void KestWindow::openBinaryFile(const FilePath &, int) {}
-
-void KestWindow::openBinaryFile(const FilePath &, int, const QPixmap &) {}
-
 void KestWindow::editFile(const FilePath &) {}
 
 void KestWindow::editFile(const FilePath &, bool) {}
-
-void KestWindow::runFile(const FilePath &) {}
-
-void KestWindow::runScript(const FilePath &, const QString &) {}
 
 void KestWindow::dataTipRequested(CodeEdit *, int, const QString &) {}
 
@@ -150,25 +126,11 @@ void KestWindow::showWarning(const QString &) {}
 
 void KestWindow::showNote(const QString &) {}
 
-void KestWindow::closeSolution() {}
-
-void KestWindow::saveSession() {}
-
 void KestWindow::saveAll() {}
 
 void KestWindow::showStatusBarMenu(const QPoint &) {}
 
 void KestWindow::callFrameSelected(int) {}
-
-void KestWindow::saveSettings() {}
-
-void KestWindow::editorNextClicked() {}
-
-void KestWindow::editorPrevClicked() {}
-
-void KestWindow::editorNextTabClicked() {}
-
-void KestWindow::editorPrevTabClicked() {}
 
 void KestWindow::closeWindows(const QList<QWidget *> &) {}
 
@@ -182,11 +144,7 @@ void KestWindow::closeAllRight() {}
 
 void KestWindow::tabsSortAlphabetically() {}
 
-void KestWindow::refreshEditors() {}
-
 void KestWindow::clearClipboard() {}
-
-void KestWindow::exit() {}
 
 void KestWindow::pageSetup() {}
 
@@ -197,10 +155,6 @@ void KestWindow::print() {}
 void KestWindow::selectInFileExplorer() {}
 
 void KestWindow::copyFullPath() {}
-
-void KestWindow::pasteNewDocument() {}
-
-void KestWindow::newBlankFile() {}
 
 void KestWindow::addNewFileToSelection() {}
 
@@ -228,25 +182,7 @@ void KestWindow::stopRecording() {}
 
 void KestWindow::cancelRecording() {}
 
-void KestWindow::openQuickClicked() {}
-
-void KestWindow::openFromSolutionClicked() {}
-
-void KestWindow::openInFileExplorer() {}
-
-void KestWindow::openInFileEditor() {}
-
-void KestWindow::fileOpenFileClicked() {}
-
-void KestWindow::fileOpenSolutionClicked() {}
-
-void KestWindow::fileCloseClicked() {}
-
-void KestWindow::fileSaveAllClicked() {}
-
 void KestWindow::findSymbolClicked() {}
-
-void KestWindow::fileSaveAllAndExit() {}
 
 void KestWindow::findInFiles() {}
 
@@ -412,8 +348,6 @@ void KestWindow::setWebBrowserTextSize(int) {}
 
 void KestWindow::webBrowserContextMenuRequested(const QPoint &) {}
 
-void KestWindow::updateEditInfo() {}
-
 void KestWindow::toggleTargetDeviceStatusDisplay() {}
 
 void KestWindow::toggleBuildStatusDisplay() {}
@@ -482,12 +416,6 @@ void KestWindow::locateToPC(unsigned) {}
 
 void KestWindow::updateColorScheme() {}
 
-void KestWindow::reloadProject() {}
-
-void KestWindow::openLastProject() {}
-
-void KestWindow::loadSolution(const FilePath &) {}
-
 void KestWindow::locateBookmark(const Bookmark &) {}
 
 void KestWindow::goToBookmarkWithSnapback(const Bookmark &) {}
@@ -499,9 +427,6 @@ void KestWindow::goToBookmark(const Bookmark &) {}
 void KestWindow::goToBookmark(const Bookmark &, bool) {}
 
 void KestWindow::goToBookmark(const Bookmark &, const QString &) {}
-
-void KestWindow::editorLinesChanged(int, int) {}
-
 
 void KestWindow::updateDebugActions() {}
 
@@ -535,16 +460,9 @@ void KestWindow::binaryCompare() {}
 
 void KestWindow::deviceChange(int, int) {}
 
-void KestWindow::openToolsDotXML() {}
-
 void KestWindow::refreshReleaseUpdateAvailableIcon() {}
 
 void KestWindow::refreshPackageUpdateAvailableIcon() {}
-
-
-
-void KestWindow::updateEditInfo(Edit *) {}
-
 
 void KestWindow::searchKest() {}
 
@@ -566,14 +484,6 @@ void KestWindow::goToHeaderOpposite() {}
 
 void KestWindow::goToHeader(WindowGroup *) {}
 
-void KestWindow::editorFocused() {}
-
-void KestWindow::editorFocused(Edit *) {}
-
-void KestWindow::editorRenamed(Edit *) {}
-
-void KestWindow::editorSaved(Edit *) {}
-
 void KestWindow::undoMultiple(int) {}
 
 void KestWindow::redoMultiple(int) {}
@@ -592,8 +502,6 @@ void KestWindow::restoreDefaultWindowSettingsClicked() {}
 
 void KestWindow::removeAllUserDataClicked() {}
 
-void KestWindow::editorDestroyed(QObject *) {}
-
 void KestWindow::newSourceCodeBreakpoint() {}
 
 void KestWindow::newFunctionBreakpoint() {}
@@ -601,14 +509,6 @@ void KestWindow::newFunctionBreakpoint() {}
 void KestWindow::newDataBreakpoint() {}
 
 void KestWindow::timerEvent(QTimerEvent *event) { QMainWindow::timerEvent(event); }
-
-void KestWindow::keyPressEvent(QKeyEvent *event) { QMainWindow::keyPressEvent(event); }
-
-void KestWindow::closeEvent(QCloseEvent *event) { QMainWindow::closeEvent(event); }
-
-void KestWindow::dragEnterEvent(QDragEnterEvent *event) { QMainWindow::dragEnterEvent(event); }
-
-void KestWindow::dropEvent(QDropEvent *event) { QMainWindow::dropEvent(event); }
 
 void KestWindow::windowActivationChange(bool) {}
 

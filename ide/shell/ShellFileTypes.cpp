@@ -3,6 +3,11 @@
 
 #include "ide/shell/KestWindow.h"
 
+#include "core/ProductIdentity.h"
+#include "kit/KestMessageBox.h"
+#include "script/host/ScriptRunner.h"
+
+#include <QFile>
 #include <QUrl>
 
 HtmlFileType::HtmlFileType(FileTypeHandler *handler)
@@ -24,11 +29,28 @@ bool HtmlFileType::edit(const QString &path, int)
     auto *window = dynamic_cast<KestWindow *>(handler());
     if (!window)
         return false;
-    window->openTextFile(FilePath(path), 0);
-    return true;
+    return window->openTextFile(FilePath(path), 0) != nullptr;
 }
 
 JavaScriptFileType::JavaScriptFileType(FileTypeHandler *handler)
     : FileType(QStringLiteral("JavaScript File"), false, EditAction | RunAction, EditAction, true, handler)
 {
+}
+
+bool JavaScriptFileType::run(const QString &path, int)
+{
+    auto *window = dynamic_cast<KestWindow *>(handler());
+    if (!window)
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        KestMessageBox::ask(KestMessageBox::Critical, window, productTitle(), QStringLiteral("Cannot open file"),
+                            QStringLiteral("Can't open '%1' for reading.").arg(path),
+                            KestDialog::Ok | KestDialog::DefaultButton | KestDialog::EscapeButton);
+        return false;
+    }
+    const QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    window->scriptRunner()->evaluate(text, QString());
+    return true;
 }

@@ -18,4 +18,7 @@ public:
 class JavaScriptFileType : public FileType {
 public:
     explicit JavaScriptFileType(FileTypeHandler *handler);
+
+    // Evaluates the file in the window's script engine; false when it can't be read.
+    bool run(const QString &path, int option) override;
 };

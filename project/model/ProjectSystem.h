@@ -180,6 +180,8 @@ public:
     int countProjects(ProjectElement *first) const;
     int countTopProjects(ProjectElement *first) const;
     bool hasModifiedElements(ProjectElement *node, bool nested) const;
+    // True when the open solution, or anything below it, has unsaved changes.
+    bool isSolutionModified() const { return hasModifiedElements(m_root, true); }
     void clearModified(ProjectElement *node, bool nested);
     void invalidateLocations(ProjectElement *node);
     void clearFolderFileNames(ProjectElement *node);

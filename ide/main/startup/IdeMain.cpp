@@ -153,14 +153,13 @@ void unrecoverableFailure()
 bool openSourceFile(KestrumWindow &window, const QString &fileName, ScannerRegistry &scanners)
 {
     scanners.registerStandardScanners(true);
-    auto *editor = new CodeEdit(&window);
     if (PropertyValue *depth = findSetting("Text Editor/Backup File Depth"))
         CodeEdit::setBackupDepth(depth->value().toInt());
-    if (!editor->load(FilePath(fileName)))
+    // Through the window's registry, so the close of the IDE asks about its changes.
+    CodeEdit *editor = window.openTextFile(FilePath(fileName), 0);
+    if (!editor)
         return false;
-    editor->setParser(scanners.parserForFileName(QFileInfo(fileName).fileName()));
     editor->setLineNumberMode(2);
-    window.showEditor(editor);
     return true;
 }
 

@@ -5,6 +5,8 @@
 #include "project/flavours/native/VobjDiagnosticParser.h"
 
 #include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
 
 FakeEdit::FakeEdit(const QString &name, QWidget *parent) : QWidget(parent)
 {
@@ -25,6 +27,30 @@ FakeCodeEdit::FakeCodeEdit(const QString &name, QWidget *parent) : CodeEdit(pare
     setObjectName(name);
     setWindowTitle(name);
     setFilePath(FilePath(QStringLiteral("/fake/") + name));
+}
+
+FakeBinaryEdit::FakeBinaryEdit(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+bool FakeBinaryEdit::load(const FilePath &path)
+{
+    QFile file(path.path());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    bytes = file.readAll();
+    setFilePath(path);
+    setWindowTitle(path.fileName());
+    setSeenModificationTime(QFileInfo(path.path()).lastModified());
+    return true;
+}
+
+QWidget *TestKestWindow::createBinaryEditor()
+{
+    calls << QStringLiteral("createBinaryEditor");
+    return new FakeBinaryEdit(this);
 }
 
 TestKestWindow::TestKestWindow()

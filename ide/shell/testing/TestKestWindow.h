@@ -47,6 +47,22 @@ protected:
     void closeEvent(QCloseEvent *event) override { answer(event); }
 };
 
+// A binary editor that holds the file's bytes.
+class FakeBinaryEdit : public QWidget, public Edit {
+    Q_OBJECT
+public:
+    explicit FakeBinaryEdit(QWidget *parent = nullptr);
+
+    bool load(const FilePath &path) override;
+    bool isModified() const override { return false; }
+    void markClean() override {}
+
+    QByteArray bytes;
+
+signals:
+    void editorFocused();
+};
+
 class TestKestWindow : public KestWindow {
     Q_OBJECT
 public:
@@ -71,12 +87,20 @@ public:
     void startDebugging(int mode) override;
     void debugExecute(ProjectElement *project, const QString &configuration) override;
     void debugVerify(ProjectElement *project, const QString &configuration) override;
+    QWidget *createBinaryEditor() override;
+    bool sourceBrowserParsing() const override { return parsing; }
+    bool referencesSearching() const override { return searching; }
+
+    // What the source browser and the references window would answer.
+    bool parsing = false;
+    bool searching = false;
     void editProjectConfigurations() override;
     void buildConfigurationChanged(ProjectElement *project, const QString &configuration) override;
 
     // Every flavour operation called, by name, in order.
     QStringList calls;
 
+    using KestWindow::addEditor;
     // Builds go to the hook instead of the project system when one is set.
     std::function<int(ProjectElement *, const BuildRequest &)> buildHook;
     int projectBuild(ProjectElement *node, const BuildRequest &request) override;
@@ -99,6 +123,7 @@ public:
     using KestWindow::setBuildConfiguration;
     using KestWindow::selectedProjectItem;
     using KestWindow::destroying;
+    using KestWindow::dropEvent;
     using KestWindow::editLeftGroup;
     using KestWindow::editRightGroup;
     using KestWindow::editors;

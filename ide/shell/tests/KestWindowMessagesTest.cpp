@@ -35,6 +35,8 @@ TEST_F(Messages, TheLastExtensionDecidesWhatAMessageDoes)
         {"/work/main.c", nullptr},
         {"/work/notes", nullptr},
     };
+    // "/work/main.c" goes to a real editor, which reports that there is no such file.
+    BoxAnswerer missingFile({QStringLiteral("OK")});
     for (auto [path, call] : cases) {
         window.calls.clear();
         window.handleMessage(QLatin1String(path));

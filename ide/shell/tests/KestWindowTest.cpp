@@ -265,11 +265,13 @@ TEST_F(MainWindowFixture, OffersEveryFilterWithTheFirstAsDefault)
     TestKestWindow &w = make();
     const QStringList table = FileFilterRegistry::instance().filters();
     const auto &filters = w.mainFileDialog()->filters();
-    ASSERT_EQ(filters.size(), table.size());
-    ASSERT_FALSE(filters.isEmpty());
-    EXPECT_EQ(filters.first().first, QStringLiteral("*.c"));
-    EXPECT_EQ(filters.first().second, QStringLiteral("C Source Files (*.c)"));
-    EXPECT_EQ(w.mainFileDialog()->currentFilter(), 1);
+    // The dialog's own "All Files" comes first, then the table.
+    ASSERT_EQ(filters.size(), table.size() + 1);
+    EXPECT_EQ(filters.first().first, QStringLiteral("*"));
+    EXPECT_EQ(filters.first().second, QStringLiteral("All Files"));
+    EXPECT_EQ(filters.at(1).first, QStringLiteral("*.c"));
+    EXPECT_EQ(filters.at(1).second, QStringLiteral("C Source Files (*.c)"));
+    EXPECT_EQ(w.mainFileDialog()->currentFilter(), 2);
     EXPECT_EQ(w.property("fileDialogDefaultFilter").toString(), QStringLiteral("*.c"));
     EXPECT_EQ(filters.last().first, QStringLiteral("*.*"));
     EXPECT_EQ(filters.last().second, QStringLiteral("All Files (*.*)"));
@@ -409,7 +411,7 @@ TEST_F(MainWindowFixture, PropertiesStoreWithoutRefillingTheSelectors)
     w.setProperty("debugSearchPath", QStringList{QStringLiteral("/src"), QStringLiteral("/lib")});
     EXPECT_EQ(w.debugSearchPath(), (QStringList{QStringLiteral("/src"), QStringLiteral("/lib")}));
     w.setProperty("fileDialogDefaultFilter", QStringLiteral("*.c;*.h"));
-    EXPECT_EQ(w.mainFileDialog()->currentFilter(), 3);
+    EXPECT_EQ(w.mainFileDialog()->currentFilter(), 4);
     w.setProperty("fileDialogDefaultFilter", QStringLiteral("*.h"));
     EXPECT_EQ(w.property("fileDialogDefaultFilter").toString(), QStringLiteral("*.h"));
     w.setProperty("fileDialogDefaultFilter", QStringLiteral("*.unknown"));

@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 
@@ -144,27 +145,40 @@ TEST_F(WindowToolsFixture, FileTypeActionsReachTheWindow)
 {
     LoadingWindow &w = make();
     FileTypeRegistry &types = w.fileTypeRegistry();
+    QTemporaryDir dir;
+    auto file = [&](const char *name) {
+        QFile out(dir.filePath(QLatin1String(name)));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("x\n");
+        return out.fileName();
+    };
+    const QString source = file("a.c");
     // Run, compile and build are handled only for a project element, and the actions carry none.
-    FileType *c = types.find(QStringLiteral("a.c"));
-    EXPECT_FALSE(c->run(QStringLiteral("a.c"), 0));
-    EXPECT_FALSE(c->action6(QStringLiteral("a.c"), 0));
-    EXPECT_FALSE(c->action7(QStringLiteral("a.c"), 0));
-    EXPECT_FALSE(c->openSolution(QStringLiteral("a.c"), 0));
-    EXPECT_FALSE(c->disassemble(QStringLiteral("a.c"), 0));
-    EXPECT_TRUE(c->defaultAction(QStringLiteral("a.c"), 0));
+    FileType *c = types.find(source);
+    EXPECT_FALSE(c->run(source, 0));
+    EXPECT_FALSE(c->action6(source, 0));
+    EXPECT_FALSE(c->action7(source, 0));
+    EXPECT_FALSE(c->openSolution(source, 0));
+    EXPECT_FALSE(c->disassemble(source, 0));
+    // Editing answers whether an editor resulted.
+    EXPECT_TRUE(c->defaultAction(source, 0));
     // A package opened by its default action is installed, not edited.
     EXPECT_TRUE(types.find(QStringLiteral("x.kxq"))->defaultAction(QStringLiteral("x.kxq"), 0));
-    EXPECT_TRUE(types.find(QStringLiteral("x.bin"))->defaultAction(QStringLiteral("x.bin"), 0));
-    EXPECT_TRUE(types.find(QStringLiteral("x.bin"))->edit(QStringLiteral("x.bin"), 0));
+    const QString binary = file("x.bin");
+    EXPECT_TRUE(types.find(binary)->defaultAction(binary, 0));
+    EXPECT_TRUE(types.find(binary)->edit(binary, 0));
+    EXPECT_TRUE(dynamic_cast<FakeBinaryEdit *>(w.findOpenEditor(FilePath(binary))));
     // A solution file loads; no other type does.
     EXPECT_TRUE(types.find(QStringLiteral("x.kxp"))->defaultAction(QStringLiteral("/w/x.kxp"), 0));
     EXPECT_EQ(w.loaded, QStringList({"/w/x.kxp"}));
-    EXPECT_FALSE(w.onFileLoadFor(c, QStringLiteral("/w/a.c")));
+    EXPECT_FALSE(w.onFileLoadFor(c, source));
     EXPECT_EQ(w.loaded.size(), 1);
     // A web page views in the IDE's browser and edits as text; only editing is its default.
-    FileType *page = types.find(QStringLiteral("x.htm"));
-    EXPECT_TRUE(page->view(QStringLiteral("x.htm"), 0));
-    EXPECT_TRUE(page->edit(QStringLiteral("x.htm"), 0));
+    const QString page = file("x.htm");
+    FileType *pageType = types.find(page);
+    EXPECT_TRUE(pageType->view(page, 0));
+    EXPECT_TRUE(pageType->edit(page, 0));
+    EXPECT_TRUE(dynamic_cast<CodeEdit *>(w.findOpenEditor(FilePath(page))));
 }
 
 TEST_F(WindowToolsFixture, RegistersTheScannersAndTheXmlChecker)

@@ -1,0 +1,394 @@
+// Opening files: which kind of editor serves a file (text, binary, web page, script run), the
+// refusal to show one file in two kinds of editor, dropped files, the File menu's open
+// commands and the user's tools file.
+
+#include "ide/shell/KestWindow.h"
+
+#include "core/ProductIdentity.h"
+#include "ide/commands/KestAction.h"
+#include "ide/commands/icons/CommandIcons.h"
+#include "ide/downloads/HistoryManager.h"
+#include "ide/editor/CodeEdit.h"
+#include "ide/editor/Edit.h"
+#include "ide/language/colouring/ScannerRegistry.h"
+#include "ide/shell/FileDialog.h"
+#include "ide/shell/WindowGroup.h"
+#include "kit/KestMessageBox.h"
+#include "kit/KestPopupMenu.h"
+#include "project/model/ProjectSystem.h"
+#include "project/tools/Tool.h"
+#include "properties/MacroSystem.h"
+#include "script/host/ScriptRunner.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QUrl>
+
+namespace {
+
+constexpr int OkOnly = KestDialog::Ok | KestDialog::DefaultButton | KestDialog::EscapeButton;
+
+void refuseOtherKind(QWidget *parent, const FilePath &path)
+{
+    KestMessageBox::ask(KestMessageBox::Warning, parent, productTitle(),
+                        QStringLiteral("Cannot open ") + path.fileName(),
+                        QStringLiteral("The file is open in another type of editor.  Files can only be opened as\n"
+                                       "one type at a time. Close the existing editor and try again."),
+                        OkOnly);
+}
+
+// The codec a file of the solution is read with: its "File Encoding" in "Common".
+QString solutionFileEncoding(const FilePath &path, const QString &configuration)
+{
+    ProjectSystem *system = projectSystem();
+    if (!system || !system->hasSolution())
+        return QString();
+    ProjectElement *element = system->findElement(system->root(), path, configuration);
+    if (!element)
+        return QString();
+    const PropertyClass *codec = system->findPropertyClass(QStringLiteral("file_codec"));
+    return codec ? system->propertyValue(element, codec, QStringLiteral("Common")) : QString();
+}
+
+QPixmap defaultDocumentIcon()
+{
+    return commandIcon(QStringLiteral("new-file"));
+}
+
+// The picture of a file type's icon name, where there is one.
+QPixmap fileTypeIcon(const FileType *type)
+{
+    if (!type || !commandIconKeys().contains(type->iconName()))
+        return QPixmap();
+    return commandIcon(type->iconName());
+}
+
+} // namespace
+
+// --- Choosing the editor ------------------------------------------------------------------------
+
+Edit *KestWindow::openFile(const FilePath &path) { return openFile(path, 0); }
+
+Edit *KestWindow::openFile(const FilePath &path, int modState)
+{
+    if (FileType *type = fileTypes.find(path.path())) {
+        type->defaultAction(path.path(), 0);
+        return findOpenEditor(path);
+    }
+    return openTextFile(path, modState, QString(), QPixmap(), nullptr);
+}
+
+void KestWindow::openFile(const FilePath &path, const QString &kind)
+{
+    if (kind == QLatin1String("Text Editor"))
+        openTextFile(path, 0, QString(), QPixmap(), nullptr);
+    else if (kind == QLatin1String("Binary Editor"))
+        openBinaryFile(path, 0, QPixmap());
+    else if (kind == QLatin1String("Web Browser"))
+        externalBrowserShowURL(QLatin1String("file://") + path.path());
+    else if (kind == QLatin1String("Run File"))
+        runFile(path);
+    else
+        openFile(path, 0);
+}
+
+CodeEdit *KestWindow::openTextFile(const FilePath &path, int modState)
+{
+    return openTextFile(path, modState, QString(), QPixmap(), nullptr);
+}
+
+CodeEdit *KestWindow::openTextFile(const FilePath &path, int modState, const QString &encoding)
+{
+    return openTextFile(path, modState, encoding, QPixmap(), nullptr);
+}
+
+CodeEdit *KestWindow::openTextFile(const FilePath &path, int modState, const QString &encoding, const QPixmap &icon)
+{
+    return openTextFile(path, modState, encoding, icon, nullptr);
+}
+
+CodeEdit *KestWindow::openTextFile(const FilePath &path, int modState, const QString &encoding, const QPixmap &icon,
+                                   WindowGroup *group)
+{
+    CodeEdit *editor = nullptr;
+    if (Edit *open = findOpenEditor(path)) {
+        editor = dynamic_cast<CodeEdit *>(open);
+        if (!editor) {
+            refuseOtherKind(this, path);
+            focusEdit(open);
+            return nullptr;
+        }
+        focusWindow(editor);
+    } else {
+        QString codec = encoding;
+        if (codec.isEmpty())
+            codec = solutionFileEncoding(path, buildConfiguration());
+        if (codec.isEmpty())
+            codec = QStringLiteral("Default");
+        editor = createCodeEditor();
+        editor->setEncodingName(codec);
+        // The editor has reported why it could not read the file.
+        if (!editor->load(path)) {
+            delete editor;
+            return nullptr;
+        }
+        // The language follows the file's name.
+        editor->setParser(ScannerRegistry::global().parserForFileName(path.fileName()));
+        QPixmap shown = icon;
+        if (shown.isNull())
+            shown = fileTypeIcon(fileTypes.find(path.path()));
+        if (shown.isNull())
+            shown = defaultDocumentIcon();
+        editor->setWindowIcon(shown);
+        editor->setReadOnlyMode(modState, true);
+        // A plain opening still shows a write-protected file as read-only.
+        if (modState == Edit::Writable)
+            editor->refreshReadOnly();
+        addEditor(editor, group);
+    }
+    if (HistoryManager *files = history(History::File); files && files->isRecording()) {
+        const int line = qMax(0, editor->caret().line);
+        files->recordVisit(Bookmark(path.path(), line + 1, 0, editor->buffer().lineText(line), Bookmark::None));
+    }
+    return editor;
+}
+
+Edit *KestWindow::openBinaryFile(const FilePath &path, int modState) { return openBinaryFile(path, modState, QPixmap()); }
+
+Edit *KestWindow::openBinaryFile(const FilePath &path, int modState, const QPixmap &icon)
+{
+    if (Edit *open = findOpenEditor(path)) {
+        if (dynamic_cast<CodeEdit *>(open)) {
+            refuseOtherKind(this, path);
+            return nullptr;
+        }
+        focusEdit(open);
+        return open;
+    }
+    QWidget *widget = createBinaryEditor();
+    auto *editor = dynamic_cast<Edit *>(widget);
+    if (!editor) {
+        delete widget;
+        return nullptr;
+    }
+    if (!editor->load(path)) {
+        delete widget;
+        return nullptr;
+    }
+    widget->setWindowIcon(icon.isNull() ? commandIcon(QStringLiteral("tool-binary-editor")) : icon);
+    editor->setReadOnlyMode(modState, true);
+    addEditor(widget, nullptr);
+    return editor;
+}
+
+// --- Running files ------------------------------------------------------------------------------
+
+void KestWindow::runFile(const FilePath &path)
+{
+    if (FileType *type = fileTypes.find(path.path())) {
+        type->run(path.path(), 0);
+        return;
+    }
+    KestMessageBox::ask(KestMessageBox::Critical, this, QStringLiteral("Script System"),
+                        QStringLiteral("Can't run script"),
+                        QStringLiteral("No script engine registered to run '%1'.").arg(path.path()), OkOnly);
+}
+
+void KestWindow::runScript(const FilePath &path, const QString &text)
+{
+    const QString name = path.path();
+    if (name.endsWith(QLatin1String(".js")) || name.endsWith(QLatin1String(".fs")))
+        scriptRunner()->evaluate(text, QString());
+    else
+        emit message(QStringLiteral("No script engine registered for this file"));
+}
+
+ScriptRunner *KestWindow::scriptRunner()
+{
+    if (!scripts)
+        scripts = std::make_unique<ScriptRunner>(
+            [this](ESContext &context) { installScriptClasses(&context); },
+            [this](const ScriptFailure &failure) {
+                KestMessageBox::ask(KestMessageBox::Critical, this, productTitle(), failure.text, failure.detail,
+                                    OkOnly);
+            });
+    return scripts.get();
+}
+
+// --- Dropped files ------------------------------------------------------------------------------
+
+void KestWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+    else
+        QMainWindow::dragEnterEvent(event);
+}
+
+void KestWindow::dropEvent(QDropEvent *event)
+{
+    QStringList files;
+    for (const QUrl &url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            files.append(url.toLocalFile());
+    if (files.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    for (const QString &file : std::as_const(files))
+        openFile(FilePath(file), 0);
+    event->acceptProposedAction();
+}
+
+// --- File menu commands -------------------------------------------------------------------------
+
+QString KestWindow::initialOpenDirectory() const
+{
+    if (CodeEdit *editor = activeCodeEdit(false))
+        return QFileInfo(editor->fileName().path()).absolutePath();
+    ProjectSystem *system = projectSystem();
+    if (system && system->hasSolution()) {
+        if (ProjectElement *project = system->findProject(system->root(), activeProject()))
+            return system->elementDirPath(project, buildConfiguration(), true);
+        return system->solutionDirectory();
+    }
+    return QDir::homePath();
+}
+
+QStringList KestWindow::openFiles(const QString &directory, const QString &fileName, const QString &caption,
+                                  const QString &okText)
+{
+    QString start = directory;
+    if (start.isEmpty())
+        start = fileDialog->directory();
+    if (start.isEmpty())
+        start = QDir::homePath();
+    return fileDialog->getOpenFileNames(true, false, start, fileName, caption, okText);
+}
+
+void KestWindow::fileOpenFileClicked()
+{
+    if (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) {
+        openQuickClicked();
+        return;
+    }
+    // File Open always opens text editors, whatever the type.
+    for (const QString &file : openFiles(initialOpenDirectory(), QString(), QStringLiteral("Open File"), QString()))
+        openTextFile(FilePath(file), 0, QString(), QPixmap(), nullptr);
+}
+
+void KestWindow::openQuickClicked()
+{
+    ProjectSystem *system = projectSystem();
+    QWidget *current = currentGroupWidget(true);
+    if (current && system && system->hasSolution() && showQuickOpen(current))
+        return;
+    for (const QString &file : openFiles(initialOpenDirectory(), QString(), QStringLiteral("Open File"), QString()))
+        openFile(FilePath(file), 0);
+}
+
+void KestWindow::openFromSolutionClicked()
+{
+    ProjectSystem *system = projectSystem();
+    if (!system || !system->hasSolution() || !showProjectOpenDialog())
+        fileOpenFileClicked();
+}
+
+bool KestWindow::showQuickOpen(QWidget *) { return false; }
+
+bool KestWindow::showProjectOpenDialog() { return false; }
+
+void KestWindow::openInFileEditor()
+{
+    auto *command = qobject_cast<KestAction *>(sender());
+    if (!command)
+        return;
+    MacroSystem *macros = macroSystem();
+    const QString text = macros ? macros->expandSystemMacros(command->textArgument()) : command->textArgument();
+    openFile(FilePath(text));
+}
+
+void KestWindow::openInFileExplorer()
+{
+    auto *command = qobject_cast<KestAction *>(sender());
+    if (!command)
+        return;
+    MacroMap projectMacros;
+    ProjectSystem *system = projectSystem();
+    if (system && system->hasSolution())
+        if (ProjectElement *project = system->findProject(system->root(), activeProject()))
+            projectMacros = system->macroValues(project, buildConfiguration());
+    MacroSystem *macros = macroSystem();
+    const QString text =
+        macros ? macros->expandMacros(command->textArgument(), projectMacros, true, true) : command->textArgument();
+    const QFileInfo info(text);
+    // A file is shown by its folder.
+    QDesktopServices::openUrl(QUrl::fromLocalFile(info.isDir() ? info.absoluteFilePath() : info.absolutePath()));
+}
+
+void KestWindow::openLastProject()
+{
+    HistoryManager *projects = history(History::Project);
+    if (!projects)
+        return;
+    const QList<Bookmark> recent = projects->items(SolutionHistoryKind, 1);
+    if (!recent.isEmpty())
+        loadSolution(FilePath(recent.first().location));
+}
+
+void KestWindow::openToolsDotXML()
+{
+    MacroSystem *macros = macroSystem();
+    const QString name = QStringLiteral("$(KestUserDir)/tools.xml");
+    const FilePath path(macros ? macros->expandMacros(name, MacroMap(), true, true) : name);
+    if (QFileInfo::exists(path.path())) {
+        openFile(path);
+        return;
+    }
+    CodeEdit *editor = createCodeEditor();
+    editor->setFileName(path, true);
+    editor->setLineEndingLF();
+    editor->setText(toolsFileTemplate());
+    QDir().mkpath(QFileInfo(path.path()).absolutePath());
+    editor->save();
+    editor->setWindowIcon(defaultDocumentIcon());
+    addEditor(editor, nullptr);
+    updateEditInfo(editor);
+}
+
+void KestWindow::fileCloseClicked()
+{
+    if (QWidget *current = currentGroupWidget(false); current && dynamic_cast<Edit *>(current))
+        current->close();
+}
+
+namespace {
+
+// Whether the menu is reached from a menu bar, through the menus that hold it.
+bool underMenuBar(QMenu *menu, int depth = 0)
+{
+    if (!menu || depth > 8)
+        return false;
+    for (QObject *holder : menu->menuAction()->associatedObjects()) {
+        if (qobject_cast<QMenuBar *>(holder))
+            return true;
+        if (underMenuBar(qobject_cast<QMenu *>(holder), depth + 1))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void KestWindow::openWithMenuAboutToShow()
+{
+    // Shortcuts shown in a context menu would only mislead: they act on the focused window.
+    if (openWithMenu && !underMenuBar(openWithMenu))
+        openWithMenu->clearAccelerators();
+}

@@ -1,0 +1,64 @@
+// The project window's solution operations done on the project system directly.
+#include "ide/shell/ProjectExplorer.h"
+
+#include "core/ProductIdentity.h"
+#include "kit/KestMessageBox.h"
+#include "project/model/ProjectSystem.h"
+#include "project/solution/SolutionFile.h"
+
+namespace {
+
+constexpr int OkOnly = KestDialog::Ok | KestDialog::DefaultButton | KestDialog::EscapeButton;
+
+} // namespace
+
+bool StandardProjectExplorer::openSolution(const QString &path, ProjectLoadProgressInterface *progress)
+{
+    ProjectSystem *system = projectSystem();
+    if (!system)
+        return false;
+    m_activeProject = nullptr;
+    try {
+        system->expandTemplatedProjects(path, nullptr, nullptr, progress);
+    } catch (const SolutionLoadError &error) {
+        QString where = error.fileName;
+        if (error.hasPosition)
+            where += QStringLiteral(" (%1, %2)").arg(error.line).arg(error.column);
+        KestMessageBox::ask(KestMessageBox::Critical, m_window, productTitle(),
+                            QStringLiteral("Can't load solution"), where + QStringLiteral(": ") + error.message,
+                            OkOnly);
+        return false;
+    }
+    return system->hasSolution();
+}
+
+bool StandardProjectExplorer::saveSolution()
+{
+    ProjectSystem *system = projectSystem();
+    if (!system || !system->hasSolution())
+        return true;
+    if (system->saveSolution(system->root()))
+        return true;
+    KestMessageBox::ask(KestMessageBox::Critical, m_window, productTitle(), QStringLiteral("Cannot save solution"),
+                        QStringLiteral("Can't open %1 for writing").arg(system->solutionFilePath()), OkOnly);
+    return false;
+}
+
+void StandardProjectExplorer::closeSolution()
+{
+    m_activeProject = nullptr;
+    if (ProjectSystem *system = projectSystem())
+        system->closeSolution();
+}
+
+void StandardProjectExplorer::setActiveProject()
+{
+    ProjectSystem *system = projectSystem();
+    if (!system || !system->hasSolution() || m_activeProject)
+        return;
+    for (ProjectElement *node = system->firstChild(system->root()); node; node = system->nextElement(node))
+        if (system->isProject(node)) {
+            m_activeProject = node;
+            return;
+        }
+}

@@ -1,0 +1,41 @@
+// What the main window asks of the project window about the open solution: open, save and
+// close it, and which project is active. The project window implements it; until a flavour
+// supplies one, StandardProjectExplorer does the same on the project system alone.
+#pragma once
+
+#include <QString>
+
+class ProjectElement;
+class ProjectLoadProgressInterface;
+class QWidget;
+
+class ProjectExplorer {
+public:
+    virtual ~ProjectExplorer() = default;
+    // Opens the solution file as the open solution; false (after telling the user) when it
+    // could not be read.
+    virtual bool openSolution(const QString &path, ProjectLoadProgressInterface *progress) = 0;
+    // Writes the solution file; false when it could not be written.
+    virtual bool saveSolution() = 0;
+    virtual void closeSolution() = 0;
+    // The active project of the tree; null when none is chosen.
+    virtual ProjectElement *activeProject() const = 0;
+    // Chooses an active project when none is (the first project).
+    virtual void setActiveProject() = 0;
+};
+
+class StandardProjectExplorer : public ProjectExplorer {
+public:
+    // Messages go over the widget.
+    explicit StandardProjectExplorer(QWidget *window) : m_window(window) {}
+
+    bool openSolution(const QString &path, ProjectLoadProgressInterface *progress) override;
+    bool saveSolution() override;
+    void closeSolution() override;
+    ProjectElement *activeProject() const override { return m_activeProject; }
+    void setActiveProject() override;
+
+private:
+    QWidget *m_window;
+    ProjectElement *m_activeProject = nullptr;
+};

@@ -1,0 +1,392 @@
+// The solution and session lifecycle of the main window: loading with its session, the guards
+// and questions before a close, the session file and the settings, on the test flavour over
+// the native project system with solution files on disk.
+
+#include "core/HException.h"
+#include "core/ProductIdentity.h"
+#include "ide/downloads/HistoryManager.h"
+#include "ide/editor/CodeEdit.h"
+#include "ide/editor/tests/BoxAnswerer.h"
+#include "ide/shell/testing/TestKestWindow.h"
+#include "ide/shell/BuildLog.h"
+#include "project/solution/SessionObject.h"
+#include "properties/EnvironmentPropertyValue.h"
+#include "properties/MacroSystem.h"
+#include "properties/PropertyValue.h"
+#include "target/MSP430ProjectSystem.h"
+#include "ShellTestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+const char fixtureSolution[] = R"(<!DOCTYPE Kestrum_Project_File>
+<solution Name="Fixture" target="9" version="2">
+  <configuration Name="Common" />
+  <configuration Name="Debug" />
+  <project Name="App">
+    <configuration Name="Common" project_directory="app" project_type="Executable" />
+    <file file_name="main.c" />
+  </project>
+</solution>
+)";
+
+// Keeps one value in the session and notes the IDE state it was restored in.
+struct Participant : SessionObject {
+    QString value;
+    QString restored;
+    int restoredInState = -1;
+    int resets = 0;
+    KestWindow *window = nullptr;
+    void resetSessionState() override
+    {
+        ++resets;
+        restored.clear();
+    }
+    void saveSessionState(QDomDocument &, QDomElement &element, const QString &) override
+    {
+        element.setAttribute(QStringLiteral("value"), value);
+    }
+    void restoreSessionState(QDomDocument &, QDomElement &element, const QString &) override
+    {
+        restored = element.attribute(QStringLiteral("value"));
+        restoredInState = window ? window->ideStateValue() : -1;
+    }
+};
+
+// A close handler whose solution close fails in an unforeseen way.
+class FailingWindow : public TestKestWindow {
+public:
+    bool fail = true;
+    bool queryCloseSolution(const QString &title) override
+    {
+        if (fail)
+            throw HException("the project window went away");
+        return TestKestWindow::queryCloseSolution(title);
+    }
+};
+
+template <class Window>
+struct LifecycleTest : MainWindowTest<Window> {
+    QTemporaryDir dir;
+    std::unique_ptr<MacroSystem> macros;
+    std::unique_ptr<MSP430ProjectSystem> system;
+    Participant probe;
+
+    void SetUp() override
+    {
+        MainWindowTest<Window>::SetUp();
+        macros = std::make_unique<MacroSystem>();
+        setMacroSystem(macros.get());
+        system = std::make_unique<MSP430ProjectSystem>(QString(), QStringList());
+        setProjectSystem(system.get());
+    }
+    void TearDown() override
+    {
+        if (this->window)
+            this->window->registerSessionObject(QStringLiteral("Probe"), nullptr);
+        MainWindowTest<Window>::TearDown();
+        setProjectSystem(nullptr);
+        system.reset();
+        setMacroSystem(nullptr);
+        macros.reset();
+    }
+    Window &shown()
+    {
+        Window &w = this->make();
+        w.setDisplayEnabled(true);
+        w.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        w.createBuilders();
+        probe.window = &w;
+        w.registerSessionObject(QStringLiteral("Probe"), &probe);
+        return w;
+    }
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        return path;
+    }
+    QString fixture()
+    {
+        write(QStringLiteral("app/main.c"), "int main(void) { return 0; }\n");
+        return write(QStringLiteral("fixture.kxp"), fixtureSolution);
+    }
+    QString stored(EnvironmentSettings::SettingId id) const { return this->env->settings->setting(id)->value(); }
+};
+
+using SolutionFixture = LifecycleTest<TestKestWindow>;
+using FailingFixture = LifecycleTest<FailingWindow>;
+
+TEST_F(SolutionFixture, AnUnreadableSolutionLeavesTheHistory)
+{
+    TestKestWindow &w = shown();
+    HistoryManager *projects = history(History::Project);
+    ASSERT_NE(projects, nullptr);
+    const QString missing = dir.filePath(QStringLiteral("gone.kxp"));
+    projects->recordVisit(Bookmark(missing, -1, -1, QStringLiteral("Gone"), SolutionHistoryKind));
+    BoxAnswerer boxes({QStringLiteral("OK")});
+    w.loadSolution(FilePath(missing));
+    EXPECT_EQ(boxes.answered, 1);
+    EXPECT_TRUE(boxes.seen.contains(QStringLiteral("Can't load project file")));
+    EXPECT_TRUE(boxes.seen.contains(QStringLiteral("The project file '%1' cannot be read.").arg(missing)));
+    for (const Bookmark &link : projects->items(-1, 0))
+        EXPECT_NE(link.location, missing);
+    EXPECT_FALSE(system->hasSolution());
+}
+
+TEST_F(SolutionFixture, LoadingRestoresTheSessionInStateOneAndEndsIdleInStandard)
+{
+    TestKestWindow &w = shown();
+    const QString solution = fixture();
+    // A session file written earlier: the window gets its state back.
+    write(QStringLiteral("fixture.kxs"), "<!DOCTYPE Kestrum_Session_File>\n<session>\n"
+                                         "  <Probe value=\"kept from last time &lt;&amp;&gt;\"/>\n</session>\n");
+    w.setCurrentPerspective(QStringLiteral("Welcome"));
+    w.loadSolution(FilePath(solution));
+
+    ASSERT_TRUE(system->hasSolution());
+    EXPECT_EQ(w.solutionPath(), solution);
+    EXPECT_EQ(w.sessionFilePath(), dir.filePath(QStringLiteral("fixture.kxs")));
+    EXPECT_EQ(probe.restored, QStringLiteral("kept from last time <&>"));
+    EXPECT_EQ(probe.restoredInState, KestWindow::Building);
+    EXPECT_EQ(w.ideStateValue(), KestWindow::Idle);
+    EXPECT_EQ(w.currentPerspective(), QStringLiteral("Standard"));
+    EXPECT_TRUE(w.displayEnabled());
+    EXPECT_TRUE(w.buildLog()->treeText().contains(productName() + QStringLiteral(" is ready to use")))
+        << w.buildLog()->treeText().toStdString();
+    const QList<Bookmark> recent = history(History::Project)->items(SolutionHistoryKind, 0);
+    ASSERT_FALSE(recent.isEmpty());
+    EXPECT_EQ(recent.first().location, solution);
+    EXPECT_EQ(recent.first().text, QStringLiteral("Fixture"));
+
+    // Closing writes the session and leaves no solution.
+    probe.value = QStringLiteral("written at close");
+    w.closeSolution();
+    EXPECT_FALSE(system->hasSolution());
+    EXPECT_TRUE(w.solutionPath().isEmpty());
+    EXPECT_EQ(w.currentPerspective(), QStringLiteral("Welcome"));
+    QFile session(dir.filePath(QStringLiteral("fixture.kxs")));
+    ASSERT_TRUE(session.open(QIODevice::ReadOnly));
+    const QByteArray text = session.readAll();
+    EXPECT_TRUE(text.contains("<!DOCTYPE Kestrum_Session_File>"));
+    EXPECT_TRUE(text.contains("<Probe value=\"written at close\"/>")) << text.toStdString();
+}
+
+TEST_F(SolutionFixture, AFailedOpenStillEndsIdleInStandard)
+{
+    TestKestWindow &w = shown();
+    const QString broken = write(QStringLiteral("broken.kxp"), "<solution Name=\"x\"><project");
+    w.setCurrentPerspective(QStringLiteral("Welcome"));
+    BoxAnswerer boxes({QStringLiteral("OK")});
+    w.loadSolution(FilePath(broken));
+    EXPECT_EQ(boxes.answered, 1);
+    EXPECT_FALSE(system->hasSolution());
+    EXPECT_TRUE(w.solutionPath().isEmpty());
+    EXPECT_EQ(w.ideStateValue(), KestWindow::Idle);
+    EXPECT_EQ(w.currentPerspective(), QStringLiteral("Standard"));
+}
+
+TEST_F(SolutionFixture, GuardsRefuseUnderTheCallersHeading)
+{
+    struct Case {
+        const char *text;
+        std::function<void(TestKestWindow &)> busy;
+    };
+    const Case cases[] = {
+        {"You cannot exit or close a solution while building.", [](TestKestWindow &w) { w.state = 1; }},
+        {"You cannot exit or close a solution while debugging.", [](TestKestWindow &w) { w.state = 2; }},
+        {"You cannot exit or close a solution while debugging.", [](TestKestWindow &w) { w.state = 3; }},
+        {"You cannot exit or close a solution while parsing the project.", [](TestKestWindow &w) { w.parsing = true; }},
+        {"You cannot exit or close a solution while searching the project.",
+         [](TestKestWindow &w) { w.searching = true; }},
+    };
+    TestKestWindow &w = shown();
+    w.loadSolution(FilePath(fixture()));
+    ASSERT_TRUE(system->hasSolution());
+    for (const Case &c : cases) {
+        for (const bool exiting : {false, true}) {
+            c.busy(w);
+            BoxAnswerer boxes({QStringLiteral("OK")});
+            if (exiting)
+                EXPECT_FALSE(w.close());
+            else
+                w.closeSolution();
+            EXPECT_EQ(boxes.answered, 1) << c.text;
+            EXPECT_TRUE(boxes.seen.contains(exiting ? QStringLiteral("|Exit|") : QStringLiteral("|Close|")))
+                << boxes.seen.toStdString();
+            EXPECT_TRUE(boxes.seen.contains(QLatin1String(c.text))) << boxes.seen.toStdString();
+            EXPECT_TRUE(system->hasSolution());
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_TRUE(w.displayEnabled());
+            w.state = KestWindow::Idle;
+            w.parsing = w.searching = false;
+        }
+    }
+}
+
+TEST_F(SolutionFixture, AChangedSolutionIsAskedAbout)
+{
+    TestKestWindow &w = shown();
+    w.loadSolution(FilePath(fixture()));
+    ASSERT_TRUE(system->hasSolution());
+    system->root()->setModified(true);
+    {
+        BoxAnswerer boxes({QStringLiteral("Cancel")});
+        w.closeSolution();
+        EXPECT_TRUE(boxes.seen.contains(QStringLiteral("Solution has changed")));
+        EXPECT_TRUE(boxes.seen.contains(QStringLiteral("Do you want to save the changes made to the current solution?")));
+        EXPECT_TRUE(system->hasSolution());
+    }
+    {
+        BoxAnswerer boxes({QStringLiteral("No")});
+        w.closeSolution();
+        EXPECT_EQ(boxes.answered, 1);
+        EXPECT_FALSE(system->hasSolution());
+    }
+}
+
+TEST_F(SolutionFixture, SaveNoneClosesEditorsAndLeavesTheFilesAlone)
+{
+    TestKestWindow &w = shown();
+    w.loadSolution(FilePath(fixture()));
+    const QString first = write(QStringLiteral("one.c"), "one\n");
+    const QString second = write(QStringLiteral("two.c"), "two\n");
+    for (const QString &path : {first, second}) {
+        CodeEdit *editor = w.openTextFile(FilePath(path), 0);
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, QStringLiteral("changed "));
+        ASSERT_TRUE(editor->isModified());
+    }
+    // Each editor asks first; "No" leaves it modified for the one list that follows.
+    BoxAnswerer boxes({QStringLiteral("No"), QStringLiteral("No"), QStringLiteral("Save None")});
+    w.closeSolution();
+    EXPECT_EQ(boxes.answered, 3);
+    EXPECT_TRUE(boxes.seen.contains(QStringLiteral("Unsaved edits")));
+    EXPECT_TRUE(boxes.seen.contains(
+        QStringLiteral("The following files have been edited but not saved:\n\n   one.c\n   two.c")))
+        << boxes.seen.toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.edits().isEmpty());
+    EXPECT_FALSE(system->hasSolution());
+    QFile one(first);
+    ASSERT_TRUE(one.open(QIODevice::ReadOnly));
+    EXPECT_EQ(one.readAll(), QByteArray("one\n"));
+}
+
+TEST_F(SolutionFixture, UnwritableSessionOffersRetryIgnoreAndCancel)
+{
+    TestKestWindow &w = shown();
+    w.loadSolution(FilePath(fixture()));
+    // A directory where the session file should be: it can't be replaced.
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("fixture.kxs/blocked"))));
+    {
+        QSignalSpy messages(&w, &KestWindow::message);
+        BoxAnswerer boxes({QStringLiteral("Retry"), QStringLiteral("Cancel")});
+        EXPECT_FALSE(w.close());
+        EXPECT_EQ(boxes.answered, 2);
+        EXPECT_TRUE(boxes.seen.contains(QStringLiteral("Cannot save session file")));
+        EXPECT_TRUE(boxes.seen.contains(
+            QStringLiteral("Cannot open ") + dir.filePath(QStringLiteral("fixture.kxs")) + QStringLiteral(" for writing.")));
+        EXPECT_EQ(messages.count(), 2);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(system->hasSolution());
+    }
+    {
+        BoxAnswerer boxes({QStringLiteral("Ignore")});
+        w.closeSolution();
+        EXPECT_EQ(boxes.answered, 1);
+        EXPECT_FALSE(system->hasSolution());
+    }
+}
+
+TEST_F(SolutionFixture, SettingsRecordTheWindowState)
+{
+    TestKestWindow &w = shown();
+    w.setGeometry(40, 50, 800, 500);
+    QApplication::processEvents();
+    const std::pair<Qt::WindowState, const char *> cases[] = {
+        {Qt::WindowNoState, "Normal"},
+        {Qt::WindowMaximized, "Maximized"},
+        {Qt::WindowFullScreen, "Fulled"},
+    };
+    for (const auto &[windowState, text] : cases) {
+        w.setWindowState(windowState);
+        QApplication::processEvents();
+        w.saveSettings();
+        EXPECT_EQ(stored(EnvironmentSettings::MainWindowState), QLatin1String(text));
+        EXPECT_EQ(stored(EnvironmentSettings::MainWindowGeometry), QStringLiteral("40,50,800,500"));
+        EXPECT_FALSE(stored(EnvironmentSettings::MainWindowToolbarState).isEmpty());
+    }
+}
+
+TEST_F(FailingFixture, AnErrorInTheCloseHandlerIsShownAndTheWindowStays)
+{
+    FailingWindow &w = shown();
+    {
+        BoxAnswerer boxes({QStringLiteral("OK")});
+        EXPECT_FALSE(w.close());
+        EXPECT_EQ(boxes.answered, 1);
+        EXPECT_TRUE(boxes.seen.contains(QStringLiteral("the project window went away")));
+    }
+    EXPECT_TRUE(w.isVisible());
+    w.fail = false;
+    EXPECT_TRUE(w.close());
+}
+
+// End to end: the example solution on the native project system, then the IDE's exported build
+// commands of it, next to projmake's.
+TEST_F(SolutionFixture, OpensTheExampleSolution)
+{
+    TestKestWindow &w = shown();
+    const QString source = QStringLiteral(TARVEX_SOURCE_DIR "/examples/blinklib");
+    for (const QString &name : {QStringLiteral("blinklib.kxp"), QStringLiteral("memory.xml"),
+                                QStringLiteral("blink/main.s"), QStringLiteral("delay/delay.s")}) {
+        QFile in(source + QLatin1Char('/') + name);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << name.toStdString();
+        write(name, in.readAll());
+    }
+    const QString solution = dir.filePath(QStringLiteral("blinklib.kxp"));
+    w.loadSolution(FilePath(solution));
+    ASSERT_TRUE(system->hasSolution());
+    EXPECT_EQ(system->projectNames().size(), 2);
+    EXPECT_NE(system->findProject(system->root(), QStringLiteral("Blink")), nullptr);
+    EXPECT_TRUE(w.buildLog()->treeText().contains(productName() + QStringLiteral(" is ready to use")));
+
+    // A file of the solution opens in an editor; its solution element is found by path.
+    CodeEdit *editor = w.openTextFile(FilePath(dir.filePath(QStringLiteral("blink/main.s"))), 0);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->encodingName(), QStringLiteral("Default"));
+
+    // The command lines of a build (the test flavour keeps them instead of showing a document):
+    // both sources, and nothing was built.
+    w.exportBuildCommands(system->root(), 0);
+    const QString commands = w.exportedCommands.join(QLatin1Char('\n'));
+    EXPECT_TRUE(commands.contains(QStringLiteral("main.s"))) << commands.toStdString();
+    EXPECT_TRUE(commands.contains(QStringLiteral("delay.s"))) << commands.toStdString();
+    EXPECT_EQ(w.ideStateValue(), KestWindow::Idle);
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("blink"))).entryList(QDir::Files), QStringList{QStringLiteral("main.s")});
+
+    BoxAnswerer boxes({QStringLiteral("Save None")});
+    w.closeSolution();
+    EXPECT_FALSE(system->hasSolution());
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("blinklib.kxs"))));
+}
+
+} // namespace
