@@ -2,10 +2,13 @@
 // environment settings defined but never written back.
 #pragma once
 
+#include "ide/commands/GUIBuilder.h"
 #include "properties/EnvironmentSettings.h"
 
 #include <QByteArray>
 #include <QTemporaryDir>
+
+#include <cstdio>
 
 #include <memory>
 
@@ -28,4 +31,13 @@ inline std::unique_ptr<EnvironmentSettings> makeBenchSettings()
     settings->setSaveEnabled(false);
     settings->defineSettings();
     return settings;
+}
+
+// The command set a benchmark builds its window from; false, with a message, when it does not load.
+inline bool loadBenchCommands(GUIBuilder &builder, const QString &path)
+{
+    if (builder.load(path))
+        return true;
+    std::fprintf(stderr, "cannot load %s\n", qPrintable(path));
+    return false;
 }

@@ -1,6 +1,7 @@
 // Making the command set from the shipped kest.xml (target under 30 ms per construction: the
 // icons are looked up, the texts and keys loaded, the commands registered). Reports the median
 // of 21 constructions; run by hand, offscreen, from the build tree.
+#include "BenchIde.h"
 #include "core/ApplicationPaths.h"
 #include "ide/commands/Actions.h"
 #include "ide/commands/GUIBuilder.h"
@@ -23,10 +24,8 @@ int main(int argc, char **argv)
     qputenv("TARVEX_ROOT_USER_DIR", QFile::encodeName(home.path()));
     QApplication app(argc, argv);
     GUIBuilder builder;
-    if (!builder.load(QStringLiteral(TARVEX_SOURCE_DIR "/ide/commands/data/kest.xml"))) {
-        std::fprintf(stderr, "kest.xml does not load\n");
+    if (!loadBenchCommands(builder, QStringLiteral(TARVEX_SOURCE_DIR "/ide/commands/data/kest.xml")))
         return 1;
-    }
     EnvironmentSettings settings;
     settings.setSaveEnabled(false);
     settings.defineSettings();

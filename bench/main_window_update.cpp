@@ -45,10 +45,8 @@ int main(int argc, char **argv)
     BenchIdeEnvironment environment;
     QApplication app(argc, argv);
     GUIBuilder builder;
-    if (!builder.load(QStringLiteral(TARVEX_SOURCE_DIR "/ide/commands/data/kest.xml"))) {
-        std::fprintf(stderr, "cannot load kest.xml\n");
+    if (!loadBenchCommands(builder, QStringLiteral(TARVEX_SOURCE_DIR "/ide/commands/data/kest.xml")))
         return 1;
-    }
     auto settings = makeBenchSettings();
 
     BenchWindow window;

@@ -54,37 +54,35 @@ SyntaxCheckerTool::SyntaxCheckerTool(ToolHost *host, const QIcon &icon, QObject 
 {
 }
 
-bool CodeAnalyzerTool::appliesTo(ProjectElement *file)
+bool InternalBuildTool::projectSystemAccepts(ProjectElement *file, Query query)
 {
     ProjectSystem *system = projectSystem();
-    return system && system->canAnalyzeCode(file, configuration());
+    return system && (system->*query)(file, configuration());
 }
 
-void CodeAnalyzerTool::runOn(ProjectElement *file)
+void InternalBuildTool::runProjectSystemStep(ProjectElement *file, Step step)
 {
     if (ToolLogGroup *progress = group())
         progress->step();
     if (ProjectSystem *system = projectSystem())
-        system->codeAnalysisCommand(file, configuration(), builder());
+        (system->*step)(file, configuration(), builder());
     countProcessed();
     host()->processEvents();
 }
+
+bool CodeAnalyzerTool::appliesTo(ProjectElement *file)
+{
+    return projectSystemAccepts(file, &ProjectSystem::canAnalyzeCode);
+}
+
+void CodeAnalyzerTool::runOn(ProjectElement *file) { runProjectSystemStep(file, &ProjectSystem::codeAnalysisCommand); }
 
 bool SyntaxCheckerTool::appliesTo(ProjectElement *file)
 {
-    ProjectSystem *system = projectSystem();
-    return system && system->canCheckSyntax(file, configuration());
+    return projectSystemAccepts(file, &ProjectSystem::canCheckSyntax);
 }
 
-void SyntaxCheckerTool::runOn(ProjectElement *file)
-{
-    if (ToolLogGroup *progress = group())
-        progress->step();
-    if (ProjectSystem *system = projectSystem())
-        system->syntaxCheckCommand(file, configuration(), builder());
-    countProcessed();
-    host()->processEvents();
-}
+void SyntaxCheckerTool::runOn(ProjectElement *file) { runProjectSystemStep(file, &ProjectSystem::syntaxCheckCommand); }
 
 CodeFormatterTool::CodeFormatterTool(ToolHost *host, const QIcon &icon, QObject *parent, const QString &objectName)
     : InternalBuildTool(host, icon, parent, objectName, QStringLiteral("Code Formatter"),

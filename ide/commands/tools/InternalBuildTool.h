@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class Builder;
+class ProjectSystem;
 class ToolAction;
 class ToolKestBuilder;
 
@@ -29,6 +31,14 @@ public:
     void openLocation() override {}
     // The log and builder are made on the first run; every run clears the log and shows it.
     void prepareOutput() override;
+
+protected:
+    // The project system's own check and step for a file (syntax check, analysis), in the tool's
+    // configuration and into its log.
+    using Query = bool (ProjectSystem::*)(ProjectElement *, const QString &);
+    using Step = void (ProjectSystem::*)(ProjectElement *, const QString &, Builder *);
+    bool projectSystemAccepts(ProjectElement *file, Query query);
+    void runProjectSystemStep(ProjectElement *file, Step step);
 
 private:
     ToolAction *m_action;

@@ -318,6 +318,11 @@ TEST_F(BuildFixture, ExportSelectionOnlyExportsWhatExportSelectionDoes)
 // The whole road with the suite's own assembler, archiver, linker and image converter.
 TEST_F(BuildFixture, DebugBuildWithTheRealToolsEndsInBuildComplete)
 {
+    // Opened as the user opens it, through the window.
+    system->closeSolution();
+    window->loadSolution(FilePath(dir.filePath(QStringLiteral("blinklib.kxp"))));
+    ASSERT_TRUE(system->hasSolution());
+    window->setBuildConfiguration(QStringLiteral("Debug"));
     set("Environment/Build/Building Threads", 2);
     EXPECT_TRUE(window->build(0)) << log()->treeText().toStdString();
     EXPECT_EQ(topTexts().last(), QStringLiteral("Build complete")) << log()->treeText().toStdString();
