@@ -444,6 +444,20 @@ public:
     CodeEditSelection selectedLineRange() const;
     void selectRange(CodeBufferPosition start, CodeBufferPosition end);
     void selectRange(const CodeEditSelection &range) { selectRange(range.anchor, range.end); }
+    // One transaction of the kind that hands each line of the selected line range to the edit;
+    // the range stays selected (with the caret at its line's start when asked).
+    template <typename LineEdit>
+    void editSelectedLines(int kind, LineEdit edit, bool caretToLineStart = false)
+    {
+        const CodeEditSelection r = selectedLineRange();
+        beginTransaction(kind);
+        for (int line = r.anchor.line; line < r.end.line; ++line)
+            edit(line);
+        selectRange(r);
+        if (caretToLineStart)
+            moveCaretTo({caret_.line, 0});
+        endEdit();
+    }
     void extendSelectionToLines();
     void indentLine(int line);
     void outdentLine(int line);

@@ -380,14 +380,13 @@ void CodeEdit::tab()
         return;
     const MacroSilence silence(*this);
     if (hasSelection()) {
-        const CodeEditSelection r = selectedLineRange();
-        beginTransaction(Kind::Indent);
-        for (int line = r.anchor.line; line < r.end.line; ++line)
-            if (!buffer_.lineText(line).startsWith(QLatin1Char('#')))
-                indentLine(line);
-        selectRange(r);
-        moveCaretTo({caret_.line, 0});
-        endEdit();
+        editSelectedLines(
+            Kind::Indent,
+            [this](int line) {
+                if (!buffer_.lineText(line).startsWith(QLatin1Char('#')))
+                    indentLine(line);
+            },
+            true);
         return;
     }
     const int v = toScreenPosition(caret_).column;
@@ -405,12 +404,7 @@ void CodeEdit::backtab()
         return;
     const MacroSilence silence(*this);
     if (hasSelection()) {
-        const CodeEditSelection r = selectedLineRange();
-        beginTransaction(Kind::Outdent);
-        for (int line = r.anchor.line; line < r.end.line; ++line)
-            outdentLine(line);
-        selectRange(r);
-        endEdit();
+        editSelectedLines(Kind::Outdent, [this](int line) { outdentLine(line); });
         return;
     }
     const int v = toScreenPosition(caret_).column;

@@ -163,12 +163,7 @@ void CodeEdit::commentSelection()
     const MacroSilence silence(*this);
     const QString mark = QStringLiteral("//");
     if (hasSelection()) {
-        const CodeEditSelection r = selectedLineRange();
-        beginTransaction(Kind::Comment);
-        for (int line = r.anchor.line; line < r.end.line; ++line)
-            insertText({line, 0}, mark, true);
-        selectRange(r);
-        endEdit();
+        editSelectedLines(Kind::Comment, [&](int line) { insertText({line, 0}, mark, true); });
         return;
     }
     beginTransaction(Kind::Comment);
@@ -186,13 +181,10 @@ void CodeEdit::uncommentSelection()
     const MacroSilence silence(*this);
     const QString mark = QStringLiteral("//");
     if (hasSelection()) {
-        const CodeEditSelection r = selectedLineRange();
-        beginTransaction(Kind::Uncomment);
-        for (int line = r.anchor.line; line < r.end.line; ++line)
+        editSelectedLines(Kind::Uncomment, [&](int line) {
             if (buffer_.lineText(line).startsWith(mark))
                 deleteText({line, 0}, {line, 2}, true);
-        selectRange(r);
-        endEdit();
+        });
         return;
     }
     if (!buffer_.lineText(caret_.line).startsWith(mark))
