@@ -13,7 +13,7 @@
 #pragma once
 
 #include "ide/editor/CodeEdit.h"
-#include "ide/editor/kest/SuggestionSet.h"
+#include "ide/editor/kest/assist/SuggestionSet.h"
 
 #include <QList>
 #include <QPair>
