@@ -243,5 +243,6 @@ private:
     int paletteLine_ = -1;
     // The modifiers of the last mouse press (the margin click sees the line only).
     Qt::KeyboardModifiers pressModifiers_;
+    bool pressInMargin_ = false;
     QPointer<WidgetStrip> hud_;
 };

@@ -19,6 +19,7 @@
 #include "project/model/ProjectElement.h"
 #include "project/model/ProjectSystem.h"
 #include "properties/EditorSettingChoices.h"
+#include "properties/EnvironmentPropertyValue.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/PropertyClass.h"
 #include "properties/PropertyValue.h"
@@ -64,7 +65,12 @@ void setArguments(const char *const *names, std::size_t count, const QString &ar
 PropertyValue *settingValue(const QString &key)
 {
     EnvironmentSettings *settings = environmentSettings();
-    return settings ? settings->findSetting(key) : nullptr;
+    if (!settings)
+        return nullptr;
+    // Internal settings (the colour scheme) are found through the catalogue only.
+    if (PropertyValue *value = settings->findSetting(key))
+        return value;
+    return settings->catalogueSetting(key);
 }
 
 bool settingOn(const QString &key)
@@ -371,6 +377,8 @@ void KestCodeEdit::showMarginMenu(QContextMenuEvent *event)
 void KestCodeEdit::mousePressEvent(QMouseEvent *event)
 {
     pressModifiers_ = event->modifiers();
+    pressInMargin_ = event->position().x() < textLeft();
+    delete hud_.data();
     CodeEdit::mousePressEvent(event);
 }
 
@@ -494,6 +502,9 @@ QString KestCodeEdit::mouseChordAction(int chord)
 
 QAction *KestCodeEdit::clickAction(Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
 {
+    // A left click in the margin belongs to the breakpoints and the bookmark palette.
+    if (pressInMargin_ && button == Qt::LeftButton)
+        return nullptr;
     for (const Chord &c : chords) {
         if (c.button == button && c.modifiers == modifiers) {
             const QString name = mouseChordAction(c.number);
@@ -607,8 +618,14 @@ void KestCodeEdit::runScript()
 
 void KestCodeEdit::executeQuery(const QString &format)
 {
-    if (!hasSelection())
-        selectWord();
+    if (!hasSelection()) {
+        const QString text = buffer().lineText(caret_.line);
+        int begin = std::min<int>(caret_.column, int(text.size()));
+        int end = begin;
+        widenToWord(text, begin, end);
+        if (begin < end)
+            selectRange({caret_.line, begin}, {caret_.line, end});
+    }
     if (!hasSelection())
         return;
     // Percent-encoded, so the selected text stays the search and cannot change the address.

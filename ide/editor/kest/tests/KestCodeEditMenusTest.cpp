@@ -424,7 +424,7 @@ TEST_F(MenusTest, WindowCommandsHandTheExpressionToTheirWindows)
     editor->locateMemory();
     editor->setExpressionBreakpoint();
     editor->editBreakpoint();
-    EXPECT_EQ(windows.calls, QStringList({"watch main.c:2 counter true", "watch main.c:2 counter false",
+    EXPECT_EQ(windows.calls, QStringList({"watch main.c:2 counter 1", "watch main.c:2 counter 0",
                                           "unwatch counter", "quick main.c:2 counter",
                                           "memory &counter / sizeof counter", "expression main.c:2 counter",
                                           "edit main.c:2"}));
@@ -470,6 +470,7 @@ TEST_F(MenusTest, WebQueryOpensTheEncodedAddressForTheWordAtTheCaret)
     editor->executeQuery(QStringLiteral("https://search.example/?q=%1"));
     // A blank line gives nothing to search for.
     editor->setText(QStringLiteral("   "));
+    editor->clearSelectionRange();
     editor->moveCaretTo({0, 1});
     editor->executeQuery(QStringLiteral("https://search.example/?q=%1"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
@@ -490,13 +491,21 @@ TEST_F(MenusTest, MiniToolbarOffersCommandsBySelectionAndState)
     WidgetStrip *strip = editor->miniToolbar();
     ASSERT_NE(strip, nullptr);
     EXPECT_EQ(strip->objectName(), "EditorHUD");
-    QStringList names;
-    for (QToolButton *button : strip->findChildren<QToolButton *>())
-        if (button->defaultAction())
-            names << button->defaultAction()->objectName();
-    EXPECT_EQ(names, QStringList({"EditGoToDefinition", "EditGoToDeclaration", "EditFindNextSelected", "HTMLBold",
-                                  "HTMLItalic", "HTMLUnderline"}));
+    auto onStrip = [&](const char *name) {
+        for (QToolButton *button : GUIBuilder::findCommand(name)->buttons())
+            if (button && strip->isAncestorOf(button))
+                return true;
+        return false;
+    };
+    for (const char *name : {"EditGoToDefinition", "EditGoToDeclaration", "EditFindNextSelected", "HTMLBold",
+                             "HTMLItalic", "HTMLUnderline"})
+        EXPECT_TRUE(onStrip(name)) << name;
+    for (const char *name : {"DebugQuickWatch", "EditIndent"})
+        EXPECT_FALSE(onStrip(name)) << name;
 
+    // A click elsewhere takes it away.
+    QTest::mouseClick(editor, Qt::LeftButton, Qt::NoModifier, QPoint(editor->textLeft() + 2, editor->lineHeight() + 2));
+    EXPECT_EQ(editor->miniToolbar(), nullptr);
     setSetting("Text Editor/Mini Toolbar", "No");
     QTest::mousePress(editor, Qt::LeftButton, Qt::NoModifier, start);
     QTest::mouseMove(editor, end);

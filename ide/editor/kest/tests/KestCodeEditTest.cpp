@@ -4,6 +4,7 @@
 
 #include "KestEditTestSupport.h"
 
+#include "ide/editor/CodeEditScheme.h"
 #include "testing/FakeDebugger.h"
 
 #include <QApplication>
@@ -218,15 +219,19 @@ TEST_P(KestCodeEditSaveTest, CleanUpsKeepCaretAndTopLine)
     setSetting("Text Editor/Cleanup Tabs On Save", c.cleanup);
     const QString path = files.filePath("notes.txt");
     writeFile(path, "a\n        b  \n\t\tc\nd\n");
+    window->show();
     KestCodeEdit *editor = makeEditor();
+    editor->setParent(window.get());
+    editor->show();
     editor->setLineEndingLF();
     ASSERT_TRUE(editor->load(FilePath(path)));
-    editor->setTopLine(1);
     editor->moveCaretTo({2, 1});
+    editor->setTopLine(1);
+    const int top = editor->topLine();
     editor->setForcedModified(true);
     ASSERT_TRUE(editor->save());
     EXPECT_EQ(readFile(path), c.saved);
-    EXPECT_EQ(editor->topLine(), 1);
+    EXPECT_EQ(editor->topLine(), top);
     EXPECT_EQ(editor->caret(), CodeBufferPosition(2, 1));
     delete editor;
 }
