@@ -59,8 +59,6 @@ void KestWindow::addExistingItems(ProjectElement *) {}
 
 void KestWindow::newProjectDialog() {}
 
-bool KestWindow::checkInstallation() { return false; }
-
 void KestWindow::stopDebugging() {}
 
 QString KestWindow::executableFileFilter() const { return {}; }
@@ -495,12 +493,6 @@ void KestWindow::viewEditorProperties() {}
 void KestWindow::toolOptionsClicked() {}
 
 void KestWindow::toolDiffClicked() {}
-
-void KestWindow::restoreDefaultEnvironmentSettingsClicked() {}
-
-void KestWindow::restoreDefaultWindowSettingsClicked() {}
-
-void KestWindow::removeAllUserDataClicked() {}
 
 void KestWindow::newSourceCodeBreakpoint() {}
 
