@@ -146,7 +146,8 @@ void KestWindow::removeAllUserDataClicked()
             store->open(FilePath());
     }
     const QString directory = userSettingsDirectory();
-    removeTree(directory);
+    // Hidden files are user data too; links are removed, never followed.
+    QDir(directory).removeRecursively();
     removeEmptyDirectoriesBelow(QFileInfo(directory).path(), rootUserDirectory());
     tellUser(this, QStringLiteral("Shutting down ") + productTitle(), productTitle() + QStringLiteral(" will now shut down"));
     setRestartRequested(false);
