@@ -551,6 +551,16 @@ TEST_F(DebugCommandsFixture, TipsEscapeWhatTheyQuote)
 
     window->marginTipRequested(editor, 6);
     EXPECT_EQ(editor->marginTipText(), QStringLiteral("Break when &lt;x&gt; &amp; 1"));
+
+    // Without a breakpoint the build messages of the line make the tip.
+    editor->clearMarginTip();
+    for (const char *text : {"error: 'a<b' undeclared", "note: first use here"})
+        window->buildLog()->addProcessedOutput(0, nullptr,
+                                               Bookmark(QStringLiteral("/src/main.c"), 9, 1, QLatin1String(text), Bookmark::Error));
+    window->buildLog()->addProcessedOutput(0, nullptr,
+                                           Bookmark(QStringLiteral("/src/other.c"), 9, 1, QStringLiteral("elsewhere"), Bookmark::Error));
+    window->marginTipRequested(editor, 8);
+    EXPECT_EQ(editor->marginTipText(), QStringLiteral("error: 'a&lt;b' undeclared\nnote: first use here"));
 }
 
 // ---- End of a session
