@@ -91,13 +91,6 @@ void KestWindow::editFile(const FilePath &) {}
 
 void KestWindow::editFile(const FilePath &, bool) {}
 
-void KestWindow::showMessage(const QString &) {}
-
-void KestWindow::showError(const QString &) {}
-
-void KestWindow::showWarning(const QString &) {}
-
-void KestWindow::showNote(const QString &) {}
 
 void KestWindow::saveAll() {}
 
@@ -114,8 +107,6 @@ void KestWindow::closeAllLeft() {}
 void KestWindow::closeAllRight() {}
 
 void KestWindow::tabsSortAlphabetically() {}
-
-void KestWindow::clearClipboard() {}
 
 void KestWindow::pageSetup() {}
 
@@ -287,9 +278,6 @@ void KestWindow::updateEditor() {}
 
 void KestWindow::locateTextEditor(const FilePath &, int, int) {}
 
-void KestWindow::emit_invalidateDisplayWindows() {}
-
-void KestWindow::emit_invalidateMemoryWindows() {}
 
 void KestWindow::activePerspectiveSelected(int) {}
 
@@ -398,7 +386,5 @@ void KestWindow::restoreDefaultWindowSettingsClicked() {}
 void KestWindow::removeAllUserDataClicked() {}
 
 void KestWindow::timerEvent(QTimerEvent *event) { QMainWindow::timerEvent(event); }
-
-void KestWindow::windowActivationChange(bool) {}
 
 void KestWindow::showDockMenu(const QPoint &) {}
