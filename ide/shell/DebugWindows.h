@@ -14,9 +14,10 @@ class QWidget;
 class SourcePathMap;
 class SymbolicDebuggerInterface;
 
-class BreakpointWindowInterface {
+// The breakpoint window as the debug commands see it (the editor has its own view of it).
+class BreakpointWindowDebugInterface {
 public:
-    virtual ~BreakpointWindowInterface() = default;
+    virtual ~BreakpointWindowDebugInterface() = default;
     virtual void enableAllBreakpoints() = 0;
     // The items follow the debugger's breakpoints again (after a stop).
     virtual void refreshBreakpoints(SymbolicDebuggerInterface *debugger) = 0;
@@ -82,7 +83,7 @@ public:
 };
 
 struct DebugWindows {
-    BreakpointWindowInterface *breakpoints = nullptr;
+    BreakpointWindowDebugInterface *breakpoints = nullptr;
     CallsWindowInterface *calls = nullptr;
     ThreadsWindowInterface *threads = nullptr;
     AutosWindowInterface *autos = nullptr;

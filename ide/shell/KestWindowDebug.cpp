@@ -469,7 +469,7 @@ void KestWindow::enterDebugState(ProjectElement *project, const QString &configu
 void KestWindow::switchDebugger(ProjectElement *project, const QString &configuration)
 {
     emit switchingDebugger(project, configuration);
-    if (BreakpointWindowInterface *breakpoints = debugWindowSet.breakpoints) {
+    if (BreakpointWindowDebugInterface *breakpoints = debugWindowSet.breakpoints) {
         breakpoints->updateExceptions();
         breakpoints->setAllBreakpoints();
     }

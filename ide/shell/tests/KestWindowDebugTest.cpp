@@ -95,7 +95,7 @@ public:
 };
 
 // The debugger windows the commands reach, recording into one shared log.
-class RecordingDebugWindows : public BreakpointWindowInterface,
+class RecordingDebugWindows : public BreakpointWindowDebugInterface,
                               public CallsWindowInterface,
                               public DisassemblyWindowInterface,
                               public DebugDialogsInterface {
