@@ -71,6 +71,8 @@ class ProjectElement;
 class ProjectItem;
 class PropertyClass;
 class PropertyValueList;
+class QAction;
+class QColor;
 class QComboBox;
 class QDateTime;
 class QDomDocument;
@@ -199,6 +201,10 @@ public:
     // The keys changed since the options dialog last opened; a font change asks for a restart.
     QStringList pendingSettingKeys() const { return pendingSettings; }
     bool isRestartRequired() const { return restartRequired; }
+    // The page the options command opens at; the options dialog records the page the user
+    // leaves it on.
+    static QString lastOptionsPage();
+    static void setLastOptionsPage(const QString &page);
 
     // The standard layout with the navigation strip under the ribbon; start-up calls it once the
     // commands are wired.
@@ -748,6 +754,12 @@ protected:
     void applyLargeIcons();
     // Runs the options dialog at the page, modally, and deletes it.
     void runOptionsDialog(const QString &page);
+    // The periodic timer's work: the blinking state field and the clock (its tool tip follows
+    // the date).
+    void periodicTick(const QDateTime &now);
+    // The text logs' two shared colours, reset (invalid) or taken from the editor scheme; the
+    // log windows come with the help and log topic.
+    virtual void setTextLogColors(const QColor &first, const QColor &second);
     // Every build of the window goes through here to the project system; tests watch it.
     virtual int projectBuild(ProjectElement *node, const BuildRequest &request);
     // Reports an abstract operation called on a window whose flavour supplies none: asserts in
@@ -861,6 +873,7 @@ protected:
     // Guards the activation handler against re-entry from the dialogs of its check.
     int activationDepth = 0;
     bool restartRequired = false;
+    QPointer<QAction> fullScreenExitItem;
     QString perspective;
     int periodicTimer = 0;
     QWidget *centralArea = nullptr;

@@ -16,8 +16,6 @@ DiagnosticParser *KestWindow::createDiagnosticParser()
     return nullptr;
 }
 
-void KestWindow::enterDebugPerspective() {}
-
 ObjectFileInterface *KestWindow::createObjectFileInterface(const QString &)
 {
     abstractOperation("createObjectFileInterface");
@@ -104,10 +102,6 @@ void KestWindow::call(ESContext *context, ESObject *function, ESObject *thisObje
 
 ESObject *KestWindow::install(ESContext *context) { return ESClass::install(context); }
 
-void KestWindow::showAllToolbars() {}
-
-void KestWindow::hideAllToolbars() {}
-
 void KestWindow::editFile(const FilePath &) {}
 
 void KestWindow::editFile(const FilePath &, bool) {}
@@ -119,8 +113,6 @@ void KestWindow::marginTipRequested(CodeEdit *, int) {}
 void KestWindow::updateDebugState() {}
 
 void KestWindow::saveAll() {}
-
-void KestWindow::showStatusBarMenu(const QPoint &) {}
 
 void KestWindow::callFrameSelected(int) {}
 
@@ -252,8 +244,6 @@ void KestWindow::solutionLoadClicked() {}
 
 void KestWindow::reverseLayout() {}
 
-void KestWindow::toggleRibbon() {}
-
 void KestWindow::debugDownloadActiveClicked() {}
 
 void KestWindow::debugStartActiveClicked() {}
@@ -326,39 +316,11 @@ void KestWindow::debugUnLoadSymbols() {}
 
 void KestWindow::locateToAddress() {}
 
-void KestWindow::viewFullScreenToggled(bool) {}
-
-void KestWindow::exitFullScreenMode() {}
-
-void KestWindow::viewToggleDocks() {}
-
 void KestWindow::viewWebBrowser() {}
 
 void KestWindow::setWebBrowserTextSize(int) {}
 
 void KestWindow::webBrowserContextMenuRequested(const QPoint &) {}
-
-void KestWindow::toggleTargetDeviceStatusDisplay() {}
-
-void KestWindow::toggleBuildStatusDisplay() {}
-
-void KestWindow::toggleInsertOverwriteStatusDisplay() {}
-
-void KestWindow::toggleReadOnlyStatusDisplay() {}
-
-void KestWindow::toggleCaretPositionStatusDisplay() {}
-
-void KestWindow::toggleTimeDisplay() {}
-
-void KestWindow::toggleStatusBarSizeGrip() {}
-
-void KestWindow::toggleStatusBar() {}
-
-void KestWindow::copyStatusBarMessage() {}
-
-void KestWindow::hideStatusBar() {}
-
-void KestWindow::showStatusBar() {}
 
 void KestWindow::runSourceControlOperation(int) {}
 
@@ -373,8 +335,6 @@ void KestWindow::locateDisassembly(unsigned) {}
 void KestWindow::locateDisassembly(const QString &) {}
 
 void KestWindow::locateDisassembly(const FilePath &, int) {}
-
-void KestWindow::activePerspectiveSelected(int) {}
 
 bool KestWindow::externalBrowserShowURL(const QString &) { return false; }
 
@@ -399,8 +359,6 @@ void KestWindow::linkHighlighted(const QString &) {}
 void KestWindow::locateEditor(Frame *) {}
 
 void KestWindow::locateToPC(unsigned) {}
-
-void KestWindow::updateColorScheme() {}
 
 void KestWindow::locateBookmark(const Bookmark &) {}
 
@@ -456,13 +414,9 @@ void KestWindow::packageFileInstalled(PackageSystemPackageInfo *, const QString 
 
 void KestWindow::packageRemoved(PackageSystemPackageInfo *) {}
 
-void KestWindow::toolbarMenuAboutToShow() {}
-
 void KestWindow::undoMenuAboutToShow() {}
 
 void KestWindow::redoMenuAboutToShow() {}
-
-void KestWindow::activePerspectiveMenuAboutToShow() {}
 
 void KestWindow::goToHeader() {}
 
@@ -473,12 +427,6 @@ void KestWindow::goToHeader(WindowGroup *) {}
 void KestWindow::undoMultiple(int) {}
 
 void KestWindow::redoMultiple(int) {}
-
-void KestWindow::viewEnvironmentOptionsDialog(const QString &) {}
-
-void KestWindow::viewEditorProperties() {}
-
-void KestWindow::toolOptionsClicked() {}
 
 void KestWindow::toolDiffClicked() {}
 
@@ -493,7 +441,5 @@ void KestWindow::newSourceCodeBreakpoint() {}
 void KestWindow::newFunctionBreakpoint() {}
 
 void KestWindow::newDataBreakpoint() {}
-
-void KestWindow::timerEvent(QTimerEvent *event) { QMainWindow::timerEvent(event); }
 
 void KestWindow::showDockMenu(const QPoint &) {}
