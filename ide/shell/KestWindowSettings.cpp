@@ -5,6 +5,7 @@
 
 #include "ide/shell/KestWindow.h"
 
+#include "core/CheckedFile.h"
 #include "core/ProductIdentity.h"
 #include "ide/commands/Actions.h"
 #include "ide/commands/KestAction.h"
@@ -13,6 +14,7 @@
 #include "ide/editor/CodeEditScheme.h"
 #include "ide/packages/PackageSystem.h"
 #include "ide/scc/SourceCodeControlSystem.h"
+#include "kit/KestLabel.h"
 #include "kit/KestMessageBox.h"
 #include "kit/KestStatusBar.h"
 #include "kit/KestToolButton.h"

@@ -22,6 +22,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTimerEvent>
 #include <QToolBar>
 
@@ -199,20 +200,30 @@ void KestWindow::viewFullScreenToggled(bool on)
     delete fullScreenExitItem.data();
     fullScreenItemId = NoFullScreenItem;
     if (on) {
-        QAction *exitItem = menuBar()->addAction(commandIconSet(QStringLiteral("full-screen")), QString());
+        // The kit's menu-bar style draws item texts, not icons: the item names itself.
+        QAction *exitItem = menuBar()->addAction(QStringLiteral("Exit Full Screen"));
         exitItem->setObjectName(QStringLiteral("exit-full-screen"));
-        exitItem->setToolTip(QStringLiteral("Exit Full Screen"));
+        exitItem->setToolTip(QStringLiteral("Leave full-screen mode"));
         exitItem->setShortcut(QKeySequence());
         connect(exitItem, &QAction::triggered, this, &KestWindow::exitFullScreenMode);
         fullScreenExitItem = exitItem;
         fullScreenItemId = menuBar()->actions().indexOf(exitItem);
         if (statusBarWidget)
             statusBarWidget->hide();
+        const QRect normal = normalGeometry;
         showFullScreen();
+        // Without a window manager nothing resizes the window; the state set above keeps
+        // normalGeometry from following this.
+        if (QScreen *display = screen())
+            setGeometry(display->geometry());
+        normalGeometry = normal;
     } else {
         if (statusBarWidget && settingFlag(EnvironmentSettings::StatusBar, true))
             statusBarWidget->show();
+        const QRect normal = normalGeometry;
         showNormal();
+        if (normal.isValid())
+            setGeometry(normal);
     }
 }
 

@@ -37,6 +37,8 @@ class WidgetStrip;
 
 class KestCodeEdit : public CodeEdit {
     Q_OBJECT
+    // Read by name where this class is out of reach (the main window tells disassembly views).
+    Q_PROPERTY(int documentKind READ documentKind)
 
 public:
     // Document kinds: file documents and disassembly views.
