@@ -210,12 +210,12 @@ void KestWindow::viewFullScreenToggled(bool on)
         fullScreenItemId = menuBar()->actions().indexOf(exitItem);
         if (statusBarWidget)
             statusBarWidget->hide();
+        // Without a window manager nothing resizes the window, so it takes the screen first (a
+        // geometry set after the state would end full-screen mode); the normal geometry stays.
         const QRect normal = normalGeometry;
-        showFullScreen();
-        // Without a window manager nothing resizes the window; the state set above keeps
-        // normalGeometry from following this.
-        if (QScreen *display = screen())
+        if (QScreen *display = screen(); display && !(windowState() & Qt::WindowFullScreen))
             setGeometry(display->geometry());
+        showFullScreen();
         normalGeometry = normal;
     } else {
         if (statusBarWidget && settingFlag(EnvironmentSettings::StatusBar, true))
