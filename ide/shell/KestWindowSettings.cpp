@@ -84,13 +84,6 @@ void KestWindow::setLastOptionsPage(const QString &page)
 
 void KestWindow::clearPendingSettings() { pendingSettings.clear(); }
 
-void KestWindow::applyPendingSettings()
-{
-    if (packages && pendingSettings.contains(QStringLiteral("Environment/Package/Destination Directory")))
-        if (PropertyValue *directory = catalogueValue(EnvironmentSettings::PackageDestinationDirectory))
-            packages->setPackagesDirectory(directory->value());
-}
-
 CodeEdit *KestWindow::findCodeEdit(const QString &caption, int kind) const
 {
     for (CodeEdit *editor : codeEditors())

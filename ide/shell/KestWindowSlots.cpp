@@ -57,8 +57,6 @@ void KestWindow::addExistingItems(ProjectElement *) {}
 
 void KestWindow::newProjectDialog() {}
 
-bool KestWindow::checkInstallation() { return false; }
-
 QString KestWindow::executableFileFilter() const { return {}; }
 
 void KestWindow::debugExecute(ProjectElement *, const QString &)
@@ -326,11 +324,5 @@ void KestWindow::undoMultiple(int) {}
 void KestWindow::redoMultiple(int) {}
 
 void KestWindow::toolDiffClicked() {}
-
-void KestWindow::restoreDefaultEnvironmentSettingsClicked() {}
-
-void KestWindow::restoreDefaultWindowSettingsClicked() {}
-
-void KestWindow::removeAllUserDataClicked() {}
 
 void KestWindow::showDockMenu(const QPoint &) {}
