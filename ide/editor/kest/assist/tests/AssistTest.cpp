@@ -2,6 +2,7 @@
 #include "ide/editor/kest/assist/CompletionContext.h"
 #include "ide/editor/kest/assist/CompletionRequest.h"
 #include "ide/editor/kest/assist/DiagnosticText.h"
+#include "ide/editor/kest/assist/PopupPlacement.h"
 #include "ide/editor/kest/assist/SkippedRanges.h"
 #include "ide/editor/kest/assist/SourceNavigation.h"
 #include "ide/editor/kest/assist/SuggestionSet.h"
@@ -286,4 +287,31 @@ TEST(Assist, RequestEndsWhenTheServiceGoes)
     EXPECT_FALSE(request.isRunning());
     CompletionRequest::disposeUnit(nullptr);
     clangService = saved;
+}
+
+TEST(Assist, PopupOpensAboveTheLineNearTheScreenBottom)
+{
+    const QRect screen(0, 0, 1000, 800);
+    // Room below: under the caret line.
+    EXPECT_EQ(placeSuggestionPopup(screen, {100, 300}, 280, {200, 150}), QRect(100, 300, 200, 150));
+    // Near the bottom: its bottom meets the caret line's top.
+    EXPECT_EQ(placeSuggestionPopup(screen, {100, 700}, 680, {200, 150}), QRect(100, 530, 200, 150));
+    // Past the right edge: moved left so it ends there.
+    EXPECT_EQ(placeSuggestionPopup(screen, {900, 300}, 280, {200, 150}), QRect(800, 300, 200, 150));
+    // Wider than the screen: never left of it.
+    EXPECT_EQ(placeSuggestionPopup(screen, {900, 300}, 280, {1200, 150}).left(), 0);
+    // No room above either: stays below.
+    EXPECT_EQ(placeSuggestionPopup(QRect(0, 0, 1000, 300), {10, 200}, 180, {100, 250}).top(), 200);
+}
+
+TEST(Assist, PreselectionPrefersTheEarliestCaseSensitiveMatch)
+{
+    QList<CollatedSuggestion> items;
+    for (const char *label : {"my_Count", "Countdown", "recount", "count_all"})
+        items.append({QString::fromUtf8(label), QString::fromUtf8(label), QString(), 0, 0, SuggestionIcon::Generic});
+    EXPECT_EQ(preselectedSuggestion(items, QStringLiteral("count")), 3);
+    EXPECT_EQ(preselectedSuggestion(items, QStringLiteral("Count")), 1);
+    EXPECT_EQ(preselectedSuggestion(items, QStringLiteral("COUNT")), 1);
+    EXPECT_EQ(preselectedSuggestion(items, QStringLiteral("zz")), -1);
+    EXPECT_EQ(preselectedSuggestion(items, QString()), -1);
 }
