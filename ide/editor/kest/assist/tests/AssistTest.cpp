@@ -108,6 +108,15 @@ TEST(Assist, CollationWithSpaceBeforeParensAndWithoutPrefix)
     member.memberContext = true;
     collateClangSuggestions(clang, member, false);
     EXPECT_EQ(member.items.size(), 1);
+    // Inside a call after "->": the call's candidate is a signature, the members are items.
+    clang.results = {{"scale()", "scale(||)", {"scale", "(", "int value", ", ", "int factor", ")"}, 2, 700},
+                     {"width", "width", {}, -1, 6}};
+    SuggestionSet inCall;
+    inCall.memberContext = true;
+    collateClangSuggestions(clang, inCall, false);
+    ASSERT_EQ(inCall.items.size(), 1);
+    EXPECT_EQ(inCall.items[0].text, QStringLiteral("width"));
+    EXPECT_EQ(inCall.signatures.size(), 1);
 }
 
 TEST(Assist, IconsFollowTheCursorKind)
