@@ -240,17 +240,36 @@ TEST(Assist, FunctionLinesOfTheOwnFileOnly)
     EXPECT_EQ(adjacentFunctionLine(lines, 3, false), -1);
 }
 
-TEST(Assist, RequestPollsFromATimerUntilTheServiceAnswers)
-{
-    assistApp();
+namespace {
+
+// A request over the scripted service, installed as the process's service for the test.
+class AssistRequest : public testing::Test {
+protected:
+    AssistRequest() : saved(clangService)
+    {
+        assistApp();
+        clangService = &clang;
+    }
+    ~AssistRequest() override { clangService = saved; }
+
+    bool start(int line, int column, const QString &prefix, bool member, bool macros)
+    {
+        return request.start(clang, {QStringLiteral("/p/a.c")}, nullptr, 0, QStringLiteral("/p/a.c"), line, column,
+                             prefix, member, macros);
+    }
+
     ScriptedClang clang;
-    clang.pendingPolls = 3;
-    ClangInterface *saved = clangService;
-    clangService = &clang;
+    ClangInterface *saved;
     CompletionRequest request;
-    QSignalSpy answered(&request, &CompletionRequest::answered);
-    ASSERT_TRUE(request.start(clang, {QStringLiteral("/p/a.c")}, nullptr, 0, QStringLiteral("/p/a.c"), 4, 9,
-                              QStringLiteral("sc"), false, true));
+    QSignalSpy answered{&request, &CompletionRequest::answered};
+};
+
+} // namespace
+
+TEST_F(AssistRequest, PollsFromATimerUntilTheServiceAnswers)
+{
+    clang.pendingPolls = 3;
+    ASSERT_TRUE(start(4, 9, QStringLiteral("sc"), false, true));
     EXPECT_EQ(request.timer().interval(), CompletionRequest::PollInterval);
     EXPECT_GT(request.timer().interval(), 0);
     EXPECT_TRUE(request.isRunning());
@@ -264,8 +283,7 @@ TEST(Assist, RequestPollsFromATimerUntilTheServiceAnswers)
     EXPECT_FALSE(request.isRunning());
     EXPECT_EQ(clang.pendingAsked, 4);
     // A second request reparses the unit of the first.
-    ASSERT_TRUE(request.start(clang, {QStringLiteral("/p/a.c")}, nullptr, 0, QStringLiteral("/p/a.c"), 4, 10,
-                              QStringLiteral("sca"), false, false));
+    ASSERT_TRUE(start(4, 10, QStringLiteral("sca"), false, false));
     EXPECT_EQ(clang.lastReparsed, first);
     EXPECT_TRUE(answered.wait(10000));
     CompletionRequest::disposeUnit(&clang);
@@ -274,28 +292,18 @@ TEST(Assist, RequestPollsFromATimerUntilTheServiceAnswers)
     // No arguments (a file outside the projects) or a failed parse start nothing.
     EXPECT_FALSE(request.start(clang, {}, nullptr, 0, QStringLiteral("/p/a.c"), 1, 1, QString(), false, false));
     clang.failParse = true;
-    EXPECT_FALSE(request.start(clang, {QStringLiteral("/p/a.c")}, nullptr, 0, QStringLiteral("/p/a.c"), 1, 1,
-                               QString(), false, false));
+    EXPECT_FALSE(start(1, 1, QString(), false, false));
     EXPECT_FALSE(request.isRunning());
-    clangService = saved;
 }
 
-TEST(Assist, RequestEndsWhenTheServiceGoes)
+TEST_F(AssistRequest, EndsWhenTheServiceGoes)
 {
-    assistApp();
-    ScriptedClang clang;
     clang.pendingPolls = 1000000;
-    ClangInterface *saved = clangService;
-    clangService = &clang;
-    CompletionRequest request;
-    QSignalSpy answered(&request, &CompletionRequest::answered);
-    ASSERT_TRUE(request.start(clang, {QStringLiteral("/p/a.c")}, nullptr, 0, QStringLiteral("/p/a.c"), 1, 1,
-                              QString(), true, false));
+    ASSERT_TRUE(start(1, 1, QString(), true, false));
     clangService = nullptr;
     EXPECT_TRUE(answered.wait(10000));
     EXPECT_FALSE(request.isRunning());
     CompletionRequest::disposeUnit(nullptr);
-    clangService = saved;
 }
 
 TEST(Assist, PopupOpensAboveTheLineNearTheScreenBottom)
