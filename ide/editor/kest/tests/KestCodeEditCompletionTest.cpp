@@ -261,3 +261,23 @@ TEST_F(KestCompletionTest, NearTheScreenBottomThePopupOpensAboveTheLine)
         GTEST_SKIP() << "the screen leaves room below the caret line";
     delete editor;
 }
+
+TEST_F(KestCompletionTest, ControlFadesThePopupUntilReleased)
+{
+    ScriptedClang scripted;
+    scripted.results = {{"scale()", "scale(|, |)", {}, -1, 8}};
+    clangService = &scripted;
+    KestCodeEdit *editor = open("typing.c");
+    retype(editor, 5, QStringLiteral("    int v = sc"));
+    QTest::keyClicks(editor, QStringLiteral("a"));
+    ASSERT_TRUE(waitUntil([] { return KestCodeEdit::suggestionPopup() != nullptr; }));
+    QTest::keyPress(editor, Qt::Key_Control);
+    ASSERT_NE(KestCodeEdit::suggestionPopup(), nullptr);
+    EXPECT_DOUBLE_EQ(KestCodeEdit::suggestionPopup()->windowOpacity(), 0.15);
+    QTest::keyRelease(editor, Qt::Key_Control);
+    EXPECT_DOUBLE_EQ(KestCodeEdit::suggestionPopup()->windowOpacity(), 1.0);
+    // A navigation key with a modifier closes it and acts in the editor.
+    QTest::keyClick(editor, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(KestCodeEdit::suggestionPopup(), nullptr);
+    delete editor;
+}

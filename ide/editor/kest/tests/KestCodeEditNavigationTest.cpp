@@ -125,3 +125,25 @@ TEST_F(KestNavigationTest, WithoutLibclangOrOutsideTheProjectsNothingHappens)
     EXPECT_TRUE(host.located.isEmpty());
     delete editor;
 }
+
+TEST_F(KestNavigationTest, TheMenusListIncludesAndFunctions)
+{
+    useLibclang();
+    KestCodeEdit *editor = open("main.c");
+    emit editor->includesPopup()->aboutToShow();
+    QStringList includes;
+    for (QAction *item : editor->includesPopup()->actions())
+        if (item->property("includeSpecification").isValid())
+            includes << item->text();
+    EXPECT_EQ(includes, (QStringList{"\"shapes.h\""}));
+    emit editor->functionsPopup()->aboutToShow();
+    QStringList functions;
+    for (QAction *item : editor->functionsPopup()->actions())
+        if (!item->text().isEmpty())
+            functions << item->text();
+    EXPECT_EQ(functions, (QStringList{"twice(int)", "main()"}));
+    // Choosing a function goes to its line.
+    editor->functionsPopup()->actions().at(1)->trigger();
+    EXPECT_EQ(editor->caret().line, 7);
+    delete editor;
+}
