@@ -118,14 +118,6 @@ void KestWindow::marginTipRequested(CodeEdit *, int) {}
 
 void KestWindow::updateDebugState() {}
 
-void KestWindow::showMessage(const QString &) {}
-
-void KestWindow::showError(const QString &) {}
-
-void KestWindow::showWarning(const QString &) {}
-
-void KestWindow::showNote(const QString &) {}
-
 void KestWindow::saveAll() {}
 
 void KestWindow::showStatusBarMenu(const QPoint &) {}
@@ -143,8 +135,6 @@ void KestWindow::closeAllLeft() {}
 void KestWindow::closeAllRight() {}
 
 void KestWindow::tabsSortAlphabetically() {}
-
-void KestWindow::clearClipboard() {}
 
 void KestWindow::pageSetup() {}
 
@@ -384,10 +374,6 @@ void KestWindow::locateDisassembly(const QString &) {}
 
 void KestWindow::locateDisassembly(const FilePath &, int) {}
 
-void KestWindow::emit_invalidateDisplayWindows() {}
-
-void KestWindow::emit_invalidateMemoryWindows() {}
-
 void KestWindow::activePerspectiveSelected(int) {}
 
 bool KestWindow::externalBrowserShowURL(const QString &) { return false; }
@@ -509,7 +495,5 @@ void KestWindow::newFunctionBreakpoint() {}
 void KestWindow::newDataBreakpoint() {}
 
 void KestWindow::timerEvent(QTimerEvent *event) { QMainWindow::timerEvent(event); }
-
-void KestWindow::windowActivationChange(bool) {}
 
 void KestWindow::showDockMenu(const QPoint &) {}
