@@ -4,6 +4,7 @@
 #include "ide/editor/kest/KestCodeEdit.h"
 
 #include "ide/editor/CodeEditRecovery.h"
+#include "ide/editor/EditorPopups.h"
 #include "ide/editor/SuggestionItem.h"
 #include "ide/editor/kest/KestLanguageHost.h"
 #include "ide/editor/kest/SuggestionPopup.h"
@@ -25,14 +26,11 @@ static_assert(sizeof(UnsavedFile) == sizeof(ClangUnsavedFile));
 static_assert(offsetof(UnsavedFile, contents) == offsetof(ClangUnsavedFile, Contents));
 static_assert(offsetof(UnsavedFile, length) == offsetof(ClangUnsavedFile, Length));
 
-namespace {
-// At most one suggestion popup exists in the process.
-QPointer<SuggestionPopup> shownSuggestionPopup;
-}
-
+// At most one suggestion popup exists in the process; the editors' registry keeps it, so the
+// main window can close it whatever editor it belongs to.
 SuggestionPopup *KestCodeEdit::suggestionPopup()
 {
-    return shownSuggestionPopup;
+    return qobject_cast<SuggestionPopup *>(::suggestionPopup());
 }
 
 CompletionRequest &KestCodeEdit::completionRequest()
@@ -115,7 +113,7 @@ void KestCodeEdit::presentSuggestions()
         return;
     sortSuggestions(suggestionSet);
     auto *popup = new SuggestionPopup(this);
-    shownSuggestionPopup = popup;
+    setSuggestionPopup(popup);
     for (const Bookmark &diagnostic : std::as_const(suggestionSet.diagnostics))
         popup->addDiagnostic(diagnostic);
     if (!suggestionSet.signatures.isEmpty()) {
@@ -155,27 +153,24 @@ void KestCodeEdit::presentSuggestions()
 
 bool KestCodeEdit::completionPopupShown() const
 {
-    return shownSuggestionPopup && shownSuggestionPopup->parentWidget() == this && shownSuggestionPopup->isVisible();
+    SuggestionPopup *popup = suggestionPopup();
+    return popup && popup->parentWidget() == this && popup->isVisible();
 }
 
 void KestCodeEdit::hideCompletionPopup()
 {
-    if (SuggestionPopup *popup = shownSuggestionPopup) {
-        shownSuggestionPopup = nullptr;
-        popup->hide();
-        popup->deleteLater();
-    }
+    hideSuggestionPopup(false);
 }
 
 void KestCodeEdit::fadeCompletionPopup()
 {
-    if (shownSuggestionPopup)
-        shownSuggestionPopup->setWindowOpacity(0.15);
+    if (SuggestionPopup *popup = suggestionPopup())
+        popup->setWindowOpacity(0.15);
 }
 
 bool KestCodeEdit::completionPopupKey(QKeyEvent *event)
 {
-    SuggestionPopup *popup = shownSuggestionPopup;
+    SuggestionPopup *popup = suggestionPopup();
     if (!popup)
         return false;
     const int key = event->key();

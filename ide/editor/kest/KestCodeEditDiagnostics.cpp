@@ -5,6 +5,7 @@
 
 #include "core/FilePath.h"
 #include "ide/editor/CodeEditRecovery.h"
+#include "ide/editor/EditorPopups.h"
 #include "ide/editor/kest/KestLanguageHost.h"
 #include "ide/editor/kest/SuggestionPopup.h"
 #include "ide/editor/kest/assist/CompletionContext.h"
@@ -23,9 +24,6 @@
 #include <QToolTip>
 
 namespace {
-
-// At most one diagnostic popup exists in the process.
-QPointer<WidgetStrip> shownDiagnosticPopup;
 
 // The translation unit of the file as the editor holds it; 0 outside every project or when
 // the parse failed. Every caller disposes it.
@@ -66,29 +64,26 @@ uint32_t KestCodeEdit::askClangServer()
 
 // --- The diagnostic popup -------------------------------------------------------------------
 
+// At most one diagnostic popup exists in the process, kept in the editors' registry.
 WidgetStrip *KestCodeEdit::diagnosticPopup()
 {
-    return shownDiagnosticPopup;
+    return qobject_cast<WidgetStrip *>(::diagnosticPopup());
 }
 
 bool KestCodeEdit::diagnosticPopupShown() const
 {
-    return shownDiagnosticPopup && shownDiagnosticPopup->isVisible();
+    return diagnosticPopupVisible();
 }
 
 void KestCodeEdit::hideDiagnosticPopup()
 {
-    if (WidgetStrip *popup = shownDiagnosticPopup) {
-        shownDiagnosticPopup = nullptr;
-        popup->hide();
-        popup->deleteLater();
-    }
+    ::hideDiagnosticPopup();
 }
 
 void KestCodeEdit::fadeDiagnosticPopup()
 {
-    if (shownDiagnosticPopup)
-        shownDiagnosticPopup->setWindowOpacity(0.15);
+    if (WidgetStrip *popup = diagnosticPopup())
+        popup->setWindowOpacity(0.15);
 }
 
 bool KestCodeEdit::showDiagnosticPopup(const Bookmark &diagnostic)
@@ -108,7 +103,7 @@ bool KestCodeEdit::showDiagnosticPopup(const Bookmark &diagnostic)
     strip->setAttribute(Qt::WA_DeleteOnClose);
     strip->setFrameStyle(QFrame::Box | QFrame::Plain);
     strip->setLineWidth(1);
-    shownDiagnosticPopup = strip;
+    setDiagnosticPopup(strip);
     new PopupEditorWatch(strip, this, true);
     strip->addSpacing(3);
     auto *label = new TextIconLabel(strip, QStringLiteral("diagnostic"));

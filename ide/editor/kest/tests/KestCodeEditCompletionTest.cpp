@@ -273,7 +273,8 @@ TEST_F(KestCompletionTest, ControlFadesThePopupUntilReleased)
     ASSERT_TRUE(waitUntil([] { return KestCodeEdit::suggestionPopup() != nullptr; }));
     QTest::keyPress(editor, Qt::Key_Control);
     ASSERT_NE(KestCodeEdit::suggestionPopup(), nullptr);
-    EXPECT_DOUBLE_EQ(KestCodeEdit::suggestionPopup()->windowOpacity(), 0.15);
+    // The window system keeps the opacity in 8 bits.
+    EXPECT_NEAR(KestCodeEdit::suggestionPopup()->windowOpacity(), 0.15, 0.01);
     QTest::keyRelease(editor, Qt::Key_Control);
     EXPECT_DOUBLE_EQ(KestCodeEdit::suggestionPopup()->windowOpacity(), 1.0);
     // A navigation key with a modifier closes it and acts in the editor.

@@ -4,6 +4,9 @@
 #include "KestLanguageTestSupport.h"
 
 #include "ide/editor/tests/BoxAnswerer.h"
+#include "kit/KestPopupMenu.h"
+
+#include <QAction>
 
 #include <QSignalSpy>
 
