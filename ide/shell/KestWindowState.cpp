@@ -182,8 +182,6 @@ bool slotRule(QWidget *focus, const char *slot, const char *property)
 
 void KestWindow::clearPendingSettings() { pendingSettings.clear(); }
 
-void KestWindow::applyPendingSettings() {}
-
 void KestWindow::settingChanged(const QString &key) { pendingSettings.append(key); }
 
 void KestWindow::refreshProperties(ProjectItem *, PropertyValueList *) {}
@@ -242,7 +240,8 @@ void KestWindow::setState(int s)
         for (Edit *editor : editors)
             if (auto *code = dynamic_cast<CodeEdit *>(editor))
                 clearExecutionMarks(code);
-        currentFrame = -1;
+        clearMarkedLines();
+        selectFrame(-1);
     }
 
     if (stateField) {
