@@ -126,17 +126,9 @@ void KestWindow::showWarning(const QString &) {}
 
 void KestWindow::showNote(const QString &) {}
 
-void KestWindow::saveAll() {}
-
 void KestWindow::showStatusBarMenu(const QPoint &) {}
 
 void KestWindow::callFrameSelected(int) {}
-
-void KestWindow::closeWindows(const QList<QWidget *> &) {}
-
-void KestWindow::closeAllUneditedWindows() {}
-
-void KestWindow::closeOtherWindows() {}
 
 void KestWindow::closeAllLeft() {}
 
@@ -145,16 +137,6 @@ void KestWindow::closeAllRight() {}
 void KestWindow::tabsSortAlphabetically() {}
 
 void KestWindow::clearClipboard() {}
-
-void KestWindow::pageSetup() {}
-
-void KestWindow::printPreview() {}
-
-void KestWindow::print() {}
-
-void KestWindow::selectInFileExplorer() {}
-
-void KestWindow::copyFullPath() {}
 
 void KestWindow::addNewFileToSelection() {}
 
@@ -171,18 +153,6 @@ void KestWindow::editProjectDependencies() {}
 void KestWindow::editBatchBuildConfigurations() {}
 
 void KestWindow::viewProjectMacrosClicked() {}
-
-void KestWindow::playRecording() {}
-
-void KestWindow::startRecording() {}
-
-void KestWindow::pauseRecording(bool) {}
-
-void KestWindow::stopRecording() {}
-
-void KestWindow::cancelRecording() {}
-
-void KestWindow::findSymbolClicked() {}
 
 void KestWindow::findInFiles() {}
 
@@ -217,12 +187,6 @@ void KestWindow::helpSupportClicked() {}
 void KestWindow::helpSupportReportClicked() {}
 
 void KestWindow::helpHomePageClicked() {}
-
-void KestWindow::waypointSnapPoint() {}
-
-void KestWindow::waypointBack() {}
-
-void KestWindow::waypointForward() {}
 
 void KestWindow::browseForward() {}
 
@@ -376,8 +340,6 @@ void KestWindow::keyboardMapClicked() {}
 
 void KestWindow::updateEditor() {}
 
-void KestWindow::locateTextEditor(const FilePath &, int, int) {}
-
 void KestWindow::locateDisassembly(unsigned) {}
 
 void KestWindow::locateDisassembly(const QString &) {}
@@ -390,43 +352,15 @@ void KestWindow::emit_invalidateMemoryWindows() {}
 
 void KestWindow::activePerspectiveSelected(int) {}
 
-bool KestWindow::externalBrowserShowURL(const QString &) { return false; }
-
-void KestWindow::externalBrowserShowRedirect(const QString &) {}
-
-void KestWindow::redirectURL(const QString &) {}
-
 void KestWindow::sendMail(const QString &, const QString &, const QString &) {}
 
-void KestWindow::linkClicked(const QString &) {}
-
-void KestWindow::linkClicked(const QString &, const QStringList &) {}
-
-void KestWindow::linkClicked(const Bookmark &) {}
-
-void KestWindow::focusURL(const QString &) {}
-
 void KestWindow::addToFavorites() {}
-
-void KestWindow::linkHighlighted(const QString &) {}
 
 void KestWindow::locateEditor(Frame *) {}
 
 void KestWindow::locateToPC(unsigned) {}
 
 void KestWindow::updateColorScheme() {}
-
-void KestWindow::locateBookmark(const Bookmark &) {}
-
-void KestWindow::goToBookmarkWithSnapback(const Bookmark &) {}
-
-void KestWindow::goToBookmarkWithSnapback(const Bookmark &, const QString &) {}
-
-void KestWindow::goToBookmark(const Bookmark &) {}
-
-void KestWindow::goToBookmark(const Bookmark &, bool) {}
-
-void KestWindow::goToBookmark(const Bookmark &, const QString &) {}
 
 void KestWindow::updateDebugActions() {}
 
@@ -439,8 +373,6 @@ void KestWindow::managePackages() {}
 void KestWindow::manualInstallPackages() {}
 
 void KestWindow::installPackages(const QStringList &) {}
-
-void KestWindow::installMissingPackages(const QStringList &) {}
 
 void KestWindow::installPackages() {}
 
@@ -455,8 +387,6 @@ void KestWindow::reinstallPackages() {}
 void KestWindow::viewPackages() {}
 
 void KestWindow::downloadPackages() {}
-
-void KestWindow::binaryCompare() {}
 
 void KestWindow::deviceChange(int, int) {}
 
@@ -477,16 +407,6 @@ void KestWindow::undoMenuAboutToShow() {}
 void KestWindow::redoMenuAboutToShow() {}
 
 void KestWindow::activePerspectiveMenuAboutToShow() {}
-
-void KestWindow::goToHeader() {}
-
-void KestWindow::goToHeaderOpposite() {}
-
-void KestWindow::goToHeader(WindowGroup *) {}
-
-void KestWindow::undoMultiple(int) {}
-
-void KestWindow::redoMultiple(int) {}
 
 void KestWindow::viewEnvironmentOptionsDialog(const QString &) {}
 
