@@ -257,7 +257,8 @@ void KestWindow::stepWaypoint(bool forward)
             target = links[next];
     }
     if (target.location.isEmpty()) {
-        showMessage(forward ? QStringLiteral("No more waypoints") : QStringLiteral("No previous waypoints"));
+        // The message signal ends in showMessage.
+        emit message(forward ? QStringLiteral("No more waypoints") : QStringLiteral("No previous waypoints"));
         return;
     }
     const bool recording = trail->isRecording();

@@ -20,6 +20,10 @@ public:
     using KestWindow::browserUrl;
     using KestWindow::currentWaypoint;
     using KestWindow::highlightedLink;
+    using KestWindow::goToHeader;
+    using KestWindow::goToHeaderOpposite;
+    using KestWindow::undoMultiple;
+    using KestWindow::redoMultiple;
 
     void loadSolution(const FilePath &path) override { solutions.append(path.path()); }
     int execPackageManager(const PackageManagerPresets &presets) override
