@@ -84,10 +84,11 @@ void enableCommands(std::initializer_list<std::pair<KestAction *, bool>> command
             command->setEnabled(enabled);
 }
 
-// The keys of one command go to the other, which loses its own.
+// The keys of one command go to the other. A command without keys gives none: a second start
+// would otherwise take the keys from both.
 void moveAccel(KestAction *from, KestAction *to)
 {
-    if (!from || !to)
+    if (!from || !to || from->accel().isEmpty())
         return;
     to->setAccel(from->accel());
     from->setAccel(QKeySequence());

@@ -23,6 +23,7 @@ public:
     using KestWindow::goToHeader;
     using KestWindow::goToHeaderOpposite;
     using KestWindow::undoMultiple;
+    using KestWindow::PageSetup;
     using KestWindow::redoMultiple;
 
     void loadSolution(const FilePath &path) override { solutions.append(path.path()); }
