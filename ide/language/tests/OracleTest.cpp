@@ -3,6 +3,7 @@
 // binding and the index server must agree with them.
 #include "ide/language/ClangDLL.h"
 #include "ide/language/ClangServer.h"
+#include "CIndexTestOutput.h"
 #include "LanguageFixture.h"
 
 #include "core/Process.h"
@@ -89,47 +90,6 @@ bool haveTool(const char *path)
     return ::access(path, X_OK) == 0;
 }
 
-// One completion as c-index-test prints it, formatted as the binding formats it: the top-level
-// chunks only (optional groups add nothing).
-struct PrintedCompletion {
-    std::string typedChunk, typedText, insertText;
-    int priority = 0;
-};
-
-bool parsePrinted(const std::string &line, PrintedCompletion &result)
-{
-    static const QRegularExpression shape(QStringLiteral("^[^:{]+:(\\{.*\\}) \\((\\d+)\\)"));
-    const QString text = QString::fromStdString(line);
-    const auto match = shape.match(text);
-    if (!match.hasMatch())
-        return false;
-    result.priority = match.captured(2).toInt();
-    const QString chunks = match.captured(1);
-    int depth = 0;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < chunks.size(); ++i) {
-        if (chunks[i] == QLatin1Char('{') && depth++ == 0)
-            start = i + 1;
-        else if (chunks[i] == QLatin1Char('}') && --depth == 0) {
-            const QString chunk = chunks.mid(start, i - start);
-            const qsizetype space = chunk.indexOf(QLatin1Char(' '));
-            const QString kind = chunk.left(space);
-            const std::string value = space < 0 ? std::string() : chunk.mid(space + 1).toStdString();
-            if (kind == QLatin1String("TypedText"))
-                result.typedChunk = value;
-            if (kind == QLatin1String("TypedText") || kind == QLatin1String("Text") ||
-                kind == QLatin1String("LeftParen") || kind == QLatin1String("RightParen") ||
-                kind == QLatin1String("HorizontalSpace")) {
-                result.typedText += value;
-                result.insertText += value;
-            } else if (kind == QLatin1String("Placeholder")) {
-                result.insertText += "|";
-            }
-        }
-    }
-    return true;
-}
-
 class Oracle : public testing::TestWithParam<bool> {
 protected:
     void SetUp() override
@@ -190,7 +150,7 @@ TEST_P(Oracle, CompletionAgreesWithCIndexTest)
     std::multiset<std::pair<std::string, std::string>> expected;
     for (const std::string &line : printed) {
         PrintedCompletion c;
-        if (!parsePrinted(line, c) || c.priority >= 70 || line.find("(unavailable)") != std::string::npos)
+        if (!parsePrinted(line, c) || c.priority >= 70 || c.unavailable)
             continue;
         if (QString::fromStdString(c.typedChunk).startsWith(QLatin1String("pri"), Qt::CaseInsensitive))
             expected.insert({c.typedText, c.insertText});
