@@ -744,6 +744,8 @@ protected:
         bool summaryPage = false;
     };
     virtual int execPackageManager(const PackageManagerPresets &presets);
+    // The package system's installation of package files the user picks.
+    virtual void runManualPackageInstallation();
     // A history view over the list (it takes the list) shown under the title; null for none.
     virtual QWidget *createHistoryView(HistoryManager *list, const QString &title);
     // The go-to-symbol popup over the editor group's widget; null for none.

@@ -170,57 +170,9 @@ void KestWindow::findAttentionTags() {}
 
 void KestWindow::findLintTags() {}
 
-void KestWindow::helpHelpClicked() {}
-
-void KestWindow::helpAboutClicked() {}
-
-void KestWindow::helpSyncContents() {}
-
-void KestWindow::helpReload() {}
-
-void KestWindow::helpFAQClicked() {}
-
-void KestWindow::helpSuggestionClicked() {}
-
-void KestWindow::helpSupportClicked() {}
-
-void KestWindow::helpSupportReportClicked() {}
-
-void KestWindow::helpHomePageClicked() {}
-
-void KestWindow::browseForward() {}
-
-void KestWindow::browseBack() {}
-
-void KestWindow::browseRefresh() {}
-
-void KestWindow::browseHome() {}
-
-void KestWindow::browseOpenExternal() {}
-
 void KestWindow::updateFeeds() {}
 
 void KestWindow::updateFeed(const QString &, const QString &) {}
-
-void KestWindow::feedDownloadFinished(const DownloadInfo &) {}
-
-void KestWindow::parseRSSFeed(QDomDocument &) {}
-
-void KestWindow::webClearHistory() {}
-
-void KestWindow::browseIncreaseTextSize() {}
-
-void KestWindow::browseDecreaseTextSize() {}
-
-void KestWindow::browseSmallestTextSize() {}
-
-void KestWindow::browseSmallerTextSize() {}
-
-void KestWindow::browseMediumTextSize() {}
-
-void KestWindow::browseLargerTextSize() {}
-
-void KestWindow::browseLargestTextSize() {}
 
 void KestWindow::solutionLoadClicked() {}
 
@@ -306,12 +258,6 @@ void KestWindow::exitFullScreenMode() {}
 
 void KestWindow::viewToggleDocks() {}
 
-void KestWindow::viewWebBrowser() {}
-
-void KestWindow::setWebBrowserTextSize(int) {}
-
-void KestWindow::webBrowserContextMenuRequested(const QPoint &) {}
-
 void KestWindow::toggleTargetDeviceStatusDisplay() {}
 
 void KestWindow::toggleBuildStatusDisplay() {}
@@ -336,8 +282,6 @@ void KestWindow::showStatusBar() {}
 
 void KestWindow::runSourceControlOperation(int) {}
 
-void KestWindow::keyboardMapClicked() {}
-
 void KestWindow::updateEditor() {}
 
 void KestWindow::locateDisassembly(unsigned) {}
@@ -354,8 +298,6 @@ void KestWindow::activePerspectiveSelected(int) {}
 
 void KestWindow::sendMail(const QString &, const QString &, const QString &) {}
 
-void KestWindow::addToFavorites() {}
-
 void KestWindow::locateEditor(Frame *) {}
 
 void KestWindow::locateToPC(unsigned) {}
@@ -366,39 +308,9 @@ void KestWindow::updateDebugActions() {}
 
 void KestWindow::sourceBreakpointStateChanged(const FilePath &, int) {}
 
-void KestWindow::refreshPackageDocs() {}
-
-void KestWindow::managePackages() {}
-
-void KestWindow::manualInstallPackages() {}
-
-void KestWindow::installPackages(const QStringList &) {}
-
-void KestWindow::installPackages() {}
-
-void KestWindow::updatePackage(const QString &) {}
-
-void KestWindow::updatePackages() {}
-
-void KestWindow::removePackages() {}
-
-void KestWindow::reinstallPackages() {}
-
 void KestWindow::viewPackages() {}
 
-void KestWindow::downloadPackages() {}
-
 void KestWindow::deviceChange(int, int) {}
-
-void KestWindow::refreshReleaseUpdateAvailableIcon() {}
-
-void KestWindow::refreshPackageUpdateAvailableIcon() {}
-
-void KestWindow::searchKest() {}
-
-void KestWindow::packageFileInstalled(PackageSystemPackageInfo *, const QString &, const QString &, const QString &) {}
-
-void KestWindow::packageRemoved(PackageSystemPackageInfo *) {}
 
 void KestWindow::toolbarMenuAboutToShow() {}
 

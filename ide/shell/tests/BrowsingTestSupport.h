@@ -24,6 +24,8 @@ public:
     using KestWindow::goToHeaderOpposite;
     using KestWindow::undoMultiple;
     using KestWindow::PageSetup;
+    using KestWindow::packageFileInstalled;
+    using KestWindow::packageRemoved;
     using KestWindow::redoMultiple;
 
     void loadSolution(const FilePath &path) override { solutions.append(path.path()); }
