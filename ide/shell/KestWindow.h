@@ -7,8 +7,10 @@
 // The class is split over several files by topic: construction and teardown (KestWindow.cpp),
 // file types, scanners and built-in tools (KestWindowFileTypes.cpp), menu bar, toolbars and
 // main-window services (KestWindowMenus.cpp), command wiring (KestWindowCommands.cpp), IDE
-// state and command enabling (KestWindowState.cpp), window commands (KestWindowWindows.cpp) and
-// the slots of topics still to come (KestWindowSlots.cpp).
+// state and command enabling (KestWindowState.cpp), window commands (KestWindowWindows.cpp),
+// events and messages (KestWindowEvents.cpp), status bar, toolbars, full screen and perspective
+// commands (KestWindowStatusBar.cpp), settings followed (KestWindowSettings.cpp) and the slots of
+// topics still to come (KestWindowSlots.cpp).
 #pragma once
 
 #include "core/FilePath.h"
@@ -77,6 +79,7 @@ class QDomDocument;
 class QLabel;
 class QPrinter;
 class QTimer;
+class QToolBar;
 class QUrl;
 class QToolButton;
 class ReleaseUpdateIcon;
@@ -181,6 +184,25 @@ public:
     bool windowFocusingEnabled() const { return windowFocusing; }
     void setWindowFocusingEnabled(bool enabled) { windowFocusing = enabled; }
     QRect normalWindowGeometry() const { return normalGeometry; }
+
+    // Events and messages (KestWindowEvents.cpp).
+    // The editors, most recently focused first, completed with the open editors never focused.
+    QList<Edit *> recentEditors() const;
+    // Control is down; a modifier of EditorNext's key is down (the window switcher reads them).
+    bool controlHeld() const { return controlKeyHeld; }
+    bool cycleModifierHeld() const { return cycleKeyHeld; }
+    // A disassembly view: its "documentKind" property is 2 (file documents have 0).
+    static bool isDisassemblyEditor(const QObject *editor);
+
+    // Settings followed (KestWindowSettings.cpp).
+    // Start-up, once the dock windows exist: toolbar state, geometry and window state come back,
+    // and from here on the window follows every setting change.
+    void restoreAndShow();
+    // The first open code editor with the caption and document kind, else null.
+    CodeEdit *findCodeEdit(const QString &caption, int kind) const;
+    // The keys changed since the options dialog last opened; a font change asks for a restart.
+    QStringList pendingSettingKeys() const { return pendingSettings; }
+    bool isRestartRequired() const { return restartRequired; }
 
     // The standard layout with the navigation strip under the ribbon; start-up calls it once the
     // commands are wired.
@@ -383,6 +405,8 @@ public slots:
     void showError(const QString &text);
     void showWarning(const QString &text);
     void showNote(const QString &text);
+    // The debugger's error callback.
+    void debuggerReportError(const QString &text);
     void closeSolution();
     // Writes the session file of the open solution; false when the user chose to go on without.
     // Throws KestCancelException when the user cancelled.
@@ -475,7 +499,7 @@ public slots:
     void browseHome();
     void browseOpenExternal();
     void showDashboard();
-    void updateFeeds();
+    virtual void updateFeeds();
     void updateFeed(const QString &name, const QString &url);
     void feedDownloadFinished(const DownloadInfo &download);
     void parseRSSFeed(QDomDocument &document);
@@ -633,7 +657,7 @@ public slots:
     void binaryCompare();
     void deviceChange(int deviceType, int deviceEvent);
     void openToolsDotXML();
-    void refreshReleaseUpdateAvailableIcon();
+    virtual void refreshReleaseUpdateAvailableIcon();
     void refreshPackageUpdateAvailableIcon();
     void doubleEsc();
     void clearAndShowBuildLog();
@@ -724,6 +748,16 @@ protected:
     bool saveModifiedEditors();
     // The body of moveEvent and resizeEvent.
     void followNormalGeometry();
+    // The history window records where the focused editor stands; the base window has none.
+    virtual void recordEditorLocation(CodeEdit *editor);
+    // The toolbars of the window that have a caption and belong in its dock menu.
+    QList<QToolBar *> menuToolbars() const;
+    // Applies the status-bar field settings and their commands' check marks.
+    void applyStatusBarSettings();
+    void applyRibbonSetting();
+    void applyLargeIcons();
+    // Runs the options dialog at the page, modally, and deletes it.
+    void runOptionsDialog(const QString &page);
     // Every build of the window goes through here to the project system; tests watch it.
     virtual int projectBuild(ProjectElement *node, const BuildRequest &request);
     // Reports an abstract operation called on a window whose flavour supplies none: asserts in
@@ -888,6 +922,11 @@ protected:
     // Further state of the window commands and the event filter.
     bool windowFocusing = true;
     QList<Edit *> recentEdits;
+    bool controlKeyHeld = false;
+    bool cycleKeyHeld = false;
+    // Guards the activation handler against re-entry from the dialogs of its check.
+    int activationDepth = 0;
+    bool restartRequired = false;
     QString perspective;
     int periodicTimer = 0;
     QWidget *centralArea = nullptr;

@@ -118,14 +118,6 @@ void KestWindow::marginTipRequested(CodeEdit *, int) {}
 
 void KestWindow::updateDebugState() {}
 
-void KestWindow::showMessage(const QString &) {}
-
-void KestWindow::showError(const QString &) {}
-
-void KestWindow::showWarning(const QString &) {}
-
-void KestWindow::showNote(const QString &) {}
-
 void KestWindow::showStatusBarMenu(const QPoint &) {}
 
 void KestWindow::callFrameSelected(int) {}
@@ -135,8 +127,6 @@ void KestWindow::closeAllLeft() {}
 void KestWindow::closeAllRight() {}
 
 void KestWindow::tabsSortAlphabetically() {}
-
-void KestWindow::clearClipboard() {}
 
 void KestWindow::addNewFileToSelection() {}
 
@@ -290,10 +280,6 @@ void KestWindow::locateDisassembly(const QString &) {}
 
 void KestWindow::locateDisassembly(const FilePath &, int) {}
 
-void KestWindow::emit_invalidateDisplayWindows() {}
-
-void KestWindow::emit_invalidateMemoryWindows() {}
-
 void KestWindow::activePerspectiveSelected(int) {}
 
 void KestWindow::sendMail(const QString &, const QString &, const QString &) {}
@@ -341,7 +327,5 @@ void KestWindow::newFunctionBreakpoint() {}
 void KestWindow::newDataBreakpoint() {}
 
 void KestWindow::timerEvent(QTimerEvent *event) { QMainWindow::timerEvent(event); }
-
-void KestWindow::windowActivationChange(bool) {}
 
 void KestWindow::showDockMenu(const QPoint &) {}

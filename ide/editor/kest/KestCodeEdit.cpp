@@ -13,6 +13,7 @@
 #include "kit/KestPopupMenu.h"
 #include "kit/WidgetStrip.h"
 #include "properties/EditorSettingChoices.h"
+#include "properties/EnvironmentPropertyValue.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/PropertyClass.h"
 #include "properties/PropertyValue.h"
@@ -33,7 +34,12 @@ namespace {
 PropertyValue *settingValue(const QString &key)
 {
     EnvironmentSettings *settings = environmentSettings();
-    return settings ? settings->findSetting(key) : nullptr;
+    if (!settings)
+        return nullptr;
+    // Internal settings (the colour scheme) are found through the catalogue only.
+    if (PropertyValue *value = settings->findSetting(key))
+        return value;
+    return settings->catalogueSetting(key);
 }
 
 QString settingText(const char *key, const QString &fallback = QString())
@@ -367,6 +373,9 @@ void KestCodeEdit::dropEvent(QDropEvent *event)
 
 bool KestCodeEdit::event(QEvent *event)
 {
+    // Typing or leaving takes the mini toolbar away.
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::FocusOut)
+        delete hud_.data();
     if (event->type() == QEvent::ToolTip) {
         showTooltip(static_cast<QHelpEvent *>(event)->pos());
         return true;

@@ -180,6 +180,9 @@ public slots:
     void pollCodeCompletion();
     void numberOfLinesChanged(int line, int count);
 
+    // The context menu at the caret, once the event loop is back (keyboard and scripted use).
+    void openContextMenu();
+
     // Further slots: completion requests, skipped ranges (after load and save), and the
     // disassembly views' moves past their ends.
     void findSuggestions() override;
@@ -188,6 +191,7 @@ public slots:
     virtual void nextLine();
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
@@ -237,5 +241,8 @@ private:
 
     // The line whose palette the margin click with Alt opened.
     int paletteLine_ = -1;
+    // The modifiers of the last mouse press (the margin click sees the line only).
+    Qt::KeyboardModifiers pressModifiers_;
+    bool pressInMargin_ = false;
     QPointer<WidgetStrip> hud_;
 };

@@ -68,6 +68,8 @@ Editor *TestKestWindow::open(const QString &name, WindowGroup *group)
     auto *editor = new Editor(name);
     group->addWidget(editor, WindowGroup::Active);
     editors.append(editor);
+    // Showing it may have focused it already.
+    recentEdits.removeAll(editor);
     recentEdits.prepend(editor);
     return editor;
 }

@@ -9,8 +9,10 @@
 #include "ide/shell/testing/TestKestWindow.h"
 #include "kit/tests/KitSettings.h"
 #include "kit/tests/KitTestApp.h"
+#include "properties/EnvironmentPropertyValue.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/PropertyValue.h"
+#include "testing/QtPrinters.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -60,6 +62,8 @@ protected:
     void setSetting(const QString &key, const QString &text)
     {
         PropertyValue *value = env->settings->findSetting(key);
+        if (!value)
+            value = env->settings->catalogueSetting(key);
         ASSERT_NE(value, nullptr) << qPrintable(key);
         value->setValue(text);
     }
