@@ -8,7 +8,6 @@
 
 #include "core/ApplicationPaths.h"
 #include "core/ProductIdentity.h"
-#include "core/ShellServices.h"
 #include "ide/commands/Actions.h"
 #include "ide/commands/KestAction.h"
 #include "ide/downloads/HistoryManager.h"
@@ -22,6 +21,7 @@
 #include "properties/MacroSystem.h"
 #include "properties/PropertyValue.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -272,8 +272,7 @@ bool KestWindow::externalBrowserShowURL(const QString &address)
         // The desktop's opener would hand an unknown scheme to whatever claims it.
         if (isInternalScheme(schemeOf(address)))
             return false;
-        openUrl(address);
-        return true;
+        return QDesktopServices::openUrl(QUrl(address));
     }
     const QString program = command.takeFirst();
     command.append(address);

@@ -13,6 +13,7 @@
 #include "properties/PropertyValue.h"
 #include "BrowsingTestSupport.h"
 
+#include <QDesktopServices>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
@@ -96,19 +97,29 @@ TEST_F(LinksFixture, ABrowserThatCannotStartIsReportedWithWhereToSetIt)
     EXPECT_FALSE(w.externalBrowserShowURL(QString()));
 }
 
+// Stands in for the desktop's opener.
+class DesktopOpener : public QObject {
+    Q_OBJECT
+public:
+    QStringList opened;
+public slots:
+    void open(const QUrl &url) { opened << url.toString(); }
+};
+
 TEST_F(LinksFixture, WithoutABrowserCommandTheDesktopOpensWebAddressesOnly)
 {
     BrowsingWindow &w = make();
     setBrowser(QString());
-    ArgvRecorder opener(QStringLiteral("xdg-open"));
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", opener.dir.path().toUtf8() + ':' + path);
+    DesktopOpener opener;
+    for (const char *scheme : {"https", "action", "sw"})
+        QDesktopServices::setUrlHandler(QLatin1String(scheme), &opener, "open");
     // The IDE's own schemes mean nothing to the desktop.
     EXPECT_FALSE(w.externalBrowserShowURL(QStringLiteral("action://FileSave/")));
+    EXPECT_FALSE(w.externalBrowserShowURL(QStringLiteral("sw://install-package/x")));
     EXPECT_TRUE(w.externalBrowserShowURL(QStringLiteral("https://www.drevik.example/news")));
-    const QStringList arguments = argumentsOf(opener);
-    qputenv("PATH", path);
-    EXPECT_EQ(arguments, QStringList{QStringLiteral("https://www.drevik.example/news")});
+    for (const char *scheme : {"https", "action", "sw"})
+        QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+    EXPECT_EQ(opener.opened, QStringList{QStringLiteral("https://www.drevik.example/news")});
 }
 
 TEST_F(LinksFixture, PagesShowInTheBrowserAndTheSamePageTwiceAddsOneBackEntry)
@@ -242,3 +253,5 @@ TEST_F(LinksFixture, HighlightedLinksShowOnTheStatusBar)
 }
 
 } // namespace
+
+#include "KestWindowLinksTest.moc"
