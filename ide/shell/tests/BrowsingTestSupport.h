@@ -6,7 +6,9 @@
 #include "ide/shell/testing/TestKestWindow.h"
 #include "ShellTestSupport.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QTest>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -105,4 +107,33 @@ struct ArgvRecorder {
     }
     bool ran() const { return QFile::exists(output); }
     void forget() const { QFile::remove(output); }
+};
+
+// The fixture of these tests: the window (shown when a test needs the focus) and a directory of
+// files.
+struct BrowsingFixture : MainWindowTest<BrowsingWindow> {
+    QTemporaryDir files;
+
+    BrowsingWindow &shownWindow()
+    {
+        BrowsingWindow &w = make();
+        w.setDisplayEnabled(true);
+        w.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        return w;
+    }
+    QString write(const QString &name, const QByteArray &text = "int a;\n")
+    {
+        const QString path = files.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return path;
+    }
+    static void settle()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
 };

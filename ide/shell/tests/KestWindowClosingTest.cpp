@@ -26,31 +26,7 @@
 
 namespace {
 
-struct ClosingFixture : MainWindowTest<BrowsingWindow> {
-    QTemporaryDir files;
-
-    BrowsingWindow &shownWindow()
-    {
-        BrowsingWindow &w = make();
-        w.setDisplayEnabled(true);
-        w.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
-        w.activateWindow();
-        return w;
-    }
-    QString write(const QString &name, const QByteArray &text)
-    {
-        const QString path = files.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-        return path;
-    }
-    static void settle()
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
+struct ClosingFixture : BrowsingFixture {
     void setSetting(const char *key, const QString &value)
     {
         PropertyValue *setting = env->settings->findSetting(QLatin1String(key));

@@ -30,22 +30,12 @@
 
 namespace {
 
-struct HelpFixture : MainWindowTest<BrowsingWindow> {
-    QTemporaryDir files;
+struct HelpFixture : BrowsingFixture {
     std::unique_ptr<PackageSystem> packageSystem;
 
-    BrowsingWindow &shownWindow()
-    {
-        BrowsingWindow &w = make();
-        w.setDisplayEnabled(true);
-        w.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
-        w.activateWindow();
-        return w;
-    }
     void TearDown() override
     {
-        MainWindowTest<BrowsingWindow>::TearDown();
+        BrowsingFixture::TearDown();
         packageSystem.reset();
     }
     // A package system with the packages of the list, installed or offered.

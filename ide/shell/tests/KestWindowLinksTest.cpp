@@ -22,23 +22,14 @@
 
 namespace {
 
-struct LinksFixture : MainWindowTest<BrowsingWindow> {
-    QTemporaryDir files;
-
+struct LinksFixture : BrowsingFixture {
     void setBrowser(const QString &command)
     {
         PropertyValue *browser = env->settings->findSetting(QStringLiteral("Environment/External Web Browser"));
         ASSERT_NE(browser, nullptr);
         browser->setValue(command);
     }
-    QString page(const QString &name)
-    {
-        const QString path = files.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("<html><body>page</body></html>\n");
-        return path;
-    }
+    QString page(const QString &name) { return write(name, "<html><body>page</body></html>\n"); }
 };
 
 // Waits for the detached program to have written its arguments.

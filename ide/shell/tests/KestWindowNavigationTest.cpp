@@ -16,31 +16,7 @@
 
 namespace {
 
-struct NavigationFixture : MainWindowTest<BrowsingWindow> {
-    QTemporaryDir files;
-
-    BrowsingWindow &shownWindow()
-    {
-        BrowsingWindow &w = make();
-        w.setDisplayEnabled(true);
-        w.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
-        w.activateWindow();
-        return w;
-    }
-    QString write(const QString &name, const QByteArray &text = "int a;\n")
-    {
-        const QString path = files.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-        return path;
-    }
-    static void settle()
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
+struct NavigationFixture : BrowsingFixture {
 };
 
 TEST_F(NavigationFixture, DiagnosticsPutTheCursorOnTheTextTheyQuote)
