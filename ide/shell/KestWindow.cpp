@@ -689,31 +689,6 @@ QString KestWindow::fileDialogDefaultFilter() const
     return fileDialog ? fileDialog->defaultFilter() : QString();
 }
 
-QStringList KestWindow::debugSearchPath() const
-{
-    return debugSearchPaths;
-}
-
-void KestWindow::setDebugSearchPath(const QStringList &path)
-{
-    debugSearchPaths = path;
-}
-
-QStringList KestWindow::debugSearchFileMap() const
-{
-    QStringList pairs;
-    for (auto it = debugSearchFiles.cbegin(); it != debugSearchFiles.cend(); ++it)
-        pairs << it.key() << it.value();
-    return pairs;
-}
-
-void KestWindow::setDebugSearchFileMap(const QStringList &map)
-{
-    debugSearchFiles.clear();
-    for (int i = 0; i + 1 < map.size(); i += 2)
-        debugSearchFiles.insert(map.at(i), map.at(i + 1));
-}
-
 // --- Seams for the docking framework and the kit ----------------------------------------------
 
 QWidgetList KestWindow::openWindows() const

@@ -14,8 +14,10 @@
 #pragma once
 
 #include "core/FilePath.h"
+#include "ide/shell/DebugWindows.h"
 #include "ide/shell/DockHost.h"
 #include "ide/shell/LocateInterface.h"
+#include "ide/shell/SourcePathMap.h"
 #include "kit/KitHost.h"
 #include "project/build/Bookmark.h"
 #include "project/model/FileType.h"
@@ -32,6 +34,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class Actions;
@@ -159,7 +162,8 @@ public:
     virtual QString executableFileFilter() const;
     virtual void setState(int state);
     virtual SymbolicDebuggerInterface *currentDebugger();
-    virtual void startDebugging(int mode);
+    // Mode bits: 1 reset, 2 download, 4 stop at the entry point (8 is passed on).
+    virtual void startDebugging(ProjectElement *project, const QString &configuration, int mode);
     virtual void debugExecute(ProjectElement *project, const QString &configuration);
     virtual void debugVerify(ProjectElement *project, const QString &configuration);
     virtual void debugGo();
@@ -296,6 +300,55 @@ public:
     int lastBuildResult = 0;
     // Set by the debugger's out-of-date check: the next build keeps the log.
     bool keepBuildLogOnce = false;
+    // Set by the out-of-date check before it builds: debugging follows the build.
+    bool debugAfterBuild = false;
+
+    // Debug commands (KestWindowDebug.cpp).
+    // Before debugging: a dry build of the project; when it is out of date, builds it (asking
+    // first unless "Environment/Build/Build Before Debug"). True: debug now.
+    bool checkProjectUpToDate(ProjectElement *project, const QString &configuration);
+    QString activeBuildConfiguration() const { return buildConfiguration(); }
+    bool isDisassemblyFocused() const;
+    void clearMarkedLines();
+    // Called by the flavour once the target is connected, and when the debugged project changes.
+    void enterDebugState(ProjectElement *project, const QString &configuration);
+    void switchDebugger(ProjectElement *project, const QString &configuration);
+    // The debugger windows the debug commands reach; they register themselves.
+    void setDebugWindows(const DebugWindows &windows) { debugWindowSet = windows; }
+    const DebugWindows &debugWindows() const { return debugWindowSet; }
+    int currentFrameIndex() const { return currentFrame; }
+    const SourcePathMap &sessionFileMap() const { return debugSearchFiles; }
+    bool matchingRootDirectories() const { return useMatchingRootDirectories; }
+    void setMatchingRootDirectories(bool on) { useMatchingRootDirectories = on; }
+
+    // Debug display (KestWindowDebugDisplay.cpp).
+    void selectFrame(int index);
+    CodeEdit *showDisassemblyAt(unsigned address, int flag);
+    // Open code editors by exact path; of a document kind (0 files, 2 disassembly views).
+    CodeEdit *findCodeEditor(const FilePath &path) const;
+    CodeEdit *findCodeEditorOfKind(const FilePath &path, int kind) const;
+    // Marks the 1-based line as the current statement, or moves the cursor to it; null when
+    // the file cannot be found.
+    CodeEdit *showSourceLine(const FilePath &path, int line, bool mark);
+    CodeEdit *openSourceEditor(const FilePath &path);
+    FilePath activeExecutablePath();
+    FilePath executablePath(ProjectElement *project, const QString &configuration);
+    // The document kind an editor answers (0 when it has none).
+    static int documentKind(CodeEdit *editor);
+
+    // Source-file search and the debuggers' callbacks (KestWindowSourceSearch.cpp).
+    FilePath locateSourceFile(const FilePath &path);
+    // The text of a 1-based line; empty for a line below 1 or a file that cannot be read.
+    QString sourceLineText(const FilePath &path, int line);
+    QString askOpenFileName(const QString &caption, const QString &directory, const QString &filter);
+    bool showLabelsInDisassembly() const;
+    bool showSourceInDisassembly() const;
+    bool stepUsingHardwareStep() const;
+    int maximumBacktraceCalls() const;
+    FilePath debuggerLocateSourceFile(const FilePath &path) { return locateSourceFile(path); }
+    QString debuggerSourceLineText(const FilePath &path, int line) { return sourceLineText(path, line); }
+    // The answer of the "Locate" file dialog; tests replace it.
+    std::function<QString(const QString &caption, const QString &directory, const QString &filter)> openFileQuestion;
 
     // Second-instance messages and packages (KestWindowMessages.cpp). The package system is the
     // program's; start-up hands it over.
@@ -857,7 +910,7 @@ protected:
     int state = NotSet;
     QRect normalGeometry;
     FileDialog *fileDialog = nullptr;
-    QMap<QString, QString> debugSearchFiles;
+    SourcePathMap debugSearchFiles;
     int currentFrame = -1;
     bool destroying = false;
     WindowGroup *editLeftGroup = nullptr;
@@ -886,6 +939,11 @@ protected:
     QStringList debugSearchPaths;
     std::unique_ptr<PropertyClass> ignoreMissingSourceClass;
     std::unique_ptr<SimplePropertyValue> ignoreMissingSourceChoice;
+    bool useMatchingRootDirectories = true;
+    DebugWindows debugWindowSet;
+    // The one file whose lines the debuggers' line texts come from.
+    FilePath sourceCacheFile;
+    QStringList sourceCacheLines;
     QWidget *findFilesDialog = nullptr;
     KestStatusBar *statusBarWidget = nullptr;
     QString buildConfigurationName;

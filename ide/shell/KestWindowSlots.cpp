@@ -61,20 +61,7 @@ void KestWindow::newProjectDialog() {}
 
 bool KestWindow::checkInstallation() { return false; }
 
-void KestWindow::stopDebugging() {}
-
 QString KestWindow::executableFileFilter() const { return {}; }
-
-SymbolicDebuggerInterface *KestWindow::currentDebugger()
-{
-    abstractOperation("currentDebugger");
-    return nullptr;
-}
-
-void KestWindow::startDebugging(int)
-{
-    abstractOperation("startDebugging");
-}
 
 void KestWindow::debugExecute(ProjectElement *, const QString &)
 {
@@ -85,14 +72,6 @@ void KestWindow::debugVerify(ProjectElement *, const QString &)
 {
     abstractOperation("debugVerify");
 }
-
-void KestWindow::debugGo() {}
-
-void KestWindow::debugBreak() {}
-
-void KestWindow::debugStep(bool, int) {}
-
-void KestWindow::debugStepOut(int) {}
 
 bool KestWindow::flavourHook3(void *, void *, void *) { return false; }
 
@@ -112,15 +91,7 @@ void KestWindow::editFile(const FilePath &) {}
 
 void KestWindow::editFile(const FilePath &, bool) {}
 
-void KestWindow::dataTipRequested(CodeEdit *, int, const QString &) {}
-
-void KestWindow::marginTipRequested(CodeEdit *, int) {}
-
-void KestWindow::updateDebugState() {}
-
 void KestWindow::showStatusBarMenu(const QPoint &) {}
-
-void KestWindow::callFrameSelected(int) {}
 
 void KestWindow::closeAllLeft() {}
 
@@ -170,34 +141,6 @@ void KestWindow::reverseLayout() {}
 
 void KestWindow::toggleRibbon() {}
 
-void KestWindow::debugDownloadActiveClicked() {}
-
-void KestWindow::debugStartActiveClicked() {}
-
-void KestWindow::debugSwitchDebugModeClicked() {}
-
-void KestWindow::debugStepIntoActiveClicked() {}
-
-void KestWindow::debugResetActiveClicked() {}
-
-void KestWindow::debugAttachActiveClicked() {}
-
-void KestWindow::debugExecuteActiveClicked() {}
-
-void KestWindow::debugVerifyActiveClicked() {}
-
-void KestWindow::debugStartSelectedClicked() {}
-
-void KestWindow::debugStepIntoSelectedClicked() {}
-
-void KestWindow::debugResetSelectedClicked() {}
-
-void KestWindow::debugAttachSelectedClicked() {}
-
-void KestWindow::debugExecuteSelectedClicked() {}
-
-void KestWindow::debugVerifySelectedClicked() {}
-
 void KestWindow::debugStopClicked()
 {
     abstractOperation("debugStopClicked");
@@ -207,40 +150,6 @@ void KestWindow::debugRestartClicked()
 {
     abstractOperation("debugRestartClicked");
 }
-
-void KestWindow::debugGoClicked() {}
-
-void KestWindow::debugContinueClicked() {}
-
-void KestWindow::debugRunToMainClicked() {}
-
-void KestWindow::debugBreakClicked() {}
-
-void KestWindow::debugStepIntoClicked() {}
-
-void KestWindow::debugStepOverClicked() {}
-
-void KestWindow::debugStepOutClicked() {}
-
-void KestWindow::debugRunToClicked() {}
-
-void KestWindow::debugShowNextClicked() {}
-
-void KestWindow::debugSetNextStatementClicked() {}
-
-void KestWindow::debugFrameUpClicked() {}
-
-void KestWindow::debugFrameDownClicked() {}
-
-void KestWindow::debugAutoStepToggled(bool) {}
-
-void KestWindow::debugEditSearchPaths() {}
-
-void KestWindow::debugLoadSymbols() {}
-
-void KestWindow::debugUnLoadSymbols() {}
-
-void KestWindow::locateToAddress() {}
 
 void KestWindow::viewFullScreenToggled(bool) {}
 
@@ -274,25 +183,9 @@ void KestWindow::runSourceControlOperation(int) {}
 
 void KestWindow::updateEditor() {}
 
-void KestWindow::locateDisassembly(unsigned) {}
-
-void KestWindow::locateDisassembly(const QString &) {}
-
-void KestWindow::locateDisassembly(const FilePath &, int) {}
-
 void KestWindow::activePerspectiveSelected(int) {}
 
 void KestWindow::sendMail(const QString &, const QString &, const QString &) {}
-
-void KestWindow::locateEditor(Frame *) {}
-
-void KestWindow::locateToPC(unsigned) {}
-
-void KestWindow::updateColorScheme() {}
-
-void KestWindow::updateDebugActions() {}
-
-void KestWindow::sourceBreakpointStateChanged(const FilePath &, int) {}
 
 void KestWindow::viewPackages() {}
 
@@ -319,12 +212,6 @@ void KestWindow::restoreDefaultEnvironmentSettingsClicked() {}
 void KestWindow::restoreDefaultWindowSettingsClicked() {}
 
 void KestWindow::removeAllUserDataClicked() {}
-
-void KestWindow::newSourceCodeBreakpoint() {}
-
-void KestWindow::newFunctionBreakpoint() {}
-
-void KestWindow::newDataBreakpoint() {}
 
 void KestWindow::timerEvent(QTimerEvent *event) { QMainWindow::timerEvent(event); }
 
