@@ -216,3 +216,5 @@ void KestWindow::removeAllUserDataClicked() {}
 void KestWindow::timerEvent(QTimerEvent *event) { QMainWindow::timerEvent(event); }
 
 void KestWindow::showDockMenu(const QPoint &) {}
+
+void KestWindow::updateColorScheme() {}
