@@ -81,6 +81,7 @@ class QDateTime;
 class QDomDocument;
 class QLabel;
 class QPrinter;
+class QTextStream;
 class QTimer;
 class QToolBar;
 class QUrl;
@@ -157,7 +158,8 @@ public:
     virtual void newProjectDialog();
     virtual void clearPendingSettings();
     virtual void applyPendingSettings();
-    virtual bool checkInstallation();
+    // Writes the support report: installation check, options, packages, dumps, solution.
+    virtual void checkInstallation(QTextStream &stream);
     virtual void stopDebugging();
     virtual QString executableFileFilter() const;
     virtual void setState(int state);
@@ -718,7 +720,7 @@ public slots:
     void setPerspective();
     void cancelOperation();
     // Starts the program again with the same arguments once this run has ended.
-    void requestRestart() { setRestartRequested(true); }
+    void requestRestart();
     void updateEditInfo(Edit *edit);
     void pasteText(const QString &text);
     void searchKest();

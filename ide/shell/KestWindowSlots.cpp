@@ -59,8 +59,6 @@ void KestWindow::addExistingItems(ProjectElement *) {}
 
 void KestWindow::newProjectDialog() {}
 
-bool KestWindow::checkInstallation() { return false; }
-
 QString KestWindow::executableFileFilter() const { return {}; }
 
 void KestWindow::debugExecute(ProjectElement *, const QString &)
@@ -206,12 +204,6 @@ void KestWindow::viewEditorProperties() {}
 void KestWindow::toolOptionsClicked() {}
 
 void KestWindow::toolDiffClicked() {}
-
-void KestWindow::restoreDefaultEnvironmentSettingsClicked() {}
-
-void KestWindow::restoreDefaultWindowSettingsClicked() {}
-
-void KestWindow::removeAllUserDataClicked() {}
 
 void KestWindow::timerEvent(QTimerEvent *event) { QMainWindow::timerEvent(event); }
 

@@ -182,8 +182,6 @@ bool slotRule(QWidget *focus, const char *slot, const char *property)
 
 void KestWindow::clearPendingSettings() { pendingSettings.clear(); }
 
-void KestWindow::applyPendingSettings() {}
-
 void KestWindow::settingChanged(const QString &key) { pendingSettings.append(key); }
 
 void KestWindow::refreshProperties(ProjectItem *, PropertyValueList *) {}
