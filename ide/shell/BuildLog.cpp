@@ -10,6 +10,8 @@
 #include "properties/PropertyValue.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -520,7 +522,7 @@ void BuildLog::processOutput(const QString &text, bool isErrorOutput)
 }
 
 BuildLogItem *BuildLog::processOutput(int buildIndex, DiagnosticParser *parser, BuildLogItem *parent,
-                                      const QString &text, bool isErrorOutput)
+                                      const QString &text, bool isErrorOutput, const QString &directory)
 {
     addPlainOutput(buildIndex, text);
     if (!parser || parser->filter(text))
@@ -528,6 +530,11 @@ BuildLogItem *BuildLog::processOutput(int buildIndex, DiagnosticParser *parser, 
     Bookmark bookmark;
     if (!parser->parse(text, bookmark, isErrorOutput))
         return nullptr;
+    if (!directory.isEmpty() && !bookmark.location.isEmpty() && QDir::isRelativePath(bookmark.location)) {
+        const QString absolute = QDir::cleanPath(QDir(directory).absoluteFilePath(bookmark.location));
+        if (QFileInfo(absolute).isFile())
+            bookmark.location = absolute;
+    }
     return addProcessedOutput(buildIndex, parent, bookmark);
 }
 

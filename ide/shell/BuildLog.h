@@ -162,8 +162,11 @@ public:
     BuildLogItem *addTimedSuccess(const QString &text, unsigned flags, const QDateTime &start, int steps);
 
     void processOutput(const QString &text, bool isErrorOutput) override;
+    // A tool names its files relative to the directory it ran in; given that directory, the
+    // location of a diagnostic in an existing file becomes its absolute path, so that the
+    // editors and the navigation find the file whatever the IDE's own directory.
     BuildLogItem *processOutput(int buildIndex, DiagnosticParser *parser, BuildLogItem *parent, const QString &text,
-                                bool isErrorOutput);
+                                bool isErrorOutput, const QString &directory = QString());
     BuildLogItem *addProcessedOutput(int buildIndex, BuildLogItem *parent, Bookmark data);
     void addPlainOutput(int buildIndex, const QString &text);
 

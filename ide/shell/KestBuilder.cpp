@@ -93,7 +93,20 @@ void KestBuilder::markTerminated()
 void KestBuilder::onProcessOutput(bool fromStdout, const QString &line)
 {
     BuildLogItem *parent = m_current ? m_current : innermost();
-    m_log->processOutput(number(), diagnosticParser(), parent, line, !fromStdout);
+    m_log->processOutput(number(), diagnosticParser(), parent, line, !fromStdout, m_commandDirectory);
+}
+
+void KestBuilder::runCommand(const QString &workingDirectory, const QStringList &arguments, const QString &outputFile)
+{
+    m_commandDirectory = workingDirectory;
+    ProcessBuilder::runCommand(workingDirectory, arguments, outputFile);
+}
+
+void KestBuilder::startCommand(const QString &workingDirectory, const QStringList &arguments,
+                               const QString &outputFile)
+{
+    m_commandDirectory = workingDirectory;
+    ProcessBuilder::startCommand(workingDirectory, arguments, outputFile);
 }
 
 void KestBuilder::onIdle()

@@ -28,6 +28,10 @@ public:
     void logStatus(const QString &text) override;
     void abort() override;
     void bindNode(ProjectElement *node, const QString &configuration) override;
+    // The directory of the command running, against which its diagnostics' files are read.
+    void runCommand(const QString &workingDirectory, const QStringList &arguments, const QString &outputFile) override;
+    void startCommand(const QString &workingDirectory, const QStringList &arguments,
+                      const QString &outputFile) override;
 
     BuildLog *log() const { return m_log; }
     int openGroups() const { return int(m_groups.size()); }
@@ -47,4 +51,5 @@ private:
     QList<BuildLogItem *> m_groups;
     BuildLogItem *m_current = nullptr;
     QElapsedTimer m_timer;
+    QString m_commandDirectory;
 };

@@ -316,6 +316,10 @@ public:
     // first unless "Environment/Build/Build Before Debug"). True: debug now.
     bool checkProjectUpToDate(ProjectElement *project, const QString &configuration);
     QString activeBuildConfiguration() const { return buildConfiguration(); }
+    // Whether the source browser parses and the references window searches (a solution may
+    // not close meanwhile, and the editors' navigation waits for the index).
+    virtual bool sourceBrowserParsing() const;
+    virtual bool referencesSearching() const;
     bool isDisassemblyFocused() const;
     void clearMarkedLines();
     // Called by the flavour once the target is connected, and when the debugged project changes.
@@ -437,6 +441,11 @@ signals:
     void startingExecution();
     void fileLinesChanged(const FilePath &path, int line, int count);
     void fileSaved(const FilePath &path);
+    // A solution was loaded, or the open one closed; a build ended and its log holds the new
+    // diagnostics (the language services and the editors' line marks follow them).
+    void solutionOpened();
+    void solutionClosed();
+    void buildFinished();
 
 public slots:
     void showAllToolbars();
@@ -797,11 +806,8 @@ protected:
     // flavour has them; false sends the command to the open dialog instead.
     virtual bool showQuickOpen(QWidget *anchor);
     virtual bool showProjectOpenDialog();
-    // What the windows of later topics answer while a solution closes or loads: whether the
-    // source browser parses and the references window searches; the progress of a load; the
-    // build log's line that a solution is ready.
-    virtual bool sourceBrowserParsing() const;
-    virtual bool referencesSearching() const;
+    // What the windows of later topics answer while a solution closes or loads: the progress
+    // of a load; the build log's line that a solution is ready.
     virtual std::unique_ptr<ProjectLoadProgressInterface> createProjectLoadProgress();
     virtual void addSolutionReadyLine(const QString &text, const QDateTime &start, int projects);
     // Saves every modified editor with a file; false when one could not be saved (the editor

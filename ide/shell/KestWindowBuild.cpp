@@ -374,6 +374,7 @@ bool KestWindow::runBuild(ProjectElement *node, bool batch, bool rebuild, bool f
         if (auto *code = dynamic_cast<CodeEdit *>(edit))
             code->update();
     refreshEditors();
+    emit buildFinished();
     if (result == BuildBuilt)
         invalidateExecutableInfo();
     if ((result == BuildUpToDate || result == BuildBuilt) && showMemoryUsage)

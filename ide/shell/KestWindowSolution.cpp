@@ -228,6 +228,7 @@ void KestWindow::loadSolution(const FilePath &path)
         addSolutionReadyLine(productName() + QStringLiteral(" is ready to use"), start,
                              system ? system->countProjects(system->firstChild(system->root())) : 0);
         currentSolutionPath = path.path();
+        emit solutionOpened();
     }
 }
 
@@ -341,6 +342,7 @@ bool KestWindow::queryCloseSolution(const QString &title)
         activeProjectCombo->clear();
     refreshState();
     setDisplayEnabled(true);
+    emit solutionClosed();
     return true;
 }
 

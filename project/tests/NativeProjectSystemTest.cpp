@@ -155,6 +155,10 @@ TEST_F(NativeSystemTest, PreprocessorAndIndexerOptionsDifferOnlyInSystemIncludes
     expected << "-Dsfrb=unsigned int" << "-Dsfrw=unsigned int" << "-Dsfrl=unsigned int" << "-Dsfra=unsigned int"
              << "-D__interrupt= " << "-D__code= ";
     EXPECT_EQ(index, expected);
+    // The source tools reach the same list through the project system.
+    QStringList reached{QStringLiteral("kept")};
+    static_cast<ProjectSystem *>(system.get())->addCompilerArguments(file, debug, reached);
+    EXPECT_EQ(reached, QStringList{QStringLiteral("kept")} + expected);
 
     store(app, "c_ignore_includes", "Yes");
     store(app, "c_undefine_all_preprocessor_definitions", "Yes");

@@ -14,6 +14,7 @@
 #include "ide/editor/CodeEdit.h"
 #include "ide/downloads/HistoryManager.h"
 #include "ide/editor/CodeEditRecovery.h"
+#include "ide/editor/kest/KestWindowLanguageHost.h"
 #include "ide/language/ClangInterface.h"
 #include "ide/language/colouring/ScannerRegistry.h"
 #include "ide/main/startup/DockWindows.h"
@@ -351,6 +352,8 @@ int ideMain(int argc, char **argv)
         // The two logs belong to the main window, which finds them by name.
         showSplashMessage("Creating Kest Window...");
         window = std::make_unique<KestrumWindow>();
+        // The editors' completion, diagnostics and navigation answer from this window's solution.
+        new KestWindowLanguageHost(window.get());
         showSplashMessage("Creating Build Log...");
         (new BuildLog(window.get(), QStringLiteral("#Build_Log")))->hide();
         (new BuildLog(window.get(), QStringLiteral("#Target_Log")))->hide();

@@ -31,6 +31,10 @@ public:
     {
         return preprocessorOptions(node, configuration);
     }
+    void addCompilerArguments(ProjectElement *node, const QString &configuration, QStringList &arguments) override
+    {
+        arguments += indexerOptions(node, configuration);
+    }
 
     // The argument lists of the steps, with the tool names as the commands name them ("cl",
     // "link", "lib"); the flavour's steps put the mapped program in front.

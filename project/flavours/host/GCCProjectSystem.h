@@ -46,6 +46,10 @@ public:
     {
         return preprocessorOptions(node, configuration);
     }
+    void addCompilerArguments(ProjectElement *node, const QString &configuration, QStringList &arguments) override
+    {
+        arguments += indexerOptions(node, configuration);
+    }
     // A hook for derived flavours: a compile or link step is handed to the builder only on true.
     virtual bool acceptCommand(ProjectElement *node, const QString &configuration, int kind,
                                QStringList &arguments, Builder *builder);

@@ -48,6 +48,11 @@ public:
     QStringList commonPreprocessorOptions(ProjectElement *node, const QString &configuration, bool systemAsJ);
     QStringList preprocessorOptions(ProjectElement *node, const QString &configuration);
     QStringList indexerOptions(ProjectElement *node, const QString &configuration);
+    // What the source tools (the editor's libclang queries, external tools) compile with.
+    void addCompilerArguments(ProjectElement *node, const QString &configuration, QStringList &arguments) override
+    {
+        arguments += indexerOptions(node, configuration);
+    }
     // The preprocessed file beside the source: base up to the last "." + "_PP." + extension
     // from the first ".".
     static QString preprocessedFilePath(const QString &absoluteSource);

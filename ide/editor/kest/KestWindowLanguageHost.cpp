@@ -1,0 +1,201 @@
+#include "ide/editor/kest/KestWindowLanguageHost.h"
+
+#include "core/FilePath.h"
+#include "ide/commands/GUIBuilder.h"
+#include "ide/editor/kest/KestCodeEdit.h"
+#include "ide/editor/kest/assist/CompletionRequest.h"
+#include "ide/language/ClangInterface.h"
+#include "ide/shell/BuildLog.h"
+#include "ide/shell/KestBuilder.h"
+#include "ide/shell/KestWindow.h"
+#include "project/build/Bookmark.h"
+#include "project/model/ProjectSystem.h"
+#include "project/model/StandardProjectSystem.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+
+KestWindowLanguageHost::KestWindowLanguageHost(KestWindow *window) : QObject(window), m_window(window)
+{
+    install(this);
+    connect(window, &KestWindow::solutionOpened, this, &KestWindowLanguageHost::startClangService);
+    connect(window, &KestWindow::solutionClosed, this, &KestWindowLanguageHost::stopClangService);
+    connect(window, &KestWindow::buildFinished, this, &KestWindowLanguageHost::refreshDiagnosticMarks);
+    // A solution loaded before the host came needs the service as well.
+    if (ProjectSystem *system = projectSystem(); system && system->hasSolution())
+        startClangService();
+}
+
+KestWindowLanguageHost::~KestWindowLanguageHost()
+{
+    stopClangService();
+    if (&installed() == this)
+        install(nullptr);
+}
+
+QString KestWindowLanguageHost::configuration() const
+{
+    return m_window ? m_window->activeBuildConfiguration() : QString();
+}
+
+ProjectElement *KestWindowLanguageHost::elementOf(const FilePath &file) const
+{
+    ProjectSystem *system = projectSystem();
+    if (!m_window || !system || !system->hasSolution() || file.isEmpty())
+        return nullptr;
+    ProjectElement *element = system->findElement(system->root(), file, configuration());
+    return system->isFile(element) ? element : nullptr;
+}
+
+QStringList KestWindowLanguageHost::compilerArguments(const FilePath &file)
+{
+    ProjectElement *element = elementOf(file);
+    if (!element)
+        return {};
+    ProjectSystem *system = projectSystem();
+    const QString active = configuration();
+    if (const PropertyClass *inhibit = system->findPropertyClass(QStringLiteral("project_inhibit_indexing")))
+        if (system->propertyValue(element, inhibit, active) == QLatin1String("Yes"))
+            return {};
+    QStringList arguments;
+    system->addCompilerArguments(element, active, arguments);
+    arguments << QStringLiteral("-working-directory=") + system->elementBaseDirectory(system->projectOf(element))
+              << file.path();
+    return arguments;
+}
+
+QStringList KestWindowLanguageHost::indexableSourceFiles()
+{
+    auto *system = dynamic_cast<StandardProjectSystem *>(projectSystem());
+    ProjectElement *project = m_window ? m_window->activeProjectElement() : nullptr;
+    if (!system || !project)
+        return {};
+    const QString active = configuration();
+    QStringList files;
+    for (ProjectElement *file : system->indexableSourceFiles(project, active))
+        files.append(system->elementAbsFilePath(file, active));
+    return files;
+}
+
+bool KestWindowLanguageHost::canCheckSyntax(const FilePath &file)
+{
+    ProjectElement *element = elementOf(file);
+    return element && projectSystem()->canCheckSyntax(element, configuration());
+}
+
+void KestWindowLanguageHost::checkSyntax(const FilePath &file)
+{
+    ProjectElement *element = elementOf(file);
+    ProjectSystem *system = projectSystem();
+    if (!element || !system->canCheckSyntax(element, configuration()))
+        return;
+    // The check is one build step of the flavour's, run into the build log as builds are.
+    m_window->createBuilders();
+    m_window->clearAndShowBuildLog();
+    KestBuilder *builder = m_window->builder(0);
+    if (!builder)
+        return;
+    builder->reset();
+    system->syntaxCheckCommand(element, configuration(), builder);
+    refreshDiagnosticMarks();
+}
+
+QString KestWindowLanguageHost::findIncludeFile(const QString &baseDirectory, const QString &name,
+                                                const FilePath &file, bool *available)
+{
+    auto *system = dynamic_cast<StandardProjectSystem *>(projectSystem());
+    ProjectElement *element = system ? elementOf(file) : nullptr;
+    if (available)
+        *available = element != nullptr;
+    if (!element)
+        return QString();
+    return system->resolveIncludeFile(baseDirectory, name, element, configuration());
+}
+
+QList<Bookmark> KestWindowLanguageHost::errorList()
+{
+    QList<Bookmark> diagnostics;
+    if (BuildLog *log = m_window ? m_window->buildLog() : nullptr)
+        for (int i = 0; i < log->resultCount(); ++i)
+            diagnostics.append(log->result(i));
+    return diagnostics;
+}
+
+QList<CodeTemplate> KestWindowLanguageHost::codeTemplates()
+{
+    GUIBuilder *builder = guiBuilder();
+    return builder ? codeTemplatesOf(builder->document()) : QList<CodeTemplate>();
+}
+
+void KestWindowLanguageHost::goToLocation(const Bookmark &where)
+{
+    if (m_window)
+        m_window->goToBookmarkWithSnapback(where, QString());
+}
+
+void KestWindowLanguageHost::locateBookmark(const Bookmark &diagnostic)
+{
+    if (m_window)
+        m_window->locateBookmark(diagnostic);
+}
+
+KestLanguageHost::SourceBrowserState KestWindowLanguageHost::sourceBrowserState()
+{
+    return m_window && m_window->sourceBrowserParsing() ? Parsing : NoIndex;
+}
+
+void KestWindowLanguageHost::startClangService()
+{
+    if (clangService)
+        return;
+    m_service = createClangInterface();
+    clangService = m_service;
+}
+
+void KestWindowLanguageHost::stopClangService()
+{
+    if (!m_service)
+        return;
+    // The completion keeps its unit between requests; it goes with the service that issued it.
+    CompletionRequest::disposeUnit(m_service);
+    if (clangService == m_service)
+        clangService = nullptr;
+    delete m_service;
+    m_service = nullptr;
+}
+
+void KestWindowLanguageHost::refreshDiagnosticMarks()
+{
+    if (!m_window)
+        return;
+    for (CodeEdit *editor : m_window->codeEditors())
+        if (auto *ide = dynamic_cast<KestCodeEdit *>(editor))
+            ide->refreshDiagnosticMarks();
+}
+
+QList<CodeTemplate> codeTemplatesOf(const QDomDocument &description)
+{
+    QList<CodeTemplate> templates;
+    const QDomNodeList elements = description.elementsByTagName(QStringLiteral("template"));
+    for (int i = 0; i < elements.size(); ++i) {
+        const QDomElement element = elements.at(i).toElement();
+        CodeTemplate entry;
+        entry.label = element.attribute(QStringLiteral("name"));
+        QString expansion;
+        for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+            const QString data = child.firstChild().toCharacterData().data();
+            if (child.tagName() == QLatin1String("expansion"))
+                expansion = data;
+            else if (child.tagName() == QLatin1String("key"))
+                entry.text = data.simplified();
+        }
+        if (entry.label.isEmpty()) {
+            QString name = expansion;
+            name.replace(QLatin1String("\\n"), QLatin1String(" ")).replace(QLatin1Char('|'), QChar(0x2026));
+            entry.label = name.simplified();
+        }
+        entry.body = expansion.replace(QLatin1String("\\n"), QLatin1String("\n"));
+        templates.append(entry);
+    }
+    return templates;
+}

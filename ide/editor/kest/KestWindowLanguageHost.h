@@ -1,0 +1,59 @@
+// The IDE's language host: it answers the editor's completion, diagnostics and navigation
+// questions from the main window's open solution (the project system), its build log and its
+// navigation, and keeps the process's libclang service alive while a solution is open.
+// Made by the program's start-up over its main window; it installs itself and leaves when
+// destroyed or when the window goes, after which every answer is the quiet one.
+#pragma once
+
+#include "ide/editor/kest/KestLanguageHost.h"
+
+#include <QObject>
+#include <QPointer>
+
+class ClangInterface;
+class KestWindow;
+class ProjectElement;
+class QDomDocument;
+
+class KestWindowLanguageHost : public QObject, public KestLanguageHost {
+    Q_OBJECT
+public:
+    // A child of the window; installed at once.
+    explicit KestWindowLanguageHost(KestWindow *window);
+    ~KestWindowLanguageHost() override;
+
+    QStringList compilerArguments(const FilePath &file) override;
+    QStringList indexableSourceFiles() override;
+    bool canCheckSyntax(const FilePath &file) override;
+    void checkSyntax(const FilePath &file) override;
+    QString findIncludeFile(const QString &baseDirectory, const QString &name, const FilePath &file,
+                            bool *available) override;
+    QList<Bookmark> errorList() override;
+    QList<CodeTemplate> codeTemplates() override;
+    void goToLocation(const Bookmark &where) override;
+    void locateBookmark(const Bookmark &diagnostic) override;
+    SourceBrowserState sourceBrowserState() override;
+
+    // The project element that shows the file in the open solution, null when none.
+    ProjectElement *elementOf(const FilePath &file) const;
+    // The libclang service this host made, null when another owner's service is in use.
+    ClangInterface *ownService() const { return m_service; }
+
+public slots:
+    // Makes the service when there is none (a solution was opened); drops the one it made.
+    void startClangService();
+    void stopClangService();
+    // Re-marks the lines of every open IDE editor from the error list.
+    void refreshDiagnosticMarks();
+
+private:
+    QString configuration() const;
+
+    QPointer<KestWindow> m_window;
+    ClangInterface *m_service = nullptr;
+};
+
+// The code templates of a user-interface description: every `template` element in document
+// order, its key simplified, backslash-n sequences in the expansion made line breaks, and a
+// missing name made from the expansion.
+QList<CodeTemplate> codeTemplatesOf(const QDomDocument &description);

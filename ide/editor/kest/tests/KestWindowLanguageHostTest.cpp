@@ -1,0 +1,263 @@
+// The IDE editor over a real solution in the main window: the window's language host gives
+// libclang the project's arguments (its include path among them), so completion lists a
+// struct's members, go to definition crosses into the project's other file, include files
+// are found through the include path, and a failed build marks the line in the editor.
+#include "KestEditTestSupport.h"
+
+#include "core/FilePath.h"
+#include "ide/editor/kest/KestWindowLanguageHost.h"
+#include "ide/editor/kest/SuggestionPopup.h"
+#include "ide/editor/kest/assist/CompletionRequest.h"
+#include "ide/editor/tests/BoxAnswerer.h"
+#include "ide/language/ClangInterface.h"
+#include "ide/shell/BuildLog.h"
+#include "project/build/Bookmark.h"
+#include "project/model/ProjectElement.h"
+#include "properties/MacroSystem.h"
+#include "target/MSP430ProjectSystem.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+const char kSolution[] = R"(<!DOCTYPE Kestrum_Project_File>
+<solution Name="Shapes" target="9" version="2">
+  <configuration Name="Common" />
+  <configuration Name="Debug" build_debug_information="Yes" />
+  <configuration Name="Release" build_debug_information="No" />
+  <project Name="Shapes">
+    <configuration Name="Common" c_user_include_directories="inc" msp430_identify_string="MSP430F149"
+      project_type="Executable" />
+    <file file_name="main.c" />
+    <file file_name="shapes.c" />
+    <file file_name="inc/shapes.h" />
+  </project>
+</solution>
+)";
+
+bool waitFor(const std::function<bool()> &done)
+{
+    QDeadlineTimer deadline(30000);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+class WindowLanguageHostTest : public KestEditTest {
+protected:
+    WindowLanguageHostTest()
+    {
+        const QString data = QStringLiteral(TARVEX_SOURCE_DIR "/ide/editor/kest/assist/tests/data/");
+        QDir(files.path()).mkpath(QStringLiteral("inc"));
+        for (const auto &[from, to] : {std::pair{"main.c", "main.c"}, {"shapes.c", "shapes.c"},
+                                       {"shapes.h", "inc/shapes.h"}}) {
+            QFile::copy(data + QLatin1String(from), path(to));
+            QFile::setPermissions(path(to), QFile::ReadOwner | QFile::WriteOwner);
+        }
+        QFile solution(path("shapes.kxp"));
+        if (solution.open(QIODevice::WriteOnly))
+            solution.write(kSolution);
+        solution.close();
+
+        macros = std::make_unique<MacroSystem>();
+        setMacroSystem(macros.get());
+        defineSystemMacros(QStringLiteral(TARVEX_ROOT_DIR));
+        system = std::make_unique<MSP430ProjectSystem>(QString(), QStringList());
+        setProjectSystem(system.get());
+        savedService = clangService;
+        clangService = nullptr;
+        setClangOptions(false, QStringLiteral(TARVEX_LIBCLANG_PATH));
+        setSetting(QStringLiteral("Text Editor/Suggest Completion While Typing"), QStringLiteral("Yes"));
+        setSetting(QStringLiteral("Environment/Show Transcript On Build"), QStringLiteral("No"));
+
+        window->setDisplayEnabled(true);
+        window->createBuilders();
+        host = new KestWindowLanguageHost(window.get());
+    }
+    ~WindowLanguageHostTest() override
+    {
+        if (KestCodeEdit::suggestionPopup())
+            delete KestCodeEdit::suggestionPopup();
+        // The host goes with its window, and the service with the host.
+        window.reset();
+        clangService = savedService;
+        setClangOptions(false, QString());
+        setProjectSystem(nullptr);
+        system.reset();
+        setMacroSystem(nullptr);
+        macros.reset();
+    }
+
+    QString path(const char *name) const { return files.filePath(QLatin1String(name)); }
+    bool haveLibclang() const { return QFile::exists(QStringLiteral(TARVEX_LIBCLANG_PATH)); }
+    void loadSolution()
+    {
+        window->loadSolution(FilePath(path("shapes.kxp")));
+        ASSERT_TRUE(system->hasSolution());
+        window->activeProjectChanged(system->findProject(system->root(), QStringLiteral("Shapes")));
+        window->setBuildConfiguration(QStringLiteral("Debug"));
+    }
+    KestCodeEdit *openEditor(const char *name)
+    {
+        auto *editor = dynamic_cast<KestCodeEdit *>(window->openTextFile(FilePath(path(name)), 0));
+        if (editor)
+            editor->show();
+        return editor;
+    }
+    KestCodeEdit *activeEditor() const { return dynamic_cast<KestCodeEdit *>(window->activeCodeEdit(true)); }
+    ProjectElement *element(const char *name) const
+    {
+        return system->findElement(system->root(), FilePath(path(name)), QStringLiteral("Debug"));
+    }
+
+    QTemporaryDir files;
+    std::unique_ptr<MacroSystem> macros;
+    std::unique_ptr<MSP430ProjectSystem> system;
+    KestWindowLanguageHost *host = nullptr;
+    ClangInterface *savedService = nullptr;
+};
+
+} // namespace
+
+TEST_F(WindowLanguageHostTest, TheHostIsInstalledWhileItsWindowLives)
+{
+    EXPECT_EQ(&KestLanguageHost::installed(), host);
+    // No solution: quiet answers and no service.
+    EXPECT_TRUE(host->compilerArguments(FilePath(path("main.c"))).isEmpty());
+    EXPECT_EQ(clangService, nullptr);
+    window.reset();
+    EXPECT_NE(&KestLanguageHost::installed(), static_cast<KestLanguageHost *>(host));
+    EXPECT_EQ(clangService, nullptr);
+}
+
+TEST_F(WindowLanguageHostTest, ArgumentsComeFromTheFilesProjectAndTheServiceFollowsTheSolution)
+{
+    loadSolution();
+    if (haveLibclang())
+        EXPECT_NE(clangService, nullptr);
+    const QStringList arguments = host->compilerArguments(FilePath(path("main.c")));
+    ASSERT_GE(arguments.size(), 3);
+    EXPECT_TRUE(arguments.contains(QStringLiteral("-Iinc"))) << arguments.join(u' ').toStdString();
+    EXPECT_EQ(arguments[arguments.size() - 2], QStringLiteral("-working-directory=") + files.path());
+    EXPECT_EQ(arguments.last(), path("main.c"));
+    // A file outside the solution has none.
+    EXPECT_TRUE(host->compilerArguments(FilePath(path("shapes.kxp"))).isEmpty());
+    EXPECT_EQ(host->indexableSourceFiles(), (QStringList{path("main.c"), path("shapes.c")}));
+    // Indexing inhibited: nothing.
+    system->setPropertyValue(system->projectOf(element("main.c")),
+                             system->findPropertyClass(QStringLiteral("project_inhibit_indexing")),
+                             QStringLiteral("Common"), QStringLiteral("Yes"));
+    EXPECT_TRUE(host->compilerArguments(FilePath(path("main.c"))).isEmpty());
+    system->clearModified(system->root(), true);
+
+    // Angle brackets search the include path alone; quotes start beside the file.
+    bool available = false;
+    EXPECT_EQ(host->findIncludeFile(QString(), QStringLiteral("shapes.h"), FilePath(path("main.c")), &available),
+              files.path() + QStringLiteral("/inc/shapes.h"));
+    EXPECT_TRUE(available);
+    EXPECT_TRUE(host->findIncludeFile(files.path(), QStringLiteral("none.h"), FilePath(path("main.c")), &available)
+                    .isEmpty());
+    host->findIncludeFile(QString(), QStringLiteral("shapes.h"), FilePath(path("shapes.kxp")), &available);
+    EXPECT_FALSE(available);
+
+    window->closeSolution();
+    EXPECT_EQ(clangService, nullptr);
+    EXPECT_TRUE(host->compilerArguments(FilePath(path("main.c"))).isEmpty());
+}
+
+TEST_F(WindowLanguageHostTest, CompletionAfterAnArrowListsTheMembersOfTheStruct)
+{
+    if (!haveLibclang())
+        GTEST_SKIP() << "libclang is not installed";
+    loadSolution();
+    KestCodeEdit *editor = openEditor("main.c");
+    ASSERT_NE(editor, nullptr);
+    // Line 16 reads "    counter += p->width;": retyped up to the arrow.
+    editor->selectAll();
+    QStringList lines = editor->buffer().allText().split(QLatin1Char('\n'));
+    lines[15] = QStringLiteral("    counter += p");
+    editor->setText(lines.join(QLatin1Char('\n')));
+    editor->gotoLine(16, int(lines[15].size()) + 1);
+    QTest::keyClicks(editor, QStringLiteral("->"));
+    ASSERT_TRUE(waitFor([] { return KestCodeEdit::suggestionPopup() != nullptr; }));
+    QStringList labels;
+    const SuggestionPopup *popup = KestCodeEdit::suggestionPopup();
+    for (int i = 0; i < popup->completionList()->count(); ++i)
+        labels << static_cast<const SuggestionBoxText *>(popup->completionList()->item(i))->item().label;
+    EXPECT_EQ(labels, (QStringList{"height", "name", "width"}));
+    EXPECT_TRUE(editor->suggestions().memberContext);
+}
+
+TEST_F(WindowLanguageHostTest, GoToDefinitionOpensTheProjectsOtherFileAndIncludesFollowTheIncludePath)
+{
+    if (!haveLibclang())
+        GTEST_SKIP() << "libclang is not installed";
+    loadSolution();
+    KestCodeEdit *editor = openEditor("main.c");
+    ASSERT_NE(editor, nullptr);
+    // "area" of "    int a = area(p);" on line 12, declared in the header, defined in shapes.c.
+    editor->gotoLine(12, 14);
+    editor->goToDefinition();
+    KestCodeEdit *shown = activeEditor();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->filePath(), FilePath(path("shapes.c")));
+    EXPECT_EQ(shown->caret().line, 4);
+
+    // The include line opens the header found through the project's include path.
+    editor->gotoLine(1, 3);
+    editor->goToDefinition();
+    shown = activeEditor();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->filePath(), FilePath(path("inc/shapes.h")));
+}
+
+TEST_F(WindowLanguageHostTest, AFailedBuildMarksTheLineOfTheError)
+{
+    // Line 16 uses a name nobody declares.
+    QFile source(path("main.c"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromUtf8(source.readAll()).split(QLatin1Char('\n'));
+    source.close();
+    lines[15] = QStringLiteral("    counter += nosuch;");
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    source.write(lines.join(QLatin1Char('\n')).toUtf8());
+    source.close();
+    loadSolution();
+    KestCodeEdit *editor = openEditor("main.c");
+    ASSERT_NE(editor, nullptr);
+    auto marks = [editor](int line) { return editor->buffer().lineAt(line)->flags & CodeTextLine::ErrorMarker; };
+    EXPECT_EQ(marks(15), 0u);
+    // The file is compiled with the suite's compiler.
+    EXPECT_FALSE(window->runBuild(element("main.c"), false, false, false, false, false, false, false));
+    ASSERT_GT(window->buildLog()->resultCount(), 0) << window->buildLog()->treeText().toStdString();
+    EXPECT_NE(marks(15), 0u) << window->buildLog()->result(0).location.toStdString() << " "
+                             << window->buildLog()->result(0).line;
+    for (int line : {0, 11, 14, 16})
+        EXPECT_EQ(marks(line), 0u) << line;
+}
+
+TEST(CodeTemplatesOfDescription, KeysNamesAndExpansionsAsTheMenusShowThem)
+{
+    QDomDocument description;
+    ASSERT_TRUE(description.setContent(QStringLiteral(
+        "<kest><menu><template name=\"For &amp;Loop\"><key>  for  </key><expansion>for (|;;)\\n{\\n}</expansion>"
+        "</template><template><expansion>if (|)\\n</expansion></template></menu></kest>")));
+    const QList<CodeTemplate> templates = codeTemplatesOf(description);
+    ASSERT_EQ(templates.size(), 2);
+    EXPECT_EQ(templates[0].text, QStringLiteral("for"));
+    EXPECT_EQ(templates[0].label, QStringLiteral("For &Loop"));
+    EXPECT_EQ(templates[0].body, QStringLiteral("for (|;;)\n{\n}"));
+    EXPECT_TRUE(templates[1].text.isEmpty());
+    EXPECT_EQ(templates[1].label, QString(QStringLiteral("if (") + QChar(0x2026) + QStringLiteral(")")));
+    EXPECT_EQ(templates[1].body, QStringLiteral("if (|)\n"));
+}
