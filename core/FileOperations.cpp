@@ -190,6 +190,11 @@ bool writeFileData(const QString &path, std::int64_t length, const void *bytes, 
 
 bool fileCrc32(const FilePath &path, quint32 &value)
 {
+    return fileCrc32(path, value, {});
+}
+
+bool fileCrc32(const FilePath &path, quint32 &value, const std::function<void(qint64 bytesRead)> &progress)
+{
     int fd = ::open(encoded(path.path()).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -198,6 +203,7 @@ bool fileCrc32(const FilePath &path, quint32 &value)
     constexpr std::size_t bufferSize = 128 * 1024;
     auto buffer = std::make_unique<char[]>(bufferSize);
     quint32 crc = 0;
+    qint64 total = 0;
     for (;;) {
         ssize_t n = ::read(fd, buffer.get(), bufferSize);
         if (n < 0 && errno == EINTR)
@@ -209,6 +215,9 @@ bool fileCrc32(const FilePath &path, quint32 &value)
         if (n == 0)
             break;
         crc = crc32(buffer.get(), std::size_t(n), crc);
+        total += n;
+        if (progress)
+            progress(total);
     }
     ::close(fd);
     value = crc;

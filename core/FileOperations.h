@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 
 class QByteArray;
 class QDateTime;
@@ -31,6 +32,9 @@ bool writeFileData(const QString &path, std::int64_t length, const void *bytes, 
 
 // Reads the whole file; false, with `value` untouched, when it cannot be read.
 bool fileCrc32(const FilePath &path, quint32 &value);
+// The same, telling `progress` the bytes read so far after every block; the callback decides
+// itself how often it shows anything.
+bool fileCrc32(const FilePath &path, quint32 &value, const std::function<void(qint64 bytesRead)> &progress);
 
 bool setFileWritable(const QString &path, bool writable);
 // `file` is taken relative to `directory` unless it is absolute; the working directory is

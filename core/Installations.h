@@ -40,6 +40,12 @@ private:
     bool m_runningProgram = false;
 };
 
+// Starts another installation's IDE, detached, with the arguments; false when it could not start.
+inline bool startInstallation(const Installation &installation, const QStringList &arguments)
+{
+    return installation.launch(arguments);
+}
+
 // Product names in ascending order; for one product the newer version first.
 bool installationLess(const Installation &a, const Installation &b);
 
@@ -60,6 +66,11 @@ public:
     // With latestOnly keeps the newest record of each product. When the scan did not find
     // the running program and `target` includes it, adds a record for it.
     void finishScan(bool latestOnly, bool foundSelf, int target);
+    // The last step of the scan under the name the launcher's callers know it by.
+    void complete(bool removeDuplicates, bool foundSelf, int productFilter)
+    {
+        finishScan(removeDuplicates, foundSelf, productFilter);
+    }
 
     const std::vector<std::unique_ptr<Installation>> &installations() const { return m_installations; }
     std::size_t size() const { return m_installations.size(); }

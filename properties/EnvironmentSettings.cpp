@@ -287,6 +287,12 @@ const PropertyValueList *EnvironmentSettings::page(const QString &name) const
     return it == m_pages.end() ? nullptr : it->second.get();
 }
 
+void EnvironmentSettings::forEachSetting(const std::function<void(PropertyValue *value)> &visit) const
+{
+    for (const auto &entry : m_keys)
+        visit(entry.second);
+}
+
 void EnvironmentSettings::fillFindOptions(FindOptions &options, const char *findHistory,
                                           const char *replaceHistory, const char *matchCase,
                                           const char *wholeWord, const char *regExp) const

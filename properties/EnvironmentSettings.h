@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -383,6 +384,9 @@ public:
     // order (null for an unknown page).
     QStringList pageNames() const;
     const PropertyValueList *page(const QString &name) const;
+    // Every setting registered on a page, in key order.
+    void forEachSetting(const std::function<void(PropertyValue *value)> &visit) const;
+    int settingCount() const { return int(m_keys.size()); }
 
     void currentFindOptions(FindOptions &options) const;
     void currentFindInFilesOptions(FindOptions &options) const;
