@@ -21,6 +21,7 @@
 #include <array>
 #include <memory>
 
+struct Bookmark;
 class ClipboardRing;
 class CodeEditFindDialog;
 class CodeEditFindIncrementalDialog;
@@ -363,6 +364,9 @@ protected:
     virtual void selectionFinished(const QPoint & /*globalPos*/) {}
     virtual void leaveHover() {}
     virtual bool diagnosticPopupShown() const { return false; }
+    // The popup of a diagnostic at the caret, which the main window shows after it has placed
+    // the caret on the diagnostic's line; false when popups are off or the editor has none.
+    virtual bool showDiagnosticPopup(const Bookmark & /*diagnostic*/) { return false; }
     virtual void hideDiagnosticPopup() {}
     virtual void fadeDiagnosticPopup() {}
     virtual bool completionPopupShown() const { return false; }

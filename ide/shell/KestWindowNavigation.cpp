@@ -85,6 +85,17 @@ bool isObjectFileName(const QString &name)
 
 // --- Links to places ----------------------------------------------------------------------------
 
+namespace {
+
+// A diagnostic's place explains itself in the editor's popup once the caret is there.
+void showDiagnosticOf(CodeEdit *editor, const Bookmark &link)
+{
+    if (link.kind >= Bookmark::Note && link.kind <= Bookmark::Fatal)
+        editor->showDiagnosticPopup(link);
+}
+
+} // namespace
+
 void KestWindow::goToBookmark(const Bookmark &link) { goToBookmark(link, QString()); }
 
 void KestWindow::goToBookmark(const Bookmark &link, bool) { goToBookmark(link, QString()); }
@@ -94,8 +105,10 @@ void KestWindow::goToBookmark(const Bookmark &link, const QString &text)
     QString path;
     if (!linkFile(link.location, path))
         path = link.location;
-    if (CodeEdit *editor = openTextFile(FilePath(path), 0, QString(), QPixmap(), nullptr))
+    if (CodeEdit *editor = openTextFile(FilePath(path), 0, QString(), QPixmap(), nullptr)) {
         editor->gotoLine(link.line, link.column, text);
+        showDiagnosticOf(editor, link);
+    }
 }
 
 void KestWindow::goToBookmarkWithSnapback(const Bookmark &link) { goToBookmarkWithSnapback(link, QString()); }
@@ -124,6 +137,7 @@ void KestWindow::locateBookmark(const Bookmark &link)
             if (link.kind >= Bookmark::Note && link.kind <= Bookmark::Fatal)
                 if (const QString subject = quotedSubject(link.text); !subject.isEmpty())
                     editor->putCursorOn(subject);
+            showDiagnosticOf(editor, link);
         }
         return;
     }

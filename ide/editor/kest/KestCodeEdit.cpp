@@ -286,6 +286,8 @@ bool KestCodeEdit::load(const FilePath &path)
         for (const auto &[line, fill] : bookmarks->bookmarksOf(filePath()))
             CodeEdit::setBookmark(line - 1, fill);
     }
+    // A file opened after a build shows the build's diagnostics as well.
+    refreshDiagnosticMarks();
     return true;
 }
 

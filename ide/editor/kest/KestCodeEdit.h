@@ -136,7 +136,7 @@ public:
 
     // Diagnostics (KestCodeEditDiagnostics.cpp): the popup for a diagnostic at the caret (an
     // empty record hides it); false when popups are switched off.
-    bool showDiagnosticPopup(const Bookmark &diagnostic);
+    bool showDiagnosticPopup(const Bookmark &diagnostic) override;
     // The diagnostic popup shown in the process, or null.
     static WidgetStrip *diagnosticPopup();
     void hideDiagnosticPopup() override;

@@ -1,7 +1,8 @@
 // The IDE editor over a real solution in the main window: the window's language host gives
 // libclang the project's arguments (its include path among them), so completion lists a
 // struct's members, go to definition crosses into the project's other file, include files
-// are found through the include path, and a failed build marks the line in the editor.
+// are found through the include path, and a failed build marks the line in the editor and
+// explains it when the log leads there.
 #include "KestEditTestSupport.h"
 
 #include "core/FilePath.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QPointer>
 #include <QTest>
 
 #include <functional>
@@ -41,6 +43,30 @@ const char kSolution[] = R"(<!DOCTYPE Kestrum_Project_File>
   </project>
 </solution>
 )";
+
+// The suite's flavour with a syntax check: the compile of the file, its object thrown away.
+class SyntaxCheckingSystem : public MSP430ProjectSystem {
+public:
+    SyntaxCheckingSystem() : MSP430ProjectSystem(QString(), QStringList()) {}
+    bool canCheckSyntax(ProjectElement *node, const QString &configuration) override
+    {
+        return fileType(node, configuration) == QLatin1String("C");
+    }
+    void syntaxCheckCommand(ProjectElement *node, const QString &configuration, Builder *builder) override
+    {
+        ++checks;
+        QStringList arguments;
+        QString error;
+        const QString object = QDir::temp().filePath(QStringLiteral("tarvex-syntax-check.kxo"));
+        if (!compileArguments(node, configuration, 2, expandedFileName(node, configuration), object, arguments, error))
+            return;
+        builder->beginStep(node, QStringLiteral("Checking Syntax ") + node->displayName(), configuration, 0);
+        builder->runCommand(projectDirectory(node), arguments, QString());
+        builder->endStep(node, configuration);
+        QFile::remove(object);
+    }
+    int checks = 0;
+};
 
 bool waitFor(const std::function<bool()> &done)
 {
@@ -72,7 +98,7 @@ protected:
         macros = std::make_unique<MacroSystem>();
         setMacroSystem(macros.get());
         defineSystemMacros(QStringLiteral(TARVEX_ROOT_DIR));
-        system = std::make_unique<MSP430ProjectSystem>(QString(), QStringList());
+        system = std::make_unique<SyntaxCheckingSystem>();
         setProjectSystem(system.get());
         savedService = clangService;
         clangService = nullptr;
@@ -99,6 +125,17 @@ protected:
     }
 
     QString path(const char *name) const { return files.filePath(QLatin1String(name)); }
+    // "    counter += p->width;" becomes a use of a name nobody declares.
+    void useUndeclaredNameOnLine16()
+    {
+        QFile source(path("main.c"));
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        QStringList lines = QString::fromUtf8(source.readAll()).split(QLatin1Char('\n'));
+        source.close();
+        lines[15] = QStringLiteral("    counter += nosuch;");
+        ASSERT_TRUE(source.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        source.write(lines.join(QLatin1Char('\n')).toUtf8());
+    }
     bool haveLibclang() const { return QFile::exists(QStringLiteral(TARVEX_LIBCLANG_PATH)); }
     void loadSolution()
     {
@@ -122,7 +159,7 @@ protected:
 
     QTemporaryDir files;
     std::unique_ptr<MacroSystem> macros;
-    std::unique_ptr<MSP430ProjectSystem> system;
+    std::unique_ptr<SyntaxCheckingSystem> system;
     KestWindowLanguageHost *host = nullptr;
     ClangInterface *savedService = nullptr;
 };
@@ -223,15 +260,7 @@ TEST_F(WindowLanguageHostTest, GoToDefinitionOpensTheProjectsOtherFileAndInclude
 
 TEST_F(WindowLanguageHostTest, AFailedBuildMarksTheLineOfTheError)
 {
-    // Line 16 uses a name nobody declares.
-    QFile source(path("main.c"));
-    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
-    QStringList lines = QString::fromUtf8(source.readAll()).split(QLatin1Char('\n'));
-    source.close();
-    lines[15] = QStringLiteral("    counter += nosuch;");
-    ASSERT_TRUE(source.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    source.write(lines.join(QLatin1Char('\n')).toUtf8());
-    source.close();
+    useUndeclaredNameOnLine16();
     loadSolution();
     KestCodeEdit *editor = openEditor("main.c");
     ASSERT_NE(editor, nullptr);
@@ -244,6 +273,43 @@ TEST_F(WindowLanguageHostTest, AFailedBuildMarksTheLineOfTheError)
                              << window->buildLog()->result(0).line;
     for (int line : {0, 11, 14, 16})
         EXPECT_EQ(marks(line), 0u) << line;
+
+    // Going to the error from the log explains it in the editor's popup.
+    setSetting(QStringLiteral("Text Editor/Enable Popup Diagnostics"), QStringLiteral("Yes"));
+    window->locateBookmark(window->buildLog()->result(0));
+    EXPECT_EQ(activeEditor(), editor);
+    EXPECT_EQ(editor->caret().line, 15);
+    ASSERT_NE(KestCodeEdit::diagnosticPopup(), nullptr);
+    editor->hideDiagnosticPopup();
+
+    // A file opened after the build shows its marks at once.
+    QPointer<KestCodeEdit> closed = editor;
+    editor->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(closed.isNull());
+    KestCodeEdit *reopened = openEditor("main.c");
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_NE(reopened->buffer().lineAt(15)->flags & CodeTextLine::ErrorMarker, 0u);
+}
+
+TEST_F(WindowLanguageHostTest, TheSyntaxCheckIsTheFlavoursIntoTheBuildLog)
+{
+    useUndeclaredNameOnLine16();
+    loadSolution();
+    KestCodeEdit *editor = openEditor("main.c");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->canCheckSyntax());
+    editor->checkSyntax();
+    EXPECT_EQ(system->checks, 1);
+    ASSERT_GT(window->buildLog()->resultCount(), 0) << window->buildLog()->treeText().toStdString();
+    EXPECT_EQ(window->buildLog()->result(0).location, path("main.c"));
+    EXPECT_NE(editor->buffer().lineAt(15)->flags & CodeTextLine::ErrorMarker, 0u);
+    // Headers and files outside the solution are not checked.
+    KestCodeEdit *header = openEditor("inc/shapes.h");
+    ASSERT_NE(header, nullptr);
+    EXPECT_FALSE(header->canCheckSyntax());
+    header->checkSyntax();
+    EXPECT_EQ(system->checks, 1);
 }
 
 TEST(CodeTemplatesOfDescription, KeysNamesAndExpansionsAsTheMenusShowThem)
