@@ -30,6 +30,7 @@
 #include <QStringList>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
 class Actions;
@@ -59,6 +60,7 @@ class KestSplitter;
 class KestStatusBar;
 class KestToolButton;
 class KestToolHost;
+class NewFileDialog;
 class ObjectFileInterface;
 class PackageSystem;
 class PackageSystemPackageInfo;
@@ -87,6 +89,7 @@ class Tool;
 class WidgetStrip;
 class WindowGroup;
 struct DownloadInfo;
+struct MemoryUsageSegment;
 
 // Moves the focus later, after the events already queued; a widget destroyed meanwhile gets
 // nothing.
@@ -143,7 +146,10 @@ public:
     virtual bool confirmStopDebugging();
     virtual void customizeNewProjectDialog(QWidget *dialog);
     virtual void flavourHook2(void *argument);
-    virtual QStringList newFileTemplates() const;
+    // The new-file dialog for the item (KestWindowNewFile.cpp); a flavour adds its own
+    // templates in addFileTemplates, before the built-in ones.
+    virtual void addFileTemplates(NewFileDialog *dialog);
+    virtual void newFileTemplates(ProjectElement *item);
     virtual void addExistingItems(ProjectElement *element);
     virtual void newProjectDialog();
     virtual void clearPendingSettings();
@@ -263,7 +269,14 @@ public:
     void hideStopButton();
     bool cancelRequested() const { return cancelRequest; }
     void invalidateExecutableInfo();
+    // The memory-usage row of the build log after a build (KestWindowMemorySummary.cpp).
     virtual void showMemoryUsageSummary(ProjectElement *project, const QString &configuration);
+    // The executable the element builds in the configuration; empty when it builds none.
+    virtual QString executablePath(ProjectElement *element, const QString &configuration) const;
+    // Appends the part of [offset, offset + length) below `size` in the in-size colour and the
+    // rest in the overflow colour.
+    static void addUsageRange(MemoryUsageSegment &segment, std::uint32_t offset, std::uint32_t length,
+                              std::uint32_t size);
     // The solution, the active project and the project explorer's current element.
     ProjectElement *solutionElement() const;
     ProjectElement *activeProjectElement() const;

@@ -53,10 +53,6 @@ void KestWindow::customizeNewProjectDialog(QWidget *) {}
 
 void KestWindow::flavourHook2(void *) {}
 
-QStringList KestWindow::newFileTemplates() const { return {}; }
-
-void KestWindow::addExistingItems(ProjectElement *) {}
-
 void KestWindow::newProjectDialog() {}
 
 void KestWindow::stopDebugging() {}
@@ -153,12 +149,6 @@ void KestWindow::print() {}
 void KestWindow::selectInFileExplorer() {}
 
 void KestWindow::copyFullPath() {}
-
-void KestWindow::addNewFileToSelection() {}
-
-void KestWindow::addNewFileToActiveProject() {}
-
-void KestWindow::newFile() {}
 
 void KestWindow::viewProjectProperties() {}
 
