@@ -8,6 +8,7 @@
 #include "core/SystemInfo.h"
 #include "properties/EditorSettingChoices.h"
 #include "properties/EnvironmentPropertyValue.h"
+#include "properties/LanguageSettings.h"
 #include "properties/PropertyClass.h"
 #include "properties/SourceControlSettings.h"
 
@@ -807,4 +808,5 @@ void EnvironmentSettings::defineSettings()
 
     for (int operation = 0; operation < 9; ++operation)
         sourceControlImmediateSetting(operation);
+    LanguageSettings::defineSettings(this);
 }

@@ -61,6 +61,8 @@ struct CodeEditOptions {
     bool virtualSpace = false;
     bool editReadOnly = false;
     QList<int> guideColumns;
+    // The language's user-defined keywords, for a keyword highlighter.
+    QStringList additionalKeywords;
 };
 
 class CodeEdit : public QWidget, public CodeEditCore, public Edit, public PrintInterface {
@@ -124,6 +126,8 @@ public:
     void setHighlightCursorLine(bool on);
     int tabSize() const { return options_.tabSize; }
     bool textSizeTemporary() const { return textSizeTemporary_; }
+    // The popup of the text-size slider while it is open, else null.
+    QWidget *textSizePopup() const { return textSizePopup_.data(); }
     const QFont &baseFont() const { return baseFont_; }
     const QFont &fontVariant(int flags) const { return fontVariants_[std::size_t(flags & 7)]; }
     const QFont &marginFont() const { return marginFont_; }
@@ -212,7 +216,7 @@ public slots:
     void setLeftColumn(int column);
     void setText(const QString &text);
     void clear();
-    void linesChanged();
+    virtual void linesChanged();
     void increaseTextSize();
     void decreaseTextSize();
     void restoreTextSize();
@@ -603,7 +607,8 @@ public:
     void setEncodingName(const QString &name) { encodingName_ = name; }
     int byteOrderMark() const { return byteOrderMark_; }
     int lineEnding() const { return lineEnding_; }
-    void setFileName(const FilePath &path, bool named);
+    // The IDE editor chooses the file's language here.
+    virtual void setFileName(const FilePath &path, bool named);
     void reloadWithEncoding(const QString &name);
     bool saveAsFile(const FilePath &path);
     bool saveCopyTo(const FilePath &path);

@@ -135,6 +135,9 @@ public:
     // Set by the main window after each build; nothing here reads it.
     bool resultsFlag() const { return m_resultsFlag; }
     void setResultsFlag(bool on) { m_resultsFlag = on; }
+    // Set around the dry run of the out-of-date check before debugging.
+    bool checkFlag() const { return m_checkFlag; }
+    void setCheckFlag(bool on) { m_checkFlag = on; }
     // The whole tree as text, two blanks of indent per level.
     QString treeText() const;
     // The errors (fatal ones too) anywhere below the first top-level item; 0 for an empty log.
@@ -208,4 +211,5 @@ private:
     QList<Result> m_results;
     int m_current = -1;
     bool m_resultsFlag = false;
+    bool m_checkFlag = false;
 };

@@ -689,31 +689,6 @@ QString KestWindow::fileDialogDefaultFilter() const
     return fileDialog ? fileDialog->defaultFilter() : QString();
 }
 
-QStringList KestWindow::debugSearchPath() const
-{
-    return debugSearchPaths;
-}
-
-void KestWindow::setDebugSearchPath(const QStringList &path)
-{
-    debugSearchPaths = path;
-}
-
-QStringList KestWindow::debugSearchFileMap() const
-{
-    QStringList pairs;
-    for (auto it = debugSearchFiles.cbegin(); it != debugSearchFiles.cend(); ++it)
-        pairs << it.key() << it.value();
-    return pairs;
-}
-
-void KestWindow::setDebugSearchFileMap(const QStringList &map)
-{
-    debugSearchFiles.clear();
-    for (int i = 0; i + 1 < map.size(); i += 2)
-        debugSearchFiles.insert(map.at(i), map.at(i + 1));
-}
-
 // --- Seams for the docking framework and the kit ----------------------------------------------
 
 QWidgetList KestWindow::openWindows() const
@@ -758,37 +733,6 @@ bool KestWindow::openTextFile(const QString &path, QWidget *group)
 }
 
 // --- Events -------------------------------------------------------------------------------------
-
-bool KestWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (destroying)
-        return false;
-    // A burst of focus changes ends in one refresh of the commands.
-    if (event->type() == QEvent::FocusIn && updateTimer && watched->isWidgetType())
-        updateTimer->start(200);
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void KestWindow::customEvent(QEvent *event)
-{
-    if (event->type() == DeferredFocusEvent::EventType) {
-        static_cast<DeferredFocusEvent *>(event)->deliver();
-        return;
-    }
-    QMainWindow::customEvent(event);
-}
-
-void KestWindow::moveEvent(QMoveEvent *event)
-{
-    QMainWindow::moveEvent(event);
-    followNormalGeometry();
-}
-
-void KestWindow::resizeEvent(QResizeEvent *event)
-{
-    QMainWindow::resizeEvent(event);
-    followNormalGeometry();
-}
 
 // The toolkit has no layout hook of the main window's own: the window's layout is completed
 // when it is shown, once the command wiring has made the navigation strip.

@@ -7,13 +7,17 @@
 // The class is split over several files by topic: construction and teardown (KestWindow.cpp),
 // file types, scanners and built-in tools (KestWindowFileTypes.cpp), menu bar, toolbars and
 // main-window services (KestWindowMenus.cpp), command wiring (KestWindowCommands.cpp), IDE
-// state and command enabling (KestWindowState.cpp), window commands (KestWindowWindows.cpp) and
-// the slots of topics still to come (KestWindowSlots.cpp).
+// state and command enabling (KestWindowState.cpp), window commands (KestWindowWindows.cpp),
+// events and messages (KestWindowEvents.cpp), status bar, toolbars, full screen and perspective
+// commands (KestWindowStatusBar.cpp), settings followed (KestWindowSettings.cpp) and the slots of
+// topics still to come (KestWindowSlots.cpp).
 #pragma once
 
 #include "core/FilePath.h"
+#include "ide/shell/DebugWindows.h"
 #include "ide/shell/DockHost.h"
 #include "ide/shell/LocateInterface.h"
+#include "ide/shell/SourcePathMap.h"
 #include "kit/KitHost.h"
 #include "project/build/Bookmark.h"
 #include "project/model/FileType.h"
@@ -31,6 +35,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class Actions;
@@ -77,6 +82,7 @@ class QDomDocument;
 class QLabel;
 class QTextStream;
 class QTimer;
+class QToolBar;
 class QToolButton;
 class ReleaseUpdateIcon;
 class ScriptRunner;
@@ -160,7 +166,8 @@ public:
     virtual QString executableFileFilter() const;
     virtual void setState(int state);
     virtual SymbolicDebuggerInterface *currentDebugger();
-    virtual void startDebugging(int mode);
+    // Mode bits: 1 reset, 2 download, 4 stop at the entry point (8 is passed on).
+    virtual void startDebugging(ProjectElement *project, const QString &configuration, int mode);
     virtual void debugExecute(ProjectElement *project, const QString &configuration);
     virtual void debugVerify(ProjectElement *project, const QString &configuration);
     virtual void debugGo();
@@ -185,6 +192,25 @@ public:
     bool windowFocusingEnabled() const { return windowFocusing; }
     void setWindowFocusingEnabled(bool enabled) { windowFocusing = enabled; }
     QRect normalWindowGeometry() const { return normalGeometry; }
+
+    // Events and messages (KestWindowEvents.cpp).
+    // The editors, most recently focused first, completed with the open editors never focused.
+    QList<Edit *> recentEditors() const;
+    // Control is down; a modifier of EditorNext's key is down (the window switcher reads them).
+    bool controlHeld() const { return controlKeyHeld; }
+    bool cycleModifierHeld() const { return cycleKeyHeld; }
+    // A disassembly view: its "documentKind" property is 2 (file documents have 0).
+    static bool isDisassemblyEditor(const QObject *editor);
+
+    // Settings followed (KestWindowSettings.cpp).
+    // Start-up, once the dock windows exist: toolbar state, geometry and window state come back,
+    // and from here on the window follows every setting change.
+    void restoreAndShow();
+    // The first open code editor with the caption and document kind, else null.
+    CodeEdit *findCodeEdit(const QString &caption, int kind) const;
+    // The keys changed since the options dialog last opened; a font change asks for a restart.
+    QStringList pendingSettingKeys() const { return pendingSettings; }
+    bool isRestartRequired() const { return restartRequired; }
 
     // The standard layout with the navigation strip under the ribbon; start-up calls it once the
     // commands are wired.
@@ -285,6 +311,55 @@ public:
     int lastBuildResult = 0;
     // Set by the debugger's out-of-date check: the next build keeps the log.
     bool keepBuildLogOnce = false;
+    // Set by the out-of-date check before it builds: debugging follows the build.
+    bool debugAfterBuild = false;
+
+    // Debug commands (KestWindowDebug.cpp).
+    // Before debugging: a dry build of the project; when it is out of date, builds it (asking
+    // first unless "Environment/Build/Build Before Debug"). True: debug now.
+    bool checkProjectUpToDate(ProjectElement *project, const QString &configuration);
+    QString activeBuildConfiguration() const { return buildConfiguration(); }
+    bool isDisassemblyFocused() const;
+    void clearMarkedLines();
+    // Called by the flavour once the target is connected, and when the debugged project changes.
+    void enterDebugState(ProjectElement *project, const QString &configuration);
+    void switchDebugger(ProjectElement *project, const QString &configuration);
+    // The debugger windows the debug commands reach; they register themselves.
+    void setDebugWindows(const DebugWindows &windows) { debugWindowSet = windows; }
+    const DebugWindows &debugWindows() const { return debugWindowSet; }
+    int currentFrameIndex() const { return currentFrame; }
+    const SourcePathMap &sessionFileMap() const { return debugSearchFiles; }
+    bool matchingRootDirectories() const { return useMatchingRootDirectories; }
+    void setMatchingRootDirectories(bool on) { useMatchingRootDirectories = on; }
+
+    // Debug display (KestWindowDebugDisplay.cpp).
+    void selectFrame(int index);
+    CodeEdit *showDisassemblyAt(unsigned address, int flag);
+    // Open code editors by exact path; of a document kind (0 files, 2 disassembly views).
+    CodeEdit *findCodeEditor(const FilePath &path) const;
+    CodeEdit *findCodeEditorOfKind(const FilePath &path, int kind) const;
+    // Marks the 1-based line as the current statement, or moves the cursor to it; null when
+    // the file cannot be found.
+    CodeEdit *showSourceLine(const FilePath &path, int line, bool mark);
+    CodeEdit *openSourceEditor(const FilePath &path);
+    FilePath activeExecutablePath();
+    FilePath executablePath(ProjectElement *project, const QString &configuration);
+    // The document kind an editor answers (0 when it has none).
+    static int documentKind(CodeEdit *editor);
+
+    // Source-file search and the debuggers' callbacks (KestWindowSourceSearch.cpp).
+    FilePath locateSourceFile(const FilePath &path);
+    // The text of a 1-based line; empty for a line below 1 or a file that cannot be read.
+    QString sourceLineText(const FilePath &path, int line);
+    QString askOpenFileName(const QString &caption, const QString &directory, const QString &filter);
+    bool showLabelsInDisassembly() const;
+    bool showSourceInDisassembly() const;
+    bool stepUsingHardwareStep() const;
+    int maximumBacktraceCalls() const;
+    FilePath debuggerLocateSourceFile(const FilePath &path) { return locateSourceFile(path); }
+    QString debuggerSourceLineText(const FilePath &path, int line) { return sourceLineText(path, line); }
+    // The answer of the "Locate" file dialog; tests replace it.
+    std::function<QString(const QString &caption, const QString &directory, const QString &filter)> openFileQuestion;
 
     // Second-instance messages and packages (KestWindowMessages.cpp). The package system is the
     // program's; start-up hands it over.
@@ -394,6 +469,8 @@ public slots:
     void showError(const QString &text);
     void showWarning(const QString &text);
     void showNote(const QString &text);
+    // The debugger's error callback.
+    void debuggerReportError(const QString &text);
     void closeSolution();
     // Writes the session file of the open solution; false when the user chose to go on without.
     // Throws KestCancelException when the user cancelled.
@@ -483,7 +560,7 @@ public slots:
     void browseHome();
     void browseOpenExternal();
     void showDashboard();
-    void updateFeeds();
+    virtual void updateFeeds();
     void updateFeed(const QString &name, const QString &url);
     void feedDownloadFinished(const DownloadInfo &download);
     void parseRSSFeed(QDomDocument &document);
@@ -638,7 +715,7 @@ public slots:
     void binaryCompare();
     void deviceChange(int deviceType, int deviceEvent);
     void openToolsDotXML();
-    void refreshReleaseUpdateAvailableIcon();
+    virtual void refreshReleaseUpdateAvailableIcon();
     void refreshPackageUpdateAvailableIcon();
     void doubleEsc();
     void clearAndShowBuildLog();
@@ -729,6 +806,16 @@ protected:
     bool saveModifiedEditors();
     // The body of moveEvent and resizeEvent.
     void followNormalGeometry();
+    // The history window records where the focused editor stands; the base window has none.
+    virtual void recordEditorLocation(CodeEdit *editor);
+    // The toolbars of the window that have a caption and belong in its dock menu.
+    QList<QToolBar *> menuToolbars() const;
+    // Applies the status-bar field settings and their commands' check marks.
+    void applyStatusBarSettings();
+    void applyRibbonSetting();
+    void applyLargeIcons();
+    // Runs the options dialog at the page, modally, and deletes it.
+    void runOptionsDialog(const QString &page);
     // Every build of the window goes through here to the project system; tests watch it.
     virtual int projectBuild(ProjectElement *node, const BuildRequest &request);
     // Reports an abstract operation called on a window whose flavour supplies none: asserts in
@@ -772,7 +859,7 @@ protected:
     int state = NotSet;
     QRect normalGeometry;
     FileDialog *fileDialog = nullptr;
-    QMap<QString, QString> debugSearchFiles;
+    SourcePathMap debugSearchFiles;
     int currentFrame = -1;
     bool destroying = false;
     WindowGroup *editLeftGroup = nullptr;
@@ -801,6 +888,11 @@ protected:
     QStringList debugSearchPaths;
     std::unique_ptr<PropertyClass> ignoreMissingSourceClass;
     std::unique_ptr<SimplePropertyValue> ignoreMissingSourceChoice;
+    bool useMatchingRootDirectories = true;
+    DebugWindows debugWindowSet;
+    // The one file whose lines the debuggers' line texts come from.
+    FilePath sourceCacheFile;
+    QStringList sourceCacheLines;
     QWidget *findFilesDialog = nullptr;
     KestStatusBar *statusBarWidget = nullptr;
     QString buildConfigurationName;
@@ -837,6 +929,11 @@ protected:
     // Further state of the window commands and the event filter.
     bool windowFocusing = true;
     QList<Edit *> recentEdits;
+    bool controlKeyHeld = false;
+    bool cycleKeyHeld = false;
+    // Guards the activation handler against re-entry from the dialogs of its check.
+    int activationDepth = 0;
+    bool restartRequired = false;
     QString perspective;
     int periodicTimer = 0;
     QWidget *centralArea = nullptr;

@@ -211,8 +211,11 @@ void KestWindow::editorFocused(Edit *edit)
         return;
     refreshWindowActions(edit);
     if (edit) {
-        recentEdits.removeAll(edit);
-        recentEdits.prepend(edit);
+        // A disassembly view is looked at, not worked in: the recent order stays.
+        if (!isDisassemblyEditor(dynamic_cast<QObject *>(edit))) {
+            recentEdits.removeAll(edit);
+            recentEdits.prepend(edit);
+        }
         if (ProjectSystem *system = projectSystem(); system && system->hasSolution())
             setSelectedProjectItem(system->findElement(system->root(), edit->fileName(), buildConfiguration()));
     }

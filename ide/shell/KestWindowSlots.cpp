@@ -55,20 +55,7 @@ void KestWindow::flavourHook2(void *) {}
 
 void KestWindow::newProjectDialog() {}
 
-void KestWindow::stopDebugging() {}
-
 QString KestWindow::executableFileFilter() const { return {}; }
-
-SymbolicDebuggerInterface *KestWindow::currentDebugger()
-{
-    abstractOperation("currentDebugger");
-    return nullptr;
-}
-
-void KestWindow::startDebugging(int)
-{
-    abstractOperation("startDebugging");
-}
 
 void KestWindow::debugExecute(ProjectElement *, const QString &)
 {
@@ -79,14 +66,6 @@ void KestWindow::debugVerify(ProjectElement *, const QString &)
 {
     abstractOperation("debugVerify");
 }
-
-void KestWindow::debugGo() {}
-
-void KestWindow::debugBreak() {}
-
-void KestWindow::debugStep(bool, int) {}
-
-void KestWindow::debugStepOut(int) {}
 
 bool KestWindow::flavourHook3(void *, void *, void *) { return false; }
 
@@ -106,25 +85,10 @@ void KestWindow::editFile(const FilePath &) {}
 
 void KestWindow::editFile(const FilePath &, bool) {}
 
-void KestWindow::dataTipRequested(CodeEdit *, int, const QString &) {}
-
-void KestWindow::marginTipRequested(CodeEdit *, int) {}
-
-void KestWindow::updateDebugState() {}
-
-void KestWindow::showMessage(const QString &) {}
-
-void KestWindow::showError(const QString &) {}
-
-void KestWindow::showWarning(const QString &) {}
-
-void KestWindow::showNote(const QString &) {}
 
 void KestWindow::saveAll() {}
 
 void KestWindow::showStatusBarMenu(const QPoint &) {}
-
-void KestWindow::callFrameSelected(int) {}
 
 void KestWindow::closeWindows(const QList<QWidget *> &) {}
 
@@ -137,8 +101,6 @@ void KestWindow::closeAllLeft() {}
 void KestWindow::closeAllRight() {}
 
 void KestWindow::tabsSortAlphabetically() {}
-
-void KestWindow::clearClipboard() {}
 
 void KestWindow::pageSetup() {}
 
@@ -252,34 +214,6 @@ void KestWindow::reverseLayout() {}
 
 void KestWindow::toggleRibbon() {}
 
-void KestWindow::debugDownloadActiveClicked() {}
-
-void KestWindow::debugStartActiveClicked() {}
-
-void KestWindow::debugSwitchDebugModeClicked() {}
-
-void KestWindow::debugStepIntoActiveClicked() {}
-
-void KestWindow::debugResetActiveClicked() {}
-
-void KestWindow::debugAttachActiveClicked() {}
-
-void KestWindow::debugExecuteActiveClicked() {}
-
-void KestWindow::debugVerifyActiveClicked() {}
-
-void KestWindow::debugStartSelectedClicked() {}
-
-void KestWindow::debugStepIntoSelectedClicked() {}
-
-void KestWindow::debugResetSelectedClicked() {}
-
-void KestWindow::debugAttachSelectedClicked() {}
-
-void KestWindow::debugExecuteSelectedClicked() {}
-
-void KestWindow::debugVerifySelectedClicked() {}
-
 void KestWindow::debugStopClicked()
 {
     abstractOperation("debugStopClicked");
@@ -289,40 +223,6 @@ void KestWindow::debugRestartClicked()
 {
     abstractOperation("debugRestartClicked");
 }
-
-void KestWindow::debugGoClicked() {}
-
-void KestWindow::debugContinueClicked() {}
-
-void KestWindow::debugRunToMainClicked() {}
-
-void KestWindow::debugBreakClicked() {}
-
-void KestWindow::debugStepIntoClicked() {}
-
-void KestWindow::debugStepOverClicked() {}
-
-void KestWindow::debugStepOutClicked() {}
-
-void KestWindow::debugRunToClicked() {}
-
-void KestWindow::debugShowNextClicked() {}
-
-void KestWindow::debugSetNextStatementClicked() {}
-
-void KestWindow::debugFrameUpClicked() {}
-
-void KestWindow::debugFrameDownClicked() {}
-
-void KestWindow::debugAutoStepToggled(bool) {}
-
-void KestWindow::debugEditSearchPaths() {}
-
-void KestWindow::debugLoadSymbols() {}
-
-void KestWindow::debugUnLoadSymbols() {}
-
-void KestWindow::locateToAddress() {}
 
 void KestWindow::viewFullScreenToggled(bool) {}
 
@@ -366,15 +266,6 @@ void KestWindow::updateEditor() {}
 
 void KestWindow::locateTextEditor(const FilePath &, int, int) {}
 
-void KestWindow::locateDisassembly(unsigned) {}
-
-void KestWindow::locateDisassembly(const QString &) {}
-
-void KestWindow::locateDisassembly(const FilePath &, int) {}
-
-void KestWindow::emit_invalidateDisplayWindows() {}
-
-void KestWindow::emit_invalidateMemoryWindows() {}
 
 void KestWindow::activePerspectiveSelected(int) {}
 
@@ -398,10 +289,6 @@ void KestWindow::addToFavorites() {}
 
 void KestWindow::linkHighlighted(const QString &) {}
 
-void KestWindow::locateEditor(Frame *) {}
-
-void KestWindow::locateToPC(unsigned) {}
-
 void KestWindow::updateColorScheme() {}
 
 void KestWindow::locateBookmark(const Bookmark &) {}
@@ -415,10 +302,6 @@ void KestWindow::goToBookmark(const Bookmark &) {}
 void KestWindow::goToBookmark(const Bookmark &, bool) {}
 
 void KestWindow::goToBookmark(const Bookmark &, const QString &) {}
-
-void KestWindow::updateDebugActions() {}
-
-void KestWindow::sourceBreakpointStateChanged(const FilePath &, int) {}
 
 void KestWindow::refreshPackageDocs() {}
 
@@ -484,14 +367,6 @@ void KestWindow::toolOptionsClicked() {}
 
 void KestWindow::toolDiffClicked() {}
 
-void KestWindow::newSourceCodeBreakpoint() {}
-
-void KestWindow::newFunctionBreakpoint() {}
-
-void KestWindow::newDataBreakpoint() {}
-
 void KestWindow::timerEvent(QTimerEvent *event) { QMainWindow::timerEvent(event); }
-
-void KestWindow::windowActivationChange(bool) {}
 
 void KestWindow::showDockMenu(const QPoint &) {}

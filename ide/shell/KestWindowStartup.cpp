@@ -1,6 +1,5 @@
 // What start-up asks of the main window: the registry of windows that keep state in the
-// session, the perspective switch, the error box that shows what escapes the event loop, and
-// the restart request read after the window is gone.
+// session, the perspective switch and the restart request read after the window is gone.
 #include "ide/shell/KestWindow.h"
 
 #include "core/ProductIdentity.h"
@@ -86,17 +85,4 @@ void KestWindow::setPerspective()
         if (actions && actions->Debug_Stop && actions->Debug_Stop->isEnabled())
             debugStopClicked();
     }
-}
-
-void KestWindow::displayError(const QString &text)
-{
-    int mode = 0;
-    if (EnvironmentSettings *settings = environmentSettings())
-        if (PropertyValue *value = settings->findSetting(QStringLiteral("Environment/Error Display Mode")))
-            mode = value->value().toInt();
-    if (statusBarWidget && statusBarWidget->isVisible() && mode != 0) {
-        showError(QString(text).replace(QStringLiteral("<p>"), QStringLiteral(" ")));
-        return;
-    }
-    KestMessageBox::ask(KestMessageBox::Critical, this, productTitle(), QStringLiteral("Error reported"), text);
 }

@@ -240,7 +240,8 @@ void KestWindow::setState(int s)
         for (Edit *editor : editors)
             if (auto *code = dynamic_cast<CodeEdit *>(editor))
                 clearExecutionMarks(code);
-        currentFrame = -1;
+        clearMarkedLines();
+        selectFrame(-1);
     }
 
     if (stateField) {

@@ -8,6 +8,7 @@
 class ProjectElement;
 class ProjectLoadProgressInterface;
 class QWidget;
+class SourceControlStatusUpdateEvent;
 
 class ProjectExplorer {
 public:
@@ -22,6 +23,12 @@ public:
     virtual ProjectElement *activeProject() const = 0;
     // Chooses an active project when none is (the first project).
     virtual void setActiveProject() = 0;
+    // A status from the source-control worker, delivered on the GUI thread: the items of the
+    // event's path take it. Nothing to do without a tree.
+    virtual void sourceControlStatusReceived(const SourceControlStatusUpdateEvent & /*event*/) {}
+    // A project file of the open solution changed on disk: offers to read it again. Nothing to
+    // do without a tree.
+    virtual void checkProjectChanged() {}
 };
 
 class StandardProjectExplorer : public ProjectExplorer {

@@ -2,6 +2,7 @@
 
 #include "ide/commands/Actions.h"
 #include "ide/commands/KestAction.h"
+#include "ide/editor/kest/KestCodeEdit.h"
 #include "ide/shell/WindowGroup.h"
 
 KestrumWindow::KestrumWindow()
@@ -18,4 +19,11 @@ void KestrumWindow::showEditor(QWidget *editor)
 {
     editLeft()->addWidget(editor, WindowGroup::ActiveFocused);
     focusWindow(editor);
+}
+
+CodeEdit *KestrumWindow::createCodeEditor()
+{
+    auto *editor = new KestCodeEdit(this);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    return editor;
 }

@@ -2,6 +2,7 @@
 
 #include "ide/shell/WindowGroup.h"
 #include "project/build/BuildRequest.h"
+#include "project/model/ProjectElement.h"
 #include "project/flavours/native/VobjDiagnosticParser.h"
 
 #include <QCloseEvent>
@@ -68,6 +69,8 @@ Editor *TestKestWindow::open(const QString &name, WindowGroup *group)
     auto *editor = new Editor(name);
     group->addWidget(editor, WindowGroup::Active);
     editors.append(editor);
+    // Showing it may have focused it already.
+    recentEdits.removeAll(editor);
     recentEdits.prepend(editor);
     return editor;
 }
@@ -130,14 +133,37 @@ bool TestKestWindow::confirmStopDebugging()
 
 SymbolicDebuggerInterface *TestKestWindow::currentDebugger()
 {
-    calls << QStringLiteral("currentDebugger");
-    return nullptr;
+    return debugger;
 }
 
-void TestKestWindow::startDebugging(int mode)
+void TestKestWindow::startDebugging(ProjectElement *project, const QString &, int mode)
 {
-    calls << QStringLiteral("startDebugging %1").arg(mode);
+    calls << QStringLiteral("startDebugging %1 %2").arg(project ? project->displayName() : QStringLiteral("-")).arg(mode);
 }
+
+namespace {
+
+void runControl(TestKestWindow &window, const QString &call)
+{
+    window.calls << call;
+    if (window.debugHook)
+        window.debugHook(call);
+}
+
+} // namespace
+
+void TestKestWindow::debugGo() { runControl(*this, QStringLiteral("debugGo")); }
+
+void TestKestWindow::debugBreak() { runControl(*this, QStringLiteral("debugBreak")); }
+
+void TestKestWindow::debugStep(bool into, int count)
+{
+    runControl(*this, QStringLiteral("debugStep %1 %2").arg(into ? QStringLiteral("into") : QStringLiteral("over")).arg(count));
+}
+
+void TestKestWindow::debugStepOut(int count) { runControl(*this, QStringLiteral("debugStepOut %1").arg(count)); }
+
+bool TestKestWindow::debugCapability(int query) const { return capabilities.contains(query); }
 
 void TestKestWindow::debugExecute(ProjectElement *, const QString &)
 {

@@ -43,6 +43,28 @@ class FakeCodeEdit : public CodeEdit, public FakeCloseAnswer {
 public:
     explicit FakeCodeEdit(const QString &name, QWidget *parent = nullptr);
 
+    // What the IDE editor answers a debug session: the tip it will show, and the cursor
+    // operations (their answers are set by the test; each call is counted).
+    Q_INVOKABLE void appendTipText(const QString &text)
+    {
+        if (!tipText.isEmpty())
+            tipText += QLatin1Char('\n');
+        tipText += text;
+    }
+    Q_INVOKABLE bool runToCursor()
+    {
+        ++cursorCalls;
+        return cursorAnswer;
+    }
+    Q_INVOKABLE bool setNextStatementAtCursor()
+    {
+        ++cursorCalls;
+        return cursorAnswer;
+    }
+    QString tipText;
+    bool cursorAnswer = true;
+    int cursorCalls = 0;
+
 protected:
     void closeEvent(QCloseEvent *event) override { answer(event); }
 };
@@ -84,7 +106,21 @@ public:
     QWidget *createProjectWindow() override;
     bool confirmStopDebugging() override;
     SymbolicDebuggerInterface *currentDebugger() override;
-    void startDebugging(int mode) override;
+    void startDebugging(ProjectElement *project, const QString &configuration, int mode) override;
+    // The run control records itself ("debugGo", "debugStep into 0", ...) and then runs the
+    // hook, which may stop the target or throw as a debugger would.
+    void debugGo() override;
+    void debugBreak() override;
+    void debugStep(bool into, int count) override;
+    void debugStepOut(int count) override;
+    bool debugCapability(int query) const override;
+    bool isTargetConnected() const override { return targetConnected; }
+    std::function<void(const QString &)> debugHook;
+    // The session's debugger (not owned); null outside a session.
+    SymbolicDebuggerInterface *debugger = nullptr;
+    // Capability queries 1 to 10 that answer true.
+    QList<int> capabilities{3, 4, 5, 6, 7, 8, 9, 10};
+    bool targetConnected = false;
     void debugExecute(ProjectElement *project, const QString &configuration) override;
     void debugVerify(ProjectElement *project, const QString &configuration) override;
     QWidget *createBinaryEditor() override;
@@ -131,6 +167,12 @@ public:
     using KestWindow::rightMiddleGroup;
     using KestWindow::statusBarWidget;
     using KestWindow::state;
+    using KestWindow::callFrameAction;
+    using KestWindow::currentFrame;
+    using KestWindow::ignoreMissingSourceChoice;
+    using KestWindow::sourceCacheFile;
+    using KestWindow::sourceCacheLines;
+    using KestWindow::debugSearchFiles;
     using KestWindow::windowMoveOpposite;
 
 private:

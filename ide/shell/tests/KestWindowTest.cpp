@@ -382,8 +382,8 @@ TEST_F(MainWindowFixture, AbstractOperationsReportThemselves)
 {
     TestKestWindow &w = make();
     w.debugStopClicked();
-    w.startDebugging(6);
-    EXPECT_EQ(w.calls, (QStringList{QStringLiteral("debugStopClicked"), QStringLiteral("startDebugging 6")}));
+    w.startDebugging(nullptr, QString(), 6);
+    EXPECT_EQ(w.calls, (QStringList{QStringLiteral("debugStopClicked"), QStringLiteral("startDebugging - 6")}));
     window.reset();
 #ifdef QT_NO_DEBUG
     KestWindow plain;

@@ -1,0 +1,90 @@
+// What the IDE editor asks of the windows that own breakpoints, bookmarks, watches, memory views
+// and comparisons. Each window implements its interface and installs itself in
+// KestEditorWindows; while one is missing the editor's commands that need it do nothing.
+// Lines are 1-based, as the windows show them.
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+class FilePath;
+class ProjectElement;
+class QWidget;
+
+class BreakpointWindowInterface {
+public:
+    virtual ~BreakpointWindowInterface() = default;
+    // 1 no breakpoint, 2 enabled, 3 disabled; -1 when the window knows nothing of the line.
+    // The extra flag is the window's own (it is cached with the state).
+    virtual int breakpointState(const FilePath &file, int line, bool *extra) = 0;
+    // State 2 creates an enabled breakpoint where none exists; 1 removes it.
+    virtual void setBreakpointState(const FilePath &file, int line, int state) = 0;
+    virtual void addExpressionBreakpoint(const FilePath &file, int line, const QString &expression) = 0;
+    // Edits the breakpoint of the line, or opens the editor of a new one when there is none.
+    virtual void editBreakpoint(const FilePath &file, int line) = 0;
+};
+
+class BookmarksWindowInterface {
+public:
+    virtual ~BookmarksWindowInterface() = default;
+    virtual void addBookmark(const FilePath &file, int line, int column, int fill) = 0;
+    virtual void removeBookmark(const FilePath &file, int line) = 0;
+    // (line, fill) of every bookmark the window holds for the file.
+    virtual QList<QPair<int, int>> bookmarksOf(const FilePath &file) = 0;
+};
+
+class WatchWindowInterface {
+public:
+    virtual ~WatchWindowInterface() = default;
+    // Adds the expression evaluated at the file and line; the window shows itself when asked.
+    virtual void addWatch(const FilePath &file, int line, const QString &expression, bool show) = 0;
+    // Removes the entry whose expression text equals the text.
+    virtual void removeWatch(const QString &expression) = 0;
+    // The modal quick watch of the expression at the file and line.
+    virtual void quickWatch(QWidget *parent, const FilePath &file, int line, const QString &expression) = 0;
+};
+
+class MemoryWindowInterface {
+public:
+    virtual ~MemoryWindowInterface() = default;
+    // Shows the memory at the address expression, the size expression long, and the window.
+    virtual void showMemory(const QString &address, const QString &size) = 0;
+};
+
+class DiffDialogInterface {
+public:
+    virtual ~DiffDialogInterface() = default;
+    // A modal comparison of two texts, each given as its lines.
+    virtual void compare(QWidget *parent, const QString &rightLabel, const QString &leftLabel,
+                         const QStringList &rightLines, const QStringList &leftLines, const QString &title) = 0;
+};
+
+class ProjectWindowInterface {
+public:
+    virtual ~ProjectWindowInterface() = default;
+    // The explorer's current element; null when none.
+    virtual ProjectElement *currentElement() = 0;
+    // Whether the explorer shows source control.
+    virtual bool sourceControlActive() = 0;
+    // Whether the explorer has an item for the node.
+    virtual bool hasItemFor(ProjectElement *node) = 0;
+    // Adds the file to the project; the new element, or null when none was made.
+    virtual ProjectElement *addFileToProject(ProjectElement *project, const QString &path) = 0;
+    // Makes the element the current item, scrolled into view when asked.
+    virtual void makeCurrent(ProjectElement *element, bool scroll) = 0;
+    virtual void refresh() = 0;
+};
+
+// The installed windows, one set for the process; null while a window does not exist.
+struct KestEditorWindows {
+    BreakpointWindowInterface *breakpoints = nullptr;
+    BookmarksWindowInterface *bookmarks = nullptr;
+    WatchWindowInterface *watches = nullptr;
+    MemoryWindowInterface *memory = nullptr;
+    DiffDialogInterface *diff = nullptr;
+    ProjectWindowInterface *project = nullptr;
+
+    static KestEditorWindows &installed();
+};
