@@ -7,6 +7,7 @@
 #include "kit/KestPopupMenu.h"
 #include "kit/KestScrollBar.h"
 #include "kit/tests/KitSettings.h"
+#include "properties/PropertyClass.h"
 #include "properties/PropertyValue.h"
 #include "testing/QtPrinters.h"
 
@@ -51,7 +52,7 @@ struct SettingMenusTest : ::testing::Test {
     {
         for (QAction *action : menu->actions())
             if (auto *widgetAction = qobject_cast<QWidgetAction *>(action))
-                if (auto *widget = qobject_cast<W *>(widgetAction->defaultWidget()))
+                if (auto *widget = dynamic_cast<W *>(widgetAction->defaultWidget()))
                     return widget;
         return nullptr;
     }
@@ -109,7 +110,7 @@ TEST_F(SettingMenusTest, TheSliderTheSettingAndTheTitleFollowEachOther)
     MenuTitle *title = nullptr;
     for (QAction *action : popup->actions())
         if (auto *w = qobject_cast<QWidgetAction *>(action))
-            if (auto *t = qobject_cast<MenuTitle *>(w->defaultWidget()); t && t->text() == QStringLiteral("Threads"))
+            if (auto *t = dynamic_cast<MenuTitle *>(w->defaultWidget()); t && t->text() == QStringLiteral("Threads"))
                 title = t;
     ASSERT_NE(title, nullptr);
 
