@@ -8,7 +8,11 @@
 #include <QByteArray>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 #include <memory>
 
@@ -22,6 +26,20 @@ struct BenchIdeEnvironment {
         qputenv("TARVEX_ROOT_USER_DIR", home.path().toUtf8());
     }
 };
+
+// The median of rounds timed passes, in milliseconds.
+inline double median(const std::function<void()> &pass, int rounds)
+{
+    std::vector<double> times;
+    for (int i = 0; i < rounds; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        pass();
+        const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+        times.push_back(elapsed.count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
 
 // After the application object (and after the user-interface description when the settings
 // take their defaults from it).

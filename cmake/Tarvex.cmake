@@ -3,6 +3,8 @@
 
 set(TARVEX_WARNINGS -Wall -Wextra)
 
+include(${CMAKE_CURRENT_LIST_DIR}/TarvexTestSuites.cmake)
+
 # Qt headers dominate compile time; every Qt-using target shares this list.
 set(TARVEX_QT_PCH <QString> <QStringList> <QList> <QMap> <QHash> <QByteArray> <QFileInfo> <QDir>
     <string> <vector> <memory> <map>)
@@ -106,8 +108,7 @@ function(tarvex_tests name)
   if(TARVEX_BATCH_TESTS)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARVEX_ROOT=${TARVEX_ROOT}")
+  tarvex_discover_suites(${name} ENVIRONMENT QT_QPA_PLATFORM=offscreen TARVEX_ROOT=${TARVEX_ROOT})
 endfunction()
 
 # tarvex_program(<name> SOURCES files... [DEPS libs...]): a program of the suite, built into bin/.

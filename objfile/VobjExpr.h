@@ -54,6 +54,12 @@ public:
     virtual std::string text() = 0;
 };
 
+// An expression's text in listings and instruction texts, "???" where there is none.
+inline std::string exprText(VobjExpr *expr)
+{
+    return expr ? expr->text() : std::string("???");
+}
+
 class VobjConstExpr : public VobjExpr {
 public:
     explicit VobjConstExpr(int64_t value) : VobjExpr(VobjClass::ConstExpr), value(value) {}

@@ -13,11 +13,6 @@ std::string reg(unsigned number)
     return std::string(msp430RegisterName(number));
 }
 
-std::string exprText(VobjExpr *operand)
-{
-    return operand ? operand->text() : std::string("???");
-}
-
 // A source (or single) operand from its mode, register and operand expression.
 std::string sourceText(unsigned mode, unsigned r, VobjExpr *operand)
 {

@@ -6,11 +6,6 @@
 
 namespace {
 
-std::string exprText(VobjExpr *expr)
-{
-    return expr ? expr->text() : std::string("???");
-}
-
 std::string dataText(VobjDefBytesInsn *item)
 {
     std::string text;

@@ -131,7 +131,7 @@ public:
     bool isDebugIOEnabled() const { return m_debugIOEnabled; }
     bool isStopped() const { return m_stopped; }
     // A source path as the toolchain records it in line information: every backslash turned
-    // into '/' and ASCII letters lower-cased.
+    // into '/', the case kept (file names are case-sensitive).
     static QString sourceComparisonForm(const QString &path);
     // The disassembly text of the program image's instruction at the address, else empty.
     QString disassemblyText(uint32_t address);

@@ -293,7 +293,7 @@ QString VobjDebugger::dataAddressText(unsigned address)
 QString VobjDebugger::sourceComparisonForm(const QString &path)
 {
     const QByteArray text = path.toUtf8();
-    const std::string_view form = vobjNameView(internNameN(text.constData(), int(text.size()), 0x11));
+    const std::string_view form = vobjNameView(internNameN(text.constData(), int(text.size()), 0x12));
     return QString::fromUtf8(form.data(), qsizetype(form.size()));
 }
 

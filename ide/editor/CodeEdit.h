@@ -232,6 +232,8 @@ public slots:
     void viMode() {}
     virtual void mouseTick();
     virtual void findSuggestions() {}
+    // Asks for suggestions once the events already queued have been handled.
+    void showSuggestions();
 
     // Caret, scrolling and selection commands (CodeEditCaretView.cpp).
     void charLeft() override;

@@ -568,6 +568,12 @@ QVariant CodeEdit::inputMethodQuery(Qt::InputMethodQuery query) const
     return QWidget::inputMethodQuery(query);
 }
 
+void CodeEdit::showSuggestions()
+{
+    suggestionTimer_->setSingleShot(true);
+    suggestionTimer_->start(0);
+}
+
 bool CodeEdit::event(QEvent *event)
 {
     switch (event->type()) {

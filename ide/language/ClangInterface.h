@@ -82,6 +82,7 @@ enum ClangCursorKindNumber : int {
     ClangKindMacroDefinition = 501,
     ClangKindMacroExpansion = 502,
     ClangKindInclusionDirective = 503,
+    ClangKindOverloadCandidate = 700,
 };
 
 bool isFunctionLikeCursorKind(int kind);

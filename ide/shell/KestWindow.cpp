@@ -31,6 +31,7 @@
 #include "kit/WidgetStrip.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/PropertyClass.h"
+#include "properties/EnvironmentPropertyValue.h"
 #include "properties/PropertyValue.h"
 #include "script/host/BinaryFileESClass.h"
 #include "script/host/BuiltinScript.h"
@@ -714,9 +715,10 @@ QStringList KestWindow::perspectiveNames() const
 {
     QStringList names = {QStringLiteral("Welcome"), QStringLiteral("Standard"), QStringLiteral("Debug"),
                          QStringLiteral("Properties")};
+    // An internal setting: findSetting does not see it.
     if (EnvironmentSettings *settings = environmentSettings())
-        if (PropertyValue *extra = settings->findSetting(QStringLiteral("Environment/Perspectives")))
-            for (const QString &name : extra->value().split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (PropertyValue *extra = settings->setting(EnvironmentSettings::Perspectives))
+            for (const QString &name : extra->toStringList(false))
                 if (!names.contains(name))
                     names.append(name);
     return names;

@@ -67,22 +67,28 @@ class KestToolButton;
 class KestToolHost;
 class NewFileDialog;
 class ObjectFileInterface;
+class LoadFileSections;
 class PackageSystem;
 class PackageSystemPackageInfo;
 class PackageUpdateIcon;
 class ProjectExplorer;
 class ProjectLoadProgressInterface;
 class ProjectElement;
+class PrintInterface;
 class ProjectItem;
 class PropertyClass;
 class PropertyValueList;
+class QAction;
+class QColor;
 class QComboBox;
 class QDateTime;
 class QDomDocument;
 class QLabel;
+class QPrinter;
 class QTextStream;
 class QTimer;
 class QToolBar;
+class QUrl;
 class QToolButton;
 class ReleaseUpdateIcon;
 class ScriptRunner;
@@ -211,6 +217,10 @@ public:
     // The keys changed since the options dialog last opened; a font change asks for a restart.
     QStringList pendingSettingKeys() const { return pendingSettings; }
     bool isRestartRequired() const { return restartRequired; }
+    // The page the options command opens at; the options dialog records the page the user
+    // leaves it on.
+    static QString lastOptionsPage();
+    static void setLastOptionsPage(const QString &page);
 
     // The standard layout with the navigation strip under the ribbon; start-up calls it once the
     // commands are wired.
@@ -475,7 +485,9 @@ public slots:
     // Writes the session file of the open solution; false when the user chose to go on without.
     // Throws KestCancelException when the user cancelled.
     bool saveSession();
-    void saveAll();
+    // Saves every modified editor, then the histories and the settings, even after a failed
+    // save; true when every save succeeded.
+    bool saveAll();
     virtual void showStatusBarMenu(const QPoint &position);
     void callFrameSelected(int index);
     virtual void saveSettings();
@@ -485,7 +497,8 @@ public slots:
     virtual void editorPrevTabClicked();
     virtual void windowSwitchPreviousClicked();
     virtual void windowResetLayout();
-    void closeWindows(const QList<QWidget *> &windows);
+    // Closes the windows in order up to the first that refuses; false when one refused.
+    bool closeWindows(const QList<QWidget *> &windows);
     virtual void windowCloseFocused();
     virtual void windowCloseAllClicked();
     virtual void closeAllUneditedWindows();
@@ -639,7 +652,8 @@ public slots:
     void updateGUI();
     void updateGUI(QWidget *focus);
     void updateEditor();
-    void locateTextEditor(const FilePath &path, int line, int column);
+    // Opens the file in a code editor at the column and line (from 1; 0 or less: none).
+    CodeEdit *locateTextEditor(const FilePath &path, int column, int line);
     void locateDisassembly(unsigned address);
     void locateDisassembly(const QString &symbol);
     void locateDisassembly(const FilePath &path, int line);
@@ -657,7 +671,8 @@ public slots:
     void activePerspectiveSelected(int index);
     bool externalBrowserShowURL(const QString &url) override;
     void externalBrowserShowRedirect(const QString &url);
-    void redirectURL(const QString &url);
+    // The maker's web address for a redirect name.
+    QString redirectURL(const QString &name);
     void sendMail(const QString &address, const QString &subject, const QString &body);
     void linkClicked(const QString &url);
     void linkClicked(const QString &url, const QStringList &arguments);
@@ -703,7 +718,8 @@ public slots:
     void managePackages();
     void manualInstallPackages();
     void installPackages(const QStringList &packages);
-    void installMissingPackages(const QStringList &packages);
+    // True when nothing named needs installing or the user installed it.
+    bool installMissingPackages(const QStringList &packages);
     void installPackages();
     void updatePackage(const QString &package);
     void updatePackages();
@@ -816,11 +832,70 @@ protected:
     void applyLargeIcons();
     // Runs the options dialog at the page, modally, and deletes it.
     void runOptionsDialog(const QString &page);
+    // The periodic timer's work: the blinking state field and the clock (its tool tip follows
+    // the date).
+    void periodicTick(const QDateTime &now);
+    // The text logs' two shared colours, reset (invalid) or taken from the editor scheme; the
+    // log windows come with the help and log topic.
+    virtual void setTextLogColors(const QColor &first, const QColor &second);
     // Every build of the window goes through here to the project system; tests watch it.
     virtual int projectBuild(ProjectElement *node, const BuildRequest &request);
     // Reports an abstract operation called on a window whose flavour supplies none: asserts in
     // debug builds, warns otherwise.
     static void abstractOperation(const char *name);
+
+    // The dialogs of the link, help, navigation and printing commands that other parts of the
+    // IDE build; each answers as its dialog would, and does nothing (rejected) where a flavour
+    // has none.
+    // The package manager opened with presets: the action that checking a package selects and
+    // the list's display filter (-1: the dialog's own), the packages marked, the current one,
+    // and whether to open on the "Summary" page.
+    struct PackageManagerPresets {
+        int action = -1;
+        int filter = -1;
+        QStringList marked;
+        QString current;
+        bool summaryPage = false;
+    };
+    virtual int execPackageManager(const PackageManagerPresets &presets);
+    // The package system's installation of package files the user picks.
+    virtual void runManualPackageInstallation();
+    // A history view over the list (it takes the list) shown under the title; null for none.
+    virtual QWidget *createHistoryView(HistoryManager *list, const QString &title);
+    // The go-to-symbol popup over the editor group's widget; null for none.
+    virtual QWidget *createGotoSymbolPopup(QWidget *parent);
+    virtual void execVerifyDiff(const QString &firstName, LoadFileSections &first, const QString &secondName,
+                                LoadFileSections &second);
+    virtual void execPrintPreview(PrintInterface *printable);
+    // The page margins in millimetres, orientation (0 portrait, 1 landscape) and page-size index.
+    struct PageSetup {
+        int left = 0;
+        int right = 0;
+        int top = 0;
+        int bottom = 0;
+        int orientation = 0;
+        int pageSize = 0;
+    };
+    virtual bool execPageSetup(PageSetup &setup);
+    // The six printing settings.
+    PageSetup pageSetupSettings() const;
+    // Writes every history list that has a settings key into its setting.
+    virtual void writeHistories();
+    // The toolkit's print setup dialog; false when cancelled.
+    virtual bool execPrintDialog(QPrinter *printer);
+    // The toolkit's open-file dialog without directory, filter or caption; empty when cancelled.
+    virtual QString askOpenFileName();
+    virtual void execKeyboardMap();
+    // The installation report of the support-report command.
+    virtual QString supportReportText();
+    // The printable object: the focused widget or its nearest parent that prints, else the
+    // current widget of the focused window group; null when none prints.
+    PrintInterface *findPrintable() const;
+    // Whether the page shown is local (a file, help or generated page): only links on local
+    // pages may run commands, open solutions or install packages.
+    bool currentPageIsLocal() const;
+    // A generated page ("dynamic://packages..."): its title and HTML; false when there is none.
+    virtual bool dynamicPage(const QString &address, QString &title, QString &html);
 
     // --- Data model, in declaration order -------------------------------------------------------
     FileTypeRegistry fileTypes{this};
@@ -855,6 +930,9 @@ protected:
     QString browserUrl;
     QStringList browserBack;
     QStringList browserForward;
+    QString highlightedLink;
+    // The waypoint the user is at; the trail steps back and forward from it.
+    Bookmark currentWaypoint;
     int fullScreenItemId = 0;
     int state = NotSet;
     QRect normalGeometry;
@@ -934,6 +1012,7 @@ protected:
     // Guards the activation handler against re-entry from the dialogs of its check.
     int activationDepth = 0;
     bool restartRequired = false;
+    QPointer<QAction> fullScreenExitItem;
     QString perspective;
     int periodicTimer = 0;
     QWidget *centralArea = nullptr;
@@ -991,7 +1070,19 @@ private:
     void createFileFilters();
     void createScriptClasses();
     void updateBrowserCommands();
+    // The dispatcher's row for pages shown in the IDE's own browser.
+    void showIdePage(const QString &address, const QUrl &url);
+    // The header switch: opens the active code editor's companion file in the group (null: the
+    // default group), else tells the user; answers the editor.
+    CodeEdit *openCompanionFile(WindowGroup *group);
+    void selectWaypoint(const Bookmark &link);
+    void stepWaypoint(bool forward);
+    // The command changes that stopping and cancelling a recording share.
+    void endRecordingCommands();
 };
+
+// Whether the name ends, as written, in a suffix of object files, archives or executables.
+bool isObjectFileName(const QString &name);
 
 // The main window, set first thing by its constructor; null before and after it lives.
 KestWindow *kestWindow();

@@ -64,6 +64,12 @@ void KestWindow::setPerspective(const QString &name)
         activePerspectiveCombo->blockSignals(blocked);
     }
     setDisplayEnabled(true);
+    // The project window's properties view belongs to the "Properties" perspective.
+    if (Actions *actions = Actions::instance(); actions && actions->ViewProperties) {
+        const bool blocked = actions->ViewProperties->blockSignals(true);
+        actions->ViewProperties->setOn(name == QLatin1String("Properties"));
+        actions->ViewProperties->blockSignals(blocked);
+    }
     if (focus)
         focus->setFocus(Qt::OtherFocusReason);
 }

@@ -1,5 +1,5 @@
-// The IDE state, the refresh of command enabling after focus changes, the numbered window list
-// and the settings the window follows.
+// The IDE state, the refresh of command enabling after focus changes and the numbered window
+// list.
 
 #include "ide/shell/KestWindow.h"
 
@@ -179,10 +179,6 @@ bool slotRule(QWidget *focus, const char *slot, const char *property)
 }
 
 } // namespace
-
-void KestWindow::clearPendingSettings() { pendingSettings.clear(); }
-
-void KestWindow::settingChanged(const QString &key) { pendingSettings.append(key); }
 
 void KestWindow::refreshProperties(ProjectItem *, PropertyValueList *) {}
 

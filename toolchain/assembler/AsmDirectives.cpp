@@ -462,7 +462,7 @@ void line(Assembler &as, int)
         return;
     }
     const std::string &file = as.reader.tokenText();
-    as.lineFileItem = new VobjFilename(internNameN(file.data(), int(file.size()), 0x11));
+    as.lineFileItem = new VobjFilename(internNameN(file.data(), int(file.size()), 0x12));
     as.reader.setLocation(number - 1, file);
     as.next();
 }

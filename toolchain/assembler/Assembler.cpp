@@ -334,7 +334,7 @@ void Assembler::removeSymbol(const std::string &text)
 
 void Assembler::fileChanged(const std::string &path)
 {
-    lineFileItem = new VobjFilename(internNameN(path.data(), int(path.size()), 0x11));
+    lineFileItem = new VobjFilename(internNameN(path.data(), int(path.size()), 0x12));
     if (currentSection)
         currentSection->appendInsn(lineFileItem);
 }

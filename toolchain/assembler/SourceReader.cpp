@@ -41,10 +41,11 @@ std::string fullPath(const std::string &name)
     return name;
 }
 
-// Source names are kept in lower case with '/' separators, as diagnostics print them.
+// Source names keep their case (file names are case-sensitive here, and a diagnostic's path must
+// open the file it names) with '/' separators, as diagnostics print them.
 std::string sourceName(const std::string &name)
 {
-    return vobjNameText(internNameN(name.data(), int(name.size()), 0x11));
+    return vobjNameText(internNameN(name.data(), int(name.size()), 0x12));
 }
 
 } // namespace

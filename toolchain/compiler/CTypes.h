@@ -82,6 +82,11 @@ bool hasQualifier(const CType *t, int qualifier);
 CType *unqualified(CType *t);
 CType *promoteType(Compilation &comp, CType *t);
 int operatorSuffix(Compilation &comp, const CType *t);
+// The operator code of a generic operation on a value of type t.
+inline int makeOp(Compilation &comp, int genericCode, const CType *type)
+{
+    return (genericCode + operatorSuffix(comp, type)) & 0x3FF;
+}
 bool sameType(Compilation &comp, const CType *t1, const CType *t2, bool fuzzyArrays);
 CType *compositeType(Compilation &comp, CType *t1, CType *t2);
 void removeTypes(Compilation &comp, int level);

@@ -16,11 +16,6 @@ namespace {
 
 using Int128 = __int128;
 
-int makeOp(Compilation &comp, int genericCode, const CType *type)
-{
-    return (genericCode + operatorSuffix(comp, type)) & 0x3FF;
-}
-
 ExprTree *build(int op, CType *type, ExprTree *l, ExprTree *r)
 {
     return newTree(op, type, l, r);

@@ -49,6 +49,12 @@ struct ExprTree {
     int height;           // nodes on the longest path down; bounds the recursive walkers
 };
 
+// A constant leaf that is not floating point: an immediate operand.
+inline bool isConstantNode(const ExprTree *t)
+{
+    return t && generic(t->op) == CNST && opSuffix(t->op) != SuffixF;
+}
+
 // Trees and conversions.
 ExprTree *newTree(int op, CType *type, ExprTree *left, ExprTree *right);
 ExprTree *constantTree(Compilation &comp, CType *type, ConstantValue value);

@@ -13,11 +13,6 @@
 
 namespace {
 
-int makeOp(Compilation &comp, int genericCode, const CType *type)
-{
-    return (genericCode + operatorSuffix(comp, type)) & 0x3FF;
-}
-
 CType *valueType(CType *t)
 {
     CType *u = unqualified(t);

@@ -14,11 +14,6 @@
 namespace {
 
 
-bool isConstantNode(const ExprTree *t)
-{
-    return t && generic(t->op) == CNST && opSuffix(t->op) != SuffixF;
-}
-
 // Register-to-register and immediate-to-register instructions.
 void rr(Compilation &comp, std::uint32_t op, int src, int dst) { emitTwoOperandFromRecords(comp, op, registerOperand(src), registerDestination(dst)); }
 void ir(Compilation &comp, std::uint32_t op, std::int64_t k, int dst) { emitTwoOperandFromRecords(comp, op, immediateOperand(k), registerDestination(dst)); }

@@ -18,11 +18,6 @@
 namespace {
 
 
-bool isConstantNode(const ExprTree *t)
-{
-    return t && generic(t->op) == CNST && opSuffix(t->op) != SuffixF;
-}
-
 bool isVolatileTarget(const ExprTree *address)
 {
     const CType *t = address && address->type ? address->type : nullptr;

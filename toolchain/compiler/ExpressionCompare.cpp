@@ -13,11 +13,6 @@
 
 namespace {
 
-bool isConstantNode(const ExprTree *t)
-{
-    return t && generic(t->op) == CNST && opSuffix(t->op) != SuffixF;
-}
-
 int mirror(int relation)
 {
     switch (relation) {

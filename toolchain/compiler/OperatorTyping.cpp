@@ -13,11 +13,6 @@
 
 namespace {
 
-int makeOp(Compilation &comp, int genericCode, const CType *type)
-{
-    return (genericCode + operatorSuffix(comp, type)) & 0x3FF;
-}
-
 // In a compound assignment the operator node is built without folding.
 ExprTree *node(Compilation &comp, int genericCode, CType *operandType, CType *type, ExprTree *l, ExprTree *r)
 {

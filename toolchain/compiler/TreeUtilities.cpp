@@ -17,11 +17,6 @@
 
 namespace {
 
-int makeOp(Compilation &comp, int genericCode, const CType *type)
-{
-    return (genericCode + operatorSuffix(comp, type)) & 0x3FF;
-}
-
 bool isConversion(int g)
 {
     return g == CVF || g == CVI || g == CVP || g == CVU || g == CVZ;

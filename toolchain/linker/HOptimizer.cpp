@@ -16,11 +16,6 @@ int readNumber(const std::string &text)
     return std::atoi(text.c_str());
 }
 
-bool startsWith(const std::string &text, const char *prefix)
-{
-    return text.rfind(prefix, 0) == 0;
-}
-
 // Follows symbols to the expression that finally defines them.
 VobjExpr *definition(VobjExpr *expr)
 {
@@ -108,12 +103,12 @@ void HOptimizer::processOption(const std::string &arg)
         codeFactoringOn = true;
     } else if (arg == "-Oxcx") {
         factorStopsAtSpent = true;
-    } else if (startsWith(arg, "-Oxc=")) {
+    } else if (arg.starts_with("-Oxc=")) {
         codeFactoringOn = true;
         factorMinimumBytes = std::clamp(readNumber(arg.substr(5)), 4, 128);
-    } else if (startsWith(arg, "-Oxcp=")) {
+    } else if (arg.starts_with("-Oxcp=")) {
         factorPassLimit = std::max(readNumber(arg.substr(6)), 1);
-    } else if (startsWith(arg, "-Oxcx=")) {
+    } else if (arg.starts_with("-Oxcx=")) {
         codeFactoringOn = true;
         factorStopsAtSpent = true;
         factorMinimumBytes = std::clamp(readNumber(arg.substr(6)), 6, 128);
@@ -146,7 +141,7 @@ void HOptimizer::processOption(const std::string &arg)
         codeMotionOn = copyPropagationOn = deadCodeEliminationOn = subroutineFlatteningOn = true;
         codeFactoringOn = blockLocalizationOn = true;
         factorMinimumBytes = 6;
-    } else if (startsWith(arg, "-Oz=")) {
+    } else if (arg.starts_with("-Oz=")) {
         optimizedSections.clear();
         const std::string list = arg.substr(4);
         size_t start = 0;

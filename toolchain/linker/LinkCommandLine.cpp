@@ -39,11 +39,6 @@ const char *const usageLines[] = {
     "-we         treat warnings as errors",
 };
 
-bool startsWith(const std::string &text, const char *prefix)
-{
-    return text.rfind(prefix, 0) == 0;
-}
-
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -144,7 +139,7 @@ void LinkCommandLine::parse(int argc, char **argv)
                 m_options.objectPaths.push_back(arg);
             continue;
         }
-        if (startsWith(arg, "-A")) {
+        if (arg.starts_with("-A")) {
             const std::string value = arg.substr(2);
             const size_t equals = value.find('=');
             const std::string name = value.substr(0, equals);
@@ -156,7 +151,7 @@ void LinkCommandLine::parse(int argc, char **argv)
             m_options.verbose = true;
         } else if (arg == "-g") {
             m_options.debugFlag = true;
-        } else if (startsWith(arg, "-G")) {
+        } else if (arg.starts_with("-G")) {
             const std::string value = arg.substr(2);
             const size_t equals = value.find('=');
             if (value.empty()) {
@@ -176,7 +171,7 @@ void LinkCommandLine::parse(int argc, char **argv)
                     }
                 }
             }
-        } else if (startsWith(arg, "-M")) {
+        } else if (arg.starts_with("-M")) {
             m_options.mapFlag = true;
             const std::string value = arg.substr(2);
             m_options.mapFileName = value.empty() || value[0] == '-' ? std::string() : value;
@@ -184,12 +179,12 @@ void LinkCommandLine::parse(int argc, char **argv)
             m_options.suppressWarnings = true;
         } else if (arg == "-we") {
             m_options.warningsAsErrors = true;
-        } else if (startsWith(arg, "-e")) {
+        } else if (arg.starts_with("-e")) {
             if (arg.size() == 2)
                 m_diag.error() << "need symbol name after -e" << std::endl;
             else
                 m_options.entryName = arg.substr(2);
-        } else if (startsWith(arg, "-O")) {
+        } else if (arg.starts_with("-O")) {
             const std::string value = arg.substr(2);
             if (value.empty())
                 m_options.optimizationLevel = 9;
@@ -197,17 +192,17 @@ void LinkCommandLine::parse(int argc, char **argv)
                 m_options.optimizationLevel = std::atoi(value.c_str());
             else
                 m_options.optimizerOptions.push_back(arg);
-        } else if (startsWith(arg, "-F")) {
+        } else if (arg.starts_with("-F")) {
             if (arg.size() == 2)
                 m_diag.error() << "need output format after -F" << std::endl;
             else
                 m_options.outputFormat = arg.substr(2);
-        } else if (startsWith(arg, "-L")) {
+        } else if (arg.starts_with("-L")) {
             if (arg.size() == 2)
                 m_diag.error() << "need library directory after -L" << std::endl;
             else
                 m_options.libraryDirectory = arg.substr(2);
-        } else if (startsWith(arg, "-K")) {
+        } else if (arg.starts_with("-K")) {
             if (arg.size() == 2) {
                 m_diag.error() << "need symbol name after -K" << std::endl;
             } else {
@@ -215,16 +210,16 @@ void LinkCommandLine::parse(int argc, char **argv)
                 if (m_options.keptSymbols.insert(name).second)
                     m_options.keptSymbolOrder.push_back(name);
             }
-        } else if (startsWith(arg, "-D")) {
+        } else if (arg.starts_with("-D")) {
             defineSymbol(arg.substr(2));
-        } else if (startsWith(arg, "-l-")) {
+        } else if (arg.starts_with("-l-")) {
             m_options.automaticLibraries = false;
-        } else if (startsWith(arg, "-l") && arg.size() > 2) {
+        } else if (arg.starts_with("-l") && arg.size() > 2) {
             const VobjName name = vobjIntern(arg.substr(2));
             std::vector<VobjName> &names = m_options.libraryNames;
             if (std::find(names.begin(), names.end(), name) == names.end())
                 names.push_back(name);
-        } else if (startsWith(arg, "-R") && arg.size() > 2) {
+        } else if (arg.starts_with("-R") && arg.size() > 2) {
             const std::string value = arg.substr(2);
             const size_t equals = value.find('=');
             if (equals == std::string::npos)
@@ -232,9 +227,9 @@ void LinkCommandLine::parse(int argc, char **argv)
             else
                 m_options.renames.emplace_back(vobjIntern(value.substr(0, equals)),
                                                vobjIntern(value.substr(equals + 1)));
-        } else if (startsWith(arg, "-T")) {
+        } else if (arg.starts_with("-T")) {
             parseAddressRanges(arg.substr(2));
-        } else if (startsWith(arg, "-H")) {
+        } else if (arg.starts_with("-H")) {
             parseChecksumOption(arg.substr(2));
         } else if (arg == "-o") {
             if (i + 1 >= argc || argv[i + 1][0] == '-') {
@@ -247,7 +242,7 @@ void LinkCommandLine::parse(int argc, char **argv)
             }
             m_options.outputFileName = argv[++i];
             m_options.outputFileSet = true;
-        } else if (startsWith(arg, "-o")) {
+        } else if (arg.starts_with("-o")) {
             if (m_options.outputFileSet) {
                 m_diag.error() << "multiple output files not allowed" << std::endl;
                 throw LinkStop{10};

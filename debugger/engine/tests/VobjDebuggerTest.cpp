@@ -233,11 +233,13 @@ TEST_F(VobjDebuggerTest, SymbolsLinesAndConstants)
     EXPECT_EQ(line, 12);
     EXPECT_EQ(debugger->addressOfSourceLine(QString(), file, line), loop);
     EXPECT_EQ(debugger->addressOfSourceLine(QString(), file, 2), SymbolicDebuggerInterface::noAddress);
-    // The toolchain records paths in comparison form; an editor's spelling of the path finds
-    // the same line.
-    QString spelled = file.path().toUpper();
+    // The toolchain records paths in comparison form: a backslash spelling of the path finds
+    // the same line, another case names another file.
+    QString spelled = file.path();
     spelled.replace(QLatin1Char('/'), QLatin1Char('\\'));
     EXPECT_EQ(debugger->addressOfSourceLine(QString(), FilePath(spelled), line), loop);
+    EXPECT_EQ(debugger->addressOfSourceLine(QString(), FilePath(file.path().toUpper()), line),
+              SymbolicDebuggerInterface::noAddress);
     int atLine = 0;
     FilePath atFile;
     EXPECT_TRUE(debugger->sourceLineAt(loop, atFile, atLine));

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "ide/editor/CodeEdit.h"
+#include "ide/editor/kest/assist/SkippedRanges.h"
 #include "ide/editor/kest/assist/SuggestionSet.h"
 
 #include <QList>
@@ -24,6 +25,7 @@
 #include <cstdint>
 
 class CodeSyntaxChecker;
+class CompletionRequest;
 class KestPopupMenu;
 class LanguageSettings;
 class QContextMenuEvent;
@@ -32,11 +34,14 @@ class QDragMoveEvent;
 class QDropEvent;
 class QMouseEvent;
 class QTimer;
+class SuggestionPopup;
 class SymbolicDebuggerInterface;
 class WidgetStrip;
 
 class KestCodeEdit : public CodeEdit {
     Q_OBJECT
+    // Read by name where this class is out of reach (the main window tells disassembly views).
+    Q_PROPERTY(int documentKind READ documentKind)
 
 public:
     // Document kinds: file documents and disassembly views.
@@ -59,7 +64,7 @@ public:
     const LanguageSettings *appliedLanguageSettings() const { return languageSettings; }
     CodeSyntaxChecker *syntaxChecker() const { return syntaxChecker_; }
     void setSyntaxChecker(CodeSyntaxChecker *checker);
-    const QList<QPair<int, int>> &skippedCodeRanges() const { return skippedRanges; }
+    const QList<QPair<int, int>> &skippedCodeRanges() const { return skippedRanges.ranges(); }
 
     virtual FilePath filePath() const { return filePath_; }
     virtual void setFilePath(const FilePath &path) { filePath_ = path; }
@@ -121,6 +126,20 @@ public:
 
     // Completion (KestCodeEditCompletion.cpp).
     const SuggestionSet &suggestions() const { return suggestionSet; }
+    // The suggestion popup shown in the process, or null.
+    static SuggestionPopup *suggestionPopup();
+
+    // Diagnostics (KestCodeEditDiagnostics.cpp): the popup for a diagnostic at the caret (an
+    // empty record hides it); false when popups are switched off.
+    bool showDiagnosticPopup(const Bookmark &diagnostic);
+    // The diagnostic popup shown in the process, or null.
+    static WidgetStrip *diagnosticPopup();
+    void hideDiagnosticPopup() override;
+    void hideCompletionPopup() override;
+    // The file's translation unit parsed with the unsaved texts of the editors; 0 when the file
+    // has no arguments (outside every project, indexing inhibited), no service runs or the parse
+    // failed. The caller disposes it.
+    uint32_t askClangServer();
 
 public slots:
     void executeQuery(const QString &format);
@@ -214,6 +233,15 @@ protected:
 
     // The tooltip over the text or the margin at a widget point (diagnostics).
     virtual void showTooltip(const QPoint &point);
+    // The generic editor's tip: the margin's, or the debugger's data tip of the expression.
+    void showEditorTip(const QPoint &point);
+
+    // The popups' hooks of the key and mouse handling.
+    bool diagnosticPopupShown() const override;
+    void fadeDiagnosticPopup() override;
+    bool completionPopupShown() const override;
+    void fadeCompletionPopup() override;
+    bool completionPopupKey(QKeyEvent *event) override;
 
     // Members of the IDE editor.
     bool completionEnabled = false;
@@ -227,12 +255,19 @@ protected:
     int requestColumn = 0;
     SuggestionSet suggestionSet;
     // Inactive preprocessor regions: (first, last) lines, 0-based and inclusive.
-    QList<QPair<int, int>> skippedRanges;
+    SkippedRanges skippedRanges;
+    // The running completion request (polled from completionTimer), and whether its answer is
+    // being collated.
+    CompletionRequest *completionRequest_ = nullptr;
+    bool completionAnswered_ = false;
     const LanguageSettings *languageSettings = nullptr;
     bool assemblyFile = false;
     CodeSyntaxChecker *syntaxChecker_ = nullptr;
 
 private:
+    CompletionRequest &completionRequest();
+    void goToSymbol(bool definition);
+    void goToAdjacentFunction(bool next);
     void applyCaretAndOptions();
     void extendDisassembly(bool upwards);
     void insertMarkupTag(const char *tag);

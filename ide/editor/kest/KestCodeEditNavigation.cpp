@@ -1,13 +1,246 @@
-// Source navigation from the IDE editor: definitions and declarations, include files, the
-// include and function menus, the next and previous function, references.
+// Source navigation from the IDE editor: the definition or declaration of the symbol at the
+// caret (libclang first, the source browser's index after), the file of an include line, the
+// include and function menus, the next and previous function definition, references.
 #include "ide/editor/kest/KestCodeEdit.h"
 
-void KestCodeEdit::findReferences() {}
-void KestCodeEdit::findNextFunction() {}
-void KestCodeEdit::findPrevFunction() {}
-void KestCodeEdit::goToDefinition() {}
-void KestCodeEdit::goToDeclaration() {}
-void KestCodeEdit::includeFilesMenuAboutToShow() {}
-void KestCodeEdit::gotoFunctionMenuAboutToShow() {}
-void KestCodeEdit::openIncludeFile(int) {}
-void KestCodeEdit::openIncludeFile(const QString &) {}
+#include "core/FilePath.h"
+#include "core/ProductIdentity.h"
+#include "ide/commands/GUIBuilder.h"
+#include "ide/commands/KestAction.h"
+#include "ide/editor/kest/KestLanguageHost.h"
+#include "ide/editor/kest/assist/CompletionContext.h"
+#include "ide/editor/kest/assist/CompletionRequest.h"
+#include "ide/editor/kest/assist/SourceNavigation.h"
+#include "ide/language/ClangInterface.h"
+#include "kit/KestLabel.h"
+#include "kit/KestMessageBox.h"
+#include "kit/KestPopupMenu.h"
+#include "properties/EnvironmentSettings.h"
+#include "properties/EnvironmentPropertyValue.h"
+#include "properties/PropertyValue.h"
+
+#include <QAction>
+#include <QWidgetAction>
+
+namespace {
+
+// The file name libclang knows the document by: the last compiler argument.
+QString unitFileName(const QStringList &arguments, const KestCodeEdit *editor)
+{
+    return arguments.isEmpty() ? editor->filePath().path() : arguments.last();
+}
+
+QString symbolAtCaret(const QString &line, int column)
+{
+    int from = std::min(column, int(line.size()));
+    while (from > 0 && isSuggestionWordCharacter(line[from - 1]))
+        --from;
+    int to = std::min(column, int(line.size()));
+    while (to < line.size() && isSuggestionWordCharacter(line[to]))
+        ++to;
+    return line.mid(from, to - from);
+}
+
+// " You can access this quickly using <keys>" under a "Tip" title, when the command has keys.
+void addShortcutTip(KestPopupMenu *menu, const char *command)
+{
+    KestAction *action = GUIBuilder::findCommand(QLatin1String(command));
+    if (!action || action->shortcut().isEmpty())
+        return;
+    menu->beginSection(QStringLiteral("Tip"));
+    auto *label = new TextIconLabel(menu, QStringLiteral("tip"));
+    label->setPixmap(0, KestMessageBox::icon(KestMessageBox::Information)
+                            .scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    label->setText(0, QStringLiteral(" You can access this quickly using ") +
+                          action->shortcut().toString(QKeySequence::NativeText));
+    auto *item = new QWidgetAction(menu);
+    item->setDefaultWidget(label);
+    menu->addAction(item);
+}
+
+} // namespace
+
+// --- Definitions and declarations -----------------------------------------------------------
+
+void KestCodeEdit::goToDefinition()
+{
+    goToSymbol(true);
+}
+
+void KestCodeEdit::goToDeclaration()
+{
+    goToSymbol(false);
+}
+
+void KestCodeEdit::goToSymbol(bool definition)
+{
+    QString symbol;
+    if (hasSelection()) {
+        symbol = selectedText();
+    } else {
+        const QString line = buffer().lineText(caret_.line);
+        bool isInclude = false;
+        const QString specification = includeSpecification(line, &isInclude);
+        if (isInclude) {
+            if (!specification.isEmpty())
+                openIncludeFile(specification);
+            return;
+        }
+        symbol = symbolAtCaret(line, caret_.column);
+    }
+    ClangInterface *clang = editorClangService();
+    if (symbol.isEmpty() || !clang || clang->isBusy())
+        return;
+    KestLanguageHost &host = KestLanguageHost::installed();
+    const QStringList arguments = host.compilerArguments(filePath());
+    const uint32_t unit = askClangServer();
+    if (!unit)
+        return;
+    NavigationProject project;
+    project.indexableFiles = host.indexableSourceFiles();
+    project.argumentsOf = [&host](const QString &file) { return host.compilerArguments(FilePath(file)); };
+    const NavigationTarget target = findNavigationTarget(*clang, unit, unitFileName(arguments, this), caret_.line + 1,
+                                                         caret_.column + 1, definition, project);
+    clang->disposeTranslationUnit(unit);
+    switch (target.kind) {
+    case NavigationTarget::Nothing:
+        return;
+    case NavigationTarget::Location:
+        host.goToLocation(Bookmark(target.location.fileName, target.location.line, target.location.column,
+                                   QString(), Bookmark::None));
+        return;
+    case NavigationTarget::NotFound:
+        break;
+    }
+    switch (host.sourceBrowserState()) {
+    case KestLanguageHost::Parsed:
+        host.goToSymbol(target.usr, symbol);
+        return;
+    case KestLanguageHost::Parsing:
+        host.locateBookmark(Bookmark(filePath().path(), caret_.line + 1, caret_.column + 1,
+                                     QStringLiteral("Definition of '%1' not found").arg(symbol), Bookmark::Warning));
+        return;
+    case KestLanguageHost::NoIndex: {
+        PropertyValue *ask = nullptr;
+        if (EnvironmentSettings *settings = environmentSettings())
+            ask = settings->setting(EnvironmentSettings::TextEditorAskForIndex);
+        const int answer = KestMessageBox::ask(
+            KestMessageBox::Question, this, productTitle(), QStringLiteral("Can't find symbol"),
+            QStringLiteral("Can't find the symbol '%1' do you want to index the project?").arg(symbol),
+            KestDialog::Yes | KestDialog::DefaultButton,
+            KestDialog::No | KestDialog::EscapeButton | KestDialog::AnswerWhenSet, 0, ask);
+        if ((answer & 0xff) == KestDialog::Yes)
+            host.showSourceBrowser();
+        return;
+    }
+    }
+}
+
+// --- Include files --------------------------------------------------------------------------
+
+void KestCodeEdit::openIncludeFile(const QString &specification)
+{
+    const QString name = includeFileName(specification);
+    KestLanguageHost &host = KestLanguageHost::installed();
+    bool available = false;
+    const QString found =
+        host.findIncludeFile(includeBaseDirectory(specification, filePath().path()), name, filePath(), &available);
+    if (!available || found.isEmpty()) {
+        KestMessageBox::ask(KestMessageBox::Warning, this, productTitle(), QStringLiteral("Can't find include file"),
+                            QStringLiteral("Can't find the file '%1' for reading in any directory.").arg(name),
+                            KestDialog::Ok | KestDialog::DefaultButton);
+        return;
+    }
+    host.goToLocation(Bookmark(found, 1, 1, QString(), Bookmark::None));
+}
+
+void KestCodeEdit::openIncludeFile(int id)
+{
+    const QList<QAction *> items = includesMenu->actions();
+    for (QAction *item : items) {
+        if (item->data().toInt() == id && item->property("includeSpecification").isValid()) {
+            openIncludeFile(item->property("includeSpecification").toString());
+            return;
+        }
+    }
+}
+
+void KestCodeEdit::includeFilesMenuAboutToShow()
+{
+    includesMenu->clearItems();
+    includesMenu->clear();
+    int id = 0;
+    for (int line = 0; line < lineCount(); ++line) {
+        const QString specification = includeSpecification(buffer().lineText(line));
+        if (specification.isEmpty())
+            continue;
+        QAction *item = includesMenu->addAction(specification);
+        item->setData(id);
+        item->setProperty("includeSpecification", specification);
+        connect(item, &QAction::triggered, this, [this, id] { openIncludeFile(id); });
+        ++id;
+    }
+    addShortcutTip(includesMenu, "EditFindInclude");
+}
+
+void KestCodeEdit::gotoFunctionMenuAboutToShow()
+{
+    functionsMenu->clearItems();
+    functionsMenu->clear();
+    ClangInterface *clang = editorClangService();
+    if (clang && !clang->isBusy()) {
+        const QStringList arguments = KestLanguageHost::installed().compilerArguments(filePath());
+        if (const uint32_t unit = askClangServer()) {
+            const QString file = unitFileName(arguments, this);
+            clang->collectDeclarations(unit, true);
+            QList<QPair<int, QString>> functions;
+            while (const DeclarationRecord *record = clang->nextDeclaration()) {
+                if (record->fileName == file && isFunctionLikeCursorKind(record->kind) && record->line >= 1)
+                    functions.append({record->line, record->displayName});
+            }
+            clang->disposeTranslationUnit(unit);
+            std::sort(functions.begin(), functions.end());
+            for (const auto &[line, name] : std::as_const(functions)) {
+                QAction *item = functionsMenu->addAction(name);
+                item->setData(line - 1);
+                connect(item, &QAction::triggered, this, [this, line] { gotoLine(line); });
+            }
+        }
+    }
+    addShortcutTip(functionsMenu, "EditFindMethod");
+}
+
+// --- Functions ------------------------------------------------------------------------------
+
+void KestCodeEdit::findNextFunction()
+{
+    goToAdjacentFunction(true);
+}
+
+void KestCodeEdit::findPrevFunction()
+{
+    goToAdjacentFunction(false);
+}
+
+void KestCodeEdit::goToAdjacentFunction(bool next)
+{
+    int target = -1;
+    ClangInterface *clang = editorClangService();
+    if (clang && !clang->isBusy()) {
+        const QStringList arguments = KestLanguageHost::installed().compilerArguments(filePath());
+        if (const uint32_t unit = askClangServer()) {
+            target = adjacentFunctionLine(functionDefinitionLines(*clang, unit, unitFileName(arguments, this)),
+                                          caret_.line, next);
+            clang->disposeTranslationUnit(unit);
+        }
+    }
+    if (target >= 0)
+        gotoLine(target + 1);
+    else
+        emit message(QStringLiteral("No next procedure"));
+}
+
+void KestCodeEdit::findReferences()
+{
+    KestLanguageHost::installed().findReferences(this);
+}

@@ -1,13 +1,36 @@
-// Reading c-index-test's completion lines ("Kind:{Chunk text}{Chunk text} (priority)") into
-// the forms the service gives: typed text, insertion with "|" for placeholders, and the
-// signature pieces with the current parameter.
+// Running libclang's own tools and reading c-index-test's completion lines ("Kind:{Chunk text}
+// {Chunk text} (priority)") into the forms the service gives: typed text, insertion with "|" for
+// placeholders, and the signature pieces with the current parameter.
 #pragma once
+
+#include "core/Process.h"
 
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
 #include <string>
+#include <vector>
+
+// The standard output of a program, line by line.
+inline std::vector<std::string> stdoutLines(const std::vector<std::string> &args,
+                                            const std::string &directory = std::string())
+{
+    class Lines : public Process {
+    public:
+        std::vector<std::string> lines;
+
+    protected:
+        void handleOutputLine(bool fromStdout, const char *line) override
+        {
+            if (fromStdout)
+                lines.push_back(line);
+        }
+    };
+    Lines process;
+    process.start(args, true, directory, true, true);
+    return process.lines;
+}
 
 struct PrintedCompletion {
     std::string kind, typedChunk, typedText, insertText;

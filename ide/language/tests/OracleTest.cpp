@@ -6,7 +6,6 @@
 #include "CIndexTestOutput.h"
 #include "LanguageFixture.h"
 
-#include "core/Process.h"
 
 #include <QRegularExpression>
 
@@ -20,25 +19,6 @@ namespace {
 
 const char kPython[] = "/usr/bin/python3";
 const char kIndexTest[] = "/usr/bin/c-index-test-14";
-
-class LineProcess : public Process {
-public:
-    std::vector<std::string> lines;
-
-protected:
-    void handleOutputLine(bool fromStdout, const char *line) override
-    {
-        if (fromStdout)
-            lines.push_back(line);
-    }
-};
-
-std::vector<std::string> run(const std::vector<std::string> &args, const std::string &directory = std::string())
-{
-    LineProcess process;
-    process.start(args, true, directory, true, true);
-    return process.lines;
-}
 
 std::string where(const QString &file, int line, int column)
 {
@@ -109,7 +89,7 @@ protected:
 TEST_P(Oracle, WalksAgreeWithThePythonBinding)
 {
     for (const char *name : {"main.c", "util.c", "complete.c"}) {
-        const auto expected = run({kPython, TARVEX_SOURCE_DIR "/ide/language/tests/oracle/cindex_dump.py",
+        const auto expected = stdoutLines({kPython, TARVEX_SOURCE_DIR "/ide/language/tests/oracle/cindex_dump.py",
                                    libclangPath().toStdString(), fixturePath(name).toStdString()});
         ASSERT_FALSE(expected.empty()) << name;
         const auto got = serviceDump(*clang, name);
@@ -126,7 +106,7 @@ TEST_P(Oracle, CursorQueriesAgreeWithCIndexTest)
     const uint32_t unit = parseFixture(*clang, "main.c");
     for (auto [line, column] : {std::pair{5, 16}, std::pair{10, 19}, std::pair{12, 14}, std::pair{12, 5}}) {
         const std::string at = "-cursor-at=main.c:" + std::to_string(line) + ":" + std::to_string(column);
-        const auto printed = run({kIndexTest, at, "main.c"}, TARVEX_TEST_DATA);
+        const auto printed = stdoutLines({kIndexTest, at, "main.c"}, TARVEX_TEST_DATA);
         ASSERT_FALSE(printed.empty());
         // "5:16 macro expansion=N:4:9 Extent=..."
         static const QRegularExpression shape(QStringLiteral("^\\d+:\\d+ [^=]+=(\\w+):(\\d+):(\\d+)"));
@@ -146,7 +126,8 @@ TEST_P(Oracle, CursorQueriesAgreeWithCIndexTest)
 TEST_P(Oracle, CompletionAgreesWithCIndexTest)
 {
     const uint32_t unit = parseFixture(*clang, "complete.c");
-    const auto printed = run({kIndexTest, "-code-completion-at=complete.c:14:5", "complete.c"}, TARVEX_TEST_DATA);
+    const auto printed =
+        stdoutLines({kIndexTest, "-code-completion-at=complete.c:14:5", "complete.c"}, TARVEX_TEST_DATA);
     std::multiset<std::pair<std::string, std::string>> expected;
     for (const std::string &line : printed) {
         PrintedCompletion c;

@@ -430,7 +430,9 @@ int ideMain(int argc, char **argv)
         QObject::connect(&app, &KestApplication::messageReceived, [](const QString &message) {
             qInfo("handed over by a second start: \"%s\"", qPrintable(message));
         });
-        window->show();
+        // Geometry, window state and toolbars as the last run left them; from here on the window
+        // follows every setting change.
+        window->restoreAndShow();
         QCoreApplication::sendPostedEvents();
         window->setDisplayEnabled(true);
         result = runEventLoop(app, *window);

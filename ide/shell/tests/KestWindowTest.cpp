@@ -221,8 +221,11 @@ TEST_F(MainWindowFixture, MakesTheSelectors)
     QStringList perspectives;
     for (int i = 0; i < perspective->count(); ++i)
         perspectives << perspective->itemText(i);
+    // The built-in ones, then those of "Environment/Perspectives" (by default "Browse;Help;Hide Docks").
     EXPECT_EQ(perspectives, (QStringList{QStringLiteral("Welcome"), QStringLiteral("Standard"),
-                                         QStringLiteral("Debug"), QStringLiteral("Properties")}));
+                                         QStringLiteral("Debug"), QStringLiteral("Properties"),
+                                         QStringLiteral("Browse"), QStringLiteral("Help"),
+                                         QStringLiteral("Hide Docks")}));
     KestComboBox *search = combo("SearchKest");
     ASSERT_NE(search, nullptr);
     EXPECT_TRUE(search->isEditable());

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -99,6 +100,19 @@ TEST_F(HasProgram, IncludeSearchPathAndMacros)
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.errors.contains("m.s(1): error: can't access file 'defs.inc'")) << run.errors.toStdString();
     EXPECT_FALSE(QFile::exists(dir.filePath("n.kxo")));
+}
+
+// A diagnostic inside an included file names it as it is on disk, so the path opens the file.
+TEST_F(HasProgram, IncludedFileNamesKeepTheirCase)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath("Inc"));
+    writeText(dir.filePath("Inc/Defs.inc"), "\t.CODE\n\tfoo r5\n");
+    writeText(dir.filePath("u.s"), "\t.INCLUDE \"Defs.inc\"\n");
+    const HasRun run = runHas({"-IInc", "u.s", "-o", "u.kxo"}, dir.path());
+    EXPECT_EQ(run.status, 1);
+    const QString named = run.errors.section(QLatin1Char('('), 0, 0);
+    EXPECT_TRUE(named.endsWith("Inc/Defs.inc")) << run.errors.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(named)) << named.toStdString();
 }
 
 TEST_F(HasProgram, UnwritableOutputIsReportedAndLeavesNothing)

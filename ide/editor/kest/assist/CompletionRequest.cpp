@@ -14,17 +14,24 @@ ClangInterface *editorClangService()
     return isClangSupported() ? clangService : nullptr;
 }
 
-CompletionRequest::CompletionRequest(QObject *parent) : QObject(parent)
+CompletionRequest::CompletionRequest(QTimer *timer, QObject *parent)
+    : QObject(parent), timer_(timer ? timer : new QTimer(this))
 {
-    timer_.setInterval(PollInterval);
-    connect(&timer_, &QTimer::timeout, this, &CompletionRequest::poll);
+    timer_->setInterval(PollInterval);
+    timer_->setSingleShot(false);
+    if (!timer) {
+        connect(timer_, &QTimer::timeout, this, [this] {
+            if (poll())
+                emit answered();
+        });
+    }
 }
 
 bool CompletionRequest::start(ClangInterface &clang, const QStringList &arguments,
                               const ClangUnsavedFile *unsavedFiles, int unsavedCount, const QString &fileName,
                               int line, int column, const QString &prefix, bool memberContext, bool includeMacros)
 {
-    timer_.stop();
+    timer_->stop();
     if (arguments.isEmpty())
         return false;
     if (unitService != &clang)
@@ -36,23 +43,22 @@ bool CompletionRequest::start(ClangInterface &clang, const QStringList &argument
     clang_ = &clang;
     clang.startCodeCompletion(runningUnit, fileName, line, column, unsavedFiles, unsavedCount, prefix, memberContext,
                               includeMacros);
-    timer_.start();
+    timer_->start(PollInterval);
     return true;
 }
 
-void CompletionRequest::poll()
+bool CompletionRequest::poll()
 {
     // The service may have been replaced or closed since the request started.
     if (!clang_ || clang_ != editorClangService()) {
-        timer_.stop();
+        timer_->stop();
         clang_ = nullptr;
-        emit answered();
-        return;
+        return true;
     }
     if (clang_->completionPending())
-        return;
-    timer_.stop();
-    emit answered();
+        return false;
+    timer_->stop();
+    return true;
 }
 
 void CompletionRequest::disposeUnit(ClangInterface *clang)

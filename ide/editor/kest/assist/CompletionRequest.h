@@ -20,15 +20,20 @@ public:
     // A tick short enough not to be felt, long enough not to spin the GUI thread.
     static constexpr int PollInterval = 10;
 
-    explicit CompletionRequest(QObject *parent = nullptr);
+    // With a timer of the caller's, the caller connects its timeout and calls poll(); without
+    // one the request polls from its own and signals answered().
+    explicit CompletionRequest(QTimer *timer = nullptr, QObject *parent = nullptr);
 
     // Line and column are 1-based. False, with nothing started, when no translation unit
     // results (an empty argument list, a failed parse, a dead service).
     bool start(ClangInterface &clang, const QStringList &arguments, const ClangUnsavedFile *unsavedFiles,
                int unsavedCount, const QString &fileName, int line, int column, const QString &prefix,
                bool memberContext, bool includeMacros);
-    bool isRunning() const { return timer_.isActive(); }
-    QTimer &timer() { return timer_; }
+    bool isRunning() const { return timer_->isActive(); }
+    QTimer &timer() { return *timer_; }
+    // One tick: false while the service still works; true once it has answered or has gone
+    // (the timer is then stopped).
+    bool poll();
     // Disposes the unit of the last request once its answer has been taken.
     static void disposeUnit(ClangInterface *clang);
     // The unit of the request running in the process; 0 when none.
@@ -39,10 +44,8 @@ signals:
     void answered();
 
 private:
-    void poll();
-
     ClangInterface *clang_ = nullptr;
-    QTimer timer_;
+    QTimer *timer_;
 };
 
 // The service the editors use: the global one when libclang is supported and one is present.

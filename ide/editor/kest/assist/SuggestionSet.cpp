@@ -45,7 +45,9 @@ void collateClangSuggestions(ClangInterface &clang, SuggestionSet &set, bool spa
         }
         if (!chunks.isEmpty())
             set.signatures.append({chunks, current});
-        if (taken.contains(typed) || !listItems)
+        // A candidate of the call being written is a signature only: inserted it would put the
+        // called name again where a member or argument goes.
+        if (taken.contains(typed) || !listItems || kind == ClangKindOverloadCandidate)
             continue;
         taken.insert(typed);
         set.items.append({typed, typed, insertion, int(set.prefix.size()), 0, suggestionIconForCursorKind(kind)});

@@ -9,8 +9,6 @@
 #include "ide/language/ClangServer.h"
 #include "ide/language/tests/CIndexTestOutput.h"
 
-#include "core/Process.h"
-
 #include <QCoreApplication>
 #include <QFile>
 #include <QSignalSpy>
@@ -48,23 +46,9 @@ QString lineOf(const char *name, int line)
     return line >= 1 && line <= lines.size() ? lines[line - 1] : QString();
 }
 
-class StdoutLines : public Process {
-public:
-    std::vector<std::string> lines;
-
-protected:
-    void handleOutputLine(bool fromStdout, const char *line) override
-    {
-        if (fromStdout)
-            lines.push_back(line);
-    }
-};
-
 std::vector<std::string> cIndexTest(const std::string &option, const char *file)
 {
-    StdoutLines process;
-    process.start({kCIndexTest, option, file}, true, TARVEX_TEST_DATA, true, true);
-    return process.lines;
+    return stdoutLines({kCIndexTest, option, file}, TARVEX_TEST_DATA);
 }
 
 class AssistOracle : public testing::TestWithParam<bool> {

@@ -2,6 +2,7 @@
 #include "ide/editor/kest/assist/CompletionContext.h"
 #include "ide/editor/kest/assist/CompletionRequest.h"
 #include "ide/editor/kest/assist/DiagnosticText.h"
+#include "ide/editor/kest/assist/PopupPlacement.h"
 #include "ide/editor/kest/assist/SkippedRanges.h"
 #include "ide/editor/kest/assist/SourceNavigation.h"
 #include "ide/editor/kest/assist/SuggestionSet.h"
@@ -107,6 +108,15 @@ TEST(Assist, CollationWithSpaceBeforeParensAndWithoutPrefix)
     member.memberContext = true;
     collateClangSuggestions(clang, member, false);
     EXPECT_EQ(member.items.size(), 1);
+    // Inside a call after "->": the call's candidate is a signature, the members are items.
+    clang.results = {{"scale()", "scale(||)", {"scale", "(", "int value", ", ", "int factor", ")"}, 2, 700},
+                     {"width", "width", {}, -1, 6}};
+    SuggestionSet inCall;
+    inCall.memberContext = true;
+    collateClangSuggestions(clang, inCall, false);
+    ASSERT_EQ(inCall.items.size(), 1);
+    EXPECT_EQ(inCall.items[0].text, QStringLiteral("width"));
+    EXPECT_EQ(inCall.signatures.size(), 1);
 }
 
 TEST(Assist, IconsFollowTheCursorKind)
@@ -230,17 +240,36 @@ TEST(Assist, FunctionLinesOfTheOwnFileOnly)
     EXPECT_EQ(adjacentFunctionLine(lines, 3, false), -1);
 }
 
-TEST(Assist, RequestPollsFromATimerUntilTheServiceAnswers)
-{
-    assistApp();
+namespace {
+
+// A request over the scripted service, installed as the process's service for the test.
+class AssistRequest : public testing::Test {
+protected:
+    AssistRequest() : saved(clangService)
+    {
+        assistApp();
+        clangService = &clang;
+    }
+    ~AssistRequest() override { clangService = saved; }
+
+    bool start(int line, int column, const QString &prefix, bool member, bool macros)
+    {
+        return request.start(clang, {QStringLiteral("/p/a.c")}, nullptr, 0, QStringLiteral("/p/a.c"), line, column,
+                             prefix, member, macros);
+    }
+
     ScriptedClang clang;
-    clang.pendingPolls = 3;
-    ClangInterface *saved = clangService;
-    clangService = &clang;
+    ClangInterface *saved;
     CompletionRequest request;
-    QSignalSpy answered(&request, &CompletionRequest::answered);
-    ASSERT_TRUE(request.start(clang, {QStringLiteral("/p/a.c")}, nullptr, 0, QStringLiteral("/p/a.c"), 4, 9,
-                              QStringLiteral("sc"), false, true));
+    QSignalSpy answered{&request, &CompletionRequest::answered};
+};
+
+} // namespace
+
+TEST_F(AssistRequest, PollsFromATimerUntilTheServiceAnswers)
+{
+    clang.pendingPolls = 3;
+    ASSERT_TRUE(start(4, 9, QStringLiteral("sc"), false, true));
     EXPECT_EQ(request.timer().interval(), CompletionRequest::PollInterval);
     EXPECT_GT(request.timer().interval(), 0);
     EXPECT_TRUE(request.isRunning());
@@ -254,8 +283,7 @@ TEST(Assist, RequestPollsFromATimerUntilTheServiceAnswers)
     EXPECT_FALSE(request.isRunning());
     EXPECT_EQ(clang.pendingAsked, 4);
     // A second request reparses the unit of the first.
-    ASSERT_TRUE(request.start(clang, {QStringLiteral("/p/a.c")}, nullptr, 0, QStringLiteral("/p/a.c"), 4, 10,
-                              QStringLiteral("sca"), false, false));
+    ASSERT_TRUE(start(4, 10, QStringLiteral("sca"), false, false));
     EXPECT_EQ(clang.lastReparsed, first);
     EXPECT_TRUE(answered.wait(10000));
     CompletionRequest::disposeUnit(&clang);
@@ -264,26 +292,43 @@ TEST(Assist, RequestPollsFromATimerUntilTheServiceAnswers)
     // No arguments (a file outside the projects) or a failed parse start nothing.
     EXPECT_FALSE(request.start(clang, {}, nullptr, 0, QStringLiteral("/p/a.c"), 1, 1, QString(), false, false));
     clang.failParse = true;
-    EXPECT_FALSE(request.start(clang, {QStringLiteral("/p/a.c")}, nullptr, 0, QStringLiteral("/p/a.c"), 1, 1,
-                               QString(), false, false));
+    EXPECT_FALSE(start(1, 1, QString(), false, false));
     EXPECT_FALSE(request.isRunning());
-    clangService = saved;
 }
 
-TEST(Assist, RequestEndsWhenTheServiceGoes)
+TEST_F(AssistRequest, EndsWhenTheServiceGoes)
 {
-    assistApp();
-    ScriptedClang clang;
     clang.pendingPolls = 1000000;
-    ClangInterface *saved = clangService;
-    clangService = &clang;
-    CompletionRequest request;
-    QSignalSpy answered(&request, &CompletionRequest::answered);
-    ASSERT_TRUE(request.start(clang, {QStringLiteral("/p/a.c")}, nullptr, 0, QStringLiteral("/p/a.c"), 1, 1,
-                              QString(), true, false));
+    ASSERT_TRUE(start(1, 1, QString(), true, false));
     clangService = nullptr;
     EXPECT_TRUE(answered.wait(10000));
     EXPECT_FALSE(request.isRunning());
     CompletionRequest::disposeUnit(nullptr);
-    clangService = saved;
+}
+
+TEST(Assist, PopupOpensAboveTheLineNearTheScreenBottom)
+{
+    const QRect screen(0, 0, 1000, 800);
+    // Room below: under the caret line.
+    EXPECT_EQ(placeSuggestionPopup(screen, {100, 300}, 280, {200, 150}), QRect(100, 300, 200, 150));
+    // Near the bottom: its bottom meets the caret line's top.
+    EXPECT_EQ(placeSuggestionPopup(screen, {100, 700}, 680, {200, 150}), QRect(100, 530, 200, 150));
+    // Past the right edge: moved left so it ends there.
+    EXPECT_EQ(placeSuggestionPopup(screen, {900, 300}, 280, {200, 150}), QRect(800, 300, 200, 150));
+    // Wider than the screen: never left of it.
+    EXPECT_EQ(placeSuggestionPopup(screen, {900, 300}, 280, {1200, 150}).left(), 0);
+    // No room above either: stays below.
+    EXPECT_EQ(placeSuggestionPopup(QRect(0, 0, 1000, 300), {10, 200}, 180, {100, 250}).top(), 200);
+}
+
+TEST(Assist, PreselectionPrefersTheEarliestCaseSensitiveMatch)
+{
+    QList<CollatedSuggestion> items;
+    for (const char *label : {"my_Count", "Countdown", "recount", "count_all"})
+        items.append({QString::fromUtf8(label), QString::fromUtf8(label), QString(), 0, 0, SuggestionIcon::Generic});
+    EXPECT_EQ(preselectedSuggestion(items, QStringLiteral("count")), 3);
+    EXPECT_EQ(preselectedSuggestion(items, QStringLiteral("Count")), 1);
+    EXPECT_EQ(preselectedSuggestion(items, QStringLiteral("COUNT")), 1);
+    EXPECT_EQ(preselectedSuggestion(items, QStringLiteral("zz")), -1);
+    EXPECT_EQ(preselectedSuggestion(items, QString()), -1);
 }

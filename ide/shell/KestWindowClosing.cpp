@@ -1,0 +1,379 @@
+// The document commands over several editors or the active one: closing groups of editors,
+// saving everything, the active file's path, comparing binary files, page setup, preview and
+// printing, multi-step undo and redo, and the recording of keystroke macros.
+
+#include "ide/shell/KestWindow.h"
+
+#include "core/HException.h"
+#include "core/ShellServices.h"
+#include "core/gui/PrintInterface.h"
+#include "ide/commands/Actions.h"
+#include "ide/commands/KestAction.h"
+#include "ide/editor/CodeEdit.h"
+#include "ide/editor/Edit.h"
+#include "ide/editor/core/KeystrokeMacro.h"
+#include "ide/shell/WindowGroup.h"
+#include "objfile/LoadFile.h"
+#include "properties/EnvironmentSettings.h"
+#include "properties/PropertyValue.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <memory>
+
+namespace {
+
+// The page sizes of the page-size setting, in its order: portrait millimetres and the toolkit's
+// size.
+struct PaperSize {
+    int width;
+    int height;
+    QPageSize::PageSizeId id;
+};
+
+const PaperSize paperSizes[] = {
+    {210, 297, QPageSize::A4},       {176, 250, QPageSize::B5},     {215, 279, QPageSize::Letter},
+    {215, 355, QPageSize::Legal},    {190, 254, QPageSize::Executive}, {841, 1189, QPageSize::A0},
+    {594, 841, QPageSize::A1},       {420, 594, QPageSize::A2},     {297, 420, QPageSize::A3},
+    {148, 210, QPageSize::A5},       {105, 148, QPageSize::A6},     {74, 105, QPageSize::A7},
+    {52, 74, QPageSize::A8},         {37, 52, QPageSize::A9},       {1000, 1414, QPageSize::B0},
+    {707, 1000, QPageSize::B1},      {31, 44, QPageSize::B10},      {500, 707, QPageSize::B2},
+    {353, 500, QPageSize::B3},       {250, 353, QPageSize::B4},     {125, 176, QPageSize::B6},
+    {88, 125, QPageSize::B7},        {62, 88, QPageSize::B8},       {44, 62, QPageSize::B9},
+    {163, 229, QPageSize::C5E},      {105, 241, QPageSize::Comm10E}, {110, 220, QPageSize::DLE},
+    {210, 330, QPageSize::Folio},    {432, 279, QPageSize::Ledger}, {279, 432, QPageSize::Tabloid},
+};
+
+const PaperSize &paperSize(int index)
+{
+    return paperSizes[index >= 0 && index < int(std::size(paperSizes)) ? index : 0];
+}
+
+const char *const printingKeys[] = {
+    "Environment/Printing/Left Margin", "Environment/Printing/Right Margin", "Environment/Printing/Top Margin",
+    "Environment/Printing/Bottom Margin", "Environment/Printing/Orientation", "Environment/Printing/Page Size",
+};
+
+PropertyValue *printingSetting(int index)
+{
+    EnvironmentSettings *settings = environmentSettings();
+    return settings ? settings->findSetting(QLatin1String(printingKeys[index])) : nullptr;
+}
+
+// A code editor has the keyboard focus (it may be a part of one).
+CodeEdit *focusedCodeEdit()
+{
+    for (QWidget *widget = QApplication::focusWidget(); widget; widget = widget->parentWidget())
+        if (auto *editor = qobject_cast<CodeEdit *>(widget))
+            return editor;
+    return nullptr;
+}
+
+// Each command: enabled or not.
+void enableCommands(std::initializer_list<std::pair<KestAction *, bool>> commands)
+{
+    for (const auto &[command, enabled] : commands)
+        if (command)
+            command->setEnabled(enabled);
+}
+
+// The keys of one command go to the other. A command without keys gives none: a second start
+// would otherwise take the keys from both.
+void moveAccel(KestAction *from, KestAction *to)
+{
+    if (!from || !to || from->accel().isEmpty())
+        return;
+    to->setAccel(from->accel());
+    from->setAccel(QKeySequence());
+}
+
+} // namespace
+
+KestWindow::PageSetup KestWindow::pageSetupSettings() const
+{
+    int values[6] = {};
+    for (int i = 0; i < 6; ++i)
+        if (PropertyValue *value = printingSetting(i))
+            values[i] = value->toInt();
+    return {values[0], values[1], values[2], values[3], values[4], values[5]};
+}
+
+// --- Closing ------------------------------------------------------------------------------------
+
+bool KestWindow::closeWindows(const QList<QWidget *> &windows)
+{
+    bool closed = true;
+    for (const QPointer<QWidget> &window : QList<QPointer<QWidget>>(windows.begin(), windows.end())) {
+        if (!window)
+            continue;
+        closed = window->close();
+        if (!closed)
+            break;
+    }
+    return closed;
+}
+
+void KestWindow::closeAllUneditedWindows()
+{
+    for (Edit *edit : edits()) {
+        auto *widget = dynamic_cast<QWidget *>(edit);
+        if (!widget || widget->inherits("DisassemblyCodeEdit") || edit->isModified())
+            continue;
+        if (!widget->close())
+            break;
+    }
+}
+
+void KestWindow::closeOtherWindows()
+{
+    if (editLeftGroup)
+        closeWindows(editLeftGroup->otherOpenWindows());
+}
+
+// --- Saving -------------------------------------------------------------------------------------
+
+bool KestWindow::saveAll()
+{
+    bool saved = true;
+    for (Edit *edit : edits()) {
+        if (!edit->isModified())
+            continue;
+        if (!edit->saveDocument())
+            saved = false;
+        else
+            emit fileSaved(edit->fileName());
+    }
+    writeHistories();
+    if (EnvironmentSettings *settings = environmentSettings())
+        settings->saveSettings();
+    return saved;
+}
+
+void KestWindow::writeHistories() {}
+
+// --- The active file ----------------------------------------------------------------------------
+
+void KestWindow::copyFullPath()
+{
+    Edit *edit = activeEdit(false);
+    const QString path = edit ? edit->fileName().path() : QString();
+    if (!path.isEmpty())
+        QApplication::clipboard()->setText(QDir::toNativeSeparators(path));
+}
+
+void KestWindow::selectInFileExplorer()
+{
+    Edit *edit = activeEdit(false);
+    if (edit && !edit->fileName().path().isEmpty())
+        showInExplorer(edit->fileName());
+}
+
+void KestWindow::binaryCompare()
+{
+    const QString first = askOpenFileName();
+    if (first.isEmpty())
+        return;
+    const QString second = askOpenFileName();
+    if (second.isEmpty())
+        return;
+    std::unique_ptr<BinaryLoadFile> a;
+    std::unique_ptr<BinaryLoadFile> b;
+    try {
+        a = std::make_unique<BinaryLoadFile>(first);
+        b = std::make_unique<BinaryLoadFile>(second);
+    } catch (const HException &) {
+        // An unreadable file has no sections to compare.
+        throw HException("cannot read sections from load file");
+    }
+    execVerifyDiff(first, a->sections(), second, b->sections());
+}
+
+// --- Printing -----------------------------------------------------------------------------------
+
+void KestWindow::pageSetup()
+{
+    PageSetup setup = pageSetupSettings();
+    if (!execPageSetup(setup))
+        return;
+    const int values[6] = {setup.left, setup.right, setup.top, setup.bottom, setup.orientation, setup.pageSize};
+    for (int i = 0; i < 6; ++i)
+        if (PropertyValue *value = printingSetting(i))
+            value->setValue(values[i]);
+}
+
+void KestWindow::printPreview()
+{
+    if (PrintInterface *printable = findPrintable())
+        execPrintPreview(printable);
+}
+
+void KestWindow::print()
+{
+    PrintInterface *printable = findPrintable();
+    if (!printable)
+        return;
+    const PageSetup setup = pageSetupSettings();
+    const PaperSize &paper = paperSize(setup.pageSize);
+    const bool landscape = setup.orientation == 1;
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setFullPage(true);
+    printer->setPageSize(QPageSize(paper.id));
+    printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (!execPrintDialog(printer.get()))
+        return;
+
+    const int width = landscape ? paper.height : paper.width;
+    const int height = landscape ? paper.width : paper.height;
+    PrintOptions options;
+    options.count = 1;
+    options.pageWidth = width;
+    options.pageHeight = height;
+    options.pageRect = QRect(QPoint(setup.left, setup.top),
+                             QPoint(width - setup.right - 1, height - setup.bottom - 1));
+    QPainter painter;
+    if (!painter.begin(printer.get()))
+        return;
+    options.painter = &painter;
+    options.metrics = printer.get();
+    options.printable = printable;
+    printable->begin(options);
+
+    const double dpiX = printer->logicalDpiX() / 25.4;
+    const double dpiY = printer->logicalDpiY() / 25.4;
+    const int left = int(setup.left * dpiX);
+    const int top = int(setup.top * dpiY);
+    const int right = left + int((width - setup.left - setup.right) * dpiX) - 1;
+    const int bottom = top + int((height - setup.top - setup.bottom) * dpiY) - 1;
+    options.deviceRect = QRect(QPoint(left, top), QPoint(right, bottom));
+    printable->layout(options);
+
+    emit message(QStringLiteral("Printing..."));
+    const int pages = printable->pageCount();
+    for (int page = 0; page < pages; ++page) {
+        emit message(QStringLiteral("Printing (page %1)...").arg(page + 1));
+        painter.save();
+        painter.translate(left, top);
+        printable->printPage(page);
+        if (page < pages - 1)
+            printer->newPage();
+        painter.restore();
+    }
+    painter.end();
+    printable->printFinished();
+    emit message(QStringLiteral("Printed"));
+}
+
+// --- Undo and redo ------------------------------------------------------------------------------
+
+void KestWindow::undoMultiple(int count)
+{
+    CodeEdit *editor = activeCodeEdit(true);
+    if (!editor || count < 0)
+        return;
+    for (int i = 0; i <= count; ++i)
+        editor->undo();
+}
+
+void KestWindow::redoMultiple(int count)
+{
+    CodeEdit *editor = activeCodeEdit(true);
+    if (!editor || count < 0)
+        return;
+    for (int i = 0; i <= count; ++i)
+        editor->redo();
+}
+
+// --- Keystroke recording ------------------------------------------------------------------------
+
+void KestWindow::startRecording()
+{
+    if (!focusedCodeEdit())
+        return;
+    if (Actions *actions = Actions::instance()) {
+        enableCommands({{actions->MacroStartRecording, false},
+                        {actions->MacroPlayRecording, false},
+                        {actions->MacroPauseRecording, true},
+                        {actions->MacroStopRecording, true},
+                        {actions->MacroCancelRecording, true}});
+        moveAccel(actions->MacroStartRecording, actions->MacroStopRecording);
+    }
+    if (KeystrokeMacro::state() == KeystrokeMacro::Off) {
+        KeystrokeMacro::clear();
+        KeystrokeMacro::setState(KeystrokeMacro::Recording);
+    }
+}
+
+void KestWindow::pauseRecording(bool paused)
+{
+    if (!focusedCodeEdit())
+        return;
+    if (paused && KeystrokeMacro::state() == KeystrokeMacro::Recording)
+        KeystrokeMacro::setState(KeystrokeMacro::Paused);
+    else if (!paused && KeystrokeMacro::state() == KeystrokeMacro::Paused)
+        KeystrokeMacro::setState(KeystrokeMacro::Recording);
+}
+
+void KestWindow::endRecordingCommands()
+{
+    Actions *actions = Actions::instance();
+    if (!actions)
+        return;
+    if (actions->MacroPauseRecording)
+        actions->MacroPauseRecording->setChecked(false);
+    enableCommands({{actions->MacroStartRecording, true},
+                    {actions->MacroPlayRecording, true},
+                    {actions->MacroPauseRecording, false},
+                    {actions->MacroStopRecording, false},
+                    {actions->MacroCancelRecording, false}});
+    moveAccel(actions->MacroStopRecording, actions->MacroStartRecording);
+}
+
+void KestWindow::stopRecording()
+{
+    endRecordingCommands();
+    KeystrokeMacro::setState(KeystrokeMacro::Off);
+}
+
+void KestWindow::cancelRecording()
+{
+    endRecordingCommands();
+    KeystrokeMacro::setState(KeystrokeMacro::Off);
+    KeystrokeMacro::clear();
+}
+
+void KestWindow::playRecording()
+{
+    if (CodeEdit *editor = focusedCodeEdit())
+        editor->playKeystrokeMacro();
+}
+
+// --- The dialogs of other parts -----------------------------------------------------------------
+
+void KestWindow::execVerifyDiff(const QString &, LoadFileSections &, const QString &, LoadFileSections &) {}
+
+void KestWindow::execPrintPreview(PrintInterface *) {}
+
+bool KestWindow::execPageSetup(PageSetup &) { return false; }
+
+bool KestWindow::execPrintDialog(QPrinter *printer)
+{
+    QPrintDialog dialog(printer, this);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+QString KestWindow::askOpenFileName() { return QFileDialog::getOpenFileName(this); }
+
+PrintInterface *KestWindow::findPrintable() const
+{
+    for (QWidget *widget = QApplication::focusWidget(); widget; widget = widget->parentWidget())
+        if (auto *printable = dynamic_cast<PrintInterface *>(widget))
+            return printable;
+    return dynamic_cast<PrintInterface *>(currentGroupWidget(false));
+}

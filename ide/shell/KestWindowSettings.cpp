@@ -1,0 +1,295 @@
+// The settings the main window follows. Every change of a setting, whether from the options
+// dialog, a toggle command, a script or a restore of defaults, comes through settingChanged,
+// which applies the keys the window knows; restoreAndShow brings the stored layout back at
+// start-up and connects the window to the settings.
+
+#include "ide/shell/KestWindow.h"
+
+#include "core/CheckedFile.h"
+#include "core/ProductIdentity.h"
+#include "ide/commands/Actions.h"
+#include "ide/commands/KestAction.h"
+#include "ide/commands/icons/CommandIcons.h"
+#include "ide/editor/CodeEdit.h"
+#include "ide/editor/CodeEditScheme.h"
+#include "ide/packages/PackageSystem.h"
+#include "ide/scc/SourceCodeControlSystem.h"
+#include "kit/KestLabel.h"
+#include "kit/KestMessageBox.h"
+#include "kit/KestStatusBar.h"
+#include "kit/KestToolButton.h"
+#include "kit/KitHost.h"
+#include "properties/EnvironmentPropertyValue.h"
+#include "properties/EnvironmentSettings.h"
+#include "properties/MacroSystem.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QScreen>
+
+namespace {
+
+QString g_lastOptionsPage = QStringLiteral("Environment");
+
+PropertyValue *catalogueValue(int id)
+{
+    EnvironmentSettings *settings = environmentSettings();
+    return settings ? settings->setting(id) : nullptr;
+}
+
+bool settingFlag(int id, bool fallback)
+{
+    PropertyValue *value = catalogueValue(id);
+    return value ? value->toBool() : fallback;
+}
+
+void setCommandOn(KestAction *command, bool on)
+{
+    if (command)
+        command->setOn(on);
+}
+
+// "x,y,w,h" as the window writes it; anything else is the null rectangle.
+QRect storedRect(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 4)
+        return {};
+    int numbers[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        numbers[i] = parts.at(i).trimmed().toInt(&ok);
+        if (!ok)
+            return {};
+    }
+    return QRect(numbers[0], numbers[1], numbers[2], numbers[3]);
+}
+
+bool isProxyKey(const QString &key)
+{
+    return key == QLatin1String("Environment/Internet/HTTP Proxy Port")
+           || key == QLatin1String("Environment/Internet/HTTP Proxy Server");
+}
+
+} // namespace
+
+QString KestWindow::lastOptionsPage() { return g_lastOptionsPage; }
+
+void KestWindow::setLastOptionsPage(const QString &page)
+{
+    if (!page.isEmpty())
+        g_lastOptionsPage = page;
+}
+
+void KestWindow::clearPendingSettings() { pendingSettings.clear(); }
+
+CodeEdit *KestWindow::findCodeEdit(const QString &caption, int kind) const
+{
+    for (CodeEdit *editor : codeEditors())
+        if (editor->windowTitle() == caption && editor->property("documentKind").toInt() == kind)
+            return editor;
+    return nullptr;
+}
+
+void KestWindow::settingChanged(const QString &key)
+{
+    if (!pendingSettings.contains(key))
+        pendingSettings.append(key);
+    Actions *actions = Actions::instance();
+
+    if (key == QLatin1String("Environment/General/Large Icons"))
+        applyLargeIcons();
+    if (key == QLatin1String("Environment/General/Ribbon/Show"))
+        applyRibbonSetting();
+    if (key.startsWith(QLatin1String("Environment/Status Bar"))) {
+        const bool shown = settingFlag(EnvironmentSettings::StatusBar, true);
+        if (statusBarWidget && !(windowState() & Qt::WindowFullScreen))
+            statusBarWidget->setVisible(shown);
+        if (actions)
+            setCommandOn(actions->ToggleStatusBar, shown);
+    }
+    if (key.startsWith(QLatin1String("Environment/General/Status Bar")))
+        applyStatusBarSettings();
+    if (key == QLatin1String("Text Editor/Color Scheme V4"))
+        updateColorScheme();
+    if (key == QLatin1String("Text Editor/Backup File Depth"))
+        if (PropertyValue *depth = catalogueValue(EnvironmentSettings::TextEditorBackupFileDepth))
+            CodeEdit::setBackupDepth(depth->toInt());
+    if (key.startsWith(QLatin1String("Environment/Source Code Control/")))
+        if (SourceCodeControlSystem *scc = sourceCodeControlSystem())
+            scc->settingChanged(key);
+    if (key.startsWith(QLatin1String("Environment/Debugger/Disassembly")))
+        if (CodeEdit *disassembly = findCodeEdit(QStringLiteral("disassembly"), 2)) {
+            if (disassembly->metaObject()->indexOfMethod("refresh()") >= 0)
+                QMetaObject::invokeMethod(disassembly, "refresh");
+            else
+                disassembly->update();
+        }
+
+    const bool proxy = isProxyKey(key);
+    if ((proxy || key == QLatin1String("Environment/Internet/RSS Update"))
+        && settingFlag(EnvironmentSettings::InternetRSSUpdate, false))
+        updateFeeds();
+    if ((proxy || key == QLatin1String("Environment/Internet/Check Packages")) && packages)
+        packages->refreshPackageList();
+    if (proxy || key == QLatin1String("Environment/Internet/Check Updates"))
+        refreshReleaseUpdateAvailableIcon();
+
+    if (key == QLatin1String("Environment/Application Monospace Font")
+        || key == QLatin1String("Environment/Application Main Font"))
+        restartRequired = true;
+    if (key == QLatin1String("Environment/Macros/Global Macros"))
+        if (PropertyValue *macros = catalogueValue(EnvironmentSettings::MacrosGlobalMacros))
+            if (MacroSystem *system = macroSystem())
+                system->setGlobalMacrosText(macros->toStringList(false));
+    // "Text Editor/FormattingStyle": the editors read the formatting settings afresh every time
+    // they format, so there is nothing to load here.
+}
+
+void KestWindow::applyLargeIcons()
+{
+    const int size = settingFlag(EnvironmentSettings::GeneralLargeIcons, false) ? 24 : 16;
+    setIconSize(QSize(size, size));
+}
+
+void KestWindow::applyRibbonSetting()
+{
+    const bool shown = settingFlag(EnvironmentSettings::GeneralRibbonShow, false);
+    if (FluentRibbon *ribbon = mainRibbon())
+        ribbon->setVisible(shown);
+    if (toggleRibbonButton) {
+        toggleRibbonButton->setIcon(commandIconSet(shown ? QStringLiteral("frame-up") : QStringLiteral("frame-down")));
+        toggleRibbonButton->setToolTip(shown ? QStringLiteral("Minimize the ribbon") : QStringLiteral("Expand the ribbon"));
+    }
+}
+
+void KestWindow::applyStatusBarSettings()
+{
+    struct Field {
+        QWidget *widget;
+        int setting;
+        KestAction *Actions::*command;
+    };
+    const Field fields[] = {
+        {stateField, EnvironmentSettings::GeneralStatusBarShowTarget, &Actions::ToggleTargetDeviceStatus},
+        {buildCountsField, EnvironmentSettings::GeneralStatusBarShowBuildStatus, &Actions::ToggleBuildStatus},
+        {insertModeField, EnvironmentSettings::GeneralStatusBarShowInsertMode, &Actions::ToggleInsertOverwriteStatus},
+        {positionField, EnvironmentSettings::GeneralStatusBarShowCaretPos, &Actions::ToggleCaretPositionStatus},
+        {readOnlyField, EnvironmentSettings::GeneralStatusBarShowReadOnly, &Actions::ToggleReadOnlyStatus},
+        {clockField, EnvironmentSettings::GeneralStatusBarShowTime, &Actions::ToggleTimeStatus},
+        {nullptr, EnvironmentSettings::GeneralStatusBarShowSizeGrip, &Actions::ToggleStatusBarSizeGrip},
+    };
+    Actions *actions = Actions::instance();
+    for (const Field &field : fields) {
+        const bool on = settingFlag(field.setting, true);
+        if (field.widget)
+            setVisible(field.widget, on);
+        else if (statusBarWidget && !(windowState() & Qt::WindowMaximized))
+            statusBarWidget->setSizeGripEnabled(on);
+        if (actions)
+            setCommandOn(actions->*field.command, on);
+    }
+    if (statusBarWidget)
+        statusBarWidget->update();
+}
+
+void KestWindow::restoreAndShow()
+{
+    applyLargeIcons();
+
+    if (PropertyValue *toolbars = catalogueValue(EnvironmentSettings::MainWindowToolbarState)) {
+        const QByteArray stored = QByteArray::fromBase64(toolbars->value().toLatin1());
+        // Restoring shows and hides toolbars; that is not the user choosing for the perspective.
+        const bool suspended = perspectiveRecordingSuspended();
+        setPerspectiveRecordingSuspended(true);
+        if (!stored.isEmpty())
+            restoreState(stored);
+        setPerspectiveRecordingSuspended(suspended);
+    }
+
+    for (const char *key : {"Environment/General/Status Bar", "Environment/General/Ribbon/Show",
+                            "Environment/General/Show Contents While Sizing"})
+        settingChanged(QLatin1String(key));
+    if (EnvironmentSettings *settings = environmentSettings())
+        connect(settings, &EnvironmentSettings::settingChanged, this, &KestWindow::settingChanged,
+                Qt::UniqueConnection);
+
+    QRect geometry;
+    if (PropertyValue *stored = catalogueValue(EnvironmentSettings::MainWindowGeometry))
+        geometry = storedRect(stored->value());
+    if (geometry.width() <= 0 || geometry.height() <= 0)
+        geometry = QRect(50, 50, 650, 440);
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect clipped = geometry.intersected(screen->availableVirtualGeometry());
+        if (!clipped.isEmpty())
+            geometry = clipped;
+        else
+            geometry = QRect(50, 50, 650, 440).intersected(screen->availableVirtualGeometry());
+    }
+    normalGeometry = geometry;
+    setGeometry(geometry);
+
+    const QString shown =
+        catalogueValue(EnvironmentSettings::MainWindowState) ? catalogueValue(EnvironmentSettings::MainWindowState)->value()
+                                                             : QString();
+    if (shown == QLatin1String("Fulled"))
+        viewFullScreenToggled(true);
+    else if (shown == QLatin1String("Maximized"))
+        showMaximized();
+    else
+        show();
+
+    updateColorScheme();
+}
+
+void KestWindow::updateColorScheme()
+{
+    if (PropertyValue *stored = catalogueValue(EnvironmentSettings::TextEditorColorSchemeV4))
+        applyStoredScheme(stored->toStringList(false));
+    setTextLogColors(QColor(), currentScheme().styles[CodeEditScheme::FindHighlight].background);
+}
+
+void KestWindow::setTextLogColors(const QColor &, const QColor &) {}
+
+// --- Options commands ----------------------------------------------------------------------------
+
+void KestWindow::runOptionsDialog(const QString &page)
+{
+    QWidget *dialog = createEnvironmentOptionsDialog(page);
+    if (!dialog)
+        return;
+    dialog->setWindowIcon(QIcon());
+    if (auto *modal = qobject_cast<QDialog *>(dialog))
+        modal->exec();
+    delete dialog;
+}
+
+void KestWindow::viewEnvironmentOptionsDialog(const QString &page) { runOptionsDialog(page); }
+
+void KestWindow::viewEditorProperties() { viewEnvironmentOptionsDialog(QStringLiteral("Text Editor")); }
+
+void KestWindow::toolOptionsClicked()
+{
+    restartRequired = false;
+    clearPendingSettings();
+    runOptionsDialog(lastOptionsPage());
+    applyPendingSettings();
+    if (!restartRequired)
+        return;
+    const QString title = productTitle();
+    const int answer = KestMessageBox::ask(
+        KestMessageBox::Warning, this, title, QStringLiteral("Restart Required"),
+        QStringLiteral("<p>") + title
+            + QStringLiteral(" needs to be restarted in order for the setting changes to take effect.</p>"
+                             "<p>Do you want to restart now?</p>"),
+        MessageBoxYes, MessageBoxNo | MessageBoxDefault | MessageBoxEscape);
+    if ((answer & 0xff) != MessageBoxYes)
+        return;
+    if (!queryCloseSolution(QStringLiteral("Restarting")))
+        return;
+    if (EnvironmentSettings *settings = environmentSettings())
+        settings->saveSettings();
+    requestRestart();
+    QMetaObject::invokeMethod(this, "close", Qt::QueuedConnection);
+}

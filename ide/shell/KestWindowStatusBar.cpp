@@ -1,0 +1,278 @@
+// The main window's own furniture: the status bar and its fields, the toolbars, the ribbon,
+// full-screen mode and the perspective commands. The toggles only flip environment settings;
+// settingChanged (KestWindowSettings.cpp) applies them, so the options dialog, a script and a
+// command all have the same effect.
+
+#include "ide/shell/KestWindow.h"
+
+#include "ide/commands/Actions.h"
+#include "ide/commands/GUIBuilder.h"
+#include "ide/commands/KestAction.h"
+#include "ide/commands/icons/CommandIcons.h"
+#include "ide/editor/CodeEdit.h"
+#include "kit/KestLabel.h"
+#include "kit/KestPopupMenu.h"
+#include "kit/KestStatusBar.h"
+#include "project/model/ProjectSystem.h"
+#include "properties/EnvironmentPropertyValue.h"
+#include "properties/EnvironmentSettings.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
+#include <QLocale>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimerEvent>
+#include <QToolBar>
+
+namespace {
+
+PropertyValue *catalogueValue(int id)
+{
+    EnvironmentSettings *settings = environmentSettings();
+    return settings ? settings->setting(id) : nullptr;
+}
+
+void flipSetting(int id)
+{
+    if (PropertyValue *value = catalogueValue(id))
+        value->setValue(!value->toBool());
+}
+
+void storeSetting(int id, bool on)
+{
+    if (PropertyValue *value = catalogueValue(id))
+        value->setValue(on);
+}
+
+bool settingFlag(int id, bool fallback)
+{
+    PropertyValue *value = catalogueValue(id);
+    return value ? value->toBool() : fallback;
+}
+
+} // namespace
+
+// --- Toggles -------------------------------------------------------------------------------------
+
+void KestWindow::toggleTargetDeviceStatusDisplay() { flipSetting(EnvironmentSettings::GeneralStatusBarShowTarget); }
+
+void KestWindow::toggleBuildStatusDisplay() { flipSetting(EnvironmentSettings::GeneralStatusBarShowBuildStatus); }
+
+void KestWindow::toggleInsertOverwriteStatusDisplay()
+{
+    flipSetting(EnvironmentSettings::GeneralStatusBarShowInsertMode);
+}
+
+void KestWindow::toggleReadOnlyStatusDisplay() { flipSetting(EnvironmentSettings::GeneralStatusBarShowReadOnly); }
+
+void KestWindow::toggleCaretPositionStatusDisplay() { flipSetting(EnvironmentSettings::GeneralStatusBarShowCaretPos); }
+
+void KestWindow::toggleTimeDisplay() { flipSetting(EnvironmentSettings::GeneralStatusBarShowTime); }
+
+void KestWindow::toggleStatusBarSizeGrip() { flipSetting(EnvironmentSettings::GeneralStatusBarShowSizeGrip); }
+
+void KestWindow::toggleStatusBar() { flipSetting(EnvironmentSettings::StatusBar); }
+
+void KestWindow::toggleRibbon() { flipSetting(EnvironmentSettings::GeneralRibbonShow); }
+
+void KestWindow::hideStatusBar() { storeSetting(EnvironmentSettings::StatusBar, false); }
+
+void KestWindow::showStatusBar() { storeSetting(EnvironmentSettings::StatusBar, true); }
+
+// --- Status bar ----------------------------------------------------------------------------------
+
+void KestWindow::copyStatusBarMessage()
+{
+    if (!statusBarWidget)
+        return;
+    const QString text =
+        statusBarWidget->currentMessage().isEmpty() ? statusBarWidget->specialText() : statusBarWidget->currentMessage();
+    QApplication::clipboard()->setText(text);
+}
+
+void KestWindow::showStatusBarMenu(const QPoint &position)
+{
+    KestPopupMenu menu(this, QStringLiteral("StatusBarMenu"));
+    if (GUIBuilder *builder = guiBuilder())
+        builder->build(&menu, QStringLiteral("StatusBarMenu"));
+    if (KestAction *copy = GUIBuilder::findCommand(QStringLiteral("CopyStatusBarMessage")))
+        copy->setEnabled(statusBarWidget
+                         && !(statusBarWidget->currentMessage().isEmpty() && statusBarWidget->specialText().isEmpty()));
+    menu.clearAccelerators();
+    menu.exec(position);
+}
+
+void KestWindow::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != periodicTimer || destroying) {
+        QMainWindow::timerEvent(event);
+        return;
+    }
+    periodicTick(QDateTime::currentDateTime());
+}
+
+void KestWindow::periodicTick(const QDateTime &now)
+{
+    if (state == Running && stateField) {
+        stateField->setPixmap(0, commandIcon(blinkPhase ? QStringLiteral("go") : QStringLiteral("stop")));
+        blinkPhase = !blinkPhase;
+    }
+    if (!clockField)
+        return;
+    const QTime time = now.time();
+    const QString text = QString::asprintf("%02d:%02d", time.hour(), time.minute());
+    if (clockField->text() != text)
+        clockField->setText(text);
+    const QDate date = now.date();
+    if (date != clockDate) {
+        clockDate = date;
+        const QLocale locale;
+        clockField->setToolTip(QStringLiteral("%1 %2 %3 %4")
+                                   .arg(locale.dayName(date.dayOfWeek(), QLocale::LongFormat))
+                                   .arg(date.day())
+                                   .arg(locale.monthName(date.month(), QLocale::LongFormat))
+                                   .arg(date.year()));
+    }
+}
+
+// --- Toolbars ------------------------------------------------------------------------------------
+
+QList<QToolBar *> KestWindow::menuToolbars() const
+{
+    // What the toolkit's own dock menu would list: the window's toolbars in a toolbar area whose
+    // toggle is offered.
+    QList<QToolBar *> list;
+    for (QToolBar *toolbar : findChildren<QToolBar *>(Qt::FindDirectChildrenOnly))
+        if (!toolbar->windowTitle().isEmpty() && toolBarArea(toolbar) != Qt::NoToolBarArea
+            && toolbar->toggleViewAction()->isVisible())
+            list.append(toolbar);
+    return list;
+}
+
+void KestWindow::showAllToolbars()
+{
+    for (QToolBar *toolbar : menuToolbars())
+        toolbar->show();
+}
+
+void KestWindow::hideAllToolbars()
+{
+    for (QToolBar *toolbar : menuToolbars())
+        toolbar->hide();
+}
+
+void KestWindow::toolbarMenuAboutToShow()
+{
+    if (!toolbarMenu)
+        return;
+    toolbarMenu->clear();
+    for (QToolBar *toolbar : menuToolbars()) {
+        QAction *item = toolbarMenu->addAction(toolbar->windowTitle());
+        item->setCheckable(true);
+        item->setChecked(!toolbar->isHidden());
+        QPointer<QToolBar> guarded(toolbar);
+        connect(item, &QAction::triggered, this, [guarded] {
+            if (guarded)
+                guarded->setVisible(guarded->isHidden());
+        });
+    }
+    toolbarMenu->addSeparator();
+    if (Actions *actions = Actions::instance()) {
+        if (actions->ShowAllToolbars)
+            toolbarMenu->addAction(actions->ShowAllToolbars);
+        if (actions->HideAllToolbars)
+            toolbarMenu->addAction(actions->HideAllToolbars);
+    }
+    toolbarMenu->clearAccelerators();
+}
+
+// --- Full screen ---------------------------------------------------------------------------------
+
+void KestWindow::viewFullScreenToggled(bool on)
+{
+    if (Actions *actions = Actions::instance(); actions && actions->ViewFullScreen) {
+        const bool blocked = actions->ViewFullScreen->blockSignals(true);
+        actions->ViewFullScreen->setOn(on);
+        actions->ViewFullScreen->blockSignals(blocked);
+    }
+    delete fullScreenExitItem.data();
+    fullScreenItemId = NoFullScreenItem;
+    if (on) {
+        // The kit's menu-bar style draws item texts, not icons: the item names itself.
+        QAction *exitItem = menuBar()->addAction(QStringLiteral("Exit Full Screen"));
+        exitItem->setObjectName(QStringLiteral("exit-full-screen"));
+        exitItem->setToolTip(QStringLiteral("Leave full-screen mode"));
+        exitItem->setShortcut(QKeySequence());
+        connect(exitItem, &QAction::triggered, this, &KestWindow::exitFullScreenMode);
+        fullScreenExitItem = exitItem;
+        fullScreenItemId = menuBar()->actions().indexOf(exitItem);
+        if (statusBarWidget)
+            statusBarWidget->hide();
+        // Without a window manager nothing resizes the window, so it takes the screen first (a
+        // geometry set after the state would end full-screen mode); the normal geometry stays.
+        const QRect normal = normalGeometry;
+        if (QScreen *display = screen(); display && !(windowState() & Qt::WindowFullScreen))
+            setGeometry(display->geometry());
+        showFullScreen();
+        normalGeometry = normal;
+    } else {
+        if (statusBarWidget && settingFlag(EnvironmentSettings::StatusBar, true))
+            statusBarWidget->show();
+        const QRect normal = normalGeometry;
+        showNormal();
+        if (normal.isValid())
+            setGeometry(normal);
+    }
+}
+
+void KestWindow::exitFullScreenMode() { viewFullScreenToggled(false); }
+
+// --- Perspectives --------------------------------------------------------------------------------
+
+void KestWindow::activePerspectiveMenuAboutToShow()
+{
+    if (!activePerspectiveMenu)
+        return;
+    activePerspectiveMenu->clear();
+    const QStringList names = perspectiveNames();
+    const QIcon icon = commandIconSet(QStringLiteral("preview-view"));
+    for (int i = 0; i < names.size(); ++i) {
+        QAction *item = activePerspectiveMenu->addAction(icon, names.at(i));
+        item->setCheckable(true);
+        item->setChecked(names.at(i) == perspective);
+        connect(item, &QAction::triggered, this, [this, i] { activePerspectiveSelected(i); });
+    }
+}
+
+void KestWindow::activePerspectiveSelected(int index)
+{
+    const QStringList names = perspectiveNames();
+    if (index >= 0 && index < names.size())
+        setPerspective(names.at(index));
+}
+
+void KestWindow::viewToggleDocks()
+{
+    CodeEdit *active = activeCodeEdit(true);
+    const QString hideDocks = QStringLiteral("Hide Docks");
+    if (perspective != hideDocks && perspectiveNames().contains(hideDocks)) {
+        setPerspective(hideDocks);
+    } else {
+        ProjectSystem *system = projectSystem();
+        const bool solution = system && system->hasSolution();
+        setPerspective(state == Running || state == Stopped ? QStringLiteral("Debug")
+                       : solution                           ? QStringLiteral("Standard")
+                                                            : QStringLiteral("Welcome"));
+    }
+    if (active)
+        focusWindow(active);
+}
+
+void KestWindow::enterDebugPerspective()
+{
+    if (state != Running && state != Stopped)
+        setPerspective(QStringLiteral("Debug"));
+    setState(Stopped);
+}

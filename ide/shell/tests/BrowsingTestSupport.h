@@ -1,0 +1,139 @@
+// The main window of the link, help, navigation and printing tests: the test flavour with the
+// dialogs of other parts answered by the test, and stand-ins for the browsing windows.
+#pragma once
+
+#include "ide/shell/BrowsingRoles.h"
+#include "ide/shell/testing/TestKestWindow.h"
+#include "ShellTestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+
+class BrowsingWindow : public TestKestWindow {
+public:
+    using KestWindow::browserBack;
+    using KestWindow::browserForward;
+    using KestWindow::browserUrl;
+    using KestWindow::currentWaypoint;
+    using KestWindow::highlightedLink;
+    using KestWindow::goToHeader;
+    using KestWindow::goToHeaderOpposite;
+    using KestWindow::undoMultiple;
+    using KestWindow::PageSetup;
+    using KestWindow::packageFileInstalled;
+    using KestWindow::packageRemoved;
+    using KestWindow::redoMultiple;
+
+    void loadSolution(const FilePath &path) override { solutions.append(path.path()); }
+    int execPackageManager(const PackageManagerPresets &presets) override
+    {
+        managerRuns.append(presets);
+        return managerAnswer;
+    }
+    QWidget *createHistoryView(HistoryManager *list, const QString &title) override
+    {
+        return historyView ? historyView(list, title) : nullptr;
+    }
+    void execVerifyDiff(const QString &firstName, LoadFileSections &, const QString &secondName,
+                        LoadFileSections &) override
+    {
+        comparedFiles = {firstName, secondName};
+    }
+    QString askOpenFileName() override { return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst(); }
+    bool execPrintDialog(QPrinter *printer) override { return printSetup ? printSetup(printer) : false; }
+    bool execPageSetup(PageSetup &setup) override { return pageSetupAnswer ? pageSetupAnswer(setup) : false; }
+    void writeHistories() override { calls << QStringLiteral("writeHistories"); }
+
+    QStringList solutions;
+    QList<PackageManagerPresets> managerRuns;
+    int managerAnswer = 0;
+    std::function<QWidget *(HistoryManager *, const QString &)> historyView;
+    QStringList comparedFiles;
+    QStringList openAnswers;
+    std::function<bool(QPrinter *)> printSetup;
+    std::function<bool(PageSetup &)> pageSetupAnswer;
+};
+
+// The web browser window: what it was asked to show.
+class FakeWebBrowser : public QWidget, public WebBrowserRole {
+public:
+    explicit FakeWebBrowser(QWidget *parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
+    QWidget *browserWidget() override { return this; }
+    void setSource(const QString &address, const QString &title) override
+    {
+        shown.append(title.isEmpty() ? address : address + QStringLiteral(" | ") + title);
+    }
+    void showHtmlPage(const QString &html, const QString &title, const QString &address) override
+    {
+        shown.append(QStringLiteral("html ") + address + QStringLiteral(" | ") + title + QStringLiteral(" | ") + html);
+    }
+    void findWords(const QStringList &words) override { found += words; }
+
+    QStringList shown;
+    QStringList found;
+};
+
+// A program that writes its arguments, one a line, to a file: the browser or desktop opener
+// the tests watch.
+struct ArgvRecorder {
+    QTemporaryDir dir;
+    QString program;
+    QString output;
+
+    explicit ArgvRecorder(const QString &name = QStringLiteral("browser"))
+    {
+        program = dir.filePath(name);
+        output = dir.filePath(QStringLiteral("argv.txt"));
+        QFile script(program);
+        script.open(QIODevice::WriteOnly);
+        script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + output.toUtf8() + ".$$\"\nmv \""
+                     + output.toUtf8() + ".$$\" \"" + output.toUtf8() + "\"\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    // The arguments of the run, once it has written them.
+    QStringList arguments() const
+    {
+        QFile file(output);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    bool ran() const { return QFile::exists(output); }
+    void forget() const { QFile::remove(output); }
+};
+
+// The fixture of these tests: the window (shown when a test needs the focus) and a directory of
+// files.
+struct BrowsingFixture : MainWindowTest<BrowsingWindow> {
+    QTemporaryDir files;
+
+    BrowsingWindow &shownWindow()
+    {
+        BrowsingWindow &w = make();
+        w.setDisplayEnabled(true);
+        w.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        return w;
+    }
+    QString write(const QString &name, const QByteArray &text = "int a;\n")
+    {
+        const QString path = files.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return path;
+    }
+    static void settle()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+};

@@ -1,0 +1,369 @@
+// Closing and saving groups of editors, the active file's path, binary compare, printing to
+// PDF (checked with poppler's pdfinfo and pdftoppm), multi-step undo and keystroke recording.
+
+#include "core/HException.h"
+#include "ide/commands/Actions.h"
+#include "ide/commands/KestAction.h"
+#include "ide/editor/CodeEdit.h"
+#include "ide/editor/core/KeystrokeMacro.h"
+#include "ide/editor/tests/BoxAnswerer.h"
+#include "ide/shell/WindowGroup.h"
+#include "properties/EnvironmentSettings.h"
+#include "properties/PropertyValue.h"
+#include "BrowsingTestSupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+struct ClosingFixture : BrowsingFixture {
+    void setSetting(const char *key, const QString &value)
+    {
+        PropertyValue *setting = env->settings->findSetting(QLatin1String(key));
+        ASSERT_NE(setting, nullptr) << key;
+        setting->setValue(value);
+    }
+};
+
+// What pdfinfo says of the file: its page count and the size of its pages in whole millimetres.
+struct PdfFacts {
+    int pages = 0;
+    int widthMm = 0;
+    int heightMm = 0;
+};
+
+PdfFacts pdfFacts(const QString &path)
+{
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {path});
+    EXPECT_TRUE(info.waitForFinished(60000));
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    PdfFacts facts;
+    const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(text);
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(text);
+    EXPECT_TRUE(pages.hasMatch() && size.hasMatch()) << text.toStdString();
+    facts.pages = pages.captured(1).toInt();
+    facts.widthMm = int(std::lround(size.captured(1).toDouble() * 25.4 / 72));
+    facts.heightMm = int(std::lround(size.captured(2).toDouble() * 25.4 / 72));
+    return facts;
+}
+
+// The top-left corner of the ink on the first page, in millimetres, from pdftoppm's rendering.
+QPoint inkCornerMm(const QString &pdf, const QString &stem)
+{
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-gray"),
+                                              QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                              QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, stem});
+    EXPECT_TRUE(render.waitForFinished(60000));
+    QFile file(stem + QStringLiteral(".pgm"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QPoint(-1, -1);
+    const QByteArray data = file.readAll();
+    // "P5\n<width> <height>\n255\n" and a byte per pixel.
+    const QList<QByteArray> header = data.left(64).split('\n');
+    const QList<QByteArray> size = header.value(1).split(' ');
+    const int width = size.value(0).toInt();
+    const int height = size.value(1).toInt();
+    const qsizetype start = header.value(0).size() + header.value(1).size() + header.value(2).size() + 3;
+    int left = width;
+    int top = height;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (uchar(data.at(start + qsizetype(y) * width + x)) < 128) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+            }
+    // 254 dots per inch: ten dots a millimetre.
+    return QPoint(left / 10, top / 10);
+}
+
+TEST_F(ClosingFixture, ClosingStopsAtTheFirstWindowThatRefuses)
+{
+    BrowsingWindow &w = shownWindow();
+    FakeEdit *first = w.addDocument(QStringLiteral("one"));
+    FakeEdit *refusing = w.addDocument(QStringLiteral("two"));
+    FakeEdit *last = w.addDocument(QStringLiteral("three"));
+    refusing->refuseClose = true;
+    EXPECT_FALSE(w.closeWindows({first, refusing, last}));
+    EXPECT_EQ(first->closeRequests, 1);
+    EXPECT_EQ(refusing->closeRequests, 1);
+    EXPECT_EQ(last->closeRequests, 0);
+    refusing->refuseClose = false;
+    EXPECT_TRUE(w.closeWindows({refusing, last}));
+}
+
+TEST_F(ClosingFixture, UneditedAndOtherWindowsCloseLeavingTheRest)
+{
+    BrowsingWindow &w = shownWindow();
+    FakeEdit *clean = w.addDocument(QStringLiteral("clean"));
+    FakeEdit *changed = w.addDocument(QStringLiteral("changed"));
+    FakeEdit *current = w.addDocument(QStringLiteral("current"));
+    changed->modified = true;
+    w.closeAllUneditedWindows();
+    EXPECT_EQ(clean->closeRequests, 1);
+    EXPECT_EQ(changed->closeRequests, 0);
+    EXPECT_EQ(current->closeRequests, 1);
+
+    BrowsingWindow &v = w;
+    FakeEdit *a = v.addDocument(QStringLiteral("a"));
+    FakeEdit *b = v.addDocument(QStringLiteral("b"));
+    ASSERT_EQ(v.editLeftGroup->currentWidget(), b);
+    v.closeOtherWindows();
+    EXPECT_EQ(a->closeRequests, 1);
+    EXPECT_EQ(b->closeRequests, 0);
+}
+
+TEST_F(ClosingFixture, SaveAllGoesOnAfterAFailureAndStillWritesHistories)
+{
+    BrowsingWindow &w = shownWindow();
+    const QString good = write(QStringLiteral("good.c"), "int a;\nint z;\n");
+    const QString lost = write(QStringLiteral("lost.c"), "int b;\nint y;\n");
+    CodeEdit *failing = w.openTextFile(FilePath(lost), 0);
+    CodeEdit *saving = w.openTextFile(FilePath(good), 0);
+    ASSERT_TRUE(failing && saving);
+    for (CodeEdit *editor : {failing, saving}) {
+        editor->documentStart();
+        editor->deleteLine();
+        ASSERT_TRUE(editor->isModified());
+    }
+    // The first file's directory goes away: its save fails and says so.
+    failing->setFileName(FilePath(files.filePath(QStringLiteral("gone/lost.c"))), false);
+    w.calls.clear();
+    bool saved = true;
+    {
+        BoxAnswerer boxes({QStringLiteral("OK"), QStringLiteral("OK")});
+        saved = w.saveAll();
+    }
+    EXPECT_FALSE(saved);
+    QFile file(good);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("int z;\n"));
+    EXPECT_FALSE(saving->isModified());
+    EXPECT_TRUE(w.calls.contains(QStringLiteral("writeHistories")));
+}
+
+TEST_F(ClosingFixture, FullPathGoesToTheClipboardWithNativeSeparators)
+{
+    BrowsingWindow &w = shownWindow();
+    FakeEdit *edit = w.addDocument(QStringLiteral("x.c"));
+    edit->setFocus();
+    settle();
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    w.copyFullPath();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("/fake/x.c"));
+    edit->setFilePath(FilePath());
+    w.copyFullPath();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("/fake/x.c"));
+}
+
+TEST_F(ClosingFixture, BinaryCompareReadsBothFilesOrSaysTheSectionsCannotBeRead)
+{
+    BrowsingWindow &w = make();
+    const QString a = write(QStringLiteral("a.bin"), "\x01\x02\x03");
+    const QString b = write(QStringLiteral("b.bin"), "\x01\x05\x03");
+    w.openAnswers = {a, b};
+    w.binaryCompare();
+    EXPECT_EQ(w.comparedFiles, (QStringList{a, b}));
+
+    w.comparedFiles.clear();
+    w.openAnswers = {a};
+    w.binaryCompare();
+    EXPECT_TRUE(w.comparedFiles.isEmpty());
+
+    w.openAnswers = {a, files.filePath(QStringLiteral("missing.bin"))};
+    try {
+        w.binaryCompare();
+        ADD_FAILURE() << "no exception";
+    } catch (const HException &e) {
+        EXPECT_EQ(e.message(), "cannot read sections from load file");
+    }
+    EXPECT_TRUE(w.comparedFiles.isEmpty());
+}
+
+TEST_F(ClosingFixture, PrintingWritesEachPageWithItsMessagesWithinTheMargins)
+{
+    struct Case {
+        const char *orientation;
+        int width;
+        int height;
+    };
+    for (const Case &c : {Case{"Portrait", 210, 297}, Case{"Landscape", 297, 210}}) {
+        SCOPED_TRACE(c.orientation);
+        BrowsingWindow &w = shownWindow();
+        setSetting("Environment/Printing/Orientation", QLatin1String(c.orientation));
+        setSetting("Environment/Printing/Page Size", QStringLiteral("A4"));
+        setSetting("Environment/Printing/Left Margin", QStringLiteral("25"));
+        setSetting("Environment/Printing/Top Margin", QStringLiteral("30"));
+        FakeCodeEdit *editor = w.addEditor(QStringLiteral("long.c"));
+        QString text;
+        for (int i = 1; i <= 90; ++i)
+            text += QStringLiteral("line %1 of the document\n").arg(i);
+        editor->setText(text);
+        editor->setFocus();
+        settle();
+        const QString pdf = files.filePath(QStringLiteral("%1.pdf").arg(QLatin1String(c.orientation)));
+        w.printSetup = [&](QPrinter *printer) {
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(pdf);
+            return true;
+        };
+        QSignalSpy messages(&w, &KestWindow::message);
+        w.print();
+        const int pages = editor->pageCount();
+        ASSERT_GE(pages, 2);
+        QStringList expected{QStringLiteral("Printing...")};
+        for (int page = 1; page <= pages; ++page)
+            expected.append(QStringLiteral("Printing (page %1)...").arg(page));
+        expected.append(QStringLiteral("Printed"));
+        QStringList seen;
+        for (const QList<QVariant> &m : messages)
+            seen.append(m.first().toString());
+        EXPECT_EQ(seen, expected);
+
+        const PdfFacts facts = pdfFacts(pdf);
+        EXPECT_EQ(facts.pages, pages);
+        EXPECT_EQ(facts.widthMm, c.width);
+        EXPECT_EQ(facts.heightMm, c.height);
+        const QPoint ink = inkCornerMm(pdf, files.filePath(QLatin1String(c.orientation)));
+        EXPECT_GE(ink.x(), 25);
+        EXPECT_LE(ink.x(), 30);
+        EXPECT_GE(ink.y(), 30);
+        EXPECT_LE(ink.y(), 40);
+        window.reset();
+    }
+}
+
+TEST_F(ClosingFixture, NothingPrintsWithoutAPrintableWidgetOrWhenTheSetupIsCancelled)
+{
+    BrowsingWindow &w = shownWindow();
+    int setups = 0;
+    w.printSetup = [&](QPrinter *) {
+        ++setups;
+        return false;
+    };
+    QSignalSpy messages(&w, &KestWindow::message);
+    FakeEdit *document = w.addDocument(QStringLiteral("plain"));
+    document->setFocus();
+    settle();
+    w.print();
+    EXPECT_EQ(setups, 0);
+    FakeCodeEdit *editor = w.addEditor(QStringLiteral("code.c"));
+    editor->setFocus();
+    settle();
+    w.print();
+    EXPECT_EQ(setups, 1);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(ClosingFixture, PageSetupStartsFromTheSettingsAndWritesBackWhatWasAccepted)
+{
+    BrowsingWindow &w = make();
+    setSetting("Environment/Printing/Page Size", QStringLiteral("Letter"));
+    BrowsingWindow::PageSetup offered;
+    w.pageSetupAnswer = [&](BrowsingWindow::PageSetup &setup) {
+        offered = setup;
+        setup.left = 10;
+        setup.orientation = 1;
+        setup.pageSize = 8;
+        return true;
+    };
+    w.pageSetup();
+    EXPECT_EQ(offered.pageSize, 2);
+    EXPECT_EQ(offered.left, 25);
+    EXPECT_EQ(env->settings->findSetting(QStringLiteral("Environment/Printing/Left Margin"))->value(), QStringLiteral("10"));
+    EXPECT_EQ(env->settings->findSetting(QStringLiteral("Environment/Printing/Orientation"))->value(),
+              QStringLiteral("Landscape"));
+    EXPECT_EQ(env->settings->findSetting(QStringLiteral("Environment/Printing/Page Size"))->value(), QStringLiteral("A3"));
+}
+
+TEST_F(ClosingFixture, UndoAndRedoStepsCountFromTheChosenEntry)
+{
+    BrowsingWindow &w = shownWindow();
+    FakeCodeEdit *editor = w.addEditor(QStringLiteral("steps.c"));
+    editor->setFocus();
+    settle();
+    editor->setText(QStringLiteral("a\nb\nc\nd\n"));
+    editor->documentStart();
+    for (int i = 0; i < 3; ++i)
+        editor->deleteLine();
+    ASSERT_EQ(editor->buffer().lineText(0), QStringLiteral("d"));
+    // The first entry of the undo list is one step.
+    w.undoMultiple(1);
+    EXPECT_EQ(editor->buffer().lineText(0), QStringLiteral("b"));
+    w.undoMultiple(-1);
+    EXPECT_EQ(editor->buffer().lineText(0), QStringLiteral("b"));
+    w.redoMultiple(0);
+    EXPECT_EQ(editor->buffer().lineText(0), QStringLiteral("c"));
+}
+
+TEST_F(ClosingFixture, RecordingCommandsSwapTheirKeysAndKeepOrEmptyTheKeystrokes)
+{
+    BrowsingWindow &w = shownWindow();
+    Actions *actions = Actions::instance();
+    KestAction *start = actions->MacroStartRecording;
+    KestAction *stop = actions->MacroStopRecording;
+    const QKeySequence keys = start->accel();
+    ASSERT_FALSE(keys.isEmpty());
+    KeystrokeMacro::setState(KeystrokeMacro::Off);
+    KeystrokeMacro::clear();
+
+    // Only with a code editor in the focus.
+    w.startRecording();
+    EXPECT_EQ(KeystrokeMacro::state(), KeystrokeMacro::Off);
+    FakeCodeEdit *editor = w.addEditor(QStringLiteral("keys.c"));
+    editor->setFocus();
+    settle();
+
+    w.startRecording();
+    EXPECT_EQ(KeystrokeMacro::state(), KeystrokeMacro::Recording);
+    EXPECT_FALSE(start->isEnabled());
+    EXPECT_FALSE(actions->MacroPlayRecording->isEnabled());
+    EXPECT_TRUE(stop->isEnabled());
+    EXPECT_TRUE(actions->MacroCancelRecording->isEnabled());
+    EXPECT_EQ(stop->accel(), keys);
+    EXPECT_TRUE(start->accel().isEmpty());
+    QTest::keyClicks(editor, QStringLiteral("ab"));
+    const auto recorded = KeystrokeMacro::entries();
+    ASSERT_FALSE(recorded.isEmpty());
+
+    w.pauseRecording(true);
+    EXPECT_EQ(KeystrokeMacro::state(), KeystrokeMacro::Paused);
+    // Starting again while paused keeps the pause and the keystrokes.
+    w.startRecording();
+    EXPECT_EQ(KeystrokeMacro::state(), KeystrokeMacro::Paused);
+    EXPECT_EQ(KeystrokeMacro::entries(), recorded);
+    w.pauseRecording(false);
+    EXPECT_EQ(KeystrokeMacro::state(), KeystrokeMacro::Recording);
+
+    w.stopRecording();
+    EXPECT_EQ(KeystrokeMacro::state(), KeystrokeMacro::Off);
+    EXPECT_EQ(KeystrokeMacro::entries(), recorded);
+    EXPECT_EQ(start->accel(), keys);
+    EXPECT_TRUE(stop->accel().isEmpty());
+    EXPECT_TRUE(start->isEnabled());
+    EXPECT_FALSE(stop->isEnabled());
+
+    const QString before = editor->buffer().lineText(0);
+    w.playRecording();
+    EXPECT_EQ(editor->buffer().lineText(0), before + QStringLiteral("ab"));
+
+    w.startRecording();
+    w.cancelRecording();
+    EXPECT_EQ(KeystrokeMacro::state(), KeystrokeMacro::Off);
+    EXPECT_TRUE(KeystrokeMacro::entries().isEmpty());
+    EXPECT_EQ(start->accel(), keys);
+}
+
+} // namespace

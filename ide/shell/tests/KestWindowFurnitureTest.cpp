@@ -1,0 +1,517 @@
+// The main window's furniture: status-bar fields and their settings, the clock and the stop
+// button, the toolbar menu, the ribbon, full screen and the perspective commands; and the
+// settings the window follows, with restoreAndShow and the options command's restart question.
+
+#include "ide/commands/Actions.h"
+#include "ide/commands/GUIBuilder.h"
+#include "ide/commands/KestAction.h"
+#include "ide/editor/tests/BoxAnswerer.h"
+#include "ide/packages/PackageSystem.h"
+#include "ide/shell/testing/TestKestWindow.h"
+#include "kit/KestLabel.h"
+#include "kit/KestPopupMenu.h"
+#include "kit/KestStatusBar.h"
+#include "kit/KestToolBar.h"
+#include "kit/KestToolButton.h"
+#include "properties/EnvironmentPropertyValue.h"
+#include "properties/MacroSystem.h"
+#include "ShellTestSupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QLabel>
+#include <QLocale>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FurnitureWindow : public TestKestWindow {
+public:
+    using KestWindow::clockField;
+    using KestWindow::insertModeField;
+    using KestWindow::periodicTick;
+    using KestWindow::positionField;
+    using KestWindow::readOnlyField;
+    using KestWindow::stateField;
+    using KestWindow::toolbarMenu;
+    using KestWindow::toolbarMenuAboutToShow;
+    using KestWindow::buildCountsField;
+    using KestWindow::activePerspectiveMenuAboutToShow;
+    using KestWindow::activePerspectiveMenu;
+    using KestWindow::toolOptionsClicked;
+
+    void updateFeeds() override { calls << QStringLiteral("updateFeeds"); }
+    void refreshReleaseUpdateAvailableIcon() override { calls << QStringLiteral("refreshReleaseUpdateAvailableIcon"); }
+    void setTextLogColors(const QColor &first, const QColor &second) override
+    {
+        logColors = {first, second};
+    }
+    // The options dialog: runs the change the test gives it while it is open.
+    QWidget *createEnvironmentOptionsDialog(const QString &page) override
+    {
+        optionsPages << page;
+        auto *dialog = new QDialog(this);
+        QTimer::singleShot(0, dialog, [this, dialog] {
+            if (whileOptionsOpen)
+                whileOptionsOpen();
+            dialog->accept();
+        });
+        return dialog;
+    }
+    std::function<void()> whileOptionsOpen;
+    QStringList optionsPages;
+    std::pair<QColor, QColor> logColors;
+};
+
+struct Furniture : MainWindowTest<FurnitureWindow> {
+    PropertyValue *setting(int id) { return env->settings->setting(id); }
+    FurnitureWindow &ready()
+    {
+        FurnitureWindow &w = make();
+        w.restoreAndShow();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        w.setDisplayEnabled(true);
+        return w;
+    }
+};
+
+// --- Status bar
+
+TEST_F(Furniture, EachToggleFlipsItsSettingAndTheFieldAndCheckMarkFollow)
+{
+    FurnitureWindow &window = ready();
+    using Field = QWidget *(*)(FurnitureWindow &);
+    struct Case {
+        void (KestWindow::*toggle)();
+        int setting;
+        Field field;
+        const char *command;
+    };
+    const Case cases[] = {
+        {&KestWindow::toggleTargetDeviceStatusDisplay, EnvironmentSettings::GeneralStatusBarShowTarget,
+         [](FurnitureWindow &w) -> QWidget * { return w.stateField; }, "ToggleTargetDeviceStatus"},
+        {&KestWindow::toggleBuildStatusDisplay, EnvironmentSettings::GeneralStatusBarShowBuildStatus,
+         [](FurnitureWindow &w) -> QWidget * { return w.buildCountsField; }, "ToggleBuildStatus"},
+        {&KestWindow::toggleInsertOverwriteStatusDisplay, EnvironmentSettings::GeneralStatusBarShowInsertMode,
+         [](FurnitureWindow &w) -> QWidget * { return w.insertModeField; }, "ToggleInsertOverwriteStatus"},
+        {&KestWindow::toggleCaretPositionStatusDisplay, EnvironmentSettings::GeneralStatusBarShowCaretPos,
+         [](FurnitureWindow &w) -> QWidget * { return w.positionField; }, "ToggleCaretPositionStatus"},
+        {&KestWindow::toggleReadOnlyStatusDisplay, EnvironmentSettings::GeneralStatusBarShowReadOnly,
+         [](FurnitureWindow &w) -> QWidget * { return w.readOnlyField; }, "ToggleReadOnlyStatus"},
+        {&KestWindow::toggleTimeDisplay, EnvironmentSettings::GeneralStatusBarShowTime,
+         [](FurnitureWindow &w) -> QWidget * { return w.clockField; }, "ToggleTimeStatus"},
+    };
+    for (const Case &c : cases) {
+        const bool before = setting(c.setting)->toBool();
+        (window.*c.toggle)();
+        EXPECT_EQ(setting(c.setting)->toBool(), !before) << c.command;
+        EXPECT_EQ(!c.field(window)->isHidden(), !before) << c.command;
+        EXPECT_EQ(GUIBuilder::findCommand(QLatin1String(c.command))->isOn(), !before) << c.command;
+        (window.*c.toggle)();
+        EXPECT_EQ(!c.field(window)->isHidden(), before) << c.command;
+    }
+}
+
+TEST_F(Furniture, AnyStatusBarSettingReappliesEveryFieldAndCheckMark)
+{
+    // A maximised window keeps its size grip as it is.
+    setting(EnvironmentSettings::MainWindowState)->setValue(QStringLiteral("Normal"));
+    FurnitureWindow &window = ready();
+    // Out of step with their settings, as if changed behind the window's back.
+    window.readOnlyField->hide();
+    window.positionField->hide();
+    GUIBuilder::findCommand(QStringLiteral("ToggleReadOnlyStatus"))->setOn(false);
+    ASSERT_TRUE(setting(EnvironmentSettings::GeneralStatusBarShowReadOnly)->toBool());
+
+    setting(EnvironmentSettings::GeneralStatusBarShowTime)->setValue(false);
+    EXPECT_TRUE(window.clockField->isHidden());
+    EXPECT_FALSE(window.readOnlyField->isHidden());
+    EXPECT_FALSE(window.positionField->isHidden());
+    EXPECT_TRUE(GUIBuilder::findCommand(QStringLiteral("ToggleReadOnlyStatus"))->isOn());
+    EXPECT_FALSE(GUIBuilder::findCommand(QStringLiteral("ToggleTimeStatus"))->isOn());
+
+    setting(EnvironmentSettings::GeneralStatusBarShowSizeGrip)->setValue(false);
+    EXPECT_FALSE(window.kestStatusBar()->isSizeGripEnabled());
+    window.toggleStatusBarSizeGrip();
+    EXPECT_TRUE(window.kestStatusBar()->isSizeGripEnabled());
+}
+
+TEST_F(Furniture, TheStatusBarFollowsItsSettingAndCommands)
+{
+    FurnitureWindow &window = ready();
+    KestAction *toggle = GUIBuilder::findCommand(QStringLiteral("ToggleStatusBar"));
+    window.hideStatusBar();
+    EXPECT_FALSE(window.kestStatusBar()->isVisible());
+    EXPECT_FALSE(toggle->isOn());
+    window.toggleStatusBar();
+    EXPECT_TRUE(window.kestStatusBar()->isVisible());
+    EXPECT_TRUE(toggle->isOn());
+    window.hideStatusBar();
+    window.showStatusBar();
+    EXPECT_TRUE(window.kestStatusBar()->isVisible());
+}
+
+TEST_F(Furniture, TheClockShowsHoursAndMinutesWithTheDateAsItsTip)
+{
+    FurnitureWindow &window = make();
+    const QLocale locale;
+    auto tip = [&](QDate d) {
+        return QStringLiteral("%1 %2 %3 %4")
+            .arg(locale.dayName(d.dayOfWeek(), QLocale::LongFormat))
+            .arg(d.day())
+            .arg(locale.monthName(d.month(), QLocale::LongFormat))
+            .arg(d.year());
+    };
+    const QDate day(2026, 12, 31);
+    window.periodicTick(QDateTime(day, QTime(9, 5, 59)));
+    EXPECT_EQ(window.clockField->text(), QStringLiteral("09:05"));
+    EXPECT_EQ(window.clockField->toolTip(), tip(day));
+    window.periodicTick(QDateTime(day, QTime(23, 59, 59)));
+    EXPECT_EQ(window.clockField->text(), QStringLiteral("23:59"));
+    // The first tick after midnight brings the new date.
+    window.periodicTick(QDateTime(day.addDays(1), QTime(0, 0, 0)));
+    EXPECT_EQ(window.clockField->text(), QStringLiteral("00:00"));
+    EXPECT_EQ(window.clockField->toolTip(), tip(day.addDays(1)));
+}
+
+TEST_F(Furniture, TheStateFieldBlinksWhileRunning)
+{
+    FurnitureWindow &window = ready();
+    window.state = KestWindow::Running;
+    window.periodicTick(QDateTime::currentDateTime());
+    const QImage first = window.stateField->grab().toImage();
+    window.periodicTick(QDateTime::currentDateTime());
+    const QImage second = window.stateField->grab().toImage();
+    window.periodicTick(QDateTime::currentDateTime());
+    EXPECT_NE(first, second);
+    EXPECT_EQ(window.stateField->grab().toImage(), first);
+    window.state = KestWindow::Idle;
+}
+
+TEST_F(Furniture, TheStopButtonCarriesTheEscapeTip)
+{
+    FurnitureWindow &window = ready();
+    window.showStopButton();
+    auto *stop = window.kestStatusBar()->findChild<QToolButton *>(QStringLiteral("stop-button"));
+    ASSERT_NE(stop, nullptr);
+    EXPECT_EQ(stop->toolTip(), guiText(QStringLiteral("messages.kest.esc")));
+    EXPECT_FALSE(stop->toolTip().isEmpty());
+    EXPECT_EQ(stop->text(), QStringLiteral("Stop"));
+    // Idle, a stop only records the request.
+    stop->click();
+    EXPECT_TRUE(window.cancelRequested());
+    window.hideStopButton();
+}
+
+TEST_F(Furniture, CopyStatusBarMessagePutsTheMessageOnTheClipboard)
+{
+    FurnitureWindow &window = ready();
+    window.showMessage(QStringLiteral("Build complete"));
+    window.copyStatusBarMessage();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Build complete"));
+}
+
+// --- Toolbars, ribbon, full screen
+
+TEST_F(Furniture, TheToolbarMenuListsCaptionedToolbarsThenTheTwoCommands)
+{
+    FurnitureWindow &window = ready();
+    for (QToolBar *old : window.findChildren<QToolBar *>())
+        delete old;
+    auto *build = new QToolBar(QStringLiteral("Build"), &window);
+    auto *edit = new QToolBar(QStringLiteral("Edit"), &window);
+    auto *anonymous = new QToolBar(&window);
+    auto *floating = new QToolBar(QStringLiteral("Loose"), &window);
+    for (QToolBar *toolbar : {build, edit, anonymous}) {
+        window.addToolBar(toolbar);
+        toolbar->show();
+    }
+    edit->hide();
+
+    window.toolbarMenuAboutToShow();
+    const QList<QAction *> items = window.toolbarMenu->actions();
+    ASSERT_EQ(items.size(), 5);
+    EXPECT_EQ(items.at(0)->text(), QStringLiteral("Build"));
+    EXPECT_TRUE(items.at(0)->isChecked());
+    EXPECT_EQ(items.at(1)->text(), QStringLiteral("Edit"));
+    EXPECT_FALSE(items.at(1)->isChecked());
+    EXPECT_TRUE(items.at(2)->isSeparator());
+    EXPECT_EQ(items.at(3)->objectName(), QStringLiteral("ShowAllToolbars"));
+    EXPECT_EQ(items.at(4)->objectName(), QStringLiteral("HideAllToolbars"));
+
+    items.at(1)->trigger();
+    EXPECT_FALSE(edit->isHidden());
+    window.hideAllToolbars();
+    EXPECT_TRUE(build->isHidden());
+    EXPECT_TRUE(edit->isHidden());
+    EXPECT_FALSE(anonymous->isHidden());
+    window.showAllToolbars();
+    EXPECT_FALSE(build->isHidden());
+    EXPECT_FALSE(edit->isHidden());
+    (void)floating;
+}
+
+TEST_F(Furniture, TheRibbonButtonSaysWhatItWillDo)
+{
+    FurnitureWindow &window = ready();
+    auto *button = qobject_cast<QToolButton *>(GUIBuilder::findObject(QStringLiteral("ToggleRibbonButton")));
+    ASSERT_NE(button, nullptr);
+    const bool shown = setting(EnvironmentSettings::GeneralRibbonShow)->toBool();
+    for (int round = 0; round < 2; ++round) {
+        const bool now = round == 0 ? !shown : shown;
+        window.toggleRibbon();
+        EXPECT_EQ(setting(EnvironmentSettings::GeneralRibbonShow)->toBool(), now);
+        EXPECT_EQ(button->toolTip(), now ? QStringLiteral("Minimize the ribbon") : QStringLiteral("Expand the ribbon"));
+        EXPECT_EQ(!mainRibbon()->isHidden(), now);
+    }
+}
+
+TEST_F(Furniture, FullScreenPutsTheExitItemInTheMenuBarAndHidesTheStatusBar)
+{
+    FurnitureWindow &window = ready();
+    auto exitItems = [&] {
+        int count = 0;
+        for (QAction *item : window.menuBar()->actions())
+            count += item->objectName() == QLatin1String("exit-full-screen");
+        return count;
+    };
+    window.viewFullScreenToggled(true);
+    EXPECT_EQ(exitItems(), 1);
+    EXPECT_TRUE(window.kestStatusBar()->isHidden());
+    EXPECT_TRUE(window.windowState() & Qt::WindowFullScreen);
+    EXPECT_TRUE(GUIBuilder::findCommand(QStringLiteral("ViewFullScreen"))->isOn());
+    // Turning it on again keeps one exit item.
+    window.viewFullScreenToggled(true);
+    EXPECT_EQ(exitItems(), 1);
+
+    for (QAction *item : window.menuBar()->actions())
+        if (item->objectName() == QLatin1String("exit-full-screen")) {
+            item->trigger();
+            break;
+        }
+    EXPECT_EQ(exitItems(), 0);
+    EXPECT_FALSE(window.kestStatusBar()->isHidden());
+    EXPECT_FALSE(window.windowState() & Qt::WindowFullScreen);
+    EXPECT_FALSE(GUIBuilder::findCommand(QStringLiteral("ViewFullScreen"))->isOn());
+}
+
+// --- Perspectives
+
+TEST_F(Furniture, ToggleDocksTwiceReturnsToTheStatesPerspective)
+{
+    FurnitureWindow &window = ready();
+    window.setPerspective(QStringLiteral("Welcome"));
+    // Without a "Hide Docks" perspective the state's perspective comes at once.
+    setting(EnvironmentSettings::Perspectives)->setValue(QStringLiteral("Browse;Help"));
+    window.setPerspective(QStringLiteral("Debug"));
+    window.viewToggleDocks();
+    EXPECT_EQ(window.currentPerspective(), QStringLiteral("Welcome"));
+
+    setting(EnvironmentSettings::Perspectives)->setValue(QStringLiteral("Browse;Help;Hide Docks"));
+    struct Case {
+        int state;
+        const char *back;
+    };
+    for (Case c : {Case{KestWindow::Idle, "Welcome"}, Case{KestWindow::Stopped, "Debug"},
+                   Case{KestWindow::Running, "Debug"}}) {
+        window.state = c.state;
+        window.viewToggleDocks();
+        EXPECT_EQ(window.currentPerspective(), QStringLiteral("Hide Docks")) << c.back;
+        window.viewToggleDocks();
+        EXPECT_EQ(window.currentPerspective(), QLatin1String(c.back));
+    }
+    window.state = KestWindow::Idle;
+}
+
+TEST_F(Furniture, PerspectiveCommandsHaveTheirSideEffects)
+{
+    FurnitureWindow &window = ready();
+    window.setPerspective(QStringLiteral("Debug"));
+    KestAction *stop = Actions::instance()->Debug_Stop;
+    ASSERT_NE(stop, nullptr);
+
+    // A perspective command is named after its perspective.
+    QAction standard;
+    standard.setObjectName(QStringLiteral("Standard"));
+    QObject::connect(&standard, &QAction::triggered, &window, qOverload<>(&KestWindow::setPerspective));
+    stop->setEnabled(true);
+    window.calls.clear();
+    standard.trigger();
+    EXPECT_EQ(window.currentPerspective(), QStringLiteral("Standard"));
+    EXPECT_TRUE(window.calls.contains(QStringLiteral("debugStopClicked")));
+
+    window.enterDebugPerspective();
+    EXPECT_EQ(window.currentPerspective(), QStringLiteral("Debug"));
+    EXPECT_EQ(window.ideStateValue(), KestWindow::Stopped);
+}
+
+TEST_F(Furniture, ThePerspectiveMenuChecksTheCurrentOneAndSwitches)
+{
+    FurnitureWindow &window = ready();
+    setting(EnvironmentSettings::Perspectives)->setValue(QStringLiteral("Review"));
+    window.setPerspective(QStringLiteral("Standard"));
+    window.activePerspectiveMenuAboutToShow();
+    const QList<QAction *> items = window.activePerspectiveMenu->actions();
+    QStringList names;
+    for (QAction *item : items)
+        names << item->text();
+    EXPECT_EQ(names, (QStringList{"Welcome", "Standard", "Debug", "Properties", "Review"}));
+    EXPECT_TRUE(items.at(1)->isChecked());
+    EXPECT_FALSE(items.at(0)->isChecked());
+    items.at(4)->trigger();
+    EXPECT_EQ(window.currentPerspective(), QStringLiteral("Review"));
+}
+
+// --- Settings followed
+
+TEST_F(Furniture, RestoreAndShowPlacesTheWindowFromItsStoredGeometry)
+{
+    const QRect desktop = QGuiApplication::primaryScreen()->availableVirtualGeometry();
+    struct Case {
+        QString stored;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("0,0,0,0"), QRect(50, 50, 650, 440).intersected(desktop)},
+        {QStringLiteral("10,20,-5,-5"), QRect(50, 50, 650, 440).intersected(desktop)},
+        {QStringLiteral("garbage"), QRect(50, 50, 650, 440).intersected(desktop)},
+        {QStringLiteral("60,70,300,200"), QRect(60, 70, 300, 200)},
+        {QStringLiteral("%1,%2,400,300").arg(desktop.right() - 99).arg(desktop.bottom() - 49),
+         QRect(desktop.right() - 99, desktop.bottom() - 49, 100, 50)},
+    };
+    for (const Case &c : cases) {
+        setting(EnvironmentSettings::MainWindowGeometry)->setValue(c.stored);
+        FurnitureWindow &window = make();
+        window.restoreAndShow();
+        EXPECT_EQ(window.normalWindowGeometry(), c.expected) << c.stored.toStdString();
+        window.close();
+    }
+}
+
+TEST_F(Furniture, RestoreAndShowBringsBackFullScreenAndMaximized)
+{
+    setting(EnvironmentSettings::MainWindowState)->setValue(QStringLiteral("Fulled"));
+    FurnitureWindow *window = &make();
+    window->restoreAndShow();
+    EXPECT_TRUE(window->windowState() & Qt::WindowFullScreen);
+    EXPECT_TRUE(window->kestStatusBar()->isHidden());
+
+    setting(EnvironmentSettings::MainWindowState)->setValue(QStringLiteral("Maximized"));
+    window = &make();
+    window->restoreAndShow();
+    EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
+    EXPECT_FALSE(window->windowState() & Qt::WindowFullScreen);
+}
+
+TEST_F(Furniture, TheToolbarStateComesBackAndAnUnreadableOneChangesNothing)
+{
+    FurnitureWindow *window = &make();
+    auto *toolbar = new QToolBar(QStringLiteral("Probe"), window);
+    toolbar->setObjectName(QStringLiteral("ProbeToolbar"));
+    window->addToolBar(toolbar);
+    toolbar->hide();
+    const QString saved = QString::fromLatin1(window->saveState().toBase64());
+
+    for (const QString &stored : {QStringLiteral("not a state"), QString::fromLatin1(QByteArray("\x01\x02\x03").toBase64())}) {
+        setting(EnvironmentSettings::MainWindowToolbarState)->setValue(stored);
+        window = &make();
+        toolbar = new QToolBar(QStringLiteral("Probe"), window);
+        toolbar->setObjectName(QStringLiteral("ProbeToolbar"));
+        window->addToolBar(toolbar);
+        window->restoreAndShow();
+        EXPECT_FALSE(toolbar->isHidden()) << stored.toStdString();
+    }
+
+    setting(EnvironmentSettings::MainWindowToolbarState)->setValue(saved);
+    window = &make();
+    toolbar = new QToolBar(QStringLiteral("Probe"), window);
+    toolbar->setObjectName(QStringLiteral("ProbeToolbar"));
+    window->addToolBar(toolbar);
+    window->restoreAndShow();
+    EXPECT_TRUE(toolbar->isHidden());
+}
+
+// A package host that never downloads.
+class OfflinePackageHost : public PackageSystemHost {
+public:
+    void download(const QString &url, const QString &, std::function<void()>) override { downloads << url; }
+    QStringList downloads;
+};
+
+TEST_F(Furniture, AProxyChangeWithFeedsOffRefreshesPackagesAndTheReleaseIconOnly)
+{
+    FurnitureWindow &window = ready();
+    OfflinePackageHost host;
+    PackageSystem packages(nullptr, &host);
+    QTemporaryDir directory;
+    packages.setPackagesDirectory(directory.path());
+    window.setPackageSystem(&packages);
+    QSignalSpy refreshed(&packages, &PackageSystem::packageListAboutToChange);
+
+    for (bool feeds : {false, true}) {
+        setting(EnvironmentSettings::InternetRSSUpdate)->setValue(feeds);
+        window.calls.clear();
+        refreshed.clear();
+        setting(EnvironmentSettings::InternetHTTPProxyServer)->setValue(feeds ? QStringLiteral("proxy.lan")
+                                                                               : QStringLiteral("cache.lan"));
+        EXPECT_EQ(refreshed.count(), 1) << feeds;
+        EXPECT_EQ(window.calls.count(QStringLiteral("refreshReleaseUpdateAvailableIcon")), 1) << feeds;
+        EXPECT_EQ(window.calls.count(QStringLiteral("updateFeeds")), feeds ? 1 : 0) << feeds;
+    }
+    window.setPackageSystem(nullptr);
+}
+
+TEST_F(Furniture, AFontChangeAsksForARestartAndNoKeepsRunning)
+{
+    FurnitureWindow &window = ready();
+    window.whileOptionsOpen = [this] {
+        setting(EnvironmentSettings::ApplicationMainFont)->setValue(QStringLiteral("Sans,11,-1,5,400,0,0,0,0,0"));
+    };
+    BoxAnswerer boxes({QStringLiteral("No")});
+    window.toolOptionsClicked();
+    EXPECT_EQ(boxes.answered, 1);
+    EXPECT_TRUE(boxes.seen.contains(QStringLiteral("Restart Required"))) << boxes.seen.toStdString();
+    EXPECT_TRUE(boxes.seen.contains(QStringLiteral("needs to be restarted"))) << boxes.seen.toStdString();
+    EXPECT_FALSE(KestWindow::restartRequested());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.optionsPages, QStringList{KestWindow::lastOptionsPage()});
+    EXPECT_TRUE(window.pendingSettingKeys().contains(QStringLiteral("Environment/Application Main Font")));
+
+    // Opened again without changes: no question.
+    window.whileOptionsOpen = nullptr;
+    BoxAnswerer none({});
+    window.toolOptionsClicked();
+    QTest::qWait(100);
+    EXPECT_EQ(none.answered, 0);
+    EXPECT_TRUE(window.pendingSettingKeys().isEmpty());
+}
+
+TEST_F(Furniture, TheColourSchemeResetsTheFirstLogColour)
+{
+    FurnitureWindow &window = ready();
+    window.logColors = {Qt::red, QColor()};
+    window.updateColorScheme();
+    EXPECT_FALSE(window.logColors.first.isValid());
+}
+
+TEST_F(Furniture, GlobalMacrosFollowTheirSetting)
+{
+    ready();
+    MacroSystem macros;
+    setMacroSystem(&macros);
+    setting(EnvironmentSettings::MacrosGlobalMacros)->setValue(QStringList{QStringLiteral("BOARD=launchpad")});
+    ASSERT_NE(macroSystem(), nullptr);
+    EXPECT_EQ(macroSystem()->expandGlobalMacros(QStringLiteral("$(BOARD)")), QStringLiteral("launchpad"));
+    setMacroSystem(nullptr);
+}
+
+} // namespace
