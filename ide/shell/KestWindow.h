@@ -307,8 +307,8 @@ public:
     void invalidateExecutableInfo();
     // The memory-usage row of the build log after a build (KestWindowMemorySummary.cpp).
     virtual void showMemoryUsageSummary(ProjectElement *project, const QString &configuration);
-    // The executable the element builds in the configuration; empty when it builds none.
-    virtual QString executablePath(ProjectElement *element, const QString &configuration) const;
+    // The program the summary reads: executablePath's (a hook for tests).
+    virtual QString memorySummaryExecutable(ProjectElement *project, const QString &configuration);
     // Appends the part of [offset, offset + length) below `size` in the in-size colour and the
     // rest in the overflow colour.
     static void addUsageRange(MemoryUsageSegment &segment, std::uint32_t offset, std::uint32_t length,

@@ -9,18 +9,16 @@
 #include "debugger/windows/MemorySummaryListViewItem.h"
 #include "ide/shell/BuildLog.h"
 #include "kit/KestListView.h"
-#include "project/model/ProjectSystem.h"
-#include "project/model/StandardProjectSystem.h"
+#include "core/FilePath.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
 #include <memory>
 
-QString KestWindow::executablePath(ProjectElement *element, const QString &configuration) const
+QString KestWindow::memorySummaryExecutable(ProjectElement *project, const QString &configuration)
 {
-    auto *system = dynamic_cast<StandardProjectSystem *>(projectSystem());
-    return system && element ? system->outputFilePath(7, element, configuration, true) : QString();
+    return executablePath(project, configuration).filePath();
 }
 
 void KestWindow::addUsageRange(MemoryUsageSegment &segment, std::uint32_t offset, std::uint32_t length,
@@ -39,7 +37,7 @@ void KestWindow::addUsageRange(MemoryUsageSegment &segment, std::uint32_t offset
 
 void KestWindow::showMemoryUsageSummary(ProjectElement *project, const QString &configuration)
 {
-    const QString path = executablePath(project, configuration);
+    const QString path = memorySummaryExecutable(project, configuration);
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
     ObjectFileInterface *view = createObjectFileInterface(path);

@@ -64,7 +64,7 @@ class SummaryWindow : public TestKestWindow {
 public:
     QString executable;
     std::function<ObjectFileInterface *(const QString &)> open;
-    QString executablePath(ProjectElement *, const QString &) const override { return executable; }
+    QString memorySummaryExecutable(ProjectElement *, const QString &) override { return executable; }
     ObjectFileInterface *createObjectFileInterface(const QString &path) override { return open ? open(path) : nullptr; }
     void releaseObjectFileInterface(ObjectFileInterface *view) override { delete view; }
 };
@@ -185,7 +185,7 @@ TEST_F(MemorySummaryFixture, ARealBuildAddsUpAsTheListerShowsIt)
     w.refreshState();
     w.open = [&cache](const QString &path) { return new VobjObjectFileInterface(path, &cache); };
     // The window's own rule for the executable, not the test's.
-    const QString executable = w.KestWindow::executablePath(project, QStringLiteral("Debug"));
+    const QString executable = w.KestWindow::memorySummaryExecutable(project, QStringLiteral("Debug"));
     w.executable = executable;
     ASSERT_TRUE(w.runBuild(project, false, false, false, true, true, true, false));
     ASSERT_TRUE(QFileInfo(executable).isFile()) << executable.toStdString();
