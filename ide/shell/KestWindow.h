@@ -307,6 +307,9 @@ public:
     void invalidateExecutableInfo();
     // The memory-usage row of the build log after a build (KestWindowMemorySummary.cpp).
     virtual void showMemoryUsageSummary(ProjectElement *project, const QString &configuration);
+    // A code template chosen in a menu goes into the active code editor, replacing nothing;
+    // without an editor nothing happens (KestWindowNewFile.cpp).
+    void insertCodeTemplate(const QString &expansion);
     // The program the summary reads: executablePath's (a hook for tests).
     virtual QString memorySummaryExecutable(ProjectElement *project, const QString &configuration);
     // Appends the part of [offset, offset + length) below `size` in the in-size colour and the

@@ -1,10 +1,12 @@
 // The kinds of file the window offers for a new file in a project, the dialog that makes one,
-// and adding existing files to a project.
+// adding existing files to a project, and code templates chosen from a menu.
 
 #include "ide/shell/KestWindow.h"
 
 #include "core/ProductIdentity.h"
 #include "ide/commands/icons/CommandIcons.h"
+#include "ide/editor/CodeEdit.h"
+#include "ide/editor/SuggestionItem.h"
 #include "project/explorer/NewFileDialog.h"
 #include "project/explorer/NewFileTemplate.h"
 #include "project/model/ProjectElement.h"
@@ -32,12 +34,15 @@ const BuiltinTemplate builtinTemplates[] = {
     {"txt", "Text File", "Creates a text file.", "Miscellaneous", "new-blank-file"},
 };
 
-// The directory new and added files go to: the item's project's, else the solution's.
+// The directory new and added files go to: the item's project's, else the solution's. A
+// project has no file of its own: its directory is its base directory.
 QString projectDirectoryOf(ProjectSystem *system, ProjectElement *item, const QString &configuration)
 {
     ProjectElement *holder = item;
     while (holder && !system->isProject(holder) && !system->isSolution(holder))
         holder = holder->parentElement();
+    if (holder && system->isProject(holder))
+        return holder->baseDirectory();
     return system->elementDirPath(holder ? holder : item, configuration, true);
 }
 
@@ -92,4 +97,18 @@ void KestWindow::addNewFileToActiveProject()
 {
     if (ProjectElement *project = activeProjectElement())
         newFileTemplates(project);
+}
+
+void KestWindow::insertCodeTemplate(const QString &expansion)
+{
+    CodeEdit *editor = activeCodeEdit(true);
+    if (!editor)
+        return;
+    SuggestionItem item;
+    item.insertion = expansion;
+    // One undo step: the dropped selection and the inserted text.
+    editor->beginEdit();
+    editor->clearSelectionRange();
+    editor->expandTemplate(item);
+    editor->endEdit();
 }

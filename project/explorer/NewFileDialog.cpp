@@ -119,9 +119,11 @@ void NewFileDialog::accept()
         error = QStringLiteral("Choose the kind of file to create.");
     else if (name.isEmpty() || name.contains(u'/'))
         error = QStringLiteral("Enter a file name without a folder.");
+    else if (m_directory.isEmpty())
+        // Never the program's working directory: the file would land where nobody looks.
+        error = QStringLiteral("The project has no directory to create the file in.");
     if (error.isEmpty()) {
-        const QString path = QDir(m_directory.isEmpty() ? QDir::currentPath() : m_directory)
-                                 .filePath(fileTemplate->fileNameFor(name));
+        const QString path = QDir(m_directory).filePath(fileTemplate->fileNameFor(name));
         if (fileTemplate->createFile(path, error)) {
             m_created = path;
             addProjectFile(m_item, path, m_directory);

@@ -1,8 +1,11 @@
 // New files and existing files for a project: the nine built-in kinds in their order with the
 // C file chosen, a flavour's own template listed by name, the file made and added under the
-// project, and the existing-files dialog's caption and button.
+// project, the existing-files dialog's caption and button, and a code template chosen in a menu.
 
+#include "ide/commands/GUIBuilder.h"
+#include "ide/editor/CodeEdit.h"
 #include "ide/shell/testing/TestKestWindow.h"
+#include "kit/KestPopupMenu.h"
 #include "project/explorer/NewFileDialog.h"
 #include "project/explorer/NewFileTemplate.h"
 #include "project/model/ProjectElement.h"
@@ -149,13 +152,20 @@ TEST_F(NewFileFixture, TheDialogListsTheKindsInOrderWithTheCFileChosen)
 
 TEST_F(NewFileFixture, AcceptingMakesTheFileAndAddsItToTheProject)
 {
-    ModalStep<NewFileDialog> accept([](NewFileDialog *dialog) {
-        dialog->list()->setCurrentRow(2);  // Header File
+    QString refusal;
+    ModalStep<NewFileDialog> accept([&refusal](NewFileDialog *dialog) {
+        dialog->list()->setCurrentRow(1);  // Header File
         dialog->nameEdit()->setText(QStringLiteral("board"));
         dialog->accept();
+        // A refused file keeps the dialog open: close it so the test ends and says why.
+        if (dialog->isVisible()) {
+            refusal = dialog->findChild<QLabel *>(QStringLiteral("error"))->text();
+            dialog->reject();
+        }
     });
     window->newFileTemplates(project());
     ASSERT_TRUE(accept.ran);
+    EXPECT_EQ(refusal, QString());
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("board.h"))).isFile());
     EXPECT_TRUE(fileNames(project()).contains(QStringLiteral("board.h"))) << fileNames(project()).join(u',').toStdString();
     EXPECT_TRUE(system->isSolutionModified());
@@ -163,7 +173,7 @@ TEST_F(NewFileFixture, AcceptingMakesTheFileAndAddsItToTheProject)
     // A file of that name is never replaced; the dialog stays open and says why.
     QString error;
     ModalStep<NewFileDialog> again([&](NewFileDialog *dialog) {
-        dialog->list()->setCurrentRow(2);
+        dialog->list()->setCurrentRow(1);
         dialog->nameEdit()->setText(QStringLiteral("board.h"));
         dialog->accept();
         error = dialog->findChild<QLabel *>(QStringLiteral("error"))->text();
@@ -198,4 +208,35 @@ TEST_F(NewFileFixture, AddingExistingItemsAsksWithItsOwnCaptionAndButton)
     window->addExistingItems(project());
     EXPECT_EQ(fileNames(project()), before);
     window->addExistingItems(nullptr);
+}
+
+TEST_F(NewFileFixture, AChosenCodeTemplateGoesIntoTheActiveEditor)
+{
+    QFile description(dir.filePath(QStringLiteral("templates.xml")));
+    ASSERT_TRUE(description.open(QIODevice::WriteOnly));
+    description.write("<kest><definemenu name=\"CodeTemplates\">"
+                      "<template name=\"Loop\"><key>for</key><expansion>for (|;;)\\n{\\n}</expansion></template>"
+                      "</definemenu></kest>");
+    description.close();
+    GUIBuilder menus;
+    ASSERT_TRUE(menus.load(description.fileName()));
+    KestPopupMenu popup;
+    ASSERT_TRUE(menus.build(&popup, QStringLiteral("CodeTemplates")));
+    ASSERT_EQ(popup.actions().size(), 1);
+
+    // No editor: nothing happens.
+    popup.actions().at(0)->trigger();
+
+    QFile source(dir.filePath(QStringLiteral("loop.c")));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write("int a;\n");
+    source.close();
+    CodeEdit *editor = window->openTextFile(FilePath(source.fileName()), 0);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(window->activeCodeEdit(true), editor);
+    // A selection is dropped, not replaced.
+    editor->setSelection({0, 0}, {0, 3});
+    popup.actions().at(0)->trigger();
+    EXPECT_EQ(editor->buffer().allText(), QStringLiteral("for (;;)\n{\n}int a;\n"));
+    EXPECT_FALSE(editor->hasSelection());
 }
