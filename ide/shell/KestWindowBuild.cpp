@@ -491,5 +491,3 @@ void KestWindow::invalidateExecutableInfo()
 {
     emit invalidateMemoryWindows();
 }
-
-void KestWindow::showMemoryUsageSummary(ProjectElement *, const QString &) {}
