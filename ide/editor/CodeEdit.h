@@ -98,6 +98,9 @@ public:
     bool commandEnabled(int code) const override;
 
     virtual bool canCheckSyntax() const { return false; }
+    // The popup of a diagnostic at the caret, which the main window shows after it has placed
+    // the caret on the diagnostic's line; false when popups are off or the editor has none.
+    virtual bool showDiagnosticPopup(const Bookmark & /*diagnostic*/) { return false; }
     bool canTidyDocument() const;
     virtual bool hasExistingFile() const;
     virtual bool canToggleBreakpointEnable() const;
@@ -364,9 +367,6 @@ protected:
     virtual void selectionFinished(const QPoint & /*globalPos*/) {}
     virtual void leaveHover() {}
     virtual bool diagnosticPopupShown() const { return false; }
-    // The popup of a diagnostic at the caret, which the main window shows after it has placed
-    // the caret on the diagnostic's line; false when popups are off or the editor has none.
-    virtual bool showDiagnosticPopup(const Bookmark & /*diagnostic*/) { return false; }
     virtual void hideDiagnosticPopup() {}
     virtual void fadeDiagnosticPopup() {}
     virtual bool completionPopupShown() const { return false; }

@@ -13,6 +13,7 @@
 #include "ide/language/ClangInterface.h"
 #include "ide/shell/BuildLog.h"
 #include "project/build/Bookmark.h"
+#include "project/build/Builder.h"
 #include "project/model/ProjectElement.h"
 #include "properties/MacroSystem.h"
 #include "target/MSP430ProjectSystem.h"
