@@ -2,31 +2,24 @@
 // libclang the project's arguments (its include path among them), so completion lists a
 // struct's members, go to definition crosses into the project's other file, include files
 // are found through the include path, and a failed build marks the line in the editor and
-// explains it when the log leads there.
-#include "KestEditTestSupport.h"
+// explains it when the log leads there; the syntax check is the flavour's, into the build log.
+#include "KestLanguageTestSupport.h"
 
 #include "core/FilePath.h"
 #include "ide/editor/kest/KestWindowLanguageHost.h"
-#include "ide/editor/kest/SuggestionPopup.h"
-#include "ide/editor/kest/assist/CompletionRequest.h"
-#include "ide/editor/tests/BoxAnswerer.h"
 #include "ide/language/ClangInterface.h"
 #include "ide/shell/BuildLog.h"
-#include "project/build/Bookmark.h"
 #include "project/build/Builder.h"
 #include "project/model/ProjectElement.h"
 #include "properties/MacroSystem.h"
 #include "target/MSP430ProjectSystem.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QPointer>
 #include <QTest>
-
-#include <functional>
 
 namespace {
 
@@ -68,17 +61,6 @@ public:
     }
     int checks = 0;
 };
-
-bool waitFor(const std::function<bool()> &done)
-{
-    QDeadlineTimer deadline(30000);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 class WindowLanguageHostTest : public KestEditTest {
 protected:
@@ -227,7 +209,7 @@ TEST_F(WindowLanguageHostTest, CompletionAfterAnArrowListsTheMembersOfTheStruct)
     editor->setText(lines.join(QLatin1Char('\n')));
     editor->gotoLine(16, int(lines[15].size()) + 1);
     QTest::keyClicks(editor, QStringLiteral("->"));
-    ASSERT_TRUE(waitFor([] { return KestCodeEdit::suggestionPopup() != nullptr; }));
+    ASSERT_TRUE(waitUntil([] { return KestCodeEdit::suggestionPopup() != nullptr; }));
     QStringList labels;
     const SuggestionPopup *popup = KestCodeEdit::suggestionPopup();
     for (int i = 0; i < popup->completionList()->count(); ++i)
