@@ -14,10 +14,14 @@ set(TARVEX_QT_PCH <QString> <QStringList> <QList> <QMap> <QHash> <QByteArray> <Q
 # File-local names therefore stay distinct within a test program. Development trees that share a
 # compiler cache across worktrees turn precompiled headers off and prefer one object per file for
 # quick rebuilds; they get single files unless they ask.
+# Libraries do the same: a batch parses the headers its files share (the object layer, the
+# project model, the kit) once instead of eight times.
 if(CMAKE_DISABLE_PRECOMPILE_HEADERS)
   option(TARVEX_BATCH_TESTS "Compile each test program's sources in batches" OFF)
+  option(TARVEX_BATCH_LIBRARIES "Compile each library's sources in batches" OFF)
 else()
   option(TARVEX_BATCH_TESTS "Compile each test program's sources in batches" ON)
+  option(TARVEX_BATCH_LIBRARIES "Compile each library's sources in batches" ON)
 endif()
 
 # The header is compiled once for all libraries and once for all test programs, not once per
@@ -53,6 +57,9 @@ function(tarvex_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   if(NOT ARG_NO_PCH)
     target_precompile_headers(${name} REUSE_FROM tarvex_pch_lib)
+  endif()
+  if(TARVEX_BATCH_LIBRARIES)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   endif()
   set_property(GLOBAL APPEND PROPERTY TARVEX_LIBRARIES ${name})
   set_property(TARGET ${name} PROPERTY TARVEX_SUBDIRS ${ARG_SUBDIRS})

@@ -36,7 +36,7 @@ struct KestWindow::BuildMachinery {
 
 namespace {
 
-PropertyValue *setting(const char *key)
+PropertyValue *buildSetting(const char *key)
 {
     EnvironmentSettings *settings = environmentSettings();
     return settings ? settings->findSetting(QLatin1String(key)) : nullptr;
@@ -44,13 +44,13 @@ PropertyValue *setting(const char *key)
 
 bool settingOn(const char *key)
 {
-    PropertyValue *value = setting(key);
+    PropertyValue *value = buildSetting(key);
     return value && value->toBool();
 }
 
 int settingInt(const char *key)
 {
-    PropertyValue *value = setting(key);
+    PropertyValue *value = buildSetting(key);
     return value ? value->toInt() : 0;
 }
 

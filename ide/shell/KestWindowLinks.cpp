@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr int OkOnly = KestDialog::Ok | KestDialog::DefaultButton | KestDialog::EscapeButton;
 
 // Schemes whose links act inside the IDE rather than show something.
 bool isActingScheme(const QString &scheme)
@@ -282,7 +281,7 @@ bool KestWindow::externalBrowserShowURL(const QString &address)
                         QStringLiteral("<p>You can select the external web browser command line by choosing "
                                        "<b>Tools > Options</b> and setting <b>Environment > Web Browser Options > "
                                        "External Web Browser</b> to your preferred browser.</p>"),
-                        OkOnly);
+                        KestDialog::OkOnly);
     return false;
 }
 

@@ -39,7 +39,6 @@
 
 namespace {
 
-constexpr int OkOnly = KestDialog::Ok | KestDialog::DefaultButton | KestDialog::EscapeButton;
 
 PropertyValue *setting(const QString &key)
 {
@@ -172,7 +171,7 @@ void KestWindow::loadSolution(const FilePath &path)
             projects->removeLocation(path.path());
         projectHistoryChanged();
         KestMessageBox::ask(KestMessageBox::Critical, this, productTitle(), QStringLiteral("Can't load project file"),
-                            QStringLiteral("The project file '%1' cannot be read.").arg(path.path()), OkOnly);
+                            QStringLiteral("The project file '%1' cannot be read.").arg(path.path()), KestDialog::OkOnly);
         return;
     }
     if ((!currentSolutionPath.isEmpty() || solutionOpen()) && !queryCloseSolution(QStringLiteral("Close")))
@@ -265,7 +264,7 @@ bool KestWindow::queryCloseSolution(const QString &title)
 {
     setDisplayEnabled(false);
     auto refuse = [&](const char *text) {
-        KestMessageBox::ask(KestMessageBox::Critical, this, productTitle(), title, QLatin1String(text), OkOnly);
+        KestMessageBox::ask(KestMessageBox::Critical, this, productTitle(), title, QLatin1String(text), KestDialog::OkOnly);
         setDisplayEnabled(true);
         return false;
     };

@@ -25,7 +25,7 @@ namespace {
 const char *const showSizesKey = "Environment/Windows/Show Sizes";
 const char *const groupingKey = "Environment/Windows/Grouping";
 
-EnvironmentPropertyValue *setting(int id)
+EnvironmentPropertyValue *windowSetting(int id)
 {
     EnvironmentSettings *settings = environmentSettings();
     return settings ? settings->setting(id) : nullptr;
@@ -33,7 +33,7 @@ EnvironmentPropertyValue *setting(int id)
 
 bool settingOn(int id, bool fallback)
 {
-    EnvironmentPropertyValue *value = setting(id);
+    EnvironmentPropertyValue *value = windowSetting(id);
     return value ? value->toBool() : fallback;
 }
 
@@ -255,14 +255,14 @@ void WindowsWindow::refresh()
 void WindowsWindow::sortAlphabetically(bool on)
 {
     if (on && !m_followingSetting)
-        if (EnvironmentPropertyValue *value = setting(EnvironmentSettings::WindowsGrouping))
+        if (EnvironmentPropertyValue *value = windowSetting(EnvironmentSettings::WindowsGrouping))
             value->setValue(1);
 }
 
 void WindowsWindow::groupByType(bool on)
 {
     if (on && !m_followingSetting)
-        if (EnvironmentPropertyValue *value = setting(EnvironmentSettings::WindowsGrouping))
+        if (EnvironmentPropertyValue *value = windowSetting(EnvironmentSettings::WindowsGrouping))
             value->setValue(0);
 }
 
@@ -316,7 +316,7 @@ void WindowsWindow::settingChanged(const QString &key)
         m_list->header()->resizeSections(QHeaderView::ResizeToContents);
         refresh();
     } else if (key == QLatin1String(groupingKey)) {
-        EnvironmentPropertyValue *value = setting(EnvironmentSettings::WindowsGrouping);
+        EnvironmentPropertyValue *value = windowSetting(EnvironmentSettings::WindowsGrouping);
         const bool alphabetical = value && value->toInt() == 1;
         // The exclusive group must see the change, so the signals go; the slots ignore it.
         m_followingSetting = true;
