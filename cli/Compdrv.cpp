@@ -97,7 +97,7 @@ bool multiplierFits(ProjectSystem &system, ProjectElement *project, ToolDiagnost
     return true;
 }
 
-int run(int argc, char **argv, ToolDiagnostics &diagnostics)
+int runCompdrv(int argc, char **argv, ToolDiagnostics &diagnostics)
 {
     auto system = std::make_unique<MSP430ProjectSystem>(
         QStringLiteral("$(KestDir)/targets/$(PROJECT_TEMPLATE_FILE:project_templates).xml;"
@@ -204,7 +204,7 @@ int compdrvMain(int argc, char **argv)
     ToolDiagnostics diagnostics(argc > 0 && argv[0] ? argv[0] : "compdrv");
     int status = 1;
     try {
-        status = run(argc, argv, diagnostics);
+        status = runCompdrv(argc, argv, diagnostics);
     } catch (const ProgramExit &stop) {
         status = stop.status;
     } catch (const HException &error) {

@@ -87,9 +87,25 @@ function(tarvex_layer_check)
     endforeach()
   endforeach()
   file(WRITE ${CMAKE_BINARY_DIR}/tarvex-layers.txt "${map}")
+  # The sources that join batches, whether or not this tree batches: the check guards the trees
+  # that do.
+  get_property(programs GLOBAL PROPERTY TARVEX_TEST_PROGRAMS)
+  set(batches "")
+  foreach(target IN LISTS libraries programs)
+    get_target_property(sources ${target} SOURCES)
+    foreach(source IN LISTS sources)
+      get_source_file_property(skip ${source} TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
+      if(source MATCHES "\\.cpp$" AND NOT skip)
+        string(APPEND batches "${target} ${source}\n")
+      endif()
+    endforeach()
+  endforeach()
+  file(WRITE ${CMAKE_BINARY_DIR}/tarvex-batches.txt "${batches}")
   if(BUILD_TESTING)
     add_test(NAME layers COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/check-layers
              ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/tarvex-layers.txt)
+    add_test(NAME batch-names COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/check-batch-names
+             ${CMAKE_BINARY_DIR}/tarvex-batches.txt)
   endif()
 endfunction()
 
@@ -115,6 +131,7 @@ function(tarvex_tests name)
   if(TARVEX_BATCH_TESTS)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   endif()
+  set_property(GLOBAL APPEND PROPERTY TARVEX_TEST_PROGRAMS ${name})
   tarvex_discover_suites(${name} ENVIRONMENT QT_QPA_PLATFORM=offscreen TARVEX_ROOT=${TARVEX_ROOT})
 endfunction()
 

@@ -41,7 +41,7 @@ public:
         NoButtonClicked = 0x8000,
     };
     // A message's single button, which Return and Escape both press.
-    static constexpr int OkOnly = Ok | DefaultButton | EscapeButton;
+    static constexpr int OkOnly = int(Ok) | DefaultButton | EscapeButton;
 
     KestDialog(QWidget *parent = nullptr, const QString &name = QString(), bool modal = false,
                const QString &geometryKey = QString(), const QSize &defaultSize = QSize(-1, -1),

@@ -51,13 +51,6 @@ QString schemeOf(const QString &address)
     return url.scheme();
 }
 
-QString settingText(const QString &key)
-{
-    EnvironmentSettings *settings = environmentSettings();
-    PropertyValue *value = settings ? settings->findSetting(key) : nullptr;
-    return value ? value->value() : QString();
-}
-
 // A relative path is taken from the installation directory.
 QString absoluteFromInstallation(const QString &path)
 {
@@ -266,7 +259,7 @@ bool KestWindow::externalBrowserShowURL(const QString &address)
 {
     if (address.isEmpty())
         return false;
-    QStringList command = QProcess::splitCommand(settingText(QStringLiteral("Environment/External Web Browser")));
+    QStringList command = QProcess::splitCommand(environmentSettingValue(QStringLiteral("Environment/External Web Browser")));
     if (command.isEmpty()) {
         // The desktop's opener would hand an unknown scheme to whatever claims it.
         if (isInternalScheme(schemeOf(address)))

@@ -40,12 +40,6 @@
 namespace {
 
 
-PropertyValue *setting(const QString &key)
-{
-    EnvironmentSettings *settings = environmentSettings();
-    return settings ? settings->findSetting(key) : nullptr;
-}
-
 // The window's layout settings are internal: reached by their reference, never by key.
 void writeSetting(EnvironmentSettings::SettingId id, const QString &value)
 {
@@ -147,7 +141,7 @@ void KestWindow::fileOpenSolutionClicked()
     QString start;
     if (!currentSolutionPath.isEmpty())
         start = QFileInfo(currentSolutionPath).absolutePath();
-    else if (PropertyValue *directory = setting(QStringLiteral("Environment/General/Solution Directory")))
+    else if (PropertyValue *directory = environmentSetting(QStringLiteral("Environment/General/Solution Directory")))
         start = directory->value();
     FileDialog dialog(this, QStringLiteral("SolutionDialog"));
     dialog.addFilter(QStringLiteral("*.kxp;*.kxr"), QStringLiteral("Solution Files"));
