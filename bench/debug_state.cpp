@@ -3,6 +3,8 @@
 // auto-step loop); run by hand, offscreen, over the shipped kest.xml.
 #include "core/ExpressionValue.h"
 #include "ide/commands/GUIBuilder.h"
+#include "ide/commands/KestComboAction.h"
+#include "kit/KestLineEdit.h"
 #include "ide/shell/KestWindow.h"
 #include "BenchIde.h"
 #include "testing/FakeDebugger.h"
@@ -46,6 +48,7 @@ class BenchWindow : public KestWindow {
 public:
     FramesDebugger debugger{64};
     SymbolicDebuggerInterface *currentDebugger() override { return &debugger; }
+    using KestWindow::callFrameAction;
     using KestWindow::state;
 };
 
@@ -70,6 +73,8 @@ int main(int argc, char **argv)
 
     const double state = median([&] { window.updateDebugState(); }, 100);
     const double actions = median([&] { window.updateDebugActions(); }, 500);
+    std::printf("call-stack entries %d, first \"%s\"\n", window.callFrameAction->count(),
+                qPrintable(window.callFrameAction->master()->itemText(0)));
     std::printf("updateDebugState, 64 frames: %.3f ms (goal < 20 ms); updateDebugActions %.3f ms (goal < 1 ms)\n",
                 state, actions);
     return 0;

@@ -341,8 +341,14 @@ public:
     CodeEdit *openSourceEditor(const FilePath &path);
     FilePath activeExecutablePath();
     FilePath executablePath(ProjectElement *project, const QString &configuration);
-    // The document kind an editor answers (0 when it has none).
-    static int documentKind(CodeEdit *editor);
+    // What the flavour's own code editor answers in a debug session: its document kind (0 files,
+    // 2 disassembly views), a temporary breakpoint at the caret, the next statement moved to the
+    // caret, and the tip it is about to show. The base answers through the editor's invokable
+    // operations of those names, and 0 or false when it has none.
+    virtual int documentKind(CodeEdit *editor) const;
+    virtual bool editorRunToCursor(CodeEdit *editor);
+    virtual bool editorSetNextStatement(CodeEdit *editor);
+    virtual void editorAppendTipText(CodeEdit *editor, const QString &tip);
 
     // Source-file search and the debuggers' callbacks (KestWindowSourceSearch.cpp).
     FilePath locateSourceFile(const FilePath &path);

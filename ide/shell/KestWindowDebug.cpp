@@ -234,27 +234,25 @@ void KestWindow::debugStepOutClicked()
 
 namespace {
 
-// The IDE editor answers the cursor operations of a debug session; a plain editor has none.
-bool askEditor(QObject *editor, const char *operation)
+// The editor the cursor commands act on: the active code editor, else the focused disassembly.
+CodeEdit *cursorEditor(KestWindow &window)
 {
-    bool answer = false;
-    if (editor && editor->metaObject()->indexOfMethod(QByteArray(operation) + "()") >= 0)
-        QMetaObject::invokeMethod(editor, operation, Qt::DirectConnection, Q_RETURN_ARG(bool, answer));
-    return answer;
+    if (CodeEdit *editor = window.activeCodeEdit(true))
+        return editor;
+    DisassemblyWindowInterface *disassembly = window.debugWindows().disassembly;
+    return disassembly && window.isDisassemblyFocused() ? disassembly->editor() : nullptr;
 }
 
 } // namespace
 
 void KestWindow::debugRunToClicked()
 {
-    QObject *editor = activeCodeEdit(true);
-    if (!editor && isDisassemblyFocused())
-        editor = QApplication::focusWidget();
+    CodeEdit *editor = cursorEditor(*this);
     if (!editor)
         return;
     guardedRun(*this, [this, editor] {
         // The editor sets a temporary breakpoint at the cursor; without one nothing runs.
-        if (!askEditor(editor, "runToCursor"))
+        if (!editorRunToCursor(editor))
             return;
         setState(Running);
         debugGo();
@@ -263,10 +261,8 @@ void KestWindow::debugRunToClicked()
 
 void KestWindow::debugSetNextStatementClicked()
 {
-    QObject *editor = activeCodeEdit(true);
-    if (!editor && isDisassemblyFocused())
-        editor = QApplication::focusWidget();
-    if (editor && askEditor(editor, "setNextStatementAtCursor"))
+    CodeEdit *editor = cursorEditor(*this);
+    if (editor && editorSetNextStatement(editor))
         selectFrame(0);
 }
 

@@ -92,11 +92,32 @@ void showFrame(KestWindow &window, Frame *frame, bool focus)
 
 } // namespace
 
-int KestWindow::documentKind(CodeEdit *editor)
+int KestWindow::documentKind(CodeEdit *editor) const
 {
-    // The IDE editor says what it shows; any other editor holds a file.
     const QVariant kind = editor ? editor->property("documentKind") : QVariant();
     return kind.isValid() ? kind.toInt() : 0;
+}
+
+namespace {
+
+bool askEditor(QObject *editor, const char *operation)
+{
+    bool answer = false;
+    if (editor && editor->metaObject()->indexOfMethod(QByteArray(operation) + "()") >= 0)
+        QMetaObject::invokeMethod(editor, operation, Qt::DirectConnection, Q_RETURN_ARG(bool, answer));
+    return answer;
+}
+
+} // namespace
+
+bool KestWindow::editorRunToCursor(CodeEdit *editor) { return askEditor(editor, "runToCursor"); }
+
+bool KestWindow::editorSetNextStatement(CodeEdit *editor) { return askEditor(editor, "setNextStatementAtCursor"); }
+
+void KestWindow::editorAppendTipText(CodeEdit *editor, const QString &tip)
+{
+    if (editor && editor->metaObject()->indexOfMethod("appendTipText(QString)") >= 0)
+        QMetaObject::invokeMethod(editor, "appendTipText", Qt::DirectConnection, Q_ARG(QString, tip));
 }
 
 // ---- The call stack
@@ -270,8 +291,7 @@ void KestWindow::dataTipRequested(CodeEdit *editor, int line, const QString &exp
               + formatValueInAllRadixes(value) + QStringLiteral("</table>");
     else
         tip = QStringLiteral("  %1 = %2  ").arg(expression.toHtmlEscaped(), view.text().toHtmlEscaped());
-    // The IDE editor keeps the tip it is about to show; a plain editor shows none.
-    QMetaObject::invokeMethod(editor, "appendTipText", Qt::DirectConnection, Q_ARG(QString, tip));
+    editorAppendTipText(editor, tip);
 }
 
 void KestWindow::marginTipRequested(CodeEdit *editor, int line)

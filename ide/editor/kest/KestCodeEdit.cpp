@@ -22,6 +22,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QSlider>
 #include <QTimer>
@@ -31,38 +32,21 @@
 
 namespace {
 
-PropertyValue *settingValue(const QString &key)
-{
-    EnvironmentSettings *settings = environmentSettings();
-    if (!settings)
-        return nullptr;
-    // Internal settings (the colour scheme) are found through the catalogue only.
-    if (PropertyValue *value = settings->findSetting(key))
-        return value;
-    return settings->catalogueSetting(key);
-}
-
 QString settingText(const char *key, const QString &fallback = QString())
 {
-    PropertyValue *value = settingValue(QLatin1String(key));
+    PropertyValue *value = KestCodeEdit::editorSetting(QLatin1String(key));
     if (!value)
         return fallback;
     const QString text = value->value();
     return text.isEmpty() ? fallback : text;
 }
 
-bool settingOn(const char *key, bool fallback)
-{
-    PropertyValue *value = settingValue(QLatin1String(key));
-    if (!value || value->value().isEmpty())
-        return fallback;
-    return value->toBool();
-}
+bool settingOn(const char *key, bool fallback) { return KestCodeEdit::editorSettingOn(QLatin1String(key), fallback); }
 
 // A choice setting as the index of its choice; a plain number as written.
 int settingNumber(const char *key, int fallback)
 {
-    PropertyValue *value = settingValue(QLatin1String(key));
+    PropertyValue *value = KestCodeEdit::editorSetting(QLatin1String(key));
     if (!value)
         return fallback;
     const QString text = value->value();
@@ -83,6 +67,25 @@ int decodeState(quint32 flags)
 }
 
 } // namespace
+
+PropertyValue *KestCodeEdit::editorSetting(const QString &key)
+{
+    EnvironmentSettings *settings = environmentSettings();
+    if (!settings)
+        return nullptr;
+    // Internal settings (the colour scheme) are found through the catalogue only.
+    if (PropertyValue *value = settings->findSetting(key))
+        return value;
+    return settings->catalogueSetting(key);
+}
+
+bool KestCodeEdit::editorSettingOn(const QString &key, bool fallback)
+{
+    PropertyValue *value = editorSetting(key);
+    if (!value || value->value().isEmpty())
+        return fallback;
+    return value->toBool();
+}
 
 KestEditorWindows &KestEditorWindows::installed()
 {
@@ -165,7 +168,7 @@ void KestCodeEdit::applySettings()
     o.undoMode = settingNumber("Text Editor/Undo Mode", 1);
     o.matchingMode = settingNumber("Text Editor/Mate Matching Mode", 2);
 
-    if (PropertyValue *scheme = settingValue(QStringLiteral("Text Editor/Color Scheme V4")))
+    if (PropertyValue *scheme = editorSetting(QStringLiteral("Text Editor/Color Scheme V4")))
         applyStoredScheme(scheme->toStringList());
 
     if (!textSizeTemporary()) {
@@ -225,7 +228,7 @@ void KestCodeEdit::setFont(const QFont &font)
         }
         return;
     }
-    if (PropertyValue *value = settingValue(QStringLiteral("Text Editor/Font")))
+    if (PropertyValue *value = editorSetting(QStringLiteral("Text Editor/Font")))
         value->setValue(baseFont());
 }
 
@@ -238,7 +241,7 @@ void KestCodeEdit::setLineNumberingMode(int mode)
     setLineNumberMode(mode);
     static const char *const names[] = {"Off", "Current Line", "All Lines", "Every 5 Lines", "Every 10 Lines"};
     if (mode >= 0 && mode < int(std::size(names)))
-        if (PropertyValue *value = settingValue(QStringLiteral("Text Editor/Line Number Mode")))
+        if (PropertyValue *value = editorSetting(QStringLiteral("Text Editor/Line Number Mode")))
             value->setValue(QString::fromLatin1(names[mode]));
     layoutScrollBars();
     update();
@@ -253,7 +256,7 @@ void KestCodeEdit::setTextCodecByIndex(int index)
 
 void KestCodeEdit::setFormatterStyle(int index)
 {
-    PropertyValue *value = settingValue(QStringLiteral("Text Editor/FormattingStyle"));
+    PropertyValue *value = editorSetting(QStringLiteral("Text Editor/FormattingStyle"));
     if (!value)
         return;
     const QStringList choices = value->propertyClass()->enumerates();
@@ -376,6 +379,15 @@ bool KestCodeEdit::event(QEvent *event)
     // Typing or leaving takes the mini toolbar away.
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::FocusOut)
         delete hud_.data();
+    // The menu key and Shift+F10 open the context menu at the caret; the key maps never see them.
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Menu && key->modifiers() == Qt::NoModifier)
+            || (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier)) {
+            openContextMenu();
+            return true;
+        }
+    }
     if (event->type() == QEvent::ToolTip) {
         showTooltip(static_cast<QHelpEvent *>(event)->pos());
         return true;

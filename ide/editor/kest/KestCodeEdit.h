@@ -28,6 +28,7 @@ class CodeSyntaxChecker;
 class CompletionRequest;
 class KestPopupMenu;
 class LanguageSettings;
+class PropertyValue;
 class QContextMenuEvent;
 class QDragEnterEvent;
 class QDragMoveEvent;
@@ -89,6 +90,10 @@ public:
 
     // The editor settings (KestCodeEdit.cpp).
     void applySettings();
+    // An environment setting by key, internal ones included; null without settings or key.
+    static PropertyValue *editorSetting(const QString &key);
+    // A switch setting; the fallback when it is missing or has no text.
+    static bool editorSettingOn(const QString &key, bool fallback = false);
     // "Vertical" gives 2, else "Block" 1, else 0; "Blinking" adds 4.
     static int caretStyleFromText(const QString &text);
 

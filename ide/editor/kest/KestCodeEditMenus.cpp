@@ -62,23 +62,6 @@ void setArguments(const char *const *names, std::size_t count, const QString &ar
             action->setTextArgument(argument);
 }
 
-PropertyValue *settingValue(const QString &key)
-{
-    EnvironmentSettings *settings = environmentSettings();
-    if (!settings)
-        return nullptr;
-    // Internal settings (the colour scheme) are found through the catalogue only.
-    if (PropertyValue *value = settings->findSetting(key))
-        return value;
-    return settings->catalogueSetting(key);
-}
-
-bool settingOn(const QString &key)
-{
-    PropertyValue *value = settingValue(key);
-    return value && value->toBool();
-}
-
 // A widget as the only item of a menu.
 void addWidgetItem(QMenu *menu, QWidget *widget)
 {
@@ -261,7 +244,7 @@ void KestCodeEdit::showContextMenu(QContextMenuEvent *event)
         "Text Editor/Show Tooltip",
     };
     for (const char *key : switches) {
-        PropertyValue *value = settingValue(QLatin1String(key));
+        PropertyValue *value = KestCodeEdit::editorSetting(QLatin1String(key));
         if (!value)
             continue;
         QString title = value->propertyClass()->shortText();
@@ -271,7 +254,7 @@ void KestCodeEdit::showContextMenu(QContextMenuEvent *event)
         item->setCheckable(true);
         item->setChecked(value->toBool());
         connect(item, &QAction::toggled, this, [key](bool on) {
-            if (PropertyValue *v = settingValue(QLatin1String(key)))
+            if (PropertyValue *v = KestCodeEdit::editorSetting(QLatin1String(key)))
                 v->setValue(on ? QStringLiteral("Yes") : QStringLiteral("No"));
         });
     }
@@ -314,7 +297,7 @@ void KestCodeEdit::showContextMenu(QContextMenuEvent *event)
         options->addMenu(highlighting);
 
     auto *formatting = options->addMenu(QStringLiteral("Code &Formatting"));
-    if (PropertyValue *style = settingValue(QStringLiteral("Text Editor/FormattingStyle"))) {
+    if (PropertyValue *style = KestCodeEdit::editorSetting(QStringLiteral("Text Editor/FormattingStyle"))) {
         const QStringList choices = style->propertyClass()->enumerates();
         for (int i = 0; i < choices.size(); ++i) {
             QAction *item = formatting->addAction(choices[i], this, [this, i] { setFormatterStyle(i); });
@@ -481,7 +464,7 @@ QString KestCodeEdit::mouseChordAction(int chord)
     const QString name = mouseChordName(chord);
     if (name.isEmpty())
         return QString();
-    PropertyValue *value = settingValue(QStringLiteral("Environment/Project Explorer/") + name + QStringLiteral(" Action"));
+    PropertyValue *value = KestCodeEdit::editorSetting(QStringLiteral("Environment/Project Explorer/") + name + QStringLiteral(" Action"));
     if (!value)
         return QString();
     static const char *const actions[][2] = {
@@ -531,7 +514,7 @@ void KestCodeEdit::mouseReleaseEvent(QMouseEvent *event) { CodeEdit::mouseReleas
 void KestCodeEdit::selectionFinished(const QPoint &globalPos)
 {
     delete hud_.data();
-    if (!settingOn(QStringLiteral("Text Editor/Mini Toolbar")))
+    if (!KestCodeEdit::editorSettingOn(QStringLiteral("Text Editor/Mini Toolbar")))
         return;
     auto *strip = new WidgetStrip(nullptr, QStringLiteral("EditorHUD"),
                                   Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
@@ -684,7 +667,7 @@ void KestCodeEdit::addFileToProject(const QString &projectName)
     ProjectElement *added = explorer->addFileToProject(project, QDir::cleanPath(filePath().path()));
     if (!added)
         return;
-    explorer->makeCurrent(added, settingOn(QStringLiteral("Environment/Project Explorer/Sync Editor")));
+    explorer->makeCurrent(added, KestCodeEdit::editorSettingOn(QStringLiteral("Environment/Project Explorer/Sync Editor")));
     if (explorer->sourceControlActive())
         explorer->refresh();
 }

@@ -27,3 +27,21 @@ CodeEdit *KestrumWindow::createCodeEditor()
     editor->setAttribute(Qt::WA_DeleteOnClose);
     return editor;
 }
+
+int KestrumWindow::documentKind(CodeEdit *editor) const
+{
+    auto *kest = qobject_cast<KestCodeEdit *>(editor);
+    return kest ? kest->documentKind() : KestWindow::documentKind(editor);
+}
+
+bool KestrumWindow::editorRunToCursor(CodeEdit *editor)
+{
+    auto *kest = qobject_cast<KestCodeEdit *>(editor);
+    return kest ? kest->setRunToCursorBreakpoint() : KestWindow::editorRunToCursor(editor);
+}
+
+bool KestrumWindow::editorSetNextStatement(CodeEdit *editor)
+{
+    auto *kest = qobject_cast<KestCodeEdit *>(editor);
+    return kest ? kest->setNextStatementAtCursor() : KestWindow::editorSetNextStatement(editor);
+}

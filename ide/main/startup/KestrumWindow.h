@@ -23,6 +23,9 @@ public:
     void debugVerify(ProjectElement *, const QString &) override {}
     // Documents open in the IDE's own code editor.
     CodeEdit *createCodeEditor() override;
+    int documentKind(CodeEdit *editor) const override;
+    bool editorRunToCursor(CodeEdit *editor) override;
+    bool editorSetNextStatement(CodeEdit *editor) override;
 
     // Shows the editor in the left editor group with the focus.
     void showEditor(QWidget *editor);

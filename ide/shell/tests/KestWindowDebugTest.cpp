@@ -365,6 +365,29 @@ TEST_F(DebugCommandsFixture, AutoStepEndsOnABreakpointFailure)
     EXPECT_EQ(window->calls.count(QStringLiteral("debugStep into 0")), 1);
 }
 
+TEST_F(DebugCommandsFixture, RunToCursorRunsOnlyOnceTheEditorSetItsBreakpoint)
+{
+    FakeCodeEdit *editor = window->addEditor(QStringLiteral("main.c"));
+    frames(2);
+    window->setState(3);
+    window->calls.clear();
+    editor->cursorAnswer = false;
+    window->debugRunToClicked();
+    EXPECT_EQ(editor->cursorCalls, 1);
+    EXPECT_TRUE(window->calls.isEmpty());
+    EXPECT_EQ(window->ideStateValue(), 3);
+    editor->cursorAnswer = true;
+    window->debugRunToClicked();
+    EXPECT_EQ(window->calls, QStringList{QStringLiteral("debugGo")});
+    EXPECT_EQ(window->ideStateValue(), 2);
+
+    window->setState(3);
+    window->selectFrame(1);
+    window->debugSetNextStatementClicked();
+    EXPECT_EQ(editor->cursorCalls, 3);
+    EXPECT_EQ(window->currentFrameIndex(), 0) << "the innermost frame is shown again";
+}
+
 // ---- Command enabling
 
 struct EnablingCase {

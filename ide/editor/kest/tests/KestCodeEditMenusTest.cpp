@@ -6,6 +6,7 @@
 
 #include "ide/commands/KestAction.h"
 #include "ide/language/ClangInterface.h"
+#include "ide/language/tests/FakeClang.h"
 #include "kit/KestPopupMenu.h"
 #include "kit/PaletteStrip.h"
 #include "kit/WidgetStrip.h"
@@ -21,6 +22,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -61,40 +63,9 @@ QMenu *submenu(const QMenu *menu, const QString &title)
 }
 
 // A clang service that is present; busy when told.
-struct IdleClang : ClangInterface {
+struct IdleClang : FakeClang {
     bool busy = false;
     bool isBusy() override { return busy; }
-    uint32_t parseTranslationUnit(uint32_t, const ClangUnsavedFile *, int, const QStringList &, bool, bool) override
-    {
-        return 0;
-    }
-    int collectDiagnostics(uint32_t) override { return 0; }
-    const DiagnosticRecord *nextDiagnostic() override { return nullptr; }
-    void disposeTranslationUnit(uint32_t) override {}
-    ClangCursor cursorAt(uint32_t, const QString &, int, int) override { return {}; }
-    QString cursorLocation(const ClangCursor &, int &, int &) override { return {}; }
-    void startCodeCompletion(uint32_t, const QString &, int, int, const ClangUnsavedFile *, int, const QString &, bool,
-                             bool) override
-    {
-    }
-    bool completionPending() override { return false; }
-    bool hasCompletions() override { return false; }
-    bool nextCompletion(QString &, QString &, QStringList &, int &, int &) override { return false; }
-    int findFunctionDefinition(uint32_t, ClangCursor &) override { return 0; }
-    void collectReferences(uint32_t, const QString &) override {}
-    void collectInclusions(uint32_t) override {}
-    const LocationRecord *nextLocation() override { return nullptr; }
-    void collectDeclarations(uint32_t, bool) override {}
-    const DeclarationRecord *nextDeclaration() override { return nullptr; }
-    void collectSkippedRanges(uint32_t, const QString &) override {}
-    bool nextSkippedRange(int &, int &) override { return false; }
-    QString cursorDescription(uint32_t, const ClangCursor &) override { return {}; }
-    ClangCursor cursorReferenced(const ClangCursor &) override { return {}; }
-    QString cursorUSR(const ClangCursor &) override { return {}; }
-    QString cursorSpelling(const ClangCursor &) override { return {}; }
-    int isNullCursor(const ClangCursor &) override { return 1; }
-    int equalCursors(const ClangCursor &, const ClangCursor &) override { return 0; }
-    ClangCursor cursorDefinition(const ClangCursor &) override { return {}; }
 };
 
 struct ClangInstalled {
@@ -259,6 +230,25 @@ TEST_F(MenusTest, ArgumentsAreSetWhileTheMenuIsOpenAndClearedAfter)
     EXPECT_EQ(references, "\"abcdefghijklmnopqrst...\"");
     EXPECT_TRUE(GUIBuilder::findCommand("DebugQuickWatch")->textArgument().isEmpty());
     EXPECT_TRUE(GUIBuilder::findCommand("EditFindInDocument")->textArgument().isEmpty());
+}
+
+TEST_F(MenusTest, MenuKeyOpensTheContextMenuAtTheCaret)
+{
+    KestCodeEdit *editor = shownEditor(QStringLiteral("int counter;"));
+    editor->moveCaretTo({0, 6});
+    for (const auto &[key, modifiers] : {std::pair{Qt::Key_Menu, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::ShiftModifier}}) {
+        QString name;
+        bool opened = false;
+        // The menu opens once the event loop is back, so the look is queued after it.
+        QTest::keyClick(editor, key, modifiers);
+        inspectNextPopup([&](QMenu *menu) {
+            opened = menu != nullptr;
+            name = menu ? menu->objectName() : QString();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(opened, 5000);
+        EXPECT_EQ(name, "CodeEditContextMenu");
+    }
+    EXPECT_EQ(editor->buffer().lineText(0), "int counter;");
 }
 
 TEST_F(MenusTest, OptionsSubmenuOffersSizesHighlightingEncodingsAndLineEndings)
