@@ -472,5 +472,3 @@ void KestWindow::invalidateExecutableInfo()
 {
     emit invalidateMemoryWindows();
 }
-
-void KestWindow::showMemoryUsageSummary(ProjectElement *, const QString &) {}
