@@ -101,7 +101,8 @@ int main(int argc, char **argv)
     window->createBuilders();
     window->activeProjectChanged(system.findProject(system.root(), QStringLiteral("Blink")));
     window->setBuildConfiguration(QStringLiteral("Debug"));
-    window->resize(1100, 700);
+    // Wide enough for the standard, build and debug toolbars with the call-stack box in one row.
+    window->resize(1260, 720);
     window->show();
     window->setDisplayEnabled(true);
     window->refreshState();
