@@ -55,6 +55,13 @@ public:
     MenuTitle(const QString &text, QWidget *parent);
     explicit MenuTitle(QWidget *parent);
     void setHint(const QString &hint);
+    // The value shown at the title's right (a slider's setting); repaints only on a change.
+    void setValueText(const QString &text)
+    {
+        if (text != m_hint)
+            setHint(text);
+    }
+    QString valueText() const { return m_hint; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 

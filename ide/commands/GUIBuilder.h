@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,7 +21,20 @@ class FluentRibbon;
 class KestAction;
 class GUIStringProvider;
 class InternalToolHost;
+class MenuTitle;
+class PropertyValue;
+class QAction;
+class QMenu;
+class QSlider;
 class WebSearchTool;
+
+// A code template of the description: the text typed to call it, its menu text and what it
+// inserts (real line breaks; its first "|" marks where the caret goes).
+struct TemplateItem {
+    QString key;
+    QString name;
+    QString text;
+};
 
 class GUIBuilder : public QObject, public KitColorScheme {
     Q_OBJECT
@@ -84,17 +98,63 @@ public:
     // Where each submenu and command of the menu bar was put; the last entry wins.
     QObject *menuParent(QObject *object) const;
 
+    // Setting menus and code templates (GUIBuilderSettingMenus.cpp). A setting in a popup menu:
+    // a check item for a switch without a title, the setting's choices for an enumeration or a
+    // titled switch, a slider (with an optional title) for a number range; anything else adds
+    // nothing. The items follow the setting for as long as their menu lives.
+    void addPropertyMenu(QWidget *menu, PropertyValue *value, const QString &title);
+    void addMenuTitle(QWidget *menu, const QString &title);
+    // Every template the description holds, in its order; the editor's completion reads them.
+    const QList<TemplateItem> &templates() const { return m_templates; }
+    // How a chosen template reaches the active code editor (the main window installs it);
+    // without one, or without an editor, choosing a template does nothing.
+    using TemplateInserter = std::function<void(const QString &expansion)>;
+    static void setTemplateInserter(TemplateInserter inserter);
+
 protected:
-    // Setting menus (`property`) and code templates (`template`) are built by their own part;
-    // until then both elements build nothing.
+    // The `property` and `template` elements of a definition.
     virtual void addPropertyMenu(QWidget *target, const QDomElement &element);
     virtual void addTemplate(QWidget *target, const QDomElement &element);
+
+private slots:
+    void booleanPropertyToggled();
+    void environmentSettingChanged(const QString &key);
+    void menuDestroyed(QObject *menu);
+    void sliderValueChanged(int value);
+    void menuStatusText(QAction *item);
+    void templateSelected();
 
 private:
     void buildMenu(QWidget *target, const QDomElement &element);
     void buildDropdown(QWidget *target, const QDomElement &element);
     void buildItem(QWidget *target, const QDomElement &element);
     void recordMenuParent(QObject *object, QWidget *target);
+    void setSliderValue(QSlider *slider, int value);
+    void followSettings();
+
+    // The setting items of menus. Items, menus, sliders and titles die with their menus; the
+    // guards let the entries drop out instead of pointing at them.
+    struct PropertyItem {
+        QPointer<QAction> item;
+        QPointer<QMenu> menu;
+        PropertyValue *value = nullptr;
+        QPointer<QObject> valueGuard;  // the value itself when it is an object
+        bool guarded = false;
+        bool alive() const { return !item.isNull() && !menu.isNull() && (!guarded || !valueGuard.isNull()); }
+    };
+    struct SliderItem {
+        QPointer<QSlider> slider;
+        QPointer<MenuTitle> title;
+        PropertyValue *value = nullptr;
+        QPointer<QObject> valueGuard;
+        bool guarded = false;
+        bool alive() const { return !slider.isNull() && (!guarded || !valueGuard.isNull()); }
+    };
+    std::vector<PropertyItem> m_propertyItems;
+    std::vector<SliderItem> m_sliders;
+    QList<TemplateItem> m_templates;
+    // The settings object whose changes the items follow.
+    QPointer<QObject> m_followedSettings;
 
     mutable XmlPP m_preprocessor;
     DomColorScheme m_scheme;

@@ -118,14 +118,6 @@ void GUIBuilder::recordMenuParent(QObject *object, QWidget *target)
         m_menuParents.insert(object, target);
 }
 
-void GUIBuilder::addPropertyMenu(QWidget *, const QDomElement &)
-{
-}
-
-void GUIBuilder::addTemplate(QWidget *, const QDomElement &)
-{
-}
-
 void GUIBuilder::iterateAndPopulate(QWidget *target, const QDomNode &first)
 {
     for (QDomNode node = first; !node.isNull(); node = node.nextSibling()) {

@@ -284,6 +284,7 @@ KestWindow::~KestWindow()
     delete searchCombo.data();
     delete toggleRibbonButton.data();
     if (g_window == this) {
+        GUIBuilder::setTemplateInserter({});
         g_window = nullptr;
         g_ribbon = nullptr;
         g_histories.fill(nullptr);
@@ -362,6 +363,7 @@ void KestWindow::createDockSites()
         builder->setMainWindow(this);
         builder->setRibbon(g_ribbon);
     }
+    GUIBuilder::setTemplateInserter([this](const QString &text) { insertCodeTemplate(text); });
 
     auto splitter = [](const QList<double> &sizes, Qt::Orientation orientation, QWidget *parent,
                        const char *name) {

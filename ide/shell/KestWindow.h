@@ -34,6 +34,7 @@
 #include <QStringList>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -64,6 +65,7 @@ class KestSplitter;
 class KestStatusBar;
 class KestToolButton;
 class KestToolHost;
+class NewFileDialog;
 class ObjectFileInterface;
 class LoadFileSections;
 class PackageSystem;
@@ -99,6 +101,7 @@ class Tool;
 class WidgetStrip;
 class WindowGroup;
 struct DownloadInfo;
+struct MemoryUsageSegment;
 
 // Moves the focus later, after the events already queued; a widget destroyed meanwhile gets
 // nothing.
@@ -155,7 +158,10 @@ public:
     virtual bool confirmStopDebugging();
     virtual void customizeNewProjectDialog(QWidget *dialog);
     virtual void flavourHook2(void *argument);
-    virtual QStringList newFileTemplates() const;
+    // The new-file dialog for the item (KestWindowNewFile.cpp); a flavour adds its own
+    // templates in addFileTemplates, before the built-in ones.
+    virtual void addFileTemplates(NewFileDialog *dialog);
+    virtual void newFileTemplates(ProjectElement *item);
     virtual void addExistingItems(ProjectElement *element);
     virtual void newProjectDialog();
     virtual void clearPendingSettings();
@@ -299,7 +305,17 @@ public:
     void hideStopButton();
     bool cancelRequested() const { return cancelRequest; }
     void invalidateExecutableInfo();
+    // The memory-usage row of the build log after a build (KestWindowMemorySummary.cpp).
     virtual void showMemoryUsageSummary(ProjectElement *project, const QString &configuration);
+    // A code template chosen in a menu goes into the active code editor, replacing nothing;
+    // without an editor nothing happens (KestWindowNewFile.cpp).
+    void insertCodeTemplate(const QString &expansion);
+    // The program the summary reads: executablePath's (a hook for tests).
+    virtual QString memorySummaryExecutable(ProjectElement *project, const QString &configuration);
+    // Appends the part of [offset, offset + length) below `size` in the in-size colour and the
+    // rest in the overflow colour.
+    static void addUsageRange(MemoryUsageSegment &segment, std::uint32_t offset, std::uint32_t length,
+                              std::uint32_t size);
     // The solution, the active project and the project explorer's current element.
     ProjectElement *solutionElement() const;
     ProjectElement *activeProjectElement() const;

@@ -490,5 +490,3 @@ void KestWindow::invalidateExecutableInfo()
 {
     emit invalidateMemoryWindows();
 }
-
-void KestWindow::showMemoryUsageSummary(ProjectElement *, const QString &) {}

@@ -51,10 +51,6 @@ void KestWindow::customizeNewProjectDialog(QWidget *) {}
 
 void KestWindow::flavourHook2(void *) {}
 
-QStringList KestWindow::newFileTemplates() const { return {}; }
-
-void KestWindow::addExistingItems(ProjectElement *) {}
-
 void KestWindow::newProjectDialog() {}
 
 QString KestWindow::executableFileFilter() const { return {}; }
@@ -88,12 +84,6 @@ void KestWindow::closeAllLeft() {}
 void KestWindow::closeAllRight() {}
 
 void KestWindow::tabsSortAlphabetically() {}
-
-void KestWindow::addNewFileToSelection() {}
-
-void KestWindow::addNewFileToActiveProject() {}
-
-void KestWindow::newFile() {}
 
 void KestWindow::viewProjectProperties() {}
 

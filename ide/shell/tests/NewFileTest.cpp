@@ -1,0 +1,242 @@
+// New files and existing files for a project: the nine built-in kinds in their order with the
+// C file chosen, a flavour's own template listed by name, the file made and added under the
+// project, the existing-files dialog's caption and button, and a code template chosen in a menu.
+
+#include "ide/commands/GUIBuilder.h"
+#include "ide/editor/CodeEdit.h"
+#include "ide/shell/testing/TestKestWindow.h"
+#include "kit/KestPopupMenu.h"
+#include "project/explorer/NewFileDialog.h"
+#include "project/explorer/NewFileTemplate.h"
+#include "project/model/ProjectElement.h"
+#include "project/model/ProjectSystem.h"
+#include "properties/MacroSystem.h"
+#include "target/MSP430ProjectSystem.h"
+#include "testing/QtPrinters.h"
+#include "ShellTestSupport.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Runs the step on the modal dialog of the given kind once it is up.
+template <class Dialog>
+class ModalStep {
+public:
+    explicit ModalStep(std::function<void(Dialog *)> step) : step_(std::move(step)) { arm(); }
+    bool ran = false;
+
+private:
+    void arm()
+    {
+        QTimer::singleShot(20, &guard_, [this] {
+            auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+            if (!dialog) {
+                arm();
+                return;
+            }
+            ran = true;
+            step_(dialog);
+        });
+    }
+    std::function<void(Dialog *)> step_;
+    QObject guard_;
+};
+
+QStringList listTexts(QListWidget *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+// A flavour with a template of its own, without an extension.
+class FlavourWindow : public TestKestWindow {
+public:
+    bool ownTemplate = false;
+    void addFileTemplates(NewFileDialog *dialog) override
+    {
+        if (ownTemplate)
+            dialog->addTemplate(new NewFileTemplate(dialog, QStringLiteral("Board"), QStringLiteral("Makefile"),
+                                                QStringLiteral("Creates a makefile."), QString(), QIcon()));
+    }
+};
+
+struct NewFileFixture : MainWindowTest<FlavourWindow> {
+    QTemporaryDir dir;
+    MacroSystem macros;
+    std::unique_ptr<MSP430ProjectSystem> system;
+
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        const QString source = QStringLiteral(TARVEX_SOURCE_DIR "/examples/helloc");
+        for (const char *name : {"helloc.kxp", "memory.xml", "main.c", "vectors.s"})
+            ASSERT_TRUE(QFile::copy(source + u'/' + QLatin1String(name), dir.filePath(QLatin1String(name))));
+        setMacroSystem(&macros);
+        defineSystemMacros(QStringLiteral(TARVEX_ROOT_DIR));
+        system = std::make_unique<MSP430ProjectSystem>(QString(), QStringList());
+        setProjectSystem(system.get());
+        system->expandTemplatedProjects(dir.filePath(QStringLiteral("helloc.kxp")), nullptr, nullptr, nullptr);
+        ASSERT_TRUE(system->hasSolution());
+        make();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        setProjectSystem(nullptr);
+        system.reset();
+        setMacroSystem(nullptr);
+        MainWindowTest::TearDown();
+    }
+    ProjectElement *project() { return system->findProject(system->root(), QStringLiteral("HelloC")); }
+    QStringList fileNames(ProjectElement *element)
+    {
+        QStringList names;
+        for (ProjectElement *child = element->firstChildElement(); child; child = child->nextElement())
+            if (system->isFile(child))
+                names << child->attribute(QStringLiteral("file_name"));
+        return names;
+    }
+};
+
+} // namespace
+
+TEST_F(NewFileFixture, TheDialogListsTheKindsInOrderWithTheCFileChosen)
+{
+    QStringList texts;
+    QString current;
+    ModalStep<NewFileDialog> look([&](NewFileDialog *dialog) {
+        texts = listTexts(dialog->list());
+        current = dialog->list()->currentItem() ? dialog->list()->currentItem()->text() : QString();
+        dialog->reject();
+    });
+    window->newFileTemplates(project());
+    ASSERT_TRUE(look.ran);
+    EXPECT_EQ(texts, QStringList({QStringLiteral("C File (.c)"),
+                                  QStringLiteral("Header File (.h)"), QStringLiteral("Assembly File (.s43)"),
+                                  QStringLiteral("Assembly File (.asm)"), QStringLiteral("Assembly File (.s)"),
+                                  QStringLiteral("Include File (.inc)"), QStringLiteral("JavaScript File (.js)"),
+                                  QStringLiteral("XML File (.xml)"), QStringLiteral("Text File (.txt)")}));
+    EXPECT_EQ(current, QStringLiteral("C File (.c)"));
+    // Cancelled: nothing was made.
+    EXPECT_EQ(fileNames(project()).size(), 3);
+
+    // A flavour's own templates come first; one without an extension is listed by name.
+    window->ownTemplate = true;
+    ModalStep<NewFileDialog> again([&](NewFileDialog *dialog) {
+        texts = listTexts(dialog->list());
+        current = dialog->list()->currentItem()->text();
+        dialog->reject();
+    });
+    window->newFileTemplates(project());
+    ASSERT_EQ(texts.size(), 10);
+    EXPECT_EQ(texts.first(), QStringLiteral("Makefile"));
+    EXPECT_EQ(current, QStringLiteral("C File (.c)"));
+}
+
+TEST_F(NewFileFixture, AcceptingMakesTheFileAndAddsItToTheProject)
+{
+    QString refusal;
+    ModalStep<NewFileDialog> accept([&refusal](NewFileDialog *dialog) {
+        dialog->list()->setCurrentRow(1);  // Header File
+        dialog->nameEdit()->setText(QStringLiteral("board"));
+        dialog->accept();
+        // A refused file keeps the dialog open: close it so the test ends and says why.
+        if (dialog->isVisible()) {
+            refusal = dialog->findChild<QLabel *>(QStringLiteral("error"))->text();
+            dialog->reject();
+        }
+    });
+    window->newFileTemplates(project());
+    ASSERT_TRUE(accept.ran);
+    EXPECT_EQ(refusal, QString());
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("board.h"))).isFile());
+    EXPECT_TRUE(fileNames(project()).contains(QStringLiteral("board.h"))) << fileNames(project()).join(u',').toStdString();
+    EXPECT_TRUE(system->isSolutionModified());
+
+    // A file of that name is never replaced; the dialog stays open and says why.
+    QString error;
+    ModalStep<NewFileDialog> again([&](NewFileDialog *dialog) {
+        dialog->list()->setCurrentRow(1);
+        dialog->nameEdit()->setText(QStringLiteral("board.h"));
+        dialog->accept();
+        error = dialog->findChild<QLabel *>(QStringLiteral("error"))->text();
+        dialog->reject();
+    });
+    window->newFileTemplates(project());
+    EXPECT_TRUE(error.contains(QStringLiteral("already exists"))) << error.toStdString();
+}
+
+TEST_F(NewFileFixture, AddingExistingItemsAsksWithItsOwnCaptionAndButton)
+{
+    QFile extra(dir.filePath(QStringLiteral("extra.c")));
+    ASSERT_TRUE(extra.open(QIODevice::WriteOnly));
+    extra.close();
+    QString caption;
+    QString button;
+    ModalStep<QFileDialog> choose([&](QFileDialog *dialog) {
+        caption = dialog->windowTitle();
+        button = dialog->labelText(QFileDialog::Accept);
+        dialog->selectFile(dir.filePath(QStringLiteral("extra.c")));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    window->addExistingItems(project());
+    ASSERT_TRUE(choose.ran);
+    EXPECT_EQ(caption, QStringLiteral("Add Existing Items"));
+    EXPECT_EQ(button.remove(u'&'), QStringLiteral("Add"));
+    EXPECT_TRUE(fileNames(project()).contains(QStringLiteral("extra.c")));
+
+    // Cancelling changes nothing.
+    const QStringList before = fileNames(project());
+    ModalStep<QFileDialog> cancel([](QFileDialog *dialog) { dialog->reject(); });
+    window->addExistingItems(project());
+    EXPECT_EQ(fileNames(project()), before);
+    window->addExistingItems(nullptr);
+}
+
+TEST_F(NewFileFixture, AChosenCodeTemplateGoesIntoTheActiveEditor)
+{
+    QFile description(dir.filePath(QStringLiteral("templates.xml")));
+    ASSERT_TRUE(description.open(QIODevice::WriteOnly));
+    description.write("<kest><definemenu name=\"CodeTemplates\">"
+                      "<template name=\"Loop\"><key>for</key><expansion>for (|;;)\\n{\\n}</expansion></template>"
+                      "</definemenu></kest>");
+    description.close();
+    GUIBuilder menus;
+    ASSERT_TRUE(menus.load(description.fileName()));
+    KestPopupMenu popup;
+    ASSERT_TRUE(menus.build(&popup, QStringLiteral("CodeTemplates")));
+    ASSERT_EQ(popup.actions().size(), 1);
+
+    // No editor: nothing happens.
+    popup.actions().at(0)->trigger();
+
+    QFile source(dir.filePath(QStringLiteral("loop.c")));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write("int a;\n");
+    source.close();
+    CodeEdit *editor = window->openTextFile(FilePath(source.fileName()), 0);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(window->activeCodeEdit(true), editor);
+    // A selection is dropped, not replaced.
+    editor->setSelection({0, 0}, {0, 3});
+    popup.actions().at(0)->trigger();
+    EXPECT_EQ(editor->buffer().allText(), QStringLiteral("for (;;)\n{\n}int a;\n"));
+    EXPECT_FALSE(editor->hasSelection());
+}
