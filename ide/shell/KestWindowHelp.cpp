@@ -483,4 +483,3 @@ QWidget *KestWindow::createHistoryView(HistoryManager *, const QString &) { retu
 
 void KestWindow::execKeyboardMap() {}
 
-QString KestWindow::supportReportText() { return QString(); }
