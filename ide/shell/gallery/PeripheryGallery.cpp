@@ -22,7 +22,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTextStream>
 #include <QTimer>
 
 #include <memory>
@@ -89,12 +88,10 @@ int main(int argc, char **argv)
         log->show();
         window->build(7, true, false);
     } else if (mode == QLatin1String("support-report")) {
-        QString report;
-        QTextStream stream(&report);
-        window->checkInstallation(stream);
-        CodeEdit *editor = window->newNumberedDocument(QStringLiteral("SupportReport%1.txt"));
-        editor->setText(report);
-        editor->documentStart();
+        // The menu command's own path: the report of this installation in a new editor.
+        window->helpSupportReportClicked();
+        if (CodeEdit *editor = window->activeCodeEdit(true))
+            editor->documentStart();
     } else {
         QTimer::singleShot(0, window.get(), [&window, project] { window->newFileTemplates(project); });
     }
