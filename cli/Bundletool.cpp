@@ -26,7 +26,7 @@
 
 namespace {
 
-const char *const usageLines[] = {
+const char *const bundleUsageLines[] = {
     "\n",
     "Usage:\n",
     "  bundletool [options] package file...\n",
@@ -53,7 +53,7 @@ const char *const usageLines[] = {
 
 const char bannerTitle[] = "Package Maintainer";
 
-QByteArray local(const QString &text)
+QByteArray localBytes(const QString &text)
 {
     return text.toLocal8Bit();
 }
@@ -109,7 +109,7 @@ private:
     void verbose(const char *format, const QString &text) const
     {
         if (m_options.verbose)
-            std::printf(format, local(text).constData());
+            std::printf(format, localBytes(text).constData());
     }
 
     const BundletoolOptions &m_options;
@@ -253,7 +253,7 @@ int Bundletool::run()
         for (const QString &name : rest) {
             verbose("Removing %s\n", name);
             if (!m_archive.removeFile(name))
-                std::fprintf(stderr, "warning: cannot remove %s\n", local(name).constData());
+                std::fprintf(stderr, "warning: cannot remove %s\n", localBytes(name).constData());
         }
         save();
         break;
@@ -276,7 +276,7 @@ int Bundletool::run()
         std::uint64_t bytes = 0;
         for (const PackageArchiveFile *entry : m_archive.filesMatching(pattern)) {
             std::printf("%s  %8lu  %s  %s\n", modeString(entry->mode()).constData(), (unsigned long)entry->size(),
-                        timeString(entry->timeSeconds()).constData(), local(entry->name()).constData());
+                        timeString(entry->timeSeconds()).constData(), localBytes(entry->name()).constData());
             ++count;
             bytes += entry->size();
         }
@@ -301,7 +301,7 @@ int Bundletool::run()
         for (const char *name : {"name", "version", "kestrum_versions", "build_version"})
             fields.append(package.attribute(QString::fromLatin1(name)));
         std::printf("%d:%d,%s\n", m_archive.version(), m_archive.compressionAlgorithm(),
-                    local(fields.join(QLatin1Char(','))).constData());
+                    localBytes(fields.join(QLatin1Char(','))).constData());
         break;
     }
     default:
@@ -313,7 +313,7 @@ int Bundletool::run()
 void usage()
 {
     printBanner(bannerTitle);
-    for (const char *line : usageLines)
+    for (const char *line : bundleUsageLines)
         std::fputs(line, stderr);
 }
 
@@ -391,7 +391,7 @@ int bundletoolMain(int argc, char **argv)
         std::fprintf(stderr, "error: %s\n", error.message().c_str());
         status = 1;
     } catch (const SolutionLoadError &error) {
-        std::fprintf(stderr, "error: %s\n", local(error.fileName + error.message).constData());
+        std::fprintf(stderr, "error: %s\n", localBytes(error.fileName + error.message).constData());
         status = 1;
     } catch (...) {
         std::fputs("error: caught an unknown exception\n", stderr);

@@ -25,7 +25,6 @@
 
 namespace {
 
-const QString common = QStringLiteral("Common");
 
 // compdrv's build shows the tools' command lines and output only: no step headings.
 class CompdrvBuilder : public ProjmakeBuilder {
@@ -73,11 +72,11 @@ void addStartupFiles(ProjectElement *project)
 bool multiplierFits(ProjectSystem &system, ProjectElement *project, ToolDiagnostics &diagnostics)
 {
     const PropertyClass *choice = system.findPropertyClass(QStringLiteral("build_use_hardware_multiplier"));
-    const QString wanted = choice ? system.propertyValue(project, choice, common) : QString();
+    const QString wanted = choice ? system.propertyValue(project, choice, commonConfigurationName()) : QString();
     const bool wide = wanted == QLatin1String("32-Bit Multiplier");
     if (!wide && wanted != QLatin1String("16-Bit Multiplier"))
         return true;
-    MemoryMap *map = system.projectMemoryMap(project, common);
+    MemoryMap *map = system.projectMemoryMap(project, commonConfigurationName());
     if (!map)
         return true;  // a map made from the placement segments says nothing of the device
     const QString name = QString::fromUtf8(map->root() && map->root()->name() ? map->root()->name() : "");
@@ -98,7 +97,7 @@ bool multiplierFits(ProjectSystem &system, ProjectElement *project, ToolDiagnost
     return true;
 }
 
-int run(int argc, char **argv, ToolDiagnostics &diagnostics)
+int runCompdrv(int argc, char **argv, ToolDiagnostics &diagnostics)
 {
     auto system = std::make_unique<MSP430ProjectSystem>(
         QStringLiteral("$(KestDir)/targets/$(PROJECT_TEMPLATE_FILE:project_templates).xml;"
@@ -111,7 +110,7 @@ int run(int argc, char **argv, ToolDiagnostics &diagnostics)
     CompdrvArgParse options(system.get(), solution, project, &diagnostics);
     auto setText = [&](const PropertyClass *propertyClass, const QString &text) {
         if (propertyClass)
-            system->setPropertyValue(project, propertyClass, common, text);
+            system->setPropertyValue(project, propertyClass, commonConfigurationName(), text);
     };
     setText(system->findPropertyClass(QStringLiteral("build_intermediate_directory")), QStringLiteral("."));
     setText(system->findPropertyClass(QStringLiteral("build_output_directory")), QStringLiteral("."));
@@ -145,9 +144,9 @@ int run(int argc, char **argv, ToolDiagnostics &diagnostics)
 
     if (!options.compileOnly && !options.preprocess && !options.archive && !options.showOnly) {
         QString map;
-        if (!system->memoryMapFileName(project, common, map) && system->writeMemoryMap(project, common).isEmpty()) {
+        if (!system->memoryMapFileName(project, commonConfigurationName(), map) && system->writeMemoryMap(project, commonConfigurationName()).isEmpty()) {
             const QString named = system->expandedPropertyValue(
-                project, system->findPropertyClass(QStringLiteral("linker_memory_map_file")), common);
+                project, system->findPropertyClass(QStringLiteral("linker_memory_map_file")), commonConfigurationName());
             diagnostics.error() << "no memory map " << named.toLocal8Bit().constData()
                                 << (options.device.isEmpty() ? "" : " for the device ")
                                 << options.device.toLocal8Bit().constData()
@@ -172,7 +171,7 @@ int run(int argc, char **argv, ToolDiagnostics &diagnostics)
             diagnostics.error() << "no input file to preprocess\n";
             return 1;
         }
-        const QString path = system->preprocessCommand(options.lastInputFile, common, &builder);
+        const QString path = system->preprocessCommand(options.lastInputFile, commonConfigurationName(), &builder);
         if (builder.failureCount() == 0 && !options.showOnly) {
             if (!copyToStdout(path))
                 diagnostics.error() << "can't open preprocessed file " << path.toLocal8Bit().constData() << '\n';
@@ -181,7 +180,7 @@ int run(int argc, char **argv, ToolDiagnostics &diagnostics)
     } else {
         // The builder is the idle hook too: its short sleep keeps the wait off the processor.
         Builder *builders[] = {&builder};
-        result = system->build(project, common, 1, builders, &builder, flags, true, false);
+        result = system->build(project, commonConfigurationName(), 1, builders, &builder, flags, true, false);
     }
     std::fflush(stdout);
     const int failures = builder.failureCount();
@@ -205,7 +204,7 @@ int compdrvMain(int argc, char **argv)
     ToolDiagnostics diagnostics(argc > 0 && argv[0] ? argv[0] : "compdrv");
     int status = 1;
     try {
-        status = run(argc, argv, diagnostics);
+        status = runCompdrv(argc, argv, diagnostics);
     } catch (const ProgramExit &stop) {
         status = stop.status;
     } catch (const HException &error) {

@@ -17,7 +17,6 @@
 
 namespace {
 
-const QString common = QStringLiteral("Common");
 
 #define COMPDRV_DEFAULT_DEVICE "MSP430F449"
 
@@ -89,7 +88,7 @@ const QString templatesPath =
     QStringLiteral("$(KestDir)/targets/$(PROJECT_TEMPLATE_FILE:project_templates).xml;"
                    "$(TargetsDir)/*/project_templates*.xml;$(TargetsDir)/*/*/project_templates*.xml");
 
-QString local(const char *text)
+QString fromLocal(const char *text)
 {
     return QString::fromLocal8Bit(text ? text : "");
 }
@@ -104,13 +103,13 @@ CompdrvArgParse::CompdrvArgParse(ProjectSystem *system, ProjectElement *solution
     const int joined = ArgParseOption::Joined;
     auto set = [](bool *target) { return [target](const char *, const char *) { *target = true; }; };
     auto text = [this](const char *property) {
-        return [this, property](const char *, const char *value) { setTextProperty(property, local(value)); };
+        return [this, property](const char *, const char *value) { setTextProperty(property, fromLocal(value)); };
     };
     auto yes = [this](const char *property) {
         return [this, property](const char *, const char *) { setBooleanProperty(property, true); };
     };
     auto append = [this](const char *property) {
-        return [this, property](const char *, const char *value) { appendListProperty(property, local(value)); };
+        return [this, property](const char *, const char *value) { appendListProperty(property, fromLocal(value)); };
     };
 
     addOption("-ansi", flag, set(&ansi));
@@ -129,7 +128,7 @@ CompdrvArgParse::CompdrvArgParse(ProjectSystem *system, ProjectElement *solution
     addOption("-D", joined, append("c_preprocessor_definitions"));
     addOption("-E", flag, set(&preprocess));
     addOption("-F", joined, [this](const char *, const char *value) {
-        setEnumerationProperty("linker_output_format", local(value));
+        setEnumerationProperty("linker_output_format", fromLocal(value));
     });
     addOption("-g", flag, set(&debug));
     addOption("-help", flag, set(&m_help));
@@ -146,13 +145,13 @@ CompdrvArgParse::CompdrvArgParse(ProjectSystem *system, ProjectElement *solution
     addOption("-makedepend", flag, set(&makeDependencies));
     // The device names its memory map among the installed ones; -mmap names a map file.
     addOption("-mmcu=", joined, [this](const char *, const char *value) {
-        device = local(value);
+        device = fromLocal(value);
         setTextProperty("linker_memory_map_file", QStringLiteral("$(KestDir)/targets/msp430/") + device
                                                       + QStringLiteral(".xml"));
     });
     addOption("-mmap=", joined, [this](const char *, const char *value) {
         device.clear();
-        setTextProperty("linker_memory_map_file", local(value));
+        setTextProperty("linker_memory_map_file", fromLocal(value));
     });
     addOption("-mul", joined, [this](const char *, const char *value) {
         if (std::strcmp(value, "16") == 0)
@@ -252,9 +251,9 @@ void CompdrvArgParse::addInputFile(const char *word)
 {
     auto *node = new ProjectElement(QStringLiteral("file"));
     m_system->appendElement(m_project, node);
-    node->setFileName(local(word), true);
+    node->setFileName(fromLocal(word), true);
     if (!fileType.isEmpty())
-        m_system->setPropertyValue(node, m_system->findPropertyClass(QStringLiteral("file_type")), common, fileType);
+        m_system->setPropertyValue(node, m_system->findPropertyClass(QStringLiteral("file_type")), commonConfigurationName(), fileType);
     lastInputFile = node;
 }
 
@@ -269,7 +268,7 @@ const PropertyClass *CompdrvArgParse::propertyClass(const char *name)
 void CompdrvArgParse::setClassValue(const PropertyClass *propertyClass, const QString &text)
 {
     if (propertyClass)
-        m_system->setPropertyValue(m_project, propertyClass, common, text);
+        m_system->setPropertyValue(m_project, propertyClass, commonConfigurationName(), text);
 }
 
 void CompdrvArgParse::setTextProperty(const char *property, const QString &text)
@@ -284,7 +283,7 @@ void CompdrvArgParse::setBooleanProperty(const char *property, bool flag)
 
 void CompdrvArgParse::appendListProperty(const char *property, const QString &text)
 {
-    const ProjectElement *configuration = m_project->findConfiguration(common);
+    const ProjectElement *configuration = m_project->findConfiguration(commonConfigurationName());
     const QString stored = configuration ? configuration->attribute(QLatin1String(property)) : QString();
     setTextProperty(property, stored + u';' + text);
 }
@@ -345,7 +344,7 @@ void CompdrvArgParse::applyTemplate(const char *name)
     const QString files = macroSystem() ? macroSystem()->expandMacros(templatesPath, MacroMap(), true, true)
                                         : templatesPath;
     m_templates = std::make_unique<ProjectTemplates>(files);
-    XMLElement *found = m_templates->findProjectTemplate(local(name));
+    XMLElement *found = m_templates->findProjectTemplate(fromLocal(name));
     if (!found) {
         error() << name << " can't find template\n";
         return;
@@ -361,7 +360,7 @@ void CompdrvArgParse::setNamedProperty(const char *assignment)
         return;
     }
     const QString name = QString::fromLocal8Bit(assignment, equals - assignment);
-    const QString value = local(equals + 1);
+    const QString value = fromLocal(equals + 1);
     if (const PropertyClass *found = m_system->findPropertyClass(name)) {
         if (found->type() == PropertyClass::Enumeration)
             setEnumerationValue(found, value);
@@ -369,10 +368,10 @@ void CompdrvArgParse::setNamedProperty(const char *assignment)
             setClassValue(found, value);
         return;
     }
-    PropertyValueGroupClass *group = m_system->propertyGroupEntry(m_project, common, name);
+    PropertyValueGroupClass *group = m_system->propertyGroupEntry(m_project, commonConfigurationName(), name);
     if (!group) {
         error() << assignment << " unable to find property\n";
         return;
     }
-    m_system->setGroupPropertyValue(m_project, common, group, value);
+    m_system->setGroupPropertyValue(m_project, commonConfigurationName(), group, value);
 }

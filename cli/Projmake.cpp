@@ -75,7 +75,7 @@ QPair<QString, QString> splitAssignment(const std::string &text)
     return {assignment.left(equals), assignment.mid(equals + 1)};
 }
 
-int run(ProjmakeArgParse &options)
+int runProjmake(ProjmakeArgParse &options)
 {
     const QString configuration = fromStd(options.configuration);
     QString templatesFile = fromStd(options.templatesFile);
@@ -251,7 +251,7 @@ int projmakeMain(int argc, char **argv)
     int status = 1;
     try {
         options.checkArguments(argc, argv);
-        status = run(options);
+        status = runProjmake(options);
     } catch (const ProgramExit &stop) {
         status = stop.status;
     } catch (const HException &error) {

@@ -17,7 +17,7 @@
 
 namespace {
 
-const char *const usageLines[] = {
+const char *const projmakeUsageLines[] = {
     "",
     "Usage: Projmake [option] <project>.kxp",
     "",
@@ -120,7 +120,7 @@ void ProjmakeArgParse::plainArgument(const char *word)
 void ProjmakeArgParse::writeHelp(std::FILE *file)
 {
     writeBanner(file, "Projmake");
-    for (const char *line : usageLines) {
+    for (const char *line : projmakeUsageLines) {
         std::fputs(line, file);
         std::fputs("\n", file);
     }

@@ -5,6 +5,7 @@
 #include "cli/ConsoleKeyboard.h"
 #include "cli/TextTargetIOServerTerminal.h"
 #include "cli/TgtrunDebugger.h"
+#include "cli/TgtrunLoader.h"
 #include "core/ApplicationPaths.h"
 #include "core/Banner.h"
 #include "core/ExpressionValue.h"
@@ -44,10 +45,6 @@
 
 namespace {
 
-[[noreturn]] void fail(const QString &message)
-{
-    throw HException(message.toStdString());
-}
 
 QByteArray local(const QString &text)
 {
@@ -282,7 +279,7 @@ void System::setTargetProperty(TargetInterface *target, const QString &name, con
             entry->setValue(value);
             return;
         }
-    fail(QStringLiteral("unknown property: ") + name);
+    failRun(QStringLiteral("unknown property: ") + name);
 }
 
 LoadFileInterface *System::fromFiles(const QStringList &names)
@@ -299,7 +296,7 @@ LoadFileInterface *System::fromFiles(const QStringList &names)
             type = detected ? QLatin1String(detected) : QString();
         }
         if (type.isEmpty())
-            fail(QStringLiteral("Cannot determine type of file \"") + path.fileName() + u'"');
+            failRun(QStringLiteral("Cannot determine type of file \"") + path.fileName() + u'"');
         LoadFileInterface *loadFile = nullptr;
         try {
             loadFile = m_loadFileFactory->create(clean, local(type).constData());
@@ -307,20 +304,20 @@ LoadFileInterface *System::fromFiles(const QStringList &names)
             loadFile = nullptr;
         }
         if (!loadFile)
-            fail(QStringLiteral("Cannot load file \"") + path.fileName() + u'"');
+            failRun(QStringLiteral("Cannot load file \"") + path.fileName() + u'"');
         // An image without a byte to load would leave the target running erased memory.
         if (loadFile->sections().totalSize() == 0 && loadFile->sections().eepromSize() == 0) {
             m_loadFileFactory->destroy(loadFile);
-            fail(QStringLiteral("No data to load in file \"") + path.fileName() + u'"');
+            failRun(QStringLiteral("No data to load in file \"") + path.fileName() + u'"');
         }
         if (!loadFile->hasLoadAddress()) {
             if (!m_loader.loadFiles().isEmpty()) {
                 m_loadFileFactory->destroy(loadFile);
-                fail(QStringLiteral("only one load file without address information can be specified"));
+                failRun(QStringLiteral("only one load file without address information can be specified"));
             }
             if (!hasAddress) {
                 m_loadFileFactory->destroy(loadFile);
-                fail(QStringLiteral("no load address specified (-loadaddress option)"));
+                failRun(QStringLiteral("no load address specified (-loadaddress option)"));
             }
             loadFile->setLoadAddress(address);
         }
@@ -337,7 +334,7 @@ void System::chooseProject()
     if (m_solutionFile.isEmpty()) {
         // A project or configuration is only ever chosen from a solution.
         if (!m_projectName.isEmpty() || !m_configuration.isEmpty())
-            fail(QStringLiteral("no solution specified (use -solution)"));
+            failRun(QStringLiteral("no solution specified (use -solution)"));
         return;
     }
     m_projectSystem->expandTemplatedProjects(QFileInfo(m_solutionFile).absoluteFilePath(), nullptr, nullptr, nullptr);
@@ -346,17 +343,17 @@ void System::chooseProject()
     const QStringList projects = m_projectSystem->projectNames();
     const QString list = projects.isEmpty() ? QString() : QStringLiteral("  ") + projects.join(QStringLiteral("\n  "));
     if (m_projectName.isEmpty())
-        fail(QStringLiteral("no project specified (use -project)\n\nProjects in \"") + leaf + QStringLiteral("\":\n")
+        failRun(QStringLiteral("no project specified (use -project)\n\nProjects in \"") + leaf + QStringLiteral("\":\n")
              + list);
     if (!m_projectSystem->hasSolution())
-        fail(QStringLiteral("no solution specified (use -solution)"));
+        failRun(QStringLiteral("no solution specified (use -solution)"));
     QString name = m_projectName;
     for (const QString &project : projects)
         if (project.simplified() == m_projectName.simplified())
             name = project;
     m_project = m_projectSystem->findProject(m_projectSystem->root(), name);
     if (!m_project)
-        fail(QStringLiteral("invalid project \"") + m_projectName + QStringLiteral("\"\n\nProjects in \"") + leaf
+        failRun(QStringLiteral("invalid project \"") + m_projectName + QStringLiteral("\"\n\nProjects in \"") + leaf
              + QStringLiteral("\":\n") + list);
     const QStringList all = m_projectSystem->configurationNames(
         m_project, ProjectSystem::WithHidden | ProjectSystem::WithVisible);
@@ -364,16 +361,16 @@ void System::chooseProject()
     if (visible.isEmpty())
         visible = all;
     if (all.isEmpty())
-        fail(QStringLiteral("project has no configurations"));
+        failRun(QStringLiteral("project has no configurations"));
     const QString choices = QStringLiteral("\"\n\nBuild configurations for \"") + m_projectName
                             + QStringLiteral("\":\n\n  ") + visible.join(QStringLiteral("\n  "));
     if (!m_configuration.isEmpty()) {
         if (!all.contains(m_configuration))
-            fail(QStringLiteral("invalid build configuration \"") + m_configuration + choices);
+            failRun(QStringLiteral("invalid build configuration \"") + m_configuration + choices);
     } else if (visible.size() == 1) {
         m_configuration = visible.first();
     } else {
-        fail(QStringLiteral("no build configuration specified (use -config)\n\nBuild configurations for \"")
+        failRun(QStringLiteral("no build configuration specified (use -config)\n\nBuild configurations for \"")
              + m_projectName + QStringLiteral("\":\n\n  ") + visible.join(QStringLiteral("\n  ")));
     }
 }
@@ -431,7 +428,7 @@ int System::run(int argc, char **argv)
     if (!m_breakSymbols.isEmpty() || !m_scriptFile.isEmpty())
         m_debug = true;
     if (m_targetName.isEmpty())
-        fail(QStringLiteral("no target interface specified (use -target)"));
+        failRun(QStringLiteral("no target interface specified (use -target)"));
     m_helpers.setDifferential(m_differential);
     m_loader.selectTarget(m_targetName);
     for (const QString &setting : std::as_const(m_propertySettings)) {
@@ -439,7 +436,7 @@ int System::run(int argc, char **argv)
         const QString name = equals < 0 ? setting : setting.left(equals);
         const QString value = equals < 0 ? QString() : setting.mid(equals + 1);
         if (name.isEmpty() || value.isEmpty())
-            fail(QStringLiteral("format for option should be \"-setprop PROPERTY=VALUE\""));
+            failRun(QStringLiteral("format for option should be \"-setprop PROPERTY=VALUE\""));
         setTargetProperty(m_loader.currentTarget(), name, value);
     }
     if (m_listProperties) {
@@ -457,7 +454,7 @@ int System::run(int argc, char **argv)
                 known = true;
             }
         if (!known)
-            fail(QStringLiteral("unknown file type \"") + m_fileType + u'"');
+            failRun(QStringLiteral("unknown file type \"") + m_fileType + u'"');
     }
     if (MacroSystem *macros = macroSystem())
         m_scriptDirectories.append(macros->systemMacro(QStringLiteral("PackagesDir")));
@@ -473,7 +470,7 @@ int System::run(int argc, char **argv)
     }
     if (m_loader.loadFiles().isEmpty()) {
         if (m_serve || m_debug)
-            fail(QStringLiteral("no program to run (name a load file, or a solution with -solution)"));
+            failRun(QStringLiteral("no program to run (name a load file, or a solution with -solution)"));
         return m_exitStatus;
     }
 
@@ -621,9 +618,9 @@ void System::evaluateScript(const QString &text, QStringList &results)
             ESObject *errorPrototype = context.nativeClass(ESContext::ErrorClass)->prototypeObject();
             if (errorPrototype && ESContext::isInstanceOf(errorPrototype, result.value)) {
                 ESObject *error = result.value.object();
-                fail(context.toString(error->esClass->getProperty(&context, error, esAtoms().message)));
+                failRun(context.toString(error->esClass->getProperty(&context, error, esAtoms().message)));
             }
-            fail(QStringLiteral("uncaught exception - ") + context.toString(result.value));
+            failRun(QStringLiteral("uncaught exception - ") + context.toString(result.value));
         }
         if (ESObject *object = result.value.objectOrNull()) {
             for (const ESProperty &property : object->properties) {
@@ -636,7 +633,7 @@ void System::evaluateScript(const QString &text, QStringList &results)
             results.append(context.toString(result.value));
         }
     } catch (const ESFatalError &error) {
-        fail(error.message());
+        failRun(error.message());
     }
 }
 
@@ -651,7 +648,7 @@ void System::runScriptFile(const QString &path)
     const QString clean = FilePath(path).path();
     QFile file(clean);
     if (!file.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("cannot open script file \"") + clean + u'"');
+        failRun(QStringLiteral("cannot open script file \"") + clean + u'"');
     const QString text = decodeScriptText(file.readAll()) + u'\n';
     file.close();
     runScript(text);
@@ -870,14 +867,14 @@ DebuggerBreakpoint *System::breakpointAt(const QString &text)
             }
         }
         if (recorded.isEmpty())
-            fail(cannot + QStringLiteral("the program has no source file \"") + file + u'"');
+            failRun(cannot + QStringLiteral("the program has no source file \"") + file + u'"');
         try {
             if (DebuggerBreakpoint *breakpoint = m_debugger->createSourceBreakpoint(
                     QString(), FilePath(recorded), line, 0, true, false, QString(), QString()))
                 return breakpoint;
         } catch (const DebuggerBreakpointFailure &) {
         }
-        fail(cannot + QStringLiteral("no code at line ") + QString::number(line) + QStringLiteral(" of \"") + file
+        failRun(cannot + QStringLiteral("no code at line ") + QString::number(line) + QStringLiteral(" of \"") + file
              + u'"');
     }
     // A C function stops where its parameters can be read, after the code that builds its frame.
@@ -894,8 +891,8 @@ DebuggerBreakpoint *System::breakpointAt(const QString &text)
     }
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_$][A-Za-z0-9_$]*$"));
     if (identifier.match(text.trimmed()).hasMatch() && !m_debugger->symbolValue(text.trimmed(), address))
-        fail(cannot + QStringLiteral("the program has no function or symbol of that name"));
-    fail(cannot + (problem.isEmpty() ? QStringLiteral("the target cannot set the breakpoint") : problem));
+        failRun(cannot + QStringLiteral("the program has no function or symbol of that name"));
+    failRun(cannot + (problem.isEmpty() ? QStringLiteral("the target cannot set the breakpoint") : problem));
 }
 
 int tgtrunMain(int argc, char **argv)

@@ -21,10 +21,6 @@
 
 namespace {
 
-[[noreturn]] void fail(const QString &message)
-{
-    throw HException(message.toStdString());
-}
 
 // The methods that need the program stopped.
 bool needsStop(int method)
@@ -132,7 +128,7 @@ void Loader::endSession()
 SymbolicDebuggerInterface *Loader::debugger() const
 {
     if (!m_session.debugger)
-        fail(QStringLiteral("no program is being debugged"));
+        failRun(QStringLiteral("no program is being debugged"));
     return m_session.debugger;
 }
 
@@ -147,9 +143,9 @@ void Loader::checkState(int method) const
     if (needsDebugger(method))
         debugger();
     if (method == DebugBreakNow && m_stopped)
-        fail(QStringLiteral("already stopped"));
+        failRun(QStringLiteral("already stopped"));
     if (needsStop(method) && !m_stopped)
-        fail(QStringLiteral("not stopped"));
+        failRun(QStringLiteral("not stopped"));
 }
 
 EvaluationContext Loader::locatedContext() const

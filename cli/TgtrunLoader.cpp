@@ -17,10 +17,6 @@
 
 namespace {
 
-[[noreturn]] void fail(const QString &message)
-{
-    throw HException(message.toStdString());
-}
 
 QString targetsFileName(const QString &installation)
 {
@@ -28,6 +24,11 @@ QString targetsFileName(const QString &installation)
 }
 
 }  // namespace
+
+void failRun(const QString &message)
+{
+    throw HException(message.toStdString());
+}
 
 // ---- LoadFileSet
 
@@ -122,7 +123,7 @@ QDomElement Loader::objectsOf(const QString &text, QDomDocument &document)
     QString message;
     int line = 0, column = 0;
     if (!document.setContent(text, &message, &line, &column))
-        fail(message + QStringLiteral(" line: ") + QString::number(line) + QStringLiteral(" column: ")
+        failRun(message + QStringLiteral(" line: ") + QString::number(line) + QStringLiteral(" column: ")
              + QString::number(column));
     QDomElement root = document.documentElement();
     return root.tagName() == QLatin1String("objects") ? root : root.firstChildElement(QStringLiteral("objects"));
@@ -141,7 +142,7 @@ bool Loader::isFactoryClass(const QString &className) const
 TargetInterface *Loader::currentTarget()
 {
     if (!m_target)
-        fail(QStringLiteral("No target selected"));
+        failRun(QStringLiteral("No target selected"));
     return m_target.get();
 }
 
@@ -223,7 +224,7 @@ void Loader::selectTarget(const QString &name)
         for (const TargetInterfaceFactory::Entry &entry : m_factory->entries())
             if (entry.shortName == name && createTarget(entry.className))
                 return;
-    fail(QStringLiteral("unknown target \"") + name + QStringLiteral("\"\n\n") + targetList());
+    failRun(QStringLiteral("unknown target \"") + name + QStringLiteral("\"\n\n") + targetList());
 }
 
 QString Loader::targetList()
@@ -272,7 +273,7 @@ void Loader::connectTarget()
 {
     TargetInterface *target = currentTarget();
     if (target->isConnected())
-        fail(QStringLiteral("Target already connected"));
+        failRun(QStringLiteral("Target already connected"));
     target->connect(target->connection(), true);
 }
 
@@ -280,7 +281,7 @@ void Loader::disconnectTarget()
 {
     TargetInterface *target = currentTarget();
     if (!target->isConnected())
-        fail(QStringLiteral("Target is not connected"));
+        failRun(QStringLiteral("Target is not connected"));
     target->disconnect();
 }
 
@@ -288,13 +289,13 @@ void Loader::downloadAndVerify(bool eraseAll, bool download, bool verify)
 {
     TargetInterface *target = currentTarget();
     if (!target->isConnected())
-        fail(QStringLiteral("Target is not connected"));
+        failRun(QStringLiteral("Target is not connected"));
     m_loadFiles.sortByAddress();
     if (m_loadFiles.overlaps())
-        fail(QStringLiteral("cannot download multiple load files because they overlap"));
+        failRun(QStringLiteral("cannot download multiple load files because they overlap"));
     if (!m_loaderName.isEmpty()) {
         // No target of this build offers a separate programming loader.
-        fail(QStringLiteral("Supported loaders:"));
+        failRun(QStringLiteral("Supported loaders:"));
     }
     target->beginOperation();
     try {
@@ -312,7 +313,7 @@ void Loader::downloadAndVerify(bool eraseAll, bool download, bool verify)
         if (verify)
             for (const LoadFileListEntry &entry : m_loadFiles.entries())
                 if (!target->verifyLoadFile(entry.loadFile, entry.fileName, false, false))
-                    fail(QStringLiteral("Verification of ") + entry.fileName + QStringLiteral(" has failed"));
+                    failRun(QStringLiteral("Verification of ") + entry.fileName + QStringLiteral(" has failed"));
     } catch (...) {
         target->endOperation();
         throw;

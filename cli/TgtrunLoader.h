@@ -20,6 +20,9 @@ class TargetInterface;
 class TargetInterfaceFactory;
 class TextVariableView;
 
+// Ends the run's current step with the message, which the program's main reports (an HException).
+[[noreturn]] void failRun(const QString &message);
+
 // The load files of a run, each with the name it was added under; the set owns the files.
 class LoadFileSet {
 public:

@@ -14,10 +14,14 @@ set(TARVEX_QT_PCH <QString> <QStringList> <QList> <QMap> <QHash> <QByteArray> <Q
 # File-local names therefore stay distinct within a test program. Development trees that share a
 # compiler cache across worktrees turn precompiled headers off and prefer one object per file for
 # quick rebuilds; they get single files unless they ask.
+# Libraries do the same: a batch parses the headers its files share (the object layer, the
+# project model, the kit) once instead of eight times.
 if(CMAKE_DISABLE_PRECOMPILE_HEADERS)
   option(TARVEX_BATCH_TESTS "Compile each test program's sources in batches" OFF)
+  option(TARVEX_BATCH_LIBRARIES "Compile each library's sources in batches" OFF)
 else()
   option(TARVEX_BATCH_TESTS "Compile each test program's sources in batches" ON)
+  option(TARVEX_BATCH_LIBRARIES "Compile each library's sources in batches" ON)
 endif()
 
 # The header is compiled once for all libraries and once for all test programs, not once per
@@ -54,6 +58,9 @@ function(tarvex_library name)
   if(NOT ARG_NO_PCH)
     target_precompile_headers(${name} REUSE_FROM tarvex_pch_lib)
   endif()
+  if(TARVEX_BATCH_LIBRARIES)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
   set_property(GLOBAL APPEND PROPERTY TARVEX_LIBRARIES ${name})
   set_property(TARGET ${name} PROPERTY TARVEX_SUBDIRS ${ARG_SUBDIRS})
 endfunction()
@@ -80,9 +87,25 @@ function(tarvex_layer_check)
     endforeach()
   endforeach()
   file(WRITE ${CMAKE_BINARY_DIR}/tarvex-layers.txt "${map}")
+  # The sources that join batches, whether or not this tree batches: the check guards the trees
+  # that do.
+  get_property(programs GLOBAL PROPERTY TARVEX_TEST_PROGRAMS)
+  set(batches "")
+  foreach(target IN LISTS libraries programs)
+    get_target_property(sources ${target} SOURCES)
+    foreach(source IN LISTS sources)
+      get_source_file_property(skip ${source} TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
+      if(source MATCHES "\\.cpp$" AND NOT skip)
+        string(APPEND batches "${target} ${source}\n")
+      endif()
+    endforeach()
+  endforeach()
+  file(WRITE ${CMAKE_BINARY_DIR}/tarvex-batches.txt "${batches}")
   if(BUILD_TESTING)
     add_test(NAME layers COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/check-layers
              ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/tarvex-layers.txt)
+    add_test(NAME batch-names COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/check-batch-names
+             ${CMAKE_BINARY_DIR}/tarvex-batches.txt)
   endif()
 endfunction()
 
@@ -108,6 +131,7 @@ function(tarvex_tests name)
   if(TARVEX_BATCH_TESTS)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   endif()
+  set_property(GLOBAL APPEND PROPERTY TARVEX_TEST_PROGRAMS ${name})
   tarvex_discover_suites(${name} ENVIRONMENT QT_QPA_PLATFORM=offscreen TARVEX_ROOT=${TARVEX_ROOT})
 endfunction()
 

@@ -51,7 +51,7 @@ QString valueForFile(const QString &value)
     return escapeForFile(value);
 }
 
-bool writeAll(int fd, const QByteArray &bytes)
+bool writeWhole(int fd, const QByteArray &bytes)
 {
     const char *p = bytes.constData();
     std::size_t left = std::size_t(bytes.size());
@@ -284,7 +284,7 @@ bool writeSettingsFile(const FilePath &file, const SettingsEntries &entries)
     int fd = ::open(fresh.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0)
         return false;
-    bool ok = writeAll(fd, text.toUtf8());
+    bool ok = writeWhole(fd, text.toUtf8());
     if (ok && existed)
         ok = ::fchmod(fd, st.st_mode & 07777) == 0;
     ok = ok && ::fsync(fd) == 0;

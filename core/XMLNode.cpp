@@ -2,6 +2,8 @@
 // that a deeply nested document read from an untrusted file cannot exhaust the stack.
 #include "core/XMLNode.h"
 
+#include <QString>
+
 #include <cassert>
 #include <cstring>
 #include <vector>
@@ -351,4 +353,10 @@ void XMLTextNode::setValue(const char *text)
     char *copy = xmlDuplicate(text);
     delete[] m_text;
     m_text = copy;
+}
+
+QString attributeText(const XMLElement *element, const char *name)
+{
+    const char *value = element ? element->attribute(name) : nullptr;
+    return value ? QString::fromUtf8(value) : QString();
 }

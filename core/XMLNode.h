@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+class QString;
+
 enum class XMLNodeKind { Element, Data, Comment, CDATASection };
 
 // A node owns its children (first child, linked through next siblings); the parent link is
@@ -174,3 +176,6 @@ public:
 
 // Copies a C string into a new byte array (null stays null); released with delete[].
 char *xmlDuplicate(const char *text);
+
+// An attribute's value as text (UTF-8); empty when the element or the attribute is missing.
+QString attributeText(const XMLElement *element, const char *name);

@@ -12,11 +12,6 @@
 
 namespace {
 
-QString text(const XMLElement *element, const char *name)
-{
-    const char *value = element->attribute(name);
-    return value ? QString::fromUtf8(value) : QString();
-}
 
 bool isYes(const XMLElement *element, const char *name)
 {
@@ -80,7 +75,7 @@ void SymbolicDebuggerInterface::buildCpuGroups()
         if (!elementApplies(element))
             return;
         RegisterGroup group;
-        group.name = text(element, "name");
+        group.name = attributeText(element, "name");
         group.source.push_back(element);
         group.defaultVisible = isYes(element, "default_visible");
         group.defaultOpen = isYes(element, "default_open");
@@ -127,8 +122,8 @@ RegisterList *SymbolicDebuggerInterface::buildCpuRegisters(RegisterGroup &group)
             if (std::strcmp(element->value(), "Register") != 0 || !elementApplies(element))
                 return;
             RegisterDescription reg;
-            reg.name = text(element, "name");
-            reg.description = text(element, "description");
+            reg.name = attributeText(element, "name");
+            reg.description = attributeText(element, "description");
             reg.size = int(cNumber(element, "size"));
             reg.access = MemoryMap::accessCodeOf(element->attribute("access"));
             const char *start = element->attribute("start");
@@ -145,14 +140,14 @@ RegisterList *SymbolicDebuggerInterface::buildCpuRegisters(RegisterGroup &group)
                 if (!elementApplies(fieldElement))
                     return;
                 BitFieldDescription field;
-                field.name = text(fieldElement, "name");
-                field.description = text(fieldElement, "description");
+                field.name = attributeText(fieldElement, "name");
+                field.description = attributeText(fieldElement, "description");
                 field.start = int(cNumber(fieldElement, "start"));
                 field.size = int(cNumber(fieldElement, "size"));
                 field.start2 = int(cNumber(fieldElement, "start2"));
                 field.size2 = int(cNumber(fieldElement, "size2"));
                 forEachChildElement(fieldElement, [&](const XMLElement *valueElement) {
-                    field.enumerations.push_back({text(valueElement, "name"), cNumber(valueElement, "value")});
+                    field.enumerations.push_back({attributeText(valueElement, "name"), cNumber(valueElement, "value")});
                 });
                 reg.bitFields.push_back(std::move(field));
             });
@@ -184,7 +179,7 @@ void SymbolicDebuggerInterface::buildPeripheralGroups()
             break;
         }
         case MemoryMapElement::RegisterGroup: {
-            const QString name = text(element, "name");
+            const QString name = attributeText(element, "name");
             RegisterGroup *group = findGroup(m_peripheralGroups, name);
             if (!group) {
                 RegisterGroup fresh;
@@ -256,8 +251,8 @@ RegisterList *SymbolicDebuggerInterface::buildPeripheralRegisters(RegisterGroup 
             }
             case MemoryMapElement::Register: {
                 RegisterDescription reg;
-                reg.name = text(element, "name");
-                reg.description = text(element, "description");
+                reg.name = attributeText(element, "name");
+                reg.description = attributeText(element, "description");
                 reg.size = int(element->size());
                 reg.address = element->start();
                 reg.access = element->isReadOnly() ? 1 : element->isWriteOnly() ? 2 : element->isNoAccess() ? 3 : 0;
@@ -269,13 +264,13 @@ RegisterList *SymbolicDebuggerInterface::buildPeripheralRegisters(RegisterGroup 
                 forEachChildElement(element, [&](const XMLElement *child) {
                     const auto *fieldElement = static_cast<const MemoryMapElement *>(child);
                     BitFieldDescription field;
-                    field.name = text(fieldElement, "name");
-                    field.description = text(fieldElement, "description");
+                    field.name = attributeText(fieldElement, "name");
+                    field.description = attributeText(fieldElement, "description");
                     field.start = int(fieldElement->start());
                     field.size = int(fieldElement->size());
                     forEachChildElement(fieldElement, [&](const XMLElement *valueChild) {
                         const auto *valueElement = static_cast<const MemoryMapElement *>(valueChild);
-                        field.enumerations.push_back({text(valueElement, "name"), valueElement->start()});
+                        field.enumerations.push_back({attributeText(valueElement, "name"), valueElement->start()});
                     });
                     reg.bitFields.push_back(std::move(field));
                 });

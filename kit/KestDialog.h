@@ -40,6 +40,8 @@ public:
         RejectButton = 0x4000,
         NoButtonClicked = 0x8000,
     };
+    // A message's single button, which Return and Escape both press.
+    static constexpr int OkOnly = int(Ok) | DefaultButton | EscapeButton;
 
     KestDialog(QWidget *parent = nullptr, const QString &name = QString(), bool modal = false,
                const QString &geometryKey = QString(), const QSize &defaultSize = QSize(-1, -1),

@@ -20,7 +20,6 @@
 
 namespace {
 
-const QColor separatorColor(204, 204, 204);
 
 // The kit's 9 x 9 branch arrow: pointing right when closed, down when open.
 void drawBranchArrow(QPainter *painter, int x, int y, bool open)
@@ -245,7 +244,7 @@ void KestListView::paintEvent(QPaintEvent *event)
     const int top = visualItemRect(last).bottom() + 1;
     if (top >= viewport()->height())
         return;
-    painter.setPen(separatorColor);
+    painter.setPen(KestListView::separatorColor());
     for (int column = 1; column < columnCount(); ++column) {
         const int x = header()->sectionViewportPosition(column);
         painter.drawLine(x, std::max(top, 0), x, viewport()->height() - 1);
@@ -269,7 +268,7 @@ void KestListView::drawBranches(QPainter *painter, const QRect &rect, const QMod
     else
         painter->fillRect(rect, item->backgroundColor());
     if (m_viewFlags & RowSeparators) {
-        painter->setPen(separatorColor);
+        painter->setPen(KestListView::separatorColor());
         painter->drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
     }
     if (rect.height() > 0 && (item->childCount() > 0 || item->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator)) {

@@ -6,6 +6,7 @@
 // its row's own painting.
 #pragma once
 
+#include <QColor>
 #include <QPixmap>
 #include <QPointer>
 #include <QTreeWidget>
@@ -22,6 +23,9 @@ class KestListView : public QTreeWidget {
 public:
     enum ViewFlag { RowSeparators = 0x400, ColumnSeparators = 0x800, AlternatingRows = 0x1000 };
     enum Option { RememberWidths = 1, BoxFrame = 2 };
+
+    // The lines between rows and columns, in the view and in its items' cells.
+    static QColor separatorColor() { return QColor(204, 204, 204); }
 
     explicit KestListView(QWidget *parent = nullptr, const QString &name = QString(), Qt::WindowFlags flags = {},
                           int options = 0);

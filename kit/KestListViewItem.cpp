@@ -17,7 +17,6 @@
 
 namespace {
 
-const QColor separatorColor(204, 204, 204);
 
 // Rows of text get a pixel above and below the font's height: with no item margin, the
 // separator line along a row's bottom would otherwise cover the underscores of its text.
@@ -604,7 +603,7 @@ void KestListViewItem::paintTitleRow(QPainter *painter, const QPalette &palette,
         if (!decoration.isNull() && x + 5 + painter->fontMetrics().horizontalAdvance(text(0)) < w - decoration.width())
             painter->drawPixmap(w - decoration.width() - 5, h - decoration.height() - 5, decoration);
     }
-    painter->setPen(separatorColor);
+    painter->setPen(KestListView::separatorColor());
     painter->drawLine(0, h - 1, viewWidth, h - 1);
     painter->restore();
 }
@@ -739,7 +738,7 @@ void KestListViewItem::paintFullRow(QPainter *painter, const QPalette &palette, 
         painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, t);
     }
     if (view) {
-        painter->setPen(separatorColor);
+        painter->setPen(KestListView::separatorColor());
         if (view->viewFlags() & KestListView::RowSeparators)
             painter->drawLine(-99, h - 1, w - 1, h - 1);
         if ((view->viewFlags() & KestListView::ColumnSeparators) && column > 0)
@@ -806,7 +805,7 @@ void KestListViewItem::paintSimple(QPainter *painter, const QPalette &palette, i
         line.paintHorizontal(*painter, x, th, x + 399, th + 1);
     }
     if (view && (view->viewFlags() & KestListView::ColumnSeparators) && column > 0) {
-        painter->setPen(separatorColor);
+        painter->setPen(KestListView::separatorColor());
         painter->drawLine(0, 0, 0, h - 1);
     }
 }

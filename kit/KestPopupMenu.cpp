@@ -14,7 +14,6 @@
 
 namespace {
 
-const QChar badgeMark(0x21E5);
 bool controlIsHeld = false;
 
 struct AlternativeLabel {
@@ -39,7 +38,7 @@ std::vector<WindowToggle> &windowToggles()
 
 QString upToMark(const QString &text)
 {
-    const qsizetype mark = text.indexOf(badgeMark);
+    const qsizetype mark = text.indexOf(KestPopupMenu::badgeMark);
     return mark < 0 ? text : text.left(mark);
 }
 
@@ -159,8 +158,8 @@ void KestPopupMenu::setControlHeld(bool held)
         if (!entry.item)
             continue;
         if (held && !entry.suffix.isEmpty())
-            entry.item->setText(upToMark(entry.item->text()) + badgeMark + entry.suffix);
-        else if (!held && entry.item->text().contains(badgeMark))
+            entry.item->setText(upToMark(entry.item->text()) + KestPopupMenu::badgeMark + entry.suffix);
+        else if (!held && entry.item->text().contains(KestPopupMenu::badgeMark))
             entry.item->setText(upToMark(entry.item->text()));
     }
     for (const WindowToggle &toggle : windowToggles()) {
@@ -168,7 +167,7 @@ void KestPopupMenu::setControlHeld(bool held)
             continue;
         if (held) {
             const bool visible = toggle.window && toggle.window->isVisible();
-            toggle.item->setText(upToMark(toggle.baseText) + badgeMark
+            toggle.item->setText(upToMark(toggle.baseText) + KestPopupMenu::badgeMark
                                  + QLatin1String(visible ? "+++" : "---"));
         } else {
             toggle.item->setText(toggle.baseText);

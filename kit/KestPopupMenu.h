@@ -11,6 +11,10 @@
 class KestPopupMenu : public QMenu {
     Q_OBJECT
 public:
+    // Parts an item's text from its badge (a held key's suffix); the style draws what follows
+    // the mark as a badge.
+    static constexpr QChar badgeMark{0x21E5};
+
     explicit KestPopupMenu(QWidget *parent = nullptr, const QString &name = QString());
 
     void beginSection(const QString &title);

@@ -17,7 +17,6 @@
 namespace {
 
 int joinWidth = 0;
-const QChar badgeMark(0x21E5);
 
 }  // namespace
 
@@ -361,7 +360,7 @@ void KestStyle::drawControl(ControlElement element, const QStyleOption *option, 
         }
         QString text = item->text;
         QString badge;
-        const qsizetype mark = text.lastIndexOf(badgeMark);
+        const qsizetype mark = text.lastIndexOf(KestPopupMenu::badgeMark);
         if (mark >= 0) {
             badge = text.mid(mark + 1);
             text.truncate(mark);

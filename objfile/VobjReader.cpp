@@ -11,7 +11,7 @@
 
 namespace {
 
-[[noreturn]] void fail(const char *message)
+[[noreturn]] void failRead(const char *message)
 {
     throw HException(message);
 }
@@ -39,21 +39,21 @@ VobjReader::~VobjReader() = default;
 uint8_t VobjReader::readByte()
 {
     if (m_cursor >= m_end)
-        fail("premature end of Vobj file");
+        failRead("premature end of Vobj file");
     return *m_cursor++;
 }
 
 void VobjReader::pushEntry(const Entry &entry)
 {
     if (m_depth >= StackSize)
-        fail("bad object file: reader stack overflow");
+        failRead("bad object file: reader stack overflow");
     m_stack[m_depth++] = entry;
 }
 
 VobjReader::Entry VobjReader::popEntry()
 {
     if (m_depth == 0)
-        fail("bad object file: reader empty stack");
+        failRead("bad object file: reader empty stack");
     return m_stack[--m_depth];
 }
 
@@ -108,7 +108,7 @@ int64_t VobjReader::popConstant()
 {
     int64_t value;
     if (!isConstantEntry(popEntry(), &value))
-        fail("bad object file: operand type error (constant expression expected)");
+        failRead("bad object file: operand type error (constant expression expected)");
     return value;
 }
 
@@ -116,7 +116,7 @@ int64_t VobjReader::popConstantInRange(uint32_t low, uint32_t high)
 {
     const int64_t value = popConstant();
     if (uint64_t(value) < low || uint64_t(value) > high)
-        fail(RangeError);
+        failRead(RangeError);
     return value;
 }
 
@@ -129,7 +129,7 @@ VobjExpr *VobjReader::exprOf(const Entry &entry, bool allowNull)
     if (entry.tag == Entry::Object)
         if (auto *e = vobjCast<VobjExpr>(entry.object))
             return e;
-    fail("bad object file: operand type error (expression expected)");
+    failRead("bad object file: operand type error (expression expected)");
 }
 
 VobjExpr *VobjReader::popExpr(bool allowNull)
@@ -145,7 +145,7 @@ VobjScope *VobjReader::popScope(bool allowNull)
     if (e.tag == Entry::Object)
         if (auto *s = vobjCast<VobjScope>(e.object))
             return s;
-    fail("bad object file: operand type error (scope expected)");
+    failRead("bad object file: operand type error (scope expected)");
 }
 
 VobjSection *VobjReader::popSection()
@@ -154,7 +154,7 @@ VobjSection *VobjReader::popSection()
     if (e.tag == Entry::Object)
         if (auto *s = vobjCast<VobjSection>(e.object))
             return s;
-    fail("bad object file: operand type error (section expected)");
+    failRead("bad object file: operand type error (section expected)");
 }
 
 VobjName VobjReader::intern(const uint8_t *bytes, uint32_t length)
@@ -175,7 +175,7 @@ const uint8_t *VobjReader::popBytes(uint32_t *length)
             return reinterpret_cast<const uint8_t *>(s->text->text);
         }
     }
-    fail("bad object file: operand type error (string expected)");
+    failRead("bad object file: operand type error (string expected)");
 }
 
 VobjReader::Text VobjReader::popText()
@@ -186,7 +186,7 @@ VobjReader::Text VobjReader::popText()
     if (e.tag == Entry::Object)
         if (auto *s = vobjCast<VobjString>(e.object))
             return {s->text, s->length};
-    fail("bad object file: operand type error (string expected)");
+    failRead("bad object file: operand type error (string expected)");
 }
 
 VobjReader::Text VobjReader::popTextOrNull(bool *isNull)
@@ -212,7 +212,7 @@ VobjSymbol *VobjReader::popSymbol()
         if (auto *s = vobjCast<VobjSymbol>(e.object))
             return s;
     // This message has no "bad object file: " prefix; tools match it as it is.
-    fail("operand type error: symbol expected");
+    failRead("operand type error: symbol expected");
 }
 
 VobjType *VobjReader::popType()
@@ -221,7 +221,7 @@ VobjType *VobjReader::popType()
     if (e.tag == Entry::Object)
         if (auto *t = vobjCast<VobjType>(e.object))
             return t;
-    fail("bad object file: operand type error (type expected)");
+    failRead("bad object file: operand type error (type expected)");
 }
 
 // ---- machine state
@@ -229,20 +229,20 @@ VobjType *VobjReader::popType()
 void VobjReader::requireSection()
 {
     if (!m_section)
-        fail("bad object file: no defined section");
+        failRead("bad object file: no defined section");
 }
 
 void VobjReader::requireModule()
 {
     if (!m_module)
-        fail("bad object file: no module defined");
+        failRead("bad object file: no module defined");
 }
 
 int32_t VobjReader::popTableNumber()
 {
     const int32_t n = low32(popConstant());
     if (n < 0 || n >= m_tableLimit)
-        fail(RangeError);
+        failRead(RangeError);
     return n;
 }
 
@@ -269,19 +269,19 @@ void VobjReader::place(VobjInsn *item, bool last)
 VobjInsn *VobjReader::lastItem()
 {
     if (!m_last)
-        fail("bad object file: no instruction defined");
+        failRead("bad object file: no instruction defined");
     return m_last;
 }
 
 VobjProcessorInsn *VobjReader::readProcessorInsn()
 {
-    fail("bad object file: no processor for instructions");
+    failRead("bad object file: no processor for instructions");
 }
 
 void VobjReader::readString(uint32_t offset, uint32_t length)
 {
     if (uint64_t(offset) + length > m_poolLength)
-        fail(RangeError);
+        failRead(RangeError);
     Entry e;
     e.tag = Entry::String;
     e.length = length;
@@ -293,7 +293,7 @@ void VobjReader::readStringZ(uint32_t offset)
 {
     const void *nul = offset < m_poolLength ? std::memchr(m_pool + offset, 0, m_poolLength - offset) : nullptr;
     if (!nul)
-        fail("bad object file: unterminated string");
+        failRead("bad object file: unterminated string");
     readString(offset, uint32_t(static_cast<const uint8_t *>(nul) - (m_pool + offset)));
 }
 
@@ -345,7 +345,7 @@ VobjModule *VobjReader::readModule(bool trace, bool headerOnly)
             }
         }
         if (m_depth != 0)
-            fail("bad object file: stack not empty at EOF");
+            failRead("bad object file: stack not empty at EOF");
         finish();
     } catch (...) {
         // Nothing of a failed read survives: the arena current before is current again
@@ -452,7 +452,7 @@ void VobjReader::perform(int code, bool headerOnly)
     case VobjAlias: {
         const int32_t n = low32(popConstant());
         if (n < 0 || size_t(n) >= m_aliases.size() || !m_aliases[size_t(n)])
-            fail("bad object file: alias not defined");
+            failRead("bad object file: alias not defined");
         push(m_aliases[size_t(n)]);
         break;
     }
@@ -462,7 +462,7 @@ void VobjReader::perform(int code, bool headerOnly)
         if (size_t(n) >= m_aliases.size())
             m_aliases.resize(size_t(n) + 1, nullptr);
         else if (m_aliases[size_t(n)])
-            fail("bad object file: alias defined more than once");
+            failRead("bad object file: alias defined more than once");
         m_aliases[size_t(n)] = object;
         break;
     }
@@ -489,7 +489,7 @@ void VobjReader::perform(int code, bool headerOnly)
         const auto length = uint32_t(popConstantInRange(0, MaxPoolLength));
         if (uint64_t(m_end - m_cursor) < length) {
             m_cursor = m_end;
-            fail("premature end of Vobj file");
+            failRead("premature end of Vobj file");
         }
         m_pool = m_cursor;
         m_poolLength = length;
@@ -514,7 +514,7 @@ void VobjReader::perform(int code, bool headerOnly)
         VobjType *type = popType();
         VobjObject *object = pop();
         if (!object)
-            fail("bad object file: operand type error (object expected)");
+            failRead("bad object file: operand type error (object expected)");
         object->type = type;
         break;
     }
@@ -522,7 +522,7 @@ void VobjReader::perform(int code, bool headerOnly)
         const Text name = popText();
         VobjObject *object = pop();
         if (!object)
-            fail("bad object file: operand type error (object expected)");
+            failRead("bad object file: operand type error (object expected)");
         object->setName(name.text);
         push(object);
         break;
@@ -554,7 +554,7 @@ void VobjReader::perform(int code, bool headerOnly)
         requireSection();
         const auto alignment = uint32_t(low32(popConstant()));
         if (alignment == 0)
-            fail(RangeError);
+            failRead(RangeError);
         place(new VobjAlignInsn(alignment), true);
         break;
     }
@@ -576,7 +576,7 @@ void VobjReader::perform(int code, bool headerOnly)
         const int32_t line = low32(popConstant());
         auto *file = vobjCast<VobjFilename>(pop());
         if (!file)
-            fail("bad object file: operand type error (file expected)");
+            failRead("bad object file: operand type error (file expected)");
         auto *locus = new VobjLocus(line, VobjLocusPlaced, file);
         locus->address = m_pc;
         if (m_keepLoci)
@@ -600,7 +600,7 @@ void VobjReader::perform(int code, bool headerOnly)
         const uint8_t *bytes = popBytes(&length);
         VobjInsn *item = lastItem();
         if (uint64_t(item->byteCount) + length > MaxPoolLength)
-            fail(RangeError);
+            failRead(RangeError);
         item->appendBytes(bytes, length);
         break;
     }
@@ -624,7 +624,7 @@ void VobjReader::perform(int code, bool headerOnly)
         VobjType *target = popType();
         auto *pointer = vobjCast<VobjPtrType>(pop());
         if (!pointer)
-            fail("bad object file: operand type error (pointer expected)");
+            failRead("bad object file: operand type error (pointer expected)");
         pointer->target = target;
         m_lastPointer = pointer;
         break;
@@ -649,7 +649,7 @@ void VobjReader::perform(int code, bool headerOnly)
         const Text name = popText();
         auto *struc = vobjCast<VobjStrucType>(pop());
         if (!struc)
-            fail("bad object file: operand type error (structure expected)");
+            failRead("bad object file: operand type error (structure expected)");
         struc->addMember(new VobjStaticField(name.text, type, address));
         push(struc);
         break;
@@ -661,7 +661,7 @@ void VobjReader::perform(int code, bool headerOnly)
         const Text name = popText();
         auto *struc = vobjCast<VobjStrucType>(pop());
         if (!struc)
-            fail("bad object file: operand type error (structure expected)");
+            failRead("bad object file: operand type error (structure expected)");
         auto *field = new VobjDynamicField(name.text, type);
         field->bitOffset = offset;
         field->bitWidth = width;
@@ -674,7 +674,7 @@ void VobjReader::perform(int code, bool headerOnly)
         VobjSymbol *symbol = popSymbol();
         auto *function = vobjCast<VobjFunctionType>(pop());
         if (!function)
-            fail("bad object file: operand type error (function type expected)");
+            failRead("bad object file: operand type error (function type expected)");
         if (code == VobjParamIn)
             function->addParameter(symbol);
         else
@@ -806,7 +806,7 @@ void VobjReader::perform(int code, bool headerOnly)
         const int32_t line = low32(popConstant());
         auto *file = vobjCast<VobjFilename>(pop());
         if (!file)
-            fail("bad object file: operand type error (file expected)");
+            failRead("bad object file: operand type error (file expected)");
         VobjSymbol *symbol = popSymbol();
         symbol->locus = new VobjLocus(line, VobjLocusSymbol, file);
         push(symbol);
@@ -833,7 +833,7 @@ void VobjReader::perform(int code, bool headerOnly)
     case VobjPtrRep110:
     case VobjPtrRep111:
         if (!m_lastPointer)
-            fail("bad object file: no pointer type defined");
+            failRead("bad object file: no pointer type defined");
         m_lastPointer->representation = code;
         break;
     case VobjLinkIfCode:
@@ -844,6 +844,6 @@ void VobjReader::perform(int code, bool headerOnly)
         requireSection();
         place(new VobjEndLinkIf(), true);
         break;
-    default: fail("bad object file: unknown tag");
+    default: failRead("bad object file: unknown tag");
     }
 }

@@ -79,7 +79,7 @@ int stackEffect(uint8_t code)
     }
 }
 
-[[noreturn]] void fail(const std::string &message)
+[[noreturn]] void failWrite(const std::string &message)
 {
     throw HException(message);
 }
@@ -121,7 +121,7 @@ void VobjWriter::writeText(const void *bytes, uint32_t length)
 {
     const size_t offset = m_pool.size();
     if (offset + length > VobjMaxPoolLength)
-        fail("object file string pool exceeds " + std::to_string(VobjMaxPoolLength) + " bytes");
+        failWrite("object file string pool exceeds " + std::to_string(VobjMaxPoolLength) + " bytes");
     writeNumber(int64_t(offset));
     writeNumber(int64_t(length));
     writeCode(VobjMkString);
@@ -176,7 +176,7 @@ void VobjWriter::reference(VobjObject *object)
     // Only a type that reaches itself other than through a pointer or a structure gets
     // here; the format has no way to say that.
     if (size_t(n) >= m_defined.size() || !m_defined[size_t(n)])
-        fail("object file writer: object referenced before it is defined (cyclic type) ");
+        failWrite("object file writer: object referenced before it is defined (cyclic type) ");
     writeNumber(n);
     writeCode(VobjAlias);
 }
@@ -824,11 +824,11 @@ const HByteStream &VobjWriter::finish()
     if (m_finished)
         return *m_body;
     if (m_pool.size() > VobjMaxPoolLength)
-        fail("object file string pool exceeds " + std::to_string(VobjMaxPoolLength) + " bytes");
+        failWrite("object file string pool exceeds " + std::to_string(VobjMaxPoolLength) + " bytes");
     if (m_maxDepth > VobjReaderStackSize)
-        fail("object file writer: the reader's operand stack would overflow (nesting too deep)");
+        failWrite("object file writer: the reader's operand stack would overflow (nesting too deep)");
     if (m_stackBroken || m_depth != 0)
-        fail("object file writer: unbalanced operand stack");
+        failWrite("object file writer: unbalanced operand stack");
     std::unique_ptr<HByteStream> body = std::move(m_body);
     m_body = std::make_unique<HByteStream>(1024);
     writeNumber(int64_t(m_pool.size()));
@@ -843,5 +843,5 @@ void VobjWriter::writeFile(const std::string &path)
 {
     const HByteStream &data = finish();
     if (const int error = writeOutputFile(path, data.start(), data.size()))
-        fail("cannot write object file " + path + ": " + std::strerror(error));
+        failWrite("cannot write object file " + path + ": " + std::strerror(error));
 }

@@ -88,6 +88,40 @@ bool environmentSettingFlag(int id, bool fallback)
     return environmentSettingText(id, fallback ? "Yes" : "No") == QLatin1String("Yes");
 }
 
+PropertyValue *environmentSetting(const QString &key)
+{
+    return currentSettings ? currentSettings->findSetting(key) : nullptr;
+}
+
+EnvironmentPropertyValue *environmentSetting(int id)
+{
+    return currentSettings ? currentSettings->setting(id) : nullptr;
+}
+
+bool environmentSettingOn(const QString &key, bool fallback)
+{
+    PropertyValue *value = environmentSetting(key);
+    return value ? value->toBool() : fallback;
+}
+
+bool environmentSettingOn(int id, bool fallback)
+{
+    EnvironmentPropertyValue *value = environmentSetting(id);
+    return value ? value->toBool() : fallback;
+}
+
+int environmentSettingInt(const QString &key)
+{
+    PropertyValue *value = environmentSetting(key);
+    return value ? value->toInt() : 0;
+}
+
+QString environmentSettingValue(const QString &key)
+{
+    PropertyValue *value = environmentSetting(key);
+    return value ? value->value() : QString();
+}
+
 EnvironmentSettings::EnvironmentSettings(QObject *parent)
     : QObject(parent), m_rootStore(std::make_unique<Settings>()), m_versionStore(std::make_unique<Settings>()),
       m_settings(SettingCount, nullptr)

@@ -423,3 +423,12 @@ EnvironmentSettings *environmentSettings();
 // such setting; the flag form reads "Yes" as true.
 QString environmentSettingText(int id, const char *fallback);
 bool environmentSettingFlag(int id, bool fallback);
+
+// A setting of the process's settings object by key or by catalogue id; null without a settings
+// object or without such a setting, and then the readers answer the fallback, 0 or empty text.
+PropertyValue *environmentSetting(const QString &key);
+EnvironmentPropertyValue *environmentSetting(int id);
+bool environmentSettingOn(const QString &key, bool fallback = false);
+bool environmentSettingOn(int id, bool fallback);
+int environmentSettingInt(const QString &key);
+QString environmentSettingValue(const QString &key);

@@ -36,6 +36,11 @@ MacroSystem *macroSystem()
     return globalMacroSystem;
 }
 
+QString expandGlobalMacros(const QString &text)
+{
+    return globalMacroSystem ? globalMacroSystem->expandGlobalMacros(text) : text;
+}
+
 void setMacroSystem(MacroSystem *system)
 {
     globalMacroSystem = system;

@@ -53,6 +53,8 @@ private:
 // The run's registry; null until the program's start-up makes one.
 MacroSystem *macroSystem();
 void setMacroSystem(MacroSystem *system);
+// The text with the run's global macros expanded; unchanged while the run has no registry.
+QString expandGlobalMacros(const QString &text);
 
 // Defines the product, installation and user directory macros on the run's registry, then
 // loads the global macros from the environment settings when they exist. Called at start-up

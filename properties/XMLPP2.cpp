@@ -10,16 +10,7 @@ using namespace preprocessor;
 
 namespace {
 
-QString text(const XMLElement *element, const char *name)
-{
-    const char *value = element->attribute(name);
-    return value ? QString::fromUtf8(value) : QString();
-}
 
-QString expand(const QString &value, const MacroMap &macros)
-{
-    return MacroSystem::expandLocalMacros(value, macros);
-}
 
 // Unlinks all children of a node and gives them back as one chain (their sibling links kept).
 XMLNode *takeChildren(XMLNode *node)
@@ -52,7 +43,7 @@ void XMLPP2::expandMarkedAttributes(XMLElement *element, const MacroMap &macros)
     for (const XMLAttribute attribute : element->attributes()) {
         if (!attribute.value || !std::strchr(attribute.value, '$'))
             continue;
-        const QByteArray expanded = expand(QString::fromUtf8(attribute.value), macros).toUtf8();
+        const QByteArray expanded = MacroSystem::expandLocalMacros(QString::fromUtf8(attribute.value), macros).toUtf8();
         if (expanded != attribute.value)
             changes.emplace_back(attribute.name, expanded.toStdString());
     }
@@ -82,25 +73,25 @@ void XMLPP2::processConditionals(XMLNode *node, const QString &path, MacroMap ma
                     step.end = matched == (tag == "if") ? End::Replace : End::Drop;
                 }
             } else if (tag == "ifdef" || tag == "ifndef") {
-                const bool defined = macros.contains(text(element, "name"));
+                const bool defined = macros.contains(attributeText(element, "name"));
                 step.end = defined == (tag == "ifdef") ? End::Replace : End::Drop;
             } else if (tag == "ifex") {
-                const QString expression = text(element, "expression");
+                const QString expression = attributeText(element, "expression");
                 if (!expression.isEmpty()) {
                     SimpleExpressionParser &parser = SimpleExpressionParser::instance();
                     bool ok = false;
-                    const bool result = parser.evaluateBool(expand(expression, macros).toUtf8(), &ok);
+                    const bool result = parser.evaluateBool(MacroSystem::expandLocalMacros(expression, macros).toUtf8(), &ok);
                     step.end = ok && result ? End::Replace : End::Drop;
                 }
             } else if (tag == "switch") {
-                const QString value = enteredValue(macros, text(element, "name"));
+                const QString value = enteredValue(macros, attributeText(element, "name"));
                 XMLNode *fallback = nullptr, *match = nullptr;
                 for (XMLNode *child = element->firstChild(); child && !match; child = child->nextSibling()) {
                     if (!child->isElement())
                         continue;
                     const std::string name = child->value() ? child->value() : "";
                     if (name == "case" &&
-                        commaList(text(static_cast<XMLElement *>(child), "value")).contains(value))
+                        commaList(attributeText(static_cast<XMLElement *>(child), "value")).contains(value))
                         match = child;
                     else if (name == "default")
                         fallback = child;
@@ -112,17 +103,17 @@ void XMLPP2::processConditionals(XMLNode *node, const QString &path, MacroMap ma
             } else if (tag == "include") {
                 include(step, element, path, macros, expandAll);
             } else if (tag == "define") {
-                const QString name = text(element, "name");
+                const QString name = attributeText(element, "name");
                 if (!element->hasAttribute("name")) {
                     report(QStringLiteral("missing name in <define>"));
                 } else if (element->hasAttribute("value")) {
-                    macros[name] = text(element, "value");
+                    macros[name] = attributeText(element, "value");
                 } else if (element->hasAttribute("expression") || element->hasAttribute("hex_expression")) {
                     const bool hex = !element->hasAttribute("expression");
-                    const QString expression = text(element, hex ? "hex_expression" : "expression");
+                    const QString expression = attributeText(element, hex ? "hex_expression" : "expression");
                     SimpleExpressionParser &parser = SimpleExpressionParser::instance();
                     bool ok = false;
-                    const uint64_t value = parser.evaluateUnsigned(expand(expression, macros).toUtf8(), &ok);
+                    const uint64_t value = parser.evaluateUnsigned(MacroSystem::expandLocalMacros(expression, macros).toUtf8(), &ok);
                     if (ok)
                         macros[name] = hex ? QStringLiteral("0x") + QString::number(value, 16).toUpper()
                                            : QString::number(value);
@@ -151,7 +142,7 @@ void XMLPP2::processConditionals(XMLNode *node, const QString &path, MacroMap ma
                     XMLNode *copy = cloneNode(fragment.get(), nullptr);
                     const bool own = (expandAll || element->hasAttribute("expand_macros")) && element->hasAttribute("macros");
                     if (own)
-                        processConditionals(copy->firstChild(), path, withDefinitions(macros, text(element, "macros")), true);
+                        processConditionals(copy->firstChild(), path, withDefinitions(macros, attributeText(element, "macros")), true);
                     else
                         processConditionals(copy->firstChild(), path, macros, expandAll);
                     step.descend = false;
@@ -207,7 +198,7 @@ void XMLPP2::include(Step &step, XMLElement *element, const QString &path, const
         report(QStringLiteral("missing filename in <include>"));
         return;
     }
-    QString fileName = text(element, "filename");
+    QString fileName = attributeText(element, "filename");
     if (MacroSystem *system = macroSystem())
         fileName = system->expandSystemMacros(fileName);
     fileName = includePath(fileName, path);
@@ -234,7 +225,7 @@ void XMLPP2::include(Step &step, XMLElement *element, const QString &path, const
             const bool own = (expandAll || element->hasAttribute("expand_macros")) && element->hasAttribute("macros");
             ++m_includeDepth;
             if (own) {
-                const MacroMap map = withDefinitions(macros, text(element, "macros"));
+                const MacroMap map = withDefinitions(macros, attributeText(element, "macros"));
                 expandMarkedAttributes(included, map);
                 processConditionals(included->firstChild(), fileName, map, true);
             } else {
@@ -260,7 +251,7 @@ void XMLPP2::include(Step &step, XMLElement *element, const QString &path, const
     // Inherited attributes reach whatever now stands in the include's place; an attribute the
     // include lacks is skipped rather than set to nothing.
     auto *current = static_cast<XMLElement *>(step.current);
-    for (const QString &name : text(element, "inherit_attributes").split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    for (const QString &name : attributeText(element, "inherit_attributes").split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QByteArray key = name.toUtf8();
         if (const char *value = element->attribute(key.constData()); value && current != element)
             current->setAttribute(key.constData(), value);
@@ -280,7 +271,7 @@ XMLElement *XMLPP2::copyExpanded(const XMLElement *source, const MacroMap &macro
             copy->setAttribute(attribute.name, value);
             continue;
         }
-        const QByteArray expanded = expand(QString::fromUtf8(value), macros).toUtf8();
+        const QByteArray expanded = MacroSystem::expandLocalMacros(QString::fromUtf8(value), macros).toUtf8();
         copy->setAttribute(attribute.name, expanded.constData());
     }
     for (XMLNode *child = source->firstChild(); child; child = child->nextSibling()) {
@@ -311,9 +302,9 @@ void XMLPP2::repeat(Step &step, XMLElement *element, const MacroMap &macros)
     }
     SimpleExpressionParser &parser = SimpleExpressionParser::instance();
     auto evaluateSigned = [&](const char *name) {
-        return int32_t(parser.evaluateSigned(expand(text(element, name), macros).toUtf8()));
+        return int32_t(parser.evaluateSigned(MacroSystem::expandLocalMacros(attributeText(element, name), macros).toUtf8()));
     };
-    auto evaluateUnsigned = [&](const char *name) { return uint32_t(parser.evaluateUnsigned(text(element, name).toUtf8())); };
+    auto evaluateUnsigned = [&](const char *name) { return uint32_t(parser.evaluateUnsigned(attributeText(element, name).toUtf8())); };
     uint32_t offset = 0, multiplier = 1;
     if (element->hasAttribute("add"))
         offset = uint32_t(evaluateSigned("add"));
@@ -321,7 +312,7 @@ void XMLPP2::repeat(Step &step, XMLElement *element, const MacroMap &macros)
         offset = uint32_t(-int64_t(evaluateSigned("sub")));
     if (element->hasAttribute("mul"))
         multiplier = uint32_t(evaluateSigned("mul"));
-    const QString index = text(element, "index");
+    const QString index = attributeText(element, "index");
     const uint32_t start = evaluateUnsigned("start"), end = evaluateUnsigned("end"), increment = evaluateUnsigned("incr");
     if (start >= end)
         return;

@@ -17,10 +17,6 @@ void warn(const QString &message)
     qWarning("%s", qPrintable(messagePrefix + message));
 }
 
-QString expand(const QString &text, const MacroMap &macros)
-{
-    return MacroSystem::expandLocalMacros(text, macros);
-}
 
 QString readText(QFile &file)
 {
@@ -83,7 +79,7 @@ void XmlPP::expandAllAttributes(QDomNode node, const MacroMap &macros)
     const QDomNamedNodeMap attributes = element.attributes();
     for (int i = 0; i < attributes.count(); ++i) {
         QDomAttr attribute = attributes.item(i).toAttr();
-        attribute.setValue(expand(attribute.value(), macros));
+        attribute.setValue(MacroSystem::expandLocalMacros(attribute.value(), macros));
     }
 }
 
@@ -107,7 +103,7 @@ void XmlPP::processConditionals(QDomNode node, const QString &path, MacroMap &ma
                 const QStringList names = commaList(element.attribute(QStringLiteral("expand_attributes")));
                 element.removeAttribute(QStringLiteral("expand_attributes"));
                 for (const QString &name : names)
-                    element.setAttribute(name, expand(element.attribute(name), macros));
+                    element.setAttribute(name, MacroSystem::expandLocalMacros(element.attribute(name), macros));
             }
 
             const QString tag = element.tagName();

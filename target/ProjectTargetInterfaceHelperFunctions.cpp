@@ -54,8 +54,7 @@ QString ProjectTargetInterfaceHelperFunctions::groupedPropertyValue(const Proper
 
 QString ProjectTargetInterfaceHelperFunctions::expandGlobalMacros(const QString &text)
 {
-    MacroSystem *macros = macroSystem();
-    return macros ? macros->expandGlobalMacros(text) : text;
+    return ::expandGlobalMacros(text);
 }
 
 QString ProjectTargetInterfaceHelperFunctions::expandSystemMacros(const QString &text)

@@ -207,7 +207,7 @@ void TargetInterface::call(ESContext *context, ESObject *function, ESObject *, i
         if (helpers())
             helpers()->addLogMessage(text(0));
         break;
-    case Error: {
+    case ScriptMethod::Error: {
         const QString message = text(0);
         if (helpers())
             helpers()->addLogMessage(QStringLiteral("error: ") + message);

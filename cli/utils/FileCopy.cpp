@@ -51,7 +51,7 @@ QByteArray local(const QString &text)
     return text.toLocal8Bit();
 }
 
-struct UsageShown {};
+struct FilecopyUsageShown {};
 
 class TextCopy {
 public:
@@ -225,7 +225,7 @@ int filecopyMain(int argc, char **argv)
         parser.addOption("-verbose", flag, &verbose);
         parser.addOption("-help", flag, [](const char *, const char *) {
             printFilecopyUsage();
-            throw UsageShown();
+            throw FilecopyUsageShown();
         });
         if (argc <= 1) {
             printFilecopyUsage();
@@ -306,7 +306,7 @@ int filecopyMain(int argc, char **argv)
                 copyAsBytes(source, target);
         }
         return 0;
-    } catch (const UsageShown &) {
+    } catch (const FilecopyUsageShown &) {
         return 0;
     } catch (const UtilityFailure &) {
         return 1;

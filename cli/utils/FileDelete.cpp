@@ -16,7 +16,7 @@
 
 namespace {
 
-struct UsageShown {};
+struct FiledeleteUsageShown {};
 
 void printFiledeleteUsage()
 {
@@ -53,12 +53,12 @@ int filedeleteMain(int argc, char **argv)
     parser.addOption("-r", ArgParseOption::Switch, &recursive);
     parser.addOption("-help", ArgParseOption::Switch, [](const char *, const char *) {
         printFiledeleteUsage();
-        throw UsageShown();
+        throw FiledeleteUsageShown();
     });
     try {
         if (argc > 1)
             parser.parse(argc - 1, argv + 1, 1);
-    } catch (const UsageShown &) {
+    } catch (const FiledeleteUsageShown &) {
         return 0;
     }
     if (diagnostics.errorCount() != 0)
@@ -88,12 +88,12 @@ int filepermMain(int argc, char **argv)
     parser.addOption("-w", ArgParseOption::Switch, &readOnly);
     parser.addOption("-help", ArgParseOption::Switch, [](const char *, const char *) {
         printFilepermUsage();
-        throw UsageShown();
+        throw FiledeleteUsageShown();
     });
     try {
         if (argc > 1)
             parser.parse(argc - 1, argv + 1, 1);
-    } catch (const UsageShown &) {
+    } catch (const FiledeleteUsageShown &) {
         return 0;
     }
     if (diagnostics.errorCount() != 0)

@@ -1,5 +1,5 @@
 // Expression values against the behaviour of the target's C: wrap-around, narrowing, shifts,
-// promotion to floating, radix display and the exact messages of every failure.
+// promotion to floating, radix display and the exact messages of every valueFailure.
 #include "core/ExpressionValue.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ std::string str(const QString &q) { return q.toStdString(); }
 
 // Runs op and returns the ParserException message, or "" when nothing was thrown.
 template <typename Op>
-std::string failure(Op op)
+std::string valueFailure(Op op)
 {
     try {
         op();
@@ -206,7 +206,7 @@ TEST_P(ExpressionValueFailure, ThrowsTheExactMessageAndLeavesOperandsAlone)
 {
     const FailureCase &c = GetParam();
     EV left = c.left, right = c.right;
-    EXPECT_EQ(failure([&] { c.run(left, right); }), c.message);
+    EXPECT_EQ(valueFailure([&] { c.run(left, right); }), c.message);
     EXPECT_TRUE(left == c.left);
     EXPECT_TRUE(right == c.right);
 }

@@ -43,7 +43,7 @@ std::optional<std::string> readFile(const fs::path &path)
     return text.str();
 }
 
-void writeFile(const fs::path &path, const std::string &text)
+void writeProcessFile(const fs::path &path, const std::string &text)
 {
     std::ofstream(path, std::ios::binary) << text;
 }
@@ -111,7 +111,7 @@ TEST_P(Redirection, SendsStreamsToTheFirstTargetAndHidesTheWords)
     ASSERT_TRUE(dir.isValid());
     const fs::path root = dir.path().toStdString();
     for (const auto &[file, text] : c.before)
-        writeFile(root / file, text);
+        writeProcessFile(root / file, text);
     const fs::path cwdBefore = fs::current_path();
 
     Lines args = {"sh", "-c", "echo \"O$*\"; echo E >&2", "sh"};
@@ -169,7 +169,7 @@ TEST(Process, RefusesAListOfOnlyRedirectionsWithoutTouchingTheFile)
 {
     QTemporaryDir dir;
     const fs::path file = fs::path(dir.path().toStdString()) / "keep";
-    writeFile(file, "precious\n");
+    writeProcessFile(file, "precious\n");
     LineRecorder process;
     EXPECT_EQ(process.start({">", "keep"}, true, dir.path().toStdString(), true, true), -1);
     EXPECT_EQ(process.start({}, true, "", true, true), -1);
@@ -237,7 +237,7 @@ TEST(Process, DeliversCompleteLinesWhileRunningAndTheRestAtTheEnd)
         process.wait(1);
     }
     EXPECT_EQ(process.out, Lines{"x"});
-    writeFile(go, "");
+    writeProcessFile(go, "");
     EXPECT_EQ(collect(process), 0);
     EXPECT_EQ(process.out, (Lines{"x", "y"}));
 }
@@ -392,7 +392,7 @@ TEST(Process, RunsAProgramBesideTheWorkingDirectoryAndRelativeToTheCaller)
     QTemporaryDir dir;
     const fs::path root = fs::canonical(dir.path().toStdString());
     fs::create_directory(root / "sub");
-    writeFile(root / "tool.sh", "#!/bin/sh\npwd\n");
+    writeProcessFile(root / "tool.sh", "#!/bin/sh\npwd\n");
     fs::permissions(root / "tool.sh", fs::perms::owner_all);
 
     LineRecorder beside;
@@ -441,7 +441,7 @@ TEST(RunCommand, WithoutWaitingReturnsAtOnceAndCapturesNothing)
     EXPECT_EQ(runCommand({"sh", "-c", "while [ ! -e go ]; do sleep 0.01; done; echo done > marker"},
                          false, dir.path(), &out, &err), 0);
     const fs::path root = dir.path().toStdString();
-    writeFile(root / "go", "");
+    writeProcessFile(root / "go", "");
     for (int i = 0; i < 1000 && readFile(root / "marker") != "done\n"; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(readFile(root / "marker"), "done\n");

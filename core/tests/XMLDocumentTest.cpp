@@ -74,7 +74,7 @@ std::string written(XMLDocument &doc, int indent, int wrap)
     return out;
 }
 
-std::string writeFile(const QString &path, const std::string &bytes)
+std::string writeXmlFile(const QString &path, const std::string &bytes)
 {
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
@@ -272,8 +272,8 @@ TEST(XMLReader, DeeplyNestedInputIsReadCopiedWrittenAndFreedWithoutRecursion)
 TEST(XMLReader, ReadFileSkipsByteOrderMarkAndReportsUnreadableFiles)
 {
     QTemporaryDir dir;
-    const std::string plain = writeFile(dir.filePath("plain.xml"), "<a x=\"1\"><b/></a>");
-    const std::string bom = writeFile(dir.filePath("bom.xml"), "\xEF\xBB\xBF<a x=\"1\"><b/></a>");
+    const std::string plain = writeXmlFile(dir.filePath("plain.xml"), "<a x=\"1\"><b/></a>");
+    const std::string bom = writeXmlFile(dir.filePath("bom.xml"), "\xEF\xBB\xBF<a x=\"1\"><b/></a>");
     XMLDocument a, b;
     ASSERT_TRUE(a.readFile(plain.c_str()));
     ASSERT_TRUE(b.readFile(bom.c_str()));
@@ -288,7 +288,7 @@ TEST(XMLReader, ReadFileSkipsByteOrderMarkAndReportsUnreadableFiles)
 
     // The Unicode-path reader: a name outside ASCII, and the message on failure.
     const QString unicode = dir.filePath(QString::fromUtf8("b\xC3\xA9zier.xml"));
-    writeFile(unicode, "<curve/>");
+    writeXmlFile(unicode, "<curve/>");
     QXMLDocument q;
     ASSERT_TRUE(q.read(unicode));
     EXPECT_STREQ(q.rootElement()->value(), "curve");
@@ -314,7 +314,7 @@ TEST(XMLReader, DoctypeOfFile)
     };
     int n = 0;
     for (const auto &c : cases) {
-        const std::string path = writeFile(dir.filePath(QString::number(n++)), c.bytes);
+        const std::string path = writeXmlFile(dir.filePath(QString::number(n++)), c.bytes);
         const char *got = xmlDoctypeOf(path.c_str());
         EXPECT_EQ(str(got), str(c.doctype)) << c.bytes;
     }
@@ -504,7 +504,7 @@ TEST(XMLWriter, FileOutputIsWellFormedAndReplacesTheOldFile)
                           "<item v=\"&lt;tag&gt; &quot;q&quot; &#9;&#10;\" w=\"&#xE9;\"/>"
                           "<item><![CDATA[<raw> & ]]></item><text>a&lt;b</text></set>"));
     const std::string path = QFile::encodeName(dir.filePath("out.xml")).toStdString();
-    writeFile(dir.filePath("out.xml"), "old");
+    writeXmlFile(dir.filePath("out.xml"), "old");
     ASSERT_EQ(chmod(path.c_str(), 0640), 0);
     ASSERT_TRUE(doc.write(path.c_str(), 2, 75)) << doc.errorText();
     EXPECT_TRUE(xmllintAccepts(path));

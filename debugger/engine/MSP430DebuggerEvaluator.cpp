@@ -326,7 +326,7 @@ void MSP430Debugger::assign(const EvaluationContext &context, const QString &exp
 
 namespace {
 
-QString nameText(VobjObject *object)
+QString objectNameText(VobjObject *object)
 {
     return QString::fromStdString(vobjNameText(object->name()));
 }
@@ -364,7 +364,7 @@ void MSP430Debugger::frameGlobals(Frame *frame, VariableListBuilder *builder)
     std::map<QString, VobjSymbol *> globals;
     for (const auto &[name, object] : moduleScopeAt(program, uint32_t(frame->registerValue(0)))->names)
         if (isVariable(object))
-            globals.emplace(nameText(object), static_cast<VobjSymbol *>(object));
+            globals.emplace(objectNameText(object), static_cast<VobjSymbol *>(object));
     for (const auto &[name, symbol] : globals) {
         // C objects carry the compiler's leading underscore; the user knows them without it,
         // unless a local of that name hides the global where the frame stands.
@@ -389,7 +389,7 @@ void MSP430Debugger::frameLocals(Frame *frame, VariableListBuilder *builder)
          scope = scope->parent()) {
         for (const auto &[name, object] : scope->names)
             if (isVariable(object))
-                visible.emplace(nameText(object), static_cast<VobjSymbol *>(object));
+                visible.emplace(objectNameText(object), static_cast<VobjSymbol *>(object));
         if (scope->kind == VobjScopeFunction)
             break;
     }

@@ -21,7 +21,7 @@
 
 namespace {
 
-int runTool(const char *tool, const QStringList &arguments, QString *errors)
+int runProgramTool(const char *tool, const QStringList &arguments, QString *errors)
 {
     QProcess process;
     process.start(QStringLiteral(TARVEX_ROOT_DIR "/bin/") + QLatin1String(tool), arguments);
@@ -62,8 +62,8 @@ protected:
     {
         const QString object = dir.filePath(QStringLiteral("count.kxo"));
         QString errors;
-        ASSERT_EQ(runTool("has", {"-g", source, "-o", object}, &errors), 0) << errors.toStdString();
-        ASSERT_EQ(runTool("mclink", {"-g", "-l-", "-TCODE=0xF800-0xFEFF", "-TCONST=0xFF00-0xFFDF", "-GCODE=RXL", "-GCONST=RL",
+        ASSERT_EQ(runProgramTool("has", {"-g", source, "-o", object}, &errors), 0) << errors.toStdString();
+        ASSERT_EQ(runProgramTool("mclink", {"-g", "-l-", "-TCODE=0xF800-0xFEFF", "-TCONST=0xFF00-0xFFDF", "-GCODE=RXL", "-GCONST=RL",
                                      "-D___RAM_Address=0x200", "-D___RAM_Size=0x100", "-D___ROM_Size=0x800",
                                      "-o", output, object},
                           &errors),

@@ -37,7 +37,7 @@ struct SharedEditorState {
     int rightFence = 0;
 };
 
-SharedEditorState &shared()
+SharedEditorState &sharedEditorState()
 {
     static SharedEditorState state;
     return state;
@@ -62,12 +62,12 @@ QString CodeEdit::installationRoot()
     return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
 }
 
-QList<CodeEdit *> CodeEdit::editors() { return shared().editors; }
-CodeEdit *CodeEdit::lastActiveEditor() { return shared().lastActive; }
-SpellingDictionary *CodeEdit::spellChecker() { return shared().spellChecker.get(); }
-bool CodeEdit::fenceEnabled() { return shared().fenceEnabled; }
-int CodeEdit::topFenceMargin() { return shared().topFence; }
-int CodeEdit::bottomFenceMargin() { return shared().bottomFence; }
+QList<CodeEdit *> CodeEdit::editors() { return sharedEditorState().editors; }
+CodeEdit *CodeEdit::lastActiveEditor() { return sharedEditorState().lastActive; }
+SpellingDictionary *CodeEdit::spellChecker() { return sharedEditorState().spellChecker.get(); }
+bool CodeEdit::fenceEnabled() { return sharedEditorState().fenceEnabled; }
+int CodeEdit::topFenceMargin() { return sharedEditorState().topFence; }
+int CodeEdit::bottomFenceMargin() { return sharedEditorState().bottomFence; }
 
 QFont CodeEdit::defaultEditorFont(int pointSize)
 {
@@ -99,12 +99,12 @@ CodeEdit::CodeEdit(QWidget *parent, Qt::WindowFlags flags) : QWidget(parent, fla
     blinkTimer_ = new QTimer(this);
     blinkTimer_->setSingleShot(true);
 
-    shared().editors.append(this);
-    if (!shared().spellChecker) {
+    sharedEditorState().editors.append(this);
+    if (!sharedEditorState().spellChecker) {
         const QString root = installationRoot();
-        shared().spellChecker = std::make_unique<CodeEditSpellChecker>(root + QStringLiteral("/bin/en_us.aff"),
+        sharedEditorState().spellChecker = std::make_unique<CodeEditSpellChecker>(root + QStringLiteral("/bin/en_us.aff"),
                                                                        root + QStringLiteral("/bin/en_us.dic"));
-        setSpellingDictionary(shared().spellChecker.get());
+        setSpellingDictionary(sharedEditorState().spellChecker.get());
     }
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
@@ -147,9 +147,9 @@ CodeEdit::CodeEdit(QWidget *parent, Qt::WindowFlags flags) : QWidget(parent, fla
 
 CodeEdit::~CodeEdit()
 {
-    shared().editors.removeAll(this);
-    if (shared().lastActive == this)
-        shared().lastActive = nullptr;
+    sharedEditorState().editors.removeAll(this);
+    if (sharedEditorState().lastActive == this)
+        sharedEditorState().lastActive = nullptr;
     delete textSizePopup_.data();
 }
 
@@ -307,11 +307,11 @@ void CodeEdit::saveTextSize()
     setFont(baseFont_);
 }
 
-void CodeEdit::setTopMargin(int lines) { shared().topFence = lines; }
-void CodeEdit::setBottomMargin(int lines) { shared().bottomFence = lines; }
-void CodeEdit::setLeftMargin(int characters) { shared().leftFence = characters; }
-void CodeEdit::setRightMargin(int characters) { shared().rightFence = characters; }
-void CodeEdit::setMarginsEnabled(bool on) { shared().fenceEnabled = on; }
+void CodeEdit::setTopMargin(int lines) { sharedEditorState().topFence = lines; }
+void CodeEdit::setBottomMargin(int lines) { sharedEditorState().bottomFence = lines; }
+void CodeEdit::setLeftMargin(int characters) { sharedEditorState().leftFence = characters; }
+void CodeEdit::setRightMargin(int characters) { sharedEditorState().rightFence = characters; }
+void CodeEdit::setMarginsEnabled(bool on) { sharedEditorState().fenceEnabled = on; }
 
 void CodeEdit::setOverwrite(bool on)
 {
@@ -320,7 +320,7 @@ void CodeEdit::setOverwrite(bool on)
     const bool shown = setCaretShown(false, caret_);
     setOverwriteMode(on);
     // Every editor shows the caret of the new mode.
-    for (CodeEdit *editor : shared().editors)
+    for (CodeEdit *editor : sharedEditorState().editors)
         editor->update(editor->caretRect(editor->caret()));
     setCaretShown(shown, caret_);
     emit finished();
@@ -462,7 +462,7 @@ bool CodeEdit::commandEnabled(int code) const
 void CodeEdit::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
-    shared().lastActive = this;
+    sharedEditorState().lastActive = this;
     caretOn();
     if (markedLine_ >= 0)
         update(lineRect(markedLine_));

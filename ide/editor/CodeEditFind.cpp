@@ -26,7 +26,7 @@ struct SharedSearch {
     CodeEdit::BookmarkAdder bookmarkAdder = nullptr;
 };
 
-SharedSearch &shared()
+SharedSearch &sharedSearch()
 {
     static SharedSearch search;
     return search;
@@ -59,13 +59,13 @@ FindParameters CodeEdit::currentFindParameters()
 CodeEditFindDialog *CodeEdit::openFindDialog() const { return findDialog_.data(); }
 CodeEditFindIncrementalDialog *CodeEdit::incrementalFindBox() const { return incrementalBox_.data(); }
 
-const FindParameters &CodeEdit::lastSearch() { return shared().last; }
-const QRegularExpression &CodeEdit::searchHighlight() { return shared().highlight; }
-void CodeEdit::setBookmarkAdder(BookmarkAdder adder) { shared().bookmarkAdder = adder; }
+const FindParameters &CodeEdit::lastSearch() { return sharedSearch().last; }
+const QRegularExpression &CodeEdit::searchHighlight() { return sharedSearch().highlight; }
+void CodeEdit::setBookmarkAdder(BookmarkAdder adder) { sharedSearch().bookmarkAdder = adder; }
 
 void CodeEdit::setSearchHighlight(const QString &pattern, bool isRegularExpression, bool matchCase)
 {
-    shared().highlight = pattern.isEmpty() ? QRegularExpression()
+    sharedSearch().highlight = pattern.isEmpty() ? QRegularExpression()
                                            : buildSearchRegExp(pattern, isRegularExpression, matchCase).expression();
 }
 
@@ -92,9 +92,9 @@ bool CodeEdit::find(CodeBufferPosition position, const QString &text, const Find
     if (report)
         emit message(QStringLiteral("Ready"));
     lastExpression_ = std::make_shared<SearchRegExp>(makeSearchRegExp(text, p));
-    shared().highlight = lastExpression_->expression();
-    shared().last = p;
-    shared().last.findText = text;
+    sharedSearch().highlight = lastExpression_->expression();
+    sharedSearch().last = p;
+    sharedSearch().last.findText = text;
     if (!lastExpression_->isValid()) {
         // A broken expression finds nothing; it is reported the same way.
         if (report)
@@ -282,8 +282,8 @@ void CodeEdit::markAll(const FindParameters &p)
     const std::vector<int> lines = matchingLines(buffer_, begin, end, expression, p.flags & FindParameters::WholeWord);
     const int colour = defaultBookmarkColour();
     for (int line : lines) {
-        if (shared().bookmarkAdder)
-            shared().bookmarkAdder(this, line, colour);
+        if (sharedSearch().bookmarkAdder)
+            sharedSearch().bookmarkAdder(this, line, colour);
         else
             setBookmark(line, colour);
     }
@@ -373,7 +373,7 @@ void CodeEdit::incrementalTextChanged(const QString &text)
         FindParameters p;
         p.flags = FindParameters::WrapAround;
         p.findText = text;
-        shared().last = p;
+        sharedSearch().last = p;
         setSearchHighlight(text, false, false);
         label = total > 0 ? QStringLiteral("%1 of %2").arg(before + 1).arg(total) : QStringLiteral("0 of 0");
     }

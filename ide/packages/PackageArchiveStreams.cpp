@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr std::int64_t chunkSize = 16384;
+constexpr std::int64_t streamChunkSize = 16384;
 
 } // namespace
 
@@ -89,9 +89,9 @@ bool PackageArchiveCompressedInputFile::seek(std::uint64_t position)
         m_position = 0;
         openStream();
     }
-    char discard[chunkSize];
+    char discard[streamChunkSize];
     while (m_position < position) {
-        const std::int64_t step = std::int64_t(std::min<std::uint64_t>(position - m_position, chunkSize));
+        const std::int64_t step = std::int64_t(std::min<std::uint64_t>(position - m_position, streamChunkSize));
         if (read(discard, step) != step)
             return false;
     }
@@ -121,7 +121,7 @@ struct PackageArchiveCompressedGzInputFile::State {
     z_stream stream{};
     bool open = false;
     bool ended = false;
-    unsigned char buffer[chunkSize];
+    unsigned char buffer[streamChunkSize];
 };
 
 PackageArchiveCompressedGzInputFile::PackageArchiveCompressedGzInputFile(std::FILE *file)
@@ -210,7 +210,7 @@ void PackageArchiveCompressedGzOutputFile::openStream()
 void PackageArchiveCompressedGzOutputFile::writeStream(const void *buffer, std::int64_t n)
 {
     z_stream &z = m_state->stream;
-    unsigned char out[chunkSize];
+    unsigned char out[streamChunkSize];
     const unsigned char *bytes = static_cast<const unsigned char *>(buffer);
     while (n > 0) {
         const std::int64_t part = std::min<std::int64_t>(n, 1 << 30);
@@ -236,7 +236,7 @@ void PackageArchiveCompressedGzOutputFile::closeStream()
         return;
     m_state->open = false;
     z_stream &z = m_state->stream;
-    unsigned char out[chunkSize];
+    unsigned char out[streamChunkSize];
     z.next_in = nullptr;
     z.avail_in = 0;
     int result;
@@ -263,7 +263,7 @@ struct PackageArchiveCompressedBzInputFile::State {
     bz_stream stream{};
     bool open = false;
     bool ended = false;
-    char buffer[chunkSize];
+    char buffer[streamChunkSize];
 };
 
 PackageArchiveCompressedBzInputFile::PackageArchiveCompressedBzInputFile(std::FILE *file)
@@ -355,7 +355,7 @@ void PackageArchiveCompressedBzOutputFile::openStream()
 void PackageArchiveCompressedBzOutputFile::writeStream(const void *buffer, std::int64_t n)
 {
     bz_stream &z = m_state->stream;
-    char out[chunkSize];
+    char out[streamChunkSize];
     const char *bytes = static_cast<const char *>(buffer);
     while (n > 0) {
         const std::int64_t part = std::min<std::int64_t>(n, 1 << 30);
@@ -381,7 +381,7 @@ void PackageArchiveCompressedBzOutputFile::closeStream()
         return;
     m_state->open = false;
     bz_stream &z = m_state->stream;
-    char out[chunkSize];
+    char out[streamChunkSize];
     int result;
     do {
         z.next_out = out;

@@ -52,13 +52,6 @@ QColor highlightColour(unsigned flags)
     return QColor();
 }
 
-int settingInt(const char *key)
-{
-    EnvironmentSettings *settings = environmentSettings();
-    PropertyValue *value = settings ? settings->findSetting(QLatin1String(key)) : nullptr;
-    return value ? value->toInt() : 0;
-}
-
 QString unitWord(unsigned flags)
 {
     if (flags & BuildLogItem::UnitFiles)
@@ -618,7 +611,7 @@ void BuildLog::locateNext()
 {
     int index = -1;
     if (!m_results.isEmpty()) {
-        if (settingInt("Text Editor/Diagnostic Cycle Mode") != 0) {
+        if (environmentSettingInt("Text Editor/Diagnostic Cycle Mode") != 0) {
             index = m_current + 1 < m_results.size() ? m_current + 1 : -1;
         } else {
             const int kind = m_current >= 0 && m_current < m_results.size() ? m_results.at(m_current).bookmark.kind : 5;
@@ -641,7 +634,7 @@ void BuildLog::locatePrevious()
     int start = selected ? selected->resultIndex() : int(m_results.size()) - 1;
     int index = -1;
     if (!m_results.isEmpty()) {
-        if (settingInt("Text Editor/Diagnostic Cycle Mode") != 0) {
+        if (environmentSettingInt("Text Editor/Diagnostic Cycle Mode") != 0) {
             index = start - 1 < 0 ? int(m_results.size()) - 1 : start - 1;
         } else {
             // Without a current result the search starts at the last result.

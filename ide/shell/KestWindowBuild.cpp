@@ -36,24 +36,6 @@ struct KestWindow::BuildMachinery {
 
 namespace {
 
-PropertyValue *setting(const char *key)
-{
-    EnvironmentSettings *settings = environmentSettings();
-    return settings ? settings->findSetting(QLatin1String(key)) : nullptr;
-}
-
-bool settingOn(const char *key)
-{
-    PropertyValue *value = setting(key);
-    return value && value->toBool();
-}
-
-int settingInt(const char *key)
-{
-    PropertyValue *value = setting(key);
-    return value ? value->toInt() : 0;
-}
-
 // What a build code builds and how: the table of the build commands.
 enum class Target { Solution, ActiveProject, Selection };
 enum class Operation { Build, Clean, Export };
@@ -263,7 +245,7 @@ void KestWindow::clearAndShowBuildLog()
     if (!log)
         return;
     log->clear();
-    if (settingOn("Environment/Show Transcript On Build"))
+    if (environmentSettingOn("Environment/Show Transcript On Build"))
         showTranscript();
 }
 
@@ -286,7 +268,7 @@ bool KestWindow::runBuild(ProjectElement *node, bool batch, bool rebuild, bool f
     // The save operations report their own failures.
     if (!saveModifiedEditors() || !system->hasSolution())
         return false;
-    if (settingOn("Environment/Build/Save Project File On Build")) {
+    if (environmentSettingOn("Environment/Build/Save Project File On Build")) {
         try {
             system->saveModifiedSolutions(nullptr);
         } catch (...) {
@@ -305,17 +287,17 @@ bool KestWindow::runBuild(ProjectElement *node, bool batch, bool rebuild, bool f
         flags |= BuildFlags::CleanFirst;
     if (force)
         flags |= BuildFlags::ForceRebuild;
-    if (!settingOn("Environment/Build/Show Build Information"))
+    if (!environmentSettingOn("Environment/Build/Show Build Information"))
         flags |= BuildFlags::Quiet;
     if (!withInputs)
         flags |= BuildFlags::NodeOnly;
-    if (settingOn("Environment/Build/Keep Going On Error"))
+    if (environmentSettingOn("Environment/Build/Keep Going On Error"))
         flags |= BuildFlags::KeepGoing;
-    if (settingOn("Environment/Build/Disable Unity Build"))
+    if (environmentSettingOn("Environment/Build/Disable Unity Build"))
         flags |= BuildFlags::DisableUnity;
-    if (settingOn("Environment/Build/Show Command Lines"))
+    if (environmentSettingOn("Environment/Build/Show Command Lines"))
         flags |= BuildFlags::ShowCommandLines;
-    if (settingOn("Environment/Build/Parallel Project Building"))
+    if (environmentSettingOn("Environment/Build/Parallel Project Building"))
         flags |= BuildFlags::ParallelProjects;
     // Groups of an earlier build that ended early must not take this build's steps.
     buildMachinery->idler->finish();
@@ -327,7 +309,7 @@ bool KestWindow::runBuild(ProjectElement *node, bool batch, bool rebuild, bool f
         builders[size_t(i)] = b;
     }
 
-    const int threads = ProjectSystem::buildThreadCount(settingInt("Environment/Build/Building Threads"));
+    const int threads = ProjectSystem::buildThreadCount(environmentSettingInt("Environment/Build/Building Threads"));
     const QString configuration = buildConfiguration();
     const int result = projectBuild(node, {.configuration = configuration,
                                            .threads = threads,
@@ -384,7 +366,7 @@ bool KestWindow::runBuild(ProjectElement *node, bool batch, bool rebuild, bool f
         locateTarget = log;
     if (result == BuildFailedResult && log) {
         log->revealCurrentItem();
-        if (settingOn("Environment/Build/Find Error After Build"))
+        if (environmentSettingOn("Environment/Build/Find Error After Build"))
             log->locateNext();
     }
     return result == BuildUpToDate || result == BuildBuilt;
@@ -396,7 +378,7 @@ void KestWindow::cleanBuild(ProjectElement *node, bool batch, bool withDependenc
         return;
     createBuilders();
     setState(Building);
-    const unsigned flags = settingOn("Environment/Build/Disable Unity Build") ? 0x407 : 0x7;
+    const unsigned flags = environmentSettingOn("Environment/Build/Disable Unity Build") ? 0x407 : 0x7;
     BuildLog *log = buildLog();
     KestIdler idler(log);
     KestBuilder cleaner(0, nullptr, log, &idler, flags);
@@ -423,7 +405,7 @@ void KestWindow::exportBuildCommands(ProjectElement *element, unsigned flags, bo
     Idler idler;
     Builder *builders[] = {&exporter};
     const unsigned exportFlags =
-        (settingOn("Environment/Build/Disable Unity Build") ? 1034u : 10u) | flags;
+        (environmentSettingOn("Environment/Build/Disable Unity Build") ? 1034u : 10u) | flags;
     projectBuild(element, {.configuration = buildConfiguration(),
                            .threads = 1,
                            .builders = builders,

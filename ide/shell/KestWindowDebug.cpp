@@ -27,18 +27,6 @@
 
 namespace {
 
-PropertyValue *setting(const char *key)
-{
-    EnvironmentSettings *settings = environmentSettings();
-    return settings ? settings->findSetting(QLatin1String(key)) : nullptr;
-}
-
-bool settingOn(const char *key)
-{
-    PropertyValue *value = setting(key);
-    return value && value->toBool();
-}
-
 bool commandEnabled(const char *name)
 {
     KestAction *command = GUIBuilder::findCommand(QLatin1String(name));
@@ -110,7 +98,7 @@ bool KestWindow::checkProjectUpToDate(ProjectElement *project, const QString &co
     if (log)
         log->endGroup(QStringLiteral("Project out of date"));
 
-    PropertyValue *buildFirst = setting("Environment/Build/Build Before Debug");
+    PropertyValue *buildFirst = environmentSetting("Environment/Build/Build Before Debug");
     if (!buildFirst || !buildFirst->toBool()) {
         enum { Yes = 3, No = 4, Cancel = 2, Default = 0x100, Escape = 0x200, AnswerWhenSet = 0x800 };
         ProjectSystem *system = projectSystem();
@@ -295,7 +283,7 @@ void KestWindow::debugSwitchDebugModeClicked()
     QWidget *window = disassembly ? disassembly->window() : nullptr;
     if (window && window->isVisible() && isDisassemblyFocused()) {
         CodeEdit *editor = activeCodeEdit(true);
-        if (settingOn("Environment/Debugger/Close Disassembly On Mode Switch"))
+        if (environmentSettingOn("Environment/Debugger/Close Disassembly On Mode Switch"))
             hideWindow(window);
         if (editor)
             editor->setFocus();
@@ -382,7 +370,7 @@ void KestWindow::debugEditSearchPaths()
 {
     if (!debugWindowSet.dialogs)
         return;
-    PropertyValue *global = setting("Environment/Debugger/Source Path");
+    PropertyValue *global = environmentSetting("Environment/Debugger/Source Path");
     QStringList globalPath = global ? global->toStringList() : QStringList();
     QStringList sessionPath = debugSearchPaths;
     SourcePathMap fileMap = debugSearchFiles;
@@ -486,7 +474,7 @@ void KestWindow::stopDebugging()
         if (documentKind(editor) == 0)
             clearExecutionMarks(editor);
     if (debugWindowSet.breakpoints)
-        debugWindowSet.breakpoints->resetBreakpoints(settingOn("Environment/Debugger/Clear Disassembly Breakpoint"));
+        debugWindowSet.breakpoints->resetBreakpoints(environmentSettingOn("Environment/Debugger/Clear Disassembly Breakpoint"));
     sourceCacheFile = FilePath();
     // A new list: one still shared with another holder stays as it is.
     sourceCacheLines = QStringList();

@@ -25,40 +25,16 @@
 
 namespace {
 
-PropertyValue *setting(const char *key)
-{
-    EnvironmentSettings *settings = environmentSettings();
-    return settings ? settings->findSetting(QLatin1String(key)) : nullptr;
-}
-
-bool settingOn(const char *key)
-{
-    PropertyValue *value = setting(key);
-    return value && value->toBool();
-}
-
-int settingInt(const char *key)
-{
-    PropertyValue *value = setting(key);
-    return value ? value->value().toInt() : 0;
-}
-
-QString settingText(const char *key)
-{
-    PropertyValue *value = setting(key);
-    return value ? value->value() : QString();
-}
-
-void enable(const char *name, bool on)
+void setCommandEnabled(const char *name, bool on)
 {
     if (KestAction *command = GUIBuilder::findCommand(QLatin1String(name)))
         command->setEnabled(on);
 }
 
-void enableAll(std::initializer_list<const char *> names, bool on)
+void setCommandsEnabled(std::initializer_list<const char *> names, bool on)
 {
     for (const char *name : names)
-        enable(name, on);
+        setCommandEnabled(name, on);
 }
 
 struct FrameLocation {
@@ -160,11 +136,11 @@ void KestWindow::updateDebugState()
         callFrameAction->clear();
         if (debugger) {
             TextVariableView parameters(defaultDisplayRadix(), 0,
-                                        settingOn("Environment/Call Stack/Show Parameter Types"),
-                                        settingOn("Environment/Call Stack/Show Parameter Names"),
-                                        settingOn("Environment/Call Stack/Show Parameter Values"),
-                                        settingOn("Environment/Debugger/Display Char Ptr As String"),
-                                        settingText("Environment/Debugger/Floating Point Format Display"), false,
+                                        environmentSettingOn("Environment/Call Stack/Show Parameter Types"),
+                                        environmentSettingOn("Environment/Call Stack/Show Parameter Names"),
+                                        environmentSettingOn("Environment/Call Stack/Show Parameter Values"),
+                                        environmentSettingOn("Environment/Debugger/Display Char Ptr As String"),
+                                        environmentSettingValue("Environment/Debugger/Floating Point Format Display"), false,
                                         false, false);
             for (int n = debugger->frameCount() - 1; n >= 0; --n) {
                 Frame *frame = debugger->frame(n);
@@ -201,8 +177,8 @@ void KestWindow::selectFrame(int index)
             debugWindowSet.calls->highlightFrame(index);
         if (callFrameAction)
             callFrameAction->setCurrentItem(count - index - 1);
-        enable("Debug.FrameUp", index + 1 < count);
-        enable("Debug.FrameDown", index > 0);
+        setCommandEnabled("Debug.FrameUp", index + 1 < count);
+        setCommandEnabled("Debug.FrameDown", index > 0);
         locateEditor(debugger->frame(index));
     } else {
         if (debugWindowSet.calls)
@@ -249,47 +225,47 @@ void KestWindow::updateDebugActions()
     const bool attachReady = ready && debugCapability(4);
     const bool free = !autoStepping;
 
-    enableAll({"BuildAndDebug", "Debug.StartActive", "DebugStepIntoActive", "DebugResetActive"}, startReady && pa);
-    enableAll({"BuildAndRun", "DebugDownloadActive", "DebugExecuteActive"}, runReady && pa);
-    enable("DebugAttachActive", attachReady && pa);
-    enable("DebugVerifyActive", verifyReady && pa);
-    enableAll({"DebugStart", "DebugStepIntoSelected", "DebugReset"}, startReady && ps);
-    enable("DebugExecute", runReady && ps);
-    enable("DebugAttach", attachReady && ps);
-    enable("DebugVerify", verifyReady && ps);
-    enable("Debug.Go", startReady || (stopped && free));
-    enable("Debug.Stop", session);
-    enable("Debug.Break", state == Running || (stopped && autoStepping));
-    enable("Debug.AutoStep", stopped);
-    enableAll({"Debug.Continue", "Debug.SwitchDebugMode", "Debug.RunToCursor", "Debug.SetNextStatement"},
+    setCommandsEnabled({"BuildAndDebug", "Debug.StartActive", "DebugStepIntoActive", "DebugResetActive"}, startReady && pa);
+    setCommandsEnabled({"BuildAndRun", "DebugDownloadActive", "DebugExecuteActive"}, runReady && pa);
+    setCommandEnabled("DebugAttachActive", attachReady && pa);
+    setCommandEnabled("DebugVerifyActive", verifyReady && pa);
+    setCommandsEnabled({"DebugStart", "DebugStepIntoSelected", "DebugReset"}, startReady && ps);
+    setCommandEnabled("DebugExecute", runReady && ps);
+    setCommandEnabled("DebugAttach", attachReady && ps);
+    setCommandEnabled("DebugVerify", verifyReady && ps);
+    setCommandEnabled("Debug.Go", startReady || (stopped && free));
+    setCommandEnabled("Debug.Stop", session);
+    setCommandEnabled("Debug.Break", state == Running || (stopped && autoStepping));
+    setCommandEnabled("Debug.AutoStep", stopped);
+    setCommandsEnabled({"Debug.Continue", "Debug.SwitchDebugMode", "Debug.RunToCursor", "Debug.SetNextStatement"},
               stopped && free);
-    enableAll({"Debug.StepInto", "Debug.StepOver"}, startReady || (stopped && frames > 0 && free));
-    enable("Debug.StepOut", stopped && frames > 1 && free);
-    enable("Debug.ShowNextStatement", stopped && frames > 0 && free);
-    enable("Debug.Restart", session && debugCapability(10));
-    enable("Debug.FrameUp", stopped && currentFrame != -1 && currentFrame + 1 < frames && free);
-    enable("Debug.FrameDown", stopped && currentFrame > 0 && free);
-    enableAll({"DebugLoadSymbols", "DebugUnLoadSymbols", "DebugLocate", "DebugQuickWatch"}, session && free);
-    enable("DebugLocateMemory", isTargetConnected() && debugCapability(7));
-    enableAll({"DebugSetToZero", "DebugSetToOne", "DebugIncrement", "DebugDecrement", "DebugInvert", "DebugNegate"},
+    setCommandsEnabled({"Debug.StepInto", "Debug.StepOver"}, startReady || (stopped && frames > 0 && free));
+    setCommandEnabled("Debug.StepOut", stopped && frames > 1 && free);
+    setCommandEnabled("Debug.ShowNextStatement", stopped && frames > 0 && free);
+    setCommandEnabled("Debug.Restart", session && debugCapability(10));
+    setCommandEnabled("Debug.FrameUp", stopped && currentFrame != -1 && currentFrame + 1 < frames && free);
+    setCommandEnabled("Debug.FrameDown", stopped && currentFrame > 0 && free);
+    setCommandsEnabled({"DebugLoadSymbols", "DebugUnLoadSymbols", "DebugLocate", "DebugQuickWatch"}, session && free);
+    setCommandEnabled("DebugLocateMemory", isTargetConnected() && debugCapability(7));
+    setCommandsEnabled({"DebugSetToZero", "DebugSetToOne", "DebugIncrement", "DebugDecrement", "DebugInvert", "DebugNegate"},
               session);
-    enableAll({"RestoreDefaultEnvironmentSettings", "RestoreDefaultWindowSettings", "RemoveAllUserData"}, idle);
+    setCommandsEnabled({"RestoreDefaultEnvironmentSettings", "RestoreDefaultWindowSettings", "RemoveAllUserData"}, idle);
 }
 
 // ---- Tips
 
 void KestWindow::dataTipRequested(CodeEdit *editor, int line, const QString &expression)
 {
-    if (!editor || (state != Running && state != Stopped) || !settingOn("Environment/Debugger/Show Data Tips"))
+    if (!editor || (state != Running && state != Stopped) || !environmentSettingOn("Environment/Debugger/Show Data Tips"))
         return;
     SymbolicDebuggerInterface *debugger = currentDebugger();
     Frame *frame = debugger ? debugger->frame(currentFrame) : nullptr;
     if (!frame)
         return;
     TextVariableView view(defaultDisplayRadix(),
-                          unsigned(settingInt("Environment/Debugger/Maximum Array Elements Displayed") + 1), false,
-                          false, true, settingOn("Environment/Debugger/Display Char Ptr As String"),
-                          settingText("Environment/Debugger/Floating Point Format Display"), false, false, false);
+                          unsigned(environmentSettingInt("Environment/Debugger/Maximum Array Elements Displayed") + 1), false,
+                          false, true, environmentSettingOn("Environment/Debugger/Display Char Ptr As String"),
+                          environmentSettingValue("Environment/Debugger/Floating Point Format Display"), false, false, false);
     EvaluationContext context;
     context.frame = frame;
     context.file = editor->fileName();
@@ -305,7 +281,7 @@ void KestWindow::dataTipRequested(CodeEdit *editor, int line, const QString &exp
     bool extended = false;
     for (const char *mode : {"ASCII", "Binary", "Octal", "Decimal", "Unsigned Decimal", "Hexadecimal"})
         extended = extended
-                   || settingOn(QByteArray("Environment/Debugger/Extended Tooltip Display Mode/").append(mode).constData());
+                   || environmentSettingOn(QByteArray("Environment/Debugger/Extended Tooltip Display Mode/").append(mode).constData());
     ExpressionValue value;
     QString tip;
     if (extended && view.lastValue(value) && value.isNumeric())

@@ -35,13 +35,6 @@ namespace {
 // The process-wide count of numbered documents.
 int g_numberedDocuments = 0;
 
-bool settingOn(const QString &key, bool fallback)
-{
-    EnvironmentSettings *settings = environmentSettings();
-    PropertyValue *value = settings ? settings->findSetting(key) : nullptr;
-    return value ? value->toBool() : fallback;
-}
-
 // Connects by signature where the sender has the signal (editors other than code editors
 // offer what they have).
 void connectIfPresent(QObject *sender, const char *signal, QObject *receiver, const char *slot)
@@ -63,7 +56,7 @@ bool askReload(QWidget *parent, const QString &path, bool modified)
               + QStringLiteral(" to re-load this file?")
         : path + QStringLiteral("\n\nDo you want ") + product + QStringLiteral(" to re-load this file?");
     // An unmodified file reloads without asking when the setting says so.
-    if (!modified && !settingOn(QStringLiteral("Text Editor/Confirm Modified File Reload"), true))
+    if (!modified && !environmentSettingOn(QStringLiteral("Text Editor/Confirm Modified File Reload"), true))
         return true;
     return KestMessageBox::ask(KestMessageBox::Warning, parent, productTitle(),
                                QStringLiteral("File modified externally"), text,
@@ -270,7 +263,7 @@ void stepFocusedGroup(int direction)
 void KestWindow::editorNextClicked()
 {
     if ((QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier)
-        && settingOn(QStringLiteral("Environment/Show Selector"), true)) {
+        && environmentSettingOn(QStringLiteral("Environment/Show Selector"), true)) {
         WindowSelector selector(this, QStringLiteral("WindowSelector"), 1);
         selector.exec();
         return;
@@ -281,7 +274,7 @@ void KestWindow::editorNextClicked()
 void KestWindow::editorPrevClicked()
 {
     if ((QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier)
-        && settingOn(QStringLiteral("Environment/Show Selector"), true)) {
+        && environmentSettingOn(QStringLiteral("Environment/Show Selector"), true)) {
         WindowSelector selector(this, QStringLiteral("WindowSelector"), -1);
         selector.exec();
         return;

@@ -32,7 +32,6 @@
 
 namespace {
 
-constexpr int OkOnly = KestDialog::Ok | KestDialog::DefaultButton | KestDialog::EscapeButton;
 
 void refuseOtherKind(QWidget *parent, const FilePath &path)
 {
@@ -40,7 +39,7 @@ void refuseOtherKind(QWidget *parent, const FilePath &path)
                         QStringLiteral("Cannot open ") + path.fileName(),
                         QStringLiteral("The file is open in another type of editor.  Files can only be opened as\n"
                                        "one type at a time. Close the existing editor and try again."),
-                        OkOnly);
+                        KestDialog::OkOnly);
 }
 
 // The codec a file of the solution is read with: its "File Encoding" in "Common".
@@ -197,7 +196,7 @@ void KestWindow::runFile(const FilePath &path)
     }
     KestMessageBox::ask(KestMessageBox::Critical, this, QStringLiteral("Script System"),
                         QStringLiteral("Can't run script"),
-                        QStringLiteral("No script engine registered to run '%1'.").arg(path.path()), OkOnly);
+                        QStringLiteral("No script engine registered to run '%1'.").arg(path.path()), KestDialog::OkOnly);
 }
 
 void KestWindow::runScript(const FilePath &path, const QString &text)
@@ -216,7 +215,7 @@ ScriptRunner *KestWindow::scriptRunner()
             [this](ESContext &context) { installScriptClasses(&context); },
             [this](const ScriptFailure &failure) {
                 KestMessageBox::ask(KestMessageBox::Critical, this, productTitle(), failure.text, failure.detail,
-                                    OkOnly);
+                                    KestDialog::OkOnly);
             });
     return scripts.get();
 }

@@ -32,7 +32,6 @@
 
 namespace {
 
-constexpr int OkOnly = KestDialog::Ok | KestDialog::DefaultButton | KestDialog::EscapeButton;
 
 // The package manager's display filters.
 enum DisplayFilter { NotInstalledPackages = 0, InstalledPackages = 1, PackageUpdates = 2 };
@@ -308,7 +307,7 @@ void KestWindow::updatePackages()
     if (presets.marked.isEmpty()) {
         KestMessageBox::ask(KestMessageBox::Information, this, QStringLiteral("Package Manager"),
                             QStringLiteral("No package updates available"),
-                            QStringLiteral("There are no package updates available at this time."), OkOnly);
+                            QStringLiteral("There are no package updates available at this time."), KestDialog::OkOnly);
         return;
     }
     execPackageManager(presets);
@@ -319,7 +318,7 @@ void KestWindow::removePackages()
 {
     if (listedPackages(packages, InstalledPackages).isEmpty()) {
         KestMessageBox::ask(KestMessageBox::Information, this, productTitle(), QStringLiteral("No packages installed"),
-                            QStringLiteral("You do not have an packages installed that can be removed."), OkOnly);
+                            QStringLiteral("You do not have an packages installed that can be removed."), KestDialog::OkOnly);
         return;
     }
     PackageManagerPresets presets;
@@ -334,7 +333,7 @@ void KestWindow::reinstallPackages()
     if (listedPackages(packages, InstalledPackages).isEmpty()) {
         KestMessageBox::ask(KestMessageBox::Information, this, QStringLiteral("Package Manager"),
                             QStringLiteral("No packages installed"), QStringLiteral("No packages were installed."),
-                            OkOnly);
+                            KestDialog::OkOnly);
         return;
     }
     PackageManagerPresets presets;

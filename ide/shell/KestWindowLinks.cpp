@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr int OkOnly = KestDialog::Ok | KestDialog::DefaultButton | KestDialog::EscapeButton;
 
 // Schemes whose links act inside the IDE rather than show something.
 bool isActingScheme(const QString &scheme)
@@ -50,13 +49,6 @@ QString schemeOf(const QString &address)
 {
     const QUrl url(address);
     return url.scheme();
-}
-
-QString settingText(const QString &key)
-{
-    EnvironmentSettings *settings = environmentSettings();
-    PropertyValue *value = settings ? settings->findSetting(key) : nullptr;
-    return value ? value->value() : QString();
 }
 
 // A relative path is taken from the installation directory.
@@ -267,7 +259,7 @@ bool KestWindow::externalBrowserShowURL(const QString &address)
 {
     if (address.isEmpty())
         return false;
-    QStringList command = QProcess::splitCommand(settingText(QStringLiteral("Environment/External Web Browser")));
+    QStringList command = QProcess::splitCommand(environmentSettingValue(QStringLiteral("Environment/External Web Browser")));
     if (command.isEmpty()) {
         // The desktop's opener would hand an unknown scheme to whatever claims it.
         if (isInternalScheme(schemeOf(address)))
@@ -282,7 +274,7 @@ bool KestWindow::externalBrowserShowURL(const QString &address)
                         QStringLiteral("<p>You can select the external web browser command line by choosing "
                                        "<b>Tools > Options</b> and setting <b>Environment > Web Browser Options > "
                                        "External Web Browser</b> to your preferred browser.</p>"),
-                        OkOnly);
+                        KestDialog::OkOnly);
     return false;
 }
 

@@ -32,18 +32,6 @@ namespace {
 
 QString g_lastOptionsPage = QStringLiteral("Environment");
 
-PropertyValue *catalogueValue(int id)
-{
-    EnvironmentSettings *settings = environmentSettings();
-    return settings ? settings->setting(id) : nullptr;
-}
-
-bool settingFlag(int id, bool fallback)
-{
-    PropertyValue *value = catalogueValue(id);
-    return value ? value->toBool() : fallback;
-}
-
 void setCommandOn(KestAction *command, bool on)
 {
     if (command)
@@ -103,7 +91,7 @@ void KestWindow::settingChanged(const QString &key)
     if (key == QLatin1String("Environment/General/Ribbon/Show"))
         applyRibbonSetting();
     if (key.startsWith(QLatin1String("Environment/Status Bar"))) {
-        const bool shown = settingFlag(EnvironmentSettings::StatusBar, true);
+        const bool shown = environmentSettingOn(EnvironmentSettings::StatusBar, true);
         if (statusBarWidget && !(windowState() & Qt::WindowFullScreen))
             statusBarWidget->setVisible(shown);
         if (actions)
@@ -114,7 +102,7 @@ void KestWindow::settingChanged(const QString &key)
     if (key == QLatin1String("Text Editor/Color Scheme V4"))
         updateColorScheme();
     if (key == QLatin1String("Text Editor/Backup File Depth"))
-        if (PropertyValue *depth = catalogueValue(EnvironmentSettings::TextEditorBackupFileDepth))
+        if (PropertyValue *depth = environmentSetting(EnvironmentSettings::TextEditorBackupFileDepth))
             CodeEdit::setBackupDepth(depth->toInt());
     if (key.startsWith(QLatin1String("Environment/Source Code Control/")))
         if (SourceCodeControlSystem *scc = sourceCodeControlSystem())
@@ -129,7 +117,7 @@ void KestWindow::settingChanged(const QString &key)
 
     const bool proxy = isProxyKey(key);
     if ((proxy || key == QLatin1String("Environment/Internet/RSS Update"))
-        && settingFlag(EnvironmentSettings::InternetRSSUpdate, false))
+        && environmentSettingOn(EnvironmentSettings::InternetRSSUpdate, false))
         updateFeeds();
     if ((proxy || key == QLatin1String("Environment/Internet/Check Packages")) && packages)
         packages->refreshPackageList();
@@ -140,7 +128,7 @@ void KestWindow::settingChanged(const QString &key)
         || key == QLatin1String("Environment/Application Main Font"))
         restartRequired = true;
     if (key == QLatin1String("Environment/Macros/Global Macros"))
-        if (PropertyValue *macros = catalogueValue(EnvironmentSettings::MacrosGlobalMacros))
+        if (PropertyValue *macros = environmentSetting(EnvironmentSettings::MacrosGlobalMacros))
             if (MacroSystem *system = macroSystem())
                 system->setGlobalMacrosText(macros->toStringList(false));
     // "Text Editor/FormattingStyle": the editors read the formatting settings afresh every time
@@ -149,13 +137,13 @@ void KestWindow::settingChanged(const QString &key)
 
 void KestWindow::applyLargeIcons()
 {
-    const int size = settingFlag(EnvironmentSettings::GeneralLargeIcons, false) ? 24 : 16;
+    const int size = environmentSettingOn(EnvironmentSettings::GeneralLargeIcons, false) ? 24 : 16;
     setIconSize(QSize(size, size));
 }
 
 void KestWindow::applyRibbonSetting()
 {
-    const bool shown = settingFlag(EnvironmentSettings::GeneralRibbonShow, false);
+    const bool shown = environmentSettingOn(EnvironmentSettings::GeneralRibbonShow, false);
     if (FluentRibbon *ribbon = mainRibbon())
         ribbon->setVisible(shown);
     if (toggleRibbonButton) {
@@ -182,7 +170,7 @@ void KestWindow::applyStatusBarSettings()
     };
     Actions *actions = Actions::instance();
     for (const Field &field : fields) {
-        const bool on = settingFlag(field.setting, true);
+        const bool on = environmentSettingOn(field.setting, true);
         if (field.widget)
             setVisible(field.widget, on);
         else if (statusBarWidget && !(windowState() & Qt::WindowMaximized))
@@ -198,7 +186,7 @@ void KestWindow::restoreAndShow()
 {
     applyLargeIcons();
 
-    if (PropertyValue *toolbars = catalogueValue(EnvironmentSettings::MainWindowToolbarState)) {
+    if (PropertyValue *toolbars = environmentSetting(EnvironmentSettings::MainWindowToolbarState)) {
         const QByteArray stored = QByteArray::fromBase64(toolbars->value().toLatin1());
         // Restoring shows and hides toolbars; that is not the user choosing for the perspective.
         const bool suspended = perspectiveRecordingSuspended();
@@ -216,7 +204,7 @@ void KestWindow::restoreAndShow()
                 Qt::UniqueConnection);
 
     QRect geometry;
-    if (PropertyValue *stored = catalogueValue(EnvironmentSettings::MainWindowGeometry))
+    if (PropertyValue *stored = environmentSetting(EnvironmentSettings::MainWindowGeometry))
         geometry = storedRect(stored->value());
     if (geometry.width() <= 0 || geometry.height() <= 0)
         geometry = QRect(50, 50, 650, 440);
@@ -231,7 +219,7 @@ void KestWindow::restoreAndShow()
     setGeometry(geometry);
 
     const QString shown =
-        catalogueValue(EnvironmentSettings::MainWindowState) ? catalogueValue(EnvironmentSettings::MainWindowState)->value()
+        environmentSetting(EnvironmentSettings::MainWindowState) ? environmentSetting(EnvironmentSettings::MainWindowState)->value()
                                                              : QString();
     if (shown == QLatin1String("Fulled"))
         viewFullScreenToggled(true);
@@ -245,7 +233,7 @@ void KestWindow::restoreAndShow()
 
 void KestWindow::updateColorScheme()
 {
-    if (PropertyValue *stored = catalogueValue(EnvironmentSettings::TextEditorColorSchemeV4))
+    if (PropertyValue *stored = environmentSetting(EnvironmentSettings::TextEditorColorSchemeV4))
         applyStoredScheme(stored->toStringList(false));
     setTextLogColors(QColor(), currentScheme().styles[CodeEditScheme::FindHighlight].background);
 }

@@ -39,13 +39,6 @@
 
 namespace {
 
-constexpr int OkOnly = KestDialog::Ok | KestDialog::DefaultButton | KestDialog::EscapeButton;
-
-PropertyValue *setting(const QString &key)
-{
-    EnvironmentSettings *settings = environmentSettings();
-    return settings ? settings->findSetting(key) : nullptr;
-}
 
 // The window's layout settings are internal: reached by their reference, never by key.
 void writeSetting(EnvironmentSettings::SettingId id, const QString &value)
@@ -148,7 +141,7 @@ void KestWindow::fileOpenSolutionClicked()
     QString start;
     if (!currentSolutionPath.isEmpty())
         start = QFileInfo(currentSolutionPath).absolutePath();
-    else if (PropertyValue *directory = setting(QStringLiteral("Environment/General/Solution Directory")))
+    else if (PropertyValue *directory = environmentSetting(QStringLiteral("Environment/General/Solution Directory")))
         start = directory->value();
     FileDialog dialog(this, QStringLiteral("SolutionDialog"));
     dialog.addFilter(QStringLiteral("*.kxp;*.kxr"), QStringLiteral("Solution Files"));
@@ -172,7 +165,7 @@ void KestWindow::loadSolution(const FilePath &path)
             projects->removeLocation(path.path());
         projectHistoryChanged();
         KestMessageBox::ask(KestMessageBox::Critical, this, productTitle(), QStringLiteral("Can't load project file"),
-                            QStringLiteral("The project file '%1' cannot be read.").arg(path.path()), OkOnly);
+                            QStringLiteral("The project file '%1' cannot be read.").arg(path.path()), KestDialog::OkOnly);
         return;
     }
     if ((!currentSolutionPath.isEmpty() || solutionOpen()) && !queryCloseSolution(QStringLiteral("Close")))
@@ -265,7 +258,7 @@ bool KestWindow::queryCloseSolution(const QString &title)
 {
     setDisplayEnabled(false);
     auto refuse = [&](const char *text) {
-        KestMessageBox::ask(KestMessageBox::Critical, this, productTitle(), title, QLatin1String(text), OkOnly);
+        KestMessageBox::ask(KestMessageBox::Critical, this, productTitle(), title, QLatin1String(text), KestDialog::OkOnly);
         setDisplayEnabled(true);
         return false;
     };

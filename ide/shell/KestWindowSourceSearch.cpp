@@ -19,18 +19,6 @@
 
 namespace {
 
-PropertyValue *setting(const char *key)
-{
-    EnvironmentSettings *settings = environmentSettings();
-    return settings ? settings->findSetting(QLatin1String(key)) : nullptr;
-}
-
-bool settingOn(const char *key)
-{
-    PropertyValue *value = setting(key);
-    return value && value->toBool();
-}
-
 bool fileExists(const QString &path)
 {
     const QFileInfo info(path);
@@ -77,7 +65,7 @@ FilePath KestWindow::locateSourceFile(const FilePath &path)
             return FilePath(mapped);
     }
 
-    PropertyValue *global = setting("Environment/Debugger/Source Path");
+    PropertyValue *global = environmentSetting("Environment/Debugger/Source Path");
     const QStringList directories = debugSearchPaths + (global ? global->toStringList() : QStringList());
     ProjectElement *project = activeProjectElement();
     QString lastCandidate;
@@ -150,14 +138,14 @@ QString KestWindow::askOpenFileName(const QString &caption, const QString &direc
                       : QString();
 }
 
-bool KestWindow::showLabelsInDisassembly() const { return settingOn("Environment/Debugger/Disassembly Show Labels"); }
+bool KestWindow::showLabelsInDisassembly() const { return environmentSettingOn("Environment/Debugger/Disassembly Show Labels"); }
 
-bool KestWindow::showSourceInDisassembly() const { return settingOn("Environment/Debugger/Disassembly Show Source"); }
+bool KestWindow::showSourceInDisassembly() const { return environmentSettingOn("Environment/Debugger/Disassembly Show Source"); }
 
-bool KestWindow::stepUsingHardwareStep() const { return settingOn("Environment/Debugger/Step Using Hardware Step"); }
+bool KestWindow::stepUsingHardwareStep() const { return environmentSettingOn("Environment/Debugger/Step Using Hardware Step"); }
 
 int KestWindow::maximumBacktraceCalls() const
 {
-    PropertyValue *value = setting("Environment/Debugger/Maximum Backtrace Calls");
+    PropertyValue *value = environmentSetting("Environment/Debugger/Maximum Backtrace Calls");
     return value ? value->value().toInt() : 0;
 }

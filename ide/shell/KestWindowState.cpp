@@ -50,18 +50,6 @@ bool hasSolution()
     return system && system->hasSolution();
 }
 
-PropertyValue *setting(const QString &key)
-{
-    EnvironmentSettings *settings = environmentSettings();
-    return settings ? settings->findSetting(key) : nullptr;
-}
-
-bool settingOn(const QString &key, bool fallback)
-{
-    PropertyValue *value = setting(key);
-    return value ? value->toBool() : fallback;
-}
-
 QPixmap messageIcon(QStyle::StandardPixmap which)
 {
     return QApplication::style()->standardIcon(which).pixmap(16, 16);
@@ -341,7 +329,7 @@ void KestWindow::updateGUI(QWidget *w)
     // Caption, with the state as a suffix.
     QString caption = productTitle();
     if (ProjectSystem *system = projectSystem(); system && system->hasSolution()) {
-        const QString name = settingOn(QStringLiteral("Environment/General/Title Bar/Show Full Solution Path"), false)
+        const QString name = environmentSettingOn(QStringLiteral("Environment/General/Title Bar/Show Full Solution Path"), false)
                                  ? system->solutionFilePath()
                                  : system->elementDisplayName(system->root());
         caption = name + QStringLiteral(" - ") + caption;
@@ -427,9 +415,9 @@ void KestWindow::selectEditorByIndex()
 
 void KestWindow::refreshWindowActions(Edit *current)
 {
-    PropertyValue *limitSetting = setting(QStringLiteral("Environment/Max Window Menu Items"));
+    PropertyValue *limitSetting = environmentSetting(QStringLiteral("Environment/Max Window Menu Items"));
     const int limit = limitSetting ? limitSetting->toInt() : WindowActionCount - 1;
-    const bool numbered = settingOn(QStringLiteral("Environment/Number Menus"), true);
+    const bool numbered = environmentSettingOn(QStringLiteral("Environment/Number Menus"), true);
     const auto &actions = windowActions();
     int i = 0;
     for (Edit *editor : editors) {

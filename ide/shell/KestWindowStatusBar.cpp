@@ -28,28 +28,16 @@
 
 namespace {
 
-PropertyValue *catalogueValue(int id)
-{
-    EnvironmentSettings *settings = environmentSettings();
-    return settings ? settings->setting(id) : nullptr;
-}
-
 void flipSetting(int id)
 {
-    if (PropertyValue *value = catalogueValue(id))
+    if (PropertyValue *value = environmentSetting(id))
         value->setValue(!value->toBool());
 }
 
 void storeSetting(int id, bool on)
 {
-    if (PropertyValue *value = catalogueValue(id))
+    if (PropertyValue *value = environmentSetting(id))
         value->setValue(on);
-}
-
-bool settingFlag(int id, bool fallback)
-{
-    PropertyValue *value = catalogueValue(id);
-    return value ? value->toBool() : fallback;
 }
 
 } // namespace
@@ -218,7 +206,7 @@ void KestWindow::viewFullScreenToggled(bool on)
         showFullScreen();
         normalGeometry = normal;
     } else {
-        if (statusBarWidget && settingFlag(EnvironmentSettings::StatusBar, true))
+        if (statusBarWidget && environmentSettingOn(EnvironmentSettings::StatusBar, true))
             statusBarWidget->show();
         const QRect normal = normalGeometry;
         showNormal();

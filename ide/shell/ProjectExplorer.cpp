@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int OkOnly = KestDialog::Ok | KestDialog::DefaultButton | KestDialog::EscapeButton;
 
 } // namespace
 
@@ -26,7 +25,7 @@ bool StandardProjectExplorer::openSolution(const QString &path, ProjectLoadProgr
             where += QStringLiteral(" (%1, %2)").arg(error.line).arg(error.column);
         KestMessageBox::ask(KestMessageBox::Critical, m_window, productTitle(),
                             QStringLiteral("Can't load solution"), where + QStringLiteral(": ") + error.message,
-                            OkOnly);
+                            KestDialog::OkOnly);
         return false;
     }
     return system->hasSolution();
@@ -40,7 +39,7 @@ bool StandardProjectExplorer::saveSolution()
     if (system->saveSolution(system->root()))
         return true;
     KestMessageBox::ask(KestMessageBox::Critical, m_window, productTitle(), QStringLiteral("Cannot save solution"),
-                        QStringLiteral("Can't open %1 for writing").arg(system->solutionFilePath()), OkOnly);
+                        QStringLiteral("Can't open %1 for writing").arg(system->solutionFilePath()), KestDialog::OkOnly);
     return false;
 }
 

@@ -25,19 +25,7 @@ namespace {
 const char *const showSizesKey = "Environment/Windows/Show Sizes";
 const char *const groupingKey = "Environment/Windows/Grouping";
 
-EnvironmentPropertyValue *setting(int id)
-{
-    EnvironmentSettings *settings = environmentSettings();
-    return settings ? settings->setting(id) : nullptr;
-}
-
-bool settingOn(int id, bool fallback)
-{
-    EnvironmentPropertyValue *value = setting(id);
-    return value ? value->toBool() : fallback;
-}
-
-Edit *asEdit(QWidget *window)
+Edit *editOf(QWidget *window)
 {
     return dynamic_cast<Edit *>(window);
 }
@@ -46,7 +34,7 @@ QList<QWidget *> openDocuments()
 {
     QList<QWidget *> documents;
     for (QWidget *window : dockHost()->openWindows())
-        if (asEdit(window))
+        if (editOf(window))
             documents.append(window);
     return documents;
 }
@@ -70,7 +58,7 @@ WindowListViewItem::WindowListViewItem(QTreeWidgetItem *parent, QWidget *documen
 
 Edit *WindowListViewItem::edit() const
 {
-    return asEdit(m_document);
+    return editOf(m_document);
 }
 
 int WindowListViewItem::compare(const QTreeWidgetItem *other, int column, bool ascending) const
@@ -205,7 +193,7 @@ void WindowsWindow::refresh()
             new WindowListViewItem(m_list, document);
             continue;
         }
-        const QString type = windowTypeName(asEdit(document)->fileName().path());
+        const QString type = windowTypeName(editOf(document)->fileName().path());
         QTreeWidgetItem *group = nullptr;
         for (int i = 0; i < m_list->topLevelItemCount() && !group; ++i)
             if (m_list->topLevelItem(i)->text(0) == type && !dynamic_cast<WindowListViewItem *>(m_list->topLevelItem(i)))
@@ -255,14 +243,14 @@ void WindowsWindow::refresh()
 void WindowsWindow::sortAlphabetically(bool on)
 {
     if (on && !m_followingSetting)
-        if (EnvironmentPropertyValue *value = setting(EnvironmentSettings::WindowsGrouping))
+        if (EnvironmentPropertyValue *value = environmentSetting(EnvironmentSettings::WindowsGrouping))
             value->setValue(1);
 }
 
 void WindowsWindow::groupByType(bool on)
 {
     if (on && !m_followingSetting)
-        if (EnvironmentPropertyValue *value = setting(EnvironmentSettings::WindowsGrouping))
+        if (EnvironmentPropertyValue *value = environmentSetting(EnvironmentSettings::WindowsGrouping))
             value->setValue(0);
 }
 
@@ -277,7 +265,7 @@ void WindowsWindow::close()
 void WindowsWindow::save()
 {
     for (QWidget *document : selectedDocuments()) {
-        if (!asEdit(document)->saveDocument())
+        if (!editOf(document)->saveDocument())
             break;
     }
 }
@@ -286,7 +274,7 @@ void WindowsWindow::activate()
 {
     const QList<QWidget *> selected = selectedDocuments();
     if (selected.size() == 1)
-        dockHost()->focusEdit(asEdit(selected.first()));
+        dockHost()->focusEdit(editOf(selected.first()));
 }
 
 void WindowsWindow::selectionChanged()
@@ -301,7 +289,7 @@ void WindowsWindow::settingChanged(const QString &key)
 {
     KestDockWindow::settingChanged(key);
     if (key == QLatin1String(showSizesKey)) {
-        if (settingOn(EnvironmentSettings::WindowsShowSizes, false)) {
+        if (environmentSettingOn(EnvironmentSettings::WindowsShowSizes, false)) {
             m_list->setColumnCount(3);
             m_list->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Lines"), QStringLiteral("Size")});
             m_list->headerItem()->setTextAlignment(1, Qt::AlignRight);
@@ -316,7 +304,7 @@ void WindowsWindow::settingChanged(const QString &key)
         m_list->header()->resizeSections(QHeaderView::ResizeToContents);
         refresh();
     } else if (key == QLatin1String(groupingKey)) {
-        EnvironmentPropertyValue *value = setting(EnvironmentSettings::WindowsGrouping);
+        EnvironmentPropertyValue *value = environmentSetting(EnvironmentSettings::WindowsGrouping);
         const bool alphabetical = value && value->toInt() == 1;
         // The exclusive group must see the change, so the signals go; the slots ignore it.
         m_followingSetting = true;
@@ -332,7 +320,7 @@ void WindowsWindow::settingChanged(const QString &key)
 bool WindowsWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_list->viewport() && event->type() == QEvent::ToolTip) {
-        if (!settingOn(EnvironmentSettings::WindowsShowFilenameTooltips, true))
+        if (!environmentSettingOn(EnvironmentSettings::WindowsShowFilenameTooltips, true))
             return true;
         auto *help = static_cast<QHelpEvent *>(event);
         auto *item = dynamic_cast<WindowListViewItem *>(m_list->itemAt(help->pos()));

@@ -31,7 +31,7 @@ QList<KestChooserRadioButton *> radioButtons(const QDialog &dialog)
     return dialog.findChildren<KestChooserRadioButton *>();
 }
 
-QStringList buttonTexts(const QDialog &dialog)
+QStringList launcherButtonTexts(const QDialog &dialog)
 {
     QStringList texts;
     for (KestChooserRadioButton *button : radioButtons(dialog))
@@ -56,7 +56,7 @@ void answerChooser(std::function<void(KestChooserDialog &)> answer, QStringList 
         timer->stop();
         timer->deleteLater();
         if (seen)
-            *seen = buttonTexts(*dialog);
+            *seen = launcherButtonTexts(*dialog);
         answer(*dialog);
     });
     timer->start();
@@ -105,7 +105,7 @@ TEST_F(ChooserTest, ChoiceIsRememberedPerTarget)
         KestChooserDialog dialog({a.get(), b.get()}, 9);
         EXPECT_EQ(dialog.objectName(), "kestrum-chooser-dialog");
         EXPECT_EQ(dialog.windowTitle(), "Kestrum Launcher");
-        EXPECT_EQ(buttonTexts(dialog), QStringList({"Product A 3.1 *", "Product B 3.2"}));
+        EXPECT_EQ(launcherButtonTexts(dialog), QStringList({"Product A 3.1 *", "Product B 3.2"}));
         EXPECT_EQ(dialog.selected(), a.get());
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
@@ -119,7 +119,7 @@ TEST_F(ChooserTest, ChoiceIsRememberedPerTarget)
     EXPECT_EQ(RegistryStore().subkeys("Drevik/Kestrum Launcher/Last Selected"), QStringList({"9"}));
 
     KestChooserDialog again({a.get(), b.get()}, 9);
-    EXPECT_EQ(buttonTexts(again), QStringList({"Product A 3.1", "Product B 3.2 *"}));
+    EXPECT_EQ(launcherButtonTexts(again), QStringList({"Product A 3.1", "Product B 3.2 *"}));
     EXPECT_EQ(again.selected(), b.get());
     KestChooserDialog otherTarget({a.get(), b.get()}, 2);
     EXPECT_EQ(otherTarget.selected(), a.get());
@@ -136,7 +136,7 @@ TEST_F(ChooserTest, RememberedChoiceMatchesOnlyLaterInstallations)
     EXPECT_EQ(firstOnly.selected(), b.get());  // by fallback
     KestChooserDialog lastMatchWins({a.get(), b.get(), b2.get()}, 4);
     EXPECT_EQ(lastMatchWins.selected(), b2.get());
-    EXPECT_EQ(buttonTexts(lastMatchWins), QStringList({"Product A 3.1", "Product B 3.2", "Product B 3.2 *"}));
+    EXPECT_EQ(launcherButtonTexts(lastMatchWins), QStringList({"Product A 3.1", "Product B 3.2", "Product B 3.2 *"}));
     KestChooserDialog gone({a.get()}, 4);
     EXPECT_EQ(gone.selected(), a.get());
 }

@@ -37,7 +37,7 @@ struct WidthsDialog {
 
 const QString widthsKey = QStringLiteral("Environment/Symbols Dialog/Headers/symbol-list");
 
-int countPixels(const QImage &image, const QRect &area, QRgb colour)
+int countViewPixels(const QImage &image, const QRect &area, QRgb colour)
 {
     int n = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
@@ -395,7 +395,7 @@ TEST(KestListViewItem, AlternatingRowsAndCheckBoxPaint)
     EXPECT_EQ(rows[2]->backgroundColor(), QColor(255, 255, 255));
     // The tick is drawn in the text colour inside the box.
     const QRect box(5, view.visualItemRect(rows[1]).top(), 16, view.visualItemRect(rows[1]).height());
-    EXPECT_GT(countPixels(image, box, view.palette().color(QPalette::Text).rgb()), 10);
+    EXPECT_GT(countViewPixels(image, box, view.palette().color(QPalette::Text).rgb()), 10);
 }
 
 TEST(KestListViewItem, SelectedRowKeepsTheFillsOfOtherColumns)

@@ -22,7 +22,7 @@
 
 namespace {
 
-class FakeTexts : public StringProvider {
+class WidgetFakeTexts : public StringProvider {
 public:
     QString text(const QString &key) override
     {
@@ -37,7 +37,7 @@ public:
 };
 
 struct TextsInstalled {
-    FakeTexts texts;
+    WidgetFakeTexts texts;
     TextsInstalled() { setStringProvider(&texts); }
     ~TextsInstalled() { setStringProvider(nullptr); }
 };

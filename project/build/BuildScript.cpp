@@ -72,7 +72,6 @@ const BuildMethodSpec buildMethods[] = {
 };
 static_assert(std::size(buildMethods) == BuildActiveProjectAllTargetsMethod + 1);
 
-const QString common = QStringLiteral("Common");
 
 } // namespace
 
@@ -98,7 +97,7 @@ PropertyValueGroupClass *BuildESClass::targetGroup() const
     ProjectElement *project = m_host->activeProject();
     if (!system || !project)
         return nullptr;
-    return system->propertyGroupEntry(project, common, QStringLiteral("Target"));
+    return system->propertyGroupEntry(project, commonConfigurationName(), QStringLiteral("Target"));
 }
 
 bool BuildESClass::buildActiveProjectAllTargets()
@@ -108,21 +107,21 @@ bool BuildESClass::buildActiveProjectAllTargets()
         return false;
     ProjectSystem *system = m_host->projectSystem();
     ProjectElement *project = m_host->activeProject();
-    const QString original = system->groupPropertyValue(project, common, group);
+    const QString original = system->groupPropertyValue(project, commonConfigurationName(), group);
     bool result = true;
     try {
         for (const QString &target : group->enumerates()) {
-            system->setGroupPropertyValue(project, common, group, target);
+            system->setGroupPropertyValue(project, commonConfigurationName(), group, target);
             if (!m_host->build(BuildScriptHost::BuildProject)) {
                 result = false;
                 break;
             }
         }
     } catch (...) {
-        system->setGroupPropertyValue(project, common, group, original);
+        system->setGroupPropertyValue(project, commonConfigurationName(), group, original);
         throw;
     }
-    system->setGroupPropertyValue(project, common, group, original);
+    system->setGroupPropertyValue(project, commonConfigurationName(), group, original);
     return result;
 }
 
@@ -160,11 +159,11 @@ void BuildESClass::call(ESContext *context, ESObject *function, ESObject *thisOb
         case TargetProcessorMethod:
             if (PropertyValueGroupClass *group = targetGroup())
                 result = context->newString(
-                    m_host->projectSystem()->groupPropertyValue(m_host->activeProject(), common, group));
+                    m_host->projectSystem()->groupPropertyValue(m_host->activeProject(), commonConfigurationName(), group));
             break;
         case SetTargetProcessorMethod:
             if (PropertyValueGroupClass *group = targetGroup())
-                m_host->projectSystem()->setGroupPropertyValue(m_host->activeProject(), common, group, text);
+                m_host->projectSystem()->setGroupPropertyValue(m_host->activeProject(), commonConfigurationName(), group, text);
             break;
         case BuildActiveProjectAllTargetsMethod:
             result = ESValue::fromBoolean(buildActiveProjectAllTargets());

@@ -16,7 +16,7 @@ namespace {
 // One stat: the modification time in nanoseconds, or false when nothing is there. Whole
 // seconds are not enough: an object rebuilt in the same second as the archive or program made
 // from it would look no newer, and the archive or link step would be skipped.
-bool modificationTime(const QString &path, qint64 &time)
+bool modificationNanoseconds(const QString &path, qint64 &time)
 {
     struct stat info;
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
@@ -42,7 +42,7 @@ bool StandardProjectSystem::checkFileExists(const QString &directory, const QStr
                                             qint64 &time, Builder *builder, bool quiet)
 {
     absolutePath = resolved(directory, name);
-    if (!name.isEmpty() && modificationTime(absolutePath, time))
+    if (!name.isEmpty() && modificationNanoseconds(absolutePath, time))
         return true;
     if (!quiet && builder)
         builder->logStatus(name + QStringLiteral(" does not exist."));
@@ -55,7 +55,7 @@ bool StandardProjectSystem::inputsOlderThan(const QString &directory, const QStr
     const qint64 now = QDateTime::currentMSecsSinceEpoch() * 1000000;
     for (const QString &input : inputs) {
         qint64 time = 0;
-        if (!modificationTime(resolved(directory, input), time)) {
+        if (!modificationNanoseconds(resolved(directory, input), time)) {
             if (!quiet && builder)
                 builder->logStatus(input + QStringLiteral(" does not exist."));
             return false;
@@ -114,7 +114,7 @@ bool StandardProjectSystem::optionsFileUnchanged(ProjectElement *node, const QSt
     if (name.isEmpty())
         return true;
     qint64 time = 0;
-    if (modificationTime(resolved(projectBaseDirectory(node), name), time) && time > outputTime) {
+    if (modificationNanoseconds(resolved(projectBaseDirectory(node), name), time) && time > outputTime) {
         if (!quiet && builder)
             builder->logStatus(name + QStringLiteral(" has been modified."));
         return false;

@@ -88,7 +88,7 @@ ProjectFileType::ProjectFileType(FileTypeHandler *handler)
 
 namespace {
 
-struct Kind {
+struct FileKind {
     const char *name;
     bool binary;
     unsigned supported;
@@ -97,13 +97,13 @@ struct Kind {
     const char *icon;
 };
 
-constexpr Kind cKind{"C source file", false, EditAction, EditAction, true, "c-source"};
-constexpr Kind cppKind{"C++ source file", false, EditAction, EditAction, true, "cpp-source"};
-constexpr Kind headerKind{"C include file", false, EditAction, EditAction, true, "header"};
-constexpr Kind asmKind{"Assembly source file", false, EditAction, EditAction, true, "assembly"};
-constexpr Kind includeKind{"Assembly include file", false, EditAction, EditAction, true, "include"};
-constexpr Kind binaryKind{"Binary File", true, ViewAction | EditAction, ViewAction, false, ""};
-constexpr Kind packageKind{"Package file", false, ViewAction, ViewAction, true, ""};
+constexpr FileKind cKind{"C source file", false, EditAction, EditAction, true, "c-source"};
+constexpr FileKind cppKind{"C++ source file", false, EditAction, EditAction, true, "cpp-source"};
+constexpr FileKind headerKind{"C include file", false, EditAction, EditAction, true, "header"};
+constexpr FileKind asmKind{"Assembly source file", false, EditAction, EditAction, true, "assembly"};
+constexpr FileKind includeKind{"Assembly include file", false, EditAction, EditAction, true, "include"};
+constexpr FileKind binaryKind{"Binary File", true, ViewAction | EditAction, ViewAction, false, ""};
+constexpr FileKind packageKind{"Package file", false, ViewAction, ViewAction, true, ""};
 
 } // namespace
 

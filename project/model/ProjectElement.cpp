@@ -11,7 +11,6 @@ namespace {
 
 const QString nameKey = QStringLiteral("Name");
 const QString fileNameKey = QStringLiteral("file_name");
-const QString commonName = QStringLiteral("Common");
 
 QString lastComponent(const QString &path)
 {
@@ -206,7 +205,7 @@ QString ProjectElement::displayName()
     if (!hasAttribute(fileNameKey))
         return QStringLiteral("<NULL>");
     // Resolving first keeps the answer independent of which configuration was asked last.
-    updateLocation(commonName);
+    updateLocation(commonConfigurationName());
     if (m_fileNameHasMacro)
         return lastComponent(fileNameAttribute());
     return m_location.fileName();
@@ -237,7 +236,7 @@ void ProjectElement::setLocation(const QString &path)
 
 QString ProjectElement::baseDirectory()
 {
-    updateLocation(commonName);
+    updateLocation(commonConfigurationName());
     return m_baseDirectory;
 }
 
@@ -258,7 +257,7 @@ void ProjectElement::updateLocation(const QString &configuration)
                 if (p->isKind(Solution))
                     root = p;
             if (root) {
-                root->updateLocation(commonName);
+                root->updateLocation(commonConfigurationName());
                 m_baseDirectory = root->location().isEmpty() ? QString() : root->location().dirPath(true);
             } else {
                 m_baseDirectory.clear();
@@ -277,7 +276,7 @@ void ProjectElement::updateLocation(const QString &configuration)
     }
     if (m_kind == Project) {
         QString directory;
-        if (ProjectElement *common = findConfiguration(commonName))
+        if (ProjectElement *common = findConfiguration(commonConfigurationName()))
             directory = common->attribute(QStringLiteral("project_directory"));
         QString solutionDirectory;
         if (ProjectElement *solution = enclosing(this, Solution)) {

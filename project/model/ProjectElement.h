@@ -13,6 +13,13 @@
 
 class ProjectElement;
 
+// The configuration whose values every other configuration inherits.
+inline const QString &commonConfigurationName()
+{
+    static const QString name = QStringLiteral("Common");
+    return name;
+}
+
 // One place that gave a looked-up property value its text; the closing record of a lookup
 // that found nothing stored has no node, no configuration and the class default.
 struct PropertyValueOrigin {

@@ -6,13 +6,12 @@
 #include "properties/PropertyClass.h"
 
 namespace {
-const QString commonName = QStringLiteral("Common");
 }
 
 ProjectPropertyValue::ProjectPropertyValue(PropertyClass *propertyClass, const QString &configuration,
                                            ProjectElement *node)
     : PropertyValue(propertyClass), m_node(node),
-      m_configuration(propertyClass && !propertyClass->isPerConfiguration() ? commonName : configuration)
+      m_configuration(propertyClass && !propertyClass->isPerConfiguration() ? commonConfigurationName() : configuration)
 {
     if (propertyClass)
         setReadOnly(propertyClass->readOnly());

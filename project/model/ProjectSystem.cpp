@@ -16,7 +16,6 @@
 
 namespace {
 
-const QString commonName = QStringLiteral("Common");
 ProjectSystem *theProjectSystem = nullptr;
 
 QStringList splitPlain(const QString &text)
@@ -183,7 +182,7 @@ ProjectElement *ProjectSystem::ensureFolder(ProjectElement *node, const QString 
     folder->setName(name);
     node->addChild(folder);
     if (!filter.isEmpty())
-        newConfigurationElement(folder, commonName)->setAttribute(m_folderFilter->name(), filter);
+        newConfigurationElement(folder, commonConfigurationName())->setAttribute(m_folderFilter->name(), filter);
     return folder;
 }
 
@@ -571,7 +570,7 @@ QString ProjectSystem::solutionDirectory()
 {
     if (!m_root)
         return QString();
-    m_root->updateLocation(commonName);
+    m_root->updateLocation(commonConfigurationName());
     return m_root->location().isEmpty() ? QString() : m_root->location().dirPath(true);
 }
 
@@ -579,7 +578,7 @@ QString ProjectSystem::solutionFilePath()
 {
     if (!m_root)
         return QString();
-    m_root->updateLocation(commonName);
+    m_root->updateLocation(commonConfigurationName());
     return m_root->location().filePath();
 }
 
@@ -589,7 +588,7 @@ QString ProjectSystem::nodeDirectory(ProjectElement *node)
         return QString();
     switch (node->elementKind()) {
     case ProjectElement::Solution:
-        node->updateLocation(commonName);
+        node->updateLocation(commonConfigurationName());
         return node->location().isEmpty() ? QString() : node->location().dirPath(true);
     case ProjectElement::Project:
         return node->baseDirectory();
@@ -613,7 +612,7 @@ QString ProjectSystem::propertyValue(ProjectElement *node, const PropertyClass *
     QString accumulator;
     const QString &property = propertyClass->name();
     const bool listMode = propertyClass->type() == PropertyClass::StringList;
-    const bool base = configuration == commonName;
+    const bool base = configuration == commonConfigurationName();
     for (ProjectElement *n = node; n; n = n->parentElement()) {
         if (n->configurationCount() == 0)
             continue;
@@ -628,7 +627,7 @@ QString ProjectSystem::propertyValue(ProjectElement *node, const PropertyClass *
         for (const QString &name : std::as_const(inherited))
             if (n->configurationValue(name, property, accumulator, trace) && !listMode)
                 return accumulator;
-        if (n->configurationValue(commonName, property, accumulator, trace) && !listMode)
+        if (n->configurationValue(commonConfigurationName(), property, accumulator, trace) && !listMode)
             return accumulator;
     }
     if (!accumulator.isNull())
@@ -780,7 +779,7 @@ QStringList ProjectSystem::configurationNames(ProjectElement *node, int flags) c
 {
     QStringList result;
     if (flags & WithCommon)
-        result.append(commonName);
+        result.append(commonConfigurationName());
     ProjectElement *start = node ? solutionOf(node) : m_root;
     for (ProjectElement *solution = start; solution; solution = solutionOf(solution->parentElement())) {
         const QMap<QString, ProjectElement *> &index = solution->configurationIndex();
@@ -791,7 +790,7 @@ QStringList ProjectSystem::configurationNames(ProjectElement *node, int flags) c
             if (it.value()->hasAttribute(QStringLiteral("hidden"))) {
                 if (flags & WithHidden)
                     result.append(name);
-            } else if ((flags & WithVisible) && name != commonName
+            } else if ((flags & WithVisible) && name != commonConfigurationName()
                        && propertyValue(solution, m_platform, name) == platformName()) {
                 result.append(name);
             }
@@ -799,7 +798,7 @@ QStringList ProjectSystem::configurationNames(ProjectElement *node, int flags) c
     }
     std::sort(result.begin(), result.end());
     if (result.isEmpty())
-        result.append(commonName);
+        result.append(commonConfigurationName());
     return result;
 }
 
@@ -807,7 +806,7 @@ QStringList ProjectSystem::batchBuildConfigurations(ProjectElement *node, const 
 {
     const QStringList entries = splitPlain(propertyValue(node, m_batchBuild, configuration));
     QStringList candidates = configurationNames(node, WithVisible);
-    if (candidates == QStringList{commonName})
+    if (candidates == QStringList{commonConfigurationName()})
         candidates = configurationNames(node, WithVisible | WithCommon);
     QStringList result;
     for (const QString &entry : entries) {
@@ -866,7 +865,7 @@ void ProjectSystem::setInheritedConfigurations(ProjectElement *node, const QStri
 
 bool ProjectSystem::renameConfiguration(ProjectElement *solution, const QString &oldName, const QString &newName)
 {
-    if (!solution || oldName == newName || oldName == commonName || solution->findConfiguration(newName))
+    if (!solution || oldName == newName || oldName == commonConfigurationName() || solution->findConfiguration(newName))
         return false;
     ProjectElement *element = solution->findConfiguration(oldName);
     if (!element)
@@ -891,7 +890,7 @@ bool ProjectSystem::renameConfiguration(ProjectElement *solution, const QString 
 
 QString ProjectSystem::nodePlatform(ProjectElement *node) const
 {
-    return node ? propertyValue(node, m_platform, commonName) : QStringLiteral("MSP430");
+    return node ? propertyValue(node, m_platform, commonConfigurationName()) : QStringLiteral("MSP430");
 }
 
 // ---- Project dependencies
@@ -949,14 +948,14 @@ void ProjectSystem::projectPackageDependencies(ProjectElement *project, QStringL
 {
     if (!project)
         return;
-    for (const QString &entry : splitPlain(propertyValue(project, m_packageDependencies, commonName)))
+    for (const QString &entry : splitPlain(propertyValue(project, m_packageDependencies, commonConfigurationName())))
         if (!list.contains(entry))
             list.append(entry);
-    QString path = propertyValue(project, m_propertyGroupsFile, commonName);
+    QString path = propertyValue(project, m_propertyGroupsFile, commonConfigurationName());
     if (MacroSystem *macros = macroSystem())
         path = macros->expandGlobalMacros(path);
     if (PropertyValueGroupFile *file = m_groups->loadPropertyGroups(path))
-        file->addPackages(project, commonName, list);
+        file->addPackages(project, commonConfigurationName(), list);
 }
 
 void ProjectSystem::collectPackageDependencies(ProjectElement *node, QStringList &list)
@@ -983,12 +982,11 @@ MacroMap ProjectSystem::macroValues(ProjectElement *node, const QString &configu
 {
     MacroMap table;
     MacroSystem *macros = macroSystem();
-    auto expandGlobal = [&](const QString &text) { return macros ? macros->expandGlobalMacros(text) : text; };
     auto expandHere = [&](const QString &text) {
         return macros ? macros->expandMacros(text, table, true, true) : MacroSystem::expandLocalMacros(text, table);
     };
     if (node) {
-        for (const QString &entry : splitEscapedList(expandGlobal(propertyValue(node, m_macros, configuration)), false)) {
+        for (const QString &entry : splitEscapedList(expandGlobalMacros(propertyValue(node, m_macros, configuration)), false)) {
             const qsizetype equals = entry.indexOf(QLatin1Char('='));
             if (equals < 0)
                 table.insert(entry, QString());
@@ -1024,7 +1022,7 @@ MacroMap ProjectSystem::macroValues(ProjectElement *node, const QString &configu
     table.insert(QStringLiteral("LIB"), libraryFileExtension());
     table.insert(QStringLiteral("PackageExt"), QStringLiteral("kxq"));
     if (node) {
-        const QString path = expandGlobal(propertyValue(node, m_propertyGroupsFile, configuration));
+        const QString path = expandGlobalMacros(propertyValue(node, m_propertyGroupsFile, configuration));
         if (!path.isEmpty() && path != QLatin1String("None"))
             if (PropertyValueGroupFile *file = m_groups->loadPropertyGroups(path))
                 file->addMacros(node, configuration, table);
@@ -1071,7 +1069,7 @@ PropertyValueList *ProjectSystem::propertyValues(ProjectElement *node, const QSt
         break;
     case ProjectElement::Folder:
         if (!isDynamicFolder(node)) {
-            add(new ProjectPropertyValue(m_folderFilter, commonName, node));
+            add(new ProjectPropertyValue(m_folderFilter, commonConfigurationName(), node));
         } else if (!isDynamicFolder(parentElement(node))) {
             for (PropertyClass *propertyClass : {m_dynamicPath, m_dynamicFilter, m_dynamicRecurse, m_dynamicExclude})
                 add(new DynamicFolderPropertyValue(propertyClass, node));

@@ -12,13 +12,7 @@
 
 namespace {
 
-const QString commonName = QStringLiteral("Common");
 
-QString text(const XMLElement *element, const char *name)
-{
-    const char *value = element ? element->attribute(name) : nullptr;
-    return value ? QString::fromUtf8(value) : QString();
-}
 
 bool hasTag(const XMLNode *node, const char *tag)
 {
@@ -37,7 +31,7 @@ void forChildElements(const XMLElement *parent, Visit visit)
 
 bool configurationApplies(const QString &target, ProjectElement *node, const QString &configuration)
 {
-    if (target == commonName || target == configuration)
+    if (target == commonConfigurationName() || target == configuration)
         return true;
     ProjectSystem *system = projectSystem();
     return system && system->solutionList(node, configuration).contains(target);
@@ -48,11 +42,11 @@ bool propertyConditionHolds(const XMLElement *child, ProjectElement *node, const
     if (!child->hasAttribute("property"))
         return true;
     ProjectSystem *system = projectSystem();
-    const PropertyClass *propertyClass = system ? system->findPropertyClass(text(child, "property")) : nullptr;
+    const PropertyClass *propertyClass = system ? system->findPropertyClass(attributeText(child, "property")) : nullptr;
     // A condition on a property nobody registered can never be met.
     if (!propertyClass)
         return false;
-    return system->propertyValue(node, propertyClass, configuration) == text(child, "property_value");
+    return system->propertyValue(node, propertyClass, configuration) == attributeText(child, "property_value");
 }
 
 }  // namespace
@@ -60,7 +54,7 @@ bool propertyConditionHolds(const XMLElement *child, ProjectElement *node, const
 bool groupChildApplies(const XMLElement *child, ProjectElement *node, const QString &configuration)
 {
     if (child->hasAttribute("configuration")
-        && !configurationApplies(text(child, "configuration"), node, configuration))
+        && !configurationApplies(attributeText(child, "configuration"), node, configuration))
         return false;
     return propertyConditionHolds(child, node, configuration);
 }
@@ -68,17 +62,17 @@ bool groupChildApplies(const XMLElement *child, ProjectElement *node, const QStr
 // ---- PropertyValueGroupClass
 
 PropertyValueGroupClass::PropertyValueGroupClass(const XMLElement *group)
-    : PropertyClass(text(group, "name"), PropertyClass::Enumeration, QStringList(),
-                    text(group, "page").isEmpty() ? QStringLiteral("General") : text(group, "page"),
-                    text(group, "group"), text(group, "short"), text(group, "long"), text(group, "default")),
+    : PropertyClass(attributeText(group, "name"), PropertyClass::Enumeration, QStringList(),
+                    attributeText(group, "page").isEmpty() ? QStringLiteral("General") : attributeText(group, "page"),
+                    attributeText(group, "group"), attributeText(group, "short"), attributeText(group, "long"), attributeText(group, "default")),
       m_element(group)
 {
     QStringList entries;
     forChildElements(group, [&](const XMLElement *child) {
         if (!hasTag(child, "groupEntry"))
             return;
-        const QString name = text(child, "name");
-        entries.append(child->hasAttribute("family") ? name + QStringLiteral("~~") + text(child, "family") : name);
+        const QString name = attributeText(child, "name");
+        entries.append(child->hasAttribute("family") ? name + QStringLiteral("~~") + attributeText(child, "family") : name);
     });
     setEnumerates(entries);
 }
@@ -87,7 +81,7 @@ const XMLElement *PropertyValueGroupClass::findEntry(const QString &value) const
 {
     const XMLElement *found = nullptr;
     forChildElements(m_element, [&](const XMLElement *child) {
-        if (!found && hasTag(child, "groupEntry") && text(child, "name") == value)
+        if (!found && hasTag(child, "groupEntry") && attributeText(child, "name") == value)
             found = child;
     });
     return found;
@@ -95,7 +89,7 @@ const XMLElement *PropertyValueGroupClass::findEntry(const QString &value) const
 
 QString PropertyValueGroupClass::groupName() const
 {
-    return text(m_element, "name");
+    return attributeText(m_element, "name");
 }
 
 // ---- PropertyValueGroupFile
@@ -175,13 +169,13 @@ void PropertyValueGroupFile::addMacros(ProjectElement *node, const QString &conf
     for (PropertyValueGroupClass *group : m_classes)
         macros.insert(group->groupName(), system->propertyValue(node, group, configuration));
     forSelected(node, configuration, "macro",
-                [&](const XMLElement *child) { macros.insert(text(child, "name"), text(child, "value")); });
+                [&](const XMLElement *child) { macros.insert(attributeText(child, "name"), attributeText(child, "value")); });
 }
 
 void PropertyValueGroupFile::addPackages(ProjectElement *node, const QString &configuration, QStringList &list) const
 {
     forSelected(node, configuration, "package", [&](const XMLElement *child) {
-        list.append(projectSystem()->expandMacros(node, text(child, "name"), configuration));
+        list.append(projectSystem()->expandMacros(node, attributeText(child, "name"), configuration));
     });
 }
 
@@ -189,9 +183,9 @@ void PropertyValueGroupFile::addDefineOptions(ProjectElement *node, const QStrin
                                               QStringList &list) const
 {
     forSelected(node, configuration, "cdefine", [&](const XMLElement *child) {
-        QString option = QStringLiteral("-D") + text(child, "name");
+        QString option = QStringLiteral("-D") + attributeText(child, "name");
         if (child->hasAttribute("value"))
-            option += QLatin1Char('=') + text(child, "value");
+            option += QLatin1Char('=') + attributeText(child, "value");
         list.append(option);
     });
 }
@@ -208,7 +202,7 @@ QStringList PropertyValueGroupFile::includeDirectories(ProjectElement *node, con
     QStringList list;
     forSelected(node, configuration, "cinclude", [&](const XMLElement *child) {
         if (child->hasAttribute("value"))
-            list.append(projectSystem()->expandMacros(node, text(child, "value"), configuration));
+            list.append(projectSystem()->expandMacros(node, attributeText(child, "value"), configuration));
     });
     return list;
 }
@@ -217,7 +211,7 @@ QStringList PropertyValueGroupFile::libraries(ProjectElement *node, const QStrin
 {
     QStringList list;
     forSelected(node, configuration, "library", [&](const XMLElement *child) {
-        list.append(projectSystem()->expandMacros(node, text(child, "name"), configuration));
+        list.append(projectSystem()->expandMacros(node, attributeText(child, "name"), configuration));
     });
     return list;
 }
@@ -229,29 +223,29 @@ void PropertyValueGroupFile::applyToProperties(ProjectElement *node, const QStri
         return;
     for (PropertyValueGroupClass *group : m_classes) {
         const QString value = system->propertyValue(node, group, configuration);
-        system->appendToListProperty(node, commonName, system->macrosClass(),
+        system->appendToListProperty(node, commonConfigurationName(), system->macrosClass(),
                                      group->groupName() + QLatin1Char('=') + value);
         forChildElements(group->findEntry(value), [&](const XMLElement *child) {
             QString property;
             QString item;
             if (hasTag(child, "cdefine")) {
                 property = QStringLiteral("c_preprocessor_definitions");
-                item = text(child, "name");
+                item = attributeText(child, "name");
                 if (child->hasAttribute("value"))
-                    item += QLatin1Char('=') + text(child, "value");
+                    item += QLatin1Char('=') + attributeText(child, "value");
             } else if (hasTag(child, "cinclude")) {
                 property = QStringLiteral("c_user_include_directories");
-                item = text(child, "value");
+                item = attributeText(child, "value");
             } else if (hasTag(child, "library")) {
                 property = QStringLiteral("linker_additional_files");
-                item = text(child, "name");
+                item = attributeText(child, "name");
             } else if (hasTag(child, "macro")) {
                 property = QStringLiteral("macros");
-                item = text(child, "name") + QLatin1Char('=') + text(child, "value");
+                item = attributeText(child, "name") + QLatin1Char('=') + attributeText(child, "value");
             } else {
                 return;
             }
-            const QString target = child->hasAttribute("configuration") ? text(child, "configuration") : commonName;
+            const QString target = child->hasAttribute("configuration") ? attributeText(child, "configuration") : commonConfigurationName();
             if (!configurationApplies(target, node, configuration)
                 || !propertyConditionHolds(child, node, configuration))
                 return;
@@ -286,13 +280,13 @@ QString PropertyValueGroupValue::describe() const
         const bool hasName = child->hasAttribute("name");
         const bool hasValue = child->hasAttribute("value");
         if (hasName && hasValue)
-            result += htmlEscape(text(child, "name")) + QLatin1Char('=') + htmlEscape(text(child, "value"));
+            result += htmlEscape(attributeText(child, "name")) + QLatin1Char('=') + htmlEscape(attributeText(child, "value"));
         else if (hasName)
-            result += htmlEscape(text(child, "name"));
+            result += htmlEscape(attributeText(child, "name"));
         else if (hasValue)
-            result += htmlEscape(text(child, "value"));
+            result += htmlEscape(attributeText(child, "value"));
         if (child->hasAttribute("configuration"))
-            result += QLatin1Char('(') + htmlEscape(text(child, "configuration")) + QLatin1Char(')');
+            result += QLatin1Char('(') + htmlEscape(attributeText(child, "configuration")) + QLatin1Char(')');
         result += QStringLiteral("</li>");
     });
     result += QStringLiteral("</ul>");
@@ -313,15 +307,15 @@ void PropertyValueGroupValue::setValue(const QString &newText)
     bool checkPackages = false;
     forChildElements(entry, [&](const XMLElement *child) {
         if (hasTag(child, "property")) {
-            QString configuration = text(child, "configuration");
+            QString configuration = attributeText(child, "configuration");
             if (configuration.isEmpty())
                 configuration = m_configuration;
-            if (const PropertyClass *propertyClass = system->findPropertyClass(text(child, "name")))
-                system->setPropertyValue(m_node, propertyClass, configuration, text(child, "value"));
+            if (const PropertyClass *propertyClass = system->findPropertyClass(attributeText(child, "name")))
+                system->setPropertyValue(m_node, propertyClass, configuration, attributeText(child, "value"));
         } else if (hasTag(child, "file")) {
-            const QString folderName = text(child, "folder");
-            const QString name = text(child, "name");
-            const QString fileName = text(child, "file_name");
+            const QString folderName = attributeText(child, "folder");
+            const QString name = attributeText(child, "name");
+            const QString fileName = attributeText(child, "file_name");
             ProjectElement *folder = system->findFolderChild(m_node, folderName);
             if (!folder)
                 return;
@@ -351,9 +345,9 @@ QString PropertyValueGroupValue::entryPropertyValue(const QString &property, con
     QString result;
     bool found = false;
     forChildElements(group()->findEntry(value()), [&](const XMLElement *child) {
-        if (!found && hasTag(child, "property") && text(child, "name") == property
-            && text(child, "configuration") == configuration) {
-            result = text(child, "value");
+        if (!found && hasTag(child, "property") && attributeText(child, "name") == property
+            && attributeText(child, "configuration") == configuration) {
+            result = attributeText(child, "value");
             found = true;
         }
     });

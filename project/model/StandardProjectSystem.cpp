@@ -11,7 +11,6 @@
 
 namespace {
 
-const QString commonName = QStringLiteral("Common");
 
 bool isExternallyBuilt(const QString &type)
 {
@@ -392,7 +391,7 @@ QList<ProjectElement *> StandardProjectSystem::indexableSourceFiles(ProjectEleme
         const QString type = projectType(candidate, configuration);
         if (type != QLatin1String("Executable") && type != QLatin1String("Library") && !isExternallyBuilt(type))
             continue;
-        if (propertyValue(candidate, inhibit, commonName) == QLatin1String("Yes"))
+        if (propertyValue(candidate, inhibit, commonConfigurationName()) == QLatin1String("Yes"))
             continue;
         walk(candidate);
     }

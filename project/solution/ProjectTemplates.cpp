@@ -16,11 +16,6 @@ public:
     void reportError(const QString &) override {}
 };
 
-QString text(const XMLElement *element, const char *name)
-{
-    const char *value = element->attribute(name);
-    return value ? QString::fromUtf8(value) : QString();
-}
 
 QStringList matchingFiles(const QString &pattern)
 {
@@ -64,7 +59,7 @@ void ProjectTemplates::index(XMLElement *element)
     if (!element)
         return;
     if (qstrcmp(element->value(), "project") == 0)
-        m_projects.insert(text(element, "template_name"), element);
+        m_projects.insert(attributeText(element, "template_name"), element);
     for (XMLNode *child = element->firstChild(); child; child = child->nextSibling())
         if (child->isElement())
             index(static_cast<XMLElement *>(child));
@@ -79,7 +74,7 @@ void ProjectTemplates::expandInto(ProjectElement *solution, ProjectElement *proj
     if (!system || !project || !templateElement)
         return;
     system->storePropertyValue(project, QStringLiteral("project_type"), QStringLiteral("Common"),
-                               text(templateElement, "type"));
+                               attributeText(templateElement, "type"));
     fill(project, templateElement, configurations);
 }
 
@@ -92,7 +87,7 @@ void ProjectTemplates::fill(ProjectElement *target, XMLElement *source, const QS
     };
     auto expanded = [](const XMLElement *element, const QString &value) {
         MacroSystem *macros = macroSystem();
-        return macros && text(element, "expand").compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0
+        return macros && attributeText(element, "expand").compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0
                    ? macros->expandGlobalMacros(value)
                    : value;
     };
@@ -103,13 +98,13 @@ void ProjectTemplates::fill(ProjectElement *target, XMLElement *source, const QS
         const QByteArray tag = element->value();
         if (tag == "folder") {
             auto *folder = new ProjectElement(QStringLiteral("folder"));
-            folder->setName(text(element, "name"));
+            folder->setName(attributeText(element, "name"));
             target->addChild(folder);
-            const QString filter = text(element, "filter");
+            const QString filter = attributeText(element, "filter");
             if (element->hasAttribute("path")) {
-                folder->setAttribute(QStringLiteral("path"), text(element, "path"));
+                folder->setAttribute(QStringLiteral("path"), attributeText(element, "path"));
                 folder->setAttribute(QStringLiteral("filter"), filter);
-                folder->setAttribute(QStringLiteral("exclude"), text(element, "exclude"));
+                folder->setAttribute(QStringLiteral("exclude"), attributeText(element, "exclude"));
                 folder->setAttribute(QStringLiteral("recurse"),
                                      element->hasAttribute("recurse") ? QStringLiteral("Yes") : QStringLiteral("No"));
             } else if (!filter.isEmpty()) {
@@ -119,19 +114,19 @@ void ProjectTemplates::fill(ProjectElement *target, XMLElement *source, const QS
         } else if (tag == "file") {
             auto *file = new ProjectElement(QStringLiteral("file"));
             target->addChild(file);
-            file->setFileName(text(element, "name"));
+            file->setFileName(attributeText(element, "name"));
             fill(file, element, configurations);
         } else if (tag == "property" || tag == "solutionproperty") {
-            QString configuration = text(element, "configuration");
+            QString configuration = attributeText(element, "configuration");
             if (configuration.isEmpty())
                 configuration = common;
             if (!wanted(configuration))
                 continue;
             ProjectElement *holder = tag == "property" ? target : m_solution;
-            system->storePropertyValue(holder, text(element, "name"), configuration,
-                                       expanded(element, text(element, "value")));
+            system->storePropertyValue(holder, attributeText(element, "name"), configuration,
+                                       expanded(element, attributeText(element, "value")));
         } else if (tag == "configuration" && m_solution) {
-            const QString name = text(element, "name");
+            const QString name = attributeText(element, "name");
             if (name.isEmpty() || !wanted(name))
                 continue;
             ProjectElement *configuration = m_solution->findConfiguration(name);
@@ -139,7 +134,7 @@ void ProjectTemplates::fill(ProjectElement *target, XMLElement *source, const QS
                 configuration = system->newConfigurationElement(m_solution, name);
             if (element->hasAttribute("inherited_configurations"))
                 configuration->setAttribute(QStringLiteral("inherited_configurations"),
-                                            text(element, "inherited_configurations"));
+                                            attributeText(element, "inherited_configurations"));
         }
     }
 }

@@ -20,14 +20,8 @@
 
 namespace {
 
-const QString commonName = QStringLiteral("Common");
 const char *const solutionDoctype = "Kestrum_Project_File";
 
-QString expandGlobal(const QString &text)
-{
-    MacroSystem *macros = macroSystem();
-    return macros ? macros->expandGlobalMacros(text) : text;
-}
 
 QDateTime modificationTime(const QString &path)
 {
@@ -133,7 +127,7 @@ ProjectElement *ProjectSystem::loadSolution(const QString &baseDirectory, const 
     LoadingPath loading(m_loadingPaths, absolute);
     std::unique_ptr<ProjectElement> root(static_cast<ProjectElement *>(document.takeRootElement()));
     const char *loadCommand = root->XMLElement::attribute("load_command");
-    const QString command = expandGlobal(QString::fromUtf8(loadCommand ? loadCommand : ""));
+    const QString command = expandGlobalMacros(QString::fromUtf8(loadCommand ? loadCommand : ""));
     if (!command.isEmpty())
         runLoadCommand(path, command, progress);
 
@@ -163,8 +157,8 @@ ProjectElement *ProjectSystem::adoptImport(const QString &baseDirectory, XMLElem
     const char *macros = element->attribute("macros");
     const QString fileText = QString::fromUtf8(fileName ? fileName : "");
     const QString macrosText = QString::fromUtf8(macros ? macros : "");
-    ProjectElement *root = loadSolution(baseDirectory, expandGlobal(fileText), notFound, progress,
-                                        expandGlobal(macrosText));
+    ProjectElement *root = loadSolution(baseDirectory, expandGlobalMacros(fileText), notFound, progress,
+                                        expandGlobalMacros(macrosText));
     root->setAttribute(QStringLiteral("file_name"), fileText);
     root->setImported(true);
     root->setImportMacros(macrosText);
@@ -367,15 +361,15 @@ ProjectElement *ProjectSystem::newProject(ProjectElement *parent, const QString 
     project->setName(name);
     parent->addChild(project);
     mapProjectInformation(nullptr);
-    newConfigurationElement(project, commonName);
+    newConfigurationElement(project, commonConfigurationName());
     QString directory = projectDirectory;
     const QString base = isSolution(parent) ? QFileInfo(parent->location().filePath()).absolutePath()
-                                            : elementDirPath(parent, commonName, true);
+                                            : elementDirPath(parent, commonConfigurationName(), true);
     QString relative;
     if (!base.isEmpty() && relativePath(base, projectDirectory, relative))
         directory = relative;
-    storePropertyValue(project, m_projectDirectory->name(), commonName, directory);
-    storePropertyValue(project, m_projectType->name(), commonName, projectType);
+    storePropertyValue(project, m_projectDirectory->name(), commonConfigurationName(), directory);
+    storePropertyValue(project, m_projectType->name(), commonConfigurationName(), projectType);
     return project;
 }
 

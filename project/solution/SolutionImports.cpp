@@ -15,13 +15,7 @@
 
 namespace {
 
-const QString commonName = QStringLiteral("Common");
 
-QString expandGlobal(const QString &text)
-{
-    MacroSystem *macros = macroSystem();
-    return macros ? macros->expandGlobalMacros(text) : text;
-}
 
 
 QString quoted(const QString &text)
@@ -51,16 +45,16 @@ ProjectElement *ProjectSystem::importSolution(ProjectElement *parent, const QStr
     // them fails as a cycle would.
     m_loadingPaths.clear();
     for (ProjectElement *node = parent; node; node = node->parentElement()) {
-        const QString path = isSolution(node) ? node->location().filePath() : elementAbsFilePath(node, commonName);
+        const QString path = isSolution(node) ? node->location().filePath() : elementAbsFilePath(node, commonConfigurationName());
         if (!path.isEmpty())
             m_loadingPaths.append(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
     }
     const QString base = isSolution(parent) ? QFileInfo(parent->location().filePath()).absolutePath()
-                                            : elementDirPath(parent, commonName, true);
+                                            : elementDirPath(parent, commonConfigurationName(), true);
     QString toRead;
     QString toKeep;
     if (pathText.contains(QLatin1Char('$'))) {
-        toRead = expandGlobal(pathText);
+        toRead = expandGlobalMacros(pathText);
         toKeep = pathText;
     } else {
         toRead = QDir::cleanPath(QDir(base).absoluteFilePath(pathText));
@@ -195,7 +189,7 @@ void ProjectSystem::refreshDynamicFolder(ProjectElement *folder)
     if (!isDynamicFolder(folder))
         return;
     const QString pathText = folder->attribute(m_dynamicPath->name());
-    QString directory = expandGlobal(pathText);
+    QString directory = expandGlobalMacros(pathText);
     if (!isAbsolutePathText(directory)) {
         // Outside a project the folder's paths are taken from its solution's directory.
         QString base;
@@ -253,7 +247,7 @@ ProjectElement *ProjectSystem::populateDynamicFolder(ProjectElement *node, const
                 continue;
             const QString filter = child->hasAttribute(m_folderFilter->name())
                                        ? child->attribute(m_folderFilter->name())
-                                       : propertyValue(child, m_folderFilter, commonName);
+                                       : propertyValue(child, m_folderFilter, commonConfigurationName());
             const QStringList entries = filter.split(QRegularExpression(QStringLiteral("[,;]")), Qt::SkipEmptyParts);
             if (!extension.isEmpty() && entries.contains(extension)) {
                 receiver = child;

@@ -11,7 +11,7 @@ namespace {
 
 const QString kDebug = QStringLiteral("Debug");
 const QString kRelease = QStringLiteral("Release");
-const QString kCommon = QStringLiteral("Common");
+const QString kCommonConfiguration = QStringLiteral("Common");
 
 class ResolutionTest : public ProjectFixture {
 protected:
@@ -63,7 +63,7 @@ TEST_F(ResolutionTest, InheritedConfigurations)
 
     // A solution nested in another one without its own table uses the outer one's.
     auto *inner = add(solution, "solution", "Inner");
-    system->newConfigurationElement(inner, kCommon);
+    system->newConfigurationElement(inner, kCommonConfiguration);
     auto *innerProject = add(inner, "project", "IP");
     store(innerProject, "Flash", QStringLiteral("opt"), QStringLiteral("innerFlash"));
     EXPECT_EQ(value(innerProject, kDebug), QStringLiteral("innerFlash"));
@@ -166,7 +166,7 @@ TEST_F(ResolutionTest, ConfigurationLists)
     EXPECT_EQ(system->configurationNames(project, ProjectSystem::WithVisible),
               (QStringList{kDebug, QStringLiteral("Flash"), kRelease}));
     EXPECT_EQ(system->configurationNames(nullptr, ProjectSystem::WithVisible | ProjectSystem::WithCommon),
-              (QStringList{kCommon, kDebug, QStringLiteral("Flash"), kRelease}));
+              (QStringList{kCommonConfiguration, kDebug, QStringLiteral("Flash"), kRelease}));
     store(solution, "Flash", QStringLiteral("Platform"), QStringLiteral("Other"));
     solution->findConfiguration(kRelease)->setAttribute(QStringLiteral("hidden"), QStringLiteral("Yes"));
     EXPECT_EQ(system->configurationNames(project, ProjectSystem::WithVisible), QStringList{kDebug});
@@ -174,8 +174,8 @@ TEST_F(ResolutionTest, ConfigurationLists)
 
     for (const QString &name : {kDebug, QStringLiteral("Flash")})
         solution->findConfiguration(name)->setAttribute(QStringLiteral("hidden"), QString());
-    EXPECT_EQ(system->configurationNames(project, ProjectSystem::WithCommon), QStringList{kCommon});
-    EXPECT_EQ(system->configurationNames(project, 0), QStringList{kCommon});
+    EXPECT_EQ(system->configurationNames(project, ProjectSystem::WithCommon), QStringList{kCommonConfiguration});
+    EXPECT_EQ(system->configurationNames(project, 0), QStringList{kCommonConfiguration});
 }
 
 TEST_F(ResolutionTest, BatchBuildConfigurations)
@@ -189,7 +189,7 @@ TEST_F(ResolutionTest, BatchBuildConfigurations)
 TEST_F(ResolutionTest, RenameConfiguration)
 {
     inherit("Debug", {QStringLiteral("Flash")});
-    EXPECT_FALSE(system->renameConfiguration(solution, kCommon, QStringLiteral("X")));
+    EXPECT_FALSE(system->renameConfiguration(solution, kCommonConfiguration, QStringLiteral("X")));
     EXPECT_FALSE(system->renameConfiguration(solution, kDebug, kRelease));
     EXPECT_FALSE(system->renameConfiguration(solution, kDebug, kDebug));
     ASSERT_TRUE(system->renameConfiguration(solution, QStringLiteral("Flash"), QStringLiteral("ROM")));
@@ -266,11 +266,11 @@ TEST_F(ResolutionTest, ProjectValuesReadAndWriteTheTree)
 {
     option->setPerConfiguration(false);
     ProjectPropertyValue value(option.get(), kDebug, project);
-    EXPECT_EQ(value.configuration(), kCommon);
+    EXPECT_EQ(value.configuration(), kCommonConfiguration);
     EXPECT_TRUE(value.isDefault());
     value.setValue(QStringLiteral(""));
     EXPECT_FALSE(value.isDefault());
-    EXPECT_TRUE(project->findConfiguration(kCommon)->hasAttribute(QStringLiteral("opt")));
+    EXPECT_TRUE(project->findConfiguration(kCommonConfiguration)->hasAttribute(QStringLiteral("opt")));
 
     store(project, "Common", QStringLiteral("lst"), QStringLiteral("inherited"));
     ProjectPropertyValue own(list.get(), kDebug, file);

@@ -22,7 +22,6 @@ enum DateMethod {
     SetUTCHours, SetDate, SetUTCDate, SetMonth, SetUTCMonth, SetFullYear, SetUTCFullYear, ToUTCString
 };
 
-const double notANumber = std::numeric_limits<double>::quiet_NaN();
 constexpr double msPerDay = 86400000.0;
 constexpr int64_t epochJulianDay = 2440588;
 

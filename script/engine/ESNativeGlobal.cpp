@@ -14,7 +14,6 @@ namespace {
 
 enum GlobalMethod { Eval = 1, ParseInt, ParseFloat, IsNaN, IsFinite, Load };
 
-const double notANumber = std::numeric_limits<double>::quiet_NaN();
 
 bool isStrWhiteSpace(QChar c)
 {

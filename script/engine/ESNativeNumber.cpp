@@ -16,7 +16,6 @@ enum MathMethod {
     Abs = 1, Acos, Asin, Atan, Atan2, Ceil, Cos, Exp, Floor, Log, Max, Min, Pow, Random, Round, Sin, Sqrt, Tan
 };
 
-const double notANumber = std::numeric_limits<double>::quiet_NaN();
 const double infinity = std::numeric_limits<double>::infinity();
 
 void putConstant(ESContext *context, ESObject *target, const char *name, double value)

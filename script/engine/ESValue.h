@@ -6,6 +6,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <limits>
+
+// The script value NaN, which every native that fails a conversion answers.
+inline constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 
 class ESContext;
 class ESObject;

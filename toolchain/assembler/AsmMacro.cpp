@@ -9,9 +9,9 @@
 
 namespace {
 
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isWordChar(char c) { return isLetter(c) || isDigit(c) || c == '_'; }
+bool isMacroLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isMacroDigit(char c) { return c >= '0' && c <= '9'; }
+bool isWordChar(char c) { return isMacroLetter(c) || isMacroDigit(c) || c == '_'; }
 bool isNameChar(char c) { return isWordChar(c) || c == '$' || c == '@' || c == '.'; }
 char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
 
@@ -49,7 +49,7 @@ void MacroDefinition::compileBody(const std::vector<std::string> &parameterNames
     size_t i = 0;
     while (i < n) {
         const char c = text[i];
-        if (isLetter(c)) {
+        if (isMacroLetter(c)) {
             size_t end = i;
             while (end < n && isWordChar(text[end]))
                 ++end;

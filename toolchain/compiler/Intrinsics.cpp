@@ -21,7 +21,7 @@ void genIntrinsic(Compilation &comp, ExprTree *call, ExprTree *arguments, bool k
 namespace {
 
 
-bool integerConstant(const ExprTree *t)
+bool isIntegerConstant(const ExprTree *t)
 {
     return t && generic(t->op) == CNST && (opSuffix(t->op) == SuffixI || opSuffix(t->op) == SuffixU);
 }
@@ -163,7 +163,7 @@ void genIntrinsic(Compilation &comp, ExprTree *call, ExprTree *argumentChain, bo
     const int resultSize = typeSize(call);
     const int argSize = a ? typeSize(a) : 0;
     auto needConstant = [&](ExprTree *t) {
-        if (integerConstant(t))
+        if (isIntegerConstant(t))
             return true;
         reportIllegal(comp, 8006, name);
         return false;
@@ -192,7 +192,7 @@ void genIntrinsic(Compilation &comp, ExprTree *call, ExprTree *argumentChain, bo
         return;
     }
     if (name == "__get_register" || name == "__set_register") {
-        bool valid = integerConstant(a);
+        bool valid = isIntegerConstant(a);
         if (!valid)
             reportIllegal(comp, 8006, name);
         else if (a->value.u > 15 || a->value.u == 3) {
@@ -224,7 +224,7 @@ void genIntrinsic(Compilation &comp, ExprTree *call, ExprTree *argumentChain, bo
     }
     if (name == "__insert_opcode") {
         needConstant(a);
-        emitData(comp, 2, newConstExpr(integerConstant(a) ? a->value.i & 0xFFFF : 0));
+        emitData(comp, 2, newConstExpr(isIntegerConstant(a) ? a->value.i & 0xFFFF : 0));
         return;
     }
     if (name == "__adjust_stack") {
@@ -266,7 +266,7 @@ void genIntrinsic(Compilation &comp, ExprTree *call, ExprTree *argumentChain, bo
     }
     if (name == "__swap_bytes" || name == "__swap_nibbles" || name == "__swap_words" ||
         name == "__swap_long_bytes") {
-        if (integerConstant(a)) {
+        if (isIntegerConstant(a)) {
             const std::uint64_t v = a->value.u;
             std::uint64_t r = 0;
             if (name == "__swap_bytes")
@@ -312,7 +312,7 @@ void genIntrinsic(Compilation &comp, ExprTree *call, ExprTree *argumentChain, bo
     }
     if (name == "_H32" || name == "_L32" || name == "_H16" || name == "_HH16" || name == "_L16" || name == "_LL16") {
         const int firstWord = name == "_H32" ? 2 : name == "_H16" ? 1 : name == "_HH16" ? 3 : 0;
-        if (integerConstant(a)) {
+        if (isIntegerConstant(a)) {
             foldedResult(call, a->value.u >> (16 * firstWord), keepValue);
             return;
         }

@@ -34,7 +34,7 @@ QByteArray readRecoveryBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void writeBytes(const QString &path, const QByteArray &bytes)
+void writeRecoveryBytes(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
@@ -75,7 +75,7 @@ protected:
         CodeEdit::setRecoveryMinuteLength(60000);
         editor = std::make_unique<CodeEdit>();
         file = work.filePath(QStringLiteral("main.c"));
-        writeBytes(file, "int a;\nint b;\n");
+        writeRecoveryBytes(file, "int a;\nint b;\n");
     }
     void TearDown() override
     {
@@ -180,7 +180,7 @@ TEST_F(CodeEditRecoveryTest, CleanAgainDeletesTheCopyAndItsFolder)
     };
     for (const auto &c : cases) {
         editor = std::make_unique<CodeEdit>();
-        writeBytes(file, "int a;\nint b;\n");
+        writeRecoveryBytes(file, "int a;\nint b;\n");
         editAndExpire();
         ASSERT_TRUE(QFileInfo::exists(copyPath())) << c.how;
         c.clean(*editor);
@@ -221,7 +221,7 @@ TEST_F(CodeEditRecoveryTest, KilledEditorLeavesTheCopyAndRecoverIsOneUndoStep)
 
 TEST_F(CodeEditRecoveryTest, DiscardDeletesAndClosingTheBoxKeeps)
 {
-    writeBytes(copyPath(), "recovered");
+    writeRecoveryBytes(copyPath(), "recovered");
     {
         BoxAnswerer boxes({QStringLiteral("no such button")});
         ASSERT_TRUE(editor->load(FilePath(file)));
@@ -243,7 +243,7 @@ TEST_F(CodeEditRecoveryTest, DiscardDeletesAndClosingTheBoxKeeps)
 
 TEST_F(CodeEditRecoveryTest, CopyLockedByAnotherProcessIsNeitherOfferedNorWritten)
 {
-    writeBytes(copyPath(), "theirs");
+    writeRecoveryBytes(copyPath(), "theirs");
     // A second IDE holding the copy: flock(1) takes the same kind of lock the editors take.
     QProcess holder;
     holder.start(QStringLiteral("sh"), {QStringLiteral("-c"),
@@ -277,7 +277,7 @@ TEST_F(CodeEditRecoveryTest, BackupTimeZeroWritesNothingButStillOffers)
     editor->typeText(QStringLiteral("x"));
     EXPECT_FALSE(editor->recoveryTimer()->isActive());
     editor->markClean();
-    writeBytes(copyPath(), "left behind");
+    writeRecoveryBytes(copyPath(), "left behind");
     BoxAnswerer boxes({QStringLiteral("Recover")});
     ASSERT_TRUE(editor->load(FilePath(file)));
     EXPECT_EQ(boxes.answered, 1);
@@ -293,7 +293,7 @@ TEST_F(CodeEditRecoveryTest, UntitledDocumentsAndSameNamesElsewhereKeepApart)
 
     QTemporaryDir other;
     const QString second = other.filePath(QStringLiteral("main.c"));
-    writeBytes(second, "other\n");
+    writeRecoveryBytes(second, "other\n");
     auto editor2 = std::make_unique<CodeEdit>();
     ASSERT_TRUE(editor2->load(FilePath(second)));
     editor2->typeText(QStringLiteral("2"));
@@ -318,7 +318,7 @@ TEST_F(CodeEditRecoveryTest, PruningDeletesCopiesOlderThanTheKeepTime)
     };
     for (const auto &c : cases) {
         const QString path = backups + QLatin1String(c.path);
-        writeBytes(path, "x");
+        writeRecoveryBytes(path, "x");
         ASSERT_EQ(QProcess::execute(QStringLiteral("touch"), {QStringLiteral("-d"), QLatin1String(c.age), path}), 0);
     }
     EXPECT_EQ(pruneRecoveryFiles(backups, 0), 0);

@@ -48,12 +48,6 @@ const ToolRow toolRows[] = {
     {"lib", "W32_LIB", "llvm-lib-14"},
 };
 
-// The file name up to its first ".".
-QString nameToFirstDot(const QString &name)
-{
-    const qsizetype dot = name.indexOf(u'.');
-    return dot < 0 ? name : name.left(dot);
-}
 
 // A "key=value" item split at its first "="; false for an item without one.
 bool splitAssignment(const QString &item, QString &key, QString &value)

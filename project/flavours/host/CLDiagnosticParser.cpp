@@ -13,7 +13,7 @@
 
 namespace {
 
-bool isAbsoluteName(const QString &path)
+bool isAbsoluteClPath(const QString &path)
 {
     if (path.startsWith(u'/') || path.startsWith(u'\\'))
         return true;
@@ -98,7 +98,7 @@ bool CLDiagnosticParser::filter(const QString &line)
     if (!line.startsWith(note))
         return first;
     QString path = line.mid(note.size() + 1).trimmed();
-    if (!isAbsoluteName(path))
+    if (!isAbsoluteClPath(path))
         path = directory + u'/' + path;
     // While the compile runs its dependency file grows with each new header: with a recording
     // builder nothing else sees the compile end.
@@ -113,7 +113,7 @@ bool CLDiagnosticParser::parse(const QString &line, Bookmark &result, bool)
     if (open < 0)
         return false;
     QString file = line.left(open);
-    if (!isAbsoluteName(file))
+    if (!isAbsoluteClPath(file))
         file = directory + u'/' + file;
     if (!fileExists(file))
         return false;

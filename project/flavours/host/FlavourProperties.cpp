@@ -28,3 +28,9 @@ QStringList flavourPlainItems(ProjectSystem &system, ProjectElement *node, const
         list.append(prefix + system.expandMacros(node, item, configuration));
     return list;
 }
+
+QString nameToFirstDot(const QString &name)
+{
+    const qsizetype dot = name.indexOf(u'.');
+    return dot < 0 ? name : name.left(dot);
+}

@@ -17,3 +17,6 @@ QStringList flavourEscapedItems(ProjectSystem &system, ProjectElement *node, con
 // Each item with the prefix in front.
 QStringList flavourPlainItems(ProjectSystem &system, ProjectElement *node, const char *key,
                               const QString &configuration, const QString &prefix);
+
+// A file name up to its first "." (the stem both host flavours name outputs after).
+QString nameToFirstDot(const QString &name);

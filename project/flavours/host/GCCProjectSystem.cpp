@@ -100,12 +100,6 @@ void appendClass(PropertyClassList &list, PropertyClass *propertyClass)
         list.append(propertyClass);
 }
 
-// The file name up to its first ".".
-QString nameToFirstDot(const QString &name)
-{
-    const int dot = name.indexOf(u'.');
-    return dot < 0 ? name : name.left(dot);
-}
 
 }  // namespace
 

@@ -28,7 +28,7 @@ std::unique_ptr<UsbConnection> FakeUsbLayer::open(const UsbDeviceInfo &)
 
 namespace {
 
-std::string messageOf(const std::function<void()> &action)
+std::string linkMessageOf(const std::function<void()> &action)
 {
     try {
         action();
@@ -147,7 +147,7 @@ TEST(UsbLinks, ReadsAssembleTransfersAndTimeOut)
     EXPECT_EQ(link.read(buffer, 100), 100);
     EXPECT_EQ(buffer[63], 'a');
     EXPECT_EQ(buffer[64], 'b');
-    EXPECT_EQ(messageOf([&] { link.read(buffer, 1); }), "read operation timed out");
+    EXPECT_EQ(linkMessageOf([&] { link.read(buffer, 1); }), "read operation timed out");
     EXPECT_EQ(link.readRaw(buffer, 1), UsbConnection::TimedOut);
     EXPECT_EQ(link.write("xyz", 3), 3);
     EXPECT_EQ(layer.device.written[0x02], QByteArray("xyz"));
@@ -172,13 +172,13 @@ TEST(UsbLinks, OpeningFailures)
 {
     FakeUsbLayer layer;
     layer.missing = true;
-    EXPECT_EQ(messageOf([&] { UsbQuellinkLibusbDataLink link(adapter(4), layer); }), "Cannot initialise LibUSB, check that it has been installed.");
+    EXPECT_EQ(linkMessageOf([&] { UsbQuellinkLibusbDataLink link(adapter(4), layer); }), "Cannot initialise LibUSB, check that it has been installed.");
     layer.missing = false;
     layer.absent = true;
-    EXPECT_EQ(messageOf([&] { UsbQuellinkLibusbDataLink link(adapter(4), layer); }), "cannot find USB device");
+    EXPECT_EQ(linkMessageOf([&] { UsbQuellinkLibusbDataLink link(adapter(4), layer); }), "cannot find USB device");
     layer.absent = false;
     UsbQuellinkLibusbDataLink first(adapter(4), layer);
-    EXPECT_EQ(messageOf([&] { UsbQuellinkLibusbDataLink second(adapter(4), layer); }), "device already in use");
+    EXPECT_EQ(linkMessageOf([&] { UsbQuellinkLibusbDataLink second(adapter(4), layer); }), "device already in use");
 }
 
 TEST(UsbLinks, PseudoZeroLengthPacketFollowsFullPackets)
@@ -290,21 +290,21 @@ TEST(FtdiLink, VendorRequestRetries)
     layer.device.controlFailures = 10;
     EXPECT_FALSE(link.sendVendorRequest(0, 1, 1));
     layer.device.controlFailures = 10;
-    EXPECT_EQ(messageOf([&] { link.setBitMode(0, 0); }), "cannot set bit mode");
+    EXPECT_EQ(linkMessageOf([&] { link.setBitMode(0, 0); }), "cannot set bit mode");
     layer.device.controlFailures = 10;
-    EXPECT_EQ(messageOf([&] { link.flush(); }), "cannot purge RX");
+    EXPECT_EQ(linkMessageOf([&] { link.flush(); }), "cannot purge RX");
     layer.device.controlSuccesses = 1;
     layer.device.controlFailures = 10;
-    EXPECT_EQ(messageOf([&] { link.flush(); }), "cannot purge TX");
+    EXPECT_EQ(linkMessageOf([&] { link.flush(); }), "cannot purge TX");
 }
 
 TEST(FtdiLink, OpeningFailures)
 {
     FakeUsbLayer layer;
     layer.device.controlFailures = 10;
-    EXPECT_EQ(messageOf([&] { UsbdFtd2xxDataLink link(adapter(3), -1, layer); }), "Cannot set latency timer");
+    EXPECT_EQ(linkMessageOf([&] { UsbdFtd2xxDataLink link(adapter(3), -1, layer); }), "Cannot set latency timer");
     EXPECT_FALSE(layer.device.open);
     layer.device.controlFailures = 0;
     layer.missing = true;
-    EXPECT_EQ(messageOf([&] { UsbdFtd2xxDataLink link(adapter(3), -1, layer); }), "Cannot initialise LibUSB, check that it has been installed.");
+    EXPECT_EQ(linkMessageOf([&] { UsbdFtd2xxDataLink link(adapter(3), -1, layer); }), "Cannot initialise LibUSB, check that it has been installed.");
 }

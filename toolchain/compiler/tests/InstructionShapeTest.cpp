@@ -18,7 +18,7 @@ struct ShapeCase {
     std::vector<const char *> options;
 };
 
-bool runTool(const char *tool, const QStringList &arguments, std::string *output)
+bool runShapeTool(const char *tool, const QStringList &arguments, std::string *output)
 {
     QProcess process;
     process.start(QStringLiteral(TARVEX_ROOT_DIR "/bin/") + QLatin1String(tool), arguments);
@@ -112,8 +112,8 @@ TEST_P(InstructionShapeTest, EmitsTheSequence)
         arguments << option;
     arguments << source << "-o" << object;
     std::string output;
-    ASSERT_TRUE(runTool("mccomp", arguments, &output)) << output;
-    ASSERT_TRUE(runTool("mclist", {object}, &output)) << output;
+    ASSERT_TRUE(runShapeTool("mccomp", arguments, &output)) << output;
+    ASSERT_TRUE(runShapeTool("mclist", {object}, &output)) << output;
     const std::vector<std::string> lines = listing(output);
     bool found = false;
     for (size_t i = 0; i + c.expected.size() <= lines.size() && !found; ++i) {

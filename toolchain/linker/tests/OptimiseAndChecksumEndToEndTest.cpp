@@ -30,7 +30,7 @@ ToolRun runProgram(const QString &program, const QStringList &arguments)
     return run;
 }
 
-ToolRun runTool(const char *tool, const QStringList &arguments)
+ToolRun runLinkTool(const char *tool, const QStringList &arguments)
 {
     return runProgram(QStringLiteral(TARVEX_ROOT_DIR "/bin/") + QLatin1String(tool), arguments);
 }
@@ -77,7 +77,7 @@ protected:
     QString assemble(const QString &source)
     {
         const QString object = path("program.kxo");
-        const ToolRun run = runTool("has", {source, "-o", object});
+        const ToolRun run = runLinkTool("has", {source, "-o", object});
         EXPECT_EQ(run.status, 0) << run.errors.toStdString();
         return object;
     }
@@ -86,7 +86,7 @@ protected:
         const QString image = path(name);
         options << "-l-" << "-TCODE=0xF800-0xFFDF" << "-TCHECKSUM=0x1000-0x10FF" << "-Fhex" << "-o" << image
                 << object;
-        const ToolRun run = runTool("mclink", options);
+        const ToolRun run = runLinkTool("mclink", options);
         EXPECT_EQ(run.status, 0) << run.errors.toStdString();
         return image;
     }
@@ -161,7 +161,7 @@ TEST_F(OptimiseEndToEnd, FixedCodeTakesNoPartInFactoring)
         file.write(text);
         file.close();
         const QString object = path(name) + ".kxo";
-        const ToolRun run = runTool("has", {file.fileName(), "-o", object});
+        const ToolRun run = runLinkTool("has", {file.fileName(), "-o", object});
         EXPECT_EQ(run.status, 0) << run.errors.toStdString();
         return object;
     };
@@ -194,7 +194,7 @@ TEST_F(OptimiseEndToEnd, FixedCodeTakesNoPartInFactoring)
     const auto linkBoth = [&](const char *name, QStringList options) {
         const QString image = path(name);
         options << "-l-" << "-TCODE=0xF800-0xFFDF" << "-Fhex" << "-o" << image << library << program;
-        const ToolRun run = runTool("mclink", options);
+        const ToolRun run = runLinkTool("mclink", options);
         EXPECT_EQ(run.status, 0) << run.errors.toStdString();
         return readIntelHex(image);
     };
@@ -228,7 +228,7 @@ TEST_F(OptimiseEndToEnd, ChecksumTableMatchesPython)
     const QString object = assemble(source.fileName());
     for (const char *method : {"crc16", "crc32", "sum", "xor"}) {
         const QString image = path("sum.hex");
-        const ToolRun run = runTool("mclink", {"-l-", "-TCODE=0xF800-0xFFDF", "-TTABLE=0xF000-0xF0FF",
+        const ToolRun run = runLinkTool("mclink", {"-l-", "-TCODE=0xF800-0xFFDF", "-TTABLE=0xF000-0xF0FF",
                                                "-TCHECKSUM=0x1000-0x10FF",
                                                QStringLiteral("-HTABLE,CODE=%1").arg(QLatin1String(method)), "-Fhex",
                                                "-o", image, object});

@@ -10,7 +10,7 @@ namespace {
 using runtimetest::RuntimeProgram;
 using runtimetest::runTool;
 
-const char *const Program = R"(
+const char *const StartupProgram = R"(
 int printf(const char *format, ...);
 int counter = 40;
 char word[6] = "hello";
@@ -30,7 +30,7 @@ int main(void)
 TEST(StartupData, EveryStartBeginsWithTheProgramsOwnData)
 {
     RuntimeProgram program;
-    ASSERT_TRUE(program.buildC(Program)) << program.errors;
+    ASSERT_TRUE(program.buildC(StartupProgram)) << program.errors;
     // The data's RAM holds junk before the first start: only the start-up code puts the
     // initial values there.
     runtimetest::RunResult first = program.run();
@@ -76,7 +76,7 @@ TEST(StartupData, ImagesHoldTheFlashCopyAndNoRam)
     RuntimeProgram program;
     const QStringList flags{"-GCODE=RXL", "-GCONST=RL", "-GISR=RXL", "-GINTVEC=RL", "-GIDATA0=RWL", "-GUDATA0=RW"};
     program.linkExtras << flags;
-    ASSERT_TRUE(program.buildC(Program)) << program.errors;
+    ASSERT_TRUE(program.buildC(StartupProgram)) << program.errors;
     const QString directory = program.directory();
     std::string errors;
     ASSERT_TRUE(runTool("hex", {directory + "/test.kxx", "-o", directory + "/extracted", "-Fhex"}, &errors)) << errors;
