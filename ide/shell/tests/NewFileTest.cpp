@@ -64,6 +64,10 @@ private:
 void chooseFileWhenReady(QFileDialog *dialog, const QString &path, int triesLeft = 250)
 {
     dialog->selectFile(path);
+    // selectFile leaves the name field alone while it has the focus, which the dialog may or
+    // may not have been given by now: the name goes into the field itself.
+    if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+        name->setText(path);
     QMetaObject::invokeMethod(dialog, "accept");
     if (!dialog->isVisible())
         return;
