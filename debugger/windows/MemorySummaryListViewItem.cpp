@@ -52,9 +52,20 @@ void MemorySummaryListViewItem::finishLayout()
         lines << segmentText(segment);
     // The text serves copying and accessibility; the cell draws the bars itself.
     setToolTip(0, lines.join(u'\n'));
-    setRowHeight(std::max(1, int(m_segments.size())) * lineHeight + 2 * margin);
-    setSizeHint(0, QSize(0, std::max(1, int(m_segments.size())) * lineHeight + 2 * margin));
+    // The bars take the whole width of the log, not only the message column.
+    setFirstColumnSpanned(true);
     invalidateHeight();
+}
+
+int MemorySummaryListViewItem::summaryHeight() const
+{
+    return std::max(1, int(m_segments.size())) * lineHeight + 2 * margin;
+}
+
+void MemorySummaryListViewItem::applyItemStyle()
+{
+    KestListViewItem::applyItemStyle();
+    setRowHeight(summaryHeight());
 }
 
 void MemorySummaryListViewItem::paintCell(QPainter *painter, const QPalette &palette, int column, int width,
@@ -64,8 +75,7 @@ void MemorySummaryListViewItem::paintCell(QPainter *painter, const QPalette &pal
         KestListViewItem::paintCell(painter, palette, column, width, alignment);
         return;
     }
-    const int height = int(m_segments.size()) * lineHeight + 2 * margin;
-    painter->fillRect(0, 0, width, height, palette.base());
+    painter->fillRect(0, 0, width, summaryHeight(), palette.base());
     const QFontMetrics metrics(painter->font());
     int nameWidth = 0;
     for (const MemoryUsageSegment &segment : std::as_const(m_segments))

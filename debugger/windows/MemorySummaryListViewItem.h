@@ -41,6 +41,12 @@ public:
 
     void paintCell(QPainter *painter, const QPalette &palette, int column, int width, int alignment) override;
 
+protected:
+    // One line per segment, whatever the style's row height.
+    void applyItemStyle() override;
+
 private:
+    int summaryHeight() const;
+
     QList<MemoryUsageSegment> m_segments;
 };

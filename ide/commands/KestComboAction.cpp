@@ -60,10 +60,13 @@ bool KestComboAction::addTo(QWidget *container)
         return false;
     KestComboBox *box = createCombo(container, objectName() + QLatin1String(":flat"));
     connect(box, qOverload<int>(&QComboBox::activated), this, &KestComboAction::activated);
-    if (strip)
+    if (strip) {
         strip->addWidget(box, m_stretch);
-    else
-        toolbar->addWidget(box);
+    } else {
+        // A toolbar shows its widgets through the holding action, which takes its visibility
+        // from the box as it is handed over: a new box is still hidden.
+        toolbar->addWidget(box)->setVisible(isVisible());
+    }
     box->show();
     return true;
 }

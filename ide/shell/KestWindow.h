@@ -754,8 +754,9 @@ public slots:
     void searchKest();
 
 protected slots:
-    void packageFileInstalled(PackageSystemPackageInfo *package, const QString &file, const QString &source,
-                              const QString &destination);
+    // The package system's documentedFileInstalled: the link address, its text and its group.
+    void packageFileInstalled(PackageSystemPackageInfo *package, const QString &location, const QString &title,
+                              const QString &group);
     void packageRemoved(PackageSystemPackageInfo *package);
     void openWithMenuAboutToShow();
     void logMenuAboutToShow();

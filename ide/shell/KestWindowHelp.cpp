@@ -409,14 +409,14 @@ void KestWindow::refreshPackageDocs()
         contents->populatePackages();
 }
 
-void KestWindow::packageFileInstalled(PackageSystemPackageInfo *package, const QString &file, const QString &source,
-                                      const QString &destination)
+void KestWindow::packageFileInstalled(PackageSystemPackageInfo *package, const QString &location, const QString &title,
+                                      const QString &group)
 {
     HistoryManager *documentation = history(History::PackageDocumentation);
     if (!package || !documentation)
         return;
-    Bookmark entry(source, 0, 0, file, Bookmark::None);
-    entry.content = destination;
+    Bookmark entry(location, 0, 0, title, Bookmark::None);
+    entry.content = group;
     entry.category = packageKey(*package);
     documentation->insert(entry);
     emit documentation->changed();
@@ -482,4 +482,3 @@ QWidget *KestWindow::createHistoryView(HistoryManager *, const QString &) { retu
 
 void KestWindow::execKeyboardMap() {}
 
-QString KestWindow::supportReportText() { return QString(); }

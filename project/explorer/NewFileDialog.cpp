@@ -41,9 +41,11 @@ NewFileDialog::NewFileDialog(QWidget *parent, ProjectElement *item) : QDialog(pa
     m_description = new QLabel(this);
     m_description->setObjectName(QStringLiteral("description"));
     layout->addWidget(m_description);
-    layout->addWidget(new QLabel(QStringLiteral("&Name:"), this));
+    auto *nameLabel = new QLabel(QStringLiteral("&Name:"), this);
+    layout->addWidget(nameLabel);
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("name"));
+    nameLabel->setBuddy(m_name);
     layout->addWidget(m_name);
     m_location = new QLabel(this);
     m_location->setObjectName(QStringLiteral("location"));

@@ -8,6 +8,7 @@
 #include "ide/commands/Actions.h"
 #include "ide/commands/GUIBuilder.h"
 #include "ide/commands/KestAction.h"
+#include "ide/commands/KestComboAction.h"
 #include "ide/commands/PropertyAction.h"
 #include "ide/commands/icons/CommandIcons.h"
 #include "ide/scc/SourceControlOperations.h"
@@ -365,6 +366,8 @@ TEST_F(CommandSet, TheWholeShippedUserInterfaceBuildsWithoutAWarning)
     Actions &set = make();
     for (const char *name : kBuiltInTools)
         new KestAction(window.get(), QLatin1String(name));
+    // The main window makes the debug toolbar's call-stack box itself.
+    new KestComboAction(window.get(), QStringLiteral("DebugCallFrame"));
     FluentRibbon ribbon(window.get());
     builder->setRibbon(&ribbon);
 

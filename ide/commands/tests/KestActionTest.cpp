@@ -342,6 +342,8 @@ TEST_F(Commands, ComboBoxesStayIdentical)
     EXPECT_TRUE(combo.addTo(&toolbar));
     EXPECT_FALSE(combo.addTo(&menu));
     EXPECT_EQ(combo.combos().size(), 4);
+    toolbar.show();
+    EXPECT_TRUE(combo.combos().last()->isVisible()) << "a toolbar shows its box";
     delete combo.combos().at(1);
     EXPECT_EQ(combo.combos().size(), 3);
 }

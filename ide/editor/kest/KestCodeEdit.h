@@ -73,6 +73,9 @@ public:
     // and the next statement moved there.
     virtual bool setRunToCursorBreakpoint();
     virtual bool setNextStatementAtCursor();
+    // The data tip the main window builds while answering dataTipRequested. The editor keeps one
+    // tip text for the margin and the text area; it shows what the receivers put there.
+    Q_INVOKABLE void appendTipText(const QString &text) { appendMarginTip(text); }
     // Re-marks the lines from the IDE's error list (diagnostics).
     virtual void refreshDiagnosticMarks();
     virtual void showContextMenu(QContextMenuEvent *event);

@@ -447,9 +447,9 @@ int ideMain(int argc, char **argv)
     return result;
 }
 
-int runAndRestart(int argc, char **argv)
+int runAndRestart(int argc, char **argv, int (*run)(int, char **))
 {
-    const int result = ideMain(argc, argv);
+    const int result = run(argc, argv);
     if (KestWindow::restartRequested()) {
         QStringList command = {moduleFilePath()};
         for (int i = 1; i < argc; ++i)

@@ -12,7 +12,9 @@ class KestrumArgParse;
 class MacroSystem;
 
 int ideMain(int argc, char **argv);
-int runAndRestart(int argc, char **argv);
+// Runs `run` (the IDE's main unless a test hands its own) and, when a restart was requested,
+// starts this program again with the same arguments.
+int runAndRestart(int argc, char **argv, int (*run)(int, char **) = ideMain);
 
 // The command line's -set-setting pairs, in order, into the settings: a later pair wins.
 void applySettingOverrides(const KestrumArgParse &parser, EnvironmentSettings &settings);

@@ -45,3 +45,11 @@ bool KestrumWindow::editorSetNextStatement(CodeEdit *editor)
     auto *kest = qobject_cast<KestCodeEdit *>(editor);
     return kest ? kest->setNextStatementAtCursor() : KestWindow::editorSetNextStatement(editor);
 }
+
+void KestrumWindow::editorAppendTipText(CodeEdit *editor, const QString &tip)
+{
+    if (auto *kest = qobject_cast<KestCodeEdit *>(editor))
+        kest->appendTipText(tip);
+    else
+        KestWindow::editorAppendTipText(editor, tip);
+}

@@ -26,6 +26,7 @@ public:
     int documentKind(CodeEdit *editor) const override;
     bool editorRunToCursor(CodeEdit *editor) override;
     bool editorSetNextStatement(CodeEdit *editor) override;
+    void editorAppendTipText(CodeEdit *editor, const QString &tip) override;
 
     // Shows the editor in the left editor group with the focus.
     void showEditor(QWidget *editor);

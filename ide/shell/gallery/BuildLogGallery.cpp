@@ -2,19 +2,16 @@
 // the suite's own tools, the build log in the bottom dock group and the counts in the status
 // bar, for looking at it and for screenshots.
 #include "core/ApplicationPaths.h"
-#include "ide/commands/GUIBuilder.h"
 #include "ide/shell/BuildLog.h"
 #include "ide/shell/WindowGroup.h"
+#include "ide/shell/testing/GalleryApplication.h"
 #include "ide/shell/testing/TestKestWindow.h"
 #include "kit/KestListView.h"
-#include "kit/KestStyle.h"
-#include "kit/KitTestHook.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/MacroSystem.h"
 #include "properties/PropertyValue.h"
 #include "target/MSP430ProjectSystem.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -23,18 +20,10 @@
 
 int main(int argc, char **argv)
 {
-    setApplicationPaths(argv[0], 1);
-    QTemporaryDir home;
-    if (qEnvironmentVariableIsEmpty("TARVEX_ROOT_USER_DIR"))
-        qputenv("TARVEX_ROOT_USER_DIR", home.path().toUtf8());
-    QApplication app(argc, argv);
-    QApplication::setStyle(new KestStyle);
-    GUIBuilder builder;
-    if (!builder.load(installationDirectory() + QStringLiteral("/bin/kest.xml")))
+    GalleryApplication gallery(argc, argv);
+    if (!gallery.ready())
         return 1;
-    auto settings = std::make_unique<EnvironmentSettings>();
-    settings->setSaveEnabled(false);
-    settings->defineSettings();
+    const QTemporaryDir &home = gallery.home;
 
     // The sample solution, copied so its outputs land in a throw-away directory.
     const QString source = QStringLiteral(TARVEX_SOURCE_DIR "/examples/blinklib");
@@ -66,15 +55,14 @@ int main(int argc, char **argv)
     BuildLog *log = window->buildLog();
     window->bottomGroup->addWidget(log, WindowGroup::Active);
     log->show();
-    settings->findSetting(QStringLiteral("Environment/Build/Show Command Lines"))->setValue(true);
+    gallery.settings().findSetting(QStringLiteral("Environment/Build/Show Command Lines"))->setValue(true);
     window->build(0);
     for (int i = 0; i < log->listView()->topLevelItemCount(); ++i)
         log->listView()->topLevelItem(i)->setExpanded(true);
 
-    startTestSteps(window.get());
-    const int status = app.exec();
+    const int status = gallery.run(window.get());
     window.reset();
     setProjectSystem(nullptr);
     setMacroSystem(nullptr);
-    return status != 0 ? status : testStepFailures() != 0 ? 1 : 0;
+    return status;
 }

@@ -13,6 +13,7 @@
 #include "testing/FakeDebugger.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -58,6 +59,13 @@ public:
     }
 };
 
+// The session is left open on purpose: the steps' quit closes the window without the
+// questions that closing during a session asks.
+class StoppedWindow : public TestKestWindow {
+protected:
+    void closeEvent(QCloseEvent *event) override { event->accept(); }
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -92,7 +100,7 @@ int main(int argc, char **argv)
 
     const QString mainFile = home.filePath(QStringLiteral("blink/main.s"));
     StoppedDebugger debugger(mainFile);
-    auto window = std::make_unique<TestKestWindow>();
+    auto window = std::make_unique<StoppedWindow>();
     window->debugger = &debugger;
     window->targetConnected = true;
     window->buildUserInterface();
@@ -101,7 +109,8 @@ int main(int argc, char **argv)
     window->createBuilders();
     window->activeProjectChanged(system.findProject(system.root(), QStringLiteral("Blink")));
     window->setBuildConfiguration(QStringLiteral("Debug"));
-    window->resize(1100, 700);
+    // Wide enough for the standard, build and debug toolbars with the call-stack box in one row.
+    window->resize(1260, 720);
     window->show();
     window->setDisplayEnabled(true);
     window->refreshState();

@@ -5,24 +5,19 @@
 #include "core/ApplicationPaths.h"
 #include "debugger/VobjObjectFileInterface.h"
 #include "debugger/VobjProgramCache.h"
-#include "ide/commands/GUIBuilder.h"
 #include "ide/editor/CodeEdit.h"
 #include "ide/shell/BuildLog.h"
 #include "ide/shell/WindowGroup.h"
+#include "ide/shell/testing/GalleryApplication.h"
 #include "ide/shell/testing/TestKestWindow.h"
 #include "kit/KestListView.h"
-#include "kit/KestStyle.h"
-#include "kit/KitTestHook.h"
-#include "properties/EnvironmentSettings.h"
 #include "properties/MacroSystem.h"
 #include "properties/PropertyValue.h"
 #include "target/MSP430ProjectSystem.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTextStream>
 #include <QTimer>
 
 #include <memory>
@@ -44,19 +39,11 @@ public:
 
 int main(int argc, char **argv)
 {
-    setApplicationPaths(argv[0], 1);
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("new-file");
-    QTemporaryDir home;
-    if (qEnvironmentVariableIsEmpty("TARVEX_ROOT_USER_DIR"))
-        qputenv("TARVEX_ROOT_USER_DIR", home.path().toUtf8());
-    QApplication app(argc, argv);
-    QApplication::setStyle(new KestStyle);
-    GUIBuilder builder;
-    if (!builder.load(installationDirectory() + QStringLiteral("/bin/kest.xml")))
+    GalleryApplication gallery(argc, argv);
+    if (!gallery.ready())
         return 1;
-    auto settings = std::make_unique<EnvironmentSettings>();
-    settings->setSaveEnabled(false);
-    settings->defineSettings();
+    const QTemporaryDir &home = gallery.home;
 
     const QString source = QStringLiteral(TARVEX_SOURCE_DIR "/examples/helloc");
     for (const char *name : {"helloc.kxp", "memory.xml", "main.c", "vectors.s"})
@@ -89,20 +76,17 @@ int main(int argc, char **argv)
         log->show();
         window->build(7, true, false);
     } else if (mode == QLatin1String("support-report")) {
-        QString report;
-        QTextStream stream(&report);
-        window->checkInstallation(stream);
-        CodeEdit *editor = window->newNumberedDocument(QStringLiteral("SupportReport%1.txt"));
-        editor->setText(report);
-        editor->documentStart();
+        // The menu command's own path: the report of this installation in a new editor.
+        window->helpSupportReportClicked();
+        if (CodeEdit *editor = window->activeCodeEdit(true))
+            editor->documentStart();
     } else {
         QTimer::singleShot(0, window.get(), [&window, project] { window->newFileTemplates(project); });
     }
 
-    startTestSteps(window.get());
-    const int status = app.exec();
+    const int status = gallery.run(window.get());
     window.reset();
     setProjectSystem(nullptr);
     setMacroSystem(nullptr);
-    return status != 0 ? status : testStepFailures() != 0 ? 1 : 0;
+    return status;
 }

@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QInputDialog>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -473,6 +474,27 @@ TEST_F(DebugCommandsFixture, TheCallStackListsTheOutermostFrameFirst)
     EXPECT_TRUE(events.contains(QStringLiteral("highlight 2")));
     window->debugFrameDownClicked();
     EXPECT_EQ(window->currentFrameIndex(), 1);
+}
+
+TEST_F(DebugCommandsFixture, TheDebugToolbarCarriesTheCallStackBox)
+{
+    window->buildUserInterface();
+    auto *toolbar = window->findChild<QToolBar *>(QStringLiteral("DebugToolbar"));
+    ASSERT_NE(toolbar, nullptr);
+    auto *box = toolbar->findChild<KestComboBox *>(QStringLiteral("DebugCallFrame:flat"));
+    ASSERT_NE(box, nullptr);
+    frames(3);
+    window->setState(3);
+    QStringList shown;
+    for (int i = 0; i < box->count(); ++i)
+        shown << box->itemText(i);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("f2()"), QStringLiteral("f1()"), QStringLiteral("f0()")}));
+    EXPECT_EQ(box->currentIndex(), 2);
+    // Choosing in the toolbar's box shows that frame.
+    emit box->activated(0);
+    EXPECT_EQ(window->currentFrameIndex(), 2);
+    window->setState(0);
+    EXPECT_EQ(box->count(), 0);
 }
 
 // ---- Disassembly locations

@@ -244,8 +244,10 @@ TEST_F(HelpFixture, RemovingAPackageDropsTheEntriesMadeForIt)
     ASSERT_TRUE(lib && other);
     HistoryManager *docs = history(History::PackageDocumentation);
     HistoryManager *favourites = history(History::BrowserFavorites);
-    w.packageFileInstalled(lib, QStringLiteral("Manual"), QStringLiteral("doc/manual.htm"), QStringLiteral("/p/manual.htm"));
-    w.packageFileInstalled(other, QStringLiteral("Guide"), QStringLiteral("doc/guide.htm"), QStringLiteral("/p/guide.htm"));
+    // In the order of the package system's signal: address, text, group.
+    w.packageFileInstalled(lib, QStringLiteral("dynamic://packages/docs/lib/Manual"), QStringLiteral("Manual"),
+                           QStringLiteral("Package Documentation"));
+    w.packageFileInstalled(other, QStringLiteral("file:/p/guide.htm"), QStringLiteral("Guide"), QStringLiteral("Guides"));
     ASSERT_EQ(docs->links().size(), 2);
     const Bookmark entry = docs->items(-1, 0).constLast();
     Bookmark kept(QStringLiteral("https://www.drevik.example/"), 0, 0, QStringLiteral("kept"), Bookmark::None);
@@ -260,7 +262,8 @@ TEST_F(HelpFixture, RemovingAPackageDropsTheEntriesMadeForIt)
     EXPECT_EQ(changed.size(), 1);
     ASSERT_EQ(docs->links().size(), 1);
     EXPECT_EQ(docs->links().first().text, QStringLiteral("Guide"));
-    EXPECT_EQ(docs->links().first().location, QStringLiteral("doc/guide.htm"));
+    EXPECT_EQ(docs->links().first().location, QStringLiteral("file:/p/guide.htm"));
+    EXPECT_EQ(docs->links().first().content, QStringLiteral("Guides"));
     EXPECT_EQ(docs->links().first().category, QStringLiteral("libx;Other"));
     (void)entry;
 }

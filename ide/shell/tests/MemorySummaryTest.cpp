@@ -137,6 +137,9 @@ TEST_F(MemorySummaryFixture, SectionsFallIntoTheirSegmentsAndEmptySegmentsDropOu
     EXPECT_EQ(row->segments()[2].extent, 0x100u);
     EXPECT_EQ(rangesText(row->segments()[2]), QStringLiteral("0+32"));
     EXPECT_EQ(MemorySummaryListViewItem::segmentText(row->segments()[1]), QStringLiteral("FLASH: 224 of 256 bytes (88%)"));
+    // Room for a line per segment across the whole log.
+    EXPECT_GE(row->height(), 3 * w.buildLog()->listView()->fontMetrics().height());
+    EXPECT_TRUE(row->isFirstColumnSpanned());
 }
 
 TEST_F(MemorySummaryFixture, AProgramThatCannotBeReadAddsNoRow)

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -56,6 +57,30 @@ private:
     std::function<void(Dialog *)> step_;
     QObject guard_;
 };
+
+// Picks the file and accepts. The dialog can refuse an answer while its file model is still
+// reading the directory (a loaded machine), so it is asked again until it closes; one that never
+// does is cancelled, and the test fails on what it then finds instead of waiting forever.
+void chooseFileWhenReady(QFileDialog *dialog, const QString &path, int triesLeft = 250)
+{
+    dialog->selectFile(path);
+    // selectFile leaves the name field alone while it has the focus, which the dialog may or
+    // may not have been given by now: the name goes into the field itself.
+    if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+        name->setText(path);
+    QMetaObject::invokeMethod(dialog, "accept");
+    if (!dialog->isVisible())
+        return;
+    if (triesLeft == 0) {
+        dialog->reject();
+        return;
+    }
+    QPointer<QFileDialog> guard(dialog);
+    QTimer::singleShot(20, dialog, [guard, path, triesLeft] {
+        if (guard && guard->isVisible())
+            chooseFileWhenReady(guard, path, triesLeft - 1);
+    });
+}
 
 QStringList listTexts(QListWidget *list)
 {
@@ -193,8 +218,7 @@ TEST_F(NewFileFixture, AddingExistingItemsAsksWithItsOwnCaptionAndButton)
     ModalStep<QFileDialog> choose([&](QFileDialog *dialog) {
         caption = dialog->windowTitle();
         button = dialog->labelText(QFileDialog::Accept);
-        dialog->selectFile(dir.filePath(QStringLiteral("extra.c")));
-        QMetaObject::invokeMethod(dialog, "accept");
+        chooseFileWhenReady(dialog, dir.filePath(QStringLiteral("extra.c")));
     });
     window->addExistingItems(project());
     ASSERT_TRUE(choose.ran);

@@ -7,6 +7,7 @@
 #include "core/Checksums.h"
 #include "core/FileOperations.h"
 #include "core/FilePath.h"
+#include "ide/editor/CodeEdit.h"
 #include "ide/packages/PackageSystem.h"
 #include "ide/shell/CrashDumps.h"
 #include "ide/shell/CrashHandler.h"
@@ -284,6 +285,22 @@ TEST_F(SupportReportFixture, WithoutAManifestTheFileCheckIsSkipped)
     for (const char *section : {"Modified System Files", "Modified Environment Options", "Installed Packages\n",
                                 "Dump Files\n", "Build Command Lines", "Active Project"})
         EXPECT_FALSE(report.contains(QLatin1String(section))) << section;
+}
+
+TEST_F(SupportReportFixture, TheCommandOpensTheReportOfTheInstallationInAnEditor)
+{
+    buildInstallation();
+    TestKestWindow &w = make();
+    w.helpSupportReportClicked();
+    CodeEdit *editor = w.activeCodeEdit(true);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->fileName().fileName().startsWith(QStringLiteral("Report")));
+    // The same report as written straight, but for the clock.
+    static const QRegularExpression clock(QStringLiteral("\nCurrent Date: [^\n]*"));
+    const QString shown = editor->buffer().allText();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Overview\n--------\nVersion: "))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("\nSystem Files: MODIFIED\n"))) << shown.toStdString();
+    EXPECT_EQ(QString(shown).remove(clock), reportOf(w).remove(clock));
 }
 
 TEST_F(SupportReportFixture, ALoadedSolutionShowsItsProjectAndBuildCommandLines)

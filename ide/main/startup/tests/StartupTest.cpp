@@ -7,6 +7,7 @@
 #include "ide/main/startup/IdeMain.h"
 #include "ide/main/startup/KestrumWindow.h"
 #include "ide/commands/GUIBuilder.h"
+#include "ide/editor/kest/KestCodeEdit.h"
 #include "ide/shell/BuildLog.h"
 #include "ide/shell/KestApplication.h"
 #include "ide/shell/KestBuilder.h"
@@ -20,15 +21,19 @@
 #include "properties/MacroSystem.h"
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/PropertyValue.h"
+#include "testing/FakeDebugger.h"
 #include "testing/QtPrinters.h"
 
 #include <QAction>
+#include <QFile>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolTip>
 
 #include <stdexcept>
 
@@ -55,6 +60,16 @@ KestApplication &startupApp()
     return *app;
 }
 
+// The kestrum window in a debug session: its flavour answers with a scripted debugger.
+class DebuggingKestrumWindow : public KestrumWindow {
+public:
+    explicit DebuggingKestrumWindow(SymbolicDebuggerInterface *debugger) : session(debugger) {}
+    SymbolicDebuggerInterface *currentDebugger() override { return session; }
+
+private:
+    SymbolicDebuggerInterface *session;
+};
+
 struct StartupWindowTest : ::testing::Test {
     KestApplication &app = startupApp();
     std::unique_ptr<GUIBuilder> builder;
@@ -62,13 +77,16 @@ struct StartupWindowTest : ::testing::Test {
     std::unique_ptr<KestrumWindow> window;
     QList<KestDockWindow *> docks;
 
-    void make(bool withTargets = true)
+    void make(bool withTargets = true, SymbolicDebuggerInterface *debugger = nullptr)
     {
         GUIBuilder::clearDictionary();
         builder = std::make_unique<GUIBuilder>();
         ASSERT_TRUE(builder->load(QStringLiteral(TARVEX_SOURCE_DIR "/ide/commands/data/kest.xml")));
         env = std::make_unique<KitSettings>();
-        window = std::make_unique<KestrumWindow>();
+        if (debugger)
+            window = std::make_unique<DebuggingKestrumWindow>(debugger);
+        else
+            window = std::make_unique<KestrumWindow>();
         window->createBuilders();
         docks = createDockWindows(window.get(), withTargets);
         window->setDisplayEnabled(true);
@@ -283,6 +301,54 @@ TEST(CommandLine, SettingsAndDefinesApplyInOrder)
     applyDefines(parser, macros);
     EXPECT_FALSE(macros.globalMacros().contains(QStringLiteral("GONE")));
     EXPECT_EQ(macros.globalMacros().value(QStringLiteral("KEPT")), QStringLiteral("2"));
+}
+
+TEST_F(StartupWindowTest, ADataTipWhileStoppedShowsInTheIdeEditorEscaped)
+{
+    FakeDebugger debugger;
+    debugger.frames.push_back(std::make_unique<Frame>());
+    QStringList asked;
+    debugger.evaluator = [&asked](const EvaluationContext &context, const QString &name, const QString &expression,
+                                  VariableListBuilder *builder) {
+        asked << QStringLiteral("%1 line %2").arg(expression).arg(context.line);
+        builder->addItem(name, expression, ExpressionValue::fromSigned(3, 2), QStringLiteral("int"), QString());
+        return true;
+    };
+    make(true, &debugger);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("main.c"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("int r;\nint f(int a, int b) { return a<b; }\n");
+    file.close();
+    auto *editor = qobject_cast<KestCodeEdit *>(window->createCodeEditor());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->load(FilePath(path)));
+    window->addEditor(editor, nullptr);
+    editor->resize(600, 400);
+    window->setState(KestWindow::Running);
+    window->setState(KestWindow::Stopped);
+
+    // "a<b" is selected on the second line and the mouse rests on "<".
+    editor->selectRange({1, 29}, {1, 32});
+    const QPoint over(editor->textLeft() + editor->columnX({1, 30}) + 2, editor->lineRect(1).center().y());
+    QHelpEvent event(QEvent::ToolTip, over, editor->mapToGlobal(over));
+    QApplication::sendEvent(editor, &event);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("a<b line 2")});
+    ASSERT_TRUE(QToolTip::isVisible());
+    EXPECT_TRUE(QToolTip::text().startsWith(QStringLiteral("<center><b>&nbsp;&nbsp;&nbsp;<u>a&lt;b</u>")))
+        << QToolTip::text().toStdString();
+    EXPECT_TRUE(QToolTip::text().endsWith(QStringLiteral("</table>"))) << QToolTip::text().toStdString();
+    QToolTip::hideText();
+
+    // Without a frame there is nothing to evaluate in: no tip at all.
+    debugger.frames.clear();
+    asked.clear();
+    QHelpEvent again(QEvent::ToolTip, over, editor->mapToGlobal(over));
+    QApplication::sendEvent(editor, &again);
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_TRUE(editor->marginTipText().isEmpty());
+    window.reset();  // before the debugger it asks goes
 }
 
 TEST_F(StartupWindowTest, AnIdeExceptionInAnEventIsShownAndTheLoopGoesOn)
