@@ -3,6 +3,11 @@
 
 set(TARVEX_WARNINGS -Wall -Wextra)
 
+# Test programs are assertions, fixtures and tables: the work they check runs in the optimised
+# libraries and programs, so their own code compiles unoptimised, at a third less of the cost
+# of the test objects. (The tests' precompiled header is built the same way, or GCC refuses it.)
+set(TARVEX_TEST_OPTIMISATION -O0)
+
 include(${CMAKE_CURRENT_LIST_DIR}/TarvexTestSuites.cmake)
 
 # Qt headers dominate compile time; every Qt-using target shares this list.
@@ -35,7 +40,7 @@ target_precompile_headers(tarvex_pch_lib PRIVATE ${TARVEX_QT_PCH})
 if(BUILD_TESTING)
   add_library(tarvex_pch_tests OBJECT ${CMAKE_BINARY_DIR}/tarvex_pch.cpp)
   target_link_libraries(tarvex_pch_tests PRIVATE Qt6::Core GTest::gtest)
-  target_compile_options(tarvex_pch_tests PRIVATE ${TARVEX_WARNINGS})
+  target_compile_options(tarvex_pch_tests PRIVATE ${TARVEX_WARNINGS} ${TARVEX_TEST_OPTIMISATION})
   target_precompile_headers(tarvex_pch_tests PRIVATE ${TARVEX_QT_PCH} <gtest/gtest.h>
       ${CMAKE_SOURCE_DIR}/testing/QtPrinters.h)
 endif()
@@ -121,7 +126,7 @@ function(tarvex_tests name)
   endif()
   add_executable(${name} ${srcs})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_compile_options(${name} PRIVATE ${TARVEX_WARNINGS})
+  target_compile_options(${name} PRIVATE ${TARVEX_WARNINGS} ${TARVEX_TEST_OPTIMISATION})
   target_compile_definitions(${name} PRIVATE
       TARVEX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       TARVEX_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
