@@ -12,8 +12,6 @@
 #include "project/model/ProjectSystem.h"
 #include "project/model/StandardProjectSystem.h"
 
-#include <QDomDocument>
-#include <QDomElement>
 
 KestWindowLanguageHost::KestWindowLanguageHost(KestWindow *window) : QObject(window), m_window(window)
 {
@@ -123,8 +121,11 @@ QList<Bookmark> KestWindowLanguageHost::errorList()
 
 QList<CodeTemplate> KestWindowLanguageHost::codeTemplates()
 {
-    GUIBuilder *builder = guiBuilder();
-    return builder ? codeTemplatesOf(builder->document()) : QList<CodeTemplate>();
+    QList<CodeTemplate> templates;
+    if (GUIBuilder *builder = guiBuilder())
+        for (const TemplateItem &item : builder->templates())
+            templates.append({item.key, item.name, item.text});
+    return templates;
 }
 
 void KestWindowLanguageHost::goToLocation(const Bookmark &where)
@@ -171,31 +172,4 @@ void KestWindowLanguageHost::refreshDiagnosticMarks()
     for (CodeEdit *editor : m_window->codeEditors())
         if (auto *ide = dynamic_cast<KestCodeEdit *>(editor))
             ide->refreshDiagnosticMarks();
-}
-
-QList<CodeTemplate> codeTemplatesOf(const QDomDocument &description)
-{
-    QList<CodeTemplate> templates;
-    const QDomNodeList elements = description.elementsByTagName(QStringLiteral("template"));
-    for (int i = 0; i < elements.size(); ++i) {
-        const QDomElement element = elements.at(i).toElement();
-        CodeTemplate entry;
-        entry.label = element.attribute(QStringLiteral("name"));
-        QString expansion;
-        for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-            const QString data = child.firstChild().toCharacterData().data();
-            if (child.tagName() == QLatin1String("expansion"))
-                expansion = data;
-            else if (child.tagName() == QLatin1String("key"))
-                entry.text = data.simplified();
-        }
-        if (entry.label.isEmpty()) {
-            QString name = expansion;
-            name.replace(QLatin1String("\\n"), QLatin1String(" ")).replace(QLatin1Char('|'), QChar(0x2026));
-            entry.label = name.simplified();
-        }
-        entry.body = expansion.replace(QLatin1String("\\n"), QLatin1String("\n"));
-        templates.append(entry);
-    }
-    return templates;
 }

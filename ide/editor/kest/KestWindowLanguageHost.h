@@ -13,7 +13,6 @@
 class ClangInterface;
 class KestWindow;
 class ProjectElement;
-class QDomDocument;
 
 class KestWindowLanguageHost : public QObject, public KestLanguageHost {
     Q_OBJECT
@@ -52,8 +51,3 @@ private:
     QPointer<KestWindow> m_window;
     ClangInterface *m_service = nullptr;
 };
-
-// The code templates of a user-interface description: every `template` element in document
-// order, its key simplified, backslash-n sequences in the expansion made line breaks, and a
-// missing name made from the expansion.
-QList<CodeTemplate> codeTemplatesOf(const QDomDocument &description);

@@ -11,6 +11,7 @@
 #include "ide/shell/BuildLog.h"
 #include "project/build/Builder.h"
 #include "project/model/ProjectElement.h"
+#include "kit/KestPopupMenu.h"
 #include "properties/MacroSystem.h"
 #include "target/MSP430ProjectSystem.h"
 
@@ -295,18 +296,22 @@ TEST_F(WindowLanguageHostTest, TheSyntaxCheckIsTheFlavoursIntoTheBuildLog)
     EXPECT_EQ(system->checks, 1);
 }
 
-TEST(CodeTemplatesOfDescription, KeysNamesAndExpansionsAsTheMenusShowThem)
+TEST_F(WindowLanguageHostTest, CodeTemplatesAreTheGuiBuildersInItsOrder)
 {
     QDomDocument description;
     ASSERT_TRUE(description.setContent(QStringLiteral(
-        "<kest><menu><template name=\"For &amp;Loop\"><key>  for  </key><expansion>for (|;;)\\n{\\n}</expansion>"
-        "</template><template><expansion>if (|)\\n</expansion></template></menu></kest>")));
-    const QList<CodeTemplate> templates = codeTemplatesOf(description);
-    ASSERT_EQ(templates.size(), 2);
-    EXPECT_EQ(templates[0].text, QStringLiteral("for"));
-    EXPECT_EQ(templates[0].label, QStringLiteral("For &Loop"));
-    EXPECT_EQ(templates[0].body, QStringLiteral("for (|;;)\n{\n}"));
-    EXPECT_TRUE(templates[1].text.isEmpty());
-    EXPECT_EQ(templates[1].label, QString(QStringLiteral("if (") + QChar(0x2026) + QStringLiteral(")")));
-    EXPECT_EQ(templates[1].body, QStringLiteral("if (|)\n"));
+        "<menu><template name=\"Loop\"><key> for </key><expansion>for (|;;)\\n{\\n}</expansion></template>"
+        "<template><expansion>if (|)</expansion></template></menu>")));
+    KestPopupMenu menu;
+    builder->iterateAndPopulate(&menu, description.documentElement().firstChild());
+    const QList<TemplateItem> &items = builder->templates();
+    const QList<CodeTemplate> templates = host->codeTemplates();
+    ASSERT_EQ(templates.size(), items.size());
+    ASSERT_GE(templates.size(), 2);
+    const CodeTemplate &loop = templates[templates.size() - 2];
+    EXPECT_EQ(loop.text, QStringLiteral("for"));
+    EXPECT_EQ(loop.label, QStringLiteral("Loop"));
+    EXPECT_EQ(loop.body, QStringLiteral("for (|;;)\n{\n}"));
+    EXPECT_TRUE(templates.last().text.isEmpty());
+    EXPECT_EQ(templates.last().body, QStringLiteral("if (|)"));
 }
