@@ -7,7 +7,7 @@
 #include "target/TargetInterfaceHelperFunctions.h"
 
 #include <QDomElement>
-#include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -298,10 +298,11 @@ QString TargetInterface::loadTargetScriptFile(QString &path)
     if (path.isEmpty())
         return QString();
     m_helpers->addLogMessage(QStringLiteral("Loading target script file ") + fileNamePart(path));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw HException(("Cannot open " + path).toStdString());
-    return QString::fromUtf8(file.readAll());
+    // The time is taken before the read: a file changed while it is read is read again next time.
+    const QDateTime changed = QFileInfo(path).lastModified();
+    const QString text = m_scriptFile.text(path, QString());
+    m_scriptFile.remember(path, changed, QString());
+    return text;
 }
 
 bool TargetInterface::runTargetScript(const QString &description, const QString &script)

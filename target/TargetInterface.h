@@ -3,6 +3,7 @@
 // operation) and runs the programming operations; subclasses do the device work.
 #pragma once
 
+#include "core/TextFileCache.h"
 #include "objfile/LoadFile.h"
 #include "properties/PropertyClass.h"
 #include "properties/PropertyValue.h"
@@ -267,6 +268,8 @@ private:
     TargetAddressRanges m_erasedEepromRanges;
     bool m_inDebugSession = false;
     QStringList m_extraEntries;
+    // Every scripted operation prepends the target script file: read again only once it changed.
+    TextFileCache m_scriptFile;
     // Registered with the host's catalogue, which keeps using them after this target is gone.
     std::vector<PropertyClass *> m_registered;
 };

@@ -19,6 +19,7 @@
 #include "kit/KestStatusBar.h"
 #include "kit/KestToolButton.h"
 #include "kit/KitHost.h"
+#include "project/model/ProjectSystem.h"
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/MacroSystem.h"
@@ -127,6 +128,11 @@ void KestWindow::settingChanged(const QString &key)
     if (key == QLatin1String("Environment/Application Monospace Font")
         || key == QLatin1String("Environment/Application Main Font"))
         restartRequired = true;
+    // Unity builds name the folders they build as one file; with unity builds switched either
+    // way those names are stale, and the next build gives them again where they apply.
+    if (key == QLatin1String("Environment/Build/Disable Unity Build"))
+        if (ProjectSystem *system = projectSystem())
+            system->forgetUnityFileNames();
     if (key == QLatin1String("Environment/Macros/Global Macros"))
         if (PropertyValue *macros = environmentSetting(EnvironmentSettings::MacrosGlobalMacros))
             if (MacroSystem *system = macroSystem())

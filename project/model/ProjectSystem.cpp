@@ -466,8 +466,11 @@ void ProjectSystem::clearFolderFileNames(ProjectElement *node)
         if (child->isKind(ProjectElement::File) || child->isKind(ProjectElement::Configuration))
             continue;
         if (child->isKind(ProjectElement::Folder) && child->hasAttribute(QStringLiteral("file_name"))) {
+            // The name is the build's, never the user's: dropping it must neither mark the folder
+            // changed nor forget a change the user made to it.
+            const bool modified = child->isModified();
             child->removeAttribute(QStringLiteral("file_name"));
-            child->setModified(false);
+            child->setModified(modified);
             child->invalidateLocation();
         }
         clearFolderFileNames(child);

@@ -184,7 +184,10 @@ public:
     bool isSolutionModified() const { return hasModifiedElements(m_root, true); }
     void clearModified(ProjectElement *node, bool nested);
     void invalidateLocations(ProjectElement *node);
+    // Drops the file names that unity builds gave to folders below the node.
     void clearFolderFileNames(ProjectElement *node);
+    // The same over the whole solution, for a change of "Environment/Build/Disable Unity Build".
+    void forgetUnityFileNames() { clearFolderFileNames(m_root); }
     // Output paths need the build kinds of a flavour; here only source paths are listed.
     QStringList filePaths(ProjectElement *node, const QString &configuration, bool outputs);
 

@@ -5,7 +5,10 @@
 #include "target/testsupport/FakeTarget.h"
 #include "target/testsupport/RecordingHelperFunctions.h"
 
+#include <QDateTime>
 #include <QDomDocument>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -184,6 +187,43 @@ TEST_F(TargetInterfaceFixture, ExtrasScriptGivesMenuEntriesInPairs)
     EXPECT_EQ(helpers.scriptsRun, (QStringList{"\nd"}));
     target.executeMenuEntry(QStringLiteral("zz"));
     EXPECT_EQ(helpers.scriptsRun.size(), 1);
+}
+
+// The target script file stands before every event script; it is read from disk only when it
+// changed, and a missing one fails the operation with its path.
+TEST_F(TargetInterfaceFixture, TheTargetScriptFileIsReadAgainOnlyOnceItChanged)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("board.js"));
+    auto write = [&](const QByteArray &text, const QDateTime &time) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+        // Written out first: a later flush would stamp the file with the current time.
+        file.flush();
+        file.setFileTime(time, QFileDevice::FileModificationTime);
+    };
+    const QDateTime first = QDateTime::currentDateTime().addSecs(-60);
+    write("function Reset() {}", first);
+    helpers.scriptFile = path;
+    helpers.properties[QStringLiteral("target_reset_script")] = QStringLiteral("Reset();");
+
+    target.runResetScript(true);
+    // The same time stamp: the text in memory serves, whatever the disk holds now.
+    write("function Reset() { changed(); }", first);
+    target.runResetScript(true);
+    write("function Reset() { changed(); }", first.addSecs(10));
+    target.runResetScript(true);
+    EXPECT_EQ(helpers.scriptsRun, (QStringList{"function Reset() {}\nReset();", "function Reset() {}\nReset();",
+                                               "function Reset() { changed(); }\nReset();"}));
+
+    helpers.scriptFile = dir.filePath(QStringLiteral("gone.js"));
+    try {
+        target.runResetScript(true);
+        FAIL() << "a missing target script file ran";
+    } catch (const HException &error) {
+        EXPECT_EQ(QString::fromStdString(error.message()), QStringLiteral("Cannot open ") + helpers.scriptFile);
+    }
 }
 
 TEST_F(TargetInterfaceFixture, FileNamePartTakesTheLastComponent)

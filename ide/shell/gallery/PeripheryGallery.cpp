@@ -2,22 +2,16 @@
 // dialog of the sample C project; "memory-summary" builds that project with the suite's own
 // tools and shows the build log with its memory-usage row; "support-report" opens the support
 // report of this installation in an editor.
-#include "core/ApplicationPaths.h"
+#include "GallerySolution.h"
 #include "debugger/VobjObjectFileInterface.h"
 #include "debugger/VobjProgramCache.h"
 #include "ide/editor/CodeEdit.h"
 #include "ide/shell/BuildLog.h"
 #include "ide/shell/WindowGroup.h"
 #include "ide/shell/testing/GalleryApplication.h"
-#include "ide/shell/testing/TestKestWindow.h"
 #include "kit/KestListView.h"
-#include "properties/MacroSystem.h"
 #include "properties/PropertyValue.h"
-#include "target/MSP430ProjectSystem.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <memory>
@@ -45,30 +39,10 @@ int main(int argc, char **argv)
         return 1;
     const QTemporaryDir &home = gallery.home;
 
-    const QString source = QStringLiteral(TARVEX_SOURCE_DIR "/examples/helloc");
-    for (const char *name : {"helloc.kxp", "memory.xml", "main.c", "vectors.s"})
-        QFile::copy(source + u'/' + QLatin1String(name), home.filePath(QLatin1String(name)));
-    MacroSystem macros;
-    setMacroSystem(&macros);
-    defineSystemMacros(installationDirectory());
-    definePackageDirectoryMacros(home.filePath(QStringLiteral("packages")));
-    MSP430ProjectSystem system{QString(), QStringList()};
-    setProjectSystem(&system);
-    system.expandTemplatedProjects(home.filePath(QStringLiteral("helloc.kxp")), nullptr, nullptr, nullptr);
-    MSP430ProjectSystem::upgradeElement(system.root());
-    ProjectElement *project = system.findProject(system.root(), QStringLiteral("HelloC"));
-
+    GallerySolution solution(home, "helloc", "helloc.kxp", {"helloc.kxp", "memory.xml", "main.c", "vectors.s"});
+    ProjectElement *project = solution.project("HelloC");
     auto window = std::make_unique<GalleryWindow>();
-    window->buildUserInterface();
-    window->connectActions();
-    window->setUpLayout();
-    window->createBuilders();
-    window->activeProjectChanged(project);
-    window->setBuildConfiguration(QStringLiteral("Debug"));
-    window->resize(1100, 700);
-    window->show();
-    window->setDisplayEnabled(true);
-    window->refreshState();
+    showGalleryWindow(*window, project, 1100, 700);
 
     if (mode == QLatin1String("memory-summary")) {
         BuildLog *log = window->buildLog();
@@ -86,7 +60,5 @@ int main(int argc, char **argv)
 
     const int status = gallery.run(window.get());
     window.reset();
-    setProjectSystem(nullptr);
-    setMacroSystem(nullptr);
     return status;
 }

@@ -13,6 +13,8 @@
 #include "kit/KestStatusBar.h"
 #include "kit/KestToolBar.h"
 #include "kit/KestToolButton.h"
+#include "project/model/ProjectElement.h"
+#include "project/model/ProjectSystem.h"
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/MacroSystem.h"
 #include "ShellTestSupport.h"
@@ -512,6 +514,40 @@ TEST_F(Furniture, GlobalMacrosFollowTheirSetting)
     ASSERT_NE(macroSystem(), nullptr);
     EXPECT_EQ(macroSystem()->expandGlobalMacros(QStringLiteral("$(BOARD)")), QStringLiteral("launchpad"));
     setMacroSystem(nullptr);
+}
+
+// The names unity builds give folders go when the setting changes either way; a change the user
+// made to such a folder stays a change, and a folder that was not changed is not marked.
+TEST_F(Furniture, SwitchingUnityBuildsForgetsTheFoldersFileNames)
+{
+    ready();
+    ProjectSystem system;
+    setProjectSystem(&system);
+    auto *solution = new ProjectElement(QStringLiteral("solution"));
+    system.setRoot(solution);
+    auto addFolder = [&](ProjectElement *parent, const char *name) {
+        auto *node = new ProjectElement(QStringLiteral("folder"));
+        node->setName(QString::fromUtf8(name));
+        node->setAttribute(QStringLiteral("file_name"), QString::fromUtf8(name) + QStringLiteral(".c"));
+        parent->addChild(node);
+        return node;
+    };
+    auto *project = new ProjectElement(QStringLiteral("project"));
+    solution->addChild(project);
+    ProjectElement *untouched = addFolder(project, "drivers");
+    ProjectElement *edited = addFolder(untouched, "uart");
+    untouched->setModified(false);
+    edited->setModified(true);
+
+    setting(EnvironmentSettings::BuildDisableUnityBuild)->setValue(QStringLiteral("Yes"));
+    EXPECT_FALSE(untouched->hasAttribute(QStringLiteral("file_name")));
+    EXPECT_FALSE(edited->hasAttribute(QStringLiteral("file_name")));
+    EXPECT_FALSE(untouched->isModified());
+    EXPECT_TRUE(edited->isModified());
+    EXPECT_EQ(untouched->attribute(QStringLiteral("Name")), QStringLiteral("drivers"));
+
+    system.closeSolution();
+    setProjectSystem(nullptr);
 }
 
 } // namespace
