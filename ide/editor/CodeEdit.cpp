@@ -274,18 +274,20 @@ void CodeEdit::setFontSize(int points)
     setFont(font);
 }
 
+// The flag is set before the font changes: a font setter that stores the font (the IDE editor's)
+// must see that this size is only for the moment.
 void CodeEdit::increaseTextSize()
 {
+    textSizeTemporary_ = true;
     if (baseFont_.pointSize() < 36)
         setFontSize(baseFont_.pointSize() + 1);
-    textSizeTemporary_ = true;
 }
 
 void CodeEdit::decreaseTextSize()
 {
+    textSizeTemporary_ = true;
     if (baseFont_.pointSize() > 6)
         setFontSize(baseFont_.pointSize() - 1);
-    textSizeTemporary_ = true;
 }
 
 void CodeEdit::restoreTextSize()
@@ -304,6 +306,8 @@ void CodeEdit::saveTextSize()
         textSizePopup_.clear();
         popup->deleteLater();
     }
+    // Made permanent: from here the editor follows the stored font again.
+    textSizeTemporary_ = false;
     setFont(baseFont_);
 }
 

@@ -228,6 +228,10 @@ void KestCodeEdit::setFont(const QFont &font)
         }
         return;
     }
+    // A size changed for the moment (text-size steps, the wheel) is not every editor's font
+    // until it is made permanent.
+    if (textSizeTemporary())
+        return;
     if (PropertyValue *value = editorSetting(QStringLiteral("Text Editor/Font")))
         value->setValue(baseFont());
 }

@@ -181,14 +181,29 @@ TEST_F(KestEditTest, SetFontWritesTheSettingUnlessTheTextSizePopupIsOpen)
     editor->show();
     QWheelEvent wheel(QPointF(50, 50), editor->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 120),
                       Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    KestCodeEdit *other = makeEditor();
     QApplication::sendEvent(editor, &wheel);
     ASSERT_NE(editor->textSizePopup(), nullptr);
+    // The wheel's step is for this editor and the moment: the stored font and the others keep 14.
+    EXPECT_EQ(editor->baseFont().pointSize(), 15);
     const QString before = env->settings->findSetting("Text Editor/Font")->value();
+    ASSERT_TRUE(stored.fromString(before));
+    EXPECT_EQ(stored.pointSize(), 14);
+    EXPECT_EQ(other->baseFont().pointSize(), 14);
     font.setPointSize(20);
     editor->setFont(font);
     EXPECT_EQ(env->settings->findSetting("Text Editor/Font")->value(), before);
     EXPECT_EQ(editor->textSizePopup()->findChild<QSlider *>()->value(), 20);
-    delete editor->textSizePopup();
+    // "Make text size change permanent" stores it, and the other editor follows.
+    editor->saveTextSize();
+    ASSERT_TRUE(stored.fromString(env->settings->findSetting("Text Editor/Font")->value()));
+    EXPECT_EQ(stored.pointSize(), 20);
+    EXPECT_EQ(other->baseFont().pointSize(), 20);
+    // A step from the keyboard is for the moment too.
+    editor->decreaseTextSize();
+    EXPECT_EQ(editor->baseFont().pointSize(), 19);
+    EXPECT_EQ(other->baseFont().pointSize(), 20);
+    delete other;
     delete editor;
 }
 
