@@ -476,7 +476,11 @@ void KestWindow::parseRSSFeed(QDomDocument &document)
 
 int KestWindow::execPackageManager(const PackageManagerPresets &) { return QDialog::Rejected; }
 
-void KestWindow::runManualPackageInstallation() {}
+void KestWindow::runManualPackageInstallation()
+{
+    if (packages)
+        packages->installPackageFiles();
+}
 
 QWidget *KestWindow::createHistoryView(HistoryManager *, const QString &) { return nullptr; }
 

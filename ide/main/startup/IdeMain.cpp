@@ -20,6 +20,7 @@
 #include "ide/main/startup/DockWindows.h"
 #include "ide/main/startup/KestrumWindow.h"
 #include "ide/packages/PackageSystem.h"
+#include "ide/shell/KestWindowPackageHost.h"
 #include "ide/scc/SourceCodeControlSystem.h"
 #include "ide/shell/AboutDialog.h"
 #include "ide/shell/BuildLog.h"
@@ -366,6 +367,7 @@ int ideMain(int argc, char **argv)
         // original order); its directory is set once the commands exist.
         auto *packages = new PackageSystem(window.get());
         window->setPackageSystem(packages);
+        new KestWindowPackageHost(window.get(), packages);
         QObject::connect(packages, &PackageSystem::packageListChanged, window.get(),
                          &KestWindow::refreshPackageUpdateAvailableIcon);
         createDockWindows(window.get(), !parser.hostFlavour);

@@ -10,6 +10,7 @@
 #include "ide/editor/tests/BoxAnswerer.h"
 #include "ide/packages/PackageSystem.h"
 #include "ide/packages/PackageSystemPackageInfo.h"
+#include "ide/shell/KestWindowPackageHost.h"
 #include "ide/shell/WindowGroup.h"
 #include "core/ProductIdentity.h"
 #include "kit/KestLineEdit.h"
@@ -231,6 +232,38 @@ TEST_F(HelpFixture, MissingPackagesAreOfferedOnlyWhenKnownAndNotInstalled)
     EXPECT_EQ(w.managerRuns[0].marked, QStringList{QStringLiteral("need")});
     EXPECT_EQ(w.managerRuns[0].current, QStringLiteral("need"));
     EXPECT_TRUE(w.managerRuns[0].summaryPage);
+}
+
+// The command runs the registry's own installation with the window's chooser, then offers the
+// packages that installed ones still need (a cancelled choice installs nothing and still checks).
+TEST_F(HelpFixture, ManualInstallationAsksForPackageFilesThenOffersMissingDependencies)
+{
+    BrowsingWindow &w = make();
+    usePackages(w, "<package name=\"board\" version=\"1.0\"/>",
+                "<package name=\"core\" version=\"1.0\" dependents=\"board\"/>");
+    struct ChoosingHost : KestWindowPackageHost {
+        using KestWindowPackageHost::KestWindowPackageHost;
+        QStringList chooseFiles(const QString &caption, const QString &acceptText, const QString &filterName,
+                                const QString &filterPattern, const QString &) override
+        {
+            asked << caption + u'|' + acceptText + u'|' + filterName + u'|' + filterPattern;
+            return {};
+        }
+        QStringList asked;
+    };
+    auto *host = new ChoosingHost(&w, packageSystem.get());
+    w.managerAnswer = QDialog::Accepted;
+    BoxAnswerer boxes({QStringLiteral("Yes")});
+    w.manualInstallPackages();
+    EXPECT_EQ(host->asked, QStringList{QStringLiteral("Install Target Support Packages|&Install|Support Package "
+                                                      "Files|*.kxq;*.kxr")});
+    EXPECT_TRUE(boxes.seen.contains(QStringLiteral("|Package dependency warning|"))) << boxes.seen.toStdString();
+    EXPECT_TRUE(boxes.seen.contains(QStringLiteral("  \"core\"\n"))) << boxes.seen.toStdString();
+    ASSERT_EQ(w.managerRuns.size(), 1);
+    EXPECT_EQ(w.managerRuns[0].marked, QStringList{QStringLiteral("core")});
+    EXPECT_TRUE(w.managerRuns[0].summaryPage);
+    delete host;
+    EXPECT_EQ(dynamic_cast<KestWindowPackageHost *>(&packageSystem->host()), nullptr) << "the registry kept a gone host";
 }
 
 TEST_F(HelpFixture, RemovingAPackageDropsTheEntriesMadeForIt)

@@ -8,7 +8,9 @@
 #include "core/TextFileCache.h"
 #include "ide/commands/KestComboAction.h"
 #include "ide/editor/CodeEditRecovery.h"
+#include "ide/editor/tests/BoxAnswerer.h"
 #include "ide/packages/PackageSystem.h"
+#include "ide/shell/KestWindowPackageHost.h"
 #include "ide/shell/testing/TestKestWindow.h"
 #include "kit/KestLineEdit.h"
 #include "kit/WidgetStrip.h"
@@ -134,6 +136,51 @@ TEST_F(ServicesFixture, TheOptionsDialogsPackageDirectoryReachesThePackageSystem
     EXPECT_TRUE(host.messages.first().startsWith(productTitle() + QStringLiteral("|Package installation failure|cannot create ")))
         << host.messages.first().toStdString();
     EXPECT_EQ(refreshed.count(), 2);
+    w.setPackageSystem(nullptr);
+    setMacroSystem(nullptr);
+}
+
+// Over the main window the registry's reports and questions are the IDE's boxes: the failure of
+// a package directory that cannot be made is a box, not a line on standard error.
+TEST_F(ServicesFixture, TheWindowShowsWhatThePackageSystemReportsAndAsks)
+{
+    QTemporaryDir dir;
+    MacroSystem macros;
+    setMacroSystem(&macros);
+    PackageSystem packages;
+    TestKestWindow &w = make();
+    w.setPackageSystem(&packages);
+    KestWindowPackageHost host(&w, &packages);
+    ASSERT_EQ(&packages.host(), &host);
+
+    ASSERT_TRUE(writeServiceFile(dir.filePath(QStringLiteral("plain")), "x"));
+    {
+        BoxAnswerer boxes({QStringLiteral("OK")});
+        packages.setPackagesDirectory(dir.filePath(QStringLiteral("plain/packages")));
+        EXPECT_EQ(boxes.answered, 1);
+        EXPECT_TRUE(boxes.seen.startsWith(productTitle() + QStringLiteral("|Package installation failure|")))
+            << boxes.seen.toStdString();
+    }
+    struct Question {
+        const char *answer;
+        bool expected;
+    };
+    for (const Question &q : {Question{"OK", true}, Question{"Cancel", false}}) {
+        BoxAnswerer boxes({QLatin1String(q.answer)});
+        EXPECT_EQ(host.askOkCancel(QStringLiteral("Package Manager"), QStringLiteral("Installing incompatible package"),
+                                   QStringLiteral("Install anyway?")),
+                  q.expected)
+            << q.answer;
+        EXPECT_TRUE(boxes.seen.contains(QStringLiteral("|Installing incompatible package|"))) << boxes.seen.toStdString();
+    }
+    {
+        BoxAnswerer boxes({QStringLiteral("Yes to All")});
+        EXPECT_EQ(host.askCheck(QStringLiteral("Install Package"), QStringLiteral("Overwrite?"),
+                                AnswerYes | AnswerYesToAll | AnswerNo | AnswerNoToAll | AnswerCancel, AnswerYes),
+                  AnswerYesToAll);
+    }
+    EXPECT_FALSE(host.hasSolution());
+    EXPECT_EQ(host.solutionPath(), QString());
     w.setPackageSystem(nullptr);
     setMacroSystem(nullptr);
 }
