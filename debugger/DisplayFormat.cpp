@@ -99,9 +99,11 @@ QString formatValueInAllRadixes(const ExpressionValue &value)
     };
     QString text;
     for (const Row &row : rows) {
+        // The rows are rich text; a character such as '<' or '&' must show as itself.
         if (extendedTipFormatEnabled(row.code))
             text += tooltipRow(QString::fromUtf8(row.label),
-                               value.toString(row.radix, row.unsignedDecimal, row.character, format.constData()));
+                               value.toString(row.radix, row.unsignedDecimal, row.character, format.constData())
+                                   .toHtmlEscaped());
     }
     return text;
 }

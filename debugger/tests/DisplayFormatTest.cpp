@@ -71,6 +71,14 @@ TEST_F(DisplayFormat, ExtendedTipRowsInOrder)
     EXPECT_TRUE(more.endsWith(tooltipRow(QStringLiteral("Unsigned:"), QStringLiteral("255"))));
     EXPECT_TRUE(more.contains(tooltipRow(QStringLiteral("Decimal:"), QStringLiteral("-1"))));
 
+    // The rows are rich text: characters that mean something there are escaped.
+    set(EnvironmentSettings::DebuggerExtendedTooltipDisplayModeOctal, "No");
+    set(EnvironmentSettings::DebuggerExtendedTooltipDisplayModeUnsignedDecimal, "No");
+    for (const auto &[code, shown] : {std::pair{0x3C, "&lt;"}, std::pair{0x26, "&amp;"}})
+        EXPECT_TRUE(formatValueInAllRadixes(ExpressionValue::fromUnsigned(code, 1))
+                        .endsWith(tooltipRow(QStringLiteral("ASCII:"), QString::fromLatin1(shown))))
+            << shown;
+
     // Values that are not numbers give their plain text and no rows.
     EXPECT_EQ(formatValueInAllRadixes(ExpressionValue::fromString(QStringLiteral("abc"))), QStringLiteral("abc"));
 }

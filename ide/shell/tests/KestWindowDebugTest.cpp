@@ -650,6 +650,7 @@ struct CheckRequest {
     unsigned flags;
     int threads;
     bool withDependencies;
+    ProjectElement *element;
 };
 
 class PreDebugCheckFixture : public DebugCommandsFixture {
@@ -657,8 +658,8 @@ protected:
     // The dry run answers `dryResult`; the build that may follow answers 1 (built).
     void answerBuilds(int dryResult)
     {
-        window->buildHook = [this, dryResult](ProjectElement *, const BuildRequest &request) {
-            requests.append({request.flags, request.threads, request.withDependencies});
+        window->buildHook = [this, dryResult](ProjectElement *element, const BuildRequest &request) {
+            requests.append({request.flags, request.threads, request.withDependencies, element});
             return requests.size() == 1 ? dryResult : 1;
         };
     }
@@ -700,6 +701,9 @@ TEST_F(PreDebugCheckFixture, TheAnswersDecideWhetherToBuildAndDebug)
         BoxAnswerer answer({QLatin1String(c.answer)});
         EXPECT_EQ(window->checkProjectUpToDate(project("Blink"), QStringLiteral("Debug")), c.result) << c.answer;
         EXPECT_EQ(requests.size(), c.builds) << c.answer;
+        // The active project is built as the active one (mode 7).
+        if (requests.size() == 2)
+            EXPECT_EQ(requests[1].element, project("Blink"));
         EXPECT_TRUE(answer.seen.contains(QStringLiteral(
             "The project 'Blink' is out of date and needs to be built.\n\nBuild the project before debugging?")))
             << answer.seen.toStdString();
@@ -717,6 +721,8 @@ TEST_F(PreDebugCheckFixture, BuildBeforeDebugBuildsWithoutAskingAndKeepsTheCheck
     EXPECT_TRUE(window->checkProjectUpToDate(project("Delay"), QStringLiteral("Debug")));
     ASSERT_EQ(requests.size(), 2);
     EXPECT_EQ(requests[1].flags & 0x44u, 0u) << "a real build";
+    // Another project than the active one is built as the selected one (mode 17).
+    EXPECT_EQ(requests[1].element, project("Delay"));
     EXPECT_TRUE(logText().startsWith(QStringLiteral("Checking project status: Project out of date")))
         << logText().toStdString();
 }
