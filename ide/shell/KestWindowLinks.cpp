@@ -76,6 +76,13 @@ QString decodedPath(const QUrl &url)
     return url.path(QUrl::FullyDecoded);
 }
 
+// A plain path of a file that exists is that file whole: '#' and '?' are part of its name, not
+// an anchor or a query ("/work/C#/notes.htm").
+bool isExistingPlainFile(const QString &address)
+{
+    return QUrl(address).scheme().isEmpty() && QFileInfo(address).isFile();
+}
+
 } // namespace
 
 bool KestWindow::currentPageIsLocal() const
@@ -93,7 +100,7 @@ void KestWindow::focusURL(const QString &address)
         updateBrowserCommands();
         return;
     }
-    const QUrl url(address);
+    const QUrl url = isExistingPlainFile(address) ? QUrl::fromLocalFile(address) : QUrl(address);
     const QString scheme = url.scheme();
     const QString host = url.host();
     const QString extension = lastExtension(url.path());
@@ -181,7 +188,7 @@ void KestWindow::showIdePage(const QString &address, const QUrl &url)
         externalBrowserShowURL(address);
         return;
     }
-    const qsizetype hash = address.indexOf(QLatin1Char('#'));
+    const qsizetype hash = isExistingPlainFile(address) ? -1 : address.indexOf(QLatin1Char('#'));
     const QString page = hash < 0 ? address : address.left(hash);
     const QString anchor = hash < 0 ? QString() : address.mid(hash + 1);
     WebBrowserRole *browser = findBrowsingRole<WebBrowserRole>(this);

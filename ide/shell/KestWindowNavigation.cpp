@@ -186,7 +186,9 @@ CodeEdit *KestWindow::openCompanionFile(WindowGroup *group)
         for (const HeaderFamily &family : headerFamilies) {
             if (!family.extensions.contains(extension))
                 continue;
-            const QString base = file.absolutePath() + QLatin1Char('/') + file.fileName().section(QLatin1Char('.'), 0, 0);
+            // Up to the last dot, as the extension that chose the family: "driver.uart.c" has
+            // "driver.uart.h".
+            const QString base = file.absolutePath() + QLatin1Char('/') + file.completeBaseName();
             for (const QString &candidate : family.candidates) {
                 const FilePath companion(base + candidate);
                 if (!QFileInfo::exists(companion.path()))

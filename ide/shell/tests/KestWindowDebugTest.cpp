@@ -821,6 +821,28 @@ TEST_F(SourceSearchFixture, TheFileMapItsRootsAndTheSearchPathsComeNext)
     EXPECT_EQ(asked.size(), 1);
 }
 
+// One name that every place can answer: each place is asked only when those before it have no
+// such file.
+TEST_F(SourceSearchFixture, EachPlaceIsAskedOnlyWhenTheOnesBeforeItHaveNoFile)
+{
+    QDir().mkpath(dir.filePath(QStringLiteral("board")));
+    const QString inSolution = dir.filePath(QStringLiteral("board/io.h"));
+    QFile file(inSolution);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString mapped = write(QStringLiteral("mapped/io.h"));
+    const QString onPath = write(QStringLiteral("include/board/io.h"));
+    window->setDebugSearchFileMap({QStringLiteral("board/io.h"), mapped});
+    window->setDebugSearchPath({other.filePath(QStringLiteral("include"))});
+
+    EXPECT_EQ(locate(QStringLiteral("board/io.h")), inSolution) << "the solution directory first";
+    ASSERT_TRUE(QFile::remove(inSolution));
+    EXPECT_EQ(locate(QStringLiteral("board/io.h")), mapped) << "then the session's file map";
+    ASSERT_TRUE(QFile::remove(mapped));
+    EXPECT_EQ(locate(QStringLiteral("board/io.h")), onPath) << "then the search path";
+    EXPECT_TRUE(asked.isEmpty());
+}
+
 TEST_F(SourceSearchFixture, AFileChosenOnceTeachesItsTree)
 {
     chosen = write(QStringLiteral("tree/src/a.c"));

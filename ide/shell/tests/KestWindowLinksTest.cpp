@@ -182,6 +182,23 @@ TEST_F(LinksFixture, HelpPagesShowUnderTheirContentsEntryAndGoIntoTheBrowserHist
     EXPECT_EQ(w.browserUrl, QStringLiteral("help://x/other.htm"));
 }
 
+// A plain path that names an existing file is that file whole, '#' and '?' included: a page in a
+// "C#" folder is that page, and a source named "what?.c" opens in an editor.
+TEST_F(LinksFixture, PlainPathsOfExistingFilesKeepTheirHashAndQuestionMark)
+{
+    BrowsingWindow &w = make();
+    auto *browser = new FakeWebBrowser(&w);
+    ASSERT_TRUE(QDir(files.path()).mkdir(QStringLiteral("C#")));
+    const QString notes = page(QStringLiteral("C#/notes.htm"));
+    const QString source = write(QStringLiteral("what?.c"), "int x;\n");
+    w.linkClicked(notes);
+    ASSERT_EQ(browser->shown.size(), 1);
+    EXPECT_TRUE(browser->shown.first().endsWith(QStringLiteral("C#/notes.htm"))) << browser->shown.first().toStdString();
+    w.linkClicked(source);
+    ASSERT_EQ(w.edits().size(), 1);
+    EXPECT_EQ(w.edits().first()->fileName().path(), source);
+}
+
 TEST_F(LinksFixture, SolutionsOpenByTheirLastExtensionAsWritten)
 {
     BrowsingWindow &w = make();

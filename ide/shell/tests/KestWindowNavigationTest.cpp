@@ -116,6 +116,18 @@ TEST_F(NavigationFixture, HeaderSwitchFindsTheCompanionByTheLastExtension)
     settle();
     EXPECT_NE(w.findOpenEditor(FilePath(header)), nullptr);
 
+    // A name with more dots keeps them all: "driver.uart.c" pairs with "driver.uart.h", never
+    // with another file's "driver.h".
+    write(QStringLiteral("driver.h"));
+    const QString dotted = write(QStringLiteral("driver.uart.c"));
+    const QString dottedHeader = write(QStringLiteral("driver.uart.h"));
+    ASSERT_NE(w.openTextFile(FilePath(dotted), 0), nullptr);
+    settle();
+    w.goToHeader();
+    settle();
+    EXPECT_NE(w.findOpenEditor(FilePath(dottedHeader)), nullptr);
+    EXPECT_EQ(w.findOpenEditor(FilePath(w.activeCodeEdit(false)->fileName())), w.findOpenEditor(FilePath(dottedHeader)));
+
     ASSERT_NE(w.openTextFile(FilePath(text), 0), nullptr);
     settle();
     const int open = w.edits().size();
