@@ -400,6 +400,8 @@ private:
     bool highlightCursorLine_ = false;
     int repeatCount_ = 0;
     bool textSizeTemporary_ = false;
+    // A right-button chord ran its command: the context menu of that click is not shown.
+    bool chordTookContextMenu_ = false;
     QFont baseFont_;
     std::array<QFont, 8> fontVariants_;
     // The variants' faces, so fixed-pitch runs are drawn as glyph runs without text layout.

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QClipboard>
 #include <QDrag>
 #include <QFrame>
@@ -285,8 +286,10 @@ void CodeEdit::dragSelection()
 
 void CodeEdit::runClickAction(QAction *action, const QPoint &globalPos)
 {
-    const QString name = action->text().remove(QLatin1Char('&'));
-    if (name == QLatin1String("Go To Method") || name == QLatin1String("Go To Include"))
+    // The chords' "Go To Method" and "Go To Include" are these commands; their menus open at
+    // the pointer rather than at the caret.
+    const QString name = action->objectName();
+    if (name == QLatin1String("EditFindMethod") || name == QLatin1String("EditFindInclude"))
         runNavigationAction(action, globalPos);
     else
         action->activate(QAction::Trigger);
@@ -294,6 +297,7 @@ void CodeEdit::runClickAction(QAction *action, const QPoint &globalPos)
 
 void CodeEdit::mousePressEvent(QMouseEvent *event)
 {
+    chordTookContextMenu_ = false;
     pointer_ = event->position().toPoint();
     inMargin_ = false;
     const CodeBufferPosition p = positionAt(pointer_);
@@ -351,6 +355,9 @@ void CodeEdit::mousePressEvent(QMouseEvent *event)
     moveCaretTo(p);
     endEdit();
     if (action) {
+        // The toolkit sends the context menu for a right press accepted or not: a chord that ran
+        // a command has answered the click.
+        chordTookContextMenu_ = event->button() == Qt::RightButton;
         runClickAction(action, event->globalPosition().toPoint());
         event->accept();
     } else {
@@ -588,6 +595,13 @@ bool CodeEdit::event(QEvent *event)
         // The press did the work; the release belongs to the editor as well.
         event->accept();
         return true;
+    case QEvent::ContextMenu:
+        if (chordTookContextMenu_ && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Mouse) {
+            chordTookContextMenu_ = false;
+            event->accept();
+            return true;
+        }
+        return QWidget::event(event);
     case QEvent::InputMethod: {
         auto *im = static_cast<QInputMethodEvent *>(event);
         if (!im->commitString().isEmpty())

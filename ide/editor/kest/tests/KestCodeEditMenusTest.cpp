@@ -17,6 +17,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -334,6 +335,54 @@ TEST_F(MenusTest, MouseChordsMapToCommandsWithTheDefaults)
         setSetting("Environment/Project Explorer/Ctrl+Right Click Action", c.choice);
         EXPECT_EQ(KestCodeEdit::mouseChordAction(8), QString::fromLatin1(c.command)) << c.choice;
     }
+}
+
+// Chords clicked through the window as a user clicks them: a right-button chord runs its command
+// and no context menu follows; the navigation chords open their menus at the pointer and run no
+// command.
+TEST_F(MenusTest, ClickedChordsRunTheirCommandOnly)
+{
+    KestCodeEdit *editor = shownEditor(QStringLiteral("#include \"a.h\"\nint f(void) { return 0; }\n"));
+    QWidget *top = editor->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
+    QStringList popups;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            popups << popup->objectName() + u'@' + QString::number(popup->pos().x()) + u','
+                          + QString::number(popup->pos().y());
+            popup->close();
+        }
+    });
+    probe.start(20);
+    auto click = [&](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &at) {
+        QTest::mouseClick(top->windowHandle(), button, modifiers, editor->mapTo(top, at));
+        QTest::qWait(150);
+    };
+    const QPoint onText(editor->textLeft() + 30, editor->lineHeight() + 2);
+
+    QAction *references = GUIBuilder::findCommand("EditFindReferences");
+    ASSERT_NE(references, nullptr);
+    QSignalSpy found(references, &QAction::triggered);
+    click(Qt::RightButton, Qt::AltModifier, onText);
+    EXPECT_EQ(found.size(), 1);
+    EXPECT_TRUE(popups.isEmpty()) << popups.join(u' ').toStdString();
+
+    // A plain right click still has its context menu.
+    click(Qt::RightButton, Qt::NoModifier, onText);
+    EXPECT_EQ(popups.size(), 1);
+    popups.clear();
+
+    QAction *include = GUIBuilder::findCommand("EditFindInclude");
+    ASSERT_NE(include, nullptr);
+    QSignalSpy commanded(include, &QAction::triggered);
+    click(Qt::MiddleButton, Qt::ShiftModifier, onText);
+    EXPECT_EQ(commanded.size(), 0);
+    ASSERT_EQ(popups.size(), 1);
+    const QPoint pointer = editor->mapToGlobal(onText);
+    EXPECT_EQ(popups.first(), u'@' + QString::number(pointer.x()) + u',' + QString::number(pointer.y()))
+        << "the includes menu opens at the pointer";
+    probe.stop();
 }
 
 TEST_F(MenusTest, AltClickInTheMarginOffersThePaletteOnlyOnLinesThatExist)
