@@ -6,6 +6,7 @@
 #include "core/FilePath.h"
 #include "ide/editor/CodeEditRecovery.h"
 #include "ide/editor/EditorPopups.h"
+#include "ide/editor/core/CodeEditAction.h"
 #include "ide/editor/kest/KestLanguageHost.h"
 #include "ide/editor/kest/SuggestionPopup.h"
 #include "ide/editor/kest/assist/CompletionContext.h"
@@ -22,6 +23,7 @@
 #include <QKeyEvent>
 #include <QTimer>
 #include <QToolTip>
+#include <QCursor>
 
 namespace {
 
@@ -47,8 +49,13 @@ struct TooltipMemory {
     int line = -1;
     int wordStart = -1;
     QString lineText;
+    // The document as it was: an edit anywhere in the file can change what the word means.
+    quint64 revision = 0;
     QString description;
     QElapsedTimer sinceParse;
+    // A hover that came too soon after the last parse is answered once the interval is over,
+    // by this editor while it lives.
+    QPointer<KestCodeEdit> retrying;
 };
 TooltipMemory tooltipMemory;
 // New parses for tips are at most this often.
@@ -187,13 +194,26 @@ void KestCodeEdit::showTooltip(const QPoint &point)
     int wordStart = std::min(at.column, int(text.size()));
     while (wordStart > 0 && isSuggestionWordCharacter(text[wordStart - 1]))
         --wordStart;
+    const quint64 revision = undoList().empty() ? 0 : undoList().front()->serial;
     QString description;
     if (tooltipMemory.editor == this && tooltipMemory.line == at.line && tooltipMemory.wordStart == wordStart &&
-        tooltipMemory.lineText == text) {
+        tooltipMemory.lineText == text && tooltipMemory.revision == revision) {
         description = tooltipMemory.description;
     } else {
-        if (tooltipMemory.sinceParse.isValid() && tooltipMemory.sinceParse.elapsed() < TooltipParseInterval)
+        if (tooltipMemory.sinceParse.isValid() && tooltipMemory.sinceParse.elapsed() < TooltipParseInterval) {
+            if (!tooltipMemory.retrying) {
+                tooltipMemory.retrying = this;
+                const int wait = int(TooltipParseInterval - tooltipMemory.sinceParse.elapsed()) + 1;
+                QTimer::singleShot(std::max(wait, 1), this, [this] {
+                    tooltipMemory.retrying = nullptr;
+                    // Only while the pointer still rests on this editor's text.
+                    const QPoint pointer = mapFromGlobal(QCursor::pos());
+                    if (rect().contains(pointer))
+                        showTooltip(pointer);
+                });
+            }
             return;
+        }
         tooltipMemory.sinceParse.start();
         const uint32_t unit = parseEditorUnit(*clang, this);
         if (!unit)
@@ -208,6 +228,7 @@ void KestCodeEdit::showTooltip(const QPoint &point)
         tooltipMemory.line = at.line;
         tooltipMemory.wordStart = wordStart;
         tooltipMemory.lineText = text;
+        tooltipMemory.revision = revision;
         tooltipMemory.description = description;
     }
     if (description.isEmpty())

@@ -6,6 +6,7 @@
 #include "kit/KestToolButton.h"
 #include "kit/WidgetStrip.h"
 
+#include <QCursor>
 #include <QHelpEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -13,7 +14,22 @@
 
 namespace {
 
-class KestDiagnosticsTest : public KestLanguageTest {};
+class KestDiagnosticsTest : public KestLanguageTest {
+protected:
+    // A hover as the toolkit reports it, with the pointer resting there.
+    static void hover(KestCodeEdit *editor, const QPoint &at)
+    {
+        QCursor::setPos(editor->mapToGlobal(at));
+        QHelpEvent event(QEvent::ToolTip, at, editor->mapToGlobal(at));
+        QApplication::sendEvent(editor, &event);
+    }
+    // Tips are throttled across editors: one may come a moment after its hover.
+    static bool tipShows(const char *text)
+    {
+        return QTest::qWaitFor(
+            [text] { return QToolTip::isVisible() && QToolTip::text().contains(QLatin1String(text)); }, 3000);
+    }
+};
 
 QString popupText()
 {
@@ -154,14 +170,45 @@ TEST_F(KestDiagnosticsTest, HoveringShowsLibclangsDescriptionOrNothing)
     // "area" in "    int a = area(p);".
     const QPoint over(editor->textLeft() + editor->columnX({11, 14}) + 2, editor->lineRect(11).center().y());
     clangService = nullptr;
-    QHelpEvent absent(QEvent::ToolTip, over, editor->mapToGlobal(over));
-    QApplication::sendEvent(editor, &absent);
+    hover(editor, over);
     EXPECT_FALSE(QToolTip::isVisible());
     useLibclang();
-    QHelpEvent present(QEvent::ToolTip, over, editor->mapToGlobal(over));
-    QApplication::sendEvent(editor, &present);
-    ASSERT_TRUE(QToolTip::isVisible());
-    EXPECT_TRUE(QToolTip::text().contains(QLatin1String("area"))) << qPrintable(QToolTip::text());
+    hover(editor, over);
+    EXPECT_TRUE(tipShows("area")) << qPrintable(QToolTip::text());
+    QToolTip::hideText();
+    delete editor;
+}
+
+// Tips cost a parse each and are throttled: a hover that comes too soon is answered once the
+// interval is over, not dropped; and an edit elsewhere in the file makes the tip of an unchanged
+// line be asked again.
+TEST_F(KestDiagnosticsTest, ThrottledHoversAreAnsweredLaterAndEditsRefreshTips)
+{
+    useLibclang();
+    setSetting(QStringLiteral("Text Editor/Suggest Completion While Typing"), QStringLiteral("No"));
+    KestCodeEdit *editor = open("main.c");
+    auto place = [&](int line, int column) {
+        return QPoint(editor->textLeft() + editor->columnX({line, column}) + 2, editor->lineRect(line).center().y());
+    };
+    // "area" in "    int a = area(p);", then at once "v" in "    return scale(v, 2);".
+    hover(editor, place(11, 14));
+    ASSERT_TRUE(tipShows("area")) << qPrintable(QToolTip::text());
+    hover(editor, place(4, 17));
+    EXPECT_TRUE(tipShows("int v")) << qPrintable(QToolTip::text());
+    EXPECT_FALSE(QToolTip::text().contains(QLatin1String("unsigned")));
+
+    // Answered from memory while nothing changed.
+    QToolTip::hideText();
+    hover(editor, place(4, 17));
+    EXPECT_TRUE(tipShows("int v")) << qPrintable(QToolTip::text());
+
+    // "static int twice(int v)" becomes "static int twice(unsigned int v)", a line above the hover.
+    editor->gotoLine(3, QStringLiteral("int v"));
+    editor->insertPastedText(QStringLiteral("unsigned "));
+    QToolTip::hideText();
+    QTest::qWait(450);
+    hover(editor, place(4, 17));
+    EXPECT_TRUE(tipShows("unsigned int v")) << qPrintable(QToolTip::text());
     QToolTip::hideText();
     delete editor;
 }
