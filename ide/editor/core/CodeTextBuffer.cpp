@@ -283,10 +283,24 @@ void CodeTextBuffer::invalidateScanStates()
     lastDirty_ = lineCount() - 1;
 }
 
+void CodeTextBuffer::setExtraKeywords(const QStringList &words)
+{
+    if (words == extraKeywords_)
+        return;
+    extraKeywords_ = words;
+    extraKeywordIndex_.clear();
+    for (const QString &word : std::as_const(extraKeywords_))
+        extraKeywordIndex_.insert(std::u16string_view(reinterpret_cast<const char16_t *>(word.utf16()),
+                                                      std::size_t(word.size())));
+    invalidateScanStates();
+}
+
 void CodeTextBuffer::scanInto(const QString &text, int state, char16_t *out, std::size_t capacity)
 {
     parser_->setState(state);
+    parser_->setExtraKeywords(extraKeywordIndex_.empty() ? nullptr : &extraKeywordIndex_);
     parser_->scanLine(reinterpret_cast<const char16_t *>(text.utf16()), out, capacity, nullptr);
+    parser_->setExtraKeywords(nullptr);
 }
 
 void CodeTextBuffer::updateScanStates()

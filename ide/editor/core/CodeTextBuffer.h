@@ -6,8 +6,11 @@
 #include "ide/editor/core/CodeBufferPosition.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 class CodeEditParser;
@@ -69,6 +72,8 @@ public:
     // Callers reset the line states afterwards (invalidateScanStates).
     void setParser(CodeEditParser *parser) { parser_ = parser; }
     void invalidateScanStates();
+    // Identifiers coloured as keywords on top of the scanner's own; a change rescans the lines.
+    void setExtraKeywords(const QStringList &words);
 
     void updateScanStates();
     // The annotated form of the line (characters with style markers, ending in 0), valid until
@@ -89,6 +94,9 @@ private:
 
     std::vector<CodeTextLine> lines_;
     CodeEditParser *parser_ = nullptr;
+    QStringList extraKeywords_;
+    // Views into extraKeywords_, handed to the scanner for each scan.
+    std::unordered_set<std::u16string_view> extraKeywordIndex_;
     int cursor_ = 0;
     bool statesDirty_ = false;
     // Bounds of the lines that may hold -1 states, so a rescan need not walk the whole list.

@@ -105,6 +105,7 @@ void KestCodeEdit::applyLanguageSettings()
     o.closeBrace = record->closeBrace()->toBool();
     o.smartIndentLookBack = record->contextLines()->toInt();
     o.additionalKeywords = record->keywords()->toStringList();
+    buffer().setExtraKeywords(o.additionalKeywords);
     o.guideColumns = parseColumnGuides(record->columnGuides()->value());
     update();
 }

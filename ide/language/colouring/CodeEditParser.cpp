@@ -28,7 +28,7 @@ void CodeEditParser::setKeywordLists(QStringList first, QStringList second, QStr
 
 bool CodeEditParser::isKeyword(std::u16string_view word) const
 {
-    return keywordIndex_.count(word) != 0;
+    return keywordIndex_.count(word) != 0 || (extraKeywords_ && extraKeywords_->count(word) != 0);
 }
 
 bool CodeEditParser::isControlWord(std::u16string_view word) const

@@ -43,6 +43,10 @@ public:
     const QStringList &keywords2() const { return keywords2_; }
     const QStringList &controlWords() const { return controlWords_; }
 
+    // Words of the editor's own (a language's user-defined keywords) that count as keywords
+    // during the scans that follow; null for none. Scanners are shared, so whoever scans sets it.
+    void setExtraKeywords(const std::unordered_set<std::u16string_view> *words) { extraKeywords_ = words; }
+
 protected:
     void setKeywordLists(QStringList first, QStringList second = {}, QStringList control = {});
     bool isKeyword(std::u16string_view word) const;
@@ -57,6 +61,7 @@ private:
     // Views into the lists above, so a lookup allocates nothing.
     std::unordered_set<std::u16string_view> keywordIndex_;
     std::unordered_set<std::u16string_view> controlIndex_;
+    const std::unordered_set<std::u16string_view> *extraKeywords_ = nullptr;
 };
 
 // Writes markers and characters into a bounded buffer; past the capacity it drops everything

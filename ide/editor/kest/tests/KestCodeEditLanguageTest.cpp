@@ -3,6 +3,7 @@
 
 #include "KestEditTestSupport.h"
 
+#include "ide/language/colouring/CodeEditParser.h"
 #include "ide/language/colouring/ScannerRegistry.h"
 #include "kit/KestPopupMenu.h"
 #include "properties/LanguageSettings.h"
@@ -103,6 +104,20 @@ TEST_F(KestEditTest, LanguageSettingsReachTheEditorOptions)
     EXPECT_EQ(o.smartIndentLookBack, 12);
     EXPECT_EQ(o.additionalKeywords, QStringList({"u8", "u16"}));
     EXPECT_EQ(o.guideColumns, QList<int>({80, 100, 120}));
+    // The user's keywords are coloured as keywords (class 3), other names stay plain text.
+    editor->setText(QStringLiteral("u8 a; u16 b; u32 c; int d;"));
+    auto classOf = [&](const char *word) {
+        const QString line = editor->buffer().lineText(0);
+        const std::vector<ColouredCharacter> coloured = decodeScannerOutput(editor->buffer().lineAttributes(0));
+        return coloured.at(std::size_t(line.indexOf(QLatin1String(word)))).colourClass;
+    };
+    EXPECT_EQ(classOf("u8"), 3);
+    EXPECT_EQ(classOf("u16"), 3);
+    EXPECT_EQ(classOf("u32"), 0);
+    EXPECT_EQ(classOf("int"), 3);
+    setSetting("Text Editor/Indent/C and C++/Keywords", "u32");
+    EXPECT_EQ(classOf("u8"), 0) << "a changed list colours the lines again";
+    EXPECT_EQ(classOf("u32"), 3);
 
     // A header of the "Default" language keeps the defaults of its own record.
     editor->setFileName(FilePath(files.filePath("list.hpp")), true);
