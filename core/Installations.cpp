@@ -2,7 +2,6 @@
 #include "core/Installations.h"
 
 #include "core/ApplicationPaths.h"
-#include "core/Banner.h"
 #include "core/FilePath.h"
 #include "core/ProductIdentity.h"
 #include "core/QTxProcess.h"
@@ -135,8 +134,10 @@ void KestInstallations::finishScan(bool latestOnly, bool foundSelf, int target)
         m_installations.erase(last, m_installations.end());
     }
     if (!foundSelf && (target == 0 || target == productNumber())) {
+        // The IDE's own full version ("3.1.2.2020020304.41266"), which the launcher shows; the
+        // console banner's release text carries the build's date instead.
         auto self = std::make_unique<Installation>(productFamilyTitle(),
-                                                   PackageVersion::parse(QString::fromStdString(releaseText())),
+                                                   PackageVersion::parse(QString::fromLatin1(aboutVersionText())),
                                                    moduleFilePath());
         self->setRunningProgram(true);
         insertSorted(std::move(self));

@@ -2,7 +2,6 @@
 // written as the installer writes them, installation roots with and without "version.txt",
 // solution files, and the facts the launcher decides with.
 #include "core/ApplicationPaths.h"
-#include "core/Banner.h"
 #include "core/Installations.h"
 #include "core/ProductIdentity.h"
 #include "core/RegistryStore.h"
@@ -106,7 +105,7 @@ TEST(InstallationsTest, ScanListsEveryProductByNameThenNewestFirst)
 
 TEST(InstallationsTest, RunningProgramIsAddedOnlyWhenNotFoundAndWanted)
 {
-    const QString running = msp430 + QLatin1Char(' ') + QString::fromStdString(releaseText()) + " (running)";
+    const QString running = msp430 + QLatin1Char(' ') + QStringLiteral("3.1.2.2020020304.41266 (running)");
     FakeInstallations fake;
     fake.record("Tarvex for AVR", "3.0", fake.makeRoot("avr"));
 
@@ -172,7 +171,7 @@ TEST(InstallationsTest, VersionFileAndBadRecords)
 
     KestInstallations installations;
     installations.scan(0, false);
-    const QString running = msp430 + QLatin1Char(' ') + QString::fromStdString(releaseText()) + " (running)";
+    const QString running = msp430 + QLatin1Char(' ') + QStringLiteral("3.1.2.2020020304.41266 (running)");
     EXPECT_EQ(describe(installations), QStringList({"Tarvex for AVR 3.4.7", running, "Tarvex for Z80 1.2"}));
 }
 

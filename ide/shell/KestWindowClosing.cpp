@@ -124,7 +124,8 @@ void KestWindow::closeAllUneditedWindows()
 {
     for (Edit *edit : edits()) {
         auto *widget = dynamic_cast<QWidget *>(edit);
-        if (!widget || widget->inherits("DisassemblyCodeEdit") || edit->isModified())
+        // Disassembly views show the debugger's state and are never "unedited documents".
+        if (!widget || widget->inherits("DisassemblyCodeEdit") || isDisassemblyEditor(widget) || edit->isModified())
             continue;
         if (!widget->close())
             break;

@@ -1,7 +1,6 @@
 // The installation chooser and the launcher, driven through the real dialog: fixture
 // registries written as the installer writes them, fake installations whose IDE records the
 // arguments it was started with.
-#include "core/Banner.h"
 #include "core/Installations.h"
 #include "core/ProductIdentity.h"
 #include "core/RegistryStore.h"
@@ -217,7 +216,7 @@ TEST_F(LauncherTest, CancelEndsWithoutStartingAnything)
     QStringList seen;
     answerChooser([](KestChooserDialog &dialog) { clickButton(dialog, "kestrum-chooser-cancel"); }, &seen);
     EXPECT_NE(launchInstallationChooser(solution), 0);
-    const QString running = msp430 + QLatin1Char(' ') + QString::fromStdString(releaseText());
+    const QString running = msp430 + QStringLiteral(" 3.1.2.2020020304.41266");
     EXPECT_EQ(seen, QStringList({running + " *", "Tarvex for MSP430 3.0", "Tarvex for MSP430 2.5"}));
     EXPECT_FALSE(FakeInstallations::wasStarted(older));
     EXPECT_FALSE(FakeInstallations::wasStarted(newer));

@@ -109,11 +109,14 @@ TEST_F(ClosingFixture, UneditedAndOtherWindowsCloseLeavingTheRest)
     BrowsingWindow &w = shownWindow();
     FakeEdit *clean = w.addDocument(QStringLiteral("clean"));
     FakeEdit *changed = w.addDocument(QStringLiteral("changed"));
+    FakeEdit *disassembly = w.addDocument(QStringLiteral("disassembly"));
+    disassembly->setProperty("documentKind", 2);
     FakeEdit *current = w.addDocument(QStringLiteral("current"));
     changed->modified = true;
     w.closeAllUneditedWindows();
     EXPECT_EQ(clean->closeRequests, 1);
     EXPECT_EQ(changed->closeRequests, 0);
+    EXPECT_EQ(disassembly->closeRequests, 0);
     EXPECT_EQ(current->closeRequests, 1);
 
     BrowsingWindow &v = w;

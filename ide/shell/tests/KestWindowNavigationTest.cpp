@@ -116,6 +116,17 @@ TEST_F(NavigationFixture, HeaderSwitchFindsTheCompanionByTheLastExtension)
     settle();
     EXPECT_NE(w.findOpenEditor(FilePath(header)), nullptr);
 
+    // With both there, ".h" comes before ".hpp".
+    const QString both = write(QStringLiteral("e.s"));
+    const QString plainHeader = write(QStringLiteral("e.h"));
+    write(QStringLiteral("e.hpp"));
+    ASSERT_NE(w.openTextFile(FilePath(both), 0), nullptr);
+    settle();
+    w.goToHeader();
+    settle();
+    EXPECT_NE(w.findOpenEditor(FilePath(plainHeader)), nullptr);
+    EXPECT_EQ(w.findOpenEditor(FilePath(files.filePath(QStringLiteral("e.hpp")))), nullptr);
+
     // A name with more dots keeps them all: "driver.uart.c" pairs with "driver.uart.h", never
     // with another file's "driver.h".
     write(QStringLiteral("driver.h"));

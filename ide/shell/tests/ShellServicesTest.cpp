@@ -198,12 +198,21 @@ TEST(InstalledProducts, CompletingTheListDropsDuplicatesOnlyWhenAsked)
         list.complete(removeDuplicates, false, productNumber() + 1);
         EXPECT_EQ(int(list.size()), removeDuplicates ? 1 : 2);
         EXPECT_EQ(list.at(0)->version().toString(), QStringLiteral("2.0"));
-        // Filter 0 always adds it.
+        // Already found by the scan: nothing is added.
+        const std::size_t before = list.size();
+        list.complete(removeDuplicates, true, 0);
+        EXPECT_EQ(list.size(), before);
+        // Filter 0 always adds it, under the full release number, at its sorted place.
         list.complete(removeDuplicates, false, 0);
-        bool self = false;
+        const Installation *self = nullptr;
         for (const auto &entry : list.installations())
-            self = self || entry->isRunningProgram();
-        EXPECT_TRUE(self);
+            if (entry->isRunningProgram())
+                self = entry.get();
+        ASSERT_NE(self, nullptr);
+        EXPECT_EQ(self->productName(), productFamilyTitle());
+        EXPECT_EQ(self->version().toString(true, true, true), QStringLiteral("3.1.2.2020020304.41266"));
+        for (std::size_t i = 1; i < list.size(); ++i)
+            EXPECT_LE(list.at(i - 1)->productName(), list.at(i)->productName());
     }
 }
 
