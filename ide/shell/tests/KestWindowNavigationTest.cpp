@@ -96,50 +96,32 @@ TEST_F(NavigationFixture, SolutionsObjectFilesAndMissingFilesAreNotEdited)
 TEST_F(NavigationFixture, HeaderSwitchFindsTheCompanionByTheLastExtension)
 {
     BrowsingWindow &w = shownWindow();
-    const QString upperHeader = write(QStringLiteral("a.H"));
-    const QString source = write(QStringLiteral("a.c"));
-    const QString assembly = write(QStringLiteral("b.s"));
-    const QString header = write(QStringLiteral("b.hpp"));
-    const QString text = write(QStringLiteral("notes.txt"));
-
-    ASSERT_NE(w.openTextFile(FilePath(upperHeader), 0), nullptr);
-    settle();
-    w.goToHeader();
-    settle();
-    ASSERT_NE(w.findOpenEditor(FilePath(source)), nullptr);
-    EXPECT_EQ(w.activeCodeEdit(false), dynamic_cast<CodeEdit *>(w.findOpenEditor(FilePath(source))));
-
-    // "b.h" is missing: "b.hpp" is next.
-    ASSERT_NE(w.openTextFile(FilePath(assembly), 0), nullptr);
-    settle();
-    w.goToHeader();
-    settle();
-    EXPECT_NE(w.findOpenEditor(FilePath(header)), nullptr);
-
-    // With both there, ".h" comes before ".hpp".
-    const QString both = write(QStringLiteral("e.s"));
-    const QString plainHeader = write(QStringLiteral("e.h"));
-    write(QStringLiteral("e.hpp"));
-    ASSERT_NE(w.openTextFile(FilePath(both), 0), nullptr);
-    settle();
-    w.goToHeader();
-    settle();
-    EXPECT_NE(w.findOpenEditor(FilePath(plainHeader)), nullptr);
+    for (const char *name : {"a.H", "a.c", "b.s", "b.hpp", "e.s", "e.h", "e.hpp", "driver.h", "driver.uart.c",
+                             "driver.uart.h"})
+        write(QLatin1String(name));
+    const struct {
+        const char *from;
+        const char *companion;
+        const char *why;
+    } cases[] = {
+        {"a.H", "a.c", "the family by the extension, whatever its case"},
+        {"b.s", "b.hpp", "\"b.h\" is missing: \"b.hpp\" is next"},
+        {"e.s", "e.h", "with both there, \".h\" comes before \".hpp\""},
+        {"driver.uart.c", "driver.uart.h", "every dot before the last extension stays, never \"driver.h\""},
+    };
+    for (const auto &c : cases) {
+        ASSERT_NE(w.openTextFile(FilePath(files.filePath(QLatin1String(c.from))), 0), nullptr) << c.from;
+        settle();
+        w.goToHeader();
+        settle();
+        Edit *companion = w.findOpenEditor(FilePath(files.filePath(QLatin1String(c.companion))));
+        ASSERT_NE(companion, nullptr) << c.why;
+        EXPECT_EQ(w.activeCodeEdit(false), dynamic_cast<CodeEdit *>(companion)) << c.why;
+    }
     EXPECT_EQ(w.findOpenEditor(FilePath(files.filePath(QStringLiteral("e.hpp")))), nullptr);
+    EXPECT_EQ(w.findOpenEditor(FilePath(files.filePath(QStringLiteral("driver.h")))), nullptr);
 
-    // A name with more dots keeps them all: "driver.uart.c" pairs with "driver.uart.h", never
-    // with another file's "driver.h".
-    write(QStringLiteral("driver.h"));
-    const QString dotted = write(QStringLiteral("driver.uart.c"));
-    const QString dottedHeader = write(QStringLiteral("driver.uart.h"));
-    ASSERT_NE(w.openTextFile(FilePath(dotted), 0), nullptr);
-    settle();
-    w.goToHeader();
-    settle();
-    EXPECT_NE(w.findOpenEditor(FilePath(dottedHeader)), nullptr);
-    EXPECT_EQ(w.findOpenEditor(FilePath(w.activeCodeEdit(false)->fileName())), w.findOpenEditor(FilePath(dottedHeader)));
-
-    ASSERT_NE(w.openTextFile(FilePath(text), 0), nullptr);
+    ASSERT_NE(w.openTextFile(FilePath(write(QStringLiteral("notes.txt"))), 0), nullptr);
     settle();
     const int open = w.edits().size();
     w.goToHeader();
