@@ -1,27 +1,43 @@
 // The IDE editor's libclang answers, in process: typing-to-popup on a 2,000-line C file after a
 // warm-up (each keystroke: the unsaved text, a fresh translation unit, the completion, its
-// collation; aim p50 under 300 ms) and go to definition from a header's function into the
-// source of the same base name in a 50-file project (aim under 2 s). Run by hand.
+// collation; aim p50 under 300 ms), the same through a shown KestCodeEdit from the key events of
+// "->" until its suggestion popup is visible (aim p50 under 300 ms), and go to definition from a
+// header's function into the source of the same base name in a 50-file project (aim under 2 s).
+// Run by hand, offscreen.
 //
 // Recorded on the shared 8-core development machine (load about 16, other helpers building and
 // testing), libclang 14 in process: typing to suggestions p50 20.7 ms, p90 31.2 ms, max 50.6 ms
 // over 35 keystrokes; go to definition across the 50 files 19.5 ms median (one file parsed
 // besides the own, the header's namesake).
+//
+// Later, at load about 2 and on cores 5-9 of the shared machine: "->" to the editor's popup
+// p50 24.1 ms, p90 24.9 ms, max 26.2 ms over 30 runs; in the same run typing to suggestions
+// p50 7.0 ms, p90 7.4 ms, and go to definition 6.8 ms median.
+#include "BenchIde.h"
+
+#include "core/FilePath.h"
+#include "ide/editor/kest/KestCodeEdit.h"
+#include "ide/editor/kest/KestLanguageHost.h"
+#include "ide/editor/kest/SuggestionPopup.h"
 #include "ide/editor/kest/assist/CompletionContext.h"
 #include "ide/editor/kest/assist/CompletionRequest.h"
 #include "ide/editor/kest/assist/SourceNavigation.h"
 #include "ide/editor/kest/assist/SuggestionSet.h"
 #include "ide/language/ClangDLL.h"
+#include "ide/language/colouring/ScannerRegistry.h"
+#include "properties/PropertyValue.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -96,6 +112,74 @@ void benchCompletion(ClangInterface &clang, const QString &directory)
                 percentile(times, 0.5), percentile(times, 0.9), percentile(times, 1.0), times.size());
 }
 
+// The file is in a project whose arguments are the file alone, as the completion tests have it.
+class BenchLanguageHost : public KestLanguageHost {
+public:
+    QString file;
+    QStringList compilerArguments(const FilePath &path) override
+    {
+        return path.path() == file ? QStringList{file} : QStringList();
+    }
+};
+
+// The same typing as the user does it: "->" as key events into a shown editor, until the
+// suggestion popup is on the screen. Everything between counts: the key handling, the suggestion
+// timer, the unsaved text, the parse, the polls of the completion timer, the collation and the
+// popup's layout.
+void benchEditorCompletion(const QString &directory)
+{
+    const QString file = directory + QStringLiteral("/editor.c");
+    const QString text = completionSource();
+    QFile out(file);
+    out.open(QIODevice::WriteOnly);
+    out.write(text.toUtf8());
+    out.close();
+    const int line = int(text.count(QLatin1Char('\n'))) - 1; // "    p", 1-based
+    BenchLanguageHost host;
+    host.file = file;
+    KestLanguageHost::install(&host);
+    auto editor = std::make_unique<KestCodeEdit>();
+    editor->resize(800, 600);
+    if (!editor->load(FilePath(file))) {
+        std::printf("cannot load %s\n", qPrintable(file));
+        KestLanguageHost::install(nullptr);
+        return;
+    }
+    editor->show();
+    QApplication::processEvents();
+    std::vector<double> times;
+    for (int i = 0; i < 35; ++i) {
+        // Back to "    p" with the caret after it and no popup.
+        delete KestCodeEdit::suggestionPopup();
+        editor->setText(text);
+        editor->gotoLine(line, 6);
+        QApplication::processEvents();
+        const auto start = Clock::now();
+        QTest::keyClicks(editor.get(), QStringLiteral("->"));
+        bool shown = false;
+        while (!shown && milliseconds(start) < 10000) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            const SuggestionPopup *popup = KestCodeEdit::suggestionPopup();
+            shown = popup && popup->isVisible();
+        }
+        const double ms = milliseconds(start);
+        if (!shown) {
+            std::printf("no suggestion popup at run %d\n", i);
+            break;
+        }
+        if (i >= 5) // after the warm-up
+            times.push_back(ms);
+    }
+    delete KestCodeEdit::suggestionPopup();
+    editor.reset();
+    KestLanguageHost::install(nullptr);
+    if (times.empty())
+        return;
+    std::printf("\"->\" to the suggestion popup in an editor, 2,000-line file: p50 %.1f ms, p90 %.1f ms, max %.1f ms "
+                "(%zu runs; aim p50 < 300 ms)\n",
+                percentile(times, 0.5), percentile(times, 0.9), percentile(times, 1.0), times.size());
+}
+
 void benchDefinition(ClangInterface &clang, const QString &directory)
 {
     QStringList files;
@@ -145,11 +229,21 @@ void benchDefinition(ClangInterface &clang, const QString &directory)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    BenchIdeEnvironment environment;
+    QApplication app(argc, argv);
+    // The editor takes its settings' defaults from the description.
+    GUIBuilder builder;
+    if (!loadBenchCommands(builder, QStringLiteral(TARVEX_SOURCE_DIR "/ide/commands/data/kest.xml")))
+        return 1;
+    std::unique_ptr<EnvironmentSettings> settings = makeBenchSettings();
+    if (PropertyValue *typing = settings->findSetting(QStringLiteral("Text Editor/Suggest Completion While Typing")))
+        typing->setValue(QStringLiteral("Yes"));
+    ScannerRegistry::global().registerStandardScanners(true);
     QTemporaryDir directory;
     ClangDLL clang(defaultClangLibraryPath());
     clangService = &clang;
     benchCompletion(clang, directory.path());
+    benchEditorCompletion(directory.path());
     benchDefinition(clang, directory.path());
     clangService = nullptr;
     return 0;

@@ -226,13 +226,18 @@ void KestCodeEdit::goToAdjacentFunction(bool next)
 {
     int target = -1;
     ClangInterface *clang = editorClangService();
-    if (clang && !clang->isBusy()) {
-        const QStringList arguments = KestLanguageHost::installed().compilerArguments(filePath());
-        if (const uint32_t unit = askClangServer()) {
-            target = adjacentFunctionLine(functionDefinitionLines(*clang, unit, unitFileName(arguments, this)),
-                                          caret_.line, next);
-            clang->disposeTranslationUnit(unit);
-        }
+    const QStringList arguments = KestLanguageHost::installed().compilerArguments(filePath());
+    if (clang && !arguments.isEmpty()) {
+        // A busy service or a failed parse has not looked at the file: "no next procedure" would
+        // be a guess, so nothing is said.
+        if (clang->isBusy())
+            return;
+        const uint32_t unit = askClangServer();
+        if (!unit)
+            return;
+        target = adjacentFunctionLine(functionDefinitionLines(*clang, unit, unitFileName(arguments, this)),
+                                      caret_.line, next);
+        clang->disposeTranslationUnit(unit);
     }
     if (target >= 0)
         gotoLine(target + 1);

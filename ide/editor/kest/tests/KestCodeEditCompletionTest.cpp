@@ -1,14 +1,20 @@
 // Completion in the IDE editor: typing asks libclang for the identifier before the caret, the
 // popup lists and accepts suggestions, templates are offered, signatures step, and without a
-// service nothing shows.
+// service, with a busy one or after a failed parse nothing shows (nor does a tip or navigation).
 #include "KestLanguageTestSupport.h"
 
 #include "ide/editor/kest/assist/tests/ScriptedClang.h"
+#include "ide/editor/tests/BoxAnswerer.h"
 #include "kit/KestLabel.h"
 #include "kit/KestToolButton.h"
 
+#include <QCursor>
+#include <QHelpEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
+
+#include <functional>
 
 namespace {
 
@@ -113,6 +119,82 @@ TEST_F(KestCompletionTest, WithoutAServiceNothingShowsAndNothingIsSaid)
     EXPECT_EQ(KestCodeEdit::suggestionPopup(), nullptr);
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_TRUE(errors.isEmpty());
+    delete editor;
+}
+
+// The editor asks the service while the user types, hovers and navigates; a busy service is not
+// asked and a failed parse has no answer, and neither is worth a popup, a tip, a box or a word.
+TEST_F(KestCompletionTest, ABusyServiceOrAFailedParseShowsAndSaysNothing)
+{
+    ScriptedClang scripted;
+    // What a service that went ahead anyway would offer: members to list, functions to go to.
+    scripted.results = {{"width", "width", {}, -1, 6}};
+    clangService = &scripted;
+    KestCodeEdit *editor = open("main.c");
+    scripted.definitions = {{{}, "twice(int)", path("main.c"), 3, 12, 1, 8},
+                            {{}, "main()", path("main.c"), 8, 5, 1, 8}};
+    // "scale" in "    return scale(v, 2);".
+    auto onScale = [editor] { editor->gotoLine(5, 14); };
+    const struct {
+        const char *action;
+        int line;
+        std::function<void()> run;
+    } cases[] = {
+        {"completion", 16, [&] {
+             retype(editor, 16, QStringLiteral("    counter += p"));
+             QTest::keyClicks(editor, QStringLiteral("->"));
+         }},
+        {"tip", 5, [&] {
+             onScale();
+             const QPoint at(editor->textLeft() + editor->columnX({4, 13}) + 2, editor->lineRect(4).center().y());
+             QCursor::setPos(editor->mapToGlobal(at));
+             QHelpEvent event(QEvent::ToolTip, at, editor->mapToGlobal(at));
+             QApplication::sendEvent(editor, &event);
+         }},
+        {"definition", 5, [&] {
+             onScale();
+             editor->goToDefinition();
+         }},
+        {"next function", 5, [&] {
+             onScale();
+             editor->findNextFunction();
+         }},
+        {"previous function", 5, [&] {
+             onScale();
+             editor->findPrevFunction();
+         }},
+    };
+    for (const bool busy : {true, false}) {
+        scripted.busy = busy;
+        scripted.failParse = !busy;
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.action) + (busy ? ", busy" : ", failed parse"));
+            QToolTip::hideText();
+            const int parsesBefore = scripted.parses;
+            QSignalSpy messages(editor, &CodeEdit::message);
+            QSignalSpy errors(editor, &CodeEdit::error);
+            BoxAnswerer boxes({QStringLiteral("No")});
+            c.run();
+            // Busy, the service is not even asked; the failed parse must have been asked for (a
+            // tip too soon after the last parse is asked once the interval is over).
+            if (busy) {
+                QTest::qWait(50);
+                EXPECT_EQ(scripted.parses, parsesBefore);
+            } else {
+                EXPECT_TRUE(waitUntil([&] { return scripted.parses > parsesBefore; }, 3000));
+                QTest::qWait(20);
+            }
+            EXPECT_EQ(KestCodeEdit::suggestionPopup(), nullptr);
+            EXPECT_FALSE(QToolTip::isVisible());
+            EXPECT_EQ(boxes.answered, 0) << qPrintable(boxes.seen);
+            EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.value(0).value(0).toString());
+            EXPECT_TRUE(errors.isEmpty());
+            EXPECT_EQ(editor->caret().line, c.line - 1);
+            EXPECT_TRUE(host.wentTo.isEmpty());
+            EXPECT_TRUE(host.located.isEmpty());
+            EXPECT_TRUE(host.symbolsLookedUp.isEmpty());
+        }
+    }
     delete editor;
 }
 
