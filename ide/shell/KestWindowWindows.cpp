@@ -6,6 +6,7 @@
 
 #include "ide/commands/KestAction.h"
 #include "ide/editor/CodeEdit.h"
+#include "ide/shell/BrowsingRoles.h"
 #include "ide/shell/HUD.h"
 #include "ide/shell/KestDockWindow.h"
 #include "ide/shell/Layout.h"
@@ -150,7 +151,15 @@ void KestWindow::focusWindowsWindow()
         }
 }
 
-void KestWindow::showDashboard() {}
+// The dashboard is whichever window took its role; without one there is nothing to bring up.
+void KestWindow::showDashboard()
+{
+    for (DashboardRole *dashboard : allBrowsingRoles<DashboardRole>(this))
+        if (auto *widget = dynamic_cast<QWidget *>(dashboard)) {
+            showWindow(widget);
+            return;
+        }
+}
 
 void KestWindow::showTranscript() {}
 

@@ -1,10 +1,12 @@
 // Answers the message boxes that come up in a widget test, one answer (a button's text without
-// the "&") each in order; an answer no button carries closes the box. Keeps what the boxes said
-// (caption, labels) for the test to check.
+// the "&") each in order; an answer no button carries closes the box. "<Return>" and "<Escape>"
+// press that key where the box has its focus instead, so the box's own default and escape
+// buttons decide. Keeps what the boxes said (caption, labels) for the test to check.
 #pragma once
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QStringList>
 #include <QTimer>
@@ -31,6 +33,12 @@ private:
                 seen += label->text() + QLatin1Char('|');
             const QString wanted = answers_.isEmpty() ? QStringLiteral("OK") : answers_.takeFirst();
             ++answered;
+            if (const int key = keyOf(wanted)) {
+                press(box->focusWidget() ? box->focusWidget() : box, key);
+                if (!answers_.isEmpty())
+                    arm();
+                return;
+            }
             bool clicked = false;
             for (QAbstractButton *b : box->findChildren<QAbstractButton *>()) {
                 if (QString(b->text()).remove(QLatin1Char('&')) == wanted) {
@@ -44,6 +52,19 @@ private:
             if (!answers_.isEmpty())
                 arm();
         });
+    }
+    static int keyOf(const QString &answer)
+    {
+        return answer == QLatin1String("<Return>")   ? Qt::Key_Return
+               : answer == QLatin1String("<Escape>") ? Qt::Key_Escape
+                                                     : 0;
+    }
+    static void press(QWidget *target, int key)
+    {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &up);
     }
     QStringList answers_;
     // Ends the pending look for a box when the answerer goes.

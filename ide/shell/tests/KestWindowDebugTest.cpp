@@ -11,6 +11,7 @@
 #include "ide/shell/BuildLog.h"
 #include "ide/shell/testing/TestKestWindow.h"
 #include "kit/KestLineEdit.h"
+#include "kit/KestStatusBar.h"
 #include "project/build/BuildRequest.h"
 #include "project/model/ProjectElement.h"
 #include "properties/MacroSystem.h"
@@ -318,17 +319,33 @@ TEST_F(DebugCommandsFixture, BreakWhileIdleStillSwitchesAutoStepOff)
 
 TEST_F(DebugCommandsFixture, ABreakpointFailureIsReportedAndLeavesTheTargetStopped)
 {
+    // Run to Cursor needs an editor whose temporary breakpoint was set, so that it goes on to run.
+    window->addEditor(QStringLiteral("main.c"));
     frames(2);
-    window->setState(3);
     window->debugHook = [](const QString &) { throw DebuggerBreakpointFailure(QStringLiteral("No hardware breakpoint left")); };
-    for (const char *slot : {"debugStepOverClicked", "debugStepIntoClicked"}) {
+    struct Case {
+        const char *slot;
+        const char *call;
+        bool enablesAllBreakpoints;
+    };
+    const Case cases[] = {
+        {"debugStepOverClicked", "debugStep over 0", false},
+        {"debugStepIntoClicked", "debugStep into 0", true},
+        {"debugStepOutClicked", "debugStepOut 1", false},
+        {"debugRunToClicked", "debugGo", false},
+    };
+    for (const Case &c : cases) {
+        window->setState(3);
+        window->calls.clear();
         events.clear();
         BoxAnswerer answer({QStringLiteral("OK")});
-        ASSERT_TRUE(QMetaObject::invokeMethod(window.get(), slot));
-        EXPECT_EQ(window->ideStateValue(), 3) << slot;
-        EXPECT_TRUE(answer.seen.contains(QStringLiteral("No hardware breakpoint left"))) << answer.seen.toStdString();
-        EXPECT_EQ(events.contains(QStringLiteral("enableAllBreakpoints")), QLatin1String(slot) == QLatin1String("debugStepIntoClicked"))
-            << slot;
+        ASSERT_TRUE(QMetaObject::invokeMethod(window.get(), c.slot));
+        EXPECT_EQ(window->calls, QStringList{QLatin1String(c.call)}) << c.slot;
+        EXPECT_EQ(window->ideStateValue(), 3) << c.slot;
+        EXPECT_EQ(answer.answered, 1) << c.slot;
+        EXPECT_TRUE(answer.seen.contains(QStringLiteral("No hardware breakpoint left")))
+            << c.slot << answer.seen.toStdString();
+        EXPECT_EQ(events.contains(QStringLiteral("enableAllBreakpoints")), c.enablesAllBreakpoints) << c.slot;
     }
 }
 
@@ -364,6 +381,9 @@ TEST_F(DebugCommandsFixture, AutoStepEndsOnABreakpointFailure)
     EXPECT_EQ(window->ideStateValue(), 3);
     EXPECT_FALSE(window->isAutoStepping());
     EXPECT_EQ(window->calls.count(QStringLiteral("debugStep into 0")), 1);
+    // The loop may run many steps, so the failure goes to the status bar rather than a box.
+    EXPECT_EQ(window->statusBarWidget->specialText(), QStringLiteral("cannot step"));
+    EXPECT_EQ(window->statusBarWidget->kind(), KestStatusBar::Error);
 }
 
 TEST_F(DebugCommandsFixture, RunToCursorRunsOnlyOnceTheEditorSetItsBreakpoint)

@@ -11,12 +11,17 @@
 #include "ide/shell/WindowGroup.h"
 #include "ide/shell/testing/TestKestWindow.h"
 #include "kit/KestStatusBar.h"
+#include "project/model/ProjectElement.h"
+#include "project/model/ProjectSystem.h"
 #include "properties/EnvironmentPropertyValue.h"
 #include "ShellTestSupport.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -286,6 +291,62 @@ TEST_F(Events, ActivationQueuesExactlyOneCheck)
     window.windowActivationChange(false);
     QApplication::processEvents();
     EXPECT_EQ(window.editorRefreshes, 1);
+}
+
+// A project file changed on disk is offered for reloading only while nothing runs; a session, a
+// connected target or unchanged files leave the activation to the editors' look at their files.
+TEST_F(Events, AnActivationChecksAChangedProjectFileOnlyWhenIdleWithoutATarget)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("app.kxp"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<solution Name=\"app\"/>\n");
+    file.close();
+    ProjectSystem system;
+    setProjectSystem(&system);
+    auto *root = new ProjectElement(QStringLiteral("solution"));
+    root->setLocation(path);
+    system.setRoot(root);
+    system.recordSolutionFileTimes();
+
+    EventWindow &window = shown();
+    QWidget elsewhere;
+    elsewhere.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&elsewhere));
+    struct Case {
+        int state;
+        bool targetConnected;
+        bool fileChanged;
+        bool projectCheck;
+    };
+    const Case cases[] = {
+        {KestWindow::Idle, false, true, true},
+        {KestWindow::Idle, false, false, false},
+        {KestWindow::Stopped, false, true, false},
+        {KestWindow::Idle, true, true, false},
+    };
+    for (const Case &c : cases) {
+        elsewhere.activateWindow();
+        QTRY_VERIFY(!window.isActiveWindow());
+        QApplication::processEvents();
+        window.state = c.state;
+        window.targetConnected = c.targetConnected;
+        root->setFileTime(c.fileChanged ? QDateTime() : QFileInfo(path).lastModified());
+        const int checks = window.explorer.projectChecks;
+        const int refreshes = window.editorRefreshes;
+
+        window.activateWindow();
+        QTRY_VERIFY(window.isActiveWindow());
+        QApplication::processEvents();
+        EXPECT_EQ(window.explorer.projectChecks - checks, c.projectCheck ? 1 : 0)
+            << c.state << c.targetConnected << c.fileChanged;
+        EXPECT_EQ(window.editorRefreshes - refreshes, c.projectCheck ? 0 : 1)
+            << c.state << c.targetConnected << c.fileChanged;
+    }
+    window.state = KestWindow::Idle;
+    system.closeSolution();
+    setProjectSystem(nullptr);
 }
 
 TEST_F(Events, AStatusPostedFromAWorkerReachesTheProjectWindowOnTheGuiThread)

@@ -7,6 +7,7 @@
 #include "ide/commands/KestAction.h"
 #include "ide/editor/tests/BoxAnswerer.h"
 #include "ide/packages/PackageSystem.h"
+#include "ide/shell/BrowsingRoles.h"
 #include "ide/shell/testing/TestKestWindow.h"
 #include "kit/KestLabel.h"
 #include "kit/KestPopupMenu.h"
@@ -319,38 +320,88 @@ TEST_F(Furniture, ToggleDocksTwiceReturnsToTheStatesPerspective)
     EXPECT_EQ(window.currentPerspective(), QStringLiteral("Welcome"));
 
     setting(EnvironmentSettings::Perspectives)->setValue(QStringLiteral("Browse;Help;Hide Docks"));
+    ProjectSystem system;
+    setProjectSystem(&system);
     struct Case {
         int state;
+        bool solution;
         const char *back;
     };
-    for (Case c : {Case{KestWindow::Idle, "Welcome"}, Case{KestWindow::Stopped, "Debug"},
-                   Case{KestWindow::Running, "Debug"}}) {
+    const Case cases[] = {
+        {KestWindow::Idle, false, "Welcome"},
+        {KestWindow::Idle, true, "Standard"},
+        {KestWindow::Stopped, true, "Debug"},
+        {KestWindow::Running, false, "Debug"},
+    };
+    for (const Case &c : cases) {
+        if (c.solution)
+            system.setRoot(new ProjectElement(QStringLiteral("solution")));
+        else
+            system.closeSolution();
         window.state = c.state;
         window.viewToggleDocks();
         EXPECT_EQ(window.currentPerspective(), QStringLiteral("Hide Docks")) << c.back;
         window.viewToggleDocks();
-        EXPECT_EQ(window.currentPerspective(), QLatin1String(c.back));
+        EXPECT_EQ(window.currentPerspective(), QLatin1String(c.back)) << c.state << c.solution;
     }
     window.state = KestWindow::Idle;
+    system.closeSolution();
+    setProjectSystem(nullptr);
 }
+
+// A window that took the dashboard's role.
+class DashboardProbe : public QWidget, public DashboardRole {
+public:
+    using QWidget::QWidget;
+    void populatePackages() override {}
+    void populateTasks() override {}
+};
 
 TEST_F(Furniture, PerspectiveCommandsHaveTheirSideEffects)
 {
     FurnitureWindow &window = ready();
-    window.setPerspective(QStringLiteral("Debug"));
+    auto *dashboard = new DashboardProbe(&window);
+    KestAction *stepOver = Actions::instance()->Debug_StepOver;
     KestAction *stop = Actions::instance()->Debug_Stop;
-    ASSERT_NE(stop, nullptr);
+    ASSERT_TRUE(stepOver && stop);
 
-    // A perspective command is named after its perspective.
-    QAction standard;
-    standard.setObjectName(QStringLiteral("Standard"));
-    QObject::connect(&standard, &QAction::triggered, &window, qOverload<>(&KestWindow::setPerspective));
-    stop->setEnabled(true);
-    window.calls.clear();
-    standard.trigger();
-    EXPECT_EQ(window.currentPerspective(), QStringLiteral("Standard"));
-    EXPECT_TRUE(window.calls.contains(QStringLiteral("debugStopClicked")));
+    struct Case {
+        const char *from;
+        const char *command;
+        bool stepOverEnabled;
+        bool stopEnabled;
+        // What the flavour is asked; Step Over while idle starts a session that runs to main.
+        const char *call;
+        bool dashboardShown;
+    };
+    const Case cases[] = {
+        {"Debug", "Standard", true, true, "debugStopClicked", false},
+        {"Debug", "Standard", true, false, nullptr, false},
+        {"Standard", "Welcome", true, true, nullptr, true},
+        {"Standard", "Debug", true, true, "startDebugging - 11", false},
+        {"Welcome", "Debug", false, true, nullptr, false},
+        {"Debug", "Debug", true, true, nullptr, false},
+    };
+    for (const Case &c : cases) {
+        window.state = KestWindow::Idle;
+        window.setPerspective(QLatin1String(c.from));
+        dashboard->hide();
+        // A perspective command is named after its perspective.
+        QAction perspective;
+        perspective.setObjectName(QLatin1String(c.command));
+        QObject::connect(&perspective, &QAction::triggered, &window, qOverload<>(&KestWindow::setPerspective));
+        stepOver->setEnabled(c.stepOverEnabled);
+        stop->setEnabled(c.stopEnabled);
+        window.calls.clear();
+        perspective.trigger();
+        const std::string label = std::string(c.from) + " -> " + c.command;
+        EXPECT_EQ(window.currentPerspective(), QLatin1String(c.command)) << label;
+        EXPECT_EQ(window.calls, c.call ? QStringList{QLatin1String(c.call)} : QStringList()) << label;
+        EXPECT_EQ(!dashboard->isHidden(), c.dashboardShown) << label;
+    }
 
+    window.state = KestWindow::Idle;
+    window.setPerspective(QStringLiteral("Standard"));
     window.enterDebugPerspective();
     EXPECT_EQ(window.currentPerspective(), QStringLiteral("Debug"));
     EXPECT_EQ(window.ideStateValue(), KestWindow::Stopped);
@@ -472,21 +523,31 @@ TEST_F(Furniture, AProxyChangeWithFeedsOffRefreshesPackagesAndTheReleaseIconOnly
     window.setPackageSystem(nullptr);
 }
 
+// No is the default and the escape answer: a Return or an Escape pressed at the question keeps
+// the IDE running, as clicking No does.
 TEST_F(Furniture, AFontChangeAsksForARestartAndNoKeepsRunning)
 {
     FurnitureWindow &window = ready();
-    window.whileOptionsOpen = [this] {
-        setting(EnvironmentSettings::ApplicationMainFont)->setValue(QStringLiteral("Sans,11,-1,5,400,0,0,0,0,0"));
-    };
-    BoxAnswerer boxes({QStringLiteral("No")});
-    window.toolOptionsClicked();
-    EXPECT_EQ(boxes.answered, 1);
-    EXPECT_TRUE(boxes.seen.contains(QStringLiteral("Restart Required"))) << boxes.seen.toStdString();
-    EXPECT_TRUE(boxes.seen.contains(QStringLiteral("needs to be restarted"))) << boxes.seen.toStdString();
-    EXPECT_FALSE(KestWindow::restartRequested());
-    EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(window.optionsPages, QStringList{KestWindow::lastOptionsPage()});
-    EXPECT_TRUE(window.pendingSettingKeys().contains(QStringLiteral("Environment/Application Main Font")));
+    const char *fonts[] = {"Sans,11,-1,5,400,0,0,0,0,0", "Sans,12,-1,5,400,0,0,0,0,0", "Sans,13,-1,5,400,0,0,0,0,0"};
+    const char *answers[] = {"No", "<Return>", "<Escape>"};
+    for (int i = 0; i < 3; ++i) {
+        window.whileOptionsOpen = [this, font = fonts[i]] {
+            setting(EnvironmentSettings::ApplicationMainFont)->setValue(QLatin1String(font));
+        };
+        BoxAnswerer boxes({QLatin1String(answers[i])});
+        window.toolOptionsClicked();
+        // A Yes closes the window only from the event loop.
+        QApplication::processEvents();
+        EXPECT_EQ(boxes.answered, 1) << answers[i];
+        EXPECT_TRUE(boxes.seen.contains(QStringLiteral("Restart Required"))) << boxes.seen.toStdString();
+        EXPECT_TRUE(boxes.seen.contains(QStringLiteral("needs to be restarted"))) << boxes.seen.toStdString();
+        EXPECT_FALSE(KestWindow::restartRequested()) << answers[i];
+        EXPECT_TRUE(window.isVisible()) << answers[i];
+        EXPECT_EQ(window.optionsPages.size(), i + 1);
+        EXPECT_EQ(window.optionsPages.last(), KestWindow::lastOptionsPage());
+        EXPECT_TRUE(window.pendingSettingKeys().contains(QStringLiteral("Environment/Application Main Font")));
+        KestWindow::setRestartRequested(false);
+    }
 
     // Opened again without changes: no question.
     window.whileOptionsOpen = nullptr;
