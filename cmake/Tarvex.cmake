@@ -135,6 +135,11 @@ function(tarvex_tests name)
   target_precompile_headers(${name} REUSE_FROM tarvex_pch_tests)
   if(TARVEX_BATCH_TESTS)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # A batch includes test sources, so every fixture in an anonymous namespace draws a note
+    # about linkage that means nothing here and buries real warnings.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
   set_property(GLOBAL APPEND PROPERTY TARVEX_TEST_PROGRAMS ${name})
   tarvex_discover_suites(${name} ENVIRONMENT QT_QPA_PLATFORM=offscreen TARVEX_ROOT=${TARVEX_ROOT})
