@@ -644,9 +644,14 @@ TEST_F(DebugCommandsFixture, StoppingRunsItsStepsInOrder)
     QObject::connect(window.get(), &KestWindow::stoppingDebugger, window.get(),
                      [&] { events << QStringLiteral("stopping in state %1").arg(window->ideStateValue()); });
     events.clear();
+    // The execution point and breakpoint marks go; other marks of the line stay.
+    constexpr quint32 executionMarks = 0x8780, otherMark = 0x1;
+    editor->setText(QStringLiteral("a\nb\nc\nd\ne"));
+    editor->buffer().lineAt(1)->flags |= executionMarks | otherMark;
     editor->setMarkedLine(3);
 
     window->stopDebugging();
+    EXPECT_EQ(editor->buffer().lineAt(1)->flags & (executionMarks | otherMark), otherMark);
     EXPECT_EQ(window->ideStateValue(), 0);
     EXPECT_EQ(window->currentPerspective(), QStringLiteral("Standard"));
     EXPECT_FALSE(window->isAutoStepping());
