@@ -10,7 +10,6 @@
 #include "core/Formatting.h"
 #include "core/ProductIdentity.h"
 #include "ide/editor/CodeEdit.h"
-#include "ide/editor/core/CodeEditAction.h"
 #include "kit/KestMessageBox.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/PropertyValue.h"
@@ -57,11 +56,6 @@ void removeEmptyFolders(const QString &folder)
 {
     QDir().rmdir(folder);
     QDir().rmdir(QFileInfo(folder).path());
-}
-
-quint64 newestTransaction(const CodeEdit &editor)
-{
-    return editor.undoList().empty() ? 0 : editor.undoList().front()->serial;
 }
 
 } // namespace
@@ -201,7 +195,7 @@ void CodeEdit::autoRecoveryTimeout()
     if (!recoveryFile_ && isModified())
         openRecoveryFile(recoveryFilePath(filePath_), true);
     if (recoveryFile_) {
-        const quint64 newest = newestTransaction(*this);
+        const quint64 newest = newestTransactionSerial();
         if (!hasRecoveryPoint_ || recoveryPoint_ != newest) {
             if (writeRecoveryFile()) {
                 recoveryPoint_ = newest;
@@ -246,7 +240,7 @@ void CodeEdit::offerRecovery()
     readOnlyMode_ = Writable;
     replaceAllText(QString::fromUtf8(bytes), true);
     readOnlyMode_ = mode;
-    recoveryPoint_ = newestTransaction(*this);
+    recoveryPoint_ = newestTransactionSerial();
     hasRecoveryPoint_ = true;
     // Nothing changed (the copy held the file's text): the copy has nothing left to keep.
     if (!isModified())

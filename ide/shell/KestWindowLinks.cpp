@@ -188,7 +188,9 @@ void KestWindow::showIdePage(const QString &address, const QUrl &url)
         externalBrowserShowURL(address);
         return;
     }
-    const qsizetype hash = isExistingPlainFile(address) ? -1 : address.indexOf(QLatin1Char('#'));
+    // focusURL made an existing plain file's address its whole local path: no anchor to split.
+    const bool wholeFile = url.isLocalFile() && url.toLocalFile() == address;
+    const qsizetype hash = wholeFile ? -1 : address.indexOf(QLatin1Char('#'));
     const QString page = hash < 0 ? address : address.left(hash);
     const QString anchor = hash < 0 ? QString() : address.mid(hash + 1);
     WebBrowserRole *browser = findBrowsingRole<WebBrowserRole>(this);

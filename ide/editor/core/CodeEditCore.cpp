@@ -352,3 +352,8 @@ void CodeEditCore::modificationChanged()
         notifyModifiedChanged(modified);
     }
 }
+
+quint64 CodeEditCore::newestTransactionSerial() const
+{
+    return undoList_.empty() ? 0 : undoList_.front()->serial;
+}

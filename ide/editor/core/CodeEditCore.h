@@ -87,6 +87,9 @@ public:
     QStringList undoNames() const { return transactionNames(undoList_); }
     QStringList redoNames() const { return transactionNames(redoList_); }
     const TransactionList &undoList() const { return undoList_; }
+    // The newest undo step's serial, 0 without one: a mark of the document's state that an undo
+    // back to it brings back too.
+    quint64 newestTransactionSerial() const;
     const TransactionList &redoList() const { return redoList_; }
 
     virtual bool isModified() const;

@@ -289,9 +289,7 @@ void CodeTextBuffer::setExtraKeywords(const QStringList &words)
         return;
     extraKeywords_ = words;
     extraKeywordIndex_.clear();
-    for (const QString &word : std::as_const(extraKeywords_))
-        extraKeywordIndex_.insert(std::u16string_view(reinterpret_cast<const char16_t *>(word.utf16()),
-                                                      std::size_t(word.size())));
+    indexWordList(extraKeywords_, extraKeywordIndex_);
     invalidateScanStates();
 }
 

@@ -6,7 +6,6 @@
 #include "core/FilePath.h"
 #include "ide/editor/CodeEditRecovery.h"
 #include "ide/editor/EditorPopups.h"
-#include "ide/editor/core/CodeEditAction.h"
 #include "ide/editor/kest/KestLanguageHost.h"
 #include "ide/editor/kest/SuggestionPopup.h"
 #include "ide/editor/kest/assist/CompletionContext.h"
@@ -19,11 +18,11 @@
 #include "kit/WidgetStrip.h"
 #include "properties/EnvironmentSettings.h"
 
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QToolTip>
-#include <QCursor>
 
 namespace {
 
@@ -194,7 +193,7 @@ void KestCodeEdit::showTooltip(const QPoint &point)
     int wordStart = std::min(at.column, int(text.size()));
     while (wordStart > 0 && isSuggestionWordCharacter(text[wordStart - 1]))
         --wordStart;
-    const quint64 revision = undoList().empty() ? 0 : undoList().front()->serial;
+    const quint64 revision = newestTransactionSerial();
     QString description;
     if (tooltipMemory.editor == this && tooltipMemory.line == at.line && tooltipMemory.wordStart == wordStart &&
         tooltipMemory.lineText == text && tooltipMemory.revision == revision) {
