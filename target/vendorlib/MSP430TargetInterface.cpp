@@ -190,12 +190,13 @@ void MSP430TargetInterface::connect(const QString &port, bool identify)
             throw HException(("Can't identify target device: " + error).toStdString());
         }
     } else {
-        const QByteArray wanted = firstIdentifyName().toLocal8Bit();
+        // Device names are written in any letter case.
+        const QString wanted = firstIdentifyName();
         int32_t chosen = 0;
         char entry[MSP430_DEVICE_RECORD_SIZE] = {};
         for (int32_t index = 0; MSP430Dll::device(index, entry, sizeof entry) != -1; ++index) {
             entry[sizeof entry - 1] = 0;
-            if (wanted == entry + 4) {
+            if (wanted.compare(QString::fromLatin1(entry + 4), Qt::CaseInsensitive) == 0) {
                 chosen = index;
                 break;
             }
