@@ -317,7 +317,7 @@ bool MSP430TargetInterface::setBreakpoint(TargetBreakpoint *bp)
     uint16_t handle = 0;
     if (MSP430Dll::eemSetBreakpoint(&handle, block) != 0)
         throw DebuggerBreakpointFailure(QString::asprintf("EEM_SetBreakpoint failed: %s", qPrintable(MSP430Dll::errorText())));
-    m_libraryBreakpoints.push_back({handle, bp});
+    m_libraryBreakpoints.push_back({handle, bp, bp->address});
     return true;
 }
 
@@ -352,7 +352,7 @@ void MSP430TargetInterface::breakpointEvent()
     const uint32_t pc = registerSet() ? registerSet()->pc() : 0;
     m_hitSet.clear();
     for (const LibraryBreakpoint &entry : m_libraryBreakpoints)
-        if (entry.record->address == pc)
+        if (entry.address == pc)
             m_hitSet.insert(entry.record);
 }
 
