@@ -149,4 +149,59 @@ TEST(DeviceRegisterMaps, EveryInstalledMapGivesAHeaderWithRegistersAndBits)
     }
 }
 
+// A project that links with an installed map shows the device's peripheral register groups in
+// the debugger, with the values the program wrote.
+TEST(DeviceRegisterMaps, DebuggerShowsThePeripheralGroupsOfTheProjectsDeviceMap)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto write = [&dir](const char *name, const QByteArray &text) {
+        QFile file(dir.filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    write("app.kxp", "<!DOCTYPE Kestrum_Project_File>\n"
+                     "<solution Name=\"App\" target=\"9\" version=\"2\">\n"
+                     "  <configuration Name=\"Common\" />\n"
+                     "  <configuration Name=\"Debug\" build_debug_information=\"Yes\" />\n"
+                     "  <project Name=\"App\">\n"
+                     "    <configuration Name=\"Common\" linker_memory_map_file=\"$(KestDir)/targets/msp430/MSP430F149.xml\"\n"
+                     "      msp430_identify_string=\"MSP430F149\" project_type=\"Executable\" />\n"
+                     "    <file file_name=\"$(KestDir)/lib/crt0.kxo\" />\n"
+                     "    <file file_name=\"$(KestDir)/lib/reset.kxo\" />\n"
+                     "    <file file_name=\"main.c\" />\n"
+                     "  </project>\n"
+                     "</solution>\n");
+    write("main.c", "#include \"msp430.h\"\n"
+                    "int main(void)\n{\n"
+                    "    WDTCTL = WDTPW | WDTHOLD;\n"
+                    "    P1DIR = BIT0 | BIT7;\n"
+                    "    P1OUT = 0x5A;\n"
+                    "    return 0;\n}\n");
+    write("registers.js", "Debug.breakline(\"main.c\", 7);\n"
+                          "Debug.wait(10000);\n"
+                          "Debug.printregisters();\n"
+                          "Debug.printregisters(\"Port 1\");\n"
+                          "Debug.printregisters(\"Watchdog Timer\");\n");
+    const ToolRun header = runInstalledTool("regdefgen", dir.path(),
+                                            {QStringLiteral(TARVEX_ROOT_DIR "/targets/msp430/MSP430F149.xml"),
+                                             QStringLiteral("msp430.h"), QStringLiteral("-noprependreg")});
+    ASSERT_EQ(header.status, 0) << header.err.toStdString();
+    const ToolRun built = runInstalledTool("projmake", dir.path(), {QStringLiteral("-config"), QStringLiteral("Debug"),
+                                                                    QStringLiteral("app.kxp")});
+    ASSERT_EQ(built.status, 0) << built.out.toStdString() << built.err.toStdString();
+    const ToolRun ran = runInstalledTool("tgtrun", dir.path(),
+                                         {QStringLiteral("-quiet"), QStringLiteral("-target"), QStringLiteral("sim"),
+                                          QStringLiteral("-solution"), QStringLiteral("app.kxp"), QStringLiteral("-project"),
+                                          QStringLiteral("App"), QStringLiteral("-config"), QStringLiteral("Debug"),
+                                          QStringLiteral("-script"), QStringLiteral("registers.js")});
+    EXPECT_TRUE(ran.out.contains(QStringLiteral("\nSpecial Function\nWatchdog Timer\nBasic Clock\nPort 1\n")))
+        << ran.out.toStdString() << ran.err.toStdString();
+    for (const char *group : {"\nTimer_A3\n", "\nTimer_B7\n", "\nUSART1\n", "\nComparator_A\n", "\nADC12\n",
+                              "\nHardware Multiplier\n", "\nFlash Memory\n"})
+        EXPECT_TRUE(ran.out.contains(QLatin1String(group))) << group;
+    EXPECT_TRUE(ran.out.contains(QStringLiteral("\nP1OUT=0x5a\nP1DIR=0x81\n"))) << ran.out.toStdString();
+    EXPECT_TRUE(ran.out.contains(QStringLiteral("\nWDTCTL=0x5a80\n"))) << ran.out.toStdString();
+}
+
 } // namespace
