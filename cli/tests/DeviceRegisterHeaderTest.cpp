@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -146,6 +147,20 @@ TEST(DeviceRegisterMaps, EveryInstalledMapGivesAHeaderWithRegistersAndBits)
                                      "#define WDTPW 0x5A00\n", "#define BIT0 0x0001\n", "#define P1OUT (*(volatile unsigned char *)0x",
                                      "#define MC_1 0x0010\n", "#define TASSEL_2 0x0200\n", "#define CCIE 0x10\n"})
             EXPECT_TRUE(text.contains(expected)) << expected;
+        // An independent compiler reads the whole header without a complaint.
+        QFile check(dir.filePath(QStringLiteral("check.c")));
+        ASSERT_TRUE(check.open(QIODevice::WriteOnly));
+        check.write("#include \"device.h\"\n"
+                    "int touch(void) { WDTCTL = WDTPW | WDTHOLD; P1DIR |= BIT0; return P1IN & BIT3; }\n");
+        check.close();
+        QProcess clang;
+        clang.setWorkingDirectory(dir.path());
+        clang.start(QStringLiteral("clang-14"), {QStringLiteral("--target=msp430"), QStringLiteral("-ffreestanding"),
+                                                 QStringLiteral("-fsyntax-only"), QStringLiteral("-Wall"),
+                                                 QStringLiteral("-Werror"), QStringLiteral("check.c")});
+        if (clang.waitForFinished(60000)) {
+            EXPECT_EQ(clang.exitCode(), 0) << clang.readAllStandardError().toStdString();
+        }
     }
 }
 
