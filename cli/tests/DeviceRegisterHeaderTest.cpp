@@ -153,14 +153,30 @@ TEST(DeviceRegisterMaps, EveryInstalledMapGivesAHeaderWithRegistersAndBits)
         check.write("#include \"device.h\"\n"
                     "int touch(void) { WDTCTL = WDTPW | WDTHOLD; P1DIR |= BIT0; return P1IN & BIT3; }\n");
         check.close();
-        QProcess clang;
-        clang.setWorkingDirectory(dir.path());
-        clang.start(QStringLiteral("clang-14"), {QStringLiteral("--target=msp430"), QStringLiteral("-ffreestanding"),
-                                                 QStringLiteral("-fsyntax-only"), QStringLiteral("-Wall"),
-                                                 QStringLiteral("-Werror"), QStringLiteral("check.c")});
-        if (clang.waitForFinished(60000)) {
-            EXPECT_EQ(clang.exitCode(), 0) << clang.readAllStandardError().toStdString();
-        }
+        auto clangAccepts = [&dir](const char *file) {
+            QProcess clang;
+            clang.setWorkingDirectory(dir.path());
+            clang.start(QStringLiteral("clang-14"), {QStringLiteral("--target=msp430"), QStringLiteral("-ffreestanding"),
+                                                     QStringLiteral("-fsyntax-only"), QStringLiteral("-Wall"),
+                                                     QStringLiteral("-Werror"), QLatin1String(file)});
+            if (clang.waitForFinished(60000)) {
+                EXPECT_EQ(clang.exitCode(), 0) << file << ": " << clang.readAllStandardError().toStdString();
+            }
+        };
+        clangAccepts("check.c");
+        // The group names are C names too: offsets, bases and group-prefixed names are C.
+        const ToolRun grouped = runInstalledTool("regdefgen", dir.path(),
+                                                 {maps.filePath(name), QStringLiteral("grouped.h"),
+                                                  QStringLiteral("-regbaseoffs"), QStringLiteral("-prependreggroup")});
+        ASSERT_EQ(grouped.status, 0) << grouped.err.toStdString();
+        EXPECT_EQ(grouped.err, QString());
+        QFile groupedCheck(dir.filePath(QStringLiteral("grouped.c")));
+        ASSERT_TRUE(groupedCheck.open(QIODevice::WriteOnly));
+        groupedCheck.write("#include \"grouped.h\"\n"
+                           "int touch(void) { Watchdog_Timer_WDTCTL = WDTPW | Watchdog_Timer_WDTCTL_WDTHOLD;\n"
+                           "    return Port1_P1IN_OFFSET + Port1_BASE; }\n");
+        groupedCheck.close();
+        clangAccepts("grouped.c");
     }
 }
 
@@ -196,8 +212,8 @@ TEST(DeviceRegisterMaps, DebuggerShowsThePeripheralGroupsOfTheProjectsDeviceMap)
     write("registers.js", "Debug.breakline(\"main.c\", 7);\n"
                           "Debug.wait(10000);\n"
                           "Debug.printregisters();\n"
-                          "Debug.printregisters(\"Port 1\");\n"
-                          "Debug.printregisters(\"Watchdog Timer\");\n");
+                          "Debug.printregisters(\"Port1\");\n"
+                          "Debug.printregisters(\"Watchdog_Timer\");\n");
     const ToolRun header = runInstalledTool("regdefgen", dir.path(),
                                             {QStringLiteral(TARVEX_ROOT_DIR "/targets/msp430/MSP430F149.xml"),
                                              QStringLiteral("msp430.h"), QStringLiteral("-noprependreg")});
@@ -210,10 +226,10 @@ TEST(DeviceRegisterMaps, DebuggerShowsThePeripheralGroupsOfTheProjectsDeviceMap)
                                           QStringLiteral("-solution"), QStringLiteral("app.kxp"), QStringLiteral("-project"),
                                           QStringLiteral("App"), QStringLiteral("-config"), QStringLiteral("Debug"),
                                           QStringLiteral("-script"), QStringLiteral("registers.js")});
-    EXPECT_TRUE(ran.out.contains(QStringLiteral("\nSpecial Function\nWatchdog Timer\nBasic Clock\nPort 1\n")))
+    EXPECT_TRUE(ran.out.contains(QStringLiteral("\nSpecial_Function\nWatchdog_Timer\nBasic_Clock\nPort1\n")))
         << ran.out.toStdString() << ran.err.toStdString();
     for (const char *group : {"\nTimer_A3\n", "\nTimer_B7\n", "\nUSART1\n", "\nComparator_A\n", "\nADC12\n",
-                              "\nHardware Multiplier\n", "\nFlash Memory\n"})
+                              "\nHardware_Multiplier\n", "\nFlash_Memory\n"})
         EXPECT_TRUE(ran.out.contains(QLatin1String(group))) << group;
     EXPECT_TRUE(ran.out.contains(QStringLiteral("\nP1OUT=0x5a\nP1DIR=0x81\n"))) << ran.out.toStdString();
     EXPECT_TRUE(ran.out.contains(QStringLiteral("\nWDTCTL=0x5a80\n"))) << ran.out.toStdString();

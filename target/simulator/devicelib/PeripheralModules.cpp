@@ -29,7 +29,7 @@ Group sfrUsart(bool basicTimer)
         ie2.insert(ie2.begin(), Field{"BTIE", 7});
         ifg2.insert(ifg2.begin(), Field{"BTIFG", 7});
     }
-    return {"Special Function",
+    return {"Special_Function",
             {reg("IE1", 0x00, 1, {{"UTXIE0", 7}, {"URXIE0", 6}, {"ACCVIE", 5}, {"NMIIE", 4}, {"OFIE", 1}, {"WDTIE", 0}}),
              reg("IE2", 0x01, 1, ie2),
              reg("IFG1", 0x02, 1, {{"UTXIFG0", 7}, {"URXIFG0", 6}, {"NMIIFG", 4}, {"OFIFG", 1}, {"WDTIFG", 0}}),
@@ -42,7 +42,7 @@ Group sfrUsart(bool basicTimer)
 // x2xx with USCI: the second bytes hold USCI_A0/B0's interrupt bits.
 Group sfrUsci()
 {
-    return {"Special Function",
+    return {"Special_Function",
             {reg("IE1", 0x00, 1, {{"ACCVIE", 5}, {"NMIIE", 4}, {"OFIE", 1}, {"WDTIE", 0}}),
              reg("IE2", 0x01, 1, {{"UCB0TXIE", 3}, {"UCB0RXIE", 2}, {"UCA0TXIE", 1}, {"UCA0RXIE", 0}}),
              reg("IFG1", 0x02, 1, {{"NMIIFG", 4}, {"RSTIFG", 3}, {"PORIFG", 2}, {"OFIFG", 1}, {"WDTIFG", 0}}),
@@ -53,7 +53,7 @@ Group sfrUsci()
 // x5xx, x6xx and FRAM x5xx.
 Group sfr5()
 {
-    return {"Special Function",
+    return {"Special_Function",
             {reg("SFRIE1", 0x100, 2,
                  {{"JMBOUTIE", 7}, {"JMBINIE", 6}, {"ACCVIE", 5}, {"NMIIE", 4}, {"VMAIE", 3}, {"OFIE", 1}, {"WDTIE", 0}}),
              reg("SFRIFG1", 0x102, 2,
@@ -66,7 +66,7 @@ Group sfr5()
 
 Group watchdog()
 {
-    return {"Watchdog Timer",
+    return {"Watchdog_Timer",
             {reg("WDTCTL", 0x120, 2,
                  {{"WDTPW", 8, 8}, {"WDTHOLD", 7}, {"WDTNMIES", 6}, {"WDTNMI", 5}, {"WDTTMSEL", 4}, {"WDTCNTCL", 3},
                   {"WDTSSEL", 2}, {"WDTIS", 0, 2, true}})},
@@ -75,7 +75,7 @@ Group watchdog()
 
 Group watchdogA()
 {
-    return {"Watchdog Timer",
+    return {"Watchdog_Timer",
             {reg("WDTCTL", 0x15C, 2,
                  {{"WDTPW", 8, 8}, {"WDTHOLD", 7}, {"WDTSSEL", 5, 2, true}, {"WDTTMSEL", 4}, {"WDTCNTCL", 3},
                   {"WDTIS", 0, 3, true}})},
@@ -87,7 +87,7 @@ Group watchdogA()
 // x1xx basic clock; the x2xx's basic clock+ has a fourth range bit and a third control register.
 Group basicClock(bool plus)
 {
-    Group group{plus ? "Basic Clock+" : "Basic Clock",
+    Group group{plus ? "Basic_Clock_Plus" : "Basic_Clock",
                 {reg("DCOCTL", 0x56, 1, {{"DCO", 5, 3}, {"MOD", 0, 5}}),
                  reg("BCSCTL1", 0x57, 1,
                      plus ? Fields{{"XT2OFF", 7}, {"XTS", 6}, {"DIVA", 4, 2, true}, {"RSEL", 0, 4}}
@@ -117,7 +117,7 @@ Group dcoCalibration()
 // x4xx FLL+.
 Group fllPlus()
 {
-    return {"FLL+ Clock",
+    return {"FLL_Plus",
             {reg("SCFI0", 0x50, 1, {{"FLLD", 6, 2, true}, {"FN_8", 5}, {"FN_4", 4}, {"FN_3", 3}, {"FN_2", 2}, {"MODL", 0, 2}}),
              reg("SCFI1", 0x51, 1, {{"DCO", 3, 5}, {"MODH", 0, 3}}),
              reg("SCFQCTL", 0x52, 1, {{"SCFQ_M", 7}, {"N", 0, 7}}),
@@ -131,7 +131,7 @@ Group fllPlus()
 // x5xx/x6xx unified clock system.
 Group unifiedClock()
 {
-    return {"Unified Clock System",
+    return {"Unified_Clock_System",
             {reg("UCSCTL0", 0x160, 2, {{"DCO", 8, 5}, {"MOD", 3, 5}}),
              reg("UCSCTL1", 0x162, 2, {{"DCORSEL", 4, 3, true}, {"DISMOD", 0}}),
              reg("UCSCTL2", 0x164, 2, {{"FLLD", 12, 3, true}, {"FLLN", 0, 10}}),
@@ -149,7 +149,7 @@ Group unifiedClock()
 // FRAM x5xx clock system: its registers are locked by a password in CSCTL0.
 Group clockSystem()
 {
-    return {"Clock System",
+    return {"Clock_System",
             {reg("CSCTL0", 0x160, 2, {{"CSKEY", 8, 8}}),
              reg("CSCTL1", 0x162, 2, {{"DCORSEL", 6}, {"DCOFSEL", 1, 3, true}}),
              reg("CSCTL2", 0x164, 2, {{"SELA", 8, 3, true}, {"SELS", 4, 3, true}, {"SELM", 0, 3, true}}),
@@ -165,7 +165,7 @@ Group clockSystem()
 // Power management of the x5xx and FRAM x5xx.
 Group powerManagement(bool fram)
 {
-    Group group{"Power Management",
+    Group group{"Power_Management",
                 {reg("PMMCTL0", 0x120, 2,
                      fram ? Fields{{"PMMPW", 8, 8}, {"PMMREGOFF", 4}, {"PMMSWPOR", 3}, {"PMMSWBOR", 2}}
                           : Fields{{"PMMPW", 8, 8}, {"PMMREGOFF", 4}, {"PMMSWPOR", 3}, {"PMMSWBOR", 2},
@@ -183,7 +183,7 @@ Group powerManagement(bool fram)
 Group interruptPort(int n, long base, bool resistors, long select2 = 0)
 {
     const std::string p = "P" + number(n);
-    Group group{"Port " + number(n),
+    Group group{"Port" + number(n),
                 {reg(p + "IN", base, 1, {}, true), reg(p + "OUT", base + 1, 1), reg(p + "DIR", base + 2, 1),
                  reg(p + "IFG", base + 3, 1), reg(p + "IES", base + 4, 1), reg(p + "IE", base + 5, 1),
                  reg(p + "SEL", base + 6, 1)},
@@ -198,7 +198,7 @@ Group interruptPort(int n, long base, bool resistors, long select2 = 0)
 Group plainPort(int n, long base, long resistors = 0, long select2 = 0)
 {
     const std::string p = "P" + number(n);
-    Group group{"Port " + number(n),
+    Group group{"Port" + number(n),
                 {reg(p + "IN", base, 1, {}, true), reg(p + "OUT", base + 1, 1), reg(p + "DIR", base + 2, 1),
                  reg(p + "SEL", base + 3, 1)},
                 {}};
@@ -216,7 +216,7 @@ Group pairedPort(int n, bool interrupts, bool fram)
     const long base = 0x200 + 0x20 * ((n - 1) / 2) + ((n - 1) % 2);
     const long even = base & ~1L;
     const std::string p = "P" + number(n);
-    Group group{"Port " + number(n),
+    Group group{"Port" + number(n),
                 {reg(p + "IN", base, 1, {}, true), reg(p + "OUT", base + 2, 1), reg(p + "DIR", base + 4, 1),
                  reg(p + "REN", base + 6, 1)},
                 {}};
@@ -278,7 +278,7 @@ Group timerB(const std::string &prefix, const std::string &title, long base, int
 // x4xx basic timer 1.
 Group basicTimer()
 {
-    return {"Basic Timer1",
+    return {"Basic_Timer1",
             {reg("BTCTL", 0x40, 1, {{"BTSSEL", 7}, {"BTHOLD", 6}, {"BTDIV", 5}, {"BTFRFQ", 3, 2, true}, {"BTIP", 0, 3, true}}),
              reg("BTCNT1", 0x46, 1), reg("BTCNT2", 0x47, 1)},
             {}};
@@ -469,7 +469,7 @@ Group adc10(bool secondEnable)
 // Comparator_A, and Comparator_A+ with its input multiplexer and short switch.
 Group comparatorA(bool plus)
 {
-    return {plus ? "Comparator_A+" : "Comparator_A",
+    return {plus ? "Comparator_A_Plus" : "Comparator_A",
             {reg("CACTL1", 0x59, 1,
                  {{"CAEX", 7}, {"CARSEL", 6}, {"CAREF", 4, 2, true}, {"CAON", 3}, {"CAIES", 2}, {"CAIE", 1}, {"CAIFG", 0}}),
              reg("CACTL2", 0x5A, 1,
@@ -500,7 +500,7 @@ Group comparatorB()
 
 Group multiplier16(long base)
 {
-    return {"Hardware Multiplier",
+    return {"Hardware_Multiplier",
             {reg("MPY", base, 2), reg("MPYS", base + 2, 2), reg("MAC", base + 4, 2), reg("MACS", base + 6, 2),
              reg("OP2", base + 8, 2), reg("RESLO", base + 0x0A, 2), reg("RESHI", base + 0x0C, 2),
              reg("SUMEXT", base + 0x0E, 2, {}, true)},
@@ -511,7 +511,7 @@ Group multiplier16(long base)
 Group multiplier32()
 {
     Group group = multiplier16(0x4C0);
-    group.name = "Hardware Multiplier 32";
+    group.name = "Hardware_Multiplier32";
     const char *wide[] = {"MPY32L", "MPY32H", "MPYS32L", "MPYS32H", "MAC32L", "MAC32H", "MACS32L", "MACS32H",
                           "OP2L", "OP2H", "RES0", "RES1", "RES2", "RES3"};
     for (int i = 0; i < 14; ++i)
@@ -535,7 +535,7 @@ Group flash(bool twoSeries)
     if (twoSeries)
         control3.insert(control3.end(), {{"FAIL", 7}, {"LOCKA", 6}});
     control3.insert(control3.end(), {{"EMEX", 5}, {"LOCK", 4}, {"WAIT", 3}, {"ACCVIFG", 2}, {"KEYV", 1}, {"BUSY", 0}});
-    return {"Flash Memory",
+    return {"Flash_Memory",
             {reg("FCTL1", 0x128, 2, control1), reg("FCTL2", 0x12A, 2, {{"FWKEY", 8, 8}, {"FSSEL", 6, 2, true}, {"FN", 0, 6}}),
              reg("FCTL3", 0x12C, 2, control3)},
             {{"FWKEY", 0xA500}, {"FRKEY", 0x9600}}};
@@ -543,7 +543,7 @@ Group flash(bool twoSeries)
 
 Group flash5()
 {
-    return {"Flash Memory",
+    return {"Flash_Memory",
             {reg("FCTL1", 0x140, 2, {{"FWKEY", 8, 8}, {"BLKWRT", 7}, {"WRT", 6}, {"SWRT", 5}, {"MERAS", 2}, {"ERASE", 1}}),
              reg("FCTL3", 0x144, 2,
                  {{"FWKEY", 8, 8}, {"LOCKA", 6}, {"EMEX", 5}, {"LOCK", 4}, {"WAIT", 3}, {"ACCVIFG", 2}, {"KEYV", 1}, {"BUSY", 0}}),
@@ -553,7 +553,7 @@ Group flash5()
 
 Group framController()
 {
-    return {"FRAM Controller",
+    return {"FRAM_Controller",
             {reg("FRCTL0", 0x140, 2, {{"FRCTLPW", 8, 8}, {"NWAITS", 4, 3, true}}), reg("GCCTL0", 0x144, 2),
              reg("GCCTL1", 0x146, 2)},
             {{"FRCTLPW", 0xA500}}};
