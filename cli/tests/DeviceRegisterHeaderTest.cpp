@@ -62,7 +62,8 @@ const DeviceFacts kDeviceFacts[] = {
      {{"WDTCTL", 0x015C, 2}, {"PM5CTL0", 0x0130, 2}, {"CSCTL0", 0x0160, 2}, {"FRCTL0", 0x0140, 2}, {"P1OUT", 0x0202, 1},
       {"P4DIR", 0x0225, 1}, {"P3IV", 0x022E, 2}, {"P1SEL1", 0x020C, 1}, {"TA0CTL", 0x0340, 2}, {"TA3CTL", 0x0440, 2},
       {"TB0CCR6", 0x03DE, 2}, {"UCA0CTLW0", 0x05C0, 2}, {"UCA1IFG", 0x05FC, 2}, {"UCB0CTLW0", 0x0640, 2},
-      {"MPY32L", 0x04D0, 2}}},
+      {"MPY32L", 0x04D0, 2}, {"ADC12CTL0", 0x0800, 2}, {"ADC12IV", 0x0818, 2}, {"ADC12MCTL0", 0x0820, 2},
+      {"ADC12MEM31", 0x089E, 2}, {"CECTL0", 0x08C0, 2}, {"CEINT", 0x08CC, 2}}},
 };
 
 // Writes through the header as a C program does, then reports each register's address and

@@ -480,20 +480,54 @@ Group comparatorA(bool plus)
             {}};
 }
 
-// x5xx Comp_B.
-Group comparatorB()
+// x5xx Comp_B and FRAM x5xx Comp_E: one layout, the names by the module's letter; Comp_E adds
+// a ready flag.
+Group comparator5(bool compE)
 {
-    return {"Comp_B",
-            {reg("CBCTL0", 0x8C0, 2, {{"CBIMEN", 15}, {"CBIMSEL", 8, 4, true}, {"CBIPEN", 7}, {"CBIPSEL", 0, 4, true}}),
-             reg("CBCTL1", 0x8C2, 2,
-                 {{"CBMRVS", 12}, {"CBMRVL", 11}, {"CBON", 10}, {"CBPWRMD", 8, 2, true}, {"CBFDLY", 6, 2, true}, {"CBEX", 5},
-                  {"CBSHORT", 4}, {"CBIES", 3}, {"CBF", 2}, {"CBOUTPOL", 1}, {"CBOUT", 0}}),
-             reg("CBCTL2", 0x8C4, 2,
-                 {{"CBREFACC", 15}, {"CBREFL", 13, 2, true}, {"CBRS", 11, 2, true}, {"CBREF1", 8, 5}, {"CBRSEL", 5},
-                  {"CBREF0", 0, 5}}),
-             reg("CBCTL3", 0x8C6, 2), reg("CBINT", 0x8CC, 2, {{"CBIIE", 9}, {"CBIE", 8}, {"CBIIFG", 1}, {"CBIFG", 0}}),
-             reg("CBIV", 0x8CE, 2, {}, true)},
+    const std::string c = compE ? "CE" : "CB";
+    const auto n = [&c](const char *name) { return c + name; };
+    Fields interrupts{{n("IIE"), 9}, {n("IE"), 8}, {n("IIFG"), 1}, {n("IFG"), 0}};
+    if (compE) {
+        interrupts.insert(interrupts.begin(), Field{n("RDYIE"), 12});
+        interrupts.insert(interrupts.begin() + 3, Field{n("RDYIFG"), 4});
+    }
+    return {compE ? "Comp_E" : "Comp_B",
+            {reg(n("CTL0"), 0x8C0, 2, {{n("IMEN"), 15}, {n("IMSEL"), 8, 4, true}, {n("IPEN"), 7}, {n("IPSEL"), 0, 4, true}}),
+             reg(n("CTL1"), 0x8C2, 2,
+                 {{n("MRVS"), 12}, {n("MRVL"), 11}, {n("ON"), 10}, {n("PWRMD"), 8, 2, true}, {n("FDLY"), 6, 2, true},
+                  {n("EX"), 5}, {n("SHORT"), 4}, {n("IES"), 3}, {n("F"), 2}, {n("OUTPOL"), 1}, {n("OUT"), 0}}),
+             reg(n("CTL2"), 0x8C4, 2,
+                 {{n("REFACC"), 15}, {n("REFL"), 13, 2, true}, {n("RS"), 11, 2, true}, {n("REF1"), 8, 5}, {n("RSEL"), 5},
+                  {n("REF0"), 0, 5}}),
+             reg(n("CTL3"), 0x8C6, 2), reg(n("INT"), 0x8CC, 2, interrupts), reg(n("IV"), 0x8CE, 2, {}, true)},
             {}};
+}
+
+// FRAM x5xx ADC12_B: 32 conversion memories, word-wide memory controls.
+Group adc12B()
+{
+    Group group{"ADC12_B",
+                {reg("ADC12CTL0", 0x800, 2,
+                     {{"ADC12SHT1", 12, 4, true}, {"ADC12SHT0", 8, 4, true}, {"ADC12MSC", 7}, {"ADC12ON", 4},
+                      {"ADC12ENC", 1}, {"ADC12SC", 0}}),
+                 reg("ADC12CTL1", 0x802, 2,
+                     {{"ADC12PDIV", 13, 2, true}, {"ADC12SHS", 10, 3, true}, {"ADC12SHP", 9}, {"ADC12ISSH", 8},
+                      {"ADC12DIV", 5, 3, true}, {"ADC12SSEL", 3, 2, true}, {"ADC12CONSEQ", 1, 2, true}, {"ADC12BUSY", 0}}),
+                 reg("ADC12CTL2", 0x804, 2, {{"ADC12RES", 4, 2, true}, {"ADC12DF", 3}, {"ADC12PWRMD", 0}}),
+                 reg("ADC12CTL3", 0x806, 2,
+                     {{"ADC12ICH3MAP", 7}, {"ADC12ICH2MAP", 6}, {"ADC12ICH1MAP", 5}, {"ADC12ICH0MAP", 4},
+                      {"ADC12TCMAP", 3}, {"ADC12BATMAP", 2}, {"ADC12CSTARTADD", 0, 5}}),
+                 reg("ADC12LO", 0x808, 2), reg("ADC12HI", 0x80A, 2), reg("ADC12IFGR0", 0x80C, 2),
+                 reg("ADC12IFGR1", 0x80E, 2), reg("ADC12IFGR2", 0x810, 2), reg("ADC12IER0", 0x812, 2),
+                 reg("ADC12IER1", 0x814, 2), reg("ADC12IER2", 0x816, 2), reg("ADC12IV", 0x818, 2, {}, true)},
+                {}};
+    for (int i = 0; i < 32; ++i)
+        group.registers.push_back(reg("ADC12MCTL" + number(i), 0x820 + 2 * i, 2,
+                                      {{"ADC12WINC", 14}, {"ADC12DIF", 13}, {"ADC12VRSEL", 8, 4, true}, {"ADC12EOS", 7},
+                                       {"ADC12INCH", 0, 5, true}}));
+    for (int i = 0; i < 32; ++i)
+        group.registers.push_back(reg("ADC12MEM" + number(i), 0x860 + 2 * i, 2));
+    return group;
 }
 
 // Hardware multipliers.
@@ -638,7 +672,7 @@ Device msp430f5xx(int ports, bool timerA2, int usciPairs, bool compB)
     }
     d.groups.push_back(adc12(true));
     if (compB)
-        d.groups.push_back(comparatorB());
+        d.groups.push_back(comparator5(false));
     d.groups.push_back(multiplier32());
     d.groups.push_back(flash5());
     d.multiplier = 0x4C0;
@@ -653,7 +687,8 @@ Device msp430fr59xx()
     d.groups.insert(d.groups.end(), {timerA("TA0", "Timer0_A3", 0x340, 3), timerA("TA1", "Timer1_A3", 0x380, 3),
                                      timerB("TB0", "Timer0_B7", 0x3C0, 7), timerA("TA2", "Timer2_A2", 0x400, 2),
                                      timerA("TA3", "Timer3_A5", 0x440, 5), eusciA(0, 0x5C0), eusciA(1, 0x5E0),
-                                     eusciB(0, 0x640), multiplier32(), framController()});
+                                     eusciB(0, 0x640), adc12B(), comparator5(true), multiplier32(),
+                                     framController()});
     d.multiplier = 0x4C0;
     return d;
 }
