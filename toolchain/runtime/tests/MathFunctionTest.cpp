@@ -48,16 +48,16 @@ const MathUnaryCase MathUnaryCases[] = {
     {"sqrt", std::sqrt, std::sqrt, MathPositiveArguments, 1},
     {"exp", std::exp, std::exp, MathExpArguments, 1},
     {"log", std::log, std::log, MathPositiveArguments, 1},
-    {"log10", std::log10, std::log10, MathPositiveArguments, 2},
+    {"log10", std::log10, std::log10, MathPositiveArguments, 1},
     {"sin", std::sin, std::sin, MathTrigArguments, 1},
     {"cos", std::cos, std::cos, MathTrigArguments, 1},
-    {"tan", std::tan, std::tan, MathTrigArguments, 2},
-    {"asin", std::asin, std::asin, MathUnitArguments, 2},
-    {"acos", std::acos, std::acos, MathUnitArguments, 2},
+    {"tan", std::tan, std::tan, MathTrigArguments, 1},
+    {"asin", std::asin, std::asin, MathUnitArguments, 1},
+    {"acos", std::acos, std::acos, MathUnitArguments, 1},
     {"atan", std::atan, std::atan, MathAtanArguments, 1},
-    {"sinh", std::sinh, std::sinh, MathHyperbolicArguments, 2},
-    {"cosh", std::cosh, std::cosh, MathHyperbolicArguments, 2},
-    {"tanh", std::tanh, std::tanh, MathHyperbolicArguments, 2},
+    {"sinh", std::sinh, std::sinh, MathHyperbolicArguments, 1},
+    {"cosh", std::cosh, std::cosh, MathHyperbolicArguments, 1},
+    {"tanh", std::tanh, std::tanh, MathHyperbolicArguments, 1},
     {"fabs", std::fabs, std::fabs, MathRoundingArguments, 0},
     {"floor", std::floor, std::floor, MathRoundingArguments, 0},
     {"ceil", std::ceil, std::ceil, MathRoundingArguments, 0},
@@ -76,12 +76,12 @@ const MathBinaryCase MathBinaryCases[] = {
     {"atan2", std::atan2, std::atan2,
      {{0.0, 1.0}, {0.0, -1.0}, {-0.0, -1.0}, {1.0, 0.0}, {-1.0, 0.0}, {1.0, 1.0}, {-1.0, -1.0}, {1.0, -2.0},
       {3.0, 4.0}, {-5.0, 0.5}, {1e-300, 1e300}, {MathInfinity, 1.0}, {1.0, -MathInfinity}, {MathInfinity, -MathInfinity}},
-     2},
+     1},
     {"pow", std::pow, std::pow,
      {{2.0, 10.0}, {2.0, 0.5}, {10.0, 20.0}, {10.0, -5.0}, {1.5, 2.5}, {0.5, -3.0}, {-2.0, 3.0}, {-2.0, 4.0},
       {-8.0, 1.0 / 3}, {0.0, 2.0}, {-0.0, 3.0}, {0.0, -1.0}, {1.0, MathNotANumber}, {MathNotANumber, 0.0}, {3.0, 200.0},
       {1.0000001, 1e6}, {7.0, -0.25}, {123.456, 3.21}, {2.0, 1100.0}, {2.0, -1100.0}, {0.9, MathInfinity}},
-     2},
+     1},
     {"fmod", std::fmod, std::fmod,
      {{5.5, 2.0}, {-5.5, 2.0}, {5.5, -2.0}, {1e20, 3.0}, {1.0, 1e-300}, {0.0, 1.0}, {-0.0, 1.0}, {3.0, 3.0},
       {2.0, 3.0}, {1.0, 0.0}, {MathInfinity, 1.0}, {1.0, MathInfinity}, {1e300, 1e-300}, {6.283185307179586, 3.141592653589793}},
@@ -189,14 +189,14 @@ std::string mathMathProgram(bool single, bool floats)
     return s.str();
 }
 
-struct MathMathRun {
+struct MathRun {
     std::istringstream lines;
     bool single;
     bool floats;
 };
 
 // The next result line: its bits and the errno the target reported with it.
-bool mathNextResult(MathMathRun &run, uint64_t *bits, int *error)
+bool mathNextResult(MathRun &run, uint64_t *bits, int *error)
 {
     std::string line;
     if (!std::getline(run.lines, line))
@@ -206,7 +206,10 @@ bool mathNextResult(MathMathRun &run, uint64_t *bits, int *error)
     return true;
 }
 
-void mathExpectNear(MathMathRun &run, double expected, int ulps, const std::string &what)
+// The next result within ulps of the host's, and errno as the host left it: EDOM alike, and
+// ERANGE alike where the result overflowed or vanished (the host also reports results below the
+// normal range, which the target does not).
+void mathExpectNear(MathRun &run, double expected, int ulps, const std::string &what, int hostErrno = -1)
 {
     uint64_t got = 0;
     int error = 0;
@@ -216,6 +219,12 @@ void mathExpectNear(MathMathRun &run, double expected, int ulps, const std::stri
     EXPECT_LE(mathUlpDistance(got, want, narrow), ulps)
         << what << ": target " << mathValueOf(got, narrow) << " (0x" << std::hex << got << "), host " << expected << " (0x"
         << want << ")";
+    if (hostErrno < 0)
+        return;
+    if (hostErrno == EDOM || error == EDOM)
+        EXPECT_EQ(error, hostErrno) << "errno of " << what;
+    if (std::isinf(expected) || expected == 0.0)
+        EXPECT_EQ(error == ERANGE, hostErrno == ERANGE) << "ERANGE of " << what;
 }
 
 class MathFunctions : public testing::TestWithParam<std::tuple<std::string, bool>> {};
@@ -231,15 +240,18 @@ TEST_P(MathFunctions, AgreeWithTheHostWithinAFewUlps)
         << target.errors;
     const auto result = target.run({}, 800000000);
     ASSERT_TRUE(result.exited) << result.output;
-    MathMathRun run{std::istringstream(result.output), single, floats};
+    MathRun run{std::istringstream(result.output), single, floats};
     const bool narrow = single || floats;
     // The host's float functions stand for the target's 4-byte doubles and its f functions.
     auto arg = [&](double a) { return mathValueOf(mathBitsOf(a, narrow), narrow); };
     for (const MathUnaryCase &c : MathUnaryCases)
         for (double a : c.arguments) {
             const double x = arg(a);
+            errno = 0;
             const double expected = narrow ? double(c.hostFloat(float(x))) : c.host(x);
-            mathExpectNear(run, expected, c.ulps, std::string(c.name) + "(" + std::to_string(x) + ")");
+            const int hostErrno = errno;
+            mathExpectNear(run, expected, c.ulps, std::string(c.name) + "(" + std::to_string(x) + ")",
+                           std::isfinite(x) || hostErrno == EDOM ? hostErrno : -1);
         }
     for (const MathBinaryCase &c : MathBinaryCases)
         for (const auto &[a, b] : c.arguments) {
