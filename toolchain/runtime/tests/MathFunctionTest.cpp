@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <sstream>
 
 namespace {
@@ -34,6 +35,24 @@ const std::vector<double> MathUnitArguments = {0.0, -0.0, 1e-8, 0.1, -0.25, 0.5,
 const std::vector<double> MathPositiveArguments = {1e-300, 1e-30, 2.5e-10, 0.001, 0.1, 0.5, 0.7, 0.9999999, 1.0,
                                                1.0000001, 2.0, 2.718281828459045, 10.0, 100.0, 1000.0, 123456.789,
                                                1e30, 1e300, MathInfinity, 0.0, -1.0, MathNotANumber};
+// Arguments spread over the whole range of exponents, the same on every run.
+std::vector<double> mathSpreadArguments(std::vector<double> fixed)
+{
+    std::mt19937_64 random(83);
+    for (int i = 0; i < 120; ++i) {
+        const uint64_t bits = random() & 0x7FFFFFFFFFFFFFFFULL;
+        double value;
+        std::memcpy(&value, &bits, 8);
+        if (std::isfinite(value))
+            fixed.push_back(value);
+    }
+    return fixed;
+}
+
+const std::vector<double> MathRootArguments = mathSpreadArguments({2.0, 3.0, 5.0, 0.3, 1e-310, 5e-324, 4503599627370497.0,
+                                               1.0000000000000002, 0.9999999999999999, 1.7976931348623157e308,
+                                               0.0, -0.0, 2.2250738585072014e-308, 1e-45, 3.4e38, 12345678.9,
+                                               0.0625, 7e-12, -4.0, MathInfinity});
 const std::vector<double> MathExpArguments = {0.0, -0.0, 1e-10, 0.5, -0.5, 1.0, -1.0, 2.302585092994046, 10.0, -10.0,
                                           50.5, -87.0, 88.0, 700.0, -700.0, 709.0, 710.0, -746.0, MathInfinity, -MathInfinity};
 const std::vector<double> MathRoundingArguments = {0.0, -0.0, 0.5, -0.5, 1.0, -1.0, 1.5, -1.5, 2.5, -2.5, 123.456,
@@ -45,7 +64,8 @@ const std::vector<double> MathAtanArguments = {0.0, -0.0, 1e-9, 0.1, 0.2679, 0.3
                                            1e10, -1e300, MathInfinity, -MathInfinity};
 
 const MathUnaryCase MathUnaryCases[] = {
-    {"sqrt", std::sqrt, std::sqrt, MathPositiveArguments, 1},
+    {"sqrt", std::sqrt, std::sqrt, MathPositiveArguments, 0},
+    {"sqrt", std::sqrt, std::sqrt, MathRootArguments, 0},
     {"exp", std::exp, std::exp, MathExpArguments, 1},
     {"log", std::log, std::log, MathPositiveArguments, 1},
     {"log10", std::log10, std::log10, MathPositiveArguments, 1},
@@ -221,10 +241,12 @@ void mathExpectNear(MathRun &run, double expected, int ulps, const std::string &
         << want << ")";
     if (hostErrno < 0)
         return;
-    if (hostErrno == EDOM || error == EDOM)
+    if (hostErrno == EDOM || error == EDOM) {
         EXPECT_EQ(error, hostErrno) << "errno of " << what;
-    if (std::isinf(expected) || expected == 0.0)
+    }
+    if (std::isinf(expected) || expected == 0.0) {
         EXPECT_EQ(error == ERANGE, hostErrno == ERANGE) << "ERANGE of " << what;
+    }
 }
 
 class MathFunctions : public testing::TestWithParam<std::tuple<std::string, bool>> {};
@@ -267,8 +289,9 @@ TEST_P(MathFunctions, AgreeWithTheHostWithinAFewUlps)
         mathExpectNear(run, m, 0, "frexp(" + std::to_string(x) + ")");
         std::string line;
         ASSERT_TRUE(std::getline(run.lines, line));
-        if (std::isfinite(x))
+        if (std::isfinite(x)) {
             EXPECT_EQ(std::stoi(line), e) << "exponent of frexp(" << x << ")";
+        }
         if (narrow) {
             float whole = 0;
             const float fraction = std::modf(float(x), &whole);

@@ -222,8 +222,9 @@ int main(void)
         EXPECT_EQ(offset, end - text.c_str()) << "end of strtod(\"" << text << "\")";
         // The host also reports results below the normal range; both agree on overflow and on
         // values that vanish.
-        if (std::isinf(expected) || (expected == 0.0 && range))
+        if (std::isinf(expected) || (expected == 0.0 && range)) {
             EXPECT_EQ(gotRange != 0, range) << "ERANGE of strtod(\"" << text << "\")";
+        }
         EXPECT_EQ(sameAsAtof, 1) << "atof(\"" << text << "\")";
     }
 }
