@@ -125,7 +125,15 @@ double frexp(double x, int *exponent)
 /* The run-time's own float scaling, in the floating-point helpers. */
 float ldexpf(float x, int exponent);
 
-double ldexp(double x, int exponent) { return ldexpf(x, exponent); }
+/* ldexpf also serves the compiler's products by powers of two, so the range error is reported
+   here. */
+double ldexp(double x, int exponent)
+{
+    double result = ldexpf(x, exponent);
+    if ((__math_special(result) && !__math_special(x)) || (result == 0.0 && x != 0.0))
+        errno = ERANGE;
+    return result;
+}
 #else
 /* 2^-79: a result below the normal range is formed 79 binary places higher, where it is
    normal and exact, and rounded once by the product with this. */

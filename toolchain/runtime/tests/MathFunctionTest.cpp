@@ -292,22 +292,29 @@ TEST_P(MathFunctions, AgreeWithTheHostWithinAFewUlps)
         if (std::isfinite(x)) {
             EXPECT_EQ(std::stoi(line), e) << "exponent of frexp(" << x << ")";
         }
+        // ldexp's range errors as the host reports them. ldexpf is also the helper of the
+        // compiler's products by 2 and 4, which leave errno alone, so it reports none.
+        auto hostLdexp = [&](int n, int *hostErrno) {
+            errno = 0;
+            const double r = narrow ? double(std::ldexp(float(x), n)) : std::ldexp(x, n);
+            *hostErrno = std::isfinite(x) && !floats ? errno : -1;
+            return r;
+        };
+        int hostErrno = 0;
         if (narrow) {
             float whole = 0;
             const float fraction = std::modf(float(x), &whole);
             mathExpectNear(run, fraction, 0, "modf(" + std::to_string(x) + ")");
             mathExpectNear(run, whole, 0, "integral part of modf(" + std::to_string(x) + ")");
-            mathExpectNear(run, std::ldexp(float(x), 3), 0, "ldexp(" + std::to_string(x) + ", 3)");
-            mathExpectNear(run, std::ldexp(float(x), -1040), 0, "ldexp(" + std::to_string(x) + ", -1040)");
-            mathExpectNear(run, std::ldexp(float(x), 1000), 0, "ldexp(" + std::to_string(x) + ", 1000)");
         } else {
             double whole = 0;
             const double fraction = std::modf(x, &whole);
             mathExpectNear(run, fraction, 0, "modf(" + std::to_string(x) + ")");
             mathExpectNear(run, whole, 0, "integral part of modf(" + std::to_string(x) + ")");
-            mathExpectNear(run, std::ldexp(x, 3), 0, "ldexp(" + std::to_string(x) + ", 3)");
-            mathExpectNear(run, std::ldexp(x, -1040), 0, "ldexp(" + std::to_string(x) + ", -1040)");
-            mathExpectNear(run, std::ldexp(x, 1000), 0, "ldexp(" + std::to_string(x) + ", 1000)");
+        }
+        for (const int n : {3, -1040, 1000}) {
+            const double r = hostLdexp(n, &hostErrno);
+            mathExpectNear(run, r, 0, "ldexp(" + std::to_string(x) + ", " + std::to_string(n) + ")", hostErrno);
         }
     }
     std::string rest;
