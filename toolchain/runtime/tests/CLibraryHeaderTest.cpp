@@ -263,3 +263,56 @@ INSTANTIATE_TEST_SUITE_P(Models, CLibraryHeaders,
                          [](const testing::TestParamInfo<std::string> &info) { return info.param.substr(1); });
 
 } // namespace
+
+namespace {
+
+// A program that names no library links the whole C library through the c_ and m_ libraries its
+// object requests, as the drivers' links do.
+class RequestedCLibrary : public testing::TestWithParam<std::string> {};
+
+TEST_P(RequestedCLibrary, LinksEveryHeadersFunctions)
+{
+    runtimetest::RuntimeVariant variant;
+    variant.extension = GetParam();
+    runtimetest::RuntimeProgram target(variant);
+    target.explicitLibraries = false;
+    target.linkExtras << QStringLiteral("-L" TARVEX_ROOT_DIR "/lib");
+    ASSERT_TRUE(target.buildC(R"(
+#include <assert.h>
+#include <ctype.h>
+#include <locale.h>
+#include <math.h>
+#include <setjmp.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+static jmp_buf back;
+static int descending(const void *a, const void *b) { return *(const int *)b - *(const int *)a; }
+int main(void)
+{
+    int numbers[4] = {3, 1, 4, 1};
+    char *copy = malloc(16);
+    double root = sqrt(2.0);
+    assert(copy != NULL);
+    strcpy(copy, "Tarvex");
+    qsort(numbers, 4, sizeof numbers[0], descending);
+    if (setjmp(back) == 0)
+        longjmp(back, 2);
+    printf("%s %d %d%d%d%d %.6f %.4f %ld %s %d\n", setlocale(LC_ALL, NULL), toupper(copy[1]), numbers[0],
+           numbers[1], numbers[2], numbers[3], root, atan2f(1.0F, 1.0F) * 4.0F, strtol("-77", NULL, 10),
+           strstr(copy, "rv"), abs(-9));
+    free(copy);
+    return 0;
+}
+)",
+                              {QStringLiteral("-J" TARVEX_ROOT_DIR "/include")}))
+        << target.errors;
+    const auto result = target.run({}, 20000000);
+    ASSERT_TRUE(result.exited) << result.output;
+    EXPECT_EQ(result.output, "C 65 4311 1.414214 3.1416 -77 rvex 9\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Libraries, RequestedCLibrary, testing::Values("_soft_double", "_hw16_single"),
+                         [](const testing::TestParamInfo<std::string> &info) { return info.param.substr(1); });
+
+} // namespace
