@@ -108,16 +108,17 @@ void LoadFileInterface::makeContiguous(int fill)
     LoadFileSections &list = sections();
     if (list.program.empty())
         return;
-    uint32_t lowest = 0xFFFFFFFF, end = 0;
+    // In 64 bits: a section that ends at 2^32 must not wrap its end round to 0.
+    uint64_t lowest = 0xFFFFFFFF, end = 0;
     for (const auto &section : list.program) {
-        lowest = std::min(lowest, section->address());
-        end = std::max(end, section->address() + uint32_t(section->size()));
+        lowest = std::min<uint64_t>(lowest, section->address());
+        end = std::max<uint64_t>(end, uint64_t(section->address()) + uint64_t(section->size()));
     }
     if (end == 0)
         return;
-    const uint32_t length = end - lowest;
-    if (end < lowest || length > maximumImageSpan)
+    if (end - lowest > maximumImageSpan)
         throw HException("load file spans more than 16 MiB");
+    const uint32_t length = uint32_t(end - lowest);
     auto buffer = std::make_unique<uint8_t[]>(std::max<uint32_t>(length, 1));
     std::fill_n(buffer.get(), length, uint8_t(fill));
     for (const auto &section : list.program) {
@@ -126,7 +127,7 @@ void LoadFileInterface::makeContiguous(int fill)
     }
     list.program.clear();
     list.program.push_back(
-        std::make_unique<StandardLoadFileSection>("Contiguous section", lowest, int32_t(length), buffer.get()));
+        std::make_unique<StandardLoadFileSection>("Contiguous section", uint32_t(lowest), int32_t(length), buffer.get()));
     m_contiguous = std::move(buffer);
 }
 

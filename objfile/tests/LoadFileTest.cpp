@@ -188,6 +188,14 @@ TEST(ImageBounds, BadAddressesAndHugeSpansAreRefused)
     EXPECT_EQ(message([&] { TIHexLoadFile(write("@\n01\nq\n")); }), "invalid address : line 1");
     TIHexLoadFile spread(write("@0\n01\n@2000000\n02\nq\n"));
     EXPECT_EQ(message([&] { spread.makeContiguous(0); }), "load file spans more than 16 MiB");
+    // The last section ends at 2^32: its end must not wrap round to 0 and pass the span check.
+    TIHexLoadFile top(write("04\n@FFFFFFFF\nEE\nq"));
+    EXPECT_EQ(message([&] { top.makeContiguous(0); }), "load file spans more than 16 MiB");
+    TIHexLoadFile last(write("@FFFFFFFE\n01 02\nq\n"));
+    last.makeContiguous(0);
+    ASSERT_EQ(last.sections().program.size(), 1u);
+    EXPECT_EQ(last.sections().program[0]->address(), 0xFFFFFFFEu);
+    EXPECT_EQ(last.sections().program[0]->size(), 2);
 }
 
 TEST(ImageBounds, SRecordEntryAboveSixteenBitsUsesS8)

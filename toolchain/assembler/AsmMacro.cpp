@@ -161,6 +161,9 @@ std::string MacroDefinition::expand(Assembler &as, const std::string &text) cons
         case MacroPieceCounter: out += std::to_string(as.macroExpansionCount); break;
         case MacroPieceSymbolValue: out += symbolValueText(as, piece.text); break;
         }
+        // Past the bound the text is refused whole when it is pushed; building more is waste.
+        if (out.size() > SourceReader::maxExpansionBytes)
+            break;
     }
     ++as.macroExpansionCount;
     out.append(text, i, std::string::npos);

@@ -143,6 +143,11 @@ bool SourceReader::chargeExpansion(const std::string &text)
 {
     if (m_stopped)
         return false;
+    if (text.size() > maxExpansionBytes) {
+        error() << "macro expansion too large\n";
+        stopRun();
+        return false;
+    }
     // An empty pass still costs a line, so a loop of empty passes cannot run free.
     m_expansionLines += std::max<int64_t>(1, std::count(text.begin(), text.end(), '\n'));
     if (m_expansionLines <= expansionLineLimit)

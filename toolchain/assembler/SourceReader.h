@@ -82,6 +82,10 @@ public:
     // gives one per character per pass): the next error ends it with "too many errors".
     static constexpr int maxErrors = 100;
     int64_t expansionLineLimit = defaultExpansionLineLimit;
+    // One expansion's text: more than this (no real macro makes a megabyte) ends the run with
+    // "macro expansion too large", before arguments that double at every level of a nest of
+    // calls can take the memory.
+    static constexpr std::size_t maxExpansionBytes = std::size_t(4) << 20;
     static constexpr int maxNumberLength = 127;
     static constexpr int maxIdentifierLength = 1023;
 

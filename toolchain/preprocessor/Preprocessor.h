@@ -5,6 +5,7 @@
 #include "toolchain/preprocessor/PreprocessorToken.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <ctime>
 #include <memory>
 #include <ostream>
@@ -45,6 +46,12 @@ public:
     // Hide sets have no fixed member cap; a chain this deep is reported and left unexpanded,
     // so that no expansion can run away.
     static constexpr std::size_t maxHideSetSize = 4096;
+    // One line's expansion: a row of more tokens than this (several megabytes of text), or
+    // more tokens moved while splicing expansions into it than the work bound, ends the run
+    // with "macro expansion too large". Both lie far above what a real program needs, but
+    // stop a doubling chain of macros within a second and a few hundred megabytes.
+    static constexpr std::size_t maxExpansionTokens = std::size_t(1) << 20;
+    static constexpr std::uint64_t maxExpansionWork = std::uint64_t(1) << 28;
 
     // Messages go to the run's sink, which must outlive the preprocessor.
     explicit Preprocessor(ToolDiagnostics &diagnostics);
@@ -144,6 +151,7 @@ private:
     void spliceResult(PpRow &row, std::size_t begin, std::size_t end, PpRow &result,
                       std::uint32_t hideSet);
     bool readMoreLine(PpRow &row, bool stopAtDirective);
+    void chargeExpansion(std::size_t tokens, std::size_t moved);
     std::uint32_t hideSetAdd(std::uint32_t set, const PpMacro &macro);
     std::uint32_t hideSetUnion(std::uint32_t a, std::uint32_t b);
     bool hideSetHas(std::uint32_t set, const PpMacro &macro) const;
@@ -160,6 +168,8 @@ private:
     std::vector<std::string> m_dependencies;
     std::string m_output;
     std::size_t m_madeText = 0;
+    std::uint64_t m_expansionWork = 0;  // tokens moved by expansion on the current line
+    int m_expandNesting = 0;
     PpTextArena m_permanentText;
     PpTextArena m_lineText;
     PpRow m_row;

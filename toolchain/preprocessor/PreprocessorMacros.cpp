@@ -298,6 +298,14 @@ std::uint32_t Preprocessor::hideSetUnion(std::uint32_t a, std::uint32_t b)
 
 void Preprocessor::expandRow(PpRow &row, std::size_t from, const char *pseudoName, int flags)
 {
+    // The arguments of a macro call are expanded within the line's own bound.
+    if (m_expandNesting == 0)
+        m_expansionWork = 0;
+    ++m_expandNesting;
+    struct Leave {
+        int &nesting;
+        ~Leave() { --nesting; }
+    } leave{m_expandNesting};
     if (pseudoName == nullptr) {
         expandFrom(row, from, flags);
         return;
@@ -306,6 +314,13 @@ void Preprocessor::expandRow(PpRow &row, std::size_t from, const char *pseudoNam
     pushTextSource(pseudoName, {});
     expandFrom(row, from, flags & ~ReadLines);
     popSource();
+}
+
+void Preprocessor::chargeExpansion(std::size_t tokens, std::size_t moved)
+{
+    m_expansionWork += moved;
+    if (tokens > maxExpansionTokens || m_expansionWork > maxExpansionWork)
+        fatal("macro expansion too large");
 }
 
 PpToken Preprocessor::builtinValue(const PpMacro &macro, const PpToken &at)
@@ -567,6 +582,7 @@ void Preprocessor::substitute(PpMacro &macro, std::vector<PpRow> &args, PpRow &r
             continue;
         }
         const std::size_t first = result.size();
+        chargeExpansion(first + source->size(), source->size());
         result.insert(result.end(), source->begin(), source->end());
         // Only the replacement's own "##" pastes; one an argument brought stays as it is.
         for (std::size_t a = first; a < result.size(); ++a)
@@ -701,6 +717,9 @@ void Preprocessor::spliceResult(PpRow &row, std::size_t begin, std::size_t end, 
 
     const std::size_t oldLength = end - begin;
     const std::size_t newLength = result.size();
+    // Every token behind the splice moves when the lengths differ.
+    chargeExpansion(row.size() - oldLength + newLength,
+                    newLength + (newLength != oldLength ? row.size() - end : 0));
     const auto first = row.begin() + static_cast<std::ptrdiff_t>(begin);
     if (newLength > oldLength)
         row.insert(first + static_cast<std::ptrdiff_t>(oldLength), newLength - oldLength, PpToken {});

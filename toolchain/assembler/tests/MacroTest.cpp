@@ -286,6 +286,21 @@ TEST(MacroCalls, RunawayExpansionsStopAtABound)
     }
 }
 
+// One call whose text passes the bound (a long argument used often, as arguments that double
+// at every level of a nest of calls make) stops the run at once, before the text is built.
+TEST(MacroCalls, ExpansionTooLargeStopsTheRun)
+{
+    std::string uses;
+    for (int i = 0; i < 4000; ++i)
+        uses += i ? ",a" : "a";
+    AssembledText result =
+        assembleText("\t.CODE\nM .MACRO a\n\t.BYTE " + uses + "\n\t.ENDM\n\tM " + std::string(2000, '1') + "\n\tnop\n");
+    const std::string messages = result.messages();
+    EXPECT_NE(messages.find("macro expansion too large"), std::string::npos) << messages;
+    EXPECT_EQ(messages.find('\n'), messages.size() - 1) << messages;
+    EXPECT_TRUE(result.as->reader.stopped());
+}
+
 // The bounds leave room for real work: a table of 64K entries and more from nested loops.
 TEST(MacroCalls, LargeLoopsStayWithinTheBound)
 {

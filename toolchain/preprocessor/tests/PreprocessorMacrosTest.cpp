@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 struct CommandLineCase {
@@ -210,6 +212,48 @@ TEST(PreprocessorMacros, DefinitionsCarryOverBetweenFiles)
     pp.openInputFile("b.s", false);
     EXPECT_EQ(body(pp.output()), "mov 16 \n");
     EXPECT_EQ(pp.dependencies().size(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+// Each level doubles the one below: A40 would expand to 2^40 tokens.
+std::string doublingChain(int levels, const char *last)
+{
+    std::string source = "#define A0 x\n";
+    for (int i = 1; i <= levels; ++i)
+        source += "#define A" + std::to_string(i) + " A" + std::to_string(i - 1) + " A" + std::to_string(i - 1) + "\n";
+    return source + last + "\n";
+}
+
+TEST(PreprocessorMacros, ExponentialExpansionStopsAsTooLarge)
+{
+    const struct {
+        const char *what;
+        std::string source;
+    } cases[] = {
+        {"object-like", doublingChain(40, "A40")},
+        // The arguments of a call expand within the same bound as the line.
+        {"argument", doublingChain(40, "#define id(a) a a a a\nid(A40)")},
+        {"in #if", doublingChain(40, "#if A40\n#endif")},
+        // One argument used many times makes a large result from a modest argument.
+        {"repeated argument", doublingChain(16, "#define r(a) a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a\n"
+                                              "#define r2(a) r(a) r(a) r(a) r(a) r(a) r(a) r(a) r(a)\nr2(A16)")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        PpScratch scratch;
+        const PpResult r = scratch.text(c.source);
+        EXPECT_EQ(r.status, 10);
+        EXPECT_NE(r.diagnostics.find("fatal: macro expansion too large"), std::string::npos) << r.diagnostics;
+    }
+    // Far below the bound a doubling chain still expands whole.
+    PpScratch scratch;
+    const PpResult fits = scratch.text(doublingChain(12, "A12"));
+    EXPECT_EQ(fits.errors, 0) << fits.diagnostics;
+    const std::string text = body(fits.output);
+    EXPECT_EQ(std::count(text.begin(), text.end(), 'x'), 4096);
 }
 
 } // namespace
