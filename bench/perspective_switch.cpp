@@ -31,12 +31,10 @@ class BenchHost : public QWidget, public DockHost, public KitHost {
 public:
     BenchHost()
     {
-        setDockHost(this);
         setKitHost(this);
     }
     ~BenchHost() override
     {
-        setDockHost(nullptr);
         setKitHost(nullptr);
     }
     QStringList perspectiveNames() const override { return {QStringLiteral("Standard"), QStringLiteral("Debug")}; }

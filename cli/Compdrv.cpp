@@ -32,6 +32,14 @@ public:
     using ProjmakeBuilder::ProjmakeBuilder;
     void beginStep(ProjectElement *, const QString &, const QString &, int) override {}
     void endStep(ProjectElement *, const QString &) override {}
+    // Only build avoidance (-make) reads the records; a plain compile leaves none beside
+    // the user's files.
+    void recordCommandLines(const QString &recordPath, const QString &text) override
+    {
+        if (keepRecords)
+            ProjmakeBuilder::recordCommandLines(recordPath, text);
+    }
+    bool keepRecords = false;
 };
 
 QString packagesDirectory(EnvironmentSettings &settings)
@@ -165,6 +173,7 @@ int runCompdrv(int argc, char **argv, ToolDiagnostics &diagnostics)
         flags = 0;
 
     CompdrvBuilder builder(-1, options.verbose || options.showOnly, options.showOnly, options.noStderr, nullptr, true);
+    builder.keepRecords = options.make;
     int result = BuildUpToDate;
     if (options.preprocess) {
         if (!options.lastInputFile) {

@@ -4,8 +4,10 @@
 
 #include "cli/ProgramExit.h"
 
+#include "core/ApplicationPaths.h"
 #include "core/Banner.h"
 #include "core/ToolDiagnostics.h"
+#include "project/memory/DeviceNames.h"
 #include "project/model/ProjectElement.h"
 #include "project/model/ProjectSystem.h"
 #include "project/solution/ProjectTemplates.h"
@@ -146,6 +148,10 @@ CompdrvArgParse::CompdrvArgParse(ProjectSystem *system, ProjectElement *solution
     // The device names its memory map among the installed ones; -mmap names a map file.
     addOption("-mmcu=", joined, [this](const char *, const char *value) {
         device = fromLocal(value);
+        // Named in any letter case, stored as the installed map spells it.
+        const QString canonical = canonicalDeviceName(deviceMapsDirectory(installationDirectory()), device);
+        if (!canonical.isEmpty())
+            device = canonical;
         setTextProperty("linker_memory_map_file", QStringLiteral("$(KestDir)/targets/msp430/") + device
                                                       + QStringLiteral(".xml"));
     });

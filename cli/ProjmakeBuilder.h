@@ -21,6 +21,12 @@ public:
     void logError(const QString &text) override;
     void logMessage(const QString &text) override { writeOutputLine(text); }
     void logUpToDate(const QString &text) override { writeOutputLine(text); }
+    // Show mode runs nothing, so it makes no output and keeps no record of one.
+    void recordCommandLines(const QString &recordPath, const QString &text) override
+    {
+        if (!m_show)
+            ProcessBuilder::recordCommandLines(recordPath, text);
+    }
 
     // The idle hook of the scheduler: a short sleep, so waiting costs no processor.
     void processEvents() override;

@@ -40,11 +40,13 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cstdio>
+#include <iostream>
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+#include "project/memory/DeviceNames.h"
 
+namespace {
 
 QByteArray local(const QString &text)
 {
@@ -414,6 +416,9 @@ int System::run(int argc, char **argv)
         m_projectSystem = std::make_unique<MSP430ProjectSystem>(templates, QStringList());
         setProjectSystem(m_projectSystem.get());
     }
+    // A run that names no device runs on the one the drivers and a new project link for.
+    if (MacroSystem *macros = macroSystem(); macros && macros->globalMacros().value(QStringLiteral("Target")).isEmpty())
+        macros->setGlobalMacro(QStringLiteral("Target"), QLatin1String(kDefaultDeviceName));
     m_helpers.setScriptTarget([this] { return m_loader.currentTarget(); });
     m_helpers.setQuiet(m_quiet);
     m_helpers.setVerbose(m_verbose);
@@ -800,6 +805,18 @@ void System::debug(const QString &startText)
         // arguments. A start-up completion point opens it once more, for start-up code that
         // does clear it.
         m_debugger->setupDebugIO();
+        // A program without the run-time's channel symbols runs unheard: say so, rather than
+        // let its output vanish. It still runs, and its status is still the run's.
+        if (m_serve && !m_debugger->isDebugIOEnabled()) {
+            const QString file = m_loader.loadFiles().entries().empty()
+                ? QString()
+                : m_loader.loadFiles().entries().front().fileName;
+            std::fflush(stdout);
+            diagnostics().warning() << "no console can be served: \"" << local(file).constData()
+                                    << "\" has no debug I/O symbols (_dbgCntrlWord, _dbgCommWord); serve the "
+                                       "program's linked executable (.kxx) for its console\n";
+            std::cerr.flush();
+        }
         const QString startup = projectValue("debug_startup_completion_point");
         DebuggerBreakpoint *startupBreakpoint = nullptr;
         if (!startup.isEmpty()) {

@@ -111,6 +111,8 @@ function(tarvex_layer_check)
              ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/tarvex-layers.txt)
     add_test(NAME batch-names COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/check-batch-names
              ${CMAKE_BINARY_DIR}/tarvex-batches.txt)
+    # Windows, editors and dialogs reach the IDE through its seams, not the main window's header.
+    add_test(NAME window-seams COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/check-window-seams ${CMAKE_SOURCE_DIR})
   endif()
 endfunction()
 

@@ -273,7 +273,9 @@ int Process::start(const std::vector<std::string> &args, bool wait, const std::s
     posix_spawn_file_actions_init(&actions);
     if (!workingDirectory.empty())
         posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
-    if (m_noTerminal || m_emptyInput)
+    if (m_inputFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, m_inputFd, 0);
+    else if (m_noTerminal || m_emptyInput)
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     for (int i = 0; i < 2; ++i) {
         const int source = redirections.fd[i] >= 0 ? redirections.fd[i] : pipes[i][1];

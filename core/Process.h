@@ -52,6 +52,10 @@ public:
     // For the following starts: the child reads an empty standard input (end of file at once)
     // but stays in our session, so a terminal's interrupt still reaches it.
     void setEmptyInput(bool emptyInput) { m_emptyInput = emptyInput; }
+    // For the following starts: the child reads this descriptor, from its current offset, as
+    // its standard input (-1: back to the rules above). The caller keeps and closes it; a secret
+    // handed over this way never shows in the child's argument vector.
+    void setInputDescriptor(int fd) { m_inputFd = fd; }
     // For the following starts: every word goes to the child as it stands, also one ending in
     // '>', for argument lists that come from a user rather than from a command template.
     void setVerbatimArguments(bool verbatim) { m_verbatimArguments = verbatim; }
@@ -91,6 +95,7 @@ private:
     std::vector<std::string> m_environmentChanges;
     bool m_noTerminal = false;
     bool m_emptyInput = false;
+    int m_inputFd = -1;
     bool m_verbatimArguments = false;
     int m_startError = 0;
 };

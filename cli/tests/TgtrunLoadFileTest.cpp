@@ -278,4 +278,106 @@ TEST_F(TgtrunLoadFile, AHaltedImageEndsWithItsCode)
     }
 }
 
+// A C program's status is its own however it is run: plain, served or debugged, from its
+// executable or from an image.
+TEST_F(TgtrunLoadFile, TheStatusIsTheProgramsInEveryMode)
+{
+    QFile source(dir.filePath(QStringLiteral("seven.c")));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write("int main(void) { return 7; }\n");
+    source.close();
+    for (const char *output : {"seven.kxx", "seven.hex"}) {
+        const bool image = QLatin1String(output).endsWith(QLatin1String(".hex"));
+        const ToolRun built = tool("mcdriver", {QStringLiteral("-mmcu=MSP430F149"), image ? QStringLiteral("-Fhex") : QStringLiteral("-g"),
+                                                QStringLiteral("-o"), QLatin1String(output), QStringLiteral("seven.c")});
+        ASSERT_EQ(built.status, 0) << built.err.toStdString();
+        for (const QStringList &how : {QStringList(), QStringList{QStringLiteral("-serve")}, QStringList{QStringLiteral("-debug")}}) {
+            SCOPED_TRACE(std::string(output) + ' ' + how.join(u' ').toStdString());
+            const ToolRun run = tgtrun(QStringList{QLatin1String(output)} + how);
+            EXPECT_EQ(run.status, 7) << run.err.toStdString();
+        }
+    }
+}
+
+// Without -D Target= the run takes the device the drivers link for by default, so the usage
+// text's own example runs a program that mcdriver built without -mmcu=; a device is named in
+// any letter case.
+TEST_F(TgtrunLoadFile, DeviceNamesAndTheDefaultDevice)
+{
+    QFile source(dir.filePath(QStringLiteral("seven.c")));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write("int main(void) { return 7; }\n");
+    source.close();
+    ASSERT_EQ(tool("mcdriver", {QStringLiteral("-Fhex"), QStringLiteral("-o"), QStringLiteral("MyApp.hex"),
+                                QStringLiteral("seven.c")})
+                  .status,
+              0);
+    const ToolRun example = tool("tgtrun", {QStringLiteral("-target"), QStringLiteral("sim"), QStringLiteral("MyApp.hex")});
+    EXPECT_EQ(example.status, 7) << example.err.toStdString();
+    EXPECT_FALSE(example.err.contains(QStringLiteral("$(Target)"))) << example.err.toStdString();
+
+    build();
+    if (HasFatalFailure())
+        return;
+    for (const char *device : {"Target=msp430f149", "Target=MSP430f149"}) {
+        SCOPED_TRACE(device);
+        const ToolRun served = tool("tgtrun", {QStringLiteral("-quiet"), QStringLiteral("-D"), QLatin1String(device),
+                                               QStringLiteral("-target"), QStringLiteral("sim"), QStringLiteral("prog.kxx"),
+                                               QStringLiteral("-serve"), QStringLiteral("one")});
+        EXPECT_EQ(served.status, 29) << served.err.toStdString();
+        EXPECT_EQ(served.out, QStringLiteral("0:\n1:one\n"));
+    }
+    const ToolRun unknown = tool("tgtrun", {QStringLiteral("-quiet"), QStringLiteral("-D"), QStringLiteral("Target=MSP430F194"),
+                                            QStringLiteral("-target"), QStringLiteral("sim"), QStringLiteral("prog.kxx")});
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_TRUE(unknown.err.contains(QStringLiteral("Device not supported: MSP430F194"))) << unknown.err.toStdString();
+}
+
+// An identify string whose macro nobody defined names what is missing and how to give it,
+// instead of calling the macro an unsupported device.
+TEST_F(TgtrunLoadFile, AnUndefinedDeviceMacroIsNamed)
+{
+    QFile solution(dir.filePath(QStringLiteral("board.kxp")));
+    ASSERT_TRUE(solution.open(QIODevice::WriteOnly));
+    solution.write("<!DOCTYPE Kestrum_Project_File>\n<solution Name=\"Board\" target=\"9\" version=\"2\">\n"
+                   "  <configuration Name=\"Debug\" />\n  <project Name=\"Board\">\n"
+                   "    <configuration Name=\"Common\" msp430_identify_string=\"$(Board)\" project_type=\"Executable\" />\n"
+                   "  </project>\n</solution>\n");
+    solution.close();
+    build();
+    if (HasFatalFailure())
+        return;
+    const QStringList run = {QStringLiteral("-quiet"), QStringLiteral("-target"), QStringLiteral("sim"), QStringLiteral("-solution"),
+                             QStringLiteral("board.kxp"), QStringLiteral("-project"), QStringLiteral("Board"), QStringLiteral("-config"),
+                             QStringLiteral("Debug"), QStringLiteral("prog.kxx")};
+    const ToolRun missing = tool("tgtrun", run);
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("the identify string \"$(Board)\" names the macro Board, which is not "
+                                                    "defined (give the device with -D Board=NAME")))
+        << missing.err.toStdString();
+    const ToolRun given = tool("tgtrun", QStringList{QStringLiteral("-D"), QStringLiteral("Board=msp430f149")} + run);
+    EXPECT_EQ(given.status, 15) << given.err.toStdString();
+}
+
+// An image has no debug I/O symbols: serving it says that no console can be served, and the
+// program still runs to its own status.
+TEST_F(TgtrunLoadFile, ServingAnImageSaysNoConsoleCanBeServed)
+{
+    QFile source(dir.filePath(QStringLiteral("hello.c")));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write("int printf(const char *format, ...);\nint main(void) { printf(\"hi\\n\"); return 4; }\n");
+    source.close();
+    ASSERT_EQ(tool("mcdriver", {QStringLiteral("-mmcu=MSP430F149"), QStringLiteral("-Fhex"), QStringLiteral("-o"),
+                                QStringLiteral("hello.hex"), QStringLiteral("hello.c")})
+                  .status,
+              0);
+    const ToolRun served = tgtrun({QStringLiteral("hello.hex"), QStringLiteral("-serve")});
+    EXPECT_EQ(served.status, 4) << served.err.toStdString();
+    EXPECT_TRUE(served.err.contains(QStringLiteral("warning: no console can be served: \"hello.hex\" has no debug I/O symbols")))
+        << served.err.toStdString();
+    const ToolRun plain = tgtrun({QStringLiteral("hello.hex")});
+    EXPECT_EQ(plain.status, 4);
+    EXPECT_TRUE(plain.err.isEmpty()) << plain.err.toStdString();
+}
+
 }  // namespace

@@ -13,6 +13,9 @@
 #include <QMutexLocker>
 
 #include <csignal>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -47,6 +50,8 @@ int SourceCodeControlSystemProcess::run(const std::vector<std::string> &words, c
         return -1;
     setNoTerminal(true);
     setEnvironmentChanges(kClientEnvironment);
+    // Every word is the client's: a file name such as "out>" is no redirection.
+    setVerbatimArguments(true);
     if (start(words, false, workingDirectory, true, true) < 0)
         return -1;
     bool timedOut = false;
@@ -66,6 +71,34 @@ int SourceCodeControlSystemProcess::run(const std::vector<std::string> &words, c
             exitCode = -1;
     }
     return exitCode;
+}
+
+int SourceCodeControlSystemProcess::runWithInput(const std::vector<std::string> &words,
+                                                 const std::string &workingDirectory, int timeLimitMs,
+                                                 const std::string &input)
+{
+    m_output.clear();
+    m_errors.clear();
+    const int fd = ::memfd_create("client-input", MFD_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    // Reachable only through /proc by a process of ours; the mode says so too.
+    ::fchmod(fd, 0600);
+    std::size_t written = 0;
+    while (written < input.size()) {
+        const ssize_t n = ::write(fd, input.data() + written, input.size() - written);
+        if (n <= 0) {
+            ::close(fd);
+            return -1;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    ::lseek(fd, 0, SEEK_SET);
+    setInputDescriptor(fd);
+    const int status = run(words, workingDirectory, timeLimitMs);
+    setInputDescriptor(-1);
+    ::close(fd);
+    return status;
 }
 
 QString maskedCommandLine(const std::vector<std::string> &words)
@@ -247,17 +280,31 @@ QStringList SourceCodeControlSystem::takeCommandLog()
     return taken;
 }
 
+void SourceCodeControlSystem::echoCommand(const std::vector<std::string> &words, const std::string &directory)
+{
+    if (!sourceControl().echoCommands())
+        return;
+    std::lock_guard<std::mutex> lock(m_commandLogMutex);
+    if (!directory.empty())
+        m_commandLog.append(QStringLiteral("cd ") + QString::fromUtf8(directory.c_str()));
+    m_commandLog.append(maskedCommandLine(words));
+}
+
 int SourceCodeControlSystem::runCommand(std::vector<std::string> words, const char *workingDirectory)
 {
     m_command = std::make_unique<SourceCodeControlSystemProcess>();
     const std::string directory = workingDirectory ? workingDirectory : "";
-    if (sourceControl().echoCommands()) {
-        std::lock_guard<std::mutex> lock(m_commandLogMutex);
-        if (!directory.empty())
-            m_commandLog.append(QStringLiteral("cd ") + QString::fromUtf8(directory.c_str()));
-        m_commandLog.append(maskedCommandLine(words));
-    }
+    echoCommand(words, directory);
     return m_command->run(words, directory, m_timeLimitMs);
+}
+
+int SourceCodeControlSystem::runCommandWithInput(std::vector<std::string> words, const char *workingDirectory,
+                                                 const std::string &input)
+{
+    m_command = std::make_unique<SourceCodeControlSystemProcess>();
+    const std::string directory = workingDirectory ? workingDirectory : "";
+    echoCommand(words, directory);
+    return m_command->runWithInput(words, directory, m_timeLimitMs, input);
 }
 
 const std::vector<std::string> &SourceCodeControlSystem::lastOutput()

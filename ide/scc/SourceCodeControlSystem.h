@@ -32,6 +32,10 @@ public:
     // Runs without a terminal and with prompts switched off; a run that outlasts the limit
     // (milliseconds, negative: none) is killed and gets an error line saying so.
     int run(const std::vector<std::string> &words, const std::string &workingDirectory, int timeLimitMs);
+    // The same with input as the client's standard input, handed over in an anonymous
+    // in-memory file that no other user can open; -1 when it cannot be made.
+    int runWithInput(const std::vector<std::string> &words, const std::string &workingDirectory, int timeLimitMs,
+                     const std::string &input);
 
     const std::vector<std::string> &outputLines() const { return m_output; }
     const std::vector<std::string> &errorLines() const { return m_errors; }
@@ -82,10 +86,14 @@ public:
     int commandTimeLimit() const { return m_timeLimitMs; }
 
     int runCommand(std::vector<std::string> words, const char *workingDirectory) override;
+    int runCommandWithInput(std::vector<std::string> words, const char *workingDirectory,
+                            const std::string &input) override;
     const std::vector<std::string> &lastOutput() override;
     const std::vector<std::string> &lastErrorOutput() override;
 
 private:
+    void echoCommand(const std::vector<std::string> &words, const std::string &directory);
+
     std::vector<std::unique_ptr<SourceControlProviderRecord>> m_providers;
     SourceControlProviderRecord *m_active = nullptr;
     std::unique_ptr<SourceCodeControlSystemProcess> m_command;

@@ -3,7 +3,7 @@
 #include "ide/editor/Edit.h"
 #include "kit/KitHost.h"
 
-#include <QApplication>
+#include <QObject>
 #include <QWidget>
 
 DockHost::~DockHost() = default;
@@ -60,17 +60,11 @@ bool DockHost::openTextFile(const QString & /*path*/, QWidget * /*group*/)
     return false;
 }
 
-namespace {
-DockHost *g_host = nullptr;
-}
-
-DockHost *dockHost()
+DockHost *dockHostOf(const QObject *object)
 {
-    static DockHost fallback;
-    return g_host ? g_host : &fallback;
-}
-
-void setDockHost(DockHost *host)
-{
-    g_host = host;
+    for (const QObject *o = object; o; o = o->parent())
+        if (auto *host = dynamic_cast<DockHost *>(const_cast<QObject *>(o)))
+            return host;
+    static DockHost plain;
+    return &plain;
 }

@@ -1,6 +1,7 @@
-// What the dock windows and window groups ask of the main window (the perspective comes from
-// the kit's host). The main window implements it; until one is installed every request falls
-// back to the plain widget operations.
+// What the dock windows, window groups and editors ask of the main window (the perspective
+// comes from the kit's host). The main window implements it, and a widget's host is the nearest
+// of its parents that does; a widget outside every host falls back to the plain widget
+// operations, and the editors' requests do nothing.
 #pragma once
 
 #include <QString>
@@ -8,7 +9,12 @@
 #include <QWidgetList>
 
 class Edit;
+class FilePath;
+class ProjectElement;
+class QObject;
 class QWidget;
+class SymbolicDebuggerInterface;
+struct Bookmark;
 
 class DockHost {
 public:
@@ -28,13 +34,24 @@ public:
     // The perspectives the main window offers, and the switch of its current one.
     virtual QStringList perspectiveNames() const;
     virtual void setCurrentPerspective(const QString & /*name*/) {}
-    // The IDE state: 0 idle, 1 building, 2 running, 3 stopped.
-    virtual int ideState() const { return 0; }
+    // The IDE state.
+    enum IdeState { Idle = 0, Building = 1, Running = 2, Stopped = 3 };
+    virtual int ideState() const { return Idle; }
     // The widget that owns every group and dock window; null without a main window.
     virtual QWidget *mainWidget() const { return nullptr; }
+
+    // What the code editor asks: the debugger of the session (null when none), the open
+    // solution (null when none), the disassembly of a source line, a script file run with its
+    // arguments, and the places of links and diagnostics.
+    virtual SymbolicDebuggerInterface *currentDebugger() { return nullptr; }
+    virtual ProjectElement *solutionElement() const { return nullptr; }
+    virtual QString buildConfiguration() const { return {}; }
+    virtual void locateDisassembly(const FilePath & /*path*/, int /*line*/) {}
+    virtual void runScript(const FilePath & /*path*/, const QString & /*arguments*/) {}
+    virtual void goToBookmarkWithSnapback(const Bookmark & /*link*/, const QString & /*snapback*/) {}
+    virtual void locateBookmark(const Bookmark & /*link*/) {}
 };
 
-// The installed host, or a default one that does the plain widget operations.
-DockHost *dockHost();
-// Installs the host (null restores the default); the caller keeps ownership.
-void setDockHost(DockHost *host);
+// The host of the object: the object itself or its nearest parent that is a host, else a default
+// one (without state) that does the plain widget operations.
+DockHost *dockHostOf(const QObject *object);

@@ -62,7 +62,7 @@ KestDockWindow::KestDockWindow(const QString &title, const QPixmap &icon, const 
     m_layout->setContentsMargins(0, 0, 0, 0);
 
     // The commands outlive the window's place in the layout: they belong to the main window.
-    QObject *owner = dockHost()->mainWidget();
+    QObject *owner = dockHostOf(this)->mainWidget();
     if (!owner)
         owner = parent ? static_cast<QObject *>(parent->window()) : static_cast<QObject *>(this);
     m_focus = new KestAction(owner, QStringLiteral("Focus") + commandId);

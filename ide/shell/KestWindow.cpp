@@ -9,6 +9,7 @@
 #include "core/ProductIdentity.h"
 #include "ide/commands/Actions.h"
 #include "ide/commands/DropdownAction.h"
+#include "ide/shell/BuildController.h"
 #include "ide/commands/GUIBuilder.h"
 #include "ide/commands/KestAction.h"
 #include "ide/commands/KestComboAction.h"
@@ -123,6 +124,11 @@ FluentRibbon *mainRibbon()
     return g_ribbon;
 }
 
+void KestWindow::setDialogs(std::unique_ptr<ShellDialogs> dialogs)
+{
+    dialogSet = dialogs ? std::move(dialogs) : std::make_unique<ShellDialogs>();
+}
+
 bool DeferredFocusEvent::deliver() const
 {
     if (!m_widget)
@@ -138,8 +144,9 @@ KestWindow::KestWindow() : QMainWindow(nullptr, Qt::Window), ESClass(QStringLite
     normalGeometry = QRect();
     fullScreenItemId = NoFullScreenItem;
     perspective = QStringLiteral("Standard");
+    buildControl = std::make_unique<BuildController>(*this);
+    dialogSet = std::make_unique<ShellDialogs>();
     g_window = this;
-    setDockHost(this);
     setKitHost(this);
     ProxyAction::setContextWindowProvider([]() -> QObject * { return contextWindow(); });
     ProxyAction::setActiveEditProvider([]() -> QObject * {
@@ -290,7 +297,6 @@ KestWindow::~KestWindow()
         g_histories.fill(nullptr);
         g_windowActions.fill(nullptr);
         g_noOpenEditors = nullptr;
-        setDockHost(nullptr);
         setKitHost(nullptr);
         ProxyAction::setContextWindowProvider(nullptr);
         ProxyAction::setActiveEditProvider(nullptr);

@@ -10,13 +10,16 @@
 // state and command enabling (KestWindowState.cpp), window commands (KestWindowWindows.cpp),
 // events and messages (KestWindowEvents.cpp), status bar, toolbars, full screen and perspective
 // commands (KestWindowStatusBar.cpp), settings followed (KestWindowSettings.cpp) and the slots of
-// topics still to come (KestWindowSlots.cpp).
+// topics still to come (KestWindowSlots.cpp). Topics that have become parts of their own are owned
+// here and reached through forwarders: the build commands (BuildController) and the dialogs of
+// other parts that a flavour hands in (ShellDialogs).
 #pragma once
 
 #include "core/FilePath.h"
 #include "ide/shell/DebugWindows.h"
 #include "ide/shell/DockHost.h"
 #include "ide/shell/LocateInterface.h"
+#include "ide/shell/ShellDialogs.h"
 #include "ide/shell/SourcePathMap.h"
 #include "kit/KitHost.h"
 #include "project/build/Bookmark.h"
@@ -43,6 +46,7 @@ class BinaryFileESClass;
 class BuildLog;
 struct BuildRequest;
 class BuildLogItem;
+class BuildController;
 class KestBuilder;
 class KestIdler;
 class ProgressLabel;
@@ -120,6 +124,7 @@ private:
 class KestWindow : public QMainWindow, public FileTypeHandler, public ESClass, public DockHost, public KitHost {
     Q_OBJECT
     friend class KestToolHost;
+    friend class BuildController;
     Q_PROPERTY(QString buildConfiguration READ buildConfiguration WRITE setBuildConfiguration)
     Q_PROPERTY(QString activeProject READ activeProject WRITE setActiveProject)
     Q_PROPERTY(QString fileDialogInitialDirectory READ fileDialogInitialDirectory WRITE setFileDialogInitialDirectory)
@@ -171,7 +176,7 @@ public:
     virtual void stopDebugging();
     virtual QString executableFileFilter() const;
     virtual void setState(int state);
-    virtual SymbolicDebuggerInterface *currentDebugger();
+    SymbolicDebuggerInterface *currentDebugger() override;
     // Mode bits: 1 reset, 2 download, 4 stop at the entry point (8 is passed on).
     virtual void startDebugging(ProjectElement *project, const QString &configuration, int mode);
     virtual void debugExecute(ProjectElement *project, const QString &configuration);
@@ -289,8 +294,10 @@ public:
     // (unless one exists), the idler over it and the sixteen builders; start-up calls it once.
     void createBuilders();
     BuildLog *buildLog() const;
-    KestIdler *buildIdler() const;
     KestBuilder *builder(int index) const;
+    // The build commands' controller: the builders, the idler, the stop button and the cancel
+    // request.
+    BuildController &buildController() const { return *buildControl; }
     // One build request: the node, batch, rebuild, force, with dependencies, with inputs, show
     // memory usage, quiet. True when the build ended up to date or built.
     bool runBuild(ProjectElement *node, bool batch, bool rebuild, bool force, bool withDependencies,
@@ -301,9 +308,7 @@ public:
     void exportBuildCommands(ProjectElement *element, unsigned flags, bool batch = false);
     // The text of an export: one command line per line.
     virtual void showBuildCommands(const QStringList &lines);
-    void showStopButton();
     void hideStopButton();
-    bool cancelRequested() const { return cancelRequest; }
     void invalidateExecutableInfo();
     // The memory-usage row of the build log after a build (KestWindowMemorySummary.cpp).
     virtual void showMemoryUsageSummary(ProjectElement *project, const QString &configuration);
@@ -317,7 +322,7 @@ public:
     static void addUsageRange(MemoryUsageSegment &segment, std::uint32_t offset, std::uint32_t length,
                               std::uint32_t size);
     // The solution, the active project and the project explorer's current element.
-    ProjectElement *solutionElement() const;
+    ProjectElement *solutionElement() const override;
     ProjectElement *activeProjectElement() const;
     ProjectElement *selectionElement() const;
     // Result of the last runBuild: 0 up to date, 1 built, 2 failed, 3 terminated.
@@ -419,7 +424,7 @@ public:
     static void clearExecutionMarks(CodeEdit *editor);
 
     // Properties.
-    QString buildConfiguration() const;
+    QString buildConfiguration() const override;
     QString activeProject() const;
     QString fileDialogInitialDirectory() const;
     void setFileDialogInitialDirectory(const QString &directory);
@@ -489,7 +494,7 @@ public slots:
     void editFile(const FilePath &path);
     void editFile(const FilePath &path, bool focus);
     void runFile(const FilePath &path);
-    virtual void runScript(const FilePath &path, const QString &arguments);
+    void runScript(const FilePath &path, const QString &arguments) override;
     void dataTipRequested(CodeEdit *editor, int position, const QString &word);
     void marginTipRequested(CodeEdit *editor, int line);
     void updateDebugState();
@@ -674,7 +679,7 @@ public slots:
     CodeEdit *locateTextEditor(const FilePath &path, int column, int line);
     void locateDisassembly(unsigned address);
     void locateDisassembly(const QString &symbol);
-    void locateDisassembly(const FilePath &path, int line);
+    void locateDisassembly(const FilePath &path, int line) override;
     void emit_invalidateDisplayWindows();
     void emit_invalidateMemoryWindows();
     void focusWindow(QWidget *window) override;
@@ -709,9 +714,9 @@ public slots:
     // Loads the solution file and restores its session.
     virtual void loadSolution(const FilePath &path);
     void projectHistoryChanged();
-    void locateBookmark(const Bookmark &link);
+    void locateBookmark(const Bookmark &link) override;
     void goToBookmarkWithSnapback(const Bookmark &link);
-    void goToBookmarkWithSnapback(const Bookmark &link, const QString &snapback);
+    void goToBookmarkWithSnapback(const Bookmark &link, const QString &snapback) override;
     void goToBookmark(const Bookmark &link);
     void goToBookmark(const Bookmark &link, bool focus);
     void goToBookmark(const Bookmark &link, const QString &snapback);
@@ -861,47 +866,15 @@ protected:
     static void abstractOperation(const char *name);
 
     // The dialogs of the link, help, navigation and printing commands that other parts of the
-    // IDE build; each answers as its dialog would, and does nothing (rejected) where a flavour
-    // has none.
-    // The package manager opened with presets: the action that checking a package selects and
-    // the list's display filter (-1: the dialog's own), the packages marked, the current one,
-    // and whether to open on the "Summary" page.
-    struct PackageManagerPresets {
-        int action = -1;
-        int filter = -1;
-        QStringList marked;
-        QString current;
-        bool summaryPage = false;
-    };
-    virtual int execPackageManager(const PackageManagerPresets &presets);
+    // IDE build; the plain set until the flavour hands in its own.
+    ShellDialogs &dialogs() const { return *dialogSet; }
+    void setDialogs(std::unique_ptr<ShellDialogs> dialogs);
     // The package system's installation of package files the user picks.
     virtual void runManualPackageInstallation();
-    // A history view over the list (it takes the list) shown under the title; null for none.
-    virtual QWidget *createHistoryView(HistoryManager *list, const QString &title);
-    // The go-to-symbol popup over the editor group's widget; null for none.
-    virtual QWidget *createGotoSymbolPopup(QWidget *parent);
-    virtual void execVerifyDiff(const QString &firstName, LoadFileSections &first, const QString &secondName,
-                                LoadFileSections &second);
-    virtual void execPrintPreview(PrintInterface *printable);
-    // The page margins in millimetres, orientation (0 portrait, 1 landscape) and page-size index.
-    struct PageSetup {
-        int left = 0;
-        int right = 0;
-        int top = 0;
-        int bottom = 0;
-        int orientation = 0;
-        int pageSize = 0;
-    };
-    virtual bool execPageSetup(PageSetup &setup);
     // The six printing settings.
-    PageSetup pageSetupSettings() const;
+    ShellDialogs::PageSetup pageSetupSettings() const;
     // Writes every history list that has a settings key into its setting.
     virtual void writeHistories();
-    // The toolkit's print setup dialog; false when cancelled.
-    virtual bool execPrintDialog(QPrinter *printer);
-    // The toolkit's open-file dialog without directory, filter or caption; empty when cancelled.
-    virtual QString askOpenFileName();
-    virtual void execKeyboardMap();
     // The installation report of the support-report command.
     virtual QString supportReportText();
     // The printable object: the focused widget or its nearest parent that prints, else the
@@ -910,8 +883,6 @@ protected:
     // Whether the page shown is local (a file, help or generated page): only links on local
     // pages may run commands, open solutions or install packages.
     bool currentPageIsLocal() const;
-    // A generated page ("dynamic://packages..."): its title and HTML; false when there is none.
-    virtual bool dynamicPage(const QString &address, QString &title, QString &html);
 
     // --- Data model, in declaration order -------------------------------------------------------
     FileTypeRegistry fileTypes{this};
@@ -1046,11 +1017,9 @@ protected:
     int buildWarnings = 0;
     int buildNotes = 0;
 
-    // Build commands and progress (KestWindowBuild.cpp, KestWindowProgress.cpp).
-    struct BuildMachinery;
-    std::shared_ptr<BuildMachinery> buildMachinery;
-    bool cancelRequest = false;
-    QPointer<QToolButton> stopButton;
+    // Build commands (BuildController) and progress (KestWindowProgress.cpp).
+    std::unique_ptr<BuildController> buildControl;
+    std::unique_ptr<ShellDialogs> dialogSet;
     QPointer<ProgressLabel> progress;
     QString progressTitle;
     QString progressUnit;

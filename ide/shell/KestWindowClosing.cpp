@@ -96,7 +96,7 @@ void moveAccel(KestAction *from, KestAction *to)
 
 } // namespace
 
-KestWindow::PageSetup KestWindow::pageSetupSettings() const
+ShellDialogs::PageSetup KestWindow::pageSetupSettings() const
 {
     int values[6] = {};
     for (int i = 0; i < 6; ++i)
@@ -178,10 +178,10 @@ void KestWindow::selectInFileExplorer()
 
 void KestWindow::binaryCompare()
 {
-    const QString first = askOpenFileName();
+    const QString first = dialogSet->askOpenFileName(this);
     if (first.isEmpty())
         return;
-    const QString second = askOpenFileName();
+    const QString second = dialogSet->askOpenFileName(this);
     if (second.isEmpty())
         return;
     std::unique_ptr<BinaryLoadFile> a;
@@ -193,15 +193,15 @@ void KestWindow::binaryCompare()
         // An unreadable file has no sections to compare.
         throw HException("cannot read sections from load file");
     }
-    execVerifyDiff(first, a->sections(), second, b->sections());
+    dialogSet->execVerifyDiff(first, a->sections(), second, b->sections());
 }
 
 // --- Printing -----------------------------------------------------------------------------------
 
 void KestWindow::pageSetup()
 {
-    PageSetup setup = pageSetupSettings();
-    if (!execPageSetup(setup))
+    ShellDialogs::PageSetup setup = pageSetupSettings();
+    if (!dialogSet->execPageSetup(setup))
         return;
     const int values[6] = {setup.left, setup.right, setup.top, setup.bottom, setup.orientation, setup.pageSize};
     for (int i = 0; i < 6; ++i)
@@ -212,7 +212,7 @@ void KestWindow::pageSetup()
 void KestWindow::printPreview()
 {
     if (PrintInterface *printable = findPrintable())
-        execPrintPreview(printable);
+        dialogSet->execPrintPreview(printable);
 }
 
 void KestWindow::print()
@@ -220,14 +220,14 @@ void KestWindow::print()
     PrintInterface *printable = findPrintable();
     if (!printable)
         return;
-    const PageSetup setup = pageSetupSettings();
+    const ShellDialogs::PageSetup setup = pageSetupSettings();
     const PaperSize &paper = paperSize(setup.pageSize);
     const bool landscape = setup.orientation == 1;
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setFullPage(true);
     printer->setPageSize(QPageSize(paper.id));
     printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    if (!execPrintDialog(printer.get()))
+    if (!dialogSet->execPrintDialog(this, printer.get()))
         return;
 
     const int width = landscape ? paper.height : paper.width;
@@ -354,22 +354,6 @@ void KestWindow::playRecording()
     if (CodeEdit *editor = focusedCodeEdit())
         editor->playKeystrokeMacro();
 }
-
-// --- The dialogs of other parts -----------------------------------------------------------------
-
-void KestWindow::execVerifyDiff(const QString &, LoadFileSections &, const QString &, LoadFileSections &) {}
-
-void KestWindow::execPrintPreview(PrintInterface *) {}
-
-bool KestWindow::execPageSetup(PageSetup &) { return false; }
-
-bool KestWindow::execPrintDialog(QPrinter *printer)
-{
-    QPrintDialog dialog(printer, this);
-    return dialog.exec() == QDialog::Accepted;
-}
-
-QString KestWindow::askOpenFileName() { return QFileDialog::getOpenFileName(this); }
 
 PrintInterface *KestWindow::findPrintable() const
 {

@@ -32,7 +32,6 @@
 
 namespace {
 
-
 // The package manager's display filters.
 enum DisplayFilter { NotInstalledPackages = 0, InstalledPackages = 1, PackageUpdates = 2 };
 // The actions that checking a package selects.
@@ -126,7 +125,7 @@ void KestWindow::helpSyncContents()
         contents->selectEntry(browserUrl);
 }
 
-void KestWindow::keyboardMapClicked() { execKeyboardMap(); }
+void KestWindow::keyboardMapClicked() { dialogSet->execKeyboardMap(); }
 
 // --- The web browser ----------------------------------------------------------------------------
 
@@ -244,7 +243,7 @@ void KestWindow::searchKest()
         auto *results = new HistoryManager;
         for (SpotlightInterface *source : allBrowsingRoles<SpotlightInterface>(this))
             source->spotlightSearch(text, *results);
-        if (QWidget *view = createHistoryView(results, QStringLiteral("Search"))) {
+        if (QWidget *view = dialogSet->createHistoryView(results, QStringLiteral("Search"))) {
             results->setParent(view);
             addEditor(view, nullptr);
         } else {
@@ -260,47 +259,47 @@ void KestWindow::searchKest()
 
 void KestWindow::managePackages()
 {
-    execPackageManager(PackageManagerPresets());
+    dialogSet->execPackageManager(ShellDialogs::PackageManagerPresets());
     refreshPackageDocs();
 }
 
 void KestWindow::installPackages()
 {
-    PackageManagerPresets presets;
+    ShellDialogs::PackageManagerPresets presets;
     presets.action = InstallAction;
     presets.filter = NotInstalledPackages;
-    execPackageManager(presets);
+    dialogSet->execPackageManager(presets);
     refreshPackageDocs();
     showDashboard();
 }
 
 void KestWindow::installPackages(const QStringList &names)
 {
-    PackageManagerPresets presets;
+    ShellDialogs::PackageManagerPresets presets;
     for (const QString &name : names)
         if (packages && packages->findPackage(name))
             presets.marked.append(name);
     presets.current = presets.marked.value(0);
     presets.summaryPage = !presets.marked.isEmpty();
-    execPackageManager(presets);
+    dialogSet->execPackageManager(presets);
     refreshPackageDocs();
 }
 
 void KestWindow::updatePackage(const QString &name)
 {
-    PackageManagerPresets presets;
+    ShellDialogs::PackageManagerPresets presets;
     presets.action = UpdateAction;
     presets.filter = PackageUpdates;
     presets.marked = QStringList{name};
     presets.current = name;
     presets.summaryPage = true;
-    execPackageManager(presets);
+    dialogSet->execPackageManager(presets);
     refreshPackageDocs();
 }
 
 void KestWindow::updatePackages()
 {
-    PackageManagerPresets presets;
+    ShellDialogs::PackageManagerPresets presets;
     presets.action = UpdateAction;
     presets.filter = PackageUpdates;
     presets.marked = listedPackages(packages, PackageUpdates);
@@ -310,7 +309,7 @@ void KestWindow::updatePackages()
                             QStringLiteral("There are no package updates available at this time."), KestDialog::OkOnly);
         return;
     }
-    execPackageManager(presets);
+    dialogSet->execPackageManager(presets);
     refreshPackageDocs();
 }
 
@@ -321,10 +320,10 @@ void KestWindow::removePackages()
                             QStringLiteral("You do not have an packages installed that can be removed."), KestDialog::OkOnly);
         return;
     }
-    PackageManagerPresets presets;
+    ShellDialogs::PackageManagerPresets presets;
     presets.action = RemoveAction;
     presets.filter = InstalledPackages;
-    execPackageManager(presets);
+    dialogSet->execPackageManager(presets);
     refreshPackageDocs();
 }
 
@@ -336,10 +335,10 @@ void KestWindow::reinstallPackages()
                             KestDialog::OkOnly);
         return;
     }
-    PackageManagerPresets presets;
+    ShellDialogs::PackageManagerPresets presets;
     presets.action = ReinstallAction;
     presets.filter = InstalledPackages;
-    execPackageManager(presets);
+    dialogSet->execPackageManager(presets);
     refreshPackageDocs();
 }
 
@@ -352,11 +351,11 @@ bool KestWindow::installMissingPackages(const QStringList &names)
                 missing.append(name);
     if (missing.isEmpty())
         return true;
-    PackageManagerPresets presets;
+    ShellDialogs::PackageManagerPresets presets;
     presets.marked = missing;
     presets.current = missing.first();
     presets.summaryPage = true;
-    if (execPackageManager(presets) != QDialog::Accepted)
+    if (dialogSet->execPackageManager(presets) != QDialog::Accepted)
         return false;
     refreshPackageDocs();
     return true;
@@ -385,11 +384,11 @@ void KestWindow::manualInstallPackages()
                                                KestDialog::Yes | KestDialog::DefaultButton,
                                                KestDialog::No | KestDialog::EscapeButton);
         if (answer == KestDialog::Yes) {
-            PackageManagerPresets presets;
+            ShellDialogs::PackageManagerPresets presets;
             presets.marked = missing;
             presets.current = missing.first();
             presets.summaryPage = true;
-            execPackageManager(presets);
+            dialogSet->execPackageManager(presets);
         }
     }
     refreshPackageDocs();
@@ -474,15 +473,8 @@ void KestWindow::parseRSSFeed(QDomDocument &document)
 
 // --- The dialogs of other parts -----------------------------------------------------------------
 
-int KestWindow::execPackageManager(const PackageManagerPresets &) { return QDialog::Rejected; }
-
 void KestWindow::runManualPackageInstallation()
 {
     if (packages)
         packages->installPackageFiles();
 }
-
-QWidget *KestWindow::createHistoryView(HistoryManager *, const QString &) { return nullptr; }
-
-void KestWindow::execKeyboardMap() {}
-

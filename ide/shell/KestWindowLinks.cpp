@@ -29,7 +29,6 @@
 
 namespace {
 
-
 // Schemes whose links act inside the IDE rather than show something.
 bool isActingScheme(const QString &scheme)
 {
@@ -199,7 +198,7 @@ void KestWindow::showIdePage(const QString &address, const QUrl &url)
     if (scheme == QLatin1String("dynamic")) {
         QString title;
         QString html;
-        if (url.host() == QLatin1String("packages") && dynamicPage(address, title, html)) {
+        if (url.host() == QLatin1String("packages") && dialogSet->dynamicPage(address, title, html)) {
             if (sync)
                 sync->setEnabled(true);
             if (browser)
@@ -234,8 +233,6 @@ void KestWindow::showIdePage(const QString &address, const QUrl &url)
     browserUrl = address;
     emit message(QString());
 }
-
-bool KestWindow::dynamicPage(const QString &, QString &, QString &) { return false; }
 
 void KestWindow::linkClicked(const QString &address)
 {

@@ -295,7 +295,7 @@ void KestWindow::findSymbolClicked()
     QWidget *current = editLeftGroup ? editLeftGroup->currentWidget() : nullptr;
     if (!current)
         return;
-    QWidget *popup = createGotoSymbolPopup(current);
+    QWidget *popup = dialogSet->createGotoSymbolPopup(current);
     if (!popup)
         return;
     popup->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
@@ -306,5 +306,3 @@ void KestWindow::findSymbolClicked()
     popup->show();
     popup->setFocus();
 }
-
-QWidget *KestWindow::createGotoSymbolPopup(QWidget *) { return nullptr; }

@@ -109,7 +109,7 @@ void reverseLayout(QWidget *mainWidget)
         }
     }
     for (KestDockWindow *window : std::as_const(current))
-        dockHost()->showWindow(window, false);
+        dockHostOf(mainWidget)->showWindow(window, false);
 }
 
 bool setPerspective(QWidget *mainWidget, const QString &name)
@@ -126,7 +126,7 @@ bool setPerspective(QWidget *mainWidget, const QString &name)
     const QList<KestSplitter *> splitters = mainWidget->findChildren<KestSplitter *>();
     for (KestSplitter *splitter : splitters)
         splitter->saveSizes(old);
-    dockHost()->setCurrentPerspective(name);
+    dockHostOf(mainWidget)->setCurrentPerspective(name);
     for (WindowGroup *group : WindowGroup::allWindowGroups()) {
         if (!group->window()->inherits("HUD") && isDescendantOf(group, mainWidget))
             group->applyPerspective(name);

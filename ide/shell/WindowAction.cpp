@@ -8,24 +8,31 @@ WindowAction::WindowAction(QWidget *window, QObject *parent) : QAction(parent), 
 {
 }
 
+// The window's own host; one not placed yet goes by the action's owner.
+DockHost *WindowAction::host() const
+{
+    DockHost *host = dockHostOf(m_window);
+    return m_window && host != dockHostOf(nullptr) ? host : dockHostOf(parent());
+}
+
 void WindowAction::show()
 {
-    dockHost()->showWindow(m_window);
+    host()->showWindow(m_window);
 }
 
 void WindowAction::hide()
 {
-    dockHost()->hideWindow(m_window);
+    host()->hideWindow(m_window);
 }
 
 void WindowAction::toggle()
 {
-    dockHost()->toggleWindow(m_window);
+    host()->toggleWindow(m_window);
 }
 
 void WindowAction::focus()
 {
-    dockHost()->focusWindow(m_window);
+    host()->focusWindow(m_window);
 }
 
 void WindowAction::toggle(bool on)

@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QPointer>
 
+class DockHost;
+
 class WindowAction : public QAction {
     Q_OBJECT
 public:
@@ -19,5 +21,7 @@ public slots:
     void toggle(bool on);
 
 private:
+    DockHost *host() const;
+
     QPointer<QWidget> m_window;
 };

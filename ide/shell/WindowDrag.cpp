@@ -25,6 +25,8 @@ struct DragState {
     QPointer<WindowGroup> target;
     QPointer<QWidget> indicator;
     QList<QPointer<WindowGroupButton>> buttonsToDelete;
+    // The main widget of the pressed group's host.
+    QPointer<QWidget> main;
 };
 
 DragState &drag()
@@ -35,7 +37,7 @@ DragState &drag()
 
 QWidget *mainWindow()
 {
-    return dockHost()->mainWidget();
+    return drag().main;
 }
 
 bool controlHeld(Qt::KeyboardModifiers modifiers)
@@ -79,7 +81,7 @@ void followPointer(const QPoint &globalPos)
 
 QStringList perspectiveNames()
 {
-    return dockHost()->perspectiveNames();
+    return dockHostOf(drag().main.data())->perspectiveNames();
 }
 
 } // namespace
@@ -191,6 +193,7 @@ bool beginDragTracking(WindowGroup *group, QMouseEvent *event)
         return false;
     }
     drag().source = group;
+    drag().main = dockHostOf(group)->mainWidget();
     drag().pressGlobalPos = event->globalPosition().toPoint();
     drag().sourceOrigin = group->mapToGlobal(QPoint(0, 0));
     return true;

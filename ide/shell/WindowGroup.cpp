@@ -516,7 +516,7 @@ void WindowGroup::updateContextStrip()
         const QString suffix = edit ? QFileInfo(edit->fileName().path()).completeSuffix() : QString();
         if (suffix == QLatin1String("htm") || suffix == QLatin1String("html"))
             name = QStringLiteral("HTMLStrip");
-        const int state = dockHost()->ideState();
+        const int state = dockHostOf(this)->ideState();
         if (state == 0 || state == 1)
             name = QStringLiteral("StandardStrip");
         else if (state == 2 || state == 3)
@@ -577,7 +577,7 @@ void WindowGroup::hideWidget(QWidget *window)
 
 void WindowGroup::showDockToolbars()
 {
-    QWidget *main = dockHost()->mainWidget() ? dockHost()->mainWidget() : window();
+    QWidget *main = dockHostOf(this)->mainWidget() ? dockHostOf(this)->mainWidget() : window();
     for (KestDockWindow *dock : main->findChildren<KestDockWindow *>())
         if (dock->hasToolStrip())
             dock->showToolbar();
@@ -585,7 +585,7 @@ void WindowGroup::showDockToolbars()
 
 void WindowGroup::hideDockToolbars()
 {
-    QWidget *main = dockHost()->mainWidget() ? dockHost()->mainWidget() : window();
+    QWidget *main = dockHostOf(this)->mainWidget() ? dockHostOf(this)->mainWidget() : window();
     for (KestDockWindow *dock : main->findChildren<KestDockWindow *>())
         if (dock->hasToolStrip())
             dock->hideToolbar();
@@ -768,7 +768,7 @@ void WindowGroup::windowButtonClicked()
     auto *button = qobject_cast<WindowButton *>(sender());
     if (!button)
         return;
-    dockHost()->focusWindow(button->window());
+    dockHostOf(this)->focusWindow(button->window());
     m_allFilesMenu->close();
 }
 
@@ -876,7 +876,7 @@ void WindowGroup::dropEvent(QDropEvent *event)
         return;
     event->acceptProposedAction();
     for (const QString &path : std::as_const(paths))
-        dockHost()->openTextFile(path, this);
+        dockHostOf(this)->openTextFile(path, this);
 }
 
 void WindowGroup::applyPerspective(const QString &perspective)

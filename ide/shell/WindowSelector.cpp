@@ -64,7 +64,7 @@ WindowSelector::WindowSelector(QWidget *parent, const QString &name, int step)
     layout->addWidget(m_caption);
     layout->addSpacing(3);
 
-    const QList<QWidget *> windows = dockHost()->openWindows();
+    const QList<QWidget *> windows = dockHostOf(this)->openWindows();
     const qsizetype count = windows.size();
     m_rows = count >= 12 ? 15 : (count % 3 != 0 ? 4 : 3);
     auto *row = new QHBoxLayout;
@@ -202,7 +202,7 @@ void WindowSelector::keyReleaseEvent(QKeyEvent *event)
     QPointer<QWidget> window = selectedWindow();
     hide();
     if (window)
-        dockHost()->focusWindow(window);
+        dockHostOf(this)->focusWindow(window);
 }
 
 void WindowSelector::showEvent(QShowEvent *event)
@@ -221,7 +221,7 @@ void WindowSelector::switchFocus()
     if (!window)
         return;
     hide();
-    dockHost()->focusWindow(window);
+    dockHostOf(this)->focusWindow(window);
 }
 
 void WindowSelector::updateInfoFrame()

@@ -30,10 +30,10 @@ Edit *editOf(QWidget *window)
     return dynamic_cast<Edit *>(window);
 }
 
-QList<QWidget *> openDocuments()
+QList<QWidget *> openDocuments(const QObject *owner)
 {
     QList<QWidget *> documents;
-    for (QWidget *window : dockHost()->openWindows())
+    for (QWidget *window : dockHostOf(owner)->openWindows())
         if (editOf(window))
             documents.append(window);
     return documents;
@@ -169,7 +169,7 @@ void WindowsWindow::refresh()
 {
     if (QCoreApplication::closingDown())
         return;
-    const QList<QWidget *> documents = openDocuments();
+    const QList<QWidget *> documents = openDocuments(this);
     m_list->suspendSorting();
     for (int i = m_list->topLevelItemCount() - 1; i >= 0; --i) {
         QTreeWidgetItem *top = m_list->topLevelItem(i);
@@ -205,7 +205,7 @@ void WindowsWindow::refresh()
         new WindowListViewItem(group, document);
     }
     const int unitMode = environmentSettingText(EnvironmentSettings::SizeDisplayUnit, "1").toInt();
-    QWidget *active = dockHost()->activeDocument();
+    QWidget *active = dockHostOf(this)->activeDocument();
     QTreeWidgetItem *current = nullptr;
     for (QTreeWidgetItemIterator it(m_list); *it; ++it) {
         auto *item = dynamic_cast<WindowListViewItem *>(*it);
@@ -274,7 +274,7 @@ void WindowsWindow::activate()
 {
     const QList<QWidget *> selected = selectedDocuments();
     if (selected.size() == 1)
-        dockHost()->focusEdit(editOf(selected.first()));
+        dockHostOf(this)->focusEdit(editOf(selected.first()));
 }
 
 void WindowsWindow::selectionChanged()

@@ -50,6 +50,10 @@ public:
     // until the next runCommand.
     virtual const std::vector<std::string> &lastOutput() = 0;
     virtual const std::vector<std::string> &lastErrorOutput() = 0;
+    // As runCommand, with input as the client's standard input: the way to hand it a secret,
+    // which in an argument word every local user could read.
+    virtual int runCommandWithInput(std::vector<std::string> words, const char *workingDirectory,
+                                    const std::string &input) = 0;
 
 protected:
     ~SourceCodeControlSystemProviderInterfaceHelpers() = default;

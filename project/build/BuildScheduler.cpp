@@ -12,7 +12,10 @@
 #include <poll.h>
 
 struct BuildThread::Record {
-    enum Kind { BeginStep = 0, EndStep = 1, Command = 2, Wait = 3, BeginGroup = 4, StepDone = 5, EndGroup = 6 };
+    enum Kind {
+        BeginStep = 0, EndStep = 1, Command = 2, Wait = 3, BeginGroup = 4, StepDone = 5, EndGroup = 6,
+        CommandLines = 7
+    };
     int kind;
     ProjectElement *node = nullptr;
     QString text;
@@ -55,6 +58,11 @@ void BuildThread::runCommand(const QString &workingDirectory, const QStringList 
     m_records.push_back(
         std::make_unique<Record>(Record{Record::Command, nullptr, workingDirectory, {}, 0, arguments, outputFile}));
     m_records.push_back(std::make_unique<Record>(Record{Record::Wait, nullptr, {}, {}, 0, {}, {}}));
+}
+
+void BuildThread::recordCommandLines(const QString &recordPath, const QString &text)
+{
+    m_records.push_back(std::make_unique<Record>(Record{Record::CommandLines, nullptr, text, {}, 0, {}, recordPath}));
 }
 
 void BuildThread::beginGroup(ProjectElement *node, const QString &heading, const QString &configuration, int count)
@@ -117,6 +125,9 @@ bool BuildThread::poll()
         case Record::EndGroup:
             if (m_idler)
                 m_idler->endGroup(record.node, record.configuration);
+            break;
+        case Record::CommandLines:
+            m_builder->recordCommandLines(record.outputFile, record.text);
             break;
         case Record::Command: {
             // After a stop or a failure nothing new starts.

@@ -187,6 +187,14 @@ bool StandardProjectSystem::compileStep(int kind, ProjectElement *node, const QS
 
     bool upToDate = checkFileExists(base, out, absOut, outTime, builder, quiet) && !rebuild
         && inputsOlderThan(base, out, outTime, {source}, builder, quiet);
+    const char *commandKey = kind == 2 ? "external_c_compile_command"
+        : kind == 3                    ? "external_cpp_compile_command"
+                                       : "external_assemble_command";
+    // The toolchain's own compile keeps a record of its command line; an external command
+    // is the user's, and only its property changes count.
+    QString commands;
+    const bool recorded = value(node, commandKey, configuration).isEmpty()
+        && toolCommandText(node, configuration, kind, out, absOut, {source}, commands);
     QStringList deps;
     if (upToDate) {
         deps = dependencyCache.value(absOut);
@@ -195,7 +203,8 @@ bool StandardProjectSystem::compileStep(int kind, ProjectElement *node, const QS
         if (deps.isEmpty())
             deps = {elementAbsFilePath(node, configuration)};
         upToDate = inputsOlderThan(base, out, outTime, deps, builder, quiet)
-            && isUpToDate(node, configuration, outTime, kind, builder, quiet);
+            && isUpToDate(node, configuration, outTime, kind, builder, quiet)
+            && (!recorded || commandLinesUnchanged(out, absOut, commands, builder, quiet));
     }
     if (upToDate) {
         dependencyCache.insert(absOut, deps);
@@ -204,8 +213,10 @@ bool StandardProjectSystem::compileStep(int kind, ProjectElement *node, const QS
         return false;
     }
     dependencyCache.remove(absOut);
-    if (flags & BuildFlags::CleanFirst)
+    if (flags & BuildFlags::CleanFirst) {
         removeOutputFile(absOut, quiet, builder);
+        removeFile(commandRecordPath(absOut));
+    }
     if ((flags & BuildFlags::CleanOnly) || !builder)
         return true;
 
@@ -223,9 +234,6 @@ bool StandardProjectSystem::compileStep(int kind, ProjectElement *node, const QS
     }
 
     if (!buildFailed() && !buildTerminated()) {
-        const char *commandKey = kind == 2 ? "external_c_compile_command"
-            : kind == 3                    ? "external_cpp_compile_command"
-                                           : "external_assemble_command";
         if (!value(node, commandKey, configuration).isEmpty()) {
             const QFileInfo objectInfo(absOut);
             MacroMap macros;
@@ -264,6 +272,8 @@ bool StandardProjectSystem::compileStep(int kind, ProjectElement *node, const QS
             }
         } else {
             toolCommand(node, configuration, kind, out, absOut, {source}, builder);
+            if (recorded && !buildFailed() && !buildTerminated())
+                builder->recordCommandLines(commandRecordPath(absOut), commands);
         }
     }
 

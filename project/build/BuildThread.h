@@ -29,6 +29,8 @@ public:
     void logUpToDate(const QString &text) override;
     void logStatus(const QString &text) override;
     DiagnosticParser *diagnosticParser() override { return m_parser; }
+    // Recorded: written only once the step's earlier commands have run and succeeded.
+    void recordCommandLines(const QString &recordPath, const QString &text) override;
 
     // Idler: recorded calls.
     void beginGroup(ProjectElement *node, const QString &heading, const QString &configuration, int count) override;

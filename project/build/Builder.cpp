@@ -7,6 +7,7 @@
 #include "project/build/DiagnosticParser.h"
 #include "project/model/CommandLineSplit.h"
 #include "project/model/ProjectSystem.h"
+#include "project/model/StandardProjectSystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,6 +71,16 @@ int runInternalCommandInProcess(const QString &directory, const QStringList &arg
 }
 
 void Builder::startCommand(const QString &, const QStringList &, const QString &) {}
+
+void Builder::recordCommandLines(const QString &recordPath, const QString &text)
+{
+    ProjectSystem *system = projectSystem();
+    if (system && (system->buildFailed() || system->buildTerminated()))
+        return;
+    // A record that cannot be written only costs the next build a rebuild of the output.
+    if (!writeBuildTextFile(recordPath, text.toUtf8()))
+        logWarning(QStringLiteral("Cannot write ") + recordPath);
+}
 
 // ---- ExportBuilder
 

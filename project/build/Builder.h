@@ -125,6 +125,10 @@ public:
     virtual void abort() {}
     virtual DiagnosticParser *diagnosticParser() { return nullptr; }
     virtual void bindNode(ProjectElement *, const QString &) {}
+    // Called after a step's commands: when they have all succeeded, keeps the text of the
+    // command lines that made the output in the record file. A builder that runs nothing
+    // (or defers) overrides it.
+    virtual void recordCommandLines(const QString &recordPath, const QString &text);
 };
 
 // The commands the installation carries as programs of its own bin directory.
@@ -144,6 +148,7 @@ public:
     void endStep(ProjectElement *, const QString &) override {}
     void runCommand(const QString &, const QStringList &, const QString &) override {}
     void logError(const QString &) override {}
+    void recordCommandLines(const QString &, const QString &) override {}
 };
 
 // Collects the command lines of a build as text instead of running them.
@@ -159,6 +164,7 @@ public:
                     const QString &outputFile) override;
     void logError(const QString &text) override;
     DiagnosticParser *diagnosticParser() override { return m_parser; }
+    void recordCommandLines(const QString &, const QString &) override {}
 
     const QStringList &lines() const { return m_lines; }
 

@@ -1,5 +1,6 @@
 // The project-level steps of a build: linking, archiving, externally built projects, staging
 // and combining, run after the project's own files have been built.
+#include "core/FileOperations.h"
 #include "core/PunctuationProvider.h"
 #include "project/build/Builder.h"
 #include "project/model/CommandLineSplit.h"
@@ -181,16 +182,22 @@ bool StandardProjectSystem::linkStep(ProjectElement *node, const QString &config
             checkList.append(placement);
     }
     const bool haveOutput = checkFileExists(base, out, absOut, outTime, builder, quiet);
+    QString commands;
+    const bool recorded = value(node, "external_link_command", configuration).isEmpty()
+        && toolCommandText(node, configuration, 7, out, absOut, inputs, commands);
     if (haveOutput && !rebuild && inputsOlderThan(base, out, outTime, checkList, builder, quiet)
         && isUpToDate(node, configuration, outTime, 7, builder, quiet)
         && additionalOutputExists(node, configuration, absOut, builder, quiet)
-        && mapFileExists(node, configuration, absOut, builder, quiet)) {
+        && mapFileExists(node, configuration, absOut, builder, quiet)
+        && (!recorded || commandLinesUnchanged(out, absOut, commands, builder, quiet))) {
         if (!quiet && builder)
             builder->logUpToDate(QLatin1Char('\'') + out + QStringLiteral("' is up to date"));
         return false;
     }
-    if (flags & BuildFlags::CleanFirst)
+    if (flags & BuildFlags::CleanFirst) {
         removeExecutableOutputs(node, configuration, absOut, quiet, builder);
+        removeFile(commandRecordPath(absOut));
+    }
     if ((flags & BuildFlags::CleanOnly) || !builder)
         return true;
 
@@ -226,6 +233,8 @@ bool StandardProjectSystem::linkStep(ProjectElement *node, const QString &config
             builder->setOtherOutputs(linkOtherOutputs(node, configuration, absOut));
             toolCommand(node, configuration, 7, out, absOut, inputs, builder);
             builder->setOtherOutputs({});
+            if (recorded && !buildFailed() && !buildTerminated())
+                builder->recordCommandLines(commandRecordPath(absOut), commands);
         }
     }
     if (!buildFailed() && !buildTerminated()) {
@@ -256,15 +265,21 @@ bool StandardProjectSystem::archiveStep(ProjectElement *node, const QString &con
     collectObjectFiles(firstChild(node), configuration, inputs, false, flags);
     QString absOut;
     qint64 outTime = 0;
-    if (checkFileExists(base, out, absOut, outTime, builder, quiet) && !rebuild
-        && inputsOlderThan(base, out, outTime, inputs, builder, quiet)
-        && isUpToDate(node, configuration, outTime, 8, builder, quiet)) {
+    const bool haveOutput = checkFileExists(base, out, absOut, outTime, builder, quiet);
+    QString commands;
+    const bool recorded = value(node, "external_archive_command", configuration).isEmpty()
+        && toolCommandText(node, configuration, 8, out, absOut, inputs, commands);
+    if (haveOutput && !rebuild && inputsOlderThan(base, out, outTime, inputs, builder, quiet)
+        && isUpToDate(node, configuration, outTime, 8, builder, quiet)
+        && (!recorded || commandLinesUnchanged(out, absOut, commands, builder, quiet))) {
         if (!quiet && builder)
             builder->logUpToDate(QLatin1Char('\'') + out + QStringLiteral("' is up to date"));
         return false;
     }
-    if (flags & BuildFlags::CleanFirst)
+    if (flags & BuildFlags::CleanFirst) {
         removeOutputFile(absOut, quiet, builder);
+        removeFile(commandRecordPath(absOut));
+    }
     if ((flags & BuildFlags::CleanOnly) || !builder)
         return true;
     if (!value(node, "external_archive_command", configuration).isEmpty()) {
@@ -279,6 +294,8 @@ bool StandardProjectSystem::archiveStep(ProjectElement *node, const QString &con
         }
     } else {
         toolCommand(node, configuration, 8, out, absOut, inputs, builder);
+        if (recorded && !buildFailed() && !buildTerminated())
+            builder->recordCommandLines(commandRecordPath(absOut), commands);
     }
     return true;
 }

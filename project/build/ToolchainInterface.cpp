@@ -21,6 +21,13 @@ QString ProjectSystem::executableFileExtension() const
     return m_toolchain ? m_toolchain->executableFileExtension() : QString();
 }
 
+bool ProjectSystem::toolCommandText(ProjectElement *node, const QString &configuration, int kind,
+                                    const QString &output, const QString &absoluteOutput, const QStringList &inputs,
+                                    QString &text)
+{
+    return m_toolchain && m_toolchain->commandText({node, configuration, kind, output, absoluteOutput, inputs}, text);
+}
+
 void ProjectSystem::toolCommand(ProjectElement *node, const QString &configuration, int kind, const QString &output,
                                 const QString &absoluteOutput, const QStringList &inputs, Builder *builder)
 {

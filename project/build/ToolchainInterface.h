@@ -32,6 +32,9 @@ public:
     // Emits the whole step through the builder (group, commands, end); a kind the toolchain
     // has no tool for adds nothing.
     virtual void toolCommand(const ToolStep &step, Builder *builder) = 0;
+    // The command lines the step would run now, as one text, without running or changing
+    // anything; false when the toolchain cannot tell, and its steps then keep no record.
+    virtual bool commandText(const ToolStep &, QString &) { return false; }
     // The absolute paths the object at objectPath was built from; empty when unknown.
     virtual QStringList readDependencies(const QString &baseDirectory, const QString &source,
                                          const QString &objectPath) = 0;

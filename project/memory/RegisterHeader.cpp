@@ -69,6 +69,7 @@ QByteArray RegisterHeaderWriter::header(MemoryMapElement *root, const QString &o
     m_out.clear();
     m_registers.clear();
     m_bitFields.clear();
+    m_fieldPlaces.clear();
     if (targetName)
         line(QStringLiteral("// ") + *targetName + QStringLiteral(" register and bit definitions.\n//\n"));
     line(QStringLiteral("// Copyright (c) %1 Drevik Limited\n").arg(QDate::currentDate().year()));
@@ -184,11 +185,20 @@ void RegisterHeaderWriter::bitFields(MemoryMapElement *reg, const QString &regis
         }
         const QString name = fixed(rawName);
         const QString symbol = m_options.noPrependRegister ? name : registerSymbol + QLatin1Char('_') + name;
+        const std::uint32_t position = field->start();
+        const std::uint32_t width = field->size();
+        // Without the register's name, the fields of a family of registers (the capture/compare
+        // controls of a timer, the USARTs of a device) repeat: a repeat in the same place is the
+        // same definition, not a conflict.
+        if (m_options.noPrependRegister) {
+            const auto seen = m_fieldPlaces.find(symbol);
+            if (seen != m_fieldPlaces.end() && seen->second == std::make_pair(position, width))
+                continue;
+            m_fieldPlaces.emplace(symbol, std::make_pair(position, width));
+        }
         if (!addSymbol(m_bitFields, symbol))
             continue;
         const QString alias = hasAlias ? fixed(aka + QLatin1Char('_') + name) : QString();
-        const std::uint32_t position = field->start();
-        const std::uint32_t width = field->size();
         const std::uint32_t ones = width >= 32 ? 0xFFFFFFFFu : (std::uint32_t(1) << width) - 1;
         const std::uint32_t mask = ones << (position % 32);
         line(QStringLiteral("#define ") + p + symbol + QStringLiteral("_MASK ") + hex(mask) + QLatin1Char('\n'));

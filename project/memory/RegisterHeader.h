@@ -9,7 +9,9 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <map>
 #include <set>
+#include <utility>
 #include <string>
 
 class MemoryMapElement;
@@ -59,4 +61,5 @@ private:
     QByteArray m_out;
     std::set<QString> m_registers;
     std::set<QString> m_bitFields;
+    std::map<QString, std::pair<std::uint32_t, std::uint32_t>> m_fieldPlaces; // bit position and width
 };

@@ -291,6 +291,10 @@ public:
     virtual bool isUnityBuildFolder(ProjectElement *, const QString &, unsigned) { return false; }
     // The flavour's compile, assemble, link or archive step for the node, emitted on the builder;
     // by default the attached toolchain's, and a failed step without one.
+    // The text of the command lines toolCommand would emit now; false when the toolchain
+    // cannot tell (or there is none).
+    bool toolCommandText(ProjectElement *node, const QString &configuration, int kind, const QString &output,
+                         const QString &absoluteOutput, const QStringList &inputs, QString &text);
     virtual void toolCommand(ProjectElement *node, const QString &configuration, int kind, const QString &output,
                              const QString &absoluteOutput, const QStringList &inputs, Builder *builder);
     // The syntax check and the code analysis of one source node, written to the builder; flavours

@@ -148,6 +148,14 @@ public:
                        Builder *builder, bool quiet);
     virtual QStringList readDependencies(const QString &baseDirectory, const QString &source,
                                          const QString &objectPath);
+    // ---- Command-line records (CommandRecord.cpp). An output's record keeps the command
+    // lines that made it, so that a hand-edited solution, whose property changes no session
+    // saw, still makes the outputs it changes out of date.
+    static QString commandRecordPath(const QString &absoluteOutput);
+    // True when the record of the output holds exactly the text; a missing record counts
+    // as a different command line.
+    bool commandLinesUnchanged(const QString &outputName, const QString &absoluteOutput, const QString &text,
+                               Builder *builder, bool quiet);
 
 protected:
     // Creates the catalogue rows of the compiler, linker, general and debugging pages, the

@@ -36,7 +36,7 @@ const OpcodeInfo opcodeTable[ES_OPCODE_COUNT] = {
     {nullptr, 0},    {"LOGNOT", 0},   {"BITNOT", 0},    {"POS", 0},       {"NEG", 0},      {"LOGAND", 1},
     {"LOGOR", 1},    {"J", 1},        {"JT", 1},        {"JF", 1},        {"JT_DROP", 1},  {"JLT", 1},
     {"RET", 0},      {"RETU", 0},     {"THROW", 0},     {"TRY", 1},       {"ENDTRY", 0},   {"CALLV", 1},
-    {"ARGUMENTS", 0},
+    {"ARGUMENTS", 0}, {"CATCHSCOPE", 1},
 };
 
 [[noreturn]] void compileError(const char *what)
@@ -193,6 +193,7 @@ int disassembleInstruction(ESContext *context, const ESCodeBlock *block, int pos
                 line += QString::asprintf("%s\t#%d", name, a);
                 break;
             case STR: case INITF: case CALLW: case CALLF: case GETW: case GETF: case PUTW: case PUTF: case DELETEW:
+            case CATCHSCOPE:
                 line += QString::fromLatin1(name) + QLatin1Char('\t') + atomText(a);
                 break;
             case CALLG: case GETG: case PUTG: case INCG: case DECG:

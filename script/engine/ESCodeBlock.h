@@ -31,6 +31,7 @@ enum ESOpcode : uint8_t {
     ENDTRY,    // close the innermost handler region of this run
     CALLV,     // argc: call the function value on top (pushed after the arguments), this = global
     ARGUMENTS, // push the arguments object of the running function
+    CATCHSCOPE, // atom: pop the caught value into a new scope holding only that name
     ES_OPCODE_COUNT
 };
 } // namespace ESOp

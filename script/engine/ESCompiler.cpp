@@ -149,6 +149,9 @@ struct FunctionInfo {
     int ordinal = 0;           // position among this compilation's functions
     int registryIndex = -1;
     bool usesArguments = false;
+    // Made inside a with body or a catch clause: a name it does not declare may be a property
+    // of that scope object, so it is looked up through the scope chain the closure captured.
+    bool inWith = false;
     std::vector<int> closureSites; // CLOSURE operand positions in this block (operand = ordinal)
 };
 
@@ -348,6 +351,7 @@ private:
     FunctionInfo *m_function = nullptr;
     int m_functionDepth = 0;
     int m_withDepth = 0;
+    int m_parseWithDepth = 0; // with bodies and catch clauses around the text being parsed
     std::vector<Frame> m_frames;
     std::vector<ESAtom *> m_pendingLabels;
     std::vector<int> m_topSites;
@@ -1040,7 +1044,9 @@ Node *Compiler::parseStatement()
         expect('(');
         n->a = parseExpression();
         expect(')');
+        ++m_parseWithDepth;
         n->b = parseStatement();
+        --m_parseWithDepth;
         finish(n);
         return n;
     }
@@ -1126,10 +1132,11 @@ Node *Compiler::parseStatement()
             expect('(');
             expect(TIdentifier);
             n->atom = m_tokenAtom;
-            declareVariable(n->atom, DontDelete | DontEnum);
             expect(')');
             expect('{');
+            ++m_parseWithDepth;
             n->b = parseStatements('}');
+            --m_parseWithDepth;
             expect('}');
         }
         if (peekToken() == TFinally) {
@@ -1207,8 +1214,11 @@ Node *Compiler::parseFunction(bool declaration)
     f->block = std::make_unique<ESCodeBlock>();
     f->parent = m_function;
     f->ordinal = int(m_functions.size());
+    f->inWith = m_parseWithDepth > 0;
     m_functions.push_back(std::move(info));
     FunctionInfo *saved = m_function;
+    const int savedWithDepth = m_parseWithDepth;
+    m_parseWithDepth = 0;
     m_function = f;
     if (peekToken() != ')') {
         for (;;) {
@@ -1236,6 +1246,7 @@ Node *Compiler::parseFunction(bool declaration)
     expect('}');
     --m_functionDepth;
     m_function = saved;
+    m_parseWithDepth = savedWithDepth;
     if (name)
         declareVariable(name, 0);
     m_pending.push_back(f);
@@ -1334,12 +1345,16 @@ Resolution Compiler::resolve(ESAtom *atom)
                 return {NameKind::Argument, index};
             return {NameKind::Local, index - m_function->block->parameterCount};
         }
+        bool throughWith = m_function->inWith;
         for (FunctionInfo *outer = m_function->parent; outer; outer = outer->parent) {
             if (outer->names.contains(atom)) {
                 markActivation(m_function);
                 return {NameKind::ByName, atom->index};
             }
+            throughWith = throughWith || outer->inWith;
         }
+        if (throughWith)
+            return {NameKind::ByName, atom->index};
     }
     // Top-level text compiled while a function runs is eval'd text: its names are found
     // through the running function's scope chain first.
@@ -1739,19 +1754,35 @@ void Compiler::generateExpression(Node *n, bool want)
         // Long literals go out in chunks so the value stack never holds more than a chunk.
         constexpr std::size_t chunk = 256;
         const std::size_t count = n->list.size();
+        // An elision is a hole, not an undefined element: MKARRAY fills every slot, so the
+        // holes are deleted again (the length stays).
+        const auto deleteHoles = [&](std::size_t end) {
+            for (std::size_t i = 0; i < end; ++i) {
+                if (n->list[i]->kind != NElision)
+                    continue;
+                op(DUP, line);
+                generateNumber(double(i), line);
+                op(DELETEX, line);
+                op(DROP, line);
+            }
+        };
         if (count <= chunk) {
             for (Node *element : n->list)
                 generateExpression(element, true);
             op(MKARRAY, int(count), line);
+            deleteHoles(count);
             break;
         }
         for (std::size_t i = 0; i < chunk; ++i)
             generateExpression(n->list[i], true);
         op(MKARRAY, int(chunk), line);
+        deleteHoles(chunk);
         ESAtom *array = hiddenName();
         declareVariable(array, DontDelete | DontEnum);
         generateStoreName(array, line);
         for (std::size_t i = chunk; i < count; ++i) {
+            if (n->list[i]->kind == NElision)
+                continue;
             generateExpression(n->list[i], true);
             generateLoad(array, line);
             generateNumber(double(i), line);
@@ -2043,8 +2074,18 @@ void Compiler::generateStatement(Node *n, bool want)
                 jump(TRY, rethrow, line);
                 self().inRegion = true;
             }
-            generateStoreName(n->atom, line);
+            // The parameter lives in a scope of its own for the clause, which names inside
+            // it reach as they reach a with object's properties.
+            op(CATCHSCOPE, n->atom->index, line);
+            Frame clause;
+            clause.node = n;
+            clause.isWith = true;
+            m_frames.push_back(std::move(clause));
+            ++m_withDepth;
             generateStatement(n->b, false);
+            --m_withDepth;
+            m_frames.pop_back();
+            op(ENDWITH, line);
             if (n->c) {
                 self().inRegion = false;
                 op(ENDTRY, line);
@@ -2067,8 +2108,6 @@ void Compiler::generateStatement(Node *n, bool want)
         place(end);
         break;
     }
-    case TFunction:
-        break;
     default:
         generateExpression(n, want);
         valueLeft = true;

@@ -56,7 +56,7 @@ public:
     explicit ESRegisterGuard(ESContext *context)
         : m_context(context), m_scope(context->m_scope), m_this(context->m_this),
           m_argumentBase(context->m_argumentBase), m_argumentCount(context->m_argumentCount),
-          m_callee(context->m_callee)
+          m_passedCount(context->m_passedCount), m_callee(context->m_callee)
     {
         if (++context->m_callDepth > maximumCallDepth) {
             --context->m_callDepth;
@@ -72,6 +72,7 @@ public:
         m_context->m_this = m_this;
         m_context->m_argumentBase = m_argumentBase;
         m_context->m_argumentCount = m_argumentCount;
+        m_context->m_passedCount = m_passedCount;
         m_context->m_callee = m_callee;
         --m_context->m_callDepth;
     }
@@ -82,6 +83,7 @@ private:
     ESObject *m_this;
     ESValue *m_argumentBase;
     int m_argumentCount;
+    int m_passedCount;
     ESObject *m_callee;
     bool m_active = true;
 };
@@ -545,11 +547,25 @@ bool ESContext::isInstanceOf(ESObject *constructorPrototype, const ESValue &valu
 
 // ---- Scope chain.
 
+namespace {
+
+// Whether a scope object answers to the name: its own or inherited entries, and the length a
+// String wrapper's class supplies without an entry.
+bool scopeHas(ESContext *context, ESObject *scope, const ESAtom *atom)
+{
+    if (context->chainOwns(scope, atom))
+        return true;
+    return atom == esAtoms().length && !scope->isCallable()
+           && scope->esClass == context->nativeClass(ESContext::StringClass);
+}
+
+} // namespace
+
 ESObject *ESContext::lookupVariable(ESAtom *atom, ESValue &value)
 {
     for (ESObject *link = m_scope; link; link = link->prototype) {
         ESObject *scope = link->scopeObject();
-        if (chainOwns(scope, atom)) {
+        if (scopeHas(this, scope, atom)) {
             value = getProperty(scope, atom);
             return scope;
         }
@@ -562,7 +578,7 @@ void ESContext::assignVariable(ESAtom *atom, const ESValue &value)
 {
     for (ESObject *link = m_scope; link; link = link->prototype) {
         ESObject *scope = link->scopeObject();
-        if (chainOwns(scope, atom)) {
+        if (scopeHas(this, scope, atom)) {
             scope->esClass->putProperty(this, scope, atom, value);
             return;
         }
@@ -708,6 +724,7 @@ void ESContext::callFunction(ESObject *function, ESObject *thisObject, int argum
     ESRegisterGuard guard(this);
     m_argumentBase = m_stack + (m_stackIndex - n);
     m_argumentCount = n;
+    m_passedCount = argumentCount;
     m_scope = closure->scope;
     m_this = thisObject;
     m_callee = function;

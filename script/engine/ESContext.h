@@ -200,7 +200,7 @@ private:
     void createNatives();
     ESObject *newClosureObject(int blockIndex);
     ESObject *makeEnumerator(ESObject *object);
-    ESObject *makeArgumentsObject();
+    ESObject *makeArgumentsObject(const ESCodeBlock *block);
     void binaryArithmetic(int opcode, ESValue &a, const ESValue &b);
     // a < b (or a <= b) with the language's conversions; false when either side is NaN.
     bool lessThan(ESValue a, ESValue b, bool orEqual);
@@ -229,6 +229,8 @@ private:
     ESObject *m_this = nullptr;
     ESValue *m_argumentBase = m_stack;
     int m_argumentCount = 0;
+    // The arguments the caller passed, before the padding to the declared parameters.
+    int m_passedCount = 0;
     ESObject *m_callee = nullptr;
     std::unique_ptr<ESClass> m_classes[NativeClassCount];
     ESObject *m_allObjects = nullptr;

@@ -4,6 +4,7 @@
 #include "script/engine/ESCodeBlock.h"
 #include "script/engine/ESContext.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <unordered_set>
@@ -34,6 +35,52 @@ ESObject *activationOf(ESContext *context, ESObject *scope)
             return link->scopeObject();
     }
     throw ESFatalError(QStringLiteral("no activation object"));
+}
+
+// The class of the scope a catch clause opens for its parameter: not an activation, so slot
+// addressing still finds the function's own, and not a script-visible object.
+ESClass *catchScopeClass()
+{
+    static ESClass instance(QStringLiteral("catch"));
+    return &instance;
+}
+
+// The class of arguments objects: an element below the joined count (kept in the object's
+// method number, which a non-callable object has no other use for) is the activation's
+// parameter slot of the same index, as long as the element has not been deleted.
+class ESArgumentsClass : public ESClass {
+public:
+    ESArgumentsClass() : ESClass(QStringLiteral("Object")) {}
+    ESValue getProperty(ESContext *context, ESObject *object, ESAtom *atom) override
+    {
+        if (ESValue *slot = joined(object, atom))
+            return *slot;
+        return ESClass::getProperty(context, object, atom);
+    }
+    void putProperty(ESContext *context, ESObject *object, ESAtom *atom, const ESValue &value) override
+    {
+        if (ESValue *slot = joined(object, atom))
+            *slot = value;
+        ESClass::putProperty(context, object, atom, value);
+    }
+
+private:
+    static ESValue *joined(ESObject *object, const ESAtom *atom)
+    {
+        const int index = atom->elementIndex;
+        if (index < 0 || index >= object->nativeMethodId || !object->findOwn(atom))
+            return nullptr;
+        ESObject *activation = object->value.objectOrNull();
+        if (!activation || std::size_t(index) >= activation->properties.size())
+            return nullptr;
+        return &activation->properties[std::size_t(index)].value;
+    }
+};
+
+ESClass *argumentsClass()
+{
+    static ESArgumentsClass instance;
+    return &instance;
 }
 
 ESValue &activationSlot(ESContext *context, ESObject *scope, int index)
@@ -181,12 +228,22 @@ ESObject *ESContext::makeEnumerator(ESObject *object)
     return enumerator;
 }
 
-ESObject *ESContext::makeArgumentsObject()
+ESObject *ESContext::makeArgumentsObject(const ESCodeBlock *block)
 {
-    ESObject *arguments = newPlainObject();
-    for (int i = 0; i < m_argumentCount; ++i)
-        arguments->esClass->putProperty(this, arguments, indexKey(i), m_argumentBase[i]);
-    putProperty(arguments, DontEnum, esAtoms().length, ESValue::fromNumber(m_argumentCount));
+    // The elements of passed arguments that have a parameter name are that parameter: the
+    // object reads and writes them in the activation.
+    ESObject *arguments = newObject(m_objectPrototype, argumentsClass());
+    for (int i = 0; i < m_passedCount; ++i)
+        arguments->properties.push_back(ESProperty{indexKey(i), 0, m_argumentBase[i]});
+    // Compiled functions that read arguments always have an activation; code without one
+    // gets copies.
+    if (block->needsActivation) {
+        arguments->value = ESValue::fromObject(activationOf(this, m_scope));
+        arguments->nativeMethodId = std::min(m_passedCount, int(block->parameterCount));
+    } else {
+        arguments->nativeMethodId = 0;
+    }
+    putProperty(arguments, DontEnum, esAtoms().length, ESValue::fromNumber(m_passedCount));
     if (m_callee)
         putProperty(arguments, DontEnum, esAtoms().callee, ESValue::fromObject(m_callee));
     return arguments;
@@ -335,7 +392,7 @@ void ESContext::execute(ESCodeBlock *block)
                     ESValue function;
                     ESObject *where = lookupVariable(atom, function);
                     // A name found in a function's activation has no object of its own to be this.
-                    if (where->esClass == nativeClass(ActivationClass))
+                    if (where->esClass == nativeClass(ActivationClass) || where->esClass == catchScopeClass())
                         where = m_global;
                     push(function);
                     callValue(function, where, n);
@@ -631,7 +688,17 @@ void ESContext::execute(ESCodeBlock *block)
                     if (!regions.empty())
                         regions.pop_back();
                     break;
-                case ARGUMENTS: push(ESValue::fromObject(makeArgumentsObject())); break;
+                case ARGUMENTS: push(ESValue::fromObject(makeArgumentsObject(block))); break;
+                case CATCHSCOPE: {
+                    ESObject *scope = newObject(nullptr, catchScopeClass());
+                    scope->properties.push_back(ESProperty{atomAt(operand()), DontDelete, m_accumulator});
+                    ESObject *link = allocObject();
+                    link->prototype = m_scope;
+                    link->value = ESValue::fromObject(scope);
+                    m_scope = link;
+                    pop();
+                    break;
+                }
                 default:
                     throwError(TypeErrorClass, QStringLiteral("??"));
                 }

@@ -129,6 +129,18 @@ double makeDay(double year, double month, double date)
     return double(toJulianDay(int64_t(y), int(m) + 1, int(d)) - epochJulianDay);
 }
 
+double makeDayCarried(double year, double month, double date)
+{
+    if (!std::isfinite(year) || !std::isfinite(month) || !std::isfinite(date))
+        return notANumber;
+    const double y = std::trunc(year) + std::floor(std::trunc(month) / 12);
+    const double m = std::trunc(month) - 12 * std::floor(std::trunc(month) / 12);
+    const double d = std::trunc(date);
+    if (std::fabs(y) > 1e6 || std::fabs(d) > 1e9)
+        return notANumber;
+    return double(toJulianDay(int64_t(y), int(m) + 1, 1) - epochJulianDay) + d - 1;
+}
+
 double makeTime(double hour, double minute, double second, double millisecond)
 {
     if (!std::isfinite(hour) || !std::isfinite(minute) || !std::isfinite(second) || !std::isfinite(millisecond))
@@ -232,7 +244,7 @@ ESObject *ESNativeDate::construct(ESContext *context, ESObject *function, int ar
         double year = context->numberOf(arguments[0]);
         if (std::isfinite(year) && std::trunc(year) >= 0 && std::trunc(year) <= 99)
             year = 1900 + std::trunc(year);
-        const double day = ESCalendar::makeDay(year, context->numberOf(arguments[1]),
+        const double day = ESCalendar::makeDayCarried(year, context->numberOf(arguments[1]),
                                                argumentOr(context, argumentCount, arguments, 2, 1));
         const double within = ESCalendar::makeTime(argumentOr(context, argumentCount, arguments, 3, 0),
                                                    argumentOr(context, argumentCount, arguments, 4, 0),

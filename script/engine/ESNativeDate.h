@@ -29,6 +29,9 @@ int64_t toJulianDay(int64_t year, int month, int day);
 // The day number of a valid proleptic Gregorian date; NaN when the toolkit rejects it or an
 // argument is not finite. The month counts from 0.
 double makeDay(double year, double month, double date);
+// The constructor's form: a month outside 0..11 moves the year and a date outside the
+// month moves the month, as the hours, minutes and seconds of the time already carry over.
+double makeDayCarried(double year, double month, double date);
 double makeTime(double hour, double minute, double second, double millisecond);
 double timeClip(double time);
 // A time value from the toolkit's current date and time.

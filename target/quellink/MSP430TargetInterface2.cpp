@@ -192,10 +192,11 @@ void MSP430TargetInterface2::selectDevice(bool identify, uint8_t id)
         }
         index = identifyFromMemory(address);
     } else {
-        const QByteArray wanted = firstIdentifyName().toLocal8Bit();
+        // Device names are written in any letter case.
+        const QString wanted = firstIdentifyName();
         for (int32_t i = 0; i < count && index < 0; ++i) {
             const char *name = list->name(list, i);
-            if (name && wanted == name)
+            if (name && wanted.compare(QString::fromLatin1(name), Qt::CaseInsensitive) == 0)
                 index = i;
         }
     }

@@ -5,6 +5,7 @@
 #include "core/HException.h"
 #include "core/LibraryLoader.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
@@ -69,11 +70,21 @@ void MSP430DeviceLibrary::select(const QString &identify)
     const LibraryState &library = state();
     if (!library.loaded)
         throw HException("No device description library is loaded");
+    // A macro left in the text ("$(Target)" with no Target defined) names no device: say what
+    // is missing instead of calling the macro an unsupported device.
+    static const QRegularExpression unexpanded(QStringLiteral("\\$\\((\\w+)\\)"));
+    const QRegularExpressionMatch macro = unexpanded.match(identify);
+    if (macro.hasMatch())
+        throw HException(("No target device specified: the identify string \"" + identify
+                          + "\" names the macro " + macro.captured(1) + ", which is not defined (give the device with -D "
+                          + macro.captured(1) + "=NAME, or name it in the project's msp430_identify_string)")
+                             .toStdString());
     const QStringList names = identify.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     const int32_t count = library.list->count ? library.list->count(library.list) : 0;
     for (int32_t i = 0; i < count; ++i) {
         const char *name = library.list->name(library.list, i);
-        if (name && names.contains(QString::fromLatin1(name))) {
+        // Device names are written in any letter case.
+        if (name && names.contains(QString::fromLatin1(name), Qt::CaseInsensitive)) {
             library.list->select(library.list, i);
             return;
         }

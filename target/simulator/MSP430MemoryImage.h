@@ -43,10 +43,11 @@ public:
     {
         return address >= m_layout.peripheralStart && address <= m_layout.peripheralEnd;
     }
-    // The multiplier's byte offset for an address in its block, or -1.
+    // The multiplier's byte offset for an address in its block, or -1; a base of 0 means the
+    // device has none (its SFRs and ports stay memory).
     int multiplierOffset(uint32_t address) const
     {
-        if (address < m_layout.multiplierBase || address - m_layout.multiplierBase >= m_multiplier.blockSize())
+        if (m_layout.multiplierBase == 0 || address < m_layout.multiplierBase || address - m_layout.multiplierBase >= m_multiplier.blockSize())
             return -1;
         return int(address - m_layout.multiplierBase);
     }

@@ -190,12 +190,13 @@ void MSP430TargetInterface::connect(const QString &port, bool identify)
             throw HException(("Can't identify target device: " + error).toStdString());
         }
     } else {
-        const QByteArray wanted = firstIdentifyName().toLocal8Bit();
+        // Device names are written in any letter case.
+        const QString wanted = firstIdentifyName();
         int32_t chosen = 0;
         char entry[MSP430_DEVICE_RECORD_SIZE] = {};
         for (int32_t index = 0; MSP430Dll::device(index, entry, sizeof entry) != -1; ++index) {
             entry[sizeof entry - 1] = 0;
-            if (wanted == entry + 4) {
+            if (wanted.compare(QString::fromLatin1(entry + 4), Qt::CaseInsensitive) == 0) {
                 chosen = index;
                 break;
             }
@@ -316,7 +317,7 @@ bool MSP430TargetInterface::setBreakpoint(TargetBreakpoint *bp)
     uint16_t handle = 0;
     if (MSP430Dll::eemSetBreakpoint(&handle, block) != 0)
         throw DebuggerBreakpointFailure(QString::asprintf("EEM_SetBreakpoint failed: %s", qPrintable(MSP430Dll::errorText())));
-    m_libraryBreakpoints.push_back({handle, bp});
+    m_libraryBreakpoints.push_back({handle, bp, bp->address});
     return true;
 }
 
@@ -351,7 +352,7 @@ void MSP430TargetInterface::breakpointEvent()
     const uint32_t pc = registerSet() ? registerSet()->pc() : 0;
     m_hitSet.clear();
     for (const LibraryBreakpoint &entry : m_libraryBreakpoints)
-        if (entry.record->address == pc)
+        if (entry.address == pc)
             m_hitSet.insert(entry.record);
 }
 

@@ -51,9 +51,12 @@ public:
     TargetInterfacePropertyValue *upgradeFWValue() const { return m_values[6].get(); }
 
 private:
+    // As the monitor's software breakpoints: the record is the debugger's, so the address is a
+    // copy and the pointer only names the breakpoint.
     struct LibraryBreakpoint {
         uint16_t handle;
         TargetBreakpoint *record;
+        uint32_t address;
     };
 
     [[noreturn]] void raise(const char *prefix);

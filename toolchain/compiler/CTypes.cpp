@@ -328,7 +328,15 @@ bool sameType(Compilation &comp, const CType *t1, const CType *t2, bool fuzzyArr
 {
     if (t1 == t2)
         return true;
-    if (!t1 || !t2 || t1->kind != t2->kind)
+    if (!t1 || !t2)
+        return false;
+    // An enumerated type is compatible with its integer type (and two enumerated types are
+    // still distinct from each other).
+    if (t1->kind == KindEnum && isInteger(t2))
+        return t1->base == t2;
+    if (t2->kind == KindEnum && isInteger(t1))
+        return t2->base == t1;
+    if (t1->kind != t2->kind)
         return false;
     switch (t1->kind) {
     case KindPointer:

@@ -14,6 +14,30 @@
 
 namespace {
 
+// The object an address symbol points into and the bytes from its start: offset symbols
+// (an element, a member) lead back to the object they were made from.
+struct AddressInObject {
+    const SymbolEntry *object = nullptr;
+    long offset = 0;
+};
+
+AddressInObject objectOf(const SymbolEntry *s)
+{
+    AddressInObject place;
+    for (int steps = 0; s && steps < 1000; ++steps) {
+        if (s->alias) {
+            s = s->alias;
+        } else if (s->offsetBase) {
+            place.offset += s->offset;
+            s = s->offsetBase;
+        } else {
+            place.object = s;
+            break;
+        }
+    }
+    return place;
+}
+
 using Int128 = __int128;
 
 ExprTree *build(int op, CType *type, ExprTree *l, ExprTree *r)
@@ -481,9 +505,13 @@ ExprTree *foldSubtract(Compilation &comp, int op, CType *type, ExprTree *l, Expr
     }
     if (s == SuffixU && is(l, CVP, SuffixU) && is(r, CVP, SuffixU) && is(l->kids[0], ADDRG) &&
         is(r->kids[0], ADDRG)) {
+        // Two addresses in one object are a constant distance apart; addresses in different
+        // objects are a difference the linker computes.
+        const AddressInObject a = objectOf(l->kids[0]->symbol), b = objectOf(r->kids[0]->symbol);
+        if (a.object && a.object == b.object)
+            return integerConstant(comp, type, static_cast<std::int64_t>(a.offset - b.offset));
         SymbolEntry *difference = makeGenerated(comp, StorageExtern, type, LevelGlobal);
-        difference->differenceOf[0] = l->kids[0]->symbol;
-        difference->differenceOf[1] = r->kids[0]->symbol;
+        comp.target.defineDifferenceSymbol(difference, l->kids[0]->symbol, r->kids[0]->symbol);
         ExprTree *result = build(makeOp(comp, ADDRG, type), type, nullptr, nullptr);
         result->symbol = difference;
         return result;

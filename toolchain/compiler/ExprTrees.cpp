@@ -327,10 +327,16 @@ CType *arithmeticResultType(Compilation &comp, CType *t1, CType *t2)
 ExprTree *castTree(Compilation &comp, ExprTree *tree, CType *type)
 {
     tree = valueOf(comp, tree);
-    if (tree->type == type)
-        return tree;
     const CTypeHandles &h = comp.types;
     CType *dst = valueType(type);
+    // A narrow unsigned field is an int value, even though its declared type is the type of
+    // the cast: converted to an integer type at least as wide as int, it is that int converted,
+    // and no longer a field that promotes to int.
+    if (isNarrowUnsignedField(comp, tree) && isInteger(dst) && dst->size >= h.intType->size &&
+        dst != h.intType)
+        tree = castTree(comp, tree, h.intType);
+    if (tree->type == type)
+        return tree;
     if (dst->kind == KindVoid)
         return retype(tree, type);
     // A narrow unsigned field promoted to int is never negative: widened further, it needs

@@ -89,6 +89,7 @@ void assignParameters(FunctionState &f)
             setRegisterExpression(l);
         }
     }
+    f.namedStackBytes = stackOffset;
 }
 
 void layoutFrame(Compilation &comp, FunctionState &f)

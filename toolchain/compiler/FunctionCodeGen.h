@@ -23,6 +23,7 @@ struct FunctionState {
     std::vector<SymbolEntry *> callers;    // the caller's view of each parameter
     std::vector<SymbolEntry *> callees;    // the body's view, in the same order
     std::vector<int> argumentOffsets;      // caller view: bytes into the stack arguments, or -1
+    int namedStackBytes = 0;               // of the named arguments that came on the stack
     std::vector<SymbolEntry *> candidates; // locals first, then the parameters (body view)
     std::map<SymbolEntry *, int> globalCounts;
     unsigned savedMask = 0;

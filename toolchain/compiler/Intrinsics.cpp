@@ -175,7 +175,12 @@ void genIntrinsic(Compilation &comp, ExprTree *call, ExprTree *argumentChain, bo
             allocateRegisters(comp, call, 16, true);
             const int r = cg(call).reg;
             mov(comp, 1, r);
-            const std::int64_t k = c.argumentBase - c.frameSize - c.stackDisplacement + n;
+            // The variable arguments of a variadic function follow the named ones that came
+            // on the stack, whichever named one is last: a 64-bit one that found no registers
+            // may come before a last one that did.
+            const bool variadic = c.function && isVariadic(comp, unqualified(c.function->type));
+            const std::int64_t k = c.argumentBase - c.frameSize - c.stackDisplacement + n +
+                                   (variadic ? comp.function.namedStackBytes : 0);
             immediateTo(comp, Msp::ADD, k, r);
         }
         return;

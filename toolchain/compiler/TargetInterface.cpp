@@ -66,6 +66,24 @@ void MSP430Interface::defineOffsetSymbol(SymbolEntry *q, SymbolEntry *p, long n)
         q->backEndExpression = nullptr;
 }
 
+void MSP430Interface::defineDifferenceSymbol(SymbolEntry *q, SymbolEntry *a, SymbolEntry *b)
+{
+    q->differenceOf[0] = a;
+    q->differenceOf[1] = b;
+    q->objectName = nullptr;
+    q->reg = 0;
+    auto address = [](SymbolEntry *s) {
+        if (s->alias)
+            s = s->alias;
+        return static_cast<VobjExpr *>(s->backEndExpression);
+    };
+    VobjExpr *left = address(a), *right = address(b);
+    if (left && right && m_compilation.module.module)
+        q->backEndExpression = new VobjBinaryExpr(VobjOpSub, left, right);
+    else
+        q->backEndExpression = nullptr;
+}
+
 namespace {
 
 // The section the data operations append to; none before beginModule.

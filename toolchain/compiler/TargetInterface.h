@@ -44,6 +44,8 @@ public:
     bool swapsWideBytes = false;  // U"..." literals store each character byte-swapped
 
     virtual void defineOffsetSymbol(SymbolEntry *q, SymbolEntry *p, long n) = 0;
+    // q stands for the address of a minus that of b, which the linker computes.
+    virtual void defineDifferenceSymbol(SymbolEntry *q, SymbolEntry *a, SymbolEntry *b) = 0;
     virtual void emitAddressData(SymbolEntry *p) = 0;
     virtual void emitConstantData(int suffix, int size, std::uint64_t value) = 0;
     virtual void emitStringData(int n, const char *bytes) = 0;
@@ -79,6 +81,7 @@ public:
     explicit MSP430Interface(Compilation &compilation);
 
     void defineOffsetSymbol(SymbolEntry *q, SymbolEntry *p, long n) override;
+    void defineDifferenceSymbol(SymbolEntry *q, SymbolEntry *a, SymbolEntry *b) override;
     void emitAddressData(SymbolEntry *p) override;
     void emitConstantData(int suffix, int size, std::uint64_t value) override;
     void emitStringData(int n, const char *bytes) override;

@@ -5,6 +5,7 @@
 #include "core/ApplicationPaths.h"
 #include "core/OutputFile.h"
 #include "core/ToolDiagnostics.h"
+#include "project/memory/DeviceNames.h"
 #include "toolchain/drivers/McdriverOptions.h"
 #include "toolchain/drivers/McdriverTempFiles.h"
 #include "toolchain/drivers/McdriverToolRunner.h"
@@ -220,7 +221,12 @@ bool McdriverRun::deviceArguments(std::vector<std::string> &words)
     });
     if (ownPlacement && s.device.empty() && s.memoryMap.empty())
         return true;
-    const std::string device = s.device.empty() ? std::string(kMcdriverDefaultDevice) : s.device;
+    std::string device = s.device.empty() ? std::string(kMcdriverDefaultDevice) : s.device;
+    // -mmcu=msp430f149 names the MSP430F149: the map is found in the spelling it is installed in.
+    const QString canonical = canonicalDeviceName(QString::fromStdString(m_root + "targets/msp430"),
+                                                  QString::fromStdString(device));
+    if (!canonical.isEmpty())
+        device = canonical.toStdString();
     const std::string map = s.memoryMap.empty() ? m_root + "targets/msp430/" + device + ".xml" : s.memoryMap;
     McdriverDeviceLink link = mcdriverDeviceLink(map);
     if (!link.error.empty()) {
@@ -302,10 +308,14 @@ int McdriverRun::runDriver(int argc, char **argv)
     int result = 0;
     for (size_t i = 0; i < m_state.inputFiles.size(); ++i) {
         const std::string &file = m_state.inputFiles[i];
-        if (::access(file.c_str(), R_OK) == 0 || m_state.showOnly)
+        if (::access(file.c_str(), R_OK) == 0 || m_state.showOnly) {
             result |= compileFile(file, std::string(), true, m_state.inputKinds[i]);
-        else
+        } else {
+            // The other inputs are still translated, for their diagnostics; the link is not
+            // made, since it could only add the missing file's symbols as undefined.
             m_diagnostics.error() << "can't find '" << file << "'\n";
+            result = 1;
+        }
     }
     if (result != 0 || m_state.compileOnly || m_objectFiles.empty())
         return result;

@@ -132,6 +132,9 @@ void LinkWriter::writeExecutable(const std::string &path)
 
 void LinkWriter::writeImage(CodeBuffer &buffer)
 {
+    // Records go out in ascending address order, as programmers and the hex tool expect;
+    // the sections come by name, so their items are put in address order first.
+    std::vector<VobjInsn *> items;
     for (VobjSection *section : m_layout.outputSectionsByName()) {
         // Data that the start-up code copies from its flash image is RAM, which an image
         // file that a programmer writes to the chip must not hold.
@@ -139,14 +142,18 @@ void LinkWriter::writeImage(CodeBuffer &buffer)
         if (m_context.outputModule->isCopiedFromImage(section) || section->sectionKind() == VobjSectionKindZeroData)
             continue;
         for (VobjFragment *fragment : section->fragments)
-            for (VobjInsn *item : fragment->items) {
-                buffer.setAddress(uint32_t(item->address));
-                if (item->objectClass() == VobjClass::SpaceInsn)
-                    continue;
-                const int32_t n = item->size();
-                for (int32_t i = 0; i < n; ++i)
-                    buffer.putByte(item->byteAt(i));
-            }
+            for (VobjInsn *item : fragment->items)
+                if (item->objectClass() != VobjClass::SpaceInsn && item->size() > 0)
+                    items.push_back(item);
+    }
+    std::stable_sort(items.begin(), items.end(), [](const VobjInsn *a, const VobjInsn *b) {
+        return uint32_t(a->address) < uint32_t(b->address);
+    });
+    for (VobjInsn *item : items) {
+        buffer.setAddress(uint32_t(item->address));
+        const int32_t n = item->size();
+        for (int32_t i = 0; i < n; ++i)
+            buffer.putByte(item->byteAt(i));
     }
     uint32_t start = 0;
     if (m_marking.entrySymbol())

@@ -172,6 +172,36 @@ TEST_F(RegdefgenTest, OptionsShapeTheSymbols)
     EXPECT_TRUE(h.contains("#define BROAD (*(volatile unsigned long *)0x204)\n")) << h.toStdString();
 }
 
+// Without the register names, a family of registers shares its field names: the same field
+// in the same place is defined once without a word, the same name elsewhere is a conflict.
+TEST_F(RegdefgenTest, SharedFieldNamesOfARegisterFamily)
+{
+    write("map.xml", "<!DOCTYPE Board_Memory_Definition_File>\n"
+                     "<Root name=\"Timer\">\n"
+                     "  <RegisterGroup name=\"Timer_A3\" start=\"0x0160\">\n"
+                     "    <Register name=\"TACCTL0\" start=\"+0x2\" size=\"2\">\n"
+                     "      <BitField name=\"OUTMOD\" start=\"5\" size=\"3\"/>\n"
+                     "      <BitField name=\"CCIE\" start=\"4\" size=\"1\"/>\n"
+                     "    </Register>\n"
+                     "    <Register name=\"TACCTL1\" start=\"+0x4\" size=\"2\">\n"
+                     "      <BitField name=\"OUTMOD\" start=\"5\" size=\"3\"/>\n"
+                     "      <BitField name=\"CCIE\" start=\"4\" size=\"1\"/>\n"
+                     "    </Register>\n"
+                     "    <Register name=\"OTHER\" start=\"+0x6\" size=\"2\">\n"
+                     "      <BitField name=\"CCIE\" start=\"3\" size=\"1\"/>\n"
+                     "    </Register>\n"
+                     "  </RegisterGroup>\n"
+                     "</Root>\n");
+    const QByteArray h = generate({"-noprependreg"});
+    EXPECT_EQ(h.count("#define CCIE "), 1) << h.toStdString();
+    EXPECT_TRUE(h.contains("#define CCIE 0x10\n"));
+    EXPECT_EQ(h.count("#define OUTMOD_MASK 0xE0\n"), 1);
+    EXPECT_EQ(m_lastError, QLatin1String("warning: ignoring multiply defined symbol CCIE\n"));
+    // With the register names every field is a symbol of its own.
+    EXPECT_TRUE(generate({}).contains("#define TACCTL1_CCIE 0x10\n"));
+    EXPECT_EQ(m_lastError, QString());
+}
+
 TEST_F(RegdefgenTest, BitBandAliases)
 {
     write("map.xml", bitBandMap);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "testing/TestFonts.h"
+
 #include <QApplication>
 #include <QStringList>
 
@@ -10,7 +12,11 @@ inline QApplication &commandsTestApp()
     static int argc = 1;
     static char name[] = "commands_tests";
     static char *argv[] = {name, nullptr};
-    static QApplication *app = new QApplication(argc, argv);
+    static QApplication *app = [] {
+        auto *made = new QApplication(argc, argv);
+        chooseTestFonts();
+        return made;
+    }();
     return *app;
 }
 

@@ -8,7 +8,7 @@
 #include "debugger/SymbolicDebuggerInterface.h"
 #include "ide/editor/CodeEditScheme.h"
 #include "ide/editor/kest/KestEditorWindows.h"
-#include "ide/shell/KestWindow.h"
+#include "ide/shell/DockHost.h"
 #include "ide/shell/WindowGroup.h"
 #include "kit/KestPopupMenu.h"
 #include "kit/WidgetStrip.h"
@@ -130,14 +130,12 @@ KestCodeEdit::~KestCodeEdit()
 
 SymbolicDebuggerInterface *KestCodeEdit::debugger() const
 {
-    KestWindow *window = kestWindow();
-    return window ? window->currentDebugger() : nullptr;
+    return dockHostOf(this)->currentDebugger();
 }
 
 int KestCodeEdit::ideState() const
 {
-    KestWindow *window = kestWindow();
-    return window ? window->ideStateValue() : 0;
+    return dockHostOf(this)->ideState();
 }
 
 // --- Settings ----------------------------------------------------------------------------------
@@ -372,12 +370,9 @@ void KestCodeEdit::dropEvent(QDropEvent *event)
         return;
     }
     event->acceptProposedAction();
-    KestWindow *window = kestWindow();
-    if (!window)
-        return;
     WindowGroup *group = enclosingWindowGroup(this);
     for (const QString &file : files)
-        window->openTextFile(FilePath(file), Edit::Writable, QString(), QPixmap(), group);
+        dockHostOf(this)->openTextFile(file, group);
 }
 
 bool KestCodeEdit::event(QEvent *event)
@@ -431,7 +426,7 @@ int KestCodeEdit::lineBreakpointState(int line, const CodeTextLine *record, bool
     int state = -1;
     const int ide = ideState();
     SymbolicDebuggerInterface *session = debugger();
-    if ((ide == KestWindow::Running || ide == KestWindow::Stopped) && !file.isEmpty() && session) {
+    if ((ide == DockHost::Running || ide == DockHost::Stopped) && !file.isEmpty() && session) {
         DebuggerBreakpoint *existing = nullptr;
         const bool hasCode = session->hasCodeAtLine(QString(), file, line + 1, existing);
         if (hasCode && existing && existing->isValid()) {

@@ -11,8 +11,9 @@
 #include "ide/editor/core/CodeTextFile.h"
 #include "ide/editor/kest/KestEditorWindows.h"
 #include "ide/language/ClangInterface.h"
-#include "ide/shell/KestWindow.h"
+#include "ide/shell/DockHost.h"
 #include "kit/KestPopupMenu.h"
+#include "kit/KitHost.h"
 #include "kit/KestScrollBar.h"
 #include "kit/PaletteStrip.h"
 #include "kit/WidgetStrip.h"
@@ -138,7 +139,7 @@ void KestCodeEdit::showContextMenu(QContextMenuEvent *event)
     setArguments(wordCommands, std::size(wordCommands), commandArgument(word));
 
     auto menu = std::make_unique<KestPopupMenu>(this, QStringLiteral("CodeEditContextMenu"));
-    KestWindow *window = kestWindow();
+    QWidget *window = dockHostOf(this)->mainWidget();
 
     if (isClangSupported() && clangService && !clangService->isBusy()) {
         addCommand(menu.get(), "EditGoToDefinition");
@@ -177,12 +178,12 @@ void KestCodeEdit::showContextMenu(QContextMenuEvent *event)
         menu->addAction(QStringLiteral("Edit Breakpoint..."), this, &KestCodeEdit::editBreakpoint);
 
     const int state = ideState();
-    if (state == KestWindow::Stopped) {
+    if (state == DockHost::Stopped) {
         addCommand(menu.get(), "Debug.RunToCursor");
         addCommand(menu.get(), "Debug.SetNextStatement");
         addCommand(menu.get(), "Debug.ShowNextStatement");
     }
-    if (state == KestWindow::Running || state == KestWindow::Stopped) {
+    if (state == DockHost::Running || state == DockHost::Stopped) {
         if (!argument.isEmpty()) {
             menu->addSeparator();
             addCommand(menu.get(), "DebugQuickWatch");
@@ -199,7 +200,7 @@ void KestCodeEdit::showContextMenu(QContextMenuEvent *event)
 
     if (ProjectWindowInterface *project = KestEditorWindows::installed().project; project && project->sourceControlActive()) {
         ProjectElement *current = project->currentElement();
-        const QString configuration = window ? window->buildConfiguration() : QString();
+        const QString configuration = dockHostOf(this)->buildConfiguration();
         if (current && FilePath(current->absoluteFilePath(configuration)) == filePath()) {
             menu->addSeparator();
             addCommand(menu.get(), "SourceControlCommit");
@@ -212,11 +213,11 @@ void KestCodeEdit::showContextMenu(QContextMenuEvent *event)
     addCommand(menu.get(), "ToolCheckSyntax");
     menu->addAction(QStringLiteral("Compare To Dis&k Copy"), this, &KestCodeEdit::compareToDisk);
 
-    if (window && window->solutionElement()) {
+    if (ProjectElement *solution = dockHostOf(this)->solutionElement()) {
         auto *projects = new KestPopupMenu(menu.get(), QStringLiteral("AddFileToProjectMenu"));
         projects->setTitle(QStringLiteral("&Add File to Project"));
         projects->setMinimumWidth(370);
-        const auto index = window->solutionElement()->projectIndex();
+        const auto index = solution->projectIndex();
         for (auto it = index.cbegin(); it != index.cend(); ++it) {
             const QString name = it.key();
             projects->addAction(name, this, [this, name] { addFileToProject(name); });
@@ -525,7 +526,7 @@ void KestCodeEdit::selectionFinished(const QPoint &globalPos)
     const CodeEditSelection s = selection();
     const bool oneLine = s.anchor.line == s.end.line;
     const int state = ideState();
-    if (oneLine && (state == KestWindow::Running || state == KestWindow::Stopped)) {
+    if (oneLine && (state == DockHost::Running || state == DockHost::Stopped)) {
         for (const char *name : {"DebugQuickWatch", "EditGoToDefinition", "EditFindNextSelected", "DebugAddToWatch"})
             addCommand(strip, name);
     } else if (oneLine) {
@@ -551,7 +552,7 @@ void KestCodeEdit::addToWatch()
     if (WatchWindowInterface *watches = KestEditorWindows::installed().watches) {
         const int state = ideState();
         watches->addWatch(filePath(), caretFileLine(), expressionText(),
-                          state == KestWindow::Running || state == KestWindow::Stopped);
+                          state == DockHost::Running || state == DockHost::Stopped);
     }
 }
 
@@ -589,14 +590,12 @@ void KestCodeEdit::editBreakpoint()
 
 void KestCodeEdit::locateDisassembly()
 {
-    if (KestWindow *window = kestWindow())
-        window->locateDisassembly(filePath(), caretFileLine());
+    dockHostOf(this)->locateDisassembly(filePath(), caretFileLine());
 }
 
 void KestCodeEdit::runScript()
 {
-    if (KestWindow *window = kestWindow())
-        window->runScript(filePath(), selectedText());
+    dockHostOf(this)->runScript(filePath(), selectedText());
 }
 
 void KestCodeEdit::executeQuery(const QString &format)
@@ -613,8 +612,8 @@ void KestCodeEdit::executeQuery(const QString &format)
         return;
     // Percent-encoded, so the selected text stays the search and cannot change the address.
     const QString url = WebSearchTool::queryUrl(format, selectedText());
-    KestWindow *window = kestWindow();
-    if (!window || !window->externalBrowserShowURL(url))
+    KitHost *host = kitHost();
+    if (!host || !host->externalBrowserShowURL(url))
         QDesktopServices::openUrl(QUrl(url));
 }
 
@@ -656,12 +655,12 @@ void KestCodeEdit::horizontalLine()
 
 void KestCodeEdit::addFileToProject(const QString &projectName)
 {
-    KestWindow *window = kestWindow();
+    ProjectElement *solution = dockHostOf(this)->solutionElement();
     ProjectSystem *system = projectSystem();
     ProjectWindowInterface *explorer = KestEditorWindows::installed().project;
-    if (!window || !system || !explorer)
+    if (!solution || !system || !explorer)
         return;
-    ProjectElement *project = system->findProject(window->solutionElement(), projectName);
+    ProjectElement *project = system->findProject(solution, projectName);
     if (!project || !explorer->hasItemFor(project))
         return;
     ProjectElement *added = explorer->addFileToProject(project, QDir::cleanPath(filePath().path()));

@@ -1,7 +1,6 @@
 #include "ide/editor/kest/KestLanguageHost.h"
 
 #include "core/FilePath.h"
-#include "ide/shell/KestWindow.h"
 #include "project/build/Bookmark.h"
 
 namespace {
@@ -45,16 +44,12 @@ QList<CodeTemplate> KestLanguageHost::codeTemplates()
     return {};
 }
 
-void KestLanguageHost::goToLocation(const Bookmark &where)
+void KestLanguageHost::goToLocation(const Bookmark &)
 {
-    if (KestWindow *window = kestWindow())
-        window->goToBookmarkWithSnapback(where, QString());
 }
 
-void KestLanguageHost::locateBookmark(const Bookmark &diagnostic)
+void KestLanguageHost::locateBookmark(const Bookmark &)
 {
-    if (KestWindow *window = kestWindow())
-        window->locateBookmark(diagnostic);
 }
 
 KestLanguageHost::SourceBrowserState KestLanguageHost::sourceBrowserState()

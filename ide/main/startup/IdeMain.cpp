@@ -14,7 +14,7 @@
 #include "ide/editor/CodeEdit.h"
 #include "ide/downloads/HistoryManager.h"
 #include "ide/editor/CodeEditRecovery.h"
-#include "ide/editor/kest/KestWindowLanguageHost.h"
+#include "ide/main/startup/KestWindowLanguageHost.h"
 #include "ide/language/ClangInterface.h"
 #include "ide/language/colouring/ScannerRegistry.h"
 #include "ide/main/startup/DockWindows.h"

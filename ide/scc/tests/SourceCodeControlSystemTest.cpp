@@ -195,6 +195,30 @@ TEST_F(Host, ClientsCannotPrompt)
     EXPECT_EQ(host.lastOutput()[2], "notty");
 }
 
+TEST_F(Host, InputReachesTheClientFromAFileNoOneElseCanOpen)
+{
+    // The descriptor names no file on disk: an anonymous memory file, gone with its last user.
+    const char *script = "read -r secret; echo \"read:$secret\"; readlink /proc/self/fd/0; "
+                         "stat -L -c %a /proc/self/fd/0";
+    ASSERT_EQ(host.runCommandWithInput({"/bin/sh", "-c", script}, "/tmp", "s3cret\n"), 0);
+    ASSERT_EQ(host.lastOutput().size(), 3u) << host.lastErrorOutput().size();
+    EXPECT_EQ(host.lastOutput()[0], "read:s3cret");
+    EXPECT_EQ(host.lastOutput()[1].rfind("/memfd:", 0), 0u) << host.lastOutput()[1];
+    EXPECT_EQ(host.lastOutput()[2], "600");
+    // The next run reads an empty input again.
+    ASSERT_EQ(host.runCommand({"/bin/sh", "-c", "read -r x; echo \"read:$x:$?\""}, nullptr), 0);
+    EXPECT_EQ(host.lastOutput(), Words{"read::1"});
+}
+
+TEST_F(Host, EveryWordReachesTheClientAsItStands)
+{
+    // A file name such as ">" or "out>" is no redirection of the client's output.
+    QTemporaryDir dir;
+    ASSERT_EQ(host.runCommand({"/bin/echo", "a.c", ">", "victim", "out>", "b.c"}, dir.path().toUtf8().constData()), 0);
+    EXPECT_EQ(host.lastOutput(), Words{"a.c > victim out> b.c"});
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + QStringLiteral("/victim")));
+}
+
 TEST_F(Host, AClientThatOutlastsTheLimitIsStopped)
 {
     host.setCommandTimeLimit(300);

@@ -42,12 +42,10 @@ public:
     GalleryWindow()
     {
         setObjectName(QStringLiteral("KestWindow"));
-        setDockHost(this);
         setKitHost(this);
     }
     ~GalleryWindow() override
     {
-        setDockHost(nullptr);
         setKitHost(nullptr);
     }
     QWidgetList openWindows() const override { return documents; }

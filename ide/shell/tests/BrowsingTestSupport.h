@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ide/shell/BrowsingRoles.h"
+#include "ide/shell/ShellDialogs.h"
 #include "ide/shell/testing/TestKestWindow.h"
 #include "ShellTestSupport.h"
 
@@ -14,9 +15,12 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
 
 class BrowsingWindow : public TestKestWindow {
 public:
+    using PageSetup = ShellDialogs::PageSetup;
+    using PackageManagerPresets = ShellDialogs::PackageManagerPresets;
     using KestWindow::browserBack;
     using KestWindow::browserForward;
     using KestWindow::browserUrl;
@@ -25,29 +29,13 @@ public:
     using KestWindow::goToHeader;
     using KestWindow::goToHeaderOpposite;
     using KestWindow::undoMultiple;
-    using KestWindow::PageSetup;
     using KestWindow::packageFileInstalled;
     using KestWindow::packageRemoved;
     using KestWindow::redoMultiple;
 
+    BrowsingWindow() { setDialogs(std::make_unique<Dialogs>(*this)); }
+
     void loadSolution(const FilePath &path) override { solutions.append(path.path()); }
-    int execPackageManager(const PackageManagerPresets &presets) override
-    {
-        managerRuns.append(presets);
-        return managerAnswer;
-    }
-    QWidget *createHistoryView(HistoryManager *list, const QString &title) override
-    {
-        return historyView ? historyView(list, title) : nullptr;
-    }
-    void execVerifyDiff(const QString &firstName, LoadFileSections &, const QString &secondName,
-                        LoadFileSections &) override
-    {
-        comparedFiles = {firstName, secondName};
-    }
-    QString askOpenFileName() override { return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst(); }
-    bool execPrintDialog(QPrinter *printer) override { return printSetup ? printSetup(printer) : false; }
-    bool execPageSetup(PageSetup &setup) override { return pageSetupAnswer ? pageSetupAnswer(setup) : false; }
     void writeHistories() override { calls << QStringLiteral("writeHistories"); }
 
     QStringList solutions;
@@ -58,6 +46,39 @@ public:
     QStringList openAnswers;
     std::function<bool(QPrinter *)> printSetup;
     std::function<bool(PageSetup &)> pageSetupAnswer;
+
+private:
+    // The dialogs of other parts, answered from the window's fields above.
+    class Dialogs : public ShellDialogs {
+    public:
+        explicit Dialogs(BrowsingWindow &window) : w(window) {}
+        int execPackageManager(const PackageManagerPresets &presets) override
+        {
+            w.managerRuns.append(presets);
+            return w.managerAnswer;
+        }
+        QWidget *createHistoryView(HistoryManager *list, const QString &title) override
+        {
+            return w.historyView ? w.historyView(list, title) : nullptr;
+        }
+        void execVerifyDiff(const QString &firstName, LoadFileSections &, const QString &secondName,
+                            LoadFileSections &) override
+        {
+            w.comparedFiles = {firstName, secondName};
+        }
+        QString askOpenFileName(QWidget *) override
+        {
+            return w.openAnswers.isEmpty() ? QString() : w.openAnswers.takeFirst();
+        }
+        bool execPrintDialog(QWidget *, QPrinter *printer) override
+        {
+            return w.printSetup ? w.printSetup(printer) : false;
+        }
+        bool execPageSetup(PageSetup &setup) override { return w.pageSetupAnswer ? w.pageSetupAnswer(setup) : false; }
+
+    private:
+        BrowsingWindow &w;
+    };
 };
 
 // The web browser window: what it was asked to show.

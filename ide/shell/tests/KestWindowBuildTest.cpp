@@ -7,6 +7,7 @@
 #include "ide/commands/GUIBuilder.h"
 #include "ide/commands/KestAction.h"
 #include "ide/editor/tests/BoxAnswerer.h"
+#include "ide/shell/BuildController.h"
 #include "ide/shell/BuildLog.h"
 #include "ide/shell/KestBuilder.h"
 #include "ide/shell/KestIdler.h"
@@ -624,7 +625,7 @@ namespace {
 // with its spaced words quoted.
 TEST_F(BuildFixture, BuilderEchoesQuotedCommandLinesAndMarksAKilledStepTerminated)
 {
-    KestBuilder builder(1, nullptr, log(), window->buildIdler(), BuildFlags::ShowCommandLines);
+    KestBuilder builder(1, nullptr, log(), window->buildController().buildIdler(), BuildFlags::ShowCommandLines);
     builder.beginStep(project("Blink"), QStringLiteral("Assembling 'main.s'"), QStringLiteral("Debug"), 0);
     system->setBuildFailed(false);
     builder.runCommand(dir.path(), {QStringLiteral("/bin/echo"), QStringLiteral("two words"), QStringLiteral("one")},

@@ -8,6 +8,7 @@
 #include "ide/editor/tests/BoxAnswerer.h"
 #include "ide/packages/PackageSystem.h"
 #include "ide/shell/BrowsingRoles.h"
+#include "ide/shell/BuildController.h"
 #include "ide/shell/testing/TestKestWindow.h"
 #include "kit/KestLabel.h"
 #include "kit/KestPopupMenu.h"
@@ -203,7 +204,7 @@ TEST_F(Furniture, TheStateFieldBlinksWhileRunning)
 TEST_F(Furniture, TheStopButtonCarriesTheEscapeTip)
 {
     FurnitureWindow &window = ready();
-    window.showStopButton();
+    window.buildController().showStopButton();
     auto *stop = window.kestStatusBar()->findChild<QToolButton *>(QStringLiteral("stop-button"));
     ASSERT_NE(stop, nullptr);
     EXPECT_EQ(stop->toolTip(), guiText(QStringLiteral("messages.kest.esc")));
@@ -211,7 +212,7 @@ TEST_F(Furniture, TheStopButtonCarriesTheEscapeTip)
     EXPECT_EQ(stop->text(), QStringLiteral("Stop"));
     // Idle, a stop only records the request.
     stop->click();
-    EXPECT_TRUE(window.cancelRequested());
+    EXPECT_TRUE(window.buildController().cancelRequested());
     window.hideStopButton();
 }
 

@@ -48,7 +48,7 @@ TEST_F(MainWindowFixture, IsTheMainWindowWhileItLives)
     EXPECT_EQ(w.name(), QStringLiteral("Kest"));
     EXPECT_TRUE(w.isWindow());
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(dockHost(), static_cast<DockHost *>(&w));
+    EXPECT_EQ(dockHostOf(w.centralWidget()), static_cast<DockHost *>(&w));
     EXPECT_EQ(Actions::instance()->parent(), &w);
     window.reset();
     EXPECT_EQ(kestWindow(), nullptr);

@@ -271,7 +271,8 @@ TEST_F(WindowCommandsFixture, EventsDuringTeardownAreIgnored)
     EXPECT_TRUE(DestructionProbe::destroyingSeen);
     EXPECT_FALSE(DestructionProbe::timerRestarted);
     EXPECT_EQ(kestWindow(), nullptr);
-    EXPECT_EQ(dockHost()->mainWidget(), nullptr);
+    QWidget orphan;
+    EXPECT_EQ(dockHostOf(&orphan)->mainWidget(), nullptr);
 }
 
 } // namespace

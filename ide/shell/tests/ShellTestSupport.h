@@ -29,12 +29,10 @@ public:
     DockTestHost()
     {
         setObjectName(QStringLiteral("KestWindow"));
-        setDockHost(this);
         setKitHost(this);
     }
     ~DockTestHost() override
     {
-        setDockHost(nullptr);
         setKitHost(nullptr);
     }
 

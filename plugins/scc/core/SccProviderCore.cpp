@@ -45,14 +45,16 @@ bool SccProviderCore::runClient(const std::string &workingDirectory, const std::
     std::vector<std::string> words;
     words.reserve(arguments.size() + 5);
     words.push_back(executablePath);
-    addAuthenticationWords(words);
+    addLeadingWords(words);
     words.insert(words.end(), arguments.begin(), arguments.end());
 
     int status = -1;
     std::vector<std::string> errors;
     std::vector<std::string> lines;
     if (m_helpers) {
-        status = m_helpers->runCommand(std::move(words), workingDirectory.c_str());
+        const std::string input = clientInput();
+        status = input.empty() ? m_helpers->runCommand(std::move(words), workingDirectory.c_str())
+                               : m_helpers->runCommandWithInput(std::move(words), workingDirectory.c_str(), input);
         lines = m_helpers->lastOutput();
         errors = m_helpers->lastErrorOutput();
     }
@@ -121,7 +123,8 @@ bool SccProviderCore::runBatch(const char *separator, bool keepRunTexts, bool re
         if (batchTakesFiles) {
             if (separator)
                 arguments.emplace_back(separator);
-            arguments.insert(arguments.end(), batchFiles.begin(), batchFiles.end());
+            for (const std::string &file : batchFiles)
+                arguments.push_back(fileWord(file));
         }
         result = runClientDiscardingOutput(repository.root, arguments);
 

@@ -28,8 +28,15 @@ public:
 protected:
     // The texts for a client that is not set; each provider has its own.
     virtual const char *missingExecutableMessage() const = 0;
-    // Words placed right after the program path (Subversion's authentication).
-    virtual void addAuthenticationWords(std::vector<std::string> &) const {}
+    // Words placed right after the program path, before the subcommand (Subversion's
+    // authentication, Git's literal paths).
+    virtual void addLeadingWords(std::vector<std::string> &) const {}
+    // What the client reads on its standard input; empty: nothing (Subversion's password,
+    // which in an argument word every local user could read).
+    virtual std::string clientInput() const { return {}; }
+    // The word that names a queued root-relative file to the client after the batch's
+    // separator: as it stands, or in a form the client cannot read as an option or a pattern.
+    virtual std::string fileWord(const std::string &path) const { return path; }
     // Whether a line on the client's error output fails a command that exited with 0. CVS
     // reports its progress there, so only its exit status counts.
     virtual bool errorOutputFails() const { return true; }
@@ -49,7 +56,8 @@ protected:
     bool queueWorkingCopyCommand(const std::string &subcommand, const std::vector<std::string> &firstOptions,
                                  const char *path);
 
-    // The shared finish: runs subcommand, options, separator (when not null) and files in the
+    // The shared finish: runs subcommand, options, separator (when not null) and files (each as
+    // its fileWord) in the
     // root, then refreshes each queued file. With keepRunTexts the run's failure texts survive
     // the refreshes; with refreshOnSuccessOnly a failed run refreshes nothing.
     bool runBatch(const char *separator, bool keepRunTexts, bool refreshOnSuccessOnly);

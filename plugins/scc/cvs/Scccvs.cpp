@@ -114,9 +114,11 @@ int Scccvs::runCvs(const std::string &command, const std::vector<std::string> &o
     std::vector<std::string> arguments = globalOptions;
     arguments.push_back(command);
     arguments.insert(arguments.end(), options.begin(), options.end());
+    // Not every cvs command takes "--": "./" keeps a relative name such as "-l" from reading as
+    // an option.
     for (const std::string &file : files)
         if (!file.empty())
-            arguments.push_back(file);
+            arguments.push_back(file.front() == '/' ? file : "./" + file);
     return runClient(workingDirectory, arguments, output) ? 0 : -1;
 }
 
@@ -297,7 +299,11 @@ bool Scccvs::list(const char *directory, bool directories, int &count)
     listCursor = 0;
     count = 0;
     std::vector<std::string> output;
-    if (runCvs("rls", {"-e"}, std::string(), {text(directory)}, output, {"-Q", "-d", repository.url}) != 0)
+    // A repository path with "./" aborts rls; this command takes "--" before it instead.
+    std::vector<std::string> options = {"-e"};
+    if (const std::string below = text(directory); !below.empty())
+        options.insert(options.end(), {"--", below});
+    if (runCvs("rls", options, std::string(), {}, output, {"-Q", "-d", repository.url}) != 0)
         return false;
     // rls -e writes entries lines: "/name/revision/..." for files, "D/name////" for directories.
     for (const std::string &line : output) {
@@ -327,7 +333,7 @@ bool Scccvs::makeDirectory(const char *parent, const char *name)
         return false;
     }
     std::vector<std::string> output;
-    const int result = runCvs("import", {"-m", "Tarvex Generated", target, credentials.userName, "start"}, scratch,
+    const int result = runCvs("import", {"-m", "Tarvex Generated", "--", target, credentials.userName, "start"}, scratch,
                               {}, output, {"-d", repository.url});
     ::rmdir(scratch.c_str());
     return result == 0;

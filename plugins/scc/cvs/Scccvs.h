@@ -52,7 +52,7 @@ public:
     static void markEditors(const std::vector<std::string> &lines, ScccvsFileMap &files);
 
     // Runs the client: global options, the command word, its options, then the files (empty
-    // names are left out). 0 for success.
+    // names are left out, a relative one gets "./"). 0 for success.
     int runCvs(const std::string &command, const std::vector<std::string> &options,
                const std::string &workingDirectory, const std::vector<std::string> &files,
                std::vector<std::string> &output, const std::vector<std::string> &globalOptions = {});

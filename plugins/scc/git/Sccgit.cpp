@@ -269,7 +269,7 @@ bool Sccgit::refreshFileStatus(const char *path)
         fileName = relative;
     }
     std::vector<std::string> lines;
-    if (!runClient(directoryKey, {"status", "--porcelain", fileName}, lines))
+    if (!runClient(directoryKey, {"status", "--porcelain", "--", fileName}, lines))
         return false;
     parsePorcelain(lines, m_statusMap);
     return true;

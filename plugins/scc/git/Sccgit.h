@@ -44,6 +44,8 @@ protected:
     {
         return "You haven't set the Git executable path in Tools > Options > Source Control";
     }
+    // Every path is a plain name: a file called "*" or ":(glob)**" names that file alone.
+    void addLeadingWords(std::vector<std::string> &words) const override { words.emplace_back("--literal-pathspecs"); }
 
 private:
     std::string preferredUserEmail;

@@ -153,7 +153,7 @@ bool Scchg::refreshFileStatus(const char *path)
     const std::string relative = text(path);
     m_statusMap.erase(relative);
     std::vector<std::string> lines;
-    if (!runClient(repository.root, {"status", "-A", relative}, lines))
+    if (!runClient(repository.root, {"status", "-A", "--", fileWord(relative)}, lines))
         return false;
     parseStatus(lines, m_statusMap);
     return true;
@@ -196,7 +196,8 @@ bool Scchg::commit(const char *path, const char *comment)
 bool Scchg::showRevision(const char *path, const char *, const char *outputFile)
 {
     lastMessage.clear();
-    return runClientDiscardingOutput(repository.root, {"cat", "-r", "tip", text(path), "-o", text(outputFile)});
+    return runClientDiscardingOutput(repository.root,
+                                     {"cat", "-r", "tip", "-o", text(outputFile), "--", fileWord(text(path))});
 }
 
 // The repository's directory as the working copy's parent revision holds it.
@@ -211,5 +212,5 @@ bool Scchg::list(const char *directory, bool directories, int &count)
 
 bool Scchg::finish()
 {
-    return runBatch(nullptr, true, false);
+    return runBatch("--", true, false);
 }

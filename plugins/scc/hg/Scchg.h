@@ -42,6 +42,9 @@ protected:
     {
         return "You haven't set the Mercurial executable path in Tools > Options > Source Control";
     }
+    // hg reads a name as a pattern ("glob:*", "listfile:x") unless it says it is a path; the
+    // commands run in the root, where "path:" names are relative to.
+    std::string fileWord(const std::string &path) const override { return "path:" + path; }
 
 private:
     std::string preferredUserEmail;

@@ -91,7 +91,12 @@ void Sccsvn::parseStatus(const std::vector<std::string> &lines, SccsvnEntryList 
         entries.erase(std::remove(entries.begin(), entries.end(), nullptr), entries.end());
 }
 
-void Sccsvn::addAuthenticationWords(std::vector<std::string> &words) const
+bool Sccsvn::sendsPassword() const
+{
+    return useAuthentication && !credentials.password.empty();
+}
+
+void Sccsvn::addLeadingWords(std::vector<std::string> &words) const
 {
     if (!useAuthentication)
         return;
@@ -99,16 +104,20 @@ void Sccsvn::addAuthenticationWords(std::vector<std::string> &words) const
         words.emplace_back("--username");
         words.push_back(credentials.userName);
     }
-    if (!credentials.password.empty()) {
-        words.emplace_back("--password");
-        words.push_back(credentials.password);
-    }
+    // The password goes on standard input: every local user can read an argument vector.
+    if (sendsPassword())
+        words.emplace_back("--password-from-stdin");
+}
+
+std::string Sccsvn::clientInput() const
+{
+    return sendsPassword() ? credentials.password + '\n' : std::string();
 }
 
 bool Sccsvn::info(const std::string &directory, std::string &url, std::string &repositoryUrl)
 {
     std::vector<std::string> lines;
-    if (!runClient(directory, {"info", "--non-interactive", directory}, lines))
+    if (!runClient(directory, {"info", "--non-interactive", "--", directory}, lines))
         return false;
     for (const std::string &line : lines) {
         if (startsWith(line, "URL:"))
@@ -277,6 +286,7 @@ bool Sccsvn::refreshFileStatus(const char *path)
     if (showUpdates)
         arguments.emplace_back("-u");
     arguments.emplace_back("-v");
+    arguments.emplace_back("--");
     arguments.push_back(fileName);
     std::vector<std::string> lines;
     if (runClient(key, arguments, lines)) {
@@ -341,24 +351,24 @@ bool Sccsvn::showRevision(const char *path, const char *revision, const char *ou
 {
     lastMessage.clear();
     std::vector<std::string> lines;
-    if (!runClient(repository.root, {"cat", "--non-interactive", "-r", text(revision), text(path)}, lines))
+    if (!runClient(repository.root, {"cat", "--non-interactive", "-r", text(revision), "--", text(path)}, lines))
         return false;
     return writeLines(lines, outputFile);
 }
 
 bool Sccsvn::list(const char *directory, bool directories, int &count)
 {
-    return listWith({"list", "--non-interactive", repository.url + '/' + text(directory)}, std::string(),
+    return listWith({"list", "--non-interactive", "--", repository.url + '/' + text(directory)}, std::string(),
                     directories, count);
 }
 
 bool Sccsvn::makeDirectory(const char *parent, const char *name)
 {
-    return runClientDiscardingOutput(std::string(), {"mkdir", "--non-interactive", "-m", "Tarvex Generated",
+    return runClientDiscardingOutput(std::string(), {"mkdir", "--non-interactive", "-m", "Tarvex Generated", "--",
                                                      repository.url + '/' + text(parent) + '/' + text(name)});
 }
 
 bool Sccsvn::finish()
 {
-    return runBatch(nullptr, false, true);
+    return runBatch("--", false, true);
 }

@@ -56,7 +56,8 @@ protected:
     {
         return "You haven't set the Subversion executable path in Tools > Options > Source Control";
     }
-    void addAuthenticationWords(std::vector<std::string> &words) const override;
+    void addLeadingWords(std::vector<std::string> &words) const override;
+    std::string clientInput() const override;
 
 private:
     struct CachedDirectory {
@@ -65,6 +66,7 @@ private:
     };
 
     bool queueFileOperation(const char *subcommand, const char *path, const char *comment);
+    bool sendsPassword() const;
     CachedDirectory *cachedDirectory(const std::string &key);
     const SccsvnEntry *lookUp(const std::string &path);
     bool info(const std::string &directory, std::string &url, std::string &repositoryUrl);

@@ -141,25 +141,25 @@ TEST_F(CvsProvider, OperationWords)
     cvs.revert("src/a.c");
     cvs.add("b.c");
     ASSERT_TRUE(cvs.finish());
-    EXPECT_EQ(helpers.arguments(0), (Words{"update", "-C", "src/a.c", "b.c"}));
+    EXPECT_EQ(helpers.arguments(0), (Words{"update", "-C", "./src/a.c", "./b.c"}));
     EXPECT_EQ(helpers.commands[0].workingDirectory, "/w");
     helpers.commands.clear();
     cvs.lock("a.c", "editing");
-    EXPECT_EQ(helpers.arguments(0), (Words{"edit", "-m", "editing", "a.c"}));
+    EXPECT_EQ(helpers.arguments(0), (Words{"edit", "-m", "editing", "./a.c"}));
     helpers.commands.clear();
     cvs.remove("a.c");
-    EXPECT_EQ(helpers.arguments(0), (Words{"remove", "-f", "a.c"}));
+    EXPECT_EQ(helpers.arguments(0), (Words{"remove", "-f", "./a.c"}));
     helpers.commands.clear();
     cvs.commit("a.c", nullptr);
-    EXPECT_EQ(helpers.arguments(0), (Words{"commit", "a.c"}));
+    EXPECT_EQ(helpers.arguments(0), (Words{"commit", "./a.c"}));
     helpers.commands.clear();
     EXPECT_TRUE(cvs.makeDirectory(nullptr, "newmod"));
     EXPECT_EQ(helpers.arguments(0),
-              (Words{"-d", ":local:/cvsroot", "import", "-m", "Tarvex Generated", "newmod", "vendor", "start"}));
+              (Words{"-d", ":local:/cvsroot", "import", "-m", "Tarvex Generated", "--", "newmod", "vendor", "start"}));
     EXPECT_NE(helpers.commands[0].workingDirectory, "");
     helpers.commands.clear();
     cvs.makeDirectory("mod", "sub");
-    EXPECT_EQ(helpers.arguments(0)[5], "mod/sub");
+    EXPECT_EQ(helpers.arguments(0)[6], "mod/sub");
     EXPECT_STREQ(cvs.browseRoot(), ".");
     EXPECT_FALSE(cvs.showRevision("a.c", "1.1", "/tmp/x"));
 }
@@ -192,7 +192,7 @@ TEST_F(CvsProvider, ListReadsEntriesLines)
     helpers.add(0, {"/a.c/1.1/Thu Dec 17 10:00:00 2026//", "D/sub////", "/b.c/1.2/date//"});
     int count = 0;
     ASSERT_TRUE(cvs.list("mod", false, count));
-    EXPECT_EQ(helpers.arguments(0), (Words{"-Q", "-d", ":local:/cvsroot", "rls", "-e", "mod"}));
+    EXPECT_EQ(helpers.arguments(0), (Words{"-Q", "-d", ":local:/cvsroot", "rls", "-e", "--", "mod"}));
     ASSERT_EQ(count, 2);
     EXPECT_STREQ(cvs.nextResult(), "a.c");
     EXPECT_STREQ(cvs.nextResult(), "b.c");
@@ -209,7 +209,7 @@ TEST_F(CvsProvider, ProgressOnErrorOutputIsNoFailure)
     EXPECT_TRUE(cvs.add("b.c"));
     helpers.add(1, {}, {"cvs commit: Up-to-date check failed for `a.c'"});
     EXPECT_FALSE(cvs.commit("a.c", "x"));
-    EXPECT_STREQ(cvs.commandText(), "commit a.c");
+    EXPECT_STREQ(cvs.commandText(), "commit ./a.c");
 }
 
 } // namespace

@@ -74,7 +74,7 @@ TEST_F(GitProvider, FileStatusFromTheMapOrClean)
     helpers.add(0, {" M src/a.c", "?? new.c"});
     FileStatusRecord status;
     ASSERT_TRUE(git.fileStatus("src/a.c", &status));
-    EXPECT_EQ(helpers.arguments(0), (Words{"status", "--porcelain", "."}));
+    EXPECT_EQ(helpers.arguments(0), (Words{"--literal-pathspecs", "status", "--porcelain", "."}));
     EXPECT_EQ(status.flags, Controlled | Modified);
     EXPECT_STREQ(status.providerStatus, "Not Updated");
     EXPECT_STREQ(status.localRevision, "<unknown>");
@@ -98,9 +98,9 @@ TEST_F(GitProvider, RepositoryRootAndUrl)
     EXPECT_EQ(info.root, "C:/work/app");
     EXPECT_EQ(info.url, "https://example.invalid/app.git");
     EXPECT_EQ(info.path, "");
-    EXPECT_EQ(helpers.arguments(0), (Words{"rev-parse", "--show-toplevel"}));
+    EXPECT_EQ(helpers.arguments(0), (Words{"--literal-pathspecs", "rev-parse", "--show-toplevel"}));
     EXPECT_EQ(helpers.commands[0].workingDirectory, "/work/app/src");
-    EXPECT_EQ(helpers.arguments(1), (Words{"config", "--get", "remote.origin.url"}));
+    EXPECT_EQ(helpers.arguments(1), (Words{"--literal-pathspecs", "config", "--get", "remote.origin.url"}));
 
     // No remote: still controlled.
     helpers.add(0, {"/w"});
@@ -130,12 +130,12 @@ TEST_F(GitProvider, CommitWordsFollowTheIdentity)
 
     loginAt("/w");
     git.commit("a.c", nullptr);
-    EXPECT_EQ(helpers.arguments(0), (Words{"commit", "-m", "<no comment>", "--", "a.c"}));
+    EXPECT_EQ(helpers.arguments(0), (Words{"--literal-pathspecs", "commit", "-m", "<no comment>", "--", "a.c"}));
     helpers.commands.clear();
     loginAt("/w", "Ann Smith <ann@example.invalid>");
     git.commit("a.c", "fix");
     EXPECT_EQ(helpers.arguments(0),
-              (Words{"commit", "--author", "Ann Smith <ann@example.invalid>", "-m", "fix", "--", "a.c"}));
+              (Words{"--literal-pathspecs", "commit", "--author", "Ann Smith <ann@example.invalid>", "-m", "fix", "--", "a.c"}));
 }
 
 TEST_F(GitProvider, SingleRefreshesWaitForTheFirstWholeReload)
@@ -154,7 +154,7 @@ TEST_F(GitProvider, SingleRefreshesWaitForTheFirstWholeReload)
     helpers.add(0, {" M src/a.c"});
     EXPECT_TRUE(git.refreshFileStatus("src/a.c"));
     ASSERT_EQ(helpers.commands.size(), 2u);
-    EXPECT_EQ(helpers.arguments(1), (Words{"status", "--porcelain", "a.c"}));
+    EXPECT_EQ(helpers.arguments(1), (Words{"--literal-pathspecs", "status", "--porcelain", "--", "a.c"}));
     EXPECT_EQ(helpers.commands[1].workingDirectory, src);
     git.fileStatus("src/a.c", &status);
     EXPECT_EQ(status.flags, Controlled | Modified);
@@ -164,7 +164,7 @@ TEST_F(GitProvider, SingleRefreshesWaitForTheFirstWholeReload)
     ::rmdir(root);
     helpers.add(0, {"D  src/a.c"});
     EXPECT_TRUE(git.refreshFileStatus("src/a.c"));
-    EXPECT_EQ(helpers.arguments(2), (Words{"status", "--porcelain", "src/a.c"}));
+    EXPECT_EQ(helpers.arguments(2), (Words{"--literal-pathspecs", "status", "--porcelain", "--", "src/a.c"}));
     EXPECT_EQ(helpers.commands[2].workingDirectory, root);
     git.fileStatus("src/a.c", &status);
     EXPECT_EQ(status.flags, Controlled | Removed);
@@ -201,7 +201,7 @@ TEST_F(GitProvider, FileOperationWords)
         helpers.commands.clear();
         (git.*c.operation)("d/f.c");
         ASSERT_FALSE(helpers.commands.empty());
-        EXPECT_EQ(helpers.arguments(0), (Words{c.subcommand, "--", "d/f.c"}));
+        EXPECT_EQ(helpers.arguments(0), (Words{"--literal-pathspecs", c.subcommand, "--", "d/f.c"}));
     }
     // Update pulls once into the whole working copy, however many files a batch names.
     helpers.commands.clear();
@@ -210,9 +210,9 @@ TEST_F(GitProvider, FileOperationWords)
     git.update("g.c");
     git.finish();
     ASSERT_FALSE(helpers.commands.empty());
-    EXPECT_EQ(helpers.arguments(0), (Words{"pull", "-q", "--ff-only"}));
+    EXPECT_EQ(helpers.arguments(0), (Words{"--literal-pathspecs", "pull", "-q", "--ff-only"}));
     for (std::size_t i = 1; i < helpers.commands.size(); ++i)
-        EXPECT_NE(helpers.arguments(i).front(), "pull");
+        EXPECT_NE(helpers.arguments(i).at(1), "pull");
 }
 
 } // namespace

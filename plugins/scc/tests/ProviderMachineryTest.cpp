@@ -82,7 +82,7 @@ TEST_F(Machinery, ABatchQueuesEveryFileUnderItsFirstOperation)
     EXPECT_TRUE(helpers.commands.empty());
     EXPECT_TRUE(git.finish());
     ASSERT_GE(helpers.commands.size(), 1u);
-    EXPECT_EQ(helpers.arguments(0), (Words{"commit", "-m", "first comment", "--", "a.c", "b.c"}));
+    EXPECT_EQ(helpers.arguments(0), (Words{"--literal-pathspecs", "commit", "-m", "first comment", "--", "a.c", "b.c"}));
     EXPECT_EQ(helpers.commands[0].workingDirectory, "/work/app");
 }
 
@@ -90,7 +90,7 @@ TEST_F(Machinery, ASingleOperationRunsAtOnceAndLeavesTheBatchClosed)
 {
     EXPECT_TRUE(git.add("x.c"));
     ASSERT_FALSE(helpers.commands.empty());
-    EXPECT_EQ(helpers.arguments(0), (Words{"add", "--", "x.c"}));
+    EXPECT_EQ(helpers.arguments(0), (Words{"--literal-pathspecs", "add", "--", "x.c"}));
     helpers.commands.clear();
     // Closed: finish has nothing to run.
     EXPECT_TRUE(git.finish());
@@ -112,7 +112,7 @@ TEST_F(Machinery, TheRunTextsSurviveTheRefreshOfTheQueuedFiles)
     helpers.add(0, {" M a.c"});
     EXPECT_FALSE(git.finish());
     EXPECT_STREQ(git.messageText(), "commit failed");
-    EXPECT_EQ(helpers.arguments(1), (Words{"status", "--porcelain", "a.c"}));
+    EXPECT_EQ(helpers.arguments(1), (Words{"--literal-pathspecs", "status", "--porcelain", "--", "a.c"}));
 }
 
 TEST_F(Machinery, ListOfEveryPathBelowADirectoryGivesItsOwnEntriesOnce)
@@ -131,7 +131,7 @@ TEST_F(Machinery, ListOfEveryPathBelowADirectoryGivesItsOwnEntriesOnce)
     ASSERT_EQ(count, 1);
     EXPECT_STREQ(git.nextResult(), "readme.txt");
     EXPECT_EQ(helpers.arguments(1),
-              (Words{"-c", "core.quotePath=false", "ls-tree", "-r", "--name-only", "HEAD", "--", "trunk/"}));
+              (Words{"--literal-pathspecs", "-c", "core.quotePath=false", "ls-tree", "-r", "--name-only", "HEAD", "--", "trunk/"}));
 }
 
 TEST_F(Machinery, ShowRevisionWritesEachLineWithALineFeed)
@@ -142,7 +142,7 @@ TEST_F(Machinery, ShowRevisionWritesEachLineWithALineFeed)
     ::close(fd);
     helpers.add(0, {"int a;", "", "int b;"});
     ASSERT_TRUE(git.showRevision("src/a.c", "HEAD", name));
-    EXPECT_EQ(helpers.arguments(0), (Words{"show", "HEAD:src/a.c"}));
+    EXPECT_EQ(helpers.arguments(0), (Words{"--literal-pathspecs", "show", "HEAD:src/a.c"}));
     std::ifstream in(name, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();

@@ -17,6 +17,7 @@ struct ScriptedResult {
 struct RecordedCommand {
     std::vector<std::string> words;
     std::string workingDirectory;
+    std::string input;  // what the client would read on its standard input
 };
 
 class ScriptedHelpers : public SourceCodeControlSystemProviderInterfaceHelpers {
@@ -30,7 +31,12 @@ public:
 
     int runCommand(std::vector<std::string> words, const char *workingDirectory) override
     {
-        commands.push_back({words, workingDirectory ? workingDirectory : ""});
+        return runCommandWithInput(std::move(words), workingDirectory, std::string());
+    }
+    int runCommandWithInput(std::vector<std::string> words, const char *workingDirectory,
+                            const std::string &input) override
+    {
+        commands.push_back({words, workingDirectory ? workingDirectory : "", input});
         m_current = ScriptedResult();
         if (!m_results.empty()) {
             m_current = m_results.front();

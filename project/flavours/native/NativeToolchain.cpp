@@ -79,6 +79,18 @@ void NativeToolchain::toolCommand(const ToolStep &step, Builder *builder)
     }
 }
 
+bool NativeToolchain::commandText(const ToolStep &step, QString &text)
+{
+    // The step is emitted to a builder that only collects: what it would run is what it
+    // records. A step that cannot be made says so in the text, which no recorded run has.
+    ExportBuilder collector;
+    const bool failed = m_system.buildFailed();
+    toolCommand(step, &collector);
+    m_system.setBuildFailed(failed);
+    text = collector.lines().join(QLatin1Char('\n')) + QLatin1Char('\n');
+    return true;
+}
+
 QStringList NativeToolchain::readDependencies(const QString &, const QString &, const QString &objectPath)
 {
     QStringList result;

@@ -17,6 +17,7 @@ public:
     QString executableFileExtension() const override { return QStringLiteral(".kxx"); }
     // Compile (2), assemble (4), link (7) and archive (8) steps; other kinds add nothing.
     void toolCommand(const ToolStep &step, Builder *builder) override;
+    bool commandText(const ToolStep &step, QString &text) override;
     QStringList readDependencies(const QString &baseDirectory, const QString &source,
                                  const QString &objectPath) override;
 

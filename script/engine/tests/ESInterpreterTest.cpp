@@ -168,7 +168,7 @@ TEST(ESInterpreter, ArgumentsArePaddedAndLocalsFollowThem)
     EXPECT_EQ(resultOf(context, [&](ESAssembler &a) {
                   a.op(CLOSURE, countArguments).name(PUTW, "f").op(NUM_1).call(CALLW, "f", 1);
               }).number,
-              3);
+              1); // the frame is padded to the parameters, but the script sees what was passed
     EXPECT_EQ(resultOf(context, [&](ESAssembler &a) {
                   a.op(CLOSURE, sum).name(PUTW, "g").op(NUM_1).op(NUM_2).op(NUM_3).op(NUM_4).num(5).call(CALLW, "g", 5);
               }).number,

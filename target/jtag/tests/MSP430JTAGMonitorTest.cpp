@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <memory>
 #include <vector>
 
@@ -145,6 +147,13 @@ protected:
             bytes.push_back(uint8_t(w >> 8));
         }
         target->model->writeMemory(address, bytes.data(), uint32_t(bytes.size()));
+    }
+    // The word in the device itself, breakpoint words included.
+    uint16_t deviceWord(uint32_t address)
+    {
+        uint8_t bytes[2] = {};
+        EXPECT_TRUE(target->model->readMemory(address, bytes, 2));
+        return uint16_t(bytes[0] | bytes[1] << 8);
     }
     int usedTriggers()
     {
@@ -303,6 +312,32 @@ TEST_F(JTAGMonitor, SoftwareBreakpointsBesideTheTriggers)
     EXPECT_EQ(usedTriggers(), 1) << "trigger 0 stays reserved";
     EXPECT_TRUE(target->isTriggerUsed(0));
     EXPECT_EQ(target->softwareBreakpointCount(), 0);
+}
+
+TEST_F(JTAGMonitor, BreakpointWordsComeOutWhereTheyWentInAfterTheRecordsAreGone)
+{
+    // The debugger frees its records before the session's last clear: the words go back at the
+    // addresses they were set at, whatever the records' storage holds by then.
+    connect("MSP430F149", true);
+    writeWords(0xC000, {0x1111, 0x2222, 0x3333});
+    writeWords(0x0300, {0x5555});
+    std::optional<TargetBreakpoint> flashRecord(std::in_place, 0xC002);
+    std::optional<TargetBreakpoint> ramRecord(std::in_place, 0x0300);
+    EXPECT_EQ(refusal(*flashRecord), QString());
+    EXPECT_EQ(refusal(*ramRecord), QString());
+    EXPECT_EQ(deviceWord(0xC002), MSP430JTAGMonitorInterface::breakpointWord);
+    EXPECT_EQ(deviceWord(0x0300), MSP430JTAGMonitorInterface::breakpointWord);
+    flashRecord.reset();
+    ramRecord.reset();
+    flashRecord.emplace(0xC004);
+    ramRecord.emplace(0x0302);
+    target->clearBreakpoints(true);
+    EXPECT_EQ(target->softwareBreakpointCount(), 0);
+    EXPECT_EQ(deviceWord(0xC000), 0x1111);
+    EXPECT_EQ(deviceWord(0xC002), 0x2222);
+    EXPECT_EQ(deviceWord(0xC004), 0x3333);
+    EXPECT_EQ(deviceWord(0x0300), 0x5555);
+    EXPECT_NE(deviceWord(0x0302), 0x5555);
 }
 
 TEST_F(JTAGMonitor, FlashSegments)

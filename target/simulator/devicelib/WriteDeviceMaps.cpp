@@ -1,12 +1,16 @@
 // Writes one memory-map file per device of the device description library, so a program can
-// be linked for a device by its name: the maps come from the same table the simulator and the
-// debug targets read, never from a second copy of it. Run at build time:
+// be linked for a device by its name: the memory comes from the same table the simulator and the
+// debug targets read, never from a second copy of it, the peripheral registers from the
+// device's modules. Run at build time:
 //   msp430_device_maps <device library> <output directory>
 #include "target/simulator/MSP430DeviceList.h"
+#include "target/simulator/devicelib/PeripheralModules.h"
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
 
 namespace {
@@ -36,12 +40,86 @@ std::string section(const char *name, bool load, long start = -1, long size = 0)
     return text + " load=\"" + (load ? "Yes" : "No") + "\"/>\n";
 }
 
+// Named values go into the map as Vector elements, which regdefgen writes as definitions; each
+// name is written once per map, and two values for one name are a fault of the tables.
+class Constants {
+public:
+    bool add(const std::string &name, long value, std::string &text, const char *indent)
+    {
+        const auto [at, added] = m_values.emplace(name, value);
+        if (!added) {
+            if (at->second == value)
+                return true;
+            std::fprintf(stderr, "msp430_device_maps: %s has the values %s and %s\n", name.c_str(),
+                         hex(at->second).c_str(), hex(value).c_str());
+            return false;
+        }
+        text += std::string(indent) + "<Vector name=\"" + name + "\" start=\"" + hex(value) + "\"/>\n";
+        return true;
+    }
+
+private:
+    std::map<std::string, long> m_values;
+};
+
+// A register group, based at its lowest register, the registers placed relative to it.
+bool registerGroup(const peripherals::Group &group, Constants &constants, std::string &text)
+{
+    long low = 0xFFFFF, high = 0;
+    for (const peripherals::Register &r : group.registers) {
+        low = std::min(low, r.address);
+        high = std::max(high, r.address + r.size);
+    }
+    text += "  <RegisterGroup name=\"" + group.name + "\" start=\"" + hex(low) + "\" size=\"" + hex(high - low, 1) + "\">\n";
+    std::string values;
+    bool good = true;
+    for (const peripherals::Register &r : group.registers) {
+        text += "    <Register name=\"" + r.name + "\" start=\"+" + hex(r.address - low, 1) + "\" size=\""
+            + std::to_string(r.size) + "\"" + (r.readOnly ? " access=\"ReadOnly\"" : "");
+        if (r.fields.empty()) {
+            text += "/>\n";
+            continue;
+        }
+        text += ">\n";
+        for (const peripherals::Field &f : r.fields) {
+            text += "      <BitField name=\"" + f.name + "\" start=\"" + std::to_string(f.start) + "\" size=\""
+                + std::to_string(f.size) + "\"";
+            if (!f.namedValues) {
+                text += "/>\n";
+                continue;
+            }
+            text += ">\n";
+            for (long v = 0; v < (1L << f.size); ++v) {
+                const std::string name = f.name + '_' + std::to_string(v);
+                text += "        <Enum name=\"" + name + "\" start=\"" + std::to_string(v) + "\"/>\n";
+                good = constants.add(name, v << f.start, values, "    ") && good;
+            }
+            text += "      </BitField>\n";
+        }
+        text += "    </Register>\n";
+    }
+    for (const peripherals::Constant &c : group.constants)
+        good = constants.add(c.name, c.value, values, "    ") && good;
+    text += values + "  </RegisterGroup>\n";
+    return good;
+}
+
 // The map of the selected device. The sections are the compiler's and the run-time's:
 // interrupt handlers first, so they stay within reach of a 16-bit vector; the reset vector
 // is the last word of the vector table, and the table's other words hold INTVEC.
-std::string deviceMap(const MSP430DeviceList *list)
+bool deviceMap(const MSP430DeviceList *list, std::string &text)
 {
     const char *name = list->deviceName(list);
+    peripherals::Device device;
+    if (!peripherals::deviceModules(name, device)) {
+        std::fprintf(stderr, "msp430_device_maps: no peripheral modules for %s\n", name);
+        return false;
+    }
+    if (device.multiplier != list->multiplierBase(list)) {
+        std::fprintf(stderr, "msp430_device_maps: the multiplier of %s is at %s in the device library\n", name,
+                     hex(list->multiplierBase(list)).c_str());
+        return false;
+    }
     long ramStart = list->ramStart(list), ramEnd = list->ramEnd(list);
     // The second RAM range stands in place of the first one unless only the first counts.
     if (list->secondRamStart(list) != 0 && !list->firstRamRangeOnly(list)) {
@@ -53,8 +131,9 @@ std::string deviceMap(const MSP430DeviceList *list)
     const long flashStart = list->flashStart(list), flashEnd = list->flashEnd(list);
     const long lowFlashEnd = flashEnd < vectors ? flashEnd : vectors - 1;
 
-    std::string text = "<!DOCTYPE Board_Memory_Definition_File>\n"
-                       "<!-- The memory of " + std::string(name) + ", written from the device library. -->\n"
+    text = "<!DOCTYPE Board_Memory_Definition_File>\n"
+                       "<!-- The memory and the peripheral registers of " + std::string(name) + ", written from the device library\n"
+           "     and the device's peripheral modules. -->\n"
                        "<Root name=\"" + name + "\">\n";
     if (const long multiplier = list->multiplierBase(list)) {
         // The run-time's multiplier routines take its address from this segment; the 32-bit
@@ -73,7 +152,14 @@ std::string deviceMap(const MSP430DeviceList *list)
         text += segment("FLASH2", 0x10000, flashEnd, "ReadOnly", {});
     text += segment("VECTORS", vectors, 0xFFFF, "ReadOnly",
                     section("INTVEC", true, vectors, 2 * vectorCount - 2) + section("RESET", true, 0xFFFE, 2));
-    return text + "</Root>\n";
+    Constants constants;
+    bool good = true;
+    for (const peripherals::Constant &c : device.constants)
+        good = constants.add(c.name, c.value, text, "  ") && good;
+    for (const peripherals::Group &group : device.groups)
+        good = registerGroup(group, constants, text) && good;
+    text += "</Root>\n";
+    return good;
 }
 
 } // namespace
@@ -101,7 +187,11 @@ int main(int argc, char **argv)
         if (!list->select(list, i))
             continue;
         const std::string path = std::string(argv[2]) + '/' + list->deviceName(list) + ".xml";
-        const std::string text = deviceMap(list);
+        std::string text;
+        if (!deviceMap(list, text)) {
+            status = 1;
+            continue;
+        }
         std::FILE *file = std::fopen(path.c_str(), "w");
         bool written = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
         if (file && std::fclose(file) != 0)

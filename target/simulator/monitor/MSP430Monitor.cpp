@@ -25,9 +25,9 @@ constexpr uint16_t bslStartupRoutine[22] = {
 MSP430DeviceDescription builtInDevice(const QString &name, bool *found)
 {
     MSP430DeviceDescription d;
-    d.name = name;
+    d.name = name.toUpper();
     *found = true;
-    if (name == QLatin1String("MSP430F149")) {
+    if (d.name == QLatin1String("MSP430F149")) {
         d.ramStart = 0x200, d.ramEnd = 0x9FF;
         d.flashStart = 0x1100, d.flashEnd = 0xFFFF;
         d.infoStart = 0x1000, d.infoEnd = 0x10FF, d.infoSegmentSize = 128;
@@ -36,7 +36,7 @@ MSP430DeviceDescription builtInDevice(const QString &name, bool *found)
         d.peripheralStart = 0, d.wordPeripheralStart = 0x100, d.peripheralEnd = 0x1FF;
         d.multiplierBase = 0x130;
         d.bslStart = 0, d.bslEnd = 0;
-    } else if (name == QLatin1String("MSP430F5335")) {
+    } else if (d.name == QLatin1String("MSP430F5335")) {
         d.ramStart = 0x1C00, d.ramEnd = 0x63FF;
         d.flashStart = 0x8000, d.flashEnd = 0x47FFF;
         d.infoStart = 0x1800, d.infoEnd = 0x19FF, d.infoSegmentSize = 128;
@@ -97,7 +97,8 @@ void MSP430Monitor::connect(const QString &, bool)
         device = MSP430DeviceLibrary::selectedDevice();
     }
     m_device = device;
-    setDeviceType(deviceName);
+    // The device in its canonical spelling, however the user wrote it.
+    setDeviceType(device.name.isEmpty() ? deviceName : device.name);
 
     const bool narrowMultiplier =
         helpers() && helpers()->propertyValueByName(QStringLiteral("build_use_hardware_multiplier"), true, QString()) ==

@@ -61,4 +61,14 @@ TEST(MemoryImage, MultiplierBlockFollowsTheModel)
     EXPECT_FALSE(image.isPeripheral(0x200));
 }
 
+TEST(MemoryImage, DeviceWithoutMultiplierKeepsItsLowPeripheralsAsMemory)
+{
+    MSP430MemoryImage::Layout layout = f149();
+    layout.multiplierBase = 0;
+    layout.wideMultiplier = true;
+    MSP430MemoryImage image(layout);
+    for (uint32_t address : {0x00u, 0x21u, 0x2Fu, 0x130u})
+        EXPECT_EQ(image.multiplierOffset(address), -1) << address;
+}
+
 } // namespace

@@ -141,6 +141,8 @@ TEST_P(SuitePrograms, ParseWithoutErrors)
     {
         Preprocessor preprocessor(diagnostics());
         preprocessor.addUserIncludeDirectory(data);
+        // The run-time's headers (stdarg.h), as the compiler of an installation finds them.
+        preprocessor.addSystemIncludeDirectory(TARVEX_ROOT_DIR "/include");
         try {
             preprocessor.openInputFile(data + "/" + GetParam(), true);
         } catch (const ToolExit &) {

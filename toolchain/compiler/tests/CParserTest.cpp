@@ -157,6 +157,25 @@ INSTANTIATE_TEST_SUITE_P(
         DiagnosticCase{"void f(void) { int *p; p = __va_arg(1, int); }", {2058}},
         DiagnosticCase{"int a[3]; int n = sizeof a;", {}}));
 
+// An enumerated type is compatible with its integer type, and with no other type.
+INSTANTIATE_TEST_SUITE_P(
+    Enumerations, ParserDiagnostics,
+    ::testing::Values(
+        DiagnosticCase{"enum e { A }; int i; enum e *q = &i;", {}},
+        DiagnosticCase{"enum e { A }; enum e v; int *p = &v;", {}},
+        DiagnosticCase{"enum unsigned E { A }; unsigned u; enum E *q = &u;", {}},
+        DiagnosticCase{"enum char E { A }; char c; enum E *q = &c;", {}},
+        DiagnosticCase{"enum e { A }; unsigned u; enum e *q = &u;", {2125}},
+        DiagnosticCase{"enum e { A }; char c; enum e *q = &c;", {2125}},
+        DiagnosticCase{"enum e { A }; enum f { B }; enum e x; enum f *q = &x;", {2125}},
+        DiagnosticCase{"enum e { A = -1 }; enum e *q; int *p; int f(void) { return *(1 ? q : p) + *(0 ? p : q); }",
+                       {}},
+        DiagnosticCase{"enum e { A }; unsigned *p; enum e *q; int f(void) { return *(1 ? q : p); }", {2117}},
+        DiagnosticCase{"enum e { A }; int *p; enum e *q; int f(void) { return p == q; }", {}},
+        DiagnosticCase{"enum e { A }; int f(enum e *); int f(int *x) { return *x; }", {}},
+        DiagnosticCase{"enum e { A }; extern enum e v; int v;", {}},
+        DiagnosticCase{"enum e { A }; enum f { B }; extern enum e v; enum f v;", {2073}}));
+
 INSTANTIATE_TEST_SUITE_P(
     Statements, ParserDiagnostics,
     ::testing::Values(

@@ -61,7 +61,8 @@ bool compileForTarget(const QString &source, const QString &object, const QStrin
 {
     QStringList arguments = options;
     arguments << "-w";
-    arguments << "-I" + kPrograms << source << "-o" << object;
+    // The run-time's own headers (stdarg.h) are the system headers, as in an installation.
+    arguments << "-I" + kPrograms << "-J" TARVEX_ROOT_DIR "/include" << source << "-o" << object;
     return runtimetest::runTool("mccomp", arguments, errors);
 }
 

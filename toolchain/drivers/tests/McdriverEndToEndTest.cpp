@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // MOV #0x5A80,&0x120; BIS.B #1,&0x22; XOR.B #1,&0x21; MOV #1000,R15; DEC R15; JNZ -2; JMP -7
@@ -100,6 +103,66 @@ TEST(McdriverEndToEnd, AssemblerErrorFailsWithoutLinking)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.errors.contains("bad.s")) << run.errors.toStdString();
     EXPECT_FALSE(QFile::exists(dir.filePath("bad.hex")));
+}
+
+// The start addresses of the data records of an image, in file order: Intel hex, or Motorola
+// S-records with 16-, 24- or 32-bit addresses.
+std::vector<uint32_t> recordAddresses(const QByteArray &image)
+{
+    std::vector<uint32_t> addresses;
+    uint32_t upper = 0;
+    for (const QByteArray &line : image.split('\n')) {
+        const QByteArray record = line.trimmed();
+        if (record.startsWith(':') && record.size() >= 11) {
+            const int type = record.mid(7, 2).toInt(nullptr, 16);
+            if (type == 4)
+                upper = record.mid(9, 4).toUInt(nullptr, 16) << 16;
+            else if (type == 2)
+                upper = record.mid(9, 4).toUInt(nullptr, 16) << 4;
+            else if (type == 0)
+                addresses.push_back(upper + record.mid(3, 4).toUInt(nullptr, 16));
+        } else if (record.size() >= 4 && record[0] == 'S' && record[1] >= '1' && record[1] <= '3') {
+            const int digits = 4 + 2 * (record[1] - '1');
+            addresses.push_back(record.mid(4, digits).toUInt(nullptr, 16));
+        }
+    }
+    return addresses;
+}
+
+// A C program with an interrupt function has code in CODE and ISR and its vector in INTVEC:
+// the image of every format lists them by address, as programmers expect, and srecord's
+// reader takes it without a warning about the order.
+TEST(McdriverEndToEnd, ImagesAreWrittenInAscendingAddressOrder)
+{
+    QTemporaryDir dir;
+    QFile source(dir.filePath("isr.c"));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write("volatile int ticks;\nvoid timer(void) __interrupt[9] { ++ticks; }\n"
+                 "int main(void) { return ticks; }\n");
+    source.close();
+    for (const char *format : {"hex", "srec"}) {
+        SCOPED_TRACE(format);
+        const QString image = QStringLiteral("isr.") + QLatin1String(format);
+        const DriverRun run = mcdriver(dir.path(), dir.path(),
+                                       {"-mmcu=msp430f149", QStringLiteral("-F") + QLatin1String(format), "-o", image,
+                                        "isr.c"});
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        const std::vector<uint32_t> addresses = recordAddresses(contents(dir.filePath(image)));
+        ASSERT_GT(addresses.size(), 2u);
+        EXPECT_TRUE(std::is_sorted(addresses.begin(), addresses.end()));
+
+        QProcess info;
+        info.setWorkingDirectory(dir.path());
+        QStringList arguments{image};
+        if (QLatin1String(format) == QLatin1String("hex"))
+            arguments << "-intel";
+        info.start("srec_info", arguments);
+        ASSERT_TRUE(info.waitForFinished(30000)) << "srec_info (package srecord) is needed";
+        const QString said = QString::fromUtf8(info.readAllStandardError() + info.readAllStandardOutput());
+        EXPECT_EQ(info.exitCode(), 0) << said.toStdString();
+        EXPECT_FALSE(said.contains("warning")) << said.toStdString();
+        EXPECT_TRUE(said.contains("1100 - ")) << said.toStdString();
+    }
 }
 
 // A memory map nested 20,000 levels deep is refused with its file, line and reason: it

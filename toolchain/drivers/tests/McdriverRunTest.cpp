@@ -221,6 +221,44 @@ TEST_F(McdriverRun, MissingInputIsAnErrorUnlessOnlyShowing)
     EXPECT_EQ(lines[2].substr(0, 4), "del ");
 }
 
+// A source that cannot be found fails the run before the link, which could only report the
+// missing file's symbols as undefined; the other sources are still compiled, for their
+// diagnostics.
+TEST_F(McdriverRun, MissingInputBesideOthersPreventsTheLink)
+{
+    touch({"b.c"});
+    RunResult r = run({"-o", "app", "missing.c", "b.c"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.endsWith(": error: can't find 'missing.c'\n")) << r.errText();
+    const std::vector<ToolCall> c = calls();
+    ASSERT_EQ(c.size(), 1u) << "b.c compiled, nothing linked";
+    EXPECT_EQ(c[0].program, tool("mccomp"));
+    EXPECT_TRUE(tempFiles().isEmpty());
+}
+
+// -mmcu= names a device in any letter case; the installed map is found in its own spelling.
+TEST_F(McdriverRun, DeviceNamesIgnoreLetterCase)
+{
+    touch({"a.c"});
+    for (const char *device : {"-mmcu=msp430f449", "-mmcu=MSP430F449", "-mmcu=Msp430F449"}) {
+        SCOPED_TRACE(device);
+        QFile::remove(logPath());
+        RunResult r = run({device, "-o", "app", "a.c"});
+        ASSERT_EQ(r.exitCode, 0) << r.errText();
+        const std::vector<ToolCall> c = calls();
+        ASSERT_EQ(c.size(), 2u);
+        EXPECT_EQ(c[1].program, tool("mclink"));
+        const List words = deviceWords();
+        ASSERT_GE(c[1].args.size(), words.size() + 2);
+        EXPECT_EQ(List(c[1].args.end() - 2 - std::ptrdiff_t(words.size()), c[1].args.end() - 2), words);
+    }
+    RunResult unknown = run({"-mmcu=msp430f194", "-o", "app", "a.c"});
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_NE(unknown.errText().find("no memory map " + root() + "targets/msp430/msp430f194.xml for the device msp430f194"),
+              std::string::npos)
+        << unknown.errText();
+}
+
 TEST_F(McdriverRun, OptionsWithoutFilesFailTheRun)
 {
     for (const List &args : {List{"-o", "app"}, List{"-E"}, List{"-v", "-c"}}) {

@@ -1,8 +1,7 @@
 /* Variable arguments. Arguments beyond the named ones are passed on the stack, above any
-   named arguments that did not fit in registers. va_start takes whichever lies higher: the
-   first stack argument (the compiler's __va_base), or the end of the last named argument
-   when that one was passed on the stack itself. A named argument passed in a register has
-   its copy in the frame, below every stack argument. */
+   named arguments that did not fit in registers; the compiler's __va_base gives, in a
+   variadic function, the address of the first of them, wherever the last named argument
+   was passed (a named argument in a register may follow one on the stack). */
 #ifndef __TARVEX_STDARG_H
 #define __TARVEX_STDARG_H
 
@@ -11,11 +10,10 @@ char *__va_base(int offset);
 
 typedef char *va_list;
 
-#define va_start(ap, parmN)                                                          \
-    ((ap) = (char *)&(parmN) + ((sizeof(parmN) + 1) & ~1u),                          \
-     (ap) = (ap) > __va_base(0) ? (ap) : __va_base(0))
+#define va_start(ap, parmN) ((void)sizeof(parmN), (ap) = __va_base(0))
 /* The compiler's __va_arg steps the pointer past the value and reads it. */
 #define va_arg(ap, type) __va_arg(ap, type)
-#define va_end(ap) ((void)0)
+/* Nothing to release; the argument is still evaluated once, as a function's would be. */
+#define va_end(ap) ((void)(ap))
 
 #endif

@@ -6,7 +6,7 @@
 #include "KestLanguageTestSupport.h"
 
 #include "core/FilePath.h"
-#include "ide/editor/kest/KestWindowLanguageHost.h"
+#include "ide/main/startup/KestWindowLanguageHost.h"
 #include "ide/language/ClangInterface.h"
 #include "ide/shell/BuildLog.h"
 #include "project/build/Builder.h"

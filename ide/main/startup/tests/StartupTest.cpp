@@ -8,6 +8,7 @@
 #include "ide/main/startup/KestrumWindow.h"
 #include "ide/commands/GUIBuilder.h"
 #include "ide/editor/kest/KestCodeEdit.h"
+#include "ide/shell/BuildController.h"
 #include "ide/shell/BuildLog.h"
 #include "ide/shell/KestApplication.h"
 #include "ide/shell/KestBuilder.h"
@@ -199,9 +200,9 @@ TEST_F(StartupWindowTest, WhileBusyOnlyTheStopButtonAndEscapeGetThrough)
     EXPECT_TRUE(edit->text().isEmpty());
     EXPECT_EQ(clicked.count(), 0);
     EXPECT_EQ(stopped.count(), 1);
-    EXPECT_FALSE(window->cancelRequested());
+    EXPECT_FALSE(window->buildController().cancelRequested());
     QTest::keyClick(edit, Qt::Key_Escape);
-    EXPECT_TRUE(window->cancelRequested());
+    EXPECT_TRUE(window->buildController().cancelRequested());
 
     app.setBusy(false);
     QTest::keyClicks(edit, QStringLiteral("abc"));

@@ -1,4 +1,4 @@
-#include "ide/editor/kest/KestWindowLanguageHost.h"
+#include "ide/main/startup/KestWindowLanguageHost.h"
 
 #include "core/FilePath.h"
 #include "ide/commands/GUIBuilder.h"

@@ -1,0 +1,152 @@
+// The installed device maps carry each device's peripheral registers: regdefgen makes the
+// header a C program includes, the program is built for the device and run on the simulator,
+// and the registers it reaches through the header lie at the addresses and have the widths the
+// family's data sheet gives them.
+#include "cli/tests/CliTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct RegisterFact {
+    const char *name;
+    unsigned address;
+    unsigned bytes;
+};
+
+struct DeviceFacts {
+    const char *device;
+    const char *timerControl; // the first Timer_A's control register under its data-sheet name
+    std::vector<RegisterFact> registers;
+};
+
+// Addresses and widths from the data sheets of the x1xx, x4xx, x2xx, x5xx and FRAM families.
+const DeviceFacts kDeviceFacts[] = {
+    {"MSP430F149", "TACTL",
+     {{"IE1", 0x0000, 1}, {"IFG1", 0x0002, 1}, {"ME2", 0x0005, 1}, {"WDTCTL", 0x0120, 2}, {"P1IN", 0x0020, 1},
+      {"P1OUT", 0x0021, 1}, {"P1DIR", 0x0022, 1}, {"P2IE", 0x002D, 1}, {"P3SEL", 0x001B, 1}, {"P6DIR", 0x0036, 1},
+      {"DCOCTL", 0x0056, 1}, {"BCSCTL2", 0x0058, 1}, {"TACTL", 0x0160, 2}, {"TACCTL2", 0x0166, 2}, {"TAR", 0x0170, 2},
+      {"TACCR0", 0x0172, 2}, {"TAIV", 0x012E, 2}, {"TBCTL", 0x0180, 2}, {"TBCCR6", 0x019E, 2}, {"TBIV", 0x011E, 2},
+      {"U0CTL", 0x0070, 1}, {"U0TXBUF", 0x0077, 1}, {"U1RXBUF", 0x007E, 1}, {"CACTL1", 0x0059, 1},
+      {"ADC12CTL0", 0x01A0, 2}, {"ADC12MEM15", 0x015E, 2}, {"ADC12MCTL0", 0x0080, 1}, {"ADC12IV", 0x01A8, 2},
+      {"MPY", 0x0130, 2}, {"RESHI", 0x013C, 2}, {"FCTL1", 0x0128, 2}, {"FCTL3", 0x012C, 2}}},
+    {"MSP430F449", "TACTL",
+     {{"IE2", 0x0001, 1}, {"WDTCTL", 0x0120, 2}, {"SCFQCTL", 0x0052, 1}, {"FLL_CTL0", 0x0053, 1}, {"FLL_CTL1", 0x0054, 1},
+      {"BTCTL", 0x0040, 1}, {"P1OUT", 0x0021, 1}, {"P5OUT", 0x0031, 1}, {"TACTL", 0x0160, 2}, {"TBCCTL6", 0x018E, 2},
+      {"U1CTL", 0x0078, 1}, {"ADC12CTL1", 0x01A2, 2}, {"MACS", 0x0136, 2}, {"FCTL2", 0x012A, 2}}},
+    {"MSP430F2274", "TACTL",
+     {{"IE2", 0x0001, 1}, {"WDTCTL", 0x0120, 2}, {"BCSCTL3", 0x0053, 1}, {"CALBC1_1MHZ", 0x10FF, 1},
+      {"CALDCO_1MHZ", 0x10FE, 1}, {"P1OUT", 0x0021, 1}, {"P1REN", 0x0027, 1}, {"P3REN", 0x0010, 1}, {"P4OUT", 0x001D, 1},
+      {"TACCR1", 0x0174, 2}, {"TBCTL", 0x0180, 2}, {"TBCCR2", 0x0196, 2}, {"UCA0CTL0", 0x0060, 1},
+      {"UCA0TXBUF", 0x0067, 1}, {"UCB0I2CSA", 0x011A, 2}, {"ADC10CTL0", 0x01B0, 2}, {"ADC10MEM", 0x01B4, 2},
+      {"ADC10AE1", 0x004B, 1}, {"FCTL3", 0x012C, 2}}},
+    {"MSP430G2553", "TA0CTL",
+     {{"WDTCTL", 0x0120, 2}, {"P1OUT", 0x0021, 1}, {"P1SEL2", 0x0041, 1}, {"P3SEL2", 0x0043, 1}, {"TA0CTL", 0x0160, 2},
+      {"TA0IV", 0x012E, 2}, {"TA1CTL", 0x0180, 2}, {"TA1CCR2", 0x0196, 2}, {"TA1IV", 0x011E, 2}, {"UCA0BR0", 0x0062, 1},
+      {"UCB0CTL1", 0x0069, 1}, {"ADC10AE0", 0x004A, 1}, {"CACTL2", 0x005A, 1}, {"CALBC1_16MHZ", 0x10F9, 1}}},
+    {"MSP430F5529", "TA0CTL",
+     {{"SFRIE1", 0x0100, 2}, {"PMMCTL0", 0x0120, 2}, {"WDTCTL", 0x015C, 2}, {"UCSCTL4", 0x0168, 2}, {"P1IN", 0x0200, 1},
+      {"P2IN", 0x0201, 1}, {"P1OUT", 0x0202, 1}, {"P1DIR", 0x0204, 1}, {"P1IV", 0x020E, 2}, {"P1IFG", 0x021C, 1},
+      {"P2IV", 0x021E, 2}, {"P3OUT", 0x0222, 1}, {"P8DIR", 0x0265, 1}, {"TA0CTL", 0x0340, 2}, {"TA0CCR0", 0x0352, 2},
+      {"TA0IV", 0x036E, 2}, {"TA1CTL", 0x0380, 2}, {"TB0CTL", 0x03C0, 2}, {"TA2CTL", 0x0400, 2},
+      {"UCA0CTL1", 0x05C0, 1}, {"UCB0CTL0", 0x05E1, 1}, {"UCA1TXBUF", 0x060E, 1}, {"ADC12CTL0", 0x0700, 2},
+      {"ADC12MCTL0", 0x0710, 1}, {"ADC12MEM0", 0x0720, 2}, {"CBCTL0", 0x08C0, 2}, {"MPY", 0x04C0, 2},
+      {"RES0", 0x04E4, 2}, {"MPY32CTL0", 0x04EC, 2}, {"FCTL1", 0x0140, 2}, {"FCTL4", 0x0146, 2}}},
+    {"MSP430FR5969", "TA0CTL",
+     {{"WDTCTL", 0x015C, 2}, {"PM5CTL0", 0x0130, 2}, {"CSCTL0", 0x0160, 2}, {"FRCTL0", 0x0140, 2}, {"P1OUT", 0x0202, 1},
+      {"P4DIR", 0x0225, 1}, {"P3IV", 0x022E, 2}, {"P1SEL1", 0x020C, 1}, {"TA0CTL", 0x0340, 2}, {"TA3CTL", 0x0440, 2},
+      {"TB0CCR6", 0x03DE, 2}, {"UCA0CTLW0", 0x05C0, 2}, {"UCA1IFG", 0x05FC, 2}, {"UCB0CTLW0", 0x0640, 2},
+      {"MPY32L", 0x04D0, 2}}},
+};
+
+// Writes through the header as a C program does, then reports each register's address and
+// size. The simulator models no peripherals, so a register reads back what was written.
+QByteArray registerProgram(const DeviceFacts &facts)
+{
+    QByteArray text = "#include <stdio.h>\n#include \"msp430.h\"\n\nint main(void)\n{\n"
+                      "    WDTCTL = WDTPW | WDTHOLD;\n"
+                      "    P1DIR |= BIT0;\n"
+                      "    P1OUT = 0;\n"
+                      "    P1OUT |= BIT0 | BIT3;\n";
+    text += QByteArray("    ") + facts.timerControl + " = TASSEL_2 | ID_3 | MC_1;\n";
+    text += QByteArray("    printf(\"values %x %x %x %x\\n\", WDTCTL, P1OUT, ") + facts.timerControl + ", BITF);\n";
+    for (const RegisterFact &r : facts.registers)
+        text += QByteArray("    printf(\"") + r.name + " %x %u\\n\", (unsigned)&" + r.name + ", (unsigned)sizeof " + r.name
+            + ");\n";
+    return text + "    return 0;\n}\n";
+}
+
+QString expectedOutput(const DeviceFacts &facts)
+{
+    QString text = QStringLiteral("values 5a80 9 2d0 8000\n");
+    for (const RegisterFact &r : facts.registers)
+        text += QStringLiteral("%1 %2 %3\n").arg(QLatin1String(r.name)).arg(r.address, 0, 16).arg(r.bytes);
+    return text;
+}
+
+class DeviceRegisterHeader : public ::testing::TestWithParam<DeviceFacts> {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    ToolRun tool(const char *name, const QStringList &arguments) { return runInstalledTool(name, dir.path(), arguments); }
+    QTemporaryDir dir;
+};
+
+TEST_P(DeviceRegisterHeader, ProgramReachesTheDataSheetRegistersThroughTheGeneratedHeader)
+{
+    const DeviceFacts &facts = GetParam();
+    const QString device = QLatin1String(facts.device);
+    const QString map = QStringLiteral(TARVEX_ROOT_DIR "/targets/msp430/") + device + QStringLiteral(".xml");
+
+    const ToolRun header = tool("regdefgen", {map, QStringLiteral("msp430.h"), device, QStringLiteral("-noprependreg")});
+    ASSERT_EQ(header.status, 0) << header.err.toStdString();
+    EXPECT_EQ(header.err, QString()) << "a bit name with two meanings in one device";
+
+    QFile source(dir.filePath(QStringLiteral("registers.c")));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write(registerProgram(facts));
+    source.close();
+    const ToolRun built = tool("mcdriver", {QStringLiteral("-mmcu=") + device, QStringLiteral("-o"),
+                                            QStringLiteral("registers.kxx"), QStringLiteral("registers.c")});
+    ASSERT_EQ(built.status, 0) << built.out.toStdString() << built.err.toStdString();
+
+    const ToolRun ran = tool("tgtrun", {QStringLiteral("-quiet"), QStringLiteral("-target"), QStringLiteral("sim"),
+                                        QStringLiteral("-D"), QStringLiteral("Target=") + device,
+                                        QStringLiteral("registers.kxx"), QStringLiteral("-serve")});
+    EXPECT_EQ(ran.status, 0) << ran.err.toStdString();
+    EXPECT_EQ(ran.out, expectedOutput(facts)) << ran.err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, DeviceRegisterHeader, ::testing::ValuesIn(kDeviceFacts),
+                         [](const ::testing::TestParamInfo<DeviceFacts> &info) { return std::string(info.param.device); });
+
+// Every installed map describes its device's peripherals: a header with registers and bit
+// names, whatever device it is, and no bit name that means two things.
+TEST(DeviceRegisterMaps, EveryInstalledMapGivesAHeaderWithRegistersAndBits)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDir maps(QStringLiteral(TARVEX_ROOT_DIR "/targets/msp430"));
+    const QStringList names = maps.entryList({QStringLiteral("*.xml")}, QDir::Files);
+    ASSERT_GE(names.size(), 9);
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const ToolRun header = runInstalledTool("regdefgen", dir.path(),
+                                                {maps.filePath(name), QStringLiteral("device.h"), QStringLiteral("-noprependreg")});
+        ASSERT_EQ(header.status, 0) << header.err.toStdString();
+        EXPECT_EQ(header.err, QString());
+        QFile file(dir.filePath(QStringLiteral("device.h")));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        for (const char *expected : {"#define WDTCTL (*(volatile unsigned short *)0x", "#define WDTHOLD 0x80\n",
+                                     "#define WDTPW 0x5A00\n", "#define BIT0 0x0001\n", "#define P1OUT (*(volatile unsigned char *)0x",
+                                     "#define MC_1 0x0010\n", "#define TASSEL_2 0x0200\n", "#define CCIE 0x10\n"})
+            EXPECT_TRUE(text.contains(expected)) << expected;
+    }
+}
+
+} // namespace

@@ -1,0 +1,62 @@
+// The main window's build commands: every build, rebuild, clean and export command arrives as a
+// code and becomes one build request of the project system with the sixteen builders and the
+// idler over the main build log; it ends in a result line of the log, the status-bar counts and
+// the IDE state. The window owns one and forwards its build slots to it; the builders, the idler,
+// the stop button and the cancel request live here.
+#pragma once
+
+#include <QPointer>
+
+#include <memory>
+
+class BuildLog;
+class KestBuilder;
+class KestIdler;
+class KestWindow;
+class ProjectElement;
+class QToolButton;
+
+class BuildController {
+public:
+    // Builds for the window, which outlives it.
+    explicit BuildController(KestWindow &window);
+    ~BuildController();
+    BuildController(const BuildController &) = delete;
+    BuildController &operator=(const BuildController &) = delete;
+
+    // Makes the main build log "#Build_Log" (unless one exists), the idler over it and the
+    // builders; once.
+    void createBuilders();
+    BuildLog *buildLog() const;
+    KestIdler *buildIdler() const;
+    KestBuilder *builder(int index) const;
+
+    // A build command by its code (0 to 28); false when nothing was built or the build failed
+    // (or the user cancelled it, for the command form).
+    bool buildCommand(int code);
+    bool build(int code, bool showMemoryUsage, bool quiet);
+    bool buildActiveProject();
+    void buildAndDebug();
+    void buildAndRun();
+    void enableBackgroundBuild();
+    void clearAndShowBuildLog();
+    bool runBuild(ProjectElement *node, bool batch, bool rebuild, bool force, bool withDependencies,
+                  bool withInputs, bool showMemoryUsage, bool quiet);
+    void cleanBuild(ProjectElement *node, bool batch, bool withDependencies);
+    void exportBuildCommands(ProjectElement *element, unsigned flags, bool batch);
+
+    void cancelBuild();
+    void cancelOperation();
+    void showStopButton();
+    void hideStopButton();
+    bool cancelRequested() const { return cancelRequest; }
+    void invalidateExecutableInfo();
+
+private:
+    struct Machinery;
+
+    KestWindow &window;
+    std::unique_ptr<Machinery> machinery;
+    bool cancelRequest = false;
+    QPointer<QToolButton> stopButton;
+};

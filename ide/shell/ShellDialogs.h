@@ -1,0 +1,54 @@
+// The dialogs that other parts of the IDE build and the main window's link, help, navigation and
+// printing commands open. A flavour (or a test) hands the window its own set; the plain set
+// answers as a cancelled dialog would, except the two toolkit dialogs, which it runs.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class HistoryManager;
+class LoadFileSections;
+class PrintInterface;
+class QPrinter;
+class QWidget;
+
+class ShellDialogs {
+public:
+    virtual ~ShellDialogs();
+
+    // The package manager opened with presets: the action that checking a package selects and
+    // the list's display filter (-1: the dialog's own), the packages marked, the current one,
+    // and whether to open on the "Summary" page. Answers the dialog's result.
+    struct PackageManagerPresets {
+        int action = -1;
+        int filter = -1;
+        QStringList marked;
+        QString current;
+        bool summaryPage = false;
+    };
+    virtual int execPackageManager(const PackageManagerPresets &presets);
+    // A history view over the list (it takes the list) shown under the title; null for none.
+    virtual QWidget *createHistoryView(HistoryManager *list, const QString &title);
+    // The go-to-symbol popup over the editor group's widget; null for none.
+    virtual QWidget *createGotoSymbolPopup(QWidget *parent);
+    virtual void execVerifyDiff(const QString &firstName, LoadFileSections &first, const QString &secondName,
+                                LoadFileSections &second);
+    virtual void execPrintPreview(PrintInterface *printable);
+    // The page margins in millimetres, orientation (0 portrait, 1 landscape) and page-size index.
+    struct PageSetup {
+        int left = 0;
+        int right = 0;
+        int top = 0;
+        int bottom = 0;
+        int orientation = 0;
+        int pageSize = 0;
+    };
+    virtual bool execPageSetup(PageSetup &setup);
+    // The toolkit's print setup dialog over the parent; false when cancelled.
+    virtual bool execPrintDialog(QWidget *parent, QPrinter *printer);
+    // The toolkit's open-file dialog without directory, filter or caption; empty when cancelled.
+    virtual QString askOpenFileName(QWidget *parent);
+    virtual void execKeyboardMap();
+    // A generated page ("dynamic://packages..."): its title and HTML; false when there is none.
+    virtual bool dynamicPage(const QString &address, QString &title, QString &html);
+};
