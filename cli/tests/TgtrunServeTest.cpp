@@ -65,6 +65,42 @@ TEST_F(TgtrunServe, TheExamplePrintsAndExitsWithItsCode)
     EXPECT_TRUE(served.err.isEmpty()) << served.err.toStdString();
 }
 
+// A settings file nested 20,000 deep (or cut short) does not stop a run: each store is
+// reported with its file and line, kept as a copy, and the run goes on with the defaults; the
+// root user directory named by -rootuserdir is read the same way.
+TEST_F(TgtrunServe, DamagedSettingsAreSetAsideAndTheRunGoesOn)
+{
+    build();
+    if (HasFatalFailure())
+        return;
+    const QByteArray deep = "<!DOCTYPE Tarvex_Settings_File>\n<settings>\n<setting name=\"Deep\">"
+        + QByteArray("<a>").repeated(20000) + QByteArray("</a>").repeated(20000) + "</setting>\n</settings>\n";
+    const QString home = dir.filePath(QStringLiteral("elsewhere"));
+    setRootUserDirectory(home);
+    const QString store = userSettingsDirectory();
+    setRootUserDirectory(QString());
+    ASSERT_TRUE(QDir().mkpath(store));
+    const QString files[] = {home + QStringLiteral("/settings.xml"), store + QStringLiteral("/settings.xml")};
+    const QByteArray cutShort = "<settings><setting name=\"A\">";
+    for (const QString &file : files) {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(file == files[0] ? deep : cutShort);
+    }
+    const ToolRun served = tgtrun({QStringLiteral("-rootuserdir"), home, QStringLiteral("-serve")});
+    EXPECT_EQ(served.status, 3) << served.err.toStdString();
+    EXPECT_EQ(served.out, QStringLiteral("Hello from the MSP430 simulator\n6 times 7 is 42\n"));
+    EXPECT_TRUE(served.err.contains(files[0] + QStringLiteral(":3: elements nested more than 256 levels deep; kept as ")
+                                    + files[0] + QStringLiteral(".damaged")))
+        << served.err.toStdString();
+    EXPECT_TRUE(served.err.contains(files[1] + QStringLiteral(":1: "))) << served.err.toStdString();
+    for (const QString &file : files) {
+        QFile kept(file + QStringLiteral(".damaged"));
+        EXPECT_TRUE(kept.open(QIODevice::ReadOnly)) << file.toStdString();
+        EXPECT_EQ(kept.readAll(), file == files[0] ? deep : cutShort);
+    }
+}
+
 // The served programs of the test data: one directory per program with its project (named
 // after the directory), sources and cases. A case NAME has NAME.out (the expected output) and
 // NAME.status (the expected exit code), and may have NAME.in (standard input, piped and then
