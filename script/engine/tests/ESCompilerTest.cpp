@@ -283,6 +283,38 @@ TEST(ESCompiler, FunctionsAndScopes)
     });
 }
 
+// A function literal and the Function constructor read their parameters the same way: each
+// row is one list, run through both.
+TEST(ESCompiler, ParameterLists)
+{
+    struct List {
+        const char *parameters;
+        const char *call;
+        const char *literalResult;
+        const char *constructorResult;
+    };
+    const List lists[] = {
+        {"", "()", "7", "7"},
+        {"a, a", "(1, 2)", "2", "2"},
+        {"a, b, a", "(1, 2, 3)", "3", "3"},
+        {"a,", "(1)", "SyntaxError: expected an identifier found )",
+         "SyntaxError: expected an identifier found end of input"},
+        {"a b", "(1)", "SyntaxError: expected ) found an identifier",
+         "SyntaxError: expected end of input found an identifier"},
+        {"1", "(1)", "SyntaxError: expected an identifier found a number",
+         "SyntaxError: expected an identifier found a number"},
+    };
+    for (const List &l : lists) {
+        const QString body = QStringLiteral("return arguments.length == 0 ? 7 : a;");
+        const QString parameters = QString::fromUtf8(l.parameters);
+        const QString literal = QStringLiteral("function f(%1) { %2 } f%3").arg(parameters, body, QString::fromUtf8(l.call));
+        const QString constructed = QStringLiteral("Function('%1', '%2')%3").arg(parameters, body, QString::fromUtf8(l.call));
+        ESTestContext context;
+        EXPECT_EQ(run(context, literal).toStdString(), l.literalResult) << "source: " << qPrintable(literal);
+        EXPECT_EQ(run(context, constructed).toStdString(), l.constructorResult) << "source: " << qPrintable(constructed);
+    }
+}
+
 TEST(ESCompiler, NestingIsBounded)
 {
     for (const char *open : {"(", "[", "{", "!", "-", "function f() {"}) {
