@@ -80,6 +80,9 @@ struct Frame {
     Node *finallyBody = nullptr; // run when leaving the try or catch part early
 };
 
+// The steps only one half calls are declared inline and defined in that half's file alone, so
+// the compiler may fold them into their callers as it could while the compiler was one file:
+// the parser's speed depends on it.
 class Compilation {
 public:
     Compilation(ESContext *context, const QString &source) : m_context(context) { setSource(source); }
@@ -124,11 +127,11 @@ private:
             m_pushed = readToken();
         return m_pushed;
     }
-    void expect(int token);
+    inline void expect(int token);
     char16_t at(int i) const { return i < m_length ? m_text[i] : 0; }
-    int readToken();
-    int readString(char16_t quote);
-    int readNumber(int start);
+    inline int readToken();
+    inline int readString(char16_t quote);
+    inline int readNumber(int start);
 
     // ---- Parser (ESParser.cpp).
     struct Depth {
@@ -140,37 +143,37 @@ private:
         }
         ~Depth() { --c->m_nesting; }
     };
-    Node *node(int kind, Node *a = nullptr, Node *b = nullptr, Node *c = nullptr);
-    void finish(Node *n);
-    Node *parseExpression();
-    Node *parseAssignment();
-    Node *parseConditional();
-    Node *parseLogicalOr();
-    Node *parseLogicalAnd();
-    Node *parseBinary(int level);
-    Node *parseUnary();
-    Node *parsePostfix();
-    Node *parseMember(bool allowCall);
-    Node *parsePrimary();
-    Node *parseArray();
-    Node *parseObject();
-    Node *parseStatement();
-    Node *parseStatements(int endToken, bool stopAtClause = false);
+    inline Node *node(int kind, Node *a = nullptr, Node *b = nullptr, Node *c = nullptr);
+    inline void finish(Node *n);
+    inline Node *parseExpression();
+    inline Node *parseAssignment();
+    inline Node *parseConditional();
+    inline Node *parseLogicalOr();
+    inline Node *parseLogicalAnd();
+    inline Node *parseBinary(int level);
+    inline Node *parseUnary();
+    inline Node *parsePostfix();
+    inline Node *parseMember(bool allowCall);
+    inline Node *parsePrimary();
+    inline Node *parseArray();
+    inline Node *parseObject();
+    inline Node *parseStatement();
+    inline Node *parseStatements(int endToken, bool stopAtClause = false);
     Node *parseProgram();
-    Node *parseFunction(bool declaration);
+    inline Node *parseFunction(bool declaration);
     void parseParameters(FunctionInfo *f, int endToken);
-    void parseArguments(Node *n);
-    Node *parseVar(bool inFor);
-    void terminator();
-    bool labelFollows();
+    inline void parseArguments(Node *n);
+    inline Node *parseVar(bool inFor);
+    inline void terminator();
+    inline bool labelFollows();
 
     // ---- Declarations and names (ESCodeGenerator.cpp).
     ESCodeBlock *currentBlock() { return m_function ? m_function->block.get() : m_top.get(); }
     void declareVariable(ESAtom *atom, uint32_t flags);
     int globalSlot(ESAtom *atom);
     ESAtom *hiddenName();
-    Resolution resolve(ESAtom *atom);
-    void markActivation(FunctionInfo *from);
+    inline Resolution resolve(ESAtom *atom);
+    inline void markActivation(FunctionInfo *from);
 
     // ---- Code generation and the passes (ESCodeGenerator.cpp).
     void op(ESOp::ESOpcode code, int line) { currentBlock()->emitInstruction(code, line); }
@@ -179,21 +182,21 @@ private:
     void jump(ESOp::ESOpcode code, int &label, int line) { currentBlock()->emitJump(code, label, line); }
     void place(int &label) { currentBlock()->placeLabel(label); }
     int here() { return currentBlock()->length; }
-    void generateExpression(Node *n, bool want);
-    void generateNumber(double value, int line);
-    void generateLoad(ESAtom *atom, int line);
-    void generateStore(Node *target, int line);
-    void generateStoreName(ESAtom *atom, int line);
-    void generateCall(Node *n);
-    void generateIncrement(Node *n, bool want);
-    void generateComparison(Node *n, bool want);
-    void generateClosure(FunctionInfo *f, int line);
-    void generateStatement(Node *n, bool want);
-    void generateList(Node *n, bool want);
-    void generateFunctionBody(FunctionInfo *f);
-    void leaveFrames(std::size_t target, int line);
-    void generateFunctions();
-    void registerFunctions();
+    inline void generateExpression(Node *n, bool want);
+    inline void generateNumber(double value, int line);
+    inline void generateLoad(ESAtom *atom, int line);
+    inline void generateStore(Node *target, int line);
+    inline void generateStoreName(ESAtom *atom, int line);
+    inline void generateCall(Node *n);
+    inline void generateIncrement(Node *n, bool want);
+    inline void generateComparison(Node *n, bool want);
+    inline void generateClosure(FunctionInfo *f, int line);
+    inline void generateStatement(Node *n, bool want);
+    inline void generateList(Node *n, bool want);
+    inline void generateFunctionBody(FunctionInfo *f);
+    inline void leaveFrames(std::size_t target, int line);
+    inline void generateFunctions();
+    inline void registerFunctions();
 
     ESContext *m_context;
     QString m_source;
