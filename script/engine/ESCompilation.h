@@ -129,7 +129,7 @@ private:
     }
     inline void expect(int token);
     char16_t at(int i) const { return i < m_length ? m_text[i] : 0; }
-    inline int readToken();
+    int readToken();
     inline int readString(char16_t quote);
     inline int readNumber(int start);
 
