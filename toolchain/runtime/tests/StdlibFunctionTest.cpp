@@ -236,9 +236,9 @@ int main(void)
         int gotRange = 0, sameAsAtof = 0;
         fields >> std::hex >> got >> std::dec >> offset >> gotRange >> sameAsAtof;
         const uint64_t want = stdlibFloatBits(expected, single);
-        // 8-byte doubles are rounded correctly; 4-byte ones may be an ulp off.
+        // Rounded correctly, in both double sizes.
         const long long distance = (long long)(got - want);
-        EXPECT_LE(std::llabs(distance), single ? 1 : 0) << "strtod(\"" << text << "\"): 0x" << std::hex << got << " against 0x"
+        EXPECT_EQ(distance, 0) << "strtod(\"" << text << "\"): 0x" << std::hex << got << " against 0x"
                                             << want;
         EXPECT_EQ(offset, end - text.c_str()) << "end of strtod(\"" << text << "\")";
         // The host also reports results below the normal range; both agree on overflow and on
