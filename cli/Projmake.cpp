@@ -127,6 +127,11 @@ int runProjmake(ProjmakeArgParse &options)
         const QString path = QFileInfo(fromStd(options.solutionFile)).absoluteFilePath();
         system->expandTemplatedProjects(path, nullptr, nullptr, &progress);
         MSP430ProjectSystem::upgradeElement(system->root());
+        // A misspelt property is otherwise ignored without a word: the build would use the
+        // default and look right.
+        if (auto *msp430 = dynamic_cast<MSP430ProjectSystem *>(system.get()))
+            for (const QString &warning : msp430->misspeltPropertyWarnings(system->root()))
+                std::printf("%s\n", warning.toLocal8Bit().constData());
         target = system->root();
         if (!projectName.isEmpty()) {
             target = system->findProject(system->root(), projectName);

@@ -406,6 +406,28 @@ TEST(TgtrunServeC, TheCExamplePrintsAndExitsWithItsCode)
                                                       "2 squared is 4\n3 squared is 9\n"));
 }
 
+// An interrupt function added to the C example links with the example's memory map: its
+// vector lands in the device's vector table and points at the handler.
+TEST(TgtrunServeC, TheCExampleTakesAnInterruptFunction)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QProcessEnvironment environment;
+    ASSERT_NO_FATAL_FAILURE(buildHelloC(dir, environment, "#include <stdio.h>\n"
+                  "volatile int ticks;\n"
+                  "#pragma vector = 12\n"
+                  "__interrupt void tick(void)\n{\n    ++ticks;\n}\n"
+                  "int main(void)\n{\n"
+                  "    printf(\"handler in vector %d, ticks %d\\n\", *(const unsigned *)0xFFEC == (unsigned)tick, ticks);\n"
+                  "    return 3;\n}\n"));
+    QProcess run;
+    serveHelloC(run, dir, environment);
+    run.closeWriteChannel();
+    ASSERT_TRUE(run.waitForFinished(60000));
+    EXPECT_EQ(run.exitCode(), 3) << run.readAllStandardError().toStdString();
+    EXPECT_EQ(run.readAllStandardOutput(), QByteArray("handler in vector 1, ticks 0\n"));
+}
+
 // A run broken off while the program holds a temporary name leaves no file behind either.
 TEST(TgtrunServeC, ABreakLeavesNoTemporaryNames)
 {

@@ -13,6 +13,7 @@
 #include "ide/shell/BuildLog.h"
 #include "ide/shell/KestBuilder.h"
 #include "ide/shell/KestIdler.h"
+#include "ide/shell/KestProjectLoadProgress.h"
 #include "kit/KestMessageBox.h"
 #include "kit/KestStatusBar.h"
 #include "project/build/BuildRequest.h"
@@ -96,7 +97,7 @@ bool isProject(ProjectElement *node)
 
 // ---- Builders and the main build log
 
-BuildController::BuildController(KestWindow &window) : window(window) {}
+BuildController::BuildController(KestWindow &window) : window(window), progressDisplay(window) {}
 
 BuildController::~BuildController() = default;
 
@@ -446,4 +447,19 @@ void BuildController::hideStopButton()
 void BuildController::invalidateExecutableInfo()
 {
     emit window.invalidateMemoryWindows();
+}
+
+// ---- While a solution loads
+
+std::unique_ptr<ProjectLoadProgressInterface> BuildController::createProjectLoadProgress()
+{
+    if (BuildLog *log = buildLog())
+        return std::make_unique<KestProjectLoadProgress>(log, false);
+    return nullptr;
+}
+
+void BuildController::addSolutionReadyLine(const QString &text, const QDateTime &start, int projects)
+{
+    if (BuildLog *log = buildLog())
+        log->addSuccess(text, 0x1446000, start, projects);
 }

@@ -1,15 +1,20 @@
 // The main window's build commands: every build, rebuild, clean and export command arrives as a
 // code and becomes one build request of the project system with the sixteen builders and the
 // idler over the main build log; it ends in a result line of the log, the status-bar counts and
-// the IDE state. The window owns one and forwards its build slots to it; the builders, the idler,
-// the stop button and the cancel request live here.
+// the IDE state. The window owns one and forwards its build and progress slots to it; the
+// builders, the idler, the stop button, the cancel request and the progress display live here.
 #pragma once
+
+#include "ide/shell/ProgressDisplay.h"
 
 #include <QPointer>
 
 #include <memory>
 
 class BuildLog;
+class ProjectLoadProgressInterface;
+class QDateTime;
+class QString;
 class KestBuilder;
 class KestIdler;
 class KestWindow;
@@ -52,6 +57,14 @@ public:
     bool cancelRequested() const { return cancelRequest; }
     void invalidateExecutableInfo();
 
+    // What the main build log shows while a solution loads: the progress of the load, and the
+    // line that the solution is ready.
+    std::unique_ptr<ProjectLoadProgressInterface> createProjectLoadProgress();
+    void addSolutionReadyLine(const QString &text, const QDateTime &start, int projects);
+
+    // The status-bar progress of builds and other long operations.
+    ProgressDisplay &progress() { return progressDisplay; }
+
 private:
     struct Machinery;
 
@@ -59,4 +72,5 @@ private:
     std::unique_ptr<Machinery> machinery;
     bool cancelRequest = false;
     QPointer<QToolButton> stopButton;
+    ProgressDisplay progressDisplay;
 };

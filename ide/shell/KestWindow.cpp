@@ -10,6 +10,7 @@
 #include "ide/commands/Actions.h"
 #include "ide/commands/DropdownAction.h"
 #include "ide/shell/BuildController.h"
+#include "ide/shell/DebugEditorAnswers.h"
 #include "ide/commands/GUIBuilder.h"
 #include "ide/commands/KestAction.h"
 #include "ide/commands/KestComboAction.h"
@@ -47,11 +48,8 @@
 
 namespace {
 
+// The main window: what kestWindow() and the accessors below answer while it lives.
 KestWindow *g_window = nullptr;
-FluentRibbon *g_ribbon = nullptr;
-std::array<HistoryManager *, static_cast<int>(History::Count)> g_histories{};
-std::array<KestAction *, KestWindow::WindowActionCount> g_windowActions{};
-KestAction *g_noOpenEditors = nullptr;
 
 struct HistorySpec {
     const char *key;
@@ -95,7 +93,7 @@ KestWindow *kestWindow()
 
 HistoryManager *history(History which)
 {
-    return g_histories[static_cast<int>(which)];
+    return g_window ? g_window->published.histories[static_cast<int>(which)] : nullptr;
 }
 
 QString historySettingsKey(History which)
@@ -111,17 +109,23 @@ int historyMode(History which)
 
 const std::array<KestAction *, KestWindow::WindowActionCount> &windowActions()
 {
-    return g_windowActions;
+    static const std::array<KestAction *, KestWindow::WindowActionCount> none{};
+    return g_window ? g_window->published.windowActions : none;
 }
 
 KestAction *windowNoOpenEditorsAction()
 {
-    return g_noOpenEditors;
+    return g_window ? g_window->published.noOpenEditors : nullptr;
 }
 
 FluentRibbon *mainRibbon()
 {
-    return g_ribbon;
+    return g_window ? g_window->published.ribbon : nullptr;
+}
+
+void KestWindow::setDebugEditorAnswers(std::unique_ptr<DebugEditorAnswers> answers)
+{
+    debugEditor = answers ? std::move(answers) : std::make_unique<DebugEditorAnswers>();
 }
 
 void KestWindow::setDialogs(std::unique_ptr<ShellDialogs> dialogs)
@@ -146,6 +150,7 @@ KestWindow::KestWindow() : QMainWindow(nullptr, Qt::Window), ESClass(QStringLite
     perspective = QStringLiteral("Standard");
     buildControl = std::make_unique<BuildController>(*this);
     dialogSet = std::make_unique<ShellDialogs>();
+    debugEditor = std::make_unique<DebugEditorAnswers>();
     g_window = this;
     setKitHost(this);
     ProxyAction::setContextWindowProvider([]() -> QObject * { return contextWindow(); });
@@ -293,10 +298,6 @@ KestWindow::~KestWindow()
     if (g_window == this) {
         GUIBuilder::setTemplateInserter({});
         g_window = nullptr;
-        g_ribbon = nullptr;
-        g_histories.fill(nullptr);
-        g_windowActions.fill(nullptr);
-        g_noOpenEditors = nullptr;
         setKitHost(nullptr);
         ProxyAction::setContextWindowProvider(nullptr);
         ProxyAction::setActiveEditProvider(nullptr);
@@ -322,7 +323,7 @@ void KestWindow::createHistories()
         auto *list = new HistoryManager(this);
         list->setObjectName(historySettingsKey(static_cast<History>(i)));
         list->setProperty("mode", historyMode(static_cast<History>(i)));
-        g_histories[i] = list;
+        published.histories[i] = list;
     }
 }
 
@@ -336,12 +337,12 @@ void KestWindow::createWindowActions()
         command->setData(i);
         // A toggle command reports only through triggered and toggled, never activated.
         connect(command, &QAction::triggered, this, &KestWindow::selectEditorByIndex);
-        g_windowActions[i] = command;
+        published.windowActions[i] = command;
     }
-    g_noOpenEditors = new KestAction(QStringLiteral("(No Open Editors)"), QStringLiteral("(No Open Editors)"),
+    published.noOpenEditors = new KestAction(QStringLiteral("(No Open Editors)"), QStringLiteral("(No Open Editors)"),
                                      QKeySequence(), this, QStringLiteral("WindowNoOpenEditors"));
-    g_noOpenEditors->setEnabled(false);
-    g_noOpenEditors->setVisible(false);
+    published.noOpenEditors->setEnabled(false);
+    published.noOpenEditors->setVisible(false);
 }
 
 void KestWindow::updateBrowserCommands()
@@ -362,12 +363,12 @@ void KestWindow::createDockSites()
     auto *layout = new QVBoxLayout(centralArea);
     layout->setContentsMargins(2, 2, 2, 2);
 
-    g_ribbon = new FluentRibbon(centralArea, QStringLiteral("MainRibbon"));
-    g_ribbon->hide();
-    layout->addWidget(g_ribbon, 0);
+    published.ribbon = new FluentRibbon(centralArea, QStringLiteral("MainRibbon"));
+    published.ribbon->hide();
+    layout->addWidget(published.ribbon, 0);
     if (GUIBuilder *builder = guiBuilder()) {
         builder->setMainWindow(this);
-        builder->setRibbon(g_ribbon);
+        builder->setRibbon(published.ribbon);
     }
     GUIBuilder::setTemplateInserter([this](const QString &text) { insertCodeTemplate(text); });
 

@@ -52,6 +52,7 @@ class KestIdler;
 class ProgressLabel;
 class BuiltinScript;
 class CodeEdit;
+class DebugEditorAnswers;
 class DiagnosticParser;
 class DropdownAction;
 class Edit;
@@ -107,6 +108,20 @@ class WindowGroup;
 struct DownloadInfo;
 struct MemoryUsageSegment;
 
+// The histories the main window makes; each lives as long as the window.
+enum class History {
+    File,
+    Project,
+    Browser,
+    BrowserFavorites,
+    BrowserFavoritesAutoAdded,
+    PackageDocumentation,
+    Task,
+    RSS,
+    Waypoints,
+    Count
+};
+
 // Moves the focus later, after the events already queued; a widget destroyed meanwhile gets
 // nothing.
 class DeferredFocusEvent : public QEvent {
@@ -125,6 +140,7 @@ class KestWindow : public QMainWindow, public FileTypeHandler, public ESClass, p
     Q_OBJECT
     friend class KestToolHost;
     friend class BuildController;
+    friend class ProgressDisplay;
     Q_PROPERTY(QString buildConfiguration READ buildConfiguration WRITE setBuildConfiguration)
     Q_PROPERTY(QString activeProject READ activeProject WRITE setActiveProject)
     Q_PROPERTY(QString fileDialogInitialDirectory READ fileDialogInitialDirectory WRITE setFileDialogInitialDirectory)
@@ -138,6 +154,11 @@ public:
     // The value of fullScreenItemId that stands for no exit-full-screen button.
     static constexpr int NoFullScreenItem = 0x12345678;
     static constexpr int WindowActionCount = 20;
+    // The process-wide accessors of what the main window makes.
+    friend HistoryManager *history(History which);
+    friend const std::array<KestAction *, WindowActionCount> &windowActions();
+    friend KestAction *windowNoOpenEditorsAction();
+    friend FluentRibbon *mainRibbon();
 
     KestWindow();
     ~KestWindow() override;
@@ -366,14 +387,10 @@ public:
     CodeEdit *openSourceEditor(const FilePath &path);
     FilePath activeExecutablePath();
     FilePath executablePath(ProjectElement *project, const QString &configuration);
-    // What the flavour's own code editor answers in a debug session: its document kind (0 files,
-    // 2 disassembly views), a temporary breakpoint at the caret, the next statement moved to the
-    // caret, and the tip it is about to show. The base answers through the editor's invokable
-    // operations of those names, and 0 or false when it has none.
-    virtual int documentKind(CodeEdit *editor) const;
-    virtual bool editorRunToCursor(CodeEdit *editor);
-    virtual bool editorSetNextStatement(CodeEdit *editor);
-    virtual void editorAppendTipText(CodeEdit *editor, const QString &tip);
+    // What the code editor answers in a debug session; the plain answers until the flavour
+    // hands in its own.
+    DebugEditorAnswers &debugEditorAnswers() const { return *debugEditor; }
+    void setDebugEditorAnswers(std::unique_ptr<DebugEditorAnswers> answers);
 
     // Source-file search and the debuggers' callbacks (KestWindowSourceSearch.cpp).
     FilePath locateSourceFile(const FilePath &path);
@@ -396,9 +413,7 @@ public:
     // A package file that another process asked to install: asks first, then installs.
     virtual void installPackageFromMessage(const QString &path, const QString &name);
 
-    // Progress display (KestWindowProgress.cpp).
-    static QString formatDuration(unsigned milliseconds);
-    static QString formatRate(unsigned elapsed, unsigned count, const QString &unit);
+    // Progress display (ProgressDisplay, forwarded).
     ProgressLabel *progressLabel() const;
     // A '$' progress is mirrored into the trace and execution-count windows.
     virtual void showTraceProgress(const QString &text, double fraction);
@@ -830,14 +845,6 @@ protected:
     void showEvent(QShowEvent *event) override;
     virtual void windowActivationChange(bool active);
     virtual void showDockMenu(const QPoint &position);
-    // The quick-open popup over the widget and the open-from-solution dialog, where the
-    // flavour has them; false sends the command to the open dialog instead.
-    virtual bool showQuickOpen(QWidget *anchor);
-    virtual bool showProjectOpenDialog();
-    // What the windows of later topics answer while a solution closes or loads: the progress
-    // of a load; the build log's line that a solution is ready.
-    virtual std::unique_ptr<ProjectLoadProgressInterface> createProjectLoadProgress();
-    virtual void addSolutionReadyLine(const QString &text, const QDateTime &start, int projects);
     // Saves every modified editor with a file; false when one could not be saved (the editor
     // has said why).
     bool saveModifiedEditors();
@@ -1017,20 +1024,19 @@ protected:
     int buildWarnings = 0;
     int buildNotes = 0;
 
-    // Build commands (BuildController) and progress (KestWindowProgress.cpp).
+    // Build commands and progress (BuildController, ProgressDisplay).
     std::unique_ptr<BuildController> buildControl;
     std::unique_ptr<ShellDialogs> dialogSet;
-    QPointer<ProgressLabel> progress;
-    QString progressTitle;
-    QString progressUnit;
-    qint64 progressStart = 0;
-    bool progressTrace = false;
-    struct OuterProgress {
-        QString title;
-        QString unit;
-        qint64 start;
+    std::unique_ptr<DebugEditorAnswers> debugEditor;
+    // What the process-wide accessors (history, windowActions, windowNoOpenEditorsAction,
+    // mainRibbon) answer while this is the main window.
+    struct Published {
+        FluentRibbon *ribbon = nullptr;
+        std::array<HistoryManager *, static_cast<int>(History::Count)> histories{};
+        std::array<KestAction *, WindowActionCount> windowActions{};
+        KestAction *noOpenEditors = nullptr;
     };
-    QList<OuterProgress> outerProgress;
+    Published published;
 
     // Build configurations (KestWindowConfigurations.cpp): the index the box goes back to when
     // its edit item is chosen.
@@ -1072,19 +1078,6 @@ bool isObjectFileName(const QString &name);
 // The main window, set first thing by its constructor; null before and after it lives.
 KestWindow *kestWindow();
 
-// The histories the main window makes; each lives as long as the window.
-enum class History {
-    File,
-    Project,
-    Browser,
-    BrowserFavorites,
-    BrowserFavoritesAutoAdded,
-    PackageDocumentation,
-    Task,
-    RSS,
-    Waypoints,
-    Count
-};
 HistoryManager *history(History which);
 // The kind of the solution entries of the project history.
 constexpr int SolutionHistoryKind = 7;

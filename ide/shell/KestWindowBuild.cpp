@@ -4,6 +4,7 @@
 #include "ide/shell/KestWindow.h"
 
 #include "ide/shell/BuildController.h"
+#include "ide/shell/ProgressDisplay.h"
 #include "project/build/BuildRequest.h"
 #include "project/build/Builder.h"
 #include "project/model/ProjectElement.h"
@@ -60,3 +61,25 @@ void KestWindow::cancelBuild() { buildControl->cancelBuild(); }
 void KestWindow::cancelOperation() { buildControl->cancelOperation(); }
 void KestWindow::hideStopButton() { buildControl->hideStopButton(); }
 void KestWindow::invalidateExecutableInfo() { buildControl->invalidateExecutableInfo(); }
+
+// ---- The window's progress slots
+
+ProgressLabel *KestWindow::progressLabel() const { return buildControl->progress().label(); }
+
+void KestWindow::showTraceProgress(const QString &, double) {}
+
+void KestWindow::displayProgress(int done, int total, const char *text, const char *unit)
+{
+    buildControl->progress().display(done, total, text, unit, buildLog(), true);
+}
+
+void KestWindow::displayProgress2(int done, int total, const char *text, const char *unit, BuildLog *log)
+{
+    buildControl->progress().display(done, total, text, unit, log, true);
+}
+
+void KestWindow::displayProgress2(int done, int total, const char *text, const char *unit, BuildLog *log,
+                                  bool blockInput)
+{
+    buildControl->progress().display(done, total, text, unit, log, blockInput);
+}

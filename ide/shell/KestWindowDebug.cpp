@@ -12,6 +12,7 @@
 #include "ide/commands/KestAction.h"
 #include "ide/editor/CodeEdit.h"
 #include "ide/shell/BuildLog.h"
+#include "ide/shell/DebugEditorAnswers.h"
 #include "ide/shell/WindowGroup.h"
 #include "kit/KestListView.h"
 #include "kit/KestMessageBox.h"
@@ -252,7 +253,7 @@ void KestWindow::debugRunToClicked()
         return;
     guardedRun(*this, [this, editor] {
         // The editor sets a temporary breakpoint at the cursor; without one nothing runs.
-        if (!editorRunToCursor(editor))
+        if (!debugEditor->runToCursor(editor))
             return;
         setState(Running);
         debugGo();
@@ -262,7 +263,7 @@ void KestWindow::debugRunToClicked()
 void KestWindow::debugSetNextStatementClicked()
 {
     CodeEdit *editor = cursorEditor(*this);
-    if (editor && editorSetNextStatement(editor))
+    if (editor && debugEditor->setNextStatement(editor))
         selectFrame(0);
 }
 
@@ -471,7 +472,7 @@ void KestWindow::stopDebugging()
     autoStepping = false;
     switchAutoStepOff();
     for (CodeEdit *editor : codeEditors())
-        if (documentKind(editor) == 0)
+        if (debugEditor->documentKind(editor) == 0)
             clearExecutionMarks(editor);
     if (debugWindowSet.breakpoints)
         debugWindowSet.breakpoints->resetBreakpoints(environmentSettingOn("Environment/Debugger/Clear Disassembly Breakpoint"));

@@ -14,6 +14,7 @@
 #include "ide/commands/KestComboAction.h"
 #include "ide/editor/CodeEdit.h"
 #include "ide/shell/BuildLog.h"
+#include "ide/shell/DebugEditorAnswers.h"
 #include "project/model/ProjectSystem.h"
 #include "project/model/StandardProjectSystem.h"
 #include "properties/EnvironmentSettings.h"
@@ -91,34 +92,6 @@ void showFrame(KestWindow &window, Frame *frame, bool focus)
 }
 
 } // namespace
-
-int KestWindow::documentKind(CodeEdit *editor) const
-{
-    const QVariant kind = editor ? editor->property("documentKind") : QVariant();
-    return kind.isValid() ? kind.toInt() : 0;
-}
-
-namespace {
-
-bool askEditor(QObject *editor, const char *operation)
-{
-    bool answer = false;
-    if (editor && editor->metaObject()->indexOfMethod(QByteArray(operation) + "()") >= 0)
-        QMetaObject::invokeMethod(editor, operation, Qt::DirectConnection, Q_RETURN_ARG(bool, answer));
-    return answer;
-}
-
-} // namespace
-
-bool KestWindow::editorRunToCursor(CodeEdit *editor) { return askEditor(editor, "runToCursor"); }
-
-bool KestWindow::editorSetNextStatement(CodeEdit *editor) { return askEditor(editor, "setNextStatementAtCursor"); }
-
-void KestWindow::editorAppendTipText(CodeEdit *editor, const QString &tip)
-{
-    if (editor && editor->metaObject()->indexOfMethod("appendTipText(QString)") >= 0)
-        QMetaObject::invokeMethod(editor, "appendTipText", Qt::DirectConnection, Q_ARG(QString, tip));
-}
 
 // ---- The call stack
 
@@ -291,7 +264,7 @@ void KestWindow::dataTipRequested(CodeEdit *editor, int line, const QString &exp
               + formatValueInAllRadixes(value) + QStringLiteral("</table>");
     else
         tip = QStringLiteral("  %1 = %2  ").arg(expression.toHtmlEscaped(), view.text().toHtmlEscaped());
-    editorAppendTipText(editor, tip);
+    debugEditor->appendTipText(editor, tip);
 }
 
 void KestWindow::marginTipRequested(CodeEdit *editor, int line)
@@ -371,7 +344,7 @@ void KestWindow::locateDisassembly(unsigned address)
         openFile(executable);
         editor = findCodeEditor(executable);
     }
-    if (!editor || documentKind(editor) != 2)
+    if (!editor || debugEditor->documentKind(editor) != 2)
         return;
     QMetaObject::invokeMethod(editor, "showAddress", Qt::DirectConnection, Q_ARG(unsigned, address));
     focusEdit(editor);
@@ -411,7 +384,7 @@ CodeEdit *KestWindow::findCodeEditor(const FilePath &path) const
 CodeEdit *KestWindow::findCodeEditorOfKind(const FilePath &path, int kind) const
 {
     for (CodeEdit *editor : codeEditors())
-        if (editor->fileName() == path && documentKind(editor) == kind)
+        if (editor->fileName() == path && debugEditor->documentKind(editor) == kind)
             return editor;
     return nullptr;
 }
@@ -419,7 +392,7 @@ CodeEdit *KestWindow::findCodeEditorOfKind(const FilePath &path, int kind) const
 CodeEdit *KestWindow::showSourceLine(const FilePath &path, int line, bool mark)
 {
     CodeEdit *editor = findCodeEditor(path);
-    if (!editor || documentKind(editor) == 2) {
+    if (!editor || debugEditor->documentKind(editor) == 2) {
         const FilePath resolved = locateSourceFile(path);
         if (resolved.isEmpty())
             return nullptr;

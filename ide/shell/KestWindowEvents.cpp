@@ -13,6 +13,7 @@
 #include "ide/editor/Edit.h"
 #include "ide/editor/EditorPopups.h"
 #include "ide/scc/SourceControlStatusQuery.h"
+#include "ide/shell/BuildController.h"
 #include "ide/shell/ProjectExplorer.h"
 #include "kit/KestMessageBox.h"
 #include "kit/KestStatusBar.h"
@@ -247,10 +248,7 @@ void KestWindow::resizeEvent(QResizeEvent *event)
 void KestWindow::displayError(const QString &text)
 {
     // A progress left over by the failed operation would stand beside the error.
-    delete progress.data();
-    progressTitle.clear();
-    progressUnit.clear();
-    outerProgress.clear();
+    buildControl->progress().reset();
     const bool statusBarShown = statusBarWidget && statusBarWidget->isVisibleTo(this);
     int mode = 0;
     if (EnvironmentSettings *settings = environmentSettings())

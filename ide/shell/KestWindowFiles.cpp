@@ -286,7 +286,7 @@ void KestWindow::openQuickClicked()
 {
     ProjectSystem *system = projectSystem();
     QWidget *current = currentGroupWidget(true);
-    if (current && system && system->hasSolution() && showQuickOpen(current))
+    if (current && system && system->hasSolution() && dialogSet->showQuickOpen(current))
         return;
     for (const QString &file : openFiles(initialOpenDirectory(), QString(), QStringLiteral("Open File"), QString()))
         openFile(FilePath(file), 0);
@@ -295,13 +295,9 @@ void KestWindow::openQuickClicked()
 void KestWindow::openFromSolutionClicked()
 {
     ProjectSystem *system = projectSystem();
-    if (!system || !system->hasSolution() || !showProjectOpenDialog())
+    if (!system || !system->hasSolution() || !dialogSet->showProjectOpenDialog())
         fileOpenFileClicked();
 }
-
-bool KestWindow::showQuickOpen(QWidget *) { return false; }
-
-bool KestWindow::showProjectOpenDialog() { return false; }
 
 void KestWindow::openInFileEditor()
 {

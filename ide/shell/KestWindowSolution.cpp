@@ -12,6 +12,7 @@
 #include "ide/downloads/HistoryManager.h"
 #include "ide/editor/CodeEdit.h"
 #include "ide/editor/Edit.h"
+#include "ide/shell/BuildController.h"
 #include "ide/shell/BuildLog.h"
 #include "ide/shell/FileDialog.h"
 #include "ide/shell/KestProjectLoadProgress.h"
@@ -113,22 +114,9 @@ ProjectExplorer *KestWindow::projectExplorer()
     return standardExplorer.get();
 }
 
-std::unique_ptr<ProjectLoadProgressInterface> KestWindow::createProjectLoadProgress()
-{
-    if (BuildLog *log = buildLog())
-        return std::make_unique<KestProjectLoadProgress>(log, false);
-    return nullptr;
-}
-
 bool KestWindow::sourceBrowserParsing() const { return false; }
 
 bool KestWindow::referencesSearching() const { return false; }
-
-void KestWindow::addSolutionReadyLine(const QString &text, const QDateTime &start, int projects)
-{
-    if (BuildLog *log = buildLog())
-        log->addSuccess(text, 0x1446000, start, projects);
-}
 
 QString KestWindow::sessionFilePath() const
 {
@@ -194,7 +182,7 @@ void KestWindow::loadSolution(const FilePath &path)
         }
     } end{this, display};
 
-    std::unique_ptr<ProjectLoadProgressInterface> progress = createProjectLoadProgress();
+    std::unique_ptr<ProjectLoadProgressInterface> progress = buildControl->createProjectLoadProgress();
     ProjectExplorer *explorer = projectExplorer();
     if (explorer->openSolution(path.path(), progress.get())) {
         ProjectSystem *system = projectSystem();
@@ -219,7 +207,7 @@ void KestWindow::loadSolution(const FilePath &path)
             }
             explorer->setActiveProject();
         }
-        addSolutionReadyLine(productName() + QStringLiteral(" is ready to use"), start,
+        buildControl->addSolutionReadyLine(productName() + QStringLiteral(" is ready to use"), start,
                              system ? system->countProjects(system->firstChild(system->root())) : 0);
         currentSolutionPath = path.path();
         emit solutionOpened();

@@ -28,4 +28,8 @@ QString ShellDialogs::askOpenFileName(QWidget *parent) { return QFileDialog::get
 
 void ShellDialogs::execKeyboardMap() {}
 
+bool ShellDialogs::showQuickOpen(QWidget *) { return false; }
+
+bool ShellDialogs::showProjectOpenDialog() { return false; }
+
 bool ShellDialogs::dynamicPage(const QString &, QString &, QString &) { return false; }

@@ -49,6 +49,10 @@ public:
     // The toolkit's open-file dialog without directory, filter or caption; empty when cancelled.
     virtual QString askOpenFileName(QWidget *parent);
     virtual void execKeyboardMap();
+    // The quick-open popup over the widget and the open-from-solution dialog; false sends the
+    // command to the open dialog instead.
+    virtual bool showQuickOpen(QWidget *anchor);
+    virtual bool showProjectOpenDialog();
     // A generated page ("dynamic://packages..."): its title and HTML; false when there is none.
     virtual bool dynamicPage(const QString &address, QString &title, QString &html);
 };

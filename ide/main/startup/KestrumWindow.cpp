@@ -3,11 +3,47 @@
 #include "ide/commands/Actions.h"
 #include "ide/commands/KestAction.h"
 #include "ide/editor/kest/KestCodeEdit.h"
+#include "ide/shell/DebugEditorAnswers.h"
 #include "ide/shell/WindowGroup.h"
+
+#include <memory>
+
+namespace {
+
+// The IDE's own code editor knows its document kind and does the cursor operations itself;
+// another editor gets the plain answers.
+class KestCodeEditAnswers : public DebugEditorAnswers {
+public:
+    int documentKind(CodeEdit *editor) const override
+    {
+        auto *kest = qobject_cast<KestCodeEdit *>(editor);
+        return kest ? kest->documentKind() : DebugEditorAnswers::documentKind(editor);
+    }
+    bool runToCursor(CodeEdit *editor) override
+    {
+        auto *kest = qobject_cast<KestCodeEdit *>(editor);
+        return kest ? kest->setRunToCursorBreakpoint() : DebugEditorAnswers::runToCursor(editor);
+    }
+    bool setNextStatement(CodeEdit *editor) override
+    {
+        auto *kest = qobject_cast<KestCodeEdit *>(editor);
+        return kest ? kest->setNextStatementAtCursor() : DebugEditorAnswers::setNextStatement(editor);
+    }
+    void appendTipText(CodeEdit *editor, const QString &tip) override
+    {
+        if (auto *kest = qobject_cast<KestCodeEdit *>(editor))
+            kest->appendTipText(tip);
+        else
+            DebugEditorAnswers::appendTipText(editor, tip);
+    }
+};
+
+} // namespace
 
 KestrumWindow::KestrumWindow()
 {
     setWindowTitle(QStringLiteral("Kestrum"));
+    setDebugEditorAnswers(std::make_unique<KestCodeEditAnswers>());
     // Until the command wiring exists, only leaving works.
     if (Actions *actions = Actions::instance())
         if (QAction *exit = actions->FileExit)
@@ -26,30 +62,4 @@ CodeEdit *KestrumWindow::createCodeEditor()
     auto *editor = new KestCodeEdit(this);
     editor->setAttribute(Qt::WA_DeleteOnClose);
     return editor;
-}
-
-int KestrumWindow::documentKind(CodeEdit *editor) const
-{
-    auto *kest = qobject_cast<KestCodeEdit *>(editor);
-    return kest ? kest->documentKind() : KestWindow::documentKind(editor);
-}
-
-bool KestrumWindow::editorRunToCursor(CodeEdit *editor)
-{
-    auto *kest = qobject_cast<KestCodeEdit *>(editor);
-    return kest ? kest->setRunToCursorBreakpoint() : KestWindow::editorRunToCursor(editor);
-}
-
-bool KestrumWindow::editorSetNextStatement(CodeEdit *editor)
-{
-    auto *kest = qobject_cast<KestCodeEdit *>(editor);
-    return kest ? kest->setNextStatementAtCursor() : KestWindow::editorSetNextStatement(editor);
-}
-
-void KestrumWindow::editorAppendTipText(CodeEdit *editor, const QString &tip)
-{
-    if (auto *kest = qobject_cast<KestCodeEdit *>(editor))
-        kest->appendTipText(tip);
-    else
-        KestWindow::editorAppendTipText(editor, tip);
 }

@@ -23,10 +23,6 @@ public:
     void debugVerify(ProjectElement *, const QString &) override {}
     // Documents open in the IDE's own code editor.
     CodeEdit *createCodeEditor() override;
-    int documentKind(CodeEdit *editor) const override;
-    bool editorRunToCursor(CodeEdit *editor) override;
-    bool editorSetNextStatement(CodeEdit *editor) override;
-    void editorAppendTipText(CodeEdit *editor, const QString &tip) override;
 
     // Shows the editor in the left editor group with the focus.
     void showEditor(QWidget *editor);

@@ -12,6 +12,7 @@
 #include "ide/shell/KestBuilder.h"
 #include "ide/shell/KestIdler.h"
 #include "ide/shell/KestProjectLoadProgress.h"
+#include "ide/shell/ProgressDisplay.h"
 #include "ide/shell/testing/TestKestWindow.h"
 #include "kit/KestLabel.h"
 #include "kit/KestLineEdit.h"
@@ -435,9 +436,9 @@ TEST(ProgressText, FormatDurationAndRate)
     const std::pair<unsigned, const char *> durations[] = {
         {0, "0 ms"}, {999, "999 ms"}, {1000, "1.0 s"}, {1949, "1.9 s"}, {1950, "2.0 s"}, {61234, "61.2 s"}};
     for (auto [ms, text] : durations)
-        EXPECT_EQ(KestWindow::formatDuration(ms), QLatin1String(text)) << ms;
-    EXPECT_EQ(KestWindow::formatRate(2000, 2468024, QStringLiteral("bytes")), QStringLiteral("1,234,012 bytes/sec"));
-    EXPECT_EQ(KestWindow::formatRate(0, 10, QStringLiteral("files")), QStringLiteral("0 files/sec"));
+        EXPECT_EQ(ProgressDisplay::formatDuration(ms), QLatin1String(text)) << ms;
+    EXPECT_EQ(ProgressDisplay::formatRate(2000, 2468024, QStringLiteral("bytes")), QStringLiteral("1,234,012 bytes/sec"));
+    EXPECT_EQ(ProgressDisplay::formatRate(0, 10, QStringLiteral("files")), QStringLiteral("0 files/sec"));
 }
 
 TEST_F(BuildFixture, ProgressLabelShowsRemainingTimeAndNestedProgressRestoresTheOuter)

@@ -137,7 +137,7 @@ TEST(McdriverEndToEnd, ImagesAreWrittenInAscendingAddressOrder)
     QTemporaryDir dir;
     QFile source(dir.filePath("isr.c"));
     ASSERT_TRUE(source.open(QIODevice::WriteOnly));
-    source.write("volatile int ticks;\nvoid timer(void) __interrupt[9] { ++ticks; }\n"
+    source.write("volatile int ticks;\nvoid timer(void) __interrupt[8] { ++ticks; }\n"
                  "int main(void) { return ticks; }\n");
     source.close();
     for (const char *format : {"hex", "srec"}) {

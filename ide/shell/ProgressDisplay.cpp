@@ -1,6 +1,4 @@
-// Progress of long operations on the GUI thread: a label in the status bar with the remaining
-// time and the rate, nested progresses that give the outer one back when they end, steps
-// mirrored into a build log, and one pass of event processing per report.
+#include "ide/shell/ProgressDisplay.h"
 
 #include "ide/shell/KestWindow.h"
 
@@ -31,7 +29,7 @@ QString groupedNumber(unsigned value)
 
 } // namespace
 
-QString KestWindow::formatDuration(unsigned milliseconds)
+QString ProgressDisplay::formatDuration(unsigned milliseconds)
 {
     if (milliseconds < 1000)
         return QStringLiteral("%1 ms").arg(milliseconds);
@@ -39,33 +37,27 @@ QString KestWindow::formatDuration(unsigned milliseconds)
     return QStringLiteral("%1.%2 s").arg(rounded / 1000).arg((rounded / 100) % 10);
 }
 
-QString KestWindow::formatRate(unsigned elapsed, unsigned count, const QString &unit)
+QString ProgressDisplay::formatRate(unsigned elapsed, unsigned count, const QString &unit)
 {
     const unsigned rate = elapsed == 0 ? 0 : unsigned(count / (elapsed / 1000.0));
     return groupedNumber(rate) + u' ' + unit + QStringLiteral("/sec");
 }
 
-ProgressLabel *KestWindow::progressLabel() const
+ProgressDisplay::ProgressDisplay(KestWindow &window) : window(window) {}
+
+ProgressLabel *ProgressDisplay::label() const { return progress; }
+
+void ProgressDisplay::reset()
 {
-    return progress;
+    delete progress.data();
+    progressTitle.clear();
+    progressUnit.clear();
+    outerProgress.clear();
 }
 
-void KestWindow::showTraceProgress(const QString &, double) {}
-
-void KestWindow::displayProgress(int done, int total, const char *text, const char *unit)
+void ProgressDisplay::display(int done, int total, const char *text, const char *unit, BuildLog *log, bool blockInput)
 {
-    displayProgress2(done, total, text, unit, buildLog(), true);
-}
-
-void KestWindow::displayProgress2(int done, int total, const char *text, const char *unit, BuildLog *log)
-{
-    displayProgress2(done, total, text, unit, log, true);
-}
-
-void KestWindow::displayProgress2(int done, int total, const char *text, const char *unit, BuildLog *log,
-                                  bool blockInput)
-{
-    if (!displayOn)
+    if (!window.displayOn)
         return;
     QString title;
     if (text) {
@@ -75,10 +67,11 @@ void KestWindow::displayProgress2(int done, int total, const char *text, const c
             title.remove(0, 1);
     }
     if (!progress) {
-        auto *label = new ProgressLabel(statusBarWidget, QStringLiteral("progress-label"));
-        if (statusBarWidget) {
-            label->setFixedHeight(std::max(1, statusBarWidget->height() - 5));
-            statusBarWidget->addWidget(label, 1);
+        KestStatusBar *statusBar = window.statusBarWidget;
+        auto *label = new ProgressLabel(statusBar, QStringLiteral("progress-label"));
+        if (statusBar) {
+            label->setFixedHeight(std::max(1, statusBar->height() - 5));
+            statusBar->addWidget(label, 1);
         }
         label->show();
         progress = label;
@@ -88,8 +81,8 @@ void KestWindow::displayProgress2(int done, int total, const char *text, const c
         outerProgress.append({progressTitle, progressUnit, progressStart});
     }
     progress->show();
-    if (statusBarWidget)
-        statusBarWidget->clearMessage();
+    if (window.statusBarWidget)
+        window.statusBarWidget->clearMessage();
     if (text) {
         progress->setTotalSteps(total);
         progress->setText(title);
@@ -99,7 +92,7 @@ void KestWindow::displayProgress2(int done, int total, const char *text, const c
     }
     progress->setProgress(std::min(done, progress->totalSteps()));
     if (progressTrace)
-        showTraceProgress(progress->text(), double(done) / progress->totalSteps());
+        window.showTraceProgress(progress->text(), double(done) / progress->totalSteps());
 
     // While input is blocked the application object swallows it, except the stop button and
     // Escape, which cancel the operation.
