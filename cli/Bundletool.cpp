@@ -58,6 +58,29 @@ QByteArray localBytes(const QString &text)
     return text.toLocal8Bit();
 }
 
+// An entry name as a listing shows it: one line per entry whatever the name holds, and no
+// control character reaching the terminal. Backslash and the control characters (C0, DEL,
+// C1) are written as C escapes.
+QByteArray escapedName(const QString &name)
+{
+    QByteArray out;
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        switch (u) {
+        case '\\': out += "\\\\"; continue;
+        case '\n': out += "\\n"; continue;
+        case '\t': out += "\\t"; continue;
+        case '\r': out += "\\r"; continue;
+        default: break;
+        }
+        if (u < 0x20 || (u >= 0x7F && u < 0xA0))
+            out += "\\x" + QByteArray::number(unsigned(u), 16).rightJustified(2, '0');
+        else
+            out += QString(c).toLocal8Bit();
+    }
+    return out;
+}
+
 // "-rw-r--r--" from the permission bits.
 QByteArray modeString(std::uint32_t mode)
 {
@@ -228,7 +251,11 @@ void Bundletool::makeProjectArchive()
     if (output.isEmpty())
         output = base + QStringLiteral(".kxr");
     const QString description = solution.absolutePath() + QLatin1Char('/') + base + QStringLiteral("_package.xml");
-    packageSolution(system, system.root(), output, QFileInfo(description).isFile() ? description : QString());
+    QStringList notPacked;
+    packageSolution(system, system.root(), output, QFileInfo(description).isFile() ? description : QString(),
+                    &notPacked);
+    for (const QString &line : std::as_const(notPacked))
+        std::fprintf(stderr, "warning: %s, not packed\n", localBytes(line).constData());
 }
 
 int Bundletool::run()
@@ -276,7 +303,7 @@ int Bundletool::run()
         std::uint64_t bytes = 0;
         for (const PackageArchiveFile *entry : m_archive.filesMatching(pattern)) {
             std::printf("%s  %8lu  %s  %s\n", modeString(entry->mode()).constData(), (unsigned long)entry->size(),
-                        timeString(entry->timeSeconds()).constData(), localBytes(entry->name()).constData());
+                        timeString(entry->timeSeconds()).constData(), escapedName(entry->name()).constData());
             ++count;
             bytes += entry->size();
         }

@@ -220,7 +220,9 @@ int compdrvMain(int argc, char **argv)
         std::fprintf(stderr, "error: %s\n", error.message().c_str());
     } catch (const SolutionLoadError &error) {
         if (error.hasPosition)
-            std::fprintf(stderr, "load error: bad XML file - %s\n", error.fileName.toLocal8Bit().constData());
+            // The reader counts lines from 0; editors count them from 1.
+            std::fprintf(stderr, "load error: bad XML file - %s:%d: %s\n", error.fileName.toLocal8Bit().constData(),
+                         error.line + 1, error.message.toLocal8Bit().constData());
         else
             std::fprintf(stderr, "load error: %s%s\n", error.message.toLocal8Bit().constData(),
                          error.fileName.toLocal8Bit().constData());

@@ -15,7 +15,7 @@ namespace {
 struct termios savedMode;
 volatile sig_atomic_t savedFd = -1;
 bool handlersInstalled = false;
-const int handledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+const int handledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 
 void restoreOnSignal(int signalNumber)
 {
@@ -100,6 +100,12 @@ void ConsoleKeyboard::fill()
 
 void ConsoleKeyboard::translate()
 {
+    // Piped input holds bytes, not keys: ESC and the rest reach the program as they are.
+    if (!m_terminal) {
+        m_keys.insert(m_keys.end(), m_raw.begin(), m_raw.end());
+        m_raw.clear();
+        return;
+    }
     while (!m_raw.empty()) {
         const int code = m_raw.front();
         if (code != 27) {

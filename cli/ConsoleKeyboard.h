@@ -21,7 +21,8 @@ public:
     bool isTerminal() const { return m_terminal; }
     // True when a key (or a byte of piped input) waits; never blocks.
     bool hasKey();
-    // The next key code; ESC [ A/B/C/D arrive as the prefix and the cursor key's code.
+    // The next key code; ESC [ A/B/C/D arrive as the prefix and the cursor key's code. Piped
+    // input gives its bytes (0 to 255) unchanged.
     int next();
     // Piped input has reached its end.
     bool atEnd() const { return m_end; }

@@ -127,6 +127,11 @@ int runProjmake(ProjmakeArgParse &options)
         const QString path = QFileInfo(fromStd(options.solutionFile)).absoluteFilePath();
         system->expandTemplatedProjects(path, nullptr, nullptr, &progress);
         MSP430ProjectSystem::upgradeElement(system->root());
+        // A misspelt property is otherwise ignored without a word: the build would use the
+        // default and look right.
+        if (auto *msp430 = dynamic_cast<MSP430ProjectSystem *>(system.get()))
+            for (const QString &warning : msp430->misspeltPropertyWarnings(system->root()))
+                std::printf("%s\n", warning.toLocal8Bit().constData());
         target = system->root();
         if (!projectName.isEmpty()) {
             target = system->findProject(system->root(), projectName);
@@ -258,7 +263,9 @@ int projmakeMain(int argc, char **argv)
         std::fprintf(stderr, "error: %s\n", error.message().c_str());
     } catch (const SolutionLoadError &error) {
         if (error.hasPosition)
-            std::fprintf(stderr, "load error: bad XML file - %s\n", error.fileName.toLocal8Bit().constData());
+            // The reader counts lines from 0; editors count them from 1.
+            std::fprintf(stderr, "load error: bad XML file - %s:%d: %s\n", error.fileName.toLocal8Bit().constData(),
+                         error.line + 1, error.message.toLocal8Bit().constData());
         else
             std::fprintf(stderr, "load error: %s %s\n", error.message.toLocal8Bit().constData(),
                          error.fileName.toLocal8Bit().constData());

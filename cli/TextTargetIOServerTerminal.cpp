@@ -26,13 +26,37 @@ void TextTargetIOServerTerminal::writeText(const QString &text)
 
 void TextTargetIOServerTerminal::takeKeystrokes()
 {
+    // The line editor is for a person at a terminal; piped input reaches the program byte for
+    // byte, only split into lines at its own newlines.
     if (m_keys)
-        for (int code; m_lines.size() <= maxWaitingLines && (code = m_keys()) >= 0;)
-            handleKey(code);
-    if (m_inputEnded && !m_lines.last().isEmpty()) {
-        m_lines.append(QString());
-        m_lastLineUnterminated = true;
+        for (int code; m_lines.size() <= maxWaitingLines && (code = m_keys()) >= 0;) {
+            if (m_interactive)
+                handleKey(code);
+            else
+                takeByte(code);
+        }
+    if (m_inputEnded && !m_lines.last().isEmpty())
+        completeLine(false);
+}
+
+void TextTargetIOServerTerminal::completeLine(bool ended)
+{
+    m_lineEnds.push_back(ended);
+    m_lines.append(QString());
+    m_cursor = 0;
+}
+
+void TextTargetIOServerTerminal::takeByte(int code)
+{
+    if (code == '\n') {
+        completeLine(true);
+        return;
     }
+    // A longer run is handed on as a line of its own for line readers, but a character reader
+    // gets no newline that the input did not hold.
+    if (m_lines.last().size() >= maxLineLength)
+        completeLine(false);
+    m_lines.last().append(QChar(char16_t(code & 0xFF)));
 }
 
 QString TextTargetIOServerTerminal::readLine()
@@ -41,6 +65,7 @@ QString TextTargetIOServerTerminal::readLine()
     if (m_lines.size() < 2)
         return QString();
     const QString line = m_lines.takeFirst();
+    m_lineEnds.pop_front();
     if (!line.isEmpty() && (m_history.isEmpty() || m_history.last() != line))
         m_history.append(line);
     m_historyPosition = int(m_history.size());
@@ -57,18 +82,20 @@ int TextTargetIOServerTerminal::completedLineCount()
 int TextTargetIOServerTerminal::takeCharacter()
 {
     takeKeystrokes();
-    if (!m_lines.first().isEmpty()) {
-        const QChar c = m_lines.first().at(0);
-        m_lines.first().remove(0, 1);
-        return c.unicode();
-    }
-    if (m_lines.size() > 1) {
+    for (;;) {
+        if (!m_lines.first().isEmpty()) {
+            const QChar c = m_lines.first().at(0);
+            m_lines.first().remove(0, 1);
+            return c.unicode();
+        }
+        if (m_lines.size() < 2)
+            return m_inputEnded ? -1 : 0;
         m_lines.removeFirst();
-        if (m_lines.size() == 1 && m_lastLineUnterminated)
-            return -1;
-        return '\n';
+        const bool ended = m_lineEnds.front();
+        m_lineEnds.pop_front();
+        if (ended)
+            return '\n';
     }
-    return m_inputEnded ? -1 : 0;
 }
 
 bool TextTargetIOServerTerminal::hasInput()
@@ -176,8 +203,7 @@ void TextTargetIOServerTerminal::handleKey(int code)
         return;
     }
     if (code == 10 || code == 13) {
-        m_lines.append(QString());
-        m_cursor = 0;
+        completeLine(true);
         if (m_interactive) {
             write(QStringLiteral("\n"));
             flush();
@@ -197,8 +223,7 @@ void TextTargetIOServerTerminal::handleKey(int code)
         if (line.size() >= maxLineLength) {
             if (m_interactive)
                 return;
-            m_lines.append(QString());
-            m_cursor = 0;
+            completeLine(false);
         }
         QString &typed = m_lines.last();
         typed.insert(m_cursor, QChar(code));

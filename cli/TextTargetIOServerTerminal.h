@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdio>
+#include <deque>
 #include <functional>
 
 class TextTargetIOServerTerminal : public TargetIOServerTerminalInterface, public TargetIOServerHelperFunctions {
@@ -70,6 +71,10 @@ public:
 
 private:
     void takeKeystrokes();
+    // Piped input: one byte as it came.
+    void takeByte(int code);
+    // Ends the line being filled; ended tells whether the input held a newline there.
+    void completeLine(bool ended);
     void replaceLine(const QString &text);
     void write(const QString &text);
     void flush() { std::fflush(m_output); }
@@ -82,9 +87,10 @@ private:
     bool m_exitRequested = false;
     bool m_programExited = false;
     bool m_inputEnded = false;
-    // The last line of ended input had no newline of its own.
-    bool m_lastLineUnterminated = false;
     QStringList m_lines{QString()};
+    // One for each completed line of m_lines: false where no newline ended it (the last line
+    // of ended input, a piece of a line too long to hold whole).
+    std::deque<bool> m_lineEnds;
     int m_historyPosition = -1;
     int m_cursor = 0;
     QStringList m_history;

@@ -607,7 +607,7 @@ public:
 
 } // namespace
 
-void System::evaluateScript(const QString &text, QStringList &results)
+void System::evaluateScript(const QString &text, QStringList &results, const QString &fileName)
 {
     SessionScriptContext context;
     if (auto *global = dynamic_cast<ESNativeGlobal *>(context.nativeClass(ESContext::GlobalClass)))
@@ -618,7 +618,7 @@ void System::evaluateScript(const QString &text, QStringList &results)
         m_wscript->installWScriptObject(&context);
         if (m_loader.hasTarget() && !m_loader.loadFiles().isEmpty())
             m_loader.currentTarget()->install(&context);
-        const ESEvalResult result = context.evaluate(QString(), text);
+        const ESEvalResult result = context.evaluate(fileName, text);
         if (result.kind == ESEvalResult::Exception) {
             ESObject *errorPrototype = context.nativeClass(ESContext::ErrorClass)->prototypeObject();
             if (errorPrototype && ESContext::isInstanceOf(errorPrototype, result.value)) {
@@ -638,14 +638,15 @@ void System::evaluateScript(const QString &text, QStringList &results)
             results.append(context.toString(result.value));
         }
     } catch (const ESFatalError &error) {
-        failRun(error.message());
+        // The stack exhausted: the script's run ends with the place, as a script error does.
+        failRun(error.placedMessage());
     }
 }
 
-void System::runScript(const QString &text)
+void System::runScript(const QString &text, const QString &fileName)
 {
     QStringList results;
-    evaluateScript(text, results);
+    evaluateScript(text, results, fileName);
 }
 
 void System::runScriptFile(const QString &path)
@@ -656,7 +657,7 @@ void System::runScriptFile(const QString &path)
         failRun(QStringLiteral("cannot open script file \"") + clean + u'"');
     const QString text = decodeScriptText(file.readAll()) + u'\n';
     file.close();
-    runScript(text);
+    runScript(text, clean);
 }
 
 void System::serveOnce()

@@ -48,8 +48,9 @@ public:
     // ---- Scripts of the debug session: each evaluation has a context of its own with the
     // Debug and WScript objects and, once there are load files, the target's object. A thrown
     // value or an engine failure becomes an HException.
-    void evaluateScript(const QString &text, QStringList &results);
-    void runScript(const QString &text);
+    // The file name, when the text is a script file's, is the place its errors name.
+    void evaluateScript(const QString &text, QStringList &results, const QString &fileName = QString());
+    void runScript(const QString &text, const QString &fileName = QString());
     void runScriptFile(const QString &path);
     bool quiet() const { return m_quiet; }
     bool verbose() const { return m_verbose; }

@@ -3,6 +3,7 @@
 #include "cli/TgtrunLoader.h"
 
 #include "core/HException.h"
+#include "core/XMLDepth.h"
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/PropertyValueList.h"
@@ -122,7 +123,7 @@ QDomElement Loader::objectsOf(const QString &text, QDomDocument &document)
 {
     QString message;
     int line = 0, column = 0;
-    if (!document.setContent(text, &message, &line, &column))
+    if (!setDomContentChecked(document, text, &message, &line, &column))
         failRun(message + QStringLiteral(" line: ") + QString::number(line) + QStringLiteral(" column: ")
              + QString::number(column));
     QDomElement root = document.documentElement();
@@ -195,7 +196,7 @@ void Loader::selectTarget(const QString &name)
     if (file.exists() && file.open(QIODevice::ReadOnly)) {
         const QStringList initialised = setting("Target/Initialised Targets").split(QRegularExpression(QStringLiteral("[;\n]")), Qt::SkipEmptyParts);
         QDomDocument document;
-        if (document.setContent(&file) && document.doctype().name() == QLatin1String("Kestrum_Target_Definition_File")) {
+        if (setDomContentChecked(document, file.readAll()) && document.doctype().name() == QLatin1String("Kestrum_Target_Definition_File")) {
             const QDomElement root = document.documentElement();
             const QDomElement objects =
                 root.tagName() == QLatin1String("objects") ? root : root.firstChildElement(QStringLiteral("objects"));
@@ -244,7 +245,7 @@ QString Loader::targetList()
     if (file.exists() && file.open(QIODevice::ReadOnly)) {
         const QStringList initialised = setting("Target/Initialised Targets").split(QRegularExpression(QStringLiteral("[;\n]")), Qt::SkipEmptyParts);
         QDomDocument document;
-        if (document.setContent(&file)) {
+        if (setDomContentChecked(document, file.readAll())) {
             const QDomElement root = document.documentElement();
             const QDomElement objects =
                 root.tagName() == QLatin1String("objects") ? root : root.firstChildElement(QStringLiteral("objects"));

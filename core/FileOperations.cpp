@@ -4,6 +4,7 @@
 
 #include "core/Checksums.h"
 #include "core/FilePath.h"
+#include "core/OutputTemporary.h"
 #include "core/RemoveOnInterrupt.h"
 
 #include <QByteArray>
@@ -67,12 +68,8 @@ public:
                 return;
             m_existingMode = st.st_mode & 07777;
         }
-        int slash = m_target.lastIndexOf('/');
-        QByteArray dir = slash < 0 ? QByteArray(".") : m_target.left(slash + 1);
-        QByteArray name = slash < 0 ? m_target : m_target.mid(slash + 1);
-        if (slash == 0)
-            dir = "/";
-        std::string temp = ((slash < 0 ? QByteArray() : dir) + "." + name + ".XXXXXX").toStdString();
+        removeStaleOutputTemporaries(m_target.toStdString());
+        std::string temp = outputTemporaryPattern(m_target.toStdString());
         m_guard = std::make_unique<RemoveOnInterrupt>(temp, O_CLOEXEC, m_fd);
         m_temp = QByteArray::fromStdString(temp);
         m_created = m_fd >= 0;

@@ -2,6 +2,7 @@
 // which are written in place.
 #include "core/OutputFile.h"
 
+#include "core/OutputTemporary.h"
 #include "core/RemoveOnInterrupt.h"
 
 #include <cerrno>
@@ -56,8 +57,8 @@ int writeOutputFile(const std::string &path, const void *data, std::size_t size,
         ::umask(mask);
         mode = 0666 & ~mask;
     }
-    const std::size_t slash = path.rfind('/');
-    std::string temp = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".out-XXXXXX";
+    removeStaleOutputTemporaries(path);
+    std::string temp = outputTemporaryPattern(path);
     int fd = -1;
     const RemoveOnInterrupt guard(temp, O_CLOEXEC, fd);
     if (fd < 0)

@@ -67,7 +67,7 @@ void onTerminatingSignal(int signalNumber)
 
 void installHandlers()
 {
-    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
         struct sigaction current {};
         if (::sigaction(signalNumber, nullptr, &current) != 0)
             continue;
@@ -79,6 +79,7 @@ void installHandlers()
         sigaddset(&action.sa_mask, SIGINT);
         sigaddset(&action.sa_mask, SIGTERM);
         sigaddset(&action.sa_mask, SIGHUP);
+        sigaddset(&action.sa_mask, SIGPIPE);
         action.sa_flags = SA_RESETHAND;
         ::sigaction(signalNumber, &action, nullptr);
     }
@@ -95,7 +96,7 @@ public:
     {
         sigset_t breaks;
         sigemptyset(&breaks);
-        for (int signalNumber : {SIGINT, SIGTERM, SIGHUP})
+        for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
             sigaddset(&breaks, signalNumber);
         ::pthread_sigmask(SIG_BLOCK, &breaks, &m_previous);
     }

@@ -1,6 +1,6 @@
 // Temporary files that must not outlive a run cut short by the user: while one of these guards
-// lives, SIGINT, SIGTERM or SIGHUP first removes its file and then ends the program as the
-// signal would have. Outputs are written beside their target under a hidden temporary name and
+// lives, SIGINT, SIGTERM, SIGHUP or SIGPIPE (a reader that went away) first removes its file
+// and then ends the program as the signal would have. Outputs are written beside their target under a hidden temporary name and
 // renamed into place, so without this a break leaves those names lying about.
 #pragma once
 

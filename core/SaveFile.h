@@ -3,20 +3,27 @@
 #pragma once
 
 #include <QFile>
-#include <QSaveFile>
 #include <QString>
 
-// QSaveFile renames its temporary over the target, which would replace a device node such as
-// /dev/null with a regular file when running as root; such targets are opened directly instead.
+#include <memory>
+#include <string>
+
+class RemoveOnInterrupt;
+
+// A regular target is written to a temporary beside it (named by outputTemporaryPattern, and
+// removed on a break) and renamed over it by commit; a device node such as /dev/null is opened
+// directly, since renaming over it would replace the node itself. A link is followed: what it
+// points at is replaced.
 class OutputSaveFile {
 public:
     explicit OutputSaveFile(const QString &path);
+    ~OutputSaveFile();
     OutputSaveFile(const OutputSaveFile &) = delete;
     OutputSaveFile &operator=(const OutputSaveFile &) = delete;
 
     bool open(QIODevice::OpenMode mode);
-    qint64 write(const QByteArray &data) { return device().write(data); }
-    qint64 write(const char *data, qint64 size) { return device().write(data, size); }
+    qint64 write(const QByteArray &data) { return m_file.write(data); }
+    qint64 write(const char *data, qint64 size) { return m_file.write(data, size); }
     // Replaces the regular file (or finishes the special one); false when anything failed.
     bool commit();
     // Drops what was written; the old regular file stays.
@@ -24,9 +31,13 @@ public:
     QString errorString() const;
 
 private:
-    QFileDevice &device() { return m_direct ? static_cast<QFileDevice &>(m_plain) : m_save; }
+    void dropTemporary();
 
-    QSaveFile m_save;
-    QFile m_plain;
+    QString m_path;
+    QFile m_file;
     bool m_direct;
+    std::string m_target;
+    std::string m_temporary;
+    std::unique_ptr<RemoveOnInterrupt> m_guard;
+    QString m_error;
 };

@@ -5,12 +5,14 @@
 #include "core/FileOperations.h"
 #include "core/Formatting.h"
 #include "core/Wildcard.h"
+#include "core/XMLDepth.h"
 
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextStream>
+#include <QtDebug>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -82,12 +84,34 @@ Settings::~Settings()
 void Settings::open(const FilePath &file)
 {
     m_file = file;
+    m_damageReport.clear();
     if (!load()) {
+        setAsideDamagedFile();
         // Remember the file as it was seen, so that a later sync can tell a file that was
         // missing or damaged from the start from one another process changed since.
         m_stamp = currentStamp();
         m_stampValid = true;
     }
+}
+
+void Settings::setAsideDamagedFile()
+{
+    // Only a file that was read whole and did not parse: one that could not be opened (no
+    // file yet, no permission) is no evidence of damage.
+    QString message;
+    int line = 0;
+    SettingsEntries ignored;
+    if (m_file.isEmpty() || readSettingsFile(m_file, ignored, &message, &line) || message.isEmpty())
+        return;
+    // The damaged file is kept for the user to inspect or mend; the next save writes a fresh
+    // file of defaults and whatever is set meanwhile.
+    const QString copy = m_file.path() + QLatin1String(".damaged");
+    removeFile(copy);
+    const bool kept = ::rename(QFile::encodeName(m_file.path()).constData(), QFile::encodeName(copy).constData()) == 0;
+    m_damageReport = QStringLiteral("%1:%2: %3; ").arg(m_file.path()).arg(line).arg(message)
+        + (kept ? QStringLiteral("kept as %1, the defaults are used").arg(copy)
+                : QStringLiteral("the defaults are used"));
+    qWarning().noquote() << m_damageReport;
 }
 
 Settings::FileStamp Settings::currentStamp() const
@@ -213,7 +237,7 @@ bool Settings::sync()
     return true;
 }
 
-bool readSettingsFile(const FilePath &file, SettingsEntries &entries)
+bool readSettingsFile(const FilePath &file, SettingsEntries &entries, QString *parseError, int *parseErrorLine)
 {
     QFile in(file.path());
     if (!in.open(QIODevice::ReadOnly))
@@ -223,8 +247,15 @@ bool readSettingsFile(const FilePath &file, SettingsEntries &entries)
         return false;
     bytes.replace(QByteArray(middotEntity.data(), middotEntity.size()), QByteArray("&#183;"));
     QDomDocument document;
-    if (!document.setContent(bytes))
+    QString message;
+    int line = 0;
+    if (!setDomContentChecked(document, bytes, &message, &line)) {
+        if (parseError)
+            *parseError = message.isEmpty() ? QStringLiteral("not a settings file") : message;
+        if (parseErrorLine)
+            *parseErrorLine = line;
         return false;
+    }
     entries.clear();
     // Walked in document order by hand: the DOM's element lists re-walk the tree for each
     // index, which makes a large file quadratic.

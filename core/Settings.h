@@ -42,6 +42,9 @@ public:
     bool isDirty() const { return m_dirty; }
     const FilePath &file() const { return m_file; }
     const SettingsEntries &entries() const { return m_entries; }
+    // Set by open when the file did not parse and was set aside: the file, line and reason,
+    // and where the damaged file is kept. Empty otherwise.
+    const QString &damageReport() const { return m_damageReport; }
 
 private:
     // Enough of the file's identity to notice that another process replaced it.
@@ -54,15 +57,20 @@ private:
         bool operator==(const FileStamp &) const = default;
     };
     FileStamp currentStamp() const;
+    void setAsideDamagedFile();
 
     SettingsEntries m_entries;
     FilePath m_file;
     FileStamp m_stamp;
     bool m_stampValid = false;
     bool m_dirty = false;
+    QString m_damageReport;
 };
 
-bool readSettingsFile(const FilePath &file, SettingsEntries &entries);
+// False when the file cannot be read or does not parse; in the latter case parseError (when
+// given) says why and parseErrorLine where.
+bool readSettingsFile(const FilePath &file, SettingsEntries &entries, QString *parseError = nullptr,
+                      int *parseErrorLine = nullptr);
 // Writes `file`.new, keeps the previous file as `file`.bak and renames the new one into
 // place; false, with the old file untouched, when any step fails.
 bool writeSettingsFile(const FilePath &file, const SettingsEntries &entries);

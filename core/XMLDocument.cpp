@@ -2,6 +2,7 @@
 // core XML model; the reader and the writer live in XMLReader.cpp and XMLWriter.cpp.
 #include "core/XMLDocument.h"
 
+#include "core/OutputTemporary.h"
 #include "core/RemoveOnInterrupt.h"
 #include "core/XMLReader.h"
 #include "core/XMLWriter.h"
@@ -174,7 +175,8 @@ bool XMLDocument::write(const char *fileName, int indent, int wrap)
     const bool exists = stat(target.c_str(), &st) == 0;
     const mode_t mode = exists ? (st.st_mode & 07777) : newFileMode();
 
-    std::string temp = target + ".XXXXXX";
+    removeStaleOutputTemporaries(target);
+    std::string temp = outputTemporaryPattern(target);
     int fd = -1;
     const RemoveOnInterrupt guard(temp, 0, fd);
     if (fd < 0)

@@ -2,6 +2,7 @@
 // lenient (description files are written by hand): only a few mistakes stop it.
 #include "core/XMLReader.h"
 
+#include "core/XMLDepth.h"
 #include "core/XMLDocument.h"
 #include "core/XMLNode.h"
 
@@ -421,6 +422,8 @@ XMLReader::Step XMLReader::startTag(int line)
     element->adoptParsed(packed);
     m_open.push_back({element, nullptr});
 
+    if (m_open.size() > std::size_t(xmlMaximumDepth))
+        return fail(xmlTooDeepMessage());
     if (bad)
         return fail("bad tagName");
     if (m_p < m_end && *m_p == '>') {

@@ -47,6 +47,39 @@ int HArchiveContents::read(std::FILE *stream, const std::string &path)
     return 0;
 }
 
+std::string HArchiveContents::damage(std::FILE *stream) const
+{
+    if (!stream || std::fseek(stream, 0, SEEK_END) != 0)
+        return std::string();
+    const long end = std::ftell(stream);
+    if (end < 0)
+        return std::string();
+    const uint64_t fileSize = uint64_t(end);
+    uint64_t expected = HArchiveHeaderSize + uint64_t(HArchiveEntrySize) * entries.size();
+    if (std::fseek(stream, HArchiveHeaderSize, SEEK_SET) != 0)
+        return "table of contents cannot be read";
+    for (const HArchiveEntry &entry : entries) {
+        uint8_t raw[HArchiveEntrySize];
+        if (std::fread(raw, 1, HArchiveEntrySize, stream) != HArchiveEntrySize)
+            return "table of contents cannot be read";
+        const std::size_t length = strnlen(reinterpret_cast<const char *>(raw), HArchiveNameLength);
+        const std::string shown = entry.nameText();
+        if (length == 0)
+            return "a member has no name";
+        for (std::size_t i = length; i < std::size_t(HArchiveNameLength); ++i)
+            if (raw[i] != 0)
+                return "the name of member " + shown + " is followed by stray bytes";
+        if (entry.offset != expected)
+            return "member " + shown + " does not start where the one before it ends";
+        expected += entry.size;
+        if (expected > fileSize)
+            return "member " + shown + " runs past the end of the file";
+    }
+    if (expected != fileSize)
+        return std::to_string(fileSize - expected) + " bytes follow the last member";
+    return std::string();
+}
+
 void HArchiveContents::addEntry(const std::string &filePath, const std::string &name, uint32_t offset, uint32_t size)
 {
     HArchiveEntry entry;

@@ -34,6 +34,11 @@ public:
     int read(std::FILE *stream, const std::string &path);
     void addEntry(const std::string &filePath, const std::string &name, uint32_t offset, uint32_t size);
     int close();
+    // What the archiver itself never writes, found in the table just read: a member outside
+    // the file or not where the one before it ends, bytes after the last member, an empty name
+    // or bytes behind a name's end. Empty when the table is sound. The linker does without
+    // this; the archiver's listing refuses a damaged archive.
+    std::string damage(std::FILE *stream) const;
 
     std::vector<HArchiveEntry> entries;
     uint32_t magic = HArchiveMagic;

@@ -2,6 +2,7 @@
 #include "properties/XMLPP2.h"
 
 #include "core/SimpleExpressionParser.h"
+#include "core/XMLDepth.h"
 #include "properties/PreprocessorText.h"
 
 #include <cstring>
@@ -213,7 +214,14 @@ void XMLPP2::include(Step &step, XMLElement *element, const QString &path, const
         XMLElement *included = takeRootElement();
         const bool openFailed = !ok && !included && QByteArray(errorText()).startsWith("couldn't read");
         setRootElement(saved);
-        if (included && ok) {
+        // Each file keeps to the nesting bound; together they must too, or a chain of includes
+        // would nest as deep as the bound times the include depth.
+        const bool tooDeep = included && ok && xmlAncestorCount(element) + xmlTreeDepth(included) > xmlMaximumDepth;
+        if (tooDeep)
+            report(QStringLiteral("include file %1 would nest elements more than %2 levels deep").arg(fileName).arg(xmlMaximumDepth));
+        if (tooDeep) {
+            delete included;
+        } else if (included && ok) {
             const bool isRoot = element == rootElement();
             if (isRoot) {
                 takeRootElement();

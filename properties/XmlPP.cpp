@@ -3,6 +3,7 @@
 
 #include "core/HException.h"
 #include "core/ProductIdentity.h"
+#include "core/XMLDepth.h"
 #include "properties/PreprocessorText.h"
 
 #include <QFile>
@@ -56,7 +57,7 @@ bool XmlPP::load(const QString &path, const QString &definitions, bool expandAll
         return false;
     MacroMap working = definitions.isEmpty() ? m_macros : withDefinitions(m_macros, definitions);
     QString message;
-    if (!m_document.setContent(readText(file), false, &message, errorLine, errorColumn))
+    if (!setDomContentChecked(m_document, readText(file), &message, errorLine, errorColumn))
         return false;
     processConditionals(m_document, path, working, expandAll);
     return true;
@@ -65,7 +66,7 @@ bool XmlPP::load(const QString &path, const QString &definitions, bool expandAll
 bool XmlPP::setContent(const QString &text, bool expandAll, QString *errorMessage, int *errorLine, int *errorColumn,
                        const QString &path)
 {
-    if (!m_document.setContent(text, false, errorMessage, errorLine, errorColumn))
+    if (!setDomContentChecked(m_document, text, errorMessage, errorLine, errorColumn))
         return false;
     processConditionals(m_document, path, m_macros, expandAll);
     return true;
@@ -162,11 +163,16 @@ void XmlPP::processConditionals(QDomNode node, const QString &path, MacroMap &ma
                         QDomDocument included;
                         QString message;
                         int line = 0, column = 0;
-                        if (!included.setContent(readText(file), false, &message, &line, &column)) {
+                        if (!setDomContentChecked(included, readText(file), &message, &line, &column)) {
                             warn(QStringLiteral("error \"%1\" in include file %2 line:%3 column:%4")
                                      .arg(message, fileName)
                                      .arg(line)
                                      .arg(column));
+                        } else if (domAncestorCount(current) + domTreeDepth(included.documentElement()) > xmlMaximumDepth) {
+                            // Each file keeps to the nesting bound; together they must too.
+                            warn(QStringLiteral("include file %1 would nest elements more than %2 levels deep")
+                                     .arg(fileName)
+                                     .arg(xmlMaximumDepth));
                         } else {
                             QDomNode root = current.ownerDocument().importNode(included.documentElement(), true);
                             current.parentNode().replaceChild(root, current);

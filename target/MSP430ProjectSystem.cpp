@@ -37,6 +37,8 @@ MSP430ProjectSystem::MSP430ProjectSystem(const QString &projectTemplatesFile, co
     registerPropertyClass(m_memorySize);
     for (int kind : {2, 4, 7})
         addBuildKindProperty(m_memorySize, kind);
+    m_identifyString = new PropertyClass(QStringLiteral("msp430_identify_string"), PropertyClass::String, QString(),
+                                         QString(), QString(), QString(), QString());
     if (PropertyClass *memoryMap = catalogueClass("linker_memory_map_file"))
         memoryMap->setDefaultText(QStringLiteral("$(KestDir)/targets/msp430/MSP430F449.xml"));
     if (PropertyClass *groups = catalogueClass("property_groups_file_path"))
@@ -47,6 +49,7 @@ MSP430ProjectSystem::~MSP430ProjectSystem()
 {
     delete m_insnSet;
     delete m_memorySize;
+    delete m_identifyString;
 }
 
 QString MSP430ProjectSystem::cpuExtension(ProjectElement *node, const QString &configuration) const
@@ -92,7 +95,7 @@ void MSP430ProjectSystem::addLinkerPropertyClasses(ProjectElement *node, const Q
 }
 
 bool MSP430ProjectSystem::addTargetToolOptions(ProjectElement *node, const QString &configuration, int kind,
-                                               QStringList &arguments, Builder *)
+                                               QStringList &arguments, Builder *builder)
 {
     const bool cpux = propertyValue(node, m_insnSet, configuration) == QLatin1String("MSP430X");
     if (kind == 2 || kind == 4) {
@@ -104,8 +107,13 @@ bool MSP430ProjectSystem::addTargetToolOptions(ProjectElement *node, const QStri
         }
         if (value(node, "c_undefine_all_preprocessor_definitions", configuration) == QLatin1String("No"))
             arguments.append(QStringLiteral("-D__TARVEX_MSP430"));
-    } else if (kind == 7 && cpux) {
-        arguments.append(QStringLiteral("-mcpux"));
+    } else if (kind == 7) {
+        if (!identifiedDeviceKnown(node, configuration, builder)) {
+            setBuildFailed(true);
+            return false;
+        }
+        if (cpux)
+            arguments.append(QStringLiteral("-mcpux"));
     }
     return true;
 }

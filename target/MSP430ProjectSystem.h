@@ -27,7 +27,18 @@ public:
     // "", "_cpux" or "_cpux_64k": the code model part of the run-time's file names.
     QString cpuExtension(ProjectElement *node, const QString &configuration) const;
 
+    // ---- The device a solution names (MSP430DeviceCheck.cpp).
+    // False, with an error naming the property and the solution file, when the project's
+    // msp430_identify_string names devices of which the installation knows none. An identify
+    // string still holding a macro is the target's to resolve when it connects.
+    bool identifiedDeviceKnown(ProjectElement *node, const QString &configuration, Builder *builder);
+    // One warning for each property of a configuration below root whose name is no property
+    // but differs from one by a slip of the keyboard.
+    QStringList misspeltPropertyWarnings(ProjectElement *root);
+
 private:
     PropertyClass *m_insnSet = nullptr;
     PropertyClass *m_memorySize = nullptr;
+    // The targets' identify string, read here by its name when no target has registered it.
+    PropertyClass *m_identifyString = nullptr;
 };

@@ -72,14 +72,6 @@ const RegisteredProperty propertyTable[] = {
 
 const QString debuggingPage = QStringLiteral("Debugging");
 
-// The catalogue keeps registered classes after their target is gone; they live to the end of
-// the run here so that nothing the catalogue holds ever dangles.
-std::vector<std::unique_ptr<PropertyClass>> &retainedPropertyClasses()
-{
-    static std::vector<std::unique_ptr<PropertyClass>> classes;
-    return classes;
-}
-
 PropertyClass *makeRegisteredProperty(const RegisteredProperty &row)
 {
     const QString name = QString::fromLatin1(row.saveName);
@@ -100,8 +92,22 @@ PropertyClass *makeRegisteredProperty(const RegisteredProperty &row)
         property = new PropertyClass(name, row.type, debuggingPage, group, shortText, longText, QString(), row.order);
         break;
     }
-    retainedPropertyClasses().emplace_back(property);
     return property;
+}
+
+// The catalogue keeps registered classes after their target is gone, so they live to the end of
+// the process and nothing it holds ever dangles. They are the same for every target: one set,
+// made by the first target, serves them all (a new set per target would make every target, and
+// every run that makes one, keep its own copy for good).
+const std::vector<std::unique_ptr<PropertyClass>> &registeredPropertyClasses()
+{
+    static const std::vector<std::unique_ptr<PropertyClass>> classes = [] {
+        std::vector<std::unique_ptr<PropertyClass>> made;
+        for (const RegisteredProperty &row : propertyTable)
+            made.emplace_back(makeRegisteredProperty(row));
+        return made;
+    }();
+    return classes;
 }
 
 } // namespace
@@ -140,8 +146,8 @@ TargetInterface::TargetInterface(unsigned capabilityBits, const QString &name, T
     m_deviceTypeValue = std::make_unique<TargetInterfacePropertyValue>(m_deviceTypeProperty.get());
     m_connectionProperty = std::make_unique<ConnectionPropertyClass>(this, page);
     m_connectionValue = std::make_unique<TargetInterfacePropertyValue>(m_connectionProperty.get());
-    for (const RegisteredProperty &row : propertyTable) {
-        PropertyClass *property = makeRegisteredProperty(row);
+    for (const std::unique_ptr<PropertyClass> &shared : registeredPropertyClasses()) {
+        PropertyClass *property = shared.get();
         m_registered.push_back(property);
         if (m_helpers)
             m_helpers->registerPropertyClass(property);

@@ -5,6 +5,7 @@
 #include "target/TargetJTAGInterface.h"
 
 #include "core/ApplicationPaths.h"
+#include "core/XMLDepth.h"
 #include "properties/PropertyClass.h"
 
 #include <QDomDocument>
@@ -134,7 +135,7 @@ bool TargetJTAGInterface::loadDeviceTable(uint32_t idcode, int &type, QString &n
     manufacturer = QStringLiteral("0x%1").arg(manufacturerCode, 3, 16, QLatin1Char('0'));
     QFile file(deviceTablePath());
     QDomDocument document;
-    if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file))
+    if (!file.open(QIODevice::ReadOnly) || !setDomContentChecked(document, file.readAll()))
         return false;
     bool found = false;
     const QDomNodeList entries = document.elementsByTagName(QStringLiteral("device"));

@@ -82,6 +82,9 @@ int main(int argc, char **argv)
 
         IndexCommandServer server(clang, block.address(), block.size(), clang.hasIndex() ? 1 : 0,
                                   [&clang] { clang.disposeIndex(); });
+        // A long command looks up now and then too: nobody waits for the answer of a gone IDE
+        // (the command ends with IndexClientGone, and the program with status 1).
+        server.setClientCheck([&parent] { return parent.alive(); });
         for (;;) {
             if (callSemaphore.wait(1000)) {
                 if (server.perform() == IndexQuit) {

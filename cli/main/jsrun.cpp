@@ -186,7 +186,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "error: %s\n", e.message().c_str());
     } catch (const ESFatalError &e) {
         std::fflush(stdout);
-        std::fprintf(stderr, "error: %s\n", local(e.message()).c_str());
+        std::fprintf(stderr, "error: %s\n", local(e.placedMessage()).c_str());
     } catch (...) {
         std::fflush(stdout);
         std::fprintf(stderr, "Internal error detected\n");

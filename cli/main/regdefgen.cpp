@@ -131,7 +131,8 @@ int main(int argc, char **argv)
     MyMemoryMap map;
     if (!map.load(input, definitions, true)) {
         const QByteArray message = map.message().isEmpty() ? QByteArray(map.errorText()) : map.message().toLocal8Bit();
-        std::fprintf(stderr, "load error %s at %d\n", message.constData(), map.errorLine());
+        std::fprintf(stderr, "load error %s at %d in %s\n", message.constData(), map.errorLine(),
+                     QFile::encodeName(input).constData());
         return 1;
     }
     QString targetName;

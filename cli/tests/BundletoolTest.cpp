@@ -191,6 +191,49 @@ TEST_F(BundletoolTest, UsageAndErrors)
     }
 }
 
+// Names are listed escaped: one line per entry whatever a name holds, and no control
+// character reaches the terminal.
+TEST_F(BundletoolTest, ListingEscapesEntryNames)
+{
+    const ToolRun written = python({"write", "o.kxq", "2", "0", "9", "two\nlines.c=src/a.c", "tab\tesc\x1b[31m=src/a.c",
+                                    "back\\slash=src/a.c", "del\x7f\xc3\xa9=src/a.c"});
+    ASSERT_EQ(written.status, 0) << written.err.toStdString();
+    const ToolRun listed = tool({"-t", "o.kxq"});
+    ASSERT_EQ(listed.status, 0) << listed.err.toStdString();
+    const QStringList lines = listed.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 5) << listed.out.toStdString();
+    EXPECT_TRUE(lines[0].endsWith("  two\\nlines.c")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].endsWith("  tab\\tesc\\x1b[31m")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].endsWith("  back\\\\slash")) << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].endsWith(QString::fromUtf8("  del\\x7f\xc3\xa9"))) << lines[3].toStdString();
+    EXPECT_EQ(lines[4], "4 Files, 28 Bytes");
+    EXPECT_FALSE(listed.out.contains(QChar(0x1b)));
+}
+
+// Extracted files get the user's usual permissions: the umask applies, as to any file made.
+TEST_F(BundletoolTest, ExtractedFilesFollowTheUmask)
+{
+    ASSERT_EQ(tool({"-c", "-format", "1", "p.kxq", "src/a.c"}).status, 0);
+    QProcess shell;
+    shell.setWorkingDirectory(m_dir.path());
+    shell.start("/bin/sh", {"-c", "umask 027 && exec \"$0\" -x p.kxq out", QStringLiteral(TARVEX_ROOT_DIR "/bin/bundletool")});
+    ASSERT_TRUE(shell.waitForFinished(60000));
+    ASSERT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+    EXPECT_EQ(QFileInfo(path("out/src/a.c")).permissions() & 0x7077,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+}
+
+// A killed -c leaves its hidden temporary beside the package; the next run of the same
+// package removes it.
+TEST_F(BundletoolTest, TheNextRunRemovesTheTemporaryOfAKilledOne)
+{
+    const QString stale = path(".p.kxq.part.999999999.tmp.a1B2c3");
+    write(".p.kxq.part.999999999.tmp.a1B2c3", "left by a killed run");
+    ASSERT_EQ(tool({"-c", "p.kxq", "src/a.c"}).status, 0);
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_EQ(QDir(m_dir.path()).entryList({".p.kxq*"}, QDir::Files | QDir::Hidden), QStringList());
+}
+
 TEST_F(BundletoolTest, ProjectArchiveOfASolution)
 {
     QDir().mkpath(path("dir"));
@@ -204,6 +247,31 @@ TEST_F(BundletoolTest, ProjectArchiveOfASolution)
     const ToolRun missing = tool({"-kxr", "dir/none.kxp", "x.kxr"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_TRUE(missing.err.startsWith("error: ")) << missing.err.toStdString();
+}
+
+// A project archive holds what its solution needs to build: files named with macros, the
+// header the sources include and the memory map the project names in its properties. What
+// it cannot pack it says: a missing file, one outside the solution's directory.
+TEST_F(BundletoolTest, ProjectArchiveHoldsWhatTheSolutionNeedsAndSaysWhatItLeftOut)
+{
+    write("dir/app.kxp", "<!DOCTYPE Kestrum_Project_File>\n<solution Name=\"App\" target=\"9\" version=\"2\">\n"
+                         "  <configuration Name=\"Common\" />\n  <project Name=\"App\">\n"
+                         "    <configuration Name=\"Common\" linker_memory_map_file=\"$(ProjectDir)/memory.xml\"\n"
+                         "      project_directory=\"app\" project_type=\"Executable\" />\n"
+                         "    <file file_name=\"$(KestDir)/lib/crt0.kxo\" />\n"
+                         "    <file file_name=\"main.c\" />\n"
+                         "    <folder Name=\"Headers\"><file file_name=\"$(ProjectDir)/inc/app.h\" /></folder>\n"
+                         "    <file file_name=\"gone.c\" />\n"
+                         "  </project>\n</solution>\n");
+    write("dir/app/main.c", "#include \"inc/app.h\"\nint main(void) { return VALUE; }\n");
+    write("dir/app/inc/app.h", "#define VALUE 3\n");
+    write("dir/app/memory.xml", "<!DOCTYPE Board_Memory_Definition_File>\n<Root name=\"MSP430F149\"/>\n");
+    const ToolRun made = tool({"-kxr", "dir/app.kxp", "app.kxr"});
+    ASSERT_EQ(made.status, 0) << made.err.toStdString();
+    EXPECT_EQ(oracleNames("app.kxr"), QStringList({"app.kxp", "app/memory.xml", "app/main.c", "app/inc/app.h"}));
+    EXPECT_TRUE(made.err.contains("warning: " + path("dir/app/gone.c") + " not found, not packed\n")) << made.err.toStdString();
+    EXPECT_TRUE(made.err.contains(" lies outside the solution's directory, not packed\n")) << made.err.toStdString();
+    EXPECT_TRUE(made.err.contains("crt0.kxo")) << made.err.toStdString();
 }
 
 } // namespace

@@ -268,6 +268,21 @@ TEST_F(CompdrvProgram, CompileOnlyMakeAndErrors)
     ToolRun again = compdrv({QStringLiteral("-make"), QStringLiteral("-v"), QStringLiteral("-c"), QStringLiteral("second.s")});
     ASSERT_EQ(again.status, 0) << again.err.toStdString();
     EXPECT_FALSE(again.out.contains(QStringLiteral("/bin/has "))) << again.out.toStdString();
+    // Build avoidance sees the command line change, and a plain compile keeps no record.
+    ToolRun defined = compdrv({QStringLiteral("-make"), QStringLiteral("-v"), QStringLiteral("-DONE=1"), QStringLiteral("-c"),
+                               QStringLiteral("second.s")});
+    ASSERT_EQ(defined.status, 0) << defined.err.toStdString();
+    EXPECT_TRUE(defined.out.contains(QStringLiteral("/bin/has -DONE=1 "))) << defined.out.toStdString();
+    EXPECT_TRUE(QFile::exists(path(".second.kxo.cmd")));
+    EXPECT_FALSE(QFile::exists(path(".blink.kxo.cmd")));
+    // A device named in lower case is the installed MSP430F149.
+    QFile lowerSource(path("lower.c"));
+    ASSERT_TRUE(lowerSource.open(QIODevice::WriteOnly));
+    lowerSource.write("int main(void) { return 0; }\n");
+    lowerSource.close();
+    ToolRun lower = compdrv({QStringLiteral("-mmcu=msp430f149"), QStringLiteral("-o"), QStringLiteral("lower.kxx"),
+                             QStringLiteral("lower.c")});
+    EXPECT_EQ(lower.status, 0) << lower.out.toStdString() << lower.err.toStdString();
 
     QFile bad(path("bad.s"));
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));

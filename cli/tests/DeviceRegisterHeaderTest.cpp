@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -61,7 +62,8 @@ const DeviceFacts kDeviceFacts[] = {
      {{"WDTCTL", 0x015C, 2}, {"PM5CTL0", 0x0130, 2}, {"CSCTL0", 0x0160, 2}, {"FRCTL0", 0x0140, 2}, {"P1OUT", 0x0202, 1},
       {"P4DIR", 0x0225, 1}, {"P3IV", 0x022E, 2}, {"P1SEL1", 0x020C, 1}, {"TA0CTL", 0x0340, 2}, {"TA3CTL", 0x0440, 2},
       {"TB0CCR6", 0x03DE, 2}, {"UCA0CTLW0", 0x05C0, 2}, {"UCA1IFG", 0x05FC, 2}, {"UCB0CTLW0", 0x0640, 2},
-      {"MPY32L", 0x04D0, 2}}},
+      {"MPY32L", 0x04D0, 2}, {"ADC12CTL0", 0x0800, 2}, {"ADC12IV", 0x0818, 2}, {"ADC12MCTL0", 0x0820, 2},
+      {"ADC12MEM31", 0x089E, 2}, {"CECTL0", 0x08C0, 2}, {"CEINT", 0x08CC, 2}}},
 };
 
 // Writes through the header as a C program does, then reports each register's address and
@@ -146,7 +148,92 @@ TEST(DeviceRegisterMaps, EveryInstalledMapGivesAHeaderWithRegistersAndBits)
                                      "#define WDTPW 0x5A00\n", "#define BIT0 0x0001\n", "#define P1OUT (*(volatile unsigned char *)0x",
                                      "#define MC_1 0x0010\n", "#define TASSEL_2 0x0200\n", "#define CCIE 0x10\n"})
             EXPECT_TRUE(text.contains(expected)) << expected;
+        // An independent compiler reads the whole header without a complaint.
+        QFile check(dir.filePath(QStringLiteral("check.c")));
+        ASSERT_TRUE(check.open(QIODevice::WriteOnly));
+        check.write("#include \"device.h\"\n"
+                    "int touch(void) { WDTCTL = WDTPW | WDTHOLD; P1DIR |= BIT0; return P1IN & BIT3; }\n");
+        check.close();
+        auto clangAccepts = [&dir](const char *file) {
+            QProcess clang;
+            clang.setWorkingDirectory(dir.path());
+            clang.start(QStringLiteral("clang-14"), {QStringLiteral("--target=msp430"), QStringLiteral("-ffreestanding"),
+                                                     QStringLiteral("-fsyntax-only"), QStringLiteral("-Wall"),
+                                                     QStringLiteral("-Werror"), QLatin1String(file)});
+            if (clang.waitForFinished(60000)) {
+                EXPECT_EQ(clang.exitCode(), 0) << file << ": " << clang.readAllStandardError().toStdString();
+            }
+        };
+        clangAccepts("check.c");
+        // The group names are C names too: offsets, bases and group-prefixed names are C.
+        const ToolRun grouped = runInstalledTool("regdefgen", dir.path(),
+                                                 {maps.filePath(name), QStringLiteral("grouped.h"),
+                                                  QStringLiteral("-regbaseoffs"), QStringLiteral("-prependreggroup")});
+        ASSERT_EQ(grouped.status, 0) << grouped.err.toStdString();
+        EXPECT_EQ(grouped.err, QString());
+        QFile groupedCheck(dir.filePath(QStringLiteral("grouped.c")));
+        ASSERT_TRUE(groupedCheck.open(QIODevice::WriteOnly));
+        groupedCheck.write("#include \"grouped.h\"\n"
+                           "int touch(void) { Watchdog_Timer_WDTCTL = WDTPW | Watchdog_Timer_WDTCTL_WDTHOLD;\n"
+                           "    return Port1_P1IN_OFFSET + Port1_BASE; }\n");
+        groupedCheck.close();
+        clangAccepts("grouped.c");
     }
+}
+
+// A project that links with an installed map shows the device's peripheral register groups in
+// the debugger, with the values the program wrote.
+TEST(DeviceRegisterMaps, DebuggerShowsThePeripheralGroupsOfTheProjectsDeviceMap)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto write = [&dir](const char *name, const QByteArray &text) {
+        QFile file(dir.filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    write("app.kxp", "<!DOCTYPE Kestrum_Project_File>\n"
+                     "<solution Name=\"App\" target=\"9\" version=\"2\">\n"
+                     "  <configuration Name=\"Common\" />\n"
+                     "  <configuration Name=\"Debug\" build_debug_information=\"Yes\" />\n"
+                     "  <project Name=\"App\">\n"
+                     "    <configuration Name=\"Common\" linker_memory_map_file=\"$(KestDir)/targets/msp430/MSP430F149.xml\"\n"
+                     "      msp430_identify_string=\"MSP430F149\" project_type=\"Executable\" />\n"
+                     "    <file file_name=\"$(KestDir)/lib/crt0.kxo\" />\n"
+                     "    <file file_name=\"$(KestDir)/lib/reset.kxo\" />\n"
+                     "    <file file_name=\"main.c\" />\n"
+                     "  </project>\n"
+                     "</solution>\n");
+    write("main.c", "#include \"msp430.h\"\n"
+                    "int main(void)\n{\n"
+                    "    WDTCTL = WDTPW | WDTHOLD;\n"
+                    "    P1DIR = BIT0 | BIT7;\n"
+                    "    P1OUT = 0x5A;\n"
+                    "    return 0;\n}\n");
+    write("registers.js", "Debug.breakline(\"main.c\", 7);\n"
+                          "Debug.wait(10000);\n"
+                          "Debug.printregisters();\n"
+                          "Debug.printregisters(\"Port1\");\n"
+                          "Debug.printregisters(\"Watchdog_Timer\");\n");
+    const ToolRun header = runInstalledTool("regdefgen", dir.path(),
+                                            {QStringLiteral(TARVEX_ROOT_DIR "/targets/msp430/MSP430F149.xml"),
+                                             QStringLiteral("msp430.h"), QStringLiteral("-noprependreg")});
+    ASSERT_EQ(header.status, 0) << header.err.toStdString();
+    const ToolRun built = runInstalledTool("projmake", dir.path(), {QStringLiteral("-config"), QStringLiteral("Debug"),
+                                                                    QStringLiteral("app.kxp")});
+    ASSERT_EQ(built.status, 0) << built.out.toStdString() << built.err.toStdString();
+    const ToolRun ran = runInstalledTool("tgtrun", dir.path(),
+                                         {QStringLiteral("-quiet"), QStringLiteral("-target"), QStringLiteral("sim"),
+                                          QStringLiteral("-solution"), QStringLiteral("app.kxp"), QStringLiteral("-project"),
+                                          QStringLiteral("App"), QStringLiteral("-config"), QStringLiteral("Debug"),
+                                          QStringLiteral("-script"), QStringLiteral("registers.js")});
+    EXPECT_TRUE(ran.out.contains(QStringLiteral("\nSpecial_Function\nWatchdog_Timer\nBasic_Clock\nPort1\n")))
+        << ran.out.toStdString() << ran.err.toStdString();
+    for (const char *group : {"\nTimer_A3\n", "\nTimer_B7\n", "\nUSART1\n", "\nComparator_A\n", "\nADC12\n",
+                              "\nHardware_Multiplier\n", "\nFlash_Memory\n"})
+        EXPECT_TRUE(ran.out.contains(QLatin1String(group))) << group;
+    EXPECT_TRUE(ran.out.contains(QStringLiteral("\nP1OUT=0x5a\nP1DIR=0x81\n"))) << ran.out.toStdString();
+    EXPECT_TRUE(ran.out.contains(QStringLiteral("\nWDTCTL=0x5a80\n"))) << ran.out.toStdString();
 }
 
 } // namespace

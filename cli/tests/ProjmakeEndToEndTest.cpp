@@ -101,6 +101,56 @@ TEST_F(ProjmakeEndToEnd, BrokenSourceReportsFileLineAndFails)
     EXPECT_FALSE(QFile::exists(path("blink/Blink Debug/Blink.kxx")));
 }
 
+// A link that fails takes every output it names with it, the old map too: nothing it would
+// have made may look current after a failed run.
+TEST_F(ProjmakeEndToEnd, FailedLinkRemovesTheExecutableAndItsMap)
+{
+    QFile solution(path("blinklib.kxp"));
+    ASSERT_TRUE(solution.open(QIODevice::ReadOnly));
+    QByteArray text = solution.readAll();
+    solution.close();
+    text.replace("linker_output_format=\"hex\"", "linker_map_file=\"Yes\"\n      linker_output_format=\"hex\"");
+    ASSERT_TRUE(solution.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    solution.write(text);
+    solution.close();
+    const QStringList debug = {QStringLiteral("-config"), QStringLiteral("Debug"), QStringLiteral("-threadnum"),
+                               QStringLiteral("1")};
+    RunResult first = projmake(debug);
+    ASSERT_EQ(first.status, 0) << first.out.toStdString() << first.err.toStdString();
+    ASSERT_TRUE(QFile::exists(path("blink/Blink Debug/Blink.kxx")));
+    ASSERT_TRUE(QFile::exists(path("blink/Blink Debug/Blink.map")));
+
+    QFile program(path("blink/main.s"));
+    ASSERT_TRUE(program.open(QIODevice::Append));
+    program.write("        .EXTERN nowhere\n        .CODE\n        CALL    #nowhere\n");
+    program.close();
+    RunResult failed = projmake(debug + QStringList{QStringLiteral("-keepgoing")});
+    EXPECT_EQ(failed.status, 1) << failed.out.toStdString() << failed.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path("blink/Blink Debug/Blink.kxx")));
+    EXPECT_FALSE(QFile::exists(path("blink/Blink Debug/Blink.map")));
+}
+
+// A solution nested 20,000 levels deep is refused with its file, line and reason; it does not
+// take the builder's stack.
+TEST_F(ProjmakeEndToEnd, DeeplyNestedSolutionIsRefusedWithItsLine)
+{
+    QFile deep(path("deep.kxp"));
+    ASSERT_TRUE(deep.open(QIODevice::WriteOnly));
+    deep.write("<!DOCTYPE Kestrum_Project_File>\n<solution Name=\"S\">\n" + QByteArray("<folder Name=\"F\">").repeated(20000)
+               + QByteArray("</folder>").repeated(20000) + "\n</solution>\n");
+    deep.close();
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    process.start(QStringLiteral(TARVEX_ROOT_DIR "/bin/projmake"),
+                  {QStringLiteral("-kestdir"), QStringLiteral(TARVEX_ROOT_DIR), QStringLiteral("-rootuserdir"),
+                   path("home"), QStringLiteral("-config"), QStringLiteral("Debug"), QStringLiteral("deep.kxp")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(process.exitCode(), 0);
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    EXPECT_TRUE(err.contains(QStringLiteral("deep.kxp:3: elements nested more than 256 levels deep"))) << err.toStdString();
+}
+
 TEST_F(ProjmakeEndToEnd, LookupFailuresListTheNames)
 {
     RunResult project = projmake({QStringLiteral("-config"), QStringLiteral("Debug"), QStringLiteral("-project"),

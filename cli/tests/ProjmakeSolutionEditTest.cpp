@@ -115,4 +115,33 @@ TEST_F(ProjmakeSolutionEdit, FailedAndCleanedStepsKeepNoRecord)
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("HelloC Debug/.HelloC.kxx.cmd"))));
 }
 
+// A device the installation does not know fails the build, every time it is asked for, with the
+// property and the solution file named; a device written in lower case is the same device; a
+// misspelt property is pointed out rather than silently ignored.
+TEST_F(ProjmakeSolutionEdit, TheSolutionsDeviceIsChecked)
+{
+    const QStringList arguments{QStringLiteral("-config"), QStringLiteral("Debug"), QStringLiteral("helloc.kxp")};
+    edit(QStringLiteral("MSP430F149"), QStringLiteral("MSP430F194"));
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        const ToolRun unknown = runInstalledTool("projmake", dir.path(), arguments);
+        EXPECT_EQ(unknown.status, 1);
+        EXPECT_TRUE(unknown.out.contains(dir.filePath(QStringLiteral("helloc.kxp"))
+                                         + QStringLiteral(": error: msp430_identify_string \"MSP430F194\" names no known "
+                                                          "device (the devices are MSP430F149, ")))
+            << unknown.out.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("HelloC Debug/HelloC.kxx"))));
+    }
+
+    edit(QStringLiteral("MSP430F194"), QStringLiteral("msp430f149"));
+    EXPECT_EQ(build(), QStringList{QStringLiteral("Linking 'HelloC.kxx'")});
+
+    edit(QStringLiteral("msp430_identify_string"), QStringLiteral("msp430_identfy_string"));
+    const ToolRun misspelt = runInstalledTool("projmake", dir.path(), arguments);
+    EXPECT_EQ(misspelt.status, 0);
+    EXPECT_TRUE(misspelt.out.contains(QStringLiteral(": warning: unknown property 'msp430_identfy_string' in configuration "
+                                                     "'Common' of 'HelloC' (did you mean 'msp430_identify_string'?)")))
+        << misspelt.out.toStdString();
+}
+
 } // namespace

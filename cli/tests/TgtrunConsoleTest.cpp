@@ -1,9 +1,11 @@
 // tgtrun's console pieces: the progress bar and its timing line, the debug-I/O terminal's line
 // editor and input, and the host callbacks' answers without a session.
+#include "cli/ConsoleKeyboard.h"
 #include "cli/TextTargetIOServerTerminal.h"
 #include "cli/TgtrunHostFunctions.h"
 
 #include <cstdio>
+#include <unistd.h>
 #include <deque>
 #include <vector>
 #include <gtest/gtest.h>
@@ -272,6 +274,46 @@ TEST_F(TerminalTest, PipedInputIsBounded)
     while (!piped.readLine().isNull())
         ++lines;
     EXPECT_EQ(lines, 2 * TextTargetIOServerTerminal::maxWaitingLines);
+}
+
+// Piped input is bytes, not keys: the program reads them as they came, without the line
+// editor's filtering, prefixes or line ends, and no newline is made up in a long line.
+TEST_F(TerminalTest, PipedInputReachesTheProgramByteForByte)
+{
+    std::string longLine(size_t(TextTargetIOServerTerminal::maxLineLength + 904), 'x');
+    const std::string inputs[] = {std::string("a\tb\001c\351d\r\ne\0f\n", 13), "\x1b[A\xe0H\x7f\b\x04" "end", longLine + "\n"};
+    for (const std::string &input : inputs) {
+        SCOPED_TRACE(input.substr(0, 20));
+        keys.clear();
+        TextTargetIOServerTerminal piped({QString()}, [this] { return next(); }, false, out.file());
+        type(input);
+        std::string read;
+        for (int c; (c = piped.takeCharacter()) > 0 || (c == 0 && piped.hasInput());)
+            read.push_back(char(c));
+        piped.endOfInput();
+        for (int c; (c = piped.takeCharacter()) >= 0;)
+            read.push_back(char(c));
+        EXPECT_EQ(read, input);
+    }
+    EXPECT_EQ(out.text(), "") << "piped input is not echoed";
+}
+
+// The keyboard hands piped bytes on unchanged; only a terminal's escape sequences are keys.
+TEST(ConsoleKeyboardPipe, GivesThePipedBytesUnchanged)
+{
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const std::string bytes("\x1b[A\0\xe0H\xff\r\n", 9);
+    ASSERT_EQ(::write(fds[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    ::close(fds[1]);
+    ConsoleKeyboard keyboard(fds[0]);
+    EXPECT_FALSE(keyboard.isTerminal());
+    std::string read;
+    for (int c; (c = keyboard.next()) != ConsoleKeyboard::noKey;)
+        read.push_back(char(c));
+    EXPECT_EQ(read, bytes);
+    EXPECT_TRUE(keyboard.atEnd());
+    ::close(fds[0]);
 }
 
 TEST_F(TerminalTest, CtrlDOnAnEmptyLineEndsTypedInput)

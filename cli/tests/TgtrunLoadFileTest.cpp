@@ -181,6 +181,8 @@ TEST_F(TgtrunLoadFile, ScriptFilesDriveTheDebugObject)
         {"WScript.Echo('a');\nWScript.Echo('b');\nvar kept = 1;\nDebug.quit();\n", 0, "ab", ""},
         {"throw new Error('boom');\n", 1, "", "error: boom\n\n"},
         {"throw 3;\n", 1, "", "error: uncaught exception - 3\n\n"},
+        // The script engine's stack running out ends the script with the place in it.
+        {"function r(n) {\n  return r(n + 1);\n}\nr(0);\n", 1, "", "error: case.js:2: virtual machine stack too small\n\n"},
         {"Debug.breakexpr('_scale');\nDebug.wait(60000);\nDebug.stepout();\nDebug.wait(60000);\nDebug.where();\n"
          "Debug.go();\nDebug.wait(60000);\n",
          22, "0:\n3:\t.*\n14:\t    return scale\\(argc \\+ 2, 7\\);\n0\\) _main\\(argc=0x0001, argv=0x[0-9a-f]+\\)\tprog.c:14\n"

@@ -65,6 +65,42 @@ TEST_F(TgtrunServe, TheExamplePrintsAndExitsWithItsCode)
     EXPECT_TRUE(served.err.isEmpty()) << served.err.toStdString();
 }
 
+// A settings file nested 20,000 deep (or cut short) does not stop a run: each store is
+// reported with its file and line, kept as a copy, and the run goes on with the defaults; the
+// root user directory named by -rootuserdir is read the same way.
+TEST_F(TgtrunServe, DamagedSettingsAreSetAsideAndTheRunGoesOn)
+{
+    build();
+    if (HasFatalFailure())
+        return;
+    const QByteArray deep = "<!DOCTYPE Tarvex_Settings_File>\n<settings>\n<setting name=\"Deep\">"
+        + QByteArray("<a>").repeated(20000) + QByteArray("</a>").repeated(20000) + "</setting>\n</settings>\n";
+    const QString home = dir.filePath(QStringLiteral("elsewhere"));
+    setRootUserDirectory(home);
+    const QString store = userSettingsDirectory();
+    setRootUserDirectory(QString());
+    ASSERT_TRUE(QDir().mkpath(store));
+    const QString files[] = {home + QStringLiteral("/settings.xml"), store + QStringLiteral("/settings.xml")};
+    const QByteArray cutShort = "<settings><setting name=\"A\">";
+    for (const QString &file : files) {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(file == files[0] ? deep : cutShort);
+    }
+    const ToolRun served = tgtrun({QStringLiteral("-rootuserdir"), home, QStringLiteral("-serve")});
+    EXPECT_EQ(served.status, 3) << served.err.toStdString();
+    EXPECT_EQ(served.out, QStringLiteral("Hello from the MSP430 simulator\n6 times 7 is 42\n"));
+    EXPECT_TRUE(served.err.contains(files[0] + QStringLiteral(":3: elements nested more than 256 levels deep; kept as ")
+                                    + files[0] + QStringLiteral(".damaged")))
+        << served.err.toStdString();
+    EXPECT_TRUE(served.err.contains(files[1] + QStringLiteral(":1: "))) << served.err.toStdString();
+    for (const QString &file : files) {
+        QFile kept(file + QStringLiteral(".damaged"));
+        EXPECT_TRUE(kept.open(QIODevice::ReadOnly)) << file.toStdString();
+        EXPECT_EQ(kept.readAll(), file == files[0] ? deep : cutShort);
+    }
+}
+
 // The served programs of the test data: one directory per program with its project (named
 // after the directory), sources and cases. A case NAME has NAME.out (the expected output) and
 // NAME.status (the expected exit code), and may have NAME.in (standard input, piped and then
@@ -368,6 +404,28 @@ TEST(TgtrunServeC, TheCExamplePrintsAndExitsWithItsCode)
     EXPECT_EQ(run.exitCode(), 3) << run.readAllStandardError().toStdString();
     EXPECT_EQ(run.readAllStandardOutput(), QByteArray("Hello from C on the MSP430 simulator\n1 squared is 1\n"
                                                       "2 squared is 4\n3 squared is 9\n"));
+}
+
+// An interrupt function added to the C example links with the example's memory map: its
+// vector lands in the device's vector table and points at the handler.
+TEST(TgtrunServeC, TheCExampleTakesAnInterruptFunction)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QProcessEnvironment environment;
+    ASSERT_NO_FATAL_FAILURE(buildHelloC(dir, environment, "#include <stdio.h>\n"
+                  "volatile int ticks;\n"
+                  "#pragma vector = 12\n"
+                  "__interrupt void tick(void)\n{\n    ++ticks;\n}\n"
+                  "int main(void)\n{\n"
+                  "    printf(\"handler in vector %d, ticks %d\\n\", *(const unsigned *)0xFFEC == (unsigned)tick, ticks);\n"
+                  "    return 3;\n}\n"));
+    QProcess run;
+    serveHelloC(run, dir, environment);
+    run.closeWriteChannel();
+    ASSERT_TRUE(run.waitForFinished(60000));
+    EXPECT_EQ(run.exitCode(), 3) << run.readAllStandardError().toStdString();
+    EXPECT_EQ(run.readAllStandardOutput(), QByteArray("handler in vector 1, ticks 0\n"));
 }
 
 // A run broken off while the program holds a temporary name leaves no file behind either.

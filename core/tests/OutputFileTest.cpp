@@ -33,7 +33,7 @@ std::string readAll(const std::string &path)
 
 bool hasTemporary(const QTemporaryDir &dir)
 {
-    return !QDir(dir.path()).entryList({QStringLiteral(".out-*")}, QDir::Files | QDir::Hidden).isEmpty();
+    return !QDir(dir.path()).entryList({QStringLiteral(".*.tmp.*")}, QDir::Files | QDir::Hidden).isEmpty();
 }
 
 } // namespace

@@ -90,3 +90,25 @@ TEST(RemoveOnInterrupt, AProgramsOwnHandlerStaysAndCanRemoveTheFiles)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7) << status;
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
+
+// Every signal that ends a run removes the covered files: a reader that went away (SIGPIPE)
+// as much as a break.
+TEST(RemoveOnInterrupt, EveryEndingSignalRemovesTheFiles)
+{
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+        SCOPED_TRACE(signalNumber);
+        QTemporaryDir dir;
+        const std::string base = dir.path().toStdString();
+        const int status = inChild([&] {
+            std::string file = base + "/.out-XXXXXX";
+            int fd = -1;
+            const RemoveOnInterrupt guard(file, O_CLOEXEC, fd);
+            if (fd < 0)
+                ::_exit(1);
+            ::raise(signalNumber);
+            ::_exit(2);
+        });
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << status;
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    }
+}

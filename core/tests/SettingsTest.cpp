@@ -300,3 +300,72 @@ TEST_F(SettingsTest, ReplacedFileKeepsItsMode)
 }
 
 } // namespace
+
+namespace {
+
+QByteArray nestedSettings(int depth)
+{
+    return "<settings>\n<setting name=\"Deep\">" + QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth)
+        + "</setting>\n</settings>\n";
+}
+
+TEST_F(SettingsTest, DamagedFileIsReportedKeptAsideAndReplacedByDefaults)
+{
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        const char *reason;
+    } cases[] = {
+        {"nested 20,000 deep", nestedSettings(20000), "elements nested more than 256 levels deep"},
+        {"cut short", "<!DOCTYPE Tarvex_Settings_File>\n<settings>\n  <setting name=\"A\">", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(m_file, c.bytes);
+        QFile::remove(m_file + ".damaged");
+        {
+            Settings s;
+            s.open(m_file);
+            EXPECT_TRUE(s.entries().isEmpty());
+            EXPECT_TRUE(s.damageReport().startsWith(m_file + ":")) << s.damageReport().toStdString();
+            EXPECT_TRUE(s.damageReport().contains(c.reason)) << s.damageReport().toStdString();
+            EXPECT_TRUE(s.damageReport().contains(m_file + ".damaged"));
+            EXPECT_EQ(readBytes(m_file + ".damaged"), c.bytes);
+            EXPECT_FALSE(QFileInfo::exists(m_file));
+            s.writeEntry("K", "V");
+        }
+        Settings again;
+        again.open(m_file);
+        EXPECT_TRUE(again.damageReport().isEmpty());
+        EXPECT_EQ(again.readEntry("K"), "V");
+    }
+    // The depth line of the report is that of the element past the bound.
+    writeBytes(m_file, nestedSettings(300));
+    Settings s;
+    s.open(m_file);
+    EXPECT_TRUE(s.damageReport().startsWith(m_file + ":2: ")) << s.damageReport().toStdString();
+}
+
+TEST_F(SettingsTest, NestingUpToTheBoundStillReads)
+{
+    writeBytes(m_file, nestedSettings(200));
+    Settings s;
+    s.open(m_file);
+    EXPECT_TRUE(s.damageReport().isEmpty());
+    EXPECT_TRUE(s.readEntry("Deep").startsWith("<a>"));
+}
+
+TEST_F(SettingsTest, UnreadableFileIsNotSetAside)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    writeBytes(m_file, "<settings/>");
+    ::chmod(QFile::encodeName(m_file).constData(), 0);
+    Settings s;
+    s.open(m_file);
+    EXPECT_TRUE(s.damageReport().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(m_file));
+    EXPECT_FALSE(QFileInfo::exists(m_file + ".damaged"));
+}
+
+} // namespace

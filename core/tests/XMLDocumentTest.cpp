@@ -3,6 +3,7 @@
 #include "core/QXMLDocument.h"
 #include "core/XMLDocument.h"
 #include "core/XMLReader.h"
+#include "core/XMLDepth.h"
 
 #include <QDir>
 #include <QFile>
@@ -253,17 +254,36 @@ TEST(XMLReader, RecordsLinesDeclarationAndDoctype)
     EXPECT_EQ(subset.doctype(), nullptr);
 }
 
-TEST(XMLReader, DeeplyNestedInputIsReadCopiedWrittenAndFreedWithoutRecursion)
+TEST(XMLReader, NestingPastTheBoundIsRefusedWithItsLine)
 {
+    auto nested = [](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i)
+            text += "<e>\n";
+        for (int i = 0; i < depth; ++i)
+            text += "</e>";
+        return text;
+    };
+    XMLDocument fits;
+    EXPECT_TRUE(fits.parse(nested(xmlMaximumDepth).c_str()));
+    EXPECT_NE(fits.rootElement(), nullptr);
+    for (int depth : {xmlMaximumDepth + 1, 20000}) {
+        XMLDocument doc;
+        EXPECT_FALSE(doc.parse(nested(depth).c_str()));
+        EXPECT_STREQ(doc.errorText(), "elements nested more than 256 levels deep");
+        EXPECT_EQ(doc.errorLine(), xmlMaximumDepth);
+    }
+}
+
+TEST(XMLReader, DeeplyNestedTreeIsCopiedWrittenAndFreedWithoutRecursion)
+{
+    // Built in code: the reader refuses such nesting, the other walks must still cope.
     const int depth = 300000;
-    std::string text;
-    for (int i = 0; i < depth; ++i)
-        text += "<e>";
-    for (int i = 0; i < depth; ++i)
-        text += "</e>";
     XMLDocument doc;
-    ASSERT_TRUE(doc.parse(text.c_str()));
-    ASSERT_NE(doc.rootElement(), nullptr);
+    doc.setRootElement(new XMLElement("e"));
+    XMLNode *innermost = doc.rootElement();
+    for (int i = 1; i < depth; ++i)
+        innermost = innermost->appendChild(new XMLElement("e"));
     XMLDocument copy;
     copy.setRootElement(static_cast<XMLElement *>(copy.cloneNode(doc.rootElement(), nullptr)));
     EXPECT_EQ(written(copy, 0, 0).size(), std::size_t(depth) * 7 - 3);  // "<e>...<e/>...</e>"

@@ -16,6 +16,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidgetAction>
 
@@ -181,11 +182,15 @@ void GUIBuilder::environmentSettingChanged(const QString &key)
         setSliderValue(entry.slider, entry.value->toInt());
 }
 
-void GUIBuilder::menuDestroyed(QObject *menu)
+void GUIBuilder::menuDestroyed(QObject *)
 {
-    std::erase_if(m_propertyItems, [menu](const PropertyItem &entry) {
-        return entry.menu.isNull() || entry.menu == menu;
-    });
+    // The menu is no QMenu any more while it signals its end, so it is not compared (that would
+    // take its guard's pointer as one); its guard clears once the signal is over.
+    auto dropEnded = [this] {
+        std::erase_if(m_propertyItems, [](const PropertyItem &entry) { return entry.menu.isNull(); });
+    };
+    dropEnded();
+    QTimer::singleShot(0, this, dropEnded);
 }
 
 void GUIBuilder::sliderValueChanged(int value)

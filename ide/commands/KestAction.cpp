@@ -394,11 +394,15 @@ void KestAction::toolToggled(bool on)
         setOn(on);
 }
 
-void KestAction::objectDestroyed(QObject *object)
+void KestAction::objectDestroyed(QObject *)
 {
-    m_buttons.removeIf([object](const QPointer<QToolButton> &button) {
-        return !button || static_cast<QObject *>(button.data()) == object;
-    });
+    // The button is no QToolButton any more while it signals its end, so it is not compared (that
+    // would take its guard's pointer as one); its guard clears once the signal is over.
+    auto dropEnded = [this] {
+        m_buttons.removeIf([](const QPointer<QToolButton> &button) { return button.isNull(); });
+    };
+    dropEnded();
+    QTimer::singleShot(0, this, dropEnded);
 }
 
 DeferredKestAction::DeferredKestAction(const QIcon &icon, QObject *parent, const QString &name, bool toggle)

@@ -6,10 +6,30 @@
 
 using namespace IndexField;
 
+namespace {
+
+constexpr uint32_t kClientCheckInterval = 1024;
+// The smallest packed compiler argument (an empty text) and unsaved file (empty name, length 0).
+constexpr size_t kSmallestArgument = 1;
+constexpr size_t kSmallestUnsavedFile = 1 + 4;
+
+} // namespace
+
 IndexCommandServer::IndexCommandServer(ClangInterface &clang, void *block, size_t size, uint32_t indexHandle,
                                        std::function<void()> disposeIndex)
     : m_clang(clang), m_block(block, size), m_indexHandle(indexHandle), m_disposeIndex(std::move(disposeIndex))
 {
+}
+
+void IndexCommandServer::checkClient(uint32_t item)
+{
+    if (item % kClientCheckInterval == kClientCheckInterval - 1 && m_clientAlive && !m_clientAlive())
+        throw IndexClientGone();
+}
+
+bool IndexCommandServer::countFits(const BlockReader &in, uint32_t count, size_t smallestItem) const
+{
+    return in.ok() && count <= kMaximumRequestItems && count <= (m_block.size() - in.position()) / smallestItem;
 }
 
 void IndexCommandServer::replyText(const QString &text)
@@ -28,7 +48,7 @@ template <typename Next> void IndexCommandServer::replyRecords(Next next)
     BlockWriter out(m_block.base(), m_block.size(), Data);
     uint32_t count = 0;
     while (next(out))
-        ++count;
+        checkClient(count++);
     if (!out.ok())
         count = 0;
     m_block.setWord(ValueA, count);
@@ -45,20 +65,25 @@ void IndexCommandServer::parse()
     const char *source = nullptr;
     size_t sourceLength = 0;
     in.text(source, sourceLength);
-    // Counts come from the other process: the vectors grow with what is really there.
+    // Counts come from the other process: each is held against what the rest of the data could
+    // hold before anything is read for it, and the vectors grow with what is really there.
     std::vector<ClangUnsavedFile> unsaved;
-    for (uint32_t i = 0; i < unsavedCount && in.ok(); ++i) {
+    bool fits = countFits(in, unsavedCount, kSmallestUnsavedFile);
+    for (uint32_t i = 0; fits && i < unsavedCount && in.ok(); ++i) {
+        checkClient(i);
         ClangUnsavedFile file;
         if (readUnsavedFile(in, file))
             unsaved.push_back(file);
     }
+    fits = fits && countFits(in, argumentCount, kSmallestArgument);
     QStringList arguments;
-    for (uint32_t i = 0; i < argumentCount && in.ok(); ++i) {
+    for (uint32_t i = 0; fits && i < argumentCount && in.ok(); ++i) {
+        checkClient(i);
         QString argument;
         if (in.text(argument))
             arguments.append(argument);
     }
-    if (!in.ok() || m_block.word(IndexHandle) != m_indexHandle) {
+    if (!fits || !in.ok() || m_block.word(IndexHandle) != m_indexHandle) {
         m_block.setWord(UnitHandle, 0);
         return;
     }
@@ -82,13 +107,15 @@ void IndexCommandServer::complete()
     QString fileName, prefix;
     in.text(fileName);
     std::vector<ClangUnsavedFile> unsaved;
-    for (uint32_t i = 0; i < unsavedCount && in.ok(); ++i) {
+    const bool fits = countFits(in, unsavedCount, kSmallestUnsavedFile);
+    for (uint32_t i = 0; fits && i < unsavedCount && in.ok(); ++i) {
+        checkClient(i);
         ClangUnsavedFile file;
         if (readUnsavedFile(in, file))
             unsaved.push_back(file);
     }
     in.text(prefix);
-    if (!in.ok()) {
+    if (!fits || !in.ok()) {
         m_block.setWord(ValueA, 0);
         m_block.setWord(ValueB, 0);
         return;

@@ -7,6 +7,8 @@
 
 #include "core/FileOperations.h"
 #include "core/HException.h"
+#include "core/OutputTemporary.h"
+#include "core/RemoveOnInterrupt.h"
 #include "core/Wildcard.h"
 
 #include <QFile>
@@ -17,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,12 +82,16 @@ class ArchiveOutput {
 public:
     explicit ArchiveOutput(const QString &path) : m_path(path)
     {
-        const QFileInfo info(path);
-        QByteArray pattern = diskName(info.absolutePath() + QStringLiteral("/.") + info.fileName()) + ".XXXXXX";
-        const int fd = ::mkstemp(pattern.data());
+        // Named after the package and covered against a break, so that neither a break nor a
+        // kill leaves the hidden temporary beside the package for good.
+        const std::string target = diskName(QFileInfo(path).absoluteFilePath()).toStdString();
+        removeStaleOutputTemporaries(target);
+        std::string pattern = outputTemporaryPattern(target);
+        int fd = -1;
+        m_guard = std::make_unique<RemoveOnInterrupt>(pattern, O_CLOEXEC, fd);
         if (fd < 0)
             return;
-        m_temp = QFile::decodeName(pattern);
+        m_temp = QFile::decodeName(QByteArray::fromStdString(pattern));
         m_file = ::fdopen(fd, "wb");
         if (!m_file)
             ::close(fd);
@@ -120,6 +127,7 @@ private:
     QString m_temp;
     std::FILE *m_file = nullptr;
     bool m_committed = false;
+    std::unique_ptr<RemoveOnInterrupt> m_guard;
 };
 
 } // namespace
@@ -507,46 +515,70 @@ void PackageArchive::extractFile(const PackageArchiveFile *entry, const QString 
 {
     if (!entry)
         return;
-    const QByteArray data = readFileData(entry);
     const QByteArray target = diskName(path);
     struct stat existing;
-    if (::lstat(target.constData(), &existing) == 0) {
-        if (!overwrite)
-            throw HException("cannot overwrite file " + text(path));
-        ::removeFile(path);
-    } else {
+    const bool exists = ::lstat(target.constData(), &existing) == 0;
+    if (exists && !overwrite)
+        throw HException("cannot overwrite file " + text(path));
+    if (!exists)
         makeDirectoryPath(QFileInfo(path).absolutePath());
-    }
-    // Exclusive and without following links: whatever took the name since is not written through.
-    const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // The entry is streamed into a temporary beside the file and renamed over it once whole:
+    // an entry of any size costs one chunk of memory, and a read that fails half-way leaves an
+    // existing file as it was. Exclusive creation never writes through whatever has the name.
+    const std::string targetName = target.toStdString();
+    removeStaleOutputTemporaries(targetName);
+    std::string pattern = outputTemporaryPattern(targetName);
+    int fd = -1;
+    const RemoveOnInterrupt guard(pattern, O_CLOEXEC, fd);
     if (fd < 0)
         throw HException("cannot create output file " + text(path));
-    const char *bytes = data.constData();
-    std::size_t left = std::size_t(data.size());
-    while (left > 0) {
-        const ssize_t n = ::write(fd, bytes, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ::close(fd);
-            throw HException("cannot write to output file " + text(path));
+    struct Temporary {
+        const std::string &name;
+        int fd;
+        bool renamed = false;
+        ~Temporary()
+        {
+            if (fd >= 0)
+                ::close(fd);
+            if (!renamed)
+                ::unlink(name.c_str());
         }
-        bytes += n;
-        left -= std::size_t(n);
-    }
+    } temporary{pattern, fd};
+    std::uint64_t delivered = 0;
+    readFileData(entry, [&](const char *bytes, std::int64_t n) {
+        delivered += std::uint64_t(n);
+        std::size_t left = std::size_t(n);
+        while (left > 0) {
+            const ssize_t written = ::write(temporary.fd, bytes, left);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                throw HException("cannot write to output file " + text(path));
+            bytes += written;
+            left -= std::size_t(written);
+        }
+    });
+    if (entry->source() == PackageArchiveFile::InArchive && delivered != entry->size())
+        throw HException("cannot read file " + text(entry->name()) + " from archive");
     struct stat st;
-    const bool haveStatus = ::fstat(fd, &st) == 0;
+    const bool haveStatus = ::fstat(temporary.fd, &st) == 0;
     struct timespec times[2];
     times[0].tv_sec = times[1].tv_sec = time_t(entry->timeSeconds());
     times[0].tv_nsec = times[1].tv_nsec = 0;
-    ::futimens(fd, times);
-    // Permission bits from the entry; set-id and sticky bits only as the new file has them.
-    const mode_t mode = ((haveStatus ? st.st_mode : 0) & 07000) | (entry->mode() & 0777);
-    const bool modeSet = ::fchmod(fd, mode) == 0;
-    if (::close(fd) != 0)
+    ::futimens(temporary.fd, times);
+    // Permission bits from the entry as the user's umask allows them, as for any file the user
+    // makes; set-id and sticky bits only as the new file has them.
+    const mode_t mode = ((haveStatus ? st.st_mode : 0) & 07000) | (entry->mode() & 0777 & ~mode_t(currentUmask()));
+    const bool modeSet = ::fchmod(temporary.fd, mode) == 0;
+    const int closed = ::close(temporary.fd);
+    temporary.fd = -1;
+    if (closed != 0)
         throw HException("cannot write to output file " + text(path));
     if (!modeSet)
         throw HException("cannot set mode of output file " + text(path));
+    if (::rename(pattern.c_str(), target.constData()) != 0)
+        throw HException("cannot create output file " + text(path));
+    temporary.renamed = true;
 }
 
 PackageArchiveFile *PackageArchive::addFile(const QString &sourcePath, const QString &name)

@@ -9,6 +9,7 @@
 #include "core/ProductIdentity.h"
 #include "core/SaveFile.h"
 #include "core/Wildcard.h"
+#include "core/XMLDepth.h"
 
 #include <QDomNodeList>
 #include <QFileInfo>
@@ -41,7 +42,7 @@ QList<QDomElement> packageElements(const QDomElement &root)
 
 bool parsePackageXml(const QByteArray &bytes, QDomDocument &document, QString *message, int *line, int *column)
 {
-    return bool(document.setContent(QString::fromLatin1(bytes), false, message, line, column));
+    return bool(setDomContentChecked(document, QString::fromLatin1(bytes), message, line, column));
 }
 
 // ---- PackageDescriptionFile

@@ -66,6 +66,13 @@ void PackageInstallTransaction::createParentDirectories(const QString &path)
 
 bool PackageInstallTransaction::stage(const QString &path, const QByteArray &data, bool readOnly, std::int64_t time)
 {
+    return stage(
+        path, [&data](const ChunkWriter &write) { write(data.constData(), data.size()); }, readOnly, time);
+}
+
+bool PackageInstallTransaction::stage(const QString &path, const std::function<void(const ChunkWriter &)> &produce,
+                                      bool readOnly, std::int64_t time)
+{
     const QByteArray target = QFile::encodeName(path);
     struct stat st;
     if (::lstat(target.constData(), &st) == 0 && !S_ISREG(st.st_mode))
@@ -75,7 +82,15 @@ bool PackageInstallTransaction::stage(const QString &path, const QByteArray &dat
     if (temp.isEmpty())
         return false;
     m_staged.push_back({temp, target, QByteArray(), false});
-    bool ok = writeAll(fd, data.constData(), std::size_t(data.size()));
+    bool ok = true;
+    try {
+        produce([fd, &ok](const char *bytes, std::int64_t length) {
+            ok = ok && writeAll(fd, bytes, std::size_t(length));
+        });
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
     struct timespec times[2];
     times[0].tv_sec = times[1].tv_sec = time_t(time);
     times[0].tv_nsec = times[1].tv_nsec = 0;

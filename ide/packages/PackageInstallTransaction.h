@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class PackageInstallTransaction {
@@ -23,6 +24,12 @@ public:
     // read-only, without write permission. False when the file cannot be made or written,
     // or `path` names something other than a regular file.
     bool stage(const QString &path, const QByteArray &data, bool readOnly, std::int64_t time);
+    // The same for bytes that come in chunks: `produce` hands each chunk to the writer it is
+    // given, so an entry of any size is staged without being held whole. What `produce`
+    // throws passes on (the staged file stays listed, for the rollback to remove).
+    using ChunkWriter = std::function<void(const char *, std::int64_t)>;
+    bool stage(const QString &path, const std::function<void(const ChunkWriter &)> &produce, bool readOnly,
+               std::int64_t time);
     // Puts every staged file in place; on a failure the targets already replaced get their
     // old files back and false is returned.
     bool commit();

@@ -161,14 +161,29 @@ bool PackageSystem::installPackages(const QString &archivePath, const QString &p
                     toAll = answer;
             }
             if (write) {
-                const QByteArray data = archive.readFileData(entry);
-                if (!transaction.stage(path, data, entry->isReadOnly(), entry->timeSeconds())
+                // Streamed into its staged file, the CRC taken on the way: an entry of any size
+                // costs one chunk of memory, and what the stream yields must be the stated size.
+                quint32 crc = 0;
+                std::uint64_t delivered = 0;
+                const bool staged = transaction.stage(
+                    path,
+                    [&](const PackageInstallTransaction::ChunkWriter &write) {
+                        archive.readFileData(entry, [&](const char *bytes, std::int64_t n) {
+                            crc = crc32(bytes, std::size_t(n), crc);
+                            delivered += std::uint64_t(n);
+                            write(bytes, n);
+                        });
+                    },
+                    entry->isReadOnly(), entry->timeSeconds());
+                if (staged && entry->source() == PackageArchiveFile::InArchive && delivered != entry->size())
+                    throw HException(("cannot read file " + entry->name() + " from archive").toStdString());
+                if (!staged
                     && !host().askOkCancel(application, QStringLiteral("Package installation error"),
                                            QStringLiteral("Cannot create ") + path + QStringLiteral(" for writing."))) {
                     transaction.rollback();
                     return false;
                 }
-                crcs.insert(entry->name(), crc32(data.constData(), std::size_t(data.size())));
+                crcs.insert(entry->name(), crc);
             } else if (exists && !isDescription) {
                 quint32 crc = 0;
                 fileCrc32(FilePath(path), crc);

@@ -640,7 +640,8 @@ QStringList listCrashDumps()
     return lines;
 }
 
-void crashOnPurpose()
+// The undefined-behaviour checks would stop the store before it faults, and the fault is the point.
+__attribute__((no_sanitize("null"))) void crashOnPurpose()
 {
     // The pointer is hidden from the optimiser, which would otherwise drop a store it can prove
     // to be through null.

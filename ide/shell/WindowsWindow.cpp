@@ -133,6 +133,14 @@ WindowsWindow::WindowsWindow(const QString &title, const QPixmap &icon, const QS
     settingChanged(QString::fromLatin1(groupingKey));
 }
 
+// The list outlives this part of the window (the base deletes it) and clears its rows on the
+// way out: neither its selection signal nor its viewport's events may reach a half-gone window.
+WindowsWindow::~WindowsWindow()
+{
+    disconnect(m_list, nullptr, this, nullptr);
+    m_list->viewport()->removeEventFilter(this);
+}
+
 QString WindowsWindow::defaultDockSite(const QString & /*perspective*/) const
 {
     return QStringLiteral("DockRightMiddle");

@@ -16,6 +16,7 @@ class WindowsWindow : public KestDockWindow {
 public:
     WindowsWindow(const QString &title, const QPixmap &icon, const QString &commandId, QWidget *parent = nullptr,
                   const QString &name = QString(), Qt::WindowFlags flags = {});
+    ~WindowsWindow() override;
 
     QString defaultDockSite(const QString &perspective) const override;
     KestListView *list() const { return m_list; }

@@ -145,6 +145,15 @@ bool ProcessBuilder::launch(const QString &workingDirectory, const QStringList &
 {
     m_started = false;
     m_outputFile = outputFile.isEmpty() ? QString() : QDir(workingDirectory).absoluteFilePath(outputFile);
+    m_commandOutputs.clear();
+    // The outputs beside an output file belong to the command that makes it, not to a helper
+    // command of the step (the image deleted before a link) that names none.
+    if (!outputFile.isEmpty()) {
+        for (const QString &other : std::as_const(m_otherOutputs))
+            if (!other.isEmpty())
+                m_commandOutputs.append(QDir(workingDirectory).absoluteFilePath(other));
+        m_otherOutputs.clear();
+    }
     // Nothing to run is nothing that can fail.
     if (arguments.isEmpty())
         return true;
@@ -197,6 +206,9 @@ void ProcessBuilder::commandFailed()
 {
     if (!m_outputFile.isEmpty())
         removeFile(m_outputFile);
+    for (const QString &other : std::as_const(m_commandOutputs))
+        if (QFileInfo::exists(other))
+            removeFile(other);
     markBuildFailed();
     ++m_failures;
     if (m_killed)

@@ -111,6 +111,10 @@ public:
     // The non-waiting form: starts the command and returns; poll reports its end.
     virtual void startCommand(const QString &workingDirectory, const QStringList &arguments,
                               const QString &outputFile);
+    // The outputs the next command that names an output file makes besides it (a link's
+    // map, say): its failure removes them too, so that no output of a failed step looks
+    // current. That command takes the list and empties it.
+    virtual void setOtherOutputs(const QStringList &) {}
     // True when the started command has finished (failure handling done).
     virtual bool poll() { return false; }
     virtual void logError(const QString &text) = 0;
@@ -184,6 +188,7 @@ public:
     void startCommand(const QString &workingDirectory, const QStringList &arguments,
                       const QString &outputFile) override;
     bool poll() override;
+    void setOtherOutputs(const QStringList &paths) override { m_otherOutputs = paths; }
     DiagnosticParser *diagnosticParser() override { return m_parser; }
 
     // Stops the running command; the command then counts as failed (terminated).
@@ -221,4 +226,6 @@ private:
     bool m_started = false;
     int m_failures = 0;
     QString m_outputFile;
+    QStringList m_otherOutputs;     // for the next command
+    QStringList m_commandOutputs;   // what the running command makes besides m_outputFile
 };

@@ -78,6 +78,19 @@ void StandardProjectSystem::removeExecutableOutputs(ProjectElement *node, const 
         removeOutputFile(map, quiet, builder);
 }
 
+QStringList StandardProjectSystem::linkOtherOutputs(ProjectElement *node, const QString &configuration,
+                                                    const QString &path)
+{
+    QStringList outputs;
+    QString extra;
+    if (additionalOutputFileName(node, configuration, path, extra))
+        outputs.append(extra);
+    QString map;
+    if (mapFileName(node, configuration, path, map))
+        outputs.append(map);
+    return outputs;
+}
+
 void StandardProjectSystem::runLinkPatchCommand(ProjectElement *node, const QString &configuration,
                                                 const QString &path, Builder *builder)
 {
@@ -211,11 +224,15 @@ bool StandardProjectSystem::linkStep(ProjectElement *node, const QString &config
                 splitCommandLine(expandedWith(node, "external_link_command", configuration, macros));
             if (!args.isEmpty()) {
                 builder->beginStep(node, QStringLiteral("Linking ") + quotedFileName(absOut), configuration, 0);
+                builder->setOtherOutputs(linkOtherOutputs(node, configuration, absOut));
                 builder->runCommand(base, args, absOut);
+                builder->setOtherOutputs({});
                 builder->endStep(node, configuration);
             }
         } else {
+            builder->setOtherOutputs(linkOtherOutputs(node, configuration, absOut));
             toolCommand(node, configuration, 7, out, absOut, inputs, builder);
+            builder->setOtherOutputs({});
             if (recorded && !buildFailed() && !buildTerminated())
                 builder->recordCommandLines(commandRecordPath(absOut), commands);
         }

@@ -123,6 +123,8 @@ public:
     void collectObjectFiles(ProjectElement *first, const QString &configuration, QStringList &list, bool absolute,
                             unsigned flags);
     void collectInputFileNames(ProjectElement *first, const QString &configuration, QStringList &list);
+    // What a link makes besides the executable: the additional output and the map.
+    QStringList linkOtherOutputs(ProjectElement *node, const QString &configuration, const QString &path);
     void removeExecutableOutputs(ProjectElement *node, const QString &configuration, const QString &path,
                                  bool quiet, Builder *builder);
     // Runs the project's link patch command inside the link step a flavour has opened.

@@ -143,6 +143,29 @@ TEST_F(XMLPP2Test, IncludesLiftEnvelopesAndInheritAttributes)
     EXPECT_EQ(pp.messages.size(), 1);
 }
 
+// Each file nests within the bound, but an include would put one inside the other: it is
+// refused with a message, so a chain of includes cannot nest past the bound either.
+TEST_F(XMLPP2Test, IncludesThatWouldNestPastTheBoundAreRefused)
+{
+    const std::string deep = [] {
+        std::string text;
+        for (int i = 0; i < 200; ++i)
+            text += "<d>";
+        text += "<include filename=\"deep.xml\"/>";
+        for (int i = 0; i < 200; ++i)
+            text += "</d>";
+        return text;
+    }();
+    write("deep.xml", deep.c_str());
+    run(("<r>" + deep + "</r>").c_str());
+    ASSERT_EQ(pp.messages.size(), 1);
+    EXPECT_EQ(pp.messages[0], "XmlPP::processConditionals(): include file " + dir.filePath("deep.xml")
+                                  + " would nest elements more than 256 levels deep");
+    write("shallow.xml", "<s><t/></s>");
+    EXPECT_EQ(run("<r><include filename=\"shallow.xml\"/></r>"), "s[t;];");
+    EXPECT_TRUE(pp.messages.isEmpty());
+}
+
 TEST_F(XMLPP2Test, FragmentsAreCopiedPerUse)
 {
     EXPECT_EQ(run("<r><xmldef name=\"f\"><e v=\"$(x)\"/></xmldef><xmlput name=\"f\" expand_macros=\"1\" macros=\"x=1\"/>"

@@ -139,6 +139,18 @@ TEST_F(XmlPPTest, Includes)
     EXPECT_EQ(warnings().size(), 1); // the nesting limit stops the self-include with one message
 }
 
+// As in the core model's preprocessor: an include that would nest the whole past the bound
+// is refused with one message; each file alone keeps to it.
+TEST_F(XmlPPTest, IncludesThatWouldNestPastTheBoundAreRefused)
+{
+    const QByteArray deep = QByteArray("<d>").repeated(200) + "<include filename=\"deep.xml\"/>" + QByteArray("</d>").repeated(200);
+    write(QStringLiteral("deep.xml"), deep);
+    run(QString::fromLatin1("<r>" + deep + "</r>"));
+    ASSERT_EQ(warnings().size(), 1);
+    EXPECT_EQ(warnings().first(), QStringLiteral("XmlPP::processConditionals(): include file ") + dir.path()
+                                      + QStringLiteral("/deep.xml would nest elements more than 256 levels deep"));
+}
+
 TEST_F(XmlPPTest, LoadKeepsDefinitionsOutOfTheObjectMap)
 {
     write(QStringLiteral("doc.xml"), "<r><define name=\"inner\" value=\"1\"/><e a=\"$(outer)\" expand_attributes=\"a\"/></r>");

@@ -120,13 +120,15 @@ ESValue ESClass::getProperty(ESContext *, ESObject *object, ESAtom *atom)
     return ESValue();
 }
 
-void ESClass::putProperty(ESContext *, ESObject *object, ESAtom *atom, const ESValue &value)
+void ESClass::putProperty(ESContext *context, ESObject *object, ESAtom *atom, const ESValue &value)
 {
     if (ESProperty *property = object->findOwn(atom)) {
         if (!(property->flags & ReadOnly))
             property->value = value;
         return;
     }
+    if (object->properties.size() >= ESContext::maxProperties)
+        context->throwError(ESContext::RangeErrorClass, QStringLiteral("object too large"));
     // Most objects hold a handful of properties; start small and grow geometrically.
     if (object->properties.capacity() == 0)
         object->properties.reserve(4);

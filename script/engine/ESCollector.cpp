@@ -1,6 +1,8 @@
-// Mark-and-sweep between top-level evaluations: what the registers, the stack, the standard
-// objects and the host's roots do not reach is freed, and its nodes go back on the free list.
-// It never runs while a script is running, so nothing held only by native C++ frames is lost.
+// Mark-and-sweep: what the registers, the stack, the standard objects and the host's roots do
+// not reach is freed, and its nodes go back on the free list. It runs between top-level
+// evaluations, and inside a run between two instructions while no native code is active (the
+// runs and saved registers of the script calls in progress are linked where it finds them),
+// so nothing held only by native C++ frames is lost.
 #include "script/engine/ESCodeBlock.h"
 #include "script/engine/ESContext.h"
 
@@ -34,7 +36,7 @@ void ESContext::markValue(const ESValue &value)
         mark(value.object());
         break;
     case ESValue::String:
-        static_cast<ESString *>(value.pointer)->marked = true;
+        markText(static_cast<ESText *>(value.pointer));
         break;
     case ESValue::Atom:
         // Only a context's own atoms are collected; shared ones are left untouched.
@@ -44,6 +46,37 @@ void ESContext::markValue(const ESValue &value)
     default:
         break;
     }
+}
+
+void ESContext::markText(ESText *text)
+{
+    // Pending concatenations hold their parts; a long chain of them is walked without
+    // recursion.
+    m_textMarkStack.push_back(text);
+    while (!m_textMarkStack.empty()) {
+        ESText *t = m_textMarkStack.back();
+        m_textMarkStack.pop_back();
+        if (!t->contextString) {
+            auto *atom = static_cast<ESAtom *>(t);
+            if (atom->index < 0)
+                atom->marked = true;
+            continue;
+        }
+        auto *string = static_cast<ESString *>(t);
+        if (string->marked)
+            continue;
+        string->marked = true;
+        if (string->isPending()) {
+            m_textMarkStack.push_back(string->left);
+            m_textMarkStack.push_back(string->right);
+        }
+    }
+}
+
+void ESContext::markTryRegion(const ESTryRegion &region)
+{
+    markValue(region.accumulator);
+    mark(region.scope);
 }
 
 void ESContext::markBlock(int index)
@@ -71,6 +104,21 @@ void ESContext::collectGarbage()
     // Native frames of a running script hold values no root knows of.
     if (m_evaluationDepth != 0 || m_callDepth != 0)
         return;
+    sweep();
+}
+
+void ESContext::collectInRun()
+{
+    // Only inside an evaluation: a host that calls into a script from outside one may hold
+    // values of its own.
+    if (m_nativeDepth != 0 || m_evaluationDepth == 0)
+        return;
+    sweep();
+    m_collectionThreshold = std::max<std::size_t>(4096, 2 * (m_liveObjects + m_liveStrings));
+}
+
+void ESContext::sweep()
+{
     // Blocks are found from their function objects' closures; index each block once.
     QHash<const ESCodeBlock *, int> blockIndex;
     for (int i = 0; i < codeBlockCount(); ++i) {
@@ -87,6 +135,27 @@ void ESContext::collectGarbage()
     for (ESObject *object : {m_scope, m_objectPrototype, m_functionPrototype, m_stringPrototype, m_numberPrototype,
                              m_booleanPrototype, m_arrayPrototype, m_datePrototype, m_global, m_this, m_callee})
         mark(object);
+    for (ESSavedRegisters *saved = m_savedRegisters; saved; saved = saved->previous) {
+        markValue(saved->accumulator);
+        mark(saved->scope);
+        mark(saved->thisObject);
+        mark(saved->callee);
+    }
+    for (ESExecutionFrame *frame = m_frames; frame; frame = frame->previous) {
+        // A top-level block is not registered; the functions it makes are.
+        const int index = blockIndex.value(frame->block, -1);
+        if (index >= 0)
+            markBlock(index);
+        // The blocks its CLOSURE instructions name, read from the code itself: a block put
+        // together by hand lists none.
+        const ESCodeBlock *block = frame->block;
+        for (int pc = 0; pc < block->length; pc += 1 + 2 * operandCount(block->code[pc])) {
+            if (block->code[pc] == ESOp::CLOSURE && pc + 2 < block->length)
+                markBlock(block->operandAt(pc + 1));
+        }
+        for (const ESTryRegion &region : frame->regions)
+            markTryRegion(region);
+    }
     for (const auto &esClass : m_classes) {
         if (esClass) {
             mark(esClass->prototypeObject());
@@ -136,9 +205,11 @@ void ESContext::collectGarbage()
     }
 
     ESString **link = &m_strings;
+    std::size_t liveTextBytes = 0;
     while (ESString *string = *link) {
         if (string->marked) {
             string->marked = false;
+            liveTextBytes += std::size_t(string->text.size()) * sizeof(QChar);
             link = &string->next;
         } else {
             *link = string->next;
@@ -168,4 +239,6 @@ void ESContext::collectGarbage()
         }
     }
     m_allocatedSinceCollection = 0;
+    m_textBytesAtCollection = esTextBytesMade;
+    m_textByteThreshold = std::max<std::size_t>(std::size_t(16) << 20, liveTextBytes);
 }

@@ -54,37 +54,40 @@ void adoptSharedAtomInContexts(ESAtom *shared)
 class ESRegisterGuard {
 public:
     explicit ESRegisterGuard(ESContext *context)
-        : m_context(context), m_scope(context->m_scope), m_this(context->m_this),
-          m_argumentBase(context->m_argumentBase), m_argumentCount(context->m_argumentCount),
-          m_passedCount(context->m_passedCount), m_callee(context->m_callee)
+        : m_context(context), m_argumentBase(context->m_argumentBase), m_argumentCount(context->m_argumentCount),
+          m_passedCount(context->m_passedCount)
     {
         if (++context->m_callDepth > maximumCallDepth) {
             --context->m_callDepth;
             m_active = false;
             context->stackOverflow();
         }
+        m_saved = ESSavedRegisters{ESValue(), context->m_scope, context->m_this, context->m_callee,
+                                   context->m_savedRegisters};
+        context->m_savedRegisters = &m_saved;
     }
+    ESRegisterGuard(const ESRegisterGuard &) = delete;
+    ESRegisterGuard &operator=(const ESRegisterGuard &) = delete;
     ~ESRegisterGuard()
     {
         if (!m_active)
             return;
-        m_context->m_scope = m_scope;
-        m_context->m_this = m_this;
+        m_context->m_savedRegisters = m_saved.previous;
+        m_context->m_scope = m_saved.scope;
+        m_context->m_this = m_saved.thisObject;
         m_context->m_argumentBase = m_argumentBase;
         m_context->m_argumentCount = m_argumentCount;
         m_context->m_passedCount = m_passedCount;
-        m_context->m_callee = m_callee;
+        m_context->m_callee = m_saved.callee;
         --m_context->m_callDepth;
     }
 
 private:
     ESContext *m_context;
-    ESObject *m_scope;
-    ESObject *m_this;
+    ESSavedRegisters m_saved{};
     ESValue *m_argumentBase;
     int m_argumentCount;
     int m_passedCount;
-    ESObject *m_callee;
     bool m_active = true;
 };
 
@@ -93,22 +96,28 @@ private:
 class ESEvaluationGuard {
 public:
     explicit ESEvaluationGuard(ESContext *context)
-        : m_context(context), m_stackIndex(context->m_stackIndex), m_accumulator(context->m_accumulator),
-          m_scope(context->m_scope), m_this(context->m_this), m_argumentBase(context->m_argumentBase),
-          m_argumentCount(context->m_argumentCount), m_callee(context->m_callee), m_line(context->m_line)
+        : m_context(context), m_stackIndex(context->m_stackIndex), m_argumentBase(context->m_argumentBase),
+          m_argumentCount(context->m_argumentCount), m_passedCount(context->m_passedCount), m_line(context->m_line)
     {
         if (context->m_evaluationDepth++ == 0 && context->m_callDepth == 0)
             context->m_stopRequested = false;
+        m_saved = ESSavedRegisters{context->m_accumulator, context->m_scope, context->m_this, context->m_callee,
+                                   context->m_savedRegisters};
+        context->m_savedRegisters = &m_saved;
     }
+    ESEvaluationGuard(const ESEvaluationGuard &) = delete;
+    ESEvaluationGuard &operator=(const ESEvaluationGuard &) = delete;
     ~ESEvaluationGuard()
     {
+        m_context->m_savedRegisters = m_saved.previous;
         m_context->m_stackIndex = m_stackIndex;
-        m_context->m_accumulator = m_accumulator;
-        m_context->m_scope = m_scope;
-        m_context->m_this = m_this;
+        m_context->m_accumulator = m_saved.accumulator;
+        m_context->m_scope = m_saved.scope;
+        m_context->m_this = m_saved.thisObject;
         m_context->m_argumentBase = m_argumentBase;
         m_context->m_argumentCount = m_argumentCount;
-        m_context->m_callee = m_callee;
+        m_context->m_passedCount = m_passedCount;
+        m_context->m_callee = m_saved.callee;
         m_context->m_line = m_line;
         if (--m_context->m_evaluationDepth == 0 && m_context->m_callDepth == 0)
             m_context->m_stopRequested = false;
@@ -116,14 +125,24 @@ public:
 
 private:
     ESContext *m_context;
+    ESSavedRegisters m_saved{};
     int m_stackIndex;
-    ESValue m_accumulator;
-    ESObject *m_scope;
-    ESObject *m_this;
     ESValue *m_argumentBase;
     int m_argumentCount;
-    ESObject *m_callee;
+    int m_passedCount;
     uint32_t m_line;
+};
+
+// Native code runs: no collection until it returns.
+class ESNativeScope {
+public:
+    explicit ESNativeScope(int &depth) : m_depth(depth) { ++m_depth; }
+    ESNativeScope(const ESNativeScope &) = delete;
+    ESNativeScope &operator=(const ESNativeScope &) = delete;
+    ~ESNativeScope() { --m_depth; }
+
+private:
+    int &m_depth;
 };
 
 ESContext::ESContext()
@@ -284,8 +303,35 @@ ESClosure *newClosure(ESContext *context, int parameterCount)
 
 ESValue ESContext::newString(const QString &text)
 {
+    if (text.size() > maxTextLength)
+        throwError(RangeErrorClass, QStringLiteral("string too long"));
     auto *string = new ESString;
     string->text = text;
+    esTextBytesMade += std::size_t(text.size()) * sizeof(QChar);
+    string->next = m_strings;
+    m_strings = string;
+    ++m_liveStrings;
+    ++m_allocatedSinceCollection;
+    return ESValue::fromString(string);
+}
+
+ESValue ESContext::concatenate(const ESValue &a, const ESValue &b)
+{
+    const qsizetype left = a.textLength(), right = b.textLength();
+    if (left + right > maxTextLength)
+        throwError(RangeErrorClass, QStringLiteral("string too long"));
+    if (right == 0 && a.tag == ESValue::String)
+        return a;
+    if (left == 0 && b.tag == ESValue::String)
+        return b;
+    // Short results are made at once: a pending node only pays off for long texts.
+    constexpr qsizetype pendingFrom = 64;
+    if (left + right < pendingFrom)
+        return newString(a.text() + b.text());
+    auto *string = new ESString;
+    string->left = static_cast<ESText *>(a.pointer);
+    string->right = static_cast<ESText *>(b.pointer);
+    string->pendingLength = left + right;
     string->next = m_strings;
     m_strings = string;
     ++m_liveStrings;
@@ -688,7 +734,14 @@ ESValue ESContext::defaultValue(ESObject *object, int hint)
 
 void ESContext::stackOverflow()
 {
-    throw ESFatalError(QStringLiteral("virtual machine stack too small"));
+    // The place is that of the call or push that found no room, so the host can show it.
+    QString sourceLine;
+    if (m_line != 0) {
+        const QStringList lines = m_source.split(QLatin1Char('\n'));
+        if (qsizetype(m_line) <= lines.size())
+            sourceLine = lines.at(m_line - 1);
+    }
+    throw ESFatalError(QStringLiteral("virtual machine stack too small"), m_fileName, m_line, sourceLine);
 }
 
 void ESContext::callFunction(ESObject *function, ESObject *thisObject, int argumentCount)
@@ -713,6 +766,7 @@ void ESContext::callFunction(ESObject *function, ESObject *thisObject, int argum
             if (m_stackIndex >= stackSize && n == 0)
                 stackOverflow();
             ESRegisterGuard guard(this);
+            ESNativeScope native(m_nativeDepth);
             ESValue *arguments = m_stack + (m_stackIndex - n);
             function->esClass->call(this, function, thisObject, n, arguments);
             result = arguments[0];
@@ -774,6 +828,7 @@ void ESContext::callWithArguments(ESObject *function, ESObject *thisObject, int 
     m_stack[m_stackIndex++] = m_accumulator;
     for (int i = 0; i < argumentCount; ++i)
         m_stack[m_stackIndex++] = arguments[i];
+    ESNativeScope native(m_nativeDepth);
     try {
         callFunction(function, thisObject, argumentCount);
     } catch (...) {

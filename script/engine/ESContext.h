@@ -23,6 +23,32 @@ struct ESEvalResult {
     QString text;
 };
 
+// A handler region opened by TRY: where to go, and the state to go back to.
+struct ESTryRegion {
+    int handler;
+    int stackIndex;
+    ESValue accumulator;
+    ESObject *scope;
+};
+
+// One run of the interpreter, linked to the runs it was called from, so that a collection in
+// the middle of a run keeps the blocks being run and the state their handlers go back to.
+struct ESExecutionFrame {
+    ESCodeBlock *block;
+    std::vector<ESTryRegion> regions;
+    ESExecutionFrame *previous;
+};
+
+// Registers a call or an evaluation saved and puts back when it ends; linked for the same
+// reason.
+struct ESSavedRegisters {
+    ESValue accumulator;
+    ESObject *scope;
+    ESObject *thisObject;
+    ESObject *callee;
+    ESSavedRegisters *previous;
+};
+
 // Hints of toPrimitive.
 enum ESHint { HintNumber = 3, HintString = 4, HintNone = 6 };
 
@@ -126,7 +152,14 @@ public:
     static ESValue makeBoolean(bool value) { return ESValue::fromBoolean(value); }
 
     // ---- Texts and keys this context owns.
+    // Longest text and most entries of one object a script can make: past them the run gets a
+    // RangeError it can catch, long before the host runs out of memory.
+    static constexpr qsizetype maxTextLength = qsizetype(1) << 27;
+    static constexpr std::size_t maxProperties = std::size_t(1) << 22;
     ESValue newString(const QString &text);
+    // The text of a followed by that of b (both text values); long results are made when
+    // first read.
+    ESValue concatenate(const ESValue &a, const ESValue &b);
     // The key of a text: the shared atom when the text has one, otherwise this context's.
     ESAtom *keyAtom(const QString &text);
     // The key of an index: the pre-made atom below 100, otherwise keyAtom of its text.
@@ -212,6 +245,12 @@ private:
     void markValue(const ESValue &value);
     void markBlock(int index);
     void collectIfDue(const ESValue &keep);
+    // Between two instructions, where every value the run holds is on the stack, in a
+    // register or in a frame the collector walks.
+    void collectInRun();
+    void sweep();
+    void markText(ESText *text);
+    void markTryRegion(const ESTryRegion &region);
 
     ESValue m_accumulator;
     ESValue m_operand;
@@ -246,6 +285,16 @@ private:
     bool m_evalCode = false;
     int m_callDepth = 0;
     int m_evaluationDepth = 0;
+
+    ESExecutionFrame *m_frames = nullptr;
+    ESSavedRegisters *m_savedRegisters = nullptr;
+    // Native code (a native function, or engine code calling a script through
+    // callWithArguments) may hold values in C++ variables: while any runs, a run is not
+    // collected.
+    int m_nativeDepth = 0;
+    std::vector<ESText *> m_textMarkStack;
+    std::size_t m_textBytesAtCollection = 0;
+    std::size_t m_textByteThreshold = std::size_t(16) << 20;
 
     ESString *m_strings = nullptr;
     QHash<QString, ESAtom *> m_keyAtoms;

@@ -13,11 +13,21 @@ using namespace ESOp;
 
 namespace {
 
-struct TryRegion {
-    int handler;
-    int stackIndex;
-    ESValue accumulator;
-    ESObject *scope;
+// Links a run into the context's frames for as long as it lasts.
+class FrameLink {
+public:
+    FrameLink(ESExecutionFrame *&head, ESExecutionFrame &frame) : m_head(head), m_frame(frame)
+    {
+        frame.previous = head;
+        head = &frame;
+    }
+    FrameLink(const FrameLink &) = delete;
+    FrameLink &operator=(const FrameLink &) = delete;
+    ~FrameLink() { m_head = m_frame.previous; }
+
+private:
+    ESExecutionFrame *&m_head;
+    ESExecutionFrame &m_frame;
 };
 
 [[noreturn]] void budgetExhausted()
@@ -98,7 +108,7 @@ ESValue ESContext::add(ESValue a, ESValue b)
     toPrimitive(a, HintNone);
     toPrimitive(b, HintNone);
     if (a.isText() || b.isText())
-        return newString(toString(a) + toString(b));
+        return concatenate(a.isText() ? a : newString(toString(a)), b.isText() ? b : newString(toString(b)));
     return ESValue::fromNumber(numberOf(a) + numberOf(b));
 }
 
@@ -255,7 +265,9 @@ void ESContext::execute(ESCodeBlock *block)
     const uint8_t *const code = block->code;
     const int32_t *const lines = block->lines;
     int pc = 0;
-    std::vector<TryRegion> regions;
+    ESExecutionFrame frame{block, {}, nullptr};
+    FrameLink link(m_frames, frame);
+    std::vector<ESTryRegion> &regions = frame.regions;
 
     auto operand = [&]() {
         const int value = (code[pc] << 8) | code[pc + 1];
@@ -277,6 +289,10 @@ void ESContext::execute(ESCodeBlock *block)
                     m_instructionsLeft = 0;
                     budgetExhausted();
                 }
+                if ((m_allocatedSinceCollection >= m_collectionThreshold
+                     || esTextBytesMade - m_textBytesAtCollection >= m_textByteThreshold)
+                    && m_nativeDepth == 0)
+                    collectInRun();
                 m_line = uint32_t(lines[pc]);
                 const int opcode = code[pc++];
                 switch (opcode) {
@@ -682,7 +698,7 @@ void ESContext::execute(ESCodeBlock *block)
                     throw ESException{value};
                 }
                 case TRY:
-                    regions.push_back(TryRegion{operand(), m_stackIndex, m_accumulator, m_scope});
+                    regions.push_back(ESTryRegion{operand(), m_stackIndex, m_accumulator, m_scope});
                     break;
                 case ENDTRY:
                     if (!regions.empty())
@@ -706,7 +722,7 @@ void ESContext::execute(ESCodeBlock *block)
         } catch (const ESException &exception) {
             if (regions.empty())
                 throw;
-            const TryRegion region = regions.back();
+            const ESTryRegion region = regions.back();
             regions.pop_back();
             m_stackIndex = region.stackIndex;
             m_accumulator = region.accumulator;

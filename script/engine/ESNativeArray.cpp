@@ -37,8 +37,13 @@ void putElement(ESContext *context, ESObject *object, int64_t index, const ESVal
 QString joinElements(ESContext *context, ESObject *object, const QString &separator)
 {
     const uint32_t length = lengthOf(context, object);
+    // The separators alone may pass the longest text: then nothing is built.
+    if (length > 1 && double(length - 1) * double(separator.size()) > double(ESContext::maxTextLength))
+        context->throwError(ESContext::RangeErrorClass, QStringLiteral("string too long"));
     QString text;
     for (uint32_t k = 0; k < length; ++k) {
+        if (text.size() > ESContext::maxTextLength)
+            context->throwError(ESContext::RangeErrorClass, QStringLiteral("string too long"));
         if (k > 0)
             text += separator;
         const ESValue value = element(context, object, k);
@@ -123,6 +128,8 @@ void ESNativeArray::putProperty(ESContext *context, ESObject *object, ESAtom *at
     if (length && !(length->flags & ReadOnly) && uint32_t(index) >= context->toUint32(length->value)) {
         // Every own index lies below "length", so a store at or past it is a new entry:
         // appending needs no lookup, which keeps filling an array from the front linear.
+        if (object->properties.size() >= ESContext::maxProperties)
+            context->throwError(ESContext::RangeErrorClass, QStringLiteral("array too large"));
         length->value = ESValue::fromNumber(double(index + 1));
         object->properties.push_back(ESProperty{atom, 0, value});
         return;

@@ -96,7 +96,7 @@ ESValue ESNativeString::getProperty(ESContext *context, ESObject *object, ESAtom
     // The class's functions (the constructor, fromCharCode) hold their name as internal
     // value and keep their own "length".
     if (atom == esAtoms().length && !object->isCallable())
-        return ESValue::fromNumber(object->value.isText() ? double(object->value.text().size()) : 0);
+        return ESValue::fromNumber(object->value.isText() ? double(object->value.textLength()) : 0);
     return ESClass::getProperty(context, object, atom);
 }
 
@@ -139,6 +139,18 @@ void ESNativeString::call(ESContext *context, ESObject *function, ESObject *this
         badCall(context);
     // The methods work on the text of any this: a primitive string arrives as its wrapper.
     ESObject *self = thisObject ? thisObject : context->globalObject();
+    if (method == Concat) {
+        // Joined as the + operator joins, so appending in a loop costs no copy per step.
+        ESValue text = self->esClass == this && self->value.isText()
+                           ? self->value
+                           : context->newString(context->toString(ESValue::fromObject(self)));
+        for (int i = 0; i < argumentCount; ++i) {
+            const ESValue piece = arguments[i].isText() ? arguments[i] : context->newString(context->toString(arguments[i]));
+            text = context->concatenate(text, piece);
+        }
+        arguments[0] = text;
+        return;
+    }
     const QString s = self->esClass == this && self->value.isText() ? self->value.text()
                                                                    : context->toString(ESValue::fromObject(self));
     const qsizetype length = s.size();
@@ -155,13 +167,6 @@ void ESNativeString::call(ESContext *context, ESObject *function, ESObject *this
         result = ESValue::fromNumber(position >= 0 && position < double(length)
                                          ? double(s.at(qsizetype(position)).unicode())
                                          : std::numeric_limits<double>::quiet_NaN());
-        return;
-    }
-    case Concat: {
-        QString text = s;
-        for (int i = 0; i < argumentCount; ++i)
-            text += context->toString(arguments[i]);
-        result = context->newString(text);
         return;
     }
     case IndexOf: {

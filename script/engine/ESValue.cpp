@@ -54,6 +54,29 @@ const bool atomTableReady = (table(), true);
 
 } // namespace
 
+void ESText::flatten()
+{
+    // In order, without recursion: a text built by a hundred thousand appends is a chain as
+    // deep as that.
+    QString out;
+    out.reserve(pendingLength);
+    std::vector<const ESText *> pending{right, left};
+    while (!pending.empty()) {
+        const ESText *piece = pending.back();
+        pending.pop_back();
+        if (piece->isPending()) {
+            pending.push_back(piece->right);
+            pending.push_back(piece->left);
+        } else {
+            out += piece->text;
+        }
+    }
+    text = std::move(out);
+    left = right = nullptr;
+    pendingLength = 0;
+    esTextBytesMade += std::size_t(text.size()) * sizeof(QChar);
+}
+
 int32_t elementIndexOf(const QString &text)
 {
     const qsizetype n = text.size();

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -15,9 +16,25 @@ class ESContext;
 class ESObject;
 
 // Text shared by atoms and context-owned strings, so a value reads either without a test.
+// A context's string may be a concatenation not yet carried out: its text is that of left
+// followed by that of right, made on first reading. Building a text one piece at a time then
+// costs a small node per piece rather than a copy of everything before it.
 struct ESText {
     QString text;
+    ESText *left = nullptr;
+    ESText *right = nullptr;
+    qsizetype pendingLength = 0; // the text's length while left and right stand for it
+    bool contextString = false;  // an ESString (else an ESAtom)
+
+    bool isPending() const { return left != nullptr; }
+    qsizetype length() const { return left ? pendingLength : text.size(); }
+    // Carries out a pending concatenation; the parts are let go.
+    void flatten();
 };
+
+// Bytes of text the engine has made by carrying out concatenations, over the process: the
+// contexts' collectors count this pressure as well as the number of values made.
+inline std::size_t esTextBytesMade = 0;
 
 // An interned name. Atoms of the process-wide table have an index the bytecode can name;
 // keys a context makes at run time (index keys, computed names) are its own atoms with
@@ -35,6 +52,7 @@ int32_t elementIndexOf(const QString &text);
 
 // A text value a context made (a concatenation, a converted key) and frees with itself.
 struct ESString : ESText {
+    ESString() { contextString = true; }
     ESString *next = nullptr;
     bool marked = false;
 };
@@ -102,7 +120,15 @@ struct ESValue {
     // The type after Atom is taken as String: what type tests compare.
     uint32_t type() const { return tag == Atom ? uint32_t(String) : tag; }
 
-    const QString &text() const { return static_cast<const ESText *>(pointer)->text; }
+    const QString &text() const
+    {
+        auto *t = static_cast<ESText *>(pointer);
+        if (t->isPending())
+            t->flatten();
+        return t->text;
+    }
+    // The text's length, without carrying out a pending concatenation.
+    qsizetype textLength() const { return static_cast<const ESText *>(pointer)->length(); }
     ESObject *object() const { return static_cast<ESObject *>(pointer); }
     ESObject *objectOrNull() const { return tag == Object ? object() : nullptr; }
     ESAtom *atom() const { return static_cast<ESAtom *>(pointer); }
@@ -116,14 +142,34 @@ struct ESException {
     ESValue value;
 };
 
-// An internal error of the engine; it is never turned into a script value.
+// An internal error of the engine; it is never turned into a script value. One raised while a
+// script runs (the stack exhausted) knows where: the host reports the place with the text.
 class ESFatalError {
 public:
     explicit ESFatalError(const QString &message) : m_message(message) {}
+    ESFatalError(const QString &message, const QString &fileName, uint32_t line, const QString &sourceLine)
+        : m_message(message), m_fileName(fileName), m_sourceLine(sourceLine), m_line(line)
+    {
+    }
     const QString &message() const { return m_message; }
+    const QString &fileName() const { return m_fileName; }
+    // 1-based; 0 when unknown.
+    uint32_t line() const { return m_line; }
+    const QString &sourceLine() const { return m_sourceLine; }
+    // "FILE:LINE: MESSAGE", "line LINE: MESSAGE" without a file name, or the message alone.
+    QString placedMessage() const
+    {
+        if (m_line == 0)
+            return m_fileName.isEmpty() ? m_message : m_fileName + QStringLiteral(": ") + m_message;
+        return (m_fileName.isEmpty() ? QStringLiteral("line ") : m_fileName + QLatin1Char(':'))
+               + QString::number(m_line) + QStringLiteral(": ") + m_message;
+    }
 
 private:
     QString m_message;
+    QString m_fileName;
+    QString m_sourceLine;
+    uint32_t m_line = 0;
 };
 
 // ---- The process-wide atom table.

@@ -1,6 +1,7 @@
 // estest FILE.js: runs one script in a fresh engine context. print(...) writes its
 // arguments, separated by spaces, as one line on standard output. An uncaught exception is
-// reported on standard error as "FILE:LINE: NAME: MESSAGE" and the exit status is 1.
+// reported on standard error as "FILE:LINE: NAME: MESSAGE", an internal error of the engine
+// (the stack exhausted) as "FILE:LINE: fatal: MESSAGE"; the exit status is 1.
 #include "script/engine/ESClass.h"
 #include "script/engine/ESContext.h"
 
@@ -68,7 +69,8 @@ int main(int argc, char **argv)
         result = context.evaluate(arguments[1], source);
     } catch (const ESFatalError &error) {
         std::fflush(stdout);
-        std::fprintf(stderr, "%s: fatal: %s\n", qPrintable(arguments[1]), qPrintable(error.message()));
+        const QString place = error.line() ? QStringLiteral("%1:%2").arg(arguments[1]).arg(error.line()) : arguments[1];
+        std::fprintf(stderr, "%s: fatal: %s\n", qPrintable(place), qPrintable(error.message()));
         return 1;
     }
     std::fflush(stdout);

@@ -94,9 +94,18 @@ bool ScriptRunner::runScript(const QString &source, const QString &fileName, QSt
                 }
             }
         } catch (const ESFatalError &error) {
+            // The stack exhausted ends only this run; its place goes with it, as a script
+            // error's does.
             failure.text = QStringLiteral("Script Fatal Error");
             failure.detail = error.message();
             failure.message = error.message();
+            if (error.line() >= 1) {
+                failure.line = int(error.line());
+                failure.fileName = error.fileName();
+                failure.detail += QStringLiteral("\n\nAt line %1 of %2").arg(failure.line).arg(failure.fileName);
+                if (!error.sourceLine().isEmpty())
+                    failure.detail += QStringLiteral("\n\nSource line in error: ") + error.sourceLine();
+            }
         }
         if (!completed && m_report)
             m_report(failure);

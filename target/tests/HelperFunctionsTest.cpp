@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 class HelperFixture : public ::testing::Test {
@@ -129,6 +131,23 @@ TEST_F(HelperFixture, RegisteringTwiceKeepsOneEntryAndUnregisterRemovesIt)
     EXPECT_EQ(system->findPropertyClass(QStringLiteral("x_prop")), &second);
     helpers.unregisterPropertyClass(&second);
     EXPECT_TRUE(helpers.targetPropertyClasses().isEmpty());
+}
+
+TEST_F(HelperFixture, EveryTargetRegistersTheSameClassesSoNoneKeepsItsOwn)
+{
+    // The catalogue keeps what is registered for good: a target made and gone again (as every
+    // STAPL run of the fuzz harness does, or a new target of the IDE) adds nothing to it.
+    auto first = std::make_unique<FakeTarget>(&helpers);
+    const QList<PropertyClass *> registered = helpers.targetPropertyClasses();
+    ASSERT_EQ(registered.size(), 17);
+    PropertyClass *script = first->registeredProperty(QStringLiteral("target_reset_script"));
+    first.reset();
+    for (int i = 0; i < 100; ++i) {
+        FakeTarget again(&helpers);
+        EXPECT_EQ(again.registeredProperty(QStringLiteral("target_reset_script")), script);
+    }
+    EXPECT_EQ(helpers.targetPropertyClasses(), registered);
+    EXPECT_EQ(system->findPropertyClass(QStringLiteral("target_reset_script")), script);
 }
 
 TEST_F(HelperFixture, MacroExpansionForms)

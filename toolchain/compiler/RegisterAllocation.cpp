@@ -245,6 +245,66 @@ void assignRegisters(Compilation &comp, ExprTree *node, int first, int count, bo
 
 namespace {
 
+// A value the conditional code being generated loaded itself (on this path alone, so it may
+// stand elsewhere on the other) in one register: its register or the address register of its
+// operand, which is what a group wanted there may move.
+bool movable(Compilation &comp, ExprTree *owner)
+{
+    const CodeGenContext &c = comp.codeGen;
+    if (!owner || isFixedOwner(owner) || !owner->targetNode ||
+        std::find(c.callees.begin(), c.callees.end(), owner) != c.callees.end())
+        return false;
+    const CodeGenNode &n = cg(owner);
+    if (c.conditionalMark == 0 || n.age <= c.conditionalMark || n.regCount != 1 || n.reg < 4 ||
+        n.reg > 15 || pinned(comp, n.reg) || c.owners[n.reg] != owner || n.spillSlot)
+        return false;
+    if (c.placingArguments && n.reg >= 12)
+        return false;
+    return n.operand.form == FormNone || operandRegister(n.operand) == n.reg;
+}
+
+// Moves the values in the way of a free group of count registers below limit to free
+// registers outside it; the first register of the group, or 0 when that cannot be done.
+int moveOutOfTheWay(Compilation &comp, ExprTree *node, int count, int limit)
+{
+    CodeGenContext &c = comp.codeGen;
+    for (int first = limit - count; first > 3; --first) {
+        std::vector<ExprTree *> inTheWay;
+        bool possible = true;
+        for (int r = first; r < first + count && possible; ++r) {
+            ExprTree *owner = c.owners[r];
+            if (!owner)
+                continue;
+            if (owner == node || !movable(comp, owner))
+                possible = false;
+            else
+                inTheWay.push_back(owner);
+        }
+        std::vector<int> spare;
+        for (int r = 4; r < 16 && possible; ++r)
+            if (!c.owners[r] && (r < first || r >= first + count) && !(c.placingArguments && r >= 12))
+                spare.push_back(r);
+        if (!possible || inTheWay.empty() || spare.size() < inTheWay.size())
+            continue;
+        for (size_t k = 0; k < inTheWay.size(); ++k) {
+            ExprTree *owner = inTheWay[k];
+            CodeGenNode &n = cg(owner);
+            const int from = n.reg, to = spare[k];
+            emitTwoOperandFromRecords(comp, Msp::MOV, registerOperand(from), registerDestination(to));
+            c.owners[from] = nullptr;
+            c.owners[to] = owner;
+            c.usedRegisters |= 1u << to;
+            n.reg = to;
+            if (n.operand.form == FormDestination)
+                n.operand.mode = (n.operand.mode & ~15) | to;
+            else if (n.operand.form == FormSource)
+                n.operand.mode = (n.operand.mode & ~0xF00) | (to << 8);
+        }
+        return first;
+    }
+    return 0;
+}
+
 void allocateGroup(Compilation &comp, ExprTree *node, int count, int limit, bool setOperand)
 {
     if (const int first = freeGroup(comp, count, limit)) {
@@ -300,6 +360,11 @@ void allocateGroup(Compilation &comp, ExprTree *node, int count, int limit, bool
             assignRegisters(comp, node, first, count, setOperand);
             return;
         }
+    }
+    // Last, in conditional code, values it loaded itself move aside to other registers.
+    if (const int first = moveOutOfTheWay(comp, node, count, limit)) {
+        assignRegisters(comp, node, first, count, setOperand);
+        return;
     }
     reportError(comp, 8009, {});
     throw HException("compilation aborted");

@@ -43,6 +43,9 @@ McdriverDeviceLink mcdriverDeviceLink(const std::string &path)
     MemoryMap map;
     if (!map.load(name, QString(), true) || !map.root()) {
         link.error = "can't read the memory map " + path;
+        // The reader counts lines from 0; editors count them from 1.
+        if (*map.errorText())
+            link.error += ":" + std::to_string(map.errorLine() + 1) + ": " + map.errorText();
         return link;
     }
     QStringList arguments, messages;

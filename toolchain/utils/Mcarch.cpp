@@ -5,6 +5,7 @@
 #include "core/ArgParse.h"
 #include "core/Banner.h"
 #include "core/OutputFile.h"
+#include "core/OutputTemporary.h"
 #include "core/RemoveOnInterrupt.h"
 #include "core/ToolDiagnostics.h"
 #include "objfile/HArchive.h"
@@ -73,14 +74,6 @@ std::string memberName(const std::string &path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string directoryOf(const std::string &path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 void putLittleEndian32(unsigned char *bytes, uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
@@ -132,8 +125,16 @@ bool Archiver::readTable()
         m_diagnostics.fatal() << "bad table of contents in archive " << path << std::endl;
         return false;
     default:
-        return true;
+        break;
     }
+    // A damaged archive is not listed as if it were sound. (Rewriting one fails on its own
+    // when a member cannot be read, with the archive left as it was.)
+    const std::string damage = m_options.mode == Mode::List ? m_table.damage(file.get()) : std::string();
+    if (!damage.empty()) {
+        m_diagnostics.fatal() << "damaged archive " << path << ": " << damage << std::endl;
+        return false;
+    }
+    return true;
 }
 
 void Archiver::list()
@@ -217,7 +218,8 @@ void Archiver::updateArchive()
     }
 
     const std::string &archive = m_options.archive;
-    std::string temporary = directoryOf(archive) + "/.mcarch-XXXXXX";
+    removeStaleOutputTemporaries(archive);
+    std::string temporary = outputTemporaryPattern(archive);
     int fd = -1;
     const RemoveOnInterrupt guard(temporary, 0, fd);
     if (fd < 0) {

@@ -53,6 +53,14 @@ const JsrunCase jsrunCases[] = {
     {"HostObjectsAreThere", {"WScript.Echo(typeof TzSys.run + typeof BinaryFile.load + (WScript === Script))"}, 0,
      "functionfunctiontrue", ""},
     {"EmptyTextRunsNothing", {"-define", "A=1"}, 0, "", ""},
+    // The stack running out ends the script with its place; a text too long is an error the
+    // script can catch, and uncaught it ends the run like any other.
+    {"StackExhaustedTellsWhere", {"function r(n) {", "return r(n + 1); }", "r(0)"}, 1, "",
+     "error: line 2: virtual machine stack too small\n"},
+    {"TextTooLongIsCaught",
+     {"var s = 'x'; try { for (;;) s += s; } catch (e) { WScript.Echo(e.name + ': ' + e.message); }"}, 0,
+     "RangeError: string too long", ""},
+    {"TextTooLongUncaught", {"var s = 'x'; for (;;) s = s + s"}, 1, "", "error: string too long\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Jsrun, JsrunCases, ::testing::ValuesIn(jsrunCases),
                          [](const auto &info) { return std::string(info.param.name); });
@@ -88,6 +96,10 @@ TEST_F(UtilityTest, JsrunDefinesThenLoadsThenRunsTheText)
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, QString());
     EXPECT_EQ(result.err, QStringLiteral("error: in file\n"));
+    write(QStringLiteral("deep.js"), "function r(n) {\n    return r(n + 1);\n}\nr(0);\n");
+    result = run("jsrun", {QStringLiteral("-load"), QStringLiteral("deep.js")});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.err.endsWith(QStringLiteral("deep.js:2: virtual machine stack too small\n"))) << result.err.toStdString();
 }
 
 TEST_F(UtilityTest, JsrunPatchesAnImageAsPythonReadsIt)

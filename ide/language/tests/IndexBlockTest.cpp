@@ -198,6 +198,78 @@ TEST(IndexCommands, RequestsWhoseCountsRunPastTheBlockAreRefused)
     }
 }
 
+TEST(IndexCommands, CountsBeyondWhatTheDataCanHoldAreRefusedBeforeReading)
+{
+    // A mostly zero block reads as endless empty texts: a count is held against the room left
+    // and against the largest real request before a single item is read.
+    const size_t size = 8u << 20;
+    struct Case {
+        uint32_t command, valueA, valueC;
+        bool accepted;
+    };
+    const uint32_t room = uint32_t(size - Data - 1);
+    const Case cases[] = {
+        {IndexParse, 0, 0xFFFFFFFFu, false},
+        {IndexParse, 0, room, false},  // fits the bytes, not any real command line
+        {IndexParse, 0, IndexCommandServer::kMaximumRequestItems + 1, false},
+        {IndexParse, 0xFFFFFFFFu, 0, false},
+        {IndexParse, room / 5, 0, false},
+        {IndexComplete, room / 5, 0, false},
+        {IndexParse, 0, 1000, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.command << ' ' << c.valueA << ' ' << c.valueC);
+        Block block(size);
+        std::memset(block.bytes.data(), 0, size);
+        IndexBlock f = block.fields();
+        f.setWord(Command, c.command);
+        f.setWord(IndexHandle, 1);
+        f.setWord(UnitHandle, 5);
+        f.setWord(ValueA, c.valueA);
+        f.setWord(ValueC, c.valueC);
+        FakeClang fake;
+        IndexCommandServer server(fake, block.bytes.data(), block.size, 1);
+        server.perform();
+        EXPECT_EQ(fake.calls, c.accepted ? 1 : 0);
+        if (c.command == IndexParse) {
+            EXPECT_EQ(f.word(UnitHandle), c.accepted ? 5u : 0u);
+        }
+        if (c.accepted) {
+            EXPECT_EQ(fake.lastArguments.size(), qsizetype(c.valueC));
+        }
+    }
+}
+
+TEST(IndexCommands, ACommandEndsWhenTheClientHasGone)
+{
+    struct Case {
+        uint32_t command;
+        uint32_t valueC;
+    };
+    for (const Case &c : {Case{IndexDiagnostics, 0}, Case{IndexParse, 100000}}) {
+        SCOPED_TRACE(c.command);
+        Block block(4u << 20);
+        std::memset(block.bytes.data(), 0, block.size);
+        IndexBlock f = block.fields();
+        f.setWord(Command, c.command);
+        f.setWord(IndexHandle, 1);
+        f.setWord(ValueC, c.valueC);
+        FakeClang fake;
+        fake.recordCount = 100000;
+        fake.textLength = 1;
+        IndexCommandServer server(fake, block.bytes.data(), block.size, 1);
+        int checks = 0;
+        server.setClientCheck([&checks] { return ++checks < 3; });
+        EXPECT_THROW(server.perform(), IndexClientGone);
+        EXPECT_EQ(checks, 3);
+        // With the client there the same command runs to its end.
+        f.setWord(Command, c.command);
+        f.setWord(ValueC, c.valueC);
+        server.setClientCheck([] { return true; });
+        EXPECT_NO_THROW(server.perform());
+    }
+}
+
 TEST(IndexCommands, RepliesTooLargeForTheBlockCountNothing)
 {
     for (uint32_t command : {uint32_t(IndexDeclarations), uint32_t(IndexReferences), uint32_t(IndexInclusions),

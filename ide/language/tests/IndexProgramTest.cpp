@@ -113,6 +113,33 @@ TEST(IndexProgram, AnswersCommandsAndQuitsOnTwentyThree)
     EXPECT_TRUE(server.errors.empty());
 }
 
+TEST(IndexProgram, AGarbageParseRequestIsRefusedAtOnce)
+{
+    // Counts that run over the block's zero bytes (each an empty text) are refused unread, so the
+    // server answers as soon as it has looked at them and stays free for the next command.
+    TestChannel channel;
+    ASSERT_TRUE(channel.created);
+    CapturingProcess server;
+    ASSERT_EQ(server.start(channel.arguments(libclangPath().toStdString(), std::to_string(::getpid())), false,
+                           std::string(), false, true),
+              0);
+    ASSERT_TRUE(channel.send(IndexCreateIndex));
+    for (const auto &[unsaved, arguments] : {std::pair{0u, 0xFFFFFFFFu}, std::pair{0xFFFFFFFFu, 0u},
+                                             std::pair{0u, 0x0FFFFFFFu}}) {
+        IndexBlock block = channel.block();
+        block.setWord(IndexHandle, 1);
+        block.setWord(UnitHandle, 9);
+        block.setWord(ValueA, unsaved);
+        block.setWord(ValueB, 0);
+        block.setWord(ValueC, arguments);
+        ASSERT_TRUE(channel.send(IndexParse)) << unsaved << ' ' << arguments;
+        EXPECT_EQ(channel.block().word(UnitHandle), 0u);
+    }
+    channel.block().setWord(IndexHandle, 1);
+    EXPECT_TRUE(channel.send(IndexQuit));
+    EXPECT_EQ(exitCodeWithin(server, 10000), 0);
+}
+
 TEST(IndexProgram, EndsWithStatusOneAboutASecondAfterItsParent)
 {
     TestChannel channel;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace packagetest;
@@ -363,6 +364,60 @@ TEST_F(PackageArchiveTest, EntriesLeavingTheDestinationAreRefusedBeforeAnythingI
     PackageArchive ok(path("ok.kxq"));
     ok.extractToDirectory(ok.files().at(0), path("dest"), false);
     EXPECT_EQ(readBytes(path("dest/inner/ok.txt")), "fine");
+}
+
+} // namespace
+
+namespace {
+
+mode_t permissionsOf(const QString &file)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(07777);
+}
+
+// The umask applies to extracted files as to any file the user makes: an entry stored 0666
+// (every version-1 entry with a write bit) is not left writable by everyone.
+TEST_F(PackageArchiveTest, ExtractedFilesGetTheUsersUsualPermissions)
+{
+    makeSources();
+    for (const int version : {1, 2}) {
+        SCOPED_TRACE(version);
+        PackageArchive out;
+        out.setVersion(version);
+        buildArchive(out).write(path("p.kxq"), 7);
+        PackageArchive in(path("p.kxq"));
+        for (const mode_t mask : {mode_t(022), mode_t(077)}) {
+            const mode_t previous = ::umask(mask);
+            const QString destination = path(QStringLiteral("m%1-%2").arg(version).arg(mask, 0, 8));
+            for (const PackageArchiveFile *entry : in.files())
+                in.extractToDirectory(entry, destination, false);
+            ::umask(previous);
+            EXPECT_EQ(permissionsOf(destination + "/a.txt"), (version == 1 ? 0666 : 0644) & ~mask);
+            EXPECT_EQ(permissionsOf(destination + "/sub/b.bin"), 0444 & ~mask);
+            EXPECT_EQ(permissionsOf(destination + "/empty"), (version == 1 ? 0666 : 0755) & ~mask);
+        }
+    }
+}
+
+// An entry whose data the archive does not hold is refused without a trace: no partial file,
+// no temporary, and a file it was to replace stays as it was.
+TEST_F(PackageArchiveTest, AnEntryThatCannotBeReadWholeLeavesNothingBehind)
+{
+    QList<RawEntry> lyingSize = {{"a", "aaaa"}, {"b", "bbbb"}};
+    lyingSize[1].sizeDelta = 0x7FFFFFF0;
+    writeBytes(path("bad.kxq"), wrappedVersion1(version1Body(lyingSize)));
+    PackageArchive archive(path("bad.kxq"));
+    const PackageArchiveFile *b = archive.findFile("b");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(expectedError([&] { archive.extractToDirectory(b, path("dest"), false); }),
+              "cannot read file b from archive");
+    EXPECT_FALSE(QFileInfo::exists(path("dest/b")));
+    writeBytes(path("dest/b"), "kept");
+    EXPECT_EQ(expectedError([&] { archive.extractToDirectory(b, path("dest"), true); }),
+              "cannot read file b from archive");
+    EXPECT_EQ(readBytes(path("dest/b")), "kept");
+    EXPECT_EQ(QDir(path("dest")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"b"});
 }
 
 } // namespace

@@ -13,6 +13,14 @@ using namespace ESOp;
 
 namespace {
 
+// AddressSanitizer holds freed blocks in quarantine and pads every block, so the resident size
+// says nothing about what the engine keeps there; the live counts still do.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kResidentSizeMeasuresTheEngine = false;
+#else
+constexpr bool kResidentSizeMeasuresTheEngine = true;
+#endif
+
 // The process's resident size now, or its peak so far ("VmHWM").
 long residentKilobytes(const char *field = "VmRSS:")
 {
@@ -53,8 +61,10 @@ TEST(ESMemory, ManyEvaluationsInOneContextStayFlat)
     for (int i = 20000; i < 100000; ++i)
         churn(context, i);
     const long after = residentKilobytes();
-    EXPECT_LT(after - warm, 4096) << warm << " kB then " << after << " kB";
-    EXPECT_LT(residentKilobytes("VmHWM:") - warmPeak, 4096);
+    if (kResidentSizeMeasuresTheEngine) {
+        EXPECT_LT(after - warm, 4096) << warm << " kB then " << after << " kB";
+        EXPECT_LT(residentKilobytes("VmHWM:") - warmPeak, 4096);
+    }
     EXPECT_LT(context.liveObjectCount(), 20000u);
     EXPECT_LT(context.localAtomCount(), 20000u);
     EXPECT_LT(context.codeBlockCount(), 20000);
@@ -68,6 +78,8 @@ TEST(ESMemory, ManyEvaluationsInOneContextStayFlat)
 
 TEST(ESMemory, ManyContextsStayFlat)
 {
+    if (!kResidentSizeMeasuresTheEngine)
+        GTEST_SKIP() << "AddressSanitizer's quarantine and padding hide the engine's resident size";
     for (int i = 0; i < 100; ++i) {
         ESTestContext context;
         churn(context, i);

@@ -51,6 +51,23 @@ TEST_F(ScriptRunnerTest, OtherThrownValuesAreUncaughtExceptions)
     EXPECT_EQ(failures[0].detail, QStringLiteral("Uncaught exception: 42"));
 }
 
+// The stack running out ends this script only, with the place where it ran out; the next
+// script runs as usual.
+TEST_F(ScriptRunnerTest, TheStackRunningOutEndsOnlyTheScriptAndTellsWhere)
+{
+    EXPECT_FALSE(runner.runScript(QStringLiteral("function r(n) {\n  return r(n + 1) + 1;\n}\nr(0);\n"),
+                                  QStringLiteral("/p/deep.js")));
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].text, QStringLiteral("Script Fatal Error"));
+    EXPECT_EQ(failures[0].message, QStringLiteral("virtual machine stack too small"));
+    EXPECT_EQ(failures[0].line, 2);
+    EXPECT_EQ(failures[0].fileName, QStringLiteral("/p/deep.js"));
+    EXPECT_EQ(failures[0].detail, QStringLiteral("virtual machine stack too small\n\nAt line 2 of /p/deep.js\n\n"
+                                                 "Source line in error:   return r(n + 1) + 1;"));
+    EXPECT_FALSE(runner.isRunning());
+    EXPECT_EQ(runner.evaluateToString(QStringLiteral("2 + 2"), QString()), QStringList{QStringLiteral("4")});
+}
+
 TEST_F(ScriptRunnerTest, AStopRequestEndsTheRunNormally)
 {
     wscript.setEchoSink([this](const QString &) { runner.requestStop(); });

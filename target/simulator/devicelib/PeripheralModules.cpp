@@ -29,7 +29,7 @@ Group sfrUsart(bool basicTimer)
         ie2.insert(ie2.begin(), Field{"BTIE", 7});
         ifg2.insert(ifg2.begin(), Field{"BTIFG", 7});
     }
-    return {"Special Function",
+    return {"Special_Function",
             {reg("IE1", 0x00, 1, {{"UTXIE0", 7}, {"URXIE0", 6}, {"ACCVIE", 5}, {"NMIIE", 4}, {"OFIE", 1}, {"WDTIE", 0}}),
              reg("IE2", 0x01, 1, ie2),
              reg("IFG1", 0x02, 1, {{"UTXIFG0", 7}, {"URXIFG0", 6}, {"NMIIFG", 4}, {"OFIFG", 1}, {"WDTIFG", 0}}),
@@ -42,7 +42,7 @@ Group sfrUsart(bool basicTimer)
 // x2xx with USCI: the second bytes hold USCI_A0/B0's interrupt bits.
 Group sfrUsci()
 {
-    return {"Special Function",
+    return {"Special_Function",
             {reg("IE1", 0x00, 1, {{"ACCVIE", 5}, {"NMIIE", 4}, {"OFIE", 1}, {"WDTIE", 0}}),
              reg("IE2", 0x01, 1, {{"UCB0TXIE", 3}, {"UCB0RXIE", 2}, {"UCA0TXIE", 1}, {"UCA0RXIE", 0}}),
              reg("IFG1", 0x02, 1, {{"NMIIFG", 4}, {"RSTIFG", 3}, {"PORIFG", 2}, {"OFIFG", 1}, {"WDTIFG", 0}}),
@@ -53,7 +53,7 @@ Group sfrUsci()
 // x5xx, x6xx and FRAM x5xx.
 Group sfr5()
 {
-    return {"Special Function",
+    return {"Special_Function",
             {reg("SFRIE1", 0x100, 2,
                  {{"JMBOUTIE", 7}, {"JMBINIE", 6}, {"ACCVIE", 5}, {"NMIIE", 4}, {"VMAIE", 3}, {"OFIE", 1}, {"WDTIE", 0}}),
              reg("SFRIFG1", 0x102, 2,
@@ -66,7 +66,7 @@ Group sfr5()
 
 Group watchdog()
 {
-    return {"Watchdog Timer",
+    return {"Watchdog_Timer",
             {reg("WDTCTL", 0x120, 2,
                  {{"WDTPW", 8, 8}, {"WDTHOLD", 7}, {"WDTNMIES", 6}, {"WDTNMI", 5}, {"WDTTMSEL", 4}, {"WDTCNTCL", 3},
                   {"WDTSSEL", 2}, {"WDTIS", 0, 2, true}})},
@@ -75,7 +75,7 @@ Group watchdog()
 
 Group watchdogA()
 {
-    return {"Watchdog Timer",
+    return {"Watchdog_Timer",
             {reg("WDTCTL", 0x15C, 2,
                  {{"WDTPW", 8, 8}, {"WDTHOLD", 7}, {"WDTSSEL", 5, 2, true}, {"WDTTMSEL", 4}, {"WDTCNTCL", 3},
                   {"WDTIS", 0, 3, true}})},
@@ -87,7 +87,7 @@ Group watchdogA()
 // x1xx basic clock; the x2xx's basic clock+ has a fourth range bit and a third control register.
 Group basicClock(bool plus)
 {
-    Group group{plus ? "Basic Clock+" : "Basic Clock",
+    Group group{plus ? "Basic_Clock_Plus" : "Basic_Clock",
                 {reg("DCOCTL", 0x56, 1, {{"DCO", 5, 3}, {"MOD", 0, 5}}),
                  reg("BCSCTL1", 0x57, 1,
                      plus ? Fields{{"XT2OFF", 7}, {"XTS", 6}, {"DIVA", 4, 2, true}, {"RSEL", 0, 4}}
@@ -117,7 +117,7 @@ Group dcoCalibration()
 // x4xx FLL+.
 Group fllPlus()
 {
-    return {"FLL+ Clock",
+    return {"FLL_Plus",
             {reg("SCFI0", 0x50, 1, {{"FLLD", 6, 2, true}, {"FN_8", 5}, {"FN_4", 4}, {"FN_3", 3}, {"FN_2", 2}, {"MODL", 0, 2}}),
              reg("SCFI1", 0x51, 1, {{"DCO", 3, 5}, {"MODH", 0, 3}}),
              reg("SCFQCTL", 0x52, 1, {{"SCFQ_M", 7}, {"N", 0, 7}}),
@@ -131,7 +131,7 @@ Group fllPlus()
 // x5xx/x6xx unified clock system.
 Group unifiedClock()
 {
-    return {"Unified Clock System",
+    return {"Unified_Clock_System",
             {reg("UCSCTL0", 0x160, 2, {{"DCO", 8, 5}, {"MOD", 3, 5}}),
              reg("UCSCTL1", 0x162, 2, {{"DCORSEL", 4, 3, true}, {"DISMOD", 0}}),
              reg("UCSCTL2", 0x164, 2, {{"FLLD", 12, 3, true}, {"FLLN", 0, 10}}),
@@ -149,7 +149,7 @@ Group unifiedClock()
 // FRAM x5xx clock system: its registers are locked by a password in CSCTL0.
 Group clockSystem()
 {
-    return {"Clock System",
+    return {"Clock_System",
             {reg("CSCTL0", 0x160, 2, {{"CSKEY", 8, 8}}),
              reg("CSCTL1", 0x162, 2, {{"DCORSEL", 6}, {"DCOFSEL", 1, 3, true}}),
              reg("CSCTL2", 0x164, 2, {{"SELA", 8, 3, true}, {"SELS", 4, 3, true}, {"SELM", 0, 3, true}}),
@@ -165,7 +165,7 @@ Group clockSystem()
 // Power management of the x5xx and FRAM x5xx.
 Group powerManagement(bool fram)
 {
-    Group group{"Power Management",
+    Group group{"Power_Management",
                 {reg("PMMCTL0", 0x120, 2,
                      fram ? Fields{{"PMMPW", 8, 8}, {"PMMREGOFF", 4}, {"PMMSWPOR", 3}, {"PMMSWBOR", 2}}
                           : Fields{{"PMMPW", 8, 8}, {"PMMREGOFF", 4}, {"PMMSWPOR", 3}, {"PMMSWBOR", 2},
@@ -183,7 +183,7 @@ Group powerManagement(bool fram)
 Group interruptPort(int n, long base, bool resistors, long select2 = 0)
 {
     const std::string p = "P" + number(n);
-    Group group{"Port " + number(n),
+    Group group{"Port" + number(n),
                 {reg(p + "IN", base, 1, {}, true), reg(p + "OUT", base + 1, 1), reg(p + "DIR", base + 2, 1),
                  reg(p + "IFG", base + 3, 1), reg(p + "IES", base + 4, 1), reg(p + "IE", base + 5, 1),
                  reg(p + "SEL", base + 6, 1)},
@@ -198,7 +198,7 @@ Group interruptPort(int n, long base, bool resistors, long select2 = 0)
 Group plainPort(int n, long base, long resistors = 0, long select2 = 0)
 {
     const std::string p = "P" + number(n);
-    Group group{"Port " + number(n),
+    Group group{"Port" + number(n),
                 {reg(p + "IN", base, 1, {}, true), reg(p + "OUT", base + 1, 1), reg(p + "DIR", base + 2, 1),
                  reg(p + "SEL", base + 3, 1)},
                 {}};
@@ -216,7 +216,7 @@ Group pairedPort(int n, bool interrupts, bool fram)
     const long base = 0x200 + 0x20 * ((n - 1) / 2) + ((n - 1) % 2);
     const long even = base & ~1L;
     const std::string p = "P" + number(n);
-    Group group{"Port " + number(n),
+    Group group{"Port" + number(n),
                 {reg(p + "IN", base, 1, {}, true), reg(p + "OUT", base + 2, 1), reg(p + "DIR", base + 4, 1),
                  reg(p + "REN", base + 6, 1)},
                 {}};
@@ -278,7 +278,7 @@ Group timerB(const std::string &prefix, const std::string &title, long base, int
 // x4xx basic timer 1.
 Group basicTimer()
 {
-    return {"Basic Timer1",
+    return {"Basic_Timer1",
             {reg("BTCTL", 0x40, 1, {{"BTSSEL", 7}, {"BTHOLD", 6}, {"BTDIV", 5}, {"BTFRFQ", 3, 2, true}, {"BTIP", 0, 3, true}}),
              reg("BTCNT1", 0x46, 1), reg("BTCNT2", 0x47, 1)},
             {}};
@@ -469,7 +469,7 @@ Group adc10(bool secondEnable)
 // Comparator_A, and Comparator_A+ with its input multiplexer and short switch.
 Group comparatorA(bool plus)
 {
-    return {plus ? "Comparator_A+" : "Comparator_A",
+    return {plus ? "Comparator_A_Plus" : "Comparator_A",
             {reg("CACTL1", 0x59, 1,
                  {{"CAEX", 7}, {"CARSEL", 6}, {"CAREF", 4, 2, true}, {"CAON", 3}, {"CAIES", 2}, {"CAIE", 1}, {"CAIFG", 0}}),
              reg("CACTL2", 0x5A, 1,
@@ -480,27 +480,61 @@ Group comparatorA(bool plus)
             {}};
 }
 
-// x5xx Comp_B.
-Group comparatorB()
+// x5xx Comp_B and FRAM x5xx Comp_E: one layout, the names by the module's letter; Comp_E adds
+// a ready flag.
+Group comparator5(bool compE)
 {
-    return {"Comp_B",
-            {reg("CBCTL0", 0x8C0, 2, {{"CBIMEN", 15}, {"CBIMSEL", 8, 4, true}, {"CBIPEN", 7}, {"CBIPSEL", 0, 4, true}}),
-             reg("CBCTL1", 0x8C2, 2,
-                 {{"CBMRVS", 12}, {"CBMRVL", 11}, {"CBON", 10}, {"CBPWRMD", 8, 2, true}, {"CBFDLY", 6, 2, true}, {"CBEX", 5},
-                  {"CBSHORT", 4}, {"CBIES", 3}, {"CBF", 2}, {"CBOUTPOL", 1}, {"CBOUT", 0}}),
-             reg("CBCTL2", 0x8C4, 2,
-                 {{"CBREFACC", 15}, {"CBREFL", 13, 2, true}, {"CBRS", 11, 2, true}, {"CBREF1", 8, 5}, {"CBRSEL", 5},
-                  {"CBREF0", 0, 5}}),
-             reg("CBCTL3", 0x8C6, 2), reg("CBINT", 0x8CC, 2, {{"CBIIE", 9}, {"CBIE", 8}, {"CBIIFG", 1}, {"CBIFG", 0}}),
-             reg("CBIV", 0x8CE, 2, {}, true)},
+    const std::string c = compE ? "CE" : "CB";
+    const auto n = [&c](const char *name) { return c + name; };
+    Fields interrupts{{n("IIE"), 9}, {n("IE"), 8}, {n("IIFG"), 1}, {n("IFG"), 0}};
+    if (compE) {
+        interrupts.insert(interrupts.begin(), Field{n("RDYIE"), 12});
+        interrupts.insert(interrupts.begin() + 3, Field{n("RDYIFG"), 4});
+    }
+    return {compE ? "Comp_E" : "Comp_B",
+            {reg(n("CTL0"), 0x8C0, 2, {{n("IMEN"), 15}, {n("IMSEL"), 8, 4, true}, {n("IPEN"), 7}, {n("IPSEL"), 0, 4, true}}),
+             reg(n("CTL1"), 0x8C2, 2,
+                 {{n("MRVS"), 12}, {n("MRVL"), 11}, {n("ON"), 10}, {n("PWRMD"), 8, 2, true}, {n("FDLY"), 6, 2, true},
+                  {n("EX"), 5}, {n("SHORT"), 4}, {n("IES"), 3}, {n("F"), 2}, {n("OUTPOL"), 1}, {n("OUT"), 0}}),
+             reg(n("CTL2"), 0x8C4, 2,
+                 {{n("REFACC"), 15}, {n("REFL"), 13, 2, true}, {n("RS"), 11, 2, true}, {n("REF1"), 8, 5}, {n("RSEL"), 5},
+                  {n("REF0"), 0, 5}}),
+             reg(n("CTL3"), 0x8C6, 2), reg(n("INT"), 0x8CC, 2, interrupts), reg(n("IV"), 0x8CE, 2, {}, true)},
             {}};
+}
+
+// FRAM x5xx ADC12_B: 32 conversion memories, word-wide memory controls.
+Group adc12B()
+{
+    Group group{"ADC12_B",
+                {reg("ADC12CTL0", 0x800, 2,
+                     {{"ADC12SHT1", 12, 4, true}, {"ADC12SHT0", 8, 4, true}, {"ADC12MSC", 7}, {"ADC12ON", 4},
+                      {"ADC12ENC", 1}, {"ADC12SC", 0}}),
+                 reg("ADC12CTL1", 0x802, 2,
+                     {{"ADC12PDIV", 13, 2, true}, {"ADC12SHS", 10, 3, true}, {"ADC12SHP", 9}, {"ADC12ISSH", 8},
+                      {"ADC12DIV", 5, 3, true}, {"ADC12SSEL", 3, 2, true}, {"ADC12CONSEQ", 1, 2, true}, {"ADC12BUSY", 0}}),
+                 reg("ADC12CTL2", 0x804, 2, {{"ADC12RES", 4, 2, true}, {"ADC12DF", 3}, {"ADC12PWRMD", 0}}),
+                 reg("ADC12CTL3", 0x806, 2,
+                     {{"ADC12ICH3MAP", 7}, {"ADC12ICH2MAP", 6}, {"ADC12ICH1MAP", 5}, {"ADC12ICH0MAP", 4},
+                      {"ADC12TCMAP", 3}, {"ADC12BATMAP", 2}, {"ADC12CSTARTADD", 0, 5}}),
+                 reg("ADC12LO", 0x808, 2), reg("ADC12HI", 0x80A, 2), reg("ADC12IFGR0", 0x80C, 2),
+                 reg("ADC12IFGR1", 0x80E, 2), reg("ADC12IFGR2", 0x810, 2), reg("ADC12IER0", 0x812, 2),
+                 reg("ADC12IER1", 0x814, 2), reg("ADC12IER2", 0x816, 2), reg("ADC12IV", 0x818, 2, {}, true)},
+                {}};
+    for (int i = 0; i < 32; ++i)
+        group.registers.push_back(reg("ADC12MCTL" + number(i), 0x820 + 2 * i, 2,
+                                      {{"ADC12WINC", 14}, {"ADC12DIF", 13}, {"ADC12VRSEL", 8, 4, true}, {"ADC12EOS", 7},
+                                       {"ADC12INCH", 0, 5, true}}));
+    for (int i = 0; i < 32; ++i)
+        group.registers.push_back(reg("ADC12MEM" + number(i), 0x860 + 2 * i, 2));
+    return group;
 }
 
 // Hardware multipliers.
 
 Group multiplier16(long base)
 {
-    return {"Hardware Multiplier",
+    return {"Hardware_Multiplier",
             {reg("MPY", base, 2), reg("MPYS", base + 2, 2), reg("MAC", base + 4, 2), reg("MACS", base + 6, 2),
              reg("OP2", base + 8, 2), reg("RESLO", base + 0x0A, 2), reg("RESHI", base + 0x0C, 2),
              reg("SUMEXT", base + 0x0E, 2, {}, true)},
@@ -511,7 +545,7 @@ Group multiplier16(long base)
 Group multiplier32()
 {
     Group group = multiplier16(0x4C0);
-    group.name = "Hardware Multiplier 32";
+    group.name = "Hardware_Multiplier32";
     const char *wide[] = {"MPY32L", "MPY32H", "MPYS32L", "MPYS32H", "MAC32L", "MAC32H", "MACS32L", "MACS32H",
                           "OP2L", "OP2H", "RES0", "RES1", "RES2", "RES3"};
     for (int i = 0; i < 14; ++i)
@@ -535,7 +569,7 @@ Group flash(bool twoSeries)
     if (twoSeries)
         control3.insert(control3.end(), {{"FAIL", 7}, {"LOCKA", 6}});
     control3.insert(control3.end(), {{"EMEX", 5}, {"LOCK", 4}, {"WAIT", 3}, {"ACCVIFG", 2}, {"KEYV", 1}, {"BUSY", 0}});
-    return {"Flash Memory",
+    return {"Flash_Memory",
             {reg("FCTL1", 0x128, 2, control1), reg("FCTL2", 0x12A, 2, {{"FWKEY", 8, 8}, {"FSSEL", 6, 2, true}, {"FN", 0, 6}}),
              reg("FCTL3", 0x12C, 2, control3)},
             {{"FWKEY", 0xA500}, {"FRKEY", 0x9600}}};
@@ -543,7 +577,7 @@ Group flash(bool twoSeries)
 
 Group flash5()
 {
-    return {"Flash Memory",
+    return {"Flash_Memory",
             {reg("FCTL1", 0x140, 2, {{"FWKEY", 8, 8}, {"BLKWRT", 7}, {"WRT", 6}, {"SWRT", 5}, {"MERAS", 2}, {"ERASE", 1}}),
              reg("FCTL3", 0x144, 2,
                  {{"FWKEY", 8, 8}, {"LOCKA", 6}, {"EMEX", 5}, {"LOCK", 4}, {"WAIT", 3}, {"ACCVIFG", 2}, {"KEYV", 1}, {"BUSY", 0}}),
@@ -553,7 +587,7 @@ Group flash5()
 
 Group framController()
 {
-    return {"FRAM Controller",
+    return {"FRAM_Controller",
             {reg("FRCTL0", 0x140, 2, {{"FRCTLPW", 8, 8}, {"NWAITS", 4, 3, true}}), reg("GCCTL0", 0x144, 2),
              reg("GCCTL1", 0x146, 2)},
             {{"FRCTLPW", 0xA500}}};
@@ -638,7 +672,7 @@ Device msp430f5xx(int ports, bool timerA2, int usciPairs, bool compB)
     }
     d.groups.push_back(adc12(true));
     if (compB)
-        d.groups.push_back(comparatorB());
+        d.groups.push_back(comparator5(false));
     d.groups.push_back(multiplier32());
     d.groups.push_back(flash5());
     d.multiplier = 0x4C0;
@@ -653,7 +687,8 @@ Device msp430fr59xx()
     d.groups.insert(d.groups.end(), {timerA("TA0", "Timer0_A3", 0x340, 3), timerA("TA1", "Timer1_A3", 0x380, 3),
                                      timerB("TB0", "Timer0_B7", 0x3C0, 7), timerA("TA2", "Timer2_A2", 0x400, 2),
                                      timerA("TA3", "Timer3_A5", 0x440, 5), eusciA(0, 0x5C0), eusciA(1, 0x5E0),
-                                     eusciB(0, 0x640), multiplier32(), framController()});
+                                     eusciB(0, 0x640), adc12B(), comparator5(true), multiplier32(),
+                                     framController()});
     d.multiplier = 0x4C0;
     return d;
 }

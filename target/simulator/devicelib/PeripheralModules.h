@@ -32,7 +32,7 @@ struct Constant {
 };
 
 struct Group {
-    std::string name;
+    std::string name; // a C identifier, so that regdefgen's group options give C as well
     std::vector<Register> registers;
     std::vector<Constant> constants;
 };

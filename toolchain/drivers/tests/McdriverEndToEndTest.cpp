@@ -137,7 +137,7 @@ TEST(McdriverEndToEnd, ImagesAreWrittenInAscendingAddressOrder)
     QTemporaryDir dir;
     QFile source(dir.filePath("isr.c"));
     ASSERT_TRUE(source.open(QIODevice::WriteOnly));
-    source.write("volatile int ticks;\nvoid timer(void) __interrupt[9] { ++ticks; }\n"
+    source.write("volatile int ticks;\nvoid timer(void) __interrupt[8] { ++ticks; }\n"
                  "int main(void) { return ticks; }\n");
     source.close();
     for (const char *format : {"hex", "srec"}) {
@@ -163,6 +163,24 @@ TEST(McdriverEndToEnd, ImagesAreWrittenInAscendingAddressOrder)
         EXPECT_FALSE(said.contains("warning")) << said.toStdString();
         EXPECT_TRUE(said.contains("1100 - ")) << said.toStdString();
     }
+}
+
+// A memory map nested 20,000 levels deep is refused with its file, line and reason: it
+// neither crashes the driver nor reaches the linker.
+TEST(McdriverEndToEnd, DeeplyNestedMemoryMapIsRefusedWithItsLine)
+{
+    QTemporaryDir dir;
+    QFile map(dir.filePath("deep.xml"));
+    ASSERT_TRUE(map.open(QIODevice::WriteOnly));
+    map.write("<!DOCTYPE Board_Memory_Definition_File>\n<Root name=\"R\">\n"
+              + QByteArray("<MemorySegment name=\"M\" start=\"0x200\" size=\"0x10\">").repeated(20000)
+              + QByteArray("</MemorySegment>").repeated(20000) + "\n</Root>\n");
+    map.close();
+    const DriverRun run = mcdriver(dir.path(), dir.path(), {"-mmap=deep.xml", "-o", "blink.kxx", TARVEX_SOURCE_DIR "/examples/blink.s"});
+    EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains("can't read the memory map deep.xml:3: elements nested more than 256 levels deep"))
+        << run.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("blink.kxx")));
 }
 
 } // namespace

@@ -1,7 +1,8 @@
-; The console and exit entry points of the C library, each one debug I/O request: putchar,
-; puts, getchar, gets, printf, vprintf, scanf and exit.
+; The console entry points of the C library and the end of the program, each one debug I/O
+; request: putchar, puts, getchar, gets, printf, vprintf, scanf, and __terminate, where exit
+; (after the atexit functions) and abort end.
 #include "runtime.inc"
-        .PUBLIC _putchar, _puts, _getchar, _gets, _exit, _printf, _vprintf, _scanf, _vscanf
+        .PUBLIC _putchar, _puts, _getchar, _gets, ___terminate, _printf, _vprintf, _scanf, _vscanf
         .CODE
 
 ; The formatted requests come in pairs; the second of each reads 4-byte floating values,
@@ -56,9 +57,9 @@ gets_failed:
         CLR.W   R15
         RTRET
 
-; void exit(int status): the debugger ends the session; on its own the program halts for good,
-; asleep with interrupts disabled and the status in R15, where a loader reads it.
-_exit:
+; void __terminate(int status): the debugger ends the session; on its own the program halts for
+; good, asleep with interrupts disabled and the status in R15, where a loader reads it.
+___terminate:
         MOV.W   R15, R14
         MOV.W   #46, R15
         RTCALL  #___dbgio_request

@@ -22,7 +22,17 @@ int strncmp(const char *a, const char *b, size_t n);
 char *strcpy(char *destination, const char *source);
 char *strncpy(char *destination, const char *source, size_t n);
 char *strcat(char *destination, const char *source);
+char *strncat(char *destination, const char *source, size_t n);
 char *strchr(const char *s, int c);
 char *strrchr(const char *s, int c);
+size_t strspn(const char *s, const char *accept);
+size_t strcspn(const char *s, const char *reject);
+char *strpbrk(const char *s, const char *accept);
+char *strstr(const char *s, const char *find);
+char *strtok(char *s, const char *separators);
+/* The "C" locale collates by byte value, so these are strcmp and a copy. */
+int strcoll(const char *a, const char *b);
+size_t strxfrm(char *destination, const char *source, size_t n);
+char *strerror(int number);
 
 #endif

@@ -143,6 +143,27 @@ std::string archiveWithMissingData()
     return littleEndian(0x4B58A7E1) + littleEndian(1) + name + littleEndian(80) + littleEndian(10) + "abc";
 }
 
+// Two members "a.kxo" (3 bytes) and "b.kxo" (2 bytes) as the archiver writes them, with one
+// kind of damage that only a look at the whole table shows.
+enum Damage { DamageTrailing, DamageGap, DamageName, DamageNameless };
+std::string damagedArchive(Damage damage)
+{
+    std::string a(64, '\0'), b(64, '\0');
+    a.replace(0, 5, "a.kxo");
+    b.replace(0, 5, "b.kxo");
+    if (damage == DamageName)
+        a[40] = 'x';
+    if (damage == DamageNameless)
+        b[0] = '\0';
+    const uint32_t first = 8 + 2 * 72;
+    const uint32_t second = first + 3 + (damage == DamageGap ? 1 : 0);
+    std::string bytes = littleEndian(0x4B58A7E1) + littleEndian(2) + a + littleEndian(first) + littleEndian(3) + b
+        + littleEndian(second) + littleEndian(2) + "aaa" + (damage == DamageGap ? "?" : "") + "bb";
+    if (damage == DamageTrailing)
+        bytes += "zz";
+    return bytes;
+}
+
 class McarchFailures : public Mcarch, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(McarchFailures, LeaveTheArchiveAsItWas)
@@ -175,6 +196,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "mcarch: error: can't open none.kxo for reading\nmcarch: error: can't open gone.kxo for reading\n"},
         FailureCase{"MemberDataCutShort", archiveWithMissingData(), {"-r", "lib.kxa", "b.kxo"}, 1,
                     "FATAL: read error on lib.kxa.\n"},
+        FailureCase{"ListOfMemberDataCutShort", archiveWithMissingData(), {"-t", "lib.kxa"}, 1,
+                    "mcarch: fatal: damaged archive lib.kxa: member a.kxo runs past the end of the file\n"},
+        FailureCase{"ListOfTrailingBytes", damagedArchive(DamageTrailing), {"-t", "lib.kxa"}, 1,
+                    "mcarch: fatal: damaged archive lib.kxa: 2 bytes follow the last member\n"},
+        FailureCase{"ListOfAGapBetweenMembers", damagedArchive(DamageGap), {"-t", "lib.kxa"}, 1,
+                    "mcarch: fatal: damaged archive lib.kxa: member b.kxo does not start where the one before it "
+                    "ends\n"},
+        FailureCase{"ListOfStrayNameBytes", damagedArchive(DamageName), {"-t", "lib.kxa"}, 1,
+                    "mcarch: fatal: damaged archive lib.kxa: the name of member a.kxo is followed by stray bytes\n"},
+        FailureCase{"ListOfANamelessMember", damagedArchive(DamageNameless), {"-t", "lib.kxa"}, 1,
+                    "mcarch: fatal: damaged archive lib.kxa: a member has no name\n"},
         FailureCase{"NoDirectoryForTheTemporary", "", {"-c", "nodir/lib.kxa", "a.kxo"}, 1,
                     "mcarch: error: failed to create temporary file for writing\n"},
         FailureCase{"ListOfNoArchive", "", {"-t", "absent.kxa"}, 1, "mcarch: fatal: can't open absent.kxa for reading\n"},
@@ -233,7 +265,7 @@ TEST_F(Mcarch, ABreakWhileWritingKeepsTheOldArchiveAndLeavesNoTemporary)
         big.put('z');
     }
     const QDir directory(QString::fromStdString(dir));
-    auto temporaries = [&] { return directory.entryList({QStringLiteral(".mcarch-*")}, QDir::Files | QDir::Hidden); };
+    auto temporaries = [&] { return directory.entryList({QStringLiteral(".lib.kxa.*.tmp.*")}, QDir::Files | QDir::Hidden); };
     for (const int signalNumber : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(signalNumber);
         bool broken = false;

@@ -12,6 +12,13 @@
 #include <stdexcept>
 #include <thread>
 
+// In a build with AddressSanitizer its handlers would meet the faults first: this program is
+// there to show the crash handler meeting them, so they stay out of the way.
+extern "C" __attribute__((used, visibility("default"))) const char *__asan_default_options()
+{
+    return "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0";
+}
+
 int main(int argc, char **argv)
 {
     setApplicationPaths(argv[0], 1);
