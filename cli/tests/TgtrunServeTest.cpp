@@ -442,7 +442,8 @@ TEST(TgtrunServeC, ABreakLeavesNoTemporaryNames)
                   "    f = fopen(name, \"w\");\n    fputs(\"the program's\", f);\n    fclose(f);\n"
                   "    return getchar();\n}\n"));
 
-    for (const int signalNumber : {SIGINT, SIGTERM}) {
+    // SIGPIPE too: a run whose reader went away ends by it.
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
         SCOPED_TRACE(signalNumber);
         QTemporaryDir temporary;
         ASSERT_TRUE(temporary.isValid());

@@ -2,6 +2,7 @@
 // update button's size rule and the news refresh.
 #include "ide/downloads/UpdateNotifiers.h"
 
+#include "core/XMLDepth.h"
 #include "ide/downloads/DownloadList.h"
 #include "ide/downloads/HistoryManager.h"
 #include "ide/packages/PackageSystem.h"
@@ -85,7 +86,7 @@ void ReleaseUpdateCheck::checkVersion(const QString &path)
     const PackageVersion current = currentVersion();
     QFile file(path);
     QDomDocument document;
-    if (file.open(QIODevice::ReadOnly) && document.setContent(&file)) {
+    if (file.open(QIODevice::ReadOnly) && setDomContentChecked(document, file.readAll())) {
         PackageVersion sameMajor, otherMajor;
         QString sameAddress, otherAddress;
         const QDomNodeList offers = document.elementsByTagName(QStringLiteral("download"));
@@ -184,6 +185,6 @@ void NewsFeedUpdater::feedDownloadFinished(const DownloadInfo &info)
         return;
     QFile file(info.destination);
     QDomDocument document;
-    if (file.open(QIODevice::ReadOnly) && document.setContent(&file))
+    if (file.open(QIODevice::ReadOnly) && setDomContentChecked(document, file.readAll()))
         m_news->parseNewsFeed(document);
 }

@@ -11,6 +11,7 @@
 #include "ide/commands/DropdownAction.h"
 #include "ide/shell/BuildController.h"
 #include "ide/shell/DebugEditorAnswers.h"
+#include "ide/shell/SourceSearch.h"
 #include "ide/commands/GUIBuilder.h"
 #include "ide/commands/KestAction.h"
 #include "ide/commands/KestComboAction.h"
@@ -164,9 +165,7 @@ KestWindow::KestWindow() : QMainWindow(nullptr, Qt::Window), ESClass(QStringLite
 
     // Step 5.
     QApplication::setStartDragDistance(30);
-    ignoreMissingSourceClass = std::make_unique<PropertyClass>(QString(), PropertyClass::Boolean, 0);
-    ignoreMissingSourceChoice = std::make_unique<SimplePropertyValue>(ignoreMissingSourceClass.get());
-    ignoreMissingSourceChoice->setValue(false);
+    sourceSearcher = std::make_unique<SourceSearch>(*this);
 
     createHistories();
 

@@ -99,6 +99,7 @@ class ReleaseUpdateIcon;
 class ScriptRunner;
 class SessionObject;
 class SimplePropertyValue;
+class SourceSearch;
 class StandardProjectExplorer;
 class SymbolicDebuggerInterface;
 class TextIconLabel;
@@ -141,6 +142,7 @@ class KestWindow : public QMainWindow, public FileTypeHandler, public ESClass, p
     friend class KestToolHost;
     friend class BuildController;
     friend class ProgressDisplay;
+    friend class SourceSearch;
     Q_PROPERTY(QString buildConfiguration READ buildConfiguration WRITE setBuildConfiguration)
     Q_PROPERTY(QString activeProject READ activeProject WRITE setActiveProject)
     Q_PROPERTY(QString fileDialogInitialDirectory READ fileDialogInitialDirectory WRITE setFileDialogInitialDirectory)
@@ -392,7 +394,9 @@ public:
     DebugEditorAnswers &debugEditorAnswers() const { return *debugEditor; }
     void setDebugEditorAnswers(std::unique_ptr<DebugEditorAnswers> answers);
 
-    // Source-file search and the debuggers' callbacks (KestWindowSourceSearch.cpp).
+    // Source-file search (SourceSearch, forwarded) and the debuggers' callbacks
+    // (KestWindowSourceSearch.cpp).
+    SourceSearch &sourceSearch() const { return *sourceSearcher; }
     FilePath locateSourceFile(const FilePath &path);
     // The text of a 1-based line; empty for a line below 1 or a file that cannot be read.
     QString sourceLineText(const FilePath &path, int line);
@@ -958,13 +962,8 @@ protected:
     DropdownAction *debugDropdown = nullptr;
     DropdownAction *windowListDropdown = nullptr;
     QStringList debugSearchPaths;
-    std::unique_ptr<PropertyClass> ignoreMissingSourceClass;
-    std::unique_ptr<SimplePropertyValue> ignoreMissingSourceChoice;
     bool useMatchingRootDirectories = true;
     DebugWindows debugWindowSet;
-    // The one file whose lines the debuggers' line texts come from.
-    FilePath sourceCacheFile;
-    QStringList sourceCacheLines;
     QWidget *findFilesDialog = nullptr;
     KestStatusBar *statusBarWidget = nullptr;
     QString buildConfigurationName;
@@ -1028,6 +1027,7 @@ protected:
     std::unique_ptr<BuildController> buildControl;
     std::unique_ptr<ShellDialogs> dialogSet;
     std::unique_ptr<DebugEditorAnswers> debugEditor;
+    std::unique_ptr<SourceSearch> sourceSearcher;
     // What the process-wide accessors (history, windowActions, windowNoOpenEditorsAction,
     // mainRibbon) answer while this is the main window.
     struct Published {

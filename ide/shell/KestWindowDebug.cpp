@@ -13,6 +13,7 @@
 #include "ide/editor/CodeEdit.h"
 #include "ide/shell/BuildLog.h"
 #include "ide/shell/DebugEditorAnswers.h"
+#include "ide/shell/SourceSearch.h"
 #include "ide/shell/WindowGroup.h"
 #include "kit/KestListView.h"
 #include "kit/KestMessageBox.h"
@@ -476,10 +477,7 @@ void KestWindow::stopDebugging()
             clearExecutionMarks(editor);
     if (debugWindowSet.breakpoints)
         debugWindowSet.breakpoints->resetBreakpoints(environmentSettingOn("Environment/Debugger/Clear Disassembly Breakpoint"));
-    sourceCacheFile = FilePath();
-    // A new list: one still shared with another holder stays as it is.
-    sourceCacheLines = QStringList();
-    ignoreMissingSourceChoice->setValue(false);
+    sourceSearcher->forget();
     useMatchingRootDirectories = true;
     if (QWidget *current = currentGroupWidget(true))
         focusWindow(current);

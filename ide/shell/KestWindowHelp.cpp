@@ -5,6 +5,7 @@
 
 #include "core/ApplicationPaths.h"
 #include "core/ProductIdentity.h"
+#include "core/XMLDepth.h"
 #include "ide/commands/GUIBuilder.h"
 #include "ide/downloads/DownloadList.h"
 #include "ide/downloads/HistoryManager.h"
@@ -461,7 +462,7 @@ void KestWindow::feedDownloadFinished(const DownloadInfo &download)
     QFile file(download.destination);
     QDomDocument document;
     // A feed that cannot be read or is not XML is dropped.
-    if (file.open(QIODevice::ReadOnly) && document.setContent(&file))
+    if (file.open(QIODevice::ReadOnly) && setDomContentChecked(document, file.readAll()))
         parseRSSFeed(document);
 }
 

@@ -8,6 +8,7 @@
 #include "core/OutputFile.h"
 #include "core/KestCancelException.h"
 #include "core/ProductIdentity.h"
+#include "core/XMLDepth.h"
 #include "ide/downloads/HistoryManager.h"
 #include "ide/editor/CodeEdit.h"
 #include "ide/editor/Edit.h"
@@ -88,7 +89,7 @@ bool readSessionFile(const QString &path, const QMap<QString, SessionObject *> &
         object->resetSessionState();
     QFile file(path);
     QDomDocument document;
-    if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file)
+    if (!file.open(QIODevice::ReadOnly) || !setDomContentChecked(document, file.readAll())
         || document.doctype().name() != sessionDocumentType
         || document.documentElement().tagName() != QLatin1String("session"))
         return false;

@@ -4,6 +4,7 @@
 #include "core/FileOperations.h"
 #include "core/FilePath.h"
 #include "core/ProductIdentity.h"
+#include "core/XMLDepth.h"
 #include "ide/packages/PackageDescriptionFile.h"
 #include "ide/packages/PackageSystemPackageInfo.h"
 #include "properties/EnvironmentSettings.h"
@@ -107,7 +108,7 @@ QString readInstallationManifest(const QString &manifestPath, QList<ManifestEntr
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("CANNOT READ MANIFEST");
     QDomDocument document;
-    if (!document.setContent(&file))
+    if (!setDomContentChecked(document, file.readAll()))
         return QStringLiteral("ERROR IN MANIFEST");
     const QDomNodeList files = document.elementsByTagName(QStringLiteral("file"));
     for (int i = 0; i < files.size(); ++i) {

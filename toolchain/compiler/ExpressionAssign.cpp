@@ -186,6 +186,22 @@ void genAssign(Compilation &comp, ExprTree *asgn, bool keepValue)
             // assignment between partly overlapping objects is undefined).
             genAssign(comp, e, false);
             emitBlockCopy(comp, x, e->kids[1]->kids[0], size, align);
+        } else if (eg == ASGN && opSuffix(e->op) == SuffixB && rereadableAddress(x) && e->kids[1] &&
+                   generic(e->kids[1]->op) == INDIR) {
+            // Neither y's nor z's address may be computed twice (volatile pointers, say), but
+            // x's may: z is copied to x and then x to y.
+            emitBlockCopy(comp, x, e->kids[1]->kids[0], size, align);
+            emitBlockCopy(comp, e->kids[0], x, size, align);
+        } else if (eg == ASGN && opSuffix(e->op) == SuffixB && e->kids[1] && generic(e->kids[1]->op) == RIGHT &&
+                   (e->kids[1]->kids[0] || e->kids[1]->kids[1])) {
+            // x = (y = (a, b)): a for its effect (it is not sequenced with y's address), then
+            // x = (y = b) by whichever rule fits b.
+            ExprTree *sequence = e->kids[1];
+            ExprTree *last = sequence->kids[1] ? sequence->kids[1] : sequence->kids[0];
+            if (sequence->kids[0] && sequence->kids[1])
+                genExpr(comp, sequence->kids[0], false, 0, 0);
+            ExprTree *inner = newTree(e->op, e->type, e->kids[0], last);
+            genAssign(comp, newTree(asgn->op, asgn->type, x, inner), false);
         } else {
             reportError(comp, 8008, {});
         }

@@ -169,9 +169,6 @@ public:
     using KestWindow::state;
     using KestWindow::callFrameAction;
     using KestWindow::currentFrame;
-    using KestWindow::ignoreMissingSourceChoice;
-    using KestWindow::sourceCacheFile;
-    using KestWindow::sourceCacheLines;
     using KestWindow::debugSearchFiles;
     using KestWindow::windowMoveOpposite;
 

@@ -9,6 +9,7 @@
 #include "ide/commands/KestComboAction.h"
 #include "ide/editor/tests/BoxAnswerer.h"
 #include "ide/shell/BuildLog.h"
+#include "ide/shell/SourceSearch.h"
 #include "ide/shell/testing/TestKestWindow.h"
 #include "kit/KestLineEdit.h"
 #include "kit/KestStatusBar.h"
@@ -192,7 +193,7 @@ protected:
         windows->disassembly.events = &events;
         w.setDebugWindows(windows->set());
         // Frames name files that do not exist: no question about them.
-        w.ignoreMissingSourceChoice->setValue(true);
+        w.sourceSearch().ignoreMissingChoice().setValue(true);
         w.openFileQuestion = [](const QString &, const QString &, const QString &) { return QString(); };
         w.refreshState();
         set("Environment/Show Transcript On Build", false);
@@ -636,9 +637,8 @@ TEST_F(DebugCommandsFixture, StoppingRunsItsStepsInOrder)
     window->setState(3);
     command("Debug.AutoStep")->setOn(true);
     window->setAutoStepping(true);
-    window->sourceCacheFile = FilePath(QStringLiteral("/src/main.c"));
-    window->sourceCacheLines = {QStringLiteral("int x;")};
-    window->ignoreMissingSourceChoice->setValue(true);
+    window->sourceSearch().setCache(FilePath(QStringLiteral("/src/main.c")), {QStringLiteral("int x;")});
+    window->sourceSearch().ignoreMissingChoice().setValue(true);
     window->setMatchingRootDirectories(false);
     set("Environment/Debugger/Clear Disassembly Breakpoint", true);
     QObject::connect(window.get(), &KestWindow::stoppingDebugger, window.get(),
@@ -657,9 +657,9 @@ TEST_F(DebugCommandsFixture, StoppingRunsItsStepsInOrder)
     EXPECT_FALSE(window->isAutoStepping());
     EXPECT_FALSE(command("Debug.AutoStep")->isOn());
     EXPECT_LT(editor->markedLine(), 1) << "no current statement";
-    EXPECT_TRUE(window->sourceCacheFile.isEmpty());
-    EXPECT_TRUE(window->sourceCacheLines.isEmpty());
-    EXPECT_FALSE(window->ignoreMissingSourceChoice->toBool());
+    EXPECT_TRUE(window->sourceSearch().cachedFile().isEmpty());
+    EXPECT_TRUE(window->sourceSearch().cachedLines().isEmpty());
+    EXPECT_FALSE(window->sourceSearch().ignoreMissingChoice().toBool());
     EXPECT_TRUE(window->matchingRootDirectories());
     const int stopping = int(events.indexOf(QStringLiteral("stopping in state 3")));
     const int breakpoints = int(events.indexOf(QStringLiteral("resetBreakpoints 1")));
@@ -791,7 +791,7 @@ protected:
     void SetUp() override
     {
         DebugCommandsFixture::SetUp();
-        window->ignoreMissingSourceChoice->setValue(false);
+        window->sourceSearch().ignoreMissingChoice().setValue(false);
         window->openFileQuestion = [this](const QString &caption, const QString &, const QString &filter) {
             asked << caption + QLatin1Char('|') + filter;
             return chosen;
@@ -891,7 +891,7 @@ TEST_F(SourceSearchFixture, AMissingFileIsAskedForOnceAndIgnoredAfterYes)
     EXPECT_EQ(asked.size(), 1);
 
     // Once "do not ask again" holds, an unfound file is entered without any question.
-    window->ignoreMissingSourceChoice->setValue(true);
+    window->sourceSearch().ignoreMissingChoice().setValue(true);
     EXPECT_EQ(locate(QStringLiteral("/nowhere/y.c")), QString());
     EXPECT_EQ(asked.size(), 1);
 }
@@ -900,10 +900,10 @@ TEST_F(SourceSearchFixture, LineTextsComeFromOneCachedFile)
 {
     const QString path = write(QStringLiteral("cache/main.c"), QStringLiteral("int a;\nint b;\n"));
     EXPECT_EQ(window->sourceLineText(FilePath(QStringLiteral("/missing/z.c")), 0), QString());
-    EXPECT_TRUE(window->sourceCacheFile.isEmpty());
+    EXPECT_TRUE(window->sourceSearch().cachedFile().isEmpty());
     EXPECT_TRUE(asked.isEmpty()) << "line 0 searches nothing";
     EXPECT_EQ(window->sourceLineText(FilePath(path), 2), QStringLiteral("int b;"));
-    EXPECT_EQ(window->sourceCacheFile, FilePath(path));
+    EXPECT_EQ(window->sourceSearch().cachedFile(), FilePath(path));
     EXPECT_EQ(window->sourceLineText(FilePath(path), 3), QString()) << "past the end";
     QFile::remove(path);
     EXPECT_EQ(window->sourceLineText(FilePath(path), 1), QStringLiteral("int a;")) << "from the cache";

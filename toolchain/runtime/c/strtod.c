@@ -1,9 +1,9 @@
 /* strtod and atof: optional white space and sign, digits with an optional decimal point, an
    optional exponent. Up to 19 significant digits are kept exactly. With 8-byte doubles that
-   integer is scaled by 5^e in twice double precision and by 2^e exactly, so the result is the
-   correctly rounded value but for the closest ties; with 4-byte doubles one scaling by a power
-   of ten keeps it within an ulp. A result beyond the range of double gives HUGE_VAL and ERANGE,
-   one that vanishes gives 0 and ERANGE. */
+   integer is scaled by 5^e in twice double precision and by 2^e exactly; with 4-byte doubles it
+   is scaled in the 8-byte format and rounded to 4 bytes once. Either way the result is the
+   correctly rounded value but for the closest ties. A result beyond the range of double gives
+   HUGE_VAL and ERANGE, one that vanishes gives 0 and ERANGE. */
 #include <ctype.h>
 #include <errno.h>
 #include <float.h>
@@ -16,36 +16,49 @@
 #define STRTOD_EXPONENT_CAP 5000
 
 #ifdef __SHORT_DOUBLES
-/* 10^n for n >= 0, by squaring: exact while the powers are (up to 10^10 in single precision). */
-static double __strtod_power(int n)
+/* With 4-byte doubles the value is worked out in the 8-byte format of the floating-point
+   helpers, which every variant carries, and rounded to 4 bytes at the end: the integer times
+   or over a power of ten is within an ulp of 8 bytes, far inside the rounding to 4. Values
+   are the helpers' bit patterns. */
+typedef unsigned long long __strtod_wide;
+
+__strtod_wide __uint64_to_float64(unsigned long long value);
+__strtod_wide __float64_mul(__strtod_wide a, __strtod_wide b);
+__strtod_wide __float64_div(__strtod_wide a, __strtod_wide b);
+double __float64_to_float32(__strtod_wide value);
+
+#define STRTOD_WIDE_ONE 0x3FF0000000000000ULL
+#define STRTOD_WIDE_TEN 0x4024000000000000ULL
+
+/* 10^n for n >= 0 by squaring: exact up to 10^22. */
+static __strtod_wide __strtod_power(int n)
 {
-    double result = 1.0;
-    double square = 10.0;
+    __strtod_wide result = STRTOD_WIDE_ONE;
+    __strtod_wide square = STRTOD_WIDE_TEN;
     while (n) {
         if (n & 1)
-            result *= square;
+            result = __float64_mul(result, square);
         n >>= 1;
         if (n)
-            square *= square;
+            square = __float64_mul(square, square);
     }
     return result;
 }
 
-/* mantissa * 10^exponent. */
+/* mantissa * 10^exponent; beyond these exponents every value of at most 19 digits overflows or
+   vanishes in 4 bytes, and the 8-byte power stays finite inside them. */
 static double __strtod_scale(unsigned long long mantissa, long exponent)
 {
-    double value = (double)mantissa;
+    __strtod_wide value = __uint64_to_float64(mantissa);
+    if (exponent > DBL_MAX_10_EXP + 1)
+        return HUGE_VAL;
+    if (exponent < -(DBL_MAX_10_EXP + 30))
+        return 0.0;
     if (exponent > 0)
-        return value * __strtod_power((int)exponent);
-    if (exponent < 0) {
-        /* The power itself must stay finite: a quotient far below 1 is reached in two steps. */
-        if (exponent < -DBL_MAX_10_EXP) {
-            value /= __strtod_power(DBL_MAX_10_EXP);
-            exponent += DBL_MAX_10_EXP;
-        }
-        value /= __strtod_power((int)-exponent);
-    }
-    return value;
+        value = __float64_mul(value, __strtod_power((int)exponent));
+    else if (exponent < 0)
+        value = __float64_div(value, __strtod_power((int)-exponent));
+    return __float64_to_float32(value);
 }
 #else
 /* 5^(2^k) as the rounded double and what it leaves. */

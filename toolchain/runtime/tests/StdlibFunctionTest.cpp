@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <sstream>
 
 namespace {
@@ -151,12 +152,32 @@ int main(void)
     }
 }
 
-const std::vector<std::string> StdlibFloatTexts = {
+// Texts of values spread over the whole range, written with 17, 15 and 7 significant digits,
+// the same on every run, after the hand-picked ones.
+std::vector<std::string> stdlibSpreadTexts(std::vector<std::string> texts)
+{
+    std::mt19937_64 random(1983);
+    for (int i = 0; i < 60; ++i) {
+        const uint64_t bits = random();
+        double value;
+        std::memcpy(&value, &bits, 8);
+        if (!std::isfinite(value))
+            continue;
+        for (const char *format : {"%.17g", "%.15g", "%.6e"}) {
+            char text[40];
+            std::snprintf(text, sizeof text, format, value);
+            texts.push_back(text);
+        }
+    }
+    return texts;
+}
+
+const std::vector<std::string> StdlibFloatTexts = stdlibSpreadTexts({
     "0", "1", "-1.5", "3.14159", "  2.5e10xyz", "1e-5", ".5", "5.", "-0", "1e308", "1e309", "-1e-330",
     "4.9e-324", "2.2250738585072014e-308", "123456789012345678901234567890", "0.000000000000000000000000000001",
     "1.7976931348623157e308", "abc", "", "e5", "1e", "1e+", "-.e1", "6.02214076e23", "1.0000000000000002", "0.1",
     "1e22", "1e23", "9007199254740993", "3.4028234663852886e38", "1.17549435e-38", "1e39", "1e-46", "+.25E+2",
-    "0.30000000000000004", "12345.6789e-3", "1e0000000000000000000000002", "7.e-1x"};
+    "0.30000000000000004", "12345.6789e-3", "1e0000000000000000000000002", "7.e-1x"});
 
 uint64_t stdlibFloatBits(double value, bool single)
 {
@@ -215,9 +236,9 @@ int main(void)
         int gotRange = 0, sameAsAtof = 0;
         fields >> std::hex >> got >> std::dec >> offset >> gotRange >> sameAsAtof;
         const uint64_t want = stdlibFloatBits(expected, single);
-        // 8-byte doubles are rounded correctly; 4-byte ones may be an ulp off.
+        // Rounded correctly, in both double sizes.
         const long long distance = (long long)(got - want);
-        EXPECT_LE(std::llabs(distance), single ? 1 : 0) << "strtod(\"" << text << "\"): 0x" << std::hex << got << " against 0x"
+        EXPECT_EQ(distance, 0) << "strtod(\"" << text << "\"): 0x" << std::hex << got << " against 0x"
                                             << want;
         EXPECT_EQ(offset, end - text.c_str()) << "end of strtod(\"" << text << "\")";
         // The host also reports results below the normal range; both agree on overflow and on

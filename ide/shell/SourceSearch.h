@@ -1,0 +1,50 @@
+// Finding the source files that debug information names (often relative, often from another
+// machine): the solution, the session's file map and the root directories it implies, the
+// search paths, and only then the user, whose answer the session remembers. Also the one-file
+// line cache behind the debuggers' line texts. Part of the main window's debug commands; its
+// source-search operations forward here.
+#pragma once
+
+#include "core/FilePath.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class KestWindow;
+class PropertyClass;
+class SimplePropertyValue;
+
+class SourceSearch {
+public:
+    // Searches for the window's debug session: its solution and configuration, its file map and
+    // search paths, its "Locate" question; the window outlives it.
+    explicit SourceSearch(KestWindow &window);
+    ~SourceSearch();
+    SourceSearch(const SourceSearch &) = delete;
+    SourceSearch &operator=(const SourceSearch &) = delete;
+
+    FilePath locate(const FilePath &path);
+    // The text of a 1-based line; empty for a line below 1 or a file that cannot be read.
+    QString lineText(const FilePath &path, int line);
+    // At the end of a session: the cached file and the user's "ignore" answer are forgotten.
+    void forget();
+
+    // The cached file, under the name the debugger asked by, and its lines.
+    const FilePath &cachedFile() const { return cacheFile; }
+    const QStringList &cachedLines() const { return cacheLines; }
+    void setCache(const FilePath &file, const QStringList &lines);
+    // The session's "ignore searches for files not found" answer.
+    SimplePropertyValue &ignoreMissingChoice() { return *ignoreMissing; }
+
+private:
+    KestWindow &window;
+    std::unique_ptr<PropertyClass> ignoreMissingClass;
+    std::unique_ptr<SimplePropertyValue> ignoreMissing;
+    FilePath cacheFile;
+    QStringList cacheLines;
+    // The "Locate" dialog runs a nested event loop in which the debugger's poll may ask for
+    // another file: that search must not open a second dialog.
+    bool locating = false;
+};
