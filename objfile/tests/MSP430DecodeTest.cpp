@@ -87,4 +87,21 @@ TEST(MSP430Decode, ExtensionWordFieldsAndCycles)
     EXPECT_EQ(constant.constant, 1);
 }
 
+TEST(MSP430Decode, CallaAddressFormsFollowTheModeField)
+{
+    EXPECT_EQ(msp430Calla20Form(Msp430ModeRegister), Msp430OperandForm::Absolute); // CALLA &abs20
+    EXPECT_EQ(msp430Calla20Form(Msp430ModeIndexed), Msp430OperandForm::Symbolic); // CALLA x(PC)
+    EXPECT_EQ(msp430Calla20Form(Msp430ModeIncrement), Msp430OperandForm::Immediate); // CALLA #imm20
+}
+
+TEST(MSP430Decode, JumpOffsetsAreSignedWords)
+{
+    const struct {
+        uint16_t word;
+        int offset;
+    } cases[] = {{0x3C00, 0}, {0x3FFF, -1}, {0x3DFF, 511}, {0x3E00, -512}, {0x2001, 1}, {0x27FE, -2}};
+    for (const auto &c : cases)
+        EXPECT_EQ(msp430DecodeInstruction(c.word, 0).jumpOffset, c.offset) << std::hex << c.word;
+}
+
 } // namespace
