@@ -4,10 +4,13 @@
 
 #include "objfile/MSP430Decode.h"
 #include "objfile/MSP430InstructionSet.h"
+#include "objfile/MSP430OperandText.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -104,112 +107,126 @@ const char *registerName(unsigned reg)
     return names[reg & 0xF];
 }
 
+// Registers inside address operands and lists are written by number, SP as R1.
+std::string numberedRegister(unsigned reg)
+{
+    return "R" + std::to_string(reg);
+}
+
 int16_t signed16(uint16_t w) { return int16_t(w); }
 
+[[gnu::format(printf, 1, 2)]] std::string operandNumber(const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    char text[32];
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return text;
+}
+
 struct Decoder {
-    explicit Decoder(Line &line) : line(line) {}
+    Decoder(Line &line, const Msp430DecodedInstruction &decoded)
+        : line(line), d(decoded), w(uint16_t(decoded.opcodeWord)), extended(decoded.extended)
+    {
+    }
 
     Line &line;
-    bool extended = false;
-    bool addressLength = false; // A/L of the extension word
-    unsigned sourceHigh = 0;
-    unsigned destinationHigh = 0;
+    const Msp430DecodedInstruction &d;
+    const uint16_t w; // the instruction word, after any extension word
+    const bool extended;
     MSP430Instruction result;
 
     // Value of an operand word with the high bits of its extension-word field.
-    uint32_t withHigh(uint16_t w, unsigned high) const { return extended ? (high << 16) | w : w; }
+    uint32_t withHigh(uint16_t word, unsigned high) const { return extended ? (high << 16) | word : word; }
     const char *hex() const { return extended ? "0x%05x" : "0x%04x"; }
 
     // The address of a symbolic operand: the index word's own address plus the index.
-    uint32_t symbolicAddress(uint32_t indexAt, uint16_t w, unsigned high) const
+    uint32_t symbolicAddress(uint32_t indexAt, uint16_t word, unsigned high) const
     {
         if (extended)
-            return (indexAt + ((high << 16) | w)) & 0xFFFFF;
-        return (indexAt + uint32_t(int32_t(signed16(w)))) & 0xFFFF;
+            return (indexAt + ((high << 16) | word)) & 0xFFFFF;
+        return (indexAt + uint32_t(int32_t(signed16(word)))) & 0xFFFF;
     }
 
-    char sizeLetter(uint16_t w) const
+    char sizeLetter() const
     {
-        const bool byte = msp430IsByte(w);
-        if (extended && !addressLength)
-            return byte ? 'A' : '?';
-        return byte ? 'B' : 'W';
+        switch (d.size) {
+        case Msp430Size::Byte:
+            return 'B';
+        case Msp430Size::Address:
+            return 'A';
+        case Msp430Size::Word:
+            break;
+        }
+        return extended && !(d.opcodeWord & Msp430AlBit) ? '?' : 'W';
     }
 
-    // Writes a source operand and answers its value: an address, a constant or 0.
-    uint32_t source(unsigned as, unsigned reg, unsigned high)
+    void operand(Msp430OperandForm form, std::string_view reg, const std::string &value = {})
     {
-        switch (msp430SourceForm(as, reg)) {
-        case Msp430OperandForm::Constant: {
-            int32_t constant = 0;
-            msp430ConstantValue(reg, as, &constant);
-            line.put("#%d", int(constant));
-            return uint32_t(constant);
-        }
-        case Msp430OperandForm::Register:
-            line.put("%s", registerName(reg));
-            return 0;
-        case Msp430OperandForm::Absolute: {
-            const uint32_t value = withHigh(line.word(), high);
-            line.put(extended ? "&0x%05x" : "&0x%04x", value);
-            return value;
-        }
+        line.put("%s", msp430OperandText(form, reg, value, Msp430SymbolicText::Address).c_str());
+    }
+
+    // Writes the source operand (or the single operand) and answers its value: an address,
+    // a constant or 0.
+    uint32_t source(unsigned high)
+    {
+        const unsigned reg = d.sourceRegister;
+        const Msp430OperandForm form = msp430SourceForm(d.sourceMode, reg);
+        uint32_t value = 0;
+        std::string digits;
+        switch (form) {
+        case Msp430OperandForm::Constant:
+            value = uint32_t(d.constant);
+            digits = std::to_string(d.constant);
+            break;
         case Msp430OperandForm::Symbolic: {
             const uint32_t at = line.next();
-            const uint32_t value = symbolicAddress(at, line.word(), high);
-            line.put(hex(), value);
-            return value;
+            value = symbolicAddress(at, line.word(), high);
+            digits = operandNumber(hex(), value);
+            break;
         }
-        case Msp430OperandForm::Indexed: {
-            const uint32_t value = withHigh(line.word(), high);
-            line.put(extended ? "0x%05x(R%u)" : "0x%04x(R%u)", value, reg);
-            return value;
-        }
+        case Msp430OperandForm::Absolute:
+        case Msp430OperandForm::Indexed:
+        case Msp430OperandForm::Immediate:
+            value = withHigh(line.word(), high);
+            digits = operandNumber(hex(), value);
+            break;
+        case Msp430OperandForm::Register:
         case Msp430OperandForm::Indirect:
-            line.put("@R%u", reg);
-            return 0;
-        case Msp430OperandForm::Immediate: {
-            const uint32_t value = withHigh(line.word(), high);
-            line.put(extended ? "#0x%05x" : "#0x%04x", value);
-            return value;
-        }
         case Msp430OperandForm::Increment:
             break;
         }
-        line.put("@R%u+", reg);
-        return 0;
+        operand(form, form == Msp430OperandForm::Register ? registerName(reg) : numberedRegister(reg), digits);
+        return value;
     }
 
-    void destination(unsigned ad, unsigned reg)
+    void destination()
     {
-        const Msp430OperandForm form = msp430DestinationForm(ad, reg);
-        if (form == Msp430OperandForm::Register) {
-            line.put("%s", registerName(reg));
-            return;
+        const unsigned reg = d.destinationRegister;
+        const Msp430OperandForm form = msp430DestinationForm(d.destinationMode, reg);
+        std::string digits;
+        if (form != Msp430OperandForm::Register) {
+            const uint32_t at = line.next();
+            const uint16_t word = line.word();
+            const uint32_t value = form == Msp430OperandForm::Symbolic ? symbolicAddress(at, word, d.destinationHigh)
+                                                                       : withHigh(word, d.destinationHigh);
+            // An index on a register other than SP keeps four digits, as it always has.
+            digits = operandNumber(form == Msp430OperandForm::Indexed && reg != Msp430SP ? "0x%04x" : hex(), value);
         }
-        const uint32_t at = line.next();
-        const uint16_t w = line.word();
-        const uint32_t value = withHigh(w, destinationHigh);
-        if (form == Msp430OperandForm::Symbolic)
-            line.put(hex(), symbolicAddress(at, w, destinationHigh));
-        else if (form == Msp430OperandForm::Absolute)
-            line.put(extended ? "&0x%05x" : "&0x%04x", value);
-        else if (reg == Msp430SP)
-            line.put(extended ? "0x%05x(SP)" : "0x%04x(SP)", value);
-        else
-            line.put("0x%04x(R%u)", value, reg);
+        operand(form, registerName(reg), digits);
     }
 
-    bool isConstantZero(unsigned as, unsigned reg) const { return reg == Msp430CG && as == Msp430ModeRegister; }
+    bool isConstantZero() const { return d.sourceRegister == Msp430CG && d.sourceMode == Msp430ModeRegister; }
 
-    void doubleOperand(uint16_t w)
+    void doubleOperand()
     {
         const Msp430DoubleOperation &operation = *msp430DoubleOperation(w);
-        const unsigned s = msp430SourceRegister(w), as = msp430SourceMode(w);
-        const unsigned d = msp430DestinationRegister(w), ad = msp430DestinationMode(w);
-        const char size = sizeLetter(w);
+        const unsigned s = d.sourceRegister, as = d.sourceMode;
+        const unsigned r = d.destinationRegister, ad = d.destinationMode;
+        const char size = sizeLetter();
         const char *x = extended ? "X" : "";
-        const bool sameRegister = s == d && as == 0 && ad == 0;
+        const bool sameRegister = s == r && as == 0 && ad == 0;
         // Forms that the assembler writes with names of their own (emulated instructions).
         if (!extended) {
             if (const char *name = msp430FixedWordName(w)) {
@@ -217,241 +234,243 @@ struct Decoder {
                 return;
             }
         }
-        switch (w & 0xF000) {
-        case 0x6000: // ADDC
-            if (isConstantZero(as, s)) {
+        const std::string_view name = operation.name;
+        if (name == "ADDC") {
+            if (isConstantZero()) {
                 line.mnemonic("ADC%s.%c", x, size);
-                destination(ad, d);
+                destination();
                 return;
             }
             if (sameRegister) {
                 line.mnemonic("RLC%s.%c", x, size);
-                line.put("%s", registerName(d));
+                line.put("%s", registerName(r));
                 return;
             }
-            break;
-        case 0x4000: // MOV
-            if (d == Msp430PC && ad == 0 && !extended && !msp430IsByte(w)) {
+        } else if (name == "MOV") {
+            if (r == Msp430PC && ad == 0 && !extended && d.size != Msp430Size::Byte) {
                 line.mnemonic("BR");
                 result.isBranch = true;
-                result.target = source(as, s, sourceHigh);
+                result.target = source(d.sourceHigh);
                 return;
             }
-            if (isConstantZero(as, s) && !(d == Msp430CG && ad == 0)) {
+            if (isConstantZero() && !(r == Msp430CG && ad == 0)) {
                 line.mnemonic("CLR%s.%c", x, size);
-                destination(ad, d);
+                destination();
                 return;
             }
             if (s == Msp430SP && as == Msp430ModeIncrement) {
                 line.mnemonic("POP%s.%c", x, size);
-                destination(ad, d);
+                destination();
                 return;
             }
-            break;
-        case 0xA000: // DADD
-            if (isConstantZero(as, s)) {
+        } else if (name == "DADD") {
+            if (isConstantZero()) {
                 line.mnemonic("DADC%s.%c", x, size);
-                destination(ad, d);
+                destination();
                 return;
             }
-            break;
-        case 0x5000: // ADD
+        } else if (name == "ADD") {
             // The assembler writes RLAX.A of a register as ADDA, so this form keeps its name.
             if (sameRegister && !(extended && size == 'A')) {
                 line.mnemonic("RLA%s.%c", x, size);
-                line.put("%s", registerName(d));
+                line.put("%s", registerName(r));
                 return;
             }
-            break;
-        default:
-            break;
         }
         line.mnemonic("%s.%c", extended ? operation.extendedName : operation.name, size);
-        source(as, s, sourceHigh);
+        source(d.sourceHigh);
         line.put(", ");
-        destination(ad, d);
+        destination();
     }
 
-    void jump(uint16_t w)
+    void jump()
     {
-        int offset = int(w & 0x3FF);
-        if (offset & 0x200)
-            offset -= 0x400;
-        const uint32_t target = (line.next() + uint32_t(2 * offset)) & 0xFFFFF;
+        const uint32_t target = (line.next() + uint32_t(2 * d.jumpOffset)) & 0xFFFFF;
         line.mnemonic("%s", msp430Condition(msp430ConditionIndex(w)).name);
         line.put("0x%05x", target);
         result.isBranch = true;
         result.target = target;
     }
 
-    void pushPopMultiple(uint16_t w)
+    void pushPopMultiple()
     {
         const Msp430PushPopForm &form = msp430PushPopForm(w);
-        const unsigned n = msp430PushPopCountField(w), r = msp430DestinationRegister(w);
+        const unsigned n = msp430PushPopCountField(w), r = d.destinationRegister;
         line.mnemonic("%s", form.name);
-        line.put("R%u-R%u", r, form.push ? r - n : r + n);
+        line.put("%s-%s", numberedRegister(r).c_str(), numberedRegister(form.push ? r - n : r + n).c_str());
     }
 
     // Returns false for the undefined codes, whose whole line is "????????".
-    bool singleOperand(uint16_t w)
+    bool singleOperand()
     {
-        const unsigned group = w & 0xFFF0;
-        const unsigned as = msp430SourceMode(w), reg = msp430DestinationRegister(w);
-        if (group == Msp430Reti) {
+        switch (msp430SingleOperation(w).kind) {
+        case Msp430SingleKind::Reti:
+            if (msp430SourceMode(w) != Msp430ModeRegister)
+                return false;
             line.mnemonic("RETI");
             return true;
-        }
-        if (group >= 0x1340 && group <= 0x1370) {
+        case Msp430SingleKind::CallaRegister:
             line.mnemonic("CALLA");
             result.isBranch = true;
-            result.target = callaRegisterOperand(as, reg);
+            result.target = callaRegisterOperand();
             return true;
-        }
-        if (group == Msp430CallaAbsolute || group == Msp430CallaImmediate) {
-            const uint32_t value = ((w & 0xFu) << 16) | line.word();
-            line.mnemonic("CALLA");
-            line.put(group == Msp430CallaAbsolute ? "&0x%05x" : "#0x%05x", value);
-            result.isBranch = true;
-            result.target = value;
+        case Msp430SingleKind::CallaAddress:
+            if (!msp430IsCalla20(w))
+                return false;
+            callaAddress();
             return true;
+        default:
+            break;
         }
-        if (group == Msp430CallaSymbolic) {
-            // A 20-bit index: bits 19-16 in the instruction word.
-            const uint32_t at = line.next();
-            const uint32_t target = (at + (((w & 0xFu) << 16) | line.word())) & 0xFFFFF;
-            line.mnemonic("CALLA");
-            line.put("0x%05x", target);
-            result.isBranch = true;
-            result.target = target;
-            return true;
-        }
-        const unsigned index = (w >> 7) & 0x7;
-        if (index > 5)
+        // B/W of the word-only operations is not looked at: SWPB.B reads as SWPB.
+        const Msp430SingleOperation &operation = msp430SingleOperation(uint16_t(w & ~Msp430ByteBit));
+        switch (operation.kind) {
+        case Msp430SingleKind::RotateCarry:
+        case Msp430SingleKind::Swap:
+        case Msp430SingleKind::RotateArithmetic:
+        case Msp430SingleKind::SignExtend:
+        case Msp430SingleKind::Push:
+        case Msp430SingleKind::Call:
+            break;
+        default:
             return false;
-        const Msp430SingleOperation &operation = msp430SingleOperation(uint16_t(w & 0xFF80));
-        const bool wordOnly = !extended && (w & 0x80);
+        }
+        const bool wordOnly = operation.kind == Msp430SingleKind::Swap || operation.kind == Msp430SingleKind::SignExtend
+            || operation.kind == Msp430SingleKind::Call;
         // The extension word's zero-carry bit turns RRCX into RRUX.
-        const char *name = extended && index == 0 && zeroCarry ? "RRU" : operation.baseName;
-        if (wordOnly)
+        const char *name =
+            extended && operation.kind == Msp430SingleKind::RotateCarry && d.zeroCarry ? "RRU" : operation.baseName;
+        if (wordOnly && !extended)
             line.mnemonic("%s", name);
         else
-            line.mnemonic("%s%s.%c", name, extended ? "X" : "", sizeLetter(w));
-        const uint32_t value = source(as, reg, destinationHigh);
-        if (index == 5) {
+            line.mnemonic("%s%s.%c", name, extended ? "X" : "", sizeLetter());
+        const uint32_t value = source(d.destinationHigh);
+        if (operation.kind == Msp430SingleKind::Call) {
             result.isBranch = true;
             result.target = value;
         }
         return true;
     }
 
-    uint32_t callaRegisterOperand(unsigned as, unsigned reg)
+    // CALLA &abs20, CALLA x(PC) and CALLA #imm20: bits 19-16 of the value in the instruction word.
+    void callaAddress()
     {
-        switch (as) {
-        case Msp430ModeRegister:
-            line.put("R%u", reg);
-            return 0;
-        case Msp430ModeIndexed: {
-            const int16_t index = signed16(line.word());
-            line.put("%d(R%u)", int(index), reg);
-            return uint32_t(int32_t(index));
-        }
-        case Msp430ModeIndirect:
-            line.put("@R%u", reg);
-            return 0;
-        default:
-            line.put("@R%u+", reg);
-            return 0;
-        }
+        const uint32_t high = uint32_t(d.sourceRegister) << 16;
+        const Msp430OperandForm form = msp430Calla20Form(d.sourceMode);
+        const uint32_t at = line.next();
+        uint32_t value = high | line.word();
+        if (form == Msp430OperandForm::Symbolic)
+            value = (at + value) & 0xFFFFF; // a 20-bit index
+        line.mnemonic("CALLA");
+        operand(form, "PC", operandNumber("0x%05x", value));
+        result.isBranch = true;
+        result.target = value;
     }
 
-    void rotateMultiple(uint16_t w)
+    uint32_t callaRegisterOperand()
     {
-        static const char *const names[8] = {"RRCM.A", "RRCM.W", "RRAM.A", "RRAM.W",
-                                             "RLAM.A", "RLAM.W", "RRUM.A", "RRUM.W"};
-        const unsigned kind = (w >> 8) & 0x3;
-        line.mnemonic("%s", names[kind * 2 + (msp430RotateIsWord(w) ? 1 : 0)]);
-        line.put("#%u, R%u", msp430RotateCount(w), msp430DestinationRegister(w));
+        // CALLA Rn, x(Rn), @Rn and @Rn+: no constant generators and no PC-relative forms.
+        static constexpr Msp430OperandForm forms[4] = {Msp430OperandForm::Register, Msp430OperandForm::Indexed,
+                                                       Msp430OperandForm::Indirect, Msp430OperandForm::Increment};
+        const Msp430OperandForm form = forms[d.sourceMode & 3];
+        if (form != Msp430OperandForm::Indexed) {
+            operand(form, numberedRegister(d.sourceRegister));
+            return 0;
+        }
+        const int16_t index = signed16(line.word());
+        operand(form, numberedRegister(d.sourceRegister), std::to_string(index));
+        return uint32_t(int32_t(index));
     }
 
-    void addressInstruction(uint16_t w)
+    void rotateMultiple()
     {
-        const unsigned s = msp430SourceRegister(w), d = msp430DestinationRegister(w);
+        line.mnemonic("%s.%s", msp430RotateMultipleName(w), msp430RotateIsWord(w) ? "W" : "A");
+        line.put("#%u, %s", msp430RotateCount(w), numberedRegister(d.destinationRegister).c_str());
+    }
+
+    // Two operands of an address instruction, the second after ", ".
+    void operands(Msp430OperandForm firstForm, const std::string &firstReg, const std::string &firstValue,
+                  Msp430OperandForm secondForm, const std::string &secondReg, const std::string &secondValue = {})
+    {
+        operand(firstForm, firstReg, firstValue);
+        line.put(", ");
+        operand(secondForm, secondReg, secondValue);
+    }
+
+    void addressInstruction()
+    {
+        using F = Msp430OperandForm;
+        const unsigned s = d.sourceRegister, r = d.destinationRegister;
         const Msp430AddressForm &form = msp430AddressForm(w);
-        switch (w & 0xF0F0) {
-        case 0x0000:
-            if (d == 0)
-                line.mnemonic("BRA"), line.put("@R%u", s);
+        const std::string_view name = form.name ? form.name : "";
+        const bool branch = r == Msp430PC && name == "MOVA";
+        // The 20-bit value of the forms that carry bits 19-16 in the instruction word.
+        const auto wide = [&](unsigned high) { return operandNumber("0x%05x", uint32_t(high) << 16 | line.word()); };
+        switch (form.syntax) {
+        case Msp430AddressSyntax::IndirectToRegister:
+        case Msp430AddressSyntax::IncrementToRegister: {
+            const F from = form.syntax == Msp430AddressSyntax::IndirectToRegister ? F::Indirect : F::Increment;
+            line.mnemonic("%s", branch ? "BRA" : "MOVA");
+            if (branch)
+                operand(from, numberedRegister(s));
             else
-                line.mnemonic("MOVA"), line.put("@R%u, R%u", s, d);
-            return;
-        case 0x0010:
-            if (d == 0)
-                line.mnemonic("BRA"), line.put("@R%u+", s);
-            else
-                line.mnemonic("MOVA"), line.put("@R%u+, R%u", s, d);
-            return;
-        case 0x0020: {
-            const uint32_t value = (s << 16) | line.word();
-            if (d == 0)
-                line.fixed("BRA     &0x%05x", value);
-            else
-                line.fixed("MOVA    &0x%05x, R%u", value, d);
+                operands(from, numberedRegister(s), {}, F::Register, numberedRegister(r));
             return;
         }
-        case 0x0030: {
-            const int index = signed16(line.word());
-            if (d == 0)
-                line.mnemonic("BRA"), line.put("%d(R%u)", index, s);
+        case Msp430AddressSyntax::AbsoluteToRegister: {
+            // These two carry their own spacing.
+            const std::string from = msp430OperandText(F::Absolute, {}, wide(s));
+            if (branch)
+                line.fixed("BRA     %s", from.c_str());
             else
-                line.mnemonic("MOVA"), line.put("%d(R%u), R%u", index, s, d);
+                line.fixed("MOVA    %s, %s", from.c_str(), numberedRegister(r).c_str());
             return;
         }
-        case 0x0060:
-            line.mnemonic("MOVA");
-            line.put("R%u, &0x%05x", s, (d << 16) | line.word());
+        case Msp430AddressSyntax::IndexedToRegister: {
+            const std::string index = std::to_string(signed16(line.word()));
+            line.mnemonic("%s", branch ? "BRA" : "MOVA");
+            if (branch)
+                operand(F::Indexed, numberedRegister(s), index);
+            else
+                operands(F::Indexed, numberedRegister(s), index, F::Register, numberedRegister(r));
             return;
-        case 0x0070:
+        }
+        case Msp430AddressSyntax::RegisterToAbsolute:
             line.mnemonic("MOVA");
-            line.put("R%u, %d(R%u)", s, int(signed16(line.word())), d);
+            operands(F::Register, numberedRegister(s), {}, F::Absolute, {}, wide(r));
             return;
-        case 0x0080: {
-            const uint32_t value = (s << 16) | line.word();
+        case Msp430AddressSyntax::RegisterToIndexed:
+            line.mnemonic("MOVA");
+            operands(F::Register, numberedRegister(s), {}, F::Indexed, numberedRegister(r), std::to_string(signed16(line.word())));
+            return;
+        case Msp430AddressSyntax::ImmediateToRegister: {
+            const std::string value = wide(s);
+            if (name == "CMPA" || name == "ADDA") {
+                // These two carry their own spacing.
+                line.fixed("%s    %s, %s", form.name, msp430OperandText(F::Immediate, {}, value).c_str(),
+                           numberedRegister(r).c_str());
+                return;
+            }
             // MOVA #0 keeps its name: the assembler has no CLRA to read back.
-            if (d == 0)
-                line.mnemonic("BRA"), line.put("#0x%05x", value);
+            line.mnemonic("%s", branch ? "BRA" : form.name);
+            if (branch)
+                operand(F::Immediate, {}, value);
             else
-                line.mnemonic("MOVA"), line.put("#0x%05x, R%u", value, d);
+                operands(F::Immediate, {}, value, F::Register, numberedRegister(r));
             return;
         }
-        case 0x0090:
-        case 0x00A0: {
-            const uint32_t value = (s << 16) | line.word();
-            line.fixed("%s    #0x%05x, R%u", form.name, value, d);
-            return;
-        }
-        case 0x00B0:
-            line.mnemonic("SUBA");
-            line.put("#0x%05x, R%u", (s << 16) | line.word(), d);
-            return;
-        case 0x00C0:
-            if (d == 0)
-                line.mnemonic("BRA"), line.put("%s", registerName(s));
+        case Msp430AddressSyntax::RegisterToRegister:
+            line.mnemonic("%s", branch ? "BRA" : form.name);
+            if (branch)
+                operand(F::Register, registerName(s));
             else
-                line.mnemonic("MOVA"), line.put("%s, %s", registerName(s), registerName(d));
+                operands(F::Register, registerName(s), {}, F::Register, registerName(r));
             return;
-        case 0x00D0:
-        case 0x00E0:
-        case 0x00F0:
-            line.mnemonic("%s", form.name);
-            line.put("%s, %s", registerName(s), registerName(d));
-            return;
-        default:
-            rotateMultiple(w);
+        case Msp430AddressSyntax::Rotate:
+            rotateMultiple();
             return;
         }
     }
-
-    bool zeroCarry = false;
 };
 
 } // namespace
@@ -459,18 +478,11 @@ struct Decoder {
 MSP430Instruction MSP430Disassembler::disassemble(uint32_t address, MSP430CodeReader &reader)
 {
     Line line(reader, address);
-    Decoder decoder(line);
-    uint16_t w = line.word();
-    if (msp430IsExtensionWord(w)) {
-        const uint16_t first = w;
-        w = line.word();
-        const Msp430DecodedInstruction d = msp430DecodeInstruction(first, w);
-        decoder.extended = d.extended;
-        decoder.addressLength = (d.opcodeWord & Msp430AlBit) != 0;
-        decoder.sourceHigh = d.sourceHigh;
-        decoder.destinationHigh = d.destinationHigh;
-        decoder.zeroCarry = d.zeroCarry;
-    }
+    const uint16_t first = line.word();
+    const uint16_t second = msp430IsExtensionWord(first) ? line.word() : 0;
+    const Msp430DecodedInstruction decoded = msp430DecodeInstruction(first, second);
+    Decoder decoder(line, decoded);
+    const uint16_t w = decoder.w;
     MSP430Instruction &result = decoder.result;
     bool defined = true;
     if (w == Msp430Ret && !decoder.extended) {
@@ -478,25 +490,25 @@ MSP430Instruction MSP430Disassembler::disassemble(uint32_t address, MSP430CodeRe
     } else if (w == Msp430Reta) {
         line.mnemonic("RETA");
     } else {
-        switch (msp430Format(w)) {
+        switch (decoded.format) {
         case Msp430Format::DoubleOperand:
-            decoder.doubleOperand(w);
+            decoder.doubleOperand();
             break;
         case Msp430Format::Jump:
-            decoder.jump(w);
+            decoder.jump();
             break;
         case Msp430Format::ExtensionWord:
             line.mnemonic("%s", Undefined);
             break;
         case Msp430Format::PushPopMultiple:
-            decoder.pushPopMultiple(w);
+            decoder.pushPopMultiple();
             break;
         case Msp430Format::SingleOperand:
-            defined = decoder.singleOperand(w);
+            defined = decoder.singleOperand();
             break;
         case Msp430Format::RotateMultiple:
         case Msp430Format::Address:
-            decoder.addressInstruction(w);
+            decoder.addressInstruction();
             break;
         }
     }

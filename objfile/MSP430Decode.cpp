@@ -97,9 +97,12 @@ Msp430DecodedInstruction msp430DecodeInstruction(uint16_t first, uint16_t second
             d.cycles = operation.cycles[mode];
         break;
     }
-    case Msp430Format::Jump:
+    case Msp430Format::Jump: {
+        const int offset = op & 0x3FF;
+        d.jumpOffset = int16_t(offset & 0x200 ? offset - 0x400 : offset);
         d.cycles = 2;
         break;
+    }
     case Msp430Format::Address: {
         const Msp430AddressForm &form = msp430AddressForm(op);
         d.sourceRegister = uint8_t(msp430SourceRegister(op));

@@ -33,6 +33,8 @@ struct Msp430DecodedInstruction {
     bool repeatFromRegister = false;
     uint8_t repeat = 0; // count - 1, or the register number
     bool zeroCarry = false;
+    // A jump's offset in words from the word after it.
+    int16_t jumpOffset = 0;
 };
 
 // How an operand is written, read from its mode and register alone: the one reading of the
@@ -51,6 +53,14 @@ enum class Msp430OperandForm : uint8_t {
 Msp430OperandForm msp430SourceForm(unsigned mode, unsigned reg);
 // A destination operand by Ad.
 Msp430OperandForm msp430DestinationForm(unsigned mode, unsigned reg);
+// The operand of CALLA &abs20, CALLA x(PC) and CALLA #imm20 by its mode field; bits 19-16 of
+// its value sit in the register field.
+constexpr Msp430OperandForm msp430Calla20Form(unsigned mode)
+{
+    return mode == Msp430ModeRegister ? Msp430OperandForm::Absolute
+        : mode == Msp430ModeIndexed   ? Msp430OperandForm::Symbolic
+                                      : Msp430OperandForm::Immediate;
+}
 // Whether the operand takes a word of its own after the instruction word.
 constexpr bool msp430FormTakesWord(Msp430OperandForm form)
 {

@@ -36,6 +36,12 @@ constexpr uint32_t msp430DestinationFields(unsigned mode, unsigned reg) { return
 constexpr uint32_t msp430SingleFields(unsigned mode, unsigned reg) { return mode << 4 | reg; }
 constexpr uint32_t msp430ExtensionSourceBits(uint32_t value) { return ((value >> 16) & 0xF) << 7; }
 constexpr uint32_t msp430ExtensionDestinationBits(uint32_t value) { return (value >> 16) & 0xF; }
+// The register count (1 to 16) and register of PUSHM and POPM, the positions (1 to 4) and
+// register of RRCM, RRAM, RLAM and RRUM, and an extension word's repetition count (1 to 16)
+// as it sits in an opcode word.
+constexpr uint32_t msp430PushPopFields(unsigned count, unsigned reg) { return (count - 1) << 4 | reg; }
+constexpr uint32_t msp430RotateFields(unsigned count, unsigned reg) { return (count - 1) << 10 | reg; }
+constexpr uint32_t msp430RepeatCountBits(unsigned count) { return (count - 1) << 16; }
 
 // Addressing modes (As, and Ad for the values 0 and 1).
 enum : unsigned {
@@ -209,6 +215,10 @@ std::span<const Msp430FixedWord> msp430FixedWords();
 const char *msp430FixedWordName(uint16_t w);
 
 enum : uint16_t {
+    Msp430Mov = 0x4000, // MOV Rs,PC with no operand fields
+    Msp430Push = 0x1200,
+    Msp430Call = 0x1280,
+    Msp430CallaRegister = 0x1340, // CALLA Rn; x(Rn) 0x1350, @Rn 0x1360, @Rn+ 0x1370
     Msp430Reta = 0x0110,
     Msp430Reti = 0x1300,
     Msp430Ret = 0x4130,
@@ -219,6 +229,34 @@ enum : uint16_t {
     Msp430CallImmediate = 0x12B0, // CALL #x
     Msp430PopSr = 0x4132, // MOV @SP+,SR
 };
+
+// CALLA and BRA (MOVA into PC) by the operand's mode and register; `word` tells an increment
+// of PC that carries an immediate from a plain @PC+.
+constexpr uint32_t msp430CallaOpcode(unsigned mode, unsigned reg, bool word)
+{
+    if (mode == Msp430ModeIncrement && reg == Msp430PC && word)
+        return Msp430CallaImmediate;
+    if (mode == Msp430ModeIndexed && reg == Msp430SR)
+        return Msp430CallaAbsolute;
+    if (mode == Msp430ModeIndexed && reg == Msp430PC)
+        return Msp430CallaSymbolic;
+    return Msp430CallaRegister + msp430SingleFields(mode, reg);
+}
+constexpr uint32_t msp430BraOpcode(unsigned mode, unsigned reg, bool word)
+{
+    // The address forms by their syntax field (bits 7-4), with the source register in 11-8.
+    const uint32_t s = msp430SourceFields(Msp430ModeRegister, reg);
+    switch (mode) {
+    case Msp430ModeRegister:
+        return 0x00C0 + s;
+    case Msp430ModeIndirect:
+        return s;
+    case Msp430ModeIncrement:
+        return reg == Msp430PC && word ? uint32_t(Msp430MovaImmediatePc) : 0x0010 + s;
+    default:
+        return reg == Msp430SR ? 0x0020 : 0x0030 + s;
+    }
+}
 
 // ---- Control flow
 

@@ -2,9 +2,11 @@
 // operand expressions only, so it reads the same before and after encoding.
 #include "objfile/MSP430Decode.h"
 #include "objfile/MSP430InstructionSet.h"
+#include "objfile/MSP430OperandText.h"
 #include "objfile/VobjMSP430Insn.h"
 
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -13,45 +15,32 @@ std::string reg(unsigned number)
     return std::string(msp430RegisterName(number));
 }
 
+std::string operandText(Msp430OperandForm form, unsigned r, VobjExpr *operand)
+{
+    return msp430OperandText(form, msp430RegisterName(r), form == Msp430OperandForm::Register ? std::string() : exprText(operand));
+}
+
 // A source (or single) operand from its mode, register and operand expression.
 std::string sourceText(unsigned mode, unsigned r, VobjExpr *operand)
 {
-    switch (msp430SourceForm(mode, r)) {
-    case Msp430OperandForm::Register:
-        return reg(r);
-    case Msp430OperandForm::Constant: {
+    Msp430OperandForm form = msp430SourceForm(mode, r);
+    if (form == Msp430OperandForm::Constant) {
         int32_t value = 0;
         msp430ConstantValue(r, mode, &value);
-        return "#" + std::to_string(value);
+        return msp430OperandText(form, {}, std::to_string(value));
     }
-    case Msp430OperandForm::Absolute:
-        return "&" + exprText(operand);
-    case Msp430OperandForm::Indexed:
-    case Msp430OperandForm::Symbolic:
-        return exprText(operand) + "(" + reg(r) + ")";
-    case Msp430OperandForm::Indirect:
-        return "@" + reg(r);
-    case Msp430OperandForm::Immediate:
-        if (operand)
-            return "#" + exprText(operand);
-        break;
-    case Msp430OperandForm::Increment:
-        break;
-    }
-    return "@" + reg(r) + "+";
+    // An immediate whose word has no expression reads as what it is, @PC+.
+    if (form == Msp430OperandForm::Immediate && !operand)
+        form = Msp430OperandForm::Increment;
+    if (form == Msp430OperandForm::Indirect || form == Msp430OperandForm::Increment)
+        return msp430OperandText(form, msp430RegisterName(r), {});
+    return operandText(form, r, operand);
 }
 
-std::string destinationText(uint16_t w, VobjExpr *operand)
+std::string destinationText(const Msp430DecodedInstruction &d, VobjExpr *operand)
 {
-    const unsigned d = msp430DestinationRegister(w);
-    switch (msp430DestinationForm(msp430DestinationMode(w), d)) {
-    case Msp430OperandForm::Register:
-        return reg(d);
-    case Msp430OperandForm::Absolute:
-        return "&" + exprText(operand);
-    default:
-        return exprText(operand) + "(" + reg(d) + ")";
-    }
+    return operandText(msp430DestinationForm(d.destinationMode, d.destinationRegister), d.destinationRegister,
+                       operand);
 }
 
 const char *sizeSuffix(uint32_t opcodeWord)
@@ -62,63 +51,88 @@ const char *sizeSuffix(uint32_t opcodeWord)
     return byte ? ".A" : ".?";
 }
 
-bool isWordMoveToPc(uint16_t w)
+bool isMove(uint16_t w)
 {
-    return (w & 0xF0CF) == 0x4000;
+    return std::string_view(msp430DoubleOperation(w)->name) == "MOV";
 }
 
-std::string addressInstructionText(uint16_t w, VobjExpr *x1, VobjExpr *x2)
+// MOV.W x,PC, written as BR.
+bool isWordMoveToPc(const Msp430DecodedInstruction &d)
 {
-    const Msp430AddressForm &form = msp430AddressForm(w);
-    const std::string rs = reg(msp430SourceRegister(w));
-    const std::string rd = reg(msp430DestinationRegister(w));
-    const std::string name = std::string("\t") + form.name + "\t";
-    switch (form.syntax) {
+    const uint16_t w = uint16_t(d.opcodeWord);
+    return isMove(w) && !msp430IsByte(w) && d.destinationMode == Msp430ModeRegister
+        && d.destinationRegister == Msp430PC;
+}
+
+// The two operands of an address instruction by its syntax.
+struct AddressOperands {
+    Msp430OperandForm source;
+    Msp430OperandForm destination;
+};
+
+AddressOperands addressOperands(Msp430AddressSyntax syntax)
+{
+    using F = Msp430OperandForm;
+    switch (syntax) {
     case Msp430AddressSyntax::IndirectToRegister:
-        return name + "@" + rs + ", " + rd;
+        return {F::Indirect, F::Register};
     case Msp430AddressSyntax::IncrementToRegister:
-        return name + "@" + rs + "+, " + rd;
+        return {F::Increment, F::Register};
     case Msp430AddressSyntax::AbsoluteToRegister:
-        return name + "&" + exprText(x1) + ", " + rd;
+        return {F::Absolute, F::Register};
     case Msp430AddressSyntax::IndexedToRegister:
-        return name + exprText(x1) + "(" + rs + "), " + rd;
+        return {F::Indexed, F::Register};
     case Msp430AddressSyntax::RegisterToAbsolute:
-        return name + rs + ", &" + exprText(x2);
+        return {F::Register, F::Absolute};
     case Msp430AddressSyntax::RegisterToIndexed:
-        return name + rs + ", " + exprText(x2) + "(" + rd + ")";
+        return {F::Register, F::Indexed};
     case Msp430AddressSyntax::ImmediateToRegister:
-        return name + "#" + exprText(x1) + ", " + rd;
+        return {F::Immediate, F::Register};
     case Msp430AddressSyntax::RegisterToRegister:
-        return name + rs + ", " + rd;
     case Msp430AddressSyntax::Rotate:
         break;
     }
-    return "\t???";
+    return {F::Register, F::Register};
 }
 
-std::string extendedText(uint32_t word, VobjExpr *x1, VobjExpr *x2)
+std::string addressInstructionText(const Msp430DecodedInstruction &d, VobjExpr *x1, VobjExpr *x2)
 {
-    const uint16_t w = uint16_t(word);
-    const unsigned group = w >> 12;
-    if (group == 0 || group == 2 || group == 3)
+    const Msp430AddressForm &form = msp430AddressForm(uint16_t(d.opcodeWord));
+    if (form.syntax == Msp430AddressSyntax::Rotate)
         return "\t???";
-    if (group == 1) {
+    const AddressOperands operands = addressOperands(form.syntax);
+    const auto operand = [](Msp430OperandForm f, unsigned r, VobjExpr *x) {
+        return f == Msp430OperandForm::Indirect || f == Msp430OperandForm::Increment
+            ? msp430OperandText(f, msp430RegisterName(r), {})
+            : operandText(f, r, x);
+    };
+    return std::string("\t") + form.name + "\t" + operand(operands.source, d.sourceRegister, x1) + ", "
+        + operand(operands.destination, d.destinationRegister, x2);
+}
+
+std::string extendedText(const Msp430DecodedInstruction &d, VobjExpr *x1, VobjExpr *x2)
+{
+    const uint32_t word = d.opcodeWord;
+    const uint16_t w = uint16_t(word);
+    if (d.format == Msp430Format::SingleOperand) {
         // An extended single-operand instruction: the base name with X, the size and the
         // operand. RRC with the extension word's zero-carry bit is RRUX.
         const Msp430SingleOperation &op = msp430SingleOperation(w);
-        if (w > 0x13FF || !op.baseName || op.kind == Msp430SingleKind::Reti)
+        if (!op.baseName || op.kind == Msp430SingleKind::Reti)
             return "\t???";
         std::string name = op.baseName;
-        if (op.kind == Msp430SingleKind::RotateCarry && (word & 0x01000000))
+        if (op.kind == Msp430SingleKind::RotateCarry && d.zeroCarry)
             name = "RRU";
-        return "\t" + name + "X" + sizeSuffix(word) + "\t" + sourceText(msp430SourceMode(w), msp430DestinationRegister(w), x1);
+        return "\t" + name + "X" + sizeSuffix(word) + "\t" + sourceText(d.sourceMode, d.sourceRegister, x1);
     }
+    if (d.format != Msp430Format::DoubleOperand)
+        return "\t???";
     const Msp430DoubleOperation *op = msp430DoubleOperation(w);
-    const bool branch = group == 4 && !msp430IsByte(w) && isWordMoveToPc(w);
+    const bool branch = isWordMoveToPc(d);
     std::string text = std::string("\t") + (branch ? "BR" : op->extendedName) + sizeSuffix(word) + "\t"
-        + sourceText(msp430SourceMode(w), msp430SourceRegister(w), x1);
+        + sourceText(d.sourceMode, d.sourceRegister, x1);
     if (!branch)
-        text += ", " + destinationText(w, x2);
+        text += ", " + destinationText(d, x2);
     return text;
 }
 
@@ -131,47 +145,50 @@ std::string VobjMSP430Insn::text()
     VobjExpr *x1 = operands[0];
     VobjExpr *x2 = operands[1];
 
-    if (isExtended())
-        return extendedText(word, x1, x2);
-    if (word > 0xFFFF)
+    if (isExtended()) {
+        // A high half that is no extension word cannot be read.
+        if (!msp430IsExtensionWord(word >> 16))
+            return "\t???";
+        return extendedText(msp430DecodeOpcodeWord(word), x1, x2);
+    }
+    if (word > 0xFFFF || msp430IsExtensionWord(w))
         return "\t???";
     if (const char *name = msp430FixedWordName(w))
         return std::string("\t") + name;
-    if ((w & 0xFFF0) == 0x4130)
-        return "\tPOP.W\t" + reg(msp430DestinationRegister(w));
-    if ((w & 0xFFF0) == 0x4170)
-        return "\tPOP.B\t" + reg(msp430DestinationRegister(w));
+    const Msp430DecodedInstruction d = msp430DecodeInstruction(w, 0);
 
-    switch (msp430Format(w)) {
+    switch (d.format) {
     case Msp430Format::PushPopMultiple: {
         const Msp430PushPopForm &form = msp430PushPopForm(w);
-        const unsigned r = msp430DestinationRegister(w);
+        const unsigned r = d.destinationRegister;
         const unsigned n = msp430PushPopCountField(w);
         return std::string("\t") + form.name + "\t" + reg(r) + "-" + reg(form.push ? r - n : r + n);
     }
     case Msp430Format::RotateMultiple:
         return std::string("\t") + msp430RotateMultipleName(w) + (msp430RotateIsWord(w) ? ".W" : ".A") + "\t#"
-            + std::to_string(msp430RotateCount(w)) + ", " + reg(msp430DestinationRegister(w));
+            + std::to_string(msp430RotateCount(w)) + ", " + reg(d.destinationRegister);
     case Msp430Format::Address:
-        return addressInstructionText(w, x1, x2);
+        return addressInstructionText(d, x1, x2);
     case Msp430Format::DoubleOperand: {
-        const std::string source = sourceText(msp430SourceMode(w), msp430SourceRegister(w), x1);
-        if (isWordMoveToPc(w))
+        if (isMove(w) && d.sourceRegister == Msp430SP && d.sourceMode == Msp430ModeIncrement
+            && d.destinationMode == Msp430ModeRegister)
+            return std::string(msp430IsByte(w) ? "\tPOP.B\t" : "\tPOP.W\t") + reg(d.destinationRegister);
+        const std::string source = sourceText(d.sourceMode, d.sourceRegister, x1);
+        if (isWordMoveToPc(d))
             return "\tBR\t" + source;
         return std::string("\t") + msp430DoubleOperation(w)->name + (msp430IsByte(w) ? ".B" : ".W") + "\t" + source
-            + ", " + destinationText(w, x2);
+            + ", " + destinationText(d, x2);
     }
     case Msp430Format::SingleOperand: {
-        const uint16_t group = w & 0xFFF0;
-        if (group == Msp430CallaAbsolute)
-            return "\tCALLA\t&" + exprText(x1);
-        if (group == Msp430CallaSymbolic)
-            return "\tCALLA\t" + exprText(x1) + "(PC)";
-        if (group == Msp430CallaImmediate)
-            return "\tCALLA\t#" + exprText(x1);
-        const char *name = w > 0x137F ? nullptr : msp430SingleOperation(w).name;
+        const Msp430SingleOperation &operation = msp430SingleOperation(w);
+        if (msp430IsCalla20(w))
+            return "\tCALLA\t" + operandText(msp430Calla20Form(d.sourceMode), Msp430PC, x1);
+        const char *name = operation.kind == Msp430SingleKind::CallaAddress ? nullptr : operation.name;
+        // RETI's operand fields are not decoded; a word with any set still shows them.
+        const bool reti = operation.kind == Msp430SingleKind::Reti;
         return std::string("\t") + (name ? name : "???") + "\t"
-            + sourceText(msp430SourceMode(w), msp430DestinationRegister(w), x1);
+            + sourceText(reti ? msp430SourceMode(w) : d.sourceMode, reti ? msp430DestinationRegister(w) : d.sourceRegister,
+                         x1);
     }
     case Msp430Format::Jump: {
         std::string text = std::string("\t") + msp430Condition(msp430ConditionIndex(w)).name;

@@ -87,4 +87,47 @@ TEST(MSP430Decode, ExtensionWordFieldsAndCycles)
     EXPECT_EQ(constant.constant, 1);
 }
 
+TEST(MSP430Decode, CallaAddressFormsFollowTheModeField)
+{
+    EXPECT_EQ(msp430Calla20Form(Msp430ModeRegister), Msp430OperandForm::Absolute); // CALLA &abs20
+    EXPECT_EQ(msp430Calla20Form(Msp430ModeIndexed), Msp430OperandForm::Symbolic); // CALLA x(PC)
+    EXPECT_EQ(msp430Calla20Form(Msp430ModeIncrement), Msp430OperandForm::Immediate); // CALLA #imm20
+}
+
+TEST(MSP430Decode, JumpOffsetsAreSignedWords)
+{
+    const struct {
+        uint16_t word;
+        int offset;
+    } cases[] = {{0x3C00, 0}, {0x3FFF, -1}, {0x3DFF, 511}, {0x3E00, -512}, {0x2001, 1}, {0x27FE, -2}};
+    for (const auto &c : cases)
+        EXPECT_EQ(msp430DecodeInstruction(c.word, 0).jumpOffset, c.offset) << std::hex << c.word;
+}
+
+// The encoder's opcode words decode back into the operands they were made from.
+TEST(MSP430Decode, EncodedCallaAndBraReadBack)
+{
+    const struct {
+        unsigned mode, reg;
+        bool word;
+        uint32_t calla, bra;
+    } cases[] = {
+        {Msp430ModeRegister, 5, false, 0x1345, 0x05C0}, // CALLA R5 / BRA R5
+        {Msp430ModeIndexed, 6, true, 0x1356, 0x0630}, // CALLA x(R6) / BRA x(R6)
+        {Msp430ModeIndexed, Msp430SR, true, 0x1380, 0x0020}, // CALLA &x / BRA &x
+        {Msp430ModeIndexed, Msp430PC, true, 0x1390, 0x0030}, // CALLA x(PC) / BRA x(PC)
+        {Msp430ModeIndirect, 7, false, 0x1367, 0x0700}, // CALLA @R7 / BRA @R7
+        {Msp430ModeIncrement, 8, false, 0x1378, 0x0810}, // CALLA @R8+ / BRA @R8+
+        {Msp430ModeIncrement, Msp430PC, true, 0x13B0, 0x0080}, // CALLA #x / BRA #x
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(msp430CallaOpcode(c.mode, c.reg, c.word), c.calla) << c.mode << " R" << c.reg;
+        EXPECT_EQ(msp430BraOpcode(c.mode, c.reg, c.word), c.bra) << c.mode << " R" << c.reg;
+    }
+    EXPECT_EQ(msp430PushPopForm(uint16_t(0x1500 | msp430PushPopFields(3, 10))).push, true);
+    EXPECT_EQ(msp430PushPopCountField(uint16_t(msp430PushPopFields(3, 10))), 2u);
+    EXPECT_EQ(msp430RotateCount(uint16_t(msp430RotateFields(4, 9))), 4u);
+    EXPECT_EQ(msp430DecodeOpcodeWord(0x18000000 | msp430RepeatCountBits(5) | 0x5505).repeat, 4);
+}
+
 } // namespace

@@ -112,7 +112,8 @@ void HAsMSP430Instruction::emulatedOne(Assembler &as, uint32_t prefix)
     as.checkOperandSize("destination", dst.expr, m_byte);
     if (!destinationRule(as, dst))
         return;
-    as.appendInstruction(prefix + m_m.base + 0x30 + destinationFields(dst), as.newConstant(m_m.value), dst.expr);
+    as.appendInstruction(prefix + m_m.base + msp430SourceFields(Msp430ModeIncrement, Msp430PC) + destinationFields(dst),
+                         as.newConstant(m_m.value), dst.expr);
 }
 
 void HAsMSP430Instruction::addressWord(Assembler &as)
@@ -274,7 +275,10 @@ void HAsMSP430Instruction::pushPopMultiple(Assembler &as)
     const bool debugInfo = as.debugInfo;
     for (int i = 0; i < count; ++i) {
         const uint32_t reg = uint32_t(push ? highest - i : lowest + i);
-        as.appendInstruction(push ? 0x1200 + reg : 0x4130 + reg, nullptr, nullptr);
+        as.appendInstruction(push ? Msp430Push + msp430SingleFields(Msp430ModeRegister, reg)
+                                  : Msp430Mov + msp430SourceFields(Msp430ModeIncrement, Msp430SP)
+                                      + msp430DestinationFields(Msp430ModeRegister, reg),
+                             nullptr, nullptr);
         as.debugInfo = false; // only the first gets a source position
     }
     as.debugInfo = debugInfo;
@@ -286,15 +290,7 @@ void HAsMSP430Instruction::bra(Assembler &as)
     if (!label(as))
         return;
     HAsOperand op = as.parseOperand();
-    const uint32_t s = msp430SourceFields(Msp430ModeRegister, op.reg);
-    uint32_t opcode = 0;
-    switch (op.mode) {
-    case Msp430ModeRegister: opcode = 0x00C0 + s; break;
-    case Msp430ModeIndirect: opcode = s; break;
-    case Msp430ModeIncrement: opcode = op.reg == Msp430PC && op.expr ? 0x0080 : 0x0010 + s; break;
-    default: opcode = op.reg == Msp430SR ? 0x0020 : 0x0030 + s; break;
-    }
-    as.appendInstruction(opcode, op.expr, nullptr);
+    as.appendInstruction(msp430BraOpcode(op.mode, op.reg, op.expr != nullptr), op.expr, nullptr);
 }
 
 void HAsMSP430Instruction::calla(Assembler &as, bool checkActivation)
@@ -307,16 +303,7 @@ void HAsMSP430Instruction::calla(Assembler &as, bool checkActivation)
     HAsOperand op = as.parseOperand();
     if (!active)
         return;
-    uint32_t opcode = 0;
-    switch (op.mode) {
-    case Msp430ModeRegister: opcode = 0x1340 + op.reg; break;
-    case Msp430ModeIndirect: opcode = 0x1360 + op.reg; break;
-    case Msp430ModeIncrement: opcode = op.reg == Msp430PC && op.expr ? 0x13B0 : 0x1370 + op.reg; break;
-    default:
-        opcode = op.reg == Msp430SR ? 0x1380 : op.reg == Msp430PC ? 0x1390 : 0x1350 + op.reg;
-        break;
-    }
-    as.appendInstruction(opcode, op.expr, nullptr);
+    as.appendInstruction(msp430CallaOpcode(op.mode, op.reg, op.expr != nullptr), op.expr, nullptr);
 }
 
 void HAsMSP430Instruction::parse(Assembler &as)
@@ -359,7 +346,9 @@ void HAsMSP430Instruction::parse(Assembler &as)
     case Msp430AsmClass::EmulatedIII:
         if (!label(as))
             return;
-        return as.appendInstruction(m_m.base + 0x32, as.newConstant(m_m.value), nullptr);
+        return as.appendInstruction(m_m.base + msp430SourceFields(Msp430ModeIncrement, Msp430PC)
+                                        + msp430DestinationFields(Msp430ModeRegister, Msp430SR),
+                                    as.newConstant(m_m.value), nullptr);
     case Msp430AsmClass::Pop: {
         if (!label(as))
             return;
@@ -369,13 +358,14 @@ void HAsMSP430Instruction::parse(Assembler &as)
         as.checkOperandSize("destination", dst.expr, m_byte);
         if (!destinationRule(as, dst))
             return;
-        return as.appendInstruction(m_m.base + 0x130 + destinationFields(dst), nullptr, dst.expr);
+        return as.appendInstruction(m_m.base + msp430SourceFields(Msp430ModeIncrement, Msp430SP) + destinationFields(dst),
+                                    nullptr, dst.expr);
     }
     case Msp430AsmClass::Br: {
         if (!label(as))
             return;
         HAsOperand op = as.parseOperand();
-        return as.appendInstruction(0x4000 + sourceFields(op), op.expr, nullptr);
+        return as.appendInstruction(Msp430Mov + sourceFields(op), op.expr, nullptr);
     }
     case Msp430AsmClass::Bra:
         return bra(as);
@@ -388,7 +378,7 @@ void HAsMSP430Instruction::parse(Assembler &as)
             if (!label(as))
                 return;
             HAsOperand op = as.parseOperand();
-            return as.appendInstruction(0x1280 + msp430SingleFields(op.mode, op.reg), op.expr, nullptr);
+            return as.appendInstruction(Msp430Call + msp430SingleFields(op.mode, op.reg), op.expr, nullptr);
         }
     case Msp430AsmClass::RetX:
         if (!label(as))

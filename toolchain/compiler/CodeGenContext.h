@@ -2,6 +2,8 @@
 // operands in the machine's own mode bits, the fields each tree node carries, and the context.
 #pragma once
 
+#include "objfile/MSP430InstructionSet.h"
+
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -33,16 +35,29 @@ struct Operand {
 
 enum OperandForm { FormNone = 0, FormSource = 1, FormDestination = 2 };
 
-// Source-form modes; add register x 256 for the register-based ones.
+// Source-form modes; add msp430SourceFields(0, register) for the register-based ones.
 enum SourceMode : int {
-    SrcRegister = 0x000, SrcIndexed = 0x010, SrcIndirect = 0x020, SrcIncrement = 0x030,
-    SrcImmediate = 0x030, SrcAbsolute = 0x210, SrcStack = 0x110, SrcTopOfStack = 0x120,
+    SrcRegister = int(msp430SourceFields(Msp430ModeRegister, 0)),
+    SrcIndexed = int(msp430SourceFields(Msp430ModeIndexed, 0)),
+    SrcIndirect = int(msp430SourceFields(Msp430ModeIndirect, 0)),
+    SrcIncrement = int(msp430SourceFields(Msp430ModeIncrement, 0)),
+    SrcImmediate = int(msp430SourceFields(Msp430ModeIncrement, Msp430PC)),
+    SrcAbsolute = int(msp430SourceFields(Msp430ModeIndexed, Msp430SR)),
+    SrcStack = int(msp430SourceFields(Msp430ModeIndexed, Msp430SP)),
+    SrcTopOfStack = int(msp430SourceFields(Msp430ModeIndirect, Msp430SP)),
 };
 // Destination-form modes; add the register for the register-based ones.
-enum DestinationMode : int { DstRegister = 0x00, DstIndexed = 0x80, DstAbsolute = 0x82,
-                             DstStack = 0x81 };
+enum DestinationMode : int {
+    DstRegister = int(msp430DestinationFields(Msp430ModeRegister, 0)),
+    DstIndexed = int(msp430DestinationFields(Msp430ModeIndexed, 0)),
+    DstAbsolute = int(msp430DestinationFields(Msp430ModeIndexed, Msp430SR)),
+    DstStack = int(msp430DestinationFields(Msp430ModeIndexed, Msp430SP)),
+};
 
-inline Operand registerOperand(int reg) { return Operand{reg << 8, nullptr, nullptr, 0, FormSource}; }
+inline Operand registerOperand(int reg)
+{
+    return Operand{int(msp430SourceFields(Msp430ModeRegister, unsigned(reg))), nullptr, nullptr, 0, FormSource};
+}
 inline Operand registerDestination(int reg) { return Operand{reg, nullptr, nullptr, 0, FormDestination}; }
 Operand immediateOperand(std::int64_t value);
 Operand immediateOperand(VobjExpr *value);

@@ -56,8 +56,8 @@ Operand indexedSource(int reg, VobjExpr *index)
 {
     std::int64_t v;
     if (!index || (pureConstant(index, &v) && v == 0))
-        return Operand{(reg << 8) | SrcIndirect, nullptr, nullptr, 0, FormSource};
-    return Operand{(reg << 8) | SrcIndexed, index, nullptr, 0, FormSource};
+        return Operand{int(msp430SourceFields(Msp430ModeIndirect, unsigned(reg))), nullptr, nullptr, 0, FormSource};
+    return Operand{int(msp430SourceFields(Msp430ModeIndexed, unsigned(reg))), index, nullptr, 0, FormSource};
 }
 
 bool valueInRegisters(ExprTree *node)
@@ -315,8 +315,8 @@ Operand &sourceOperand(Compilation &comp, ExprTree *node, bool asSource)
             if (ExprTree *p = postIncrementPointer(address, typeSize(node))) {
                 n.reg = p->symbol->reg;
                 n.regCount = 1;
-                n.operand = Operand{(p->symbol->reg << 8) | SrcIncrement, nullptr, nullptr, 0,
-                                    FormSource};
+                n.operand = Operand{int(msp430SourceFields(Msp430ModeIncrement, unsigned(p->symbol->reg))),
+                                    nullptr, nullptr, 0, FormSource};
                 return n.operand;
             }
         }
@@ -670,7 +670,7 @@ void offsetOperand(Operand &op, int bytes)
     }
     switch (op.mode & 0x30) {
     case 0x00:
-        op.mode += (bytes / 2) << 8;
+        op.mode += int(msp430SourceFields(Msp430ModeRegister, unsigned(bytes / 2)));
         break;
     case 0x20:
         if (bytes != 0) {

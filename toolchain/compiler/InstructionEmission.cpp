@@ -42,7 +42,7 @@ const std::uint32_t RRC = base("RRC"), SWPB = base("SWPB"), RRA = base("RRA"), S
 const std::uint32_t JNE = base("JNE"), JEQ = base("JEQ"), JNC = base("JNC"), JC = base("JC"),
                     JN = base("JN"), JGE = base("JGE"), JL = base("JL"), JMP = base("JMP");
 // CALLA Rn is the single-operand group's word 0x1340 plus the register.
-const std::uint32_t CALLA = Msp430CallaImmediate, CALLA_REG = 0x1340, PUSHM_A = base("PUSHM.A"),
+const std::uint32_t CALLA = Msp430CallaImmediate, CALLA_REG = Msp430CallaRegister, PUSHM_A = base("PUSHM.A"),
                     PUSHM_W = base("PUSHM.W"), POPM_A = base("POPM.A"), POPM_W = base("POPM.W"),
                     RLAM = base("RLAM.W"), RRAM = base("RRAM.W"), RRUM = base("RRUM.W");
 } // namespace Msp
@@ -126,7 +126,8 @@ void emitTwoOperand(Compilation &comp, std::uint32_t word, VobjExpr *srcExpr, Vo
             std::int64_t address = 0;
             const bool symbolic = !pureConstant(dstExpr, &address);
             if (symbolic || address > 511) {
-                const std::uint32_t mov = Msp::MOV | Msp::Byte | 0x030 | (word & 0x8F);
+                const std::uint32_t mov = Msp::MOV | Msp::Byte | SrcImmediate
+                    | msp430DestinationFields(msp430DestinationMode(word), msp430DestinationRegister(word));
                 appendMsp(comp, mov, newConstExpr(0), v == 0xFF ? addExpr(dstExpr, 1) : dstExpr, 0);
                 return;
             }
@@ -194,9 +195,9 @@ void emitData(Compilation &comp, int size, VobjExpr *expr)
 void adjustStack(Compilation &comp, int n, bool track)
 {
     if (n < 0)
-        emitTwoOperand(comp, Msp::SUB | 0x030 | 1, newConstExpr(-n), nullptr);
+        emitTwoOperand(comp, Msp::SUB | SrcImmediate | DstRegister | Msp430SP, newConstExpr(-n), nullptr);
     else if (n > 0)
-        emitTwoOperand(comp, Msp::ADD | 0x030 | 1, newConstExpr(n), nullptr);
+        emitTwoOperand(comp, Msp::ADD | SrcImmediate | DstRegister | Msp430SP, newConstExpr(n), nullptr);
     if (track)
         comp.codeGen.stackDisplacement += n;
 }
@@ -321,13 +322,13 @@ void emitRegisterSelf(Compilation &comp, std::uint32_t word, int reg)
 
 void rotateMultiple(Compilation &comp, std::uint32_t base, int count, int reg)
 {
-    emitInsn(comp, base | std::uint32_t((count - 1) << 10) | std::uint32_t(reg));
+    emitInsn(comp, base | msp430RotateFields(unsigned(count), unsigned(reg)));
 }
 
 void repeatedByteRotate(Compilation &comp, std::uint32_t word, int count)
 {
     // RPT #count with an extension word: A/L 1 and B/W 1 select the byte operation.
-    emitInsn(comp, ((0x1840u | std::uint32_t(count - 1)) << 16) | word | Msp::Byte);
+    emitInsn(comp, Msp::Repeat | Msp430AlBit | msp430RepeatCountBits(unsigned(count)) | word | Msp::Byte);
 }
 
 } // namespace
@@ -364,9 +365,9 @@ void shiftRightArithmetic(Compilation &comp, int n, int reg, int width)
     if (comp.codeGen.cpux) {
         if (width == 1) {
             for (; n >= 8; n -= 8)
-                repeatedByteRotate(comp, Msp::RRA | std::uint32_t(reg), 8);
+                repeatedByteRotate(comp, Msp::RRA | msp430SingleFields(Msp430ModeRegister, unsigned(reg)), 8);
             if (n > 1) {
-                repeatedByteRotate(comp, Msp::RRA | std::uint32_t(reg), n);
+                repeatedByteRotate(comp, Msp::RRA | msp430SingleFields(Msp430ModeRegister, unsigned(reg)), n);
                 n = 0;
             }
         } else {
@@ -407,7 +408,7 @@ void emitBlockCopy(Compilation &comp, ExprTree *dst, ExprTree *src, int size, in
         emitTwoOperandFromRecords(comp, Msp::MOV, immediateOperand(bytes ? size : size / 2),
                                   registerDestination(rc));
         emitLabel(comp, label);
-        const Operand from{(rs << 8) | SrcIncrement, nullptr, nullptr, 0, FormSource};
+        const Operand from{int(msp430SourceFields(Msp430ModeIncrement, unsigned(rs))), nullptr, nullptr, 0, FormSource};
         emitTwoOperandFromRecords(comp, Msp::MOV | (bytes ? Msp::Byte : 0), from,
                                   indexedDestination(rd, newConstExpr(0)));
         emitTwoOperandFromRecords(comp, Msp::ADD, immediateOperand(bytes ? 1 : 2), registerDestination(rd));

@@ -298,7 +298,7 @@ int moveOutOfTheWay(Compilation &comp, ExprTree *node, int count, int limit)
             if (n.operand.form == FormDestination)
                 n.operand.mode = (n.operand.mode & ~15) | to;
             else if (n.operand.form == FormSource)
-                n.operand.mode = (n.operand.mode & ~0xF00) | (to << 8);
+                n.operand.mode = (n.operand.mode & ~int(msp430SourceFields(0, 0xF))) | int(msp430SourceFields(0, unsigned(to)));
         }
         return first;
     }
@@ -447,7 +447,7 @@ void evacuateRegisters(Compilation &comp, int first, int count, bool belowOnly)
         const int delta = n.reg - oldFirst;
         if (n.operand.form == FormSource) {
             const int reg = ((n.operand.mode >> 8) & 15) + delta;
-            n.operand.mode = (n.operand.mode & ~0xF00) | (reg << 8);
+            n.operand.mode = (n.operand.mode & ~int(msp430SourceFields(0, 0xF))) | int(msp430SourceFields(0, unsigned(reg)));
         } else if (n.operand.form == FormDestination) {
             const int reg = (n.operand.mode & 15) + delta;
             n.operand.mode = (n.operand.mode & ~0xF) | reg;
@@ -486,7 +486,7 @@ bool singleRun(unsigned mask, int &first, int &count)
 
 void pushOne(Compilation &comp, int reg)
 {
-    emitInsn(comp, Msp::PUSH | std::uint32_t(reg));
+    emitInsn(comp, Msp::PUSH | msp430SingleFields(Msp430ModeRegister, unsigned(reg)));
     comp.codeGen.stackDisplacement -= 2;
 }
 
@@ -527,10 +527,10 @@ void pushRegisterRun(Compilation &comp, int first, int count, bool wide)
 {
     const int last = first + count - 1;
     if (wide) {
-        emitInsn(comp, Msp::PUSHM_A | std::uint32_t((count - 1) << 4) | std::uint32_t(last));
+        emitInsn(comp, Msp::PUSHM_A | msp430PushPopFields(unsigned(count), unsigned(last)));
         comp.codeGen.stackDisplacement -= 4 * count;
     } else if (comp.codeGen.cpux && count > 1) {
-        emitInsn(comp, Msp::PUSHM_W | std::uint32_t((count - 1) << 4) | std::uint32_t(last));
+        emitInsn(comp, Msp::PUSHM_W | msp430PushPopFields(unsigned(count), unsigned(last)));
         comp.codeGen.stackDisplacement -= 2 * count;
     } else {
         for (int r = last; r >= first; --r)
@@ -541,10 +541,10 @@ void pushRegisterRun(Compilation &comp, int first, int count, bool wide)
 void popRegisterRun(Compilation &comp, int first, int count, bool wide)
 {
     if (wide) {
-        emitInsn(comp, Msp::POPM_A | std::uint32_t((count - 1) << 4) | std::uint32_t(first));
+        emitInsn(comp, Msp::POPM_A | msp430PushPopFields(unsigned(count), unsigned(first)));
         comp.codeGen.stackDisplacement += 4 * count;
     } else if (comp.codeGen.cpux && count > 1) {
-        emitInsn(comp, Msp::POPM_W | std::uint32_t((count - 1) << 4) | std::uint32_t(first));
+        emitInsn(comp, Msp::POPM_W | msp430PushPopFields(unsigned(count), unsigned(first)));
         comp.codeGen.stackDisplacement += 2 * count;
     } else {
         for (int r = first; r < first + count; ++r)

@@ -224,7 +224,7 @@ void MSP430Optimizer::adjustStackOperands(VobjInsn *item, int32_t &flags)
             insn->operands[0] = plusTwo(insn->operands[0]);
             adjusted = true;
         } else if ((w & 0xF30) == 0x120) {
-            w = (w & ~0x30u) | 0x10;
+            w = (w & ~msp430SourceFields(Msp430ModeIncrement, 0)) | msp430SourceFields(Msp430ModeIndexed, 0);
             insn->operands[0] = new VobjConstExpr(2);
             adjusted = true;
         }
@@ -237,7 +237,7 @@ void MSP430Optimizer::adjustStackOperands(VobjInsn *item, int32_t &flags)
             insn->operands[0] = plusTwo(insn->operands[0]);
             adjusted = true;
         } else if ((w & 0x3F) == 0x21) {
-            w = (w & ~0x30u) | 0x10;
+            w = (w & ~msp430SingleFields(Msp430ModeIncrement, 0)) | msp430SingleFields(Msp430ModeIndexed, 0);
             insn->operands[0] = new VobjConstExpr(2);
             adjusted = true;
         }
@@ -270,7 +270,7 @@ int MSP430Optimizer::peepholes(Items &items)
             classify(x);
             ++changes;
         } else if (call) {
-            x->setOpcodeWord(0x4000 + msp430DestinationRegister(w) * 0x100 + (w & 0x30));
+            x->setOpcodeWord(Msp430Mov + msp430SourceFields(msp430SourceMode(w), msp430DestinationRegister(w)));
             x->extraWord = 0;
             classify(x);
             ++changes;
