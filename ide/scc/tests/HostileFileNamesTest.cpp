@@ -1,11 +1,7 @@
 // File names that a client could read as options or patterns, in throw-away repositories of
 // the real clients: every provider operation acts on the named file alone, runs nothing the name
 // asks for, loses no other change and reports the named file's status.
-#include "ide/scc/SourceCodeControlSystem.h"
-#include "ide/scc/SourceControl.h"
-#include "ide/scc/tests/SccTestSupport.h"
-
-#include <QStandardPaths>
+#include "ide/scc/tests/LiveClientFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -28,59 +24,14 @@ std::string quoted(const std::string &word)
     return result + "'";
 }
 
-NameLines shellIn(const QString &directory, const std::string &script)
-{
-    SourceCodeControlSystemProcess process;
-    const int status = process.run({"/bin/sh", "-c", script}, directory.toStdString(), 60000);
-    std::string errors;
-    for (const std::string &line : process.errorLines())
-        errors += line + '\n';
-    EXPECT_EQ(status, 0) << script << '\n' << errors;
-    return process.outputLines();
-}
 
-class HostileFileNames : public ::testing::Test {
+class HostileFileNames : public LiveClientFixture {
 protected:
     static void SetUpTestSuite()
     {
-        ensureApplication();
-        static QTemporaryDir home;
-        qputenv("HOME", home.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
-        qputenv("GIT_CONFIG_NOSYSTEM", "1");
-        qputenv("HGRCPATH", (home.path() + QStringLiteral("/.hgrc")).toUtf8());
-        qunsetenv("CVSROOT");
-        writeTextFile(home.path() + QStringLiteral("/.gitconfig"),
-                      "[user]\n\tname = Test User\n\temail = test@example.invalid\n[init]\n\tdefaultBranch = main\n");
-        writeTextFile(home.path() + QStringLiteral("/.hgrc"), "[ui]\nusername = Test User <test@example.invalid>\n");
         // A tunnel scheme of the user's own: a name that redefines it would run its command.
-        writeTextFile(home.path() + QStringLiteral("/.subversion/config"), "[tunnels]\nrel = sh -c \"exec svnserve -t\"\n");
-    }
-
-    void SetUp() override
-    {
-        host.setInstallationDirectory(QStringLiteral(TARVEX_ROOT_DIR));
-        host.readProviderList();
-        host.loadProviders();
-    }
-    void TearDown() override { host.setActiveProvider(nullptr); }
-
-    bool haveClient(const char *name) { return !QStandardPaths::findExecutable(QLatin1String(name)).isEmpty(); }
-
-    SourceCodeControlSystemProviderInterface *connect(const QString &directory, const char *expectedName)
-    {
-        RepositoryInfo info;
-        SourceControlProviderRecord *record = host.findProvider(directory, info);
-        if (!record)
-            return nullptr;
-        EXPECT_EQ(record->name, QLatin1String(expectedName));
-        host.setActiveProvider(record);
-        SourceCodeControlSystemProviderInterface *provider = record->provider;
-        Credentials credentials;
-        provider->userIdentity(credentials);
-        EXPECT_TRUE(provider->login(credentials, info));
-        provider->refreshStatus();
-        return provider;
+        writeTextFile(prepareClientHome() + QStringLiteral("/.subversion/config"),
+                      "[tunnels]\nrel = sh -c \"exec svnserve -t\"\n");
     }
 
     std::string statusText(SourceCodeControlSystemProviderInterface *provider, const std::string &path)
@@ -109,8 +60,6 @@ protected:
         return readTextFile(directory + QLatin1Char('/') + QString::fromStdString(name)).toStdString();
     }
 
-    QTemporaryDir work;
-    SourceCodeControlSystem host;
 };
 
 TEST_F(HostileFileNames, Git)
@@ -119,7 +68,7 @@ TEST_F(HostileFileNames, Git)
         GTEST_SKIP() << "git is not installed";
     const QString repo = work.path() + QStringLiteral("/repo");
     QDir().mkpath(repo);
-    shellIn(repo, "git init -q . && for f in a.c --help --all '*' -l; do printf 'base\\n' > \"$f\"; done && "
+    runShell(repo, "git init -q . && for f in a.c --help --all '*' -l; do printf 'base\\n' > \"$f\"; done && "
                   "git add -- . && git commit -qm base && for f in a.c --help --all '*'; do printf 'mine\\n' > \"$f\"; "
                   "done && printf 'u\\n' > untracked.c && printf 'n\\n' > --new");
     SourceCodeControlSystemProviderInterface *git = connect(repo, "Git");
@@ -142,7 +91,7 @@ TEST_F(HostileFileNames, Git)
     EXPECT_EQ(statusText(git, "untracked.c"), "Untracked");
 
     EXPECT_TRUE(git->commit("--help", "only the help file")) << git->messageText();
-    EXPECT_EQ(shellIn(repo, "git diff-tree --no-commit-id --name-only -r HEAD"), NameLines{"--help"});
+    EXPECT_EQ(runShell(repo, "git diff-tree --no-commit-id --name-only -r HEAD"), NameLines{"--help"});
     EXPECT_EQ(statusText(git, "a.c"), "Not Updated");
 
     EXPECT_TRUE(git->remove("-l")) << git->messageText();
@@ -158,7 +107,7 @@ TEST_F(HostileFileNames, Mercurial)
     const QString repo = work.path() + QStringLiteral("/repo");
     QDir().mkpath(repo);
     // hg warns about the ':' of a pattern-like name when it is added; the commands after that don't.
-    shellIn(repo, "hg init && for f in a.c " + quoted(kHgHookName) + " --all 'glob:*'; do printf 'base\\n' > \"$f\"; "
+    runShell(repo, "hg init && for f in a.c " + quoted(kHgHookName) + " --all 'glob:*'; do printf 'base\\n' > \"$f\"; "
                   "done && hg add -q -- a.c " + quoted("path:" + kHgHookName) + " path:--all 'path:glob:*' 2>/dev/null && "
                   "hg commit -q -m base && for f in a.c " + quoted(kHgHookName) + " --all 'glob:*'; do "
                   "printf 'mine\\n' > \"$f\"; done && printf 'u\\n' > untracked.c && printf 'n\\n' > " +
@@ -183,7 +132,7 @@ TEST_F(HostileFileNames, Mercurial)
     EXPECT_EQ(statusText(hg, "a.c"), "Modified");
 
     EXPECT_TRUE(hg->commit(kHgHookName.c_str(), "only the hook-named file")) << hg->messageText();
-    EXPECT_EQ(shellIn(repo, "hg log -l 1 --template '{join(files, \"|\")}'"), NameLines{kHgHookName});
+    EXPECT_EQ(runShell(repo, "hg log -l 1 --template '{join(files, \"|\")}'"), NameLines{kHgHookName});
     EXPECT_EQ(statusText(hg, kHgHookName), "Clean");
     EXPECT_EQ(statusText(hg, "a.c"), "Modified");
     EXPECT_EQ(statusText(hg, kHgAddHookName), "Added");
@@ -196,10 +145,10 @@ TEST_F(HostileFileNames, Subversion)
         GTEST_SKIP() << "subversion is not installed";
     const QString base = work.path();
     // The working copy reaches its repository through the user's own tunnel scheme.
-    shellIn(base, "svnadmin create repo && svn mkdir -q -m init file://$PWD/repo/trunk && "
+    runShell(base, "svnadmin create repo && svn mkdir -q -m init file://$PWD/repo/trunk && "
                   "svn checkout -q svn+rel://$PWD/repo/trunk wc");
     const QString wc = base + QStringLiteral("/wc");
-    shellIn(wc, "for f in a.c " + quoted(kSvnTunnelName) + " -R; do printf 'base\\n' > \"$f\"; done && "
+    runShell(wc, "for f in a.c " + quoted(kSvnTunnelName) + " -R; do printf 'base\\n' > \"$f\"; done && "
                 "svn add -q -- a.c " + quoted(kSvnTunnelName) + " -R && svn commit -q -m base && "
                 "for f in a.c " + quoted(kSvnTunnelName) + " -R; do printf 'mine\\n' > \"$f\"; done && "
                 "printf 'n\\n' > --depth=infinity");
@@ -233,7 +182,7 @@ TEST_F(HostileFileNames, SubversionPasswordNeverInTheArgumentVector)
     if (!haveClient("svn") || !haveClient("svnadmin"))
         GTEST_SKIP() << "subversion is not installed";
     const QString base = work.path();
-    shellIn(base, "svnadmin create repo && svn mkdir -q -m init file://$PWD/repo/trunk && "
+    runShell(base, "svnadmin create repo && svn mkdir -q -m init file://$PWD/repo/trunk && "
                   "svn checkout -q file://$PWD/repo/trunk wc && printf 'a\\n' > wc/a.c");
     // The client as the provider starts it, recording what every run was given.
     const QString client = base + QStringLiteral("/svn-recording");
@@ -265,12 +214,12 @@ TEST_F(HostileFileNames, Cvs)
         GTEST_SKIP() << "cvs is not installed";
     const QString base = work.path();
     const std::string root = base.toStdString() + "/cvsroot";
-    shellIn(base, "cvs -Q -d " + root + " init && mkdir import && cd import && "
+    runShell(base, "cvs -Q -d " + root + " init && mkdir import && cd import && "
                   "for f in a.c b.c -l -A; do printf 'base\\n' > ./\"$f\"; done && "
                   "cvs -Q -d " + root + " import -m initial mod vendor start && cd .. && "
                   "cvs -Q -d " + root + " checkout -d wc mod");
     const QString wc = base + QStringLiteral("/wc");
-    shellIn(wc, "printf 'mine\\n' > a.c && printf 'mine\\n' > ./-A && printf 'n\\n' > ./-n");
+    runShell(wc, "printf 'mine\\n' > a.c && printf 'mine\\n' > ./-A && printf 'n\\n' > ./-n");
     SourceCodeControlSystemProviderInterface *cvs = connect(wc, "CVS");
     ASSERT_NE(cvs, nullptr);
 

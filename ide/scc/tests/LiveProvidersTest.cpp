@@ -2,11 +2,7 @@
 // directories (file:// and local CVSROOT, no network): the host reads the build tree's provider
 // list, finds the provider of a working copy and drives it; what the providers report is held
 // against the clients' own status output.
-#include "ide/scc/SourceCodeControlSystem.h"
-#include "ide/scc/SourceControl.h"
-#include "ide/scc/tests/SccTestSupport.h"
-
-#include <QStandardPaths>
+#include "ide/scc/tests/LiveClientFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,67 +12,15 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// Runs a shell script in a directory; the lines of standard output, or a failed assertion.
-Lines sh(const QString &directory, const std::string &script, int expectedStatus = 0)
-{
-    SourceCodeControlSystemProcess process;
-    const int status = process.run({"/bin/sh", "-c", script}, directory.toStdString(), 60000);
-    std::string errors;
-    for (const std::string &line : process.errorLines())
-        errors += line + '\n';
-    EXPECT_EQ(status, expectedStatus) << script << '\n' << errors;
-    return process.outputLines();
-}
 
 std::string fileText(const QString &path)
 {
     return readTextFile(path).toStdString();
 }
 
-class LiveProviders : public ::testing::Test {
+class LiveProviders : public LiveClientFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        ensureApplication();
-        // The clients read no configuration of the machine's user.
-        static QTemporaryDir home;
-        qputenv("HOME", home.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
-        qputenv("GIT_CONFIG_NOSYSTEM", "1");
-        qputenv("HGRCPATH", (home.path() + QStringLiteral("/.hgrc")).toUtf8());
-        qunsetenv("CVSROOT");
-        writeTextFile(home.path() + QStringLiteral("/.gitconfig"),
-                      "[user]\n\tname = Test User\n\temail = test@example.invalid\n[init]\n\tdefaultBranch = main\n");
-        writeTextFile(home.path() + QStringLiteral("/.hgrc"), "[ui]\nusername = Test User <test@example.invalid>\n");
-    }
-
-    void SetUp() override
-    {
-        host.setInstallationDirectory(QStringLiteral(TARVEX_ROOT_DIR));
-        host.readProviderList();
-        host.loadProviders();
-    }
-    void TearDown() override { host.setActiveProvider(nullptr); }
-
-    bool haveClient(const char *name) { return !QStandardPaths::findExecutable(QLatin1String(name)).isEmpty(); }
-
-    // Finds and connects the provider of the working copy, as the project window does.
-    SourceCodeControlSystemProviderInterface *connect(const QString &directory, const char *expectedName)
-    {
-        RepositoryInfo info;
-        SourceControlProviderRecord *record = host.findProvider(directory, info);
-        if (!record)
-            return nullptr;
-        EXPECT_EQ(record->name, QLatin1String(expectedName));
-        host.setActiveProvider(record);
-        repository = info;
-        SourceCodeControlSystemProviderInterface *provider = record->provider;
-        Credentials credentials;
-        provider->userIdentity(credentials);
-        EXPECT_TRUE(provider->login(credentials, info));
-        provider->refreshStatus();
-        return provider;
-    }
+    static void SetUpTestSuite() { prepareClientHome(); }
 
     struct Status {
         std::uint32_t flags = 0;
@@ -91,9 +35,6 @@ protected:
         return {record.flags, text(record.providerStatus), text(record.localRevision), text(record.remoteRevision)};
     }
 
-    QTemporaryDir work;
-    SourceCodeControlSystem host;
-    RepositoryInfo repository;
 };
 
 TEST_F(LiveProviders, TheBuildTreeListsFourLoadableProviders)
@@ -114,9 +55,9 @@ TEST_F(LiveProviders, Git)
         GTEST_SKIP() << "git is not installed";
     const QString repo = work.path() + QStringLiteral("/repo");
     QDir().mkpath(repo + QStringLiteral("/src"));
-    sh(repo, "git init -q . && printf 'int a;\\n' > a.c && printf 'int b;\\n' > src/b.c && printf 'c\\n' > c.c && "
+    runShell(repo, "git init -q . && printf 'int a;\\n' > a.c && printf 'int b;\\n' > src/b.c && printf 'c\\n' > c.c && "
              "git add . && git commit -qm initial");
-    sh(repo, "printf 'int a = 1;\\n' > a.c && printf 'new\\n' > new.c && printf 'staged\\n' > staged.c && "
+    runShell(repo, "printf 'int a = 1;\\n' > a.c && printf 'new\\n' > new.c && printf 'staged\\n' > staged.c && "
              "git add staged.c && printf 'x\\n' >> c.c && git add c.c && printf 'y\\n' >> c.c");
 
     SourceCodeControlSystemProviderInterface *git = connect(repo + QStringLiteral("/src"), "Git");
@@ -127,7 +68,7 @@ TEST_F(LiveProviders, Git)
     // Every path the client reports has the client's code; the others are clean.
     const std::map<std::string, std::string> codeText = {
         {" M", "Not Updated"}, {"A ", "Added to Index"}, {"MM", "Updated in Index"}, {"??", "Untracked"}};
-    const Lines porcelain = sh(repo, "git status --porcelain");
+    const Lines porcelain = runShell(repo, "git status --porcelain");
     EXPECT_EQ(porcelain.size(), 4u);
     for (const std::string &line : porcelain) {
         const std::string path = line.substr(3);
@@ -157,13 +98,13 @@ TEST_F(LiveProviders, Git)
     EXPECT_TRUE(git->commit("a.c", "change a and add new"));
     EXPECT_TRUE(git->commit("new.c", "ignored second comment"));
     EXPECT_TRUE(git->finish()) << git->messageText();
-    EXPECT_EQ(sh(repo, "git log -1 --format=%s"), Lines{"change a and add new"});
-    EXPECT_EQ(sh(repo, "git diff-tree --no-commit-id --name-only -r HEAD"), (Lines{"a.c", "new.c"}));
+    EXPECT_EQ(runShell(repo, "git log -1 --format=%s"), Lines{"change a and add new"});
+    EXPECT_EQ(runShell(repo, "git diff-tree --no-commit-id --name-only -r HEAD"), (Lines{"a.c", "new.c"}));
     EXPECT_EQ(status(git, "a.c").text, "Clean");
     EXPECT_EQ(status(git, "new.c").text, "Clean");
 
     // Revert of a working-tree change.
-    sh(repo, "printf 'broken\\n' > src/b.c");
+    runShell(repo, "printf 'broken\\n' > src/b.c");
     EXPECT_TRUE(git->refreshFileStatus("src/b.c"));
     EXPECT_EQ(status(git, "src/b.c").flags, Controlled | Modified);
     EXPECT_TRUE(git->revert("src/b.c")) << git->messageText();
@@ -193,7 +134,7 @@ TEST_F(LiveProviders, GitUpdateAndList)
     if (!haveClient("git"))
         GTEST_SKIP() << "git is not installed";
     const QString base = work.path();
-    sh(base, "git init -q --bare origin.git && git clone -q origin.git repo 2>/dev/null && cd repo && "
+    runShell(base, "git init -q --bare origin.git && git clone -q origin.git repo 2>/dev/null && cd repo && "
              "mkdir -p src/lib docs && printf 'int a;\\n' > a.c && printf 'b\\n' > src/b.c && "
              "printf 'x\\n' > src/lib/x.c && printf 'd\\n' > docs/d.txt && git add . && git commit -qm initial && "
              "git push -q origin HEAD 2>/dev/null && cd .. && git clone -q origin.git other && cd other && "
@@ -222,13 +163,13 @@ TEST_F(LiveProviders, GitConflict)
         GTEST_SKIP() << "git is not installed";
     const QString repo = work.path() + QStringLiteral("/repo");
     QDir().mkpath(repo);
-    sh(repo, "git init -q . && printf 'base\\n' > c.c && git add c.c && git commit -qm base && "
+    runShell(repo, "git init -q . && printf 'base\\n' > c.c && git add c.c && git commit -qm base && "
              "git checkout -qb other && printf 'theirs\\n' > c.c && git commit -qam theirs && "
              "git checkout -q main && printf 'ours\\n' > c.c && git commit -qam ours");
-    sh(repo, "git merge -q other >/dev/null 2>&1", 1);
+    runShell(repo, "git merge -q other >/dev/null 2>&1", 1);
     SourceCodeControlSystemProviderInterface *git = connect(repo, "Git");
     ASSERT_NE(git, nullptr);
-    EXPECT_EQ(sh(repo, "git status --porcelain"), Lines{"UU c.c"});
+    EXPECT_EQ(runShell(repo, "git status --porcelain"), Lines{"UU c.c"});
     EXPECT_EQ(status(git, "c.c").text, "Unmerged, Both Modified");
     EXPECT_EQ(status(git, "c.c").flags, 0u);
 }
@@ -239,7 +180,7 @@ TEST_F(LiveProviders, GitNamesWithBlanksAndNonAsciiLetters)
         GTEST_SKIP() << "git is not installed";
     const QString repo = work.path() + QStringLiteral("/repo");
     QDir().mkpath(repo);
-    sh(repo, "git init -q . && mkdir 'na\xc3\xafve dir' && printf 'a\\n' > 'na\xc3\xafve dir/\xc3\xa9.c' && "
+    runShell(repo, "git init -q . && mkdir 'na\xc3\xafve dir' && printf 'a\\n' > 'na\xc3\xafve dir/\xc3\xa9.c' && "
              "git add . && git commit -qm base && printf 'b\\n' > 'na\xc3\xafve dir/\xc3\xa9.c' && "
              "printf 'n\\n' > 'new \xc3\xbc.c'");
     SourceCodeControlSystemProviderInterface *git = connect(repo, "Git");
@@ -260,14 +201,14 @@ TEST_F(LiveProviders, Subversion)
     if (!haveClient("svn") || !haveClient("svnadmin"))
         GTEST_SKIP() << "subversion is not installed";
     const QString base = work.path();
-    sh(base, "svnadmin create repo && svn mkdir -q -m init file://$PWD/repo/trunk && "
+    runShell(base, "svnadmin create repo && svn mkdir -q -m init file://$PWD/repo/trunk && "
              "svn checkout -q file://$PWD/repo/trunk wc && svn checkout -q file://$PWD/repo/trunk other");
     const QString wc = base + QStringLiteral("/wc");
-    sh(wc, "mkdir src && printf 'int a;\\n' > a.c && printf 'int b;\\n' > src/b.c && printf 'c\\n' > c.c && "
+    runShell(wc, "mkdir src && printf 'int a;\\n' > a.c && printf 'int b;\\n' > src/b.c && printf 'c\\n' > c.c && "
            "svn add -q a.c src c.c && svn commit -q -m initial");
     // A change committed from another working copy makes c.c conflict on update.
-    sh(base + QStringLiteral("/other"), "svn update -q && printf 'theirs\\n' > c.c && svn commit -q -m theirs");
-    sh(wc, "printf 'ours\\n' > c.c && printf 'int a = 1;\\n' > a.c && printf 'new\\n' > new.c");
+    runShell(base + QStringLiteral("/other"), "svn update -q && printf 'theirs\\n' > c.c && svn commit -q -m theirs");
+    runShell(wc, "printf 'ours\\n' > c.c && printf 'int a = 1;\\n' > a.c && printf 'new\\n' > new.c");
 
     SourceCodeControlSystemProviderInterface *svn = connect(wc + QStringLiteral("/src"), "Subversion");
     ASSERT_NE(svn, nullptr);
@@ -290,7 +231,7 @@ TEST_F(LiveProviders, Subversion)
     EXPECT_EQ(status(svn, "c.c").flags, Controlled | Modified | InConflict);
 
     // Each status agrees with the client's first column.
-    for (const std::string &line : sh(wc, "svn status")) {
+    for (const std::string &line : runShell(wc, "svn status")) {
         const std::string name = line.substr(8);
         if (name.find(' ') != std::string::npos || name.find('.') == std::string::npos || line[0] == '?')
             continue;  // conflict artefacts
@@ -316,7 +257,7 @@ TEST_F(LiveProviders, Subversion)
     svn->refreshStatus();
     EXPECT_EQ(status(svn, "a.c").flags, unsigned(Controlled));
     EXPECT_EQ(status(svn, "new.c").flags, unsigned(Controlled));
-    EXPECT_EQ(sh(wc, "svn log -q -l 1 -v a.c | grep -c '^   M /trunk/a.c'"), Lines{"1"});
+    EXPECT_EQ(runShell(wc, "svn log -q -l 1 -v a.c | grep -c '^   M /trunk/a.c'"), Lines{"1"});
 
     EXPECT_TRUE(svn->lock("a.c", "mine")) << svn->messageText();
     svn->refreshStatus();
@@ -334,7 +275,7 @@ TEST_F(LiveProviders, Subversion)
     EXPECT_TRUE(svn->makeDirectory("trunk", "docs")) << svn->messageText();
     ASSERT_TRUE(svn->list("trunk", true, count));
     EXPECT_EQ(count, 2);
-    EXPECT_EQ(sh(wc, "svn log -q -l 1 -v file://" + base.toStdString() + "/repo | grep -c 'A /trunk/docs'"),
+    EXPECT_EQ(runShell(wc, "svn log -q -l 1 -v file://" + base.toStdString() + "/repo | grep -c 'A /trunk/docs'"),
               Lines{"1"});
 }
 
@@ -343,9 +284,9 @@ TEST_F(LiveProviders, Mercurial)
     if (!haveClient("hg"))
         GTEST_SKIP() << "mercurial is not installed";
     const QString base = work.path();
-    sh(base, "hg init origin && hg clone -q origin repo");
+    runShell(base, "hg init origin && hg clone -q origin repo");
     const QString repo = base + QStringLiteral("/repo");
-    sh(repo, "mkdir src && printf 'int a;\\n' > a.c && printf 'int b;\\n' > src/b.c && hg add -q && "
+    runShell(repo, "mkdir src && printf 'int a;\\n' > a.c && printf 'int b;\\n' > src/b.c && hg add -q && "
              "hg commit -q -m initial && printf 'int a = 1;\\n' > a.c && printf 'new\\n' > new.c && "
              "printf 'add\\n' > added.c && hg add -q added.c && rm src/b.c");
     SourceCodeControlSystemProviderInterface *hg = connect(repo + QStringLiteral("/src"), "Mercurial");
@@ -355,7 +296,7 @@ TEST_F(LiveProviders, Mercurial)
 
     const std::map<char, std::uint32_t> letterFlags = {
         {'M', Controlled | Modified}, {'A', Controlled | Added}, {'!', Controlled}, {'?', 0}, {'C', Controlled}};
-    const Lines statusLines = sh(repo, "hg status -A");
+    const Lines statusLines = runShell(repo, "hg status -A");
     EXPECT_EQ(statusLines.size(), 4u);
     for (const std::string &line : statusLines)
         EXPECT_EQ(status(hg, line.substr(2).c_str()).flags, letterFlags.at(line[0])) << line;
@@ -371,7 +312,7 @@ TEST_F(LiveProviders, Mercurial)
     hg->commit("a.c", "change a");
     hg->commit("new.c", nullptr);
     EXPECT_TRUE(hg->finish()) << hg->messageText();
-    EXPECT_EQ(sh(repo, "hg log -l 1 --template '{desc}|{files}'"), Lines{"change a|a.c new.c"});
+    EXPECT_EQ(runShell(repo, "hg log -l 1 --template '{desc}|{files}'"), Lines{"change a|a.c new.c"});
     EXPECT_EQ(status(hg, "a.c").text, "Clean");
     EXPECT_EQ(status(hg, "added.c").text, "Added");
 
@@ -380,8 +321,8 @@ TEST_F(LiveProviders, Mercurial)
     EXPECT_EQ(fileText(shown), "int a = 1;\n");  // always the tip
 
     // Update pulls what another working copy pushed and updates the working copy.
-    sh(repo, "hg push -q");
-    sh(base, "hg clone -q origin other && cd other && printf 'int a = 2;\\n' > a.c && hg commit -q -m theirs && "
+    runShell(repo, "hg push -q");
+    runShell(base, "hg clone -q origin other && cd other && printf 'int a = 2;\\n' > a.c && hg commit -q -m theirs && "
              "hg push -q");
     EXPECT_TRUE(hg->update("a.c")) << hg->messageText();
     EXPECT_EQ(fileText(repo + QStringLiteral("/a.c")), "int a = 2;\n");
@@ -402,12 +343,12 @@ TEST_F(LiveProviders, Cvs)
         GTEST_SKIP() << "cvs is not installed";
     const QString base = work.path();
     const std::string root = base.toStdString() + "/cvsroot";
-    sh(base, "cvs -Q -d " + root + " init && mkdir import && cd import && printf 'int a;\\n' > a.c && "
+    runShell(base, "cvs -Q -d " + root + " init && mkdir import && cd import && printf 'int a;\\n' > a.c && "
              "printf 'c\\n' > c.c && cvs -Q -d " + root + " import -m initial mod vendor start && cd .. && "
              "cvs -Q -d " + root + " checkout -d wc mod && cvs -Q -d " + root + " checkout -d other mod");
-    sh(base + QStringLiteral("/other"), "printf 'theirs\\n' > c.c && cvs -Q commit -m theirs");
+    runShell(base + QStringLiteral("/other"), "printf 'theirs\\n' > c.c && cvs -Q commit -m theirs");
     const QString wc = base + QStringLiteral("/wc");
-    sh(wc, "printf 'ours\\n' > c.c && printf 'int a = 1;\\n' > a.c && printf 'new\\n' > new.c");
+    runShell(wc, "printf 'ours\\n' > c.c && printf 'int a = 1;\\n' > a.c && printf 'new\\n' > new.c");
 
     SourceCodeControlSystemProviderInterface *cvs = connect(wc, "CVS");
     ASSERT_NE(cvs, nullptr);
@@ -430,7 +371,7 @@ TEST_F(LiveProviders, Cvs)
     EXPECT_EQ(status(cvs, "c.c").flags, Controlled | Modified | InConflict);
 
     // The client's own report agrees.
-    const Lines report = sh(wc, "cvs -q status -l 2>/dev/null | grep '^File:'");
+    const Lines report = runShell(wc, "cvs -q status -l 2>/dev/null | grep '^File:'");
     for (const std::string &line : report) {
         const std::string name = line.substr(6, line.find_first_of(" \t", 6) - 6);
         const std::string state = line.substr(line.find("Status: ") + 8);
@@ -438,7 +379,7 @@ TEST_F(LiveProviders, Cvs)
     }
 
     // The user edits the conflict, then throws the edit away.
-    sh(wc, "printf 'edited\\n' > c.c && touch -d '2001-01-01 00:00' c.c");
+    runShell(wc, "printf 'edited\\n' > c.c && touch -d '2001-01-01 00:00' c.c");
     EXPECT_TRUE(cvs->revert("c.c")) << cvs->messageText();
     EXPECT_EQ(fileText(wc + QStringLiteral("/c.c")), "theirs\n");
     EXPECT_EQ(status(cvs, "c.c").text, "Up-to-date");

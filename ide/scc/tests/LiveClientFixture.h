@@ -1,0 +1,79 @@
+// The fixture of the tests that drive the real git, svn, hg and cvs clients through the
+// installed plug-ins: a home of its own (so no configuration of the machine's user is read), the
+// build tree's provider list, and the provider of a working copy found and connected as the
+// project window does it.
+#pragma once
+
+#include "ide/scc/SourceCodeControlSystem.h"
+#include "ide/scc/SourceControl.h"
+#include "ide/scc/tests/SccTestSupport.h"
+
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// Runs a shell script in a directory; the lines of standard output, or a failed assertion.
+inline std::vector<std::string> runShell(const QString &directory, const std::string &script, int expectedStatus = 0)
+{
+    SourceCodeControlSystemProcess process;
+    const int status = process.run({"/bin/sh", "-c", script}, directory.toStdString(), 60000);
+    std::string errors;
+    for (const std::string &line : process.errorLines())
+        errors += line + '\n';
+    EXPECT_EQ(status, expectedStatus) << script << '\n' << errors;
+    return process.outputLines();
+}
+
+class LiveClientFixture : public ::testing::Test {
+protected:
+    // The clients' home, made once per suite; returns its path for further configuration.
+    static QString prepareClientHome()
+    {
+        ensureApplication();
+        static QTemporaryDir home;
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
+        qputenv("GIT_CONFIG_NOSYSTEM", "1");
+        qputenv("HGRCPATH", (home.path() + QStringLiteral("/.hgrc")).toUtf8());
+        qunsetenv("CVSROOT");
+        writeTextFile(home.path() + QStringLiteral("/.gitconfig"),
+                      "[user]\n\tname = Test User\n\temail = test@example.invalid\n[init]\n\tdefaultBranch = main\n");
+        writeTextFile(home.path() + QStringLiteral("/.hgrc"), "[ui]\nusername = Test User <test@example.invalid>\n");
+        return home.path();
+    }
+
+    void SetUp() override
+    {
+        host.setInstallationDirectory(QStringLiteral(TARVEX_ROOT_DIR));
+        host.readProviderList();
+        host.loadProviders();
+    }
+    void TearDown() override { host.setActiveProvider(nullptr); }
+
+    bool haveClient(const char *name) { return !QStandardPaths::findExecutable(QLatin1String(name)).isEmpty(); }
+
+    // Finds and connects the provider of the working copy, as the project window does.
+    SourceCodeControlSystemProviderInterface *connect(const QString &directory, const char *expectedName)
+    {
+        RepositoryInfo info;
+        SourceControlProviderRecord *record = host.findProvider(directory, info);
+        if (!record)
+            return nullptr;
+        EXPECT_EQ(record->name, QLatin1String(expectedName));
+        host.setActiveProvider(record);
+        repository = info;
+        SourceCodeControlSystemProviderInterface *provider = record->provider;
+        Credentials credentials;
+        provider->userIdentity(credentials);
+        EXPECT_TRUE(provider->login(credentials, info));
+        provider->refreshStatus();
+        return provider;
+    }
+
+    QTemporaryDir work;
+    SourceCodeControlSystem host;
+    RepositoryInfo repository;
+};
