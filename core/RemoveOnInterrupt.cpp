@@ -17,6 +17,18 @@
 
 namespace {
 
+// The signals that end a run: each removes the covered files first.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+
+sigset_t endingSignalSet()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signalNumber : kEndingSignals)
+        sigaddset(&set, signalNumber);
+    return set;
+}
+
 enum SlotState : int { Free, Filling, Ready };
 
 struct Slot {
@@ -67,7 +79,7 @@ void onTerminatingSignal(int signalNumber)
 
 void installHandlers()
 {
-    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+    for (int signalNumber : kEndingSignals) {
         struct sigaction current {};
         if (::sigaction(signalNumber, nullptr, &current) != 0)
             continue;
@@ -75,11 +87,7 @@ void installHandlers()
             continue;
         struct sigaction action {};
         action.sa_handler = onTerminatingSignal;
-        sigemptyset(&action.sa_mask);
-        sigaddset(&action.sa_mask, SIGINT);
-        sigaddset(&action.sa_mask, SIGTERM);
-        sigaddset(&action.sa_mask, SIGHUP);
-        sigaddset(&action.sa_mask, SIGPIPE);
+        action.sa_mask = endingSignalSet();
         action.sa_flags = SA_RESETHAND;
         ::sigaction(signalNumber, &action, nullptr);
     }
@@ -94,10 +102,7 @@ class HeldBreaks {
 public:
     HeldBreaks()
     {
-        sigset_t breaks;
-        sigemptyset(&breaks);
-        for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
-            sigaddset(&breaks, signalNumber);
+        const sigset_t breaks = endingSignalSet();
         ::pthread_sigmask(SIG_BLOCK, &breaks, &m_previous);
     }
     ~HeldBreaks()
