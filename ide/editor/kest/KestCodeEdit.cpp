@@ -89,6 +89,7 @@ bool KestCodeEdit::editorSettingOn(const QString &key, bool fallback)
 
 KestEditorWindows &KestEditorWindows::installed()
 {
+    // process-wide: the debugger and bookmark windows the editors talk to
     static KestEditorWindows windows;
     return windows;
 }

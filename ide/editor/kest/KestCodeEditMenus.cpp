@@ -612,7 +612,7 @@ void KestCodeEdit::executeQuery(const QString &format)
         return;
     // Percent-encoded, so the selected text stays the search and cannot change the address.
     const QString url = WebSearchTool::queryUrl(format, selectedText());
-    KitHost *host = kitHost();
+    KitHost *host = kitHostOf(this);
     if (!host || !host->externalBrowserShowURL(url))
         QDesktopServices::openUrl(QUrl(url));
 }
