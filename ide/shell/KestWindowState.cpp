@@ -224,7 +224,7 @@ void KestWindow::setState(int s)
         for (Edit *editor : editors)
             if (auto *code = dynamic_cast<CodeEdit *>(editor))
                 clearExecutionMarks(code);
-        clearMarkedLines();
+        debugControl->clearMarkedLines();
         selectFrame(-1);
     }
 
@@ -239,7 +239,7 @@ void KestWindow::setState(int s)
             blinkPhase = true;
             break;
         case Stopped:
-            if (!autoStepping)
+            if (!debugControl->isAutoStepping())
                 stateField->setPixmap(0, commandIcon(QStringLiteral("break")));
             stateField->setToolTip(QStringLiteral("Stopped"));
             break;
@@ -336,7 +336,7 @@ void KestWindow::updateGUI(QWidget *w)
     }
     if (state == Building)
         caption += QStringLiteral(" (Building)");
-    else if ((state == Running || state == Stopped) && autoStepping)
+    else if ((state == Running || state == Stopped) && debugControl->isAutoStepping())
         caption += QStringLiteral(" (Stepping)");
     else if (state == Running)
         caption += QStringLiteral(" (Running)");
