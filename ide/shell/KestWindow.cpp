@@ -36,6 +36,7 @@
 #include "properties/EnvironmentSettings.h"
 #include "properties/PropertyClass.h"
 #include "properties/EnvironmentPropertyValue.h"
+#include "properties/MacroSystem.h"
 #include "properties/PropertyValue.h"
 #include "script/host/BinaryFileESClass.h"
 #include "script/host/BuiltinScript.h"
@@ -149,10 +150,12 @@ KestWindow::KestWindow() : QMainWindow(nullptr, Qt::Window), ESClass(QStringLite
     // are given the context.
     shellContext.projects = [] { return projectSystem(); };
     shellContext.settings = [] { return environmentSettings(); };
+    shellContext.macros = [] { return macroSystem(); };
     buildControl = std::make_unique<BuildController>(*this, shellContext);
     dialogSet = std::make_unique<ShellDialogs>();
     createDebugController();
     createNavigationController();
+    createStatusController();
     g_window = this;
     setKitHost(this);
     ProxyAction::setContextWindowProvider([]() -> QObject * { return contextWindow(); });

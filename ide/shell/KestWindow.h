@@ -11,8 +11,11 @@
 // events and messages (KestWindowEvents.cpp), status bar, toolbars, full screen and perspective
 // commands (KestWindowStatusBar.cpp), settings followed (KestWindowSettings.cpp) and the slots of
 // topics still to come (KestWindowSlots.cpp). Topics that have become parts of their own are owned
-// here and reached through forwarders: the build commands (BuildController) and the dialogs of
-// other parts that a flavour hands in (ShellDialogs).
+// here and reached through forwarders: the build commands (BuildController), the debug commands
+// and display (DebugController), going to places (NavigationController), the status-bar counts,
+// state, clock and caption (StatusController), and the dialogs of other parts that a flavour
+// hands in (ShellDialogs). Each controller is given a narrow host, which the window implements
+// in a nested class, and the ShellContext.
 #pragma once
 
 #include "core/FilePath.h"
@@ -24,6 +27,7 @@
 #include "ide/shell/ShellContext.h"
 #include "ide/shell/ShellDialogs.h"
 #include "ide/shell/SourcePathMap.h"
+#include "ide/shell/StatusController.h"
 #include "kit/KitHost.h"
 #include "project/build/Bookmark.h"
 #include "project/model/FileType.h"
@@ -274,7 +278,7 @@ public:
     // The editor list changed: the next updateGUI rebuilds the numbered window list.
     void markWindowListDirty() { windowListDirty = true; }
     // The counts setBuildErrorCounts showed last: errors, warnings, notes.
-    std::array<int, 3> buildErrorCounts() const { return {buildErrors, buildWarnings, buildNotes}; }
+    std::array<int, 3> buildErrorCounts() const { return statusControl->buildErrorCounts(); }
 
     // Editor registry and active editor (KestWindowEditors.cpp). The window never owns its
     // editors: they belong to their window groups and delete themselves when closed.
@@ -946,7 +950,6 @@ protected:
     QString activeProjectName;
     QList<Edit *> editors;
     QTimer *updateTimer = nullptr;
-    QDate clockDate;
     QMap<QString, SessionObject *> sessionObjectMap;
     // A widget implementing LocateInterface; guarded, since logs come and go.
     QPointer<QWidget> locateTarget;
@@ -991,12 +994,14 @@ protected:
     virtual bool isTargetConnected() const { return false; }
     // True when the language service exists and has not failed; the base window has none.
     virtual bool languageServiceAvailable() const { return false; }
-    bool blinkPhase = false;
     bool displayOn = false;
     bool windowListDirty = false;
-    int buildErrors = 0;
-    int buildWarnings = 0;
-    int buildNotes = 0;
+    // The status bar's counts and state, the clock and the caption (StatusController, forwarded
+    // from KestWindowState.cpp and KestWindowStatusBar.cpp); the window is its host through
+    // StatusHost.
+    class StatusHost;
+    void createStatusController();
+    std::unique_ptr<StatusController> statusControl;
 
     // What the controllers are given: the project system and the settings the window works on.
     ShellContext shellContext;
