@@ -11,6 +11,8 @@
 #include "ide/commands/DropdownAction.h"
 #include "ide/shell/BuildController.h"
 #include "ide/shell/DebugEditorAnswers.h"
+#include "ide/shell/EditorController.h"
+#include "ide/shell/SessionController.h"
 #include "ide/shell/SourceSearch.h"
 #include "ide/commands/GUIBuilder.h"
 #include "ide/commands/KestAction.h"
@@ -32,7 +34,9 @@
 #include "kit/KestStatusBar.h"
 #include "kit/KestToolButton.h"
 #include "kit/WidgetStrip.h"
+#include "project/model/ProjectSystem.h"
 #include "properties/EnvironmentSettings.h"
+#include "properties/MacroSystem.h"
 #include "properties/PropertyClass.h"
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/PropertyValue.h"
@@ -83,6 +87,13 @@ KestPopupMenu *makeRegisteredMenu(QWidget *parent, const char *name)
     auto *menu = new KestPopupMenu(parent, QLatin1String(name));
     GUIBuilder::registerObject(menu);
     return menu;
+}
+
+// The run-long objects the window's controllers are given: those of the program, asked each time
+// (start-up and tests make and replace the project system while the window lives).
+RunServices programRunServices()
+{
+    return {[] { return projectSystem(); }, [] { return environmentSettings(); }, [] { return macroSystem(); }};
 }
 
 } // namespace
@@ -146,6 +157,8 @@ KestWindow::KestWindow() : QMainWindow(nullptr, Qt::Window), ESClass(QStringLite
 {
     // Steps 1 to 3: the bases and members are made; from here on the window is the main window.
     setObjectName(QStringLiteral("Main Window"));
+    editorControl = std::make_unique<EditorController>(*this, programRunServices());
+    sessionControl = std::make_unique<SessionController>(*this, programRunServices());
     normalGeometry = QRect();
     fullScreenItemId = NoFullScreenItem;
     perspective = QStringLiteral("Standard");

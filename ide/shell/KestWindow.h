@@ -11,8 +11,9 @@
 // events and messages (KestWindowEvents.cpp), status bar, toolbars, full screen and perspective
 // commands (KestWindowStatusBar.cpp), settings followed (KestWindowSettings.cpp) and the slots of
 // topics still to come (KestWindowSlots.cpp). Topics that have become parts of their own are owned
-// here and reached through forwarders: the build commands (BuildController) and the dialogs of
-// other parts that a flavour hands in (ShellDialogs).
+// here and reached through forwarders: the build commands (BuildController), the editors and
+// the opening of files (EditorController), the solution and session (SessionController) and the
+// dialogs of other parts that a flavour hands in (ShellDialogs).
 #pragma once
 
 #include "core/FilePath.h"
@@ -47,6 +48,8 @@ class BuildLog;
 struct BuildRequest;
 class BuildLogItem;
 class BuildController;
+class EditorController;
+class SessionController;
 class KestBuilder;
 class KestIdler;
 class ProgressLabel;
@@ -141,6 +144,8 @@ class KestWindow : public QMainWindow, public FileTypeHandler, public ESClass, p
     Q_OBJECT
     friend class KestToolHost;
     friend class BuildController;
+    friend class EditorController;
+    friend class SessionController;
     friend class ProgressDisplay;
     friend class SourceSearch;
     Q_PROPERTY(QString buildConfiguration READ buildConfiguration WRITE setBuildConfiguration)
@@ -257,7 +262,7 @@ public:
     // Start-up services (KestWindowStartup.cpp).
     // The windows that keep state in the session, by key.
     void registerSessionObject(const QString &key, SessionObject *object);
-    const QMap<QString, SessionObject *> &sessionObjects() const { return sessionObjectMap; }
+    const QMap<QString, SessionObject *> &sessionObjects() const;
     // Asked by the user (restored defaults, settings that need a new start); read by the program
     // entry after the window and the application are gone, so it is process-wide.
     static bool restartRequested();
@@ -274,8 +279,9 @@ public:
     // The counts setBuildErrorCounts showed last: errors, warnings, notes.
     std::array<int, 3> buildErrorCounts() const { return {buildErrors, buildWarnings, buildNotes}; }
 
-    // Editor registry and active editor (KestWindowEditors.cpp). The window never owns its
+    // Editor registry and active editor (EditorController, forwarded). The window never owns its
     // editors: they belong to their window groups and delete themselves when closed.
+    EditorController &editorController() const { return *editorControl; }
     // Registers a new editor in the group (the editor group when null) and focuses it.
     bool addEditor(QWidget *editor, WindowGroup *group);
     Edit *findOpenEditor(const FilePath &path) const;
@@ -299,14 +305,13 @@ public:
     QString initialOpenDirectory() const;
     QStringList openFiles(const QString &directory, const QString &fileName, const QString &caption,
                           const QString &okText);
-    // The script engine of the window's own scripts (script files, runScript).
-    ScriptRunner *scriptRunner();
 
-    // Solution and session lifecycle (KestWindowSolution.cpp).
+    // Solution and session lifecycle (SessionController, forwarded).
+    SessionController &sessionController() const { return *sessionControl; }
     // The project window's solution operations; the standard one works on the project system.
     virtual ProjectExplorer *projectExplorer();
     // The loaded solution file, and its session file; empty when none is loaded.
-    QString solutionPath() const { return currentSolutionPath; }
+    QString solutionPath() const;
     QString sessionFilePath() const;
     // Each code editor of a real file asks about its changes; false when one was cancelled.
     bool queryCloseEditors();
@@ -849,9 +854,6 @@ protected:
     void showEvent(QShowEvent *event) override;
     virtual void windowActivationChange(bool active);
     virtual void showDockMenu(const QPoint &position);
-    // Saves every modified editor with a file; false when one could not be saved (the editor
-    // has said why).
-    bool saveModifiedEditors();
     // The body of moveEvent and resizeEvent.
     void followNormalGeometry();
     // The history window records where the focused editor stands; the base window has none.
@@ -882,15 +884,10 @@ protected:
     void setDialogs(std::unique_ptr<ShellDialogs> dialogs);
     // The package system's installation of package files the user picks.
     virtual void runManualPackageInstallation();
-    // The six printing settings.
-    ShellDialogs::PageSetup pageSetupSettings() const;
     // Writes every history list that has a settings key into its setting.
     virtual void writeHistories();
     // The installation report of the support-report command.
     virtual QString supportReportText();
-    // The printable object: the focused widget or its nearest parent that prints, else the
-    // current widget of the focused window group; null when none prints.
-    PrintInterface *findPrintable() const;
     // Whether the page shown is local (a file, help or generated page): only links on local
     // pages may run commands, open solutions or install packages.
     bool currentPageIsLocal() const;
@@ -971,7 +968,6 @@ protected:
     QList<Edit *> editors;
     QTimer *updateTimer = nullptr;
     QDate clockDate;
-    QMap<QString, SessionObject *> sessionObjectMap;
     // A widget implementing LocateInterface; guarded, since logs come and go.
     QPointer<QWidget> locateTarget;
     QPointer<WidgetStrip> navigationStrip;
@@ -989,13 +985,9 @@ protected:
     // How the tools reach the window; a child of it, made before the built-in tools.
     KestToolHost *toolHost = nullptr;
 
-    // The editor registry: the Edit of each registered editor widget, looked up when the widget
-    // is destroyed (its Edit part is gone by then).
-    QHash<const QObject *, Edit *> editorWidgets;
-    bool refreshingEditors = false;
-    QString currentSolutionPath;
-    std::unique_ptr<StandardProjectExplorer> standardExplorer;
-    std::unique_ptr<ScriptRunner> scripts;
+    // The editors and the solution and session (EditorController, SessionController).
+    std::unique_ptr<EditorController> editorControl;
+    std::unique_ptr<SessionController> sessionControl;
 
     // Further state of the window commands and the event filter.
     bool windowFocusing = true;
@@ -1068,8 +1060,6 @@ private:
     CodeEdit *openCompanionFile(WindowGroup *group);
     void selectWaypoint(const Bookmark &link);
     void stepWaypoint(bool forward);
-    // The command changes that stopping and cancelling a recording share.
-    void endRecordingCommands();
 };
 
 // Whether the name ends, as written, in a suffix of object files, archives or executables.
