@@ -30,7 +30,6 @@
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/PropertyValue.h"
-#include "script/host/ScriptRunner.h"
 
 #include <QApplication>
 #include <QCloseEvent>
