@@ -1,5 +1,5 @@
 // The bundletool program: makes, lists, extracts and maintains package archives.
-// All of its work is in its library in cli/, where the tests reach it too.
+// All of its work is in cli/bundletool/ (library clibundletool), where the tests reach it too.
 #include "cli/bundletool/Bundletool.h"
 
 #include <QCoreApplication>

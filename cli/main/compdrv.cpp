@@ -1,5 +1,5 @@
 // The compdrv program: compiles, assembles and links from one compiler-style command line.
-// All of its work is in its library in cli/, where the tests reach it too.
+// All of its work is in cli/compdrv/ (library clicompdrv), where the tests reach it too.
 #include "cli/compdrv/Compdrv.h"
 
 #include <QCoreApplication>

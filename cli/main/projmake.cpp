@@ -1,5 +1,5 @@
 // The projmake program: builds solutions and projects from the command line.
-// All of its work is in its library in cli/, where the tests reach it too.
+// All of its work is in cli/projmake/ (library cliprojmake), where the tests reach it too.
 #include "cli/projmake/Projmake.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
 // The tgtrun program: downloads, verifies and runs programs on a target from the command line.
-// All of its work is in its library in cli/, where the tests reach it too.
+// All of its work is in cli/tgtrun/ (library clitgtrun), where the tests reach it too.
 #include "cli/tgtrun/Tgtrun.h"
 
 #include <QCoreApplication>
