@@ -153,7 +153,6 @@ KestWindow::KestWindow() : QMainWindow(nullptr, Qt::Window), ESClass(QStringLite
     dialogSet = std::make_unique<ShellDialogs>();
     debugEditor = std::make_unique<DebugEditorAnswers>();
     g_window = this;
-    setKitHost(this);
     ProxyAction::setContextWindowProvider([]() -> QObject * { return contextWindow(); });
     ProxyAction::setActiveEditProvider([]() -> QObject * {
         return g_window ? g_window->activeDocument() : nullptr;
@@ -297,7 +296,6 @@ KestWindow::~KestWindow()
     if (g_window == this) {
         GUIBuilder::setTemplateInserter({});
         g_window = nullptr;
-        setKitHost(nullptr);
         ProxyAction::setContextWindowProvider(nullptr);
         ProxyAction::setActiveEditProvider(nullptr);
     }
