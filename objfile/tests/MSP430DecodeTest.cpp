@@ -151,4 +151,31 @@ TEST(MSP430Decode, EncodedCallaAndBraReadBack)
     EXPECT_EQ(msp430DecodeOpcodeWord(0x18000000 | msp430RepeatCountBits(5) | 0x5505).repeat, 4);
 }
 
+// Every address instruction the encoder makes decodes back into its name, syntax and registers;
+// the syntaxes an instruction lacks are refused.
+TEST(MSP430Decode, AddressOpcodesReadBack)
+{
+    using Syntax = MSP430AddressSyntax;
+    const Syntax syntaxes[] = {Syntax::IndirectToRegister, Syntax::IncrementToRegister, Syntax::AbsoluteToRegister,
+                               Syntax::IndexedToRegister, Syntax::RegisterToAbsolute, Syntax::RegisterToIndexed,
+                               Syntax::ImmediateToRegister, Syntax::RegisterToRegister, Syntax::Rotate};
+    unsigned made = 0;
+    for (const char *name : {"MOVA", "CMPA", "ADDA", "SUBA", "RRCM"}) {
+        for (Syntax syntax : syntaxes) {
+            uint32_t opcode = 0;
+            if (!msp430AddressOpcode(name, syntax, 5, 6, &opcode))
+                continue;
+            ++made;
+            const MSP430AddressForm &form = msp430AddressForm(uint16_t(opcode));
+            const MSP430DecodedInstruction d = msp430DecodeInstruction(uint16_t(opcode), 0);
+            EXPECT_EQ(d.format, MSP430Format::Address) << name << std::hex << " " << opcode;
+            EXPECT_STREQ(form.name, name);
+            EXPECT_EQ(form.syntax, syntax) << name;
+            EXPECT_EQ(d.sourceRegister, form.word == MSP430AddressWord::HighInSource ? 0 : 5) << name;
+            EXPECT_EQ(d.destinationRegister, form.word == MSP430AddressWord::HighInDestination ? 0 : 6) << name;
+        }
+    }
+    EXPECT_EQ(made, 14u); // MOVA in eight syntaxes, CMPA, ADDA and SUBA in two each
+}
+
 } // namespace
