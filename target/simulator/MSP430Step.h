@@ -548,10 +548,15 @@ struct MSP430Step {
         return cycles;
     }
 
+    // Extended: whether an extension word came first (only then can it repeat the instruction).
+    template <bool Extended>
     [[gnu::always_inline]] int execute(const Decoded &d)
     {
-        const bool registerOperands = d.extended && d.sourceMode == MSP430ModeRegister &&
+        const bool registerOperands = Extended && d.sourceMode == MSP430ModeRegister &&
                                       (d.format != MSP430Format::DoubleOperand || d.destinationMode == 0);
+        // The most frequent format is tested on its own before the others are told apart.
+        if (d.format == MSP430Format::DoubleOperand)
+            return registerOperands ? repeated(d, [&] { return doubleOperand(d); }) : doubleOperand(d);
         switch (d.format) {
         case MSP430Format::DoubleOperand:
             return registerOperands ? repeated(d, [&] { return doubleOperand(d); }) : doubleOperand(d);
@@ -575,11 +580,11 @@ struct MSP430Step {
     {
         const uint16_t first = uint16_t(fetch());
         if (!msp430IsExtensionWord(first))
-            return execute(msp430DecodedWord(first));
+            return execute<false>(msp430DecodedWord(first));
         extended = true;
         addressMask = 0xFFFFF;
         const uint16_t second = uint16_t(fetch());
-        return execute(msp430DecodeInstruction(first, second));
+        return execute<true>(msp430DecodeInstruction(first, second));
     }
 };
 
