@@ -49,7 +49,9 @@ protected:
 };
 
 // Runs the built remover with the arguments; its exit status, or -1.
-int runRemover(const std::vector<std::string> &arguments)
+// With `asUser`, the child first becomes that user (a root test run needs someone whom
+// permissions hold back).
+int runRemover(const std::vector<std::string> &arguments, uid_t asUser = 0)
 {
     std::vector<char *> argv;
     std::string program = TARVEX_ROOT_DIR "/bin/remover";
@@ -60,6 +62,8 @@ int runRemover(const std::vector<std::string> &arguments)
     argv.push_back(nullptr);
     const pid_t child = fork();
     if (child == 0) {
+        if (asUser != 0 && (setgid(asUser) != 0 || setuid(asUser) != 0))
+            _exit(126);
         execv(program.c_str(), argv.data());
         _exit(127);
     }
@@ -171,15 +175,19 @@ TEST_F(RemoverTree, DeletesAHeldDirectoryAfterItsRetries)
 
 TEST_F(RemoverTree, DeletesInADirectoryThatWasUnwritableForAWhile)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not hold back root";
     const std::string held = file("dest/bin/held-file");
+    // Root is not held back by permissions: the remover then runs as "nobody", who owns the tree.
+    const uid_t user = geteuid() == 0 ? 65534 : 0;
+    if (user != 0) {
+        for (const std::string &owned : {m_root, path("dest"), path("dest/bin"), held})
+            ASSERT_EQ(chown(owned.c_str(), user, user), 0);
+    }
     ASSERT_EQ(chmod(path("dest/bin").c_str(), 0555), 0);
     std::thread release([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         chmod(path("dest/bin").c_str(), 0755);
     });
-    EXPECT_EQ(runRemover({"--keep", path("dest"), "--", held}), 1);
+    EXPECT_EQ(runRemover({"--keep", path("dest"), "--", held}, user), 1);
     release.join();
     EXPECT_FALSE(fs::exists(path("dest/bin")));
 }
