@@ -20,6 +20,11 @@ QString lastComponent(const QString &path)
     return slash < 0 ? path : path.mid(slash + 1);
 }
 
+bool isWritableFile(const QFileInfo &info)
+{
+    return info.isSymLink() || ((info.permissions() & QFileDevice::WriteOwner) && info.isWritable());
+}
+
 QString quoted(const QString &path)
 {
     return QLatin1Char('"') + path + QLatin1Char('"');
@@ -213,7 +218,8 @@ bool InstallMacros::mayOverwrite(const QDateTime &sourceTime, qint64 sourceSize,
             return false;
         }
     }
-    if (info.isWritable())
+    // Read-only is the owner's write bit, as the file's attribute: it holds for root too.
+    if (isWritableFile(info))
         return true;
     if (m_readOnlyAnswer == 2)
         return false;
@@ -237,7 +243,7 @@ bool InstallMacros::mayOverwrite(const QDateTime &sourceTime, qint64 sourceSize,
     }
     for (;;) {
         setFileWritable(path, true);
-        if (QFileInfo(path).isWritable())
+        if (isWritableFile(QFileInfo(path)))
             return true;
         // Nobody to ask again: skip the file rather than try for ever.
         if (!installPrompter())
