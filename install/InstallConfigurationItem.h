@@ -70,7 +70,7 @@ public slots:
     // The walks: true when they ran to the end, false when a child's walk stopped early.
     bool install();
     bool uninstall();
-    bool checkInstalled();
+    virtual bool checkInstalled();
     void setInstall(bool on);
     void setInstall(bool on, bool recursive);
     void setInstalled(InstallConfigurationItem::InstalledState state);

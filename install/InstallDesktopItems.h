@@ -16,6 +16,7 @@ public:
           m_target(target), m_workingDirectory(workingDirectory), m_arguments(arguments), m_settings(settings)
     {
     }
+    ~InstallWindowsShortcutConfigurationItem() override;
 
     const QString &shortcut() const { return m_shortcut; }
     const QString &target() const { return m_target; }
@@ -35,6 +36,7 @@ class InstallWindowsFileAssociationConfigurationItem : public InstallFileAssocia
     Q_OBJECT
 public:
     using InstallFileAssociationConfigurationItem::InstallFileAssociationConfigurationItem;
+    ~InstallWindowsFileAssociationConfigurationItem() override;
 
     void setIcon(const QString &icon) { m_icon = icon; }
     void addCommand(const QString &command) { m_commands.append(command); }
