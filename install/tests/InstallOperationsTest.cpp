@@ -264,4 +264,83 @@ TEST_F(OperationsHome, TheRemoverIsRunOnlyFromAFreshCopyThatCarriesItsRecord)
                                                                          + QByteArray("\1\0\0\0\5\0\0\0", 8)));
 }
 
+TEST_F(OperationsHome, QuittingDuringAnInstallationStillSavesTheRecord)
+{
+    Session install(*this, InstallApplication::Typical);
+    write(install.dest(QStringLiteral("bin/kestrum")), "an older, different kestrum");
+    {
+        QFile old(install.dest(QStringLiteral("bin/kestrum")));
+        ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+        old.setFileTime(QDateTime::fromSecsSinceEpoch(1000), QFileDevice::FileModificationTime);
+    }
+    // The window is closed while the overwrite question is up.
+    struct QuittingPrompter : RecordingPrompter {
+        InstallApplication *application = nullptr;
+        int ask(const QString &, const QString &, int, int) override
+        {
+            application->quit();
+            return 0;
+        }
+    } quitting;
+    quitting.application = &install.application;
+    EXPECT_THROW(install.application.nextFromPage(InstallStandardInstallerApplication::StartInstallationPage),
+                 InstallShutdownException);
+    EXPECT_TRUE(QFileInfo::exists(install.dest(QStringLiteral("bin/IConf.xml"))));
+}
+
+TEST_F(OperationsHome, TheEstimatedSizeIsInKibibytes)
+{
+    QDir(media(QString())).removeRecursively();
+    QFile big(media(QStringLiteral("lib/payload.bin")));
+    QDir().mkpath(media(QStringLiteral("lib")));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(10 << 20));
+    big.close();
+    Session install(*this, InstallApplication::Typical);
+    install.application.writeRegistration();
+    RegistryStore store(registryFile());
+    EXPECT_EQ(store.value(QStringLiteral("Uninstall/Drevik Limited Tarvex for MSP430 3.1/EstimatedSize")),
+              QStringLiteral("10240"));
+}
+
+// A listed file that cannot be deleted (here a directory that still holds something) asks
+// Retry/Ignore/Cancel; Cancel during an upgrade's removal leaves the records in place.
+TEST_F(OperationsHome, AFileThatCannotBeRemovedAsksAndCancelStopsTheUpgrade)
+{
+    QString destination;
+    {
+        Session install(*this, InstallApplication::Typical);
+        install.application.nextFromPage(InstallStandardInstallerApplication::StartInstallationPage);
+        destination = install.dest(QString());
+    }
+    ASSERT_TRUE(QFile::remove(destination + QStringLiteral("tutorial/Überblick.txt")));
+    write(destination + QStringLiteral("tutorial/Überblick.txt/inside"), "in the way");
+
+    Session upgrade(*this, InstallApplication::Upgrade);
+    upgrade.application.start();
+    EXPECT_EQ(upgrade.application.shownPage(), InstallStandardInstallerApplication::UpgradeWelcomePage);
+    prompter.answers = {InstallButton::Cancel};
+    upgrade.application.nextFromPage(InstallStandardInstallerApplication::StartUpgradePage);
+    ASSERT_EQ(prompter.asked.size(), 1);
+    EXPECT_EQ(prompter.asked[0].heading, QStringLiteral("Cannot remove Überblick.txt"));
+    EXPECT_EQ(prompter.asked[0].buttons, InstallButton::Retry | InstallButton::Ignore | InstallButton::Cancel);
+    EXPECT_EQ(prompter.asked[0].defaultButton, InstallButton::Retry);
+    EXPECT_EQ(upgrade.application.resultHeading(), QStringLiteral("Upgrade Failed"));
+    EXPECT_EQ(upgrade.application.resultText(),
+              QStringLiteral("Upgrade has been cancelled by user.<p>Click Finish to terminate the installer."));
+    RegistryStore store(registryFile());
+    EXPECT_FALSE(store.value(QStringLiteral("Uninstall/Drevik Limited Tarvex for MSP430 3.1/UninstallString")).isEmpty());
+
+    // Ignore skips the file and the rest of the removal goes on.
+    Session removal(*this, InstallApplication::Remove);
+    removal.application.start();
+    prompter.asked.clear();
+    prompter.answers = {InstallButton::Ignore};
+    removal.application.nextFromPage(InstallStandardInstallerApplication::StartRemovalPage);
+    EXPECT_EQ(prompter.asked.size(), 1);
+    EXPECT_EQ(removal.application.resultHeading(), QStringLiteral("Uninstall Complete"));
+    EXPECT_EQ(filesBelow(destination), (QStringList{QStringLiteral("bin/remover"), QStringLiteral("bin/uninstall"),
+                                                    QStringLiteral("tutorial/Überblick.txt/inside")}));
+}
+
 } // namespace
