@@ -1,7 +1,8 @@
-// One IDE per user and version: the first process takes a lock and listens on a local socket;
-// a later one finds the lock held and hands its command line's file over that socket instead
-// of opening a second main window. The socket lives in the user's runtime directory and only
-// the user may connect, since what arrives on it opens solutions and installs packages.
+// One program per user and id (the IDE per version, the installer): the first process takes a
+// lock and listens on a local socket; a later one finds the lock held and hands its message
+// (the IDE: its command line's file) over that socket instead of opening a second main window.
+// The socket lives in the user's runtime directory and only the user may connect, since what
+// arrives on it opens solutions and installs packages.
 #pragma once
 
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "ide/shell/SingleInstance.h"
+#include "core/instance/SingleInstance.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
