@@ -2,6 +2,8 @@
 // resolution along nodes and configurations, undo of property changes and build macros.
 #pragma once
 
+#include "project/build/BuildKind.h"
+#include "project/build/ProjectBuild.h"
 #include "project/model/ProjectElement.h"
 #include "properties/MacroSystem.h"
 #include "properties/PropertyValueList.h"
@@ -105,9 +107,9 @@ public:
     // ---- Virtual interface that the flavours fill in.
     virtual QString nodeDirectory(ProjectElement *node);
     // The attached toolchain's extensions; empty without one.
-    virtual QString objectFileExtension() const;
-    virtual QString libraryFileExtension() const;
-    virtual QString executableFileExtension() const;
+    virtual QString objectFileExtension() const { return m_build.objectFileExtension(); }
+    virtual QString libraryFileExtension() const { return m_build.libraryFileExtension(); }
+    virtual QString executableFileExtension() const { return m_build.executableFileExtension(); }
     virtual QString projectTemplatesFile() const;
     virtual MacroMap macroValues(ProjectElement *node, const QString &configuration);
     // The arguments the toolchain compiles the file with that tools want to know (defines,
@@ -247,7 +249,8 @@ public:
     // The project first, then every project it depends on, each once (a cycle ends the walk).
     QList<ProjectElement *> dependencyClosure(ProjectElement *project, const QString &configuration);
 
-    // ---- Building (BuildOrchestration.cpp, BuildScheduler.cpp).
+    // ---- Building: the build part (ProjectBuild) plans and runs; the argument forms fill in a
+    // request (BuildOrchestration.cpp).
     // Builds, rebuilds, cleans or checks the node; builders holds at least `threads` entries.
     // Returns 0 up to date, 1 built, 2 failed, 3 terminated.
     int build(ProjectElement *node, const QString &configuration, int threads, Builder *const *builders,
@@ -264,27 +267,57 @@ public:
                              bool wholeProjects, bool withDependencies, BuildStepList &steps);
     // The same operations over one request, which the argument forms above fill in; build
     // plans with the request's configuration as the base configuration.
-    int build(ProjectElement *node, const BuildRequest &request);
-    bool buildSolution(ProjectElement *node, const BuildRequest &request);
-    bool buildProject(ProjectElement *node, const BuildRequest &request);
-    void collectSolutionSteps(ProjectElement *node, const BuildRequest &request, BuildStepList &steps);
-    void collectProjectSteps(ProjectElement *node, const BuildRequest &request, BuildStepList &steps);
-    void collectFileSteps(ProjectElement *node, const QString &configuration, unsigned flags, BuildStepList &steps);
-    QString buildStepMessage(ProjectElement *node, const QString &configuration, unsigned flags);
-    bool projectCanBuildInParallel(ProjectElement *project, const QString &configuration);
-    QStringList projectDependencyNames(ProjectElement *project, const QString &configuration, bool storedOnly) const;
+    int build(ProjectElement *node, const BuildRequest &request) { return m_build.build(node, request); }
+    bool buildSolution(ProjectElement *node, const BuildRequest &request)
+    {
+        return m_build.buildSolution(node, request);
+    }
+    bool buildProject(ProjectElement *node, const BuildRequest &request) { return m_build.buildProject(node, request); }
+    void collectSolutionSteps(ProjectElement *node, const BuildRequest &request, BuildStepList &steps)
+    {
+        m_build.collectSolutionSteps(node, request, steps);
+    }
+    void collectProjectSteps(ProjectElement *node, const BuildRequest &request, BuildStepList &steps)
+    {
+        m_build.collectProjectSteps(node, request, steps);
+    }
+    void collectFileSteps(ProjectElement *node, const QString &configuration, unsigned flags, BuildStepList &steps)
+    {
+        m_build.collectFileSteps(node, configuration, flags, steps);
+    }
+    QString buildStepMessage(ProjectElement *node, const QString &configuration, unsigned flags)
+    {
+        return m_build.buildStepMessage(node, configuration, flags);
+    }
+    bool projectCanBuildInParallel(ProjectElement *project, const QString &configuration)
+    {
+        return m_build.projectCanBuildInParallel(project, configuration);
+    }
+    QStringList projectDependencyNames(ProjectElement *project, const QString &configuration, bool storedOnly) const
+    {
+        return m_build.projectDependencyNames(project, configuration, storedOnly);
+    }
     // Dependencies before the projects that need them, each once.
-    QList<ProjectElement *> buildOrder(ProjectElement *node, const QString &configuration);
-    bool configurationApplies(ProjectElement *project, const QString &configuration) const;
+    QList<ProjectElement *> buildOrder(ProjectElement *node, const QString &configuration)
+    {
+        return m_build.buildOrder(node, configuration);
+    }
+    bool configurationApplies(ProjectElement *project, const QString &configuration) const
+    {
+        return m_build.configurationApplies(project, configuration);
+    }
     // Runs the steps on up to `threads` builders; true when anything was built.
-    bool runBuildSteps(const BuildStepList &steps, int threads, Builder *const *builders, Idler *idler);
+    bool runBuildSteps(const BuildStepList &steps, int threads, Builder *const *builders, Idler *idler)
+    {
+        return m_build.runBuildSteps(steps, threads, builders, idler);
+    }
     bool runBuildSteps(const BuildStepList &steps, const BuildRequest &request);
     // The thread count for a setting: 0 ("Auto") is the processor count, all clamped to the builders.
-    static int buildThreadCount(int setting);
-    bool buildFailed() const { return m_buildFailed; }
-    void setBuildFailed(bool failed) { m_buildFailed = failed; }
-    bool buildTerminated() const { return m_buildTerminated; }
-    void setBuildTerminated(bool terminated) { m_buildTerminated = terminated; }
+    static int buildThreadCount(int setting) { return ProjectBuild::buildThreadCount(setting); }
+    bool buildFailed() const { return m_build.failed(); }
+    void setBuildFailed(bool failed) { m_build.setFailed(failed); }
+    bool buildTerminated() const { return m_build.terminated(); }
+    void setBuildTerminated(bool terminated) { m_build.setTerminated(terminated); }
     // What one work step does; the standard project system decides.
     virtual bool generateBuild(ProjectElement *, const QString &, Builder *, Idler *, unsigned) { return false; }
     virtual int countBuildSteps(ProjectElement *, const QString &, unsigned) { return 0; }
@@ -293,10 +326,28 @@ public:
     // by default the attached toolchain's, and a failed step without one.
     // The text of the command lines toolCommand would emit now; false when the toolchain
     // cannot tell (or there is none).
+    bool toolCommandText(ProjectElement *node, const QString &configuration, BuildKind kind, const QString &output,
+                         const QString &absoluteOutput, const QStringList &inputs, QString &text)
+    {
+        return m_build.toolCommandText(node, configuration, kind, output, absoluteOutput, inputs, text);
+    }
+    virtual void toolCommand(ProjectElement *node, const QString &configuration, BuildKind kind,
+                             const QString &output, const QString &absoluteOutput, const QStringList &inputs,
+                             Builder *builder)
+    {
+        m_build.toolCommand(node, configuration, kind, output, absoluteOutput, inputs, builder);
+    }
+    // The same by the kind's number (2 C, 3 C++, 4 assembly, 7 link, 8 archive).
     bool toolCommandText(ProjectElement *node, const QString &configuration, int kind, const QString &output,
-                         const QString &absoluteOutput, const QStringList &inputs, QString &text);
-    virtual void toolCommand(ProjectElement *node, const QString &configuration, int kind, const QString &output,
-                             const QString &absoluteOutput, const QStringList &inputs, Builder *builder);
+                         const QString &absoluteOutput, const QStringList &inputs, QString &text)
+    {
+        return toolCommandText(node, configuration, buildKindFromNumber(kind), output, absoluteOutput, inputs, text);
+    }
+    void toolCommand(ProjectElement *node, const QString &configuration, int kind, const QString &output,
+                     const QString &absoluteOutput, const QStringList &inputs, Builder *builder)
+    {
+        toolCommand(node, configuration, buildKindFromNumber(kind), output, absoluteOutput, inputs, builder);
+    }
     // The syntax check and the code analysis of one source node, written to the builder; flavours
     // without a checker or analyser answer false and emit nothing.
     virtual bool canCheckSyntax(ProjectElement *, const QString &) { return false; }
@@ -304,7 +355,7 @@ public:
     virtual bool canAnalyzeCode(ProjectElement *, const QString &) { return false; }
     virtual void codeAnalysisCommand(ProjectElement *, const QString &, Builder *) {}
     // The tools of the flavour (not owned); null when the flavour attached none.
-    ToolchainInterface *toolchain() const { return m_toolchain; }
+    ToolchainInterface *toolchain() const { return m_build.toolchain(); }
 
     // ---- Property groups.
     PropertyGroupCache *propertyGroups() const { return m_groups.get(); }
@@ -360,7 +411,7 @@ public:
                                   QString &path);
 protected:
     // A flavour attaches the toolchain object it owns; it must outlive its use by the build.
-    void setToolchain(ToolchainInterface *toolchain) { m_toolchain = toolchain; }
+    void setToolchain(ToolchainInterface *toolchain) { m_build.setToolchain(toolchain); }
     // Takes a class into the catalogue; indexed classes also enter the name index.
     PropertyClass *adoptCatalogueClass(std::unique_ptr<PropertyClass> owned, bool indexed);
     MacroPropertyClass *defineBuildMacro(const QString &name, const QString &description);
@@ -435,9 +486,8 @@ private:
     QList<ProjectElement *> m_templatedProjects;
     QList<ProjectElement *> m_dynamicFolders;
     QList<XMLElement *> m_pendingImports;
-    bool m_buildFailed = false;
-    bool m_buildTerminated = false;
-    ToolchainInterface *m_toolchain = nullptr;
+    // The build state, the attached toolchain and the planner and scheduler over them.
+    ProjectBuild m_build{*this};
 };
 
 // The run's project system; set once by whoever creates it, null before.
