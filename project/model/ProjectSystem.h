@@ -1,10 +1,15 @@
 // The one object through which every program reaches the open solution: the tree, property
-// resolution along nodes and configurations, undo of property changes and build macros.
+// resolution along nodes and configurations, undo of property changes and build macros. It is
+// a façade over its parts: the solution files (SolutionFiles) and the build (ProjectBuild) hold
+// their own state and bodies and reach the tree and the flavour's virtual operations through
+// it; its operations of those topics forward to them. The model (tree, property values,
+// catalogue, memory maps) is still its own.
 #pragma once
 
 #include "project/build/BuildKind.h"
 #include "project/build/ProjectBuild.h"
 #include "project/model/ProjectElement.h"
+#include "project/solution/SolutionFiles.h"
 #include "properties/MacroSystem.h"
 #include "properties/PropertyValueList.h"
 
@@ -60,49 +65,83 @@ public:
     explicit ProjectSystem(const QString &projectTemplatesFile = QString(), QObject *parent = nullptr);
     ~ProjectSystem() override;
 
-    // ---- Solution files (opening, reading, writing, change detection).
+    // ---- Solution files (opening, reading, writing, change detection): the solution part
+    // (SolutionFiles) holds them.
     // Opens a solution file as the open solution: reads it and its imports, expands templated
     // projects, maps the names and fills the dynamic folders. Throws SolutionLoadError; after a
     // throw no solution is open.
     void expandTemplatedProjects(const QString &path, ProjectFileNotFoundErrorHandler *notFound,
-                                 TemplateNotFoundErrorHandler *chooser, ProjectLoadProgressInterface *progress);
+                                 TemplateNotFoundErrorHandler *chooser, ProjectLoadProgressInterface *progress)
+    {
+        m_solution.expandTemplatedProjects(path, notFound, chooser, progress);
+    }
     // Reads one solution file and returns its root (owned by the caller).
     ProjectElement *loadSolution(const QString &baseDirectory, const QString &path,
                                  ProjectFileNotFoundErrorHandler *notFound, ProjectLoadProgressInterface *progress,
-                                 const QString &macrosText);
+                                 const QString &macrosText)
+    {
+        return m_solution.loadSolution(baseDirectory, path, notFound, progress, macrosText);
+    }
     ProjectElement *adoptElement(const QString &baseDirectory, XMLElement *element,
-                                 ProjectFileNotFoundErrorHandler *notFound, ProjectLoadProgressInterface *progress);
-    XMLElement *elementToXML(XMLDocument *document, ProjectElement *node);
-    bool saveSolution(ProjectElement *root);
-    bool saveSolutionCopy(ProjectElement *root, const QString &path);
+                                 ProjectFileNotFoundErrorHandler *notFound, ProjectLoadProgressInterface *progress)
+    {
+        return m_solution.adoptElement(baseDirectory, element, notFound, progress);
+    }
+    XMLElement *elementToXML(XMLDocument *document, ProjectElement *node)
+    {
+        return m_solution.elementToXML(document, node);
+    }
+    bool saveSolution(ProjectElement *root) { return m_solution.saveSolution(root); }
+    bool saveSolutionCopy(ProjectElement *root, const QString &path) { return m_solution.saveSolutionCopy(root, path); }
     // Throws SolutionSaveError when a modified solution still cannot be written.
-    void saveModifiedSolutions(ProjectFileSaveErrorHandler *handler);
-    bool solutionFilesChanged();
-    void recordSolutionFileTimes();
-    virtual ProjectElement *newSolution(const QString &name, const QString &directory);
+    void saveModifiedSolutions(ProjectFileSaveErrorHandler *handler) { m_solution.saveModifiedSolutions(handler); }
+    bool solutionFilesChanged() { return m_solution.solutionFilesChanged(); }
+    void recordSolutionFileTimes() { m_solution.recordSolutionFileTimes(); }
+    virtual ProjectElement *newSolution(const QString &name, const QString &directory)
+    {
+        return m_solution.newSolution(name, directory);
+    }
     virtual ProjectElement *newProject(ProjectElement *parent, const QString &name, const QString &projectDirectory,
-                                       const QString &projectType);
+                                       const QString &projectType)
+    {
+        return m_solution.newProject(parent, name, projectDirectory, projectType);
+    }
     // Asked before a solution's load command runs; a flavour or the IDE may refuse it (the
     // open then fails). The command is always echoed in the load log first.
-    virtual bool approveLoadCommand(const QString &solutionPath, const QString &command);
-    QString openSolutionPath() const { return m_solutionPath; }
+    virtual bool approveLoadCommand(const QString & /*solutionPath*/, const QString & /*command*/) { return true; }
+    QString openSolutionPath() const { return m_solution.openSolutionPath(); }
 
     // ---- Imports, templated projects, name maps and dynamic folders.
     ProjectElement *importSolution(ProjectElement *parent, const QString &pathText,
-                                   ProjectFileNotFoundErrorHandler *notFound, ProjectLoadProgressInterface *progress);
-    void mapProjectInformation(ProjectLoadProgressInterface *progress);
-    const QStringList &projectNames() const { return m_projectNames; }
-    const QStringList &solutionNames() const { return m_solutionNames; }
-    const QMap<QString, ProjectElement *> &solutionMap() const { return m_solutionMap; }
-    void refreshDynamicFolder(ProjectElement *folder);
+                                   ProjectFileNotFoundErrorHandler *notFound, ProjectLoadProgressInterface *progress)
+    {
+        return m_solution.importSolution(parent, pathText, notFound, progress);
+    }
+    void mapProjectInformation(ProjectLoadProgressInterface *progress) { m_solution.mapProjectInformation(progress); }
+    const QStringList &projectNames() const { return m_solution.projectNames(); }
+    const QStringList &solutionNames() const { return m_solution.solutionNames(); }
+    const QMap<QString, ProjectElement *> &solutionMap() const { return m_solution.solutionMap(); }
+    void refreshDynamicFolder(ProjectElement *folder) { m_solution.refreshDynamicFolder(folder); }
     void scanDynamicFolder(ProjectElement *folder, const QString &directory, const QString &pathText,
-                           const QString &filter, bool recurse, const QStringList &excludes);
-    ProjectElement *populateDynamicFolder(ProjectElement *node, const QString &filePath);
+                           const QString &filter, bool recurse, const QStringList &excludes)
+    {
+        m_solution.scanDynamicFolder(folder, directory, pathText, filter, recurse, excludes);
+    }
+    ProjectElement *populateDynamicFolder(ProjectElement *node, const QString &filePath)
+    {
+        return m_solution.populateDynamicFolder(node, filePath);
+    }
     bool dynamicFolderSettings(ProjectElement *node, QString &path, QString &filter, bool &recurse,
-                               QString &exclude) const;
+                               QString &exclude) const
+    {
+        return m_solution.dynamicFolderSettings(node, path, filter, recurse, exclude);
+    }
     void setDynamicFolderSettings(ProjectElement *node, const QString &path, const QString &filter, bool recurse,
-                                  const QString &exclude);
-    void removeDynamicFolderSettings(ProjectElement *node);
+                                  const QString &exclude)
+    {
+        m_solution.setDynamicFolderSettings(node, path, filter, recurse, exclude);
+    }
+    void removeDynamicFolderSettings(ProjectElement *node) { m_solution.removeDynamicFolderSettings(node); }
 
     // ---- Virtual interface that the flavours fill in.
     virtual QString nodeDirectory(ProjectElement *node);
@@ -430,13 +469,6 @@ signals:
     void propertyChanged(const PropertyClass *propertyClass);
 
 private:
-    struct LoadCommandOutput;
-    void runLoadCommand(const QString &path, const QString &command, ProjectLoadProgressInterface *progress);
-    ProjectElement *adoptImport(const QString &baseDirectory, XMLElement *element,
-                                ProjectFileNotFoundErrorHandler *notFound, ProjectLoadProgressInterface *progress);
-    void expandTemplates(TemplateNotFoundErrorHandler *chooser, ProjectLoadProgressInterface *progress);
-    void populateDynamicFolders(ProjectLoadProgressInterface *progress);
-    void mapNode(ProjectElement *node, int &count, int total, ProjectLoadProgressInterface *progress);
     void recordChange(ProjectElement *node, const PropertyClass *propertyClass, const QString &configuration,
                       const QString &oldValue, bool nodeModified);
     QString projectFromValue(ProjectElement *node, const PropertyClass *propertyClass) const;
@@ -477,15 +509,8 @@ private:
     };
     std::unique_ptr<MemoryMapCache, MemoryMapCacheDeleter> m_memoryMaps;
 
-    // Name maps and the solution reader's state.
-    QStringList m_projectNames;
-    QStringList m_solutionNames;
-    QMap<QString, ProjectElement *> m_solutionMap;
-    QString m_solutionPath;
-    QStringList m_loadingPaths;
-    QList<ProjectElement *> m_templatedProjects;
-    QList<ProjectElement *> m_dynamicFolders;
-    QList<XMLElement *> m_pendingImports;
+    // Name maps, the solution reader's state and the reading and writing over them.
+    SolutionFiles m_solution{*this};
     // The build state, the attached toolchain and the planner and scheduler over them.
     ProjectBuild m_build{*this};
 };
