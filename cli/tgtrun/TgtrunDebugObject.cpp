@@ -1,7 +1,7 @@
 // The loader's script object "Debug": every method checks the run state first, works through
 // the session's debugger and prints on the console. Breakpoint and expression failures are
 // printed and the script goes on; run-state errors end the script.
-#include "cli/TgtrunLoader.h"
+#include "cli/tgtrun/TgtrunLoader.h"
 
 #include "core/HException.h"
 #include "core/ParserException.h"

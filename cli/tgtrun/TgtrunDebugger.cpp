@@ -1,8 +1,8 @@
 // Source lines for the loader's debugger come straight from the files, since the loader has
 // no editor that could hold newer text; register descriptions come from the installation.
-#include "cli/TgtrunDebugger.h"
+#include "cli/tgtrun/TgtrunDebugger.h"
 
-#include "cli/TgtrunLoader.h"
+#include "cli/tgtrun/TgtrunLoader.h"
 #include "core/ApplicationPaths.h"
 #include "core/XMLDocument.h"
 

@@ -1,17 +1,14 @@
 // compdrv's main flow: the same environment as projmake, one unsaved project filled from the
 // command line, then one console build (or one preprocess) and an exit status that tells.
-#include "cli/Compdrv.h"
+#include "cli/compdrv/Compdrv.h"
 
-#include "cli/CompdrvArgParse.h"
-#include "cli/ProgramExit.h"
-#include "cli/ProjmakeBuilder.h"
+#include "cli/builder/ProjmakeBuilder.h"
+#include "cli/compdrv/CompdrvArgParse.h"
 #include "core/ApplicationPaths.h"
 #include "core/FileOperations.h"
-#include "core/HException.h"
 #include "core/ToolDiagnostics.h"
 #include "project/memory/MemoryMap.h"
 #include "project/model/ProjectElement.h"
-#include "project/solution/SolutionFile.h"
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/MacroSystem.h"
@@ -201,6 +198,10 @@ int runCompdrv(int argc, char **argv, ToolDiagnostics &diagnostics)
 
 }  // namespace
 
+const ToolBoundaryTexts compdrvBoundaryTexts = {"error: {message}\n",
+                                                "load error: bad XML file - {file}:{line}: {message}\n",
+                                                "load error: {message}{file}\n", "Internal error detected\n"};
+
 int compdrvMain(int argc, char **argv)
 {
     MacroSystem macros;
@@ -211,24 +212,7 @@ int compdrvMain(int argc, char **argv)
     defineSystemMacros(installationDirectory());
     definePackageDirectoryMacros(packagesDirectory(*settings));
     ToolDiagnostics diagnostics(argc > 0 && argv[0] ? argv[0] : "compdrv");
-    int status = 1;
-    try {
-        status = runCompdrv(argc, argv, diagnostics);
-    } catch (const ProgramExit &stop) {
-        status = stop.status;
-    } catch (const HException &error) {
-        std::fprintf(stderr, "error: %s\n", error.message().c_str());
-    } catch (const SolutionLoadError &error) {
-        if (error.hasPosition)
-            // The reader counts lines from 0; editors count them from 1.
-            std::fprintf(stderr, "load error: bad XML file - %s:%d: %s\n", error.fileName.toLocal8Bit().constData(),
-                         error.line + 1, error.message.toLocal8Bit().constData());
-        else
-            std::fprintf(stderr, "load error: %s%s\n", error.message.toLocal8Bit().constData(),
-                         error.fileName.toLocal8Bit().constData());
-    } catch (...) {
-        std::fprintf(stderr, "Internal error detected\n");
-    }
+    const int status = runAtToolBoundary(compdrvBoundaryTexts, [&] { return runCompdrv(argc, argv, diagnostics); });
     setProjectSystem(nullptr);
     settings.reset();
     setMacroSystem(nullptr);

@@ -1,11 +1,11 @@
 // tgtrun's command line and main flow: two passes over the options, the environment the IDE
 // would set up, then select, connect, erase, download, verify and start or serve.
-#include "cli/Tgtrun.h"
+#include "cli/tgtrun/Tgtrun.h"
 
-#include "cli/ConsoleKeyboard.h"
-#include "cli/TextTargetIOServerTerminal.h"
-#include "cli/TgtrunDebugger.h"
-#include "cli/TgtrunLoader.h"
+#include "cli/tgtrun/ConsoleKeyboard.h"
+#include "cli/tgtrun/TextTargetIOServerTerminal.h"
+#include "cli/tgtrun/TgtrunDebugger.h"
+#include "cli/tgtrun/TgtrunLoader.h"
 #include "core/ApplicationPaths.h"
 #include "core/Banner.h"
 #include "core/ExpressionValue.h"
@@ -913,6 +913,11 @@ DebuggerBreakpoint *System::breakpointAt(const QString &text)
     failRun(cannot + (problem.isEmpty() ? QStringLiteral("the target cannot set the breakpoint") : problem));
 }
 
+const ToolBoundaryTexts tgtrunBoundaryTexts = {
+    "error: {message}\n\n", "load error: bad XML file - {file}\n\n", "load error: {message} {file}\n\n",
+    "error: abnormal program termination\n",
+    [](const std::string &message) { return local(htmlToText(QString::fromStdString(message))).toStdString(); }};
+
 int tgtrunMain(int argc, char **argv)
 {
     MacroSystem macros;
@@ -920,31 +925,20 @@ int tgtrunMain(int argc, char **argv)
     sharedPunctuationProvider().setTypographic(0);
     setApplicationPaths(QFile::encodeName(moduleFilePath()).constData(), 1);
     ToolDiagnostics diagnostics(argc > 0 && argv[0] ? argv[0] : "tgtrun");
-    int status = 1;
     // The whole run's state: made here, gone with the run, so a second run in the same process
     // starts afresh.
     System system;
     system.setBannerTitle(QStringLiteral("Loader"));
-    try {
-        status = system.run(argc, argv);
-        system.finish();
-    } catch (const HException &error) {
-        std::fprintf(stderr, "error: %s\n\n",
-                     local(htmlToText(QString::fromStdString(error.message()))).constData());
-        status = 1;
-    } catch (const SolutionLoadError &error) {
-        if (error.hasPosition)
-            std::fprintf(stderr, "load error: bad XML file - %s\n\n", local(error.fileName).constData());
-        else
-            std::fprintf(stderr, "load error: %s %s\n\n", local(error.message).constData(),
-                         local(error.fileName).constData());
-        status = 1;
-    } catch (const TerminalExited &) {
-        status = 1;
-    } catch (...) {
-        std::fputs("error: abnormal program termination\n", stderr);
-        status = 1;
-    }
+    const int status = runAtToolBoundary(tgtrunBoundaryTexts, [&] {
+        try {
+            const int ended = system.run(argc, argv);
+            system.finish();
+            return ended;
+        } catch (const TerminalExited &) {
+            // A long target operation cut short by the console's exit.
+            return 1;
+        }
+    });
     try {
         system.finish();
     } catch (...) {

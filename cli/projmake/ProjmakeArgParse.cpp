@@ -1,8 +1,8 @@
 // Parses projmake's command line in two passes: the root user directory first, so that the
 // settings read between the passes come from it, then everything else.
-#include "cli/ProjmakeArgParse.h"
+#include "cli/projmake/ProjmakeArgParse.h"
 
-#include "cli/ProgramExit.h"
+#include "cli/console/ProgramExit.h"
 
 #include "core/ApplicationPaths.h"
 #include "core/Banner.h"

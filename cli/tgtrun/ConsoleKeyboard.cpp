@@ -1,6 +1,6 @@
 // termios and poll() stand in for the console's key-waiting calls; the saved mode lives in
 // plain statics so the signal handler can put it back without any allocation.
-#include "cli/ConsoleKeyboard.h"
+#include "cli/tgtrun/ConsoleKeyboard.h"
 
 #include "core/RemoveOnInterrupt.h"
 

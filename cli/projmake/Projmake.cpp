@@ -1,12 +1,10 @@
 // projmake's main flow: reads the options, loads or creates the solution, applies property
 // and macro overrides, builds with N console builders and turns the result into a status.
-#include "cli/Projmake.h"
+#include "cli/projmake/Projmake.h"
 
-#include "cli/ProgramExit.h"
-#include "cli/ProjmakeArgParse.h"
-#include "cli/ProjmakeBuilder.h"
+#include "cli/builder/ProjmakeBuilder.h"
+#include "cli/projmake/ProjmakeArgParse.h"
 #include "core/ApplicationPaths.h"
-#include "core/HException.h"
 #include "core/PunctuationProvider.h"
 #include "core/ToolDiagnostics.h"
 #include "project/build/BuildRequest.h"
@@ -243,6 +241,10 @@ int runProjmake(ProjmakeArgParse &options)
 
 }  // namespace
 
+const ToolBoundaryTexts projmakeBoundaryTexts = {"error: {message}\n",
+                                                 "load error: bad XML file - {file}:{line}: {message}\n",
+                                                 "load error: {message} {file}\n", "Internal error detected\n"};
+
 int projmakeMain(int argc, char **argv)
 {
     MacroSystem macros;
@@ -253,25 +255,10 @@ int projmakeMain(int argc, char **argv)
     qputenv("PATH", (installationDirectory() + QStringLiteral("/bin")).toLocal8Bit() + (path.isEmpty() ? QByteArray() : ":" + path));
     ToolDiagnostics diagnostics(argc > 0 && argv[0] ? argv[0] : "projmake");
     ProjmakeArgParse options(&diagnostics);
-    int status = 1;
-    try {
+    const int status = runAtToolBoundary(projmakeBoundaryTexts, [&] {
         options.checkArguments(argc, argv);
-        status = runProjmake(options);
-    } catch (const ProgramExit &stop) {
-        status = stop.status;
-    } catch (const HException &error) {
-        std::fprintf(stderr, "error: %s\n", error.message().c_str());
-    } catch (const SolutionLoadError &error) {
-        if (error.hasPosition)
-            // The reader counts lines from 0; editors count them from 1.
-            std::fprintf(stderr, "load error: bad XML file - %s:%d: %s\n", error.fileName.toLocal8Bit().constData(),
-                         error.line + 1, error.message.toLocal8Bit().constData());
-        else
-            std::fprintf(stderr, "load error: %s %s\n", error.message.toLocal8Bit().constData(),
-                         error.fileName.toLocal8Bit().constData());
-    } catch (...) {
-        std::fprintf(stderr, "Internal error detected\n");
-    }
+        return runProjmake(options);
+    });
     setProjectSystem(nullptr);
     setMacroSystem(nullptr);
     return status;

@@ -1,8 +1,8 @@
 // Turns compdrv's options into property values of its in-memory project, so the native build
 // rules, not the driver, decide the tools' command lines.
-#include "cli/CompdrvArgParse.h"
+#include "cli/compdrv/CompdrvArgParse.h"
 
-#include "cli/ProgramExit.h"
+#include "cli/console/ProgramExit.h"
 
 #include "core/ApplicationPaths.h"
 #include "core/Banner.h"

@@ -1,6 +1,6 @@
 // Console output of a build: headings with project and configuration, echoed command lines,
 // and the tools' own lines copied through unchanged.
-#include "cli/ProjmakeBuilder.h"
+#include "cli/builder/ProjmakeBuilder.h"
 
 #include "core/PreciseSleep.h"
 #include "project/build/DiagnosticParser.h"

@@ -1,6 +1,6 @@
 // The console line editor of a debug-I/O session: keys are taken only when the session asks
 // for input, so the program's output and the typed line never fight over the cursor.
-#include "cli/TextTargetIOServerTerminal.h"
+#include "cli/tgtrun/TextTargetIOServerTerminal.h"
 
 #include <utility>
 

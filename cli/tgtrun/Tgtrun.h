@@ -2,8 +2,9 @@
 // downloads, verifies and starts them, or serves the program's debug I/O on the console.
 #pragma once
 
-#include "cli/TgtrunHostFunctions.h"
-#include "cli/TgtrunLoader.h"
+#include "cli/console/ToolBoundary.h"
+#include "cli/tgtrun/TgtrunHostFunctions.h"
+#include "cli/tgtrun/TgtrunLoader.h"
 #include "core/ArgParse.h"
 #include "target/ProjectLoadFileList.h"
 
@@ -133,4 +134,8 @@ private:
 QString htmlToText(const QString &text);
 
 // The whole program; returns the exit status.
+// What reaches tgtrun's entry function as an exception is reported with these texts; an
+// HException's message is HTML, shown as text.
+extern const ToolBoundaryTexts tgtrunBoundaryTexts;
+
 int tgtrunMain(int argc, char **argv);

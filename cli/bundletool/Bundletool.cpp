@@ -1,6 +1,6 @@
 // bundletool: options, the file arguments expanded into archive entries, the commands over
 // the package archive, the save through a ".part" file, and the project archive command.
-#include "cli/Bundletool.h"
+#include "cli/bundletool/Bundletool.h"
 
 #include "ide/packages/PackageArchive.h"
 #include "ide/packages/PackageDescriptionFile.h"
@@ -398,32 +398,26 @@ void BundletoolOptions::parse(int argc, char **argv)
     }
 }
 
+// A solution's load error shows its file and message as one, whether or not it has a place.
+const ToolBoundaryTexts bundletoolBoundaryTexts = {"error: {message}\n", "error: {file}{message}\n",
+                                                   "error: {file}{message}\n", "error: caught an unknown exception\n"};
+
 int bundletoolMain(int argc, char **argv)
 {
     MacroSystem macros;
     setMacroSystem(&macros);
     setApplicationPaths(QFile::encodeName(moduleFilePath()).constData(), 1);
-    int status = 1;
-    try {
+    const int status = runAtToolBoundary(bundletoolBoundaryTexts, [&] {
         BundletoolOptions options;
         options.parse(argc, argv);
         if (options.command == BundletoolOptions::None || options.arguments.isEmpty()) {
             usage();
-        } else {
-            if (options.showVersion)
-                writeBanner(stdout, bannerTitle);
-            status = Bundletool(options).run();
+            return 1;
         }
-    } catch (const HException &error) {
-        std::fprintf(stderr, "error: %s\n", error.message().c_str());
-        status = 1;
-    } catch (const SolutionLoadError &error) {
-        std::fprintf(stderr, "error: %s\n", localBytes(error.fileName + error.message).constData());
-        status = 1;
-    } catch (...) {
-        std::fputs("error: caught an unknown exception\n", stderr);
-        status = 1;
-    }
+        if (options.showVersion)
+            writeBanner(stdout, bannerTitle);
+        return Bundletool(options).run();
+    });
     std::fflush(stdout);
     setMacroSystem(nullptr);
     return status;

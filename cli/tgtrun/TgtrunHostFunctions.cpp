@@ -1,8 +1,8 @@
 // The loader never waits for the user inside a target operation: progress is drawn, questions
 // get "no", and polling hands the time to the debug-I/O session when one runs.
-#include "cli/TgtrunHostFunctions.h"
+#include "cli/tgtrun/TgtrunHostFunctions.h"
 
-#include "cli/TextTargetIOServerTerminal.h"
+#include "cli/tgtrun/TextTargetIOServerTerminal.h"
 #include "properties/MacroSystem.h"
 #include "properties/PropertyClass.h"
 #include "script/host/BinaryFileESClass.h"

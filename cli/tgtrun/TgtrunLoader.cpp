@@ -1,6 +1,6 @@
 // Target names resolve through the user's targets, then the installation's, then the factory;
 // the download path checks everything it can before the first byte is erased.
-#include "cli/TgtrunLoader.h"
+#include "cli/tgtrun/TgtrunLoader.h"
 
 #include "core/HException.h"
 #include "core/XMLDepth.h"

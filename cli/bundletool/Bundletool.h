@@ -2,6 +2,8 @@
 // turns a solution into a project archive. Its work lives here so the tests can reach it.
 #pragma once
 
+#include "cli/console/ToolBoundary.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +24,9 @@ struct BundletoolOptions {
     // Throws HException for a missing value or an unknown option.
     void parse(int argc, char **argv);
 };
+
+// What reaches bundletool's entry function as an exception is reported with these texts.
+extern const ToolBoundaryTexts bundletoolBoundaryTexts;
 
 // The whole program: the exit status; messages on standard output and standard error.
 int bundletoolMain(int argc, char **argv);
