@@ -361,6 +361,9 @@ VobjModule *VobjReader::readModule(bool trace, bool headerOnly)
     if (m_arenaSwitched) {
         setCurrentArena(m_previousArena);
         m_arenaSwitched = false;
+        // A program that reads many modules (the linker) keeps them all: each holds no more
+        // than it uses.
+        m_module->arena()->trim();
     }
     m_aliases = {};
     m_markers = {};

@@ -6,6 +6,7 @@
 #include "core/OutputFile.h"
 #include "objfile/VobjCodes.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -234,7 +235,9 @@ void VobjWriter::writeScope(VobjScope *scope)
         writeScope(parent);
         // The reader appends a scope to its parent's children when it meets it, so the
         // siblings before this one go first to keep the children's order.
-        for (VobjScope *sibling : parent->children) {
+        for (size_t i = nextIncompleteSibling(parent, 0); i < parent->children.size();
+             i = nextIncompleteSibling(parent, i + 1)) {
+            VobjScope *sibling = parent->children[i];
             if (sibling == scope || inProgress(sibling))
                 break;
             writeScope(sibling);
@@ -279,21 +282,77 @@ void VobjWriter::writeScope(VobjScope *scope)
         writeScope(child);
     }
     if (parent && m_interrupted.count(parent)) {
-        bool after = false;
         bool complete = true;
-        for (VobjScope *sibling : parent->children) {
-            if (after) {
-                if (inProgress(sibling)) {
-                    complete = false;
-                    break;
-                }
-                writeScope(sibling);
+        const size_t position = siblingPosition(parent, scope);
+        for (size_t i = nextIncompleteSibling(parent, position + 1); i < parent->children.size();
+             i = nextIncompleteSibling(parent, i + 1)) {
+            VobjScope *sibling = parent->children[i];
+            if (inProgress(sibling)) {
+                complete = false;
+                break;
             }
-            after = after || sibling == scope;
+            writeScope(sibling);
         }
         if (complete)
             m_interrupted.erase(parent);
     }
+}
+
+// A written sibling whose alias is defined stays so, and writing it again does nothing: the
+// walks skip such runs, which a parent of many children (the modules of a link) would
+// otherwise make quadratic. Few children are simply walked.
+VobjWriter::Siblings *VobjWriter::siblingsOf(VobjScope *parent)
+{
+    if (parent->children.size() < 16)
+        return nullptr;
+    auto [it, added] = m_siblings.try_emplace(parent);
+    if (added) {
+        it->second.next.resize(parent->children.size() + 1);
+        for (size_t i = 0; i < it->second.next.size(); ++i)
+            it->second.next[i] = uint32_t(i);
+    }
+    return &it->second;
+}
+
+size_t VobjWriter::nextIncompleteSibling(VobjScope *parent, size_t from)
+{
+    const auto &children = parent->children;
+    const auto complete = [&](size_t i) { return children[i]->written && !inProgress(children[i]); };
+    Siblings *siblings = siblingsOf(parent);
+    if (!siblings) {
+        while (from < children.size() && complete(from))
+            ++from;
+        return from;
+    }
+    std::vector<uint32_t> &next = siblings->next;
+    size_t at = from;
+    while (next[at] != at || (at < children.size() && complete(at))) {
+        if (next[at] == at)
+            next[at] = uint32_t(at + 1);
+        at = next[at];
+    }
+    // Everything passed on the way leads straight to the answer next time.
+    while (from != at) {
+        const size_t step = next[from];
+        next[from] = uint32_t(at);
+        from = step;
+    }
+    return at;
+}
+
+size_t VobjWriter::siblingPosition(VobjScope *parent, VobjScope *scope)
+{
+    const auto &children = parent->children;
+    Siblings *siblings = siblingsOf(parent);
+    if (!siblings) {
+        const auto found = std::find(children.begin(), children.end(), scope);
+        return found == children.end() ? children.size() : size_t(found - children.begin());
+    }
+    if (siblings->position.empty())
+        for (size_t i = children.size(); i-- > 0;)
+            siblings->position[children[i]] = uint32_t(i);
+    const auto found = siblings->position.find(scope);
+    return found == siblings->position.end() ? children.size() : found->second;
 }
 
 bool VobjWriter::inProgress(VobjObject *object) const
