@@ -7,6 +7,7 @@
 #include "objfile/VobjCodes.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -139,9 +140,26 @@ void VobjWriter::writeString(VobjName text)
     writeText(text->text, uint32_t(text->length));
 }
 
+namespace {
+
+// The effect of every code, worked out once: the writer puts out one code per few bytes.
+const std::array<int8_t, 256> &stackEffects()
+{
+    static const std::array<int8_t, 256> effects = [] {
+        std::array<int8_t, 256> table{};
+        for (int code = 0; code < 256; ++code)
+            table[size_t(code)] = int8_t(stackEffect(uint8_t(code)));
+        return table;
+    }();
+    return effects;
+}
+
+} // namespace
+
 void VobjWriter::writeCode(uint8_t code)
 {
-    trackStack(stackEffect(code));
+    static const std::array<int8_t, 256> &effects = stackEffects();
+    trackStack(effects[code]);
     m_body->putByte(code);
 }
 
@@ -166,8 +184,9 @@ void VobjWriter::define(VobjObject *object)
     const int32_t n = objectNumber(object);
     writeNumber(n);
     writeCode(VobjMkAlias);
+    // Grown by halves at least: numbers come in order, one at a time.
     if (size_t(n) >= m_defined.size())
-        m_defined.resize(size_t(n) + 1, false);
+        m_defined.resize(std::max(size_t(n) + 1, m_defined.size() + m_defined.size() / 2), false);
     m_defined[size_t(n)] = true;
 }
 
