@@ -33,6 +33,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
 
 #include <algorithm>
 #include <chrono>
@@ -113,7 +114,8 @@ void benchCompletion(ClangInterface &clang, const QString &directory)
 }
 
 // The file is in a project whose arguments are the file alone, as the completion tests have it.
-class BenchLanguageHost : public KestLanguageHost {
+// A top-level window of its own (never shown), so the editor finds it as its host.
+class BenchLanguageHost : public QWidget, public KestLanguageHost {
 public:
     QString file;
     QStringList compilerArguments(const FilePath &path) override
@@ -137,12 +139,10 @@ void benchEditorCompletion(const QString &directory)
     const int line = int(text.count(QLatin1Char('\n'))) - 1; // "    p", 1-based
     BenchLanguageHost host;
     host.file = file;
-    KestLanguageHost::install(&host);
     auto editor = std::make_unique<KestCodeEdit>();
     editor->resize(800, 600);
     if (!editor->load(FilePath(file))) {
         std::printf("cannot load %s\n", qPrintable(file));
-        KestLanguageHost::install(nullptr);
         return;
     }
     editor->show();
@@ -172,7 +172,6 @@ void benchEditorCompletion(const QString &directory)
     }
     delete KestCodeEdit::suggestionPopup();
     editor.reset();
-    KestLanguageHost::install(nullptr);
     if (times.empty())
         return;
     std::printf("\"->\" to the suggestion popup in an editor, 2,000-line file: p50 %.1f ms, p90 %.1f ms, max %.1f ms "

@@ -68,7 +68,7 @@ int main()
         changed = false;
         for (auto &items : fragments)
             for (size_t i = 0; i < items.size(); ++i)
-                if (items[i]->relax(items, i, VobjProcessorMode::Msp430)) {
+                if (items[i]->relax(items, i, VobjProcessorMode::MSP430)) {
                     changed = true;
                     ++relaxed;
                 }

@@ -29,14 +29,7 @@ const char *const groupNames[] = {"DockLeftTop",   "DockLeftMiddle", "DockLeftBo
 
 class BenchHost : public QWidget, public DockHost, public KitHost {
 public:
-    BenchHost()
-    {
-        setKitHost(this);
-    }
-    ~BenchHost() override
-    {
-        setKitHost(nullptr);
-    }
+    BenchHost() = default;
     QStringList perspectiveNames() const override { return {QStringLiteral("Standard"), QStringLiteral("Debug")}; }
     void setCurrentPerspective(const QString &name) override { perspective = name; }
     QString currentPerspective() const override { return perspective; }

@@ -2,7 +2,7 @@
 // and a memory-copy loop, side by side with mspdebug's simulator on the same image.
 #include "BenchHex.h"
 #include "target/simulator/MSP430InstructionSetSimulator.h"
-#include "target/simulator/Msp430Step.h"
+#include "target/simulator/MSP430Step.h"
 
 #include <QElapsedTimer>
 #include <QProcess>

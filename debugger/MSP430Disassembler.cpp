@@ -126,13 +126,13 @@ int16_t signed16(uint16_t w) { return int16_t(w); }
 }
 
 struct Decoder {
-    Decoder(Line &line, const Msp430DecodedInstruction &decoded)
+    Decoder(Line &line, const MSP430DecodedInstruction &decoded)
         : line(line), d(decoded), w(uint16_t(decoded.opcodeWord)), extended(decoded.extended)
     {
     }
 
     Line &line;
-    const Msp430DecodedInstruction &d;
+    const MSP430DecodedInstruction &d;
     const uint16_t w; // the instruction word, after any extension word
     const bool extended;
     MSP430Instruction result;
@@ -152,19 +152,19 @@ struct Decoder {
     char sizeLetter() const
     {
         switch (d.size) {
-        case Msp430Size::Byte:
+        case MSP430Size::Byte:
             return 'B';
-        case Msp430Size::Address:
+        case MSP430Size::Address:
             return 'A';
-        case Msp430Size::Word:
+        case MSP430Size::Word:
             break;
         }
-        return extended && !(d.opcodeWord & Msp430AlBit) ? '?' : 'W';
+        return extended && !(d.opcodeWord & MSP430AlBit) ? '?' : 'W';
     }
 
-    void operand(Msp430OperandForm form, std::string_view reg, const std::string &value = {})
+    void operand(MSP430OperandForm form, std::string_view reg, const std::string &value = {})
     {
-        line.put("%s", msp430OperandText(form, reg, value, Msp430SymbolicText::Address).c_str());
+        line.put("%s", msp430OperandText(form, reg, value, MSP430SymbolicText::Address).c_str());
     }
 
     // Writes the source operand (or the single operand) and answers its value: an address,
@@ -172,56 +172,56 @@ struct Decoder {
     uint32_t source(unsigned high)
     {
         const unsigned reg = d.sourceRegister;
-        const Msp430OperandForm form = msp430SourceForm(d.sourceMode, reg);
+        const MSP430OperandForm form = msp430SourceForm(d.sourceMode, reg);
         uint32_t value = 0;
         std::string digits;
         switch (form) {
-        case Msp430OperandForm::Constant:
+        case MSP430OperandForm::Constant:
             value = uint32_t(d.constant);
             digits = std::to_string(d.constant);
             break;
-        case Msp430OperandForm::Symbolic: {
+        case MSP430OperandForm::Symbolic: {
             const uint32_t at = line.next();
             value = symbolicAddress(at, line.word(), high);
             digits = operandNumber(hex(), value);
             break;
         }
-        case Msp430OperandForm::Absolute:
-        case Msp430OperandForm::Indexed:
-        case Msp430OperandForm::Immediate:
+        case MSP430OperandForm::Absolute:
+        case MSP430OperandForm::Indexed:
+        case MSP430OperandForm::Immediate:
             value = withHigh(line.word(), high);
             digits = operandNumber(hex(), value);
             break;
-        case Msp430OperandForm::Register:
-        case Msp430OperandForm::Indirect:
-        case Msp430OperandForm::Increment:
+        case MSP430OperandForm::Register:
+        case MSP430OperandForm::Indirect:
+        case MSP430OperandForm::Increment:
             break;
         }
-        operand(form, form == Msp430OperandForm::Register ? registerName(reg) : numberedRegister(reg), digits);
+        operand(form, form == MSP430OperandForm::Register ? registerName(reg) : numberedRegister(reg), digits);
         return value;
     }
 
     void destination()
     {
         const unsigned reg = d.destinationRegister;
-        const Msp430OperandForm form = msp430DestinationForm(d.destinationMode, reg);
+        const MSP430OperandForm form = msp430DestinationForm(d.destinationMode, reg);
         std::string digits;
-        if (form != Msp430OperandForm::Register) {
+        if (form != MSP430OperandForm::Register) {
             const uint32_t at = line.next();
             const uint16_t word = line.word();
-            const uint32_t value = form == Msp430OperandForm::Symbolic ? symbolicAddress(at, word, d.destinationHigh)
+            const uint32_t value = form == MSP430OperandForm::Symbolic ? symbolicAddress(at, word, d.destinationHigh)
                                                                        : withHigh(word, d.destinationHigh);
             // An index on a register other than SP keeps four digits, as it always has.
-            digits = operandNumber(form == Msp430OperandForm::Indexed && reg != Msp430SP ? "0x%04x" : hex(), value);
+            digits = operandNumber(form == MSP430OperandForm::Indexed && reg != MSP430SP ? "0x%04x" : hex(), value);
         }
         operand(form, registerName(reg), digits);
     }
 
-    bool isConstantZero() const { return d.sourceRegister == Msp430CG && d.sourceMode == Msp430ModeRegister; }
+    bool isConstantZero() const { return d.sourceRegister == MSP430CG && d.sourceMode == MSP430ModeRegister; }
 
     void doubleOperand()
     {
-        const Msp430DoubleOperation &operation = *msp430DoubleOperation(w);
+        const MSP430DoubleOperation &operation = *msp430DoubleOperation(w);
         const unsigned s = d.sourceRegister, as = d.sourceMode;
         const unsigned r = d.destinationRegister, ad = d.destinationMode;
         const char size = sizeLetter();
@@ -247,18 +247,18 @@ struct Decoder {
                 return;
             }
         } else if (name == "MOV") {
-            if (r == Msp430PC && ad == 0 && !extended && d.size != Msp430Size::Byte) {
+            if (r == MSP430PC && ad == 0 && !extended && d.size != MSP430Size::Byte) {
                 line.mnemonic("BR");
                 result.isBranch = true;
                 result.target = source(d.sourceHigh);
                 return;
             }
-            if (isConstantZero() && !(r == Msp430CG && ad == 0)) {
+            if (isConstantZero() && !(r == MSP430CG && ad == 0)) {
                 line.mnemonic("CLR%s.%c", x, size);
                 destination();
                 return;
             }
-            if (s == Msp430SP && as == Msp430ModeIncrement) {
+            if (s == MSP430SP && as == MSP430ModeIncrement) {
                 line.mnemonic("POP%s.%c", x, size);
                 destination();
                 return;
@@ -294,7 +294,7 @@ struct Decoder {
 
     void pushPopMultiple()
     {
-        const Msp430PushPopForm &form = msp430PushPopForm(w);
+        const MSP430PushPopForm &form = msp430PushPopForm(w);
         const unsigned n = msp430PushPopCountField(w), r = d.destinationRegister;
         line.mnemonic("%s", form.name);
         line.put("%s-%s", numberedRegister(r).c_str(), numberedRegister(form.push ? r - n : r + n).c_str());
@@ -304,17 +304,17 @@ struct Decoder {
     bool singleOperand()
     {
         switch (msp430SingleOperation(w).kind) {
-        case Msp430SingleKind::Reti:
-            if (msp430SourceMode(w) != Msp430ModeRegister)
+        case MSP430SingleKind::Reti:
+            if (msp430SourceMode(w) != MSP430ModeRegister)
                 return false;
             line.mnemonic("RETI");
             return true;
-        case Msp430SingleKind::CallaRegister:
+        case MSP430SingleKind::CallaRegister:
             line.mnemonic("CALLA");
             result.isBranch = true;
             result.target = callaRegisterOperand();
             return true;
-        case Msp430SingleKind::CallaAddress:
+        case MSP430SingleKind::CallaAddress:
             if (!msp430IsCalla20(w))
                 return false;
             callaAddress();
@@ -323,29 +323,29 @@ struct Decoder {
             break;
         }
         // B/W of the word-only operations is not looked at: SWPB.B reads as SWPB.
-        const Msp430SingleOperation &operation = msp430SingleOperation(uint16_t(w & ~Msp430ByteBit));
+        const MSP430SingleOperation &operation = msp430SingleOperation(uint16_t(w & ~MSP430ByteBit));
         switch (operation.kind) {
-        case Msp430SingleKind::RotateCarry:
-        case Msp430SingleKind::Swap:
-        case Msp430SingleKind::RotateArithmetic:
-        case Msp430SingleKind::SignExtend:
-        case Msp430SingleKind::Push:
-        case Msp430SingleKind::Call:
+        case MSP430SingleKind::RotateCarry:
+        case MSP430SingleKind::Swap:
+        case MSP430SingleKind::RotateArithmetic:
+        case MSP430SingleKind::SignExtend:
+        case MSP430SingleKind::Push:
+        case MSP430SingleKind::Call:
             break;
         default:
             return false;
         }
-        const bool wordOnly = operation.kind == Msp430SingleKind::Swap || operation.kind == Msp430SingleKind::SignExtend
-            || operation.kind == Msp430SingleKind::Call;
+        const bool wordOnly = operation.kind == MSP430SingleKind::Swap || operation.kind == MSP430SingleKind::SignExtend
+            || operation.kind == MSP430SingleKind::Call;
         // The extension word's zero-carry bit turns RRCX into RRUX.
         const char *name =
-            extended && operation.kind == Msp430SingleKind::RotateCarry && d.zeroCarry ? "RRU" : operation.baseName;
+            extended && operation.kind == MSP430SingleKind::RotateCarry && d.zeroCarry ? "RRU" : operation.baseName;
         if (wordOnly && !extended)
             line.mnemonic("%s", name);
         else
             line.mnemonic("%s%s.%c", name, extended ? "X" : "", sizeLetter());
         const uint32_t value = source(d.destinationHigh);
-        if (operation.kind == Msp430SingleKind::Call) {
+        if (operation.kind == MSP430SingleKind::Call) {
             result.isBranch = true;
             result.target = value;
         }
@@ -356,10 +356,10 @@ struct Decoder {
     void callaAddress()
     {
         const uint32_t high = uint32_t(d.sourceRegister) << 16;
-        const Msp430OperandForm form = msp430Calla20Form(d.sourceMode);
+        const MSP430OperandForm form = msp430Calla20Form(d.sourceMode);
         const uint32_t at = line.next();
         uint32_t value = high | line.word();
-        if (form == Msp430OperandForm::Symbolic)
+        if (form == MSP430OperandForm::Symbolic)
             value = (at + value) & 0xFFFFF; // a 20-bit index
         line.mnemonic("CALLA");
         operand(form, "PC", operandNumber("0x%05x", value));
@@ -370,10 +370,10 @@ struct Decoder {
     uint32_t callaRegisterOperand()
     {
         // CALLA Rn, x(Rn), @Rn and @Rn+: no constant generators and no PC-relative forms.
-        static constexpr Msp430OperandForm forms[4] = {Msp430OperandForm::Register, Msp430OperandForm::Indexed,
-                                                       Msp430OperandForm::Indirect, Msp430OperandForm::Increment};
-        const Msp430OperandForm form = forms[d.sourceMode & 3];
-        if (form != Msp430OperandForm::Indexed) {
+        static constexpr MSP430OperandForm forms[4] = {MSP430OperandForm::Register, MSP430OperandForm::Indexed,
+                                                       MSP430OperandForm::Indirect, MSP430OperandForm::Increment};
+        const MSP430OperandForm form = forms[d.sourceMode & 3];
+        if (form != MSP430OperandForm::Indexed) {
             operand(form, numberedRegister(d.sourceRegister));
             return 0;
         }
@@ -389,8 +389,8 @@ struct Decoder {
     }
 
     // Two operands of an address instruction, the second after ", ".
-    void operands(Msp430OperandForm firstForm, const std::string &firstReg, const std::string &firstValue,
-                  Msp430OperandForm secondForm, const std::string &secondReg, const std::string &secondValue = {})
+    void operands(MSP430OperandForm firstForm, const std::string &firstReg, const std::string &firstValue,
+                  MSP430OperandForm secondForm, const std::string &secondReg, const std::string &secondValue = {})
     {
         operand(firstForm, firstReg, firstValue);
         line.put(", ");
@@ -399,17 +399,17 @@ struct Decoder {
 
     void addressInstruction()
     {
-        using F = Msp430OperandForm;
+        using F = MSP430OperandForm;
         const unsigned s = d.sourceRegister, r = d.destinationRegister;
-        const Msp430AddressForm &form = msp430AddressForm(w);
+        const MSP430AddressForm &form = msp430AddressForm(w);
         const std::string_view name = form.name ? form.name : "";
-        const bool branch = r == Msp430PC && name == "MOVA";
+        const bool branch = r == MSP430PC && name == "MOVA";
         // The 20-bit value of the forms that carry bits 19-16 in the instruction word.
         const auto wide = [&](unsigned high) { return operandNumber("0x%05x", uint32_t(high) << 16 | line.word()); };
         switch (form.syntax) {
-        case Msp430AddressSyntax::IndirectToRegister:
-        case Msp430AddressSyntax::IncrementToRegister: {
-            const F from = form.syntax == Msp430AddressSyntax::IndirectToRegister ? F::Indirect : F::Increment;
+        case MSP430AddressSyntax::IndirectToRegister:
+        case MSP430AddressSyntax::IncrementToRegister: {
+            const F from = form.syntax == MSP430AddressSyntax::IndirectToRegister ? F::Indirect : F::Increment;
             line.mnemonic("%s", branch ? "BRA" : "MOVA");
             if (branch)
                 operand(from, numberedRegister(s));
@@ -417,7 +417,7 @@ struct Decoder {
                 operands(from, numberedRegister(s), {}, F::Register, numberedRegister(r));
             return;
         }
-        case Msp430AddressSyntax::AbsoluteToRegister: {
+        case MSP430AddressSyntax::AbsoluteToRegister: {
             // These two carry their own spacing.
             const std::string from = msp430OperandText(F::Absolute, {}, wide(s));
             if (branch)
@@ -426,7 +426,7 @@ struct Decoder {
                 line.fixed("MOVA    %s, %s", from.c_str(), numberedRegister(r).c_str());
             return;
         }
-        case Msp430AddressSyntax::IndexedToRegister: {
+        case MSP430AddressSyntax::IndexedToRegister: {
             const std::string index = std::to_string(signed16(line.word()));
             line.mnemonic("%s", branch ? "BRA" : "MOVA");
             if (branch)
@@ -435,15 +435,15 @@ struct Decoder {
                 operands(F::Indexed, numberedRegister(s), index, F::Register, numberedRegister(r));
             return;
         }
-        case Msp430AddressSyntax::RegisterToAbsolute:
+        case MSP430AddressSyntax::RegisterToAbsolute:
             line.mnemonic("MOVA");
             operands(F::Register, numberedRegister(s), {}, F::Absolute, {}, wide(r));
             return;
-        case Msp430AddressSyntax::RegisterToIndexed:
+        case MSP430AddressSyntax::RegisterToIndexed:
             line.mnemonic("MOVA");
             operands(F::Register, numberedRegister(s), {}, F::Indexed, numberedRegister(r), std::to_string(signed16(line.word())));
             return;
-        case Msp430AddressSyntax::ImmediateToRegister: {
+        case MSP430AddressSyntax::ImmediateToRegister: {
             const std::string value = wide(s);
             if (name == "CMPA" || name == "ADDA") {
                 // These two carry their own spacing.
@@ -459,14 +459,14 @@ struct Decoder {
                 operands(F::Immediate, {}, value, F::Register, numberedRegister(r));
             return;
         }
-        case Msp430AddressSyntax::RegisterToRegister:
+        case MSP430AddressSyntax::RegisterToRegister:
             line.mnemonic("%s", branch ? "BRA" : form.name);
             if (branch)
                 operand(F::Register, registerName(s));
             else
                 operands(F::Register, registerName(s), {}, F::Register, registerName(r));
             return;
-        case Msp430AddressSyntax::Rotate:
+        case MSP430AddressSyntax::Rotate:
             rotateMultiple();
             return;
         }
@@ -480,34 +480,34 @@ MSP430Instruction MSP430Disassembler::disassemble(uint32_t address, MSP430CodeRe
     Line line(reader, address);
     const uint16_t first = line.word();
     const uint16_t second = msp430IsExtensionWord(first) ? line.word() : 0;
-    const Msp430DecodedInstruction decoded = msp430DecodeInstruction(first, second);
+    const MSP430DecodedInstruction decoded = msp430DecodeInstruction(first, second);
     Decoder decoder(line, decoded);
     const uint16_t w = decoder.w;
     MSP430Instruction &result = decoder.result;
     bool defined = true;
-    if (w == Msp430Ret && !decoder.extended) {
+    if (w == MSP430Ret && !decoder.extended) {
         line.mnemonic("RET");
-    } else if (w == Msp430Reta) {
+    } else if (w == MSP430Reta) {
         line.mnemonic("RETA");
     } else {
         switch (decoded.format) {
-        case Msp430Format::DoubleOperand:
+        case MSP430Format::DoubleOperand:
             decoder.doubleOperand();
             break;
-        case Msp430Format::Jump:
+        case MSP430Format::Jump:
             decoder.jump();
             break;
-        case Msp430Format::ExtensionWord:
+        case MSP430Format::ExtensionWord:
             line.mnemonic("%s", Undefined);
             break;
-        case Msp430Format::PushPopMultiple:
+        case MSP430Format::PushPopMultiple:
             decoder.pushPopMultiple();
             break;
-        case Msp430Format::SingleOperand:
+        case MSP430Format::SingleOperand:
             defined = decoder.singleOperand();
             break;
-        case Msp430Format::RotateMultiple:
-        case Msp430Format::Address:
+        case MSP430Format::RotateMultiple:
+        case MSP430Format::Address:
             decoder.addressInstruction();
             break;
         }

@@ -18,6 +18,7 @@ namespace {
 
 AdornedListViewItem::TargetChoiceFactory &targetChoiceFactory()
 {
+    // process-wide: the hook the IDE sets for every target row
     static AdornedListViewItem::TargetChoiceFactory factory;
     return factory;
 }

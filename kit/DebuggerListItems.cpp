@@ -13,8 +13,6 @@
 
 namespace {
 
-DebuggerRowSource *installedSource = nullptr;
-
 bool isHexDigits(const QString &text)
 {
     for (QChar c : text) {
@@ -38,14 +36,12 @@ bool office2007Look(const QWidget *widget)
 
 }  // namespace
 
-DebuggerRowSource *debuggerRowSource()
+DebuggerRowSource *debuggerRowSourceOf(const QTreeWidget *list)
 {
-    return installedSource;
-}
-
-void setDebuggerRowSource(DebuggerRowSource *source)
-{
-    installedSource = source;
+    for (const QObject *o = list; o; o = o->parent())
+        if (auto *source = dynamic_cast<DebuggerRowSource *>(const_cast<QObject *>(o)))
+            return source;
+    return nullptr;
 }
 
 TListViewItem::TListViewItem(int kind, QTreeWidget *list, QTreeWidgetItem *after, unsigned sequence,
@@ -100,7 +96,7 @@ void TListViewItem::fillLocation() const
 {
     if (m_locationFilled || m_address == -1)
         return;
-    DebuggerRowSource *source = debuggerRowSource();
+    DebuggerRowSource *source = debuggerRowSourceOf(treeWidget());
     // Without a debugger the texts stay empty and are asked for again later.
     if (!source)
         return;
@@ -175,7 +171,7 @@ void TopLevelCountItem::paintCell(QPainter *painter, const QPalette &palette, in
         listItemHoverGradient().paint(*painter, 0, 0, w - 1, h - 1);
     else
         painter->fillRect(0, 0, w, h, palette.color(QPalette::Base));
-    DebuggerRowSource *source = debuggerRowSource();
+    DebuggerRowSource *source = debuggerRowSourceOf(treeWidget());
     const int length = barLength(m_count, source ? source->executionCountMaximum() : m_count, w);
     KestLinearGradient bar(52 | KestLinearGradient::AllEdges);
     bar.setEdgeColor(KestLinearGradient::AllEdges, QColor(163, 163, 163));
@@ -193,7 +189,7 @@ QVariant EListViewItem::data(int column, int role) const
 {
     if (role == Qt::DisplayRole && column == 2) {
         if (!m_addressFilled) {
-            if (DebuggerRowSource *source = debuggerRowSource()) {
+            if (DebuggerRowSource *source = debuggerRowSourceOf(treeWidget())) {
                 m_addressFilled = true;
                 m_addressText = source->addressText(m_address);
             }

@@ -1,7 +1,8 @@
 // The rows of the debugger's trace and execution-count windows: a trace entry with its kind's
 // picture, an address and location filled in when first shown and a "ticks" badge; a function's
 // total with a bar scaled to the largest total; an instruction's count. What they need of the
-// running debugger comes through DebuggerRowSource, which the IDE installs.
+// running debugger comes through DebuggerRowSource: the window that shows the list is one (or
+// holds the list among its children).
 #pragma once
 
 #include "kit/KestListViewItem.h"
@@ -20,9 +21,11 @@ public:
     virtual int executionCountMaximum() = 0;
 };
 
-// The installed source (the caller keeps ownership), or null when no debugger is running.
-DebuggerRowSource *debuggerRowSource();
-void setDebuggerRowSource(DebuggerRowSource *source);
+class QTreeWidget;
+
+// The source of the window that shows the list: its nearest ancestor that is one (the list
+// itself included), or null (no debugger window, so nothing to ask).
+DebuggerRowSource *debuggerRowSourceOf(const QTreeWidget *list);
 
 // A trace entry. Kind 1 texts may carry a code word before the description.
 class TListViewItem : public KestListViewItem {

@@ -237,7 +237,7 @@ bool HTMLView::navigationButton(QMouseEvent *event, bool activate)
         return false;
     event->accept();
     if (activate)
-        kitActivateNavigationCommand(button == Qt::ForwardButton);
+        kitActivateNavigationCommand(this, button == Qt::ForwardButton);
     return true;
 }
 
@@ -288,6 +288,6 @@ SimpleTextBrowser::SimpleTextBrowser(QWidget *parent) : QTextBrowser(parent)
 void SimpleTextBrowser::openLink(const QUrl &link)
 {
     const QString text = link.toString();
-    if (!kitShowExternalUrl(text))
+    if (!kitShowExternalUrl(this, text))
         emit linkRefused(text);
 }

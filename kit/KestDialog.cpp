@@ -46,7 +46,7 @@ KestDialog::KestDialog(QWidget *parent, const QString &name, bool modal, const Q
     }
     if (!name.isEmpty())
         setCaption(kitText(kitTextName(name) + QStringLiteral(".caption")));
-    const QIcon icon = kitWindowIcon();
+    const QIcon icon = kitWindowIcon(this);
     if (!icon.isNull())
         setWindowIcon(icon);
     if (!geometryKey.isEmpty()) {

@@ -329,6 +329,7 @@ QPixmap drawPercentageBar(const QString &text, const QFont &font, float fraction
 
 QPixmap fillSwatch(int preset)
 {
+    // process-wide: a pixmap cache all widgets share
     static QHash<int, QPixmap> cache;
     auto it = cache.find(preset);
     if (it == cache.end())

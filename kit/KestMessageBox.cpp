@@ -142,7 +142,7 @@ void KestMessageBox::accept()
 
 void KestMessageBox::linkActivated(const QString &url)
 {
-    kitShowExternalUrl(url);
+    kitShowExternalUrl(this, url);
 }
 
 void KestMessageBox::keyPressEvent(QKeyEvent *event)

@@ -14,6 +14,7 @@
 
 namespace {
 
+// process-wide: the keyboard state every menu follows
 bool controlIsHeld = false;
 
 struct AlternativeLabel {
@@ -27,6 +28,7 @@ struct WindowToggle {
 };
 std::vector<AlternativeLabel> &alternativeLabels()
 {
+    // process-wide: the entries every menu consults
     static std::vector<AlternativeLabel> list;
     return list;
 }

@@ -10,8 +10,8 @@
 
 namespace {
 
-// Shared by every status bar: the kind of the message being sent and when the last special
-// message went up.
+// process-wide: shared by every status bar: the kind of the message being sent and when the
+// last special message went up.
 int sendingKind = KestStatusBar::Plain;
 QElapsedTimer messageClock;
 qint64 lastSpecialAt = -1;

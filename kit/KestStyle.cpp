@@ -16,6 +16,7 @@
 
 namespace {
 
+// process-wide: a style metric all widgets follow
 int joinWidth = 0;
 
 }  // namespace

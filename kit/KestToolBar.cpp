@@ -71,9 +71,9 @@ bool KestToolBar::shownInPerspective(const QString &perspective)
 
 void KestToolBar::toolbarVisibilityChanged(bool visible)
 {
-    if (perspectiveRecordingSuspended())
+    if (perspectiveRecordingSuspended(this))
         return;
-    const QString perspective = kitCurrentPerspective();
+    const QString perspective = kitCurrentPerspective(this);
     if (perspective.isEmpty())
         return;
     perspectiveVisibilityProperty(perspective, false)->setValue(visible);

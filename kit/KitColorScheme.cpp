@@ -3,6 +3,7 @@
 #include <QStringList>
 
 namespace {
+// process-wide: one look for the whole application, like the style it feeds
 KitColorScheme *installed = nullptr;
 }
 

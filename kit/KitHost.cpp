@@ -2,47 +2,45 @@
 
 #include "core/ShellServices.h"
 
+#include <QApplication>
 #include <QUrl>
+#include <QWidget>
 
-namespace {
-KitHost *installedHost = nullptr;
-bool recordingSuspended = false;
+KitHost *kitHostOf(const QObject *object)
+{
+    for (const QObject *o = object; o; o = o->parent())
+        if (auto *host = dynamic_cast<KitHost *>(const_cast<QObject *>(o)))
+            return host;
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *host = dynamic_cast<KitHost *>(window))
+            return host;
+    return nullptr;
 }
 
-KitHost *kitHost()
+QString kitCurrentPerspective(const QObject *from)
 {
-    return installedHost;
+    KitHost *host = kitHostOf(from);
+    return host ? host->currentPerspective() : QString();
 }
 
-void setKitHost(KitHost *host)
+void kitActivateNavigationCommand(const QObject *from, bool forward)
 {
-    installedHost = host;
+    if (KitHost *host = kitHostOf(from))
+        host->activateNavigationCommand(forward);
 }
 
-QString kitCurrentPerspective()
+QIcon kitWindowIcon(const QObject *from)
 {
-    return installedHost ? installedHost->currentPerspective() : QString();
+    KitHost *host = kitHostOf(from);
+    return host ? host->windowIcon() : QIcon();
 }
 
-void kitActivateNavigationCommand(bool forward)
+bool perspectiveRecordingSuspended(const QObject *from)
 {
-    if (installedHost)
-        installedHost->activateNavigationCommand(forward);
-}
-
-QIcon kitWindowIcon()
-{
-    return installedHost ? installedHost->windowIcon() : QIcon();
-}
-
-bool perspectiveRecordingSuspended()
-{
-    return recordingSuspended;
-}
-
-void setPerspectiveRecordingSuspended(bool suspended)
-{
-    recordingSuspended = suspended;
+    KitHost *host = kitHostOf(from);
+    return host && host->perspectiveRecordingSuspended();
 }
 
 bool isExternalBrowserUrl(const QString &url)
@@ -56,12 +54,12 @@ bool isExternalBrowserUrl(const QString &url)
     return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !parsed.host().isEmpty();
 }
 
-bool kitShowExternalUrl(const QString &url)
+bool kitShowExternalUrl(const QObject *from, const QString &url)
 {
     if (!isExternalBrowserUrl(url))
         return false;
     const QString text = QUrl(url.trimmed(), QUrl::StrictMode).toString(QUrl::FullyEncoded);
-    if (installedHost)
-        return installedHost->externalBrowserShowURL(text);
+    if (KitHost *host = kitHostOf(from))
+        return host->externalBrowserShowURL(text);
     return openUrl(text);
 }

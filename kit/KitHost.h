@@ -1,6 +1,8 @@
 // What the kit needs from the main window that hosts it: the current perspective, whether a
 // layout is being restored, the icon every dialog shares and the external browser. The shell
-// installs its host; until then the kit answers with neutral values.
+// window is the host of the widgets and dialogs it parents; a widget finds its host through its
+// parent chain (or, for a dialog without a parent, among the top-level windows). Without a
+// host the kit answers with neutral values.
 #pragma once
 
 #include <QIcon>
@@ -18,25 +20,32 @@ public:
     // Activates the main window's back (or forward) command, as its menu entry would; a
     // disabled command does nothing.
     virtual void activateNavigationCommand(bool forward) { (void)forward; }
+
+    // Set while the main window restores a layout: tool bars and window groups then write none
+    // of their perspective settings.
+    bool perspectiveRecordingSuspended() const { return m_recordingSuspended; }
+    void setPerspectiveRecordingSuspended(bool suspended) { m_recordingSuspended = suspended; }
+
+private:
+    bool m_recordingSuspended = false;
 };
 
-// The installed host (the caller keeps ownership), or null.
-KitHost *kitHost();
-void setKitHost(KitHost *host);
+class QObject;
 
-QString kitCurrentPerspective();
+// The host of the window the object lives in: the nearest ancestor that is a host, else a
+// top-level window that is one (a dialog made without a parent); null when there is none.
+KitHost *kitHostOf(const QObject *object);
+
+QString kitCurrentPerspective(const QObject *from);
 // The host's back or forward command; nothing without a host.
-void kitActivateNavigationCommand(bool forward);
-QIcon kitWindowIcon();
-
-// Set while the main window restores a layout: tool bars and window groups then write none
-// of their perspective settings.
-bool perspectiveRecordingSuspended();
-void setPerspectiveRecordingSuspended(bool suspended);
+void kitActivateNavigationCommand(const QObject *from, bool forward);
+QIcon kitWindowIcon(const QObject *from);
+// The host's flag (see KitHost); false without a host.
+bool perspectiveRecordingSuspended(const QObject *from);
 
 // Links in shown text may come from the network; only web and mail links may leave the
 // program, since the desktop's opener would also run local files and launchers.
 bool isExternalBrowserUrl(const QString &url);
 // Hands a web or mail link to the host's browser (or the desktop when there is no host);
 // anything else is refused. True when the link was handed on.
-bool kitShowExternalUrl(const QString &url);
+bool kitShowExternalUrl(const QObject *from, const QString &url);

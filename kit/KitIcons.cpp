@@ -300,6 +300,7 @@ QPixmap draw(KitIconId id)
 
 const QPixmap &kitIcon(KitIconId id)
 {
+    // process-wide: a pixmap cache all widgets share
     static QHash<int, QPixmap> cache;
     auto it = cache.find(static_cast<int>(id));
     if (it == cache.end())

@@ -20,6 +20,7 @@
 
 namespace {
 
+// process-wide: the test steps' failure count, which the program's exit reads
 int failures = 0;
 
 struct StepRunner {

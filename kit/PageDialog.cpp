@@ -42,6 +42,7 @@ QWidget *listOfValues(const QList<PropertyValue *> &values, QWidget *parent)
 
 SimplePropertiesDialog::PageFactory &pageFactory()
 {
+    // process-wide: the hook the IDE sets for every properties dialog
     static SimplePropertiesDialog::PageFactory factory = listOfValues;
     return factory;
 }

@@ -152,6 +152,7 @@ void MeterListViewItem::paintCell(QPainter *painter, const QPalette &palette, in
 
 const QPixmap &CompanyLogoListViewItem::logoFor(const QString &name, const QFont &font)
 {
+    // process-wide: a pixmap cache all widgets share
     static QHash<QString, QPixmap> cache;
     auto it = cache.find(name);
     if (it == cache.end())

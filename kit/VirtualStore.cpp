@@ -20,9 +20,6 @@ namespace {
 constexpr int historyLimit = 9999;
 constexpr int iconSize = 16;
 
-VirtualStoreSources emptySources;
-VirtualStoreSources *currentSources = &emptySources;
-
 QString cleanDirectory(const QString &path)
 {
     return path.isEmpty() ? QString() : QDir::cleanPath(QDir(path).absolutePath());
@@ -42,6 +39,7 @@ QPixmap fileIcon(const QFileInfo &info)
 {
     if (!haveGui())
         return {};
+    // process-wide: the desktop icon provider, costly to make
     static QFileIconProvider provider;
     return provider.icon(info).pixmap(iconSize);
 }
@@ -96,23 +94,24 @@ QStringList VirtualStoreSources::projectFiles(bool) const
     return {};
 }
 
-VirtualStoreSources *virtualStoreSources()
+const VirtualStoreSources &VirtualStoreSources::none()
 {
-    return currentSources;
-}
-
-void setVirtualStoreSources(VirtualStoreSources *sources)
-{
-    currentSources = sources ? sources : &emptySources;
+    static const VirtualStoreSources empty;
+    return empty;
 }
 
 QString VirtualStorePlace::directoryOfKind(int kind)
 {
+    return directoryOfKind(kind, VirtualStoreSources::none());
+}
+
+QString VirtualStorePlace::directoryOfKind(int kind, const VirtualStoreSources &sources)
+{
     switch (kind) {
     case ProjectDirectory:
-        return cleanDirectory(virtualStoreSources()->activeProjectDirectory());
+        return cleanDirectory(sources.activeProjectDirectory());
     case SolutionDirectory:
-        return cleanDirectory(virtualStoreSources()->activeSolutionDirectory());
+        return cleanDirectory(sources.activeSolutionDirectory());
     case InstallationDirectory: {
         const MacroSystem *macros = macroSystem();
         return cleanDirectory(macros ? macros->systemMacro(QStringLiteral("KestDir")) : QString());
@@ -136,8 +135,11 @@ QString VirtualStorePlace::directoryOfKind(int kind)
     }
 }
 
-VirtualStorePlace::VirtualStorePlace(int kind)
-    : m_kind(kind >= MacroDirectories && kind <= NoPlace ? kind : NoPlace), m_directory(directoryOfKind(m_kind))
+VirtualStorePlace::VirtualStorePlace(int kind) : VirtualStorePlace(kind, VirtualStoreSources::none()) {}
+
+VirtualStorePlace::VirtualStorePlace(int kind, const VirtualStoreSources &sources)
+    : m_kind(kind >= MacroDirectories && kind <= NoPlace ? kind : NoPlace),
+      m_directory(directoryOfKind(m_kind, sources))
 {
 }
 
@@ -163,7 +165,10 @@ bool VirtualStorePlace::sameAs(const VirtualStorePlace &other) const
     return m_kind == other.m_kind && m_directory == other.m_directory;
 }
 
-VirtualStore::VirtualStore() = default;
+VirtualStore::VirtualStore(const VirtualStoreSources *sources)
+    : m_sources(sources ? sources : &VirtualStoreSources::none())
+{
+}
 
 void VirtualStore::changePlace(const VirtualStorePlace &place)
 {
@@ -202,52 +207,52 @@ void VirtualStore::forward()
 
 void VirtualStore::forwardToPackages()
 {
-    changePlace(VirtualStorePlace(VirtualStorePlace::Packages));
+    changePlace(place(VirtualStorePlace::Packages));
 }
 
 void VirtualStore::forwardToSamples()
 {
-    changePlace(VirtualStorePlace(VirtualStorePlace::Samples));
+    changePlace(place(VirtualStorePlace::Samples));
 }
 
 void VirtualStore::forwardToDocuments()
 {
-    changePlace(VirtualStorePlace(VirtualStorePlace::Documents));
+    changePlace(place(VirtualStorePlace::Documents));
 }
 
 void VirtualStore::forwardToKest()
 {
-    changePlace(VirtualStorePlace(VirtualStorePlace::InstallationDirectory));
+    changePlace(place(VirtualStorePlace::InstallationDirectory));
 }
 
 void VirtualStore::forwardToRecentFiles()
 {
-    changePlace(VirtualStorePlace(VirtualStorePlace::RecentFiles));
+    changePlace(place(VirtualStorePlace::RecentFiles));
 }
 
 void VirtualStore::forwardToRecentProjects()
 {
-    changePlace(VirtualStorePlace(VirtualStorePlace::RecentProjects));
+    changePlace(place(VirtualStorePlace::RecentProjects));
 }
 
 void VirtualStore::forwardToComputer()
 {
-    changePlace(VirtualStorePlace(VirtualStorePlace::Computer));
+    changePlace(place(VirtualStorePlace::Computer));
 }
 
 void VirtualStore::forwardToDesktop()
 {
-    changePlace(VirtualStorePlace(VirtualStorePlace::Desktop));
+    changePlace(place(VirtualStorePlace::Desktop));
 }
 
 void VirtualStore::forwardToHome()
 {
-    changePlace(VirtualStorePlace(VirtualStorePlace::Home));
+    changePlace(place(VirtualStorePlace::Home));
 }
 
 void VirtualStore::list(const VirtualStorePlace &place)
 {
-    VirtualStoreSources *sources = virtualStoreSources();
+    const VirtualStoreSources *sources = m_sources;
     switch (place.kind()) {
     case VirtualStorePlace::MacroDirectories:
         listMacroDirectories();
@@ -289,7 +294,7 @@ void VirtualStore::listMacroDirectories()
     QList<MacroMap> maps;
     if (const MacroSystem *macros = macroSystem())
         maps << macros->globalMacros() << macros->systemMacros();
-    VirtualStoreSources *sources = virtualStoreSources();
+    const VirtualStoreSources *sources = m_sources;
     if (sources->solutionLoaded() && !sources->activeProjectDirectory().isEmpty())
         maps << sources->activeProjectMacros();
     const QPixmap icon = folderIcon();
@@ -316,7 +321,7 @@ void VirtualStore::listRecentFolders()
 {
     QList<QFileInfo> folders;
     QSet<QString> seen;
-    for (const QString &path : virtualStoreSources()->recentFiles(historyLimit)) {
+    for (const QString &path : m_sources->recentFiles(historyLimit)) {
         const QString folder = QFileInfo(path).absolutePath();
         if (seen.contains(folder))
             continue;
@@ -328,7 +333,7 @@ void VirtualStore::listRecentFolders()
 
 void VirtualStore::listProjectFiles(bool wholeSolution)
 {
-    VirtualStoreSources *sources = virtualStoreSources();
+    const VirtualStoreSources *sources = m_sources;
     if (!sources->solutionLoaded())
         return;
     QList<MatchData> files;

@@ -14,6 +14,7 @@
 
 class QDir;
 class QFileInfo;
+class VirtualStoreSources;
 
 using MacroMap = QMap<QString, QString>;
 
@@ -43,8 +44,9 @@ public:
 
     VirtualStorePlace() = default;
     // The place of that kind, with the directory the kind stands for (empty for list places,
-    // and for the project places while there is no active project).
+    // and for the project places while the sources have no active project).
     explicit VirtualStorePlace(int kind);
+    VirtualStorePlace(int kind, const VirtualStoreSources &sources);
     // Classifies a directory: samples, installation, home, desktop, documents, new-project
     // directory, else Directory.
     static VirtualStorePlace fromDirectory(const QString &directory);
@@ -56,6 +58,7 @@ public:
 
     // The directory each directory kind stands for now; empty when it has none.
     static QString directoryOfKind(int kind);
+    static QString directoryOfKind(int kind, const VirtualStoreSources &sources);
 
 private:
     int m_kind = NoPlace;
@@ -63,9 +66,9 @@ private:
 };
 
 // Where the listings that belong to the IDE's windows come from: the histories, the main
-// window's editors and the open solution. The IDE installs its own; this base has nothing to
-// offer (no solution loaded, empty histories), which is what a program without those windows
-// has.
+// window's editors and the open solution. The IDE hands its own to each store; this base has
+// nothing to offer (no solution loaded, empty histories), which is what a program without those
+// windows has.
 class VirtualStoreSources {
 public:
     virtual ~VirtualStoreSources() = default;
@@ -82,15 +85,16 @@ public:
     virtual MacroMap activeProjectMacros() const;
     // The files of the active project, or of the whole solution, for the active configuration.
     virtual QStringList projectFiles(bool wholeSolution) const;
+
+    // The base's answers, for a store or place made without sources.
+    static const VirtualStoreSources &none();
 };
-// The run's sources (never null: the empty base until the IDE sets its own, not owned).
-VirtualStoreSources *virtualStoreSources();
-void setVirtualStoreSources(VirtualStoreSources *sources);
 
 class VirtualStore : public QObject {
     Q_OBJECT
 public:
-    VirtualStore();
+    // The sources are not owned and outlive the store; null: the base's empty answers.
+    explicit VirtualStore(const VirtualStoreSources *sources = nullptr);
 
     const VirtualStorePlace &currentPlace() const { return m_current; }
     const QMap<QString, bool> &markedPaths() const { return m_marked; }
@@ -131,6 +135,10 @@ private:
     void listProjectFiles(bool wholeSolution);
     void listDirectory(const QString &directory);
 
+    // A place of this store's sources.
+    VirtualStorePlace place(int kind) const { return VirtualStorePlace(kind, *m_sources); }
+
+    const VirtualStoreSources *m_sources;
     VirtualStorePlace m_current;
     QMap<QString, bool> m_marked;
     QList<MatchData> m_entries;

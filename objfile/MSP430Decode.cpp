@@ -1,37 +1,37 @@
 // Decoding of one instruction's first words into the description the tools share.
 #include "objfile/MSP430Decode.h"
 
-Msp430OperandForm msp430SourceForm(unsigned mode, unsigned reg)
+MSP430OperandForm msp430SourceForm(unsigned mode, unsigned reg)
 {
     int32_t value = 0;
     if (msp430ConstantValue(reg, mode, &value))
-        return Msp430OperandForm::Constant;
+        return MSP430OperandForm::Constant;
     switch (mode & 3) {
-    case Msp430ModeRegister:
-        return Msp430OperandForm::Register;
-    case Msp430ModeIndexed:
-        return reg == Msp430SR ? Msp430OperandForm::Absolute
-            : reg == Msp430PC  ? Msp430OperandForm::Symbolic
-                               : Msp430OperandForm::Indexed;
-    case Msp430ModeIndirect:
-        return Msp430OperandForm::Indirect;
+    case MSP430ModeRegister:
+        return MSP430OperandForm::Register;
+    case MSP430ModeIndexed:
+        return reg == MSP430SR ? MSP430OperandForm::Absolute
+            : reg == MSP430PC  ? MSP430OperandForm::Symbolic
+                               : MSP430OperandForm::Indexed;
+    case MSP430ModeIndirect:
+        return MSP430OperandForm::Indirect;
     default:
-        return reg == Msp430PC ? Msp430OperandForm::Immediate : Msp430OperandForm::Increment;
+        return reg == MSP430PC ? MSP430OperandForm::Immediate : MSP430OperandForm::Increment;
     }
 }
 
-Msp430OperandForm msp430DestinationForm(unsigned mode, unsigned reg)
+MSP430OperandForm msp430DestinationForm(unsigned mode, unsigned reg)
 {
-    if (mode == Msp430ModeRegister)
-        return Msp430OperandForm::Register;
-    return reg == Msp430SR ? Msp430OperandForm::Absolute
-        : reg == Msp430PC  ? Msp430OperandForm::Symbolic
-                           : Msp430OperandForm::Indexed;
+    if (mode == MSP430ModeRegister)
+        return MSP430OperandForm::Register;
+    return reg == MSP430SR ? MSP430OperandForm::Absolute
+        : reg == MSP430PC  ? MSP430OperandForm::Symbolic
+                           : MSP430OperandForm::Indexed;
 }
 
 namespace {
 
-void decodeSource(Msp430DecodedInstruction &d, unsigned mode, unsigned reg)
+void decodeSource(MSP430DecodedInstruction &d, unsigned mode, unsigned reg)
 {
     d.sourceMode = uint8_t(mode);
     d.sourceRegister = uint8_t(reg);
@@ -44,9 +44,9 @@ void decodeSource(Msp430DecodedInstruction &d, unsigned mode, unsigned reg)
 
 } // namespace
 
-Msp430DecodedInstruction msp430DecodeInstruction(uint16_t first, uint16_t second)
+MSP430DecodedInstruction msp430DecodeInstruction(uint16_t first, uint16_t second)
 {
-    Msp430DecodedInstruction d;
+    MSP430DecodedInstruction d;
     uint16_t op = first;
     if (msp430IsExtensionWord(first)) {
         d.extended = true;
@@ -64,7 +64,7 @@ Msp430DecodedInstruction msp430DecodeInstruction(uint16_t first, uint16_t second
     d.format = msp430Format(op);
     d.size = msp430OperandSize(d.opcodeWord);
     switch (d.format) {
-    case Msp430Format::DoubleOperand: {
+    case MSP430Format::DoubleOperand: {
         decodeSource(d, msp430SourceMode(op), msp430SourceRegister(op));
         d.destinationMode = uint8_t(msp430DestinationMode(op));
         d.destinationRegister = uint8_t(msp430DestinationRegister(op));
@@ -74,48 +74,48 @@ Msp430DecodedInstruction msp430DecodeInstruction(uint16_t first, uint16_t second
         d.cycles = uint8_t(msp430DoubleOperandCycles(countedMode, d.destinationMode, d.destinationRegister));
         break;
     }
-    case Msp430Format::SingleOperand: {
-        const Msp430SingleOperation &operation = msp430SingleOperation(op);
+    case MSP430Format::SingleOperand: {
+        const MSP430SingleOperation &operation = msp430SingleOperation(op);
         const unsigned mode = msp430SourceMode(op), reg = msp430DestinationRegister(op);
         if (msp430IsCalla20(op)) {
             d.sourceMode = uint8_t(mode);
             d.sourceRegister = uint8_t(reg);
             d.length += 2;
-        } else if (operation.kind == Msp430SingleKind::CallaRegister) {
+        } else if (operation.kind == MSP430SingleKind::CallaRegister) {
             d.sourceMode = uint8_t(mode);
             d.sourceRegister = uint8_t(reg);
-            if (mode == Msp430ModeIndexed)
+            if (mode == MSP430ModeIndexed)
                 d.length += 2;
-        } else if (operation.kind != Msp430SingleKind::Reti) {
+        } else if (operation.kind != MSP430SingleKind::Reti) {
             decodeSource(d, mode, reg);
         }
-        if (operation.kind == Msp430SingleKind::None || operation.cycles[mode] == 0)
+        if (operation.kind == MSP430SingleKind::None || operation.cycles[mode] == 0)
             d.cycles = 0;
-        else if (operation.kind == Msp430SingleKind::Push || operation.kind == Msp430SingleKind::Call)
+        else if (operation.kind == MSP430SingleKind::Push || operation.kind == MSP430SingleKind::Call)
             d.cycles = operation.cycles[d.sourceIsConstant ? 0 : mode];
         else
             d.cycles = operation.cycles[mode];
         break;
     }
-    case Msp430Format::Jump: {
+    case MSP430Format::Jump: {
         const int offset = op & 0x3FF;
         d.jumpOffset = int16_t(offset & 0x200 ? offset - 0x400 : offset);
         d.cycles = 2;
         break;
     }
-    case Msp430Format::Address: {
-        const Msp430AddressForm &form = msp430AddressForm(op);
+    case MSP430Format::Address: {
+        const MSP430AddressForm &form = msp430AddressForm(op);
         d.sourceRegister = uint8_t(msp430SourceRegister(op));
         d.destinationRegister = uint8_t(msp430DestinationRegister(op));
-        if (form.word != Msp430AddressWord::None)
+        if (form.word != MSP430AddressWord::None)
             d.length += 2;
         break;
     }
-    case Msp430Format::RotateMultiple:
-    case Msp430Format::PushPopMultiple:
+    case MSP430Format::RotateMultiple:
+    case MSP430Format::PushPopMultiple:
         d.destinationRegister = uint8_t(msp430DestinationRegister(op));
         break;
-    case Msp430Format::ExtensionWord:
+    case MSP430Format::ExtensionWord:
         break;
     }
     return d;

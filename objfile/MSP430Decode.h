@@ -8,10 +8,10 @@
 
 #include <cstdint>
 
-struct Msp430DecodedInstruction {
+struct MSP430DecodedInstruction {
     uint32_t opcodeWord = 0; // the extension word in bits 31-16 when there is one
-    Msp430Format format = Msp430Format::ExtensionWord;
-    Msp430Size size = Msp430Size::Word;
+    MSP430Format format = MSP430Format::ExtensionWord;
+    MSP430Size size = MSP430Size::Word;
     uint8_t length = 2; // bytes: extension word, instruction word and operand words
     // Cycles where they follow from the words alone (double-operand, single-operand and jump
     // forms); 0 for a form that is not executed or whose count depends on the run.
@@ -39,7 +39,7 @@ struct Msp430DecodedInstruction {
 
 // How an operand is written, read from its mode and register alone: the one reading of the
 // operand fields that the disassembler and the instruction text print from.
-enum class Msp430OperandForm : uint8_t {
+enum class MSP430OperandForm : uint8_t {
     Register, // Rn
     Constant, // a constant generator: #value without a word
     Indexed, // x(Rn)
@@ -50,29 +50,29 @@ enum class Msp430OperandForm : uint8_t {
     Immediate, // #x, the increment mode of PC
 };
 // A source operand, or the single operand of a single-operand instruction, by As.
-Msp430OperandForm msp430SourceForm(unsigned mode, unsigned reg);
+MSP430OperandForm msp430SourceForm(unsigned mode, unsigned reg);
 // A destination operand by Ad.
-Msp430OperandForm msp430DestinationForm(unsigned mode, unsigned reg);
+MSP430OperandForm msp430DestinationForm(unsigned mode, unsigned reg);
 // The operand of CALLA &abs20, CALLA x(PC) and CALLA #imm20 by its mode field; bits 19-16 of
 // its value sit in the register field.
-constexpr Msp430OperandForm msp430Calla20Form(unsigned mode)
+constexpr MSP430OperandForm msp430Calla20Form(unsigned mode)
 {
-    return mode == Msp430ModeRegister ? Msp430OperandForm::Absolute
-        : mode == Msp430ModeIndexed   ? Msp430OperandForm::Symbolic
-                                      : Msp430OperandForm::Immediate;
+    return mode == MSP430ModeRegister ? MSP430OperandForm::Absolute
+        : mode == MSP430ModeIndexed   ? MSP430OperandForm::Symbolic
+                                      : MSP430OperandForm::Immediate;
 }
 // Whether the operand takes a word of its own after the instruction word.
-constexpr bool msp430FormTakesWord(Msp430OperandForm form)
+constexpr bool msp430FormTakesWord(MSP430OperandForm form)
 {
-    return form == Msp430OperandForm::Indexed || form == Msp430OperandForm::Symbolic
-        || form == Msp430OperandForm::Absolute || form == Msp430OperandForm::Immediate;
+    return form == MSP430OperandForm::Indexed || form == MSP430OperandForm::Symbolic
+        || form == MSP430OperandForm::Absolute || form == MSP430OperandForm::Immediate;
 }
 
 // The instruction that starts with `first`, followed by `second` (read only when `first` is
 // an extension word).
-Msp430DecodedInstruction msp430DecodeInstruction(uint16_t first, uint16_t second);
+MSP430DecodedInstruction msp430DecodeInstruction(uint16_t first, uint16_t second);
 // The instruction an opcode word describes (the extension word in bits 31-16 when there is one).
-inline Msp430DecodedInstruction msp430DecodeOpcodeWord(uint32_t opcodeWord)
+inline MSP430DecodedInstruction msp430DecodeOpcodeWord(uint32_t opcodeWord)
 {
     return opcodeWord > 0xFFFF ? msp430DecodeInstruction(uint16_t(opcodeWord >> 16), uint16_t(opcodeWord))
                                : msp430DecodeInstruction(uint16_t(opcodeWord), 0);

@@ -12,8 +12,8 @@ namespace {
 constexpr std::array<std::string_view, 16> registerNames = {
     "PC", "SP", "SR", "R3", "R4", "R5", "R6", "R7", "R8", "R9", "R10", "R11", "R12", "R13", "R14", "R15"};
 
-using F = Msp430Flags;
-constexpr std::array<Msp430DoubleOperation, 12> doubleOperations = {{
+using F = MSP430Flags;
+constexpr std::array<MSP430DoubleOperation, 12> doubleOperations = {{
     {"MOV", "MOVX", 0x4000, F::None, true, false, false},
     {"ADD", "ADDX", 0x5000, F::Addition, true, false, false},
     {"ADDC", "ADDCX", 0x6000, F::Addition, true, true, false},
@@ -28,8 +28,8 @@ constexpr std::array<Msp430DoubleOperation, 12> doubleOperations = {{
     {"AND", "ANDX", 0xF000, F::Logic, true, false, false},
 }};
 
-using S = Msp430SingleKind;
-constexpr std::array<Msp430SingleOperation, 16> singleOperations = {{
+using S = MSP430SingleKind;
+constexpr std::array<MSP430SingleOperation, 16> singleOperations = {{
     {"RRC.W", "RRC", S::RotateCarry, {1, 4, 3, 3}},
     {"RRC.B", "RRC", S::RotateCarry, {1, 4, 3, 3}},
     {"SWPB", "SWPB", S::Swap, {1, 4, 3, 3}},
@@ -49,7 +49,7 @@ constexpr std::array<Msp430SingleOperation, 16> singleOperations = {{
     {nullptr, nullptr, S::None, {0, 0, 0, 0}},
 }};
 
-constexpr std::array<Msp430Condition, 8> conditions = {{
+constexpr std::array<MSP430Condition, 8> conditions = {{
     {"JNZ", "JNE", 0x2000, 1},
     {"JZ", "JEQ", 0x2400, 0},
     {"JNC", "JLO", 0x2800, 3},
@@ -60,9 +60,9 @@ constexpr std::array<Msp430Condition, 8> conditions = {{
     {"JMP", nullptr, 0x3C00, -1},
 }};
 
-using AS = Msp430AddressSyntax;
-using AW = Msp430AddressWord;
-constexpr std::array<Msp430AddressForm, 16> addressForms = {{
+using AS = MSP430AddressSyntax;
+using AW = MSP430AddressWord;
+constexpr std::array<MSP430AddressForm, 16> addressForms = {{
     {"MOVA", AS::IndirectToRegister, AW::None, 0, 3, F::None, true},
     {"MOVA", AS::IncrementToRegister, AW::None, 0, 3, F::None, true},
     {"MOVA", AS::AbsoluteToRegister, AW::HighInSource, 1, 4, F::None, true},
@@ -83,14 +83,14 @@ constexpr std::array<Msp430AddressForm, 16> addressForms = {{
 
 constexpr std::array<const char *, 4> rotateMultipleNames = {"RRCM", "RRAM", "RLAM", "RRUM"};
 
-constexpr std::array<Msp430PushPopForm, 4> pushPopForms = {{
+constexpr std::array<MSP430PushPopForm, 4> pushPopForms = {{
     {"PUSHM.A", true, true},
     {"PUSHM.W", true, false},
     {"POPM.A", false, true},
     {"POPM.W", false, false},
 }};
 
-constexpr std::array<Msp430FixedWord, 12> fixedWords = {{
+constexpr std::array<MSP430FixedWord, 12> fixedWords = {{
     {0x0110, "RETA"},
     {0x1300, "RETI"},
     {0x4130, "RET"},
@@ -109,262 +109,262 @@ constexpr std::array<Msp430FixedWord, 12> fixedWords = {{
 // indirect/increment), columns by destination (register, PC, memory).
 constexpr uint8_t doubleCycles[3][3] = {{1, 2, 4}, {3, 3, 6}, {2, 3, 5}};
 
-const Msp430Mnemonic mnemonics[] = {
-    {"RRC", Msp430AsmClass::FormatII, 0x1000, 0, 0},
-    {"RRC.W", Msp430AsmClass::FormatII, 0x1000, 0, 0},
-    {"RRC.B", Msp430AsmClass::FormatII, 0x1040, 0, 0},
-    {"SWPB", Msp430AsmClass::FormatII, 0x1080, 0, 0},
-    {"RRA", Msp430AsmClass::FormatII, 0x1100, 0, 0},
-    {"RRA.W", Msp430AsmClass::FormatII, 0x1100, 0, 0},
-    {"RRA.B", Msp430AsmClass::FormatII, 0x1140, 0, 0},
-    {"SXT", Msp430AsmClass::FormatII, 0x1180, 0, 0},
-    {"PUSH", Msp430AsmClass::FormatII, 0x1200, 0, 0},
-    {"PUSH.W", Msp430AsmClass::FormatII, 0x1200, 0, 0},
-    {"PUSH.B", Msp430AsmClass::FormatII, 0x1240, 0, 0},
-    {"CALL", Msp430AsmClass::FormatII, 0x1280, 0, 0},
-    {"RETI", Msp430AsmClass::FormatII, 0x1300, 0, 0},
-    {"CALLA", Msp430AsmClass::CallA, 0x0, 0, 0},
-    {"PUSHX", Msp430AsmClass::FormatII, 0x18401200, 0, 0},
-    {"PUSHX.W", Msp430AsmClass::FormatII, 0x18401200, 0, 0},
-    {"PUSHX.B", Msp430AsmClass::FormatII, 0x18401240, 0, 0},
-    {"PUSHX.A", Msp430AsmClass::FormatII, 0x18001240, 0, 0},
-    {"MOV", Msp430AsmClass::FormatI, 0x4000, 0, 0},
-    {"MOV.W", Msp430AsmClass::FormatI, 0x4000, 0, 0},
-    {"MOV.B", Msp430AsmClass::FormatI, 0x4040, 0, 0},
-    {"ADD", Msp430AsmClass::FormatI, 0x5000, 0, 0},
-    {"ADD.W", Msp430AsmClass::FormatI, 0x5000, 0, 0},
-    {"ADD.B", Msp430AsmClass::FormatI, 0x5040, 0, 0},
-    {"ADDC", Msp430AsmClass::FormatI, 0x6000, 0, 0},
-    {"ADDC.W", Msp430AsmClass::FormatI, 0x6000, 0, 0},
-    {"ADDC.B", Msp430AsmClass::FormatI, 0x6040, 0, 0},
-    {"SUBC", Msp430AsmClass::FormatI, 0x7000, 0, 0},
-    {"SUBC.W", Msp430AsmClass::FormatI, 0x7000, 0, 0},
-    {"SUBC.B", Msp430AsmClass::FormatI, 0x7040, 0, 0},
-    {"SUB", Msp430AsmClass::FormatI, 0x8000, 0, 0},
-    {"SUB.W", Msp430AsmClass::FormatI, 0x8000, 0, 0},
-    {"SUB.B", Msp430AsmClass::FormatI, 0x8040, 0, 0},
-    {"CMP", Msp430AsmClass::FormatI, 0x9000, 0, 0},
-    {"CMP.W", Msp430AsmClass::FormatI, 0x9000, 0, 0},
-    {"CMP.B", Msp430AsmClass::FormatI, 0x9040, 0, 0},
-    {"DADD", Msp430AsmClass::FormatI, 0xA000, 0, 0},
-    {"DADD.W", Msp430AsmClass::FormatI, 0xA000, 0, 0},
-    {"DADD.B", Msp430AsmClass::FormatI, 0xA040, 0, 0},
-    {"BIT", Msp430AsmClass::FormatI, 0xB000, 0, 0},
-    {"BIT.W", Msp430AsmClass::FormatI, 0xB000, 0, 0},
-    {"BIT.B", Msp430AsmClass::FormatI, 0xB040, 0, 0},
-    {"BIC", Msp430AsmClass::FormatI, 0xC000, 0, 0},
-    {"BIC.W", Msp430AsmClass::FormatI, 0xC000, 0, 0},
-    {"BIC.B", Msp430AsmClass::FormatI, 0xC040, 0, 0},
-    {"BIS", Msp430AsmClass::FormatI, 0xD000, 0, 0},
-    {"BIS.W", Msp430AsmClass::FormatI, 0xD000, 0, 0},
-    {"BIS.B", Msp430AsmClass::FormatI, 0xD040, 0, 0},
-    {"XOR", Msp430AsmClass::FormatI, 0xE000, 0, 0},
-    {"XOR.W", Msp430AsmClass::FormatI, 0xE000, 0, 0},
-    {"XOR.B", Msp430AsmClass::FormatI, 0xE040, 0, 0},
-    {"AND", Msp430AsmClass::FormatI, 0xF000, 0, 0},
-    {"AND.W", Msp430AsmClass::FormatI, 0xF000, 0, 0},
-    {"AND.B", Msp430AsmClass::FormatI, 0xF040, 0, 0},
-    {"JNE", Msp430AsmClass::FormatIII, 0x2000, 0, 0},
-    {"JNZ", Msp430AsmClass::FormatIII, 0x2000, 0, 0},
-    {"JEQ", Msp430AsmClass::FormatIII, 0x2400, 0, 0},
-    {"JZ", Msp430AsmClass::FormatIII, 0x2400, 0, 0},
-    {"JNC", Msp430AsmClass::FormatIII, 0x2800, 0, 0},
-    {"JC", Msp430AsmClass::FormatIII, 0x2C00, 0, 0},
-    {"JN", Msp430AsmClass::FormatIII, 0x3000, 0, 0},
-    {"JGE", Msp430AsmClass::FormatIII, 0x3400, 0, 0},
-    {"JL", Msp430AsmClass::FormatIII, 0x3800, 0, 0},
-    {"JMP", Msp430AsmClass::FormatIII, 0x3C00, 0, 0},
-    {"JHS", Msp430AsmClass::FormatIII, 0x2C00, 0, 0},
-    {"JLO", Msp430AsmClass::FormatIII, 0x2800, 0, 0},
-    {"ADC", Msp430AsmClass::EmulatedI, 0x6000, 0, 0},
-    {"ADC.W", Msp430AsmClass::EmulatedI, 0x6000, 0, 0},
-    {"ADC.B", Msp430AsmClass::EmulatedI, 0x6040, 0, 0},
-    {"DADC", Msp430AsmClass::EmulatedI, 0xA000, 0, 0},
-    {"DADC.W", Msp430AsmClass::EmulatedI, 0xA000, 0, 0},
-    {"DADC.B", Msp430AsmClass::EmulatedI, 0xA040, 0, 0},
-    {"DEC", Msp430AsmClass::EmulatedI, 0x8000, 1, 0},
-    {"DEC.W", Msp430AsmClass::EmulatedI, 0x8000, 1, 0},
-    {"DEC.B", Msp430AsmClass::EmulatedI, 0x8040, 1, 0},
-    {"DECD", Msp430AsmClass::EmulatedI, 0x8000, 2, 0},
-    {"DECD.W", Msp430AsmClass::EmulatedI, 0x8000, 2, 0},
-    {"DECD.B", Msp430AsmClass::EmulatedI, 0x8040, 2, 0},
-    {"INC", Msp430AsmClass::EmulatedI, 0x5000, 1, 0},
-    {"INC.W", Msp430AsmClass::EmulatedI, 0x5000, 1, 0},
-    {"INC.B", Msp430AsmClass::EmulatedI, 0x5040, 1, 0},
-    {"INCD", Msp430AsmClass::EmulatedI, 0x5000, 2, 0},
-    {"INCD.W", Msp430AsmClass::EmulatedI, 0x5000, 2, 0},
-    {"INCD.B", Msp430AsmClass::EmulatedI, 0x5040, 2, 0},
-    {"SBC", Msp430AsmClass::EmulatedI, 0x7000, 0, 0},
-    {"SBC.W", Msp430AsmClass::EmulatedI, 0x7000, 0, 0},
-    {"SBC.B", Msp430AsmClass::EmulatedI, 0x7040, 0, 0},
-    {"INV", Msp430AsmClass::EmulatedI, 0xE000, 0xFFFF, 0},
-    {"INV.W", Msp430AsmClass::EmulatedI, 0xE000, 0xFFFF, 0},
-    {"INV.B", Msp430AsmClass::EmulatedI, 0xE040, -1, 0},
-    {"CLR", Msp430AsmClass::EmulatedI, 0x4000, 0, 0},
-    {"CLR.W", Msp430AsmClass::EmulatedI, 0x4000, 0, 0},
-    {"CLR.B", Msp430AsmClass::EmulatedI, 0x4040, 0, 0},
-    {"TST", Msp430AsmClass::EmulatedI, 0x9000, 0, 0},
-    {"TST.W", Msp430AsmClass::EmulatedI, 0x9000, 0, 0},
-    {"TST.B", Msp430AsmClass::EmulatedI, 0x9040, 0, 0},
-    {"RLA", Msp430AsmClass::EmulatedII, 0x5000, 0, 0},
-    {"RLA.W", Msp430AsmClass::EmulatedII, 0x5000, 0, 0},
-    {"RLA.B", Msp430AsmClass::EmulatedII, 0x5040, 0, 0},
-    {"RLC", Msp430AsmClass::EmulatedII, 0x6000, 0, 0},
-    {"RLC.W", Msp430AsmClass::EmulatedII, 0x6000, 0, 0},
-    {"RLC.B", Msp430AsmClass::EmulatedII, 0x6040, 0, 0},
-    {"CLRC", Msp430AsmClass::EmulatedIII, 0xC000, 1, 0},
-    {"CLRN", Msp430AsmClass::EmulatedIII, 0xC000, 4, 0},
-    {"CLRZ", Msp430AsmClass::EmulatedIII, 0xC000, 2, 0},
-    {"SETC", Msp430AsmClass::EmulatedIII, 0xD000, 1, 0},
-    {"SETN", Msp430AsmClass::EmulatedIII, 0xD000, 4, 0},
-    {"SETZ", Msp430AsmClass::EmulatedIII, 0xD000, 2, 0},
-    {"DINT", Msp430AsmClass::EmulatedIII, 0xC000, 8, 0},
-    {"EINT", Msp430AsmClass::EmulatedIII, 0xD000, 8, 0},
-    {"POP", Msp430AsmClass::Pop, 0x4000, 0, 0},
-    {"POP.W", Msp430AsmClass::Pop, 0x4000, 0, 0},
-    {"POP.B", Msp430AsmClass::Pop, 0x4040, 0, 0},
-    {"POPX", Msp430AsmClass::Pop, 0x18404000, 0, 0},
-    {"POPX.W", Msp430AsmClass::Pop, 0x18404000, 0, 0},
-    {"POPX.B", Msp430AsmClass::Pop, 0x18404040, 0, 0},
-    {"POPX.A", Msp430AsmClass::Pop, 0x18004040, 0, 0},
-    {"BR", Msp430AsmClass::Br, 0x0, 0, 0},
-    {"BRA", Msp430AsmClass::Bra, 0x0, 0, 0},
-    {"NOP", Msp430AsmClass::Inherent, 0x4303, 0, 0},
-    {"RET", Msp430AsmClass::Inherent, 0x4130, 0, 0},
-    {"RETI", Msp430AsmClass::Inherent, 0x1300, 0, 0},
-    {"MOVX.B", Msp430AsmClass::Extended, 0x4000, 0, 3},
-    {"MOVX.W", Msp430AsmClass::Extended, 0x4000, 0, 2},
-    {"MOVX", Msp430AsmClass::Extended, 0x4000, 0, 2},
-    {"MOVX.A", Msp430AsmClass::Extended, 0x4000, 0, 1},
-    {"ADDX.B", Msp430AsmClass::Extended, 0x5000, 0, 3},
-    {"ADDX.W", Msp430AsmClass::Extended, 0x5000, 0, 2},
-    {"ADDX", Msp430AsmClass::Extended, 0x5000, 0, 2},
-    {"ADDX.A", Msp430AsmClass::Extended, 0x5000, 0, 1},
-    {"ADDCX.B", Msp430AsmClass::Extended, 0x6000, 0, 3},
-    {"ADDCX.W", Msp430AsmClass::Extended, 0x6000, 0, 2},
-    {"ADDCX", Msp430AsmClass::Extended, 0x6000, 0, 2},
-    {"ADDCX.A", Msp430AsmClass::Extended, 0x6000, 0, 1},
-    {"SUBCX.B", Msp430AsmClass::Extended, 0x7000, 0, 3},
-    {"SUBCX.W", Msp430AsmClass::Extended, 0x7000, 0, 2},
-    {"SUBCX", Msp430AsmClass::Extended, 0x7000, 0, 2},
-    {"SUBCX.A", Msp430AsmClass::Extended, 0x7000, 0, 1},
-    {"SUBX.B", Msp430AsmClass::Extended, 0x8000, 0, 3},
-    {"SUBX.W", Msp430AsmClass::Extended, 0x8000, 0, 2},
-    {"SUBX", Msp430AsmClass::Extended, 0x8000, 0, 2},
-    {"SUBX.A", Msp430AsmClass::Extended, 0x8000, 0, 1},
-    {"CMPX.B", Msp430AsmClass::Extended, 0x9000, 0, 3},
-    {"CMPX.W", Msp430AsmClass::Extended, 0x9000, 0, 2},
-    {"CMPX", Msp430AsmClass::Extended, 0x9000, 0, 2},
-    {"CMPX.A", Msp430AsmClass::Extended, 0x9000, 0, 1},
-    {"DADDX.B", Msp430AsmClass::Extended, 0xA000, 0, 3},
-    {"DADDX.W", Msp430AsmClass::Extended, 0xA000, 0, 2},
-    {"DADDX", Msp430AsmClass::Extended, 0xA000, 0, 2},
-    {"DADDX.A", Msp430AsmClass::Extended, 0xA000, 0, 1},
-    {"BITX.B", Msp430AsmClass::Extended, 0xB000, 0, 3},
-    {"BITX.W", Msp430AsmClass::Extended, 0xB000, 0, 2},
-    {"BITX", Msp430AsmClass::Extended, 0xB000, 0, 2},
-    {"BITX.A", Msp430AsmClass::Extended, 0xB000, 0, 1},
-    {"BICX.B", Msp430AsmClass::Extended, 0xC000, 0, 3},
-    {"BICX.W", Msp430AsmClass::Extended, 0xC000, 0, 2},
-    {"BICX", Msp430AsmClass::Extended, 0xC000, 0, 2},
-    {"BICX.A", Msp430AsmClass::Extended, 0xC000, 0, 1},
-    {"BISX.B", Msp430AsmClass::Extended, 0xD000, 0, 3},
-    {"BISX.W", Msp430AsmClass::Extended, 0xD000, 0, 2},
-    {"BISX", Msp430AsmClass::Extended, 0xD000, 0, 2},
-    {"BISX.A", Msp430AsmClass::Extended, 0xD000, 0, 1},
-    {"XORX.B", Msp430AsmClass::Extended, 0xE000, 0, 3},
-    {"XORX.W", Msp430AsmClass::Extended, 0xE000, 0, 2},
-    {"XORX", Msp430AsmClass::Extended, 0xE000, 0, 2},
-    {"XORX.A", Msp430AsmClass::Extended, 0xE000, 0, 1},
-    {"ANDX.B", Msp430AsmClass::Extended, 0xF000, 0, 3},
-    {"ANDX.W", Msp430AsmClass::Extended, 0xF000, 0, 2},
-    {"ANDX", Msp430AsmClass::Extended, 0xF000, 0, 2},
-    {"ANDX.A", Msp430AsmClass::Extended, 0xF000, 0, 1},
-    {"ADCX.B", Msp430AsmClass::ExtendedEmulated, 0x6000, 0, 3},
-    {"ADCX.W", Msp430AsmClass::ExtendedEmulated, 0x6000, 0, 2},
-    {"ADCX", Msp430AsmClass::ExtendedEmulated, 0x6000, 0, 2},
-    {"ADCX.A", Msp430AsmClass::ExtendedEmulated, 0x6000, 0, 1},
-    {"DADCX.B", Msp430AsmClass::ExtendedEmulated, 0xA000, 0, 3},
-    {"DADCX.W", Msp430AsmClass::ExtendedEmulated, 0xA000, 0, 2},
-    {"DADCX", Msp430AsmClass::ExtendedEmulated, 0xA000, 0, 2},
-    {"DADCX.A", Msp430AsmClass::ExtendedEmulated, 0xA000, 0, 1},
-    {"DECX.B", Msp430AsmClass::ExtendedEmulated, 0x8000, 1, 3},
-    {"DECX.W", Msp430AsmClass::ExtendedEmulated, 0x8000, 1, 2},
-    {"DECX", Msp430AsmClass::ExtendedEmulated, 0x8000, 1, 2},
-    {"DECX.A", Msp430AsmClass::ExtendedEmulated, 0x8000, 1, 1},
-    {"DECDX.B", Msp430AsmClass::ExtendedEmulated, 0x8000, 2, 3},
-    {"DECDX.W", Msp430AsmClass::ExtendedEmulated, 0x8000, 2, 2},
-    {"DECDX", Msp430AsmClass::ExtendedEmulated, 0x8000, 2, 2},
-    {"DECDX.A", Msp430AsmClass::ExtendedEmulated, 0x8000, 2, 1},
-    {"INCX.B", Msp430AsmClass::ExtendedEmulated, 0x5000, 1, 3},
-    {"INCX.W", Msp430AsmClass::ExtendedEmulated, 0x5000, 1, 2},
-    {"INCX", Msp430AsmClass::ExtendedEmulated, 0x5000, 1, 2},
-    {"INCX.A", Msp430AsmClass::ExtendedEmulated, 0x5000, 1, 1},
-    {"INCDX.B", Msp430AsmClass::ExtendedEmulated, 0x5000, 2, 3},
-    {"INCDX.W", Msp430AsmClass::ExtendedEmulated, 0x5000, 2, 2},
-    {"INCDX", Msp430AsmClass::ExtendedEmulated, 0x5000, 2, 2},
-    {"INCDX.A", Msp430AsmClass::ExtendedEmulated, 0x5000, 2, 1},
-    {"SBCX.B", Msp430AsmClass::ExtendedEmulated, 0x7000, 0, 3},
-    {"SBCX.W", Msp430AsmClass::ExtendedEmulated, 0x7000, 0, 2},
-    {"SBCX", Msp430AsmClass::ExtendedEmulated, 0x7000, 0, 2},
-    {"SBCX.A", Msp430AsmClass::ExtendedEmulated, 0x7000, 0, 1},
-    {"INVX.B", Msp430AsmClass::ExtendedEmulated, 0xE000, 0xFFFFF, 3},
-    {"INVX.W", Msp430AsmClass::ExtendedEmulated, 0xE000, 0xFFFFF, 2},
-    {"INVX", Msp430AsmClass::ExtendedEmulated, 0xE000, 0xFFFFF, 2},
-    {"INVX.A", Msp430AsmClass::ExtendedEmulated, 0xE000, 0xFFFFF, 1},
-    {"CLRX.B", Msp430AsmClass::ExtendedEmulated, 0x4000, 0, 3},
-    {"CLRX.W", Msp430AsmClass::ExtendedEmulated, 0x4000, 0, 2},
-    {"CLRX", Msp430AsmClass::ExtendedEmulated, 0x4000, 0, 2},
-    {"CLRX.A", Msp430AsmClass::ExtendedEmulated, 0x4000, 0, 1},
-    {"TSTX.B", Msp430AsmClass::ExtendedEmulated, 0x9000, 0, 3},
-    {"TSTX.W", Msp430AsmClass::ExtendedEmulated, 0x9000, 0, 2},
-    {"TSTX", Msp430AsmClass::ExtendedEmulated, 0x9000, 0, 2},
-    {"TSTX.A", Msp430AsmClass::ExtendedEmulated, 0x9000, 0, 1},
-    {"MOVA", Msp430AsmClass::AddressWord, 0x80, 0, 0},
-    {"CMPA", Msp430AsmClass::AddressWord, 0x90, 0, 0},
-    {"ADDA", Msp430AsmClass::AddressWord, 0xA0, 0, 0},
-    {"SUBA", Msp430AsmClass::AddressWord, 0xB0, 0, 0},
-    {"RETA", Msp430AsmClass::XInherent, 0x110, 0, 0},
-    {"RETX", Msp430AsmClass::RetX, 0x0, 0, 0},
-    {"CALLX", Msp430AsmClass::CallX, 0x0, 0, 0},
-    {"RRUX", Msp430AsmClass::ExtendedRotate, 0x0, 0, 1},
-    {"RRAX", Msp430AsmClass::ExtendedRotate, 0x0, 1, 1},
-    {"RRCX", Msp430AsmClass::ExtendedRotate, 0x0, 3, 1},
-    {"RLAX", Msp430AsmClass::ExtendedRotate, 0x0, 2, 1},
-    {"RLCX", Msp430AsmClass::ExtendedRotate, 0x0, 4, 1},
-    {"RRUX.W", Msp430AsmClass::ExtendedRotate, 0x0, 0, 1},
-    {"RRAX.W", Msp430AsmClass::ExtendedRotate, 0x0, 1, 1},
-    {"RRCX.W", Msp430AsmClass::ExtendedRotate, 0x0, 3, 1},
-    {"RLAX.W", Msp430AsmClass::ExtendedRotate, 0x0, 2, 1},
-    {"RLCX.W", Msp430AsmClass::ExtendedRotate, 0x0, 4, 1},
-    {"RRUX.B", Msp430AsmClass::ExtendedRotate, 0x0, 0, 0},
-    {"RRAX.B", Msp430AsmClass::ExtendedRotate, 0x0, 1, 0},
-    {"RRCX.B", Msp430AsmClass::ExtendedRotate, 0x0, 3, 0},
-    {"RLAX.B", Msp430AsmClass::ExtendedRotate, 0x0, 2, 0},
-    {"RLCX.B", Msp430AsmClass::ExtendedRotate, 0x0, 4, 0},
-    {"RRUX.A", Msp430AsmClass::ExtendedRotate, 0x0, 0, 2},
-    {"RRAX.A", Msp430AsmClass::ExtendedRotate, 0x0, 1, 2},
-    {"RRCX.A", Msp430AsmClass::ExtendedRotate, 0x0, 3, 2},
-    {"RLAX.A", Msp430AsmClass::ExtendedRotate, 0x0, 2, 2},
-    {"RLCX.A", Msp430AsmClass::ExtendedRotate, 0x0, 4, 2},
-    {"RRCM.A", Msp430AsmClass::RotateMultiple, 0x40, 0, 0},
-    {"RRAM.A", Msp430AsmClass::RotateMultiple, 0x140, 0, 0},
-    {"RLAM.A", Msp430AsmClass::RotateMultiple, 0x240, 0, 0},
-    {"RRUM.A", Msp430AsmClass::RotateMultiple, 0x340, 0, 0},
-    {"RRCM", Msp430AsmClass::RotateMultiple, 0x50, 0, 0},
-    {"RRAM", Msp430AsmClass::RotateMultiple, 0x150, 0, 0},
-    {"RLAM", Msp430AsmClass::RotateMultiple, 0x250, 0, 0},
-    {"RRUM", Msp430AsmClass::RotateMultiple, 0x350, 0, 0},
-    {"RRCM.W", Msp430AsmClass::RotateMultiple, 0x50, 0, 0},
-    {"RRAM.W", Msp430AsmClass::RotateMultiple, 0x150, 0, 0},
-    {"RLAM.W", Msp430AsmClass::RotateMultiple, 0x250, 0, 0},
-    {"RRUM.W", Msp430AsmClass::RotateMultiple, 0x350, 0, 0},
-    {"PUSHM", Msp430AsmClass::PushPopMultiple, 0x1500, 0, 0},
-    {"PUSHM.W", Msp430AsmClass::PushPopMultiple, 0x1500, 0, 0},
-    {"PUSHM.A", Msp430AsmClass::PushPopMultiple, 0x1400, 0, 0},
-    {"POPM", Msp430AsmClass::PushPopMultiple, 0x1700, 0, 0},
-    {"POPM.W", Msp430AsmClass::PushPopMultiple, 0x1700, 0, 0},
-    {"POPM.A", Msp430AsmClass::PushPopMultiple, 0x1600, 0, 0},
+const MSP430Mnemonic mnemonics[] = {
+    {"RRC", MSP430AsmClass::FormatII, 0x1000, 0, 0},
+    {"RRC.W", MSP430AsmClass::FormatII, 0x1000, 0, 0},
+    {"RRC.B", MSP430AsmClass::FormatII, 0x1040, 0, 0},
+    {"SWPB", MSP430AsmClass::FormatII, 0x1080, 0, 0},
+    {"RRA", MSP430AsmClass::FormatII, 0x1100, 0, 0},
+    {"RRA.W", MSP430AsmClass::FormatII, 0x1100, 0, 0},
+    {"RRA.B", MSP430AsmClass::FormatII, 0x1140, 0, 0},
+    {"SXT", MSP430AsmClass::FormatII, 0x1180, 0, 0},
+    {"PUSH", MSP430AsmClass::FormatII, 0x1200, 0, 0},
+    {"PUSH.W", MSP430AsmClass::FormatII, 0x1200, 0, 0},
+    {"PUSH.B", MSP430AsmClass::FormatII, 0x1240, 0, 0},
+    {"CALL", MSP430AsmClass::FormatII, 0x1280, 0, 0},
+    {"RETI", MSP430AsmClass::FormatII, 0x1300, 0, 0},
+    {"CALLA", MSP430AsmClass::CallA, 0x0, 0, 0},
+    {"PUSHX", MSP430AsmClass::FormatII, 0x18401200, 0, 0},
+    {"PUSHX.W", MSP430AsmClass::FormatII, 0x18401200, 0, 0},
+    {"PUSHX.B", MSP430AsmClass::FormatII, 0x18401240, 0, 0},
+    {"PUSHX.A", MSP430AsmClass::FormatII, 0x18001240, 0, 0},
+    {"MOV", MSP430AsmClass::FormatI, 0x4000, 0, 0},
+    {"MOV.W", MSP430AsmClass::FormatI, 0x4000, 0, 0},
+    {"MOV.B", MSP430AsmClass::FormatI, 0x4040, 0, 0},
+    {"ADD", MSP430AsmClass::FormatI, 0x5000, 0, 0},
+    {"ADD.W", MSP430AsmClass::FormatI, 0x5000, 0, 0},
+    {"ADD.B", MSP430AsmClass::FormatI, 0x5040, 0, 0},
+    {"ADDC", MSP430AsmClass::FormatI, 0x6000, 0, 0},
+    {"ADDC.W", MSP430AsmClass::FormatI, 0x6000, 0, 0},
+    {"ADDC.B", MSP430AsmClass::FormatI, 0x6040, 0, 0},
+    {"SUBC", MSP430AsmClass::FormatI, 0x7000, 0, 0},
+    {"SUBC.W", MSP430AsmClass::FormatI, 0x7000, 0, 0},
+    {"SUBC.B", MSP430AsmClass::FormatI, 0x7040, 0, 0},
+    {"SUB", MSP430AsmClass::FormatI, 0x8000, 0, 0},
+    {"SUB.W", MSP430AsmClass::FormatI, 0x8000, 0, 0},
+    {"SUB.B", MSP430AsmClass::FormatI, 0x8040, 0, 0},
+    {"CMP", MSP430AsmClass::FormatI, 0x9000, 0, 0},
+    {"CMP.W", MSP430AsmClass::FormatI, 0x9000, 0, 0},
+    {"CMP.B", MSP430AsmClass::FormatI, 0x9040, 0, 0},
+    {"DADD", MSP430AsmClass::FormatI, 0xA000, 0, 0},
+    {"DADD.W", MSP430AsmClass::FormatI, 0xA000, 0, 0},
+    {"DADD.B", MSP430AsmClass::FormatI, 0xA040, 0, 0},
+    {"BIT", MSP430AsmClass::FormatI, 0xB000, 0, 0},
+    {"BIT.W", MSP430AsmClass::FormatI, 0xB000, 0, 0},
+    {"BIT.B", MSP430AsmClass::FormatI, 0xB040, 0, 0},
+    {"BIC", MSP430AsmClass::FormatI, 0xC000, 0, 0},
+    {"BIC.W", MSP430AsmClass::FormatI, 0xC000, 0, 0},
+    {"BIC.B", MSP430AsmClass::FormatI, 0xC040, 0, 0},
+    {"BIS", MSP430AsmClass::FormatI, 0xD000, 0, 0},
+    {"BIS.W", MSP430AsmClass::FormatI, 0xD000, 0, 0},
+    {"BIS.B", MSP430AsmClass::FormatI, 0xD040, 0, 0},
+    {"XOR", MSP430AsmClass::FormatI, 0xE000, 0, 0},
+    {"XOR.W", MSP430AsmClass::FormatI, 0xE000, 0, 0},
+    {"XOR.B", MSP430AsmClass::FormatI, 0xE040, 0, 0},
+    {"AND", MSP430AsmClass::FormatI, 0xF000, 0, 0},
+    {"AND.W", MSP430AsmClass::FormatI, 0xF000, 0, 0},
+    {"AND.B", MSP430AsmClass::FormatI, 0xF040, 0, 0},
+    {"JNE", MSP430AsmClass::FormatIII, 0x2000, 0, 0},
+    {"JNZ", MSP430AsmClass::FormatIII, 0x2000, 0, 0},
+    {"JEQ", MSP430AsmClass::FormatIII, 0x2400, 0, 0},
+    {"JZ", MSP430AsmClass::FormatIII, 0x2400, 0, 0},
+    {"JNC", MSP430AsmClass::FormatIII, 0x2800, 0, 0},
+    {"JC", MSP430AsmClass::FormatIII, 0x2C00, 0, 0},
+    {"JN", MSP430AsmClass::FormatIII, 0x3000, 0, 0},
+    {"JGE", MSP430AsmClass::FormatIII, 0x3400, 0, 0},
+    {"JL", MSP430AsmClass::FormatIII, 0x3800, 0, 0},
+    {"JMP", MSP430AsmClass::FormatIII, 0x3C00, 0, 0},
+    {"JHS", MSP430AsmClass::FormatIII, 0x2C00, 0, 0},
+    {"JLO", MSP430AsmClass::FormatIII, 0x2800, 0, 0},
+    {"ADC", MSP430AsmClass::EmulatedI, 0x6000, 0, 0},
+    {"ADC.W", MSP430AsmClass::EmulatedI, 0x6000, 0, 0},
+    {"ADC.B", MSP430AsmClass::EmulatedI, 0x6040, 0, 0},
+    {"DADC", MSP430AsmClass::EmulatedI, 0xA000, 0, 0},
+    {"DADC.W", MSP430AsmClass::EmulatedI, 0xA000, 0, 0},
+    {"DADC.B", MSP430AsmClass::EmulatedI, 0xA040, 0, 0},
+    {"DEC", MSP430AsmClass::EmulatedI, 0x8000, 1, 0},
+    {"DEC.W", MSP430AsmClass::EmulatedI, 0x8000, 1, 0},
+    {"DEC.B", MSP430AsmClass::EmulatedI, 0x8040, 1, 0},
+    {"DECD", MSP430AsmClass::EmulatedI, 0x8000, 2, 0},
+    {"DECD.W", MSP430AsmClass::EmulatedI, 0x8000, 2, 0},
+    {"DECD.B", MSP430AsmClass::EmulatedI, 0x8040, 2, 0},
+    {"INC", MSP430AsmClass::EmulatedI, 0x5000, 1, 0},
+    {"INC.W", MSP430AsmClass::EmulatedI, 0x5000, 1, 0},
+    {"INC.B", MSP430AsmClass::EmulatedI, 0x5040, 1, 0},
+    {"INCD", MSP430AsmClass::EmulatedI, 0x5000, 2, 0},
+    {"INCD.W", MSP430AsmClass::EmulatedI, 0x5000, 2, 0},
+    {"INCD.B", MSP430AsmClass::EmulatedI, 0x5040, 2, 0},
+    {"SBC", MSP430AsmClass::EmulatedI, 0x7000, 0, 0},
+    {"SBC.W", MSP430AsmClass::EmulatedI, 0x7000, 0, 0},
+    {"SBC.B", MSP430AsmClass::EmulatedI, 0x7040, 0, 0},
+    {"INV", MSP430AsmClass::EmulatedI, 0xE000, 0xFFFF, 0},
+    {"INV.W", MSP430AsmClass::EmulatedI, 0xE000, 0xFFFF, 0},
+    {"INV.B", MSP430AsmClass::EmulatedI, 0xE040, -1, 0},
+    {"CLR", MSP430AsmClass::EmulatedI, 0x4000, 0, 0},
+    {"CLR.W", MSP430AsmClass::EmulatedI, 0x4000, 0, 0},
+    {"CLR.B", MSP430AsmClass::EmulatedI, 0x4040, 0, 0},
+    {"TST", MSP430AsmClass::EmulatedI, 0x9000, 0, 0},
+    {"TST.W", MSP430AsmClass::EmulatedI, 0x9000, 0, 0},
+    {"TST.B", MSP430AsmClass::EmulatedI, 0x9040, 0, 0},
+    {"RLA", MSP430AsmClass::EmulatedII, 0x5000, 0, 0},
+    {"RLA.W", MSP430AsmClass::EmulatedII, 0x5000, 0, 0},
+    {"RLA.B", MSP430AsmClass::EmulatedII, 0x5040, 0, 0},
+    {"RLC", MSP430AsmClass::EmulatedII, 0x6000, 0, 0},
+    {"RLC.W", MSP430AsmClass::EmulatedII, 0x6000, 0, 0},
+    {"RLC.B", MSP430AsmClass::EmulatedII, 0x6040, 0, 0},
+    {"CLRC", MSP430AsmClass::EmulatedIII, 0xC000, 1, 0},
+    {"CLRN", MSP430AsmClass::EmulatedIII, 0xC000, 4, 0},
+    {"CLRZ", MSP430AsmClass::EmulatedIII, 0xC000, 2, 0},
+    {"SETC", MSP430AsmClass::EmulatedIII, 0xD000, 1, 0},
+    {"SETN", MSP430AsmClass::EmulatedIII, 0xD000, 4, 0},
+    {"SETZ", MSP430AsmClass::EmulatedIII, 0xD000, 2, 0},
+    {"DINT", MSP430AsmClass::EmulatedIII, 0xC000, 8, 0},
+    {"EINT", MSP430AsmClass::EmulatedIII, 0xD000, 8, 0},
+    {"POP", MSP430AsmClass::Pop, 0x4000, 0, 0},
+    {"POP.W", MSP430AsmClass::Pop, 0x4000, 0, 0},
+    {"POP.B", MSP430AsmClass::Pop, 0x4040, 0, 0},
+    {"POPX", MSP430AsmClass::Pop, 0x18404000, 0, 0},
+    {"POPX.W", MSP430AsmClass::Pop, 0x18404000, 0, 0},
+    {"POPX.B", MSP430AsmClass::Pop, 0x18404040, 0, 0},
+    {"POPX.A", MSP430AsmClass::Pop, 0x18004040, 0, 0},
+    {"BR", MSP430AsmClass::Br, 0x0, 0, 0},
+    {"BRA", MSP430AsmClass::Bra, 0x0, 0, 0},
+    {"NOP", MSP430AsmClass::Inherent, 0x4303, 0, 0},
+    {"RET", MSP430AsmClass::Inherent, 0x4130, 0, 0},
+    {"RETI", MSP430AsmClass::Inherent, 0x1300, 0, 0},
+    {"MOVX.B", MSP430AsmClass::Extended, 0x4000, 0, 3},
+    {"MOVX.W", MSP430AsmClass::Extended, 0x4000, 0, 2},
+    {"MOVX", MSP430AsmClass::Extended, 0x4000, 0, 2},
+    {"MOVX.A", MSP430AsmClass::Extended, 0x4000, 0, 1},
+    {"ADDX.B", MSP430AsmClass::Extended, 0x5000, 0, 3},
+    {"ADDX.W", MSP430AsmClass::Extended, 0x5000, 0, 2},
+    {"ADDX", MSP430AsmClass::Extended, 0x5000, 0, 2},
+    {"ADDX.A", MSP430AsmClass::Extended, 0x5000, 0, 1},
+    {"ADDCX.B", MSP430AsmClass::Extended, 0x6000, 0, 3},
+    {"ADDCX.W", MSP430AsmClass::Extended, 0x6000, 0, 2},
+    {"ADDCX", MSP430AsmClass::Extended, 0x6000, 0, 2},
+    {"ADDCX.A", MSP430AsmClass::Extended, 0x6000, 0, 1},
+    {"SUBCX.B", MSP430AsmClass::Extended, 0x7000, 0, 3},
+    {"SUBCX.W", MSP430AsmClass::Extended, 0x7000, 0, 2},
+    {"SUBCX", MSP430AsmClass::Extended, 0x7000, 0, 2},
+    {"SUBCX.A", MSP430AsmClass::Extended, 0x7000, 0, 1},
+    {"SUBX.B", MSP430AsmClass::Extended, 0x8000, 0, 3},
+    {"SUBX.W", MSP430AsmClass::Extended, 0x8000, 0, 2},
+    {"SUBX", MSP430AsmClass::Extended, 0x8000, 0, 2},
+    {"SUBX.A", MSP430AsmClass::Extended, 0x8000, 0, 1},
+    {"CMPX.B", MSP430AsmClass::Extended, 0x9000, 0, 3},
+    {"CMPX.W", MSP430AsmClass::Extended, 0x9000, 0, 2},
+    {"CMPX", MSP430AsmClass::Extended, 0x9000, 0, 2},
+    {"CMPX.A", MSP430AsmClass::Extended, 0x9000, 0, 1},
+    {"DADDX.B", MSP430AsmClass::Extended, 0xA000, 0, 3},
+    {"DADDX.W", MSP430AsmClass::Extended, 0xA000, 0, 2},
+    {"DADDX", MSP430AsmClass::Extended, 0xA000, 0, 2},
+    {"DADDX.A", MSP430AsmClass::Extended, 0xA000, 0, 1},
+    {"BITX.B", MSP430AsmClass::Extended, 0xB000, 0, 3},
+    {"BITX.W", MSP430AsmClass::Extended, 0xB000, 0, 2},
+    {"BITX", MSP430AsmClass::Extended, 0xB000, 0, 2},
+    {"BITX.A", MSP430AsmClass::Extended, 0xB000, 0, 1},
+    {"BICX.B", MSP430AsmClass::Extended, 0xC000, 0, 3},
+    {"BICX.W", MSP430AsmClass::Extended, 0xC000, 0, 2},
+    {"BICX", MSP430AsmClass::Extended, 0xC000, 0, 2},
+    {"BICX.A", MSP430AsmClass::Extended, 0xC000, 0, 1},
+    {"BISX.B", MSP430AsmClass::Extended, 0xD000, 0, 3},
+    {"BISX.W", MSP430AsmClass::Extended, 0xD000, 0, 2},
+    {"BISX", MSP430AsmClass::Extended, 0xD000, 0, 2},
+    {"BISX.A", MSP430AsmClass::Extended, 0xD000, 0, 1},
+    {"XORX.B", MSP430AsmClass::Extended, 0xE000, 0, 3},
+    {"XORX.W", MSP430AsmClass::Extended, 0xE000, 0, 2},
+    {"XORX", MSP430AsmClass::Extended, 0xE000, 0, 2},
+    {"XORX.A", MSP430AsmClass::Extended, 0xE000, 0, 1},
+    {"ANDX.B", MSP430AsmClass::Extended, 0xF000, 0, 3},
+    {"ANDX.W", MSP430AsmClass::Extended, 0xF000, 0, 2},
+    {"ANDX", MSP430AsmClass::Extended, 0xF000, 0, 2},
+    {"ANDX.A", MSP430AsmClass::Extended, 0xF000, 0, 1},
+    {"ADCX.B", MSP430AsmClass::ExtendedEmulated, 0x6000, 0, 3},
+    {"ADCX.W", MSP430AsmClass::ExtendedEmulated, 0x6000, 0, 2},
+    {"ADCX", MSP430AsmClass::ExtendedEmulated, 0x6000, 0, 2},
+    {"ADCX.A", MSP430AsmClass::ExtendedEmulated, 0x6000, 0, 1},
+    {"DADCX.B", MSP430AsmClass::ExtendedEmulated, 0xA000, 0, 3},
+    {"DADCX.W", MSP430AsmClass::ExtendedEmulated, 0xA000, 0, 2},
+    {"DADCX", MSP430AsmClass::ExtendedEmulated, 0xA000, 0, 2},
+    {"DADCX.A", MSP430AsmClass::ExtendedEmulated, 0xA000, 0, 1},
+    {"DECX.B", MSP430AsmClass::ExtendedEmulated, 0x8000, 1, 3},
+    {"DECX.W", MSP430AsmClass::ExtendedEmulated, 0x8000, 1, 2},
+    {"DECX", MSP430AsmClass::ExtendedEmulated, 0x8000, 1, 2},
+    {"DECX.A", MSP430AsmClass::ExtendedEmulated, 0x8000, 1, 1},
+    {"DECDX.B", MSP430AsmClass::ExtendedEmulated, 0x8000, 2, 3},
+    {"DECDX.W", MSP430AsmClass::ExtendedEmulated, 0x8000, 2, 2},
+    {"DECDX", MSP430AsmClass::ExtendedEmulated, 0x8000, 2, 2},
+    {"DECDX.A", MSP430AsmClass::ExtendedEmulated, 0x8000, 2, 1},
+    {"INCX.B", MSP430AsmClass::ExtendedEmulated, 0x5000, 1, 3},
+    {"INCX.W", MSP430AsmClass::ExtendedEmulated, 0x5000, 1, 2},
+    {"INCX", MSP430AsmClass::ExtendedEmulated, 0x5000, 1, 2},
+    {"INCX.A", MSP430AsmClass::ExtendedEmulated, 0x5000, 1, 1},
+    {"INCDX.B", MSP430AsmClass::ExtendedEmulated, 0x5000, 2, 3},
+    {"INCDX.W", MSP430AsmClass::ExtendedEmulated, 0x5000, 2, 2},
+    {"INCDX", MSP430AsmClass::ExtendedEmulated, 0x5000, 2, 2},
+    {"INCDX.A", MSP430AsmClass::ExtendedEmulated, 0x5000, 2, 1},
+    {"SBCX.B", MSP430AsmClass::ExtendedEmulated, 0x7000, 0, 3},
+    {"SBCX.W", MSP430AsmClass::ExtendedEmulated, 0x7000, 0, 2},
+    {"SBCX", MSP430AsmClass::ExtendedEmulated, 0x7000, 0, 2},
+    {"SBCX.A", MSP430AsmClass::ExtendedEmulated, 0x7000, 0, 1},
+    {"INVX.B", MSP430AsmClass::ExtendedEmulated, 0xE000, 0xFFFFF, 3},
+    {"INVX.W", MSP430AsmClass::ExtendedEmulated, 0xE000, 0xFFFFF, 2},
+    {"INVX", MSP430AsmClass::ExtendedEmulated, 0xE000, 0xFFFFF, 2},
+    {"INVX.A", MSP430AsmClass::ExtendedEmulated, 0xE000, 0xFFFFF, 1},
+    {"CLRX.B", MSP430AsmClass::ExtendedEmulated, 0x4000, 0, 3},
+    {"CLRX.W", MSP430AsmClass::ExtendedEmulated, 0x4000, 0, 2},
+    {"CLRX", MSP430AsmClass::ExtendedEmulated, 0x4000, 0, 2},
+    {"CLRX.A", MSP430AsmClass::ExtendedEmulated, 0x4000, 0, 1},
+    {"TSTX.B", MSP430AsmClass::ExtendedEmulated, 0x9000, 0, 3},
+    {"TSTX.W", MSP430AsmClass::ExtendedEmulated, 0x9000, 0, 2},
+    {"TSTX", MSP430AsmClass::ExtendedEmulated, 0x9000, 0, 2},
+    {"TSTX.A", MSP430AsmClass::ExtendedEmulated, 0x9000, 0, 1},
+    {"MOVA", MSP430AsmClass::AddressWord, 0x80, 0, 0},
+    {"CMPA", MSP430AsmClass::AddressWord, 0x90, 0, 0},
+    {"ADDA", MSP430AsmClass::AddressWord, 0xA0, 0, 0},
+    {"SUBA", MSP430AsmClass::AddressWord, 0xB0, 0, 0},
+    {"RETA", MSP430AsmClass::XInherent, 0x110, 0, 0},
+    {"RETX", MSP430AsmClass::RetX, 0x0, 0, 0},
+    {"CALLX", MSP430AsmClass::CallX, 0x0, 0, 0},
+    {"RRUX", MSP430AsmClass::ExtendedRotate, 0x0, 0, 1},
+    {"RRAX", MSP430AsmClass::ExtendedRotate, 0x0, 1, 1},
+    {"RRCX", MSP430AsmClass::ExtendedRotate, 0x0, 3, 1},
+    {"RLAX", MSP430AsmClass::ExtendedRotate, 0x0, 2, 1},
+    {"RLCX", MSP430AsmClass::ExtendedRotate, 0x0, 4, 1},
+    {"RRUX.W", MSP430AsmClass::ExtendedRotate, 0x0, 0, 1},
+    {"RRAX.W", MSP430AsmClass::ExtendedRotate, 0x0, 1, 1},
+    {"RRCX.W", MSP430AsmClass::ExtendedRotate, 0x0, 3, 1},
+    {"RLAX.W", MSP430AsmClass::ExtendedRotate, 0x0, 2, 1},
+    {"RLCX.W", MSP430AsmClass::ExtendedRotate, 0x0, 4, 1},
+    {"RRUX.B", MSP430AsmClass::ExtendedRotate, 0x0, 0, 0},
+    {"RRAX.B", MSP430AsmClass::ExtendedRotate, 0x0, 1, 0},
+    {"RRCX.B", MSP430AsmClass::ExtendedRotate, 0x0, 3, 0},
+    {"RLAX.B", MSP430AsmClass::ExtendedRotate, 0x0, 2, 0},
+    {"RLCX.B", MSP430AsmClass::ExtendedRotate, 0x0, 4, 0},
+    {"RRUX.A", MSP430AsmClass::ExtendedRotate, 0x0, 0, 2},
+    {"RRAX.A", MSP430AsmClass::ExtendedRotate, 0x0, 1, 2},
+    {"RRCX.A", MSP430AsmClass::ExtendedRotate, 0x0, 3, 2},
+    {"RLAX.A", MSP430AsmClass::ExtendedRotate, 0x0, 2, 2},
+    {"RLCX.A", MSP430AsmClass::ExtendedRotate, 0x0, 4, 2},
+    {"RRCM.A", MSP430AsmClass::RotateMultiple, 0x40, 0, 0},
+    {"RRAM.A", MSP430AsmClass::RotateMultiple, 0x140, 0, 0},
+    {"RLAM.A", MSP430AsmClass::RotateMultiple, 0x240, 0, 0},
+    {"RRUM.A", MSP430AsmClass::RotateMultiple, 0x340, 0, 0},
+    {"RRCM", MSP430AsmClass::RotateMultiple, 0x50, 0, 0},
+    {"RRAM", MSP430AsmClass::RotateMultiple, 0x150, 0, 0},
+    {"RLAM", MSP430AsmClass::RotateMultiple, 0x250, 0, 0},
+    {"RRUM", MSP430AsmClass::RotateMultiple, 0x350, 0, 0},
+    {"RRCM.W", MSP430AsmClass::RotateMultiple, 0x50, 0, 0},
+    {"RRAM.W", MSP430AsmClass::RotateMultiple, 0x150, 0, 0},
+    {"RLAM.W", MSP430AsmClass::RotateMultiple, 0x250, 0, 0},
+    {"RRUM.W", MSP430AsmClass::RotateMultiple, 0x350, 0, 0},
+    {"PUSHM", MSP430AsmClass::PushPopMultiple, 0x1500, 0, 0},
+    {"PUSHM.W", MSP430AsmClass::PushPopMultiple, 0x1500, 0, 0},
+    {"PUSHM.A", MSP430AsmClass::PushPopMultiple, 0x1400, 0, 0},
+    {"POPM", MSP430AsmClass::PushPopMultiple, 0x1700, 0, 0},
+    {"POPM.W", MSP430AsmClass::PushPopMultiple, 0x1700, 0, 0},
+    {"POPM.A", MSP430AsmClass::PushPopMultiple, 0x1600, 0, 0},
 };
 
 } // namespace
@@ -374,30 +374,30 @@ std::string_view msp430RegisterName(unsigned number)
     return registerNames[number % 16];
 }
 
-Msp430Size msp430OperandSize(uint32_t opcodeWord)
+MSP430Size msp430OperandSize(uint32_t opcodeWord)
 {
     const bool byte = msp430IsByte(opcodeWord);
-    if (!msp430IsExtended(opcodeWord) || (opcodeWord & Msp430AlBit))
-        return byte ? Msp430Size::Byte : Msp430Size::Word;
-    return byte ? Msp430Size::Address : Msp430Size::Word;
+    if (!msp430IsExtended(opcodeWord) || (opcodeWord & MSP430AlBit))
+        return byte ? MSP430Size::Byte : MSP430Size::Word;
+    return byte ? MSP430Size::Address : MSP430Size::Word;
 }
 
-Msp430Format msp430Format(uint16_t w)
+MSP430Format msp430Format(uint16_t w)
 {
     if (w >= 0x4000)
-        return Msp430Format::DoubleOperand;
+        return MSP430Format::DoubleOperand;
     if (w >= 0x2000)
-        return Msp430Format::Jump;
+        return MSP430Format::Jump;
     if (w >= 0x1800)
-        return Msp430Format::ExtensionWord;
+        return MSP430Format::ExtensionWord;
     if (w >= 0x1400)
-        return Msp430Format::PushPopMultiple;
+        return MSP430Format::PushPopMultiple;
     if (w >= 0x1000)
-        return Msp430Format::SingleOperand;
-    return msp430IsRotateMultiple(w) ? Msp430Format::RotateMultiple : Msp430Format::Address;
+        return MSP430Format::SingleOperand;
+    return msp430IsRotateMultiple(w) ? MSP430Format::RotateMultiple : MSP430Format::Address;
 }
 
-const Msp430DoubleOperation *msp430DoubleOperation(uint16_t w)
+const MSP430DoubleOperation *msp430DoubleOperation(uint16_t w)
 {
     return w >= 0x4000 ? &doubleOperations[(w >> 12) - 4] : nullptr;
 }
@@ -405,21 +405,21 @@ const Msp430DoubleOperation *msp430DoubleOperation(uint16_t w)
 unsigned msp430DoubleOperandCycles(unsigned sourceMode, unsigned destinationMode, unsigned destinationRegister)
 {
     const unsigned row = sourceMode == 0 ? 0 : sourceMode == 1 ? 1 : 2;
-    const unsigned column = destinationMode ? 2 : destinationRegister == Msp430PC ? 1 : 0;
+    const unsigned column = destinationMode ? 2 : destinationRegister == MSP430PC ? 1 : 0;
     return doubleCycles[row][column];
 }
 
-const Msp430SingleOperation &msp430SingleOperation(uint16_t w)
+const MSP430SingleOperation &msp430SingleOperation(uint16_t w)
 {
     return singleOperations[(w >> 6) & 0xF];
 }
 
-const Msp430Condition &msp430Condition(unsigned index)
+const MSP430Condition &msp430Condition(unsigned index)
 {
     return conditions[index & 7];
 }
 
-const Msp430AddressForm &msp430AddressForm(uint16_t w)
+const MSP430AddressForm &msp430AddressForm(uint16_t w)
 {
     return addressForms[(w >> 4) & 0xF];
 }
@@ -429,34 +429,34 @@ const char *msp430RotateMultipleName(uint16_t w)
     return rotateMultipleNames[(w >> 8) & 0x3];
 }
 
-const Msp430PushPopForm &msp430PushPopForm(uint16_t w)
+const MSP430PushPopForm &msp430PushPopForm(uint16_t w)
 {
     return pushPopForms[(w >> 8) & 0x3];
 }
 
-std::span<const Msp430FixedWord> msp430FixedWords()
+std::span<const MSP430FixedWord> msp430FixedWords()
 {
     return fixedWords;
 }
 
 const char *msp430FixedWordName(uint16_t w)
 {
-    for (const Msp430FixedWord &fixed : fixedWords)
+    for (const MSP430FixedWord &fixed : fixedWords)
         if (fixed.word == w)
             return fixed.name;
     return nullptr;
 }
 
-bool msp430ConstantGenerator(uint32_t value, uint32_t mask, bool fourAndEight, Msp430Constant *form)
+bool msp430ConstantGenerator(uint32_t value, uint32_t mask, bool fourAndEight, MSP430Constant *form)
 {
     if (value == mask)
-        *form = {Msp430CG, 3};
+        *form = {MSP430CG, 3};
     else if (value <= 2)
-        *form = {Msp430CG, uint8_t(value)};
+        *form = {MSP430CG, uint8_t(value)};
     else if (fourAndEight && value == 4)
-        *form = {Msp430SR, 2};
+        *form = {MSP430SR, 2};
     else if (fourAndEight && value == 8)
-        *form = {Msp430SR, 3};
+        *form = {MSP430SR, 3};
     else
         return false;
     return true;
@@ -465,28 +465,28 @@ bool msp430ConstantGenerator(uint32_t value, uint32_t mask, bool fourAndEight, M
 bool msp430ConstantValue(unsigned reg, unsigned mode, int32_t *value)
 {
     static constexpr int32_t cg[4] = {0, 1, 2, -1};
-    if (reg == Msp430CG) {
+    if (reg == MSP430CG) {
         *value = cg[mode & 3];
         return true;
     }
-    if (reg == Msp430SR && mode >= 2) {
+    if (reg == MSP430SR && mode >= 2) {
         *value = mode == 2 ? 4 : 8;
         return true;
     }
     return false;
 }
 
-std::span<const Msp430Mnemonic> msp430Mnemonics()
+std::span<const MSP430Mnemonic> msp430Mnemonics()
 {
     return mnemonics;
 }
 
-const Msp430Mnemonic *msp430FindMnemonic(std::string_view upperName)
+const MSP430Mnemonic *msp430FindMnemonic(std::string_view upperName)
 {
     // Later entries replace earlier ones of the same name, as the assembler's table does.
-    static const std::unordered_map<std::string_view, const Msp430Mnemonic *> byName = [] {
-        std::unordered_map<std::string_view, const Msp430Mnemonic *> map;
-        for (const Msp430Mnemonic &m : mnemonics)
+    static const std::unordered_map<std::string_view, const MSP430Mnemonic *> byName = [] {
+        std::unordered_map<std::string_view, const MSP430Mnemonic *> map;
+        for (const MSP430Mnemonic &m : mnemonics)
             map[m.name] = &m;
         return map;
     }();
@@ -498,18 +498,18 @@ bool msp430EndsControlFlow(uint32_t opcodeWord)
 {
     const uint16_t w = uint16_t(opcodeWord);
     if (msp430IsJump(opcodeWord))
-        return !msp430IsExtended(opcodeWord) && (w & 0xFC00) == Msp430Jmp;
+        return !msp430IsExtended(opcodeWord) && (w & 0xFC00) == MSP430Jmp;
     if (!msp430IsExtended(opcodeWord)) {
-        if (w == Msp430Reti || w == Msp430Reta)
+        if (w == MSP430Reti || w == MSP430Reta)
             return true;
         // MOVA into PC (BRA, RETA): the forms of bits 7-4 that load a register are 0-3
         // (@Rs, @Rs+, &abs, x(Rs)), 8 (#imm) and 12 (Rs).
-        if (opcodeWord < 0x1000 && msp430DestinationRegister(w) == Msp430PC) {
+        if (opcodeWord < 0x1000 && msp430DestinationRegister(w) == MSP430PC) {
             const unsigned group = (w >> 4) & 0xF;
             return group <= 3 || group == 8 || group == 12;
         }
     }
     // MOV (and MOVX) with register PC as destination is a branch; RET is MOV @SP+,PC.
     return msp430IsDoubleOperand(opcodeWord) && (w & 0xF000) == 0x4000 && msp430DestinationMode(w) == 0
-        && msp430DestinationRegister(w) == Msp430PC;
+        && msp430DestinationRegister(w) == MSP430PC;
 }

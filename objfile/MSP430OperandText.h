@@ -11,9 +11,9 @@
 
 // A symbolic operand is written as the address it names (where the index word's place is
 // known, as in a disassembly) or as the index relative to PC, "x(PC)".
-enum class Msp430SymbolicText : uint8_t { Address, Relative };
+enum class MSP430SymbolicText : uint8_t { Address, Relative };
 
 // Register "Rn", constant and immediate "#v", indexed "v(Rn)", symbolic "v" or "v(PC)",
 // absolute "&v", indirect "@Rn", increment "@Rn+".
-std::string msp430OperandText(Msp430OperandForm form, std::string_view reg, std::string_view value,
-                              Msp430SymbolicText symbolic = Msp430SymbolicText::Relative);
+std::string msp430OperandText(MSP430OperandForm form, std::string_view reg, std::string_view value,
+                              MSP430SymbolicText symbolic = MSP430SymbolicText::Relative);

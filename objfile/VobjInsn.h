@@ -11,7 +11,7 @@ class VobjWriter;
 // The instruction set a translation or link is for, handed to what chooses encodings: the
 // MSP430X adds 20-bit jump arithmetic, MOVA branches in relaxation and the #4/#8 constant
 // generators for single-operand instructions.
-enum class VobjProcessorMode : uint8_t { Msp430, Msp430X };
+enum class VobjProcessorMode : uint8_t { MSP430, MSP430X };
 
 class VobjInsn : public VobjObject {
 public:

@@ -27,7 +27,7 @@ uint32_t immediateMask(uint32_t opcodeWord)
     const bool byte = msp430IsByte(opcodeWord);
     if (!msp430IsExtended(opcodeWord))
         return byte ? 0xFF : 0xFFFF;
-    if (opcodeWord & Msp430AlBit)
+    if (opcodeWord & MSP430AlBit)
         return byte ? 0xFF : 0xFFFF;
     return byte ? 0xFFFFF : 0xFFFFFFFF;
 }
@@ -44,12 +44,12 @@ bool absoluteValue(VobjExpr *operand, uint32_t *value)
     return true;
 }
 
-uint32_t withSource(uint32_t opcodeWord, Msp430Constant form)
+uint32_t withSource(uint32_t opcodeWord, MSP430Constant form)
 {
     return (opcodeWord & ~uint32_t(0xF30)) | msp430SourceFields(form.mode, form.reg);
 }
 
-uint32_t withSingleOperand(uint32_t opcodeWord, Msp430Constant form)
+uint32_t withSingleOperand(uint32_t opcodeWord, MSP430Constant form)
 {
     return (opcodeWord & ~uint32_t(0x3F)) | msp430SingleFields(form.mode, form.reg);
 }
@@ -75,14 +75,14 @@ void VobjMSP430Insn::rewriteConstants(VobjProcessorMode mode)
 {
     const uint32_t word = opcodeWord();
     const uint16_t w = instructionWord();
-    if (word == Msp430PushIndirectSp || word == Msp430PushIndirectSp + Msp430ByteBit) {
+    if (word == MSP430PushIndirectSp || word == MSP430PushIndirectSp + MSP430ByteBit) {
         // PUSH @SP pushes the already-lowered SP on some cores; 0(SP) means the same.
         setOpcodeWord(word - 0x10);
         operands[0] = newConstExpr(0);
         return;
     }
     uint32_t value;
-    Msp430Constant form;
+    MSP430Constant form;
     if (isDoubleOperand()) {
         if ((w & 0xF30) != 0x030 || !absoluteValue(operands[0], &value))
             return;
@@ -99,7 +99,7 @@ void VobjMSP430Insn::rewriteConstants(VobjProcessorMode mode)
         // Only all ones is taken at the operand size; the small constants compare the low
         // 16 bits whatever the size.
         const uint32_t compared = (value & mask) == mask ? mask : (value & 0xFFFF);
-        if (msp430ConstantGenerator(compared, mask, mode == VobjProcessorMode::Msp430X, &form)) {
+        if (msp430ConstantGenerator(compared, mask, mode == VobjProcessorMode::MSP430X, &form)) {
             setOpcodeWord(withSingleOperand(word, form));
             operands[0] = nullptr;
         }
@@ -140,21 +140,21 @@ int32_t VobjMSP430Insn::maxSize()
         return 2;
     const uint16_t kind = instructionWord() & 0xFC00;
     // A JMP becomes a branch; JN needs two extra jumps; the others one inverted jump more.
-    return kind == Msp430Jmp ? 4 : kind == Msp430Jn ? 8 : 6;
+    return kind == MSP430Jmp ? 4 : kind == MSP430Jn ? 8 : 6;
 }
 
 bool VobjMSP430Insn::relax(VobjList<VobjInsn *> &items, size_t &position, VobjProcessorMode mode)
 {
     if (!isJump() || !operands[0])
         return false;
-    const bool cpux = mode == VobjProcessorMode::Msp430X;
+    const bool cpux = mode == VobjProcessorMode::MSP430X;
     const uint32_t offset = uint32_t(jumpOffset()) & (cpux ? 0xFFFFF : 0xFFFF);
     if (offset <= 511 || offset >= (cpux ? 0xFFE00u : 0xFE00u))
         return false;
 
     const uint16_t kind = instructionWord() & 0xFC00;
-    if (kind == Msp430Jmp) {
-        setOpcodeWord(cpux ? Msp430MovaImmediatePc : Msp430BranchImmediate);
+    if (kind == MSP430Jmp) {
+        setOpcodeWord(cpux ? MSP430MovaImmediatePc : MSP430BranchImmediate);
         return true;
     }
 
@@ -167,21 +167,21 @@ bool VobjMSP430Insn::relax(VobjList<VobjInsn *> &items, size_t &position, VobjPr
     };
     VobjExpr *target = operands[0];
     auto *skip = new VobjMarker;
-    if (kind == Msp430Jn) {
+    if (kind == MSP430Jn) {
         // JN has no opposite condition: JN L1; JMP L2; L1: JMP target; L2:
         auto *over = new VobjMarker;
         operands[0] = new VobjMarkerExpr(skip);
-        insert(new VobjMSP430Insn(Msp430Jmp, new VobjMarkerExpr(over), nullptr, true, mode));
+        insert(new VobjMSP430Insn(MSP430Jmp, new VobjMarkerExpr(over), nullptr, true, mode));
         insert(skip);
-        insert(new VobjMSP430Insn(Msp430Jmp, target, nullptr, true, mode));
+        insert(new VobjMSP430Insn(MSP430Jmp, target, nullptr, true, mode));
         insert(over);
         return true;
     }
     // Jcc target becomes J(not cc) L1; JMP target; L1:
-    const Msp430Condition &inverse = msp430Condition(msp430Condition(msp430ConditionIndex(kind)).inverse);
+    const MSP430Condition &inverse = msp430Condition(msp430Condition(msp430ConditionIndex(kind)).inverse);
     setOpcodeWord((opcodeWord() & ~uint32_t(0xFC00)) | inverse.opcode);
     operands[0] = new VobjMarkerExpr(skip);
-    insert(new VobjMSP430Insn(Msp430Jmp, target, nullptr, true, mode));
+    insert(new VobjMSP430Insn(MSP430Jmp, target, nullptr, true, mode));
     insert(skip);
     return true;
 }
@@ -208,7 +208,7 @@ void VobjMSP430Insn::encode()
         uint32_t v = uint32_t(operandValue(operands[0]));
         // The index is taken from the address of the word that holds it, as for every
         // other symbolic operand.
-        if ((w & 0xFFF0) == Msp430CallaSymbolic)
+        if ((w & 0xFFF0) == MSP430CallaSymbolic)
             v -= uint32_t(address + 2);
         appendWord(w | ((v >> 16) & 0xF));
         appendWord(v);
@@ -216,22 +216,22 @@ void VobjMSP430Insn::encode()
     }
 
     if (word < 0x1000) {
-        const Msp430AddressForm &form = msp430AddressForm(w);
+        const MSP430AddressForm &form = msp430AddressForm(w);
         const uint32_t v = uint32_t(operandValue(operands[1] ? operands[1] : operands[0]));
         switch (form.word) {
-        case Msp430AddressWord::HighInSource:
+        case MSP430AddressWord::HighInSource:
             appendWord(w | ((v >> 8) & 0xF00));
             appendWord(v);
             break;
-        case Msp430AddressWord::HighInDestination:
+        case MSP430AddressWord::HighInDestination:
             appendWord(w | ((v >> 16) & 0xF));
             appendWord(v);
             break;
-        case Msp430AddressWord::Index16:
+        case MSP430AddressWord::Index16:
             appendWord(w);
             appendWord(v);
             break;
-        case Msp430AddressWord::None:
+        case MSP430AddressWord::None:
             appendWord(w);
             break;
         }

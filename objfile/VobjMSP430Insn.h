@@ -12,7 +12,7 @@ public:
     // With optimise, immediates the constant generators of the mode can make are rewritten
     // into them and PUSH @SP becomes PUSH 0(SP).
     VobjMSP430Insn(uint32_t opcodeWord, VobjExpr *operand1, VobjExpr *operand2, bool optimise,
-                   VobjProcessorMode mode = VobjProcessorMode::Msp430);
+                   VobjProcessorMode mode = VobjProcessorMode::MSP430);
     // MSP430 is the only processor, so every processor instruction is one of these.
     static bool classOf(VobjClass c) { return c == VobjClass::ProcessorInsn; }
 

@@ -15,29 +15,29 @@ std::string reg(unsigned number)
     return std::string(msp430RegisterName(number));
 }
 
-std::string operandText(Msp430OperandForm form, unsigned r, VobjExpr *operand)
+std::string operandText(MSP430OperandForm form, unsigned r, VobjExpr *operand)
 {
-    return msp430OperandText(form, msp430RegisterName(r), form == Msp430OperandForm::Register ? std::string() : exprText(operand));
+    return msp430OperandText(form, msp430RegisterName(r), form == MSP430OperandForm::Register ? std::string() : exprText(operand));
 }
 
 // A source (or single) operand from its mode, register and operand expression.
 std::string sourceText(unsigned mode, unsigned r, VobjExpr *operand)
 {
-    Msp430OperandForm form = msp430SourceForm(mode, r);
-    if (form == Msp430OperandForm::Constant) {
+    MSP430OperandForm form = msp430SourceForm(mode, r);
+    if (form == MSP430OperandForm::Constant) {
         int32_t value = 0;
         msp430ConstantValue(r, mode, &value);
         return msp430OperandText(form, {}, std::to_string(value));
     }
     // An immediate whose word has no expression reads as what it is, @PC+.
-    if (form == Msp430OperandForm::Immediate && !operand)
-        form = Msp430OperandForm::Increment;
-    if (form == Msp430OperandForm::Indirect || form == Msp430OperandForm::Increment)
+    if (form == MSP430OperandForm::Immediate && !operand)
+        form = MSP430OperandForm::Increment;
+    if (form == MSP430OperandForm::Indirect || form == MSP430OperandForm::Increment)
         return msp430OperandText(form, msp430RegisterName(r), {});
     return operandText(form, r, operand);
 }
 
-std::string destinationText(const Msp430DecodedInstruction &d, VobjExpr *operand)
+std::string destinationText(const MSP430DecodedInstruction &d, VobjExpr *operand)
 {
     return operandText(msp430DestinationForm(d.destinationMode, d.destinationRegister), d.destinationRegister,
                        operand);
@@ -46,7 +46,7 @@ std::string destinationText(const Msp430DecodedInstruction &d, VobjExpr *operand
 const char *sizeSuffix(uint32_t opcodeWord)
 {
     const bool byte = msp430IsByte(opcodeWord);
-    if (opcodeWord & Msp430AlBit)
+    if (opcodeWord & MSP430AlBit)
         return byte ? ".B" : ".W";
     return byte ? ".A" : ".?";
 }
@@ -57,52 +57,52 @@ bool isMove(uint16_t w)
 }
 
 // MOV.W x,PC, written as BR.
-bool isWordMoveToPc(const Msp430DecodedInstruction &d)
+bool isWordMoveToPc(const MSP430DecodedInstruction &d)
 {
     const uint16_t w = uint16_t(d.opcodeWord);
-    return isMove(w) && !msp430IsByte(w) && d.destinationMode == Msp430ModeRegister
-        && d.destinationRegister == Msp430PC;
+    return isMove(w) && !msp430IsByte(w) && d.destinationMode == MSP430ModeRegister
+        && d.destinationRegister == MSP430PC;
 }
 
 // The two operands of an address instruction by its syntax.
 struct AddressOperands {
-    Msp430OperandForm source;
-    Msp430OperandForm destination;
+    MSP430OperandForm source;
+    MSP430OperandForm destination;
 };
 
-AddressOperands addressOperands(Msp430AddressSyntax syntax)
+AddressOperands addressOperands(MSP430AddressSyntax syntax)
 {
-    using F = Msp430OperandForm;
+    using F = MSP430OperandForm;
     switch (syntax) {
-    case Msp430AddressSyntax::IndirectToRegister:
+    case MSP430AddressSyntax::IndirectToRegister:
         return {F::Indirect, F::Register};
-    case Msp430AddressSyntax::IncrementToRegister:
+    case MSP430AddressSyntax::IncrementToRegister:
         return {F::Increment, F::Register};
-    case Msp430AddressSyntax::AbsoluteToRegister:
+    case MSP430AddressSyntax::AbsoluteToRegister:
         return {F::Absolute, F::Register};
-    case Msp430AddressSyntax::IndexedToRegister:
+    case MSP430AddressSyntax::IndexedToRegister:
         return {F::Indexed, F::Register};
-    case Msp430AddressSyntax::RegisterToAbsolute:
+    case MSP430AddressSyntax::RegisterToAbsolute:
         return {F::Register, F::Absolute};
-    case Msp430AddressSyntax::RegisterToIndexed:
+    case MSP430AddressSyntax::RegisterToIndexed:
         return {F::Register, F::Indexed};
-    case Msp430AddressSyntax::ImmediateToRegister:
+    case MSP430AddressSyntax::ImmediateToRegister:
         return {F::Immediate, F::Register};
-    case Msp430AddressSyntax::RegisterToRegister:
-    case Msp430AddressSyntax::Rotate:
+    case MSP430AddressSyntax::RegisterToRegister:
+    case MSP430AddressSyntax::Rotate:
         break;
     }
     return {F::Register, F::Register};
 }
 
-std::string addressInstructionText(const Msp430DecodedInstruction &d, VobjExpr *x1, VobjExpr *x2)
+std::string addressInstructionText(const MSP430DecodedInstruction &d, VobjExpr *x1, VobjExpr *x2)
 {
-    const Msp430AddressForm &form = msp430AddressForm(uint16_t(d.opcodeWord));
-    if (form.syntax == Msp430AddressSyntax::Rotate)
+    const MSP430AddressForm &form = msp430AddressForm(uint16_t(d.opcodeWord));
+    if (form.syntax == MSP430AddressSyntax::Rotate)
         return "\t???";
     const AddressOperands operands = addressOperands(form.syntax);
-    const auto operand = [](Msp430OperandForm f, unsigned r, VobjExpr *x) {
-        return f == Msp430OperandForm::Indirect || f == Msp430OperandForm::Increment
+    const auto operand = [](MSP430OperandForm f, unsigned r, VobjExpr *x) {
+        return f == MSP430OperandForm::Indirect || f == MSP430OperandForm::Increment
             ? msp430OperandText(f, msp430RegisterName(r), {})
             : operandText(f, r, x);
     };
@@ -110,24 +110,24 @@ std::string addressInstructionText(const Msp430DecodedInstruction &d, VobjExpr *
         + operand(operands.destination, d.destinationRegister, x2);
 }
 
-std::string extendedText(const Msp430DecodedInstruction &d, VobjExpr *x1, VobjExpr *x2)
+std::string extendedText(const MSP430DecodedInstruction &d, VobjExpr *x1, VobjExpr *x2)
 {
     const uint32_t word = d.opcodeWord;
     const uint16_t w = uint16_t(word);
-    if (d.format == Msp430Format::SingleOperand) {
+    if (d.format == MSP430Format::SingleOperand) {
         // An extended single-operand instruction: the base name with X, the size and the
         // operand. RRC with the extension word's zero-carry bit is RRUX.
-        const Msp430SingleOperation &op = msp430SingleOperation(w);
-        if (!op.baseName || op.kind == Msp430SingleKind::Reti)
+        const MSP430SingleOperation &op = msp430SingleOperation(w);
+        if (!op.baseName || op.kind == MSP430SingleKind::Reti)
             return "\t???";
         std::string name = op.baseName;
-        if (op.kind == Msp430SingleKind::RotateCarry && d.zeroCarry)
+        if (op.kind == MSP430SingleKind::RotateCarry && d.zeroCarry)
             name = "RRU";
         return "\t" + name + "X" + sizeSuffix(word) + "\t" + sourceText(d.sourceMode, d.sourceRegister, x1);
     }
-    if (d.format != Msp430Format::DoubleOperand)
+    if (d.format != MSP430Format::DoubleOperand)
         return "\t???";
-    const Msp430DoubleOperation *op = msp430DoubleOperation(w);
+    const MSP430DoubleOperation *op = msp430DoubleOperation(w);
     const bool branch = isWordMoveToPc(d);
     std::string text = std::string("\t") + (branch ? "BR" : op->extendedName) + sizeSuffix(word) + "\t"
         + sourceText(d.sourceMode, d.sourceRegister, x1);
@@ -155,23 +155,23 @@ std::string VobjMSP430Insn::text()
         return "\t???";
     if (const char *name = msp430FixedWordName(w))
         return std::string("\t") + name;
-    const Msp430DecodedInstruction d = msp430DecodeInstruction(w, 0);
+    const MSP430DecodedInstruction d = msp430DecodeInstruction(w, 0);
 
     switch (d.format) {
-    case Msp430Format::PushPopMultiple: {
-        const Msp430PushPopForm &form = msp430PushPopForm(w);
+    case MSP430Format::PushPopMultiple: {
+        const MSP430PushPopForm &form = msp430PushPopForm(w);
         const unsigned r = d.destinationRegister;
         const unsigned n = msp430PushPopCountField(w);
         return std::string("\t") + form.name + "\t" + reg(r) + "-" + reg(form.push ? r - n : r + n);
     }
-    case Msp430Format::RotateMultiple:
+    case MSP430Format::RotateMultiple:
         return std::string("\t") + msp430RotateMultipleName(w) + (msp430RotateIsWord(w) ? ".W" : ".A") + "\t#"
             + std::to_string(msp430RotateCount(w)) + ", " + reg(d.destinationRegister);
-    case Msp430Format::Address:
+    case MSP430Format::Address:
         return addressInstructionText(d, x1, x2);
-    case Msp430Format::DoubleOperand: {
-        if (isMove(w) && d.sourceRegister == Msp430SP && d.sourceMode == Msp430ModeIncrement
-            && d.destinationMode == Msp430ModeRegister)
+    case MSP430Format::DoubleOperand: {
+        if (isMove(w) && d.sourceRegister == MSP430SP && d.sourceMode == MSP430ModeIncrement
+            && d.destinationMode == MSP430ModeRegister)
             return std::string(msp430IsByte(w) ? "\tPOP.B\t" : "\tPOP.W\t") + reg(d.destinationRegister);
         const std::string source = sourceText(d.sourceMode, d.sourceRegister, x1);
         if (isWordMoveToPc(d))
@@ -179,18 +179,18 @@ std::string VobjMSP430Insn::text()
         return std::string("\t") + msp430DoubleOperation(w)->name + (msp430IsByte(w) ? ".B" : ".W") + "\t" + source
             + ", " + destinationText(d, x2);
     }
-    case Msp430Format::SingleOperand: {
-        const Msp430SingleOperation &operation = msp430SingleOperation(w);
+    case MSP430Format::SingleOperand: {
+        const MSP430SingleOperation &operation = msp430SingleOperation(w);
         if (msp430IsCalla20(w))
-            return "\tCALLA\t" + operandText(msp430Calla20Form(d.sourceMode), Msp430PC, x1);
-        const char *name = operation.kind == Msp430SingleKind::CallaAddress ? nullptr : operation.name;
+            return "\tCALLA\t" + operandText(msp430Calla20Form(d.sourceMode), MSP430PC, x1);
+        const char *name = operation.kind == MSP430SingleKind::CallaAddress ? nullptr : operation.name;
         // RETI's operand fields are not decoded; a word with any set still shows them.
-        const bool reti = operation.kind == Msp430SingleKind::Reti;
+        const bool reti = operation.kind == MSP430SingleKind::Reti;
         return std::string("\t") + (name ? name : "???") + "\t"
             + sourceText(reti ? msp430SourceMode(w) : d.sourceMode, reti ? msp430DestinationRegister(w) : d.sourceRegister,
                          x1);
     }
-    case Msp430Format::Jump: {
+    case MSP430Format::Jump: {
         std::string text = std::string("\t") + msp430Condition(msp430ConditionIndex(w)).name;
         if (x1) {
             text += "\t" + x1->text();
@@ -203,7 +203,7 @@ std::string VobjMSP430Insn::text()
         }
         return text;
     }
-    case Msp430Format::ExtensionWord:
+    case MSP430Format::ExtensionWord:
         break;
     }
     return "\t???";

@@ -180,43 +180,43 @@ std::vector<std::string> assemblerForms(bool includeExtended)
                             std::end(extendedDestinationOperands));
     }
     std::vector<std::string> forms;
-    for (const Msp430Mnemonic &m : msp430Mnemonics()) {
+    for (const MSP430Mnemonic &m : msp430Mnemonics()) {
         const std::string name = m.name;
-        const bool extended = m.base > 0xFFFF || m.asmClass == Msp430AsmClass::Extended
-            || m.asmClass == Msp430AsmClass::ExtendedEmulated || m.asmClass == Msp430AsmClass::ExtendedRotate
-            || m.asmClass == Msp430AsmClass::AddressWord || m.asmClass == Msp430AsmClass::RotateMultiple
-            || m.asmClass == Msp430AsmClass::PushPopMultiple || m.asmClass == Msp430AsmClass::Bra
-            || m.asmClass == Msp430AsmClass::CallA || m.asmClass == Msp430AsmClass::XInherent
-            || m.asmClass == Msp430AsmClass::CallX || m.asmClass == Msp430AsmClass::RetX;
+        const bool extended = m.base > 0xFFFF || m.asmClass == MSP430AsmClass::Extended
+            || m.asmClass == MSP430AsmClass::ExtendedEmulated || m.asmClass == MSP430AsmClass::ExtendedRotate
+            || m.asmClass == MSP430AsmClass::AddressWord || m.asmClass == MSP430AsmClass::RotateMultiple
+            || m.asmClass == MSP430AsmClass::PushPopMultiple || m.asmClass == MSP430AsmClass::Bra
+            || m.asmClass == MSP430AsmClass::CallA || m.asmClass == MSP430AsmClass::XInherent
+            || m.asmClass == MSP430AsmClass::CallX || m.asmClass == MSP430AsmClass::RetX;
         if (extended && !includeExtended)
             continue;
         switch (m.asmClass) {
-        case Msp430AsmClass::FormatI:
-        case Msp430AsmClass::Extended:
+        case MSP430AsmClass::FormatI:
+        case MSP430AsmClass::Extended:
             for (const std::string &s : single)
                 for (const std::string &d : destinations)
                     forms.push_back(name + " " + s + ", " + d);
             break;
-        case Msp430AsmClass::FormatIII:
+        case MSP430AsmClass::FormatIII:
             for (const char *target : jumpTargets)
                 forms.push_back(name + " " + target);
             break;
-        case Msp430AsmClass::AddressWord:
+        case MSP430AsmClass::AddressWord:
             for (const char *operands : addressOperands)
                 forms.push_back(name + " " + operands);
             break;
-        case Msp430AsmClass::RotateMultiple:
+        case MSP430AsmClass::RotateMultiple:
             forms.push_back(name + " #1, R5");
             forms.push_back(name + " #4, R12");
             break;
-        case Msp430AsmClass::PushPopMultiple:
+        case MSP430AsmClass::PushPopMultiple:
             forms.push_back(name + " #3, R10");
             forms.push_back(name + " R15-R4");
             break;
-        case Msp430AsmClass::Inherent:
-        case Msp430AsmClass::XInherent:
-        case Msp430AsmClass::EmulatedIII:
-        case Msp430AsmClass::RetX:
+        case MSP430AsmClass::Inherent:
+        case MSP430AsmClass::XInherent:
+        case MSP430AsmClass::EmulatedIII:
+        case MSP430AsmClass::RetX:
             forms.push_back(name);
             break;
         default:
@@ -225,7 +225,7 @@ std::vector<std::string> assemblerForms(bool includeExtended)
             for (const std::string &d : destinations) {
                 // The assembler takes R3 of BRA for the constant generator and writes
                 // MOVA 0(PC),PC, which reads back as itself, not as BRA R3.
-                if (d == "R3" && m.asmClass == Msp430AsmClass::Bra)
+                if (d == "R3" && m.asmClass == MSP430AsmClass::Bra)
                     continue;
                 forms.push_back(name + " " + d);
             }
@@ -572,7 +572,7 @@ TEST(DisassemblerOracle, ExtendedFormsAgreeWithMspdebug)
         const uint16_t first = uint16_t(sample.bytes[0] | sample.bytes[1] << 8);
         const uint16_t w = msp430IsExtensionWord(first) ? uint16_t(sample.bytes[2] | sample.bytes[3] << 8) : first;
         std::vector<uint32_t> bases;
-        if ((first & 0xFFF0) == Msp430CallaSymbolic)
+        if ((first & 0xFFF0) == MSP430CallaSymbolic)
             bases.push_back(sample.address + 2);
         std::string theirs = canonical(found->second.toStdString(), bases, sample.address, 0xFFFFF);
         std::string ours = canonical(sample.ours, {}, sample.address, 0xFFFFF);

@@ -16,7 +16,9 @@
 
 namespace {
 
+// process-wide: set from the command line for the whole run
 bool crashTestFlag = false;
+// process-wide: what Actions::instance() answers for the code that names it
 Actions *currentActions = nullptr;
 
 // The picture of a source-control operation; Lock, Unlock and Get have none. Every form of an

@@ -18,11 +18,13 @@ public:
 
 namespace {
 
+// process-wide: the start-up's builder, what guiBuilder() forwards to
 GUIBuilder *globalBuilder = nullptr;
 
 // Several objects may be entered under one name; the newest live one answers.
 QHash<QString, QList<QPointer<QObject>>> &dictionary()
 {
+    // process-wide: the object dictionary every description of the run enters names in
     static QHash<QString, QList<QPointer<QObject>>> names;
     return names;
 }

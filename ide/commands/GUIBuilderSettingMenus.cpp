@@ -24,6 +24,7 @@ namespace {
 
 GUIBuilder::TemplateInserter &templateInserter()
 {
+    // process-wide: the hook the window sets for the builder's template menus
     static GUIBuilder::TemplateInserter inserter;
     return inserter;
 }

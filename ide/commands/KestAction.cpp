@@ -23,6 +23,7 @@ const QChar badgeMark(0x21E5);
 
 QList<QPointer<KestAction>> &badgedCommands()
 {
+    // process-wide: every live command, which the command lookup walks
     static QList<QPointer<KestAction>> list;
     return list;
 }

@@ -12,7 +12,9 @@
 
 namespace {
 
+// process-wide: guards the one log file that every thread writes to
 QMutex logMutex;
+// process-wide: the one user-interface log of the run
 QFile *logFile = nullptr;
 
 const char *kindText(QtMsgType type)

@@ -29,6 +29,7 @@ std::function<void(const QString &)> &logSink()
 
 QMutex &logMutex()
 {
+    // process-wide: guards the one download log that every thread writes to
     static QMutex mutex;
     return mutex;
 }

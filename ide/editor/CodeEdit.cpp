@@ -39,6 +39,7 @@ struct SharedEditorState {
 
 SharedEditorState &sharedEditorState()
 {
+    // process-wide: the editor options and spell checker all editors share
     static SharedEditorState state;
     return state;
 }

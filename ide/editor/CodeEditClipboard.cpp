@@ -14,8 +14,10 @@
 
 namespace {
 
+// process-wide: an editor option every editor follows
 int g_cutAction = 1;
 int g_copyAction = 1;
+// process-wide: the clipboard ring all editors share
 ClipboardRing *g_ring = nullptr;
 
 QClipboard *clipboard() { return QApplication::clipboard(); }

@@ -35,7 +35,9 @@ constexpr int SaveButton = KestDialog::Save;
 constexpr int DefaultFlag = KestDialog::DefaultButton;
 constexpr int EscapeFlag = KestDialog::EscapeButton;
 
+// process-wide: an editor option every editor follows
 int g_backupDepth = 0;
+// process-wide: the hook the window sets for every editor
 CodeEdit::LocationRecorder g_locationRecorder = nullptr;
 
 QString defaultCodecSetting()

@@ -28,6 +28,7 @@ struct SharedSearch {
 
 SharedSearch &sharedSearch()
 {
+    // process-wide: the find text and options all editors share
     static SharedSearch search;
     return search;
 }
@@ -327,6 +328,7 @@ void CodeEdit::findIncremental()
 
 namespace {
 
+// process-wide: the hook the window sets for every editor
 CodeEdit::GoToChooserOpener g_goToChooserOpener = nullptr;
 
 } // namespace

@@ -37,6 +37,7 @@ constexpr int kMouseTickMs = 50;
 
 std::optional<bool> &dragDropSetting()
 {
+    // process-wide: an editor option every editor follows, read once
     static std::optional<bool> flag;
     return flag;
 }

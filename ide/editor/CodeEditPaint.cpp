@@ -29,10 +29,12 @@ namespace {
 
 std::unique_ptr<QPixmap> &sharedPixmap()
 {
+    // process-wide: one paint buffer for all editors (one paints at a time)
     static std::unique_ptr<QPixmap> pixmap;
     return pixmap;
 }
 
+// process-wide: the painted-line counter the benchmarks read
 long long g_paintedLines = 0;
 
 // The painting annotation array: same growth rule as the buffer's, separate contents.
@@ -50,6 +52,7 @@ char16_t *paintAnnotation(int length, std::size_t &capacity)
 // The positions of n character cells of a width, kept per length so runs share them.
 const QList<QPointF> &cellPositions(int n, int width)
 {
+    // process-wide: a cache of cell positions all editors share
     static int cachedWidth = 0;
     static std::vector<QList<QPointF>> byLength;
     if (width != cachedWidth) {

@@ -29,6 +29,7 @@
 
 namespace {
 
+// process-wide: the recovery clock all editors follow (tests shorten it)
 int g_minuteLength = 60000;
 
 int integerSetting(int id, int fallback)
@@ -256,6 +257,7 @@ struct UnsavedTable {
     std::vector<QByteArray> contents;
 };
 
+// process-wide: the table of unsaved texts the crash handler writes out
 UnsavedTable *g_unsaved = nullptr;
 
 } // namespace

@@ -84,7 +84,7 @@ std::vector<CodeEditScheme> makeBuiltIns()
 
 QString styleLabel(int style)
 {
-    static const char *labels[CodeEditScheme::StyleCount] = {
+    static const char *const labels[CodeEditScheme::StyleCount] = {
         "Text", "Literal", "Comment", "Keyword", "Disassembly", "XML Markup", "Preprocessor Control",
         "Operator", "Register", "Function", "FIXME", "ATTENTION", "Lint", "DocGen Keyword",
         "DocGen Argument", "DocGen Code/Verbatim", "XML Attribute", "Background", "Selection",
@@ -143,6 +143,7 @@ QStringList schemeToStrings(const CodeEditScheme &scheme)
 
 CodeEditScheme &currentScheme()
 {
+    // process-wide: the colour scheme every editor paints with
     static CodeEditScheme scheme;
     return scheme;
 }

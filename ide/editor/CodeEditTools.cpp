@@ -21,6 +21,7 @@
 
 namespace {
 
+// process-wide: the hook the window sets for every editor
 CodeEdit::ToolLog g_toolLog = nullptr;
 
 // Standard output as it comes, standard error by lines.

@@ -105,7 +105,7 @@ void EditorColorSchemeOptions::addRow(QWidget *frame, int style)
         background_[std::size_t(style)] = bg;
         row->addWidget(bg);
         row->addSpacing(5);
-        static const char *names[] = {"bold", "italic", "underline"};
+        static const char *const names[] = {"bold", "italic", "underline"};
         for (int which = 0; which < 3; ++which) {
             auto *toggle = new QToolButton(frame);
             toggle->setObjectName(QStringLiteral("%1-%2").arg(QLatin1String(names[which])).arg(style));

@@ -7,12 +7,14 @@ namespace {
 
 QPointer<QWidget> &diagnosticSlot()
 {
+    // process-wide: at most one such popup shows at a time, over any editor
     static QPointer<QWidget> popup;
     return popup;
 }
 
 QPointer<QWidget> &suggestionSlot()
 {
+    // process-wide: at most one such popup shows at a time, over any editor
     static QPointer<QWidget> popup;
     return popup;
 }

@@ -8,6 +8,7 @@ namespace {
 
 KeystrokeMacroCommands *&installed()
 {
+    // process-wide: the macro commands the window installs for every editor
     static KeystrokeMacroCommands *commands = nullptr;
     return commands;
 }
@@ -52,6 +53,7 @@ CodeEdit *KeystrokeMacroCommands::currentEditor() const { return CodeEdit::lastA
 
 KeystrokeMacroCommands &KeystrokeMacroCommands::instance()
 {
+    // process-wide: the commands used before the window installs its own
     static KeystrokeMacroCommands fallback;
     return installed() ? *installed() : fallback;
 }

@@ -10,11 +10,14 @@
 #define TARVEX_DEFAULT_LIBCLANG "/usr/lib/llvm-14/lib/libclang.so.1"
 #endif
 
+// process-wide: the one libclang service of the run
 ClangInterface *clangService = nullptr;
 
 namespace {
 
+// process-wide: how the one libclang service is started
 bool g_serverMode = false;
+// process-wide: where the one libclang service is loaded from
 QString g_libraryPath;
 
 } // namespace

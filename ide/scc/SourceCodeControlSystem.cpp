@@ -19,7 +19,7 @@
 
 namespace {
 
-SourceCodeControlSystemProviderInterface *g_activeProvider = nullptr;
+// process-wide: the source-control host start-up makes, for the provider-facing free functions
 SourceCodeControlSystem *g_system = nullptr;
 
 // What every client gets besides our environment: no prompt of git or of the programs it
@@ -130,8 +130,6 @@ SourceCodeControlSystem::SourceCodeControlSystem()
 
 SourceCodeControlSystem::~SourceCodeControlSystem()
 {
-    if (m_active)
-        g_activeProvider = nullptr;
     if (g_system == this)
         g_system = nullptr;
 }
@@ -143,7 +141,8 @@ SourceCodeControlSystem *sourceCodeControlSystem()
 
 SourceCodeControlSystemProviderInterface *activeSourceControlProvider()
 {
-    return g_activeProvider;
+    SourceControlProviderRecord *record = g_system ? g_system->activeProvider() : nullptr;
+    return record ? record->provider : nullptr;
 }
 
 QString SourceCodeControlSystem::installationDirectory() const
@@ -253,7 +252,6 @@ SourceControlProviderRecord *SourceCodeControlSystem::findProvider(const QString
 void SourceCodeControlSystem::setActiveProvider(SourceControlProviderRecord *record)
 {
     m_active = record;
-    g_activeProvider = record ? record->provider : nullptr;
 }
 
 void SourceCodeControlSystem::settingChanged(const QString &key)

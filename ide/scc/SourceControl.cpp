@@ -14,6 +14,7 @@ SourceControl::~SourceControl() = default;
 
 SourceControl &sourceControl()
 {
+    // process-wide: what sourceControl() answers for the code that names it
     static SourceControl instance;
     return instance;
 }

@@ -97,7 +97,10 @@ bool isProject(ProjectElement *node)
 
 // ---- Builders and the main build log
 
-BuildController::BuildController(KestWindow &window) : window(window), progressDisplay(window) {}
+BuildController::BuildController(KestWindow &window, const ShellContext &context)
+    : window(window), context(context), progressDisplay(window)
+{
+}
 
 BuildController::~BuildController() = default;
 
@@ -220,7 +223,7 @@ void BuildController::clearAndShowBuildLog()
     if (!log)
         return;
     log->clear();
-    if (environmentSettingOn("Environment/Show Transcript On Build"))
+    if (context.settingOn(QStringLiteral("Environment/Show Transcript On Build")))
         window.showTranscript();
 }
 
@@ -230,7 +233,7 @@ bool BuildController::runBuild(ProjectElement *node, bool batch, bool rebuild, b
                           bool withInputs, bool showMemoryUsage, bool quiet)
 {
     const QDateTime start = QDateTime::currentDateTime();
-    ProjectSystem *system = projectSystem();
+    ProjectSystem *system = context.projectSystem();
     // A build is never started inside another (a script may ask while one runs).
     if (!system || !system->hasSolution() || !node || window.state == KestWindow::Building)
         return false;
@@ -243,7 +246,7 @@ bool BuildController::runBuild(ProjectElement *node, bool batch, bool rebuild, b
     // The save operations report their own failures.
     if (!window.saveModifiedEditors() || !system->hasSolution())
         return false;
-    if (environmentSettingOn("Environment/Build/Save Project File On Build")) {
+    if (context.settingOn(QStringLiteral("Environment/Build/Save Project File On Build"))) {
         try {
             system->saveModifiedSolutions(nullptr);
         } catch (...) {
@@ -262,17 +265,17 @@ bool BuildController::runBuild(ProjectElement *node, bool batch, bool rebuild, b
         flags |= BuildFlags::CleanFirst;
     if (force)
         flags |= BuildFlags::ForceRebuild;
-    if (!environmentSettingOn("Environment/Build/Show Build Information"))
+    if (!context.settingOn(QStringLiteral("Environment/Build/Show Build Information")))
         flags |= BuildFlags::Quiet;
     if (!withInputs)
         flags |= BuildFlags::NodeOnly;
-    if (environmentSettingOn("Environment/Build/Keep Going On Error"))
+    if (context.settingOn(QStringLiteral("Environment/Build/Keep Going On Error")))
         flags |= BuildFlags::KeepGoing;
-    if (environmentSettingOn("Environment/Build/Disable Unity Build"))
+    if (context.settingOn(QStringLiteral("Environment/Build/Disable Unity Build")))
         flags |= BuildFlags::DisableUnity;
-    if (environmentSettingOn("Environment/Build/Show Command Lines"))
+    if (context.settingOn(QStringLiteral("Environment/Build/Show Command Lines")))
         flags |= BuildFlags::ShowCommandLines;
-    if (environmentSettingOn("Environment/Build/Parallel Project Building"))
+    if (context.settingOn(QStringLiteral("Environment/Build/Parallel Project Building")))
         flags |= BuildFlags::ParallelProjects;
     // Groups of an earlier build that ended early must not take this build's steps.
     machinery->idler->finish();
@@ -284,7 +287,7 @@ bool BuildController::runBuild(ProjectElement *node, bool batch, bool rebuild, b
         builders[size_t(i)] = b;
     }
 
-    const int threads = ProjectSystem::buildThreadCount(environmentSettingInt("Environment/Build/Building Threads"));
+    const int threads = ProjectSystem::buildThreadCount(buildingThreads());
     const QString configuration = window.buildConfiguration();
     const int result = window.projectBuild(node, {.configuration = configuration,
                                            .threads = threads,
@@ -342,7 +345,7 @@ bool BuildController::runBuild(ProjectElement *node, bool batch, bool rebuild, b
         window.locateTarget = log;
     if (result == BuildFailedResult && log) {
         log->revealCurrentItem();
-        if (environmentSettingOn("Environment/Build/Find Error After Build"))
+        if (context.settingOn(QStringLiteral("Environment/Build/Find Error After Build")))
             log->locateNext();
     }
     return result == BuildUpToDate || result == BuildBuilt;
@@ -354,7 +357,7 @@ void BuildController::cleanBuild(ProjectElement *node, bool batch, bool withDepe
         return;
     createBuilders();
     window.setState(KestWindow::Building);
-    const unsigned flags = environmentSettingOn("Environment/Build/Disable Unity Build") ? 0x407 : 0x7;
+    const unsigned flags = context.settingOn(QStringLiteral("Environment/Build/Disable Unity Build")) ? 0x407 : 0x7;
     BuildLog *log = buildLog();
     KestIdler idler(log);
     KestBuilder cleaner(0, nullptr, log, &idler, flags);
@@ -381,7 +384,7 @@ void BuildController::exportBuildCommands(ProjectElement *element, unsigned flag
     Idler idler;
     Builder *builders[] = {&exporter};
     const unsigned exportFlags =
-        (environmentSettingOn("Environment/Build/Disable Unity Build") ? 1034u : 10u) | flags;
+        (context.settingOn(QStringLiteral("Environment/Build/Disable Unity Build")) ? 1034u : 10u) | flags;
     window.projectBuild(element, {.configuration = window.buildConfiguration(),
                            .threads = 1,
                            .builders = builders,
@@ -400,9 +403,15 @@ void BuildController::cancelBuild()
     if (machinery)
         for (auto &b : machinery->builders)
             b->terminate();
-    if (ProjectSystem *system = projectSystem())
+    if (ProjectSystem *system = context.projectSystem())
         system->setBuildTerminated(true);
     hideStopButton();
+}
+
+int BuildController::buildingThreads() const
+{
+    PropertyValue *value = context.setting(QStringLiteral("Environment/Build/Building Threads"));
+    return value ? value->toInt() : 0;
 }
 
 void BuildController::cancelOperation()

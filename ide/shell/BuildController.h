@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ide/shell/ProgressDisplay.h"
+#include "ide/shell/ShellContext.h"
 
 #include <QPointer>
 
@@ -23,8 +24,8 @@ class QToolButton;
 
 class BuildController {
 public:
-    // Builds for the window, which outlives it.
-    explicit BuildController(KestWindow &window);
+    // Builds for the window with the context's project system and settings; both outlive it.
+    BuildController(KestWindow &window, const ShellContext &context);
     ~BuildController();
     BuildController(const BuildController &) = delete;
     BuildController &operator=(const BuildController &) = delete;
@@ -68,7 +69,11 @@ public:
 private:
     struct Machinery;
 
+    // "Environment/Build/Building Threads", 0 without it.
+    int buildingThreads() const;
+
     KestWindow &window;
+    const ShellContext &context;
     std::unique_ptr<Machinery> machinery;
     bool cancelRequest = false;
     QPointer<QToolButton> stopButton;

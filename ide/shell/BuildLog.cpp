@@ -687,6 +687,7 @@ void BuildLog::taskDoubleClicked(QTreeWidgetItem *treeItem)
 
 QList<KestAction *> BuildLog::transcriptCommands()
 {
+    // process-wide: the transcript commands both build logs share
     static QList<QPointer<KestAction>> commands;
     const bool stale = std::any_of(commands.cbegin(), commands.cend(), [](const auto &c) { return c.isNull(); });
     if (commands.isEmpty() || stale) {

@@ -319,7 +319,9 @@ private:
 
 namespace {
 
+// process-wide: read by the signal handler, which has nothing else
 std::atomic<CrashDumpHandler *> activeHandler{nullptr};
+// process-wide: the one crash handler of the run
 CrashHandler *theHandler = nullptr;
 
 void onSignal(int signal, siginfo_t *info, void *context)

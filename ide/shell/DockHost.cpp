@@ -51,7 +51,9 @@ void DockHost::focusEdit(Edit *edit)
 
 QStringList DockHost::perspectiveNames() const
 {
-    const QString current = kitCurrentPerspective();
+    // A host window is usually the kit's host too, which knows the perspective shown.
+    const auto *kit = dynamic_cast<const KitHost *>(this);
+    const QString current = kit ? kit->currentPerspective() : QString();
     return current.isEmpty() ? QStringList() : QStringList{current};
 }
 
@@ -65,6 +67,7 @@ DockHost *dockHostOf(const QObject *object)
     for (const QObject *o = object; o; o = o->parent())
         if (auto *host = dynamic_cast<DockHost *>(const_cast<QObject *>(o)))
             return host;
+    // process-wide: the stateless host of a window outside every host
     static DockHost plain;
     return &plain;
 }

@@ -58,6 +58,7 @@ QString filterPatterns(const QString &text)
 
 FileFilterRegistry &FileFilterRegistry::instance()
 {
+    // process-wide: the file types known to the run
     static FileFilterRegistry registry;
     return registry;
 }

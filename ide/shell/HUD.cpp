@@ -10,10 +10,12 @@ namespace {
 
 QList<HUD *> &hudList()
 {
+    // process-wide: every HUD of the run, for the HUD commands
     static QList<HUD *> list;
     return list;
 }
 
+// process-wide: numbers new HUDs across the run
 int g_nextId = 1;
 
 } // namespace

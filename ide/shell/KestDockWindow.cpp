@@ -19,6 +19,7 @@ namespace {
 
 QList<KestDockWindow *> &dockWindowList()
 {
+    // process-wide: every dock window of the run, for the layouts
     static QList<KestDockWindow *> list;
     return list;
 }

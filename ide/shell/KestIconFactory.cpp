@@ -7,6 +7,7 @@
 
 namespace {
 // Asking an icon for its normal pixmap may come back here.
+// process-wide: the re-entry guard of the one icon factory
 int g_nesting = 0;
 } // namespace
 

@@ -12,6 +12,7 @@
 #include "ide/shell/BuildController.h"
 #include "ide/shell/DebugEditorAnswers.h"
 #include "ide/shell/SourceSearch.h"
+#include "project/model/ProjectSystem.h"
 #include "ide/commands/GUIBuilder.h"
 #include "ide/commands/KestAction.h"
 #include "ide/commands/KestComboAction.h"
@@ -35,6 +36,7 @@
 #include "properties/EnvironmentSettings.h"
 #include "properties/PropertyClass.h"
 #include "properties/EnvironmentPropertyValue.h"
+#include "properties/MacroSystem.h"
 #include "properties/PropertyValue.h"
 #include "script/host/BinaryFileESClass.h"
 #include "script/host/BuiltinScript.h"
@@ -124,11 +126,6 @@ FluentRibbon *mainRibbon()
     return g_window ? g_window->published.ribbon : nullptr;
 }
 
-void KestWindow::setDebugEditorAnswers(std::unique_ptr<DebugEditorAnswers> answers)
-{
-    debugEditor = answers ? std::move(answers) : std::make_unique<DebugEditorAnswers>();
-}
-
 void KestWindow::setDialogs(std::unique_ptr<ShellDialogs> dialogs)
 {
     dialogSet = dialogs ? std::move(dialogs) : std::make_unique<ShellDialogs>();
@@ -149,11 +146,17 @@ KestWindow::KestWindow() : QMainWindow(nullptr, Qt::Window), ESClass(QStringLite
     normalGeometry = QRect();
     fullScreenItemId = NoFullScreenItem;
     perspective = QStringLiteral("Standard");
-    buildControl = std::make_unique<BuildController>(*this);
+    // The one place the process-wide project system and settings are looked up; the controllers
+    // are given the context.
+    shellContext.projects = [] { return projectSystem(); };
+    shellContext.settings = [] { return environmentSettings(); };
+    shellContext.macros = [] { return macroSystem(); };
+    buildControl = std::make_unique<BuildController>(*this, shellContext);
     dialogSet = std::make_unique<ShellDialogs>();
-    debugEditor = std::make_unique<DebugEditorAnswers>();
+    createDebugController();
+    createNavigationController();
+    createStatusController();
     g_window = this;
-    setKitHost(this);
     ProxyAction::setContextWindowProvider([]() -> QObject * { return contextWindow(); });
     ProxyAction::setActiveEditProvider([]() -> QObject * {
         return g_window ? g_window->activeDocument() : nullptr;
@@ -165,7 +168,6 @@ KestWindow::KestWindow() : QMainWindow(nullptr, Qt::Window), ESClass(QStringLite
 
     // Step 5.
     QApplication::setStartDragDistance(30);
-    sourceSearcher = std::make_unique<SourceSearch>(*this);
 
     createHistories();
 
@@ -284,8 +286,8 @@ KestWindow::~KestWindow()
     selectedLocation = Bookmark();
     recentEdits.clear();
     editors.clear();
-    debugSearchPaths.clear();
-    debugSearchFiles.clear();
+    debugControl->searchPaths().paths.clear();
+    debugControl->searchPaths().files.clear();
     browserForward.clear();
     browserBack.clear();
     browserUrl.clear();
@@ -297,7 +299,6 @@ KestWindow::~KestWindow()
     if (g_window == this) {
         GUIBuilder::setTemplateInserter({});
         g_window = nullptr;
-        setKitHost(nullptr);
         ProxyAction::setContextWindowProvider(nullptr);
         ProxyAction::setActiveEditProvider(nullptr);
     }

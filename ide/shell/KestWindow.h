@@ -11,16 +11,23 @@
 // events and messages (KestWindowEvents.cpp), status bar, toolbars, full screen and perspective
 // commands (KestWindowStatusBar.cpp), settings followed (KestWindowSettings.cpp) and the slots of
 // topics still to come (KestWindowSlots.cpp). Topics that have become parts of their own are owned
-// here and reached through forwarders: the build commands (BuildController) and the dialogs of
-// other parts that a flavour hands in (ShellDialogs).
+// here and reached through forwarders: the build commands (BuildController), the debug commands
+// and display (DebugController), going to places (NavigationController), the status-bar counts,
+// state, clock and caption (StatusController), and the dialogs of other parts that a flavour
+// hands in (ShellDialogs). Each controller is given a narrow host, which the window implements
+// in a nested class, and the ShellContext.
 #pragma once
 
 #include "core/FilePath.h"
+#include "ide/shell/DebugController.h"
 #include "ide/shell/DebugWindows.h"
 #include "ide/shell/DockHost.h"
 #include "ide/shell/LocateInterface.h"
+#include "ide/shell/NavigationController.h"
+#include "ide/shell/ShellContext.h"
 #include "ide/shell/ShellDialogs.h"
 #include "ide/shell/SourcePathMap.h"
+#include "ide/shell/StatusController.h"
 #include "kit/KitHost.h"
 #include "project/build/Bookmark.h"
 #include "project/model/FileType.h"
@@ -142,7 +149,6 @@ class KestWindow : public QMainWindow, public FileTypeHandler, public ESClass, p
     friend class KestToolHost;
     friend class BuildController;
     friend class ProgressDisplay;
-    friend class SourceSearch;
     Q_PROPERTY(QString buildConfiguration READ buildConfiguration WRITE setBuildConfiguration)
     Q_PROPERTY(QString activeProject READ activeProject WRITE setActiveProject)
     Q_PROPERTY(QString fileDialogInitialDirectory READ fileDialogInitialDirectory WRITE setFileDialogInitialDirectory)
@@ -267,12 +273,12 @@ public:
     // Applies the current state again (4 becomes 0): after a solution is loaded or closed, a
     // target connects, and when the commands are first wired.
     void refreshState();
-    bool isAutoStepping() const { return autoStepping; }
-    void setAutoStepping(bool on) { autoStepping = on; }
+    bool isAutoStepping() const { return debugControl->isAutoStepping(); }
+    void setAutoStepping(bool on) { debugControl->setAutoStepping(on); }
     // The editor list changed: the next updateGUI rebuilds the numbered window list.
     void markWindowListDirty() { windowListDirty = true; }
     // The counts setBuildErrorCounts showed last: errors, warnings, notes.
-    std::array<int, 3> buildErrorCounts() const { return {buildErrors, buildWarnings, buildNotes}; }
+    std::array<int, 3> buildErrorCounts() const { return statusControl->buildErrorCounts(); }
 
     // Editor registry and active editor (KestWindowEditors.cpp). The window never owns its
     // editors: they belong to their window groups and delete themselves when closed.
@@ -355,7 +361,9 @@ public:
     // Set by the out-of-date check before it builds: debugging follows the build.
     bool debugAfterBuild = false;
 
-    // Debug commands (KestWindowDebug.cpp).
+    // Debug commands and debug display (DebugController, forwarded from KestWindowDebug.cpp,
+    // KestWindowDebugDisplay.cpp and KestWindowSourceSearch.cpp).
+    DebugController &debugController() const { return *debugControl; }
     // Before debugging: a dry build of the project; when it is out of date, builds it (asking
     // first unless "Environment/Build/Build Before Debug"). True: debug now.
     bool checkProjectUpToDate(ProjectElement *project, const QString &configuration);
@@ -364,49 +372,29 @@ public:
     // not close meanwhile, and the editors' navigation waits for the index).
     virtual bool sourceBrowserParsing() const;
     virtual bool referencesSearching() const;
-    bool isDisassemblyFocused() const;
-    void clearMarkedLines();
     // Called by the flavour once the target is connected, and when the debugged project changes.
     void enterDebugState(ProjectElement *project, const QString &configuration);
     void switchDebugger(ProjectElement *project, const QString &configuration);
     // The debugger windows the debug commands reach; they register themselves.
-    void setDebugWindows(const DebugWindows &windows) { debugWindowSet = windows; }
-    const DebugWindows &debugWindows() const { return debugWindowSet; }
-    int currentFrameIndex() const { return currentFrame; }
-    const SourcePathMap &sessionFileMap() const { return debugSearchFiles; }
-    bool matchingRootDirectories() const { return useMatchingRootDirectories; }
-    void setMatchingRootDirectories(bool on) { useMatchingRootDirectories = on; }
-
-    // Debug display (KestWindowDebugDisplay.cpp).
+    void setDebugWindows(const DebugWindows &windows) { debugControl->setDebugWindows(windows); }
+    int currentFrameIndex() const { return debugControl->currentFrame(); }
+    bool matchingRootDirectories() const { return debugControl->searchPaths().matchingRootDirectories; }
+    void setMatchingRootDirectories(bool on) { debugControl->searchPaths().matchingRootDirectories = on; }
     void selectFrame(int index);
-    CodeEdit *showDisassemblyAt(unsigned address, int flag);
-    // Open code editors by exact path; of a document kind (0 files, 2 disassembly views).
-    CodeEdit *findCodeEditor(const FilePath &path) const;
-    CodeEdit *findCodeEditorOfKind(const FilePath &path, int kind) const;
-    // Marks the 1-based line as the current statement, or moves the cursor to it; null when
-    // the file cannot be found.
-    CodeEdit *showSourceLine(const FilePath &path, int line, bool mark);
-    CodeEdit *openSourceEditor(const FilePath &path);
-    FilePath activeExecutablePath();
     FilePath executablePath(ProjectElement *project, const QString &configuration);
     // What the code editor answers in a debug session; the plain answers until the flavour
     // hands in its own.
-    DebugEditorAnswers &debugEditorAnswers() const { return *debugEditor; }
     void setDebugEditorAnswers(std::unique_ptr<DebugEditorAnswers> answers);
-
-    // Source-file search (SourceSearch, forwarded) and the debuggers' callbacks
-    // (KestWindowSourceSearch.cpp).
-    SourceSearch &sourceSearch() const { return *sourceSearcher; }
+    SourceSearch &sourceSearch() const { return debugControl->sourceSearch(); }
     FilePath locateSourceFile(const FilePath &path);
     // The text of a 1-based line; empty for a line below 1 or a file that cannot be read.
     QString sourceLineText(const FilePath &path, int line);
+    // The window's file dialog (or openFileQuestion) asking for one file to open.
     QString askOpenFileName(const QString &caption, const QString &directory, const QString &filter);
     bool showLabelsInDisassembly() const;
     bool showSourceInDisassembly() const;
     bool stepUsingHardwareStep() const;
     int maximumBacktraceCalls() const;
-    FilePath debuggerLocateSourceFile(const FilePath &path) { return locateSourceFile(path); }
-    QString debuggerSourceLineText(const FilePath &path, int line) { return sourceLineText(path, line); }
     // The answer of the "Locate" file dialog; tests replace it.
     std::function<QString(const QString &caption, const QString &directory, const QString &filter)> openFileQuestion;
 
@@ -723,7 +711,6 @@ public slots:
     void addToFavorites();
     void logWindowSelected(int index);
     void linkHighlighted(const QString &url);
-    void locateEditor(Frame *frame);
     void locateToPC(unsigned address);
     virtual void settingChanged(const QString &key);
     virtual void refreshProperties(ProjectItem *item, PropertyValueList *properties);
@@ -929,14 +916,10 @@ protected:
     QStringList browserBack;
     QStringList browserForward;
     QString highlightedLink;
-    // The waypoint the user is at; the trail steps back and forward from it.
-    Bookmark currentWaypoint;
     int fullScreenItemId = 0;
     int state = NotSet;
     QRect normalGeometry;
     FileDialog *fileDialog = nullptr;
-    SourcePathMap debugSearchFiles;
-    int currentFrame = -1;
     bool destroying = false;
     WindowGroup *editLeftGroup = nullptr;
     WindowGroup *editRightGroup = nullptr;
@@ -961,16 +944,12 @@ protected:
     DropdownAction *pasteDropdown = nullptr;
     DropdownAction *debugDropdown = nullptr;
     DropdownAction *windowListDropdown = nullptr;
-    QStringList debugSearchPaths;
-    bool useMatchingRootDirectories = true;
-    DebugWindows debugWindowSet;
     QWidget *findFilesDialog = nullptr;
     KestStatusBar *statusBarWidget = nullptr;
     QString buildConfigurationName;
     QString activeProjectName;
     QList<Edit *> editors;
     QTimer *updateTimer = nullptr;
-    QDate clockDate;
     QMap<QString, SessionObject *> sessionObjectMap;
     // A widget implementing LocateInterface; guarded, since logs come and go.
     QPointer<QWidget> locateTarget;
@@ -1015,19 +994,25 @@ protected:
     virtual bool isTargetConnected() const { return false; }
     // True when the language service exists and has not failed; the base window has none.
     virtual bool languageServiceAvailable() const { return false; }
-    bool autoStepping = false;
-    bool blinkPhase = false;
     bool displayOn = false;
     bool windowListDirty = false;
-    int buildErrors = 0;
-    int buildWarnings = 0;
-    int buildNotes = 0;
+    // The status bar's counts and state, the clock and the caption (StatusController, forwarded
+    // from KestWindowState.cpp and KestWindowStatusBar.cpp); the window is its host through
+    // StatusHost.
+    class StatusHost;
+    void createStatusController();
+    std::unique_ptr<StatusController> statusControl;
 
+    // What the controllers are given: the project system and the settings the window works on.
+    ShellContext shellContext;
     // Build commands and progress (BuildController, ProgressDisplay).
     std::unique_ptr<BuildController> buildControl;
     std::unique_ptr<ShellDialogs> dialogSet;
-    std::unique_ptr<DebugEditorAnswers> debugEditor;
-    std::unique_ptr<SourceSearch> sourceSearcher;
+    // The debug commands and display; the window is their host through DebugHost
+    // (KestWindowDebug.cpp), which createDebugController makes with them.
+    class DebugHost;
+    void createDebugController();
+    std::unique_ptr<DebugController> debugControl;
     // What the process-wide accessors (history, windowActions, windowNoOpenEditorsAction,
     // mainRibbon) answer while this is the main window.
     struct Published {
@@ -1063,17 +1048,14 @@ private:
     void updateBrowserCommands();
     // The dispatcher's row for pages shown in the IDE's own browser.
     void showIdePage(const QString &address, const QUrl &url);
-    // The header switch: opens the active code editor's companion file in the group (null: the
-    // default group), else tells the user; answers the editor.
-    CodeEdit *openCompanionFile(WindowGroup *group);
-    void selectWaypoint(const Bookmark &link);
-    void stepWaypoint(bool forward);
+    // Going to places (NavigationController, forwarded from KestWindowNavigation.cpp); the
+    // window is its host through NavigationHost.
+    class NavigationHost;
+    void createNavigationController();
+    std::unique_ptr<NavigationController> navigationControl;
     // The command changes that stopping and cancelling a recording share.
     void endRecordingCommands();
 };
-
-// Whether the name ends, as written, in a suffix of object files, archives or executables.
-bool isObjectFileName(const QString &name);
 
 // The main window, set first thing by its constructor; null before and after it lives.
 KestWindow *kestWindow();

@@ -14,13 +14,13 @@
 
 ProjectElement *KestWindow::solutionElement() const
 {
-    ProjectSystem *system = projectSystem();
+    ProjectSystem *system = shellContext.projectSystem();
     return system && system->hasSolution() ? system->root() : nullptr;
 }
 
 ProjectElement *KestWindow::activeProjectElement() const
 {
-    ProjectSystem *system = projectSystem();
+    ProjectSystem *system = shellContext.projectSystem();
     if (!system || !system->hasSolution())
         return nullptr;
     return system->findProject(system->root(), activeProject());
@@ -33,7 +33,7 @@ ProjectElement *KestWindow::selectionElement() const
 
 int KestWindow::projectBuild(ProjectElement *node, const BuildRequest &request)
 {
-    ProjectSystem *system = projectSystem();
+    ProjectSystem *system = shellContext.projectSystem();
     return system ? system->build(node, request) : BuildFailedResult;
 }
 

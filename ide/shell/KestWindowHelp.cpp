@@ -38,10 +38,9 @@ enum DisplayFilter { NotInstalledPackages = 0, InstalledPackages = 1, PackageUpd
 // The actions that checking a package selects.
 enum PackageAction { InstallAction = 1, RemoveAction = 3, ReinstallAction = 4, UpdateAction = 5 };
 
-PropertyValue *textSizeSetting()
+PropertyValue *textSizeSetting(const ShellContext &context)
 {
-    EnvironmentSettings *settings = environmentSettings();
-    return settings ? settings->findSetting(QStringLiteral("Environment/Browser/Text Size")) : nullptr;
+    return context.setting(QStringLiteral("Environment/Browser/Text Size"));
 }
 
 bool isInstalled(const PackageSystemPackageInfo &info) { return !info.installedVersion.isNull(); }
@@ -180,19 +179,19 @@ void KestWindow::browseOpenExternal()
 
 void KestWindow::setWebBrowserTextSize(int size)
 {
-    if (PropertyValue *setting = textSizeSetting())
+    if (PropertyValue *setting = textSizeSetting(shellContext))
         setting->setValue(size);
 }
 
 void KestWindow::browseIncreaseTextSize()
 {
-    if (PropertyValue *setting = textSizeSetting())
+    if (PropertyValue *setting = textSizeSetting(shellContext))
         setWebBrowserTextSize((setting->toInt() + 1) % 5);
 }
 
 void KestWindow::browseDecreaseTextSize()
 {
-    if (PropertyValue *setting = textSizeSetting())
+    if (PropertyValue *setting = textSizeSetting(shellContext))
         setWebBrowserTextSize((setting->toInt() + 4) % 5);
 }
 

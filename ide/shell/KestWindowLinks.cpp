@@ -128,7 +128,7 @@ void KestWindow::focusURL(const QString &address)
         if (Actions *actions = Actions::instance())
             actions->activate(name);
     } else if (scheme == QLatin1String("project")) {
-        MacroSystem *macros = macroSystem();
+        MacroSystem *macros = shellContext.macroSystem();
         const QString rest = address.mid(10);
         loadSolution(FilePath(absoluteFromInstallation(macros ? macros->expandSystemMacros(rest) : rest)));
         for (const char *name : {"ProjectWindow", "PropertiesWindow"})
@@ -157,17 +157,17 @@ void KestWindow::focusURL(const QString &address)
                extension == QLatin1String("html")) {
         showIdePage(address, url);
     } else if (extension == QLatin1String("kxp")) {
-        MacroSystem *macros = macroSystem();
+        MacroSystem *macros = shellContext.macroSystem();
         const QString path = decodedPath(url);
         const FilePath solution(absoluteFromInstallation(macros ? macros->expandGlobalMacros(path) : path));
         loadSolution(solution);
         for (const char *name : {"ProjectWindow", "PropertiesWindow"})
             if (QWidget *window = toolWindow(name))
                 showWindow(window);
-        if (ProjectSystem *system = projectSystem(); system && system->hasSolution())
+        if (ProjectSystem *system = shellContext.projectSystem(); system && system->hasSolution())
             showMessage(QStringLiteral("Solution \"%1\" opened").arg(solution.fileName()));
     } else {
-        MacroSystem *macros = macroSystem();
+        MacroSystem *macros = shellContext.macroSystem();
         const FilePath path(macros ? macros->expandGlobalMacros(decodedPath(url)) : decodedPath(url));
         // The file types ignore case, but a solution's extension is written in lower case:
         // "BIG.KXP" is some other file.
@@ -265,7 +265,8 @@ bool KestWindow::externalBrowserShowURL(const QString &address)
 {
     if (address.isEmpty())
         return false;
-    QStringList command = QProcess::splitCommand(environmentSettingValue(QStringLiteral("Environment/External Web Browser")));
+    PropertyValue *browser = shellContext.setting(QStringLiteral("Environment/External Web Browser"));
+    QStringList command = QProcess::splitCommand(browser ? browser->value() : QString());
     if (command.isEmpty()) {
         // The desktop's opener would hand an unknown scheme to whatever claims it.
         if (isInternalScheme(schemeOf(address)))

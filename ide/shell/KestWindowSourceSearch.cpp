@@ -1,18 +1,16 @@
-// The window's source-search operations (SourceSearch does the search) and the debuggers'
-// display-setting callbacks.
+// The window's source-search operations (SourceSearch, in the DebugController, does the search),
+// its file question and the debuggers' display-setting callbacks.
 
 #include "ide/shell/KestWindow.h"
 
 #include "ide/shell/FileDialog.h"
 #include "ide/shell/SourceSearch.h"
-#include "properties/EnvironmentSettings.h"
-#include "properties/PropertyValue.h"
 
 #include <QDir>
 
-FilePath KestWindow::locateSourceFile(const FilePath &path) { return sourceSearcher->locate(path); }
+FilePath KestWindow::locateSourceFile(const FilePath &path) { return debugControl->sourceSearch().locate(path); }
 
-QString KestWindow::sourceLineText(const FilePath &path, int line) { return sourceSearcher->lineText(path, line); }
+QString KestWindow::sourceLineText(const FilePath &path, int line) { return debugControl->sourceSearch().lineText(path, line); }
 
 QString KestWindow::askOpenFileName(const QString &caption, const QString &directory, const QString &filter)
 {
@@ -27,14 +25,7 @@ QString KestWindow::askOpenFileName(const QString &caption, const QString &direc
                       : QString();
 }
 
-bool KestWindow::showLabelsInDisassembly() const { return environmentSettingOn("Environment/Debugger/Disassembly Show Labels"); }
-
-bool KestWindow::showSourceInDisassembly() const { return environmentSettingOn("Environment/Debugger/Disassembly Show Source"); }
-
-bool KestWindow::stepUsingHardwareStep() const { return environmentSettingOn("Environment/Debugger/Step Using Hardware Step"); }
-
-int KestWindow::maximumBacktraceCalls() const
-{
-    PropertyValue *value = environmentSetting("Environment/Debugger/Maximum Backtrace Calls");
-    return value ? value->value().toInt() : 0;
-}
+bool KestWindow::showLabelsInDisassembly() const { return debugControl->showLabelsInDisassembly(); }
+bool KestWindow::showSourceInDisassembly() const { return debugControl->showSourceInDisassembly(); }
+bool KestWindow::stepUsingHardwareStep() const { return debugControl->stepUsingHardwareStep(); }
+int KestWindow::maximumBacktraceCalls() const { return debugControl->maximumBacktraceCalls(); }

@@ -44,17 +44,6 @@ void enableAll(std::initializer_list<const char *> names, bool on)
         enable(QLatin1String(name), on);
 }
 
-bool hasSolution()
-{
-    ProjectSystem *system = projectSystem();
-    return system && system->hasSolution();
-}
-
-QPixmap messageIcon(QStyle::StandardPixmap which)
-{
-    return QApplication::style()->standardIcon(which).pixmap(16, 16);
-}
-
 // A widget in the chain from `widget` up that has the slot; null when none has it.
 QObject *slotOwner(QWidget *widget, const QByteArray &signature)
 {
@@ -179,16 +168,12 @@ void KestWindow::refreshState()
 
 void KestWindow::setState(int s)
 {
-    const bool solution = hasSolution();
+    ProjectSystem *projects = shellContext.projectSystem();
+    const bool solution = projects && projects->hasSolution();
     const bool canBuild = solution && s != Building;
     state = s;
 
-    if (s == Building)
-        setBuildErrorCounts(0, 0, 0);
-    else if (buildErrors + buildWarnings + buildNotes == 0 && buildCountsField) {
-        buildCountsField->setPixmap(0, commandIcon(QStringLiteral("build-solution")));
-        buildCountsField->setText(0, QStringLiteral(" Built OK "));
-    }
+    statusControl->stateEntered(s);
 
     updateDebugActions();
 
@@ -224,31 +209,11 @@ void KestWindow::setState(int s)
         for (Edit *editor : editors)
             if (auto *code = dynamic_cast<CodeEdit *>(editor))
                 clearExecutionMarks(code);
-        clearMarkedLines();
+        debugControl->clearMarkedLines();
         selectFrame(-1);
     }
 
-    if (stateField) {
-        switch (state) {
-        case Building:
-            break;
-        case Running:
-            stateField->setToolTip(QString());
-            stateField->setPixmap(0, commandIcon(QStringLiteral("go")));
-            stateField->setToolTip(QStringLiteral("Running"));
-            blinkPhase = true;
-            break;
-        case Stopped:
-            if (!autoStepping)
-                stateField->setPixmap(0, commandIcon(QStringLiteral("break")));
-            stateField->setToolTip(QStringLiteral("Stopped"));
-            break;
-        default:
-            stateField->setPixmap(0, commandIcon(isTargetConnected() ? QStringLiteral("attach") : QStringLiteral("stop")));
-            stateField->setToolTip(QStringLiteral("Idle"));
-            break;
-        }
-    }
+    statusControl->showState(state);
 
     for (WindowGroup *group : WindowGroup::allWindowGroups())
         group->updateContextStrip();
@@ -256,32 +221,7 @@ void KestWindow::setState(int s)
     updateGUI();
 }
 
-void KestWindow::setBuildErrorCounts(int errors, int warnings, int notes)
-{
-    buildErrors = errors;
-    buildWarnings = warnings;
-    buildNotes = notes;
-    if (!buildCountsField)
-        return;
-    if (errors || warnings) {
-        buildCountsField->setText(0, QStringLiteral(" %1 ").arg(errors));
-        buildCountsField->setPixmap(0, messageIcon(QStyle::SP_MessageBoxCritical));
-        buildCountsField->setText(1, warnings ? QStringLiteral(" %1 ").arg(warnings) : QString());
-        buildCountsField->setPixmap(1, warnings ? messageIcon(QStyle::SP_MessageBoxWarning) : QPixmap());
-    } else {
-        buildCountsField->setText(0, QString());
-        buildCountsField->setPixmap(0, QPixmap());
-        buildCountsField->setText(1, QString());
-        buildCountsField->setPixmap(1, QPixmap());
-    }
-    buildCountsField->setText(2, notes ? QStringLiteral(" %1 ").arg(notes) : QString());
-    buildCountsField->setPixmap(2, notes ? messageIcon(QStyle::SP_MessageBoxInformation) : QPixmap());
-    if (!errors && !warnings && !notes) {
-        buildCountsField->setPixmap(0, commandIcon(QStringLiteral("build-solution")));
-        if (state == Building)
-            buildCountsField->setText(0, QStringLiteral(" Building "));
-    }
-}
+void KestWindow::setBuildErrorCounts(int errors, int warnings, int notes) { statusControl->setBuildErrorCounts(errors, warnings, notes); }
 
 void KestWindow::updateGUI() { updateGUI(nullptr); }
 
@@ -327,21 +267,7 @@ void KestWindow::updateGUI(QWidget *w)
         readOnlyField->setText(!e ? QString() : e->isReadOnly() ? QStringLiteral("R/O") : QStringLiteral("R+W"));
 
     // Caption, with the state as a suffix.
-    QString caption = productTitle();
-    if (ProjectSystem *system = projectSystem(); system && system->hasSolution()) {
-        const QString name = environmentSettingOn(QStringLiteral("Environment/General/Title Bar/Show Full Solution Path"), false)
-                                 ? system->solutionFilePath()
-                                 : system->elementDisplayName(system->root());
-        caption = name + QStringLiteral(" - ") + caption;
-    }
-    if (state == Building)
-        caption += QStringLiteral(" (Building)");
-    else if ((state == Running || state == Stopped) && autoStepping)
-        caption += QStringLiteral(" (Stepping)");
-    else if (state == Running)
-        caption += QStringLiteral(" (Running)");
-    else if (state == Stopped)
-        caption += QStringLiteral(" (Stopped)");
+    const QString caption = statusControl->caption();
     if (windowTitle() != caption)
         setWindowTitle(caption);
 
@@ -373,11 +299,11 @@ void KestWindow::updateGUI(QWidget *w)
     WindowGroup *group = focusedWindowGroup();
     enable(QStringLiteral("FileClose"), group && group->currentWidget());
 
-    const bool solution = hasSolution();
+    ProjectSystem *system = shellContext.projectSystem();
+    const bool solution = system && system->hasSolution();
     enableAll({"ProjectAddNewProject", "FileCloseSolution", "ViewProperties", "ProjectAddExistingItem",
                "ProjectAddLinkToSolution"},
               solution);
-    ProjectSystem *system = projectSystem();
     ProjectElement *current = solution ? selectedProjectItem : nullptr;
     enableAll({"ProjectAddNewFileToSelection", "ProjectAddExistingFileToSelection"}, current != nullptr);
     enable(QStringLiteral("ProjectNewFolder"),
@@ -415,9 +341,9 @@ void KestWindow::selectEditorByIndex()
 
 void KestWindow::refreshWindowActions(Edit *current)
 {
-    PropertyValue *limitSetting = environmentSetting(QStringLiteral("Environment/Max Window Menu Items"));
+    PropertyValue *limitSetting = shellContext.setting(QStringLiteral("Environment/Max Window Menu Items"));
     const int limit = limitSetting ? limitSetting->toInt() : WindowActionCount - 1;
-    const bool numbered = environmentSettingOn(QStringLiteral("Environment/Number Menus"), true);
+    const bool numbered = shellContext.settingOn(QStringLiteral("Environment/Number Menus"), true);
     const auto &actions = windowActions();
     int i = 0;
     for (Edit *editor : editors) {

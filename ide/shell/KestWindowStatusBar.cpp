@@ -26,59 +26,36 @@
 #include <QTimerEvent>
 #include <QToolBar>
 
-namespace {
-
-void flipSetting(int id)
-{
-    if (PropertyValue *value = environmentSetting(id))
-        value->setValue(!value->toBool());
-}
-
-void storeSetting(int id, bool on)
-{
-    if (PropertyValue *value = environmentSetting(id))
-        value->setValue(on);
-}
-
-} // namespace
-
 // --- Toggles -------------------------------------------------------------------------------------
 
-void KestWindow::toggleTargetDeviceStatusDisplay() { flipSetting(EnvironmentSettings::GeneralStatusBarShowTarget); }
+void KestWindow::toggleTargetDeviceStatusDisplay() { statusControl->flipSetting(EnvironmentSettings::GeneralStatusBarShowTarget); }
 
-void KestWindow::toggleBuildStatusDisplay() { flipSetting(EnvironmentSettings::GeneralStatusBarShowBuildStatus); }
+void KestWindow::toggleBuildStatusDisplay() { statusControl->flipSetting(EnvironmentSettings::GeneralStatusBarShowBuildStatus); }
 
 void KestWindow::toggleInsertOverwriteStatusDisplay()
 {
-    flipSetting(EnvironmentSettings::GeneralStatusBarShowInsertMode);
+    statusControl->flipSetting(EnvironmentSettings::GeneralStatusBarShowInsertMode);
 }
 
-void KestWindow::toggleReadOnlyStatusDisplay() { flipSetting(EnvironmentSettings::GeneralStatusBarShowReadOnly); }
+void KestWindow::toggleReadOnlyStatusDisplay() { statusControl->flipSetting(EnvironmentSettings::GeneralStatusBarShowReadOnly); }
 
-void KestWindow::toggleCaretPositionStatusDisplay() { flipSetting(EnvironmentSettings::GeneralStatusBarShowCaretPos); }
+void KestWindow::toggleCaretPositionStatusDisplay() { statusControl->flipSetting(EnvironmentSettings::GeneralStatusBarShowCaretPos); }
 
-void KestWindow::toggleTimeDisplay() { flipSetting(EnvironmentSettings::GeneralStatusBarShowTime); }
+void KestWindow::toggleTimeDisplay() { statusControl->flipSetting(EnvironmentSettings::GeneralStatusBarShowTime); }
 
-void KestWindow::toggleStatusBarSizeGrip() { flipSetting(EnvironmentSettings::GeneralStatusBarShowSizeGrip); }
+void KestWindow::toggleStatusBarSizeGrip() { statusControl->flipSetting(EnvironmentSettings::GeneralStatusBarShowSizeGrip); }
 
-void KestWindow::toggleStatusBar() { flipSetting(EnvironmentSettings::StatusBar); }
+void KestWindow::toggleStatusBar() { statusControl->flipSetting(EnvironmentSettings::StatusBar); }
 
-void KestWindow::toggleRibbon() { flipSetting(EnvironmentSettings::GeneralRibbonShow); }
+void KestWindow::toggleRibbon() { statusControl->flipSetting(EnvironmentSettings::GeneralRibbonShow); }
 
-void KestWindow::hideStatusBar() { storeSetting(EnvironmentSettings::StatusBar, false); }
+void KestWindow::hideStatusBar() { statusControl->storeSetting(EnvironmentSettings::StatusBar, false); }
 
-void KestWindow::showStatusBar() { storeSetting(EnvironmentSettings::StatusBar, true); }
+void KestWindow::showStatusBar() { statusControl->storeSetting(EnvironmentSettings::StatusBar, true); }
 
 // --- Status bar ----------------------------------------------------------------------------------
 
-void KestWindow::copyStatusBarMessage()
-{
-    if (!statusBarWidget)
-        return;
-    const QString text =
-        statusBarWidget->currentMessage().isEmpty() ? statusBarWidget->specialText() : statusBarWidget->currentMessage();
-    QApplication::clipboard()->setText(text);
-}
+void KestWindow::copyStatusBarMessage() { statusControl->copyStatusBarMessage(); }
 
 void KestWindow::showStatusBarMenu(const QPoint &position)
 {
@@ -101,28 +78,27 @@ void KestWindow::timerEvent(QTimerEvent *event)
     periodicTick(QDateTime::currentDateTime());
 }
 
-void KestWindow::periodicTick(const QDateTime &now)
+void KestWindow::periodicTick(const QDateTime &now) { statusControl->periodicTick(now); }
+
+class KestWindow::StatusHost final : public StatusController::Host {
+public:
+    explicit StatusHost(const KestWindow &window) : window(window) {}
+
+    int state() const override { return window.state; }
+    bool isAutoStepping() const override { return window.isAutoStepping(); }
+    bool isTargetConnected() const override { return window.isTargetConnected(); }
+    KestStatusBar *statusBar() const override { return window.statusBarWidget; }
+    TextIconLabel *stateField() const override { return window.stateField; }
+    TextIconLabel *buildCountsField() const override { return window.buildCountsField; }
+    QLabel *clockField() const override { return window.clockField; }
+
+private:
+    const KestWindow &window;
+};
+
+void KestWindow::createStatusController()
 {
-    if (state == Running && stateField) {
-        stateField->setPixmap(0, commandIcon(blinkPhase ? QStringLiteral("go") : QStringLiteral("stop")));
-        blinkPhase = !blinkPhase;
-    }
-    if (!clockField)
-        return;
-    const QTime time = now.time();
-    const QString text = QString::asprintf("%02d:%02d", time.hour(), time.minute());
-    if (clockField->text() != text)
-        clockField->setText(text);
-    const QDate date = now.date();
-    if (date != clockDate) {
-        clockDate = date;
-        const QLocale locale;
-        clockField->setToolTip(QStringLiteral("%1 %2 %3 %4")
-                                   .arg(locale.dayName(date.dayOfWeek(), QLocale::LongFormat))
-                                   .arg(date.day())
-                                   .arg(locale.monthName(date.month(), QLocale::LongFormat))
-                                   .arg(date.year()));
-    }
+    statusControl = std::make_unique<StatusController>(std::make_unique<StatusHost>(*this), shellContext);
 }
 
 // --- Toolbars ------------------------------------------------------------------------------------
@@ -206,7 +182,7 @@ void KestWindow::viewFullScreenToggled(bool on)
         showFullScreen();
         normalGeometry = normal;
     } else {
-        if (statusBarWidget && environmentSettingOn(EnvironmentSettings::StatusBar, true))
+        if (statusBarWidget && shellContext.settingOn(EnvironmentSettings::StatusBar, true))
             statusBarWidget->show();
         const QRect normal = normalGeometry;
         showNormal();
@@ -248,7 +224,7 @@ void KestWindow::viewToggleDocks()
     if (perspective != hideDocks && perspectiveNames().contains(hideDocks)) {
         setPerspective(hideDocks);
     } else {
-        ProjectSystem *system = projectSystem();
+        ProjectSystem *system = shellContext.projectSystem();
         const bool solution = system && system->hasSolution();
         setPerspective(state == Running || state == Stopped ? QStringLiteral("Debug")
                        : solution                           ? QStringLiteral("Standard")

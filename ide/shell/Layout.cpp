@@ -60,12 +60,14 @@ QString perspectiveStateName(int mode)
 
 EnvironmentPropertyValue *dockSiteHostSetting(const QString &perspective, KestDockWindow *window)
 {
+    // process-wide: the perspective settings all dock windows share
     static SettingCache cache;
     return cachedSetting(cache, perspective, window, QStringLiteral("/Dock Site Host"), false);
 }
 
 EnvironmentPropertyValue *perspectiveStateSetting(const QString &perspective, KestDockWindow *window)
 {
+    // process-wide: the perspective settings all dock windows share
     static SettingCache cache;
     return cachedSetting(cache, perspective, window, QStringLiteral("/State"), true);
 }
@@ -114,7 +116,7 @@ void reverseLayout(QWidget *mainWidget)
 
 bool setPerspective(QWidget *mainWidget, const QString &name)
 {
-    const QString old = kitCurrentPerspective();
+    const QString old = kitCurrentPerspective(mainWidget);
     if (name == old || !mainWidget)
         return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);

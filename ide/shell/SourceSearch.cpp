@@ -1,7 +1,5 @@
 #include "ide/shell/SourceSearch.h"
 
-#include "ide/shell/KestWindow.h"
-
 #include "core/ProductIdentity.h"
 #include "kit/KestMessageBox.h"
 #include "project/model/ProjectSystem.h"
@@ -23,8 +21,9 @@ bool fileExists(const QString &path)
 
 } // namespace
 
-SourceSearch::SourceSearch(KestWindow &window)
-    : window(window), ignoreMissingClass(std::make_unique<PropertyClass>(QString(), PropertyClass::Boolean, 0)),
+SourceSearch::SourceSearch(DebugController::Host &host, const ShellContext &context,
+                           DebugController::SearchPaths &session)
+    : host(host), context(context), session(session), ignoreMissingClass(std::make_unique<PropertyClass>(QString(), PropertyClass::Boolean, 0)),
       ignoreMissing(std::make_unique<SimplePropertyValue>(ignoreMissingClass.get()))
 {
     ignoreMissing->setValue(false);
@@ -54,8 +53,8 @@ FilePath SourceSearch::locate(const FilePath &path)
     if (!path.isRelative() && fileExists(named))
         return path;
 
-    ProjectSystem *system = projectSystem();
-    const QString configuration = window.buildConfiguration();
+    ProjectSystem *system = context.projectSystem();
+    const QString configuration = host.configuration();
     if (system && system->hasSolution()) {
         ProjectElement *element = system->findElement(system->root(), path, configuration);
         if (!element)
@@ -72,18 +71,18 @@ FilePath SourceSearch::locate(const FilePath &path)
 
     QString mapped;
     // An empty value is the user's "do not search for this file again".
-    SourcePathMap &files = window.debugSearchFiles;
+    SourcePathMap &files = session.files;
     if (files.lookup(named, mapped) && (mapped.isEmpty() || fileExists(mapped)))
         return FilePath(mapped);
-    if (window.useMatchingRootDirectories) {
+    if (session.matchingRootDirectories) {
         mapped = files.map(named);
         if (!mapped.isEmpty() && fileExists(mapped))
             return FilePath(mapped);
     }
 
-    PropertyValue *global = environmentSetting("Environment/Debugger/Source Path");
-    const QStringList directories = window.debugSearchPaths + (global ? global->toStringList() : QStringList());
-    ProjectElement *project = window.activeProjectElement();
+    PropertyValue *global = context.setting(QStringLiteral("Environment/Debugger/Source Path"));
+    const QStringList directories = session.paths + (global ? global->toStringList() : QStringList());
+    ProjectElement *project = host.activeProject();
     QString lastCandidate;
     for (const QString &entry : directories) {
         if (entry.isEmpty())
@@ -103,14 +102,14 @@ FilePath SourceSearch::locate(const FilePath &path)
     if (locating)
         return FilePath();
     locating = true;
-    const QString chosen = window.askOpenFileName(QStringLiteral("Locate ") + named, QString(), path.fileName());
+    const QString chosen = host.askOpenFileName(QStringLiteral("Locate ") + named, QString(), path.fileName());
     if (!chosen.isEmpty()) {
-        files.add(named, chosen, window.useMatchingRootDirectories);
+        files.add(named, chosen, session.matchingRootDirectories);
         locating = false;
         return FilePath(chosen);
     }
     enum { Yes = 3, No = 4, Default = 0x100 };
-    const int answer = KestMessageBox::ask(KestMessageBox::Warning, &window, productTitle(),
+    const int answer = KestMessageBox::ask(KestMessageBox::Warning, host.dialogParent(), productTitle(),
                                            QStringLiteral("Can't find source file"),
                                            QStringLiteral("Ignore searches for '%1' in future?").arg(named),
                                            Yes | Default, No, 0, ignoreMissing.get());

@@ -1,26 +1,26 @@
 // Finding the source files that debug information names (often relative, often from another
 // machine): the solution, the session's file map and the root directories it implies, the
 // search paths, and only then the user, whose answer the session remembers. Also the one-file
-// line cache behind the debuggers' line texts. Part of the main window's debug commands; its
+// line cache behind the debuggers' line texts. Part of the debug controller; the main window's
 // source-search operations forward here.
 #pragma once
 
 #include "core/FilePath.h"
+#include "ide/shell/DebugController.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 
-class KestWindow;
 class PropertyClass;
 class SimplePropertyValue;
 
 class SourceSearch {
 public:
-    // Searches for the window's debug session: its solution and configuration, its file map and
-    // search paths, its "Locate" question; the window outlives it.
-    explicit SourceSearch(KestWindow &window);
+    // Searches for the debug session: the host's solution and configuration and its "Locate"
+    // question, the session's file map and search paths; all outlive it.
+    SourceSearch(DebugController::Host &host, const ShellContext &context, DebugController::SearchPaths &session);
     ~SourceSearch();
     SourceSearch(const SourceSearch &) = delete;
     SourceSearch &operator=(const SourceSearch &) = delete;
@@ -39,7 +39,9 @@ public:
     SimplePropertyValue &ignoreMissingChoice() { return *ignoreMissing; }
 
 private:
-    KestWindow &window;
+    DebugController::Host &host;
+    const ShellContext &context;
+    DebugController::SearchPaths &session;
     std::unique_ptr<PropertyClass> ignoreMissingClass;
     std::unique_ptr<SimplePropertyValue> ignoreMissing;
     FilePath cacheFile;

@@ -3,16 +3,11 @@
 #include "properties/EnvironmentSettings.h"
 #include "properties/EnvironmentPropertyValue.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
-
-namespace {
-
-Splash *g_current = nullptr;
-
-} // namespace
 
 int splashSetting()
 {
@@ -38,19 +33,20 @@ Splash::Splash(QWidget *parent, const QPixmap &picture, int delayMs, const QStri
     // Value 1 fades the window in as the dock windows are built (needs a compositor to show).
     if (splashSetting() == 1)
         setWindowOpacity(0.0);
-    g_current = this;
     setUp(picture, delayMs);
 }
 
-Splash::~Splash()
-{
-    if (g_current == this)
-        g_current = nullptr;
-}
+Splash::~Splash() = default;
 
 Splash *Splash::current()
 {
-    return g_current;
+    // A window of its own (start-up shows at most one), so the top-level windows hold it.
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *splash = dynamic_cast<Splash *>(window))
+            return splash;
+    return nullptr;
 }
 
 void Splash::setUp(const QPixmap &picture, int delayMs)

@@ -31,6 +31,7 @@ struct DragState {
 
 DragState &drag()
 {
+    // process-wide: one window drag at a time
     static DragState state;
     return state;
 }

@@ -42,17 +42,21 @@ namespace {
 
 QList<WindowGroup *> &groupList()
 {
+    // process-wide: every window group of the run, for the layouts
     static QList<WindowGroup *> list;
     return list;
 }
 
 QHash<QString, WindowGroup *> &groupMap()
 {
+    // process-wide: the window groups by name, for the layouts
     static QHash<QString, WindowGroup *> map;
     return map;
 }
 
+// process-wide: the window the context menu was opened over
 QPointer<QWidget> g_contextWindow;
+// process-wide: one setting all window groups follow
 QPointer<EnvironmentPropertyValue> g_headers;
 QPointer<EnvironmentPropertyValue> g_buttons;
 
@@ -300,9 +304,9 @@ void WindowGroup::cycleWindows(int direction)
 void WindowGroup::recordState(QWidget *window, int mode)
 {
     auto *dock = qobject_cast<KestDockWindow *>(window);
-    if (!dock || perspectiveRecordingSuspended())
+    if (!dock || perspectiveRecordingSuspended(this))
         return;
-    perspectiveStateSetting(kitCurrentPerspective(), dock)->setValue(perspectiveStateName(qMin(mode, 2)));
+    perspectiveStateSetting(kitCurrentPerspective(this), dock)->setValue(perspectiveStateName(qMin(mode, 2)));
 }
 
 WindowGroupButton *WindowGroup::makeWindowButton(QWidget *window)
@@ -383,10 +387,10 @@ void WindowGroup::changeWidgetState(QWidget *window, int mode)
                 it.value()->blockSignals(blocked);
             }
             m_titleButton->setTextLabel(window->windowTitle());
-            if (!perspectiveRecordingSuspended()) {
+            if (!perspectiveRecordingSuspended(this)) {
                 for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it) {
                     if (auto *dock = qobject_cast<KestDockWindow *>(it.key()))
-                        perspectiveStateSetting(kitCurrentPerspective(), dock)
+                        perspectiveStateSetting(kitCurrentPerspective(this), dock)
                             ->setValue(perspectiveStateName(it.key() == window ? Active : Show));
                 }
             }
@@ -425,8 +429,8 @@ void WindowGroup::addWidget(QWidget *window, int mode)
             m_documents.append(window);
     }
     changeWidgetState(window, mode);
-    if (auto *dock = qobject_cast<KestDockWindow *>(window); dock && !perspectiveRecordingSuspended())
-        dockSiteHostSetting(kitCurrentPerspective(), dock)->setValue(objectName());
+    if (auto *dock = qobject_cast<KestDockWindow *>(window); dock && !perspectiveRecordingSuspended(this))
+        dockSiteHostSetting(kitCurrentPerspective(this), dock)->setValue(objectName());
     updateButtonMode();
 }
 
@@ -881,14 +885,17 @@ void WindowGroup::dropEvent(QDropEvent *event)
 
 void WindowGroup::applyPerspective(const QString &perspective)
 {
-    const bool was = perspectiveRecordingSuspended();
-    setPerspectiveRecordingSuspended(true);
+    KitHost *host = kitHostOf(this);
+    const bool was = host && host->perspectiveRecordingSuspended();
+    if (host)
+        host->setPerspectiveRecordingSuspended(true);
     const QList<KestDockWindow *> windows = KestDockWindow::allDockWindows();
     for (KestDockWindow *dock : windows) {
         if (dockSiteHostSetting(perspective, dock)->value() == objectName())
             addWidget(dock, perspectiveStateSetting(perspective, dock)->toInt());
     }
-    setPerspectiveRecordingSuspended(was);
+    if (host)
+        host->setPerspectiveRecordingSuspended(was);
 }
 
 WindowGroupButton::WindowGroupButton(QWidget *window, QWidget *parent, const QString &name)

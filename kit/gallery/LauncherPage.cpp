@@ -55,6 +55,7 @@ QToolButton *opener(QWidget *page, const char *name, const QString &text)
 
 QWidget *launcherPage(QWidget *window)
 {
+    // process-wide: the page's history and presenter live as long as the gallery
     static GalleryHistory history;
     static GalleryPresenter presenter;
     static const HistoryQuery query{7, 20, 0};

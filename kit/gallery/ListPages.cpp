@@ -106,8 +106,9 @@ KestListBox *matchList(QWidget *page)
     return list;
 }
 
-// The execution counts and trace of a short run, as the debugger would report them.
-class GalleryDebugger : public DebuggerRowSource {
+// The execution counts and trace of a short run, as the debugger would report them: the page
+// that shows the lists, as a debugger window would.
+class GalleryDebugger : public QWidget, public DebuggerRowSource {
 public:
     QString addressText(unsigned address) override { return QStringLiteral("0x%1").arg(address, 4, 16, QLatin1Char('0')); }
     QString locationText(unsigned address, bool data) override
@@ -232,9 +233,7 @@ KestListView *traceView(QWidget *page)
 
 QWidget *listItemsPage()
 {
-    static GalleryDebugger debugger;
-    setDebuggerRowSource(&debugger);
-    auto *page = new QWidget;
+    auto *page = new GalleryDebugger;
     page->setObjectName(QStringLiteral("listitems-page"));
     auto *grid = new QGridLayout(page);
     grid->addWidget(caption(QStringLiteral("Meters, title with buttons, folders")), 0, 0);

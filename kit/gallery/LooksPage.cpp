@@ -100,6 +100,7 @@ QWidget *lookColumn(int skin, const QString &title, QWidget *owner)
 
 void installGalleryScheme()
 {
+    // process-wide: the scheme the gallery's looks are shown with, for its whole run
     static DomColorScheme scheme;
     QDomDocument document;
     document.setContent(QByteArray(galleryScheme));

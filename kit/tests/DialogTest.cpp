@@ -392,10 +392,10 @@ TEST(KestDialog, TakesTheMainWindowsIcon)
     QPixmap red(16, 16);
     red.fill(Qt::red);
     host.icon = QIcon(red);
-    setKitHost(&host);
+    // A dialog over the window, and one without a parent, which finds the top-level host.
+    KestDialog child(&host);
     KestDialog withHost;
-    setKitHost(nullptr);
-    KestDialog without;
+    EXPECT_EQ(child.windowIcon().pixmap(16, 16).toImage().pixel(8, 8), qRgb(255, 0, 0));
     EXPECT_FALSE(withHost.windowIcon().isNull());
     EXPECT_EQ(withHost.windowIcon().pixmap(16, 16).toImage().pixel(8, 8), qRgb(255, 0, 0));
 }
@@ -404,13 +404,11 @@ TEST(KestMessageBox, LinksGoOutOnlyToTheWeb)
 {
     kitTestApp();
     FakeKitHost host;
-    setKitHost(&host);
     KestMessageBox box(QString(), QString(), QStringLiteral("<a href=\"https://www.drevik.example\">site</a>"), 1, 1,
                        0, 0, nullptr, 0);
     emit box.textLabel()->linkActivated(QStringLiteral("https://www.drevik.example"));
     emit box.textLabel()->linkActivated(QStringLiteral("file:///etc/passwd"));
     emit box.textLabel()->linkActivated(QStringLiteral("/usr/share/applications/evil.desktop"));
-    setKitHost(nullptr);
     EXPECT_EQ(host.urls, QStringList{QStringLiteral("https://www.drevik.example")});
 }
 

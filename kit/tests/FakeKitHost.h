@@ -3,11 +3,13 @@
 #include "kit/KitHost.h"
 
 #include <QIcon>
+#include <QWidget>
 #include <QStringList>
 
 // A main window as the kit sees it: a perspective and an icon to hand out, and a record of the
-// links sent to the browser and the back and forward commands run.
-class FakeKitHost : public KitHost {
+// links sent to the browser and the back and forward commands run. A top-level window (never
+// shown), so the widgets of a test find it as their host while it lives.
+class FakeKitHost : public QWidget, public KitHost {
 public:
     QString currentPerspective() const override { return perspective; }
     QIcon windowIcon() const override { return icon; }
@@ -26,9 +28,7 @@ public:
     QStringList commands;
 };
 
-// Installs a fake host for the life of a test.
+// A fake host for the life of a test.
 struct KitHostInstalled {
     FakeKitHost host;
-    KitHostInstalled() { setKitHost(&host); }
-    ~KitHostInstalled() { setKitHost(nullptr); }
 };

@@ -307,9 +307,9 @@ TEST(KestToolBar, VisibilityIsRecordedPerPerspective)
 
     bar->show();
     EXPECT_TRUE(bar->perspectiveVisibilityProperty(QStringLiteral("Debug"), true)->toBool());
-    setPerspectiveRecordingSuspended(true);
+    installed.host.setPerspectiveRecordingSuspended(true);
     bar->hide();
-    setPerspectiveRecordingSuspended(false);
+    installed.host.setPerspectiveRecordingSuspended(false);
     EXPECT_TRUE(bar->perspectiveVisibilityProperty(QStringLiteral("Debug"), true)->toBool());
     EXPECT_EQ(bar->perspectiveVisibilityProperty(QStringLiteral("Debug"), true)->propertyClass()->shortText(),
               QStringLiteral("Show Build Toolbar"));
@@ -414,7 +414,7 @@ TEST(KitHost, OnlyWebAndMailLinksLeaveTheProgram)
         const QString url = QString::fromLatin1(c.url);
         EXPECT_EQ(isExternalBrowserUrl(url), c.passes) << c.url;
         installed.host.urls.clear();
-        EXPECT_EQ(kitShowExternalUrl(url), c.passes) << c.url;
+        EXPECT_EQ(kitShowExternalUrl(nullptr, url), c.passes) << c.url;
         EXPECT_EQ(installed.host.urls.size(), c.passes ? 1 : 0) << c.url;
     }
 }

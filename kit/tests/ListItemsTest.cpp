@@ -261,7 +261,8 @@ TEST(TopLevelCountItem, ACountOfZeroStillDrawsOnePixel)
     EXPECT_EQ(image.pixel(3, 10) & 0xffffff, view.palette().color(QPalette::Base).rgb() & 0xffffff);
 }
 
-class FakeDebugger : public DebuggerRowSource {
+// The debugger window the lists are put in.
+class FakeDebugger : public QWidget, public DebuggerRowSource {
 public:
     QString addressText(unsigned address) override
     {
@@ -275,11 +276,6 @@ public:
     }
     int executionCountMaximum() override { return 1000; }
     int calls = 0;
-};
-
-struct SourceInstalled {
-    explicit SourceInstalled(DebuggerRowSource *source) { setDebuggerRowSource(source); }
-    ~SourceInstalled() { setDebuggerRowSource(nullptr); }
 };
 
 TEST(TListViewItem, SampleTextsSplitAtAHexadecimalCode)
@@ -315,7 +311,7 @@ TEST(TListViewItem, AddressAndLocationAreFetchedOnceWhenFirstShown)
     auto *data = new TListViewItem(TListViewItem::DataWrite, &view, code, 2, QString(), 0x200, QStringLiteral("w"));
     auto *none = new TListViewItem(1, &view, data, 3, QString(), -1, QStringLiteral("x"));
     EXPECT_EQ(code->text(3), QString()) << "no debugger yet";
-    SourceInstalled installed(&debugger);
+    view.setParent(&debugger);
     EXPECT_EQ(code->text(3), QStringLiteral("0xc010"));
     EXPECT_EQ(code->text(4), QStringLiteral("code@c010"));
     EXPECT_EQ(data->text(3), QStringLiteral("0x200"));
@@ -353,8 +349,7 @@ TEST(EListViewItem, AddressFetchedOnceAndRowsOrderDownByAddress)
 {
     kitTestApp();
     FakeDebugger debugger;
-    SourceInstalled installed(&debugger);
-    KestListView view;
+    KestListView view(&debugger);
     view.setColumnCount(3);
     auto *function = new TopLevelCountItem(&view, 30, QStringLiteral("main"));
     auto *low = new EListViewItem(function, 0xc000, 10, QStringLiteral("mov #1, r15"));

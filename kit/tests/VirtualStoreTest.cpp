@@ -55,11 +55,9 @@ protected:
         macros->addSystemPathMacro("MissingDir", root.filePath("nowhere"), "gone");
         macros->addSystemPathMacro("KestBin", root.filePath("install/bin"), "not a dir macro");
         settings->settings->writeSetting("Environment/Package/Destination Directory", "$(KestDir)/../packages");
-        setVirtualStoreSources(&sources);
     }
     void TearDown() override
     {
-        setVirtualStoreSources(nullptr);
         setMacroSystem(nullptr);
         macros.reset();
         settings.reset();
@@ -75,7 +73,7 @@ protected:
 
 TEST_F(VirtualStoreTest, HistoryWorksLikeABrowser)
 {
-    VirtualStore store;
+    VirtualStore store(&sources);
     EXPECT_EQ(store.currentPlace().kind(), VirtualStorePlace::NoPlace);
     store.forwardToHome();
     store.forwardToDesktop();
@@ -103,7 +101,7 @@ TEST_F(VirtualStoreTest, HistoryWorksLikeABrowser)
 
 TEST_F(VirtualStoreTest, TheSamePlaceAgainChangesNothing)
 {
-    VirtualStore store;
+    VirtualStore store(&sources);
     store.changePlace(VirtualStorePlace::fromDirectory(root.filePath("install")));
     QSignalSpy refreshed(&store, &VirtualStore::refreshVisuals);
     store.changePlace(VirtualStorePlace::fromDirectory(root.filePath("install/bin/..")));
@@ -127,7 +125,7 @@ TEST_F(VirtualStoreTest, ClassifiesDirectories)
 
 TEST_F(VirtualStoreTest, ListsTheDirectoriesOfPathMacros)
 {
-    VirtualStore store;
+    VirtualStore store(&sources);
     store.changePlace(VirtualStorePlace(VirtualStorePlace::MacroDirectories));
     const QStringList listed = texts(store);
     EXPECT_TRUE(listed.contains("$(KestDir)"));
@@ -152,7 +150,7 @@ TEST_F(VirtualStoreTest, ListsDirectoriesAndMarksFolders)
     QFile file(root.filePath("packages/samples/readme.txt"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    VirtualStore store;
+    VirtualStore store(&sources);
     store.forwardToSamples();
     EXPECT_EQ(store.currentPlace().kind(), VirtualStorePlace::Samples);
     const QStringList listed = texts(store);
@@ -169,7 +167,7 @@ TEST_F(VirtualStoreTest, ListsDirectoriesAndMarksFolders)
 TEST_F(VirtualStoreTest, ListsRecentFilesFoldersAndProjectFiles)
 {
     sources.recent = {"/work/a/main.c", "/work/a/util.c", "/work/b/io.c"};
-    VirtualStore store;
+    VirtualStore store(&sources);
     store.forwardToRecentFiles();
     EXPECT_EQ(texts(store), (QStringList{"main.c", "util.c", "io.c"}));
     EXPECT_EQ(store.entries().at(2).badge, "/work/b/io.c");
@@ -182,9 +180,9 @@ TEST_F(VirtualStoreTest, ListsRecentFilesFoldersAndProjectFiles)
     sources.files = {"/p/z.c", "/p/a.c"};
     store.changePlace(VirtualStorePlace(VirtualStorePlace::ProjectFiles));
     EXPECT_TRUE(store.entries().isEmpty());
-    EXPECT_TRUE(VirtualStorePlace(VirtualStorePlace::ProjectDirectory).directory().isEmpty());
-    EXPECT_TRUE(VirtualStorePlace(VirtualStorePlace::SolutionDirectory).directory().isEmpty());
-    store.changePlace(VirtualStorePlace(VirtualStorePlace::ProjectDirectory));
+    EXPECT_TRUE(VirtualStorePlace(VirtualStorePlace::ProjectDirectory, sources).directory().isEmpty());
+    EXPECT_TRUE(VirtualStorePlace(VirtualStorePlace::SolutionDirectory, sources).directory().isEmpty());
+    store.changePlace(VirtualStorePlace(VirtualStorePlace::ProjectDirectory, sources));
     EXPECT_TRUE(store.entries().isEmpty());  // not the current directory's files
 
     sources.loaded = true;

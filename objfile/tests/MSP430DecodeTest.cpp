@@ -8,20 +8,20 @@ namespace {
 struct FormCase {
     unsigned mode;
     unsigned reg;
-    Msp430OperandForm form;
+    MSP430OperandForm form;
 };
 
 TEST(MSP430Decode, SourceFormsFollowModeAndRegister)
 {
     const FormCase cases[] = {
-        {0, 4, Msp430OperandForm::Register}, {0, 2, Msp430OperandForm::Register},
-        {0, 3, Msp430OperandForm::Constant}, {1, 3, Msp430OperandForm::Constant},
-        {2, 3, Msp430OperandForm::Constant}, {3, 3, Msp430OperandForm::Constant},
-        {2, 2, Msp430OperandForm::Constant}, {3, 2, Msp430OperandForm::Constant},
-        {1, 2, Msp430OperandForm::Absolute}, {1, 0, Msp430OperandForm::Symbolic},
-        {1, 5, Msp430OperandForm::Indexed}, {1, 1, Msp430OperandForm::Indexed},
-        {2, 7, Msp430OperandForm::Indirect}, {2, 0, Msp430OperandForm::Indirect},
-        {3, 0, Msp430OperandForm::Immediate}, {3, 1, Msp430OperandForm::Increment},
+        {0, 4, MSP430OperandForm::Register}, {0, 2, MSP430OperandForm::Register},
+        {0, 3, MSP430OperandForm::Constant}, {1, 3, MSP430OperandForm::Constant},
+        {2, 3, MSP430OperandForm::Constant}, {3, 3, MSP430OperandForm::Constant},
+        {2, 2, MSP430OperandForm::Constant}, {3, 2, MSP430OperandForm::Constant},
+        {1, 2, MSP430OperandForm::Absolute}, {1, 0, MSP430OperandForm::Symbolic},
+        {1, 5, MSP430OperandForm::Indexed}, {1, 1, MSP430OperandForm::Indexed},
+        {2, 7, MSP430OperandForm::Indirect}, {2, 0, MSP430OperandForm::Indirect},
+        {3, 0, MSP430OperandForm::Immediate}, {3, 1, MSP430OperandForm::Increment},
     };
     for (const FormCase &c : cases)
         EXPECT_EQ(msp430SourceForm(c.mode, c.reg), c.form) << "As " << c.mode << " R" << c.reg;
@@ -30,9 +30,9 @@ TEST(MSP430Decode, SourceFormsFollowModeAndRegister)
 TEST(MSP430Decode, DestinationFormsFollowModeAndRegister)
 {
     const FormCase cases[] = {
-        {0, 2, Msp430OperandForm::Register}, {0, 3, Msp430OperandForm::Register},
-        {1, 2, Msp430OperandForm::Absolute}, {1, 0, Msp430OperandForm::Symbolic},
-        {1, 3, Msp430OperandForm::Indexed}, {1, 9, Msp430OperandForm::Indexed},
+        {0, 2, MSP430OperandForm::Register}, {0, 3, MSP430OperandForm::Register},
+        {1, 2, MSP430OperandForm::Absolute}, {1, 0, MSP430OperandForm::Symbolic},
+        {1, 3, MSP430OperandForm::Indexed}, {1, 9, MSP430OperandForm::Indexed},
     };
     for (const FormCase &c : cases)
         EXPECT_EQ(msp430DestinationForm(c.mode, c.reg), c.form) << "Ad " << c.mode << " R" << c.reg;
@@ -42,25 +42,25 @@ TEST(MSP430Decode, LengthsCountEveryOperandWord)
 {
     struct Case {
         uint32_t opcodeWord;
-        Msp430Format format;
-        Msp430Size size;
+        MSP430Format format;
+        MSP430Size size;
         unsigned length;
     };
     const Case cases[] = {
-        {0x5405, Msp430Format::DoubleOperand, Msp430Size::Word, 2}, // ADD R4,R5
-        {0x40B2, Msp430Format::DoubleOperand, Msp430Size::Word, 6}, // MOV #x,&y
-        {0x4392, Msp430Format::DoubleOperand, Msp430Size::Word, 4}, // MOV #1,&y: no word for #1
-        {0x4F4E, Msp430Format::DoubleOperand, Msp430Size::Byte, 2}, // MOV.B R15,R14
-        {0x4F5E, Msp430Format::DoubleOperand, Msp430Size::Byte, 4}, // MOV.B x(R15),R14
-        {0x12B0, Msp430Format::SingleOperand, Msp430Size::Word, 4}, // CALL #x
-        {0x13B0, Msp430Format::SingleOperand, Msp430Size::Word, 4}, // CALLA #x
-        {0x3C00, Msp430Format::Jump, Msp430Size::Word, 2}, // JMP $
-        {0x0080, Msp430Format::Address, Msp430Size::Word, 4}, // MOVA #x,PC
-        {0x18004445, Msp430Format::DoubleOperand, Msp430Size::Address, 4}, // MOVX.A R4,R5
-        {0x184040B2, Msp430Format::DoubleOperand, Msp430Size::Word, 8}, // MOVX.W #x,&y
+        {0x5405, MSP430Format::DoubleOperand, MSP430Size::Word, 2}, // ADD R4,R5
+        {0x40B2, MSP430Format::DoubleOperand, MSP430Size::Word, 6}, // MOV #x,&y
+        {0x4392, MSP430Format::DoubleOperand, MSP430Size::Word, 4}, // MOV #1,&y: no word for #1
+        {0x4F4E, MSP430Format::DoubleOperand, MSP430Size::Byte, 2}, // MOV.B R15,R14
+        {0x4F5E, MSP430Format::DoubleOperand, MSP430Size::Byte, 4}, // MOV.B x(R15),R14
+        {0x12B0, MSP430Format::SingleOperand, MSP430Size::Word, 4}, // CALL #x
+        {0x13B0, MSP430Format::SingleOperand, MSP430Size::Word, 4}, // CALLA #x
+        {0x3C00, MSP430Format::Jump, MSP430Size::Word, 2}, // JMP $
+        {0x0080, MSP430Format::Address, MSP430Size::Word, 4}, // MOVA #x,PC
+        {0x18004445, MSP430Format::DoubleOperand, MSP430Size::Address, 4}, // MOVX.A R4,R5
+        {0x184040B2, MSP430Format::DoubleOperand, MSP430Size::Word, 8}, // MOVX.W #x,&y
     };
     for (const Case &c : cases) {
-        const Msp430DecodedInstruction d = msp430DecodeOpcodeWord(c.opcodeWord);
+        const MSP430DecodedInstruction d = msp430DecodeOpcodeWord(c.opcodeWord);
         EXPECT_EQ(d.opcodeWord, c.opcodeWord);
         EXPECT_EQ(d.format, c.format) << std::hex << c.opcodeWord;
         EXPECT_EQ(d.size, c.size) << std::hex << c.opcodeWord;
@@ -72,26 +72,26 @@ TEST(MSP430Decode, LengthsCountEveryOperandWord)
 TEST(MSP430Decode, ExtensionWordFieldsAndCycles)
 {
     // RRCX.W R5 with zero carry and a count of 3 (repeat field 2).
-    const Msp430DecodedInstruction rrux = msp430DecodeInstruction(0x1942, 0x1005);
+    const MSP430DecodedInstruction rrux = msp430DecodeInstruction(0x1942, 0x1005);
     EXPECT_TRUE(rrux.zeroCarry);
     EXPECT_FALSE(rrux.repeatFromRegister);
     EXPECT_EQ(rrux.repeat, 2);
     // MOVX.A with bits 19-16 of source 0x5 and destination 0xA.
-    const Msp430DecodedInstruction movx = msp430DecodeInstruction(uint16_t(0x1800 | 5 << 7 | 0xA), 0x40B2);
+    const MSP430DecodedInstruction movx = msp430DecodeInstruction(uint16_t(0x1800 | 5 << 7 | 0xA), 0x40B2);
     EXPECT_EQ(movx.sourceHigh, 5);
     EXPECT_EQ(movx.destinationHigh, 0xA);
     EXPECT_EQ(msp430DecodeInstruction(0x5405, 0).cycles, 1); // ADD R4,R5
     EXPECT_EQ(msp430DecodeInstruction(0x3C00, 0).cycles, 2);
-    const Msp430DecodedInstruction constant = msp430DecodeInstruction(0x4392, 0); // MOV #1,&y
+    const MSP430DecodedInstruction constant = msp430DecodeInstruction(0x4392, 0); // MOV #1,&y
     EXPECT_TRUE(constant.sourceIsConstant);
     EXPECT_EQ(constant.constant, 1);
 }
 
 TEST(MSP430Decode, CallaAddressFormsFollowTheModeField)
 {
-    EXPECT_EQ(msp430Calla20Form(Msp430ModeRegister), Msp430OperandForm::Absolute); // CALLA &abs20
-    EXPECT_EQ(msp430Calla20Form(Msp430ModeIndexed), Msp430OperandForm::Symbolic); // CALLA x(PC)
-    EXPECT_EQ(msp430Calla20Form(Msp430ModeIncrement), Msp430OperandForm::Immediate); // CALLA #imm20
+    EXPECT_EQ(msp430Calla20Form(MSP430ModeRegister), MSP430OperandForm::Absolute); // CALLA &abs20
+    EXPECT_EQ(msp430Calla20Form(MSP430ModeIndexed), MSP430OperandForm::Symbolic); // CALLA x(PC)
+    EXPECT_EQ(msp430Calla20Form(MSP430ModeIncrement), MSP430OperandForm::Immediate); // CALLA #imm20
 }
 
 TEST(MSP430Decode, JumpOffsetsAreSignedWords)
@@ -112,13 +112,13 @@ TEST(MSP430Decode, EncodedCallaAndBraReadBack)
         bool word;
         uint32_t calla, bra;
     } cases[] = {
-        {Msp430ModeRegister, 5, false, 0x1345, 0x05C0}, // CALLA R5 / BRA R5
-        {Msp430ModeIndexed, 6, true, 0x1356, 0x0630}, // CALLA x(R6) / BRA x(R6)
-        {Msp430ModeIndexed, Msp430SR, true, 0x1380, 0x0020}, // CALLA &x / BRA &x
-        {Msp430ModeIndexed, Msp430PC, true, 0x1390, 0x0030}, // CALLA x(PC) / BRA x(PC)
-        {Msp430ModeIndirect, 7, false, 0x1367, 0x0700}, // CALLA @R7 / BRA @R7
-        {Msp430ModeIncrement, 8, false, 0x1378, 0x0810}, // CALLA @R8+ / BRA @R8+
-        {Msp430ModeIncrement, Msp430PC, true, 0x13B0, 0x0080}, // CALLA #x / BRA #x
+        {MSP430ModeRegister, 5, false, 0x1345, 0x05C0}, // CALLA R5 / BRA R5
+        {MSP430ModeIndexed, 6, true, 0x1356, 0x0630}, // CALLA x(R6) / BRA x(R6)
+        {MSP430ModeIndexed, MSP430SR, true, 0x1380, 0x0020}, // CALLA &x / BRA &x
+        {MSP430ModeIndexed, MSP430PC, true, 0x1390, 0x0030}, // CALLA x(PC) / BRA x(PC)
+        {MSP430ModeIndirect, 7, false, 0x1367, 0x0700}, // CALLA @R7 / BRA @R7
+        {MSP430ModeIncrement, 8, false, 0x1378, 0x0810}, // CALLA @R8+ / BRA @R8+
+        {MSP430ModeIncrement, MSP430PC, true, 0x13B0, 0x0080}, // CALLA #x / BRA #x
     };
     for (const auto &c : cases) {
         EXPECT_EQ(msp430CallaOpcode(c.mode, c.reg, c.word), c.calla) << c.mode << " R" << c.reg;

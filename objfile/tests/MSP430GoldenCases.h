@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-struct Msp430GoldenCase {
+struct MSP430GoldenCase {
     int line = 0;
     uint32_t opcode = 0;
     std::string operand1;
@@ -25,7 +25,7 @@ struct Msp430GoldenCase {
 };
 
 // Failing cases name their line in the table instead of dumping the structure.
-inline void PrintTo(const Msp430GoldenCase &c, std::ostream *os)
+inline void PrintTo(const MSP430GoldenCase &c, std::ostream *os)
 {
     *os << "msp430_encodings.txt line " << c.line;
 }
@@ -37,9 +37,9 @@ inline std::string msp430Trim(const std::string &s)
     return begin == std::string::npos ? std::string() : s.substr(begin, end - begin + 1);
 }
 
-inline std::vector<Msp430GoldenCase> msp430GoldenCases()
+inline std::vector<MSP430GoldenCase> msp430GoldenCases()
 {
-    std::vector<Msp430GoldenCase> cases;
+    std::vector<MSP430GoldenCase> cases;
     std::ifstream in(TARVEX_TEST_DATA "/msp430_encodings.txt");
     std::string line;
     int number = 0;
@@ -51,7 +51,7 @@ inline std::vector<Msp430GoldenCase> msp430GoldenCases()
         std::stringstream split(line);
         for (std::string field; std::getline(split, field, '|');)
             fields.push_back(msp430Trim(field));
-        Msp430GoldenCase c;
+        MSP430GoldenCase c;
         c.line = number;
         std::stringstream head(fields.at(0));
         std::string opcode, address, flags;
@@ -97,10 +97,10 @@ inline VobjExpr *msp430GoldenOperand(const std::string &written)
 }
 
 // The instruction of a line, placed at its address; the CPUX mode stays as the line asks.
-inline VobjMSP430Insn *msp430GoldenInsn(const Msp430GoldenCase &c)
+inline VobjMSP430Insn *msp430GoldenInsn(const MSP430GoldenCase &c)
 {
     auto *insn = new VobjMSP430Insn(c.opcode, msp430GoldenOperand(c.operand1), msp430GoldenOperand(c.operand2),
-                                    c.optimise, c.cpux ? VobjProcessorMode::Msp430X : VobjProcessorMode::Msp430);
+                                    c.optimise, c.cpux ? VobjProcessorMode::MSP430X : VobjProcessorMode::MSP430);
     insn->setAddress(c.address);
     return insn;
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-class Msp430Test : public testing::Test {
+class MSP430Test : public testing::Test {
 protected:
     VobjArenaScope arena;
 };
@@ -32,14 +32,14 @@ std::string hex(const std::vector<uint8_t> &bytes)
     return hex(bytes.data(), int(bytes.size()));
 }
 
-class Msp430Golden : public testing::TestWithParam<Msp430GoldenCase> {
+class MSP430Golden : public testing::TestWithParam<MSP430GoldenCase> {
 protected:
     VobjArenaScope arena;
 };
 
-TEST_P(Msp430Golden, EncodesAndPrints)
+TEST_P(MSP430Golden, EncodesAndPrints)
 {
-    const Msp430GoldenCase &c = GetParam();
+    const MSP430GoldenCase &c = GetParam();
     VobjMSP430Insn *insn = msp430GoldenInsn(c);
     const std::string textBefore = insn->text();
     EXPECT_EQ(insn->size(), int32_t(c.bytes.size()));
@@ -52,17 +52,17 @@ TEST_P(Msp430Golden, EncodesAndPrints)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Msp430Golden, testing::ValuesIn(msp430GoldenCases()),
-                         [](const testing::TestParamInfo<Msp430GoldenCase> &info) {
+INSTANTIATE_TEST_SUITE_P(Table, MSP430Golden, testing::ValuesIn(msp430GoldenCases()),
+                         [](const testing::TestParamInfo<MSP430GoldenCase> &info) {
                              return "line" + std::to_string(info.param.line);
                          });
 
-TEST_F(Msp430Test, GoldenTableIsPresent)
+TEST_F(MSP430Test, GoldenTableIsPresent)
 {
     EXPECT_GT(msp430GoldenCases().size(), 100u);
 }
 
-TEST_F(Msp430Test, RewrittenImmediatesDropTheirOperand)
+TEST_F(MSP430Test, RewrittenImmediatesDropTheirOperand)
 {
     auto *zero = new VobjMSP430Insn(0x4035, newConstExpr(0), nullptr, true);
     EXPECT_EQ(zero->opcodeWord(), 0x4305u);
@@ -85,7 +85,7 @@ TEST_F(Msp430Test, RewrittenImmediatesDropTheirOperand)
     EXPECT_EQ(asRead->size(), 4);
 }
 
-TEST_F(Msp430Test, UnplacedLabelIsAForwardReference)
+TEST_F(MSP430Test, UnplacedLabelIsAForwardReference)
 {
     auto *marker = new VobjMarker;
     auto *expr = new VobjMarkerExpr(marker);
@@ -107,9 +107,9 @@ TEST_F(Msp430Test, UnplacedLabelIsAForwardReference)
     EXPECT_EQ(value.value, 0x1C000);
 }
 
-TEST_F(Msp430Test, AddressTextHasSixDigits)
+TEST_F(MSP430Test, AddressTextHasSixDigits)
 {
-    auto *insn = new VobjMSP430Insn(Msp430Nop, nullptr, nullptr, false);
+    auto *insn = new VobjMSP430Insn(MSP430Nop, nullptr, nullptr, false);
     insn->setAddress(0x1C000);
     EXPECT_EQ(insn->addressText(), "01C000");
 }
@@ -120,7 +120,7 @@ struct MaxSizeCase {
     int32_t expected;
 };
 
-TEST_F(Msp430Test, MaxSizeCoversTheRelaxedSequence)
+TEST_F(MSP430Test, MaxSizeCoversTheRelaxedSequence)
 {
     const MaxSizeCase cases[] = {
         {0x3C00, 0x1400, 2}, // 511 words ahead
@@ -160,7 +160,7 @@ struct Program {
             layout();
             changed = false;
             for (size_t i = 0; i < items.size(); ++i)
-                changed |= items[i]->relax(items, i, VobjProcessorMode::Msp430);
+                changed |= items[i]->relax(items, i, VobjProcessorMode::MSP430);
         }
         layout();
         return passes;
@@ -185,10 +185,10 @@ struct Program {
     }
 };
 
-TEST_F(Msp430Test, FarJumpBecomesABranch)
+TEST_F(MSP430Test, FarJumpBecomesABranch)
 {
     for (const bool cpux : {false, true}) {
-        const VobjProcessorMode mode = cpux ? VobjProcessorMode::Msp430X : VobjProcessorMode::Msp430;
+        const VobjProcessorMode mode = cpux ? VobjProcessorMode::MSP430X : VobjProcessorMode::MSP430;
         auto *jump = new VobjMSP430Insn(0x3C00, newConstExpr(0x1402), nullptr, true, mode);
         jump->setAddress(0x1000);
         VobjList<VobjInsn *> items{jump};
@@ -205,20 +205,20 @@ TEST_F(Msp430Test, FarJumpBecomesABranch)
     near->setAddress(0x1000);
     VobjList<VobjInsn *> items{near};
     size_t position = 0;
-    EXPECT_FALSE(near->relax(items, position, VobjProcessorMode::Msp430));
+    EXPECT_FALSE(near->relax(items, position, VobjProcessorMode::MSP430));
     EXPECT_EQ(near->opcodeWord(), 0x3C00u);
 }
 
-TEST_F(Msp430Test, FarConditionalJumpIsInverted)
+TEST_F(MSP430Test, FarConditionalJumpIsInverted)
 {
     Program p;
     auto *target = newConstExpr(0x3000);
     auto *jnz = new VobjMSP430Insn(0x2000, target, nullptr, true);
-    auto *after = new VobjMSP430Insn(Msp430Nop, nullptr, nullptr, true);
+    auto *after = new VobjMSP430Insn(MSP430Nop, nullptr, nullptr, true);
     p.items = {jnz, after};
     p.layout();
     size_t position = 0;
-    ASSERT_TRUE(jnz->relax(p.items, position, VobjProcessorMode::Msp430));
+    ASSERT_TRUE(jnz->relax(p.items, position, VobjProcessorMode::MSP430));
     ASSERT_EQ(p.items.size(), 4u);
     EXPECT_EQ(position, 2u);
     EXPECT_EQ(jnz->opcodeWord(), 0x2400u); // JZ L1
@@ -238,7 +238,7 @@ TEST_F(Msp430Test, FarConditionalJumpIsInverted)
     EXPECT_EQ(p.encode(), "02 24 30 40 00 30 03 43");
 }
 
-TEST_F(Msp430Test, FarJnGetsTwoMoreJumps)
+TEST_F(MSP430Test, FarJnGetsTwoMoreJumps)
 {
     Program p;
     auto *jn = new VobjMSP430Insn(0x3000, newConstExpr(0x0100), nullptr, true);
@@ -254,7 +254,7 @@ TEST_F(Msp430Test, FarJnGetsTwoMoreJumps)
         EXPECT_EQ(item->fragment, jn->fragment);
 }
 
-TEST_F(Msp430Test, RelaxationReachesAFixedPoint)
+TEST_F(MSP430Test, RelaxationReachesAFixedPoint)
 {
     // A chain of conditional jumps over a large block: each relaxation moves the others.
     Program p;
@@ -276,24 +276,24 @@ TEST_F(Msp430Test, RelaxationReachesAFixedPoint)
         if (insn && insn->isJump() && insn->operand1()) {
             VobjList<VobjInsn *> alone{insn};
             size_t position = 0;
-            EXPECT_FALSE(insn->relax(alone, position, VobjProcessorMode::Msp430)) << insn->text();
+            EXPECT_FALSE(insn->relax(alone, position, VobjProcessorMode::MSP430)) << insn->text();
         }
     }
 }
 
-TEST_F(Msp430Test, BackwardJumpInCpuxModeUsesTwentyBitOffsets)
+TEST_F(MSP430Test, BackwardJumpInCpuxModeUsesTwentyBitOffsets)
 {
-    auto *back = new VobjMSP430Insn(0x3C00, newConstExpr(0x1FC02), nullptr, true, VobjProcessorMode::Msp430X);
+    auto *back = new VobjMSP430Insn(0x3C00, newConstExpr(0x1FC02), nullptr, true, VobjProcessorMode::MSP430X);
     back->setAddress(0x20000); // 512 words back: in range
     VobjList<VobjInsn *> items{back};
     size_t position = 0;
-    EXPECT_FALSE(back->relax(items, position, VobjProcessorMode::Msp430X));
+    EXPECT_FALSE(back->relax(items, position, VobjProcessorMode::MSP430X));
     back->setAddress(0x20002);
-    EXPECT_TRUE(back->relax(items, position, VobjProcessorMode::Msp430X));
+    EXPECT_TRUE(back->relax(items, position, VobjProcessorMode::MSP430X));
     EXPECT_EQ(back->opcodeWord(), 0x0080u);
 }
 
-TEST_F(Msp430Test, ReaderBuildsInstructionsAsWritten)
+TEST_F(MSP430Test, ReaderBuildsInstructionsAsWritten)
 {
     VobjTestBytes b;
     b.moduleScope().section("text", 1);
@@ -323,12 +323,12 @@ TEST_F(Msp430Test, ReaderBuildsInstructionsAsWritten)
 
 // ---- the instruction-set table
 
-TEST(Msp430InstructionSet, MnemonicTableHoldsEveryName)
+TEST(MSP430InstructionSet, MnemonicTableHoldsEveryName)
 {
     EXPECT_EQ(msp430Mnemonics().size(), 255u); // RETI twice
-    const Msp430Mnemonic *reti = msp430FindMnemonic("RETI");
+    const MSP430Mnemonic *reti = msp430FindMnemonic("RETI");
     ASSERT_NE(reti, nullptr);
-    EXPECT_EQ(reti->asmClass, Msp430AsmClass::Inherent);
+    EXPECT_EQ(reti->asmClass, MSP430AsmClass::Inherent);
     EXPECT_EQ(reti->base, 0x1300u);
     EXPECT_EQ(msp430FindMnemonic("Mov.b"), nullptr);
     EXPECT_EQ(msp430FindMnemonic("JHS")->base, msp430FindMnemonic("JC")->base);
@@ -339,39 +339,39 @@ TEST(Msp430InstructionSet, MnemonicTableHoldsEveryName)
     EXPECT_EQ(msp430FindMnemonic("CLRX.A")->sizeCode, 1);
 }
 
-TEST(Msp430InstructionSet, AssemblerNamesAgreeWithTheDecoder)
+TEST(MSP430InstructionSet, AssemblerNamesAgreeWithTheDecoder)
 {
-    for (const Msp430Mnemonic &m : msp430Mnemonics()) {
+    for (const MSP430Mnemonic &m : msp430Mnemonics()) {
         const std::string name = m.name;
         const std::string stem = name.substr(0, name.find('.'));
         const uint16_t w = uint16_t(m.base);
         switch (m.asmClass) {
-        case Msp430AsmClass::FormatI:
+        case MSP430AsmClass::FormatI:
             EXPECT_EQ(stem, msp430DoubleOperation(w)->name) << name;
             EXPECT_EQ(msp430IsByte(w), name.ends_with(".B")) << name;
             break;
-        case Msp430AsmClass::Extended:
+        case MSP430AsmClass::Extended:
             EXPECT_EQ(stem, msp430DoubleOperation(w)->extendedName) << name;
             break;
-        case Msp430AsmClass::FormatIII: {
-            const Msp430Condition &c = msp430Condition(msp430ConditionIndex(w));
+        case MSP430AsmClass::FormatIII: {
+            const MSP430Condition &c = msp430Condition(msp430ConditionIndex(w));
             EXPECT_TRUE(stem == c.name || (c.alias && stem == c.alias)) << name;
             EXPECT_EQ(c.opcode, w);
             break;
         }
-        case Msp430AsmClass::FormatII:
+        case MSP430AsmClass::FormatII:
             if (!msp430IsExtended(m.base) && stem != "RETI") {
                 EXPECT_EQ(stem, msp430SingleOperation(w).baseName) << name;
             }
             break;
-        case Msp430AsmClass::RotateMultiple:
+        case MSP430AsmClass::RotateMultiple:
             EXPECT_EQ(stem, msp430RotateMultipleName(w)) << name;
             EXPECT_EQ(msp430RotateIsWord(w), !name.ends_with(".A")) << name;
             break;
-        case Msp430AsmClass::PushPopMultiple:
+        case MSP430AsmClass::PushPopMultiple:
             EXPECT_EQ(std::string(msp430PushPopForm(w).name).substr(0, stem.size()), stem) << name;
             break;
-        case Msp430AsmClass::AddressWord:
+        case MSP430AsmClass::AddressWord:
             EXPECT_EQ(stem, msp430AddressForm(w).name) << name;
             break;
         default:
@@ -380,7 +380,7 @@ TEST(Msp430InstructionSet, AssemblerNamesAgreeWithTheDecoder)
     }
 }
 
-TEST(Msp430InstructionSet, ConstantGeneratorsAndCycles)
+TEST(MSP430InstructionSet, ConstantGeneratorsAndCycles)
 {
     struct Case {
         unsigned reg, mode;
@@ -398,9 +398,9 @@ TEST(Msp430InstructionSet, ConstantGeneratorsAndCycles)
     EXPECT_EQ(msp430DoubleOperandCycles(0, 0, 0), 2u);
     EXPECT_EQ(msp430DoubleOperandCycles(1, 1, 5), 6u);
     EXPECT_EQ(msp430DoubleOperandCycles(3, 0, 0), 3u);
-    EXPECT_EQ(msp430OperandSize(0x180045C2), Msp430Size::Address);
-    EXPECT_EQ(msp430OperandSize(0x184045C2), Msp430Size::Byte);
-    EXPECT_EQ(msp430OperandSize(0x4582), Msp430Size::Word);
+    EXPECT_EQ(msp430OperandSize(0x180045C2), MSP430Size::Address);
+    EXPECT_EQ(msp430OperandSize(0x184045C2), MSP430Size::Byte);
+    EXPECT_EQ(msp430OperandSize(0x4582), MSP430Size::Word);
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 namespace {
 
 struct OperandTextCase {
-    Msp430OperandForm form;
+    MSP430OperandForm form;
     const char *reg;
     const char *value;
     const char *address; // symbolic written as the address
@@ -16,7 +16,7 @@ struct OperandTextCase {
 
 TEST(MSP430OperandText, EachFormPutsItsMarks)
 {
-    using F = Msp430OperandForm;
+    using F = MSP430OperandForm;
     const OperandTextCase cases[] = {
         {F::Register, "R5", "", "R5", "R5"},
         {F::Constant, "", "-1", "#-1", "#-1"},
@@ -28,8 +28,8 @@ TEST(MSP430OperandText, EachFormPutsItsMarks)
         {F::Increment, "R1", "", "@R1+", "@R1+"},
     };
     for (const OperandTextCase &c : cases) {
-        EXPECT_EQ(msp430OperandText(c.form, c.reg, c.value, Msp430SymbolicText::Address), c.address) << c.address;
-        EXPECT_EQ(msp430OperandText(c.form, c.reg, c.value, Msp430SymbolicText::Relative), c.relative) << c.relative;
+        EXPECT_EQ(msp430OperandText(c.form, c.reg, c.value, MSP430SymbolicText::Address), c.address) << c.address;
+        EXPECT_EQ(msp430OperandText(c.form, c.reg, c.value, MSP430SymbolicText::Relative), c.relative) << c.relative;
     }
 }
 

@@ -56,27 +56,27 @@ std::string oracleHex(const std::vector<uint8_t> &bytes)
     return text;
 }
 
-class Msp430Oracle : public testing::Test {
+class MSP430Oracle : public testing::Test {
 protected:
     void SetUp() override
     {
         tool = llvmMc();
         if (tool.isEmpty())
             GTEST_SKIP() << "llvm-mc not installed";
-        for (const Msp430GoldenCase &c : msp430GoldenCases())
+        for (const MSP430GoldenCase &c : msp430GoldenCases())
             if (!c.llvm.empty())
                 cases.push_back(c);
         ASSERT_FALSE(cases.empty());
     }
 
     QString tool;
-    std::vector<Msp430GoldenCase> cases;
+    std::vector<MSP430GoldenCase> cases;
 };
 
-TEST_F(Msp430Oracle, LlvmEncodesTheSameSource)
+TEST_F(MSP430Oracle, LlvmEncodesTheSameSource)
 {
     QByteArray source;
-    for (const Msp430GoldenCase &c : cases)
+    for (const MSP430GoldenCase &c : cases)
         source += QByteArray::fromStdString(c.llvm) + '\n';
     const std::vector<std::string> theirs =
         encodings(run(tool, {QStringLiteral("-triple=msp430"), QStringLiteral("-show-encoding")}, source));
@@ -85,10 +85,10 @@ TEST_F(Msp430Oracle, LlvmEncodesTheSameSource)
         EXPECT_EQ(oracleHex(cases[i].bytes), theirs[i]) << "line " << cases[i].line << ": " << cases[i].llvm;
 }
 
-TEST_F(Msp430Oracle, LlvmDecodesOurBytesBackToThem)
+TEST_F(MSP430Oracle, LlvmDecodesOurBytesBackToThem)
 {
     QByteArray bytes;
-    for (const Msp430GoldenCase &c : cases) {
+    for (const MSP430GoldenCase &c : cases) {
         for (uint8_t byte : c.bytes)
             bytes += "0x" + QByteArray::number(byte, 16) + ' ';
         bytes += '\n';

@@ -2,7 +2,7 @@
 // counter helpers that the step and the owners share.
 #include "target/simulator/MSP430InstructionSetSimulator.h"
 
-#include "target/simulator/Msp430Step.h"
+#include "target/simulator/MSP430Step.h"
 
 MSP430InstructionSetSimulator::~MSP430InstructionSetSimulator() = default;
 
@@ -10,17 +10,17 @@ void MSP430InstructionSetSimulator::unsupportedOpcode(uint32_t) {}
 
 void MSP430InstructionSetSimulator::callAddress(uint32_t target)
 {
-    const uint32_t sp = (readRegister(Msp430SP) - 4) & 0xFFFFF;
-    writeRegister(Msp430SP, sp);
-    write20(sp, readRegister(Msp430PC) & 0xFFFFF);
-    writeRegister(Msp430PC, target & 0xFFFFF);
+    const uint32_t sp = (readRegister(MSP430SP) - 4) & 0xFFFFF;
+    writeRegister(MSP430SP, sp);
+    write20(sp, readRegister(MSP430PC) & 0xFFFFF);
+    writeRegister(MSP430PC, target & 0xFFFFF);
 }
 
 void MSP430InstructionSetSimulator::call(uint32_t target)
 {
-    const uint32_t sp = readRegister(Msp430SP) & 0xFFFFF;
-    writeWord(sp, readRegister(Msp430PC) & 0xFFFF);
-    writeRegister(Msp430PC, target);
+    const uint32_t sp = readRegister(MSP430SP) & 0xFFFFF;
+    writeWord(sp, readRegister(MSP430PC) & 0xFFFF);
+    writeRegister(MSP430PC, target);
 }
 
 int MSP430InstructionSetSimulator::execute()
@@ -30,18 +30,18 @@ int MSP430InstructionSetSimulator::execute()
 
 int MSP430InstructionSetSimulator::fetchWord()
 {
-    Msp430Step<MSP430InstructionSetSimulator> step(*this);
+    MSP430Step<MSP430InstructionSetSimulator> step(*this);
     return int(step.fetch());
 }
 
 void MSP430InstructionSetSimulator::pushProgramCounter(uint32_t address)
 {
-    writeWord(address, readRegister(Msp430PC) & 0xFFFF);
+    writeWord(address, readRegister(MSP430PC) & 0xFFFF);
 }
 
 void MSP430InstructionSetSimulator::loadProgramCounterFrom(uint32_t address)
 {
-    writeRegister(Msp430PC, readWord(address) & 0xFFFF);
+    writeRegister(MSP430PC, readWord(address) & 0xFFFF);
 }
 
 uint32_t MSP430InstructionSetSimulator::read20(uint32_t address)

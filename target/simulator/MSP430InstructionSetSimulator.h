@@ -51,5 +51,5 @@ protected:
     bool extendedCpu = false; // the PC addresses 20 bits (immediates, fetches)
 
     template <class Owner>
-    friend struct Msp430Step;
+    friend struct MSP430Step;
 };

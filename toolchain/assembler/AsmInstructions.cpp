@@ -14,9 +14,9 @@ constexpr const char *NotActivated = "MSP430X instructions are not activated; us
 uint32_t extendedSizeBits(int sizeCode)
 {
     switch (sizeCode) {
-    case 3: return Msp430AlBit | Msp430ByteBit;
-    case 2: return Msp430AlBit;
-    default: return Msp430ByteBit;
+    case 3: return MSP430AlBit | MSP430ByteBit;
+    case 2: return MSP430AlBit;
+    default: return MSP430ByteBit;
     }
 }
 
@@ -38,7 +38,7 @@ uint32_t destinationFields(const HAsOperand &op)
 
 class HAsMSP430Instruction : public HAsParser {
 public:
-    explicit HAsMSP430Instruction(const Msp430Mnemonic &m) : m_m(m)
+    explicit HAsMSP430Instruction(const MSP430Mnemonic &m) : m_m(m)
     {
         const std::string_view name(m.name);
         m_byte = name.size() > 2 && name.substr(name.size() - 2) == ".B";
@@ -60,16 +60,16 @@ private:
     void bra(Assembler &as);
     void calla(Assembler &as, bool checkActivation);
 
-    const Msp430Mnemonic &m_m;
+    const MSP430Mnemonic &m_m;
     bool m_byte;
 };
 
 bool HAsMSP430Instruction::destinationRule(Assembler &as, HAsOperand &op)
 {
-    if (op.mode == Msp430ModeIndirect) {
-        op.mode = Msp430ModeIndexed;
+    if (op.mode == MSP430ModeIndirect) {
+        op.mode = MSP430ModeIndexed;
         op.expr = as.newConstant(0);
-    } else if (op.mode == Msp430ModeIncrement) {
+    } else if (op.mode == MSP430ModeIncrement) {
         as.reader.error() << "destination addressing mode can't be @Rx+\n";
         as.skipRestOfLine();
         return false;
@@ -96,7 +96,7 @@ void HAsMSP430Instruction::twoOperands(Assembler &as, uint32_t extension)
     if (!comma(as))
         return;
     HAsOperand dst = as.parseOperand();
-    if (src.mode != Msp430ModeIncrement)
+    if (src.mode != MSP430ModeIncrement)
         as.checkOperandSize("source", src.expr, m_byte);
     as.checkOperandSize("destination", dst.expr, m_byte);
     if (!destinationRule(as, dst))
@@ -112,7 +112,7 @@ void HAsMSP430Instruction::emulatedOne(Assembler &as, uint32_t prefix)
     as.checkOperandSize("destination", dst.expr, m_byte);
     if (!destinationRule(as, dst))
         return;
-    as.appendInstruction(prefix + m_m.base + msp430SourceFields(Msp430ModeIncrement, Msp430PC) + destinationFields(dst),
+    as.appendInstruction(prefix + m_m.base + msp430SourceFields(MSP430ModeIncrement, MSP430PC) + destinationFields(dst),
                          as.newConstant(m_m.value), dst.expr);
 }
 
@@ -124,18 +124,18 @@ void HAsMSP430Instruction::addressWord(Assembler &as)
     if (!comma(as))
         return;
     HAsOperand dst = as.parseOperand();
-    if (src.mode != Msp430ModeIncrement)
+    if (src.mode != MSP430ModeIncrement)
         as.checkOperandSize("source", src.expr, false);
     as.checkOperandSize("destination", dst.expr, false);
-    if (dst.mode == Msp430ModeIndirect) {
-        dst.mode = Msp430ModeIndexed;
+    if (dst.mode == MSP430ModeIndirect) {
+        dst.mode = MSP430ModeIndexed;
         dst.expr = as.newConstant(0);
     }
     const uint32_t c = m_m.base;
-    const uint32_t s = msp430SourceFields(Msp430ModeRegister, src.reg);
-    const bool srcReg = src.mode == Msp430ModeRegister;
-    const bool dstReg = dst.mode == Msp430ModeRegister;
-    const bool srcImmediate = src.mode == Msp430ModeIncrement && src.reg == Msp430PC && src.expr;
+    const uint32_t s = msp430SourceFields(MSP430ModeRegister, src.reg);
+    const bool srcReg = src.mode == MSP430ModeRegister;
+    const bool dstReg = dst.mode == MSP430ModeRegister;
+    const bool srcImmediate = src.mode == MSP430ModeIncrement && src.reg == MSP430PC && src.expr;
     if (c != 0x80) {
         if (srcReg && dstReg)
             return as.appendInstruction(s + c + 0x40 + dst.reg, nullptr, nullptr);
@@ -143,19 +143,19 @@ void HAsMSP430Instruction::addressWord(Assembler &as)
             return as.appendInstruction(c + dst.reg, src.expr, nullptr);
     } else if (srcReg && dstReg) {
         return as.appendInstruction(s + 0xC0 + dst.reg, nullptr, nullptr);
-    } else if (srcReg && dst.mode == Msp430ModeIndexed && dst.reg == Msp430SR) {
+    } else if (srcReg && dst.mode == MSP430ModeIndexed && dst.reg == MSP430SR) {
         return as.appendInstruction(s + 0x60, nullptr, dst.expr);
-    } else if (srcReg && dst.mode == Msp430ModeIndexed) {
+    } else if (srcReg && dst.mode == MSP430ModeIndexed) {
         return as.appendInstruction(s + 0x70 + dst.reg, nullptr, dst.expr);
     } else if (dstReg && srcImmediate) {
         return as.appendInstruction(0x80 + dst.reg, src.expr, nullptr);
-    } else if (dstReg && src.mode == Msp430ModeIncrement) {
+    } else if (dstReg && src.mode == MSP430ModeIncrement) {
         return as.appendInstruction(s + 0x10 + dst.reg, nullptr, nullptr);
-    } else if (dstReg && src.mode == Msp430ModeIndirect) {
+    } else if (dstReg && src.mode == MSP430ModeIndirect) {
         return as.appendInstruction(s + dst.reg, nullptr, nullptr);
-    } else if (dstReg && src.mode == Msp430ModeIndexed && src.reg == Msp430SR) {
+    } else if (dstReg && src.mode == MSP430ModeIndexed && src.reg == MSP430SR) {
         return as.appendInstruction(0x20 + dst.reg, src.expr, nullptr);
-    } else if (dstReg && src.mode == Msp430ModeIndexed) {
+    } else if (dstReg && src.mode == MSP430ModeIndexed) {
         return as.appendInstruction(s + 0x30 + dst.reg, src.expr, nullptr);
     }
     as.reader.error() << "incompatible addressing modes\n";
@@ -171,7 +171,7 @@ void HAsMSP430Instruction::extendedRotate(Assembler &as)
     const uint32_t fields = msp430SingleFields(op.mode, op.reg);
     switch (m_m.value) {
     case 0: // RRUX: rotate through carry with the extension word's zero-carry bit
-        if (op.mode == Msp430ModeIncrement && op.reg != Msp430PC) {
+        if (op.mode == MSP430ModeIncrement && op.reg != MSP430PC) {
             as.reader.error() << "destination addressing mode can't be @Rx+\n";
             return;
         }
@@ -181,15 +181,15 @@ void HAsMSP430Instruction::extendedRotate(Assembler &as)
     case 3:
         return as.appendInstruction(0x18001000 + size + fields, op.expr, nullptr);
     default: { // RLAX, RLCX: an extended add of the operand to itself
-        if (op.mode == Msp430ModeIncrement) {
+        if (op.mode == MSP430ModeIncrement) {
             as.reader.error() << "destination addressing mode can't be @Rx+\n";
             return;
         }
-        if (m_m.value == 2 && m_m.sizeCode == 2 && op.mode == Msp430ModeRegister)
-            return as.appendInstruction(msp430SourceFields(Msp430ModeRegister, op.reg) + 0xE0 + op.reg, nullptr, nullptr);
+        if (m_m.value == 2 && m_m.sizeCode == 2 && op.mode == MSP430ModeRegister)
+            return as.appendInstruction(msp430SourceFields(MSP430ModeRegister, op.reg) + 0xE0 + op.reg, nullptr, nullptr);
         const uint32_t base = m_m.value == 2 ? 0x18005000 : 0x18006000;
-        const uint32_t ad = op.mode == Msp430ModeRegister ? 0 : 0x80;
-        VobjExpr *dst = op.mode == Msp430ModeIndirect ? as.newConstant(0) : op.expr;
+        const uint32_t ad = op.mode == MSP430ModeRegister ? 0 : 0x80;
+        VobjExpr *dst = op.mode == MSP430ModeIndirect ? as.newConstant(0) : op.expr;
         return as.appendInstruction(base + size + msp430SourceFields(op.mode, op.reg) + op.reg + ad, op.expr, dst);
     }
     }
@@ -275,9 +275,9 @@ void HAsMSP430Instruction::pushPopMultiple(Assembler &as)
     const bool debugInfo = as.debugInfo;
     for (int i = 0; i < count; ++i) {
         const uint32_t reg = uint32_t(push ? highest - i : lowest + i);
-        as.appendInstruction(push ? Msp430Push + msp430SingleFields(Msp430ModeRegister, reg)
-                                  : Msp430Mov + msp430SourceFields(Msp430ModeIncrement, Msp430SP)
-                                      + msp430DestinationFields(Msp430ModeRegister, reg),
+        as.appendInstruction(push ? MSP430Push + msp430SingleFields(MSP430ModeRegister, reg)
+                                  : MSP430Mov + msp430SourceFields(MSP430ModeIncrement, MSP430SP)
+                                      + msp430DestinationFields(MSP430ModeRegister, reg),
                              nullptr, nullptr);
         as.debugInfo = false; // only the first gets a source position
     }
@@ -309,12 +309,12 @@ void HAsMSP430Instruction::calla(Assembler &as, bool checkActivation)
 void HAsMSP430Instruction::parse(Assembler &as)
 {
     switch (m_m.asmClass) {
-    case Msp430AsmClass::FormatI:
+    case MSP430AsmClass::FormatI:
         return twoOperands(as, 0);
-    case Msp430AsmClass::Extended:
+    case MSP430AsmClass::Extended:
         as.requireCpux();
-        return twoOperands(as, Msp430ExtendedBase + extendedSizeBits(m_m.sizeCode));
-    case Msp430AsmClass::FormatII: {
+        return twoOperands(as, MSP430ExtendedBase + extendedSizeBits(m_m.sizeCode));
+    case MSP430AsmClass::FormatII: {
         if (m_m.base > 0xFFFF)
             as.requireCpux();
         if (!label(as))
@@ -322,18 +322,18 @@ void HAsMSP430Instruction::parse(Assembler &as)
         HAsOperand op = as.parseOperand();
         return as.appendInstruction(m_m.base + msp430SingleFields(op.mode, op.reg), op.expr, nullptr);
     }
-    case Msp430AsmClass::FormatIII: {
+    case MSP430AsmClass::FormatIII: {
         VobjExpr *target = as.parseExpression();
         if (!label(as))
             return;
         return as.appendInstruction(m_m.base, target, nullptr);
     }
-    case Msp430AsmClass::EmulatedI:
+    case MSP430AsmClass::EmulatedI:
         return emulatedOne(as, 0);
-    case Msp430AsmClass::ExtendedEmulated:
+    case MSP430AsmClass::ExtendedEmulated:
         as.requireCpux();
-        return emulatedOne(as, Msp430ExtendedBase + extendedSizeBits(m_m.sizeCode));
-    case Msp430AsmClass::EmulatedII: {
+        return emulatedOne(as, MSP430ExtendedBase + extendedSizeBits(m_m.sizeCode));
+    case MSP430AsmClass::EmulatedII: {
         if (!label(as))
             return;
         HAsOperand src = as.parseOperand();
@@ -343,13 +343,13 @@ void HAsMSP430Instruction::parse(Assembler &as)
             return;
         return as.appendInstruction(m_m.base + sourceFields(src) + destinationFields(dst), src.expr, dst.expr);
     }
-    case Msp430AsmClass::EmulatedIII:
+    case MSP430AsmClass::EmulatedIII:
         if (!label(as))
             return;
-        return as.appendInstruction(m_m.base + msp430SourceFields(Msp430ModeIncrement, Msp430PC)
-                                        + msp430DestinationFields(Msp430ModeRegister, Msp430SR),
+        return as.appendInstruction(m_m.base + msp430SourceFields(MSP430ModeIncrement, MSP430PC)
+                                        + msp430DestinationFields(MSP430ModeRegister, MSP430SR),
                                     as.newConstant(m_m.value), nullptr);
-    case Msp430AsmClass::Pop: {
+    case MSP430AsmClass::Pop: {
         if (!label(as))
             return;
         HAsOperand dst = as.parseOperand();
@@ -358,48 +358,48 @@ void HAsMSP430Instruction::parse(Assembler &as)
         as.checkOperandSize("destination", dst.expr, m_byte);
         if (!destinationRule(as, dst))
             return;
-        return as.appendInstruction(m_m.base + msp430SourceFields(Msp430ModeIncrement, Msp430SP) + destinationFields(dst),
+        return as.appendInstruction(m_m.base + msp430SourceFields(MSP430ModeIncrement, MSP430SP) + destinationFields(dst),
                                     nullptr, dst.expr);
     }
-    case Msp430AsmClass::Br: {
+    case MSP430AsmClass::Br: {
         if (!label(as))
             return;
         HAsOperand op = as.parseOperand();
-        return as.appendInstruction(Msp430Mov + sourceFields(op), op.expr, nullptr);
+        return as.appendInstruction(MSP430Mov + sourceFields(op), op.expr, nullptr);
     }
-    case Msp430AsmClass::Bra:
+    case MSP430AsmClass::Bra:
         return bra(as);
-    case Msp430AsmClass::CallA:
+    case MSP430AsmClass::CallA:
         return calla(as, true);
-    case Msp430AsmClass::CallX:
+    case MSP430AsmClass::CallX:
         if (as.uses20BitCodeAddresses())
             return calla(as, false);
         else {
             if (!label(as))
                 return;
             HAsOperand op = as.parseOperand();
-            return as.appendInstruction(Msp430Call + msp430SingleFields(op.mode, op.reg), op.expr, nullptr);
+            return as.appendInstruction(MSP430Call + msp430SingleFields(op.mode, op.reg), op.expr, nullptr);
         }
-    case Msp430AsmClass::RetX:
+    case MSP430AsmClass::RetX:
         if (!label(as))
             return;
-        return as.appendInstruction(as.uses20BitCodeAddresses() ? Msp430Reta : Msp430Ret, nullptr, nullptr);
-    case Msp430AsmClass::Inherent:
+        return as.appendInstruction(as.uses20BitCodeAddresses() ? MSP430Reta : MSP430Ret, nullptr, nullptr);
+    case MSP430AsmClass::Inherent:
         if (!label(as))
             return;
         return as.appendInstruction(m_m.base, nullptr, nullptr);
-    case Msp430AsmClass::XInherent:
+    case MSP430AsmClass::XInherent:
         as.requireCpux();
         if (!label(as))
             return;
         return as.appendInstruction(m_m.base, nullptr, nullptr);
-    case Msp430AsmClass::AddressWord:
+    case MSP430AsmClass::AddressWord:
         return addressWord(as);
-    case Msp430AsmClass::ExtendedRotate:
+    case MSP430AsmClass::ExtendedRotate:
         return extendedRotate(as);
-    case Msp430AsmClass::RotateMultiple:
+    case MSP430AsmClass::RotateMultiple:
         return rotateMultiple(as);
-    case Msp430AsmClass::PushPopMultiple:
+    case MSP430AsmClass::PushPopMultiple:
         return pushPopMultiple(as);
     }
 }
@@ -440,7 +440,7 @@ void Assembler::buildMnemonicTable()
         for (const std::string &name : {std::string(r.name), lower})
             enterNewSymbol(vobjIntern(name))->value = new VobjRegisterExpr(r.number);
     }
-    for (const Msp430Mnemonic &m : msp430Mnemonics()) {
+    for (const MSP430Mnemonic &m : msp430Mnemonics()) {
         auto *handler = new HAsMSP430Instruction(m);
         m_handlers.emplace_back(handler);
         registerName(m.name, handler, false);
@@ -454,25 +454,25 @@ HAsOperand Assembler::parseOperand()
     HAsOperand op;
     if (tok() == TokHash) {
         next();
-        op.mode = Msp430ModeIncrement;
-        op.reg = Msp430PC;
+        op.mode = MSP430ModeIncrement;
+        op.reg = MSP430PC;
         op.expr = parseExpression();
         return op;
     }
     if (tok() == TokAt) {
         next();
         op.reg = unsigned(parseRegister());
-        op.mode = Msp430ModeIndirect;
+        op.mode = MSP430ModeIndirect;
         if (tok() == TokPlus) {
             next();
-            op.mode = Msp430ModeIncrement;
+            op.mode = MSP430ModeIncrement;
         }
         return op;
     }
     if (tok() == TokAmpersand) {
         next();
-        op.mode = Msp430ModeIndexed;
-        op.reg = Msp430SR;
+        op.mode = MSP430ModeIndexed;
+        op.reg = MSP430SR;
         op.expr = parseExpression();
         return op;
     }
@@ -481,7 +481,7 @@ HAsOperand Assembler::parseOperand()
         op.reg = unsigned(static_cast<VobjRegisterExpr *>(value)->registerNumber) & 0xF;
         return op;
     }
-    op.mode = Msp430ModeIndexed;
+    op.mode = MSP430ModeIndexed;
     op.expr = value;
     if (tok() == TokLParen) {
         next();
@@ -492,7 +492,7 @@ HAsOperand Assembler::parseOperand()
             reader.error() << "')' expected\n";
         int64_t v = 0;
         if (isAbsolute(value, &v) && v == 0) {
-            op.mode = Msp430ModeIndirect;
+            op.mode = MSP430ModeIndirect;
             op.expr = nullptr;
         }
     }
@@ -514,5 +514,5 @@ void Assembler::appendInstruction(uint32_t opcode, VobjExpr *source, VobjExpr *d
 {
     // The #4 and #8 constant generators of single-operand forms are the MSP430X's.
     appendItem(new VobjMSP430Insn(opcode, source, destination, true,
-                                  cpuxEnabled ? VobjProcessorMode::Msp430X : VobjProcessorMode::Msp430));
+                                  cpuxEnabled ? VobjProcessorMode::MSP430X : VobjProcessorMode::MSP430));
 }

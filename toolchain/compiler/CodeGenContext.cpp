@@ -131,16 +131,16 @@ Operand toDestinationForm(const Operand &op)
     d.form = FormDestination;
     const unsigned reg = msp430SourceRegister(unsigned(op.mode));
     switch (msp430SourceMode(unsigned(op.mode))) {
-    case Msp430ModeRegister:
-        d.mode = int(msp430DestinationFields(Msp430ModeRegister, reg));
+    case MSP430ModeRegister:
+        d.mode = int(msp430DestinationFields(MSP430ModeRegister, reg));
         break;
-    case Msp430ModeIndexed:
-        d.mode = int(msp430DestinationFields(Msp430ModeIndexed, reg));
+    case MSP430ModeIndexed:
+        d.mode = int(msp430DestinationFields(MSP430ModeIndexed, reg));
         break;
     default:
         // Destinations have no indirect modes: @Rn is 0(Rn). @Rn+ and immediates cannot be
         // destinations; the caller never asks for them.
-        d.mode = int(msp430DestinationFields(Msp430ModeIndexed, reg));
+        d.mode = int(msp430DestinationFields(MSP430ModeIndexed, reg));
         d.expr = newConstExpr(0);
         break;
     }

@@ -37,26 +37,26 @@ enum OperandForm { FormNone = 0, FormSource = 1, FormDestination = 2 };
 
 // Source-form modes; add msp430SourceFields(0, register) for the register-based ones.
 enum SourceMode : int {
-    SrcRegister = int(msp430SourceFields(Msp430ModeRegister, 0)),
-    SrcIndexed = int(msp430SourceFields(Msp430ModeIndexed, 0)),
-    SrcIndirect = int(msp430SourceFields(Msp430ModeIndirect, 0)),
-    SrcIncrement = int(msp430SourceFields(Msp430ModeIncrement, 0)),
-    SrcImmediate = int(msp430SourceFields(Msp430ModeIncrement, Msp430PC)),
-    SrcAbsolute = int(msp430SourceFields(Msp430ModeIndexed, Msp430SR)),
-    SrcStack = int(msp430SourceFields(Msp430ModeIndexed, Msp430SP)),
-    SrcTopOfStack = int(msp430SourceFields(Msp430ModeIndirect, Msp430SP)),
+    SrcRegister = int(msp430SourceFields(MSP430ModeRegister, 0)),
+    SrcIndexed = int(msp430SourceFields(MSP430ModeIndexed, 0)),
+    SrcIndirect = int(msp430SourceFields(MSP430ModeIndirect, 0)),
+    SrcIncrement = int(msp430SourceFields(MSP430ModeIncrement, 0)),
+    SrcImmediate = int(msp430SourceFields(MSP430ModeIncrement, MSP430PC)),
+    SrcAbsolute = int(msp430SourceFields(MSP430ModeIndexed, MSP430SR)),
+    SrcStack = int(msp430SourceFields(MSP430ModeIndexed, MSP430SP)),
+    SrcTopOfStack = int(msp430SourceFields(MSP430ModeIndirect, MSP430SP)),
 };
 // Destination-form modes; add the register for the register-based ones.
 enum DestinationMode : int {
-    DstRegister = int(msp430DestinationFields(Msp430ModeRegister, 0)),
-    DstIndexed = int(msp430DestinationFields(Msp430ModeIndexed, 0)),
-    DstAbsolute = int(msp430DestinationFields(Msp430ModeIndexed, Msp430SR)),
-    DstStack = int(msp430DestinationFields(Msp430ModeIndexed, Msp430SP)),
+    DstRegister = int(msp430DestinationFields(MSP430ModeRegister, 0)),
+    DstIndexed = int(msp430DestinationFields(MSP430ModeIndexed, 0)),
+    DstAbsolute = int(msp430DestinationFields(MSP430ModeIndexed, MSP430SR)),
+    DstStack = int(msp430DestinationFields(MSP430ModeIndexed, MSP430SP)),
 };
 
 inline Operand registerOperand(int reg)
 {
-    return Operand{int(msp430SourceFields(Msp430ModeRegister, unsigned(reg))), nullptr, nullptr, 0, FormSource};
+    return Operand{int(msp430SourceFields(MSP430ModeRegister, unsigned(reg))), nullptr, nullptr, 0, FormSource};
 }
 inline Operand registerDestination(int reg) { return Operand{reg, nullptr, nullptr, 0, FormDestination}; }
 Operand immediateOperand(std::int64_t value);

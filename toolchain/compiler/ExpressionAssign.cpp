@@ -414,7 +414,7 @@ void genConversion(Compilation &comp, ExprTree *node)
             r.operand = registerOperand(reg);
             if (m == 1) {
                 if (g == CVI && opSuffix(node->op) == SuffixI)
-                    emitInsn(comp, Msp::SXT | msp430SingleFields(Msp430ModeRegister, unsigned(reg)));
+                    emitInsn(comp, Msp::SXT | msp430SingleFields(MSP430ModeRegister, unsigned(reg)));
                 else
                     emitTwoOperandFromRecords(comp, Msp::MOV | Msp::Byte, registerOperand(reg),
                                               registerDestination(reg));
@@ -449,7 +449,7 @@ void genConversion(Compilation &comp, ExprTree *node)
         int old = cg(z).reg;
         if (n == 1) {
             if (sign)
-                emitInsn(comp, Msp::SXT | msp430SingleFields(Msp430ModeRegister, unsigned(old)));
+                emitInsn(comp, Msp::SXT | msp430SingleFields(MSP430ModeRegister, unsigned(old)));
             else if (generic(z->op) != INDIR && generic(z->op) != CALL)
                 emitTwoOperandFromRecords(comp, Msp::MOV | Msp::Byte, registerOperand(old),
                                           registerDestination(old));
@@ -907,7 +907,7 @@ void genBitFieldAssign(Compilation &comp, ExprTree *asgn, bool keepValue)
         const int reg = holdInRegisters(comp, {value});
         pushOperand(comp, immediateOperand(std::int64_t(b)), 2);
         pushOperand(comp, immediateOperand(std::int64_t(position - 1)), 2);
-        emitInsn(comp, Msp::PUSH | msp430SingleFields(Msp430ModeRegister, unsigned(reg)));
+        emitInsn(comp, Msp::PUSH | msp430SingleFields(MSP430ModeRegister, unsigned(reg)));
         comp.codeGen.stackDisplacement -= 2;
         evacuateRegisters(comp, 12, 4, true);
         callByName(comp, "___int16_field_asgn", false);
@@ -932,7 +932,7 @@ void genBitFieldAssign(Compilation &comp, ExprTree *asgn, bool keepValue)
         shiftLeft(comp, position - 1, reg, 2);
     } else {
         emitTwoOperandFromRecords(comp, Msp::MOV | Msp::Byte, registerOperand(reg), registerDestination(reg));
-        emitInsn(comp, Msp::SWPB | msp430SingleFields(Msp430ModeRegister, unsigned(reg)));
+        emitInsn(comp, Msp::SWPB | msp430SingleFields(MSP430ModeRegister, unsigned(reg)));
         shiftLeft(comp, position - 9, reg, 2);
     }
     addressOperand(comp, address);

@@ -60,7 +60,7 @@ void pushOperand(Compilation &comp, Operand op, int bytes)
         // SP moves with every push, so the same index reaches the next lower word each time.
         VobjExpr *index = addExpr(op.expr, bytes - 2 + 2);
         for (int i = 0; i < words; ++i) {
-            emitInsnWithOperand(comp, Msp::PUSH | msp430SingleFields(Msp430ModeIndexed, Msp430SP), index);
+            emitInsnWithOperand(comp, Msp::PUSH | msp430SingleFields(MSP430ModeIndexed, MSP430SP), index);
             comp.codeGen.stackDisplacement -= 2;
         }
         return;
@@ -98,7 +98,7 @@ void callByName(Compilation &comp, const char *name, bool asJump)
     if (comp.codeGen.code20)
         emitInsnWithOperand(comp, Msp::CALLA, target, FlagCallWithStackArgs);
     else
-        emitInsnWithOperand(comp, Msp::CALL | msp430SingleFields(Msp430ModeIncrement, Msp430PC), target, FlagCallWithStackArgs);
+        emitInsnWithOperand(comp, Msp::CALL | msp430SingleFields(MSP430ModeIncrement, MSP430PC), target, FlagCallWithStackArgs);
 }
 
 bool genArguments(Compilation &comp, ExprTree *structResultArg, ExprTree *argumentChain)
@@ -191,7 +191,7 @@ void restoreArgumentRegisters(Compilation &comp, ExprTree *list)
         evacuateRegisters(comp, n.reg, n.savedCount, false);
         for (int r = n.reg + n.savedCount - 1; r >= n.reg; --r) {
             comp.codeGen.owners[r] = nullptr;
-            emitInsn(comp, Msp430Ret | std::uint32_t(r));
+            emitInsn(comp, MSP430Ret | std::uint32_t(r));
         }
         assignRegisters(comp, n.savedOwner, n.reg, n.savedCount, false);
         n.savedOwner = nullptr;
@@ -250,7 +250,7 @@ void genCall(Compilation &comp, ExprTree *node, bool keepValue)
             // A function pointer holds the address of the function's thunk, which branches
             // on to the function wherever it lies.
             const int reg = operandRegister(cg(callee).operand);
-            emitInsn(comp, msp430CallaOpcode(Msp430ModeRegister, unsigned(reg), false), flags);
+            emitInsn(comp, msp430CallaOpcode(MSP430ModeRegister, unsigned(reg), false), flags);
         }
     } else {
         emitSingleOperand(comp, Msp::CALL, cg(callee).operand, flags);

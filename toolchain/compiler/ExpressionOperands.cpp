@@ -56,8 +56,8 @@ Operand indexedSource(int reg, VobjExpr *index)
 {
     std::int64_t v;
     if (!index || (pureConstant(index, &v) && v == 0))
-        return Operand{int(msp430SourceFields(Msp430ModeIndirect, unsigned(reg))), nullptr, nullptr, 0, FormSource};
-    return Operand{int(msp430SourceFields(Msp430ModeIndexed, unsigned(reg))), index, nullptr, 0, FormSource};
+        return Operand{int(msp430SourceFields(MSP430ModeIndirect, unsigned(reg))), nullptr, nullptr, 0, FormSource};
+    return Operand{int(msp430SourceFields(MSP430ModeIndexed, unsigned(reg))), index, nullptr, 0, FormSource};
 }
 
 bool valueInRegisters(ExprTree *node)
@@ -315,7 +315,7 @@ Operand &sourceOperand(Compilation &comp, ExprTree *node, bool asSource)
             if (ExprTree *p = postIncrementPointer(address, typeSize(node))) {
                 n.reg = p->symbol->reg;
                 n.regCount = 1;
-                n.operand = Operand{int(msp430SourceFields(Msp430ModeIncrement, unsigned(p->symbol->reg))),
+                n.operand = Operand{int(msp430SourceFields(MSP430ModeIncrement, unsigned(p->symbol->reg))),
                                     nullptr, nullptr, 0, FormSource};
                 return n.operand;
             }
@@ -670,7 +670,7 @@ void offsetOperand(Operand &op, int bytes)
     }
     switch (op.mode & 0x30) {
     case 0x00:
-        op.mode += int(msp430SourceFields(Msp430ModeRegister, unsigned(bytes / 2)));
+        op.mode += int(msp430SourceFields(MSP430ModeRegister, unsigned(bytes / 2)));
         break;
     case 0x20:
         if (bytes != 0) {

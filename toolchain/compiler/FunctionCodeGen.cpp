@@ -100,7 +100,7 @@ void copyParameters(Compilation &comp)
     }
     for (const auto &[global, count] : f.globalCounts)
         if (global->reg)
-            emitTwoOperand(comp, Msp::MOV | SrcImmediate | msp430DestinationFields(Msp430ModeRegister, unsigned(global->reg)),
+            emitTwoOperand(comp, Msp::MOV | SrcImmediate | msp430DestinationFields(MSP430ModeRegister, unsigned(global->reg)),
                            static_cast<VobjExpr *>(global->backEndExpression), nullptr);
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 std::uint32_t base(const char *mnemonic)
 {
-    const Msp430Mnemonic *m = msp430FindMnemonic(mnemonic);
+    const MSP430Mnemonic *m = msp430FindMnemonic(mnemonic);
     return m ? m->base : 0;
 }
 
@@ -38,11 +38,11 @@ const std::uint32_t MOV = base("MOV"), ADD = base("ADD"), ADDC = base("ADDC"), S
                     SUBC = base("SUBC"), CMP = base("CMP"), DADD = base("DADD"), BIT = base("BIT"),
                     BIC = base("BIC"), BIS = base("BIS"), XOR = base("XOR"), AND = base("AND");
 const std::uint32_t RRC = base("RRC"), SWPB = base("SWPB"), RRA = base("RRA"), SXT = base("SXT"),
-                    PUSH = base("PUSH"), CALL = base("CALL"), RETI = Msp430Reti;
+                    PUSH = base("PUSH"), CALL = base("CALL"), RETI = MSP430Reti;
 const std::uint32_t JNE = base("JNE"), JEQ = base("JEQ"), JNC = base("JNC"), JC = base("JC"),
                     JN = base("JN"), JGE = base("JGE"), JL = base("JL"), JMP = base("JMP");
 // CALLA Rn is the single-operand group's word 0x1340 plus the register.
-const std::uint32_t CALLA = Msp430CallaImmediate, CALLA_REG = Msp430CallaRegister, PUSHM_A = base("PUSHM.A"),
+const std::uint32_t CALLA = MSP430CallaImmediate, CALLA_REG = MSP430CallaRegister, PUSHM_A = base("PUSHM.A"),
                     PUSHM_W = base("PUSHM.W"), POPM_A = base("POPM.A"), POPM_W = base("POPM.W"),
                     RLAM = base("RLAM.W"), RRAM = base("RRAM.W"), RRUM = base("RRUM.W");
 } // namespace Msp
@@ -67,7 +67,7 @@ static void appendMsp(Compilation &comp, std::uint32_t word, VobjExpr *op1, Vobj
 {
     if (dryRun(comp))
         return;
-    appendInsn(comp, new VobjMSP430Insn(word, op1, op2, true, comp.codeGen.cpux ? VobjProcessorMode::Msp430X : VobjProcessorMode::Msp430),
+    appendInsn(comp, new VobjMSP430Insn(word, op1, op2, true, comp.codeGen.cpux ? VobjProcessorMode::MSP430X : VobjProcessorMode::MSP430),
                flags);
 }
 
@@ -195,9 +195,9 @@ void emitData(Compilation &comp, int size, VobjExpr *expr)
 void adjustStack(Compilation &comp, int n, bool track)
 {
     if (n < 0)
-        emitTwoOperand(comp, Msp::SUB | SrcImmediate | DstRegister | Msp430SP, newConstExpr(-n), nullptr);
+        emitTwoOperand(comp, Msp::SUB | SrcImmediate | DstRegister | MSP430SP, newConstExpr(-n), nullptr);
     else if (n > 0)
-        emitTwoOperand(comp, Msp::ADD | SrcImmediate | DstRegister | Msp430SP, newConstExpr(n), nullptr);
+        emitTwoOperand(comp, Msp::ADD | SrcImmediate | DstRegister | MSP430SP, newConstExpr(n), nullptr);
     if (track)
         comp.codeGen.stackDisplacement += n;
 }
@@ -317,7 +317,7 @@ namespace {
 
 void emitRegisterSelf(Compilation &comp, std::uint32_t word, int reg)
 {
-    emitInsn(comp, word | msp430SourceFields(Msp430ModeRegister, unsigned(reg)) | msp430DestinationFields(Msp430ModeRegister, unsigned(reg)));
+    emitInsn(comp, word | msp430SourceFields(MSP430ModeRegister, unsigned(reg)) | msp430DestinationFields(MSP430ModeRegister, unsigned(reg)));
 }
 
 void rotateMultiple(Compilation &comp, std::uint32_t base, int count, int reg)
@@ -328,7 +328,7 @@ void rotateMultiple(Compilation &comp, std::uint32_t base, int count, int reg)
 void repeatedByteRotate(Compilation &comp, std::uint32_t word, int count)
 {
     // RPT #count with an extension word: A/L 1 and B/W 1 select the byte operation.
-    emitInsn(comp, Msp::Repeat | Msp430AlBit | msp430RepeatCountBits(unsigned(count)) | word | Msp::Byte);
+    emitInsn(comp, Msp::Repeat | MSP430AlBit | msp430RepeatCountBits(unsigned(count)) | word | Msp::Byte);
 }
 
 } // namespace
@@ -338,8 +338,8 @@ void shiftLeft(Compilation &comp, int n, int reg, int width)
     const std::uint32_t add = Msp::ADD | (width == 1 ? Msp::Byte : 0);
     if (comp.codeGen.cpux) {
         if (width == 1) {
-            const std::uint32_t rla = Msp::ADD | msp430SourceFields(Msp430ModeRegister, unsigned(reg))
-                | msp430DestinationFields(Msp430ModeRegister, unsigned(reg));
+            const std::uint32_t rla = Msp::ADD | msp430SourceFields(MSP430ModeRegister, unsigned(reg))
+                | msp430DestinationFields(MSP430ModeRegister, unsigned(reg));
             for (; n >= 8; n -= 8)
                 repeatedByteRotate(comp, rla, 8);
             if (n > 1) {
@@ -365,9 +365,9 @@ void shiftRightArithmetic(Compilation &comp, int n, int reg, int width)
     if (comp.codeGen.cpux) {
         if (width == 1) {
             for (; n >= 8; n -= 8)
-                repeatedByteRotate(comp, Msp::RRA | msp430SingleFields(Msp430ModeRegister, unsigned(reg)), 8);
+                repeatedByteRotate(comp, Msp::RRA | msp430SingleFields(MSP430ModeRegister, unsigned(reg)), 8);
             if (n > 1) {
-                repeatedByteRotate(comp, Msp::RRA | msp430SingleFields(Msp430ModeRegister, unsigned(reg)), n);
+                repeatedByteRotate(comp, Msp::RRA | msp430SingleFields(MSP430ModeRegister, unsigned(reg)), n);
                 n = 0;
             }
         } else {
@@ -408,7 +408,7 @@ void emitBlockCopy(Compilation &comp, ExprTree *dst, ExprTree *src, int size, in
         emitTwoOperandFromRecords(comp, Msp::MOV, immediateOperand(bytes ? size : size / 2),
                                   registerDestination(rc));
         emitLabel(comp, label);
-        const Operand from{int(msp430SourceFields(Msp430ModeIncrement, unsigned(rs))), nullptr, nullptr, 0, FormSource};
+        const Operand from{int(msp430SourceFields(MSP430ModeIncrement, unsigned(rs))), nullptr, nullptr, 0, FormSource};
         emitTwoOperandFromRecords(comp, Msp::MOV | (bytes ? Msp::Byte : 0), from,
                                   indexedDestination(rd, newConstExpr(0)));
         emitTwoOperandFromRecords(comp, Msp::ADD, immediateOperand(bytes ? 1 : 2), registerDestination(rd));

@@ -486,14 +486,14 @@ bool singleRun(unsigned mask, int &first, int &count)
 
 void pushOne(Compilation &comp, int reg)
 {
-    emitInsn(comp, Msp::PUSH | msp430SingleFields(Msp430ModeRegister, unsigned(reg)));
+    emitInsn(comp, Msp::PUSH | msp430SingleFields(MSP430ModeRegister, unsigned(reg)));
     comp.codeGen.stackDisplacement -= 2;
 }
 
 void popOne(Compilation &comp, int reg)
 {
     // POP is MOV @SP+,Rn, as RET is MOV @SP+,PC.
-    emitInsn(comp, Msp430Ret | std::uint32_t(reg));
+    emitInsn(comp, MSP430Ret | std::uint32_t(reg));
     comp.codeGen.stackDisplacement += 2;
 }
 

@@ -296,10 +296,10 @@ void genSwitch(Compilation &comp, SwitchStmt *s)
         if (comp.codeGen.code20) {
             emitTwoOperandFromRecords(comp, Msp::ADD, registerOperand(r), registerDestination(r));
             // MOVX.A T(R),PC: an extension word with A/L clear and B/W set selects 20 bits.
-            emitTwoOperand(comp, Msp::Repeat | Msp::MOV | Msp::Byte | msp430SourceFields(Msp430ModeIndexed, unsigned(r)),
+            emitTwoOperand(comp, Msp::Repeat | Msp::MOV | Msp::Byte | msp430SourceFields(MSP430ModeIndexed, unsigned(r)),
                            tableAddress, nullptr);
         } else {
-            emitTwoOperand(comp, Msp::MOV | msp430SourceFields(Msp430ModeIndexed, unsigned(r)), tableAddress, nullptr);
+            emitTwoOperand(comp, Msp::MOV | msp430SourceFields(MSP430ModeIndexed, unsigned(r)), tableAddress, nullptr);
         }
         emitLabel(comp, table);
         const int entrySize = comp.codeGen.code20 ? 4 : 2;

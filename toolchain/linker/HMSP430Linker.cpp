@@ -47,7 +47,7 @@ bool HMSP430Linker::uses20BitCodeAddresses() const
 
 VobjProcessorMode HMSP430Linker::processorMode() const
 {
-    return cpuxSelected ? VobjProcessorMode::Msp430X : VobjProcessorMode::Msp430;
+    return cpuxSelected ? VobjProcessorMode::MSP430X : VobjProcessorMode::MSP430;
 }
 
 bool HMSP430Linker::fallsThrough(VobjProcessorInsn *insn)

@@ -28,9 +28,9 @@ bool isPlainWord(uint32_t w)
 bool readsProgramCounter(uint32_t w)
 {
     if (w >= 0x4000)
-        return msp430SourceRegister(w) == Msp430PC && (msp430SourceMode(w) == 0 || msp430SourceMode(w) == 2);
+        return msp430SourceRegister(w) == MSP430PC && (msp430SourceMode(w) == 0 || msp430SourceMode(w) == 2);
     if (w >= 0x1000 && w < 0x1800)
-        return msp430DestinationRegister(w) == Msp430PC && ((w >> 4) & 3) != 1 && ((w >> 4) & 3) != 3;
+        return msp430DestinationRegister(w) == MSP430PC && ((w >> 4) & 3) != 1 && ((w >> 4) & 3) != 3;
     return false;
 }
 
@@ -43,8 +43,8 @@ VobjExpr *plusTwo(VobjExpr *offset)
 
 MSP430Optimizer::MSP430Optimizer(HMSP430Linker *linker) : HOptimizer(linker), m_msp430Linker(linker)
 {
-    firstReturnOpcode = Msp430Ret;
-    secondReturnOpcode = Msp430Reti;
+    firstReturnOpcode = MSP430Ret;
+    secondReturnOpcode = MSP430Reti;
 }
 
 void MSP430Optimizer::run(VobjModule *module)
@@ -73,20 +73,20 @@ bool MSP430Optimizer::isBranch(VobjInsn *insn)
     uint32_t w;
     if (!wordOf(insn, &w) || isFixed(insn))
         return false;
-    return w == Msp430Ret || w == Msp430Reti || isJump(insn) || msp430NamesPcDestination(w)
+    return w == MSP430Ret || w == MSP430Reti || isJump(insn) || msp430NamesPcDestination(w)
         || msp430EndsControlFlow(w);
 }
 
 bool MSP430Optimizer::isCall(VobjInsn *insn)
 {
     uint32_t w;
-    return wordOf(insn, &w) && w == Msp430CallImmediate;
+    return wordOf(insn, &w) && w == MSP430CallImmediate;
 }
 
 bool MSP430Optimizer::isReturn(VobjInsn *insn)
 {
     uint32_t w;
-    return wordOf(insn, &w) && (w == Msp430Ret || w == Msp430Reta);
+    return wordOf(insn, &w) && (w == MSP430Ret || w == MSP430Reta);
 }
 
 bool MSP430Optimizer::isJump(VobjInsn *insn)
@@ -97,7 +97,7 @@ bool MSP430Optimizer::isJump(VobjInsn *insn)
 
 bool MSP430Optimizer::isUnconditionalJump(VobjInsn *insn)
 {
-    return isJump(insn) && (opcodeOf(insn) & 0xFC00) == Msp430Jmp;
+    return isJump(insn) && (opcodeOf(insn) & 0xFC00) == MSP430Jmp;
 }
 
 bool MSP430Optimizer::isReversibleDirectJump(VobjInsn *insn)
@@ -127,17 +127,17 @@ int MSP430Optimizer::jumpSize(int64_t from, int64_t to)
 
 VobjInsn *MSP430Optimizer::makeReturn()
 {
-    return makeInsn(Msp430Ret, nullptr);
+    return makeInsn(MSP430Ret, nullptr);
 }
 
 VobjInsn *MSP430Optimizer::makeCall(VobjExpr *target)
 {
-    return makeInsn(Msp430CallImmediate, target);
+    return makeInsn(MSP430CallImmediate, target);
 }
 
 VobjInsn *MSP430Optimizer::makeJump(VobjExpr *target)
 {
-    return makeInsn(Msp430Jmp, target);
+    return makeInsn(MSP430Jmp, target);
 }
 
 VobjInsn *MSP430Optimizer::makeInsn(uint32_t word, VobjExpr *target)
@@ -186,11 +186,11 @@ void MSP430Optimizer::classify(VobjInsn *insn)
         if ((w & 0xFF00) == 0x1200)
             factorable = (insn->extraWord & OptimizerCallMayJump) != 0;
         else
-            factorable = !(w == Msp430Ret || w == Msp430Reti || (w & 0xFFB0) == 0x4130
+            factorable = !(w == MSP430Ret || w == MSP430Reti || (w & 0xFFB0) == 0x4130
                            || (w >= 0x1400 && w <= 0x17FF) || msp430IsJump(w) || writesPc);
         factorable = factorable && movableIntoSubroutine(insn);
         const bool mergeable =
-            !(w == Msp430Ret || w == Msp430Reti || msp430IsJump(w) || writesPc || readsProgramCounter(w));
+            !(w == MSP430Ret || w == MSP430Reti || msp430IsJump(w) || writesPc || readsProgramCounter(w));
         if (factorable)
             flags |= OptimizerFactorable;
         if (mergeable)
@@ -224,7 +224,7 @@ void MSP430Optimizer::adjustStackOperands(VobjInsn *item, int32_t &flags)
             insn->operands[0] = plusTwo(insn->operands[0]);
             adjusted = true;
         } else if ((w & 0xF30) == 0x120) {
-            w = (w & ~msp430SourceFields(Msp430ModeIncrement, 0)) | msp430SourceFields(Msp430ModeIndexed, 0);
+            w = (w & ~msp430SourceFields(MSP430ModeIncrement, 0)) | msp430SourceFields(MSP430ModeIndexed, 0);
             insn->operands[0] = new VobjConstExpr(2);
             adjusted = true;
         }
@@ -237,7 +237,7 @@ void MSP430Optimizer::adjustStackOperands(VobjInsn *item, int32_t &flags)
             insn->operands[0] = plusTwo(insn->operands[0]);
             adjusted = true;
         } else if ((w & 0x3F) == 0x21) {
-            w = (w & ~msp430SingleFields(Msp430ModeIncrement, 0)) | msp430SingleFields(Msp430ModeIndexed, 0);
+            w = (w & ~msp430SingleFields(MSP430ModeIncrement, 0)) | msp430SingleFields(MSP430ModeIndexed, 0);
             insn->operands[0] = new VobjConstExpr(2);
             adjusted = true;
         }
@@ -256,21 +256,21 @@ int MSP430Optimizer::peepholes(Items &items)
             continue;
         const uint32_t w = x->opcodeWord();
         const bool mayJump = (x->extraWord & OptimizerCallMayJump) != 0;
-        const bool call = w == Msp430CallImmediate || (w & 0xFFC0) == 0x1280;
-        if (!(call && mayJump) && w != Msp430PopSr)
+        const bool call = w == MSP430CallImmediate || (w & 0xFFC0) == 0x1280;
+        if (!(call && mayJump) && w != MSP430PopSr)
             continue;
         if (i + 1 >= items.size())
             break;
         auto *next = vobjMSP430Insn(items[i + 1]);
-        if (!next || next->opcodeWord() != Msp430Ret)
+        if (!next || next->opcodeWord() != MSP430Ret)
             continue;
-        if (w == Msp430CallImmediate) {
-            x->setOpcodeWord(Msp430Jmp);
+        if (w == MSP430CallImmediate) {
+            x->setOpcodeWord(MSP430Jmp);
             x->extraWord = 0;
             classify(x);
             ++changes;
         } else if (call) {
-            x->setOpcodeWord(Msp430Mov + msp430SourceFields(msp430SourceMode(w), msp430DestinationRegister(w)));
+            x->setOpcodeWord(MSP430Mov + msp430SourceFields(msp430SourceMode(w), msp430DestinationRegister(w)));
             x->extraWord = 0;
             classify(x);
             ++changes;
@@ -281,7 +281,7 @@ int MSP430Optimizer::peepholes(Items &items)
             }
             break;
         } else {
-            x->setOpcodeWord(Msp430Reti);
+            x->setOpcodeWord(MSP430Reti);
             x->extraWord = 0;
             classify(x);
             ++changes;

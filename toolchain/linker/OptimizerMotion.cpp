@@ -102,7 +102,7 @@ int HOptimizer::codeMotion(Items &items)
         if (J.moved || !J.endsWithoutFallThrough || !J.lastInsn || isFixed(J.lastInsn))
             continue;
         // Only a direct jump names where it goes; the jump must end the run.
-        if (!isUnconditionalJump(J.lastInsn) && opcodeOf(J.lastInsn) != Msp430BranchImmediate)
+        if (!isUnconditionalJump(J.lastInsn) && opcodeOf(J.lastInsn) != MSP430BranchImmediate)
             continue;
         if (J.items.back() != J.lastInsn)
             continue;

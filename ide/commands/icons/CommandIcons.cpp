@@ -79,6 +79,7 @@ struct IconCache
 IconCache &cache()
 {
     // Never destroyed: pixmaps must not outlive the application object's teardown order.
+    // process-wide: the icon cache every command shares
     static IconCache *instance = new IconCache;
     return *instance;
 }

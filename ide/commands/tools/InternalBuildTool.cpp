@@ -9,6 +9,7 @@
 
 namespace {
 
+// process-wide: the hook the editor library sets for the formatter tool
 CodeFormatterTool::DocumentFormatter g_documentFormatter = nullptr;
 
 } // namespace

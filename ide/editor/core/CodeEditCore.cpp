@@ -7,7 +7,9 @@
 
 namespace {
 
+// process-wide: an editor option every editor follows
 int g_undoMode = 1;
+// process-wide: the insert/overwrite mode all editors share
 bool g_overwrite = false;
 
 enum MacroCode { MacroUndo = 41, MacroRedo = 42, MacroUndoAll = 43, MacroRedoAll = 44 };

@@ -18,6 +18,7 @@ namespace CodeTextFile {
 
 namespace {
 
+// process-wide: the fault-injection step the file tests set
 int g_failingStep = -1;
 
 bool stepFails(SaveStep step)

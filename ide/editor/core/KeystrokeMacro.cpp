@@ -12,6 +12,7 @@ struct MacroStore {
 
 MacroStore &store()
 {
+    // process-wide: the recorded keystroke macros, one set for all editors
     static MacroStore s;
     return s;
 }

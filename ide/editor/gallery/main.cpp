@@ -19,7 +19,7 @@
 
 namespace {
 
-const char *sample =
+const char *const sample =
     "/* Blinks the LED on P1.0 once a second from the watchdog interval timer. */\n"
     "#include <msp430.h>\n"
     "\n"
@@ -47,7 +47,7 @@ const char *sample =
     "\t__low_power_mode_off_on_exit();\n"
     "}\n";
 
-const char *pins =
+const char *const pins =
     "/* The board's pins, set in columns by Columnize. */\n"
     "#define LED_RED BIT0 /* P1.0 */\n"
     "#define LED_GREEN BIT6 /* P1.6 */\n"

@@ -18,6 +18,7 @@
 #include "properties/PropertyClass.h"
 #include "properties/PropertyValue.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -87,10 +88,16 @@ bool KestCodeEdit::editorSettingOn(const QString &key, bool fallback)
     return value->toBool();
 }
 
-KestEditorWindows &KestEditorWindows::installed()
+KestEditorWindows KestEditorWindows::of(const QObject *editor)
 {
-    static KestEditorWindows windows;
-    return windows;
+    for (const QObject *o = editor; o; o = o->parent())
+        if (auto *host = dynamic_cast<const KestEditorWindowsHost *>(o))
+            return host->editorWindows();
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *host = dynamic_cast<const KestEditorWindowsHost *>(window))
+                return host->editorWindows();
+    return {};
 }
 
 KestCodeEdit::KestCodeEdit(QWidget *parent, const QString &name, Qt::WindowFlags flags, int documentKind)
@@ -284,7 +291,7 @@ bool KestCodeEdit::load(const FilePath &path)
         return false;
     for (int line = 0; line < buffer().lineCount(); ++line)
         buffer().lineAt(line)->clearBookmark();
-    if (BookmarksWindowInterface *bookmarks = KestEditorWindows::installed().bookmarks) {
+    if (BookmarksWindowInterface *bookmarks = KestEditorWindows::of(this).bookmarks) {
         for (const auto &[line, fill] : bookmarks->bookmarksOf(filePath()))
             CodeEdit::setBookmark(line - 1, fill);
     }
@@ -403,7 +410,7 @@ void KestCodeEdit::setBookmark(int line, int colour)
     CodeEdit::setBookmark(line, colour);
     if (!buffer().lineAt(line))
         return;
-    if (BookmarksWindowInterface *bookmarks = KestEditorWindows::installed().bookmarks) {
+    if (BookmarksWindowInterface *bookmarks = KestEditorWindows::of(this).bookmarks) {
         if (colour != 0)
             bookmarks->addBookmark(filePath(), line + 1, caret_.column, colour);
         else
@@ -419,7 +426,7 @@ int KestCodeEdit::lineBreakpointState(int line, const CodeTextLine *record, bool
             *alternative = cached->flags & CodeTextLine::BreakpointAlternative;
         return decodeState(cached->flags);
     }
-    BreakpointWindowInterface *window = KestEditorWindows::installed().breakpoints;
+    BreakpointWindowInterface *window = KestEditorWindows::of(this).breakpoints;
     const FilePath file = filePath();
     bool extra = false;
     auto windowState = [&] { return window ? window->breakpointState(file, line + 1, &extra) : -1; };
@@ -454,7 +461,7 @@ int KestCodeEdit::lineBreakpointState(int line, const CodeTextLine *record, bool
 
 void KestCodeEdit::requestBreakpointState(int line, int state)
 {
-    if (BreakpointWindowInterface *window = KestEditorWindows::installed().breakpoints)
+    if (BreakpointWindowInterface *window = KestEditorWindows::of(this).breakpoints)
         window->setBreakpointState(filePath(), line + 1, state);
     if (CodeTextLine *record = buffer().lineAt(line))
         record->flags &= ~BreakpointCacheBits;

@@ -46,7 +46,7 @@ void KestCodeEdit::findSuggestions()
     if (!clang || !includeFileInCodeCompletion() || clang->isBusy() || completionTimer->isActive())
         return;
     // Empty outside every project and where indexing is inhibited.
-    const QStringList arguments = KestLanguageHost::installed().compilerArguments(filePath());
+    const QStringList arguments = KestLanguageHost::of(this).compilerArguments(filePath());
     if (arguments.isEmpty())
         return;
     requestLine = caret_.line;
@@ -100,7 +100,7 @@ void KestCodeEdit::collateSuggestions()
         const int minimum =
             environmentSettingText(EnvironmentSettings::TextEditorTemplateSuggestionsCharacters, "2").toInt();
         const QString before = buffer().lineText(caret_.line).left(caret_.column);
-        addTemplateSuggestions(suggestionSet, before, KestLanguageHost::installed().codeTemplates(),
+        addTemplateSuggestions(suggestionSet, before, KestLanguageHost::of(this).codeTemplates(),
                                std::max(minimum, 1));
     }
 }

@@ -30,7 +30,7 @@ namespace {
 // the parse failed. Every caller disposes it.
 uint32_t parseEditorUnit(ClangInterface &clang, KestCodeEdit *editor)
 {
-    const QStringList arguments = KestLanguageHost::installed().compilerArguments(editor->filePath());
+    const QStringList arguments = KestLanguageHost::of(editor).compilerArguments(editor->filePath());
     if (arguments.isEmpty())
         return 0;
     unsigned count = 0;
@@ -56,6 +56,7 @@ struct TooltipMemory {
     // by this editor while it lives.
     QPointer<KestCodeEdit> retrying;
 };
+// process-wide: one libclang service, so tooltip parses are spaced across all editors
 TooltipMemory tooltipMemory;
 // New parses for tips are at most this often.
 constexpr int TooltipParseInterval = 400;
@@ -156,7 +157,7 @@ void KestCodeEdit::refreshDiagnosticMarks()
         }
     }
     const FilePath own = filePath();
-    for (const Bookmark &diagnostic : KestLanguageHost::installed().errorList()) {
+    for (const Bookmark &diagnostic : KestLanguageHost::of(this).errorList()) {
         const quint32 flag = diagnosticLineFlag(diagnostic.kind);
         if (!flag || diagnostic.line < 1 || diagnostic.line > lines.lineCount() || !(FilePath(diagnostic.location) == own))
             continue;
@@ -217,7 +218,7 @@ void KestCodeEdit::showTooltip(const QPoint &point)
         const uint32_t unit = parseEditorUnit(*clang, this);
         if (!unit)
             return;
-        const QStringList arguments = KestLanguageHost::installed().compilerArguments(filePath());
+        const QStringList arguments = KestLanguageHost::of(this).compilerArguments(filePath());
         const ClangCursor cursor = clang->cursorAt(unit, arguments.isEmpty() ? filePath().path() : arguments.last(),
                                                    at.line + 1, at.column + 1);
         if (!clang->isNullCursor(cursor))
@@ -288,7 +289,7 @@ bool KestCodeEdit::canCheckSyntax() const
 {
     if (syntaxChecker_)
         return true;
-    return KestLanguageHost::installed().canCheckSyntax(filePath());
+    return KestLanguageHost::of(this).canCheckSyntax(filePath());
 }
 
 void KestCodeEdit::checkSyntax()
@@ -304,7 +305,7 @@ void KestCodeEdit::checkSyntax()
         gotoLine(std::max(line, 1), std::max(column, 1));
         return;
     }
-    KestLanguageHost &host = KestLanguageHost::installed();
+    KestLanguageHost &host = KestLanguageHost::of(this);
     if (host.canCheckSyntax(filePath()))
         host.checkSyntax(filePath());
 }
@@ -327,7 +328,7 @@ void KestCodeEdit::getSkippedRanges()
     }
     const uint32_t unit = parseEditorUnit(*clang, this);
     if (unit) {
-        const QStringList arguments = KestLanguageHost::installed().compilerArguments(filePath());
+        const QStringList arguments = KestLanguageHost::of(this).compilerArguments(filePath());
         skippedRanges.collect(*clang, unit, arguments.isEmpty() ? filePath().path() : arguments.last());
         clang->disposeTranslationUnit(unit);
     }

@@ -198,7 +198,7 @@ void KestCodeEdit::showContextMenu(QContextMenuEvent *event)
         addCommand(menu.get(), "SetExpressionBreakpoint");
     }
 
-    if (ProjectWindowInterface *project = KestEditorWindows::installed().project; project && project->sourceControlActive()) {
+    if (ProjectWindowInterface *project = KestEditorWindows::of(this).project; project && project->sourceControlActive()) {
         ProjectElement *current = project->currentElement();
         const QString configuration = dockHostOf(this)->buildConfiguration();
         if (current && FilePath(current->absoluteFilePath(configuration)) == filePath()) {
@@ -549,7 +549,7 @@ void KestCodeEdit::selectionFinished(const QPoint &globalPos)
 
 void KestCodeEdit::addToWatch()
 {
-    if (WatchWindowInterface *watches = KestEditorWindows::installed().watches) {
+    if (WatchWindowInterface *watches = KestEditorWindows::of(this).watches) {
         const int state = ideState();
         watches->addWatch(filePath(), caretFileLine(), expressionText(),
                           state == DockHost::Running || state == DockHost::Stopped);
@@ -558,19 +558,19 @@ void KestCodeEdit::addToWatch()
 
 void KestCodeEdit::removeFromWatch()
 {
-    if (WatchWindowInterface *watches = KestEditorWindows::installed().watches)
+    if (WatchWindowInterface *watches = KestEditorWindows::of(this).watches)
         watches->removeWatch(expressionText());
 }
 
 void KestCodeEdit::quickWatch()
 {
-    if (WatchWindowInterface *watches = KestEditorWindows::installed().watches)
+    if (WatchWindowInterface *watches = KestEditorWindows::of(this).watches)
         watches->quickWatch(this, filePath(), caretFileLine(), expressionText());
 }
 
 void KestCodeEdit::locateMemory()
 {
-    if (MemoryWindowInterface *memory = KestEditorWindows::installed().memory) {
+    if (MemoryWindowInterface *memory = KestEditorWindows::of(this).memory) {
         const QString expression = expressionText();
         memory->showMemory(QStringLiteral("&") + expression, QStringLiteral("sizeof ") + expression);
     }
@@ -578,13 +578,13 @@ void KestCodeEdit::locateMemory()
 
 void KestCodeEdit::setExpressionBreakpoint()
 {
-    if (BreakpointWindowInterface *breakpoints = KestEditorWindows::installed().breakpoints)
+    if (BreakpointWindowInterface *breakpoints = KestEditorWindows::of(this).breakpoints)
         breakpoints->addExpressionBreakpoint(filePath(), caretFileLine(), expressionText());
 }
 
 void KestCodeEdit::editBreakpoint()
 {
-    if (BreakpointWindowInterface *breakpoints = KestEditorWindows::installed().breakpoints)
+    if (BreakpointWindowInterface *breakpoints = KestEditorWindows::of(this).breakpoints)
         breakpoints->editBreakpoint(filePath(), caretFileLine());
 }
 
@@ -612,7 +612,7 @@ void KestCodeEdit::executeQuery(const QString &format)
         return;
     // Percent-encoded, so the selected text stays the search and cannot change the address.
     const QString url = WebSearchTool::queryUrl(format, selectedText());
-    KitHost *host = kitHost();
+    KitHost *host = kitHostOf(this);
     if (!host || !host->externalBrowserShowURL(url))
         QDesktopServices::openUrl(QUrl(url));
 }
@@ -657,7 +657,7 @@ void KestCodeEdit::addFileToProject(const QString &projectName)
 {
     ProjectElement *solution = dockHostOf(this)->solutionElement();
     ProjectSystem *system = projectSystem();
-    ProjectWindowInterface *explorer = KestEditorWindows::installed().project;
+    ProjectWindowInterface *explorer = KestEditorWindows::of(this).project;
     if (!solution || !system || !explorer)
         return;
     ProjectElement *project = system->findProject(solution, projectName);
@@ -673,7 +673,7 @@ void KestCodeEdit::addFileToProject(const QString &projectName)
 
 void KestCodeEdit::compareToDisk()
 {
-    DiffDialogInterface *diff = KestEditorWindows::installed().diff;
+    DiffDialogInterface *diff = KestEditorWindows::of(this).diff;
     if (!diff)
         return;
     QFile file(filePath().path());

@@ -91,7 +91,7 @@ void KestCodeEdit::goToSymbol(bool definition)
     ClangInterface *clang = editorClangService();
     if (symbol.isEmpty() || !clang || clang->isBusy())
         return;
-    KestLanguageHost &host = KestLanguageHost::installed();
+    KestLanguageHost &host = KestLanguageHost::of(this);
     const QStringList arguments = host.compilerArguments(filePath());
     const uint32_t unit = askClangServer();
     if (!unit)
@@ -141,7 +141,7 @@ void KestCodeEdit::goToSymbol(bool definition)
 void KestCodeEdit::openIncludeFile(const QString &specification)
 {
     const QString name = includeFileName(specification);
-    KestLanguageHost &host = KestLanguageHost::installed();
+    KestLanguageHost &host = KestLanguageHost::of(this);
     bool available = false;
     const QString found =
         host.findIncludeFile(includeBaseDirectory(specification, filePath().path()), name, filePath(), &available);
@@ -189,7 +189,7 @@ void KestCodeEdit::gotoFunctionMenuAboutToShow()
     functionsMenu->clear();
     ClangInterface *clang = editorClangService();
     if (clang && !clang->isBusy()) {
-        const QStringList arguments = KestLanguageHost::installed().compilerArguments(filePath());
+        const QStringList arguments = KestLanguageHost::of(this).compilerArguments(filePath());
         if (const uint32_t unit = askClangServer()) {
             const QString file = unitFileName(arguments, this);
             clang->collectDeclarations(unit, true);
@@ -226,7 +226,7 @@ void KestCodeEdit::goToAdjacentFunction(bool next)
 {
     int target = -1;
     ClangInterface *clang = editorClangService();
-    const QStringList arguments = KestLanguageHost::installed().compilerArguments(filePath());
+    const QStringList arguments = KestLanguageHost::of(this).compilerArguments(filePath());
     if (clang && !arguments.isEmpty()) {
         // A busy service or a failed parse has not looked at the file: "no next procedure" would
         // be a guess, so nothing is said.
@@ -247,5 +247,5 @@ void KestCodeEdit::goToAdjacentFunction(bool next)
 
 void KestCodeEdit::findReferences()
 {
-    KestLanguageHost::installed().findReferences(this);
+    KestLanguageHost::of(this).findReferences(this);
 }

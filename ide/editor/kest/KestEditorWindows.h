@@ -1,6 +1,7 @@
 // What the IDE editor asks of the windows that own breakpoints, bookmarks, watches, memory views
-// and comparisons. Each window implements its interface and installs itself in
-// KestEditorWindows; while one is missing the editor's commands that need it do nothing.
+// and comparisons. Each window implements its interface; the main window that holds them is a
+// KestEditorWindowsHost, which an editor finds through its parent chain. While one is missing
+// the editor's commands that need it do nothing.
 // Lines are 1-based, as the windows show them.
 #pragma once
 
@@ -10,6 +11,7 @@
 #include <QStringList>
 
 class FilePath;
+class QObject;
 class ProjectElement;
 class QWidget;
 
@@ -77,7 +79,7 @@ public:
     virtual void refresh() = 0;
 };
 
-// The installed windows, one set for the process; null while a window does not exist.
+// The windows an editor talks to; null while a window does not exist.
 struct KestEditorWindows {
     BreakpointWindowInterface *breakpoints = nullptr;
     BookmarksWindowInterface *bookmarks = nullptr;
@@ -86,5 +88,13 @@ struct KestEditorWindows {
     DiffDialogInterface *diff = nullptr;
     ProjectWindowInterface *project = nullptr;
 
-    static KestEditorWindows &installed();
+    // Those of the editor's host: its nearest ancestor that is one, else a top-level window
+    // that is one (an editor outside every window); none without a host.
+    static KestEditorWindows of(const QObject *editor);
+};
+
+class KestEditorWindowsHost {
+public:
+    virtual ~KestEditorWindowsHost() = default;
+    virtual KestEditorWindows editorWindows() const = 0;
 };

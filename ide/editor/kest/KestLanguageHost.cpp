@@ -3,10 +3,20 @@
 #include "core/FilePath.h"
 #include "project/build/Bookmark.h"
 
+#include <QApplication>
+#include <QWidget>
+
 namespace {
-KestLanguageHost quietHost;
-KestLanguageHost *currentHost = nullptr;
+
+KestLanguageHost *hostAt(QObject *object)
+{
+    if (auto *host = dynamic_cast<KestLanguageHost *>(object))
+        return host;
+    return dynamic_cast<KestLanguageHost *>(
+        object->findChild<QObject *>(QLatin1String(KestLanguageHost::hostObjectName), Qt::FindDirectChildrenOnly));
 }
+
+} // namespace
 
 KestLanguageHost::~KestLanguageHost() = default;
 
@@ -66,12 +76,16 @@ void KestLanguageHost::showSourceBrowser() {}
 
 void KestLanguageHost::findReferences(KestCodeEdit *) {}
 
-KestLanguageHost &KestLanguageHost::installed()
+KestLanguageHost &KestLanguageHost::of(const QObject *object)
 {
-    return currentHost ? *currentHost : quietHost;
-}
-
-void KestLanguageHost::install(KestLanguageHost *host)
-{
-    currentHost = host;
+    for (QObject *o = const_cast<QObject *>(object); o; o = o->parent())
+        if (KestLanguageHost *host = hostAt(o))
+            return *host;
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (KestLanguageHost *host = hostAt(window))
+                return *host;
+    // process-wide: the stateless answers of no host, shared by every editor outside a window
+    static KestLanguageHost quiet;
+    return quiet;
 }

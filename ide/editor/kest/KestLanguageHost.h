@@ -1,6 +1,8 @@
 // What the IDE editor's completion, diagnostics and navigation ask of the project system, the
-// main window, the error list and the source browser. The main window installs a host; tests
-// install fakes. With none installed every question has the quiet answer: no arguments, no
+// main window, the error list and the source browser. An editor finds its host through its
+// parent chain: an ancestor that is a host, or has one as a child named hostObjectName (the
+// main window's host is such a child); an editor outside every window asks the top-level
+// windows the same way. Without a host every question has the quiet answer: no arguments, no
 // files, no index, so the features that need them do nothing.
 #pragma once
 
@@ -12,6 +14,7 @@
 
 class FilePath;
 class KestCodeEdit;
+class QObject;
 struct Bookmark;
 
 class KestLanguageHost {
@@ -50,8 +53,9 @@ public:
     // The references window's search for the symbol at the editor's caret.
     virtual void findReferences(KestCodeEdit *editor);
 
-    // The host of the process; a default one (all quiet answers) until one is installed.
-    static KestLanguageHost &installed();
-    // Not owned; null restores the default.
-    static void install(KestLanguageHost *host);
+    // The object name under which a window keeps its host as a child.
+    static constexpr const char *hostObjectName = "#Language_Host";
+
+    // The host of the object's window; one with all the quiet answers when there is none.
+    static KestLanguageHost &of(const QObject *object);
 };

@@ -13,6 +13,7 @@ namespace {
 
 QString &sharedParagraphTag()
 {
+    // process-wide: the paragraph tag of the run's documentation settings
     static QString tag = QStringLiteral("p");
     return tag;
 }

@@ -20,12 +20,14 @@ namespace {
 // Scanners keep state between lines, so one block is coloured at a time.
 QMutex &cacheMutex()
 {
+    // process-wide: guards the parser cache below, shared by the generator threads
     static QMutex mutex;
     return mutex;
 }
 
 std::map<QString, std::unique_ptr<CodeEditParser>> &scannerCache()
 {
+    // process-wide: one colouring parser per language for the whole run
     static std::map<QString, std::unique_ptr<CodeEditParser>> cache;
     return cache;
 }

@@ -7,18 +7,21 @@ namespace {
 
 DocGenMenuPathLookup &menuLookup()
 {
+    // process-wide: the generator's service, set once by the host
     static DocGenMenuPathLookup lookup;
     return lookup;
 }
 
 DocGenDiagnosticSink &diagnosticSink()
 {
+    // process-wide: the generator's service, set once by the host
     static DocGenDiagnosticSink sink;
     return sink;
 }
 
 QString &licenseNotice()
 {
+    // process-wide: the generator's copyright notice, set once by the host
     static QString notice;
     return notice;
 }

@@ -19,6 +19,7 @@ struct CommentTags {
 
 CommentTags &commentTags()
 {
+    // process-wide: the comment tags every scanner marks
     static CommentTags tags;
     return tags;
 }

@@ -3,7 +3,9 @@
 #include "ide/language/colouring/CodeEditParser.h"
 
 namespace {
+// process-wide: what the scanners ask deep inside a colouring pass
 ScannerEnvironment *g_environment = nullptr;
+// process-wide: the spell checker the scanners ask deep inside a colouring pass
 SpellingDictionary *g_dictionary = nullptr;
 }  // namespace
 

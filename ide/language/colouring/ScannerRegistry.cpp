@@ -17,6 +17,7 @@ ScannerRegistry::~ScannerRegistry() = default;
 
 ScannerRegistry &ScannerRegistry::global()
 {
+    // process-wide: the scanners known to the run
     static ScannerRegistry registry;
     return registry;
 }

@@ -354,7 +354,7 @@ int ideMain(int argc, char **argv)
         showSplashMessage("Creating Kest Window...");
         window = std::make_unique<KestrumWindow>();
         // The editors' completion, diagnostics and navigation answer from this window's solution.
-        new KestWindowLanguageHost(window.get());
+        new KestWindowLanguageHost(window.get(), projectSystem());
         showSplashMessage("Creating Build Log...");
         (new BuildLog(window.get(), QStringLiteral("#Build_Log")))->hide();
         (new BuildLog(window.get(), QStringLiteral("#Target_Log")))->hide();

@@ -13,22 +13,21 @@
 #include "project/model/StandardProjectSystem.h"
 
 
-KestWindowLanguageHost::KestWindowLanguageHost(KestWindow *window) : QObject(window), m_window(window)
+KestWindowLanguageHost::KestWindowLanguageHost(KestWindow *window, ProjectSystem *projects)
+    : QObject(window), m_window(window), m_projects(projects)
 {
-    install(this);
+    setObjectName(QLatin1String(hostObjectName));
     connect(window, &KestWindow::solutionOpened, this, &KestWindowLanguageHost::startClangService);
     connect(window, &KestWindow::solutionClosed, this, &KestWindowLanguageHost::stopClangService);
     connect(window, &KestWindow::buildFinished, this, &KestWindowLanguageHost::refreshDiagnosticMarks);
     // A solution loaded before the host came needs the service as well.
-    if (ProjectSystem *system = projectSystem(); system && system->hasSolution())
+    if (m_projects && m_projects->hasSolution())
         startClangService();
 }
 
 KestWindowLanguageHost::~KestWindowLanguageHost()
 {
     stopClangService();
-    if (&installed() == this)
-        install(nullptr);
 }
 
 QString KestWindowLanguageHost::configuration() const
@@ -38,7 +37,7 @@ QString KestWindowLanguageHost::configuration() const
 
 ProjectElement *KestWindowLanguageHost::elementOf(const FilePath &file) const
 {
-    ProjectSystem *system = projectSystem();
+    ProjectSystem *system = m_projects;
     if (!m_window || !system || !system->hasSolution() || file.isEmpty())
         return nullptr;
     ProjectElement *element = system->findElement(system->root(), file, configuration());
@@ -50,7 +49,7 @@ QStringList KestWindowLanguageHost::compilerArguments(const FilePath &file)
     ProjectElement *element = elementOf(file);
     if (!element)
         return {};
-    ProjectSystem *system = projectSystem();
+    ProjectSystem *system = m_projects;
     const QString active = configuration();
     if (const PropertyClass *inhibit = system->findPropertyClass(QStringLiteral("project_inhibit_indexing")))
         if (system->propertyValue(element, inhibit, active) == QLatin1String("Yes"))
@@ -64,7 +63,7 @@ QStringList KestWindowLanguageHost::compilerArguments(const FilePath &file)
 
 QStringList KestWindowLanguageHost::indexableSourceFiles()
 {
-    auto *system = dynamic_cast<StandardProjectSystem *>(projectSystem());
+    auto *system = dynamic_cast<StandardProjectSystem *>(m_projects.data());
     ProjectElement *project = m_window ? m_window->activeProjectElement() : nullptr;
     if (!system || !project)
         return {};
@@ -78,13 +77,13 @@ QStringList KestWindowLanguageHost::indexableSourceFiles()
 bool KestWindowLanguageHost::canCheckSyntax(const FilePath &file)
 {
     ProjectElement *element = elementOf(file);
-    return element && projectSystem()->canCheckSyntax(element, configuration());
+    return element && m_projects->canCheckSyntax(element, configuration());
 }
 
 void KestWindowLanguageHost::checkSyntax(const FilePath &file)
 {
     ProjectElement *element = elementOf(file);
-    ProjectSystem *system = projectSystem();
+    ProjectSystem *system = m_projects;
     if (!element || !system->canCheckSyntax(element, configuration()))
         return;
     // The check is one build step of the flavour's, run into the build log as builds are.
@@ -101,7 +100,7 @@ void KestWindowLanguageHost::checkSyntax(const FilePath &file)
 QString KestWindowLanguageHost::findIncludeFile(const QString &baseDirectory, const QString &name,
                                                 const FilePath &file, bool *available)
 {
-    auto *system = dynamic_cast<StandardProjectSystem *>(projectSystem());
+    auto *system = dynamic_cast<StandardProjectSystem *>(m_projects.data());
     ProjectElement *element = system ? elementOf(file) : nullptr;
     if (available)
         *available = element != nullptr;

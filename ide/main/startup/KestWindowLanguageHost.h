@@ -1,8 +1,8 @@
 // The IDE's language host: it answers the editor's completion, diagnostics and navigation
 // questions from the main window's open solution (the project system), its build log and its
 // navigation, and keeps the process's libclang service alive while a solution is open.
-// Made by the program's start-up over its main window; it installs itself and leaves when
-// destroyed or when the window goes, after which every answer is the quiet one.
+// Made by the program's start-up as a child of its main window, where the window's editors
+// find it (KestLanguageHost::of); once it is gone every answer is the quiet one.
 #pragma once
 
 #include "ide/editor/kest/KestLanguageHost.h"
@@ -13,12 +13,14 @@
 class ClangInterface;
 class KestWindow;
 class ProjectElement;
+class ProjectSystem;
 
 class KestWindowLanguageHost : public QObject, public KestLanguageHost {
     Q_OBJECT
 public:
-    // A child of the window; installed at once.
-    explicit KestWindowLanguageHost(KestWindow *window);
+    // A child of the window under KestLanguageHost::hostObjectName, answering from the
+    // project system start-up made (null: none, so every answer is the quiet one).
+    KestWindowLanguageHost(KestWindow *window, ProjectSystem *projects);
     ~KestWindowLanguageHost() override;
 
     QStringList compilerArguments(const FilePath &file) override;
@@ -49,5 +51,6 @@ private:
     QString configuration() const;
 
     QPointer<KestWindow> m_window;
+    QPointer<ProjectSystem> m_projects;
     ClangInterface *m_service = nullptr;
 };

@@ -42,11 +42,6 @@ public:
     GalleryWindow()
     {
         setObjectName(QStringLiteral("KestWindow"));
-        setKitHost(this);
-    }
-    ~GalleryWindow() override
-    {
-        setKitHost(nullptr);
     }
     QWidgetList openWindows() const override { return documents; }
     QWidget *activeDocument() const override { return documents.isEmpty() ? nullptr : documents.first(); }
@@ -78,11 +73,11 @@ private:
     QString m_site;
 };
 
-const char *mainSource = "#include <msp430.h>\n#include \"board.h\"\n\nint main(void)\n{\n"
+const char *const mainSource = "#include <msp430.h>\n#include \"board.h\"\n\nint main(void)\n{\n"
                          "    WDTCTL = WDTPW | WDTHOLD;\n    board_init();\n    for (;;)\n"
                          "        led_toggle();\n}\n";
-const char *boardHeader = "#ifndef BOARD_H\n#define BOARD_H\n\nvoid board_init(void);\nvoid led_toggle(void);\n\n#endif\n";
-const char *startupSource = "        .text\n        .global reset\nreset:  mov     #0x0400, sp\n"
+const char *const boardHeader = "#ifndef BOARD_H\n#define BOARD_H\n\nvoid board_init(void);\nvoid led_toggle(void);\n\n#endif\n";
+const char *const startupSource = "        .text\n        .global reset\nreset:  mov     #0x0400, sp\n"
                             "        call    #main\n        jmp     $\n";
 
 CodeEdit *document(const QString &path, const char *text, CodeEditParser *parser)

@@ -168,8 +168,6 @@ public:
     using KestWindow::statusBarWidget;
     using KestWindow::state;
     using KestWindow::callFrameAction;
-    using KestWindow::currentFrame;
-    using KestWindow::debugSearchFiles;
     using KestWindow::windowMoveOpposite;
 
 private:

@@ -24,7 +24,6 @@ public:
     using KestWindow::browserBack;
     using KestWindow::browserForward;
     using KestWindow::browserUrl;
-    using KestWindow::currentWaypoint;
     using KestWindow::highlightedLink;
     using KestWindow::goToHeader;
     using KestWindow::goToHeaderOpposite;

@@ -457,7 +457,7 @@ TEST_F(DebugCommandsFixture, TheEnablingTableHolds)
         frames(c.frames);
         window->state = c.state;
         window->setAutoStepping(c.autoStepping);
-        window->currentFrame = c.currentFrame;
+        window->debugController().setCurrentFrame(c.currentFrame);
         window->updateDebugActions();
         EXPECT_EQ(enabled(c.command), c.enabled)
             << c.command << " in state " << c.state << " with " << c.frames << " frames, frame " << c.currentFrame

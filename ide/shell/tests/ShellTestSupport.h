@@ -29,11 +29,6 @@ public:
     DockTestHost()
     {
         setObjectName(QStringLiteral("KestWindow"));
-        setKitHost(this);
-    }
-    ~DockTestHost() override
-    {
-        setKitHost(nullptr);
     }
 
     void showWindow(QWidget *window, bool focus) override

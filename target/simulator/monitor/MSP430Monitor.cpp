@@ -6,7 +6,7 @@
 #include "properties/PropertyClass.h"
 #include "target/TargetInterfaceHelperFunctions.h"
 #include "objfile/MSP430Decode.h"
-#include "target/simulator/Msp430Step.h"
+#include "target/simulator/MSP430Step.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -570,16 +570,16 @@ struct MSP430Monitor::RunCore {
     // As the core's own call, callAddress, read20 and write20 do them.
     void call(uint32_t target)
     {
-        const uint32_t sp = readRegister(Msp430SP) & 0xFFFFF;
-        writeWord(sp, readRegister(Msp430PC) & 0xFFFF);
-        writeRegister(Msp430PC, target);
+        const uint32_t sp = readRegister(MSP430SP) & 0xFFFFF;
+        writeWord(sp, readRegister(MSP430PC) & 0xFFFF);
+        writeRegister(MSP430PC, target);
     }
     void callAddress(uint32_t target)
     {
-        const uint32_t sp = (readRegister(Msp430SP) - 4) & 0xFFFFF;
-        writeRegister(Msp430SP, sp);
-        write20(sp, readRegister(Msp430PC) & 0xFFFFF);
-        writeRegister(Msp430PC, target & 0xFFFFF);
+        const uint32_t sp = (readRegister(MSP430SP) - 4) & 0xFFFFF;
+        writeRegister(MSP430SP, sp);
+        write20(sp, readRegister(MSP430PC) & 0xFFFFF);
+        writeRegister(MSP430PC, target & 0xFFFFF);
     }
     uint32_t read20(uint32_t address)
     {
@@ -781,7 +781,7 @@ struct MSP430Monitor::RunCore {
                 const uint32_t offset = signExtend16(c.readWord(at));
                 c.r[0] = (at + 2) & c.addressMask & ~1u;
                 const uint32_t base = D == Destination::Indexed ? c.r[e.destination]
-                                      : e.destination == Msp430PC ? c.r[0] - 2 : 0;
+                                      : e.destination == MSP430PC ? c.r[0] - 2 : 0;
                 address = (base + offset) & 0xFFFF;
             } else {
                 const uint32_t offset = signExtend16(c.codeWord(next));
@@ -917,7 +917,7 @@ struct MSP430Monitor::RunCore {
     }
 
     // RRC, RRA, SWPB and SXT on a register (not PC or SR) or a memory operand.
-    template <Msp430SingleKind K, bool Byte, Source S>
+    template <MSP430SingleKind K, bool Byte, Source S>
     static int shift(RunCore &c, const DecodedEntry &e, uint32_t pc)
     {
         constexpr uint32_t mask = Byte ? 0xFF : 0xFFFF;
@@ -934,20 +934,20 @@ struct MSP430Monitor::RunCore {
             v = Byte ? (c.readByte(address) & 0xFF) : (c.readWord(address) & 0xFFFF);
         }
         uint32_t result, flags = 0;
-        if constexpr (K == Msp430SingleKind::Swap) {
+        if constexpr (K == MSP430SingleKind::Swap) {
             result = ((v & 0xFF) << 8) | ((v >> 8) & 0xFF);
         } else {
             const uint32_t sr = c.r[2];
-            if constexpr (K == Msp430SingleKind::SignExtend) {
+            if constexpr (K == MSP430SingleKind::SignExtend) {
                 result = (v & 0x80) ? (mask & ~0xFFu) | (v & 0xFF) : (v & 0xFF);
                 flags = (result >> (top - 3) & Negative) | (result == 0 ? Zero : Carry);
             } else {
-                if constexpr (K == Msp430SingleKind::RotateCarry)
+                if constexpr (K == MSP430SingleKind::RotateCarry)
                     result = (v >> 1) | ((sr & Carry) ? sign : 0);
                 else
                     result = (v >> 1) | (v & sign);
                 flags = (result >> (top - 3) & Negative) | (result == 0 ? Zero : 0) | (v & Carry);
-                if (K == Msp430SingleKind::RotateCarry && !(v & sign) && (sr & Carry))
+                if (K == MSP430SingleKind::RotateCarry && !(v & sign) && (sr & Carry))
                     flags |= Overflow;
             }
         }
@@ -957,11 +957,11 @@ struct MSP430Monitor::RunCore {
             c.writeByte(address, result & mask);
         else
             c.writeWord(address, result & mask);
-        if constexpr (K != Msp430SingleKind::Swap)
+        if constexpr (K != MSP430SingleKind::Swap)
             c.r[2] = ((c.r[2] & ~Flags) | flags) & c.addressMask;
         return e.cycles;
     }
-    template <Msp430SingleKind K, bool Byte>
+    template <MSP430SingleKind K, bool Byte>
     static DecodedEntry::Handler pickShiftSource(Source s)
     {
         switch (s) {
@@ -973,18 +973,18 @@ struct MSP430Monitor::RunCore {
         default: return nullptr;
         }
     }
-    template <Msp430SingleKind K>
+    template <MSP430SingleKind K>
     static DecodedEntry::Handler pickShiftSize(bool byte, Source s)
     {
         return byte ? pickShiftSource<K, true>(s) : pickShiftSource<K, false>(s);
     }
-    static DecodedEntry::Handler pickShift(Msp430SingleKind kind, bool byte, Source s)
+    static DecodedEntry::Handler pickShift(MSP430SingleKind kind, bool byte, Source s)
     {
         switch (kind) {
-        case Msp430SingleKind::RotateCarry: return pickShiftSize<Msp430SingleKind::RotateCarry>(byte, s);
-        case Msp430SingleKind::RotateArithmetic: return pickShiftSize<Msp430SingleKind::RotateArithmetic>(byte, s);
-        case Msp430SingleKind::Swap: return pickShiftSize<Msp430SingleKind::Swap>(byte, s);
-        case Msp430SingleKind::SignExtend: return pickShiftSize<Msp430SingleKind::SignExtend>(byte, s);
+        case MSP430SingleKind::RotateCarry: return pickShiftSize<MSP430SingleKind::RotateCarry>(byte, s);
+        case MSP430SingleKind::RotateArithmetic: return pickShiftSize<MSP430SingleKind::RotateArithmetic>(byte, s);
+        case MSP430SingleKind::Swap: return pickShiftSize<MSP430SingleKind::Swap>(byte, s);
+        case MSP430SingleKind::SignExtend: return pickShiftSize<MSP430SingleKind::SignExtend>(byte, s);
         default: return nullptr;
         }
     }
@@ -1075,7 +1075,7 @@ void MSP430Monitor::RunCore::decode(DecodedEntry &e, uint32_t pc, uint16_t word)
     }
     if (msp430IsExtensionWord(word))
         return;
-    const Msp430DecodedInstruction d = msp430DecodeInstruction(word, 0);
+    const MSP430DecodedInstruction d = msp430DecodeInstruction(word, 0);
     // Every word of the instruction in plain memory, without the PC wrapping inside it.
     if (d.cycles == 0 || pc + d.length - 1 > addressMask)
         return;
@@ -1085,7 +1085,7 @@ void MSP430Monitor::RunCore::decode(DecodedEntry &e, uint32_t pc, uint16_t word)
     e.cycles = d.cycles;
     e.source = d.sourceRegister;
     e.destination = d.destinationRegister;
-    const bool byte = d.size == Msp430Size::Byte;
+    const bool byte = d.size == MSP430Size::Byte;
     const uint32_t mask = msp430SizeMask(d.size);
     e.value = uint32_t(d.constant) & mask;
 
@@ -1098,18 +1098,18 @@ void MSP430Monitor::RunCore::decode(DecodedEntry &e, uint32_t pc, uint16_t word)
             return true;
         }
         switch (d.sourceMode) {
-        case Msp430ModeRegister:
+        case MSP430ModeRegister:
             source = Source::Register;
             return true;
-        case Msp430ModeIndexed:
-            source = reg == Msp430PC || reg == Msp430SR ? Source::Fixed : Source::Indexed;
-            e.sourceBase = reg == Msp430PC ? wordAddress : 0;
-            return reg != Msp430CG;
-        case Msp430ModeIndirect:
+        case MSP430ModeIndexed:
+            source = reg == MSP430PC || reg == MSP430SR ? Source::Fixed : Source::Indexed;
+            e.sourceBase = reg == MSP430PC ? wordAddress : 0;
+            return reg != MSP430CG;
+        case MSP430ModeIndirect:
             source = Source::Indirect;
-            return reg != Msp430PC;
+            return reg != MSP430PC;
         default:
-            source = reg == Msp430PC ? Source::Immediate : Source::Increment;
+            source = reg == MSP430PC ? Source::Immediate : Source::Increment;
             if (source == Source::Increment)
                 e.writes |= uint16_t(1u << reg);
             return true;
@@ -1117,7 +1117,7 @@ void MSP430Monitor::RunCore::decode(DecodedEntry &e, uint32_t pc, uint16_t word)
     };
 
     switch (d.format) {
-    case Msp430Format::Jump: {
+    case MSP430Format::Jump: {
         const int32_t offset = int32_t(uint32_t(word) << 22) >> 22;
         e.value = uint32_t(int32_t((pc + 2) & addressMask) + 2 * offset) & addressMask;
         e.writes = 1;
@@ -1126,7 +1126,7 @@ void MSP430Monitor::RunCore::decode(DecodedEntry &e, uint32_t pc, uint16_t word)
         e.handler = jumps[msp430ConditionIndex(word)];
         return;
     }
-    case Msp430Format::DoubleOperand: {
+    case MSP430Format::DoubleOperand: {
         if (!sourceKind(pc + 2))
             return;
         const unsigned op = word >> 12;
@@ -1134,53 +1134,53 @@ void MSP430Monitor::RunCore::decode(DecodedEntry &e, uint32_t pc, uint16_t word)
         Destination destination;
         if (d.destinationMode == 0) {
             const bool noFlags = op == 4 || op == 12 || op == 13;
-            if (reg == Msp430CG || (reg == Msp430PC && op != 4) || (reg == Msp430SR && !noFlags))
+            if (reg == MSP430CG || (reg == MSP430PC && op != 4) || (reg == MSP430SR && !noFlags))
                 return;
-            destination = reg == Msp430PC   ? Destination::ProgramCounter
-                          : reg == Msp430SR ? Destination::StatusRegister
+            destination = reg == MSP430PC   ? Destination::ProgramCounter
+                          : reg == MSP430SR ? Destination::StatusRegister
                                             : Destination::Register;
             if (op != 9 && op != 11)
                 e.writes |= uint16_t(1u << reg);
         } else {
-            if (reg == Msp430CG)
+            if (reg == MSP430CG)
                 return;
-            destination = reg == Msp430PC || reg == Msp430SR ? Destination::Fixed : Destination::Indexed;
+            destination = reg == MSP430PC || reg == MSP430SR ? Destination::Fixed : Destination::Indexed;
             // The destination's index word follows the source's, if the source has one.
             const uint32_t sourceWords = d.length - 4;
-            e.destinationBase = reg == Msp430PC ? pc + 2 + sourceWords : 0;
+            e.destinationBase = reg == MSP430PC ? pc + 2 + sourceWords : 0;
         }
         if (op != 4 && op != 12 && op != 13)
-            e.writes |= 1u << Msp430SR;
+            e.writes |= 1u << MSP430SR;
         e.writes |= 1;
         if (DecodedEntry::Handler handler = pickDoubleOperand(op, byte, source, destination))
             e.handler = handler;
         return;
     }
-    case Msp430Format::SingleOperand: {
-        const Msp430SingleKind kind = msp430SingleOperation(word).kind;
-        if (kind == Msp430SingleKind::RotateCarry || kind == Msp430SingleKind::RotateArithmetic ||
-            kind == Msp430SingleKind::Swap || kind == Msp430SingleKind::SignExtend) {
+    case MSP430Format::SingleOperand: {
+        const MSP430SingleKind kind = msp430SingleOperation(word).kind;
+        if (kind == MSP430SingleKind::RotateCarry || kind == MSP430SingleKind::RotateArithmetic ||
+            kind == MSP430SingleKind::Swap || kind == MSP430SingleKind::SignExtend) {
             // The operand is read and written back; PC and SR as the operand, constants and
             // immediates take the ordinary step.
             const unsigned reg = d.sourceRegister;
             if (!sourceKind(pc + 2) || source == Source::Constant || source == Source::Immediate ||
-                (source == Source::Register && (reg == Msp430PC || reg == Msp430SR)))
+                (source == Source::Register && (reg == MSP430PC || reg == MSP430SR)))
                 return;
             e.writes |= 1;
             if (source == Source::Register)
                 e.writes |= uint16_t(1u << reg);
-            if (kind != Msp430SingleKind::Swap)
-                e.writes |= 1u << Msp430SR;
+            if (kind != MSP430SingleKind::Swap)
+                e.writes |= 1u << MSP430SR;
             if (DecodedEntry::Handler handler = pickShift(kind, byte, source))
                 e.handler = handler;
             return;
         }
-        if (kind != Msp430SingleKind::Push && kind != Msp430SingleKind::Call)
+        if (kind != MSP430SingleKind::Push && kind != MSP430SingleKind::Call)
             return;
         if (!sourceKind(pc + 2) || (source != Source::Register && source != Source::Constant && source != Source::Immediate))
             return;
-        e.writes = 1 | 1u << Msp430SP;
-        if (kind == Msp430SingleKind::Push) {
+        e.writes = 1 | 1u << MSP430SP;
+        if (kind == MSP430SingleKind::Push) {
             static constexpr DecodedEntry::Handler pushes[2][3] = {
                 {&push<false, Source::Register>, &push<false, Source::Constant>, &push<false, Source::Immediate>},
                 {&push<true, Source::Register>, &push<true, Source::Constant>, &push<true, Source::Immediate>}};

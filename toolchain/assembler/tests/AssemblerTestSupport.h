@@ -73,7 +73,7 @@ inline AssembledText assembleText(const std::string &text, bool cpux = false, co
     as.assembleText(text, "t.s");
     for (VobjSection *section : as.currentModule->sections)
         result.sections[vobjNameText(section->name())] =
-            placeAndEncode(section, cpux ? VobjProcessorMode::Msp430X : VobjProcessorMode::Msp430);
+            placeAndEncode(section, cpux ? VobjProcessorMode::MSP430X : VobjProcessorMode::MSP430);
     return result;
 }
 

@@ -218,7 +218,7 @@ TEST(ConditionalAssembly, OpenIfDoesNotReachTheNextInput)
                                  "second.s(2): error: expected ENDR\n");
     const VobjSection *data = as.currentModule->findSectionInfo(vobjIntern("IDATA0"));
     ASSERT_TRUE(data);
-    EXPECT_EQ(hexBytes(placeAndEncode(const_cast<VobjSection *>(data), VobjProcessorMode::Msp430)), "02 03");
+    EXPECT_EQ(hexBytes(placeAndEncode(const_cast<VobjSection *>(data), VobjProcessorMode::MSP430)), "02 03");
 }
 
 // Angle-bracketed binary names are searched in the system directories, quoted ones only in
@@ -243,7 +243,7 @@ TEST(ModuleDirectives, IncludeBinSearchOrder)
         } else {
             EXPECT_EQ(diagnostics->str(), "");
             ASSERT_TRUE(data);
-            EXPECT_EQ(hexBytes(placeAndEncode(data, VobjProcessorMode::Msp430)), "01 02");
+            EXPECT_EQ(hexBytes(placeAndEncode(data, VobjProcessorMode::MSP430)), "01 02");
         }
     }
 }

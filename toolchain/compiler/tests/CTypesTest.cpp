@@ -315,7 +315,7 @@ TEST_F(CTypesTest, PredefinedMacroOptions)
 // integer constants; a static assertion per fact makes clang the judge. Unsuffixed decimal
 // constants beyond long differ on purpose: they become unsigned long here (and saturate),
 // long long in clang.
-TEST_F(CTypesTest, AgreesWithClangForMsp430)
+TEST_F(CTypesTest, AgreesWithClangForMSP430)
 {
     if (!QFile::exists("/usr/bin/clang-14"))
         GTEST_SKIP() << "clang-14 is not installed";

@@ -148,7 +148,7 @@ TEST_F(ConstantFoldingTest, IntegerOperatorsAgreeWithFixedWidthArithmetic)
 
 // Every operator over every pair of integer types, folded in a constant expression, must
 // give the value and the type that clang computes for the MSP430 (unsigned plain char).
-TEST_F(ConstantFoldingTest, MixedTypesAgreeWithClangForMsp430)
+TEST_F(ConstantFoldingTest, MixedTypesAgreeWithClangForMSP430)
 {
     if (!QFile::exists("/usr/bin/clang-14"))
         GTEST_SKIP() << "clang-14 is not installed";

@@ -361,7 +361,7 @@ TEST_F(OptimizerPasses, StackSequencesAreFactoredWithAdjustedOffsets)
     EXPECT_EQ(call->extraWord & 1, 0);
 }
 
-TEST_F(OptimizerPasses, NothingChangesForTheMsp430XCore)
+TEST_F(OptimizerPasses, NothingChangesForTheMSP430XCore)
 {
     ModuleBuilder &b = builder;
     b.section("CODE");

@@ -19,6 +19,7 @@
 
 namespace {
 
+// process-wide: the generator's one theme directory, from its command line
 QString themeDir;
 
 QImage theme(const QString &name)
@@ -917,6 +918,7 @@ std::vector<IconJob> jobs()
     add("bookmark-previous", [](P p) { bookmark(p, QRectF(7.5, 0.5, 8, 13)); arrow(p, QPointF(10, 12), QPointF(0.5, 12), kBlue, 1.8, 3); });
     add("bookmark-clear", [](P p) { bookmark(p, QRectF(1.5, 0.5, 9, 14)); cross(p, QPointF(11.5, 11.5), 2.8); });
     for (int n = 1; n <= 9; ++n) {
+        // process-wide: the generator's list of names, filled once
         static std::vector<QByteArray> names;
         names.push_back("bookmark-" + QByteArray::number(n));
         add(names.back().constData(), [n](P p) { bookmark(p, QRectF(2.5, 0.5, 11, 15), QString::number(n)); });

@@ -4,8 +4,10 @@
 
 namespace {
 // One request runs in the process at a time; its unit is reparsed by the next request.
+// process-wide: one completion request runs in the process at a time
 uint32_t runningUnit = 0;
 // The service that issued it: a unit of a service that has gone is forgotten, never disposed.
+// process-wide: belongs with the running request above
 ClangInterface *unitService = nullptr;
 }
 

@@ -24,7 +24,7 @@
 
 namespace {
 
-const char *header =
+const char *const header =
     "#ifndef SHAPES_H\n"
     "#define SHAPES_H\n"
     "\n"
@@ -39,7 +39,7 @@ const char *header =
     "\n"
     "#endif\n";
 
-const char *source =
+const char *const source =
     "/* Scales a shape's width and reports its area. */\n"
     "#include \"shapes.h\"\n"
     "\n"
@@ -50,7 +50,8 @@ const char *source =
     "    p->width = scale(p";
 
 // The two files belong to the project; the error list holds a warning and an error.
-class GalleryHost : public KestLanguageHost {
+// A top-level window of its own (never shown), so the page's editors find it as their host.
+class GalleryHost : public QWidget, public KestLanguageHost {
 public:
     QStringList files;
     QList<Bookmark> errors;
@@ -103,7 +104,6 @@ int main(int argc, char **argv)
     host.files = {sourcePath};
     host.errors = {Bookmark(sourcePath, 6, 9, QStringLiteral("unused variable 'unused' [-Wunused-variable]"), 3),
                    Bookmark(sourcePath, 8, 25, QStringLiteral("expected expression"), 4)};
-    KestLanguageHost::install(&host);
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("IDE editor gallery"));
@@ -138,7 +138,6 @@ int main(int argc, char **argv)
         }
     });
     const int status = app.exec();
-    KestLanguageHost::install(nullptr);
     clangService = nullptr;
     return status != 0 ? status : testStepFailures() != 0 ? 1 : 0;
 }

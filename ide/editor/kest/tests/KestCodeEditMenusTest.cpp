@@ -301,7 +301,7 @@ TEST_F(MenusTest, BreakpointsMenuListsLinesWithBreakpoints)
 {
     RecordingWindows windows;
     windows.state = 1;
-    KestEditorWindows::installed().breakpoints = &windows;
+    window->windows.breakpoints = &windows;
     KestCodeEdit *editor = shownEditor(QStringLiteral("a\nb\nc"));
     editor->breakpointsPopup()->popup(QPoint(0, 0));
     EXPECT_EQ(itemTexts(editor->breakpointsPopup()), QStringList({"(No Breakpoints)", "-", "BreakpointDeleteAll"}));
@@ -415,7 +415,7 @@ TEST_F(MenusTest, AltClickInTheMarginOffersThePaletteOnlyOnLinesThatExist)
 TEST_F(MenusTest, MarginClickTogglesTheBreakpointOfTheLine)
 {
     RecordingWindows windows;
-    KestEditorWindows::installed().breakpoints = &windows;
+    window->windows.breakpoints = &windows;
     KestCodeEdit *editor = shownEditor(QStringLiteral("a\nb\nc"));
     windows.state = 1;
     QTest::mouseClick(editor, Qt::LeftButton, Qt::NoModifier, QPoint(4, editor->lineHeight() * 2 + 2));
@@ -449,9 +449,9 @@ TEST_F(MenusTest, MarkupTagsSurroundTheSelection)
 TEST_F(MenusTest, WindowCommandsHandTheExpressionToTheirWindows)
 {
     RecordingWindows windows;
-    KestEditorWindows::installed().watches = &windows;
-    KestEditorWindows::installed().memory = &windows;
-    KestEditorWindows::installed().breakpoints = &windows;
+    window->windows.watches = &windows;
+    window->windows.memory = &windows;
+    window->windows.breakpoints = &windows;
     KestCodeEdit *editor = shownEditor(QStringLiteral("a\nint counter;"));
     editor->moveCaretTo({1, 6});
     window->state = 3;
@@ -469,7 +469,7 @@ TEST_F(MenusTest, WindowCommandsHandTheExpressionToTheirWindows)
                                           "edit main.c:2"}));
 
     // Without the windows the commands do nothing.
-    KestEditorWindows::installed() = KestEditorWindows();
+    window->windows = KestEditorWindows();
     editor->addToWatch();
     editor->locateMemory();
     editor->compareToDisk();
@@ -479,7 +479,7 @@ TEST_F(MenusTest, WindowCommandsHandTheExpressionToTheirWindows)
 TEST_F(MenusTest, CompareToDiskGivesTheEditorAndDiskLinesAndTheTitle)
 {
     RecordingWindows windows;
-    KestEditorWindows::installed().diff = &windows;
+    window->windows.diff = &windows;
     const QString path = files.filePath("blink.c");
     {
         QFile file(path);

@@ -296,7 +296,7 @@ TEST_F(KestEditTest, TextDragsAreNotTakenForFileDrops)
 TEST_F(KestEditTest, BreakpointStatesFollowTheDebuggerAndTheWindow)
 {
     RecordingBreakpoints breakpoints;
-    KestEditorWindows::installed().breakpoints = &breakpoints;
+    window->windows.breakpoints = &breakpoints;
     CodeLineDebugger debugger;
     window->session = &debugger;
     KestCodeEdit *editor = makeEditor();
@@ -340,7 +340,7 @@ TEST_F(KestEditTest, LinesChangedClearsTheCachedBreakpointStates)
     RecordingBreakpoints breakpoints;
     breakpoints.answer = 2;
     breakpoints.extra = true;
-    KestEditorWindows::installed().breakpoints = &breakpoints;
+    window->windows.breakpoints = &breakpoints;
     KestCodeEdit *editor = makeEditor();
     editor->setText(QStringLiteral("a\nb\nc"));
     bool extra = false;
@@ -368,7 +368,7 @@ TEST_F(KestEditTest, LinesChangedClearsTheCachedBreakpointStates)
 TEST_F(KestEditTest, BreakpointTogglesGoToTheBreakpointsWindow)
 {
     RecordingBreakpoints breakpoints;
-    KestEditorWindows::installed().breakpoints = &breakpoints;
+    window->windows.breakpoints = &breakpoints;
     KestCodeEdit *editor = makeEditor();
     editor->setFileName(FilePath(files.filePath("main.c")), true);
     editor->setText(QStringLiteral("a\nb\nc"));
@@ -385,7 +385,7 @@ TEST_F(KestEditTest, BreakpointTogglesGoToTheBreakpointsWindow)
 TEST_F(KestEditTest, BookmarksAreToldToTheBookmarksWindowAndRestoredAfterLoad)
 {
     RecordingBookmarks bookmarks;
-    KestEditorWindows::installed().bookmarks = &bookmarks;
+    window->windows.bookmarks = &bookmarks;
     const QString path = files.filePath("list.c");
     writeFile(path, "one\ntwo\nthree\nfour\n");
     KestCodeEdit *editor = makeEditor();

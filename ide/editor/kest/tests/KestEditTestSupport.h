@@ -22,8 +22,12 @@
 #include <memory>
 
 // The main window of the tests: real IDE editors, and a debugger the test may set.
-class KestEditTestWindow : public TestKestWindow {
+class KestEditTestWindow : public TestKestWindow, public KestEditorWindowsHost {
 public:
+    // The windows the test hands its editors.
+    KestEditorWindows windows;
+    KestEditorWindows editorWindows() const override { return windows; }
+
     CodeEdit *createCodeEditor() override
     {
         auto *editor = new KestCodeEdit(this);
@@ -52,7 +56,6 @@ protected:
     }
     ~KestEditTest() override
     {
-        KestEditorWindows::installed() = KestEditorWindows();
         window.reset();
         env.reset();
         builder.reset();

@@ -17,11 +17,13 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
 
-class FakeLanguageHost : public KestLanguageHost {
+// A top-level window of its own (never shown), so the test's editors find it as their host.
+class FakeLanguageHost : public QWidget, public KestLanguageHost {
 public:
     // Files that belong to a project: their arguments are the file alone.
     QSet<QString> projectFiles;
@@ -85,7 +87,6 @@ class KestLanguageTest : public KestEditTest {
 protected:
     KestLanguageTest()
     {
-        KestLanguageHost::install(&host);
         saved = clangService;
         for (const char *name : {"main.c", "shapes.c", "shapes.h", "typing.c"}) {
             const QString target = files.filePath(QLatin1String(name));
@@ -100,7 +101,6 @@ protected:
             delete KestCodeEdit::suggestionPopup();
         CompletionRequest::disposeUnit(clangService);
         clangService = saved;
-        KestLanguageHost::install(nullptr);
     }
 
     // libclang in process as the IDE's service.

@@ -92,7 +92,7 @@ protected:
 
         window->setDisplayEnabled(true);
         window->createBuilders();
-        host = new KestWindowLanguageHost(window.get());
+        host = new KestWindowLanguageHost(window.get(), system.get());
     }
     ~WindowLanguageHostTest() override
     {
@@ -152,12 +152,14 @@ protected:
 
 TEST_F(WindowLanguageHostTest, TheHostIsInstalledWhileItsWindowLives)
 {
-    EXPECT_EQ(&KestLanguageHost::installed(), host);
+    EXPECT_EQ(&KestLanguageHost::of(window.get()), host);
+    QWidget outside;
+    EXPECT_EQ(&KestLanguageHost::of(&outside), host);
     // No solution: quiet answers and no service.
     EXPECT_TRUE(host->compilerArguments(FilePath(path("main.c"))).isEmpty());
     EXPECT_EQ(clangService, nullptr);
     window.reset();
-    EXPECT_NE(&KestLanguageHost::installed(), static_cast<KestLanguageHost *>(host));
+    EXPECT_NE(&KestLanguageHost::of(&outside), static_cast<KestLanguageHost *>(host));
     EXPECT_EQ(clangService, nullptr);
 }
 

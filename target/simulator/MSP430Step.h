@@ -8,16 +8,16 @@
 
 // Answers of the instruction-set table that every double-operand step needs, looked up once
 // at start-up so the hot path reads them from arrays instead of calling into the table.
-struct Msp430DoubleOperandFacts {
-    const Msp430DoubleOperation *operations[16];
+struct MSP430DoubleOperandFacts {
+    const MSP430DoubleOperation *operations[16];
     uint8_t cycles[4][2][2]; // by source mode, destination mode, destination is the PC
     // The format of every word below 0x4000, and the constant-generator answer for every
     // register and As, so the step neither calls into the table nor tests ranges again.
-    Msp430Format formats[0x4000];
+    MSP430Format formats[0x4000];
     bool isConstant[16][4];
     int32_t constants[16][4];
 
-    Msp430DoubleOperandFacts()
+    MSP430DoubleOperandFacts()
     {
         for (unsigned i = 0; i < 16; ++i)
             operations[i] = msp430DoubleOperation(uint16_t(i << 12));
@@ -32,13 +32,13 @@ struct Msp430DoubleOperandFacts {
         for (unsigned as = 0; as < 4; ++as)
             for (unsigned ad = 0; ad < 2; ++ad)
                 for (unsigned pc = 0; pc < 2; ++pc)
-                    cycles[as][ad][pc] = uint8_t(msp430DoubleOperandCycles(as, ad, pc ? unsigned(Msp430PC) : 4u));
+                    cycles[as][ad][pc] = uint8_t(msp430DoubleOperandCycles(as, ad, pc ? unsigned(MSP430PC) : 4u));
     }
 };
-inline const Msp430DoubleOperandFacts msp430DoubleOperandFacts;
+inline const MSP430DoubleOperandFacts msp430DoubleOperandFacts;
 
 template <class Owner>
-struct Msp430Step {
+struct MSP430Step {
     Owner &o;
     bool extended = false;
     uint32_t opcodeWord = 0; // the extension word in bits 31-16 when there is one
@@ -49,45 +49,45 @@ struct Msp430Step {
     static constexpr uint32_t Carry = 0x1, Zero = 0x2, Negative = 0x4, Overflow = 0x100;
     static constexpr uint32_t Flags = Carry | Zero | Negative | Overflow;
 
-    explicit Msp430Step(Owner &owner) : o(owner) {}
+    explicit MSP430Step(Owner &owner) : o(owner) {}
 
     uint32_t pcMask() const { return o.extendedCpu ? 0xFFFFF : 0xFFFF; }
 
     [[gnu::always_inline]] uint32_t fetch()
     {
-        const uint32_t pc = o.readRegister(Msp430PC) & pcMask();
+        const uint32_t pc = o.readRegister(MSP430PC) & pcMask();
         const uint32_t word = o.readWord(pc) & 0xFFFF;
-        o.writeRegister(Msp430PC, (pc + 2) & pcMask());
+        o.writeRegister(MSP430PC, (pc + 2) & pcMask());
         return word;
     }
 
     static uint32_t signExtend16(uint32_t w) { return uint32_t(int32_t(int16_t(uint16_t(w)))); }
     static int32_t signExtend20(uint32_t v) { return int32_t(v << 12) >> 12; }
-    static unsigned sizeBytes(Msp430Size size) { return size == Msp430Size::Byte ? 1 : size == Msp430Size::Word ? 2 : 4; }
+    static unsigned sizeBytes(MSP430Size size) { return size == MSP430Size::Byte ? 1 : size == MSP430Size::Word ? 2 : 4; }
 
-    uint32_t readValue(uint32_t address, Msp430Size size)
+    uint32_t readValue(uint32_t address, MSP430Size size)
     {
         switch (size) {
-        case Msp430Size::Byte:
+        case MSP430Size::Byte:
             return o.readByte(address) & 0xFF;
-        case Msp430Size::Word:
+        case MSP430Size::Word:
             return o.readWord(address) & 0xFFFF;
-        case Msp430Size::Address:
+        case MSP430Size::Address:
             break;
         }
         return o.read20(address);
     }
 
-    void writeValue(uint32_t address, Msp430Size size, uint32_t value)
+    void writeValue(uint32_t address, MSP430Size size, uint32_t value)
     {
         switch (size) {
-        case Msp430Size::Byte:
+        case MSP430Size::Byte:
             o.writeByte(address, value & 0xFF);
             return;
-        case Msp430Size::Word:
+        case MSP430Size::Word:
             o.writeWord(address, value & 0xFFFF);
             return;
-        case Msp430Size::Address:
+        case MSP430Size::Address:
             break;
         }
         o.write20(address, value);
@@ -104,10 +104,10 @@ struct Msp430Step {
     uint32_t indexedAddress(unsigned reg, unsigned high)
     {
         const uint32_t offset = index(high);
-        if (reg == Msp430SR)
+        if (reg == MSP430SR)
             return offset & addressMask;
-        if (reg == Msp430PC)
-            return (o.readRegister(Msp430PC) - 2 + offset) & addressMask;
+        if (reg == MSP430PC)
+            return (o.readRegister(MSP430PC) - 2 + offset) & addressMask;
         return (o.readRegister(reg) + offset) & addressMask;
     }
 
@@ -119,11 +119,11 @@ struct Msp430Step {
     };
 
     // A source operand (or the single operand of format II) by As and register.
-    [[gnu::always_inline]] Operand source(unsigned as, unsigned reg, Msp430Size size, unsigned high)
+    [[gnu::always_inline]] Operand source(unsigned as, unsigned reg, MSP430Size size, unsigned high)
     {
         const uint32_t mask = msp430SizeMask(size);
         o.sourceRegister = reg;
-        if (as == Msp430ModeRegister && reg != Msp430CG) {
+        if (as == MSP430ModeRegister && reg != MSP430CG) {
             o.sourceMode = 0;
             return {o.readRegister(int(reg)) & mask, Where::Register, 0};
         }
@@ -134,16 +134,16 @@ struct Msp430Step {
         o.sourceMode = as;
         uint32_t address;
         switch (as) {
-        case Msp430ModeRegister:
+        case MSP430ModeRegister:
             return {o.readRegister(reg) & mask, Where::Register, 0};
-        case Msp430ModeIndexed:
+        case MSP430ModeIndexed:
             address = indexedAddress(reg, high);
             break;
-        case Msp430ModeIndirect:
+        case MSP430ModeIndirect:
             address = o.readRegister(reg) & addressMask;
             break;
         default:
-            if (reg == Msp430PC) {
+            if (reg == MSP430PC) {
                 const uint32_t word = fetch();
                 return {(extended ? (high << 16) | word : word) & mask, Where::Constant, 0};
             }
@@ -154,7 +154,7 @@ struct Msp430Step {
         return {readValue(address, size), Where::Memory, address};
     }
 
-    void writeBack(const Operand &operand, unsigned reg, Msp430Size size, uint32_t value)
+    void writeBack(const Operand &operand, unsigned reg, MSP430Size size, uint32_t value)
     {
         if (operand.where == Where::Register)
             o.writeRegister(reg, value & msp430SizeMask(size));
@@ -166,8 +166,8 @@ struct Msp430Step {
     // keeps its other bits).
     void setFlags(uint32_t flags, uint32_t keep = 0)
     {
-        const uint32_t sr = o.readRegister(Msp430SR);
-        o.writeRegister(Msp430SR, (sr & ~(Flags & ~keep)) | (flags & ~keep));
+        const uint32_t sr = o.readRegister(MSP430SR);
+        o.writeRegister(MSP430SR, (sr & ~(Flags & ~keep)) | (flags & ~keep));
     }
 
     static uint32_t nzFlags(uint32_t result, uint32_t mask)
@@ -194,8 +194,8 @@ struct Msp430Step {
 
     [[gnu::always_inline]] int doubleOperand(uint16_t op)
     {
-        const Msp430DoubleOperation &operation = *msp430DoubleOperandFacts.operations[op >> 12];
-        const Msp430Size size = extended ? msp430OperandSize(opcodeWord) : msp430IsByte(op) ? Msp430Size::Byte : Msp430Size::Word;
+        const MSP430DoubleOperation &operation = *msp430DoubleOperandFacts.operations[op >> 12];
+        const MSP430Size size = extended ? msp430OperandSize(opcodeWord) : msp430IsByte(op) ? MSP430Size::Byte : MSP430Size::Word;
         const uint32_t mask = msp430SizeMask(size);
         const uint32_t sign = (mask >> 1) + 1;
         const uint32_t carryBit = mask + 1;
@@ -215,13 +215,13 @@ struct Msp430Step {
         uint32_t result = 0;
         uint32_t flags = 0;
         uint32_t keep = 0; // flags the instruction leaves as they were
-        const bool carryIn = operation.carryIn && (o.readRegister(Msp430SR) & Carry);
+        const bool carryIn = operation.carryIn && (o.readRegister(MSP430SR) & Carry);
         switch (operation.flags) {
-        case Msp430Flags::None:
+        case MSP430Flags::None:
             result = operation.opcode == 0xD000 ? (src | dst) : operation.opcode == 0xC000 ? (dst & ~src & mask) : src;
             break;
-        case Msp430Flags::Addition:
-        case Msp430Flags::Subtraction: {
+        case MSP430Flags::Addition:
+        case MSP430Flags::Subtraction: {
             const bool subtract = operation.invertsSource;
             const uint32_t addend = subtract ? (~src & mask) : src;
             const uint32_t in = subtract && !operation.carryIn ? 1 : (carryIn ? 1 : 0);
@@ -233,18 +233,18 @@ struct Msp430Step {
                 flags |= Overflow;
             break;
         }
-        case Msp430Flags::Decimal: {
-            const unsigned digits = size == Msp430Size::Address ? 5 : 4;
+        case MSP430Flags::Decimal: {
+            const unsigned digits = size == MSP430Size::Address ? 5 : 4;
             const uint32_t sum = fromDecimal(src, digits) + fromDecimal(dst, digits) + (carryIn ? 1 : 0);
             result = toDecimal(sum) & mask;
-            const uint32_t limit = size == Msp430Size::Byte ? 99 : size == Msp430Size::Word ? 9999 : 99999;
+            const uint32_t limit = size == MSP430Size::Byte ? 99 : size == MSP430Size::Word ? 9999 : 99999;
             flags = sum == 0 ? Zero : ((result & sign) ? Negative : 0) | (sum > limit ? Carry : 0);
             keep = Overflow;
             break;
         }
-        case Msp430Flags::Logic:
-        case Msp430Flags::ExclusiveOr: {
-            const bool exclusive = operation.flags == Msp430Flags::ExclusiveOr;
+        case MSP430Flags::Logic:
+        case MSP430Flags::ExclusiveOr: {
+            const bool exclusive = operation.flags == MSP430Flags::ExclusiveOr;
             result = exclusive ? (src ^ dst) : (src & dst);
             flags = nzFlags(result, mask);
             if (!(flags & Zero))
@@ -261,14 +261,14 @@ struct Msp430Step {
             else
                 writeValue(o.destinationAddress, size, result & mask);
         }
-        if (operation.flags != Msp430Flags::None)
+        if (operation.flags != MSP430Flags::None)
             setFlags(flags, keep);
-        return msp430DoubleOperandFacts.cycles[o.sourceMode & 3][o.destinationMode & 1][d == Msp430PC];
+        return msp430DoubleOperandFacts.cycles[o.sourceMode & 3][o.destinationMode & 1][d == MSP430PC];
     }
 
     [[gnu::always_inline]] int jump(uint16_t op)
     {
-        const uint32_t sr = o.readRegister(Msp430SR);
+        const uint32_t sr = o.readRegister(MSP430SR);
         const bool n = sr & Negative, v = sr & Overflow;
         bool taken = false;
         switch (msp430ConditionIndex(op)) {
@@ -283,8 +283,8 @@ struct Msp430Step {
         }
         if (taken) {
             const int32_t offset = int32_t(uint32_t(op) << 22) >> 22;
-            const uint32_t pc = o.readRegister(Msp430PC);
-            o.writeRegister(Msp430PC, uint32_t(int32_t(pc) + 2 * offset) & pcMask());
+            const uint32_t pc = o.readRegister(MSP430PC);
+            o.writeRegister(MSP430PC, uint32_t(int32_t(pc) + 2 * offset) & pcMask());
         }
         return 2;
     }
@@ -298,44 +298,44 @@ struct Msp430Step {
     // SP moved by delta (negative to push), written back; answers the new SP.
     uint32_t moveStack(int32_t delta)
     {
-        const uint32_t sp = (o.readRegister(Msp430SP) + uint32_t(delta)) & pcMask();
-        o.writeRegister(Msp430SP, sp);
+        const uint32_t sp = (o.readRegister(MSP430SP) + uint32_t(delta)) & pcMask();
+        o.writeRegister(MSP430SP, sp);
         return sp;
     }
 
     int singleOperand(uint16_t op)
     {
-        const Msp430SingleOperation &operation = msp430SingleOperation(op);
+        const MSP430SingleOperation &operation = msp430SingleOperation(op);
         const unsigned as = msp430SourceMode(op);
         const unsigned reg = msp430DestinationRegister(op);
         const unsigned cycles = operation.cycles[as];
-        if (operation.kind == Msp430SingleKind::None || cycles == 0)
+        if (operation.kind == MSP430SingleKind::None || cycles == 0)
             return unsupported(op);
-        const Msp430Size size = msp430OperandSize(opcodeWord);
+        const MSP430Size size = msp430OperandSize(opcodeWord);
         const uint32_t mask = msp430SizeMask(size);
         const uint32_t sign = (mask >> 1) + 1;
 
         switch (operation.kind) {
-        case Msp430SingleKind::RotateCarry:
-        case Msp430SingleKind::RotateArithmetic:
-        case Msp430SingleKind::SignExtend:
-        case Msp430SingleKind::Swap: {
+        case MSP430SingleKind::RotateCarry:
+        case MSP430SingleKind::RotateArithmetic:
+        case MSP430SingleKind::SignExtend:
+        case MSP430SingleKind::Swap: {
             const Operand operand = source(as, reg, size, destinationHigh);
             const uint32_t v = operand.value;
             uint32_t result;
-            if (operation.kind == Msp430SingleKind::Swap) {
+            if (operation.kind == MSP430SingleKind::Swap) {
                 result = ((v & 0xFF) << 8) | ((v >> 8) & 0xFF) | (v & 0xF0000);
                 writeBack(operand, reg, size, result);
                 return int(cycles);
             }
-            const uint32_t sr = o.readRegister(Msp430SR);
+            const uint32_t sr = o.readRegister(MSP430SR);
             uint32_t flags;
-            if (operation.kind == Msp430SingleKind::SignExtend) {
+            if (operation.kind == MSP430SingleKind::SignExtend) {
                 result = (v & 0x80) ? (mask & ~0xFFu) | (v & 0xFF) : (v & 0xFF);
                 flags = nzFlags(result, mask);
                 if (!(flags & Zero))
                     flags |= Carry;
-            } else if (operation.kind == Msp430SingleKind::RotateCarry) {
+            } else if (operation.kind == MSP430SingleKind::RotateCarry) {
                 result = (v >> 1) | ((sr & Carry) ? sign : 0);
                 flags = nzFlags(result, mask) | ((v & 1) ? Carry : 0);
                 if (!(v & sign) && (sr & Carry))
@@ -348,58 +348,58 @@ struct Msp430Step {
             setFlags(flags);
             return int(cycles);
         }
-        case Msp430SingleKind::Push: {
-            const uint32_t sp = moveStack(size == Msp430Size::Address ? -4 : -2);
+        case MSP430SingleKind::Push: {
+            const uint32_t sp = moveStack(size == MSP430Size::Address ? -4 : -2);
             const uint32_t value = source(as, reg, size, destinationHigh).value;
             writeValue(sp, size, value);
             return int(operation.cycles[o.sourceMode]);
         }
-        case Msp430SingleKind::Call: {
+        case MSP430SingleKind::Call: {
             moveStack(-2);
-            const uint32_t target = source(as, reg, Msp430Size::Word, destinationHigh).value;
+            const uint32_t target = source(as, reg, MSP430Size::Word, destinationHigh).value;
             o.call(target);
             return int(operation.cycles[o.sourceMode]);
         }
-        case Msp430SingleKind::Reti: {
-            const uint32_t sp = o.readRegister(Msp430SP) & pcMask();
+        case MSP430SingleKind::Reti: {
+            const uint32_t sp = o.readRegister(MSP430SP) & pcMask();
             const uint32_t sr = o.readWord(sp) & 0xFFFF;
             const uint32_t pc = o.readWord((sp + 2) & pcMask()) & 0xFFFF;
-            o.writeRegister(Msp430SR, sr);
-            o.writeRegister(Msp430PC, pc);
-            o.writeRegister(Msp430SP, (sp + 4) & pcMask());
+            o.writeRegister(MSP430SR, sr);
+            o.writeRegister(MSP430PC, pc);
+            o.writeRegister(MSP430SP, (sp + 4) & pcMask());
             return int(cycles);
         }
-        case Msp430SingleKind::CallaRegister: {
+        case MSP430SingleKind::CallaRegister: {
             uint32_t target;
-            if (as == Msp430ModeRegister) {
+            if (as == MSP430ModeRegister) {
                 target = o.readRegister(reg);
-            } else if (as == Msp430ModeIndexed) {
+            } else if (as == MSP430ModeIndexed) {
                 const uint32_t offset = signExtend16(fetch());
                 target = o.read20((o.readRegister(reg) + offset) & 0xFFFFF);
             } else {
                 const uint32_t base = o.readRegister(reg) & 0xFFFFF;
                 target = o.read20(base);
-                if (as == Msp430ModeIncrement)
+                if (as == MSP430ModeIncrement)
                     o.writeRegister(reg, (base + 4) & 0xFFFFF);
             }
             o.callAddress(target & 0xFFFFF);
             return int(cycles);
         }
-        case Msp430SingleKind::CallaAddress: {
+        case MSP430SingleKind::CallaAddress: {
             uint32_t target;
-            if (as == Msp430ModeIndexed) {
+            if (as == MSP430ModeIndexed) {
                 // Symbolic: a 20-bit index, bits 19-16 in the instruction word.
-                const uint32_t pc = o.readRegister(Msp430PC);
+                const uint32_t pc = o.readRegister(MSP430PC);
                 const uint32_t offset = ((op & 0xFu) << 16) | fetch();
                 target = o.read20((pc + offset) & 0xFFFFF);
             } else {
                 const uint32_t address = ((op & 0xFu) << 16) | fetch();
-                target = as == Msp430ModeRegister ? o.read20(address) : address;
+                target = as == MSP430ModeRegister ? o.read20(address) : address;
             }
             o.callAddress(target & 0xFFFFF);
             return int(cycles);
         }
-        case Msp430SingleKind::None:
+        case MSP430SingleKind::None:
             break;
         }
         return unsupported(op);
@@ -407,11 +407,11 @@ struct Msp430Step {
 
     int pushPopMultiple(uint16_t op)
     {
-        const Msp430PushPopForm &form = msp430PushPopForm(op);
+        const MSP430PushPopForm &form = msp430PushPopForm(op);
         const unsigned n = msp430PushPopCountField(op) + 1;
         const unsigned reg = msp430DestinationRegister(op);
         const unsigned step = form.address ? 4 : 2;
-        uint32_t sp = o.readRegister(Msp430SP);
+        uint32_t sp = o.readRegister(MSP430SP);
         for (unsigned i = 0; i < n; ++i) {
             if (form.push) {
                 sp = (sp - step) & 0xFFFFF;
@@ -426,7 +426,7 @@ struct Msp430Step {
                 sp = (sp + step) & 0xFFFFF;
             }
         }
-        o.writeRegister(Msp430SP, sp);
+        o.writeRegister(MSP430SP, sp);
         return int(form.address ? 2 * n + 2 : n + 2);
     }
 
@@ -439,7 +439,7 @@ struct Msp430Step {
         const unsigned kind = (op >> 8) & 0x3; // RRCM, RRAM, RLAM, RRUM
         const unsigned reg = msp430DestinationRegister(op);
         uint32_t value = o.readRegister(int(reg)) & mask;
-        bool carry = o.readRegister(Msp430SR) & Carry;
+        bool carry = o.readRegister(MSP430SR) & Carry;
         for (unsigned i = 0; i < n; ++i) {
             if (kind == 2) {
                 carry = value & sign;
@@ -457,11 +457,11 @@ struct Msp430Step {
     }
 
     // ADDA, SUBA and CMPA work on both operands sign-extended to 32 bits.
-    void addressArithmetic(unsigned d, uint32_t operand, const Msp430AddressForm &form)
+    void addressArithmetic(unsigned d, uint32_t operand, const MSP430AddressForm &form)
     {
         const int32_t a = signExtend20(o.readRegister(int(d)) & 0xFFFFF);
         const int32_t b = signExtend20(operand & 0xFFFFF);
-        const bool subtract = form.flags == Msp430Flags::Subtraction;
+        const bool subtract = form.flags == MSP430Flags::Subtraction;
         const int32_t r = int32_t(subtract ? uint32_t(a) - uint32_t(b) : uint32_t(a) + uint32_t(b));
         uint32_t flags = (r < 0 ? Negative : 0) | (r == 0 ? Zero : 0) | ((uint32_t(r) >> 20) & 1 ? Carry : 0);
         const bool overflow = subtract ? ((b < 0 && a >= 0 && r < 0) || (b >= 0 && a < 0 && r >= 0))
@@ -477,52 +477,52 @@ struct Msp430Step {
     {
         if (msp430IsRotateMultiple(op))
             return rotateMultiple(op);
-        const Msp430AddressForm &form = msp430AddressForm(op);
+        const MSP430AddressForm &form = msp430AddressForm(op);
         const unsigned s = msp430SourceRegister(op);
         const unsigned d = msp430DestinationRegister(op);
         switch (form.syntax) {
-        case Msp430AddressSyntax::IndirectToRegister:
+        case MSP430AddressSyntax::IndirectToRegister:
             o.writeRegister(int(d), o.read20(o.readRegister(int(s)) & 0xFFFFF));
             break;
-        case Msp430AddressSyntax::IncrementToRegister: {
+        case MSP430AddressSyntax::IncrementToRegister: {
             const uint32_t base = o.readRegister(int(s)) & 0xFFFFF;
             o.writeRegister(int(d), o.read20(base));
             o.writeRegister(int(s), (base + 4) & 0xFFFFF);
             break;
         }
-        case Msp430AddressSyntax::AbsoluteToRegister:
+        case MSP430AddressSyntax::AbsoluteToRegister:
             o.writeRegister(int(d), o.read20((s << 16) | fetch()));
             break;
-        case Msp430AddressSyntax::IndexedToRegister: {
+        case MSP430AddressSyntax::IndexedToRegister: {
             const uint32_t offset = signExtend16(fetch());
             o.writeRegister(int(d), o.read20((o.readRegister(int(s)) + offset) & 0xFFFFF));
             break;
         }
-        case Msp430AddressSyntax::RegisterToAbsolute: {
+        case MSP430AddressSyntax::RegisterToAbsolute: {
             const uint32_t address = (d << 16) | fetch();
             o.write20(address, o.readRegister(int(s)) & 0xFFFFF);
             break;
         }
-        case Msp430AddressSyntax::RegisterToIndexed: {
+        case MSP430AddressSyntax::RegisterToIndexed: {
             const uint32_t offset = signExtend16(fetch());
             const uint32_t address = (o.readRegister(int(d)) + offset) & 0xFFFFF;
             o.write20(address, o.readRegister(int(s)) & 0xFFFFF);
             break;
         }
-        case Msp430AddressSyntax::ImmediateToRegister:
-        case Msp430AddressSyntax::RegisterToRegister: {
-            const uint32_t operand = form.syntax == Msp430AddressSyntax::ImmediateToRegister
+        case MSP430AddressSyntax::ImmediateToRegister:
+        case MSP430AddressSyntax::RegisterToRegister: {
+            const uint32_t operand = form.syntax == MSP430AddressSyntax::ImmediateToRegister
                                          ? (s << 16) | fetch()
                                          : o.readRegister(int(s)) & 0xFFFFF;
-            if (form.flags == Msp430Flags::None)
+            if (form.flags == MSP430Flags::None)
                 o.writeRegister(int(d), operand);
             else
                 addressArithmetic(d, operand, form);
-            if (form.syntax == Msp430AddressSyntax::ImmediateToRegister && form.flags == Msp430Flags::None && d == Msp430PC)
+            if (form.syntax == MSP430AddressSyntax::ImmediateToRegister && form.flags == MSP430Flags::None && d == MSP430PC)
                 return form.cycles + 1;
             break;
         }
-        case Msp430AddressSyntax::Rotate:
+        case MSP430AddressSyntax::Rotate:
             return rotateMultiple(op);
         }
         return form.cycles;
@@ -531,14 +531,14 @@ struct Msp430Step {
     // Before a register-mode instruction the extension word holds a repetition count (bits 3-0,
     // or with bit 7 the low four bits of the register they name) and ZC (bit 8), which makes
     // the carry read as zero in every repetition: RPT #4 RLAX.B R14, RRUX and the like.
-    int repeated(uint16_t op, int (Msp430Step::*execute)(uint16_t))
+    int repeated(uint16_t op, int (MSP430Step::*execute)(uint16_t))
     {
         const uint32_t extension = opcodeWord >> 16;
         const unsigned count = ((extension & 0x80) ? (o.readRegister(extension & 0xF) & 0xF) : (extension & 0xF)) + 1;
         int cycles = 0;
         for (unsigned i = 0; i < count; ++i) {
             if (extension & 0x100)
-                o.writeRegister(Msp430SR, o.readRegister(Msp430SR) & ~Carry);
+                o.writeRegister(MSP430SR, o.readRegister(MSP430SR) & ~Carry);
             cycles += (this->*execute)(op);
         }
         return cycles;
@@ -561,20 +561,20 @@ struct Msp430Step {
         const bool registerOperands = extended && msp430SourceMode(uint16_t(op)) == 0 &&
                                       (!msp430IsDoubleOperand(op) || msp430DestinationMode(uint16_t(op)) == 0);
         if (msp430IsDoubleOperand(op))
-            return registerOperands ? repeated(uint16_t(op), &Msp430Step::doubleOperand) : doubleOperand(uint16_t(op));
+            return registerOperands ? repeated(uint16_t(op), &MSP430Step::doubleOperand) : doubleOperand(uint16_t(op));
         switch (msp430DoubleOperandFacts.formats[op & 0x3FFF]) {
-        case Msp430Format::DoubleOperand:
-            return registerOperands ? repeated(uint16_t(op), &Msp430Step::doubleOperand) : doubleOperand(uint16_t(op));
-        case Msp430Format::Jump:
+        case MSP430Format::DoubleOperand:
+            return registerOperands ? repeated(uint16_t(op), &MSP430Step::doubleOperand) : doubleOperand(uint16_t(op));
+        case MSP430Format::Jump:
             return jump(uint16_t(op));
-        case Msp430Format::SingleOperand:
-            return registerOperands ? repeated(uint16_t(op), &Msp430Step::singleOperand) : singleOperand(uint16_t(op));
-        case Msp430Format::PushPopMultiple:
+        case MSP430Format::SingleOperand:
+            return registerOperands ? repeated(uint16_t(op), &MSP430Step::singleOperand) : singleOperand(uint16_t(op));
+        case MSP430Format::PushPopMultiple:
             return pushPopMultiple(uint16_t(op));
-        case Msp430Format::Address:
-        case Msp430Format::RotateMultiple:
+        case MSP430Format::Address:
+        case MSP430Format::RotateMultiple:
             return addressInstruction(uint16_t(op));
-        case Msp430Format::ExtensionWord:
+        case MSP430Format::ExtensionWord:
             break; // a second extension word: nothing runs
         }
         return 0;
@@ -585,6 +585,6 @@ struct Msp430Step {
 template <class Owner>
 inline int msp430ExecuteStep(Owner &owner)
 {
-    Msp430Step<Owner> step(owner);
+    MSP430Step<Owner> step(owner);
     return step.run();
 }

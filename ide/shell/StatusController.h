@@ -1,0 +1,64 @@
+// The main window's status: the build counts and the state field of the status bar, the
+// blinking state and the clock of the periodic tick, the caption with the solution and the
+// state, and the status-bar toggles (which only flip settings: the window applies them when they
+// change). The window owns one and forwards its status operations to it; the fields themselves
+// are the window's (its user-interface description places them).
+#pragma once
+
+#include "ide/shell/ShellContext.h"
+
+#include <QDate>
+
+#include <array>
+#include <memory>
+
+class KestStatusBar;
+class QDateTime;
+class QLabel;
+class TextIconLabel;
+
+class StatusController {
+public:
+    // What the status needs of the main window: its state and its status-bar fields (null
+    // until they are made, or when the description has none).
+    class Host {
+    public:
+        virtual ~Host() = default;
+        virtual int state() const = 0;
+        virtual bool isAutoStepping() const = 0;
+        virtual bool isTargetConnected() const = 0;
+        virtual KestStatusBar *statusBar() const = 0;
+        virtual TextIconLabel *stateField() const = 0;
+        virtual TextIconLabel *buildCountsField() const = 0;
+        virtual QLabel *clockField() const = 0;
+    };
+
+    StatusController(std::unique_ptr<Host> host, const ShellContext &context);
+    ~StatusController();
+    StatusController(const StatusController &) = delete;
+    StatusController &operator=(const StatusController &) = delete;
+
+    // The settings by catalogue id that the toggles flip or set.
+    void flipSetting(int id);
+    void storeSetting(int id, bool on);
+    void copyStatusBarMessage();
+
+    void setBuildErrorCounts(int errors, int warnings, int notes);
+    std::array<int, 3> buildErrorCounts() const { return {errors, warnings, notes}; }
+    // A new state: first the build counts field, after the commands the state field.
+    void stateEntered(int state);
+    void showState(int state);
+    void periodicTick(const QDateTime &now);
+    // The window caption: the solution's name (or path), the product and the state.
+    QString caption() const;
+
+private:
+    std::unique_ptr<Host> hostObject;
+    Host &host;
+    const ShellContext &context;
+    bool blinkPhase = false;
+    int errors = 0;
+    int warnings = 0;
+    int notes = 0;
+    QDate clockDate;
+};
