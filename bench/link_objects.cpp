@@ -132,7 +132,11 @@ bool generate(const std::string &dir, int count, int jobs, const std::string &ha
         return true;
     mkdir(dir.c_str(), 0755);
     std::vector<std::vector<std::string>> commands;
+    // A run that stopped half-way (an assembler that could not start) is taken up where it
+    // stopped: a module whose two objects are there counts as made.
     for (int i = 0; i < count; ++i) {
+        if (exists(dir + "/" + name(i) + ".kxo") && exists(dir + "/" + name(i) + ".o"))
+            continue;
         writeModule(dir, i, count);
         commands.push_back({has, name(i) + ".s", "-o", name(i) + ".kxo"});
         commands.push_back({mc, "-triple=msp430", "-filetype=obj", "-o", name(i) + ".o", name(i) + ".S"});
