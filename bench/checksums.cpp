@@ -2,6 +2,11 @@
 // every package during installation, beside the libraries on the machine: zlib's crc32 (the
 // bit-reflected variant, other values, the same work), OpenSSL's MD5 and Qt's. Each pair is
 // alternated in one run; start it under `taskset -c N` to keep both on one processor.
+//
+// Recorded on the shared 15-processor build machine, taskset -c 13, best of 8 on 64 MiB:
+//   crc32  ours 2625 MB/s (the table loop before: 1098, 0.62x)        zlib crc32 1653 MB/s   1.59x
+//   md5    ours  435 MB/s (OpenSSL's own)                              OpenSSL     445 MB/s   0.98x
+//   md5    ours  450 MB/s                                              Qt          406 MB/s   1.11x
 #include "core/Checksums.h"
 
 #include <QByteArrayView>

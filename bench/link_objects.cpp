@@ -11,6 +11,18 @@
 // linkers hold the same relocations whatever the count, and no 16-bit absolute address is
 // asked of code that lies past 64 KiB. has makes the .kxo files and llvm-mc the ELF ones,
 // from the same instructions; mclink writes an executable (.kxx), ld.lld an ELF file.
+//
+// Recorded on the shared 15-processor build machine under load (load average 13-36), pinned
+// with taskset -c 13, median of 3 pairs; seconds, peak KiB, ld.lld's time over ours:
+//   objects   mclink before          mclink after          ld.lld (--threads=1)   speed
+//       500                          0.092 s   19,820      0.062 s   59,540       0.67x
+//     2,001   0.31 s   58,050        0.314 s   45,012      0.101 s   62,720       0.32x
+//     8,000   1.56 s  181,940        1.378 s  131,344      0.275 s   75,788       0.20x
+//    32,000  46.4 s   697,024        5.387 s  490,536      0.875 s  128,572       0.16x
+// Before, writing the executable walked the output module's children from the first for
+// each module; after, mclink costs 157-184 us an object from 500 to 32,000 objects. Its
+// modules still hold about 11 KiB of objects each (the register symbols every object file
+// defines), which is what its memory and much of its time go to.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
