@@ -28,10 +28,10 @@
 #include "project/solution/SessionElement.h"
 #include "project/solution/SessionObject.h"
 #include "project/solution/SessionOpenFile.h"
-#include "properties/MacroSystem.h"
 #include "project/solution/SolutionFile.h"
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/EnvironmentSettings.h"
+#include "properties/MacroSystem.h"
 #include "properties/PropertyValue.h"
 
 #include <QApplication>
