@@ -414,6 +414,8 @@ TEST_F(SolutionFixture, TheSessionKeepsTheEditorsTheirCaretsAndTheWindowsPropert
     opened[2]->gotoLine(3, 2);
     w.focusEdit(opened[1]);
     ASSERT_EQ(w.activeCodeEdit(true), opened[1]);
+    w.activeProjectChanged(system->findProject(system->root(), QStringLiteral("App")));
+    w.setBuildConfiguration(QStringLiteral("Debug"));
     w.setDebugSearchPath({QStringLiteral("/src/a"), QString(), QStringLiteral("/src/b")});
     w.setFileDialogDefaultFilter(QStringLiteral("*.c"));
     w.closeSolution();
@@ -440,6 +442,12 @@ TEST_F(SolutionFixture, TheSessionKeepsTheEditorsTheirCaretsAndTheWindowsPropert
                       QLatin1Char(' ') + e.attribute(QStringLiteral("selected"));
     }
     EXPECT_EQ(stored, (QStringList{"app/main.c 0 0", "notes/one.txt 59 1", "two.c 2 0"}));
+    const QDomElement own = root.firstChildElement(QStringLiteral("TestKestWindow"));
+    EXPECT_EQ(own.attribute(QStringLiteral("activeProject")), QStringLiteral("App"));
+    EXPECT_EQ(own.attribute(QStringLiteral("buildConfiguration")), QStringLiteral("Debug"));
+    // The toolkit's own properties are not the session's.
+    EXPECT_FALSE(own.hasAttribute(QStringLiteral("objectName")));
+    EXPECT_FALSE(own.hasAttribute(QStringLiteral("windowTitle")));
 
     // Solution, session and files move together to another directory.
     QTemporaryDir moved;
@@ -464,6 +472,8 @@ TEST_F(SolutionFixture, TheSessionKeepsTheEditorsTheirCaretsAndTheWindowsPropert
     EXPECT_EQ(active->encodingName(), QStringLiteral("CP 1252"));
     EXPECT_EQ(w.debugSearchPath(), (QStringList{QStringLiteral("/src/a"), QString(), QStringLiteral("/src/b")}));
     EXPECT_EQ(w.fileDialogDefaultFilter(), QStringLiteral("*.c"));
+    EXPECT_EQ(w.activeProject(), QStringLiteral("App"));
+    EXPECT_EQ(w.buildConfiguration(), QStringLiteral("Debug"));
     BoxAnswerer boxes({QStringLiteral("Save None")});
     w.closeSolution();
 }
