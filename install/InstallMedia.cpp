@@ -27,6 +27,8 @@ QString joined(const QString &directory, const QString &name)
 {
     if (directory.isEmpty() || directory == QLatin1String("."))
         return name;
+    if (name.isEmpty() || name == QLatin1String("."))
+        return directory;
     return directory + QLatin1Char('/') + name;
 }
 
@@ -52,11 +54,16 @@ QString pathInside(const QString &directory, const QString &name)
     return parent + QLatin1Char('/') + parts.last();
 }
 
-void makeParent(const QString &file)
+// `made` is the folder made last: files of one folder come together, and asking for it again
+// for each of them would cost a walk up the path.
+void makeParent(const QString &file, QString &made)
 {
     const QString directory = QFileInfo(file).absolutePath();
+    if (directory == made && QFileInfo(directory).isDir())
+        return;
     if (!QDir().mkpath(directory))
         throw InstallException(QStringLiteral("Cannot create folder ") + directory);
+    made = directory;
 }
 
 // Files only, depth first, by name ignoring case; dot-files are hidden and left out. Links are
@@ -118,7 +125,7 @@ QStringList FileStoreInstallMedia::listFiles(const QString &directory, quint64 &
 {
     total = 0;
     QStringList names;
-    const QString top = QFileInfo(joined(m_root, directory)).absoluteFilePath();
+    const QString top = QDir::cleanPath(QFileInfo(directory.isEmpty() ? m_root : joined(m_root, directory)).absoluteFilePath());
     if (!QFileInfo(top).isDir())
         return names;
     QList<QFileInfo> files;
@@ -144,6 +151,7 @@ void FileStoreInstallMedia::extractFiles(const QStringList &names, const QString
 {
     static std::vector<char> buffer(1 << 20);
     quint64 done = 0;
+    QString made;
     const QString sourceTop = joined(m_root, sourceDirectory);
     for (const QString &name : names) {
         const QString source = pathInside(sourceTop, name);
@@ -151,7 +159,7 @@ void FileStoreInstallMedia::extractFiles(const QStringList &names, const QString
         emit extractingFile(fileNameOf(name));
         const QFileInfo info(source);
         if (macros().mayOverwrite(info.lastModified(), info.size(), destination)) {
-            makeParent(destination);
+            makeParent(destination, made);
             if (info.isSymLink())
                 installLink(source, destination);
             else if (!info.isFile()
@@ -204,6 +212,7 @@ void PackageArchiveInstallMedia::extractFiles(const QStringList &names, const QS
                                               const QString &destinationDirectory)
 {
     quint64 done = 0;
+    QString made;
     for (const QString &name : names) {
         const PackageArchiveFile *entry = m_archive->findFile(joined(sourceDirectory, name));
         if (!entry)
@@ -211,7 +220,7 @@ void PackageArchiveInstallMedia::extractFiles(const QStringList &names, const QS
         const QString destination = pathInside(destinationDirectory, name);
         emit extractingFile(fileNameOf(name));
         if (macros().mayOverwrite(entry->time(), entry->size(), destination)) {
-            makeParent(destination);
+            makeParent(destination, made);
             try {
                 m_archive->extractFile(entry, destination, true);
             } catch (const HException &error) {

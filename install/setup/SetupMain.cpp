@@ -51,11 +51,8 @@ int setupMain(int argc, char **argv)
         return 0;
     }
     instance.listen();
+    // A second start raises the windows of this one.
     QObject::connect(&instance, &SingleInstance::messageReceived, &app, [] {
-        if (QWidget *window = QApplication::activeWindow() ? QApplication::activeWindow() : nullptr) {
-            window->raise();
-            window->activateWindow();
-        }
         for (QWidget *window : QApplication::topLevelWidgets())
             if (window->isVisible()) {
                 window->raise();
@@ -77,7 +74,9 @@ int setupMain(int argc, char **argv)
     startTestSteps(nullptr);
 
     auto application = std::make_unique<WizardlessApplication>(macros, prompter, registry);
-    const int status = application->initialise(QApplication::arguments(), true);
+    // Installing into the user's own data directory needs no rights beyond the user's; root may
+    // install too.
+    const int status = application->initialise(QApplication::arguments(), false);
     if (status != 0)
         return status;
     application->run();

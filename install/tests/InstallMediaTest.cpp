@@ -95,6 +95,12 @@ TEST_F(MediaFixture, TheDirectoryMediumListsFilesBelowAFolderWithoutHiddenOnes)
     EXPECT_TRUE(media.listFiles(QStringLiteral("missing"), total).isEmpty());
     EXPECT_EQ(total, 0u);
     EXPECT_EQ(media.totalSize(), 10u);
+    // The whole medium, named from its root.
+    EXPECT_EQ(media.listFiles(QString(), total),
+              (QStringList{"bin/a/b", "bin/c", "bin/link", "bin/Zed", "binx/y"}));
+    EXPECT_EQ(total, 10u);
+    media.extractFiles({QStringLiteral("binx/y")}, QString(), out());
+    EXPECT_EQ(readFile(out() + QStringLiteral("/binx/y")), QByteArray("yyyy"));
 }
 
 TEST_F(MediaFixture, TheArchiveMediumListsByPrefixUpToTheSlash)
@@ -104,6 +110,8 @@ TEST_F(MediaFixture, TheArchiveMediumListsByPrefixUpToTheSlash)
     EXPECT_EQ(media.listFiles(QStringLiteral("bin"), total), (QStringList{"a/b", "c", "Zed"}));
     EXPECT_EQ(total, 6u);
     EXPECT_EQ(media.totalSize(), 10u);
+    EXPECT_EQ(media.listFiles(QString(), total).size(), 4);
+    EXPECT_EQ(total, 10u);
 }
 
 TEST_F(MediaFixture, TheArchiveMediumReadsAPayloadAtAnOffset)
