@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -443,10 +444,10 @@ void MSP430Monitor::eraseRange(uint32_t address, uint32_t length, uint32_t *outS
         *outLength = length;
 }
 
-// One decoded instruction of the run loop's straight path. Only the instruction word is its
-// key: operand words are read where the instruction runs, and a form whose meaning depends on
-// more (extension words) runs the ordinary step, which reads everything afresh. So a word
-// written into code, by the program, a download or the debugger, is seen at the next run of it.
+// One decoded instruction of the run loop's straight path. The instruction word is its key,
+// and after an extension word the word that follows it too: operand words are read where the
+// instruction runs. So a word written into code, by the program, a download or the debugger, is
+// seen at the next run of it.
 struct MSP430Monitor::DecodedEntry {
     using Handler = int (*)(RunCore &, const DecodedEntry &, uint32_t pc);
     // The instruction word it was decoded from, with a bit above it that a zeroed (never
@@ -458,8 +459,10 @@ struct MSP430Monitor::DecodedEntry {
     uint8_t source; // source register (or the single operand's)
     uint8_t destination;
     uint16_t writes; // registers written, as the register set's changed mask counts them
-    uint32_t value; // a constant source (masked to the operand size), or a jump's target
-    uint32_t sourceBase; // symbolic and absolute operands: what the index adds to
+    uint32_t value; // a constant source (masked to the operand size), a jump's target, or where
+                    // an extended instruction's description is kept
+    uint32_t sourceBase; // symbolic and absolute operands: what the index adds to; the word after
+                         // an extension word
     uint32_t destinationBase;
 };
 
@@ -478,6 +481,9 @@ struct MSP430Monitor::DecodeCache {
     // Zeroed pages cost nothing until an instruction there is decoded.
     DecodedEntry *entries;
     bool extendedCpu;
+    // The instructions that start with an extension word, as decoded; an entry keeps the index
+    // of its own, which a new decoding at the same address reuses.
+    std::vector<MSP430DecodedInstruction> extendedInstructions;
 };
 
 // What the run loop executes with: the registers in an array of its own (handed back to the
@@ -711,6 +717,29 @@ struct MSP430Monitor::RunCore {
     static int generic(RunCore &c, const DecodedEntry &, uint32_t)
     {
         const int cycles = msp430ExecuteStep(c);
+        if (c.r[2] & StatusCpuOff)
+            c.offPath = true;
+        return cycles;
+    }
+    // The forms without a handler of their own (DADD, the address instructions, PUSHM, POPM,
+    // RRCM..RRUM, CALLA, RETI and the rest) run the ordinary step from their description, which
+    // after an extension word is decoded once here rather than at every run.
+    static int decodedWord(RunCore &c, const DecodedEntry &e, uint32_t)
+    {
+        const int cycles = msp430ExecuteDecoded(c, msp430DecodedWord(uint16_t(e.key)));
+        if (c.r[2] & StatusCpuOff)
+            c.offPath = true;
+        return cycles;
+    }
+    static int extendedInstruction(RunCore &c, const DecodedEntry &e, uint32_t pc)
+    {
+        if (c.codeWord(pc + 2) != e.sourceBase) {
+            // The word after the extension word changed since it was decoded.
+            DecodedEntry &entry = c.cache[pc >> 1];
+            c.decode(entry, pc, uint16_t(e.key));
+            return entry.handler(c, entry, pc);
+        }
+        const int cycles = msp430ExecuteDecoded(c, (*c.extendedInstructions)[e.value]);
         if (c.r[2] & StatusCpuOff)
             c.offPath = true;
         return cycles;
@@ -1054,6 +1083,7 @@ struct MSP430Monitor::RunCore {
     uint32_t addressMask; // of PC and registers: 20 bits on an MSP430X core, else 16
     uint32_t unusualPc;
     DecodedEntry *cache = nullptr;
+    std::vector<MSP430DecodedInstruction> *extendedInstructions = nullptr;
     uint32_t r[16] = {};
     uint32_t changed = 0;
     bool owned = false;
@@ -1066,6 +1096,9 @@ struct MSP430Monitor::RunCore {
 
 void MSP430Monitor::RunCore::decode(DecodedEntry &e, uint32_t pc, uint16_t word)
 {
+    // An extended instruction decoded here before keeps its place among the descriptions.
+    const bool hadExtended = e.handler == &extendedInstruction;
+    const uint32_t extendedIndex = e.value;
     e = DecodedEntry{};
     e.key = word | DecodedEntry::decoded;
     e.handler = &generic;
@@ -1073,15 +1106,32 @@ void MSP430Monitor::RunCore::decode(DecodedEntry &e, uint32_t pc, uint16_t word)
         e.handler = &breakpoint;
         return;
     }
-    if (msp430IsExtensionWord(word))
-        return;
-    const MSP430DecodedInstruction d = msp430DecodeInstruction(word, 0);
+    const bool extended = msp430IsExtensionWord(word);
     // Every word of the instruction in plain memory, without the PC wrapping inside it.
-    if (d.cycles == 0 || pc + d.length - 1 > addressMask)
+    if (extended && (pc + 3 > addressMask || !plainWord(pc + 2)))
+        return;
+    const uint16_t second = extended ? uint16_t(codeWord(pc + 2)) : 0;
+    const MSP430DecodedInstruction d = extended ? msp430DecodeInstruction(word, second) : msp430DecodedWord(word);
+    if (pc + d.length - 1 > addressMask)
         return;
     for (uint32_t a = pc; a < pc + d.length; a += 2)
         if (!plainWord(a))
             return;
+    if (extended) {
+        e.sourceBase = second;
+        if (hadExtended && extendedIndex < extendedInstructions->size()) {
+            e.value = extendedIndex;
+            (*extendedInstructions)[extendedIndex] = d;
+        } else {
+            e.value = uint32_t(extendedInstructions->size());
+            extendedInstructions->push_back(d);
+        }
+        e.handler = &extendedInstruction;
+        return;
+    }
+    e.handler = &decodedWord;
+    if (d.cycles == 0)
+        return;
     e.cycles = d.cycles;
     e.source = d.sourceRegister;
     e.destination = d.destinationRegister;
@@ -1203,6 +1253,7 @@ void MSP430Monitor::runInstructions()
         m_decodeCache = std::make_unique<DecodeCache>(extendedCpu);
     RunCore core(*this);
     core.cache = m_decodeCache->entries;
+    core.extendedInstructions = &m_decodeCache->extendedInstructions;
     try {
         runLoop(core);
     } catch (...) {
