@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -36,6 +37,20 @@ const std::vector<uint16_t> loop = {0x4034, uint16_t(rounds), 0x4035, 1000, 0x55
 // MOV #rounds,R4, the rounds, CLR R15 and DINT: everything before the BIS.
 constexpr long long instructions = 1 + rounds * (1 + 4 * 1000 + 2) + 2;
 constexpr uint32_t haltAddress = origin + 2 * 12;
+
+// The same loop in MSP430X instructions, each after an extension word (MOVX.A, ADDX.A, XORX.A,
+// SUBX.A #1), and the base-set loop beside it, both on a 20-bit device, from its flash.
+constexpr uint32_t flashOrigin = 0x8000;
+const std::vector<uint16_t> extendedLoop = {
+    0x1800, 0x4074, uint16_t(rounds), // MOVX.A #rounds,R4
+    0x1800, 0x4075, 1000,             // MOVX.A #1000,R5
+    0x1800, 0x5546,                   // ADDX.A R5,R6
+    0x1800, 0xE647,                   // XORX.A R6,R7
+    0x1800, 0x8355,                   // SUBX.A #1,R5
+    0x23F9,                           // JNZ to the ADDX.A
+    0x1800, 0x8354,                   // SUBX.A #1,R4
+    0x23F3,                           // JNZ to the MOVX.A #1000
+    0x430F, 0xC232, 0xD032, 0x00F0, 0x3FFD};
 
 // Wall time of one whole process, in seconds; negative when it failed.
 double timed(const QString &program, const QStringList &arguments, const QString &directory)
@@ -70,9 +85,15 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const QString hex = dir.filePath(QStringLiteral("loop.hex"));
     writeBenchHex(hex, loop, origin);
+    const QString baseHex = dir.filePath(QStringLiteral("base.hex"));
+    writeBenchHex(baseHex, loop, flashOrigin);
+    const QString extendedHex = dir.filePath(QStringLiteral("extended.hex"));
+    writeBenchHex(extendedHex, extendedLoop, flashOrigin);
     const QString tgtrun = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/tgtrun");
     const QStringList common = {QStringLiteral("-quiet"), QStringLiteral("-D"), QStringLiteral("Target=MSP430F149"),
                                 QStringLiteral("-target"), QStringLiteral("sim")};
+    const QStringList x = {QStringLiteral("-quiet"), QStringLiteral("-D"), QStringLiteral("Target=MSP430F5335"),
+                           QStringLiteral("-target"), QStringLiteral("sim")};
     QStringList breakpoints{QStringLiteral("-debug")};
     for (int i = 0; i < 100; ++i)
         breakpoints << QStringLiteral("-break") << QStringLiteral("0x%1").arg(0x8000 + 2 * i, 0, 16);
@@ -81,6 +102,8 @@ int main(int argc, char **argv)
         {"tgtrun", tgtrun, common + QStringList{hex}, {}},
         {"tgtrun, 100 breakpoints", tgtrun, common + breakpoints + QStringList{hex}, {}},
         {"tgtrun -serve", tgtrun, common + QStringList{hex, QStringLiteral("-serve")}, {}},
+        {"tgtrun F5335, base set", tgtrun, x + QStringList{baseHex}, {}},
+        {"tgtrun F5335, MSP430X", tgtrun, x + QStringList{extendedHex}, {}},
     };
     const QString mspdebug = QStandardPaths::findExecutable(QStringLiteral("mspdebug"));
     if (!mspdebug.isEmpty())
@@ -109,6 +132,15 @@ int main(int argc, char **argv)
             std::printf(" %11.2fx", oracle / best);
         std::printf("\n");
     }
+    auto best = [&](const char *name) {
+        for (const Runner &runner : runners)
+            if (std::string_view(runner.name) == name)
+                return *std::min_element(runner.seconds.begin(), runner.seconds.end());
+        return -1.0;
+    };
+    const double base = best("tgtrun F5335, base set"), extended = best("tgtrun F5335, MSP430X");
+    if (base > 0 && extended > 0)
+        std::printf("\nMSP430X loop at %.2fx the speed of its base-set twin\n", base / extended);
     if (mspdebug.isEmpty())
         std::printf("mspdebug is not installed: no comparison\n");
     return 0;

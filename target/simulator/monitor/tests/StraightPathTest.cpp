@@ -169,6 +169,17 @@ private:
             put({pick(2) ? uint16_t(0x1300) : uint16_t(0x1340 | pick(4) << 4 | workRegister())});
             if ((words.back() & 0x30) == 0x10)
                 put({smallOffset()});
+        } else if (kind < 80) {
+            // A double-operand instruction after an extension word, run once, into a register,
+            // in every size, then a jump on its flags (to the next instruction, or the one after).
+            std::vector<uint16_t> extra;
+            unsigned as = 0, s = 0;
+            operand(as, s, extra, false, at + 2);
+            const uint16_t high = as != 0 && pick(8) == 0 ? uint16_t(pick(16) << 7) : 0;
+            put({uint16_t(0x1800 | pick(2) << 6 | high),
+                 uint16_t((4 + pick(12)) << 12 | s << 8 | pick(2) << 6 | as << 4 | workRegister())});
+            words.insert(words.end(), extra.begin(), extra.end());
+            put({uint16_t(0x2000 | pick(8) << 10 | pick(2))});
         } else {
             // A single-operand instruction after an extension word: RRCX, SWPBX, RRAX, SXTX,
             // PUSHX in every size, repeated on a register, with high address bits now and then.
