@@ -1,6 +1,7 @@
 // Simulated instructions per second of a whole tgtrun process (start-up, download, run, exit)
 // on a 150 M-instruction loop image, beside mspdebug's simulator on the same Intel hex file,
-// the two alternated; tgtrun also with 100 breakpoints that never match and with -serve.
+// the two alternated; tgtrun also with 100 breakpoints that never match and with -serve, and the
+// loop's MSP430X twin beside its base-set one on a 20-bit device.
 //
 // Recorded on the shared 8-core build machine under heavy load (load average 31-36), best of
 // 3 (before) and of 5 (after), seconds, M instructions/s and speed against mspdebug:
@@ -9,6 +10,10 @@
 //   tgtrun, 100 breakpoints  5.71 s   26 M/s   2.09x      1.26 s  119 M/s  7.06x
 //   tgtrun -serve            5.27 s   28 M/s   2.27x      1.21 s  124 M/s  7.35x
 //   mspdebug -n sim          12.0 s   13 M/s              8.9 s   17 M/s
+// The same loop on a 20-bit device (MSP430F5335, from flash), in base-set instructions and in
+// MSP430X ones after extension words (MOVX.A, ADDX.A, XORX.A, SUBX.A): before the extended
+// forms were decoded ahead the MSP430X loop ran at 0.27x its twin's speed, after at 0.87x to
+// 0.96x (load average 15-18, pinned to one core, 1 and 3 alternated runs).
 // Host instructions per simulated instruction (callgrind; tgtrun on 4 M instructions less
 // tgtrun on a few thousand): 267 before, 79 after; 282 and 85 with the 100 breakpoints; 267
 // and 79 with -serve.
