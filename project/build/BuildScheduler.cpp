@@ -4,12 +4,64 @@
 
 #include "core/FileOperations.h"
 #include "project/build/BuildRequest.h"
+#include "project/build/ProjectBuild.h"
 #include "project/model/ProjectSystem.h"
 
 #include <QFileInfo>
 #include <QThread>
 
 #include <poll.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+// A descriptor per builder that becomes readable when its child ends: the scheduler sleeps
+// on them rather than for a fixed tick, so the next step starts as soon as a processor is
+// free. The tick stays the longest wait, for a window's events and a chatty tool's output.
+class ChildEndWait {
+public:
+    explicit ChildEndWait(int slots) { m_slots.resize(size_t(slots)); }
+    ~ChildEndWait()
+    {
+        for (const Slot &slot : m_slots)
+            if (slot.fd >= 0)
+                ::close(slot.fd);
+    }
+    ChildEndWait(const ChildEndWait &) = delete;
+    ChildEndWait &operator=(const ChildEndWait &) = delete;
+
+    void wait(const std::vector<std::unique_ptr<BuildThread>> &running, Builder *const *builders, int tickMs)
+    {
+        std::vector<pollfd> fds;
+        for (size_t j = 0; j < running.size() && j < m_slots.size(); ++j) {
+            Slot &slot = m_slots[j];
+            pid_t pid = 0;
+            if (running[j])
+                if (auto *process = dynamic_cast<ProcessBuilder *>(builders[j]))
+                    pid = process->runningChild();
+            if (pid != slot.pid) {
+                if (slot.fd >= 0)
+                    ::close(slot.fd);
+                // Called directly: this C library's header declares the wrapper without C linkage.
+                slot.fd = pid > 0 ? static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)) : -1;
+                slot.pid = pid;
+            }
+            if (slot.fd >= 0)
+                fds.push_back({slot.fd, POLLIN, 0});
+        }
+        ::poll(fds.data(), fds.size(), tickMs);
+    }
+
+private:
+    struct Slot {
+        int fd = -1;
+        pid_t pid = 0;
+    };
+    std::vector<Slot> m_slots;
+};
+
+} // namespace
 
 struct BuildThread::Record {
     enum Kind {
@@ -165,18 +217,13 @@ bool BuildThread::poll()
 
 // ---- The scheduler
 
-int ProjectSystem::buildThreadCount(int setting)
+int ProjectBuild::buildThreadCount(int setting)
 {
     int count = setting > 0 ? setting : QThread::idealThreadCount();
     return qBound(1, count, maxBuilders);
 }
 
-bool ProjectSystem::runBuildSteps(const BuildStepList &steps, const BuildRequest &request)
-{
-    return runBuildSteps(steps, request.threads, request.builders, request.idler);
-}
-
-bool ProjectSystem::runBuildSteps(const BuildStepList &steps, int threads, Builder *const *builders, Idler *idler)
+bool ProjectBuild::runBuildSteps(const BuildStepList &steps, int threads, Builder *const *builders, Idler *idler)
 {
     Idler silent;
     if (!idler)
@@ -187,6 +234,7 @@ bool ProjectSystem::runBuildSteps(const BuildStepList &steps, int threads, Build
         QStringLiteral("Build failed - continuing because 'keep going on error' has been enabled");
     std::vector<std::unique_ptr<BuildThread>> running(static_cast<size_t>(n));
     std::vector<Builder *> active(size_t(n), nullptr);
+    ChildEndWait childEnd(n);
 
     // Harvests a finished thread of slot j.
     auto harvest = [&](int j) {
@@ -195,16 +243,16 @@ bool ProjectSystem::runBuildSteps(const BuildStepList &steps, int threads, Build
             anythingBuilt = true;
         if (thread.kind() & BuildFlags::CloseGroup)
             idler->endGroup(thread.node(), thread.configuration());
-        if (m_buildFailed && !m_buildTerminated && (thread.kind() & BuildFlags::KeepGoing)) {
+        if (m_failed && !m_terminated && (thread.kind() & BuildFlags::KeepGoing)) {
             builders[j]->logMessage(keepGoingText);
             builders[j]->endStep(nullptr, QString());
-            m_buildFailed = false;
+            m_failed = false;
         }
         running[size_t(j)].reset();
     };
 
     for (int index = 0; index < steps.size(); ++index) {
-        if (m_buildTerminated || m_buildFailed)
+        if (m_terminated || m_failed)
             break;
         const BuildStep &step = steps.at(index);
         if (step.isHeading()) {
@@ -215,13 +263,13 @@ bool ProjectSystem::runBuildSteps(const BuildStepList &steps, int threads, Build
             if (step.isBarrier())
                 continue;
             builders[0]->bindNode(step.node, step.configuration);
-            if (generateBuild(step.node, step.configuration, builders[0], idler, step.kind))
+            if (m_system.generateBuild(step.node, step.configuration, builders[0], idler, step.kind))
                 anythingBuilt = true;
             if (step.kind & BuildFlags::CloseGroup)
                 idler->endGroup(step.node, step.configuration);
-            if (m_buildFailed && !m_buildTerminated && (step.kind & BuildFlags::KeepGoing)) {
+            if (m_failed && !m_terminated && (step.kind & BuildFlags::KeepGoing)) {
                 builders[0]->logMessage(keepGoingText);
-                m_buildFailed = false;
+                m_failed = false;
             }
             continue;
         }
@@ -230,11 +278,6 @@ bool ProjectSystem::runBuildSteps(const BuildStepList &steps, int threads, Build
         bool placed = step.isBarrier();
         const bool waitForAll = step.isBarrier() || index == steps.size() - 1;
         for (;;) {
-            int count = 0;
-            for (int j = 0; j < n; ++j)
-                if (running[size_t(j)])
-                    active[size_t(count++)] = builders[j];
-            idler->showActiveBuilders(count, active.data());
             bool progress = false;
             for (int j = 0; j < n; ++j) {
                 if (!running[size_t(j)]) {
@@ -258,15 +301,22 @@ bool ProjectSystem::runBuildSteps(const BuildStepList &steps, int threads, Build
                 occupied += slot ? 1 : 0;
             if (placed && (occupied == 0 || (!waitForAll && occupied < n)))
                 break;
-            if (placed && waitForAll && (m_buildFailed || m_buildTerminated))
+            if (placed && waitForAll && (m_failed || m_terminated))
                 break;
-            // Nothing changed in this pass: wait a little instead of spinning.
-            if (!progress)
-                ::poll(nullptr, 0, 1);
+            // Nothing changed in this pass: show who is busy, then wait for a child to end
+            // instead of spinning.
+            if (!progress) {
+                int count = 0;
+                for (int j = 0; j < n; ++j)
+                    if (running[size_t(j)])
+                        active[size_t(count++)] = builders[j];
+                idler->showActiveBuilders(count, active.data());
+                childEnd.wait(running, builders, 1);
+            }
         }
     }
 
-    if (m_buildFailed || m_buildTerminated) {
+    if (m_failed || m_terminated) {
         for (;;) {
             idler->processEvents();
             bool busy = false;
@@ -288,7 +338,7 @@ bool ProjectSystem::runBuildSteps(const BuildStepList &steps, int threads, Build
             ::poll(nullptr, 0, 1);
         }
     }
-    if (m_buildFailed)
+    if (m_failed)
         for (int j = 0; j < n; ++j)
             builders[j]->abort();
     running.clear();
