@@ -99,14 +99,16 @@ double mspdebugRate(const QString &mspdebug, const Program &p)
 
 } // namespace
 
-// "bench_simulator_core core" leaves mspdebug out, for counting the core's host instructions.
+// "bench_simulator_core core" leaves mspdebug out, for counting the core's host instructions;
+// "bench_simulator_core direct" runs the direct step alone, for counting that path's.
 int main(int argc, char **argv)
 {
-    const bool coreOnly = argc > 1 && QByteArray(argv[1]) == "core";
+    const bool directOnly = argc > 1 && QByteArray(argv[1]) == "direct";
+    const bool coreOnly = directOnly || (argc > 1 && QByteArray(argv[1]) == "core");
     const QString mspdebug = coreOnly ? QString() : QStandardPaths::findExecutable(QStringLiteral("mspdebug"));
     std::printf("%-18s %16s %16s %16s\n", "program", "virtual (M/s)", "direct (M/s)", "mspdebug (M/s)");
     for (const Program &p : programs) {
-        const double virtualRate = measure(p, [](BenchCore &core) { static_cast<MSP430InstructionSetSimulator &>(core).execute(); });
+        const double virtualRate = directOnly ? 0 : measure(p, [](BenchCore &core) { static_cast<MSP430InstructionSetSimulator &>(core).execute(); });
         const double directRate = measure(p, [](BenchCore &core) { msp430ExecuteStep(core); });
         const double oracle = mspdebug.isEmpty() ? 0 : mspdebugRate(mspdebug, p);
         std::printf("%-18s %16.1f %16.1f %16.1f\n", p.name, virtualRate / 1e6, directRate / 1e6, oracle / 1e6);

@@ -1,6 +1,7 @@
 // Simulated instructions per second of a whole tgtrun process (start-up, download, run, exit)
 // on a 150 M-instruction loop image, beside mspdebug's simulator on the same Intel hex file,
-// the two alternated; tgtrun also with 100 breakpoints that never match and with -serve.
+// the two alternated; tgtrun also with 100 breakpoints that never match and with -serve, and the
+// loop's MSP430X twin beside its base-set one on a 20-bit device.
 //
 // Recorded on the shared 8-core build machine under heavy load (load average 31-36), best of
 // 3 (before) and of 5 (after), seconds, M instructions/s and speed against mspdebug:
@@ -9,6 +10,10 @@
 //   tgtrun, 100 breakpoints  5.71 s   26 M/s   2.09x      1.26 s  119 M/s  7.06x
 //   tgtrun -serve            5.27 s   28 M/s   2.27x      1.21 s  124 M/s  7.35x
 //   mspdebug -n sim          12.0 s   13 M/s              8.9 s   17 M/s
+// The same loop on a 20-bit device (MSP430F5335, from flash), in base-set instructions and in
+// MSP430X ones after extension words (MOVX.A, ADDX.A, XORX.A, SUBX.A): before the extended
+// forms were decoded ahead the MSP430X loop ran at 0.27x its twin's speed, after at 0.87x to
+// 0.96x (load average 15-18, pinned to one core, 1 and 3 alternated runs).
 // Host instructions per simulated instruction (callgrind; tgtrun on 4 M instructions less
 // tgtrun on a few thousand): 267 before, 79 after; 282 and 85 with the 100 breakpoints; 267
 // and 79 with -serve.
@@ -23,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -36,6 +42,20 @@ const std::vector<uint16_t> loop = {0x4034, uint16_t(rounds), 0x4035, 1000, 0x55
 // MOV #rounds,R4, the rounds, CLR R15 and DINT: everything before the BIS.
 constexpr long long instructions = 1 + rounds * (1 + 4 * 1000 + 2) + 2;
 constexpr uint32_t haltAddress = origin + 2 * 12;
+
+// The same loop in MSP430X instructions, each after an extension word (MOVX.A, ADDX.A, XORX.A,
+// SUBX.A #1), and the base-set loop beside it, both on a 20-bit device, from its flash.
+constexpr uint32_t flashOrigin = 0x8000;
+const std::vector<uint16_t> extendedLoop = {
+    0x1800, 0x4074, uint16_t(rounds), // MOVX.A #rounds,R4
+    0x1800, 0x4075, 1000,             // MOVX.A #1000,R5
+    0x1800, 0x5546,                   // ADDX.A R5,R6
+    0x1800, 0xE647,                   // XORX.A R6,R7
+    0x1800, 0x8355,                   // SUBX.A #1,R5
+    0x23F9,                           // JNZ to the ADDX.A
+    0x1800, 0x8354,                   // SUBX.A #1,R4
+    0x23F3,                           // JNZ to the MOVX.A #1000
+    0x430F, 0xC232, 0xD032, 0x00F0, 0x3FFD};
 
 // Wall time of one whole process, in seconds; negative when it failed.
 double timed(const QString &program, const QStringList &arguments, const QString &directory)
@@ -70,9 +90,15 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const QString hex = dir.filePath(QStringLiteral("loop.hex"));
     writeBenchHex(hex, loop, origin);
+    const QString baseHex = dir.filePath(QStringLiteral("base.hex"));
+    writeBenchHex(baseHex, loop, flashOrigin);
+    const QString extendedHex = dir.filePath(QStringLiteral("extended.hex"));
+    writeBenchHex(extendedHex, extendedLoop, flashOrigin);
     const QString tgtrun = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/tgtrun");
     const QStringList common = {QStringLiteral("-quiet"), QStringLiteral("-D"), QStringLiteral("Target=MSP430F149"),
                                 QStringLiteral("-target"), QStringLiteral("sim")};
+    const QStringList x = {QStringLiteral("-quiet"), QStringLiteral("-D"), QStringLiteral("Target=MSP430F5335"),
+                           QStringLiteral("-target"), QStringLiteral("sim")};
     QStringList breakpoints{QStringLiteral("-debug")};
     for (int i = 0; i < 100; ++i)
         breakpoints << QStringLiteral("-break") << QStringLiteral("0x%1").arg(0x8000 + 2 * i, 0, 16);
@@ -81,6 +107,8 @@ int main(int argc, char **argv)
         {"tgtrun", tgtrun, common + QStringList{hex}, {}},
         {"tgtrun, 100 breakpoints", tgtrun, common + breakpoints + QStringList{hex}, {}},
         {"tgtrun -serve", tgtrun, common + QStringList{hex, QStringLiteral("-serve")}, {}},
+        {"tgtrun F5335, base set", tgtrun, x + QStringList{baseHex}, {}},
+        {"tgtrun F5335, MSP430X", tgtrun, x + QStringList{extendedHex}, {}},
     };
     const QString mspdebug = QStandardPaths::findExecutable(QStringLiteral("mspdebug"));
     if (!mspdebug.isEmpty())
@@ -109,6 +137,15 @@ int main(int argc, char **argv)
             std::printf(" %11.2fx", oracle / best);
         std::printf("\n");
     }
+    auto best = [&](const char *name) {
+        for (const Runner &runner : runners)
+            if (std::string_view(runner.name) == name)
+                return *std::min_element(runner.seconds.begin(), runner.seconds.end());
+        return -1.0;
+    };
+    const double base = best("tgtrun F5335, base set"), extended = best("tgtrun F5335, MSP430X");
+    if (base > 0 && extended > 0)
+        std::printf("\nMSP430X loop at %.2fx the speed of its base-set twin\n", base / extended);
     if (mspdebug.isEmpty())
         std::printf("mspdebug is not installed: no comparison\n");
     return 0;

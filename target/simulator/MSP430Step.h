@@ -576,6 +576,21 @@ struct MSP430Step {
         return 0;
     }
 
+    // An instruction decoded ahead by the owner, with every word of it in plain memory: the PC
+    // steps over the words the fetch would read, and the instruction runs as decoded.
+    int runDecoded(const Decoded &d)
+    {
+        const uint32_t pc = o.readRegister(MSP430PC) & pcMask();
+        if (!d.extended) {
+            o.writeRegister(MSP430PC, (pc + 2) & pcMask());
+            return execute<false>(d);
+        }
+        extended = true;
+        addressMask = 0xFFFFF;
+        o.writeRegister(MSP430PC, (pc + 4) & pcMask());
+        return execute<true>(d);
+    }
+
     int run()
     {
         const uint16_t first = uint16_t(fetch());
@@ -594,4 +609,12 @@ inline int msp430ExecuteStep(Owner &owner)
 {
     MSP430Step<Owner> step(owner);
     return step.run();
+}
+
+// The step for an instruction the owner decoded ahead (see runDecoded).
+template <class Owner>
+inline int msp430ExecuteDecoded(Owner &owner, const MSP430DecodedInstruction &decoded)
+{
+    MSP430Step<Owner> step(owner);
+    return step.runDecoded(decoded);
 }

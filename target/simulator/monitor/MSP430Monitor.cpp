@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -443,10 +444,10 @@ void MSP430Monitor::eraseRange(uint32_t address, uint32_t length, uint32_t *outS
         *outLength = length;
 }
 
-// One decoded instruction of the run loop's straight path. Only the instruction word is its
-// key: operand words are read where the instruction runs, and a form whose meaning depends on
-// more (extension words) runs the ordinary step, which reads everything afresh. So a word
-// written into code, by the program, a download or the debugger, is seen at the next run of it.
+// One decoded instruction of the run loop's straight path. The instruction word is its key,
+// and after an extension word the word that follows it too: operand words are read where the
+// instruction runs. So a word written into code, by the program, a download or the debugger, is
+// seen at the next run of it.
 struct MSP430Monitor::DecodedEntry {
     using Handler = int (*)(RunCore &, const DecodedEntry &, uint32_t pc);
     // The instruction word it was decoded from, with a bit above it that a zeroed (never
@@ -458,8 +459,10 @@ struct MSP430Monitor::DecodedEntry {
     uint8_t source; // source register (or the single operand's)
     uint8_t destination;
     uint16_t writes; // registers written, as the register set's changed mask counts them
-    uint32_t value; // a constant source (masked to the operand size), or a jump's target
-    uint32_t sourceBase; // symbolic and absolute operands: what the index adds to
+    uint32_t value; // a constant source (masked to the operand size), a jump's target, or where
+                    // an extended instruction's description is kept
+    uint32_t sourceBase; // symbolic and absolute operands: what the index adds to; the word after
+                         // an extension word
     uint32_t destinationBase;
 };
 
@@ -478,6 +481,9 @@ struct MSP430Monitor::DecodeCache {
     // Zeroed pages cost nothing until an instruction there is decoded.
     DecodedEntry *entries;
     bool extendedCpu;
+    // The instructions that start with an extension word, as decoded; an entry keeps the index
+    // of its own, which a new decoding at the same address reuses.
+    std::vector<MSP430DecodedInstruction> extendedInstructions;
 };
 
 // What the run loop executes with: the registers in an array of its own (handed back to the
@@ -714,6 +720,123 @@ struct MSP430Monitor::RunCore {
         if (c.r[2] & StatusCpuOff)
             c.offPath = true;
         return cycles;
+    }
+    // The forms without a handler of their own (DADD, the address instructions, PUSHM, POPM,
+    // RRCM..RRUM, CALLA, RETI and the rest) run the ordinary step from their description, which
+    // after an extension word is decoded once here rather than at every run.
+    static int decodedWord(RunCore &c, const DecodedEntry &e, uint32_t)
+    {
+        const int cycles = msp430ExecuteDecoded(c, msp430DecodedWord(uint16_t(e.key)));
+        if (c.r[2] & StatusCpuOff)
+            c.offPath = true;
+        return cycles;
+    }
+    static int extendedInstruction(RunCore &c, const DecodedEntry &e, uint32_t pc)
+    {
+        if (c.codeWord(pc + 2) != e.sourceBase) {
+            // The word after the extension word changed since it was decoded.
+            DecodedEntry &entry = c.cache[pc >> 1];
+            c.decode(entry, pc, uint16_t(e.key));
+            return entry.handler(c, entry, pc);
+        }
+        const int cycles = msp430ExecuteDecoded(c, (*c.extendedInstructions)[e.value]);
+        if (c.r[2] & StatusCpuOff)
+            c.offPath = true;
+        return cycles;
+    }
+    // MSP430X double-operand instructions on a register (not PC or SR), run once, from a
+    // register, a constant or an immediate: MOVX.A #imm20,Rn, ADDX.A Rs,Rd and the like. Sizes
+    // by Z: 0 byte, 1 word, 2 address (20 bits).
+    template <unsigned Op, unsigned Z, Source S>
+    static int extendedRegister(RunCore &c, const DecodedEntry &e, uint32_t pc)
+    {
+        if (c.codeWord(pc + 2) != e.sourceBase) {
+            DecodedEntry &entry = c.cache[pc >> 1];
+            c.decode(entry, pc, uint16_t(e.key));
+            return entry.handler(c, entry, pc);
+        }
+        constexpr uint32_t mask = Z == 0 ? 0xFF : Z == 1 ? 0xFFFF : 0xFFFFF;
+        constexpr uint32_t sign = (mask >> 1) + 1;
+        constexpr unsigned top = Z == 0 ? 8 : Z == 1 ? 16 : 20;
+        constexpr bool addition = Op >= 5 && Op <= 9;
+        constexpr bool subtract = Op >= 7 && Op <= 9;
+        constexpr bool writesResult = Op != 9 && Op != 11;
+        constexpr bool setsFlags = Op != 4 && Op != 12 && Op != 13;
+        c.changed |= e.writes;
+        c.r[0] = (pc + 4) & 0xFFFFF;
+        uint32_t src;
+        if constexpr (S == Source::Register) {
+            src = c.r[e.source] & mask;
+        } else if constexpr (S == Source::Constant) {
+            src = e.value;
+        } else {
+            src = (e.destinationBase | c.codeWord(pc + 4)) & mask;
+            c.r[0] = (pc + 6) & 0xFFFFF;
+        }
+        const uint32_t dst = c.r[e.destination] & mask;
+        uint32_t result, flags = 0;
+        if constexpr (Op == 4) {
+            result = src;
+        } else if constexpr (Op == 12) {
+            result = dst & ~src & mask;
+        } else if constexpr (Op == 13) {
+            result = src | dst;
+        } else if constexpr (addition) {
+            const uint32_t addend = subtract ? (~src & mask) : src;
+            uint32_t in;
+            if constexpr (Op == 6 || Op == 7)
+                in = c.r[2] & Carry;
+            else
+                in = subtract ? 1 : 0;
+            result = dst + addend + in;
+            const uint32_t overflow = (subtract ? (src ^ dst) : ~(src ^ dst)) & (result ^ dst) & sign;
+            flags = (result >> top & Carry) | (result & sign ? Negative : 0) | ((result & mask) == 0 ? Zero : 0) |
+                    (overflow ? Overflow : 0);
+        } else {
+            result = Op == 14 ? (src ^ dst) : (src & dst);
+            flags = (result & sign ? Negative : 0) | (result == 0 ? Zero : Carry);
+            if constexpr (Op == 14)
+                flags |= (src & dst & sign) ? Overflow : 0;
+        }
+        if constexpr (writesResult)
+            c.r[e.destination] = result & mask;
+        if constexpr (setsFlags)
+            c.r[2] = (c.r[2] & ~Flags) | flags;
+        return e.cycles;
+    }
+    template <unsigned Op, unsigned Z>
+    static DecodedEntry::Handler pickExtendedSource(Source s)
+    {
+        switch (s) {
+        case Source::Register: return &extendedRegister<Op, Z, Source::Register>;
+        case Source::Constant: return &extendedRegister<Op, Z, Source::Constant>;
+        case Source::Immediate: return &extendedRegister<Op, Z, Source::Immediate>;
+        default: return nullptr;
+        }
+    }
+    template <unsigned Op>
+    static DecodedEntry::Handler pickExtendedSize(MSP430Size size, Source s)
+    {
+        return size == MSP430Size::Byte   ? pickExtendedSource<Op, 0>(s)
+               : size == MSP430Size::Word ? pickExtendedSource<Op, 1>(s)
+                                          : pickExtendedSource<Op, 2>(s);
+    }
+    static DecodedEntry::Handler pickExtendedRegister(unsigned op, MSP430Size size, Source s)
+    {
+        switch (op) {
+        case 4: return pickExtendedSize<4>(size, s);
+        case 5: return pickExtendedSize<5>(size, s);
+        case 6: return pickExtendedSize<6>(size, s);
+        case 7: return pickExtendedSize<7>(size, s);
+        case 8: return pickExtendedSize<8>(size, s);
+        case 9: return pickExtendedSize<9>(size, s);
+        case 11: return pickExtendedSize<11>(size, s);
+        case 12: return pickExtendedSize<12>(size, s);
+        case 13: return pickExtendedSize<13>(size, s);
+        case 14: return pickExtendedSize<14>(size, s);
+        case 15: return pickExtendedSize<15>(size, s);
+        default: return nullptr;
+        }
     }
     static int breakpoint(RunCore &c, const DecodedEntry &, uint32_t)
     {
@@ -1054,6 +1177,7 @@ struct MSP430Monitor::RunCore {
     uint32_t addressMask; // of PC and registers: 20 bits on an MSP430X core, else 16
     uint32_t unusualPc;
     DecodedEntry *cache = nullptr;
+    std::vector<MSP430DecodedInstruction> *extendedInstructions = nullptr;
     uint32_t r[16] = {};
     uint32_t changed = 0;
     bool owned = false;
@@ -1066,6 +1190,9 @@ struct MSP430Monitor::RunCore {
 
 void MSP430Monitor::RunCore::decode(DecodedEntry &e, uint32_t pc, uint16_t word)
 {
+    // An extended instruction decoded here before keeps its place among the descriptions.
+    const bool hadExtended = e.handler == &extendedInstruction;
+    const uint32_t extendedIndex = e.value;
     e = DecodedEntry{};
     e.key = word | DecodedEntry::decoded;
     e.handler = &generic;
@@ -1073,15 +1200,60 @@ void MSP430Monitor::RunCore::decode(DecodedEntry &e, uint32_t pc, uint16_t word)
         e.handler = &breakpoint;
         return;
     }
-    if (msp430IsExtensionWord(word))
-        return;
-    const MSP430DecodedInstruction d = msp430DecodeInstruction(word, 0);
+    const bool extended = msp430IsExtensionWord(word);
     // Every word of the instruction in plain memory, without the PC wrapping inside it.
-    if (d.cycles == 0 || pc + d.length - 1 > addressMask)
+    if (extended && (pc + 3 > addressMask || !plainWord(pc + 2)))
+        return;
+    const uint16_t second = extended ? uint16_t(codeWord(pc + 2)) : 0;
+    const MSP430DecodedInstruction d = extended ? msp430DecodeInstruction(word, second) : msp430DecodedWord(word);
+    if (pc + d.length - 1 > addressMask)
         return;
     for (uint32_t a = pc; a < pc + d.length; a += 2)
         if (!plainWord(a))
             return;
+    if (extended) {
+        e.sourceBase = second;
+        // Once, on a register, from a register, a constant or an immediate: a handler of its own
+        // (on a 20-bit core: a 16-bit one keeps 16 bits of every register).
+        const unsigned t = d.destinationRegister;
+        if (extendedCpu && d.format == MSP430Format::DoubleOperand && d.destinationMode == 0 && t != MSP430PC && t != MSP430SR &&
+            t != MSP430CG && d.repeat == 0 && !d.repeatFromRegister && !d.zeroCarry && d.cycles != 0) {
+            const unsigned op = second >> 12;
+            Source source = Source::Indexed;
+            if (d.sourceIsConstant)
+                source = Source::Constant;
+            else if (d.sourceMode == MSP430ModeRegister)
+                source = Source::Register;
+            else if (d.sourceMode == MSP430ModeIncrement && d.sourceRegister == MSP430PC)
+                source = Source::Immediate;
+            if (DecodedEntry::Handler handler = pickExtendedRegister(op, d.size, source)) {
+                e.handler = handler;
+                e.cycles = d.cycles;
+                e.source = d.sourceRegister;
+                e.destination = uint8_t(t);
+                e.value = uint32_t(d.constant) & msp430SizeMask(d.size);
+                e.destinationBase = uint32_t(d.sourceHigh) << 16;
+                e.writes = 1;
+                if (op != 9 && op != 11)
+                    e.writes |= uint16_t(1u << t);
+                if (op != 4 && op != 12 && op != 13)
+                    e.writes |= 1u << MSP430SR;
+                return;
+            }
+        }
+        if (hadExtended && extendedIndex < extendedInstructions->size()) {
+            e.value = extendedIndex;
+            (*extendedInstructions)[extendedIndex] = d;
+        } else {
+            e.value = uint32_t(extendedInstructions->size());
+            extendedInstructions->push_back(d);
+        }
+        e.handler = &extendedInstruction;
+        return;
+    }
+    e.handler = &decodedWord;
+    if (d.cycles == 0)
+        return;
     e.cycles = d.cycles;
     e.source = d.sourceRegister;
     e.destination = d.destinationRegister;
@@ -1203,6 +1375,7 @@ void MSP430Monitor::runInstructions()
         m_decodeCache = std::make_unique<DecodeCache>(extendedCpu);
     RunCore core(*this);
     core.cache = m_decodeCache->entries;
+    core.extendedInstructions = &m_decodeCache->extendedInstructions;
     try {
         runLoop(core);
     } catch (...) {

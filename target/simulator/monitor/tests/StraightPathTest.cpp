@@ -28,7 +28,12 @@ const Device devices[] = {
 // point into RAM; jumps and calls stay inside the program, and some writes land in it.
 class ProgramMaker {
 public:
-    ProgramMaker(const Device &device, unsigned seed, bool extended) : d(device), random(seed), x(extended) {}
+    // msp430x: a third of the instructions of the 20-bit set (address instructions, PUSHM and
+    // POPM, RRCM..RRUM, CALLA, single-operand forms with an extension word, repetitions).
+    ProgramMaker(const Device &device, unsigned seed, bool extended, bool msp430x = false)
+        : d(device), random(seed), x(extended), onlyX(msp430x)
+    {
+    }
 
     std::vector<uint16_t> make(unsigned count)
     {
@@ -125,8 +130,77 @@ private:
         }
     }
 
+    unsigned workRegister() { return 4 + pick(12); }
+    uint16_t smallOffset() { return uint16_t(2 * (int(pick(17)) - 8) + (pick(16) == 0)); }
+
+    void extendedInstruction()
+    {
+        const uint32_t at = here();
+        const unsigned kind = pick(100);
+        if (kind < 30) {
+            // MOVA, CMPA, ADDA and SUBA in each of their forms (rows 4 and 5 are RRCM..RRUM).
+            static constexpr unsigned rows[] = {0, 1, 2, 3, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+            const unsigned row = rows[pick(std::size(rows))];
+            const unsigned s = workRegister(), t = workRegister();
+            switch (row) {
+            case 2: put({uint16_t(0x0020 | t), ramAddress()}); break; // MOVA &abs20,Rt
+            case 3: put({uint16_t(s << 8 | 0x0030 | t), smallOffset()}); break; // MOVA x(Rs),Rt
+            case 6: put({uint16_t(s << 8 | 0x0060), ramAddress()}); break; // MOVA Rs,&abs20
+            case 7: put({uint16_t(s << 8 | 0x0070 | t), smallOffset()}); break; // MOVA Rs,x(Rt)
+            case 8: case 9: case 10: case 11: // #imm20
+                put({uint16_t((pick(4) == 0 ? pick(16) : 0) << 8 | row << 4 | t), uint16_t(random())});
+                break;
+            default: put({uint16_t(s << 8 | row << 4 | t)}); break;
+            }
+        } else if (kind < 40) {
+            // RRCM, RRAM, RLAM, RRUM, address or word, 1-4 positions.
+            put({uint16_t(pick(4) << 10 | pick(4) << 8 | 0x0040 | pick(2) << 4 | workRegister())});
+        } else if (kind < 55) {
+            // PUSHM or POPM, address or word, of 1-4 registers all within R4-R15.
+            const unsigned n = 1 + pick(4);
+            const unsigned field = n + 3 + pick(14 - 2 * n);
+            put({uint16_t(0x1400 | pick(4) << 8 | (n - 1) << 4 | field)});
+        } else if (kind < 60) {
+            // CALLA #instruction (it never returns, as CALL above).
+            put({0x13B0, 0});
+            fixups.push_back({Fixup::Absolute, at + 1, ahead()});
+        } else if (kind < 63) {
+            // RETI and CALLA on its other forms, whose targets come from the registers or memory.
+            put({pick(2) ? uint16_t(0x1300) : uint16_t(0x1340 | pick(4) << 4 | workRegister())});
+            if ((words.back() & 0x30) == 0x10)
+                put({smallOffset()});
+        } else if (kind < 80) {
+            // A double-operand instruction after an extension word, run once, into a register,
+            // in every size, then a jump on its flags (to the next instruction, or the one after).
+            std::vector<uint16_t> extra;
+            unsigned as = 0, s = 0;
+            operand(as, s, extra, false, at + 2);
+            const uint16_t high = as != 0 && pick(8) == 0 ? uint16_t(pick(16) << 7) : 0;
+            put({uint16_t(0x1800 | pick(2) << 6 | high),
+                 uint16_t((4 + pick(12)) << 12 | s << 8 | pick(2) << 6 | as << 4 | workRegister())});
+            words.insert(words.end(), extra.begin(), extra.end());
+            put({uint16_t(0x2000 | pick(8) << 10 | pick(2))});
+        } else {
+            // A single-operand instruction after an extension word: RRCX, SWPBX, RRAX, SXTX,
+            // PUSHX in every size, repeated on a register, with high address bits now and then.
+            std::vector<uint16_t> extra;
+            unsigned as = 0, reg = 0;
+            operand(as, reg, extra, false, at + 2);
+            if (as == 0 && reg < 2)
+                reg = 5;
+            const uint16_t high = pick(8) == 0 ? uint16_t(pick(16)) : 0;
+            const uint16_t repeat = as == 0 ? uint16_t(pick(0x20) << 7 | pick(0x10)) : high;
+            put({uint16_t(0x1800 | pick(2) << 6 | repeat), uint16_t(0x1000 | pick(5) << 7 | pick(2) << 6 | as << 4 | reg)});
+            words.insert(words.end(), extra.begin(), extra.end());
+        }
+    }
+
     void instruction()
     {
+        if (onlyX && pick(3) == 0) {
+            extendedInstruction();
+            return;
+        }
         const unsigned kind = pick(100);
         const uint32_t at = here();
         if (kind < 55) {
@@ -192,6 +266,7 @@ private:
     const Device &d;
     std::mt19937 random;
     bool x;
+    bool onlyX;
     std::vector<uint16_t> words;
     std::vector<uint32_t> starts;
     std::vector<Fixup> fixups;
@@ -295,6 +370,22 @@ TEST_P(StraightPath, RunsAsTheOrdinaryStepDoes)
     for (unsigned seed = 1; seed <= 40; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const std::vector<uint16_t> program = ProgramMaker(GetParam(), seed, extended).make(300);
+        const bool breakpoints = seed % 4 == 1, errorsStop = seed % 4 == 2;
+        const Outcome straight = run(program, false, breakpoints, errorsStop, 8);
+        const Outcome ordinary = run(program, true, breakpoints, errorsStop, 8);
+        compare(straight, ordinary);
+        if (HasFailure())
+            return;
+    }
+}
+
+TEST_P(StraightPath, RunsTheMSP430XInstructionsAsTheOrdinaryStepDoes)
+{
+    if (std::string(GetParam().name) != "MSP430F5335")
+        GTEST_SKIP() << "a 16-bit core";
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const std::vector<uint16_t> program = ProgramMaker(GetParam(), seed, true, true).make(300);
         const bool breakpoints = seed % 4 == 1, errorsStop = seed % 4 == 2;
         const Outcome straight = run(program, false, breakpoints, errorsStop, 8);
         const Outcome ordinary = run(program, true, breakpoints, errorsStop, 8);
