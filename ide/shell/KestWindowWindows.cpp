@@ -217,6 +217,7 @@ void KestWindow::windowCloseAllClicked()
 void KestWindow::windowResetLayout()
 {
     resetLayout(this, perspective);
+    fitSplitters(this, perspective, true);
 }
 
 void KestWindow::doubleEsc()

@@ -89,6 +89,15 @@ TEST_F(StateFixture, WithoutASolutionEveryBuildBreakpointAndSolutionCommandIsOff
     EXPECT_EQ(window->windowTitle(), productTitle() + QStringLiteral(" (Stopped)"));
 }
 
+TEST_F(StateFixture, BeforeAnyBuildTheBuildFieldClaimsNothing)
+{
+    openSolution();
+    window->refreshState();
+    window->setState(0);
+    ASSERT_NE(field("BuildCountsField"), nullptr);
+    EXPECT_EQ(field("BuildCountsField")->text(0), QString());
+}
+
 TEST_F(StateFixture, BuildingAllowsOnlyCancelAndBackToIdleShowsBuiltOK)
 {
     openSolution();

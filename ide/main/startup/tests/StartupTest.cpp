@@ -30,6 +30,7 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTemporaryDir>
@@ -162,6 +163,38 @@ TEST_F(StartupWindowTest, WithoutASolutionTheWelcomePerspectiveShows)
     window->setPerspective(QStringLiteral("Standard"));
     EXPECT_TRUE(output->isVisible());
     EXPECT_FALSE(dashboard->isVisible());
+}
+
+namespace {
+
+// The editor group's share of the central column's height.
+double editorShare(KestrumWindow &window)
+{
+    auto *edit = window.findChild<QWidget *>(QStringLiteral("DockEditLeft"));
+    auto *central = window.findChild<QWidget *>(QStringLiteral("Central Splitter"));
+    return edit && central && central->height() > 0 ? double(edit->height()) / central->height() : 0.0;
+}
+
+} // namespace
+
+TEST_F(StartupWindowTest, TheFirstStartTakesMostOfTheScreen)
+{
+    make();
+    window->setPerspective(QStringLiteral("Standard"));
+    auto *editor = window->createCodeEditor();
+    editor->setText(QStringLiteral("int main(void)\n{\n    return 0;\n}\n"));
+    window->showEditor(editor);
+    window->restoreAndShow();
+    QCoreApplication::processEvents();
+    QScreen *screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect available = screen->availableGeometry();
+    // Maximized where a window manager does it, and a normal place of most of the screen.
+    EXPECT_TRUE(window->isMaximized() || window->width() >= available.width() * 8 / 10);
+    EXPECT_GE(window->normalWindowGeometry().width(), available.width() * 8 / 10);
+    EXPECT_GE(window->normalWindowGeometry().height(), available.height() * 8 / 10);
+    EXPECT_TRUE(available.contains(window->normalWindowGeometry()));
+    EXPECT_GE(editorShare(*window), 0.6) << "the editor is squeezed";
 }
 
 TEST_F(StartupWindowTest, SixteenBuildersWriteIntoTheMainBuildLog)
