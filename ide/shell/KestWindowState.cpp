@@ -274,16 +274,20 @@ void KestWindow::updateGUI(QWidget *w)
         windowListDirty = false;
     }
 
+    // The status bar speaks of the open document even while a tool window has the focus.
+    Edit *shown = e ? e : dynamic_cast<Edit *>(activeWidget);
     if (positionField) {
-        if (e) {
-            positionField->setText(0, e->statusText());
+        if (shown) {
+            positionField->setText(0, shown->statusText());
         } else {
             positionField->setText(0, QStringLiteral("(No editor)"));
             positionField->setPixmap(0, QPixmap());
         }
     }
     if (readOnlyField)
-        readOnlyField->setText(!e ? QString() : e->isReadOnly() ? QStringLiteral("R/O") : QStringLiteral("R+W"));
+        readOnlyField->setText(!shown              ? QString()
+                               : shown->isReadOnly() ? QStringLiteral("R/O")
+                                                     : QStringLiteral("R+W"));
 
     // Caption, with the state as a suffix.
     const QString caption = statusControl->caption();

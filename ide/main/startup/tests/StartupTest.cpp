@@ -337,6 +337,44 @@ TEST(CommandLine, SettingsAndDefinesApplyInOrder)
     EXPECT_EQ(macros.globalMacros().value(QStringLiteral("KEPT")), QStringLiteral("2"));
 }
 
+// Editor settings given on the command line reach an editor opened afterwards, each language
+// its own indentation.
+TEST_F(StartupWindowTest, EditorSettingsFromTheCommandLineShowInTheEditor)
+{
+    make();
+    KestrumArgParse parser;
+    const char *words[] = {"-set-setting", "Text Editor/Indent/C and C++/Tab Size=3",
+                           "-set-setting", "Text Editor/Indent/Assembly Language/Tab Size=12",
+                           "-set-setting", "Text Editor/Line Number Mode=Off",
+                           "-set-setting", "Text Editor/Highlight Cursor Line=Yes"};
+    const int count = int(std::size(words));
+    parser.parse(count, const_cast<char **>(words), 0);
+    parser.parse(count, const_cast<char **>(words), 1);
+    ASSERT_EQ(parser.errorCount(), 0);
+    applySettingOverrides(parser, *env->settings);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        const char *file;
+        int tabSize;
+    };
+    for (const Case &c : {Case{"main.c", 3}, Case{"start.s43", 12}}) {
+        const QString path = dir.filePath(QLatin1String(c.file));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("\tx\n");
+        file.close();
+        auto *editor = qobject_cast<KestCodeEdit *>(window->createCodeEditor());
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(editor->load(FilePath(path)));
+        window->showEditor(editor);
+        EXPECT_EQ(editor->tabSize(), c.tabSize) << c.file;
+        EXPECT_EQ(editor->lineNumberMode(), 0) << c.file;
+        EXPECT_TRUE(editor->highlightCursorLine()) << c.file;
+    }
+}
+
 TEST_F(StartupWindowTest, ADataTipWhileStoppedShowsInTheIdeEditorEscaped)
 {
     FakeDebugger debugger;
