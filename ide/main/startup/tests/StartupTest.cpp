@@ -197,6 +197,27 @@ TEST_F(StartupWindowTest, TheFirstStartTakesMostOfTheScreen)
     EXPECT_GE(editorShare(*window), 0.6) << "the editor is squeezed";
 }
 
+// Reset Window Layout puts the tool windows back at their standard sites; the document in front
+// stays in front (in the Welcome perspective the dashboard shares its site).
+TEST_F(StartupWindowTest, ResetWindowLayoutKeepsTheDocumentInFront)
+{
+    make();
+    window->setPerspective(QStringLiteral("Welcome"));
+    auto *editor = window->createCodeEditor();
+    window->showEditor(editor);
+    window->restoreAndShow();
+    QCoreApplication::processEvents();
+    auto *news = window->findChild<KestDockWindow *>(QStringLiteral("$ide_latest_news_window"));
+    ASSERT_TRUE(news && news->isVisible());
+    news->close();
+    ASSERT_FALSE(news->isVisible());
+
+    window->windowResetLayout();
+    EXPECT_TRUE(news->isVisible());
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_GE(editorShare(*window), 0.6);
+}
+
 TEST_F(StartupWindowTest, SixteenBuildersWriteIntoTheMainBuildLog)
 {
     make();
