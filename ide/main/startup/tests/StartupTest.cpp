@@ -180,6 +180,8 @@ double editorShare(KestrumWindow &window)
 TEST_F(StartupWindowTest, TheFirstStartTakesMostOfTheScreen)
 {
     make();
+    // As at start-up: a perspective switch before the window has its size.
+    window->setPerspective(QStringLiteral("Welcome"));
     window->setPerspective(QStringLiteral("Standard"));
     auto *editor = window->createCodeEditor();
     editor->setText(QStringLiteral("int main(void)\n{\n    return 0;\n}\n"));
@@ -195,6 +197,9 @@ TEST_F(StartupWindowTest, TheFirstStartTakesMostOfTheScreen)
     EXPECT_GE(window->normalWindowGeometry().height(), available.height() * 8 / 10);
     EXPECT_TRUE(available.contains(window->normalWindowGeometry()));
     EXPECT_GE(editorShare(*window), 0.6) << "the editor is squeezed";
+    auto *output = window->findChild<KestDockWindow *>(QStringLiteral("$ide_output_window"));
+    ASSERT_TRUE(output && output->isVisible());
+    EXPECT_GE(output->height(), 60) << "Output has its room too";
 }
 
 // Reset Window Layout puts the tool windows back at their standard sites; the document in front
