@@ -66,7 +66,7 @@ QString helpLinkUrl(const QString &name)
 
 QStringList noticeLines()
 {
-    return {QStringLiteral("Copyright (c) 2004-2020 Drevik Limited."), QStringLiteral("All rights reserved."),
+    return {QStringLiteral("Copyright (c) Drevik Limited."), QStringLiteral("All rights reserved."),
             QStringLiteral("This program is protected by copyright law and international treaties.")};
 }
 

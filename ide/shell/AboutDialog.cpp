@@ -1,5 +1,6 @@
 #include "ide/shell/AboutDialog.h"
 
+#include "core/Banner.h"
 #include "core/ProductIdentity.h"
 #include "kit/KestFrame.h"
 #include "kit/KestLabel.h"
@@ -44,7 +45,7 @@ QString AboutDialog::platformText()
 QString AboutDialog::versionInfoText()
 {
     QString text = QStringLiteral("<font color=\"#808080\">") + productFamilyTitle().toHtmlEscaped() +
-                   QStringLiteral("<br/>Release ") + QString::fromLatin1(aboutVersionText()) + QStringLiteral("<br/>") +
+                   QStringLiteral("<br/>Release ") + QString::fromStdString(releaseText()) + QStringLiteral("<br/>") +
                    platformText().toHtmlEscaped() + QStringLiteral("<br/>");
     for (const QString &line : noticeLines())
         text += QStringLiteral("<br/>") + QChar(0x00A9) + QLatin1Char(' ') + line.toHtmlEscaped();

@@ -593,8 +593,9 @@ void DebugController::updateDebugActions()
     const bool attachReady = ready && host.debugCapability(4);
     const bool free = !autoStepping;
 
-    setDebugCommandsEnabled({"BuildAndDebug", "Debug.StartActive", "DebugStepIntoActive", "DebugResetActive"},
-                            startReady && pa);
+    setDebugCommandsEnabled(
+        {"BuildAndDebug", "Debug.StartActive", "Debug.RunToMain", "DebugStepIntoActive", "DebugResetActive"},
+        startReady && pa);
     setDebugCommandsEnabled({"BuildAndRun", "DebugDownloadActive", "DebugExecuteActive"}, runReady && pa);
     setDebugCommandEnabled("DebugAttachActive", attachReady && pa);
     setDebugCommandEnabled("DebugVerifyActive", verifyReady && pa);

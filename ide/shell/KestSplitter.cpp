@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QEvent>
 
+#include <algorithm>
+
 namespace {
 
 // The dialog or heads-up window the splitter sits in, else its top-level widget.
@@ -80,7 +82,8 @@ void KestSplitter::restoreSizes(const QString &perspective)
 {
     EnvironmentPropertyValue *setting = sizesSetting(perspective);
     const QList<int> stored = setting ? parseSizes(setting->value()) : QList<int>();
-    if (!stored.isEmpty()) {
+    // All zero is what a splitter that was never laid out had; it keeps no room for anyone.
+    if (std::any_of(stored.begin(), stored.end(), [](int size) { return size > 0; })) {
         setSizes(stored);
         return;
     }
@@ -99,6 +102,8 @@ void KestSplitter::saveSizes(const QString &perspective)
         return;
     QStringList parts;
     const QList<int> current = sizes();
+    if (std::none_of(current.begin(), current.end(), [](int size) { return size > 0; }))
+        return;
     for (int size : current)
         parts.append(QString::number(size));
     setting->setValue(parts.join(QLatin1Char(',')));

@@ -270,13 +270,15 @@ void EditorController::updateEditInfo(Edit *edit)
     if (auto *widget = dynamic_cast<QWidget *>(edit))
         if (WindowGroup *group = enclosingWindowGroup(widget))
             group->updateHeading(widget);
-    if (!edit) {
+    if (!edit && !activeEdit(false)) {
         if (TextIconLabel *field = window.positionField) {
             field->setPixmap(0, QPixmap());
             field->setText(0, QStringLiteral("(No editor)"));
         }
         return;
     }
+    if (!edit)
+        edit = activeEdit(false);
     if (edit != activeEdit(false))
         return;
     if (window.positionField)

@@ -4,6 +4,7 @@
 // start-up and connects the window to the settings.
 
 #include "ide/shell/KestWindow.h"
+#include "ide/shell/Layout.h"
 
 #include "core/CheckedFile.h"
 #include "core/ProductIdentity.h"
@@ -212,14 +213,15 @@ void KestWindow::restoreAndShow()
     QRect geometry;
     if (PropertyValue *stored = environmentSetting(EnvironmentSettings::MainWindowGeometry))
         geometry = storedRect(stored->value());
-    if (geometry.width() <= 0 || geometry.height() <= 0)
-        geometry = QRect(50, 50, 650, 440);
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        // The first start (or a stored place off every screen) takes most of the screen, centred.
+        const QRect available = screen->availableGeometry();
+        QRect first(QPoint(0, 0), available.size() * 0.85);
+        first.moveCenter(available.center());
         const QRect clipped = geometry.intersected(screen->availableVirtualGeometry());
-        if (!clipped.isEmpty())
-            geometry = clipped;
-        else
-            geometry = QRect(50, 50, 650, 440).intersected(screen->availableVirtualGeometry());
+        geometry = geometry.width() > 0 && geometry.height() > 0 && !clipped.isEmpty() ? clipped : first;
+    } else if (geometry.width() <= 0 || geometry.height() <= 0) {
+        geometry = QRect(50, 50, 1000, 700);
     }
     normalGeometry = geometry;
     setGeometry(geometry);
@@ -233,6 +235,8 @@ void KestWindow::restoreAndShow()
         showMaximized();
     else
         show();
+    // The splitters were sized for the perspective before the window had its size.
+    fitSplitters(this, perspective, false);
 
     updateColorScheme();
 }

@@ -7,6 +7,7 @@
 
 #include "ide/shell/EditorController.h"
 #include "ide/shell/KestWindow.h"
+#include "ide/shell/Layout.h"
 
 #include "core/HException.h"
 #include "core/OutputFile.h"
@@ -396,10 +397,12 @@ bool SessionController::queryCloseSolution(const QString &title)
     }
 
     EditorController &editors = *w.editorControl;
+    // A file the user has just said not to save is not asked about a second time.
     QStringList unsaved;
     for (Edit *edit : editors.edits())
-        if (edit->isModified())
+        if (edit->isModified() && !declinedEdits.contains(edit))
             unsaved << QStringLiteral("   ") + edit->fileName().fileName();
+    declinedEdits.clear();
     if (!unsaved.isEmpty()) {
         const int answer = KestMessageBox::ask(
             KestMessageBox::Warning, &w, productTitle(), QStringLiteral("Unsaved edits"),
@@ -453,12 +456,19 @@ bool SessionController::queryCloseSolution(const QString &title)
 
 bool SessionController::queryCloseEditors()
 {
+    declinedEdits.clear();
     for (CodeEdit *editor : window.codeEditors()) {
         // Pseudo documents (a disassembly view) have no file to save.
         if (!editor->hasFileName() || editor->inherits("DisassemblyCodeEdit"))
             continue;
-        if (editor->queryClose() < 0)
+        const bool modified = editor->isModified();
+        const int answer = editor->queryClose();
+        if (answer < 0) {
+            declinedEdits.clear();
             return false;
+        }
+        if (modified && answer == 0)
+            declinedEdits.insert(editor);
     }
     return true;
 }
@@ -517,6 +527,7 @@ void SessionController::saveEverything(bool exit)
 void SessionController::saveSettings()
 {
     EnvironmentSettings *settings = services.environment();
+    saveSplitters(&window, window.perspective);
     writeSetting(settings, EnvironmentSettings::MainWindowToolbarState,
                  QString::fromLatin1(window.saveState().toBase64()));
     const QRect g = window.normalGeometry.isValid() ? window.normalGeometry : window.geometry();

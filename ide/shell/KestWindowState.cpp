@@ -44,6 +44,24 @@ void enableAll(std::initializer_list<const char *> names, bool on)
         enable(QLatin1String(name), on);
 }
 
+// The commands whose dialog or window the IDE does not have yet: they stay disabled rather than
+// do nothing when chosen. A command leaves this table when what it opens is built.
+const char *const unbuiltCommands[] = {
+    "ToolOptions", "ToolPreferences",                                    // the options dialog
+    "FileNewProject", "ProjectAddNewProject",                            // the new-project dialog
+    "ViewProperties", "ViewProjectConfigurations", "ViewProjectDependencies", "ViewProjectMacros",
+    "ViewBatchBuildConfigurations",                                      // the property-grid editors
+    "ViewPackages",                                                      // the package manager
+    "NewFileComparison",                                                 // file comparison
+    "WindowReverseLayout", "WindowCloseWindowsLeft", "WindowCloseWindowsRight", "WindowSortAlphabetically",
+};
+
+void disableUnbuiltCommands()
+{
+    for (const char *name : unbuiltCommands)
+        enable(QLatin1String(name), false);
+}
+
 // A widget in the chain from `widget` up that has the slot; null when none has it.
 QObject *slotOwner(QWidget *widget, const QByteArray &signature)
 {
@@ -218,6 +236,7 @@ void KestWindow::setState(int s)
     for (WindowGroup *group : WindowGroup::allWindowGroups())
         group->updateContextStrip();
 
+    disableUnbuiltCommands();
     updateGUI();
 }
 
@@ -255,16 +274,20 @@ void KestWindow::updateGUI(QWidget *w)
         windowListDirty = false;
     }
 
+    // The status bar speaks of the open document even while a tool window has the focus.
+    Edit *shown = e ? e : dynamic_cast<Edit *>(activeWidget);
     if (positionField) {
-        if (e) {
-            positionField->setText(0, e->statusText());
+        if (shown) {
+            positionField->setText(0, shown->statusText());
         } else {
             positionField->setText(0, QStringLiteral("(No editor)"));
             positionField->setPixmap(0, QPixmap());
         }
     }
     if (readOnlyField)
-        readOnlyField->setText(!e ? QString() : e->isReadOnly() ? QStringLiteral("R/O") : QStringLiteral("R+W"));
+        readOnlyField->setText(!shown              ? QString()
+                               : shown->isReadOnly() ? QStringLiteral("R/O")
+                                                     : QStringLiteral("R+W"));
 
     // Caption, with the state as a suffix.
     const QString caption = statusControl->caption();
@@ -314,6 +337,7 @@ void KestWindow::updateGUI(QWidget *w)
         undoButton->setEnabled(activeCode && activeCode->commandEnabled(41));
     if (redoButton)
         redoButton->setEnabled(activeCode && activeCode->commandEnabled(42));
+    disableUnbuiltCommands();
 }
 
 void KestWindow::setDisplayEnabled(bool enabled)

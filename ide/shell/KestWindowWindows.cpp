@@ -14,6 +14,7 @@
 #include "ide/shell/WindowsWindow.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QStackedWidget>
 
 namespace {
@@ -216,7 +217,14 @@ void KestWindow::windowCloseAllClicked()
 
 void KestWindow::windowResetLayout()
 {
+    // The document in front stays in front: the reset is about the tool windows.
+    QPointer<QWidget> front = editLeftGroup ? editLeftGroup->currentWidget() : nullptr;
+    if (qobject_cast<KestDockWindow *>(front))
+        front = nullptr;
     resetLayout(this, perspective);
+    fitSplitters(this, perspective, true);
+    if (front)
+        focusWindow(front);
 }
 
 void KestWindow::doubleEsc()

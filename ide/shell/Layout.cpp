@@ -13,7 +13,10 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QLayout>
 #include <QPointer>
+
+#include <algorithm>
 
 namespace {
 
@@ -51,7 +54,53 @@ QList<KestDockWindow *> dockWindowsOf(QWidget *mainWidget)
     return mainWidget ? mainWidget->findChildren<KestDockWindow *>() : QList<KestDockWindow *>();
 }
 
+// The main widget's own splitters, each after the one it sits in.
+QList<KestSplitter *> ownSplitters(QWidget *mainWidget)
+{
+    QList<std::pair<int, KestSplitter *>> ranked;
+    for (KestSplitter *splitter : mainWidget->findChildren<KestSplitter *>()) {
+        if (splitter->window() != mainWidget->window() || !splitter->perPerspective())
+            continue;
+        int depth = 0;
+        for (QWidget *w = splitter; w && w != mainWidget; w = w->parentWidget())
+            ++depth;
+        ranked.append({depth, splitter});
+    }
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    QList<KestSplitter *> splitters;
+    for (const auto &entry : std::as_const(ranked))
+        splitters.append(entry.second);
+    return splitters;
+}
+
 } // namespace
+
+void fitSplitters(QWidget *mainWidget, const QString &perspective, bool forgetStored)
+{
+    if (!mainWidget)
+        return;
+    // The panes get their room from the window's layout first (a shown widget takes its new
+    // geometry at once).
+    if (QLayout *layout = mainWidget->window()->layout())
+        layout->activate();
+    for (KestSplitter *splitter : ownSplitters(mainWidget)) {
+        if (forgetStored)
+            if (EnvironmentPropertyValue *stored = splitter->sizesSetting(perspective))
+                stored->setValue(QString());
+        // Sizes go to the panes at once, so the splitters inside see their new extent.
+        splitter->restoreSizes(perspective);
+    }
+}
+
+void saveSplitters(QWidget *mainWidget, const QString &perspective)
+{
+    if (!mainWidget)
+        return;
+    for (KestSplitter *splitter : ownSplitters(mainWidget))
+        if (splitter->isVisible())
+            splitter->saveSizes(perspective);
+}
 
 QString perspectiveStateName(int mode)
 {

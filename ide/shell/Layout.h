@@ -19,6 +19,12 @@ QString perspectiveStateName(int mode);
 
 // Every dock window under the main widget goes to its default site with its default state.
 void resetLayout(QWidget *mainWidget, const QString &perspective);
+// The splitters of the main widget (not of its heads-up windows), outer ones first, take the
+// sizes stored for the perspective, or their proportions of the room they have now; with
+// `forgetStored` the stored sizes are cleared first. Called once the window has its size.
+void fitSplitters(QWidget *mainWidget, const QString &perspective, bool forgetStored);
+// The splitters of the main widget keep their present sizes for the perspective.
+void saveSplitters(QWidget *mainWidget, const QString &perspective);
 // Windows of the left sites move to the matching right site and the other way round; the
 // editor groups and the sites without a side stay as they are.
 void reverseLayout(QWidget *mainWidget);

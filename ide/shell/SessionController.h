@@ -9,10 +9,12 @@
 #include "ide/shell/ShellContext.h"
 
 #include <QMap>
+#include <QSet>
 #include <QString>
 
 #include <memory>
 
+class Edit;
 class FilePath;
 class KestWindow;
 class ProjectElement;
@@ -69,6 +71,8 @@ private:
     KestWindow &window;
     ShellContext services;
     QString currentSolutionPath;
+    // The editors whose own save question was just answered "No", while a close goes on.
+    QSet<Edit *> declinedEdits;
     QMap<QString, SessionObject *> sessionObjectMap;
     std::unique_ptr<StandardProjectExplorer> standardExplorer;
 };

@@ -88,11 +88,12 @@ void StatusController::setBuildErrorCounts(int errorCount, int warningCount, int
 void StatusController::stateEntered(int state)
 {
     if (state == DockHost::Building) {
+        buildRan = true;
         setBuildErrorCounts(0, 0, 0);
     } else if (errors + warnings + notes == 0) {
         if (TextIconLabel *field = host.buildCountsField()) {
             field->setPixmap(0, commandIcon(QStringLiteral("build-solution")));
-            field->setText(0, QStringLiteral(" Built OK "));
+            field->setText(0, buildRan ? QStringLiteral(" Built OK ") : QString());
         }
     }
 }

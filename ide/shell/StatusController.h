@@ -60,5 +60,7 @@ private:
     int errors = 0;
     int warnings = 0;
     int notes = 0;
+    // "Built OK" is only true once a build has run.
+    bool buildRan = false;
     QDate clockDate;
 };

@@ -1,6 +1,5 @@
 #include "ide/main/startup/KestrumWindow.h"
 
-#include "ide/commands/Actions.h"
 #include "ide/commands/KestAction.h"
 #include "ide/editor/kest/KestCodeEdit.h"
 #include "ide/shell/DebugEditorAnswers.h"
@@ -44,10 +43,6 @@ KestrumWindow::KestrumWindow()
 {
     setWindowTitle(QStringLiteral("Kestrum"));
     setDebugEditorAnswers(std::make_unique<KestCodeEditAnswers>());
-    // Until the command wiring exists, only leaving works.
-    if (Actions *actions = Actions::instance())
-        if (QAction *exit = actions->FileExit)
-            connect(exit, &QAction::triggered, this, &QWidget::close);
     resize(1000, 640);
 }
 

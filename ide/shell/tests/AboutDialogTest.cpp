@@ -1,5 +1,6 @@
 // The about box: its version text and the default OK button.
 
+#include "core/Banner.h"
 #include "core/ProductIdentity.h"
 #include "ide/shell/AboutDialog.h"
 #include "ShellTestSupport.h"
@@ -17,7 +18,9 @@ TEST(AboutDialog, ShowsReleasePlatformAndNotices)
     ShellApp app;
     const QString text = AboutDialog::versionInfoText();
     EXPECT_TRUE(text.startsWith(QStringLiteral("<font color=\"#808080\">") + productFamilyTitle() +
-                                QStringLiteral("<br/>Release ") + QString::fromLatin1(aboutVersionText())));
+                                QStringLiteral("<br/>Release ") + QString::fromStdString(releaseText())));
+    // The release `kestrum -version` prints, not the fixed text of the update checks.
+    EXPECT_FALSE(text.contains(QString::fromLatin1(aboutVersionText())));
     EXPECT_TRUE(text.contains(QStringLiteral("<br/>") + AboutDialog::platformText() + QStringLiteral("<br/>")));
     EXPECT_TRUE(AboutDialog::platformText().contains(QSysInfo::currentCpuArchitecture()));
     EXPECT_FALSE(text.contains(QStringLiteral("Windows")));

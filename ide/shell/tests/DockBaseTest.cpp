@@ -343,6 +343,10 @@ TEST(KestSplitter, KeepsSizesPerPerspectiveUnderItsContainersName)
     splitter->saveSizes(QStringLiteral("Debug"));
     EXPECT_EQ(env.stored(QStringLiteral("Environment/KestWindow/Splitters/Main Splitter/Debug")),
               QStringLiteral("100,500"));
+    // All-zero sizes (of a splitter that was never laid out) are not taken.
+    splitter->sizesSetting(QStringLiteral("Edit"))->setValue(QStringLiteral("0,0"));
+    splitter->restoreSizes(QStringLiteral("Edit"));
+    EXPECT_EQ(splitter->sizes(), QList<int>({150, 450}));
     delete splitter;
     EXPECT_EQ(env.stored(QStringLiteral("Environment/KestWindow/Splitters/Main Splitter")), QString());
 

@@ -430,14 +430,19 @@ TEST_F(Furniture, ThePerspectiveMenuChecksTheCurrentOneAndSwitches)
 TEST_F(Furniture, RestoreAndShowPlacesTheWindowFromItsStoredGeometry)
 {
     const QRect desktop = QGuiApplication::primaryScreen()->availableVirtualGeometry();
+    // Nothing usable stored: most of the screen, centred on it.
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QRect first(QPoint(0, 0), available.size() * 0.85);
+    first.moveCenter(available.center());
     struct Case {
         QString stored;
         QRect expected;
     };
     const Case cases[] = {
-        {QStringLiteral("0,0,0,0"), QRect(50, 50, 650, 440).intersected(desktop)},
-        {QStringLiteral("10,20,-5,-5"), QRect(50, 50, 650, 440).intersected(desktop)},
-        {QStringLiteral("garbage"), QRect(50, 50, 650, 440).intersected(desktop)},
+        {QStringLiteral("0,0,0,0"), first},
+        {QStringLiteral("10,20,-5,-5"), first},
+        {QStringLiteral("garbage"), first},
+        {QStringLiteral("%1,%2,300,200").arg(desktop.right() + 500).arg(desktop.bottom() + 500), first},
         {QStringLiteral("60,70,300,200"), QRect(60, 70, 300, 200)},
         {QStringLiteral("%1,%2,400,300").arg(desktop.right() - 99).arg(desktop.bottom() - 49),
          QRect(desktop.right() - 99, desktop.bottom() - 49, 100, 50)},

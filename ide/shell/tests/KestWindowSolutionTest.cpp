@@ -274,13 +274,17 @@ TEST_F(SolutionFixture, SaveNoneClosesEditorsAndLeavesTheFilesAlone)
         QTest::keyClicks(editor, QStringLiteral("changed "));
         ASSERT_TRUE(editor->isModified());
     }
-    // Each editor asks first; "No" leaves it modified for the one list that follows.
+    // Each editor asks once; a file answered "No" is not listed again. A document without a
+    // file has no question of its own, so only it comes in the list.
+    CodeEdit *untitled = w.newNumberedDocument(QStringLiteral("Untitled%1.c"));
+    ASSERT_NE(untitled, nullptr);
+    QTest::keyClicks(untitled, QStringLiteral("new "));
     BoxAnswerer boxes({QStringLiteral("No"), QStringLiteral("No"), QStringLiteral("Save None")});
     w.closeSolution();
     EXPECT_EQ(boxes.answered, 3);
     EXPECT_TRUE(boxes.seen.contains(QStringLiteral("Unsaved edits")));
     EXPECT_TRUE(boxes.seen.contains(
-        QStringLiteral("The following files have been edited but not saved:\n\n   one.c\n   two.c")))
+        QStringLiteral("The following files have been edited but not saved:\n\n   Untitled1.c")))
         << boxes.seen.toStdString();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.edits().isEmpty());

@@ -89,6 +89,29 @@ TEST_F(StateFixture, WithoutASolutionEveryBuildBreakpointAndSolutionCommandIsOff
     EXPECT_EQ(window->windowTitle(), productTitle() + QStringLiteral(" (Stopped)"));
 }
 
+// A command whose dialog or window is not there yet is never offered, solution or not; Run To
+// Main waits for a target that can debug, as Start does.
+TEST_F(StateFixture, CommandsWithNothingBehindThemStayDisabled)
+{
+    openSolution();
+    window->refreshState();
+    window->updateGUI();
+    EXPECT_TRUE(enabled("BuildBuildSolution"));
+    for (const char *name : {"ToolOptions", "FileNewProject", "ProjectAddNewProject", "ViewProperties",
+                             "ViewProjectConfigurations", "Debug.RunToMain"})
+        EXPECT_FALSE(enabled(name)) << name;
+    EXPECT_EQ(enabled("Debug.RunToMain"), enabled("Debug.StartActive"));
+}
+
+TEST_F(StateFixture, BeforeAnyBuildTheBuildFieldClaimsNothing)
+{
+    openSolution();
+    window->refreshState();
+    window->setState(0);
+    ASSERT_NE(field("BuildCountsField"), nullptr);
+    EXPECT_EQ(field("BuildCountsField")->text(0), QString());
+}
+
 TEST_F(StateFixture, BuildingAllowsOnlyCancelAndBackToIdleShowsBuiltOK)
 {
     openSolution();
@@ -220,11 +243,15 @@ TEST_F(StateFixture, CodeEditorAnswersForTheEditCommandsAndTheStatusFields)
     window->updateGUI(editor);
     EXPECT_EQ(window->findChild<QLabel *>(QStringLiteral("ReadOnlyField"))->text(), QStringLiteral("R/O"));
 
+    // Another widget in focus: the fields still speak of the open document.
+    window->updateGUI(window->findChild<QLabel *>(QStringLiteral("ReadOnlyField")));
+    EXPECT_EQ(field("PositionField")->text(0), editor->statusText());
+    EXPECT_EQ(window->findChild<QLabel *>(QStringLiteral("ReadOnlyField"))->text(), QStringLiteral("R/O"));
+    window->editors.removeAll(editor);
+    delete editor;
     window->updateGUI(window->findChild<QLabel *>(QStringLiteral("ReadOnlyField")));
     EXPECT_EQ(field("PositionField")->text(0), QStringLiteral("(No editor)"));
     EXPECT_EQ(window->findChild<QLabel *>(QStringLiteral("ReadOnlyField"))->text(), QString());
-    window->editors.removeAll(editor);
-    delete editor;
 }
 
 TEST_F(StateFixture, WindowListShowsOneMoreEntryThanTheSettingAndNumbersThem)

@@ -30,6 +30,7 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTemporaryDir>
@@ -162,6 +163,64 @@ TEST_F(StartupWindowTest, WithoutASolutionTheWelcomePerspectiveShows)
     window->setPerspective(QStringLiteral("Standard"));
     EXPECT_TRUE(output->isVisible());
     EXPECT_FALSE(dashboard->isVisible());
+}
+
+namespace {
+
+// The editor group's share of the central column's height.
+double editorShare(KestrumWindow &window)
+{
+    auto *edit = window.findChild<QWidget *>(QStringLiteral("DockEditLeft"));
+    auto *central = window.findChild<QWidget *>(QStringLiteral("Central Splitter"));
+    return edit && central && central->height() > 0 ? double(edit->height()) / central->height() : 0.0;
+}
+
+} // namespace
+
+TEST_F(StartupWindowTest, TheFirstStartTakesMostOfTheScreen)
+{
+    make();
+    // As at start-up: a perspective switch before the window has its size.
+    window->setPerspective(QStringLiteral("Welcome"));
+    window->setPerspective(QStringLiteral("Standard"));
+    auto *editor = window->createCodeEditor();
+    editor->setText(QStringLiteral("int main(void)\n{\n    return 0;\n}\n"));
+    window->showEditor(editor);
+    window->restoreAndShow();
+    QCoreApplication::processEvents();
+    QScreen *screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect available = screen->availableGeometry();
+    // Maximized where a window manager does it, and a normal place of most of the screen.
+    EXPECT_TRUE(window->isMaximized() || window->width() >= available.width() * 8 / 10);
+    EXPECT_GE(window->normalWindowGeometry().width(), available.width() * 8 / 10);
+    EXPECT_GE(window->normalWindowGeometry().height(), available.height() * 8 / 10);
+    EXPECT_TRUE(available.contains(window->normalWindowGeometry()));
+    EXPECT_GE(editorShare(*window), 0.6) << "the editor is squeezed";
+    auto *output = window->findChild<KestDockWindow *>(QStringLiteral("$ide_output_window"));
+    ASSERT_TRUE(output && output->isVisible());
+    EXPECT_GE(output->height(), 60) << "Output has its room too";
+}
+
+// Reset Window Layout puts the tool windows back at their standard sites; the document in front
+// stays in front (in the Welcome perspective the dashboard shares its site).
+TEST_F(StartupWindowTest, ResetWindowLayoutKeepsTheDocumentInFront)
+{
+    make();
+    window->setPerspective(QStringLiteral("Welcome"));
+    auto *editor = window->createCodeEditor();
+    window->showEditor(editor);
+    window->restoreAndShow();
+    QCoreApplication::processEvents();
+    auto *news = window->findChild<KestDockWindow *>(QStringLiteral("$ide_latest_news_window"));
+    ASSERT_TRUE(news && news->isVisible());
+    news->close();
+    ASSERT_FALSE(news->isVisible());
+
+    window->windowResetLayout();
+    EXPECT_TRUE(news->isVisible());
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_GE(editorShare(*window), 0.6);
 }
 
 TEST_F(StartupWindowTest, SixteenBuildersWriteIntoTheMainBuildLog)
@@ -302,6 +361,44 @@ TEST(CommandLine, SettingsAndDefinesApplyInOrder)
     applyDefines(parser, macros);
     EXPECT_FALSE(macros.globalMacros().contains(QStringLiteral("GONE")));
     EXPECT_EQ(macros.globalMacros().value(QStringLiteral("KEPT")), QStringLiteral("2"));
+}
+
+// Editor settings given on the command line reach an editor opened afterwards, each language
+// its own indentation.
+TEST_F(StartupWindowTest, EditorSettingsFromTheCommandLineShowInTheEditor)
+{
+    make();
+    KestrumArgParse parser;
+    const char *words[] = {"-set-setting", "Text Editor/Indent/C and C++/Tab Size=3",
+                           "-set-setting", "Text Editor/Indent/Assembly Language/Tab Size=12",
+                           "-set-setting", "Text Editor/Line Number Mode=Off",
+                           "-set-setting", "Text Editor/Highlight Cursor Line=Yes"};
+    const int count = int(std::size(words));
+    parser.parse(count, const_cast<char **>(words), 0);
+    parser.parse(count, const_cast<char **>(words), 1);
+    ASSERT_EQ(parser.errorCount(), 0);
+    applySettingOverrides(parser, *env->settings);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        const char *file;
+        int tabSize;
+    };
+    for (const Case &c : {Case{"main.c", 3}, Case{"start.s43", 12}}) {
+        const QString path = dir.filePath(QLatin1String(c.file));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("\tx\n");
+        file.close();
+        auto *editor = qobject_cast<KestCodeEdit *>(window->createCodeEditor());
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(editor->load(FilePath(path)));
+        window->showEditor(editor);
+        EXPECT_EQ(editor->tabSize(), c.tabSize) << c.file;
+        EXPECT_EQ(editor->lineNumberMode(), 0) << c.file;
+        EXPECT_TRUE(editor->highlightCursorLine()) << c.file;
+    }
 }
 
 TEST_F(StartupWindowTest, ADataTipWhileStoppedShowsInTheIdeEditorEscaped)
