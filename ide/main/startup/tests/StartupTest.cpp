@@ -5,7 +5,7 @@
 
 #include "ide/main/startup/DockWindows.h"
 #include "ide/main/startup/IdeMain.h"
-#include "ide/main/startup/KestrumWindow.h"
+#include "target/gui/KestrumWindow.h"
 #include "ide/commands/GUIBuilder.h"
 #include "ide/editor/kest/KestCodeEdit.h"
 #include "ide/shell/BuildController.h"
