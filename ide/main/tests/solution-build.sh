@@ -117,8 +117,12 @@ wait 200
 key Alt+F7
 until 120000 #Build_Log treeText Build complete
 print #Build_Log treeText
+visible #Build_Log
 wait 300
 ${shots:+shot ide-solution-open}
+key Ctrl+F7
+until 120000 #Build_Log summaryText Build
+print #Build_Log treeText
 close
 STEPS
   grep -q "^#Build_Log.summaryText=Build failed: .*1 Error" "$work/error.out" || fail "the broken build did not fail with its count"
@@ -126,5 +130,9 @@ STEPS
   grep -q "^@focus.windowTitle=main.c" "$work/error.out" || fail "main.c is not the focused editor"
   grep -q "^@focus.statusText=Ln 12 " "$work/error.out" || fail "the editor is not at the error's line"
   grep -q "^Build complete" "$work/error.out" || fail "the mended program did not build"
+  # Compile (Ctrl+F7) compiles the file of the focused editor, and only that.
+  sed -n '/^Build complete/,$p' "$work/error.out" | sed -n '/^#Build_Log.treeText=/,$p' >"$work/compile.out"
+  grep -q "Compiling 'main.c'" "$work/compile.out" || fail "Compile did not compile main.c"
+  if grep -q "Linking\|Assembling" "$work/compile.out"; then fail "Compile did more than compile main.c"; fi
 fi
 echo ok
