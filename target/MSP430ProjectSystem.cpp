@@ -27,7 +27,7 @@ MSP430ProjectSystem::MSP430ProjectSystem(const QString &projectTemplatesFile, co
                                   QStringLiteral("The architecture instruction set to use for code generation."),
                                   QStringLiteral("MSP430"));
     registerPropertyClass(m_insnSet);
-    for (int kind : {2, 4, 7})
+    for (BuildKind kind : {BuildKind::CompileC, BuildKind::Assemble, BuildKind::Link})
         addBuildKindProperty(m_insnSet, kind);
     m_memorySize = new PropertyClass(QStringLiteral("msp430_memory_size"), PropertyClass::Enumeration,
                                      {QStringLiteral("64K"), QStringLiteral("1M")}, cgPage, cgGroup,
@@ -35,7 +35,7 @@ MSP430ProjectSystem::MSP430ProjectSystem(const QString &projectTemplatesFile, co
                                      QStringLiteral("The memory size to use for MSP430X code generation."),
                                      QStringLiteral("1M"));
     registerPropertyClass(m_memorySize);
-    for (int kind : {2, 4, 7})
+    for (BuildKind kind : {BuildKind::CompileC, BuildKind::Assemble, BuildKind::Link})
         addBuildKindProperty(m_memorySize, kind);
     m_identifyString = new PropertyClass(QStringLiteral("msp430_identify_string"), PropertyClass::String, QString(),
                                          QString(), QString(), QString(), QString());
@@ -94,11 +94,11 @@ void MSP430ProjectSystem::addLinkerPropertyClasses(ProjectElement *node, const Q
             list.append(own);
 }
 
-bool MSP430ProjectSystem::addTargetToolOptions(ProjectElement *node, const QString &configuration, int kind,
+bool MSP430ProjectSystem::addTargetToolOptions(ProjectElement *node, const QString &configuration, BuildKind kind,
                                                QStringList &arguments, Builder *builder)
 {
     const bool cpux = propertyValue(node, m_insnSet, configuration) == QLatin1String("MSP430X");
-    if (kind == 2 || kind == 4) {
+    if (kind == BuildKind::CompileC || kind == BuildKind::Assemble) {
         if (cpux) {
             arguments.append(QStringLiteral("-mcpux"));
             arguments.append(propertyValue(node, m_memorySize, configuration) == QLatin1String("64K")
@@ -107,7 +107,7 @@ bool MSP430ProjectSystem::addTargetToolOptions(ProjectElement *node, const QStri
         }
         if (value(node, "c_undefine_all_preprocessor_definitions", configuration) == QLatin1String("No"))
             arguments.append(QStringLiteral("-D__TARVEX_MSP430"));
-    } else if (kind == 7) {
+    } else if (kind == BuildKind::Link) {
         if (!identifiedDeviceKnown(node, configuration, builder)) {
             setBuildFailed(true);
             return false;

@@ -16,8 +16,9 @@ public:
     MacroMap macroValues(ProjectElement *node, const QString &configuration) override;
     void addLinkerPropertyClasses(ProjectElement *node, const QString &configuration,
                                   PropertyClassList &list) override;
-    bool addTargetToolOptions(ProjectElement *node, const QString &configuration, int kind, QStringList &arguments,
-                              Builder *builder) override;
+    bool addTargetToolOptions(ProjectElement *node, const QString &configuration, BuildKind kind,
+                              QStringList &arguments, Builder *builder) override;
+    using VobjProjectSystem::addTargetToolOptions;
     void addTargetDefines(ProjectElement *node, const QString &configuration, QStringList &arguments) override;
     using StandardProjectSystem::addTargetDefines;
 

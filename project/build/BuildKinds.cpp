@@ -5,48 +5,48 @@
 
 #include <QFileInfo>
 
-int StandardProjectSystem::nodeBuildKind(ProjectElement *node, const QString &configuration)
+BuildKind StandardProjectSystem::nodeBuildKind(ProjectElement *node, const QString &configuration)
 {
     if (!node)
-        return 0;
+        return BuildKind::None;
     if (isProject(node)) {
         const QString type = projectType(node, configuration);
         if (type == QLatin1String("Library") || type == QLatin1String("Externally Built Library"))
-            return 8;
+            return BuildKind::Archive;
         if (type == QLatin1String("Object file"))
-            return 0;
+            return BuildKind::None;
         if (type == QLatin1String("Staging"))
-            return 9;
+            return BuildKind::Stage;
         if (type == QLatin1String("Combining"))
-            return 10;
+            return BuildKind::Combine;
         if (type == QLatin1String("Externally Built Executable"))
-            return value(node, "external_link_command", configuration).isEmpty() ? 5 : 7;
-        return 7;
+            return value(node, "external_link_command", configuration).isEmpty() ? BuildKind::Prebuilt : BuildKind::Link;
+        return BuildKind::Link;
     }
     if (!isFile(node) && !isFolder(node))
-        return 0;
+        return BuildKind::None;
     if (isFolder(node) && node->fileNameAttribute().isEmpty())
-        return 0;
+        return BuildKind::None;
     if (value(node, "build_exclude_from_build", configuration) == QLatin1String("Yes"))
-        return 1;
+        return BuildKind::Excluded;
     ProjectElement *project = projectOf(node);
     if (!project)
-        return 0;
+        return BuildKind::None;
     const QString projectKind = projectType(project, configuration);
     if (projectKind == QLatin1String("Staging"))
-        return 9;
+        return BuildKind::Stage;
     if (projectKind == QLatin1String("Combining"))
-        return 0;
+        return BuildKind::None;
     const QString type = fileType(node, configuration);
     if (type == QLatin1String("C"))
-        return 2;
+        return BuildKind::CompileC;
     if (type == QLatin1String("C++"))
-        return 3;
+        return BuildKind::CompileCpp;
     if (type == QLatin1String("Assembly"))
-        return 4;
+        return BuildKind::Assemble;
     if (type == QLatin1String("Object file") || type == QLatin1String("Executable") || type == QLatin1String("Library"))
-        return 5;
-    return 0;
+        return BuildKind::Prebuilt;
+    return BuildKind::None;
 }
 
 bool StandardProjectSystem::isExecutable(ProjectElement *project, const QString &configuration)
@@ -59,22 +59,22 @@ bool StandardProjectSystem::isExecutable(ProjectElement *project, const QString 
 
 bool StandardProjectSystem::canPreprocess(ProjectElement *node, const QString &configuration)
 {
-    const int kind = nodeBuildKind(node, configuration);
-    return kind == 1 || kind == 2 || kind == 3 || kind == 4 || kind == 9;
+    const BuildKind kind = nodeBuildKind(node, configuration);
+    return kind == BuildKind::Excluded || isSourceBuildKind(kind) || kind == BuildKind::Stage;
 }
 
 bool StandardProjectSystem::canCompile(ProjectElement *node, const QString &configuration)
 {
-    const int kind = nodeBuildKind(node, configuration);
-    return kind == 2 || kind == 3 || kind == 4 || kind == 9;
+    const BuildKind kind = nodeBuildKind(node, configuration);
+    return isSourceBuildKind(kind) || kind == BuildKind::Stage;
 }
 
 int StandardProjectSystem::countBuildSteps(ProjectElement *node, const QString &configuration, unsigned flags)
 {
     if (!node || node->isKind(ProjectElement::Configuration) || (flags & BuildFlags::NodeOnly))
         return 0;
-    const int kind = nodeBuildKind(node, configuration);
-    if (kind == 5 || kind == 1)
+    const BuildKind kind = nodeBuildKind(node, configuration);
+    if (kind == BuildKind::Prebuilt || kind == BuildKind::Excluded)
         return 0;
     if (isFolder(node) && !(flags & BuildFlags::DisableUnity)
         && !expanded(node, "unity_build_file_name", configuration).isEmpty()) {
@@ -83,7 +83,7 @@ int StandardProjectSystem::countBuildSteps(ProjectElement *node, const QString &
         collectUnityFiles(firstChild(node), configuration, unityPatterns(node, configuration), included, excluded);
         return int(excluded.size()) + 1;
     }
-    int count = kind != 0 ? 1 : 0;
+    int count = kind != BuildKind::None ? 1 : 0;
     for (ProjectElement *child = firstChild(node); child && !buildFailed() && !buildTerminated();
          child = child->nextElement())
         count += countBuildSteps(child, configuration, flags);
@@ -103,10 +103,10 @@ QString StandardProjectSystem::nodeOutputPath(ProjectElement *node, const QStrin
 
 void StandardProjectSystem::outputFiles(ProjectElement *node, const QString &configuration, QStringList &list)
 {
-    const int kind = nodeBuildKind(node, configuration);
+    const BuildKind kind = nodeBuildKind(node, configuration);
     const QString output = outputFilePath(kind, node, configuration, true);
     list.append(output);
-    if (kind == 7) {
+    if (kind == BuildKind::Link) {
         QString name;
         if (additionalOutputFileName(node, configuration, output, name) && !name.isEmpty())
             list.append(name);
@@ -118,9 +118,9 @@ void StandardProjectSystem::outputFiles(ProjectElement *node, const QString &con
 void StandardProjectSystem::stepInputs(ProjectElement *node, const QString &configuration, unsigned flags,
                                        QStringList &list)
 {
-    const int kind = nodeBuildKind(node, configuration);
+    const BuildKind kind = nodeBuildKind(node, configuration);
     const QString base = projectBaseDirectory(node);
-    if (kind >= 2 && kind <= 4) {
+    if (isSourceBuildKind(kind)) {
         const QString out = outputFilePath(kind, node, configuration, false);
         const QString absOut = QFileInfo(out).isRelative() ? base + QLatin1Char('/') + out : out;
         list = dependencyCache.value(absOut);
@@ -129,12 +129,12 @@ void StandardProjectSystem::stepInputs(ProjectElement *node, const QString &conf
             if (!list.isEmpty())
                 dependencyCache.insert(absOut, list);
         }
-    } else if (kind == 7) {
+    } else if (kind == BuildKind::Link) {
         collectObjectFiles(firstChild(node), configuration, list, true, flags);
         for (ProjectElement *project : buildOrder(node, configuration)) {
             const QString type = projectType(project, configuration);
             if (type == QLatin1String("Library"))
-                list.append(outputFilePath(8, project, configuration, true));
+                list.append(outputFilePath(BuildKind::Archive, project, configuration, true));
             else if (type == QLatin1String("Object file"))
                 collectObjectFiles(firstChild(project), configuration, list, true, flags);
         }
@@ -148,7 +148,7 @@ void StandardProjectSystem::stepInputs(ProjectElement *node, const QString &conf
                 list.append(path);
         }
         list += additionalLinkInputs(node, configuration);
-    } else if (kind == 8) {
+    } else if (kind == BuildKind::Archive) {
         collectObjectFiles(firstChild(node), configuration, list, true, flags);
     }
 }

@@ -1,8 +1,10 @@
 // Turns a node of the project tree into the ordered step list of a build (headings, work
-// steps, barriers) and the dependency queries the order rests on.
+// steps, barriers) and the dependency queries the order rests on; and the project system's
+// argument forms of the build operations, which fill in a request.
 #include "core/PunctuationProvider.h"
 #include "project/build/BuildRequest.h"
 #include "project/build/Builder.h"
+#include "project/build/ProjectBuild.h"
 #include "project/model/ProjectSystem.h"
 
 #include <QSet>
@@ -16,22 +18,10 @@ QString quotedName(ProjectElement *node)
 }
 } // namespace
 
-int ProjectSystem::build(ProjectElement *node, const QString &configuration, int threads, Builder *const *builders,
-                         Idler *idler, unsigned flags, bool withDependencies, bool batch)
+int ProjectBuild::build(ProjectElement *node, const BuildRequest &entry)
 {
-    return build(node, {.configuration = configuration,
-                        .threads = threads,
-                        .builders = builders,
-                        .idler = idler,
-                        .flags = flags,
-                        .withDependencies = withDependencies,
-                        .batch = batch});
-}
-
-int ProjectSystem::build(ProjectElement *node, const BuildRequest &entry)
-{
-    m_buildTerminated = false;
-    m_buildFailed = false;
+    m_terminated = false;
+    m_failed = false;
     Idler silent;
     BuildRequest request = entry;
     if (!request.idler)
@@ -39,134 +29,74 @@ int ProjectSystem::build(ProjectElement *node, const BuildRequest &entry)
     request.threads = qBound(1, request.threads, maxBuilders);
     request.baseConfiguration = request.configuration;
     bool built = false;
-    if (isSolution(node)) {
+    if (m_system.isSolution(node)) {
         built = buildSolution(node, request);
-    } else if (isProject(node) || isFolder(node)) {
+    } else if (m_system.isProject(node) || m_system.isFolder(node)) {
         built = buildProject(node, request);
     } else if (node) {
         BuildStepList steps;
         const QString &configuration = request.configuration;
-        const int count = countBuildSteps(node, configuration, request.flags);
+        const int count = m_system.countBuildSteps(node, configuration, request.flags);
         steps.append({node, configuration, (unsigned(count) << 16) | BuildFlags::StepHeading,
                       buildStepMessage(node, configuration, request.flags)});
         steps.append({node, configuration, request.flags | BuildFlags::CloseGroup, QString()});
         // A single file always builds on the first builder.
         request.threads = 1;
-        built = runBuildSteps(steps, request);
+        built = runBuildSteps(steps, request.threads, request.builders, request.idler);
     }
-    if (m_buildTerminated)
+    if (m_terminated)
         return BuildTerminatedResult;
-    if (m_buildFailed)
+    if (m_failed)
         return BuildFailedResult;
     return built ? BuildBuilt : BuildUpToDate;
 }
 
-bool ProjectSystem::buildSolution(ProjectElement *node, const QString &configuration, int threads,
-                                  Builder *const *builders, Idler *idler, unsigned flags, bool batch)
-{
-    return buildSolution(node, {.configuration = configuration,
-                                .baseConfiguration = configuration,
-                                .threads = threads,
-                                .builders = builders,
-                                .idler = idler,
-                                .flags = flags,
-                                .batch = batch});
-}
-
-bool ProjectSystem::buildSolution(ProjectElement *node, const BuildRequest &entry)
+bool ProjectBuild::buildSolution(ProjectElement *node, const BuildRequest &entry)
 {
     BuildRequest request = entry;
     request.wholeProjects =
         request.threads == 1 || request.batch || (request.flags & BuildFlags::ParallelProjects);
     BuildStepList steps;
     collectSolutionSteps(node, request, steps);
-    return runBuildSteps(steps, request);
+    return runBuildSteps(steps, request.threads, request.builders, request.idler);
 }
 
-bool ProjectSystem::buildProject(ProjectElement *node, const QString &configuration, int threads,
-                                 Builder *const *builders, Idler *idler, unsigned flags, bool batch,
-                                 const QString &baseConfiguration, bool withDependencies)
-{
-    return buildProject(node, {.configuration = configuration,
-                               .baseConfiguration = baseConfiguration,
-                               .threads = threads,
-                               .builders = builders,
-                               .idler = idler,
-                               .flags = flags,
-                               .withDependencies = withDependencies,
-                               .batch = batch});
-}
-
-bool ProjectSystem::buildProject(ProjectElement *node, const BuildRequest &entry)
+bool ProjectBuild::buildProject(ProjectElement *node, const BuildRequest &entry)
 {
     BuildRequest request = entry;
     request.wholeProjects = request.threads == 1 || request.batch
         || (request.flags & (BuildFlags::ParallelProjects | BuildFlags::NodeOnly))
-        || (isFolder(node) && isUnityBuildFolder(node, request.configuration, request.flags));
+        || (m_system.isFolder(node) && m_system.isUnityBuildFolder(node, request.configuration, request.flags));
     BuildStepList steps;
     collectProjectSteps(node, request, steps);
-    return runBuildSteps(steps, request);
+    return runBuildSteps(steps, request.threads, request.builders, request.idler);
 }
 
-void ProjectSystem::collectSolutionSteps(ProjectElement *node, const QString &configuration, unsigned flags,
-                                         bool batch, Builder *firstBuilder, Idler *idler, bool wholeProjects,
-                                         BuildStepList &steps)
-{
-    Builder *const first[] = {firstBuilder};
-    collectSolutionSteps(node,
-                         {.configuration = configuration,
-                          .baseConfiguration = configuration,
-                          .builders = first,
-                          .idler = idler,
-                          .flags = flags,
-                          .batch = batch,
-                          .wholeProjects = wholeProjects},
-                         steps);
-}
-
-void ProjectSystem::collectSolutionSteps(ProjectElement *node, const BuildRequest &entry, BuildStepList &steps)
+void ProjectBuild::collectSolutionSteps(ProjectElement *node, const BuildRequest &entry, BuildStepList &steps)
 {
     // Every project of a solution brings its dependencies, based on the solution's configuration.
     BuildRequest request = entry;
     request.baseConfiguration = request.configuration;
     request.withDependencies = true;
-    for (ProjectElement *child = firstChild(node); child && !m_buildTerminated; child = child->nextElement()) {
-        if (isProject(child))
+    for (ProjectElement *child = m_system.firstChild(node); child && !m_terminated; child = child->nextElement()) {
+        if (m_system.isProject(child))
             collectProjectSteps(child, request, steps);
-        else if (isSolution(child) || isFolder(child))
+        else if (m_system.isSolution(child) || m_system.isFolder(child))
             collectSolutionSteps(child, entry, steps);
     }
 }
 
-void ProjectSystem::collectProjectSteps(ProjectElement *node, const QString &configuration, unsigned flags,
-                                        bool batch, const QString &baseConfiguration, Builder *firstBuilder,
-                                        Idler *idler, bool wholeProjects, bool withDependencies,
-                                        BuildStepList &steps)
-{
-    Builder *const first[] = {firstBuilder};
-    collectProjectSteps(node,
-                        {.configuration = configuration,
-                         .baseConfiguration = baseConfiguration,
-                         .builders = first,
-                         .idler = idler,
-                         .flags = flags,
-                         .withDependencies = withDependencies,
-                         .batch = batch,
-                         .wholeProjects = wholeProjects},
-                        steps);
-}
-
-void ProjectSystem::collectProjectSteps(ProjectElement *node, const BuildRequest &request, BuildStepList &steps)
+void ProjectBuild::collectProjectSteps(ProjectElement *node, const BuildRequest &request, BuildStepList &steps)
 {
     const QString &configuration = request.configuration;
     const unsigned flags = request.flags;
     Builder *firstBuilder = request.firstBuilder();
     Idler *idler = request.idler;
     const QStringList configurations =
-        request.batch ? batchBuildConfigurations(node, request.baseConfiguration) : QStringList{configuration};
-    const PropertyClass *exclude = catalogueClass(QStringLiteral("build_exclude_from_build"));
+        request.batch ? m_system.batchBuildConfigurations(node, request.baseConfiguration) : QStringList{configuration};
+    const PropertyClass *exclude = m_system.catalogueClass(QStringLiteral("build_exclude_from_build"));
     for (const QString &c : configurations) {
-        if (propertyValue(node, exclude, c) != QLatin1String("No"))
+        if (m_system.propertyValue(node, exclude, c) != QLatin1String("No"))
             continue;
         const QPair<ProjectElement *, QString> key{node, c};
         steps.visiting.insert(key);
@@ -185,11 +115,11 @@ void ProjectSystem::collectProjectSteps(ProjectElement *node, const BuildRequest
         for (const QString &name : names) {
             if (idler)
                 idler->processEvents();
-            if (m_buildTerminated) {
+            if (m_terminated) {
                 steps.visiting.remove(key);
                 return;
             }
-            ProjectElement *dependency = findProject(node, name);
+            ProjectElement *dependency = m_system.findProject(node, name);
             if (!dependency) {
                 openErrorGroup();
                 if (firstBuilder)
@@ -234,7 +164,7 @@ void ProjectSystem::collectProjectSteps(ProjectElement *node, const BuildRequest
             steps.appendBarrier();
         if (steps.contains(node, c))
             continue;
-        const unsigned heading = (unsigned(countBuildSteps(node, c, flags)) << 16) | BuildFlags::StepHeading;
+        const unsigned heading = (unsigned(m_system.countBuildSteps(node, c, flags)) << 16) | BuildFlags::StepHeading;
         steps.append({node, c, heading, buildStepMessage(node, c, flags)});
         if (request.wholeProjects) {
             steps.append({node, c, flags | BuildFlags::CloseGroup, QString()});
@@ -246,22 +176,22 @@ void ProjectSystem::collectProjectSteps(ProjectElement *node, const BuildRequest
     }
 }
 
-void ProjectSystem::collectFileSteps(ProjectElement *node, const QString &configuration, unsigned flags,
-                                     BuildStepList &steps)
+void ProjectBuild::collectFileSteps(ProjectElement *node, const QString &configuration, unsigned flags,
+                                    BuildStepList &steps)
 {
-    for (ProjectElement *child = firstChild(node); child; child = child->nextElement()) {
-        if (isFolder(child)) {
-            if (isUnityBuildFolder(child, configuration, flags))
+    for (ProjectElement *child = m_system.firstChild(node); child; child = child->nextElement()) {
+        if (m_system.isFolder(child)) {
+            if (m_system.isUnityBuildFolder(child, configuration, flags))
                 steps.append({child, configuration, flags, QString()});
             else
                 collectFileSteps(child, configuration, flags, steps);
-        } else if (isFile(child)) {
+        } else if (m_system.isFile(child)) {
             steps.append({child, configuration, flags, QString()});
         }
     }
 }
 
-QString ProjectSystem::buildStepMessage(ProjectElement *node, const QString &configuration, unsigned flags)
+QString ProjectBuild::buildStepMessage(ProjectElement *node, const QString &configuration, unsigned flags)
 {
     QString verb;
     if (flags & BuildFlags::CheckOnly)
@@ -272,10 +202,10 @@ QString ProjectSystem::buildStepMessage(ProjectElement *node, const QString &con
         verb = QStringLiteral("Cleaning");
     else
         verb = QStringLiteral("Rebuilding");
-    ProjectElement *project = isProject(node) ? node : projectOf(node);
-    ProjectElement *solution = solutionOf(project ? project : node);
+    ProjectElement *project = m_system.isProject(node) ? node : m_system.projectOf(node);
+    ProjectElement *solution = m_system.solutionOf(project ? project : node);
     QString text = verb + QLatin1Char(' ');
-    if (isFile(node) || isFolder(node))
+    if (m_system.isFile(node) || m_system.isFolder(node))
         text += quotedName(node) + QStringLiteral(" from project ");
     const PunctuationProvider &quotes = sharedPunctuationProvider();
     text += quotedName(project) + QStringLiteral(" from solution ") + quotedName(solution)
@@ -283,36 +213,37 @@ QString ProjectSystem::buildStepMessage(ProjectElement *node, const QString &con
     return text;
 }
 
-bool ProjectSystem::projectCanBuildInParallel(ProjectElement *project, const QString &configuration)
+bool ProjectBuild::projectCanBuildInParallel(ProjectElement *project, const QString &configuration)
 {
     const QString value =
-        propertyValue(project, catalogueClass(QStringLiteral("project_can_build_in_parallel")), configuration);
+        m_system.propertyValue(project, m_system.catalogueClass(QStringLiteral("project_can_build_in_parallel")),
+                               configuration);
     if (value.isEmpty() || value == QLatin1String("Default")) {
-        const QString type = propertyValue(project, m_projectType, configuration);
+        const QString type = m_system.propertyValue(project, m_system.projectTypeClass(), configuration);
         return type != QLatin1String("Staging") && type != QLatin1String("Combining");
     }
     return value == QLatin1String("Yes");
 }
 
-QStringList ProjectSystem::projectDependencyNames(ProjectElement *project, const QString &configuration,
-                                                  bool storedOnly) const
+QStringList ProjectBuild::projectDependencyNames(ProjectElement *project, const QString &configuration,
+                                                 bool storedOnly) const
 {
-    const PropertyClass *dependencies = catalogueClass(QStringLiteral("project_dependencies"));
+    const PropertyClass *dependencies = m_system.catalogueClass(QStringLiteral("project_dependencies"));
     QString value;
     if (storedOnly) {
-        if (ProjectElement *config = findConfiguration(project, configuration))
+        if (ProjectElement *config = m_system.findConfiguration(project, configuration))
             value = config->attribute(QStringLiteral("project_dependencies"));
         else if (configuration == QLatin1String("Common") && project)
             value = project->attribute(QStringLiteral("project_dependencies"));
     } else {
-        value = propertyValue(project, dependencies, configuration);
+        value = m_system.propertyValue(project, dependencies, configuration);
     }
     value.remove(QLatin1Char('\n'));
     value.remove(QLatin1Char('\r'));
     return value.split(QLatin1Char(';'), Qt::SkipEmptyParts);
 }
 
-QList<ProjectElement *> ProjectSystem::buildOrder(ProjectElement *node, const QString &configuration)
+QList<ProjectElement *> ProjectBuild::buildOrder(ProjectElement *node, const QString &configuration)
 {
     QList<ProjectElement *> result;
     QSet<ProjectElement *> visiting;
@@ -320,26 +251,105 @@ QList<ProjectElement *> ProjectSystem::buildOrder(ProjectElement *node, const QS
         if (!project || result.contains(project) || visiting.contains(project))
             return;
         visiting.insert(project);
-        for (ProjectElement *dependency : projectDependencies(project, configuration))
+        for (ProjectElement *dependency : m_system.projectDependencies(project, configuration))
             visit(dependency);
         result.append(project);
     };
-    if (isSolution(node)) {
+    if (m_system.isSolution(node)) {
         const auto index = node->projectIndex();
         for (auto it = index.begin(); it != index.end(); ++it)
             visit(it.value());
-    } else if (isProject(node)) {
+    } else if (m_system.isProject(node)) {
         visit(node);
     }
     return result;
 }
 
-bool ProjectSystem::configurationApplies(ProjectElement *project, const QString &configuration) const
+bool ProjectBuild::configurationApplies(ProjectElement *project, const QString &configuration) const
 {
-    for (ProjectElement *solution = solutionOf(project); solution;
-         solution = solution->parentElement() ? solutionOf(solution->parentElement()) : nullptr) {
+    for (ProjectElement *solution = m_system.solutionOf(project); solution;
+         solution = solution->parentElement() ? m_system.solutionOf(solution->parentElement()) : nullptr) {
         if (solution->configurationIndex().contains(configuration))
             return true;
     }
     return configuration == QLatin1String("Common");
+}
+
+// ---- The argument forms
+
+int ProjectSystem::build(ProjectElement *node, const QString &configuration, int threads, Builder *const *builders,
+                         Idler *idler, unsigned flags, bool withDependencies, bool batch)
+{
+    return build(node, {.configuration = configuration,
+                        .threads = threads,
+                        .builders = builders,
+                        .idler = idler,
+                        .flags = flags,
+                        .withDependencies = withDependencies,
+                        .batch = batch});
+}
+
+bool ProjectSystem::buildSolution(ProjectElement *node, const QString &configuration, int threads,
+                                  Builder *const *builders, Idler *idler, unsigned flags, bool batch)
+{
+    return buildSolution(node, {.configuration = configuration,
+                                .baseConfiguration = configuration,
+                                .threads = threads,
+                                .builders = builders,
+                                .idler = idler,
+                                .flags = flags,
+                                .batch = batch});
+}
+
+bool ProjectSystem::buildProject(ProjectElement *node, const QString &configuration, int threads,
+                                 Builder *const *builders, Idler *idler, unsigned flags, bool batch,
+                                 const QString &baseConfiguration, bool withDependencies)
+{
+    return buildProject(node, {.configuration = configuration,
+                               .baseConfiguration = baseConfiguration,
+                               .threads = threads,
+                               .builders = builders,
+                               .idler = idler,
+                               .flags = flags,
+                               .withDependencies = withDependencies,
+                               .batch = batch});
+}
+
+void ProjectSystem::collectSolutionSteps(ProjectElement *node, const QString &configuration, unsigned flags,
+                                         bool batch, Builder *firstBuilder, Idler *idler, bool wholeProjects,
+                                         BuildStepList &steps)
+{
+    Builder *const first[] = {firstBuilder};
+    collectSolutionSteps(node,
+                         {.configuration = configuration,
+                          .baseConfiguration = configuration,
+                          .builders = first,
+                          .idler = idler,
+                          .flags = flags,
+                          .batch = batch,
+                          .wholeProjects = wholeProjects},
+                         steps);
+}
+
+void ProjectSystem::collectProjectSteps(ProjectElement *node, const QString &configuration, unsigned flags,
+                                        bool batch, const QString &baseConfiguration, Builder *firstBuilder,
+                                        Idler *idler, bool wholeProjects, bool withDependencies,
+                                        BuildStepList &steps)
+{
+    Builder *const first[] = {firstBuilder};
+    collectProjectSteps(node,
+                        {.configuration = configuration,
+                         .baseConfiguration = baseConfiguration,
+                         .builders = first,
+                         .idler = idler,
+                         .flags = flags,
+                         .withDependencies = withDependencies,
+                         .batch = batch,
+                         .wholeProjects = wholeProjects},
+                        steps);
+}
+
+bool ProjectSystem::runBuildSteps(const BuildStepList &steps, const BuildRequest &request)
+{
+    return runBuildSteps(steps, request.threads, request.builders, request.idler);
 }

@@ -4,6 +4,7 @@
 
 #include "core/FileOperations.h"
 #include "project/build/BuildRequest.h"
+#include "project/build/ProjectBuild.h"
 #include "project/model/ProjectSystem.h"
 
 #include <QFileInfo>
@@ -165,18 +166,13 @@ bool BuildThread::poll()
 
 // ---- The scheduler
 
-int ProjectSystem::buildThreadCount(int setting)
+int ProjectBuild::buildThreadCount(int setting)
 {
     int count = setting > 0 ? setting : QThread::idealThreadCount();
     return qBound(1, count, maxBuilders);
 }
 
-bool ProjectSystem::runBuildSteps(const BuildStepList &steps, const BuildRequest &request)
-{
-    return runBuildSteps(steps, request.threads, request.builders, request.idler);
-}
-
-bool ProjectSystem::runBuildSteps(const BuildStepList &steps, int threads, Builder *const *builders, Idler *idler)
+bool ProjectBuild::runBuildSteps(const BuildStepList &steps, int threads, Builder *const *builders, Idler *idler)
 {
     Idler silent;
     if (!idler)
@@ -195,16 +191,16 @@ bool ProjectSystem::runBuildSteps(const BuildStepList &steps, int threads, Build
             anythingBuilt = true;
         if (thread.kind() & BuildFlags::CloseGroup)
             idler->endGroup(thread.node(), thread.configuration());
-        if (m_buildFailed && !m_buildTerminated && (thread.kind() & BuildFlags::KeepGoing)) {
+        if (m_failed && !m_terminated && (thread.kind() & BuildFlags::KeepGoing)) {
             builders[j]->logMessage(keepGoingText);
             builders[j]->endStep(nullptr, QString());
-            m_buildFailed = false;
+            m_failed = false;
         }
         running[size_t(j)].reset();
     };
 
     for (int index = 0; index < steps.size(); ++index) {
-        if (m_buildTerminated || m_buildFailed)
+        if (m_terminated || m_failed)
             break;
         const BuildStep &step = steps.at(index);
         if (step.isHeading()) {
@@ -215,13 +211,13 @@ bool ProjectSystem::runBuildSteps(const BuildStepList &steps, int threads, Build
             if (step.isBarrier())
                 continue;
             builders[0]->bindNode(step.node, step.configuration);
-            if (generateBuild(step.node, step.configuration, builders[0], idler, step.kind))
+            if (m_system.generateBuild(step.node, step.configuration, builders[0], idler, step.kind))
                 anythingBuilt = true;
             if (step.kind & BuildFlags::CloseGroup)
                 idler->endGroup(step.node, step.configuration);
-            if (m_buildFailed && !m_buildTerminated && (step.kind & BuildFlags::KeepGoing)) {
+            if (m_failed && !m_terminated && (step.kind & BuildFlags::KeepGoing)) {
                 builders[0]->logMessage(keepGoingText);
-                m_buildFailed = false;
+                m_failed = false;
             }
             continue;
         }
@@ -258,7 +254,7 @@ bool ProjectSystem::runBuildSteps(const BuildStepList &steps, int threads, Build
                 occupied += slot ? 1 : 0;
             if (placed && (occupied == 0 || (!waitForAll && occupied < n)))
                 break;
-            if (placed && waitForAll && (m_buildFailed || m_buildTerminated))
+            if (placed && waitForAll && (m_failed || m_terminated))
                 break;
             // Nothing changed in this pass: wait a little instead of spinning.
             if (!progress)
@@ -266,7 +262,7 @@ bool ProjectSystem::runBuildSteps(const BuildStepList &steps, int threads, Build
         }
     }
 
-    if (m_buildFailed || m_buildTerminated) {
+    if (m_failed || m_terminated) {
         for (;;) {
             idler->processEvents();
             bool busy = false;
@@ -288,7 +284,7 @@ bool ProjectSystem::runBuildSteps(const BuildStepList &steps, int threads, Build
             ::poll(nullptr, 0, 1);
         }
     }
-    if (m_buildFailed)
+    if (m_failed)
         for (int j = 0; j < n; ++j)
             builders[j]->abort();
     running.clear();

@@ -70,8 +70,8 @@ bool StandardProjectSystem::generateBuild(ProjectElement *node, const QString &c
             return false;
         childrenDone = true;
     }
-    const int kind = nodeBuildKind(node, configuration);
-    if (kind != 5 && !childrenDone && !(flags & BuildFlags::NodeOnly)) {
+    const BuildKind kind = nodeBuildKind(node, configuration);
+    if (kind != BuildKind::Prebuilt && !childrenDone && !(flags & BuildFlags::NodeOnly)) {
         for (ProjectElement *child = firstChild(node); child && !buildFailed() && !buildTerminated();
              child = child->nextElement())
             if (generateBuild(child, configuration, builder, idler, flags))
@@ -80,23 +80,23 @@ bool StandardProjectSystem::generateBuild(ProjectElement *node, const QString &c
     if (buildFailed() || buildTerminated())
         return false;
     switch (kind) {
-    case 0:
+    case BuildKind::None:
         return isFolder(node) ? rebuild : false;
-    case 1:
+    case BuildKind::Excluded:
         return false;
-    case 2:
-    case 3:
-    case 4:
+    case BuildKind::CompileC:
+    case BuildKind::CompileCpp:
+    case BuildKind::Assemble:
         return compileStep(kind, node, configuration, builder, idler, flags, rebuild);
-    case 5:
+    case BuildKind::Prebuilt:
         return isProject(node) ? externalBuildStep(node, configuration, builder, flags) : false;
-    case 7:
+    case BuildKind::Link:
         return linkStep(node, configuration, builder, idler, flags, rebuild);
-    case 8:
+    case BuildKind::Archive:
         return archiveStep(node, configuration, builder, idler, flags, rebuild);
-    case 9:
+    case BuildKind::Stage:
         return stageStep(node, configuration, builder, idler, flags, rebuild);
-    case 10:
+    case BuildKind::Combine:
         return combineStep(node, configuration, builder, idler, flags, rebuild);
     default:
         return true;
@@ -174,7 +174,7 @@ void StandardProjectSystem::collectUnityFiles(ProjectElement *first, const QStri
     walk(first);
 }
 
-bool StandardProjectSystem::compileStep(int kind, ProjectElement *node, const QString &configuration,
+bool StandardProjectSystem::compileStep(BuildKind kind, ProjectElement *node, const QString &configuration,
                                         Builder *builder, Idler *idler, unsigned flags, bool rebuild)
 {
     const bool quiet = flags & BuildFlags::Quiet;
@@ -187,9 +187,9 @@ bool StandardProjectSystem::compileStep(int kind, ProjectElement *node, const QS
 
     bool upToDate = checkFileExists(base, out, absOut, outTime, builder, quiet) && !rebuild
         && inputsOlderThan(base, out, outTime, {source}, builder, quiet);
-    const char *commandKey = kind == 2 ? "external_c_compile_command"
-        : kind == 3                    ? "external_cpp_compile_command"
-                                       : "external_assemble_command";
+    const char *commandKey = kind == BuildKind::CompileC ? "external_c_compile_command"
+        : kind == BuildKind::CompileCpp                  ? "external_cpp_compile_command"
+                                                         : "external_assemble_command";
     // The toolchain's own compile keeps a record of its command line; an external command
     // is the user's, and only its property changes count.
     QString commands;
@@ -253,18 +253,18 @@ bool StandardProjectSystem::compileStep(int kind, ProjectElement *node, const QS
             auto options = [&](const char *key) {
                 return optionList(QString(), node, cls(key), configuration, true, true, false).join(QLatin1Char(' '));
             };
-            if (kind == 2 || kind == 3)
+            if (kind == BuildKind::CompileC || kind == BuildKind::CompileCpp)
                 macros.insert(QStringLiteral("COptions"), options("c_additional_options"));
-            if (kind == 2)
+            if (kind == BuildKind::CompileC)
                 macros.insert(QStringLiteral("COnlyOptions"), options("c_only_additional_options"));
-            if (kind == 3)
+            if (kind == BuildKind::CompileCpp)
                 macros.insert(QStringLiteral("CppOnlyOptions"), options("cpp_only_additional_options"));
-            if (kind == 4)
+            if (kind == BuildKind::Assemble)
                 macros.insert(QStringLiteral("AsmOptions"), options("asm_additional_options"));
             const QStringList args = splitCommandLine(expandedWith(node, commandKey, configuration, macros));
             if (!args.isEmpty()) {
                 builder->beginStep(node,
-                                   (kind == 4 ? QStringLiteral("Assembling ") : QStringLiteral("Compiling "))
+                                   (kind == BuildKind::Assemble ? QStringLiteral("Assembling ") : QStringLiteral("Compiling "))
                                        + sharedPunctuationProvider().singleQuoted(node->displayName()),
                                    configuration, 0);
                 builder->runCommand(base, args, absOut);
@@ -292,33 +292,33 @@ bool StandardProjectSystem::compileStep(int kind, ProjectElement *node, const QS
     return true;
 }
 
-QString StandardProjectSystem::outputFilePath(int kind, ProjectElement *node, const QString &configuration,
+QString StandardProjectSystem::outputFilePath(BuildKind kind, ProjectElement *node, const QString &configuration,
                                               bool absolute)
 {
     QString raw;
     switch (kind) {
-    case 2:
-    case 3:
-    case 4:
+    case BuildKind::CompileC:
+    case BuildKind::CompileCpp:
+    case BuildKind::Assemble:
         raw = value(node, "build_object_file_name", configuration);
         break;
-    case 5:
+    case BuildKind::Prebuilt:
         if (isFile(node))
             raw = expandedFileName(node, configuration);
         else if (isProject(node))
             raw = value(node, "external_build_file_name", configuration);
         break;
-    case 7:
+    case BuildKind::Link:
         raw = propertyValue(node, executableFileNameClass(), configuration);
         break;
-    case 8:
+    case BuildKind::Archive:
         raw = propertyValue(node, libraryFileNameClass(), configuration);
         break;
-    case 9:
+    case BuildKind::Stage:
         if (!isProject(node))
             raw = value(node, "stage_output_filepath", configuration);
         break;
-    case 10:
+    case BuildKind::Combine:
         if (isProject(node))
             raw = value(node, "combine_output_filepath", configuration);
         break;

@@ -132,7 +132,7 @@ bool StandardProjectSystem::linkStep(ProjectElement *node, const QString &config
     const bool quiet = flags & BuildFlags::Quiet;
     idler->stepDone(node, configuration);
     const QString base = projectBaseDirectory(node);
-    const QString out = outputFilePath(7, node, configuration, false);
+    const QString out = outputFilePath(BuildKind::Link, node, configuration, false);
     QStringList inputs;
     collectObjectFiles(firstChild(node), configuration, inputs, false, flags);
     if (!inputs.isEmpty()) {
@@ -153,7 +153,7 @@ bool StandardProjectSystem::linkStep(ProjectElement *node, const QString &config
             continue;
         const QString type = projectType(project, configuration);
         if (type == QLatin1String("Library") || type == QLatin1String("Externally Built Library")) {
-            const QString library = outputFilePath(8, project, configuration, true);
+            const QString library = outputFilePath(BuildKind::Archive, project, configuration, true);
             if (!library.isEmpty())
                 inputs.append(library);
         } else if (type == QLatin1String("Object file")) {
@@ -184,9 +184,9 @@ bool StandardProjectSystem::linkStep(ProjectElement *node, const QString &config
     const bool haveOutput = checkFileExists(base, out, absOut, outTime, builder, quiet);
     QString commands;
     const bool recorded = value(node, "external_link_command", configuration).isEmpty()
-        && toolCommandText(node, configuration, 7, out, absOut, inputs, commands);
+        && toolCommandText(node, configuration, BuildKind::Link, out, absOut, inputs, commands);
     if (haveOutput && !rebuild && inputsOlderThan(base, out, outTime, checkList, builder, quiet)
-        && isUpToDate(node, configuration, outTime, 7, builder, quiet)
+        && isUpToDate(node, configuration, outTime, BuildKind::Link, builder, quiet)
         && additionalOutputExists(node, configuration, absOut, builder, quiet)
         && mapFileExists(node, configuration, absOut, builder, quiet)
         && (!recorded || commandLinesUnchanged(out, absOut, commands, builder, quiet))) {
@@ -231,7 +231,7 @@ bool StandardProjectSystem::linkStep(ProjectElement *node, const QString &config
             }
         } else {
             builder->setOtherOutputs(linkOtherOutputs(node, configuration, absOut));
-            toolCommand(node, configuration, 7, out, absOut, inputs, builder);
+            toolCommand(node, configuration, BuildKind::Link, out, absOut, inputs, builder);
             builder->setOtherOutputs({});
             if (recorded && !buildFailed() && !buildTerminated())
                 builder->recordCommandLines(commandRecordPath(absOut), commands);
@@ -260,7 +260,7 @@ bool StandardProjectSystem::archiveStep(ProjectElement *node, const QString &con
     const bool quiet = flags & BuildFlags::Quiet;
     idler->stepDone(node, configuration);
     const QString base = projectBaseDirectory(node);
-    const QString out = outputFilePath(8, node, configuration, false);
+    const QString out = outputFilePath(BuildKind::Archive, node, configuration, false);
     QStringList inputs;
     collectObjectFiles(firstChild(node), configuration, inputs, false, flags);
     QString absOut;
@@ -268,9 +268,9 @@ bool StandardProjectSystem::archiveStep(ProjectElement *node, const QString &con
     const bool haveOutput = checkFileExists(base, out, absOut, outTime, builder, quiet);
     QString commands;
     const bool recorded = value(node, "external_archive_command", configuration).isEmpty()
-        && toolCommandText(node, configuration, 8, out, absOut, inputs, commands);
+        && toolCommandText(node, configuration, BuildKind::Archive, out, absOut, inputs, commands);
     if (haveOutput && !rebuild && inputsOlderThan(base, out, outTime, inputs, builder, quiet)
-        && isUpToDate(node, configuration, outTime, 8, builder, quiet)
+        && isUpToDate(node, configuration, outTime, BuildKind::Archive, builder, quiet)
         && (!recorded || commandLinesUnchanged(out, absOut, commands, builder, quiet))) {
         if (!quiet && builder)
             builder->logUpToDate(QLatin1Char('\'') + out + QStringLiteral("' is up to date"));
@@ -293,7 +293,7 @@ bool StandardProjectSystem::archiveStep(ProjectElement *node, const QString &con
             builder->endStep(node, configuration);
         }
     } else {
-        toolCommand(node, configuration, 8, out, absOut, inputs, builder);
+        toolCommand(node, configuration, BuildKind::Archive, out, absOut, inputs, builder);
         if (recorded && !buildFailed() && !buildTerminated())
             builder->recordCommandLines(commandRecordPath(absOut), commands);
     }
@@ -316,7 +316,7 @@ bool StandardProjectSystem::externalBuildStep(ProjectElement *node, const QStrin
     if (buildFailed() || buildTerminated() || (flags & BuildFlags::CleanOnly) || buildCommand.isEmpty())
         return false;
     builder->beginStep(node, QStringLiteral("Running Build command ") + node->displayName(), configuration, 0);
-    builder->runCommand(base, splitCommandLine(buildCommand), outputFilePath(5, node, configuration, true));
+    builder->runCommand(base, splitCommandLine(buildCommand), outputFilePath(BuildKind::Prebuilt, node, configuration, true));
     builder->endStep(node, configuration);
     return true;
 }
@@ -341,7 +341,7 @@ bool StandardProjectSystem::stageStep(ProjectElement *node, const QString &confi
     }
     idler->stepDone(node, configuration);
     const QString base = projectBaseDirectory(node);
-    const QString out = outputFilePath(9, node, configuration, false);
+    const QString out = outputFilePath(BuildKind::Stage, node, configuration, false);
     QString source = expandedFileName(node, configuration);
     if (QFileInfo(source).isRelative())
         source = base + QLatin1Char('/') + source;
@@ -350,7 +350,7 @@ bool StandardProjectSystem::stageStep(ProjectElement *node, const QString &confi
         qint64 outTime = 0;
         if (checkFileExists(base, out, absOut, outTime, builder, quiet) && !rebuild
             && inputsOlderThan(base, out, outTime, {source}, builder, quiet)
-            && isUpToDate(node, configuration, outTime, 9, builder, quiet)) {
+            && isUpToDate(node, configuration, outTime, BuildKind::Stage, builder, quiet)) {
             if (!quiet && builder)
                 builder->logUpToDate(QLatin1Char('\'') + out + QStringLiteral("' is up to date."));
             return false;
@@ -386,14 +386,14 @@ bool StandardProjectSystem::combineStep(ProjectElement *node, const QString &con
     const bool quiet = flags & BuildFlags::Quiet;
     idler->stepDone(node, configuration);
     const QString base = projectBaseDirectory(node);
-    const QString out = outputFilePath(10, node, configuration, false);
+    const QString out = outputFilePath(BuildKind::Combine, node, configuration, false);
     QStringList inputs;
     collectInputFileNames(firstChild(node), configuration, inputs);
     QString absOut;
     qint64 outTime = 0;
     if (checkFileExists(base, out, absOut, outTime, builder, quiet) && !rebuild
         && inputsOlderThan(base, out, outTime, inputs, builder, quiet)
-        && isUpToDate(node, configuration, outTime, 10, builder, quiet)) {
+        && isUpToDate(node, configuration, outTime, BuildKind::Combine, builder, quiet)) {
         if (!quiet && builder)
             builder->logUpToDate(QLatin1Char('\'') + out + QStringLiteral("' is up to date"));
         return false;

@@ -4,19 +4,21 @@
 // which its project system owns and attaches; the engine never needs to know the flavour.
 #pragma once
 
+#include "project/build/BuildKind.h"
+
 #include <QString>
 #include <QStringList>
 
 class Builder;
 class ProjectElement;
 
-// One tool step as the step generator hands it over: node, configuration, build kind (2
-// compile, 3 C++ compile, 4 assemble, 7 link, 8 archive), output name as configured, absolute
-// output path and the inputs.
+// One tool step as the step generator hands it over: node, configuration, build kind (a
+// compile, assemble, link or archive), output name as configured, absolute output path and
+// the inputs.
 struct ToolStep {
     ProjectElement *node = nullptr;
     QString configuration;
-    int kind = 0;
+    BuildKind kind = BuildKind::None;
     QString output;
     QString absoluteOutput;
     QStringList inputs;

@@ -73,7 +73,7 @@ bool StandardProjectSystem::inputsOlderThan(const QString &directory, const QStr
 }
 
 bool StandardProjectSystem::isUpToDate(ProjectElement *node, const QString &configuration, qint64 outputTime,
-                                       int kind, Builder *builder, bool quiet)
+                                       BuildKind kind, Builder *builder, bool quiet)
 {
     const QDateTime outputDate = QDateTime::fromMSecsSinceEpoch(outputTime / 1000000);
     QStringList configurations{configuration, QStringLiteral("Common")};
@@ -92,12 +92,12 @@ bool StandardProjectSystem::isUpToDate(ProjectElement *node, const QString &conf
             builder->logMessage(change.property->shortText() + QStringLiteral(" property has changed."));
         return false;
     }
-    if (kind >= 2 && kind <= 4) {
+    if (isSourceBuildKind(kind)) {
         for (const char *key : {"c_additional_options_from_file", "c_only_additional_options_from_file",
                                 "cpp_only_additional_options_from_file", "asm_additional_options_from_file"})
             if (!optionsFileUnchanged(node, configuration, outputTime, cls(key), builder, quiet))
                 return false;
-    } else if (kind == 7) {
+    } else if (kind == BuildKind::Link) {
         return optionsFileUnchanged(node, configuration, outputTime, cls("linker_additional_options_from_file"),
                                     builder, quiet);
     }

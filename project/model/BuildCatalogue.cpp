@@ -14,7 +14,14 @@ namespace {
 
 using P = PropertyClass;
 
-enum Kind : unsigned { K2 = 1u << 2, K3 = 1u << 3, K4 = 1u << 4, K7 = 1u << 7, K8 = 1u << 8 };
+// The kind sets of a row, one bit per build kind.
+enum Kind : unsigned {
+    K2 = buildKindBit(BuildKind::CompileC),
+    K3 = buildKindBit(BuildKind::CompileCpp),
+    K4 = buildKindBit(BuildKind::Assemble),
+    K7 = buildKindBit(BuildKind::Link),
+    K8 = buildKindBit(BuildKind::Archive),
+};
 
 // Flags of a build row.
 enum BuildRowFlag { NotIndexed = 1, XmlFiles = 2, IntegerFormats = 4 };
@@ -93,13 +100,13 @@ void StandardProjectSystem::defineBuildCatalogue(const QStringList &loadFileType
     // Common classes whose change makes steps of these kinds out of date.
     for (const char *key : {"build_toolchain_directory", "build_quietly", "build_debug_information",
                             "build_treat_warnings_as_errors", "build_suppress_warnings"})
-        for (int kind : {2, 3, 4, 7})
+        for (BuildKind kind : {BuildKind::CompileC, BuildKind::CompileCpp, BuildKind::Assemble, BuildKind::Link})
             addBuildKindProperty(cls(key), kind);
     for (const char *key : {"stage_output_filepath", "stage_command", "stage_command_wd", "stage_set_readonly",
                             "stage_post_build_command", "stage_post_build_command_wd"})
-        addBuildKindProperty(cls(key), 9);
+        addBuildKindProperty(cls(key), BuildKind::Stage);
     for (const char *key : {"combine_output_filepath", "combine_command", "combine_command_wd", "combine_set_readonly"})
-        addBuildKindProperty(cls(key), 10);
+        addBuildKindProperty(cls(key), BuildKind::Combine);
 
     const bool cpp = cplusplusEnabled();
     const QString c = cpp ? QStringLiteral("C/C++") : QStringLiteral("C");
@@ -499,11 +506,11 @@ void StandardProjectSystem::readExtraProperties(const QString &path)
         PropertyClass *propertyClass = adoptCatalogueClass(std::move(owned), true);
         if (qstrcmp(tool, "compiler") == 0) {
             m_extraCompilerProperties.append(propertyClass);
-            addBuildKindProperty(propertyClass, 2);
-            addBuildKindProperty(propertyClass, 3);
+            addBuildKindProperty(propertyClass, BuildKind::CompileC);
+            addBuildKindProperty(propertyClass, BuildKind::CompileCpp);
         } else if (qstrcmp(tool, "linker") == 0) {
             m_extraLinkerProperties.append(propertyClass);
-            addBuildKindProperty(propertyClass, 7);
+            addBuildKindProperty(propertyClass, BuildKind::Link);
         }
     }
 }

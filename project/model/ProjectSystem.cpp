@@ -87,13 +87,7 @@ void ProjectSystem::closeSolution()
 {
     clearPropertyChanges();
     m_groups->clear();
-    m_projectNames.clear();
-    m_solutionNames.clear();
-    m_solutionMap.clear();
-    m_loadingPaths.clear();
-    m_templatedProjects.clear();
-    m_dynamicFolders.clear();
-    m_solutionPath.clear();
+    m_solution.clear();
     delete m_root;
     m_root = nullptr;
 }

@@ -1,8 +1,15 @@
 // The one object through which every program reaches the open solution: the tree, property
-// resolution along nodes and configurations, undo of property changes and build macros.
+// resolution along nodes and configurations, undo of property changes and build macros. It is
+// a façade over its parts: the solution files (SolutionFiles) and the build (ProjectBuild) hold
+// their own state and bodies and reach the tree and the flavour's virtual operations through
+// it; its operations of those topics forward to them. The model (tree, property values,
+// catalogue, memory maps) is still its own.
 #pragma once
 
+#include "project/build/BuildKind.h"
+#include "project/build/ProjectBuild.h"
 #include "project/model/ProjectElement.h"
+#include "project/solution/SolutionFiles.h"
 #include "properties/MacroSystem.h"
 #include "properties/PropertyValueList.h"
 
@@ -58,56 +65,90 @@ public:
     explicit ProjectSystem(const QString &projectTemplatesFile = QString(), QObject *parent = nullptr);
     ~ProjectSystem() override;
 
-    // ---- Solution files (opening, reading, writing, change detection).
+    // ---- Solution files (opening, reading, writing, change detection): the solution part
+    // (SolutionFiles) holds them.
     // Opens a solution file as the open solution: reads it and its imports, expands templated
     // projects, maps the names and fills the dynamic folders. Throws SolutionLoadError; after a
     // throw no solution is open.
     void expandTemplatedProjects(const QString &path, ProjectFileNotFoundErrorHandler *notFound,
-                                 TemplateNotFoundErrorHandler *chooser, ProjectLoadProgressInterface *progress);
+                                 TemplateNotFoundErrorHandler *chooser, ProjectLoadProgressInterface *progress)
+    {
+        m_solution.expandTemplatedProjects(path, notFound, chooser, progress);
+    }
     // Reads one solution file and returns its root (owned by the caller).
     ProjectElement *loadSolution(const QString &baseDirectory, const QString &path,
                                  ProjectFileNotFoundErrorHandler *notFound, ProjectLoadProgressInterface *progress,
-                                 const QString &macrosText);
+                                 const QString &macrosText)
+    {
+        return m_solution.loadSolution(baseDirectory, path, notFound, progress, macrosText);
+    }
     ProjectElement *adoptElement(const QString &baseDirectory, XMLElement *element,
-                                 ProjectFileNotFoundErrorHandler *notFound, ProjectLoadProgressInterface *progress);
-    XMLElement *elementToXML(XMLDocument *document, ProjectElement *node);
-    bool saveSolution(ProjectElement *root);
-    bool saveSolutionCopy(ProjectElement *root, const QString &path);
+                                 ProjectFileNotFoundErrorHandler *notFound, ProjectLoadProgressInterface *progress)
+    {
+        return m_solution.adoptElement(baseDirectory, element, notFound, progress);
+    }
+    XMLElement *elementToXML(XMLDocument *document, ProjectElement *node)
+    {
+        return m_solution.elementToXML(document, node);
+    }
+    bool saveSolution(ProjectElement *root) { return m_solution.saveSolution(root); }
+    bool saveSolutionCopy(ProjectElement *root, const QString &path) { return m_solution.saveSolutionCopy(root, path); }
     // Throws SolutionSaveError when a modified solution still cannot be written.
-    void saveModifiedSolutions(ProjectFileSaveErrorHandler *handler);
-    bool solutionFilesChanged();
-    void recordSolutionFileTimes();
-    virtual ProjectElement *newSolution(const QString &name, const QString &directory);
+    void saveModifiedSolutions(ProjectFileSaveErrorHandler *handler) { m_solution.saveModifiedSolutions(handler); }
+    bool solutionFilesChanged() { return m_solution.solutionFilesChanged(); }
+    void recordSolutionFileTimes() { m_solution.recordSolutionFileTimes(); }
+    virtual ProjectElement *newSolution(const QString &name, const QString &directory)
+    {
+        return m_solution.newSolution(name, directory);
+    }
     virtual ProjectElement *newProject(ProjectElement *parent, const QString &name, const QString &projectDirectory,
-                                       const QString &projectType);
+                                       const QString &projectType)
+    {
+        return m_solution.newProject(parent, name, projectDirectory, projectType);
+    }
     // Asked before a solution's load command runs; a flavour or the IDE may refuse it (the
     // open then fails). The command is always echoed in the load log first.
-    virtual bool approveLoadCommand(const QString &solutionPath, const QString &command);
-    QString openSolutionPath() const { return m_solutionPath; }
+    virtual bool approveLoadCommand(const QString & /*solutionPath*/, const QString & /*command*/) { return true; }
+    QString openSolutionPath() const { return m_solution.openSolutionPath(); }
 
     // ---- Imports, templated projects, name maps and dynamic folders.
     ProjectElement *importSolution(ProjectElement *parent, const QString &pathText,
-                                   ProjectFileNotFoundErrorHandler *notFound, ProjectLoadProgressInterface *progress);
-    void mapProjectInformation(ProjectLoadProgressInterface *progress);
-    const QStringList &projectNames() const { return m_projectNames; }
-    const QStringList &solutionNames() const { return m_solutionNames; }
-    const QMap<QString, ProjectElement *> &solutionMap() const { return m_solutionMap; }
-    void refreshDynamicFolder(ProjectElement *folder);
+                                   ProjectFileNotFoundErrorHandler *notFound, ProjectLoadProgressInterface *progress)
+    {
+        return m_solution.importSolution(parent, pathText, notFound, progress);
+    }
+    void mapProjectInformation(ProjectLoadProgressInterface *progress) { m_solution.mapProjectInformation(progress); }
+    const QStringList &projectNames() const { return m_solution.projectNames(); }
+    const QStringList &solutionNames() const { return m_solution.solutionNames(); }
+    const QMap<QString, ProjectElement *> &solutionMap() const { return m_solution.solutionMap(); }
+    void refreshDynamicFolder(ProjectElement *folder) { m_solution.refreshDynamicFolder(folder); }
     void scanDynamicFolder(ProjectElement *folder, const QString &directory, const QString &pathText,
-                           const QString &filter, bool recurse, const QStringList &excludes);
-    ProjectElement *populateDynamicFolder(ProjectElement *node, const QString &filePath);
+                           const QString &filter, bool recurse, const QStringList &excludes)
+    {
+        m_solution.scanDynamicFolder(folder, directory, pathText, filter, recurse, excludes);
+    }
+    ProjectElement *populateDynamicFolder(ProjectElement *node, const QString &filePath)
+    {
+        return m_solution.populateDynamicFolder(node, filePath);
+    }
     bool dynamicFolderSettings(ProjectElement *node, QString &path, QString &filter, bool &recurse,
-                               QString &exclude) const;
+                               QString &exclude) const
+    {
+        return m_solution.dynamicFolderSettings(node, path, filter, recurse, exclude);
+    }
     void setDynamicFolderSettings(ProjectElement *node, const QString &path, const QString &filter, bool recurse,
-                                  const QString &exclude);
-    void removeDynamicFolderSettings(ProjectElement *node);
+                                  const QString &exclude)
+    {
+        m_solution.setDynamicFolderSettings(node, path, filter, recurse, exclude);
+    }
+    void removeDynamicFolderSettings(ProjectElement *node) { m_solution.removeDynamicFolderSettings(node); }
 
     // ---- Virtual interface that the flavours fill in.
     virtual QString nodeDirectory(ProjectElement *node);
     // The attached toolchain's extensions; empty without one.
-    virtual QString objectFileExtension() const;
-    virtual QString libraryFileExtension() const;
-    virtual QString executableFileExtension() const;
+    virtual QString objectFileExtension() const { return m_build.objectFileExtension(); }
+    virtual QString libraryFileExtension() const { return m_build.libraryFileExtension(); }
+    virtual QString executableFileExtension() const { return m_build.executableFileExtension(); }
     virtual QString projectTemplatesFile() const;
     virtual MacroMap macroValues(ProjectElement *node, const QString &configuration);
     // The arguments the toolchain compiles the file with that tools want to know (defines,
@@ -247,7 +288,8 @@ public:
     // The project first, then every project it depends on, each once (a cycle ends the walk).
     QList<ProjectElement *> dependencyClosure(ProjectElement *project, const QString &configuration);
 
-    // ---- Building (BuildOrchestration.cpp, BuildScheduler.cpp).
+    // ---- Building: the build part (ProjectBuild) plans and runs; the argument forms fill in a
+    // request (BuildOrchestration.cpp).
     // Builds, rebuilds, cleans or checks the node; builders holds at least `threads` entries.
     // Returns 0 up to date, 1 built, 2 failed, 3 terminated.
     int build(ProjectElement *node, const QString &configuration, int threads, Builder *const *builders,
@@ -264,27 +306,57 @@ public:
                              bool wholeProjects, bool withDependencies, BuildStepList &steps);
     // The same operations over one request, which the argument forms above fill in; build
     // plans with the request's configuration as the base configuration.
-    int build(ProjectElement *node, const BuildRequest &request);
-    bool buildSolution(ProjectElement *node, const BuildRequest &request);
-    bool buildProject(ProjectElement *node, const BuildRequest &request);
-    void collectSolutionSteps(ProjectElement *node, const BuildRequest &request, BuildStepList &steps);
-    void collectProjectSteps(ProjectElement *node, const BuildRequest &request, BuildStepList &steps);
-    void collectFileSteps(ProjectElement *node, const QString &configuration, unsigned flags, BuildStepList &steps);
-    QString buildStepMessage(ProjectElement *node, const QString &configuration, unsigned flags);
-    bool projectCanBuildInParallel(ProjectElement *project, const QString &configuration);
-    QStringList projectDependencyNames(ProjectElement *project, const QString &configuration, bool storedOnly) const;
+    int build(ProjectElement *node, const BuildRequest &request) { return m_build.build(node, request); }
+    bool buildSolution(ProjectElement *node, const BuildRequest &request)
+    {
+        return m_build.buildSolution(node, request);
+    }
+    bool buildProject(ProjectElement *node, const BuildRequest &request) { return m_build.buildProject(node, request); }
+    void collectSolutionSteps(ProjectElement *node, const BuildRequest &request, BuildStepList &steps)
+    {
+        m_build.collectSolutionSteps(node, request, steps);
+    }
+    void collectProjectSteps(ProjectElement *node, const BuildRequest &request, BuildStepList &steps)
+    {
+        m_build.collectProjectSteps(node, request, steps);
+    }
+    void collectFileSteps(ProjectElement *node, const QString &configuration, unsigned flags, BuildStepList &steps)
+    {
+        m_build.collectFileSteps(node, configuration, flags, steps);
+    }
+    QString buildStepMessage(ProjectElement *node, const QString &configuration, unsigned flags)
+    {
+        return m_build.buildStepMessage(node, configuration, flags);
+    }
+    bool projectCanBuildInParallel(ProjectElement *project, const QString &configuration)
+    {
+        return m_build.projectCanBuildInParallel(project, configuration);
+    }
+    QStringList projectDependencyNames(ProjectElement *project, const QString &configuration, bool storedOnly) const
+    {
+        return m_build.projectDependencyNames(project, configuration, storedOnly);
+    }
     // Dependencies before the projects that need them, each once.
-    QList<ProjectElement *> buildOrder(ProjectElement *node, const QString &configuration);
-    bool configurationApplies(ProjectElement *project, const QString &configuration) const;
+    QList<ProjectElement *> buildOrder(ProjectElement *node, const QString &configuration)
+    {
+        return m_build.buildOrder(node, configuration);
+    }
+    bool configurationApplies(ProjectElement *project, const QString &configuration) const
+    {
+        return m_build.configurationApplies(project, configuration);
+    }
     // Runs the steps on up to `threads` builders; true when anything was built.
-    bool runBuildSteps(const BuildStepList &steps, int threads, Builder *const *builders, Idler *idler);
+    bool runBuildSteps(const BuildStepList &steps, int threads, Builder *const *builders, Idler *idler)
+    {
+        return m_build.runBuildSteps(steps, threads, builders, idler);
+    }
     bool runBuildSteps(const BuildStepList &steps, const BuildRequest &request);
     // The thread count for a setting: 0 ("Auto") is the processor count, all clamped to the builders.
-    static int buildThreadCount(int setting);
-    bool buildFailed() const { return m_buildFailed; }
-    void setBuildFailed(bool failed) { m_buildFailed = failed; }
-    bool buildTerminated() const { return m_buildTerminated; }
-    void setBuildTerminated(bool terminated) { m_buildTerminated = terminated; }
+    static int buildThreadCount(int setting) { return ProjectBuild::buildThreadCount(setting); }
+    bool buildFailed() const { return m_build.failed(); }
+    void setBuildFailed(bool failed) { m_build.setFailed(failed); }
+    bool buildTerminated() const { return m_build.terminated(); }
+    void setBuildTerminated(bool terminated) { m_build.setTerminated(terminated); }
     // What one work step does; the standard project system decides.
     virtual bool generateBuild(ProjectElement *, const QString &, Builder *, Idler *, unsigned) { return false; }
     virtual int countBuildSteps(ProjectElement *, const QString &, unsigned) { return 0; }
@@ -293,10 +365,28 @@ public:
     // by default the attached toolchain's, and a failed step without one.
     // The text of the command lines toolCommand would emit now; false when the toolchain
     // cannot tell (or there is none).
+    bool toolCommandText(ProjectElement *node, const QString &configuration, BuildKind kind, const QString &output,
+                         const QString &absoluteOutput, const QStringList &inputs, QString &text)
+    {
+        return m_build.toolCommandText(node, configuration, kind, output, absoluteOutput, inputs, text);
+    }
+    virtual void toolCommand(ProjectElement *node, const QString &configuration, BuildKind kind,
+                             const QString &output, const QString &absoluteOutput, const QStringList &inputs,
+                             Builder *builder)
+    {
+        m_build.toolCommand(node, configuration, kind, output, absoluteOutput, inputs, builder);
+    }
+    // The same by the kind's number (2 C, 3 C++, 4 assembly, 7 link, 8 archive).
     bool toolCommandText(ProjectElement *node, const QString &configuration, int kind, const QString &output,
-                         const QString &absoluteOutput, const QStringList &inputs, QString &text);
-    virtual void toolCommand(ProjectElement *node, const QString &configuration, int kind, const QString &output,
-                             const QString &absoluteOutput, const QStringList &inputs, Builder *builder);
+                         const QString &absoluteOutput, const QStringList &inputs, QString &text)
+    {
+        return toolCommandText(node, configuration, buildKindFromNumber(kind), output, absoluteOutput, inputs, text);
+    }
+    void toolCommand(ProjectElement *node, const QString &configuration, int kind, const QString &output,
+                     const QString &absoluteOutput, const QStringList &inputs, Builder *builder)
+    {
+        toolCommand(node, configuration, buildKindFromNumber(kind), output, absoluteOutput, inputs, builder);
+    }
     // The syntax check and the code analysis of one source node, written to the builder; flavours
     // without a checker or analyser answer false and emit nothing.
     virtual bool canCheckSyntax(ProjectElement *, const QString &) { return false; }
@@ -304,7 +394,7 @@ public:
     virtual bool canAnalyzeCode(ProjectElement *, const QString &) { return false; }
     virtual void codeAnalysisCommand(ProjectElement *, const QString &, Builder *) {}
     // The tools of the flavour (not owned); null when the flavour attached none.
-    ToolchainInterface *toolchain() const { return m_toolchain; }
+    ToolchainInterface *toolchain() const { return m_build.toolchain(); }
 
     // ---- Property groups.
     PropertyGroupCache *propertyGroups() const { return m_groups.get(); }
@@ -360,7 +450,7 @@ public:
                                   QString &path);
 protected:
     // A flavour attaches the toolchain object it owns; it must outlive its use by the build.
-    void setToolchain(ToolchainInterface *toolchain) { m_toolchain = toolchain; }
+    void setToolchain(ToolchainInterface *toolchain) { m_build.setToolchain(toolchain); }
     // Takes a class into the catalogue; indexed classes also enter the name index.
     PropertyClass *adoptCatalogueClass(std::unique_ptr<PropertyClass> owned, bool indexed);
     MacroPropertyClass *defineBuildMacro(const QString &name, const QString &description);
@@ -379,13 +469,6 @@ signals:
     void propertyChanged(const PropertyClass *propertyClass);
 
 private:
-    struct LoadCommandOutput;
-    void runLoadCommand(const QString &path, const QString &command, ProjectLoadProgressInterface *progress);
-    ProjectElement *adoptImport(const QString &baseDirectory, XMLElement *element,
-                                ProjectFileNotFoundErrorHandler *notFound, ProjectLoadProgressInterface *progress);
-    void expandTemplates(TemplateNotFoundErrorHandler *chooser, ProjectLoadProgressInterface *progress);
-    void populateDynamicFolders(ProjectLoadProgressInterface *progress);
-    void mapNode(ProjectElement *node, int &count, int total, ProjectLoadProgressInterface *progress);
     void recordChange(ProjectElement *node, const PropertyClass *propertyClass, const QString &configuration,
                       const QString &oldValue, bool nodeModified);
     QString projectFromValue(ProjectElement *node, const PropertyClass *propertyClass) const;
@@ -426,18 +509,10 @@ private:
     };
     std::unique_ptr<MemoryMapCache, MemoryMapCacheDeleter> m_memoryMaps;
 
-    // Name maps and the solution reader's state.
-    QStringList m_projectNames;
-    QStringList m_solutionNames;
-    QMap<QString, ProjectElement *> m_solutionMap;
-    QString m_solutionPath;
-    QStringList m_loadingPaths;
-    QList<ProjectElement *> m_templatedProjects;
-    QList<ProjectElement *> m_dynamicFolders;
-    QList<XMLElement *> m_pendingImports;
-    bool m_buildFailed = false;
-    bool m_buildTerminated = false;
-    ToolchainInterface *m_toolchain = nullptr;
+    // Name maps, the solution reader's state and the reading and writing over them.
+    SolutionFiles m_solution{*this};
+    // The build state, the attached toolchain and the planner and scheduler over them.
+    ProjectBuild m_build{*this};
 };
 
 // The run's project system; set once by whoever creates it, null before.

@@ -3,6 +3,7 @@
 // the support operations the flavours call while they build command lines.
 #pragma once
 
+#include "project/build/BuildKind.h"
 #include "project/model/ProjectSystem.h"
 
 #include <QDateTime>
@@ -19,7 +20,7 @@ class StandardProjectSystem : public ProjectSystem {
     Q_OBJECT
 
 public:
-    static constexpr int buildKindCount = 11;
+    static constexpr int buildKindCount = ::buildKindCount;
     static constexpr int additionalLoadFileCount = 4;
 
     // The load-file type names follow "Detect" in the load-file type properties; an empty
@@ -28,14 +29,31 @@ public:
                           const QString &extraPropertiesPath, QObject *parent = nullptr);
     ~StandardProjectSystem() override;
 
-    // ---- Build kinds.
+    // ---- Build kinds. The number forms take the kinds as the catalogue's tables write them
+    // (0 to 10; others are ignored or answer false).
     void addBuildKindProperty(const PropertyClass *propertyClass, int kind);
+    void addBuildKindProperty(const PropertyClass *propertyClass, BuildKind kind)
+    {
+        addBuildKindProperty(propertyClass, buildKindNumber(kind));
+    }
     bool isKindProperty(const PropertyClass *propertyClass, int kind) const;
+    bool isKindProperty(const PropertyClass *propertyClass, BuildKind kind) const
+    {
+        return isKindProperty(propertyClass, buildKindNumber(kind));
+    }
     bool isBuildKindProperty(const PropertyClass *propertyClass, int kind) const
     {
         return isKindProperty(propertyClass, kind);
     }
+    bool isBuildKindProperty(const PropertyClass *propertyClass, BuildKind kind) const
+    {
+        return isKindProperty(propertyClass, kind);
+    }
     const QSet<const PropertyClass *> &buildKindProperties(int kind) const;
+    const QSet<const PropertyClass *> &buildKindProperties(BuildKind kind) const
+    {
+        return buildKindProperties(buildKindNumber(kind));
+    }
 
     // ---- The build catalogue.
     const PropertyClassList &extraCompilerProperties() const { return m_extraCompilerProperties; }
@@ -95,7 +113,7 @@ public:
     QString scanfLibraryVariant(ProjectElement *node, const QString &configuration) const;
 
     // ---- Build kinds and file types (BuildKinds.cpp).
-    int nodeBuildKind(ProjectElement *node, const QString &configuration);
+    BuildKind nodeBuildKind(ProjectElement *node, const QString &configuration);
     virtual bool isExecutable(ProjectElement *project, const QString &configuration);
     virtual bool canPreprocess(ProjectElement *node, const QString &configuration);
     virtual bool canCompile(ProjectElement *node, const QString &configuration);
@@ -112,7 +130,11 @@ public:
                        unsigned flags) override;
     // The absolute directory outputs, inputs and external commands of the node's project use.
     QString projectBaseDirectory(ProjectElement *node);
-    QString outputFilePath(int kind, ProjectElement *node, const QString &configuration, bool absolute);
+    QString outputFilePath(BuildKind kind, ProjectElement *node, const QString &configuration, bool absolute);
+    QString outputFilePath(int kind, ProjectElement *node, const QString &configuration, bool absolute)
+    {
+        return outputFilePath(buildKindFromNumber(kind), node, configuration, absolute);
+    }
     QStringList optionList(const QString &prefix, ProjectElement *node, const PropertyClass *property,
                            const QString &configuration, bool escaped, bool expand, bool quote);
     QStringList expandListMacros(ProjectElement *node, const QStringList &list, const QString &configuration);
@@ -138,8 +160,13 @@ public:
                          Builder *builder, bool quiet);
     bool inputsOlderThan(const QString &directory, const QString &outputName, qint64 outputTime,
                          const QStringList &inputs, Builder *builder, bool quiet);
-    virtual bool isUpToDate(ProjectElement *node, const QString &configuration, qint64 outputTime, int kind,
+    virtual bool isUpToDate(ProjectElement *node, const QString &configuration, qint64 outputTime, BuildKind kind,
                             Builder *builder, bool quiet);
+    bool isUpToDate(ProjectElement *node, const QString &configuration, qint64 outputTime, int kind,
+                    Builder *builder, bool quiet)
+    {
+        return isUpToDate(node, configuration, outputTime, buildKindFromNumber(kind), builder, quiet);
+    }
     bool optionsFileUnchanged(ProjectElement *node, const QString &configuration, qint64 outputTime,
                               const PropertyClass *property, Builder *builder, bool quiet);
     bool additionalOutputExists(ProjectElement *node, const QString &configuration, const QString &executable,
@@ -167,7 +194,7 @@ private:
     QString value(ProjectElement *node, const char *key, const QString &configuration) const;
     QString expanded(ProjectElement *node, const char *key, const QString &configuration);
     QString expandedWith(ProjectElement *node, const char *key, const QString &configuration, const MacroMap &macros);
-    bool compileStep(int kind, ProjectElement *node, const QString &configuration, Builder *builder, Idler *idler,
+    bool compileStep(BuildKind kind, ProjectElement *node, const QString &configuration, Builder *builder, Idler *idler,
                      unsigned flags, bool rebuild);
     bool unityFolder(ProjectElement *node, const QString &configuration, Builder *builder, Idler *idler,
                      unsigned flags, bool &rebuild);

@@ -1,6 +1,7 @@
 // Reading a solution file into the project tree and writing it back in its one canonical
 // layout, the load command hook, and the modification times behind "changed externally".
 #include "project/solution/SolutionFile.h"
+#include "project/solution/SolutionFiles.h"
 
 #include "core/FileOperations.h"
 #include "core/FilePath.h"
@@ -48,7 +49,7 @@ XMLElement *ProjectSystemXMLPP2::createElement(const char *name)
     return new ProjectElement(QString::fromUtf8(name ? name : ""));
 }
 
-struct ProjectSystem::LoadCommandOutput : Process {
+struct SolutionFiles::LoadCommandOutput : Process {
     QStringList out;
     QStringList err;
     void handleOutputLine(bool fromStdout, const char *line) override
@@ -57,12 +58,7 @@ struct ProjectSystem::LoadCommandOutput : Process {
     }
 };
 
-bool ProjectSystem::approveLoadCommand(const QString &, const QString &)
-{
-    return true;
-}
-
-void ProjectSystem::runLoadCommand(const QString &path, const QString &command, ProjectLoadProgressInterface *progress)
+void SolutionFiles::runLoadCommand(const QString &path, const QString &command, ProjectLoadProgressInterface *progress)
 {
     const QString directory = QFileInfo(path).absolutePath();
     LoadCommandOutput output;
@@ -71,7 +67,7 @@ void ProjectSystem::runLoadCommand(const QString &path, const QString &command, 
         ProjectLoadStage outer(progress, QStringLiteral("Executing load commands"), 2);
         // The stage text is the echo: whoever reads the load log sees what ran before it ran.
         ProjectLoadStage inner(progress, QStringLiteral("Executing ") + command, 2);
-        if (!approveLoadCommand(path, command))
+        if (!m_system.approveLoadCommand(path, command))
             throw SolutionLoadError(path, QStringLiteral("solution load command refused"));
         const QStringList words = splitCommandLine(command);
         if (words.isEmpty())
@@ -91,7 +87,7 @@ void ProjectSystem::runLoadCommand(const QString &path, const QString &command, 
         throw SolutionLoadError(path, QStringLiteral("solution load command failed (%1)").arg(status));
 }
 
-ProjectElement *ProjectSystem::loadSolution(const QString &baseDirectory, const QString &path,
+ProjectElement *SolutionFiles::loadSolution(const QString &baseDirectory, const QString &path,
                                             ProjectFileNotFoundErrorHandler *notFound,
                                             ProjectLoadProgressInterface *progress, const QString &macrosText)
 {
@@ -142,14 +138,14 @@ ProjectElement *ProjectSystem::loadSolution(const QString &baseDirectory, const 
     root->setFileTime(modificationTime(absolute));
     if (root->attribute(QStringLiteral("version")) != QLatin1String("2"))
         root->setAttribute(QStringLiteral("version"), QStringLiteral("2"));
-    clearModified(root.get(), true);
-    clearPropertyChanges();
+    m_system.clearModified(root.get(), true);
+    m_system.clearPropertyChanges();
     qDeleteAll(m_pendingImports);
     m_pendingImports.clear();
     return root.release();
 }
 
-ProjectElement *ProjectSystem::adoptImport(const QString &baseDirectory, XMLElement *element,
+ProjectElement *SolutionFiles::adoptImport(const QString &baseDirectory, XMLElement *element,
                                            ProjectFileNotFoundErrorHandler *notFound,
                                            ProjectLoadProgressInterface *progress)
 {
@@ -165,7 +161,7 @@ ProjectElement *ProjectSystem::adoptImport(const QString &baseDirectory, XMLElem
     return root;
 }
 
-ProjectElement *ProjectSystem::adoptElement(const QString &baseDirectory, XMLElement *element,
+ProjectElement *SolutionFiles::adoptElement(const QString &baseDirectory, XMLElement *element,
                                             ProjectFileNotFoundErrorHandler *notFound,
                                             ProjectLoadProgressInterface *progress)
 {
@@ -177,7 +173,7 @@ ProjectElement *ProjectSystem::adoptElement(const QString &baseDirectory, XMLEle
     node->readAttributes(element);
     if (node->hasAttribute(QStringLiteral("template_name")))
         m_templatedProjects.append(node);
-    else if (node->hasAttribute(m_dynamicPath->name()))
+    else if (node->hasAttribute(m_system.dynamicPathClass()->name()))
         m_dynamicFolders.append(node);
 
     // The reader linked the children directly; they are taken off and added again so the
@@ -217,7 +213,7 @@ ProjectElement *ProjectSystem::adoptElement(const QString &baseDirectory, XMLEle
     return node;
 }
 
-XMLElement *ProjectSystem::elementToXML(XMLDocument *document, ProjectElement *node)
+XMLElement *SolutionFiles::elementToXML(XMLDocument *document, ProjectElement *node)
 {
     const QString fileNameKey = QStringLiteral("file_name");
     if (node->isKind(ProjectElement::Solution) && node->isImported()) {
@@ -227,7 +223,7 @@ XMLElement *ProjectSystem::elementToXML(XMLDocument *document, ProjectElement *n
             element->setAttribute("macros", node->importMacros().toUtf8().constData());
         return element;
     }
-    const bool dynamic = isDynamicFolder(node);
+    const bool dynamic = m_system.isDynamicFolder(node);
     if (!dynamic) {
         const bool modified = node->isModified();
         if (node->hasAttribute(QStringLiteral("Name")) && node->attribute(QStringLiteral("Name")).isEmpty())
@@ -254,7 +250,7 @@ XMLElement *ProjectSystem::elementToXML(XMLDocument *document, ProjectElement *n
     return element;
 }
 
-bool ProjectSystem::saveSolution(ProjectElement *root)
+bool SolutionFiles::saveSolution(ProjectElement *root)
 {
     if (!root)
         return false;
@@ -282,12 +278,12 @@ bool ProjectSystem::saveSolution(ProjectElement *root)
         return false;
     }
     root->setFileTime(modificationTime(path));
-    clearModified(root, false);
-    emit fileSaved(FilePath(path));
+    m_system.clearModified(root, false);
+    emit m_system.fileSaved(FilePath(path));
     return true;
 }
 
-bool ProjectSystem::saveSolutionCopy(ProjectElement *root, const QString &path)
+bool SolutionFiles::saveSolutionCopy(ProjectElement *root, const QString &path)
 {
     if (!root)
         return false;
@@ -310,10 +306,10 @@ static QList<ProjectElement *> loadedSolutions(ProjectElement *root, const QMap<
     return roots;
 }
 
-void ProjectSystem::saveModifiedSolutions(ProjectFileSaveErrorHandler *handler)
+void SolutionFiles::saveModifiedSolutions(ProjectFileSaveErrorHandler *handler)
 {
-    for (ProjectElement *root : loadedSolutions(m_root, m_solutionMap)) {
-        if (!hasModifiedElements(root, false) || saveSolution(root))
+    for (ProjectElement *root : loadedSolutions(m_system.root(), m_solutionMap)) {
+        if (!m_system.hasModifiedElements(root, false) || saveSolution(root))
             continue;
         if (handler && handler->handleSaveError(root) && saveSolution(root))
             continue;
@@ -321,9 +317,9 @@ void ProjectSystem::saveModifiedSolutions(ProjectFileSaveErrorHandler *handler)
     }
 }
 
-bool ProjectSystem::solutionFilesChanged()
+bool SolutionFiles::solutionFilesChanged()
 {
-    for (ProjectElement *root : loadedSolutions(m_root, m_solutionMap)) {
+    for (ProjectElement *root : loadedSolutions(m_system.root(), m_solutionMap)) {
         const QFileInfo info(root->location().filePath());
         if (info.exists() && info.lastModified() != root->fileTime())
             return true;
@@ -331,13 +327,13 @@ bool ProjectSystem::solutionFilesChanged()
     return false;
 }
 
-void ProjectSystem::recordSolutionFileTimes()
+void SolutionFiles::recordSolutionFileTimes()
 {
-    for (ProjectElement *root : loadedSolutions(m_root, m_solutionMap))
+    for (ProjectElement *root : loadedSolutions(m_system.root(), m_solutionMap))
         root->setFileTime(modificationTime(root->location().filePath()));
 }
 
-ProjectElement *ProjectSystem::newSolution(const QString &name, const QString &directory)
+ProjectElement *SolutionFiles::newSolution(const QString &name, const QString &directory)
 {
     const QString path = directory + QLatin1Char('/') + name + QStringLiteral(".kxp");
     auto *root = new ProjectElement(QStringLiteral("solution"));
@@ -347,12 +343,12 @@ ProjectElement *ProjectSystem::newSolution(const QString &name, const QString &d
     if (QFileInfo::exists(path))
         root->setFileTime(modificationTime(path));
     makeDirectoryPath(directory);
-    setRoot(root);
+    m_system.setRoot(root);
     m_solutionPath = path;
     return root;
 }
 
-ProjectElement *ProjectSystem::newProject(ProjectElement *parent, const QString &name,
+ProjectElement *SolutionFiles::newProject(ProjectElement *parent, const QString &name,
                                           const QString &projectDirectory, const QString &projectType)
 {
     if (!parent)
@@ -361,32 +357,33 @@ ProjectElement *ProjectSystem::newProject(ProjectElement *parent, const QString 
     project->setName(name);
     parent->addChild(project);
     mapProjectInformation(nullptr);
-    newConfigurationElement(project, commonConfigurationName());
+    m_system.newConfigurationElement(project, commonConfigurationName());
     QString directory = projectDirectory;
-    const QString base = isSolution(parent) ? QFileInfo(parent->location().filePath()).absolutePath()
-                                            : elementDirPath(parent, commonConfigurationName(), true);
+    const QString base = m_system.isSolution(parent) ? QFileInfo(parent->location().filePath()).absolutePath()
+                                            : m_system.elementDirPath(parent, commonConfigurationName(), true);
     QString relative;
     if (!base.isEmpty() && relativePath(base, projectDirectory, relative))
         directory = relative;
-    storePropertyValue(project, m_projectDirectory->name(), commonConfigurationName(), directory);
-    storePropertyValue(project, m_projectType->name(), commonConfigurationName(), projectType);
+    m_system.storePropertyValue(project, m_system.projectDirectoryClass()->name(), commonConfigurationName(),
+                                directory);
+    m_system.storePropertyValue(project, m_system.projectTypeClass()->name(), commonConfigurationName(), projectType);
     return project;
 }
 
-void ProjectSystem::expandTemplatedProjects(const QString &path, ProjectFileNotFoundErrorHandler *notFound,
+void SolutionFiles::expandTemplatedProjects(const QString &path, ProjectFileNotFoundErrorHandler *notFound,
                                             TemplateNotFoundErrorHandler *chooser,
                                             ProjectLoadProgressInterface *progress)
 {
-    closeSolution();
+    m_system.closeSolution();
     try {
-        m_root = loadSolution(QString(), path, notFound, progress, QString());
+        m_system.setRoot(loadSolution(QString(), path, notFound, progress, QString()));
         if (!m_templatedProjects.isEmpty())
             expandTemplates(chooser, progress);
         QStringList packages;
-        collectPackageDependencies(m_root, packages);
+        m_system.collectPackageDependencies(m_system.root(), packages);
         if (!packages.isEmpty()) {
-            emit solutionPackageDependencies(packages);
-            propertyGroups()->clear();
+            emit m_system.solutionPackageDependencies(packages);
+            m_system.propertyGroups()->clear();
         }
         {
             ProjectLoadStage stage(progress, QStringLiteral("Mapping project information"), 0);
@@ -394,13 +391,24 @@ void ProjectSystem::expandTemplatedProjects(const QString &path, ProjectFileNotF
         }
         if (!m_dynamicFolders.isEmpty())
             populateDynamicFolders(progress);
-        prepareNewProject(m_root);
+        m_system.prepareNewProject(m_system.root());
     } catch (...) {
-        closeSolution();
+        m_system.closeSolution();
         throw;
     }
     m_templatedProjects.clear();
     m_dynamicFolders.clear();
     m_solutionPath = path;
-    emit solutionLoaded();
+    emit m_system.solutionLoaded();
+}
+
+void SolutionFiles::clear()
+{
+    m_projectNames.clear();
+    m_solutionNames.clear();
+    m_solutionMap.clear();
+    m_loadingPaths.clear();
+    m_templatedProjects.clear();
+    m_dynamicFolders.clear();
+    m_solutionPath.clear();
 }

@@ -6,6 +6,7 @@
 #include "core/PunctuationProvider.h"
 #include "project/solution/ProjectTemplates.h"
 #include "project/solution/SolutionFile.h"
+#include "project/solution/SolutionFiles.h"
 #include "properties/MacroSystem.h"
 #include "properties/PropertyClass.h"
 
@@ -35,7 +36,7 @@ void collectDynamicFolders(ProjectSystem *system, ProjectElement *node, QList<Pr
 
 }  // namespace
 
-ProjectElement *ProjectSystem::importSolution(ProjectElement *parent, const QString &pathText,
+ProjectElement *SolutionFiles::importSolution(ProjectElement *parent, const QString &pathText,
                                               ProjectFileNotFoundErrorHandler *notFound,
                                               ProjectLoadProgressInterface *progress)
 {
@@ -45,12 +46,13 @@ ProjectElement *ProjectSystem::importSolution(ProjectElement *parent, const QStr
     // them fails as a cycle would.
     m_loadingPaths.clear();
     for (ProjectElement *node = parent; node; node = node->parentElement()) {
-        const QString path = isSolution(node) ? node->location().filePath() : elementAbsFilePath(node, commonConfigurationName());
+        const QString path = m_system.isSolution(node) ? node->location().filePath()
+                                                       : m_system.elementAbsFilePath(node, commonConfigurationName());
         if (!path.isEmpty())
             m_loadingPaths.append(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
     }
-    const QString base = isSolution(parent) ? QFileInfo(parent->location().filePath()).absolutePath()
-                                            : elementDirPath(parent, commonConfigurationName(), true);
+    const QString base = m_system.isSolution(parent) ? QFileInfo(parent->location().filePath()).absolutePath()
+                                            : m_system.elementDirPath(parent, commonConfigurationName(), true);
     QString toRead;
     QString toKeep;
     if (pathText.contains(QLatin1Char('$'))) {
@@ -62,7 +64,7 @@ ProjectElement *ProjectSystem::importSolution(ProjectElement *parent, const QStr
             toKeep = toRead;
     }
     for (ProjectElement *child = parent->firstChildElement(); child; child = child->nextElement())
-        if (isSolution(child) && child->attribute(QStringLiteral("file_name")) == toKeep) {
+        if (m_system.isSolution(child) && child->attribute(QStringLiteral("file_name")) == toKeep) {
             m_loadingPaths.clear();
             return child;
         }
@@ -89,10 +91,10 @@ ProjectElement *ProjectSystem::importSolution(ProjectElement *parent, const QStr
     return root;
 }
 
-void ProjectSystem::expandTemplates(TemplateNotFoundErrorHandler *chooser, ProjectLoadProgressInterface *progress)
+void SolutionFiles::expandTemplates(TemplateNotFoundErrorHandler *chooser, ProjectLoadProgressInterface *progress)
 {
     ProjectLoadStage stage(progress, QStringLiteral("Expanding templated projects"), 0);
-    ProjectTemplates templates(projectTemplatesFile());
+    ProjectTemplates templates(m_system.projectTemplatesFile());
     const int total = int(m_templatedProjects.size());
     int count = 0;
     for (ProjectElement *project : std::as_const(m_templatedProjects)) {
@@ -109,16 +111,16 @@ void ProjectSystem::expandTemplates(TemplateNotFoundErrorHandler *chooser, Proje
         XMLElement *templateElement = templates.findProjectTemplate(templateName);
         if (!templateElement)
             throw SolutionLoadError(templateName, QStringLiteral("project template not found"));
-        templates.expandInto(solutionOf(project), project, templateElement,
+        templates.expandInto(m_system.solutionOf(project), project, templateElement,
                              configurations.split(QLatin1Char(';'), Qt::SkipEmptyParts));
         // Dynamic folders a template brings are filled like those of the file.
-        collectDynamicFolders(this, project, m_dynamicFolders);
+        collectDynamicFolders(&m_system, project, m_dynamicFolders);
     }
-    clearModified(m_root, true);
-    clearPropertyChanges();
+    m_system.clearModified(m_system.root(), true);
+    m_system.clearPropertyChanges();
 }
 
-void ProjectSystem::mapNode(ProjectElement *node, int &count, int total, ProjectLoadProgressInterface *progress)
+void SolutionFiles::mapNode(ProjectElement *node, int &count, int total, ProjectLoadProgressInterface *progress)
 {
     for (ProjectElement *child = node->firstChildElement(); child; child = child->nextElement()) {
         if (child->isKind(ProjectElement::Project)) {
@@ -138,7 +140,7 @@ void ProjectSystem::mapNode(ProjectElement *node, int &count, int total, Project
         } else if (child->isKind(ProjectElement::Solution)) {
             child->projectIndex().clear();
             m_solutionMap.insert(child->displayName(), child);
-            rebuildInheritedConfigurations(child);
+            m_system.rebuildInheritedConfigurations(child);
             mapNode(child, count, total, progress);
         } else if (child->isKind(ProjectElement::Folder)) {
             mapNode(child, count, total, progress);
@@ -146,31 +148,31 @@ void ProjectSystem::mapNode(ProjectElement *node, int &count, int total, Project
     }
 }
 
-void ProjectSystem::mapProjectInformation(ProjectLoadProgressInterface *progress)
+void SolutionFiles::mapProjectInformation(ProjectLoadProgressInterface *progress)
 {
     m_solutionMap.clear();
     m_projectNames.clear();
     m_solutionNames.clear();
-    if (!m_root)
+    if (!m_system.root())
         return;
-    m_root->projectIndex().clear();
-    const int total = countProjects(m_root->firstChildElement());
+    m_system.root()->projectIndex().clear();
+    const int total = m_system.countProjects(m_system.root()->firstChildElement());
     int count = 0;
-    mapNode(m_root, count, total, progress);
-    m_solutionMap.insert(m_root->displayName(), m_root);
-    rebuildInheritedConfigurations(m_root);
-    m_projectNames = m_root->projectIndex().keys();
+    mapNode(m_system.root(), count, total, progress);
+    m_solutionMap.insert(m_system.root()->displayName(), m_system.root());
+    m_system.rebuildInheritedConfigurations(m_system.root());
+    m_projectNames = m_system.root()->projectIndex().keys();
     m_solutionNames = m_solutionMap.keys();
 }
 
-void ProjectSystem::populateDynamicFolders(ProjectLoadProgressInterface *progress)
+void SolutionFiles::populateDynamicFolders(ProjectLoadProgressInterface *progress)
 {
     ProjectLoadStage stage(progress, QStringLiteral("Populating dynamic folders"), 3);
     const int total = int(m_dynamicFolders.size());
     int count = 0;
     for (ProjectElement *folder : std::as_const(m_dynamicFolders)) {
         {
-            ProjectElement *project = projectOf(folder);
+            ProjectElement *project = m_system.projectOf(folder);
             const QString text = project ? QStringLiteral("Populating folder ") + quoted(folder->displayName())
                                                + QStringLiteral(" in project ") + quoted(project->displayName())
                                          : QStringLiteral("Populating folder ") + quoted(folder->displayName());
@@ -180,34 +182,35 @@ void ProjectSystem::populateDynamicFolders(ProjectLoadProgressInterface *progres
         if (progress)
             progress->setProgress(++count, total);
     }
-    clearModified(m_root, true);
-    clearPropertyChanges();
+    m_system.clearModified(m_system.root(), true);
+    m_system.clearPropertyChanges();
 }
 
-void ProjectSystem::refreshDynamicFolder(ProjectElement *folder)
+void SolutionFiles::refreshDynamicFolder(ProjectElement *folder)
 {
-    if (!isDynamicFolder(folder))
+    if (!m_system.isDynamicFolder(folder))
         return;
-    const QString pathText = folder->attribute(m_dynamicPath->name());
+    const QString pathText = folder->attribute(m_system.dynamicPathClass()->name());
     QString directory = expandGlobalMacros(pathText);
     if (!isAbsolutePathText(directory)) {
         // Outside a project the folder's paths are taken from its solution's directory.
         QString base;
-        if (ProjectElement *project = projectOf(folder)) {
+        if (ProjectElement *project = m_system.projectOf(folder)) {
             project->invalidateLocation();
             base = project->baseDirectory();
-        } else if (ProjectElement *solution = solutionOf(folder)) {
+        } else if (ProjectElement *solution = m_system.solutionOf(folder)) {
             base = QFileInfo(solution->location().filePath()).absolutePath();
         }
         directory = base + QLatin1Char('/') + directory;
     }
     const QStringList excludes =
-        folder->attribute(m_dynamicExclude->name()).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    const bool recurse = folder->attribute(m_dynamicRecurse->name()) == QLatin1String("Yes");
-    scanDynamicFolder(folder, directory, pathText, folder->attribute(m_dynamicFilter->name()), recurse, excludes);
+        folder->attribute(m_system.dynamicExcludeClass()->name()).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    const bool recurse = folder->attribute(m_system.dynamicRecurseClass()->name()) == QLatin1String("Yes");
+    scanDynamicFolder(folder, directory, pathText, folder->attribute(m_system.dynamicFilterClass()->name()), recurse,
+                      excludes);
 }
 
-void ProjectSystem::scanDynamicFolder(ProjectElement *folder, const QString &directory, const QString &pathText,
+void SolutionFiles::scanDynamicFolder(ProjectElement *folder, const QString &directory, const QString &pathText,
                                       const QString &filter, bool recurse, const QStringList &excludes)
 {
     QDir dir(directory);
@@ -226,28 +229,29 @@ void ProjectSystem::scanDynamicFolder(ProjectElement *folder, const QString &dir
          dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden, QDir::Name)) {
         if (matchesAnyWildcard(name, excludes))
             continue;
-        ProjectElement *subfolder = ensureFolder(folder, name, QString());
+        ProjectElement *subfolder = m_system.ensureFolder(folder, name, QString());
         const QString subPath = pathText + QLatin1Char('/') + name;
-        subfolder->setAttribute(m_dynamicPath->name(), subPath);
+        subfolder->setAttribute(m_system.dynamicPathClass()->name(), subPath);
         scanDynamicFolder(subfolder, directory + QLatin1Char('/') + name, subPath, filter, recurse, excludes);
     }
 }
 
-ProjectElement *ProjectSystem::populateDynamicFolder(ProjectElement *node, const QString &filePath)
+ProjectElement *SolutionFiles::populateDynamicFolder(ProjectElement *node, const QString &filePath)
 {
     if (!node)
         return nullptr;
     auto *file = new ProjectElement(QStringLiteral("file"));
     ProjectElement *receiver = node;
-    if (isProject(node)) {
+    if (m_system.isProject(node)) {
         const qsizetype dot = filePath.lastIndexOf(QLatin1Char('.'));
         const QString extension = dot < 0 ? QString() : filePath.mid(dot + 1).toLower();
         for (ProjectElement *child = node->firstChildElement(); child; child = child->nextElement()) {
-            if (!isFolder(child))
+            if (!m_system.isFolder(child))
                 continue;
-            const QString filter = child->hasAttribute(m_folderFilter->name())
-                                       ? child->attribute(m_folderFilter->name())
-                                       : propertyValue(child, m_folderFilter, commonConfigurationName());
+            const QString filter = child->hasAttribute(m_system.folderFilterClass()->name())
+                                       ? child->attribute(m_system.folderFilterClass()->name())
+                                       : m_system.propertyValue(child, m_system.folderFilterClass(),
+                                                                commonConfigurationName());
             const QStringList entries = filter.split(QRegularExpression(QStringLiteral("[,;]")), Qt::SkipEmptyParts);
             if (!extension.isEmpty() && entries.contains(extension)) {
                 receiver = child;
@@ -260,41 +264,42 @@ ProjectElement *ProjectSystem::populateDynamicFolder(ProjectElement *node, const
     return file;
 }
 
-bool ProjectSystem::dynamicFolderSettings(ProjectElement *node, QString &path, QString &filter, bool &recurse,
+bool SolutionFiles::dynamicFolderSettings(ProjectElement *node, QString &path, QString &filter, bool &recurse,
                                           QString &exclude) const
 {
-    if (!isDynamicFolder(node))
+    if (!m_system.isDynamicFolder(node))
         return false;
-    path = node->attribute(m_dynamicPath->name());
-    filter = node->attribute(m_dynamicFilter->name());
-    recurse = node->attribute(m_dynamicRecurse->name()) == QLatin1String("Yes");
-    exclude = node->attribute(m_dynamicExclude->name());
+    path = node->attribute(m_system.dynamicPathClass()->name());
+    filter = node->attribute(m_system.dynamicFilterClass()->name());
+    recurse = node->attribute(m_system.dynamicRecurseClass()->name()) == QLatin1String("Yes");
+    exclude = node->attribute(m_system.dynamicExcludeClass()->name());
     return true;
 }
 
-void ProjectSystem::setDynamicFolderSettings(ProjectElement *node, const QString &path, const QString &filter,
+void SolutionFiles::setDynamicFolderSettings(ProjectElement *node, const QString &path, const QString &filter,
                                              bool recurse, const QString &exclude)
 {
-    if (!isFolder(node))
+    if (!m_system.isFolder(node))
         return;
-    node->setAttribute(m_dynamicPath->name(), path);
-    node->setAttribute(m_dynamicFilter->name(), filter);
-    node->setAttribute(m_dynamicRecurse->name(), recurse ? QStringLiteral("Yes") : QStringLiteral("No"));
-    node->setAttribute(m_dynamicExclude->name(), exclude);
+    node->setAttribute(m_system.dynamicPathClass()->name(), path);
+    node->setAttribute(m_system.dynamicFilterClass()->name(), filter);
+    node->setAttribute(m_system.dynamicRecurseClass()->name(), recurse ? QStringLiteral("Yes") : QStringLiteral("No"));
+    node->setAttribute(m_system.dynamicExcludeClass()->name(), exclude);
     ProjectElement *child = node->firstChildElement();
     while (child) {
         ProjectElement *next = child->nextElement();
-        if (isFile(child) || isFolder(child))
-            removeElement(child, true);
+        if (m_system.isFile(child) || m_system.isFolder(child))
+            m_system.removeElement(child, true);
         child = next;
     }
     refreshDynamicFolder(node);
 }
 
-void ProjectSystem::removeDynamicFolderSettings(ProjectElement *node)
+void SolutionFiles::removeDynamicFolderSettings(ProjectElement *node)
 {
-    if (!isFolder(node))
+    if (!m_system.isFolder(node))
         return;
-    for (PropertyClass *propertyClass : {m_dynamicPath, m_dynamicFilter, m_dynamicRecurse, m_dynamicExclude})
+    for (PropertyClass *propertyClass : {m_system.dynamicPathClass(), m_system.dynamicFilterClass(),
+                                         m_system.dynamicRecurseClass(), m_system.dynamicExcludeClass()})
         node->removeAttribute(propertyClass->name());
 }

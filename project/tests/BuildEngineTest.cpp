@@ -442,24 +442,24 @@ public:
     QString objectFileExtension() const override { return ".o"; }
     QString libraryFileExtension() const override { return ".a"; }
     QString executableFileExtension() const override { return ".out"; }
-    void toolCommand(ProjectElement *node, const QString &configuration, int kind, const QString &,
+    void toolCommand(ProjectElement *node, const QString &configuration, BuildKind kind, const QString &,
                      const QString &absOut, const QStringList &inputs, Builder *builder) override
     {
         const QString base = projectBaseDirectory(node);
         QStringList args;
         QString text;
-        if (kind >= 2 && kind <= 4) {
+        if (isSourceBuildKind(kind)) {
             const QFileInfo object(absOut);
             const QString dependencies = object.absolutePath() + '/' + object.fileName().section('.', 0, 0) + ".d";
             args = {"cc", "-c", inputs.value(0), "-o", absOut, "-MD", "-MF", dependencies};
             text = "Compiling " + node->displayName();
-        } else if (kind == 7) {
+        } else if (kind == BuildKind::Link) {
             args = QStringList{"cc", "-o", absOut} + inputs;
             QString map;
             if (mapFileName(node, configuration, absOut, map))
                 args.append("-Wl,-Map," + map);
             text = "Linking";
-        } else if (kind == 8) {
+        } else if (kind == BuildKind::Archive) {
             args = QStringList{"ar", "rcs", absOut} + inputs;
             text = "Archiving";
         }

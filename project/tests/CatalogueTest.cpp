@@ -221,6 +221,29 @@ TEST_F(CatalogueTest, BuildKindSets)
     EXPECT_FALSE(s.isKindProperty(rtti, 42));
 }
 
+// The kinds and their numbers name the same sets, as tables and scripts write them.
+TEST_F(CatalogueTest, BuildKindNumbers)
+{
+    const struct {
+        BuildKind kind;
+        int number;
+    } rows[] = {{BuildKind::None, 0},       {BuildKind::Excluded, 1}, {BuildKind::CompileC, 2},
+                {BuildKind::CompileCpp, 3}, {BuildKind::Assemble, 4}, {BuildKind::Prebuilt, 5},
+                {BuildKind::Link, 7},       {BuildKind::Archive, 8},  {BuildKind::Stage, 9},
+                {BuildKind::Combine, 10}};
+    StandardProjectSystem &s = make();
+    for (const auto &row : rows) {
+        EXPECT_EQ(buildKindNumber(row.kind), row.number);
+        EXPECT_EQ(buildKindFromNumber(row.number), row.kind);
+        EXPECT_EQ(s.buildKindProperties(row.kind), s.buildKindProperties(row.number)) << row.number;
+    }
+    for (int outside : {-1, 11, 42})
+        EXPECT_EQ(buildKindFromNumber(outside), BuildKind::None) << outside;
+    const PropertyClass *strip = s.catalogueClass(QStringLiteral("linker_keep_symbols"));
+    EXPECT_TRUE(s.isKindProperty(strip, BuildKind::Link));
+    EXPECT_FALSE(s.isKindProperty(strip, BuildKind::CompileC));
+}
+
 TEST_F(CatalogueTest, ExtraPropertiesFile)
 {
     const QString path = writeExtra(

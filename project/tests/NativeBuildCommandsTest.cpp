@@ -16,7 +16,8 @@ namespace {
 class HookedSystem : public VobjProjectSystem {
 public:
     using VobjProjectSystem::VobjProjectSystem;
-    bool addTargetToolOptions(ProjectElement *, const QString &, int, QStringList &arguments, Builder *) override
+    bool addTargetToolOptions(ProjectElement *, const QString &, BuildKind, QStringList &arguments,
+                              Builder *) override
     {
         arguments.append(QStringLiteral("-mhook"));
         return true;

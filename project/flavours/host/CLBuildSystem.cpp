@@ -84,7 +84,7 @@ CLBuildSystem::CLBuildSystem(const QString &projectTemplatesFile, const QString 
                                              QString::fromUtf8(row.longText), QString(), 0);
         m_owned.append(made);
         registerPropertyClass(made);
-        addBuildKindProperty(made, 7);
+        addBuildKindProperty(made, BuildKind::Link);
     }
     if (PropertyClass *map = findPropertyClass(QStringLiteral("linker_map_file")))
         map->setDefaultText(QStringLiteral("No"));
@@ -190,12 +190,12 @@ void CLBuildSystem::appendDescribedOptions(const PropertyClassList &described, P
     }
 }
 
-QStringList CLBuildSystem::compileArguments(ProjectElement *node, const QString &configuration, int kind,
+QStringList CLBuildSystem::compileArguments(ProjectElement *node, const QString &configuration, BuildKind kind,
                                             const QString &source, const QString &output)
 {
     QStringList arguments{QStringLiteral("cl"), QStringLiteral("-nologo")};
     arguments += preprocessorOptions(node, configuration);
-    if (kind == 3) {
+    if (kind == BuildKind::CompileCpp) {
         if (is(node, "cpp_enable_exceptions", configuration, "Yes"))
             arguments.append(QStringLiteral("-EHsc"));
         if (is(node, "cpp_enable_rtti", configuration, "Yes"))

@@ -38,8 +38,13 @@ public:
 
     // The argument lists of the steps, with the tool names as the commands name them ("cl",
     // "link", "lib"); the flavour's steps put the mapped program in front.
-    QStringList compileArguments(ProjectElement *node, const QString &configuration, int kind,
+    QStringList compileArguments(ProjectElement *node, const QString &configuration, BuildKind kind,
                                  const QString &source, const QString &output);
+    QStringList compileArguments(ProjectElement *node, const QString &configuration, int kind,
+                                 const QString &source, const QString &output)
+    {
+        return compileArguments(node, configuration, buildKindFromNumber(kind), source, output);
+    }
     // The .pdb path when debug information is linked (empty otherwise).
     QStringList linkArguments(ProjectElement *node, const QString &configuration, const QString &output,
                               const QString &absoluteOutput, const QStringList &inputs, QString &pdbPath);

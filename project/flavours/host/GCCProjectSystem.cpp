@@ -35,7 +35,7 @@ struct GccRow {
     int kinds;  // bit per build kind
 };
 
-constexpr int cKinds = (1 << 2) | (1 << 3);
+constexpr int cKinds = buildKindBit(BuildKind::CompileC) | buildKindBit(BuildKind::CompileCpp);
 
 const GccRow gccRows[] = {
     {"gcc_optimization_level", P::Enumeration, cgPage, cgGroup, "Optimization Level",
@@ -48,9 +48,9 @@ const GccRow gccRows[] = {
     {"gcc_omit_frame_pointer", P::Boolean, cgPage, cgGroup, "Omit Frame Pointer",
      "Specifies whether a frame pointer register is omitted if not required.", "No", nullptr, 0, cKinds},
     {"gcc_entry_point", P::String, lkPage, lkGroup, "Entry Point", "Specifies the entry point of the program.",
-     "0x00000000", nullptr, -180, 1 << 7},
+     "0x00000000", nullptr, -180, buildKindBit(BuildKind::Link)},
     {"gcc_strip_symbols", P::Boolean, lkPage, lkGroup, "Strip Symbols", "Specifies whether symbols should be stripped.",
-     "No", nullptr, -140, 1 << 7},
+     "No", nullptr, -140, buildKindBit(BuildKind::Link)},
     {"gcc_emit_assembler_cfi", P::Boolean, cgPage, cgGroup, "Emit Assembler CFI",
      "Emit DWARF 2 unwind info using GAS .cfi_* directives rather than a compiler generated .eh_frame section.",
      "No", nullptr, 0, cKinds},
@@ -63,10 +63,10 @@ const GccRow gccRows[] = {
      "dwarf-2;dwarf-3;dwarf-4;None", 0, cKinds},
     {"gcc_c_language_standard", P::Enumeration, cgPage, ccGroup, "C Language Standard",
      "Specifies the language standard to use when compiling C files.", "gnu99",
-     "c89;c90;c99;c11;gnu89;gnu90;gnu99;gnu11", 0, 1 << 2},
+     "c89;c90;c99;c11;gnu89;gnu90;gnu99;gnu11", 0, buildKindBit(BuildKind::CompileC)},
     {"gcc_cplusplus_language_standard", P::Enumeration, cgPage, ccGroup, "C++ Language Standard",
      "Specifies the language standard to use when compiling C++ files.", "gnu++98",
-     "c++98;c++11;c++14;c++1y;gnu++98;gnu++11;gnu++14;gnu++1y", 0, 1 << 3},
+     "c++98;c++11;c++14;c++1y;gnu++98;gnu++11;gnu++14;gnu++1y", 0, buildKindBit(BuildKind::CompileCpp)},
     {"gcc_wchar_size", P::Enumeration, cgPage, cgGroup, "Wide Character Size",
      "Select between standard 32-bit or shorter 16-bit size for wide characters and wchar_t.", "32-Bit",
      "16-Bit;32-Bit", 0, cKinds},
@@ -74,7 +74,8 @@ const GccRow gccRows[] = {
      "Select between minimal container sized enumerations and int sized enumerations.", "Minimal Container Size",
      "Minimal Container Size;Int Size", 0, cKinds},
     {"linker_strip_debug_information", P::Boolean, lkPage, lkGroup, "Strip Debug Information",
-     "Specifies whether debug information should be stripped from the linked image.", "No", nullptr, -150, 1 << 7},
+     "Specifies whether debug information should be stripped from the linked image.", "No", nullptr, -150,
+     buildKindBit(BuildKind::Link)},
 };
 
 PropertyClass *makeClass(const GccRow &row)
@@ -242,19 +243,19 @@ QStringList GCCProjectSystem::preprocessorOptions(ProjectElement *node, const QS
     return list;
 }
 
-bool GCCProjectSystem::acceptCommand(ProjectElement *, const QString &, int, QStringList &, Builder *)
+bool GCCProjectSystem::acceptCommand(ProjectElement *, const QString &, BuildKind, QStringList &, Builder *)
 {
     return true;
 }
 
-bool GCCProjectSystem::compileArguments(ProjectElement *node, const QString &configuration, int kind,
+bool GCCProjectSystem::compileArguments(ProjectElement *node, const QString &configuration, BuildKind kind,
                                         const QString &source, const QString &output, QStringList &arguments,
                                         QString &error)
 {
-    const bool c = kind == 2;  // assembly files take the C++ branch of the language options
-    arguments.append(toolPath(node, configuration, kind == 3 ? "g++" : "gcc"));
+    const bool c = kind == BuildKind::CompileC;  // assembly files take the C++ branch of the language options
+    arguments.append(toolPath(node, configuration, kind == BuildKind::CompileCpp ? "g++" : "gcc"));
     arguments.append(QStringLiteral("-c"));
-    if (kind == 3) {
+    if (kind == BuildKind::CompileCpp) {
         if (is(node, "cpp_enable_exceptions", configuration, "No"))
             arguments.append(QStringLiteral("-fno-exceptions"));
         if (is(node, "cpp_enable_rtti", configuration, "No"))
@@ -308,7 +309,7 @@ bool GCCProjectSystem::compileArguments(ProjectElement *node, const QString &con
         arguments.append(QStringLiteral("-fomit-frame-pointer"));
     if (m_sectionGC && is(node, "build_remove_unused_symbols", configuration, "Yes"))
         arguments << QStringLiteral("-ffunction-sections") << QStringLiteral("-fdata-sections");
-    if (kind == 4)
+    if (kind == BuildKind::Assemble)
         arguments.append(QStringLiteral("-xassembler-with-cpp"));
     arguments << source << QStringLiteral("-o") << output;
     return true;
@@ -355,7 +356,7 @@ QString GCCProjectSystem::preprocessCommand(ProjectElement *node, const QString 
             arguments.append(QStringLiteral("-fno-rtti"));
     }
     arguments.append(QStringLiteral("-E"));
-    acceptCommand(node, configuration, 2, arguments, builder);
+    acceptCommand(node, configuration, BuildKind::CompileC, arguments, builder);
     appendPreprocessorOptions(node, configuration, QString(), arguments);
     QString intermediate = expandedPropertyValue(
         node, findPropertyClass(QStringLiteral("build_intermediate_directory")), configuration);
@@ -374,8 +375,8 @@ QString GCCProjectSystem::preprocessCommand(ProjectElement *node, const QString 
 
 bool GCCProjectSystem::canCheckSyntax(ProjectElement *node, const QString &configuration)
 {
-    const int kind = nodeBuildKind(node, configuration);
-    return kind == 2 || kind == 3;
+    const BuildKind kind = nodeBuildKind(node, configuration);
+    return kind == BuildKind::CompileC || kind == BuildKind::CompileCpp;
 }
 
 void GCCProjectSystem::syntaxCheckCommand(ProjectElement *node, const QString &configuration, Builder *builder)
@@ -388,7 +389,7 @@ void GCCProjectSystem::syntaxCheckCommand(ProjectElement *node, const QString &c
         if (is(node, "cpp_enable_rtti", configuration, "No"))
             arguments.append(QStringLiteral("-fno-rtti"));
     }
-    acceptCommand(node, configuration, 2, arguments, builder);
+    acceptCommand(node, configuration, BuildKind::CompileC, arguments, builder);
     appendPreprocessorOptions(node, configuration, QString(), arguments);
     arguments << QStringLiteral("-fsyntax-only") << sourcePath(node, configuration);
     if (!builder)

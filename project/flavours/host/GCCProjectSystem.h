@@ -51,8 +51,13 @@ public:
         arguments += indexerOptions(node, configuration);
     }
     // A hook for derived flavours: a compile or link step is handed to the builder only on true.
-    virtual bool acceptCommand(ProjectElement *node, const QString &configuration, int kind,
+    virtual bool acceptCommand(ProjectElement *node, const QString &configuration, BuildKind kind,
                                QStringList &arguments, Builder *builder);
+    bool acceptCommand(ProjectElement *node, const QString &configuration, int kind, QStringList &arguments,
+                       Builder *builder)
+    {
+        return acceptCommand(node, configuration, buildKindFromNumber(kind), arguments, builder);
+    }
 
     // Directory part of the target (none when it has none) + "/" + name up to its first ".".
     static QString dependencyFilePath(const QString &dependencyTarget);
@@ -63,8 +68,13 @@ public:
     QString toolPath(ProjectElement *node, const QString &configuration, const char *tool);
     // The argument lists of the steps, before the builder protocol; false with the error text
     // when an options file cannot be read.
-    bool compileArguments(ProjectElement *node, const QString &configuration, int kind, const QString &source,
+    bool compileArguments(ProjectElement *node, const QString &configuration, BuildKind kind, const QString &source,
                           const QString &output, QStringList &arguments, QString &error);
+    bool compileArguments(ProjectElement *node, const QString &configuration, int kind, const QString &source,
+                          const QString &output, QStringList &arguments, QString &error)
+    {
+        return compileArguments(node, configuration, buildKindFromNumber(kind), source, output, arguments, error);
+    }
     QStringList linkArguments(ProjectElement *node, const QString &configuration, const QString &output,
                               const QStringList &inputs);
 

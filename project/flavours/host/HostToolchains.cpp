@@ -22,13 +22,13 @@ void GCCToolchain::toolCommand(const ToolStep &step, Builder *builder)
         return;
     ProjectElement *node = step.node;
     const QString &configuration = step.configuration;
-    const int kind = step.kind;
+    const BuildKind kind = step.kind;
     const QString &output = step.output;
     const QString &absoluteOutput = step.absoluteOutput;
     const QStringList &inputs = step.inputs;
     GCCProjectSystem &system = m_system;
     const QString directory = system.commandDirectory(node);
-    if (kind == 2 || kind == 3 || kind == 4) {
+    if (isSourceBuildKind(kind)) {
         QStringList arguments;
         QString error;
         if (!system.compileArguments(node, configuration, kind, inputs.value(0), output, arguments, error)) {
@@ -42,7 +42,7 @@ void GCCToolchain::toolCommand(const ToolStep &step, Builder *builder)
                            configuration, 0);
         builder->runCommand(directory, arguments, absoluteOutput);
         builder->endStep(node, configuration);
-    } else if (kind == 7) {
+    } else if (kind == BuildKind::Link) {
         QStringList arguments = system.linkArguments(node, configuration, output, inputs);
         if (!system.acceptCommand(node, configuration, kind, arguments, builder))
             return;
@@ -69,7 +69,7 @@ void GCCToolchain::toolCommand(const ToolStep &step, Builder *builder)
                                 image);
         }
         builder->endStep(node, configuration);
-    } else if (kind == 8) {
+    } else if (kind == BuildKind::Archive) {
         // Members of an earlier build must not survive in the new library.
         QFile::remove(absoluteOutput);
         QStringList arguments{system.toolPath(node, configuration, "ar"), QStringLiteral("-rcs"), output};
@@ -96,14 +96,14 @@ void CLToolchain::toolCommand(const ToolStep &step, Builder *builder)
         return;
     ProjectElement *node = step.node;
     const QString &configuration = step.configuration;
-    const int kind = step.kind;
+    const BuildKind kind = step.kind;
     const QString &output = step.output;
     const QString &absoluteOutput = step.absoluteOutput;
     const QStringList &inputs = step.inputs;
     CLBuildSystem &system = m_system;
     auto *parser = dynamic_cast<CLDiagnosticParser *>(builder->diagnosticParser());
     const QString directory = system.nodeDirectory(system.projectOf(node));
-    if (kind == 2 || kind == 3 || kind == 4) {
+    if (isSourceBuildKind(kind)) {
         const QString source = inputs.value(0);
         const QStringList arguments = system.compileArguments(node, configuration, kind, source, output);
         if (parser)
@@ -115,7 +115,7 @@ void CLToolchain::toolCommand(const ToolStep &step, Builder *builder)
         // records (parallel builds) or exports has not, and the parser finishes it later.
         if (parser)
             parser->finishCompile();
-    } else if (kind == 7) {
+    } else if (kind == BuildKind::Link) {
         QString pdbPath;
         const QStringList arguments =
             system.linkArguments(node, configuration, output, absoluteOutput, inputs, pdbPath);
@@ -143,7 +143,7 @@ void CLToolchain::toolCommand(const ToolStep &step, Builder *builder)
         if (system.is(node, "linker_strip_debug_information", configuration, "Yes") && !pdbPath.isEmpty())
             builder->runCommand(directory, {installationDirectory() + QStringLiteral("/bin/filedelete"), pdbPath},
                                 QString());
-    } else if (kind == 8) {
+    } else if (kind == BuildKind::Archive) {
         if (parser)
             parser->beginOtherCommand();
         system.handOver(node, configuration,

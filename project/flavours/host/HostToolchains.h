@@ -19,7 +19,7 @@ public:
     QString objectFileExtension() const override { return QStringLiteral(".o"); }
     QString libraryFileExtension() const override { return QStringLiteral(".a"); }
     QString executableFileExtension() const override { return m_executableExtension; }
-    // Compile (2 C, 3 C++, 4 assembly), link (7) and archive (8); other kinds do nothing.
+    // Compile (C, C++, assembly), link and archive; other kinds do nothing.
     void toolCommand(const ToolStep &step, Builder *builder) override;
     // The make-style file the compiler writes beside the object.
     QStringList readDependencies(const QString &baseDirectory, const QString &source,
@@ -37,7 +37,7 @@ public:
     QString objectFileExtension() const override { return QStringLiteral(".obj"); }
     QString libraryFileExtension() const override { return QStringLiteral(".lib"); }
     QString executableFileExtension() const override { return QStringLiteral(".exe"); }
-    // Compile (2, 3, 4), link (7) and archive (8); other kinds do nothing.
+    // Compile (C, C++, assembly), link and archive; other kinds do nothing.
     void toolCommand(const ToolStep &step, Builder *builder) override;
     // The include report the diagnostic parser wrote for the object.
     QStringList readDependencies(const QString &baseDirectory, const QString &source,

@@ -57,11 +57,11 @@ QStringList VobjProjectSystem::expandedList(ProjectElement *node, const QString 
     return splitEscapedList(expandedPropertyValue(node, propertyClass, configuration), false);
 }
 
-bool VobjProjectSystem::compileArguments(ProjectElement *node, const QString &configuration, int kind,
+bool VobjProjectSystem::compileArguments(ProjectElement *node, const QString &configuration, BuildKind kind,
                                          const QString &source, const QString &output, QStringList &arguments,
                                          QString &error)
 {
-    const bool c = kind == 2;
+    const bool c = kind == BuildKind::CompileC;
     auto is = [&](const char *key, const char *text) { return value(node, key, configuration) == QLatin1String(text); };
     arguments.append(toolPath(node, configuration, c ? "mccomp" : "has"));
     for (const QString &item : expandedList(node, configuration, "c_preprocessor_definitions"))

@@ -3,6 +3,7 @@
 #include "project/flavours/native/VobjProjectSystem.h"
 
 #include "project/flavours/native/NativeToolchain.h"
+#include "project/flavours/native/VobjProjectQuery.h"
 #include "project/model/ProjectElement.h"
 #include "properties/PropertyClass.h"
 
@@ -32,7 +33,7 @@ struct NativeRow {
     int defaultValue;
     const char *suffix;
     const char *special;
-    int kind;
+    BuildKind kind;
 };
 
 const char *const crossJumpText = "Always reduces code size at the expense of a single jump instruction.";
@@ -41,66 +42,76 @@ const char *const crossJumpText = "Always reduces code size at the expense of a 
 const NativeRow nativeRows[] = {
     {"compiler_optimization_strategy", P::Enumeration, cgPage, cgGroup, "Optimization Strategy",
      "Minimize code size or maximize execution speed (positive values).", "Minimize size",
-     "Minimize size;Maximize speed", 0, 0, 0, nullptr, nullptr, 2},
+     "Minimize size;Maximize speed", 0, 0, 0, nullptr, nullptr, BuildKind::CompileC},
     {"linker_stack_size", P::IntegerRange, lkPage, lkGroup, "Stack Size",
      "The number of bytes to allocate for the application's stack.", nullptr, nullptr, 2, 32768, 0, "bytes", nullptr,
-     7},
+     BuildKind::Link},
     {"linker_heap_size", P::IntegerRange, lkPage, lkGroup, "Heap Size",
      "The number of bytes to allocate for the application's heap.", nullptr, nullptr, 0, 32768, 0, "bytes", "No Heap",
-     7},
+     BuildKind::Link},
     {"linker_checksum_sections", P::StringList, lkPage, lkGroup, "Checksum Sections",
-     "The list of sections to checksum using the set checksum algorithm.", "", nullptr, 0, 0, 0, nullptr, nullptr, 7},
+     "The list of sections to checksum using the set checksum algorithm.", "", nullptr, 0, 0, 0, nullptr, nullptr,
+     BuildKind::Link},
     {"linker_checksum_algorithm", P::Enumeration, lkPage, lkGroup, "Checksum Algorithm",
-     "The algorithm used to checksum sections.", "CRC16", "CRC16;CRC32;Sum;Xor", 0, 0, 0, nullptr, nullptr, 7},
+     "The algorithm used to checksum sections.", "CRC16", "CRC16;CRC32;Sum;Xor", 0, 0, 0, nullptr, nullptr,
+     BuildKind::Link},
     {"linker_absolute_listing", P::Boolean, lkPage, lkGroup, "Generate Absolute Listing",
-     "Generate an absolute listing of the application.", "No", nullptr, 0, 0, 0, nullptr, nullptr, 7},
+     "Generate an absolute listing of the application.", "No", nullptr, 0, 0, 0, nullptr, nullptr, BuildKind::Link},
     {"optimize_cross_calling", P::Enumeration, cgPage, cgGroup, "Code Factoring Optimization",
      "Reduces code size at the expense of execution speed by factoring common code sequences into subroutines.",
-     "None", "None;Standard;Maximum", 0, 0, 0, nullptr, nullptr, 7},
+     "None", "None;Standard;Maximum", 0, 0, 0, nullptr, nullptr, BuildKind::Link},
     {"linker_cross_call_minimum_subroutine_size", P::IntegerRange, cgPage, cgGroup, "Code Factoring Subroutine Size",
-     "The minimum size of subroutine created by code factoring.", nullptr, nullptr, 6, 128, 6, nullptr, nullptr, 7},
+     "The minimum size of subroutine created by code factoring.", nullptr, nullptr, 6, 128, 6, nullptr, nullptr,
+     BuildKind::Link},
     {"linker_cross_call_maximum_passes", P::IntegerRange, cgPage, cgGroup, "Code Factoring Passes",
      "The maximum number of passes to perform when code factoring (0=unlimited).", nullptr, nullptr, 0, 255, 0,
-     nullptr, nullptr, 7},
+     nullptr, nullptr, BuildKind::Link},
     {"optimize_cross_jumping", P::Boolean, cgPage, cgGroup, "Cross Jumping Optimization", crossJumpText, "No",
-     nullptr, 0, 0, 0, nullptr, nullptr, 7},
+     nullptr, 0, 0, 0, nullptr, nullptr, BuildKind::Link},
     {"optimize_tail_merging", P::Boolean, cgPage, cgGroup, "Tail Merging Optimization", crossJumpText, "No", nullptr,
-     0, 0, 0, nullptr, nullptr, 7},
+     0, 0, 0, nullptr, nullptr, BuildKind::Link},
     {"optimize_dead_code", P::Boolean, cgPage, cgGroup, "Dead Code Elimination",
-     "Remove code that is not referenced by the application.", "Yes", nullptr, 0, 0, 0, nullptr, nullptr, 7},
+     "Remove code that is not referenced by the application.", "Yes", nullptr, 0, 0, 0, nullptr, nullptr,
+     BuildKind::Link},
     {"optimize_flattening", P::Boolean, cgPage, cgGroup, "Flattening Optimization",
      "Subroutines that are just a call followed by a return are flattened into a jump.", "Yes", nullptr, 0, 0, 0,
-     nullptr, nullptr, 7},
+     nullptr, nullptr, BuildKind::Link},
     {"optimize_peepholes", P::Boolean, cgPage, cgGroup, "Peephole Optimization",
      "Find instruction sequences that can be replaced with faster, smaller code.", "Yes", nullptr, 0, 0, 0, nullptr,
-     nullptr, 7},
+     nullptr, BuildKind::Link},
     {"optimize_jump_threading", P::Boolean, cgPage, cgGroup, "Jump Threading Optimization",
-     "Follow jump chains and retarget jumps to jump instructions.", "Yes", nullptr, 0, 0, 0, nullptr, nullptr, 7},
+     "Follow jump chains and retarget jumps to jump instructions.", "Yes", nullptr, 0, 0, 0, nullptr, nullptr,
+     BuildKind::Link},
     {"optimize_jump_chaining", P::Boolean, cgPage, cgGroup, "Jump Chaining Optimization",
-     "Reduce spand-dependent jump sizes by chaining jumps together.", "No", nullptr, 0, 0, 0, nullptr, nullptr, 7},
+     "Reduce spand-dependent jump sizes by chaining jumps together.", "No", nullptr, 0, 0, 0, nullptr, nullptr,
+     BuildKind::Link},
     {"optimize_code_motion", P::Boolean, cgPage, cgGroup, "Code Motion Optimization",
-     "Rearrange code to reduce the number of jump instructions.", "No", nullptr, 0, 0, 0, nullptr, nullptr, 7},
+     "Rearrange code to reduce the number of jump instructions.", "No", nullptr, 0, 0, 0, nullptr, nullptr,
+     BuildKind::Link},
     {"optimize_block_locality", P::Boolean, cgPage, cgGroup, "Block Localization Optimization",
      "Reduce spand-dependent jumps by rearranging basic blocks to improve their locality.", "No", nullptr, 0, 0, 0,
-     nullptr, nullptr, 7},
+     nullptr, nullptr, BuildKind::Link},
     {"optimize_copy_propagation", P::Boolean, cgPage, cgGroup, "Copy Propagation Optimization",
-     "Tries to eliminate copy instructions and reduce code size.", "No", nullptr, 0, 0, 0, nullptr, nullptr, 7},
+     "Tries to eliminate copy instructions and reduce code size.", "No", nullptr, 0, 0, 0, nullptr, nullptr,
+     BuildKind::Link},
     {"optimize_sections", P::StringList, lkPage, lkGroup, "Optimize Sections", "The list of section names to optimize.",
-     "", nullptr, 0, 0, 0, nullptr, nullptr, 7},
+     "", nullptr, 0, 0, 0, nullptr, nullptr, BuildKind::Link},
     {"pad_space", P::Boolean, lkPage, lkGroup, "Pad Space", "Replace space instructions with the pad value.", "No",
-     nullptr, 0, 0, 0, nullptr, nullptr, 7},
+     nullptr, 0, 0, 0, nullptr, nullptr, BuildKind::Link},
     {"pad_space_value", P::IntegerHex, lkPage, lkGroup, "Pad Space Value",
-     "The value to replace space instructions with.", nullptr, nullptr, 0, 255, 0, nullptr, nullptr, 7},
+     "The value to replace space instructions with.", nullptr, nullptr, 0, 255, 0, nullptr, nullptr, BuildKind::Link},
     {"rename_sections", P::StringList, lkPage, lkGroup, "Rename Sections",
      "The list of input module section names to rename.",
-     "LIBC_CODE=CODE;LIBC_CONST=CONST;LIBC_IDATA0=IDATA0;LIBC_UDATA0=UDATA0", nullptr, 0, 0, 0, nullptr, nullptr, 7},
+     "LIBC_CODE=CODE;LIBC_CONST=CONST;LIBC_IDATA0=IDATA0;LIBC_UDATA0=UDATA0", nullptr, 0, 0, 0, nullptr, nullptr,
+     BuildKind::Link},
     {"verbose", P::Boolean, lkPage, lkGroup, "Verbose Output", "Show verbose output - useful for long optimisations.",
-     "No", nullptr, 0, 0, 0, nullptr, nullptr, 7},
+     "No", nullptr, 0, 0, 0, nullptr, nullptr, BuildKind::Link},
     {"optimize_register_allocation", P::Enumeration, cgPage, cgGroup, "Register Allocation",
      "Whether to allocate registers to locals or locals and global addresses.", "Locals Only",
-     "None;Locals Only;Locals and Globals", 0, 0, 0, nullptr, nullptr, 2},
+     "None;Locals Only;Locals and Globals", 0, 0, 0, nullptr, nullptr, BuildKind::CompileC},
     {"build_use_hardware_multiplier", P::Enumeration, cgPage, cgGroup, "Use Hardware Multiplier",
-     "Enables code generation for the hardware multiplier.", "No", "No;Yes;Inline", 0, 0, 0, nullptr, nullptr, 2},
+     "Enables code generation for the hardware multiplier.", "No", "No;Yes;Inline", 0, 0, 0, nullptr, nullptr,
+     BuildKind::CompileC},
 };
 
 PropertyClass *makeClass(const NativeRow &row)
@@ -146,7 +157,8 @@ void appendClass(PropertyClassList &list, PropertyClass *propertyClass)
 VobjProjectSystem::VobjProjectSystem(const QString &projectTemplatesFile, const QStringList &loadFileTypes,
                                      const QString &extraPropertiesPath, QObject *parent)
     : StandardProjectSystem(projectTemplatesFile, loadFileTypes, extraPropertiesPath, parent),
-      m_tools(std::make_unique<NativeToolchain>(*this))
+      m_query(std::make_unique<VobjProjectQuery>(*this)),
+      m_tools(std::make_unique<NativeToolchain>(*m_query))
 {
     setToolchain(m_tools.get());
     int n = 0;

@@ -12,6 +12,7 @@
 
 class Builder;
 class NativeToolchain;
+class VobjProjectQuery;
 
 class VobjProjectSystem : public StandardProjectSystem {
     Q_OBJECT
@@ -36,9 +37,15 @@ public:
     QString preprocessCommand(ProjectElement *node, const QString &configuration, Builder *builder);
 
     // Target hooks of the build commands: the subclass appends its code-generation options to
-    // a compile (2), assemble (4) or link (7) command, and a step runs only on true.
-    virtual bool addTargetToolOptions(ProjectElement *node, const QString &configuration, int kind,
+    // a compile, assemble or link command, and a step runs only on true.
+    virtual bool addTargetToolOptions(ProjectElement *node, const QString &configuration, BuildKind kind,
                                       QStringList &arguments, Builder *builder) = 0;
+    // The same by the kind's number (2 compile, 4 assemble, 7 link).
+    bool addTargetToolOptions(ProjectElement *node, const QString &configuration, int kind, QStringList &arguments,
+                              Builder *builder)
+    {
+        return addTargetToolOptions(node, configuration, buildKindFromNumber(kind), arguments, builder);
+    }
     // The target's predefined macros as "-D" arguments.
     virtual void addTargetDefines(ProjectElement *node, const QString &configuration, QStringList &arguments) = 0;
     using StandardProjectSystem::addTargetDefines;
@@ -62,10 +69,15 @@ public:
     // nothing run; messages are informative and the step goes on.
     QString toolPath(ProjectElement *node, const QString &configuration, const char *tool);
     QString projectDirectory(ProjectElement *node);
-    // Compile a C file (kind 2) or assemble (kind 4), before the target hook.
-    bool compileArguments(ProjectElement *node, const QString &configuration, int kind, const QString &source,
+    // Compile a C file or assemble, before the target hook.
+    bool compileArguments(ProjectElement *node, const QString &configuration, BuildKind kind, const QString &source,
                           const QString &output, QStringList &arguments, QString &error);
-    // Link an executable (kind 7), before the target hook.
+    bool compileArguments(ProjectElement *node, const QString &configuration, int kind, const QString &source,
+                          const QString &output, QStringList &arguments, QString &error)
+    {
+        return compileArguments(node, configuration, buildKindFromNumber(kind), source, output, arguments, error);
+    }
+    // Link an executable, before the target hook.
     bool linkArguments(ProjectElement *node, const QString &configuration, const QString &output,
                        const QStringList &inputs, QStringList &arguments, QString &error, QStringList &messages);
     // The defines and placement arguments of the memory map and section placement files.
@@ -93,7 +105,9 @@ protected:
 
 private:
     QList<PropertyClass *> m_owned;
-    // The extensions, tool steps and object dependencies the build engine reaches.
+    // What the tools may ask of this project system, and the extensions, tool steps and
+    // object dependencies the build engine reaches through them.
+    std::unique_ptr<VobjProjectQuery> m_query;
     std::unique_ptr<NativeToolchain> m_tools;
 };
 
