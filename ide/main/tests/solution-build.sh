@@ -118,6 +118,7 @@ key Alt+F7
 until 120000 #Build_Log treeText Build complete
 print #Build_Log treeText
 visible #Build_Log
+key Home
 wait 300
 ${shots:+shot ide-solution-open}
 key Ctrl+F7
