@@ -65,6 +65,7 @@ KestMessageBox::KestMessageBox(const QString &caption, const QString &title, con
     titleLabel()->hide();
 
     m_textLabel = new KestLabel(mainFrame());
+    m_textLabel->setObjectName(QStringLiteral("message-box-text"));
     m_textLabel->setMinimumWidth(350);
     m_textLabel->setWordWrap(true);
     // Links go through linkActivated, which lets only web and mail links out.

@@ -37,6 +37,10 @@ QWidget *findWidget(QWidget *main, const QString &name)
     // The modal box of the moment, which has no name of its own.
     if (name == QLatin1String("@modal"))
         return QApplication::activeModalWidget();
+    if (name == QLatin1String("@main"))
+        return main;
+    if (name == QLatin1String("@focus"))
+        return QApplication::focusWidget();
     for (QWidget *top : QApplication::topLevelWidgets()) {
         if (top->objectName() == name)
             return top;
@@ -65,6 +69,34 @@ void sendMouse(QWidget *w, QEvent::Type type)
     QApplication::sendEvent(w, &event);
 }
 
+QString propertyText(QWidget *main, const QString &name, const QString &property)
+{
+    QWidget *w = findWidget(main, name);
+    return w ? w->property(property.toLatin1().constData()).toString() : QString();
+}
+
+void runNext(const std::shared_ptr<StepRunner> &runner);
+
+// Checks every 100 ms until the property holds the text or the time is up.
+void waitUntil(const std::shared_ptr<StepRunner> &runner, const QString &arg, int left)
+{
+    const QString name = arg.section(QLatin1Char(' '), 1, 1);
+    const QString property = arg.section(QLatin1Char(' '), 2, 2);
+    const QString text = arg.section(QLatin1Char(' '), 3);
+    if (propertyText(runner->main, name, property).contains(text)) {
+        runNext(runner);
+        return;
+    }
+    if (left <= 0) {
+        std::fprintf(stderr, "step: %s.%s never held \"%s\" (it is \"%s\")\n", qPrintable(name), qPrintable(property),
+                     qPrintable(text), qPrintable(propertyText(runner->main, name, property)));
+        ++failures;
+        runNext(runner);
+        return;
+    }
+    QTimer::singleShot(100, [runner, arg, left] { waitUntil(runner, arg, left - 100); });
+}
+
 void runNext(const std::shared_ptr<StepRunner> &runner)
 {
     while (runner->next < runner->steps.size()) {
@@ -75,6 +107,10 @@ void runNext(const std::shared_ptr<StepRunner> &runner)
         const QString arg = line.section(QLatin1Char(' '), 1).trimmed();
         if (verb == QLatin1String("wait")) {
             QTimer::singleShot(arg.toInt(), [runner] { runNext(runner); });
+            return;
+        }
+        if (verb == QLatin1String("until")) {
+            waitUntil(runner, arg, arg.section(QLatin1Char(' '), 0, 0).toInt());
             return;
         }
         if (verb == QLatin1String("page") && runner->showPage) {
@@ -167,6 +203,16 @@ void runNext(const std::shared_ptr<StepRunner> &runner)
                 std::fprintf(stderr, "step: %s is not visible\n", qPrintable(arg));
                 ++failures;
             }
+        } else if (verb == QLatin1String("print")) {
+            const QString name = arg.section(QLatin1Char(' '), 0, -2);
+            const QString property = arg.section(QLatin1Char(' '), -1);
+            if (!findWidget(runner->main, name)) {
+                std::fprintf(stderr, "step: no widget named %s\n", qPrintable(name));
+                ++failures;
+            }
+            std::printf("%s.%s=%s\n", qPrintable(name), qPrintable(property),
+                        qPrintable(propertyText(runner->main, name, property)));
+            std::fflush(stdout);
         } else if (verb == QLatin1String("close")) {
             if (runner->main)
                 runner->main->close();

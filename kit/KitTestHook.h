@@ -1,8 +1,11 @@
 // A scripted driver for screenshots: when TARVEX_GUI_STEPS names a step file, its steps run
 // one after another once the event loop is up. Steps, one a line:
 //   page N | key KEYS | type TEXT | click NAME | call NAME SLOT | hover NAME | popup NAME |
-//   wait MS | shot FILE [NAME] | close | quit
-// NAME is a widget's object name ("@modal": the modal box shown); shots go to
+//   wait MS | shot FILE [NAME] | close | quit | print NAME PROPERTY |
+//   until MS NAME PROPERTY TEXT
+// NAME is a widget's object name ("@modal": the modal box shown, "@main": the main window,
+// "@focus": the focus widget). "print" writes "NAME.PROPERTY=VALUE" to standard output;
+// "until" waits until the property's text holds TEXT (a failure after MS). Shots go to
 // TARVEX_SCREENSHOT_DIR (default ".") as FILE.png.
 #pragma once
 

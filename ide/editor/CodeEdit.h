@@ -80,6 +80,8 @@ class CodeEdit : public QWidget, public CodeEditCore, public Edit, public PrintI
     Q_PROPERTY(int topLine READ topLine WRITE setTopLine)
     Q_PROPERTY(int leftColumn READ leftColumn WRITE setLeftColumn)
     Q_PROPERTY(bool selecting READ hasSelection)
+    // "Ln 12 Col 5" (or the selection's size), as the status bar shows it.
+    Q_PROPERTY(QString statusText READ statusText)
 
 public:
     // Caret styles: bits 0-1 the shape, bit 2 blinking.

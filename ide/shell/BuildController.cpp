@@ -303,21 +303,24 @@ bool BuildController::runBuild(ProjectElement *node, bool batch, bool rebuild, b
     window.lastBuildResult = result;
     const bool plain = !(showMemoryUsage || quiet);
     if (log) {
+        // The summaries report the totals of the log's top-level items.
+        int items = 0, errors = 0, warnings = 0, notes = 0;
+        for (BuildLogItem *item : log->topLevelItems()) {
+            ++items;
+            errors += item->errorCount();
+            warnings += item->warningCount();
+            notes += item->noteCount();
+        }
         switch (result) {
         case BuildTerminatedResult:
             log->terminated(log->addMessage(0, log->currentGroup(), QStringLiteral("Build terminated"), 0x2002100));
             break;
         case BuildFailedResult:
-            log->addError(QStringLiteral("Build failed"), 0x2002100);
+            if (BuildLogItem *line = log->addError(QStringLiteral("Build failed"), 0x2002100))
+                line->setCounts(errors, warnings, notes);
+            window.setBuildErrorCounts(errors, warnings, notes);
             break;
         case BuildBuilt: {
-            int items = 0, errors = 0, warnings = 0, notes = 0;
-            for (BuildLogItem *item : log->topLevelItems()) {
-                ++items;
-                errors += item->errorCount();
-                warnings += item->warningCount();
-                notes += item->noteCount();
-            }
             BuildLogItem *line =
                 log->addTimedSuccess(QStringLiteral("Build complete"), plain ? 0x1046000 : 0x46000, start, items);
             if (line && warnings > 0)

@@ -144,6 +144,14 @@ void BuildLogItem::setWarningCount(int count)
     refreshStatus();
 }
 
+void BuildLogItem::setCounts(int errors, int warnings, int notes)
+{
+    m_errors = errors;
+    m_warnings = warnings;
+    m_notes = notes;
+    refreshStatus();
+}
+
 bool BuildLogItem::complete()
 {
     if (m_completed)
@@ -311,6 +319,21 @@ BuildLogItem *BuildLog::selectedItem() const
 {
     const QList<QTreeWidgetItem *> selected = m_list->selectedItems();
     return selected.isEmpty() ? nullptr : static_cast<BuildLogItem *>(selected.first());
+}
+
+QString BuildLog::selectedText() const
+{
+    BuildLogItem *item = selectedItem();
+    return item ? item->text(0) : QString();
+}
+
+QString BuildLog::summaryText() const
+{
+    const int count = m_list->topLevelItemCount();
+    QTreeWidgetItem *last = count > 0 ? m_list->topLevelItem(count - 1) : nullptr;
+    if (!last)
+        return QString();
+    return last->text(1).isEmpty() ? last->text(0) : last->text(0) + QStringLiteral(": ") + last->text(1);
 }
 
 QString BuildLog::treeText() const

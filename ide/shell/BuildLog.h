@@ -63,6 +63,8 @@ public:
     int noteCount() const { return m_notes; }
     int successCount() const { return m_successes; }
     void setWarningCount(int count);
+    // The totals a summary line reports (its icon stays the one of its kind).
+    void setCounts(int errors, int warnings, int notes);
 
     // True when the item was completed before.
     bool complete();
@@ -115,6 +117,10 @@ private:
 // Tools write into it through ToolLog; the main window locates through LocateInterface.
 class BuildLog : public QStackedWidget, public ToolLog, public LocateInterface {
     Q_OBJECT
+    // What the log shows, for scripted checks: the whole tree and the selected line.
+    Q_PROPERTY(QString treeText READ treeText)
+    Q_PROPERTY(QString selectedText READ selectedText)
+    Q_PROPERTY(QString summaryText READ summaryText)
 public:
     explicit BuildLog(QWidget *parent = nullptr, const QString &name = QString());
     ~BuildLog() override;
@@ -129,6 +135,9 @@ public:
     // Top-level items in order.
     QList<BuildLogItem *> topLevelItems() const;
     BuildLogItem *selectedItem() const;
+    QString selectedText() const;
+    // The last top-level line with its status ("Build failed: 1 Error").
+    QString summaryText() const;
     int resultCount() const { return int(m_results.size()); }
     const Bookmark &result(int index) const { return m_results.at(index).bookmark; }
     int currentResult() const { return m_current; }

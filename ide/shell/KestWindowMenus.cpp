@@ -10,6 +10,7 @@
 #include "ide/editor/CodeEdit.h"
 #include "ide/shell/FileDialog.h"
 #include "ide/shell/KestToolHost.h"
+#include "ide/shell/OutputWindow.h"
 #include "kit/KestPopupMenu.h"
 #include "kit/KestStatusBar.h"
 #include "kit/KestToolBar.h"
@@ -101,12 +102,12 @@ void KestWindow::setSelectedProjectItem(ProjectElement *element)
     }
 }
 
-void KestWindow::addOutputLog(QWidget *log, const QString &, QObject *)
+void KestWindow::addOutputLog(QWidget *log, const QString &title, QObject *companion)
 {
     if (!log)
         return;
-    // The output window that shows the log as a page under its title comes with the tool
-    // windows; the log's reports reach the window and the status bar already.
+    if (auto *output = findChild<OutputWindow *>())
+        output->addLog(title, log, companion);
     connectIfBoth(log, SIGNAL(locateBookmark(Bookmark)), this, SLOT(locateBookmark(Bookmark)));
     connectIfBoth(log, SIGNAL(message(QString)), this, SLOT(showMessage(QString)));
     connectIfBoth(log, SIGNAL(error(QString)), statusBarWidget, SLOT(error(QString)));

@@ -204,6 +204,9 @@ void SessionController::loadSolution(const FilePath &path)
                 }
             }
             explorer->setActiveProject();
+            // The toolbar's project and configuration boxes follow, and with them every build.
+            if (ProjectElement *active = explorer->activeProject())
+                window.activeProjectChanged(active);
         }
         window.buildControl->addSolutionReadyLine(productName() + QStringLiteral(" is ready to use"), start,
                                                   system ? system->countProjects(system->firstChild(system->root())) : 0);

@@ -10,6 +10,7 @@
 #include "ide/shell/HUD.h"
 #include "ide/shell/KestDockWindow.h"
 #include "ide/shell/Layout.h"
+#include "ide/shell/OutputWindow.h"
 #include "ide/shell/WindowGroup.h"
 #include "ide/shell/WindowsWindow.h"
 
@@ -162,7 +163,11 @@ void KestWindow::showDashboard()
         }
 }
 
-void KestWindow::showTranscript() {}
+void KestWindow::showTranscript()
+{
+    if (auto *output = findChild<OutputWindow *>(); output && output->showLog(QStringLiteral("&Transcript")))
+        showWindow(output);
+}
 
 void KestWindow::windowSwitchPreviousClicked()
 {

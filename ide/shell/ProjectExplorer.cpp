@@ -20,13 +20,22 @@ bool StandardProjectExplorer::openSolution(const QString &path, ProjectLoadProgr
     try {
         system->expandTemplatedProjects(path, nullptr, nullptr, progress);
     } catch (const SolutionLoadError &error) {
+        // What was read before the fault goes: a solution is open whole or not at all.
+        system->closeSolution();
+        // As projmake reports it; the reader counts lines from 0 and records no column.
         QString where = error.fileName;
-        if (error.hasPosition)
-            where += QStringLiteral(" (%1, %2)").arg(error.line).arg(error.column);
+        if (error.hasPosition) {
+            where += QStringLiteral(":%1").arg(error.line + 1);
+            if (error.column > 0)
+                where += QStringLiteral(":%1").arg(error.column);
+        }
         KestMessageBox::ask(KestMessageBox::Critical, m_window, productTitle(),
-                            QStringLiteral("Can't load solution"), where + QStringLiteral(": ") + error.message,
+                            QStringLiteral("Can't load solution"), where + QStringLiteral(": ") + error.message.trimmed(),
                             KestDialog::OkOnly);
         return false;
+    } catch (...) {
+        system->closeSolution();
+        throw;
     }
     return system->hasSolution();
 }

@@ -2,6 +2,7 @@
 
 #include "ide/commands/icons/CommandIcons.h"
 #include "ide/shell/KestWindow.h"
+#include "ide/shell/OutputWindow.h"
 #include "ide/shell/WindowsWindow.h"
 #include "kit/KestListView.h"
 
@@ -63,6 +64,35 @@ const QList<DockWindowRow> rows = {
 };
 // clang-format on
 
+// The row's site, marked as the perspective shows the window.
+QString rowSite(const DockWindowRow &row, const QString &perspective)
+{
+    char mark = ' ';
+    if (perspective == QLatin1String("Standard"))
+        mark = row.standard;
+    else if (perspective == QLatin1String("Debug"))
+        mark = row.debug;
+    else if (perspective == QLatin1String("Welcome"))
+        mark = row.welcome;
+    const QString site = QString::fromLatin1(row.site);
+    return mark == ' ' ? site : QChar::fromLatin1(mark) + site;
+}
+
+// The Output window at its row's sites.
+class TableOutputWindow : public OutputWindow {
+public:
+    TableOutputWindow(const DockWindowRow &row, QWidget *parent)
+        : OutputWindow(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)),
+                       QString::fromLatin1(row.key), parent, QString::fromLatin1(row.objectName)),
+          m_row(row)
+    {
+    }
+    QString defaultDockSite(const QString &perspective) const override { return rowSite(m_row, perspective); }
+
+private:
+    DockWindowRow m_row;
+};
+
 } // namespace
 
 const QList<DockWindowRow> &dockWindowTable()
@@ -106,6 +136,8 @@ QList<KestDockWindow *> createDockWindows(KestWindow *window, bool withTargets)
         if (key == QLatin1String("WindowsWindow"))
             dock = new WindowsWindow(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)), key,
                                      window, QString::fromLatin1(row.objectName));
+        else if (key == QLatin1String("OutputWindow"))
+            dock = new TableOutputWindow(row, window);
         else
             dock = new PlaceholderDockWindow(row, window);
         if (*row.sessionKey)

@@ -18,7 +18,7 @@
 #include "ide/language/ClangInterface.h"
 #include "ide/language/colouring/ScannerRegistry.h"
 #include "ide/main/startup/DockWindows.h"
-#include "ide/main/startup/KestrumWindow.h"
+#include "target/gui/MSP430KestrumWindow.h"
 #include "ide/packages/PackageSystem.h"
 #include "ide/shell/KestWindowPackageHost.h"
 #include "ide/scc/SourceCodeControlSystem.h"
@@ -44,6 +44,7 @@
 #include "properties/MacroSystem.h"
 #include "properties/PropertyValue.h"
 #include "target/KestrumEnvironmentSettings.h"
+#include "target/MSP430ProjectSystem.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -152,7 +153,7 @@ void unrecoverableFailure()
 }
 
 // A plain source file named on the command line opens in the left editor group.
-bool openSourceFile(KestrumWindow &window, const QString &fileName, ScannerRegistry &scanners)
+bool openSourceFile(KestWindow &window, const QString &fileName, ScannerRegistry &scanners)
 {
     scanners.registerStandardScanners(true);
     if (PropertyValue *depth = findSetting("Text Editor/Backup File Depth"))
@@ -341,7 +342,7 @@ int ideMain(int argc, char **argv)
     }
 
     int result = 0;
-    std::unique_ptr<KestrumWindow> window;
+    std::unique_ptr<MSP430KestrumWindow> window;
     ScannerRegistry scanners;
     try {
         QPointer<Splash> splash;
@@ -352,11 +353,13 @@ int ideMain(int argc, char **argv)
 
         // The two logs belong to the main window, which finds them by name.
         showSplashMessage("Creating Kest Window...");
-        window = std::make_unique<KestrumWindow>();
+        window = std::make_unique<MSP430KestrumWindow>(MSP430KestrumWindow::standardTemplatesFile());
         // The editors' completion, diagnostics and navigation answer from this window's solution.
-        new KestWindowLanguageHost(window.get(), projectSystem());
+        new KestWindowLanguageHost(window.get(), window->msp430ProjectSystem());
         showSplashMessage("Creating Build Log...");
-        (new BuildLog(window.get(), QStringLiteral("#Build_Log")))->hide();
+        auto *buildLog = new BuildLog(window.get(), QStringLiteral("#Build_Log"));
+        buildLog->setDiagnosticParser(window->createDiagnosticParser());
+        buildLog->hide();
         (new BuildLog(window.get(), QStringLiteral("#Target_Log")))->hide();
         applyDefines(parser, macros);
         window->createBuilders();

@@ -34,7 +34,7 @@ done
 
 # With multiple instances permitted a solution opens in a window of its own; a source file
 # still goes to the running IDE.
-printf '<?xml version="1.0"?>\n<Kestrum_Project_File target="9"/>\n' >"$work/my.app.kxp"
+printf '<!DOCTYPE Kestrum_Project_File>\n<solution Name="MyApp" target="9" version="2" />\n' >"$work/my.app.kxp"
 printf 'wait 100\nvisible Main Window\nclose\n' >"$work/own-steps.txt"
 TARVEX_GUI_STEPS="$work/own-steps.txt" "$kestrum" -disable-launcher -permit-multiple-kest-instances \
   "$work/my.app.kxp" 2>"$work/own.txt" || { echo "permitted solution start:"; cat "$work/own.txt"; exit 1; }

@@ -252,6 +252,7 @@ TEST_F(BuildFixture, AFailedBuildSelectsTheLogAndFindsTheFirstError)
     ASSERT_NE(failed, nullptr);
     EXPECT_EQ(failed->kind(), 4);
     EXPECT_TRUE(failed->flags() & 0x2000000);
+    EXPECT_TRUE(failed->text(1).endsWith(QStringLiteral("1 Error, 1 Warning"))) << "the summary reports the log's totals: " << failed->text(1).toStdString();
     EXPECT_EQ(log()->currentResult(), -1);
     EXPECT_EQ(log()->selectedItem(), log()->topLevelItems().first()) << "the log shows its first line";
 

@@ -5,7 +5,13 @@
 
 #include "ide/main/startup/DockWindows.h"
 #include "ide/main/startup/IdeMain.h"
-#include "ide/main/startup/KestrumWindow.h"
+#include "target/gui/MSP430KestrumWindow.h"
+#include "debugger/ObjectFileInterface.h"
+#include "ide/shell/FileFilterRegistry.h"
+#include "project/flavours/native/VobjDiagnosticParser.h"
+#include "project/model/FileType.h"
+#include "project/model/ProjectSystem.h"
+#include "target/MSP430ProjectSystem.h"
 #include "ide/commands/GUIBuilder.h"
 #include "ide/editor/kest/KestCodeEdit.h"
 #include "ide/shell/BuildController.h"
@@ -488,4 +494,47 @@ TEST(EventLoopExceptions, AnyOtherExceptionEndsTheLoopsAndComesBackOut)
     EXPECT_EQ(loop.exec(), 1);
     EXPECT_THROW(app.rethrowPendingException(), std::runtime_error);
     app.setExceptionHandler(nullptr);
+}
+
+// The MSP430 window is the IDE's: the process's project system is its own while it lives, and
+// it knows the native toolchain's files.
+TEST_F(StartupWindowTest, TheMSP430WindowHoldsTheProjectSystemAndTheNativeFileTypes)
+{
+    GUIBuilder::clearDictionary();
+    builder = std::make_unique<GUIBuilder>();
+    ASSERT_TRUE(builder->load(QStringLiteral(TARVEX_SOURCE_DIR "/ide/commands/data/kest.xml")));
+    env = std::make_unique<KitSettings>();
+    {
+        MSP430KestrumWindow msp430(MSP430KestrumWindow::standardTemplatesFile());
+        ASSERT_NE(msp430.msp430ProjectSystem(), nullptr);
+        EXPECT_EQ(projectSystem(), msp430.msp430ProjectSystem());
+        EXPECT_FALSE(msp430.msp430ProjectSystem()->hasSolution());
+
+        FileType *object = msp430.fileTypeRegistry().find(QStringLiteral("/w/main.kxo"));
+        FileType *executable = msp430.fileTypeRegistry().find(QStringLiteral("/w/HelloC.kxx"));
+        ASSERT_TRUE(object && executable);
+        EXPECT_EQ(object->name(), QStringLiteral("Tarvex Object File"));
+        EXPECT_EQ(executable->name(), QStringLiteral("Tarvex Executable File"));
+        EXPECT_FALSE(object->supportedActions() & RunAction);
+        EXPECT_TRUE(executable->supportedActions() & RunAction);
+        EXPECT_EQ(msp430.fileTypeRegistry().find(QStringLiteral("/w/Delay.kxa")), nullptr) << "libraries get a filter only";
+        EXPECT_EQ(FileFilterRegistry::instance().filterNameForExtension(QStringLiteral("kxa")), QStringLiteral("Library Files"));
+        EXPECT_EQ(msp430.executableFileFilter(), QStringLiteral("*.kxx"));
+
+        // Object-file views exist for the two native kinds only, by the suffix as written.
+        const struct {
+            const char *path;
+            bool viewed;
+        } cases[] = {{"/w/main.kxo", true}, {"/w/HelloC.kxx", true}, {"/w/Delay.kxa", false},
+                     {"/w/MAIN.KXO", false}, {"/w/main.c", false}, {"/w/kxo", false}};
+        for (const auto &c : cases) {
+            std::unique_ptr<ObjectFileInterface> view(msp430.createObjectFileInterface(QLatin1String(c.path)));
+            EXPECT_EQ(view != nullptr, c.viewed) << c.path;
+        }
+        std::unique_ptr<DiagnosticParser> parser(msp430.createDiagnosticParser());
+        EXPECT_NE(dynamic_cast<VobjDiagnosticParser *>(parser.get()), nullptr);
+    }
+    EXPECT_EQ(projectSystem(), nullptr) << "no dangling project system after the window";
+    builder.reset();
+    GUIBuilder::clearDictionary();
 }

@@ -1,4 +1,4 @@
-#include "ide/main/startup/KestrumWindow.h"
+#include "target/gui/KestrumWindow.h"
 
 #include "ide/commands/KestAction.h"
 #include "ide/editor/kest/KestCodeEdit.h"

@@ -1,6 +1,5 @@
-// The kestrum window for now: the main window with placeholders for the operations the embedded
-// target flavour supplies (debugger, object files, diagnostics, project window), until that
-// flavour replaces it.
+// The embedded-target main window: what every target flavour shares. Target connections, debug
+// sessions and the project window are not built yet: their operations answer "nothing here".
 #pragma once
 
 #include "ide/shell/KestWindow.h"

@@ -1,0 +1,27 @@
+#!/bin/sh
+# A solution file that cannot be parsed opens nothing: a message box names the file and the
+# line of the fault, as projmake does, and the IDE goes on without a solution.
+# Usage: solution-damaged.sh <kestrum>
+set -eu
+kestrum=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export QT_QPA_PLATFORM=offscreen TARVEX_UI_DEBUG=1 XDG_RUNTIME_DIR="$work/run" TARVEX_ROOT_USER_DIR="$work/home"
+mkdir -m 700 "$work/run"
+printf '<!DOCTYPE Kestrum_Project_File>\n<solution Name="Broken">\n  <project Name="A">\n  </projekt>\n</solution>\n' \
+  >"$work/broken.kxp"
+cat >"$work/steps" <<'STEPS'
+wait 500
+print message-box-text text
+key Return
+wait 300
+print @main windowTitle
+print #Build_Log treeText
+close
+STEPS
+TARVEX_GUI_STEPS="$work/steps" "$kestrum" -disable-launcher "$work/broken.kxp" >"$work/out" 2>"$work/err" \
+  || { echo "kestrum ended with $?"; cat "$work/out" "$work/err"; exit 1; }
+grep -q "^message-box-text.text=$work/broken.kxp:4: " "$work/out" || { echo "no message with file and line:"; cat "$work/out"; exit 1; }
+if grep -q "^@main.windowTitle=Broken" "$work/out"; then echo "the damaged solution is half open"; cat "$work/out"; exit 1; fi
+if grep -q "ready to use" "$work/out"; then echo "the damaged solution was reported as loaded"; cat "$work/out"; exit 1; fi
+echo ok

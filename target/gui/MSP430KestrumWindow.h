@@ -1,0 +1,26 @@
+// The IDE's main window for MSP430 work: it makes the MSP430 project system, the one project
+// system of the IDE, which opens, builds and cleans the solution. The emulation-module windows,
+// the target connection and debug sessions are not built yet.
+#pragma once
+
+#include "target/gui/VobjKestrumWindow.h"
+
+#include <memory>
+
+class MSP430ProjectSystem;
+
+class MSP430KestrumWindow : public VobjKestrumWindow {
+    Q_OBJECT
+public:
+    // The templates file may name several files (';'-separated, with macros and wild cards).
+    explicit MSP430KestrumWindow(const QString &projectTemplatesFile);
+    ~MSP430KestrumWindow() override;
+
+    MSP430ProjectSystem *msp430ProjectSystem() const { return m_projects.get(); }
+
+    // The templates every MSP430 start uses: the installation's, then each target package's.
+    static QString standardTemplatesFile();
+
+private:
+    std::unique_ptr<MSP430ProjectSystem> m_projects;
+};
