@@ -86,7 +86,11 @@ MSP430DecodedInstruction msp430DecodeInstruction(uint16_t first, uint16_t second
             d.sourceRegister = uint8_t(reg);
             if (mode == MSP430ModeIndexed)
                 d.length += 2;
-        } else if (operation.kind != MSP430SingleKind::Reti) {
+        } else if (operation.kind == MSP430SingleKind::Reti) {
+            // Fields without an operand: no word, no constant.
+            d.sourceMode = uint8_t(mode);
+            d.sourceRegister = uint8_t(reg);
+        } else {
             decodeSource(d, mode, reg);
         }
         if (operation.kind == MSP430SingleKind::None || operation.cycles[mode] == 0)
@@ -99,6 +103,7 @@ MSP430DecodedInstruction msp430DecodeInstruction(uint16_t first, uint16_t second
     }
     case MSP430Format::Jump: {
         const int offset = op & 0x3FF;
+        d.condition = uint8_t(msp430ConditionIndex(op));
         d.jumpOffset = int16_t(offset & 0x200 ? offset - 0x400 : offset);
         d.cycles = 2;
         break;
@@ -112,8 +117,12 @@ MSP430DecodedInstruction msp430DecodeInstruction(uint16_t first, uint16_t second
         break;
     }
     case MSP430Format::RotateMultiple:
+        d.destinationRegister = uint8_t(msp430DestinationRegister(op));
+        d.count = uint8_t(msp430RotateCount(op));
+        break;
     case MSP430Format::PushPopMultiple:
         d.destinationRegister = uint8_t(msp430DestinationRegister(op));
+        d.count = uint8_t(msp430PushPopCountField(op) + 1);
         break;
     case MSP430Format::ExtensionWord:
         break;

@@ -16,8 +16,8 @@ struct MSP430DecodedInstruction {
     // Cycles where they follow from the words alone (double-operand, single-operand and jump
     // forms); 0 for a form that is not executed or whose count depends on the run.
     uint8_t cycles = 0;
-    // The source (double-operand) or the single operand (single-operand) by As and register,
-    // and the destination by Ad and register.
+    // The source (double-operand) or the single operand (single-operand, RETI's unused fields
+    // too) by As and register, and the destination by Ad and register.
     uint8_t sourceMode = 0;
     uint8_t sourceRegister = 0;
     uint8_t destinationMode = 0;
@@ -33,8 +33,12 @@ struct MSP430DecodedInstruction {
     bool repeatFromRegister = false;
     uint8_t repeat = 0; // count - 1, or the register number
     bool zeroCarry = false;
-    // A jump's offset in words from the word after it.
+    // A jump's condition index (JNZ 0 to JMP 7) and offset in words from the word after it.
+    uint8_t condition = 0;
     int16_t jumpOffset = 0;
+    // The registers PUSHM and POPM move (1 to 16), the positions RRCM, RRAM, RLAM and RRUM
+    // shift (1 to 4).
+    uint8_t count = 0;
 };
 
 // How an operand is written, read from its mode and register alone: the one reading of the

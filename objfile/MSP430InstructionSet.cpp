@@ -424,6 +424,21 @@ const MSP430AddressForm &msp430AddressForm(uint16_t w)
     return addressForms[(w >> 4) & 0xF];
 }
 
+bool msp430AddressOpcode(std::string_view name, MSP430AddressSyntax syntax, unsigned source, unsigned destination,
+                         uint32_t *opcode)
+{
+    for (unsigned row = 0; row < addressForms.size(); ++row) {
+        const MSP430AddressForm &form = addressForms[row];
+        if (!form.name || form.name != name || form.syntax != syntax)
+            continue;
+        const uint32_t high = form.word == AW::HighInSource ? 0 : msp430SourceFields(MSP430ModeRegister, source);
+        const uint32_t low = form.word == AW::HighInDestination ? 0 : msp430DestinationFields(MSP430ModeRegister, destination);
+        *opcode = high | row << 4 | low;
+        return true;
+    }
+    return false;
+}
+
 const char *msp430RotateMultipleName(uint16_t w)
 {
     return rotateMultipleNames[(w >> 8) & 0x3];

@@ -187,6 +187,12 @@ struct MSP430AddressForm {
     bool writesResult;
 };
 const MSP430AddressForm &msp430AddressForm(uint16_t w);
+// The opcode word of the address instruction `name` (MOVA, CMPA, ADDA, SUBA) written in
+// `syntax`: its row of the forms in bits 7-4, the source register in bits 11-8 and the
+// destination register in bits 3-0, except in the field that takes bits 19-16 of the
+// operand word's value. False when the instruction has no such form.
+bool msp430AddressOpcode(std::string_view name, MSP430AddressSyntax syntax, unsigned source, unsigned destination,
+                         uint32_t *opcode);
 
 // ---- Rotate-multiple and push/pop-multiple, by bits 9-8
 

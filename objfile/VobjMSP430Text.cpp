@@ -184,11 +184,8 @@ std::string VobjMSP430Insn::text()
         if (msp430IsCalla20(w))
             return "\tCALLA\t" + operandText(msp430Calla20Form(d.sourceMode), MSP430PC, x1);
         const char *name = operation.kind == MSP430SingleKind::CallaAddress ? nullptr : operation.name;
-        // RETI's operand fields are not decoded; a word with any set still shows them.
-        const bool reti = operation.kind == MSP430SingleKind::Reti;
-        return std::string("\t") + (name ? name : "???") + "\t"
-            + sourceText(reti ? msp430SourceMode(w) : d.sourceMode, reti ? msp430DestinationRegister(w) : d.sourceRegister,
-                         x1);
+        // A RETI word with any operand field set still shows it.
+        return std::string("\t") + (name ? name : "???") + "\t" + sourceText(d.sourceMode, d.sourceRegister, x1);
     }
     case MSP430Format::Jump: {
         std::string text = std::string("\t") + msp430Condition(msp430ConditionIndex(w)).name;

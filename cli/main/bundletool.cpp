@@ -1,6 +1,6 @@
 // The bundletool program: makes, lists, extracts and maintains package archives.
-// All of its work is in the cli library, where the tests reach it too.
-#include "cli/Bundletool.h"
+// All of its work is in cli/bundletool/ (library clibundletool), where the tests reach it too.
+#include "cli/bundletool/Bundletool.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 // The compdrv program: compiles, assembles and links from one compiler-style command line.
-// All of its work is in the cli library, where the tests reach it too.
-#include "cli/Compdrv.h"
+// All of its work is in cli/compdrv/ (library clicompdrv), where the tests reach it too.
+#include "cli/compdrv/Compdrv.h"
 
 #include <QCoreApplication>
 

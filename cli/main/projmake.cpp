@@ -1,6 +1,6 @@
 // The projmake program: builds solutions and projects from the command line.
-// All of its work is in the cli library, where the tests reach it too.
-#include "cli/Projmake.h"
+// All of its work is in cli/projmake/ (library cliprojmake), where the tests reach it too.
+#include "cli/projmake/Projmake.h"
 
 #include <QCoreApplication>
 

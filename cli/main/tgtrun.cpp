@@ -1,6 +1,6 @@
 // The tgtrun program: downloads, verifies and runs programs on a target from the command line.
-// All of its work is in the cli library, where the tests reach it too.
-#include "cli/Tgtrun.h"
+// All of its work is in cli/tgtrun/ (library clitgtrun), where the tests reach it too.
+#include "cli/tgtrun/Tgtrun.h"
 
 #include <QCoreApplication>
 

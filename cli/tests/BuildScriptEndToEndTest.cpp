@@ -1,6 +1,6 @@
 // The Build object over the build engine, as a console program hosts it: a script builds,
 // cleans and rebuilds the C example with the suite's own compiler, assembler and linker.
-#include "cli/ProjmakeBuilder.h"
+#include "cli/builder/ProjmakeBuilder.h"
 #include "core/ApplicationPaths.h"
 #include "project/build/BuildScript.h"
 #include "project/flavours/native/VobjDiagnosticParser.h"

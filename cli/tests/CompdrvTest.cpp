@@ -1,6 +1,6 @@
 // compdrv: its options as property values of the in-memory project, and the program itself
 // over the real assembler and linker, which must build what mcdriver builds.
-#include "cli/CompdrvArgParse.h"
+#include "cli/compdrv/CompdrvArgParse.h"
 #include "cli/tests/CliTestSupport.h"
 #include "core/ToolDiagnostics.h"
 #include "project/model/ProjectElement.h"

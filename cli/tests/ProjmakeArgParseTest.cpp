@@ -1,7 +1,7 @@
 // projmake's command line: the two passes, the consistency checks and their messages, the
 // option values and the usage text.
-#include "cli/ProjmakeArgParse.h"
-#include "cli/ProgramExit.h"
+#include "cli/projmake/ProjmakeArgParse.h"
+#include "cli/console/ProgramExit.h"
 #include "core/ToolDiagnostics.h"
 #include "properties/EnvironmentSettings.h"
 

@@ -1,8 +1,8 @@
 // tgtrun's console pieces: the progress bar and its timing line, the debug-I/O terminal's line
 // editor and input, and the host callbacks' answers without a session.
-#include "cli/ConsoleKeyboard.h"
-#include "cli/TextTargetIOServerTerminal.h"
-#include "cli/TgtrunHostFunctions.h"
+#include "cli/tgtrun/ConsoleKeyboard.h"
+#include "cli/tgtrun/TextTargetIOServerTerminal.h"
+#include "cli/tgtrun/TgtrunHostFunctions.h"
 
 #include <cstdio>
 #include <unistd.h>

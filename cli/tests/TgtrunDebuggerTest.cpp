@@ -1,6 +1,6 @@
 // The loader debugger's host answers: register description elements chosen by the project's
 // property values, the project's memory map, and no description without the installation file.
-#include "cli/TgtrunDebugger.h"
+#include "cli/tgtrun/TgtrunDebugger.h"
 #include "core/XMLDocument.h"
 #include "core/XMLNode.h"
 #include "debugger/VobjProgramCache.h"

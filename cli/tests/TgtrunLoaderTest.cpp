@@ -1,6 +1,6 @@
 // Target selection of the loader: the user's target definitions before the factory's names,
 // the target list, and the messages for unknown names and damaged definitions.
-#include "cli/TgtrunLoader.h"
+#include "cli/tgtrun/TgtrunLoader.h"
 #include "core/HException.h"
 #include "properties/EnvironmentPropertyValue.h"
 #include "target/KestrumEnvironmentSettings.h"

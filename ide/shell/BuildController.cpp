@@ -11,6 +11,7 @@
 #include "ide/editor/CodeEdit.h"
 #include "ide/editor/Edit.h"
 #include "ide/shell/BuildLog.h"
+#include "ide/shell/EditorController.h"
 #include "ide/shell/KestBuilder.h"
 #include "ide/shell/KestIdler.h"
 #include "ide/shell/KestProjectLoadProgress.h"
@@ -244,7 +245,7 @@ bool BuildController::runBuild(ProjectElement *node, bool batch, bool rebuild, b
         return false;
     }
     // The save operations report their own failures.
-    if (!window.saveModifiedEditors() || !system->hasSolution())
+    if (!window.editorController().saveModifiedEditors() || !system->hasSolution())
         return false;
     if (context.settingOn(QStringLiteral("Environment/Build/Save Project File On Build"))) {
         try {

@@ -5,7 +5,7 @@
 #include "ide/commands/GUIBuilder.h"
 #include "ide/shell/DeviceMonitor.h"
 #include "ide/shell/KestWindow.h"
-#include "ide/shell/SingleInstance.h"
+#include "core/instance/SingleInstance.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>

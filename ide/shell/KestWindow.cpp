@@ -11,6 +11,8 @@
 #include "ide/commands/DropdownAction.h"
 #include "ide/shell/BuildController.h"
 #include "ide/shell/DebugEditorAnswers.h"
+#include "ide/shell/EditorController.h"
+#include "ide/shell/SessionController.h"
 #include "ide/shell/SourceSearch.h"
 #include "project/model/ProjectSystem.h"
 #include "ide/commands/GUIBuilder.h"
@@ -33,7 +35,9 @@
 #include "kit/KestStatusBar.h"
 #include "kit/KestToolButton.h"
 #include "kit/WidgetStrip.h"
+#include "project/model/ProjectSystem.h"
 #include "properties/EnvironmentSettings.h"
+#include "properties/MacroSystem.h"
 #include "properties/PropertyClass.h"
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/MacroSystem.h"
@@ -151,6 +155,8 @@ KestWindow::KestWindow() : QMainWindow(nullptr, Qt::Window), ESClass(QStringLite
     shellContext.projects = [] { return projectSystem(); };
     shellContext.settings = [] { return environmentSettings(); };
     shellContext.macros = [] { return macroSystem(); };
+    editorControl = std::make_unique<EditorController>(*this, shellContext);
+    sessionControl = std::make_unique<SessionController>(*this, shellContext);
     buildControl = std::make_unique<BuildController>(*this, shellContext);
     dialogSet = std::make_unique<ShellDialogs>();
     createDebugController();

@@ -11,11 +11,12 @@
 // events and messages (KestWindowEvents.cpp), status bar, toolbars, full screen and perspective
 // commands (KestWindowStatusBar.cpp), settings followed (KestWindowSettings.cpp) and the slots of
 // topics still to come (KestWindowSlots.cpp). Topics that have become parts of their own are owned
-// here and reached through forwarders: the build commands (BuildController), the debug commands
-// and display (DebugController), going to places (NavigationController), the status-bar counts,
-// state, clock and caption (StatusController), and the dialogs of other parts that a flavour
-// hands in (ShellDialogs). Each controller is given a narrow host, which the window implements
-// in a nested class, and the ShellContext.
+// here and reached through forwarders: the build commands (BuildController), the editors and
+// the opening of files (EditorController), the solution and session (SessionController), the
+// debug commands and display (DebugController), going to places (NavigationController), the
+// status-bar counts, state, clock and caption (StatusController), and the dialogs of other parts
+// that a flavour hands in (ShellDialogs). Each controller is given the ShellContext; the newer
+// ones a narrow host as well, which the window implements in a nested class.
 #pragma once
 
 #include "core/FilePath.h"
@@ -54,6 +55,8 @@ class BuildLog;
 struct BuildRequest;
 class BuildLogItem;
 class BuildController;
+class EditorController;
+class SessionController;
 class KestBuilder;
 class KestIdler;
 class ProgressLabel;
@@ -86,7 +89,6 @@ class PackageUpdateIcon;
 class ProjectExplorer;
 class ProjectLoadProgressInterface;
 class ProjectElement;
-class PrintInterface;
 class ProjectItem;
 class PropertyClass;
 class PropertyValueList;
@@ -103,11 +105,9 @@ class QToolBar;
 class QUrl;
 class QToolButton;
 class ReleaseUpdateIcon;
-class ScriptRunner;
 class SessionObject;
 class SimplePropertyValue;
 class SourceSearch;
-class StandardProjectExplorer;
 class SymbolicDebuggerInterface;
 class TextIconLabel;
 class Tool;
@@ -148,6 +148,8 @@ class KestWindow : public QMainWindow, public FileTypeHandler, public ESClass, p
     Q_OBJECT
     friend class KestToolHost;
     friend class BuildController;
+    friend class EditorController;
+    friend class SessionController;
     friend class ProgressDisplay;
     Q_PROPERTY(QString buildConfiguration READ buildConfiguration WRITE setBuildConfiguration)
     Q_PROPERTY(QString activeProject READ activeProject WRITE setActiveProject)
@@ -263,7 +265,7 @@ public:
     // Start-up services (KestWindowStartup.cpp).
     // The windows that keep state in the session, by key.
     void registerSessionObject(const QString &key, SessionObject *object);
-    const QMap<QString, SessionObject *> &sessionObjects() const { return sessionObjectMap; }
+    const QMap<QString, SessionObject *> &sessionObjects() const;
     // Asked by the user (restored defaults, settings that need a new start); read by the program
     // entry after the window and the application are gone, so it is process-wide.
     static bool restartRequested();
@@ -280,8 +282,9 @@ public:
     // The counts setBuildErrorCounts showed last: errors, warnings, notes.
     std::array<int, 3> buildErrorCounts() const { return statusControl->buildErrorCounts(); }
 
-    // Editor registry and active editor (KestWindowEditors.cpp). The window never owns its
+    // Editor registry and active editor (EditorController, forwarded). The window never owns its
     // editors: they belong to their window groups and delete themselves when closed.
+    EditorController &editorController() const { return *editorControl; }
     // Registers a new editor in the group (the editor group when null) and focuses it.
     bool addEditor(QWidget *editor, WindowGroup *group);
     Edit *findOpenEditor(const FilePath &path) const;
@@ -305,14 +308,13 @@ public:
     QString initialOpenDirectory() const;
     QStringList openFiles(const QString &directory, const QString &fileName, const QString &caption,
                           const QString &okText);
-    // The script engine of the window's own scripts (script files, runScript).
-    ScriptRunner *scriptRunner();
 
-    // Solution and session lifecycle (KestWindowSolution.cpp).
+    // Solution and session lifecycle (SessionController, forwarded).
+    SessionController &sessionController() const { return *sessionControl; }
     // The project window's solution operations; the standard one works on the project system.
     virtual ProjectExplorer *projectExplorer();
     // The loaded solution file, and its session file; empty when none is loaded.
-    QString solutionPath() const { return currentSolutionPath; }
+    QString solutionPath() const;
     QString sessionFilePath() const;
     // Each code editor of a real file asks about its changes; false when one was cancelled.
     bool queryCloseEditors();
@@ -836,9 +838,6 @@ protected:
     void showEvent(QShowEvent *event) override;
     virtual void windowActivationChange(bool active);
     virtual void showDockMenu(const QPoint &position);
-    // Saves every modified editor with a file; false when one could not be saved (the editor
-    // has said why).
-    bool saveModifiedEditors();
     // The body of moveEvent and resizeEvent.
     void followNormalGeometry();
     // The history window records where the focused editor stands; the base window has none.
@@ -869,15 +868,10 @@ protected:
     void setDialogs(std::unique_ptr<ShellDialogs> dialogs);
     // The package system's installation of package files the user picks.
     virtual void runManualPackageInstallation();
-    // The six printing settings.
-    ShellDialogs::PageSetup pageSetupSettings() const;
     // Writes every history list that has a settings key into its setting.
     virtual void writeHistories();
     // The installation report of the support-report command.
     virtual QString supportReportText();
-    // The printable object: the focused widget or its nearest parent that prints, else the
-    // current widget of the focused window group; null when none prints.
-    PrintInterface *findPrintable() const;
     // Whether the page shown is local (a file, help or generated page): only links on local
     // pages may run commands, open solutions or install packages.
     bool currentPageIsLocal() const;
@@ -950,7 +944,6 @@ protected:
     QString activeProjectName;
     QList<Edit *> editors;
     QTimer *updateTimer = nullptr;
-    QMap<QString, SessionObject *> sessionObjectMap;
     // A widget implementing LocateInterface; guarded, since logs come and go.
     QPointer<QWidget> locateTarget;
     QPointer<WidgetStrip> navigationStrip;
@@ -968,13 +961,9 @@ protected:
     // How the tools reach the window; a child of it, made before the built-in tools.
     KestToolHost *toolHost = nullptr;
 
-    // The editor registry: the Edit of each registered editor widget, looked up when the widget
-    // is destroyed (its Edit part is gone by then).
-    QHash<const QObject *, Edit *> editorWidgets;
-    bool refreshingEditors = false;
-    QString currentSolutionPath;
-    std::unique_ptr<StandardProjectExplorer> standardExplorer;
-    std::unique_ptr<ScriptRunner> scripts;
+    // The editors and the solution and session (EditorController, SessionController).
+    std::unique_ptr<EditorController> editorControl;
+    std::unique_ptr<SessionController> sessionControl;
 
     // Further state of the window commands and the event filter.
     bool windowFocusing = true;
@@ -1053,8 +1042,6 @@ private:
     class NavigationHost;
     void createNavigationController();
     std::unique_ptr<NavigationController> navigationControl;
-    // The command changes that stopping and cancelling a recording share.
-    void endRecordingCommands();
 };
 
 // The main window, set first thing by its constructor; null before and after it lives.

@@ -1,6 +1,9 @@
 // The document commands over several editors or the active one: closing groups of editors,
 // saving everything, the active file's path, comparing binary files, page setup, preview and
-// printing, multi-step undo and redo, and the recording of keystroke macros.
+// printing, multi-step undo and redo, and the recording of keystroke macros. The bodies are the
+// editor controller's; the window's operations forward to them.
+
+#include "ide/shell/EditorController.h"
 
 #include "ide/shell/KestWindow.h"
 
@@ -61,12 +64,6 @@ const char *const printingKeys[] = {
     "Environment/Printing/Bottom Margin", "Environment/Printing/Orientation", "Environment/Printing/Page Size",
 };
 
-PropertyValue *printingSetting(int index)
-{
-    EnvironmentSettings *settings = environmentSettings();
-    return settings ? settings->findSetting(QLatin1String(printingKeys[index])) : nullptr;
-}
-
 // A code editor has the keyboard focus (it may be a part of one).
 CodeEdit *focusedCodeEdit()
 {
@@ -96,7 +93,12 @@ void moveAccel(KestAction *from, KestAction *to)
 
 } // namespace
 
-ShellDialogs::PageSetup KestWindow::pageSetupSettings() const
+PropertyValue *EditorController::printingSetting(int index) const
+{
+    return services.setting(QLatin1String(printingKeys[index]));
+}
+
+ShellDialogs::PageSetup EditorController::pageSetupSettings() const
 {
     int values[6] = {};
     for (int i = 0; i < 6; ++i)
@@ -107,7 +109,7 @@ ShellDialogs::PageSetup KestWindow::pageSetupSettings() const
 
 // --- Closing ------------------------------------------------------------------------------------
 
-bool KestWindow::closeWindows(const QList<QWidget *> &windows)
+bool EditorController::closeWindows(const QList<QWidget *> &windows)
 {
     bool closed = true;
     for (const QPointer<QWidget> &window : QList<QPointer<QWidget>>(windows.begin(), windows.end())) {
@@ -120,27 +122,27 @@ bool KestWindow::closeWindows(const QList<QWidget *> &windows)
     return closed;
 }
 
-void KestWindow::closeAllUneditedWindows()
+void EditorController::closeAllUnedited()
 {
     for (Edit *edit : edits()) {
         auto *widget = dynamic_cast<QWidget *>(edit);
         // Disassembly views show the debugger's state and are never "unedited documents".
-        if (!widget || widget->inherits("DisassemblyCodeEdit") || isDisassemblyEditor(widget) || edit->isModified())
+        if (!widget || widget->inherits("DisassemblyCodeEdit") || KestWindow::isDisassemblyEditor(widget) || edit->isModified())
             continue;
         if (!widget->close())
             break;
     }
 }
 
-void KestWindow::closeOtherWindows()
+void EditorController::closeOthers()
 {
-    if (editLeftGroup)
-        closeWindows(editLeftGroup->otherOpenWindows());
+    if (WindowGroup *group = window.editLeftGroup)
+        closeWindows(group->otherOpenWindows());
 }
 
 // --- Saving -------------------------------------------------------------------------------------
 
-bool KestWindow::saveAll()
+bool EditorController::saveAll()
 {
     bool saved = true;
     for (Edit *edit : edits()) {
@@ -149,19 +151,27 @@ bool KestWindow::saveAll()
         if (!edit->saveDocument())
             saved = false;
         else
-            emit fileSaved(edit->fileName());
+            emit window.fileSaved(edit->fileName());
     }
-    writeHistories();
-    if (EnvironmentSettings *settings = environmentSettings())
+    window.writeHistories();
+    if (EnvironmentSettings *settings = services.settings())
         settings->saveSettings();
     return saved;
+}
+
+bool EditorController::saveModifiedEditors()
+{
+    for (Edit *edit : edits())
+        if (edit->isModified() && !edit->fileName().isEmpty() && !edit->saveDocument())
+            return false;
+    return true;
 }
 
 void KestWindow::writeHistories() {}
 
 // --- The active file ----------------------------------------------------------------------------
 
-void KestWindow::copyFullPath()
+void EditorController::copyFullPath()
 {
     Edit *edit = activeEdit(false);
     const QString path = edit ? edit->fileName().path() : QString();
@@ -169,19 +179,19 @@ void KestWindow::copyFullPath()
         QApplication::clipboard()->setText(QDir::toNativeSeparators(path));
 }
 
-void KestWindow::selectInFileExplorer()
+void EditorController::selectInFileExplorer()
 {
     Edit *edit = activeEdit(false);
     if (edit && !edit->fileName().path().isEmpty())
         showInExplorer(edit->fileName());
 }
 
-void KestWindow::binaryCompare()
+void EditorController::binaryCompare()
 {
-    const QString first = dialogSet->askOpenFileName(this);
+    const QString first = window.dialogSet->askOpenFileName(&window);
     if (first.isEmpty())
         return;
-    const QString second = dialogSet->askOpenFileName(this);
+    const QString second = window.dialogSet->askOpenFileName(&window);
     if (second.isEmpty())
         return;
     std::unique_ptr<BinaryLoadFile> a;
@@ -193,15 +203,15 @@ void KestWindow::binaryCompare()
         // An unreadable file has no sections to compare.
         throw HException("cannot read sections from load file");
     }
-    dialogSet->execVerifyDiff(first, a->sections(), second, b->sections());
+    window.dialogSet->execVerifyDiff(first, a->sections(), second, b->sections());
 }
 
 // --- Printing -----------------------------------------------------------------------------------
 
-void KestWindow::pageSetup()
+void EditorController::pageSetup()
 {
     ShellDialogs::PageSetup setup = pageSetupSettings();
-    if (!dialogSet->execPageSetup(setup))
+    if (!window.dialogSet->execPageSetup(setup))
         return;
     const int values[6] = {setup.left, setup.right, setup.top, setup.bottom, setup.orientation, setup.pageSize};
     for (int i = 0; i < 6; ++i)
@@ -209,13 +219,13 @@ void KestWindow::pageSetup()
             value->setValue(values[i]);
 }
 
-void KestWindow::printPreview()
+void EditorController::printPreview()
 {
     if (PrintInterface *printable = findPrintable())
-        dialogSet->execPrintPreview(printable);
+        window.dialogSet->execPrintPreview(printable);
 }
 
-void KestWindow::print()
+void EditorController::print()
 {
     PrintInterface *printable = findPrintable();
     if (!printable)
@@ -227,7 +237,7 @@ void KestWindow::print()
     printer->setFullPage(true);
     printer->setPageSize(QPageSize(paper.id));
     printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    if (!dialogSet->execPrintDialog(this, printer.get()))
+    if (!window.dialogSet->execPrintDialog(&window, printer.get()))
         return;
 
     const int width = landscape ? paper.height : paper.width;
@@ -255,10 +265,10 @@ void KestWindow::print()
     options.deviceRect = QRect(QPoint(left, top), QPoint(right, bottom));
     printable->layout(options);
 
-    emit message(QStringLiteral("Printing..."));
+    emit window.message(QStringLiteral("Printing..."));
     const int pages = printable->pageCount();
     for (int page = 0; page < pages; ++page) {
-        emit message(QStringLiteral("Printing (page %1)...").arg(page + 1));
+        emit window.message(QStringLiteral("Printing (page %1)...").arg(page + 1));
         painter.save();
         painter.translate(left, top);
         printable->printPage(page);
@@ -268,12 +278,12 @@ void KestWindow::print()
     }
     painter.end();
     printable->printFinished();
-    emit message(QStringLiteral("Printed"));
+    emit window.message(QStringLiteral("Printed"));
 }
 
 // --- Undo and redo ------------------------------------------------------------------------------
 
-void KestWindow::undoMultiple(int count)
+void EditorController::undoMultiple(int count)
 {
     CodeEdit *editor = activeCodeEdit(true);
     if (!editor || count < 0)
@@ -282,7 +292,7 @@ void KestWindow::undoMultiple(int count)
         editor->undo();
 }
 
-void KestWindow::redoMultiple(int count)
+void EditorController::redoMultiple(int count)
 {
     CodeEdit *editor = activeCodeEdit(true);
     if (!editor || count < 0)
@@ -293,7 +303,7 @@ void KestWindow::redoMultiple(int count)
 
 // --- Keystroke recording ------------------------------------------------------------------------
 
-void KestWindow::startRecording()
+void EditorController::startRecording()
 {
     if (!focusedCodeEdit())
         return;
@@ -311,7 +321,7 @@ void KestWindow::startRecording()
     }
 }
 
-void KestWindow::pauseRecording(bool paused)
+void EditorController::pauseRecording(bool paused)
 {
     if (!focusedCodeEdit())
         return;
@@ -321,7 +331,7 @@ void KestWindow::pauseRecording(bool paused)
         KeystrokeMacro::setState(KeystrokeMacro::Recording);
 }
 
-void KestWindow::endRecordingCommands()
+void EditorController::endRecordingCommands()
 {
     Actions *actions = Actions::instance();
     if (!actions)
@@ -336,29 +346,49 @@ void KestWindow::endRecordingCommands()
     moveAccel(actions->MacroStopRecording, actions->MacroStartRecording);
 }
 
-void KestWindow::stopRecording()
+void EditorController::stopRecording()
 {
     endRecordingCommands();
     KeystrokeMacro::setState(KeystrokeMacro::Off);
 }
 
-void KestWindow::cancelRecording()
+void EditorController::cancelRecording()
 {
     endRecordingCommands();
     KeystrokeMacro::setState(KeystrokeMacro::Off);
     KeystrokeMacro::clear();
 }
 
-void KestWindow::playRecording()
+void EditorController::playRecording()
 {
     if (CodeEdit *editor = focusedCodeEdit())
         editor->playKeystrokeMacro();
 }
 
-PrintInterface *KestWindow::findPrintable() const
+PrintInterface *EditorController::findPrintable() const
 {
     for (QWidget *widget = QApplication::focusWidget(); widget; widget = widget->parentWidget())
         if (auto *printable = dynamic_cast<PrintInterface *>(widget))
             return printable;
     return dynamic_cast<PrintInterface *>(currentGroupWidget(false));
 }
+
+// --- The window's document commands -------------------------------------------------------------
+
+bool KestWindow::closeWindows(const QList<QWidget *> &windows) { return editorControl->closeWindows(windows); }
+void KestWindow::closeAllUneditedWindows() { editorControl->closeAllUnedited(); }
+void KestWindow::closeOtherWindows() { editorControl->closeOthers(); }
+bool KestWindow::saveAll() { return editorControl->saveAll(); }
+void KestWindow::copyFullPath() { editorControl->copyFullPath(); }
+void KestWindow::selectInFileExplorer() { editorControl->selectInFileExplorer(); }
+void KestWindow::binaryCompare() { editorControl->binaryCompare(); }
+void KestWindow::pageSetup() { editorControl->pageSetup(); }
+void KestWindow::printPreview() { editorControl->printPreview(); }
+void KestWindow::print() { editorControl->print(); }
+void KestWindow::undoMultiple(int count) { editorControl->undoMultiple(count); }
+void KestWindow::redoMultiple(int count) { editorControl->redoMultiple(count); }
+void KestWindow::startRecording() { editorControl->startRecording(); }
+void KestWindow::pauseRecording(bool paused) { editorControl->pauseRecording(paused); }
+void KestWindow::stopRecording() { editorControl->stopRecording(); }
+void KestWindow::cancelRecording() { editorControl->cancelRecording(); }
+void KestWindow::playRecording() { editorControl->playRecording(); }

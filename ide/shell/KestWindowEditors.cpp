@@ -1,6 +1,9 @@
 // The editor registry: every open editor is registered here and wired to the window, which
 // then answers which editor is active, moves between editors, keeps the status bar and the
 // undo and redo commands in step, reloads files changed on disk and makes numbered documents.
+// The bodies are the editor controller's; the window's operations forward to them.
+
+#include "ide/shell/EditorController.h"
 
 #include "ide/shell/KestWindow.h"
 
@@ -18,8 +21,8 @@
 #include "kit/KestMessageBox.h"
 #include "kit/KestStatusBar.h"
 #include "project/model/ProjectSystem.h"
-#include "properties/EnvironmentSettings.h"
 #include "properties/PropertyValue.h"
+#include "script/host/ScriptRunner.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -32,9 +35,6 @@
 
 namespace {
 
-// The process-wide count of numbered documents.
-int g_numberedDocuments = 0;
-
 // Connects by signature where the sender has the signal (editors other than code editors
 // offer what they have).
 void connectIfPresent(QObject *sender, const char *signal, QObject *receiver, const char *slot)
@@ -46,8 +46,9 @@ void connectIfPresent(QObject *sender, const char *signal, QObject *receiver, co
                      ("1" + QMetaObject::normalizedSignature(slot)).constData());
 }
 
-// Asks whether to read a file changed outside the IDE again; true for yes.
-bool askReload(QWidget *parent, const QString &path, bool modified)
+// Asks whether to read a file changed outside the IDE again; true for yes. An unmodified file
+// reloads without asking when `confirm` is off.
+bool askReload(QWidget *parent, const QString &path, bool modified, bool confirm)
 {
     const QString product = productName();
     const QString text = modified
@@ -56,7 +57,7 @@ bool askReload(QWidget *parent, const QString &path, bool modified)
               + QStringLiteral(" to re-load this file?")
         : path + QStringLiteral("\n\nDo you want ") + product + QStringLiteral(" to re-load this file?");
     // An unmodified file reloads without asking when the setting says so.
-    if (!modified && !environmentSettingOn(QStringLiteral("Text Editor/Confirm Modified File Reload"), true))
+    if (!modified && !confirm)
         return true;
     return KestMessageBox::ask(KestMessageBox::Warning, parent, productTitle(),
                                QStringLiteral("File modified externally"), text,
@@ -65,6 +66,13 @@ bool askReload(QWidget *parent, const QString &path, bool modified)
 }
 
 } // namespace
+
+EditorController::EditorController(KestWindow &window, ShellContext services)
+    : window(window), services(std::move(services))
+{
+}
+
+EditorController::~EditorController() = default;
 
 // --- Registration -------------------------------------------------------------------------------
 
@@ -77,61 +85,62 @@ CodeEdit *KestWindow::createCodeEditor()
 
 QWidget *KestWindow::createBinaryEditor() { return nullptr; }
 
-bool KestWindow::addEditor(QWidget *editor, WindowGroup *group)
+bool EditorController::addEditor(QWidget *editor, WindowGroup *group)
 {
     auto *edit = dynamic_cast<Edit *>(editor);
     if (!editor || !edit)
         return false;
-    connect(editor, &QObject::destroyed, this, &KestWindow::editorDestroyed);
+    KestWindow *w = &window;
+    QObject::connect(editor, &QObject::destroyed, w, &KestWindow::editorDestroyed);
     editorWidgets.insert(editor, edit);
     if (auto *code = qobject_cast<CodeEdit *>(editor)) {
-        if (statusBarWidget) {
-            connect(code, &CodeEdit::error, statusBarWidget, &KestStatusBar::error);
-            connect(code, &CodeEdit::message, statusBarWidget, [this](const QString &text) {
-                statusBarWidget->showMessage(text);
+        if (KestStatusBar *bar = window.statusBarWidget) {
+            QObject::connect(code, &CodeEdit::error, bar, &KestStatusBar::error);
+            QObject::connect(code, &CodeEdit::message, bar, [w](const QString &text) {
+                w->statusBarWidget->showMessage(text);
             });
-            connect(code, &CodeEdit::note, statusBarWidget, &KestStatusBar::note);
+            QObject::connect(code, &CodeEdit::note, bar, &KestStatusBar::note);
         }
-        connect(code, &CodeEdit::finished, this, qOverload<>(&KestWindow::updateEditInfo));
-        connect(code, &CodeEdit::dataTipRequested, this, &KestWindow::dataTipRequested);
-        connect(code, &CodeEdit::marginTipRequested, this, &KestWindow::marginTipRequested);
-        connect(code, &CodeEdit::editorFocused, this, qOverload<>(&KestWindow::editorFocused));
-        connect(code, &CodeEdit::renamed, this, &KestWindow::editorRenamed);
-        connect(code, &CodeEdit::saved, this, &KestWindow::editorSaved);
-        connect(code, &CodeEdit::numberOfLinesChanged, this, &KestWindow::editorLinesChanged);
+        QObject::connect(code, &CodeEdit::finished, w, qOverload<>(&KestWindow::updateEditInfo));
+        QObject::connect(code, &CodeEdit::dataTipRequested, w, &KestWindow::dataTipRequested);
+        QObject::connect(code, &CodeEdit::marginTipRequested, w, &KestWindow::marginTipRequested);
+        QObject::connect(code, &CodeEdit::editorFocused, w, qOverload<>(&KestWindow::editorFocused));
+        QObject::connect(code, &CodeEdit::renamed, w, &KestWindow::editorRenamed);
+        QObject::connect(code, &CodeEdit::saved, w, &KestWindow::editorSaved);
+        QObject::connect(code, &CodeEdit::numberOfLinesChanged, w, &KestWindow::editorLinesChanged);
     } else {
-        connectIfPresent(editor, "editorFocused()", this, "editorFocused()");
-        connectIfPresent(editor, "finished()", this, "updateEditInfo()");
-        connectIfPresent(editor, "renamed(Edit*)", this, "editorRenamed(Edit*)");
-        connectIfPresent(editor, "saved(Edit*)", this, "editorSaved(Edit*)");
+        connectIfPresent(editor, "editorFocused()", w, "editorFocused()");
+        connectIfPresent(editor, "finished()", w, "updateEditInfo()");
+        connectIfPresent(editor, "renamed(Edit*)", w, "editorRenamed(Edit*)");
+        connectIfPresent(editor, "saved(Edit*)", w, "editorSaved(Edit*)");
     }
-    if (!editors.contains(edit))
-        editors.append(edit);
-    recentEdits.removeAll(edit);
-    recentEdits.prepend(edit);
+    if (!window.editors.contains(edit))
+        window.editors.append(edit);
+    window.recentEdits.removeAll(edit);
+    window.recentEdits.prepend(edit);
     if (!group)
-        group = editLeftGroup;
+        group = window.editLeftGroup;
     if (group)
         group->addWidget(editor, WindowGroup::ActiveFocused);
-    focusWindow(editor);
-    refreshWindowActions(edit);
+    window.focusWindow(editor);
+    window.refreshWindowActions(edit);
     return true;
 }
 
-void KestWindow::editorDestroyed(QObject *object)
+void EditorController::editorDestroyed(QObject *object)
 {
     // Only the pointer is used: the editor's own parts are gone by now.
     if (Edit *edit = editorWidgets.take(object)) {
-        editors.removeAll(edit);
-        recentEdits.removeAll(edit);
+        window.editors.removeAll(edit);
+        window.recentEdits.removeAll(edit);
     }
-    if (!destroying)
-        for (KestDockWindow *window : KestDockWindow::allDockWindows())
-            if (auto *list = qobject_cast<WindowsWindow *>(window))
+    if (!window.destroying)
+        for (KestDockWindow *dock : KestDockWindow::allDockWindows())
+            if (auto *list = qobject_cast<WindowsWindow *>(dock))
                 list->refresh();
 }
 
-Edit *KestWindow::findOpenEditor(const FilePath &path) const
+Edit *EditorController::findOpenEditor(const FilePath &path) const
 {
     for (Edit *edit : edits())
         if (edit->fileName() == path)
@@ -139,19 +148,19 @@ Edit *KestWindow::findOpenEditor(const FilePath &path) const
     return nullptr;
 }
 
-QList<Edit *> KestWindow::edits() const
+QList<Edit *> EditorController::edits() const
 {
     QList<Edit *> code;
     QList<Edit *> others;
-    for (Edit *edit : editors)
+    for (Edit *edit : window.editors)
         (dynamic_cast<CodeEdit *>(edit) ? code : others).append(edit);
     return code + others;
 }
 
-QList<CodeEdit *> KestWindow::codeEditors() const
+QList<CodeEdit *> EditorController::codeEditors() const
 {
     QList<CodeEdit *> list;
-    for (Edit *edit : editors)
+    for (Edit *edit : window.editors)
         if (auto *code = dynamic_cast<CodeEdit *>(edit))
             list.append(code);
     return list;
@@ -159,27 +168,27 @@ QList<CodeEdit *> KestWindow::codeEditors() const
 
 // --- The active editor --------------------------------------------------------------------------
 
-WindowGroup *KestWindow::windowGroupFor(bool editorGroup) const
+WindowGroup *EditorController::windowGroupFor(bool editorGroup) const
 {
     if (editorGroup)
-        return editLeftGroup;
+        return window.editLeftGroup;
     return enclosingWindowGroup(QApplication::focusWidget());
 }
 
-QWidget *KestWindow::currentGroupWidget(bool editorGroup) const
+QWidget *EditorController::currentGroupWidget(bool editorGroup) const
 {
     WindowGroup *group = windowGroupFor(editorGroup);
     return group ? group->currentWidget() : nullptr;
 }
 
-Edit *KestWindow::activeEdit(bool editorGroup) const
+Edit *EditorController::activeEdit(bool editorGroup) const
 {
     if (auto *edit = dynamic_cast<Edit *>(contextWindow()))
         return edit;
     return dynamic_cast<Edit *>(currentGroupWidget(editorGroup));
 }
 
-CodeEdit *KestWindow::activeCodeEdit(bool editorGroup) const
+CodeEdit *EditorController::activeCodeEdit(bool editorGroup) const
 {
     if (QWidget *context = contextWindow())
         if (auto *code = qobject_cast<CodeEdit *>(context))
@@ -192,55 +201,38 @@ CodeEdit *KestWindow::activeCodeEdit(bool editorGroup) const
 
 // --- Editor signals -----------------------------------------------------------------------------
 
-void KestWindow::editorFocused()
+void EditorController::editorFocused(Edit *edit)
 {
-    if (auto *edit = dynamic_cast<Edit *>(sender()))
-        editorFocused(edit);
-}
-
-void KestWindow::editorFocused(Edit *edit)
-{
-    if (!windowFocusing)
+    if (!window.windowFocusing)
         return;
-    refreshWindowActions(edit);
+    window.refreshWindowActions(edit);
     if (edit) {
         // A disassembly view is looked at, not worked in: the recent order stays.
-        if (!isDisassemblyEditor(dynamic_cast<QObject *>(edit))) {
-            recentEdits.removeAll(edit);
-            recentEdits.prepend(edit);
+        if (!KestWindow::isDisassemblyEditor(dynamic_cast<QObject *>(edit))) {
+            window.recentEdits.removeAll(edit);
+            window.recentEdits.prepend(edit);
         }
-        if (ProjectSystem *system = projectSystem(); system && system->hasSolution())
-            setSelectedProjectItem(system->findElement(system->root(), edit->fileName(), buildConfiguration()));
+        if (ProjectSystem *system = services.solutionSystem())
+            window.setSelectedProjectItem(
+                system->findElement(system->root(), edit->fileName(), window.buildConfiguration()));
     }
 }
 
-void KestWindow::editorLinesChanged(int line, int count)
-{
-    if (auto *code = qobject_cast<CodeEdit *>(sender()))
-        emit fileLinesChanged(code->fileName(), line, count);
-}
-
-void KestWindow::editorRenamed(Edit *edit)
-{
-    if (auto *widget = dynamic_cast<QWidget *>(edit))
-        widget->setWindowTitle(edit->fileName().fileName());
-}
-
-void KestWindow::editorSaved(Edit *edit)
+void EditorController::editorSaved(Edit *edit)
 {
     if (!edit)
         return;
-    ProjectSystem *system = projectSystem();
-    if (system && system->hasSolution() && edit->fileName() == FilePath(system->solutionFilePath()) && state == Idle
-        && !debugCapability(1)) {
+    ProjectSystem *system = services.solutionSystem();
+    if (system && edit->fileName() == FilePath(system->solutionFilePath()) && window.state == KestWindow::Idle
+        && !window.debugCapability(1)) {
         // The solution file was edited as text: the project window compares it with the tree.
-        if (QObject *projectWindow = findChild<QObject *>(QStringLiteral("ProjectWindow")))
+        if (QObject *projectWindow = window.findChild<QObject *>(QStringLiteral("ProjectWindow")))
             QTimer::singleShot(0, projectWindow, [projectWindow] {
                 QMetaObject::invokeMethod(projectWindow, "checkProjectChanged");
             });
         return;
     }
-    emit fileSaved(edit->fileName());
+    emit window.fileSaved(edit->fileName());
 }
 
 // --- Moving between editors ---------------------------------------------------------------------
@@ -260,59 +252,42 @@ void stepFocusedGroup(int direction)
 
 } // namespace
 
-void KestWindow::editorNextClicked()
+void EditorController::stepEditor(int direction, bool selectorAllowed)
 {
-    if ((QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier)
-        && environmentSettingOn(QStringLiteral("Environment/Show Selector"), true)) {
-        WindowSelector selector(this, QStringLiteral("WindowSelector"), 1);
+    if (selectorAllowed && (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier)
+        && services.settingOn(QStringLiteral("Environment/Show Selector"), true)) {
+        WindowSelector selector(&window, QStringLiteral("WindowSelector"), direction);
         selector.exec();
         return;
     }
-    stepFocusedGroup(1);
+    stepFocusedGroup(direction);
 }
-
-void KestWindow::editorPrevClicked()
-{
-    if ((QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier)
-        && environmentSettingOn(QStringLiteral("Environment/Show Selector"), true)) {
-        WindowSelector selector(this, QStringLiteral("WindowSelector"), -1);
-        selector.exec();
-        return;
-    }
-    stepFocusedGroup(-1);
-}
-
-void KestWindow::editorNextTabClicked() { stepFocusedGroup(1); }
-
-void KestWindow::editorPrevTabClicked() { stepFocusedGroup(-1); }
 
 // --- Status bar, undo and redo ------------------------------------------------------------------
 
-void KestWindow::updateEditInfo()
-{
-    updateEditInfo(dynamic_cast<Edit *>(sender()));
-}
-
-void KestWindow::updateEditInfo(Edit *edit)
+void EditorController::updateEditInfo(Edit *edit)
 {
     if (auto *widget = dynamic_cast<QWidget *>(edit))
         if (WindowGroup *group = enclosingWindowGroup(widget))
             group->updateHeading(widget);
     if (!edit) {
-        if (positionField) {
-            positionField->setPixmap(0, QPixmap());
-            positionField->setText(0, QStringLiteral("(No editor)"));
+        if (TextIconLabel *field = window.positionField) {
+            field->setPixmap(0, QPixmap());
+            field->setText(0, QStringLiteral("(No editor)"));
         }
         return;
     }
     if (edit != activeEdit(false))
         return;
-    if (positionField)
-        positionField->setText(0, edit->statusText());
+    if (window.positionField)
+        window.positionField->setText(0, edit->statusText());
+    QToolButton *undoButton = window.undoButton;
+    QToolButton *redoButton = window.redoButton;
     Actions *actions = Actions::instance();
     if (CodeEdit *code = activeCodeEdit(true)) {
-        if (insertModeField)
-            insertModeField->setText(CodeEditCore::overwriteMode() ? QStringLiteral("OVR") : QStringLiteral("INS"));
+        if (window.insertModeField)
+            window.insertModeField->setText(CodeEditCore::overwriteMode() ? QStringLiteral("OVR")
+                                                                          : QStringLiteral("INS"));
         if (undoButton)
             undoButton->setEnabled(code->canUndo());
         if (redoButton)
@@ -341,12 +316,12 @@ void KestWindow::updateEditInfo(Edit *edit)
         if (redoButton)
             redoButton->setEnabled(false);
     }
-    updateGUI();
+    window.updateGUI();
 }
 
 // --- Files changed on disk ----------------------------------------------------------------------
 
-void KestWindow::refreshEditors()
+void EditorController::refreshEditors()
 {
     // A question's event loop may bring another refresh; it has nothing to add.
     if (refreshingEditors)
@@ -355,7 +330,7 @@ void KestWindow::refreshEditors()
     const QList<Edit *> open = edits();
     for (Edit *edit : open) {
         // The box below runs an event loop in which an editor may close.
-        if (!editors.contains(edit))
+        if (!window.editors.contains(edit))
             continue;
         const FilePath path = edit->fileName();
         // One look at the file serves every question about it.
@@ -366,14 +341,15 @@ void KestWindow::refreshEditors()
         const QDateTime current = info.lastModified();
         if (seen.isValid() && current.isValid() && seen != current) {
             const bool modified = edit->isModified();
-            if (askReload(this, path.nativePath(), modified)) {
+            const bool confirm = services.settingOn(QStringLiteral("Text Editor/Confirm Modified File Reload"), true);
+            if (askReload(&window, path.nativePath(), modified, confirm)) {
                 if (modified)
                     edit->markClean();
                 edit->load(path);
             } else {
                 edit->setSeenModificationTime(current);
             }
-            if (!editors.contains(edit))
+            if (!window.editors.contains(edit))
                 continue;
         }
         auto *code = dynamic_cast<CodeEdit *>(edit);
@@ -385,8 +361,9 @@ void KestWindow::refreshEditors()
 
 // --- Keys of the window itself ------------------------------------------------------------------
 
-void KestWindow::keyPressEvent(QKeyEvent *event)
+bool EditorController::handleKey(QKeyEvent *event)
 {
+    KestSplitter *bottomSplitter = window.bottomSplitter;
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
         const QRegularExpression &highlight = CodeEdit::searchHighlight();
@@ -394,7 +371,7 @@ void KestWindow::keyPressEvent(QKeyEvent *event)
             CodeEdit::setSearchHighlight(QString(), false, false);
             if (CodeEdit *code = activeCodeEdit(false))
                 code->update();
-            return;
+            return true;
         }
         bool inEditor = false;
         for (QWidget *widget = QApplication::focusWidget(); widget && !inEditor; widget = widget->parentWidget())
@@ -403,29 +380,29 @@ void KestWindow::keyPressEvent(QKeyEvent *event)
             if (bottomSplitter)
                 bottomSplitter->hide();
             event->accept();
-            return;
+            return true;
         }
         if (!QApplication::activePopupWidget()) {
-            focusWindow(currentGroupWidget(true));
+            window.focusWindow(currentGroupWidget(true));
             event->accept();
-            return;
+            return true;
         }
     }
     if (event->key() == Qt::Key_0 && modifiers == Qt::AltModifier) {
         if (bottomSplitter)
             bottomSplitter->setVisible(!bottomSplitter->isVisible());
         event->accept();
-        return;
+        return true;
     }
-    QMainWindow::keyPressEvent(event);
+    return false;
 }
 
 // --- Numbered documents -------------------------------------------------------------------------
 
-CodeEdit *KestWindow::newNumberedDocument(const QString &format)
+CodeEdit *EditorController::newNumberedDocument(const QString &format)
 {
-    const QString name = format.arg(++g_numberedDocuments);
-    CodeEdit *editor = createCodeEditor();
+    const QString name = format.arg(++numberedDocuments);
+    CodeEdit *editor = window.createCodeEditor();
     editor->setFileName(FilePath(name), false);
     editor->setLineEndingLF();
     editor->setWindowIconText(name);
@@ -435,17 +412,67 @@ CodeEdit *KestWindow::newNumberedDocument(const QString &format)
     return editor;
 }
 
-void KestWindow::newBlankFile() { newNumberedDocument(QStringLiteral("File%1.txt")); }
-
-void KestWindow::pasteNewDocument()
+void EditorController::pasteNewDocument()
 {
     CodeEdit *editor = newNumberedDocument(QStringLiteral("File%1.txt"));
     editor->setText(QApplication::clipboard()->text());
     editor->documentStart();
 }
 
-void KestWindow::showBuildCommands(const QStringList &lines)
+void EditorController::showTextDocument(const QString &text)
 {
     CodeEdit *editor = newNumberedDocument(QStringLiteral("File%1.txt"));
-    editor->setText(lines.join(QLatin1Char('\n')));
+    editor->setText(text);
 }
+
+// --- The window's editor operations -------------------------------------------------------------
+
+bool KestWindow::addEditor(QWidget *editor, WindowGroup *group) { return editorControl->addEditor(editor, group); }
+void KestWindow::editorDestroyed(QObject *editor) { editorControl->editorDestroyed(editor); }
+Edit *KestWindow::findOpenEditor(const FilePath &path) const { return editorControl->findOpenEditor(path); }
+QList<Edit *> KestWindow::edits() const { return editorControl->edits(); }
+QList<CodeEdit *> KestWindow::codeEditors() const { return editorControl->codeEditors(); }
+WindowGroup *KestWindow::windowGroupFor(bool editorGroup) const { return editorControl->windowGroupFor(editorGroup); }
+QWidget *KestWindow::currentGroupWidget(bool editorGroup) const { return editorControl->currentGroupWidget(editorGroup); }
+Edit *KestWindow::activeEdit(bool editorGroup) const { return editorControl->activeEdit(editorGroup); }
+CodeEdit *KestWindow::activeCodeEdit(bool editorGroup) const { return editorControl->activeCodeEdit(editorGroup); }
+
+void KestWindow::editorFocused()
+{
+    if (auto *edit = dynamic_cast<Edit *>(sender()))
+        editorFocused(edit);
+}
+
+void KestWindow::editorFocused(Edit *edit) { editorControl->editorFocused(edit); }
+
+void KestWindow::editorLinesChanged(int line, int count)
+{
+    if (auto *code = qobject_cast<CodeEdit *>(sender()))
+        emit fileLinesChanged(code->fileName(), line, count);
+}
+
+void KestWindow::editorRenamed(Edit *edit)
+{
+    if (auto *widget = dynamic_cast<QWidget *>(edit))
+        widget->setWindowTitle(edit->fileName().fileName());
+}
+
+void KestWindow::editorSaved(Edit *edit) { editorControl->editorSaved(edit); }
+void KestWindow::editorNextClicked() { editorControl->stepEditor(1, true); }
+void KestWindow::editorPrevClicked() { editorControl->stepEditor(-1, true); }
+void KestWindow::editorNextTabClicked() { editorControl->stepEditor(1, false); }
+void KestWindow::editorPrevTabClicked() { editorControl->stepEditor(-1, false); }
+void KestWindow::updateEditInfo() { updateEditInfo(dynamic_cast<Edit *>(sender())); }
+void KestWindow::updateEditInfo(Edit *edit) { editorControl->updateEditInfo(edit); }
+void KestWindow::refreshEditors() { editorControl->refreshEditors(); }
+
+void KestWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (!editorControl->handleKey(event))
+        QMainWindow::keyPressEvent(event);
+}
+
+CodeEdit *KestWindow::newNumberedDocument(const QString &format) { return editorControl->newNumberedDocument(format); }
+void KestWindow::newBlankFile() { newNumberedDocument(QStringLiteral("File%1.txt")); }
+void KestWindow::pasteNewDocument() { editorControl->pasteNewDocument(); }
+void KestWindow::showBuildCommands(const QStringList &lines) { editorControl->showTextDocument(lines.join(QLatin1Char('\n'))); }

@@ -1,6 +1,9 @@
 // Opening files: which kind of editor serves a file (text, binary, web page, script run), the
 // refusal to show one file in two kinds of editor, dropped files, the File menu's open
-// commands and the user's tools file.
+// commands and the user's tools file. The bodies are the editor controller's; the window's
+// operations forward to them.
+
+#include "ide/shell/EditorController.h"
 
 #include "ide/shell/KestWindow.h"
 
@@ -43,10 +46,9 @@ void refuseOtherKind(QWidget *parent, const FilePath &path)
 }
 
 // The codec a file of the solution is read with: its "File Encoding" in "Common".
-QString solutionFileEncoding(const FilePath &path, const QString &configuration)
+QString solutionFileEncoding(ProjectSystem *system, const FilePath &path, const QString &configuration)
 {
-    ProjectSystem *system = projectSystem();
-    if (!system || !system->hasSolution())
+    if (!system)
         return QString();
     ProjectElement *element = system->findElement(system->root(), path, configuration);
     if (!element)
@@ -72,30 +74,260 @@ QPixmap fileTypeIcon(const FileType *type)
 
 // --- Choosing the editor ------------------------------------------------------------------------
 
-Edit *KestWindow::openFile(const FilePath &path) { return openFile(path, 0); }
-
-Edit *KestWindow::openFile(const FilePath &path, int modState)
+Edit *EditorController::openFile(const FilePath &path, int modState)
 {
-    if (FileType *type = fileTypes.find(path.path())) {
+    if (FileType *type = window.fileTypes.find(path.path())) {
         type->defaultAction(path.path(), 0);
         return findOpenEditor(path);
     }
     return openTextFile(path, modState, QString(), QPixmap(), nullptr);
 }
 
-void KestWindow::openFile(const FilePath &path, const QString &kind)
+void EditorController::openFile(const FilePath &path, const QString &kind)
 {
     if (kind == QLatin1String("Text Editor"))
         openTextFile(path, 0, QString(), QPixmap(), nullptr);
     else if (kind == QLatin1String("Binary Editor"))
         openBinaryFile(path, 0, QPixmap());
     else if (kind == QLatin1String("Web Browser"))
-        externalBrowserShowURL(QLatin1String("file://") + path.path());
+        window.externalBrowserShowURL(QLatin1String("file://") + path.path());
     else if (kind == QLatin1String("Run File"))
         runFile(path);
     else
         openFile(path, 0);
 }
+
+CodeEdit *EditorController::openTextFile(const FilePath &path, int modState, const QString &encoding,
+                                         const QPixmap &icon, WindowGroup *group)
+{
+    CodeEdit *editor = nullptr;
+    if (Edit *open = findOpenEditor(path)) {
+        editor = dynamic_cast<CodeEdit *>(open);
+        if (!editor) {
+            refuseOtherKind(&window, path);
+            window.focusEdit(open);
+            return nullptr;
+        }
+        window.focusWindow(editor);
+    } else {
+        QString codec = encoding;
+        if (codec.isEmpty())
+            codec = solutionFileEncoding(services.solutionSystem(), path, window.buildConfiguration());
+        if (codec.isEmpty())
+            codec = QStringLiteral("Default");
+        editor = window.createCodeEditor();
+        editor->setEncodingName(codec);
+        // The editor has reported why it could not read the file.
+        if (!editor->load(path)) {
+            delete editor;
+            return nullptr;
+        }
+        // The language follows the file's name.
+        editor->setParser(ScannerRegistry::global().parserForFileName(path.fileName()));
+        QPixmap shown = icon;
+        if (shown.isNull())
+            shown = fileTypeIcon(window.fileTypes.find(path.path()));
+        if (shown.isNull())
+            shown = defaultDocumentIcon();
+        editor->setWindowIcon(shown);
+        editor->setReadOnlyMode(modState, true);
+        // A plain opening still shows a write-protected file as read-only.
+        if (modState == Edit::Writable)
+            editor->refreshReadOnly();
+        addEditor(editor, group);
+    }
+    if (HistoryManager *files = history(History::File); files && files->isRecording()) {
+        const int line = qMax(0, editor->caret().line);
+        files->recordVisit(Bookmark(path.path(), line + 1, 0, editor->buffer().lineText(line), Bookmark::None));
+    }
+    return editor;
+}
+
+Edit *EditorController::openBinaryFile(const FilePath &path, int modState, const QPixmap &icon)
+{
+    if (Edit *open = findOpenEditor(path)) {
+        if (dynamic_cast<CodeEdit *>(open)) {
+            refuseOtherKind(&window, path);
+            return nullptr;
+        }
+        window.focusEdit(open);
+        return open;
+    }
+    QWidget *widget = window.createBinaryEditor();
+    auto *editor = dynamic_cast<Edit *>(widget);
+    if (!editor) {
+        delete widget;
+        return nullptr;
+    }
+    if (!editor->load(path)) {
+        delete widget;
+        return nullptr;
+    }
+    widget->setWindowIcon(icon.isNull() ? commandIcon(QStringLiteral("tool-binary-editor")) : icon);
+    editor->setReadOnlyMode(modState, true);
+    addEditor(widget, nullptr);
+    return editor;
+}
+
+// --- Running files ------------------------------------------------------------------------------
+
+void EditorController::runFile(const FilePath &path)
+{
+    if (FileType *type = window.fileTypes.find(path.path())) {
+        type->run(path.path(), 0);
+        return;
+    }
+    KestMessageBox::ask(KestMessageBox::Critical, &window, QStringLiteral("Script System"),
+                        QStringLiteral("Can't run script"),
+                        QStringLiteral("No script engine registered to run '%1'.").arg(path.path()), KestDialog::OkOnly);
+}
+
+void EditorController::runScript(const FilePath &path, const QString &text)
+{
+    const QString name = path.path();
+    if (name.endsWith(QLatin1String(".js")) || name.endsWith(QLatin1String(".fs")))
+        scriptRunner()->evaluate(text, QString());
+    else
+        emit window.message(QStringLiteral("No script engine registered for this file"));
+}
+
+ScriptRunner *EditorController::scriptRunner()
+{
+    if (!scripts) {
+        KestWindow *w = &window;
+        scripts = std::make_unique<ScriptRunner>(
+            [w](ESContext &context) { w->installScriptClasses(&context); },
+            [w](const ScriptFailure &failure) {
+                KestMessageBox::ask(KestMessageBox::Critical, w, productTitle(), failure.text, failure.detail,
+                                    KestDialog::OkOnly);
+            });
+    }
+    return scripts.get();
+}
+
+bool EditorController::scriptRunning() const { return scripts && scripts->isRunning(); }
+
+// --- Dropped files ------------------------------------------------------------------------------
+
+bool EditorController::openDropped(const QMimeData *data)
+{
+    QStringList files;
+    for (const QUrl &url : data->urls())
+        if (url.isLocalFile())
+            files.append(url.toLocalFile());
+    if (files.isEmpty())
+        return false;
+    for (const QString &file : std::as_const(files))
+        window.openFile(FilePath(file), 0);
+    return true;
+}
+
+// --- File menu commands -------------------------------------------------------------------------
+
+QString EditorController::initialOpenDirectory() const
+{
+    if (CodeEdit *editor = activeCodeEdit(false))
+        return QFileInfo(editor->fileName().path()).absolutePath();
+    if (ProjectSystem *system = services.solutionSystem()) {
+        if (ProjectElement *project = system->findProject(system->root(), window.activeProject()))
+            return system->elementDirPath(project, window.buildConfiguration(), true);
+        return system->solutionDirectory();
+    }
+    return QDir::homePath();
+}
+
+QStringList EditorController::openFiles(const QString &directory, const QString &fileName, const QString &caption,
+                                        const QString &okText)
+{
+    FileDialog *fileDialog = window.fileDialog;
+    QString start = directory;
+    if (start.isEmpty())
+        start = fileDialog->directory();
+    if (start.isEmpty())
+        start = QDir::homePath();
+    return fileDialog->getOpenFileNames(true, false, start, fileName, caption, okText);
+}
+
+void EditorController::openWithDialog()
+{
+    if (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) {
+        window.openQuickClicked();
+        return;
+    }
+    // File Open always opens text editors, whatever the type.
+    for (const QString &file : window.openFiles(window.initialOpenDirectory(), QString(),
+                                                QStringLiteral("Open File"), QString()))
+        openTextFile(FilePath(file), 0, QString(), QPixmap(), nullptr);
+}
+
+void EditorController::openQuick()
+{
+    QWidget *current = currentGroupWidget(true);
+    if (current && services.solutionSystem() && window.dialogSet->showQuickOpen(current))
+        return;
+    for (const QString &file : window.openFiles(window.initialOpenDirectory(), QString(),
+                                                QStringLiteral("Open File"), QString()))
+        window.openFile(FilePath(file), 0);
+}
+
+void EditorController::openFromSolution()
+{
+    if (!services.solutionSystem() || !window.dialogSet->showProjectOpenDialog())
+        window.fileOpenFileClicked();
+}
+
+void EditorController::openInFileEditor(KestAction *command)
+{
+    MacroSystem *macros = services.macros();
+    const QString text = macros ? macros->expandSystemMacros(command->textArgument()) : command->textArgument();
+    window.openFile(FilePath(text));
+}
+
+void EditorController::openInFileExplorer(KestAction *command)
+{
+    MacroMap projectMacros;
+    if (ProjectSystem *system = services.solutionSystem())
+        if (ProjectElement *project = system->findProject(system->root(), window.activeProject()))
+            projectMacros = system->macroValues(project, window.buildConfiguration());
+    MacroSystem *macros = services.macros();
+    const QString text =
+        macros ? macros->expandMacros(command->textArgument(), projectMacros, true, true) : command->textArgument();
+    const QFileInfo info(text);
+    // A file is shown by its folder.
+    QDesktopServices::openUrl(QUrl::fromLocalFile(info.isDir() ? info.absoluteFilePath() : info.absolutePath()));
+}
+
+void EditorController::openToolsFile()
+{
+    MacroSystem *macros = services.macros();
+    const QString name = QStringLiteral("$(KestUserDir)/tools.xml");
+    const FilePath path(macros ? macros->expandMacros(name, MacroMap(), true, true) : name);
+    if (QFileInfo::exists(path.path())) {
+        window.openFile(path);
+        return;
+    }
+    CodeEdit *editor = window.createCodeEditor();
+    editor->setFileName(path, true);
+    editor->setLineEndingLF();
+    editor->setText(toolsFileTemplate());
+    QDir().mkpath(QFileInfo(path.path()).absolutePath());
+    editor->save();
+    editor->setWindowIcon(defaultDocumentIcon());
+    addEditor(editor, nullptr);
+    updateEditInfo(editor);
+}
+
+void EditorController::closeCurrent()
+{
+    if (QWidget *current = currentGroupWidget(false); current && dynamic_cast<Edit *>(current))
+        current->close();
+}
+
+// --- The window's file operations ---------------------------------------------------------------
+
+Edit *KestWindow::openFile(const FilePath &path) { return openFile(path, 0); }
+Edit *KestWindow::openFile(const FilePath &path, int modState) { return editorControl->openFile(path, modState); }
+void KestWindow::openFile(const FilePath &path, const QString &kind) { editorControl->openFile(path, kind); }
 
 CodeEdit *KestWindow::openTextFile(const FilePath &path, int modState)
 {
@@ -115,112 +347,18 @@ CodeEdit *KestWindow::openTextFile(const FilePath &path, int modState, const QSt
 CodeEdit *KestWindow::openTextFile(const FilePath &path, int modState, const QString &encoding, const QPixmap &icon,
                                    WindowGroup *group)
 {
-    CodeEdit *editor = nullptr;
-    if (Edit *open = findOpenEditor(path)) {
-        editor = dynamic_cast<CodeEdit *>(open);
-        if (!editor) {
-            refuseOtherKind(this, path);
-            focusEdit(open);
-            return nullptr;
-        }
-        focusWindow(editor);
-    } else {
-        QString codec = encoding;
-        if (codec.isEmpty())
-            codec = solutionFileEncoding(path, buildConfiguration());
-        if (codec.isEmpty())
-            codec = QStringLiteral("Default");
-        editor = createCodeEditor();
-        editor->setEncodingName(codec);
-        // The editor has reported why it could not read the file.
-        if (!editor->load(path)) {
-            delete editor;
-            return nullptr;
-        }
-        // The language follows the file's name.
-        editor->setParser(ScannerRegistry::global().parserForFileName(path.fileName()));
-        QPixmap shown = icon;
-        if (shown.isNull())
-            shown = fileTypeIcon(fileTypes.find(path.path()));
-        if (shown.isNull())
-            shown = defaultDocumentIcon();
-        editor->setWindowIcon(shown);
-        editor->setReadOnlyMode(modState, true);
-        // A plain opening still shows a write-protected file as read-only.
-        if (modState == Edit::Writable)
-            editor->refreshReadOnly();
-        addEditor(editor, group);
-    }
-    if (HistoryManager *files = history(History::File); files && files->isRecording()) {
-        const int line = qMax(0, editor->caret().line);
-        files->recordVisit(Bookmark(path.path(), line + 1, 0, editor->buffer().lineText(line), Bookmark::None));
-    }
-    return editor;
+    return editorControl->openTextFile(path, modState, encoding, icon, group);
 }
 
 Edit *KestWindow::openBinaryFile(const FilePath &path, int modState) { return openBinaryFile(path, modState, QPixmap()); }
 
 Edit *KestWindow::openBinaryFile(const FilePath &path, int modState, const QPixmap &icon)
 {
-    if (Edit *open = findOpenEditor(path)) {
-        if (dynamic_cast<CodeEdit *>(open)) {
-            refuseOtherKind(this, path);
-            return nullptr;
-        }
-        focusEdit(open);
-        return open;
-    }
-    QWidget *widget = createBinaryEditor();
-    auto *editor = dynamic_cast<Edit *>(widget);
-    if (!editor) {
-        delete widget;
-        return nullptr;
-    }
-    if (!editor->load(path)) {
-        delete widget;
-        return nullptr;
-    }
-    widget->setWindowIcon(icon.isNull() ? commandIcon(QStringLiteral("tool-binary-editor")) : icon);
-    editor->setReadOnlyMode(modState, true);
-    addEditor(widget, nullptr);
-    return editor;
+    return editorControl->openBinaryFile(path, modState, icon);
 }
 
-// --- Running files ------------------------------------------------------------------------------
-
-void KestWindow::runFile(const FilePath &path)
-{
-    if (FileType *type = fileTypes.find(path.path())) {
-        type->run(path.path(), 0);
-        return;
-    }
-    KestMessageBox::ask(KestMessageBox::Critical, this, QStringLiteral("Script System"),
-                        QStringLiteral("Can't run script"),
-                        QStringLiteral("No script engine registered to run '%1'.").arg(path.path()), KestDialog::OkOnly);
-}
-
-void KestWindow::runScript(const FilePath &path, const QString &text)
-{
-    const QString name = path.path();
-    if (name.endsWith(QLatin1String(".js")) || name.endsWith(QLatin1String(".fs")))
-        scriptRunner()->evaluate(text, QString());
-    else
-        emit message(QStringLiteral("No script engine registered for this file"));
-}
-
-ScriptRunner *KestWindow::scriptRunner()
-{
-    if (!scripts)
-        scripts = std::make_unique<ScriptRunner>(
-            [this](ESContext &context) { installScriptClasses(&context); },
-            [this](const ScriptFailure &failure) {
-                KestMessageBox::ask(KestMessageBox::Critical, this, productTitle(), failure.text, failure.detail,
-                                    KestDialog::OkOnly);
-            });
-    return scripts.get();
-}
-
-// --- Dropped files ------------------------------------------------------------------------------
+void KestWindow::runFile(const FilePath &path) { editorControl->runFile(path); }
+void KestWindow::runScript(const FilePath &path, const QString &text) { editorControl->runScript(path, text); }
 
 void KestWindow::dragEnterEvent(QDragEnterEvent *event)
 {
@@ -232,99 +370,34 @@ void KestWindow::dragEnterEvent(QDragEnterEvent *event)
 
 void KestWindow::dropEvent(QDropEvent *event)
 {
-    QStringList files;
-    for (const QUrl &url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            files.append(url.toLocalFile());
-    if (files.isEmpty()) {
+    if (editorControl->openDropped(event->mimeData()))
+        event->acceptProposedAction();
+    else
         event->ignore();
-        return;
-    }
-    for (const QString &file : std::as_const(files))
-        openFile(FilePath(file), 0);
-    event->acceptProposedAction();
 }
 
-// --- File menu commands -------------------------------------------------------------------------
-
-QString KestWindow::initialOpenDirectory() const
-{
-    if (CodeEdit *editor = activeCodeEdit(false))
-        return QFileInfo(editor->fileName().path()).absolutePath();
-    ProjectSystem *system = projectSystem();
-    if (system && system->hasSolution()) {
-        if (ProjectElement *project = system->findProject(system->root(), activeProject()))
-            return system->elementDirPath(project, buildConfiguration(), true);
-        return system->solutionDirectory();
-    }
-    return QDir::homePath();
-}
+QString KestWindow::initialOpenDirectory() const { return editorControl->initialOpenDirectory(); }
 
 QStringList KestWindow::openFiles(const QString &directory, const QString &fileName, const QString &caption,
                                   const QString &okText)
 {
-    QString start = directory;
-    if (start.isEmpty())
-        start = fileDialog->directory();
-    if (start.isEmpty())
-        start = QDir::homePath();
-    return fileDialog->getOpenFileNames(true, false, start, fileName, caption, okText);
+    return editorControl->openFiles(directory, fileName, caption, okText);
 }
 
-void KestWindow::fileOpenFileClicked()
-{
-    if (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) {
-        openQuickClicked();
-        return;
-    }
-    // File Open always opens text editors, whatever the type.
-    for (const QString &file : openFiles(initialOpenDirectory(), QString(), QStringLiteral("Open File"), QString()))
-        openTextFile(FilePath(file), 0, QString(), QPixmap(), nullptr);
-}
-
-void KestWindow::openQuickClicked()
-{
-    ProjectSystem *system = projectSystem();
-    QWidget *current = currentGroupWidget(true);
-    if (current && system && system->hasSolution() && dialogSet->showQuickOpen(current))
-        return;
-    for (const QString &file : openFiles(initialOpenDirectory(), QString(), QStringLiteral("Open File"), QString()))
-        openFile(FilePath(file), 0);
-}
-
-void KestWindow::openFromSolutionClicked()
-{
-    ProjectSystem *system = projectSystem();
-    if (!system || !system->hasSolution() || !dialogSet->showProjectOpenDialog())
-        fileOpenFileClicked();
-}
+void KestWindow::fileOpenFileClicked() { editorControl->openWithDialog(); }
+void KestWindow::openQuickClicked() { editorControl->openQuick(); }
+void KestWindow::openFromSolutionClicked() { editorControl->openFromSolution(); }
 
 void KestWindow::openInFileEditor()
 {
-    auto *command = qobject_cast<KestAction *>(sender());
-    if (!command)
-        return;
-    MacroSystem *macros = macroSystem();
-    const QString text = macros ? macros->expandSystemMacros(command->textArgument()) : command->textArgument();
-    openFile(FilePath(text));
+    if (auto *command = qobject_cast<KestAction *>(sender()))
+        editorControl->openInFileEditor(command);
 }
 
 void KestWindow::openInFileExplorer()
 {
-    auto *command = qobject_cast<KestAction *>(sender());
-    if (!command)
-        return;
-    MacroMap projectMacros;
-    ProjectSystem *system = projectSystem();
-    if (system && system->hasSolution())
-        if (ProjectElement *project = system->findProject(system->root(), activeProject()))
-            projectMacros = system->macroValues(project, buildConfiguration());
-    MacroSystem *macros = macroSystem();
-    const QString text =
-        macros ? macros->expandMacros(command->textArgument(), projectMacros, true, true) : command->textArgument();
-    const QFileInfo info(text);
-    // A file is shown by its folder.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(info.isDir() ? info.absoluteFilePath() : info.absolutePath()));
+    if (auto *command = qobject_cast<KestAction *>(sender()))
+        editorControl->openInFileExplorer(command);
 }
 
 void KestWindow::openLastProject()
@@ -337,31 +410,8 @@ void KestWindow::openLastProject()
         loadSolution(FilePath(recent.first().location));
 }
 
-void KestWindow::openToolsDotXML()
-{
-    MacroSystem *macros = macroSystem();
-    const QString name = QStringLiteral("$(KestUserDir)/tools.xml");
-    const FilePath path(macros ? macros->expandMacros(name, MacroMap(), true, true) : name);
-    if (QFileInfo::exists(path.path())) {
-        openFile(path);
-        return;
-    }
-    CodeEdit *editor = createCodeEditor();
-    editor->setFileName(path, true);
-    editor->setLineEndingLF();
-    editor->setText(toolsFileTemplate());
-    QDir().mkpath(QFileInfo(path.path()).absolutePath());
-    editor->save();
-    editor->setWindowIcon(defaultDocumentIcon());
-    addEditor(editor, nullptr);
-    updateEditInfo(editor);
-}
-
-void KestWindow::fileCloseClicked()
-{
-    if (QWidget *current = currentGroupWidget(false); current && dynamic_cast<Edit *>(current))
-        current->close();
-}
+void KestWindow::openToolsDotXML() { editorControl->openToolsFile(); }
+void KestWindow::fileCloseClicked() { editorControl->closeCurrent(); }
 
 namespace {
 

@@ -3,9 +3,8 @@
 #include "core/FilePath.h"
 #include "ide/shell/FileDialog.h"
 #include "ide/shell/KestWindow.h"
+#include "ide/shell/SessionController.h"
 #include "kit/KestMessageBox.h"
-#include "project/model/ProjectElement.h"
-#include "project/model/ProjectSystem.h"
 
 #include <QFileDialog>
 
@@ -60,17 +59,9 @@ QStringList KestWindowPackageHost::chooseFiles(const QString &caption, const QSt
 
 void KestWindowPackageHost::showNote(const QString &text) { m_window->showNote(text); }
 
-bool KestWindowPackageHost::hasSolution()
-{
-    ProjectSystem *system = projectSystem();
-    return system && system->hasSolution();
-}
+bool KestWindowPackageHost::hasSolution() { return m_window->sessionController().solutionRoot() != nullptr; }
 
-QString KestWindowPackageHost::solutionPath()
-{
-    ProjectSystem *system = projectSystem();
-    return system && system->hasSolution() ? system->root()->location().path() : QString();
-}
+QString KestWindowPackageHost::solutionPath() { return m_window->sessionController().solutionRootPath(); }
 
 bool KestWindowPackageHost::queryCloseSolution(const QString &reason) { return m_window->queryCloseSolution(reason); }
 

@@ -1,18 +1,18 @@
 // Services the window gives the rest of the shell once the options dialog has closed: the
 // settings changed meanwhile that need more than their own change signal.
 
-#include "ide/shell/KestWindow.h"
+#include "ide/shell/SessionController.h"
 
+#include "ide/shell/KestWindow.h"
 #include "ide/packages/PackageSystem.h"
-#include "properties/EnvironmentSettings.h"
 #include "properties/PropertyValue.h"
 
-void KestWindow::applyPendingSettings()
+void SessionController::applyPendingSettings()
 {
     const QString destination = QStringLiteral("Environment/Package/Destination Directory");
-    if (packages && pendingSettings.contains(destination)) {
-        EnvironmentSettings *settings = environmentSettings();
-        if (PropertyValue *value = settings ? settings->findSetting(destination) : nullptr)
-            packages->setPackagesDirectory(value->value());
-    }
+    if (window.packages && window.pendingSettings.contains(destination))
+        if (PropertyValue *value = services.setting(destination))
+            window.packages->setPackagesDirectory(value->value());
 }
+
+void KestWindow::applyPendingSettings() { sessionControl->applyPendingSettings(); }

@@ -1,7 +1,11 @@
 // The solution and session lifecycle: choosing and loading a solution with its session, writing
 // the session back, the guards and questions before a solution closes or the IDE exits, and
-// the window state written to the settings.
+// the window state written to the settings. The bodies are the session controller's; the
+// window's operations forward to them.
 
+#include "ide/shell/SessionController.h"
+
+#include "ide/shell/EditorController.h"
 #include "ide/shell/KestWindow.h"
 
 #include "core/HException.h"
@@ -26,7 +30,6 @@
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/PropertyValue.h"
-#include "script/host/ScriptRunner.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -41,19 +44,12 @@
 
 namespace {
 
-
 // The window's layout settings are internal: reached by their reference, never by key.
-void writeSetting(EnvironmentSettings::SettingId id, const QString &value)
+void writeSetting(EnvironmentSettings *settings, EnvironmentSettings::SettingId id, const QString &value)
 {
-    if (EnvironmentSettings *settings = environmentSettings())
+    if (settings)
         if (EnvironmentPropertyValue *setting = settings->setting(id))
             setting->setValue(value);
-}
-
-bool solutionOpen()
-{
-    ProjectSystem *system = projectSystem();
-    return system && system->hasSolution();
 }
 
 const QString sessionDocumentType = QStringLiteral("Kestrum_Session_File");
@@ -105,64 +101,80 @@ bool readSessionFile(const QString &path, const QMap<QString, SessionObject *> &
 
 } // namespace
 
+SessionController::SessionController(KestWindow &window, ShellContext services)
+    : window(window), services(std::move(services))
+{
+}
+
+SessionController::~SessionController() = default;
+
 // --- Seams the flavours fill ---------------------------------------------------------------------
 
-ProjectExplorer *KestWindow::projectExplorer()
+ProjectExplorer *SessionController::standardProjectExplorer()
 {
     if (!standardExplorer)
-        standardExplorer = std::make_unique<StandardProjectExplorer>(this);
+        standardExplorer = std::make_unique<StandardProjectExplorer>(&window);
     return standardExplorer.get();
 }
 
-bool KestWindow::sourceBrowserParsing() const { return false; }
-
-bool KestWindow::referencesSearching() const { return false; }
-
-QString KestWindow::sessionFilePath() const
+QString SessionController::sessionFilePath() const
 {
     return currentSolutionPath.isEmpty() ? QString() : sessionFileOf(currentSolutionPath);
 }
 
+ProjectElement *SessionController::solutionRoot() const
+{
+    ProjectSystem *system = services.solutionSystem();
+    return system ? system->root() : nullptr;
+}
+
+QString SessionController::solutionRootPath() const
+{
+    ProjectElement *root = solutionRoot();
+    return root ? root->location().path() : QString();
+}
+
 // --- Loading --------------------------------------------------------------------------------------
 
-void KestWindow::fileOpenSolutionClicked()
+void SessionController::chooseSolution()
 {
     QString start;
     if (!currentSolutionPath.isEmpty())
         start = QFileInfo(currentSolutionPath).absolutePath();
-    else if (PropertyValue *directory = environmentSetting(QStringLiteral("Environment/General/Solution Directory")))
+    else if (PropertyValue *directory = services.setting(QStringLiteral("Environment/General/Solution Directory")))
         start = directory->value();
-    FileDialog dialog(this, QStringLiteral("SolutionDialog"));
+    FileDialog dialog(&window, QStringLiteral("SolutionDialog"));
     dialog.addFilter(QStringLiteral("*.kxp;*.kxr"), QStringLiteral("Solution Files"));
     const QString chosen =
         dialog.getOpenFileName(true, false, start, QString(), QStringLiteral("Open Solution"), QString());
     if (!chosen.isEmpty())
-        loadSolution(FilePath(chosen));
+        window.loadSolution(FilePath(chosen));
 }
 
-void KestWindow::reloadProject()
+void SessionController::reloadSolution()
 {
     if (!currentSolutionPath.isEmpty())
-        loadSolution(FilePath(currentSolutionPath));
+        window.loadSolution(FilePath(currentSolutionPath));
 }
 
-void KestWindow::loadSolution(const FilePath &path)
+void SessionController::loadSolution(const FilePath &path)
 {
     const QFileInfo info(path.path());
     if (!info.isFile() || !info.isReadable()) {
         if (HistoryManager *projects = history(History::Project))
             projects->removeLocation(path.path());
-        projectHistoryChanged();
-        KestMessageBox::ask(KestMessageBox::Critical, this, productTitle(), QStringLiteral("Can't load project file"),
+        window.projectHistoryChanged();
+        KestMessageBox::ask(KestMessageBox::Critical, &window, productTitle(), QStringLiteral("Can't load project file"),
                             QStringLiteral("The project file '%1' cannot be read.").arg(path.path()), KestDialog::OkOnly);
         return;
     }
-    if ((!currentSolutionPath.isEmpty() || solutionOpen()) && !queryCloseSolution(QStringLiteral("Close")))
+    if ((!currentSolutionPath.isEmpty() || services.solutionSystem())
+        && !window.queryCloseSolution(QStringLiteral("Close")))
         return;
 
-    const bool display = displayOn;
-    setDisplayEnabled(false);
-    setState(Building);
+    const bool display = window.displayOn;
+    window.setDisplayEnabled(false);
+    window.setState(KestWindow::Building);
     QCoreApplication::sendPostedEvents();
     const QDateTime start = QDateTime::currentDateTime();
 
@@ -174,18 +186,18 @@ void KestWindow::loadSolution(const FilePath &path)
         {
             if (HistoryManager *waypoints = history(History::Waypoints))
                 waypoints->clear();
-            window->setState(Idle);
+            window->setState(KestWindow::Idle);
             window->setDisplayEnabled(display);
             window->setPerspective(QStringLiteral("Standard"));
             if (QWidget *current = window->currentGroupWidget(true); current && current->isVisible())
                 QCoreApplication::postEvent(window, new DeferredFocusEvent(current));
         }
-    } end{this, display};
+    } end{&window, display};
 
-    std::unique_ptr<ProjectLoadProgressInterface> progress = buildControl->createProjectLoadProgress();
-    ProjectExplorer *explorer = projectExplorer();
+    std::unique_ptr<ProjectLoadProgressInterface> progress = window.buildControl->createProjectLoadProgress();
+    ProjectExplorer *explorer = window.projectExplorer();
     if (explorer->openSolution(path.path(), progress.get())) {
-        ProjectSystem *system = projectSystem();
+        ProjectSystem *system = services.projectSystem();
         {
             ProjectLoadStage restoring(progress.get(), QStringLiteral("Restoring state from previous session"), 0);
             {
@@ -196,9 +208,9 @@ void KestWindow::loadSolution(const FilePath &path)
                     projects->recordVisit(Bookmark(path.path(), -1, -1,
                                                    solution ? system->elementDisplayName(solution) : QString(),
                                                    SolutionHistoryKind));
-                    projectHistoryChanged();
+                    window.projectHistoryChanged();
                 }
-                refreshState();
+                window.refreshState();
             }
             {
                 ProjectLoadStage loading(progress.get(), QStringLiteral("Loading session data from file"), 0);
@@ -207,24 +219,24 @@ void KestWindow::loadSolution(const FilePath &path)
             }
             explorer->setActiveProject();
         }
-        buildControl->addSolutionReadyLine(productName() + QStringLiteral(" is ready to use"), start,
-                             system ? system->countProjects(system->firstChild(system->root())) : 0);
+        window.buildControl->addSolutionReadyLine(productName() + QStringLiteral(" is ready to use"), start,
+                                                  system ? system->countProjects(system->firstChild(system->root())) : 0);
         currentSolutionPath = path.path();
-        emit solutionOpened();
+        emit window.solutionOpened();
     }
 }
 
 // --- The session ----------------------------------------------------------------------------------
 
-bool KestWindow::saveSession()
+bool SessionController::saveSession()
 {
     if (currentSolutionPath.isEmpty())
         return true;
     const QString path = sessionFilePath();
     while (!writeSessionFile(path, sessionObjectMap)) {
-        emit message(QStringLiteral("Cannot save session file"));
+        emit window.message(QStringLiteral("Cannot save session file"));
         const int answer = KestMessageBox::ask(
-            KestMessageBox::Warning, this, productTitle(), QStringLiteral("Cannot save session file"),
+            KestMessageBox::Warning, &window, productTitle(), QStringLiteral("Cannot save session file"),
             QStringLiteral("Cannot open ") + path + QStringLiteral(" for writing."),
             KestDialog::Retry | KestDialog::DefaultButton, KestDialog::Ignore,
             KestDialog::Cancel | KestDialog::EscapeButton);
@@ -238,99 +250,101 @@ bool KestWindow::saveSession()
 
 // --- Closing --------------------------------------------------------------------------------------
 
-void KestWindow::closeSolution()
+void SessionController::closeSolution()
 {
-    if (queryCloseSolution(QStringLiteral("Close")))
-        setPerspective(QStringLiteral("Welcome"));
+    if (window.queryCloseSolution(QStringLiteral("Close")))
+        window.setPerspective(QStringLiteral("Welcome"));
 }
 
-bool KestWindow::queryCloseSolution(const QString &title)
+bool SessionController::queryCloseSolution(const QString &title)
 {
-    setDisplayEnabled(false);
+    KestWindow &w = window;
+    w.setDisplayEnabled(false);
     auto refuse = [&](const char *text) {
-        KestMessageBox::ask(KestMessageBox::Critical, this, productTitle(), title, QLatin1String(text), KestDialog::OkOnly);
-        setDisplayEnabled(true);
+        KestMessageBox::ask(KestMessageBox::Critical, &w, productTitle(), title, QLatin1String(text), KestDialog::OkOnly);
+        w.setDisplayEnabled(true);
         return false;
     };
-    if (state == Building)
+    if (w.state == KestWindow::Building)
         return refuse("You cannot exit or close a solution while building.");
-    if (state == Running || state == Stopped)
+    if (w.state == KestWindow::Running || w.state == KestWindow::Stopped)
         return refuse("You cannot exit or close a solution while debugging.");
-    if (scripts && scripts->isRunning())
+    if (w.editorControl->scriptRunning())
         return refuse("You cannot exit or close a solution while a script is running.");
-    if (sourceBrowserParsing())
+    if (w.sourceBrowserParsing())
         return refuse("You cannot exit or close a solution while parsing the project.");
-    if (referencesSearching())
+    if (w.referencesSearching())
         return refuse("You cannot exit or close a solution while searching the project.");
 
-    if (!queryCloseEditors() || !querySaveSolution()) {
-        setDisplayEnabled(true);
+    if (!w.queryCloseEditors() || !w.querySaveSolution()) {
+        w.setDisplayEnabled(true);
         return false;
     }
     try {
-        saveSession();
+        w.saveSession();
     } catch (...) {
         // A cancel in the session question ends the whole close.
-        setDisplayEnabled(true);
+        w.setDisplayEnabled(true);
         throw;
     }
 
+    EditorController &editors = *w.editorControl;
     QStringList unsaved;
-    for (Edit *edit : edits())
+    for (Edit *edit : editors.edits())
         if (edit->isModified())
             unsaved << QStringLiteral("   ") + edit->fileName().fileName();
     if (!unsaved.isEmpty()) {
         const int answer = KestMessageBox::ask(
-            KestMessageBox::Warning, this, productTitle(), QStringLiteral("Unsaved edits"),
+            KestMessageBox::Warning, &w, productTitle(), QStringLiteral("Unsaved edits"),
             QStringLiteral("The following files have been edited but not saved:\n\n") + unsaved.join(QLatin1Char('\n')),
             KestDialog::SaveAll | KestDialog::DefaultButton, KestDialog::SaveNone,
             KestDialog::Cancel | KestDialog::EscapeButton);
         if (answer == KestDialog::SaveAll) {
-            if (!saveModifiedEditors()) {
-                setDisplayEnabled(true);
+            if (!editors.saveModifiedEditors()) {
+                w.setDisplayEnabled(true);
                 return false;
             }
         } else if (answer != KestDialog::SaveNone) {
-            setDisplayEnabled(true);
+            w.setDisplayEnabled(true);
             return false;
         }
     }
 
-    for (Edit *edit : edits()) {
+    for (Edit *edit : editors.edits()) {
         // The editor may already have gone with an earlier one it belonged to.
-        if (!editors.contains(edit))
+        if (!w.editors.contains(edit))
             continue;
         edit->markClean();
         auto *widget = dynamic_cast<QWidget *>(edit);
         if (widget && !widget->close()) {
-            setDisplayEnabled(true);
+            w.setDisplayEnabled(true);
             return false;
         }
     }
     // Closed editors delete themselves later; they leave the registry now.
-    for (Edit *edit : edits())
+    for (Edit *edit : editors.edits())
         if (auto *widget = dynamic_cast<QWidget *>(edit); widget && widget->testAttribute(Qt::WA_DeleteOnClose))
-            editorDestroyed(widget);
+            w.editorDestroyed(widget);
 
-    projectExplorer()->closeSolution();
+    w.projectExplorer()->closeSolution();
     currentSolutionPath.clear();
-    resetCallFrames();
-    invalidateExecutableInfo();
+    w.resetCallFrames();
+    w.invalidateExecutableInfo();
     if (HistoryManager *waypoints = history(History::Waypoints))
         waypoints->clear();
-    if (buildConfigurationCombo)
-        buildConfigurationCombo->clear();
-    if (activeProjectCombo)
-        activeProjectCombo->clear();
-    refreshState();
-    setDisplayEnabled(true);
-    emit solutionClosed();
+    if (w.buildConfigurationCombo)
+        w.buildConfigurationCombo->clear();
+    if (w.activeProjectCombo)
+        w.activeProjectCombo->clear();
+    w.refreshState();
+    w.setDisplayEnabled(true);
+    emit w.solutionClosed();
     return true;
 }
 
-bool KestWindow::queryCloseEditors()
+bool SessionController::queryCloseEditors()
 {
-    for (CodeEdit *editor : codeEditors()) {
+    for (CodeEdit *editor : window.codeEditors()) {
         // Pseudo documents (a disassembly view) have no file to save.
         if (!editor->hasFileName() || editor->inherits("DisassemblyCodeEdit"))
             continue;
@@ -340,88 +354,92 @@ bool KestWindow::queryCloseEditors()
     return true;
 }
 
-bool KestWindow::querySaveSolution()
+bool SessionController::querySaveSolution()
 {
-    ProjectSystem *system = projectSystem();
+    ProjectSystem *system = services.projectSystem();
     if (!system || !system->isSolutionModified())
         return true;
     const int answer = KestMessageBox::ask(
-        KestMessageBox::Warning, this, productTitle(), QStringLiteral("Solution has changed"),
+        KestMessageBox::Warning, &window, productTitle(), QStringLiteral("Solution has changed"),
         QStringLiteral("Do you want to save the changes made to the current solution?"),
         KestDialog::Yes | KestDialog::DefaultButton, KestDialog::No, KestDialog::Cancel | KestDialog::EscapeButton);
     if (answer == KestDialog::Yes)
-        return projectExplorer()->saveSolution();
+        return window.projectExplorer()->saveSolution();
     return answer == KestDialog::No;
 }
 
-bool KestWindow::saveModifiedEditors()
-{
-    for (Edit *edit : edits())
-        if (edit->isModified() && !edit->fileName().isEmpty() && !edit->saveDocument())
-            return false;
-    return true;
-}
-
-void KestWindow::closeEvent(QCloseEvent *event)
+void SessionController::closeWindow(QCloseEvent *event)
 {
     event->ignore();
     try {
-        if (queryCloseSolution(QStringLiteral("Exit"))) {
-            saveSettings();
+        if (window.queryCloseSolution(QStringLiteral("Exit"))) {
+            window.saveSettings();
             event->accept();
         }
     } catch (const KestCancelException &) {
         // The user cancelled a question; the window stays.
     } catch (const HException &error) {
         // Nothing may be lost to an error: it is shown and the window stays open.
-        displayError(QString::fromStdString(error.message()));
+        window.displayError(QString::fromStdString(error.message()));
     } catch (const std::exception &error) {
-        displayError(QString::fromLocal8Bit(error.what()));
+        window.displayError(QString::fromLocal8Bit(error.what()));
     }
 }
 
-void KestWindow::exit() { close(); }
-
-void KestWindow::fileSaveAllClicked()
+void SessionController::saveEverything(bool exit)
 {
-    if (solutionOpen())
-        projectExplorer()->saveSolution();
-    saveModifiedEditors();
+    if (services.solutionSystem())
+        window.projectExplorer()->saveSolution();
+    const bool saved = window.editorControl->saveModifiedEditors();
     try {
-        saveSession();
+        window.saveSession();
     } catch (const KestCancelException &) {
+        if (exit)
+            return;
     }
-    refreshEditors();
-}
-
-void KestWindow::fileSaveAllAndExit()
-{
-    if (solutionOpen())
-        projectExplorer()->saveSolution();
-    const bool saved = saveModifiedEditors();
-    try {
-        saveSession();
-    } catch (const KestCancelException &) {
-        return;
-    }
-    if (saved)
-        close();
+    if (!exit)
+        window.refreshEditors();
+    else if (saved)
+        window.close();
 }
 
 // --- Settings ------------------------------------------------------------------------------------
 
-void KestWindow::saveSettings()
+void SessionController::saveSettings()
 {
-    writeSetting(EnvironmentSettings::MainWindowToolbarState, QString::fromLatin1(saveState().toBase64()));
-    const QRect g = normalGeometry.isValid() ? normalGeometry : geometry();
-    writeSetting(EnvironmentSettings::MainWindowGeometry,
+    EnvironmentSettings *settings = services.environment();
+    writeSetting(settings, EnvironmentSettings::MainWindowToolbarState,
+                 QString::fromLatin1(window.saveState().toBase64()));
+    const QRect g = window.normalGeometry.isValid() ? window.normalGeometry : window.geometry();
+    writeSetting(settings, EnvironmentSettings::MainWindowGeometry,
                  QStringLiteral("%1,%2,%3,%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()));
     QString shown = QStringLiteral("Normal");
-    if (windowState() & Qt::WindowFullScreen)
+    if (window.windowState() & Qt::WindowFullScreen)
         shown = QStringLiteral("Fulled");
-    else if (windowState() & Qt::WindowMaximized)
+    else if (window.windowState() & Qt::WindowMaximized)
         shown = QStringLiteral("Maximized");
-    writeSetting(EnvironmentSettings::MainWindowState, shown);
-    if (EnvironmentSettings *settings = environmentSettings())
+    writeSetting(settings, EnvironmentSettings::MainWindowState, shown);
+    if (settings)
         settings->saveSettings();
 }
+
+// --- The window's solution and session operations -------------------------------------------------
+
+ProjectExplorer *KestWindow::projectExplorer() { return sessionControl->standardProjectExplorer(); }
+bool KestWindow::sourceBrowserParsing() const { return false; }
+bool KestWindow::referencesSearching() const { return false; }
+QString KestWindow::solutionPath() const { return sessionControl->solutionPath(); }
+QString KestWindow::sessionFilePath() const { return sessionControl->sessionFilePath(); }
+void KestWindow::fileOpenSolutionClicked() { sessionControl->chooseSolution(); }
+void KestWindow::reloadProject() { sessionControl->reloadSolution(); }
+void KestWindow::loadSolution(const FilePath &path) { sessionControl->loadSolution(path); }
+bool KestWindow::saveSession() { return sessionControl->saveSession(); }
+void KestWindow::closeSolution() { sessionControl->closeSolution(); }
+bool KestWindow::queryCloseSolution(const QString &title) { return sessionControl->queryCloseSolution(title); }
+bool KestWindow::queryCloseEditors() { return sessionControl->queryCloseEditors(); }
+bool KestWindow::querySaveSolution() { return sessionControl->querySaveSolution(); }
+void KestWindow::closeEvent(QCloseEvent *event) { sessionControl->closeWindow(event); }
+void KestWindow::exit() { close(); }
+void KestWindow::fileSaveAllClicked() { sessionControl->saveEverything(false); }
+void KestWindow::fileSaveAllAndExit() { sessionControl->saveEverything(true); }
+void KestWindow::saveSettings() { sessionControl->saveSettings(); }

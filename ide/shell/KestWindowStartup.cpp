@@ -1,5 +1,8 @@
 // What start-up asks of the main window: the registry of windows that keep state in the
-// session, the perspective switch and the restart request read after the window is gone.
+// session, the perspective switch and the restart request read after the window is gone. The
+// registry and the perspective switch are the session controller's; the window forwards to them.
+#include "ide/shell/SessionController.h"
+
 #include "ide/shell/KestWindow.h"
 
 #include "core/ProductIdentity.h"
@@ -23,7 +26,7 @@ std::atomic<bool> g_restartRequested{false};
 
 } // namespace
 
-void KestWindow::registerSessionObject(const QString &key, SessionObject *object)
+void SessionController::registerSessionObject(const QString &key, SessionObject *object)
 {
     if (object)
         sessionObjectMap.insert(key, object);
@@ -41,29 +44,29 @@ void KestWindow::setRestartRequested(bool requested)
     g_restartRequested.store(requested);
 }
 
-void KestWindow::setPerspective(const QString &name)
+void SessionController::setPerspective(const QString &name)
 {
-    if (name == perspective || !displayOn)
+    if (name == window.perspective || !window.displayOn)
         return;
     QPointer<QWidget> focus = QApplication::focusWidget();
-    setDisplayEnabled(false);
+    window.setDisplayEnabled(false);
     // The layout side (splitter sizes, groups, tool bars, heads-up windows) belongs to the
     // docking framework; a failure there must not leave the display frozen.
     try {
-        ::setPerspective(this, name);
+        ::setPerspective(&window, name);
     } catch (...) {
-        setDisplayEnabled(true);
+        window.setDisplayEnabled(true);
         throw;
     }
-    perspective = name;
-    if (activePerspectiveCombo) {
-        const bool blocked = activePerspectiveCombo->blockSignals(true);
-        const int index = activePerspectiveCombo->findText(name);
+    window.perspective = name;
+    if (KestComboBox *combo = window.activePerspectiveCombo) {
+        const bool blocked = combo->blockSignals(true);
+        const int index = combo->findText(name);
         if (index >= 0)
-            activePerspectiveCombo->setCurrentIndex(index);
-        activePerspectiveCombo->blockSignals(blocked);
+            combo->setCurrentIndex(index);
+        combo->blockSignals(blocked);
     }
-    setDisplayEnabled(true);
+    window.setDisplayEnabled(true);
     // The project window's properties view belongs to the "Properties" perspective.
     if (Actions *actions = Actions::instance(); actions && actions->ViewProperties) {
         const bool blocked = actions->ViewProperties->blockSignals(true);
@@ -74,21 +77,31 @@ void KestWindow::setPerspective(const QString &name)
         focus->setFocus(Qt::OtherFocusReason);
 }
 
-void KestWindow::setPerspective()
+void SessionController::perspectiveCommand(const QString &name)
 {
-    const QString previous = perspective;
-    const QString name = sender() ? sender()->objectName() : QString();
+    const QString previous = window.perspective;
     if (name.isEmpty())
         return;
-    setPerspective(name);
+    window.setPerspective(name);
     Actions *actions = Actions::instance();
     if (name == QLatin1String("Welcome")) {
-        showDashboard();
+        window.showDashboard();
     } else if (name == QLatin1String("Debug") && previous != QLatin1String("Debug")) {
         if (actions && actions->Debug_StepOver && actions->Debug_StepOver->isEnabled())
-            debugStepOverClicked();
+            window.debugStepOverClicked();
     } else if (name == QLatin1String("Standard")) {
         if (actions && actions->Debug_Stop && actions->Debug_Stop->isEnabled())
-            debugStopClicked();
+            window.debugStopClicked();
     }
 }
+
+// --- The window's start-up operations --------------------------------------------------------------
+
+void KestWindow::registerSessionObject(const QString &key, SessionObject *object)
+{
+    sessionControl->registerSessionObject(key, object);
+}
+
+const QMap<QString, SessionObject *> &KestWindow::sessionObjects() const { return sessionControl->sessionObjects(); }
+void KestWindow::setPerspective(const QString &name) { sessionControl->setPerspective(name); }
+void KestWindow::setPerspective() { sessionControl->perspectiveCommand(sender() ? sender()->objectName() : QString()); }

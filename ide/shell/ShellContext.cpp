@@ -1,5 +1,6 @@
 #include "ide/shell/ShellContext.h"
 
+#include "project/model/ProjectSystem.h"
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/PropertyValue.h"
@@ -26,4 +27,10 @@ bool ShellContext::settingOn(int id, bool fallback) const
 {
     PropertyValue *value = setting(id);
     return value ? value->toBool() : fallback;
+}
+
+ProjectSystem *ShellContext::solutionSystem() const
+{
+    ProjectSystem *system = projectSystem();
+    return system && system->hasSolution() ? system : nullptr;
 }

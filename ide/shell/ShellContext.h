@@ -20,6 +20,8 @@ struct ShellContext {
     ProjectSystem *projectSystem() const { return projects ? projects() : nullptr; }
     EnvironmentSettings *environment() const { return settings ? settings() : nullptr; }
     MacroSystem *macroSystem() const { return macros ? macros() : nullptr; }
+    // The project system when a solution is loaded, else null.
+    ProjectSystem *solutionSystem() const;
     // A setting by key; null without settings or without such a setting.
     PropertyValue *setting(const QString &key) const;
     bool settingOn(const QString &key, bool fallback = false) const;

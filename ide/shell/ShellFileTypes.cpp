@@ -1,6 +1,7 @@
 // Web pages and scripts as file types of the main window.
 #include "ide/shell/ShellFileTypes.h"
 
+#include "ide/shell/EditorController.h"
 #include "ide/shell/KestWindow.h"
 
 #include "core/ProductIdentity.h"
@@ -51,6 +52,6 @@ bool JavaScriptFileType::run(const QString &path, int)
     }
     const QString text = QString::fromUtf8(file.readAll());
     file.close();
-    window->scriptRunner()->evaluate(text, QString());
+    window->editorController().scriptRunner()->evaluate(text, QString());
     return true;
 }

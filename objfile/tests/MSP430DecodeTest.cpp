@@ -104,6 +104,27 @@ TEST(MSP430Decode, JumpOffsetsAreSignedWords)
         EXPECT_EQ(msp430DecodeInstruction(c.word, 0).jumpOffset, c.offset) << std::hex << c.word;
 }
 
+// What the simulator's step runs from: the jump's condition, the registers or positions of the
+// multiple forms, and the operand fields of a RETI word, which has no operand.
+TEST(MSP430Decode, ConditionsCountsAndRetiFields)
+{
+    EXPECT_EQ(msp430DecodeInstruction(0x2000, 0).condition, 0); // JNZ
+    EXPECT_EQ(msp430DecodeInstruction(0x2BFF, 0).condition, 2); // JNC
+    EXPECT_EQ(msp430DecodeInstruction(0x3C00, 0).condition, 7); // JMP
+    EXPECT_EQ(msp430DecodeInstruction(0x1500 | uint16_t(msp430PushPopFields(16, 15)), 0).count, 16); // PUSHM.W #16,R15
+    EXPECT_EQ(msp430DecodeInstruction(0x1700 | uint16_t(msp430PushPopFields(1, 4)), 0).count, 1); // POPM.W #1,R4
+    const MSP430DecodedInstruction rram = msp430DecodeInstruction(0x0150 | uint16_t(msp430RotateFields(3, 9)), 0);
+    EXPECT_EQ(rram.format, MSP430Format::RotateMultiple);
+    EXPECT_EQ(rram.count, 3);
+    EXPECT_EQ(rram.destinationRegister, 9);
+    const MSP430DecodedInstruction reti = msp430DecodeInstruction(0x1335, 0); // RETI with As 3, R5
+    EXPECT_EQ(reti.sourceMode, 3);
+    EXPECT_EQ(reti.sourceRegister, 5);
+    EXPECT_EQ(reti.length, 2);
+    EXPECT_FALSE(reti.sourceIsConstant);
+    EXPECT_EQ(reti.cycles, 5);
+}
+
 // The encoder's opcode words decode back into the operands they were made from.
 TEST(MSP430Decode, EncodedCallaAndBraReadBack)
 {
@@ -128,6 +149,33 @@ TEST(MSP430Decode, EncodedCallaAndBraReadBack)
     EXPECT_EQ(msp430PushPopCountField(uint16_t(msp430PushPopFields(3, 10))), 2u);
     EXPECT_EQ(msp430RotateCount(uint16_t(msp430RotateFields(4, 9))), 4u);
     EXPECT_EQ(msp430DecodeOpcodeWord(0x18000000 | msp430RepeatCountBits(5) | 0x5505).repeat, 4);
+}
+
+// Every address instruction the encoder makes decodes back into its name, syntax and registers;
+// the syntaxes an instruction lacks are refused.
+TEST(MSP430Decode, AddressOpcodesReadBack)
+{
+    using Syntax = MSP430AddressSyntax;
+    const Syntax syntaxes[] = {Syntax::IndirectToRegister, Syntax::IncrementToRegister, Syntax::AbsoluteToRegister,
+                               Syntax::IndexedToRegister, Syntax::RegisterToAbsolute, Syntax::RegisterToIndexed,
+                               Syntax::ImmediateToRegister, Syntax::RegisterToRegister, Syntax::Rotate};
+    unsigned made = 0;
+    for (const char *name : {"MOVA", "CMPA", "ADDA", "SUBA", "RRCM"}) {
+        for (Syntax syntax : syntaxes) {
+            uint32_t opcode = 0;
+            if (!msp430AddressOpcode(name, syntax, 5, 6, &opcode))
+                continue;
+            ++made;
+            const MSP430AddressForm &form = msp430AddressForm(uint16_t(opcode));
+            const MSP430DecodedInstruction d = msp430DecodeInstruction(uint16_t(opcode), 0);
+            EXPECT_EQ(d.format, MSP430Format::Address) << name << std::hex << " " << opcode;
+            EXPECT_STREQ(form.name, name);
+            EXPECT_EQ(form.syntax, syntax) << name;
+            EXPECT_EQ(d.sourceRegister, form.word == MSP430AddressWord::HighInSource ? 0 : 5) << name;
+            EXPECT_EQ(d.destinationRegister, form.word == MSP430AddressWord::HighInDestination ? 0 : 6) << name;
+        }
+    }
+    EXPECT_EQ(made, 14u); // MOVA in eight syntaxes, CMPA, ADDA and SUBA in two each
 }
 
 } // namespace

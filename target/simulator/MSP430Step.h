@@ -3,47 +3,47 @@
 // still goes through the virtual operations.
 #pragma once
 
+#include "objfile/MSP430Decode.h"
 #include "objfile/MSP430InstructionSet.h"
 #include "target/simulator/MSP430InstructionSetSimulator.h"
 
-// Answers of the instruction-set table that every double-operand step needs, looked up once
-// at start-up so the hot path reads them from arrays instead of calling into the table.
-struct MSP430DoubleOperandFacts {
-    const MSP430DoubleOperation *operations[16];
-    uint8_t cycles[4][2][2]; // by source mode, destination mode, destination is the PC
-    // The format of every word below 0x4000, and the constant-generator answer for every
-    // register and As, so the step neither calls into the table nor tests ranges again.
-    MSP430Format formats[0x4000];
-    bool isConstant[16][4];
-    int32_t constants[16][4];
+#include <memory>
 
-    MSP430DoubleOperandFacts()
+// The double-operand rows of the instruction-set table by bits 15-12, looked up once at
+// start-up so the hot path reads them from an array instead of calling into the table.
+struct MSP430DoubleOperations {
+    const MSP430DoubleOperation *rows[16];
+
+    MSP430DoubleOperations()
     {
         for (unsigned i = 0; i < 16; ++i)
-            operations[i] = msp430DoubleOperation(uint16_t(i << 12));
-        for (unsigned w = 0; w < 0x4000; ++w)
-            formats[w] = msp430Format(uint16_t(w));
-        for (unsigned reg = 0; reg < 16; ++reg)
-            for (unsigned as = 0; as < 4; ++as) {
-                int32_t value = 0;
-                isConstant[reg][as] = msp430ConstantValue(reg, as, &value);
-                constants[reg][as] = value;
-            }
-        for (unsigned as = 0; as < 4; ++as)
-            for (unsigned ad = 0; ad < 2; ++ad)
-                for (unsigned pc = 0; pc < 2; ++pc)
-                    cycles[as][ad][pc] = uint8_t(msp430DoubleOperandCycles(as, ad, pc ? unsigned(MSP430PC) : 4u));
+            rows[i] = msp430DoubleOperation(uint16_t(i << 12));
     }
 };
-inline const MSP430DoubleOperandFacts msp430DoubleOperandFacts;
+inline const MSP430DoubleOperations msp430DoubleOperations;
 
+// Every instruction word as the decoder describes it when no extension word comes before it,
+// decoded once, on the first step of the process: the step reads a word's description from
+// here rather than decode the word at every run.
+inline const MSP430DecodedInstruction &msp430DecodedWord(uint16_t word)
+{
+    static const std::unique_ptr<MSP430DecodedInstruction[]> words = [] {
+        auto decoded = std::make_unique<MSP430DecodedInstruction[]>(0x10000);
+        for (unsigned w = 0; w < 0x10000; ++w)
+            decoded[w] = msp430DecodeInstruction(uint16_t(w), 0);
+        return decoded;
+    }();
+    return words[word];
+}
+
+// The instruction is taken apart by the decoder that the disassembler and the listings share
+// (through the table above, or afresh after an extension word); the step reads its operand
+// words and runs it.
 template <class Owner>
 struct MSP430Step {
+    using Decoded = MSP430DecodedInstruction;
     Owner &o;
     bool extended = false;
-    uint32_t opcodeWord = 0; // the extension word in bits 31-16 when there is one
-    unsigned sourceHigh = 0;
-    unsigned destinationHigh = 0;
     uint32_t addressMask = 0xFFFF; // memory operands: 20 bits with an extension word
 
     static constexpr uint32_t Carry = 0x1, Zero = 0x2, Negative = 0x4, Overflow = 0x100;
@@ -118,18 +118,19 @@ struct MSP430Step {
         uint32_t address;
     };
 
-    // A source operand (or the single operand of format II) by As and register.
-    [[gnu::always_inline]] Operand source(unsigned as, unsigned reg, MSP430Size size, unsigned high)
+    // The source operand (or the single operand of format II) as decoded.
+    [[gnu::always_inline]] Operand source(const Decoded &d, MSP430Size size, unsigned high)
     {
+        const unsigned as = d.sourceMode, reg = d.sourceRegister;
         const uint32_t mask = msp430SizeMask(size);
         o.sourceRegister = reg;
         if (as == MSP430ModeRegister && reg != MSP430CG) {
             o.sourceMode = 0;
             return {o.readRegister(int(reg)) & mask, Where::Register, 0};
         }
-        if (msp430DoubleOperandFacts.isConstant[reg & 0xF][as & 3]) {
+        if (d.sourceIsConstant) {
             o.sourceMode = 0;
-            return {uint32_t(msp430DoubleOperandFacts.constants[reg & 0xF][as & 3]) & mask, Where::Constant, 0};
+            return {uint32_t(d.constant) & mask, Where::Constant, 0};
         }
         o.sourceMode = as;
         uint32_t address;
@@ -192,23 +193,24 @@ struct MSP430Step {
         return packed;
     }
 
-    [[gnu::always_inline]] int doubleOperand(uint16_t op)
+    [[gnu::always_inline]] int doubleOperand(const Decoded &d)
     {
-        const MSP430DoubleOperation &operation = *msp430DoubleOperandFacts.operations[op >> 12];
-        const MSP430Size size = extended ? msp430OperandSize(opcodeWord) : msp430IsByte(op) ? MSP430Size::Byte : MSP430Size::Word;
+        const uint16_t op = uint16_t(d.opcodeWord);
+        const MSP430DoubleOperation &operation = *msp430DoubleOperations.rows[op >> 12];
+        const MSP430Size size = d.size;
         const uint32_t mask = msp430SizeMask(size);
         const uint32_t sign = (mask >> 1) + 1;
         const uint32_t carryBit = mask + 1;
 
-        const uint32_t src = source(msp430SourceMode(op), msp430SourceRegister(op), size, sourceHigh).value;
-        const unsigned d = msp430DestinationRegister(op);
-        o.destinationRegister = d;
-        o.destinationMode = msp430DestinationMode(op);
+        const uint32_t src = source(d, size, d.sourceHigh).value;
+        const unsigned reg = d.destinationRegister;
+        o.destinationRegister = reg;
+        o.destinationMode = d.destinationMode;
         uint32_t dst;
         if (o.destinationMode == 0) {
-            dst = o.readRegister(d) & mask;
+            dst = o.readRegister(reg) & mask;
         } else {
-            o.destinationAddress = indexedAddress(d, destinationHigh);
+            o.destinationAddress = indexedAddress(reg, d.destinationHigh);
             dst = readValue(o.destinationAddress, size);
         }
 
@@ -257,21 +259,21 @@ struct MSP430Step {
 
         if (operation.writesResult) {
             if (o.destinationMode == 0)
-                o.writeRegister(d, result & mask);
+                o.writeRegister(reg, result & mask);
             else
                 writeValue(o.destinationAddress, size, result & mask);
         }
         if (operation.flags != MSP430Flags::None)
             setFlags(flags, keep);
-        return msp430DoubleOperandFacts.cycles[o.sourceMode & 3][o.destinationMode & 1][d == MSP430PC];
+        return d.cycles;
     }
 
-    [[gnu::always_inline]] int jump(uint16_t op)
+    [[gnu::always_inline]] int jump(const Decoded &d)
     {
         const uint32_t sr = o.readRegister(MSP430SR);
         const bool n = sr & Negative, v = sr & Overflow;
         bool taken = false;
-        switch (msp430ConditionIndex(op)) {
+        switch (d.condition) {
         case 0: taken = !(sr & Zero); break;
         case 1: taken = sr & Zero; break;
         case 2: taken = !(sr & Carry); break;
@@ -282,9 +284,8 @@ struct MSP430Step {
         default: taken = true; break;
         }
         if (taken) {
-            const int32_t offset = int32_t(uint32_t(op) << 22) >> 22;
             const uint32_t pc = o.readRegister(MSP430PC);
-            o.writeRegister(MSP430PC, uint32_t(int32_t(pc) + 2 * offset) & pcMask());
+            o.writeRegister(MSP430PC, uint32_t(int32_t(pc) + 2 * d.jumpOffset) & pcMask());
         }
         return 2;
     }
@@ -303,15 +304,17 @@ struct MSP430Step {
         return sp;
     }
 
-    int singleOperand(uint16_t op)
+    [[gnu::always_inline]] int singleOperand(const Decoded &d)
     {
+        const uint16_t op = uint16_t(d.opcodeWord);
         const MSP430SingleOperation &operation = msp430SingleOperation(op);
-        const unsigned as = msp430SourceMode(op);
-        const unsigned reg = msp430DestinationRegister(op);
-        const unsigned cycles = operation.cycles[as];
-        if (operation.kind == MSP430SingleKind::None || cycles == 0)
+        const unsigned as = d.sourceMode;
+        const unsigned reg = d.sourceRegister;
+        // None where the form is not executed; a constant pushed or called counts as a register.
+        const unsigned cycles = d.cycles;
+        if (cycles == 0)
             return unsupported(op);
-        const MSP430Size size = msp430OperandSize(opcodeWord);
+        const MSP430Size size = d.size;
         const uint32_t mask = msp430SizeMask(size);
         const uint32_t sign = (mask >> 1) + 1;
 
@@ -320,7 +323,7 @@ struct MSP430Step {
         case MSP430SingleKind::RotateArithmetic:
         case MSP430SingleKind::SignExtend:
         case MSP430SingleKind::Swap: {
-            const Operand operand = source(as, reg, size, destinationHigh);
+            const Operand operand = source(d, size, d.destinationHigh);
             const uint32_t v = operand.value;
             uint32_t result;
             if (operation.kind == MSP430SingleKind::Swap) {
@@ -350,15 +353,15 @@ struct MSP430Step {
         }
         case MSP430SingleKind::Push: {
             const uint32_t sp = moveStack(size == MSP430Size::Address ? -4 : -2);
-            const uint32_t value = source(as, reg, size, destinationHigh).value;
+            const uint32_t value = source(d, size, d.destinationHigh).value;
             writeValue(sp, size, value);
-            return int(operation.cycles[o.sourceMode]);
+            return int(cycles);
         }
         case MSP430SingleKind::Call: {
             moveStack(-2);
-            const uint32_t target = source(as, reg, MSP430Size::Word, destinationHigh).value;
+            const uint32_t target = source(d, MSP430Size::Word, d.destinationHigh).value;
             o.call(target);
-            return int(operation.cycles[o.sourceMode]);
+            return int(cycles);
         }
         case MSP430SingleKind::Reti: {
             const uint32_t sp = o.readRegister(MSP430SP) & pcMask();
@@ -390,10 +393,10 @@ struct MSP430Step {
             if (as == MSP430ModeIndexed) {
                 // Symbolic: a 20-bit index, bits 19-16 in the instruction word.
                 const uint32_t pc = o.readRegister(MSP430PC);
-                const uint32_t offset = ((op & 0xFu) << 16) | fetch();
+                const uint32_t offset = (reg << 16) | fetch();
                 target = o.read20((pc + offset) & 0xFFFFF);
             } else {
-                const uint32_t address = ((op & 0xFu) << 16) | fetch();
+                const uint32_t address = (reg << 16) | fetch();
                 target = as == MSP430ModeRegister ? o.read20(address) : address;
             }
             o.callAddress(target & 0xFFFFF);
@@ -405,11 +408,12 @@ struct MSP430Step {
         return unsupported(op);
     }
 
-    int pushPopMultiple(uint16_t op)
+    int pushPopMultiple(const Decoded &d)
     {
+        const uint16_t op = uint16_t(d.opcodeWord);
         const MSP430PushPopForm &form = msp430PushPopForm(op);
-        const unsigned n = msp430PushPopCountField(op) + 1;
-        const unsigned reg = msp430DestinationRegister(op);
+        const unsigned n = d.count;
+        const unsigned reg = d.destinationRegister;
         const unsigned step = form.address ? 4 : 2;
         uint32_t sp = o.readRegister(MSP430SP);
         for (unsigned i = 0; i < n; ++i) {
@@ -430,14 +434,15 @@ struct MSP430Step {
         return int(form.address ? 2 * n + 2 : n + 2);
     }
 
-    int rotateMultiple(uint16_t op)
+    int rotateMultiple(const Decoded &d)
     {
+        const uint16_t op = uint16_t(d.opcodeWord);
         const bool word = msp430RotateIsWord(op);
         const uint32_t mask = word ? 0xFFFF : 0xFFFFF;
         const uint32_t sign = (mask >> 1) + 1;
-        const unsigned n = msp430RotateCount(op);
+        const unsigned n = d.count;
         const unsigned kind = (op >> 8) & 0x3; // RRCM, RRAM, RLAM, RRUM
-        const unsigned reg = msp430DestinationRegister(op);
+        const unsigned reg = d.destinationRegister;
         uint32_t value = o.readRegister(int(reg)) & mask;
         bool carry = o.readRegister(MSP430SR) & Carry;
         for (unsigned i = 0; i < n; ++i) {
@@ -457,9 +462,9 @@ struct MSP430Step {
     }
 
     // ADDA, SUBA and CMPA work on both operands sign-extended to 32 bits.
-    void addressArithmetic(unsigned d, uint32_t operand, const MSP430AddressForm &form)
+    void addressArithmetic(unsigned reg, uint32_t operand, const MSP430AddressForm &form)
     {
-        const int32_t a = signExtend20(o.readRegister(int(d)) & 0xFFFFF);
+        const int32_t a = signExtend20(o.readRegister(int(reg)) & 0xFFFFF);
         const int32_t b = signExtend20(operand & 0xFFFFF);
         const bool subtract = form.flags == MSP430Flags::Subtraction;
         const int32_t r = int32_t(subtract ? uint32_t(a) - uint32_t(b) : uint32_t(a) + uint32_t(b));
@@ -469,43 +474,42 @@ struct MSP430Step {
         if (overflow)
             flags |= Overflow;
         if (form.writesResult)
-            o.writeRegister(int(d), uint32_t(r) & 0xFFFFF);
+            o.writeRegister(int(reg), uint32_t(r) & 0xFFFFF);
         setFlags(flags);
     }
 
-    int addressInstruction(uint16_t op)
+    int addressInstruction(const Decoded &d)
     {
-        if (msp430IsRotateMultiple(op))
-            return rotateMultiple(op);
+        const uint16_t op = uint16_t(d.opcodeWord);
         const MSP430AddressForm &form = msp430AddressForm(op);
-        const unsigned s = msp430SourceRegister(op);
-        const unsigned d = msp430DestinationRegister(op);
+        const unsigned s = d.sourceRegister;
+        const unsigned t = d.destinationRegister;
         switch (form.syntax) {
         case MSP430AddressSyntax::IndirectToRegister:
-            o.writeRegister(int(d), o.read20(o.readRegister(int(s)) & 0xFFFFF));
+            o.writeRegister(int(t), o.read20(o.readRegister(int(s)) & 0xFFFFF));
             break;
         case MSP430AddressSyntax::IncrementToRegister: {
             const uint32_t base = o.readRegister(int(s)) & 0xFFFFF;
-            o.writeRegister(int(d), o.read20(base));
+            o.writeRegister(int(t), o.read20(base));
             o.writeRegister(int(s), (base + 4) & 0xFFFFF);
             break;
         }
         case MSP430AddressSyntax::AbsoluteToRegister:
-            o.writeRegister(int(d), o.read20((s << 16) | fetch()));
+            o.writeRegister(int(t), o.read20((s << 16) | fetch()));
             break;
         case MSP430AddressSyntax::IndexedToRegister: {
             const uint32_t offset = signExtend16(fetch());
-            o.writeRegister(int(d), o.read20((o.readRegister(int(s)) + offset) & 0xFFFFF));
+            o.writeRegister(int(t), o.read20((o.readRegister(int(s)) + offset) & 0xFFFFF));
             break;
         }
         case MSP430AddressSyntax::RegisterToAbsolute: {
-            const uint32_t address = (d << 16) | fetch();
+            const uint32_t address = (t << 16) | fetch();
             o.write20(address, o.readRegister(int(s)) & 0xFFFFF);
             break;
         }
         case MSP430AddressSyntax::RegisterToIndexed: {
             const uint32_t offset = signExtend16(fetch());
-            const uint32_t address = (o.readRegister(int(d)) + offset) & 0xFFFFF;
+            const uint32_t address = (o.readRegister(int(t)) + offset) & 0xFFFFF;
             o.write20(address, o.readRegister(int(s)) & 0xFFFFF);
             break;
         }
@@ -515,15 +519,15 @@ struct MSP430Step {
                                          ? (s << 16) | fetch()
                                          : o.readRegister(int(s)) & 0xFFFFF;
             if (form.flags == MSP430Flags::None)
-                o.writeRegister(int(d), operand);
+                o.writeRegister(int(t), operand);
             else
-                addressArithmetic(d, operand, form);
-            if (form.syntax == MSP430AddressSyntax::ImmediateToRegister && form.flags == MSP430Flags::None && d == MSP430PC)
+                addressArithmetic(t, operand, form);
+            if (form.syntax == MSP430AddressSyntax::ImmediateToRegister && form.flags == MSP430Flags::None && t == MSP430PC)
                 return form.cycles + 1;
             break;
         }
         case MSP430AddressSyntax::Rotate:
-            return rotateMultiple(op);
+            return rotateMultiple(d);
         }
         return form.cycles;
     }
@@ -531,53 +535,56 @@ struct MSP430Step {
     // Before a register-mode instruction the extension word holds a repetition count (bits 3-0,
     // or with bit 7 the low four bits of the register they name) and ZC (bit 8), which makes
     // the carry read as zero in every repetition: RPT #4 RLAX.B R14, RRUX and the like.
-    int repeated(uint16_t op, int (MSP430Step::*execute)(uint16_t))
+    template <class Execute>
+    int repeated(const Decoded &d, Execute execute)
     {
-        const uint32_t extension = opcodeWord >> 16;
-        const unsigned count = ((extension & 0x80) ? (o.readRegister(extension & 0xF) & 0xF) : (extension & 0xF)) + 1;
+        const unsigned count = (d.repeatFromRegister ? (o.readRegister(d.repeat) & 0xF) : d.repeat) + 1;
         int cycles = 0;
         for (unsigned i = 0; i < count; ++i) {
-            if (extension & 0x100)
+            if (d.zeroCarry)
                 o.writeRegister(MSP430SR, o.readRegister(MSP430SR) & ~Carry);
-            cycles += (this->*execute)(op);
+            cycles += execute();
         }
         return cycles;
     }
 
-    int run()
+    // Extended: whether an extension word came first (only then can it repeat the instruction).
+    template <bool Extended>
+    [[gnu::always_inline]] int execute(const Decoded &d)
     {
-        uint32_t op = fetch();
-        if (msp430IsExtensionWord(op)) {
-            extended = true;
-            addressMask = 0xFFFFF;
-            sourceHigh = msp430ExtensionSourceHigh(uint16_t(op));
-            destinationHigh = msp430ExtensionDestinationHigh(uint16_t(op));
-            const uint32_t extension = op;
-            op = fetch();
-            opcodeWord = (extension << 16) | op;
-        } else {
-            opcodeWord = op;
-        }
-        const bool registerOperands = extended && msp430SourceMode(uint16_t(op)) == 0 &&
-                                      (!msp430IsDoubleOperand(op) || msp430DestinationMode(uint16_t(op)) == 0);
-        if (msp430IsDoubleOperand(op))
-            return registerOperands ? repeated(uint16_t(op), &MSP430Step::doubleOperand) : doubleOperand(uint16_t(op));
-        switch (msp430DoubleOperandFacts.formats[op & 0x3FFF]) {
+        const bool registerOperands = Extended && d.sourceMode == MSP430ModeRegister &&
+                                      (d.format != MSP430Format::DoubleOperand || d.destinationMode == 0);
+        // The most frequent format is tested on its own before the others are told apart.
+        if (d.format == MSP430Format::DoubleOperand)
+            return registerOperands ? repeated(d, [&] { return doubleOperand(d); }) : doubleOperand(d);
+        switch (d.format) {
         case MSP430Format::DoubleOperand:
-            return registerOperands ? repeated(uint16_t(op), &MSP430Step::doubleOperand) : doubleOperand(uint16_t(op));
+            return registerOperands ? repeated(d, [&] { return doubleOperand(d); }) : doubleOperand(d);
         case MSP430Format::Jump:
-            return jump(uint16_t(op));
+            return jump(d);
         case MSP430Format::SingleOperand:
-            return registerOperands ? repeated(uint16_t(op), &MSP430Step::singleOperand) : singleOperand(uint16_t(op));
+            return registerOperands ? repeated(d, [&] { return singleOperand(d); }) : singleOperand(d);
         case MSP430Format::PushPopMultiple:
-            return pushPopMultiple(uint16_t(op));
+            return pushPopMultiple(d);
         case MSP430Format::Address:
+            return addressInstruction(d);
         case MSP430Format::RotateMultiple:
-            return addressInstruction(uint16_t(op));
+            return rotateMultiple(d);
         case MSP430Format::ExtensionWord:
             break; // a second extension word: nothing runs
         }
         return 0;
+    }
+
+    int run()
+    {
+        const uint16_t first = uint16_t(fetch());
+        if (!msp430IsExtensionWord(first))
+            return execute<false>(msp430DecodedWord(first));
+        extended = true;
+        addressMask = 0xFFFFF;
+        const uint16_t second = uint16_t(fetch());
+        return execute<true>(msp430DecodeInstruction(first, second));
     }
 };
 

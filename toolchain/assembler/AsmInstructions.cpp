@@ -131,32 +131,31 @@ void HAsMSP430Instruction::addressWord(Assembler &as)
         dst.mode = MSP430ModeIndexed;
         dst.expr = as.newConstant(0);
     }
-    const uint32_t c = m_m.base;
-    const uint32_t s = msp430SourceFields(MSP430ModeRegister, src.reg);
+    using Syntax = MSP430AddressSyntax;
     const bool srcReg = src.mode == MSP430ModeRegister;
     const bool dstReg = dst.mode == MSP430ModeRegister;
     const bool srcImmediate = src.mode == MSP430ModeIncrement && src.reg == MSP430PC && src.expr;
-    if (c != 0x80) {
-        if (srcReg && dstReg)
-            return as.appendInstruction(s + c + 0x40 + dst.reg, nullptr, nullptr);
-        if (srcImmediate && dstReg)
-            return as.appendInstruction(c + dst.reg, src.expr, nullptr);
-    } else if (srcReg && dstReg) {
-        return as.appendInstruction(s + 0xC0 + dst.reg, nullptr, nullptr);
-    } else if (srcReg && dst.mode == MSP430ModeIndexed && dst.reg == MSP430SR) {
-        return as.appendInstruction(s + 0x60, nullptr, dst.expr);
-    } else if (srcReg && dst.mode == MSP430ModeIndexed) {
-        return as.appendInstruction(s + 0x70 + dst.reg, nullptr, dst.expr);
-    } else if (dstReg && srcImmediate) {
-        return as.appendInstruction(0x80 + dst.reg, src.expr, nullptr);
-    } else if (dstReg && src.mode == MSP430ModeIncrement) {
-        return as.appendInstruction(s + 0x10 + dst.reg, nullptr, nullptr);
-    } else if (dstReg && src.mode == MSP430ModeIndirect) {
-        return as.appendInstruction(s + dst.reg, nullptr, nullptr);
-    } else if (dstReg && src.mode == MSP430ModeIndexed && src.reg == MSP430SR) {
-        return as.appendInstruction(0x20 + dst.reg, src.expr, nullptr);
-    } else if (dstReg && src.mode == MSP430ModeIndexed) {
-        return as.appendInstruction(s + 0x30 + dst.reg, src.expr, nullptr);
+    bool written = true; // in a syntax that some address instruction has
+    Syntax syntax = Syntax::RegisterToRegister;
+    if (srcReg && dstReg)
+        syntax = Syntax::RegisterToRegister;
+    else if (srcReg && dst.mode == MSP430ModeIndexed)
+        syntax = dst.reg == MSP430SR ? Syntax::RegisterToAbsolute : Syntax::RegisterToIndexed;
+    else if (dstReg && srcImmediate)
+        syntax = Syntax::ImmediateToRegister;
+    else if (dstReg && src.mode == MSP430ModeIncrement)
+        syntax = Syntax::IncrementToRegister;
+    else if (dstReg && src.mode == MSP430ModeIndirect)
+        syntax = Syntax::IndirectToRegister;
+    else if (dstReg && src.mode == MSP430ModeIndexed)
+        syntax = src.reg == MSP430SR ? Syntax::AbsoluteToRegister : Syntax::IndexedToRegister;
+    else
+        written = false;
+    uint32_t opcode = 0;
+    if (written && msp430AddressOpcode(m_m.name, syntax, src.reg, dst.reg, &opcode)) {
+        // The operand that takes the word after the instruction word, if any.
+        const unsigned slot = msp430AddressForm(uint16_t(opcode)).operandSlot;
+        return as.appendInstruction(opcode, slot == 1 ? src.expr : nullptr, slot == 2 ? dst.expr : nullptr);
     }
     as.reader.error() << "incompatible addressing modes\n";
 }
@@ -221,7 +220,7 @@ void HAsMSP430Instruction::rotateMultiple(Assembler &as)
     } else {
         as.reader.error() << "',' expected\n";
     }
-    as.appendInstruction(m_m.base + uint32_t(count - 1) * 0x400 + uint32_t(reg), nullptr, nullptr);
+    as.appendInstruction(m_m.base + msp430RotateFields(unsigned(count), unsigned(reg)), nullptr, nullptr);
 }
 
 void HAsMSP430Instruction::pushPopMultiple(Assembler &as)
@@ -255,12 +254,13 @@ void HAsMSP430Instruction::pushPopMultiple(Assembler &as)
         highest = a > b ? a : b;
         count = (a > b ? a - b : b - a) + 1;
     }
-    const bool push = (m_m.base & 0x0200) == 0;
-    const bool address = (m_m.base & 0x0100) == 0;
+    const MSP430PushPopForm &form = msp430PushPopForm(uint16_t(m_m.base));
+    const bool push = form.push;
+    const bool address = form.address;
     const int lowest = highest - int(count) + 1;
     if (as.cpuxEnabled) {
         const uint32_t reg = uint32_t(push ? highest : lowest) & 0xF;
-        as.appendInstruction(m_m.base + uint32_t(count - 1) * 0x10 + reg, nullptr, nullptr);
+        as.appendInstruction(m_m.base + msp430PushPopFields(unsigned(count), reg), nullptr, nullptr);
         return;
     }
     if (address) {

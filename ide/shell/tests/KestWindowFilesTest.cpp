@@ -3,7 +3,9 @@
 
 #include "ide/downloads/HistoryManager.h"
 #include "ide/editor/CodeEdit.h"
+#include "ide/commands/KestAction.h"
 #include "ide/editor/tests/BoxAnswerer.h"
+#include "ide/shell/EditorController.h"
 #include "ide/shell/FileDialog.h"
 #include "ide/shell/KestSplitter.h"
 #include "ide/shell/WindowGroup.h"
@@ -363,6 +365,30 @@ TEST_F(FilesFixture, ToolsFileIsWrittenBeforeItsEditorOpens)
     // Asked again, the existing file opens in the same editor.
     EXPECT_EQ(w.openFile(FilePath(path)), w.edits().first());
     EXPECT_EQ(w.edits().size(), 1);
+}
+
+TEST_F(FilesFixture, TheEditorsExpandCommandTextsWithTheMacroSystemTheyAreGiven)
+{
+    TestKestWindow &w = shown();
+    // A registry of its own, which the program's does not know: only it names the directory.
+    MacroSystem own;
+    own.addSystemPathMacro(QStringLiteral("OwnDir"), dir.filePath(QStringLiteral("own")), QStringLiteral("own"));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("own"))));
+    const QString path = dir.filePath(QStringLiteral("own/notes.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("notes\n");
+    file.close();
+    KestAction command(&w, QStringLiteral("OpenNotes"));
+    command.setTextArgument(QStringLiteral("$(OwnDir)/notes.txt"));
+
+    EditorController editors(w, ShellContext{[] { return nullptr; }, [] { return nullptr; }, [&own] { return &own; }});
+    editors.openInFileEditor(&command);
+    ASSERT_EQ(w.edits().size(), 1);
+    EXPECT_EQ(w.edits().first()->fileName(), FilePath(path));
+
+    // The program's registry would have named another file.
+    EXPECT_NE(FilePath(macroSystem()->expandSystemMacros(command.textArgument())), FilePath(path));
 }
 
 // --- Editor registry ---------------------------------------------------------------------------

@@ -1,0 +1,125 @@
+// The main window's editors: the registry of open editors and which one is active, moving
+// between them, the status-bar fields and undo and redo commands that follow the active one,
+// files changed on disk, numbered documents; opening files in the editor their kind calls for
+// (KestWindowFiles.cpp); and the commands over several editors or the active one: closing,
+// saving, printing, multi-step undo and keystroke recording (KestWindowClosing.cpp). The window
+// owns one and its editor operations forward here; the bodies live in the three files named,
+// beside the topic they always had.
+#pragma once
+
+#include "ide/shell/ShellContext.h"
+#include "ide/shell/ShellDialogs.h"
+
+#include <QHash>
+#include <QList>
+#include <QStringList>
+
+#include <memory>
+
+class CodeEdit;
+class Edit;
+class FilePath;
+class KestAction;
+class KestWindow;
+class PrintInterface;
+class QKeyEvent;
+class QMimeData;
+class QObject;
+class QPixmap;
+class QString;
+class QWidget;
+class ScriptRunner;
+class WindowGroup;
+
+class EditorController {
+public:
+    // Serves the window, which outlives it, with the run-long objects it is given.
+    EditorController(KestWindow &window, ShellContext services);
+    ~EditorController();
+    EditorController(const EditorController &) = delete;
+    EditorController &operator=(const EditorController &) = delete;
+
+    // The registry (KestWindowEditors.cpp).
+    bool addEditor(QWidget *editor, WindowGroup *group);
+    void editorDestroyed(QObject *editor);
+    Edit *findOpenEditor(const FilePath &path) const;
+    QList<Edit *> edits() const;
+    QList<CodeEdit *> codeEditors() const;
+    WindowGroup *windowGroupFor(bool editorGroup) const;
+    QWidget *currentGroupWidget(bool editorGroup) const;
+    Edit *activeEdit(bool editorGroup) const;
+    CodeEdit *activeCodeEdit(bool editorGroup) const;
+    void editorFocused(Edit *edit);
+    void editorSaved(Edit *edit);
+    // The next (1) or previous (-1) editor of the focused group; with Control held and the
+    // selector setting on, the window selector instead.
+    void stepEditor(int direction, bool selectorAllowed);
+    void updateEditInfo(Edit *edit);
+    void refreshEditors();
+    // The window's own keys (Escape, Alt+0); true when the key was used.
+    bool handleKey(QKeyEvent *event);
+    CodeEdit *newNumberedDocument(const QString &format);
+    void pasteNewDocument();
+    void showTextDocument(const QString &text);
+
+    // Opening files (KestWindowFiles.cpp).
+    Edit *openFile(const FilePath &path, int modState);
+    void openFile(const FilePath &path, const QString &kind);
+    CodeEdit *openTextFile(const FilePath &path, int modState, const QString &encoding, const QPixmap &icon,
+                           WindowGroup *group);
+    Edit *openBinaryFile(const FilePath &path, int modState, const QPixmap &icon);
+    void runFile(const FilePath &path);
+    void runScript(const FilePath &path, const QString &text);
+    ScriptRunner *scriptRunner();
+    bool scriptRunning() const;
+    // Opens the local files of a drop; false when it holds none.
+    bool openDropped(const QMimeData *data);
+    QString initialOpenDirectory() const;
+    QStringList openFiles(const QString &directory, const QString &fileName, const QString &caption,
+                          const QString &okText);
+    void openWithDialog();
+    void openQuick();
+    void openFromSolution();
+    void openInFileEditor(KestAction *command);
+    void openInFileExplorer(KestAction *command);
+    void openToolsFile();
+    void closeCurrent();
+
+    // Commands over several editors or the active one (KestWindowClosing.cpp).
+    bool closeWindows(const QList<QWidget *> &windows);
+    void closeAllUnedited();
+    void closeOthers();
+    bool saveAll();
+    bool saveModifiedEditors();
+    void copyFullPath();
+    void selectInFileExplorer();
+    void binaryCompare();
+    ShellDialogs::PageSetup pageSetupSettings() const;
+    void pageSetup();
+    void printPreview();
+    void print();
+    PrintInterface *findPrintable() const;
+    void undoMultiple(int count);
+    void redoMultiple(int count);
+    void startRecording();
+    void pauseRecording(bool paused);
+    void stopRecording();
+    void cancelRecording();
+    void playRecording();
+
+private:
+    // The command changes that stopping and cancelling a recording share.
+    void endRecordingCommands();
+    PropertyValue *printingSetting(int index) const;
+
+    KestWindow &window;
+    ShellContext services;
+    // The Edit of each registered editor widget, looked up when the widget is destroyed (its
+    // Edit part is gone by then).
+    QHash<const QObject *, Edit *> editorWidgets;
+    bool refreshingEditors = false;
+    // The numbered documents made so far ("File1.txt", ...).
+    int numberedDocuments = 0;
+    // The script engine of the window's own scripts (script files, runScript).
+    std::unique_ptr<ScriptRunner> scripts;
+};
