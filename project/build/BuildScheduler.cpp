@@ -77,9 +77,9 @@ struct BuildThread::Record {
     QString outputFile;
 };
 
-BuildThread::BuildThread(ProjectElement *node, const QString &configuration, Builder *builder, Idler *idler,
-                         unsigned kind)
-    : m_node(node), m_configuration(configuration), m_builder(builder), m_idler(idler),
+BuildThread::BuildThread(ProjectSystem &system, ProjectElement *node, const QString &configuration,
+                         Builder *builder, Idler *idler, unsigned kind)
+    : m_system(system), m_node(node), m_configuration(configuration), m_builder(builder), m_idler(idler),
       m_parser(builder ? builder->diagnosticParser() : nullptr), m_kind(kind)
 {
 }
@@ -89,8 +89,7 @@ BuildThread::~BuildThread() = default;
 void BuildThread::start()
 {
     m_records.clear();
-    ProjectSystem *system = projectSystem();
-    m_built = system && system->generateBuild(m_node, m_configuration, this, this, m_kind);
+    m_built = m_system.generateBuild(m_node, m_configuration, this, this, m_kind);
     m_cursor = 0;
 }
 
@@ -156,7 +155,6 @@ void BuildThread::logStatus(const QString &text)
 
 bool BuildThread::poll()
 {
-    ProjectSystem *system = projectSystem();
     while (m_cursor < m_records.size()) {
         Record &record = *m_records[m_cursor];
         switch (record.kind) {
@@ -183,14 +181,13 @@ bool BuildThread::poll()
             break;
         case Record::Command: {
             // After a stop or a failure nothing new starts.
-            if (system && (system->buildFailed() || system->buildTerminated())) {
+            if (m_system.buildFailed() || m_system.buildTerminated()) {
                 m_cursor = m_records.size();
                 return true;
             }
             const int done = runInternalCommandInProcess(record.text, record.arguments);
             if (done == 0) {
-                if (system)
-                    system->setBuildFailed(true);
+                m_system.setBuildFailed(true);
                 m_cursor = m_records.size();
                 return true;
             }
@@ -204,7 +201,7 @@ bool BuildThread::poll()
         case Record::Wait:
             if (!m_builder->poll())
                 return false;
-            if (system && (system->buildFailed() || system->buildTerminated())) {
+            if (m_system.buildFailed() || m_system.buildTerminated()) {
                 m_cursor = m_records.size();
                 return true;
             }
@@ -284,8 +281,8 @@ bool ProjectBuild::runBuildSteps(const BuildStepList &steps, int threads, Builde
                     if (placed)
                         continue;
                     builders[j]->bindNode(step.node, step.configuration);
-                    running[size_t(j)] =
-                        std::make_unique<BuildThread>(step.node, step.configuration, builders[j], idler, step.kind);
+                    running[size_t(j)] = std::make_unique<BuildThread>(m_system, step.node, step.configuration,
+                                                                       builders[j], idler, step.kind);
                     running[size_t(j)]->start();
                     placed = true;
                     progress = true;

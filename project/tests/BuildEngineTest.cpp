@@ -336,6 +336,35 @@ TEST_F(SchedulerTest, BoundsParallelStepsAndWaitsAtBarriers)
     EXPECT_EQ(idler.calls, (QStringList{"endgroup", "finish"}));
 }
 
+// A second system (a tool window's, a test's) builds in parallel while the run's system is
+// another one: the steps are generated, failed and stopped by the system that builds.
+TEST_F(SchedulerTest, ParallelBuildRunsOnTheSystemThatBuildsNotTheGlobalOne)
+{
+    ScriptedSystem global;
+    setProjectSystem(&global);
+    ASSERT_NE(projectSystem(), system.get());
+
+    BuildStepList steps;
+    for (int i = 0; i < 3; ++i) {
+        ProjectElement *file = node(QString("p%1.c").arg(i));
+        system->commands.insert(file, journalled(QString("p%1").arg(i), "0"));
+        steps.append({file, "Debug", 0, QString()});
+    }
+    EXPECT_TRUE(system->runBuildSteps(steps, 2, pointers.data(), nullptr));
+    QStringList lines = journal();
+    lines.sort();
+    EXPECT_EQ(lines, (QStringList{"end p0", "end p1", "end p2", "start p0", "start p1", "start p2"}));
+
+    // Another system's failure or stop is not this build's: every step still runs.
+    QFile::remove(dir.filePath("journal"));
+    global.setBuildFailed(true);
+    global.setBuildTerminated(true);
+    EXPECT_TRUE(system->runBuildSteps(steps, 2, pointers.data(), nullptr));
+    EXPECT_EQ(journal().size(), 6);
+    EXPECT_FALSE(system->buildFailed());
+    setProjectSystem(nullptr);
+}
+
 TEST_F(SchedulerTest, EmptyListOnlyFinishes)
 {
     CountingIdler idler;

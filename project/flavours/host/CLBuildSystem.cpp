@@ -5,6 +5,7 @@
 #include "core/ApplicationPaths.h"
 #include "project/build/Builder.h"
 #include "project/flavours/host/FlavourProperties.h"
+#include "project/flavours/host/HostProjectAnswers.h"
 #include "project/flavours/host/HostToolchains.h"
 #include "project/model/CommandLineSplit.h"
 #include "project/model/ProjectElement.h"
@@ -70,7 +71,8 @@ CLBuildSystem::CLBuildSystem(const QString &projectTemplatesFile, QObject *paren
 CLBuildSystem::CLBuildSystem(const QString &projectTemplatesFile, const QString &optionsDescriptionFile,
                              QObject *parent)
     : StandardProjectSystem(projectTemplatesFile, {QStringLiteral("exe")}, optionsDescriptionFile, parent),
-      m_tools(std::make_unique<CLToolchain>(*this))
+      m_answers(std::make_unique<CLProjectAnswers>(*this)),
+      m_tools(std::make_unique<CLToolchain>(*m_answers))
 {
     setToolchain(m_tools.get());
     for (const LinkerRow &row : linkerRows) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 class Builder;
+class CLProjectAnswers;
 class CLToolchain;
 
 class CLBuildSystem : public StandardProjectSystem {
@@ -61,8 +62,8 @@ public:
     bool compilerVersionFlag() const { return m_compilerVersion; }
 
 private:
-    // Its steps hand the argument lists over as the flavour does.
-    friend class CLToolchain;
+    // Its answers to the toolchain hand the argument lists over as the flavour does.
+    friend class CLProjectAnswers;
 
     void construct();
     QString value(ProjectElement *node, const char *key, const QString &configuration) const;
@@ -75,6 +76,8 @@ private:
 
     QList<PropertyClass *> m_owned;
     bool m_compilerVersion = false;
-    // The extensions, tool steps and include reports the build engine reaches.
+    // What its toolchain may ask of it, and the extensions, tool steps and include reports the build
+    // engine reaches.
+    std::unique_ptr<CLProjectAnswers> m_answers;
     std::unique_ptr<CLToolchain> m_tools;
 };

@@ -4,6 +4,7 @@
 
 #include "project/build/Builder.h"
 #include "project/flavours/host/FlavourProperties.h"
+#include "project/flavours/host/HostProjectAnswers.h"
 #include "project/flavours/host/HostToolchains.h"
 #include "project/model/ProjectElement.h"
 #include "properties/PropertyClass.h"
@@ -112,7 +113,8 @@ GCCProjectSystem::GCCProjectSystem(const QString &projectTemplatesFile, const QS
       m_toolPrefix(toolPrefix),
       m_linkGroup(linkGroup),
       m_sectionGC(sectionGC),
-      m_tools(std::make_unique<GCCToolchain>(*this, executableExtension))
+      m_answers(std::make_unique<GCCProjectAnswers>(*this)),
+      m_tools(std::make_unique<GCCToolchain>(*m_answers, executableExtension))
 {
     setToolchain(m_tools.get());
     for (const GccRow &row : gccRows) {

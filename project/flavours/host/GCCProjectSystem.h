@@ -8,6 +8,7 @@
 #include <memory>
 
 class Builder;
+class GCCProjectAnswers;
 class GCCToolchain;
 
 class GCCProjectSystem : public StandardProjectSystem {
@@ -79,8 +80,8 @@ public:
                               const QStringList &inputs);
 
 private:
-    // Its steps read the options as the argument lists do.
-    friend class GCCToolchain;
+    // Its answers to the toolchain read the options as the argument lists do.
+    friend class GCCProjectAnswers;
 
     QString value(ProjectElement *node, const char *key, const QString &configuration) const;
     bool is(ProjectElement *node, const char *key, const QString &configuration, const char *text) const;
@@ -94,6 +95,8 @@ private:
     bool m_linkGroup;
     bool m_sectionGC;
     QList<PropertyClass *> m_owned;
-    // The extensions, tool steps and dependency files the build engine reaches.
+    // What its toolchain may ask of it, and the extensions, tool steps and dependency files the build
+    // engine reaches.
+    std::unique_ptr<GCCProjectAnswers> m_answers;
     std::unique_ptr<GCCToolchain> m_tools;
 };

@@ -1,15 +1,13 @@
-// How the host flavours' steps are emitted: the argument lists of their project systems
-// handed to the builder with the strip, image, symbol and clean-up commands after a link.
+// How the host flavours' steps are emitted: the argument lists their project systems answer
+// through the narrow queries, handed to the builder with the strip, image, symbol and clean-up
+// commands after a link.
 #include "project/flavours/host/HostToolchains.h"
 
 #include "core/ApplicationPaths.h"
 #include "project/build/Builder.h"
-#include "project/flavours/host/CLBuildSystem.h"
 #include "project/flavours/host/CLDependencyFile.h"
 #include "project/flavours/host/CLDiagnosticParser.h"
-#include "project/flavours/host/GCCProjectSystem.h"
 #include "project/model/ProjectElement.h"
-#include "properties/PropertyClass.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -26,38 +24,38 @@ void GCCToolchain::toolCommand(const ToolStep &step, Builder *builder)
     const QString &output = step.output;
     const QString &absoluteOutput = step.absoluteOutput;
     const QStringList &inputs = step.inputs;
-    GCCProjectSystem &system = m_system;
-    const QString directory = system.commandDirectory(node);
+    GCCProjectQuery &project = m_project;
+    const QString directory = project.stepDirectory(step);
     if (isSourceBuildKind(kind)) {
         QStringList arguments;
         QString error;
-        if (!system.compileArguments(node, configuration, kind, inputs.value(0), output, arguments, error)) {
+        if (!project.compileArguments(step, arguments, error)) {
             builder->logError(error);
-            system.setBuildFailed(true);  // a step that cannot be made has failed, as a tool that fails
+            project.setBuildFailed(true);  // a step that cannot be made has failed, as a tool that fails
             return;
         }
-        if (!system.acceptCommand(node, configuration, kind, arguments, builder))
+        if (!project.acceptCommand(step, arguments, builder))
             return;
         builder->beginStep(node, QStringLiteral("Compiling ") + builder->singleQuoted(node->displayName()),
                            configuration, 0);
         builder->runCommand(directory, arguments, absoluteOutput);
         builder->endStep(node, configuration);
     } else if (kind == BuildKind::Link) {
-        QStringList arguments = system.linkArguments(node, configuration, output, inputs);
-        if (!system.acceptCommand(node, configuration, kind, arguments, builder))
+        QStringList arguments = project.linkArguments(step);
+        if (!project.acceptCommand(step, arguments, builder))
             return;
         const QFileInfo full(absoluteOutput);
         builder->beginStep(node, QStringLiteral("Linking ") + builder->singleQuoted(full.fileName()), configuration, 0);
         builder->runCommand(directory, arguments, absoluteOutput);
-        system.runLinkPatchCommand(node, configuration, absoluteOutput, builder);
-        if (!system.buildFailed() && !system.buildTerminated()
-            && system.is(node, "gcc_strip_symbols", configuration, "Yes"))
-            builder->runCommand(directory, {system.toolPath(node, configuration, "strip"), output}, QString());
-        if (!system.buildFailed() && !system.buildTerminated()
-            && system.is(node, "linker_strip_debug_information", configuration, "Yes"))
+        project.runLinkPatchCommand(step, builder);
+        if (!project.buildFailed() && !project.buildTerminated()
+            && project.optionIsYes(step, "gcc_strip_symbols"))
+            builder->runCommand(directory, {project.toolPath(step, "strip"), output}, QString());
+        if (!project.buildFailed() && !project.buildTerminated()
+            && project.optionIsYes(step, "linker_strip_debug_information"))
             builder->runCommand(
-                directory, {system.toolPath(node, configuration, "strip"), QStringLiteral("-S"), output}, QString());
-        const QString format = system.value(node, "linker_output_format", configuration);
+                directory, {project.toolPath(step, "strip"), QStringLiteral("-S"), output}, QString());
+        const QString format = project.option(step, "linker_output_format");
         if (format != QLatin1String("None") && !format.isEmpty()) {
             const QString name = full.fileName();
             const int dot = name.lastIndexOf(u'.');
@@ -65,20 +63,20 @@ void GCCToolchain::toolCommand(const ToolStep &step, Builder *builder)
             const QString flag = format == QLatin1String("bin")   ? QStringLiteral("-Obinary")
                                  : format == QLatin1String("hex") ? QStringLiteral("-Oihex")
                                                                   : QStringLiteral("-O") + format;
-            builder->runCommand(directory, {system.toolPath(node, configuration, "objcopy"), output, image, flag},
+            builder->runCommand(directory, {project.toolPath(step, "objcopy"), output, image, flag},
                                 image);
         }
         builder->endStep(node, configuration);
     } else if (kind == BuildKind::Archive) {
         // Members of an earlier build must not survive in the new library.
         QFile::remove(absoluteOutput);
-        QStringList arguments{system.toolPath(node, configuration, "ar"), QStringLiteral("-rcs"), output};
+        QStringList arguments{project.toolPath(step, "ar"), QStringLiteral("-rcs"), output};
         arguments += inputs;
         builder->beginStep(node,
                            QStringLiteral("Archiving ") + builder->singleQuoted(QFileInfo(absoluteOutput).fileName()),
                            configuration, 0);
         builder->runCommand(directory, arguments, absoluteOutput);
-        builder->runCommand(directory, {system.toolPath(node, configuration, "ranlib"), output}, QString());
+        builder->runCommand(directory, {project.toolPath(step, "ranlib"), output}, QString());
         builder->endStep(node, configuration);
     }
 }
@@ -100,16 +98,16 @@ void CLToolchain::toolCommand(const ToolStep &step, Builder *builder)
     const QString &output = step.output;
     const QString &absoluteOutput = step.absoluteOutput;
     const QStringList &inputs = step.inputs;
-    CLBuildSystem &system = m_system;
+    CLProjectQuery &project = m_project;
     auto *parser = dynamic_cast<CLDiagnosticParser *>(builder->diagnosticParser());
-    const QString directory = system.nodeDirectory(system.projectOf(node));
+    const QString directory = project.stepDirectory(step);
     if (isSourceBuildKind(kind)) {
         const QString source = inputs.value(0);
-        const QStringList arguments = system.compileArguments(node, configuration, kind, source, output);
+        const QStringList arguments = project.compileArguments(step);
         if (parser)
             parser->beginCompile(source, absoluteOutput);
-        system.handOver(node, configuration, QStringLiteral("Compiling ") + builder->singleQuoted(node->displayName()),
-                        arguments, absoluteOutput, builder);
+        project.handOver(step, QStringLiteral("Compiling ") + builder->singleQuoted(node->displayName()), arguments,
+                         builder);
         builder->endStep(node, configuration);
         // A builder that ran the compile has delivered its include report by now; one that
         // records (parallel builds) or exports has not, and the parser finishes it later.
@@ -117,38 +115,32 @@ void CLToolchain::toolCommand(const ToolStep &step, Builder *builder)
             parser->finishCompile();
     } else if (kind == BuildKind::Link) {
         QString pdbPath;
-        const QStringList arguments =
-            system.linkArguments(node, configuration, output, absoluteOutput, inputs, pdbPath);
+        const QStringList arguments = project.linkArguments(step, pdbPath);
         if (parser)
             parser->beginOtherCommand();
-        system.handOver(node, configuration,
-                        QStringLiteral("Linking ") + builder->singleQuoted(QFileInfo(absoluteOutput).fileName()),
-                        arguments, absoluteOutput, builder);
+        project.handOver(step, QStringLiteral("Linking ") + builder->singleQuoted(QFileInfo(absoluteOutput).fileName()),
+                         arguments, builder);
         builder->endStep(node, configuration);
-        system.runLinkPatchCommand(node, configuration, absoluteOutput, builder);
-        if (system.buildFailed() || system.buildTerminated())
+        project.runLinkPatchCommand(step, builder);
+        if (project.buildFailed() || project.buildTerminated())
             return;
-        if (system.is(node, "linker_generate_breakpad_symbols", configuration, "Yes")) {
-            const PropertyClass *property =
-                system.findPropertyClass(QStringLiteral("linker_breakpad_symbols_directory"));
-            const QString symbols =
-                property ? system.expandMacros(node, system.propertyValue(node, property, configuration), configuration)
-                         : QString();
+        if (project.optionIsYes(step, "linker_generate_breakpad_symbols")) {
+            const QString symbols = project.breakpadSymbolsDirectory(step);
             if (!symbols.isEmpty() && QFileInfo(symbols).isDir())
                 builder->runCommand(directory,
                                     {installationDirectory() + QStringLiteral("/bin/dbgextract"),
                                      QStringLiteral("-extract-symbols-to-dir"), output, symbols},
                                     QString());
         }
-        if (system.is(node, "linker_strip_debug_information", configuration, "Yes") && !pdbPath.isEmpty())
+        if (project.optionIsYes(step, "linker_strip_debug_information") && !pdbPath.isEmpty())
             builder->runCommand(directory, {installationDirectory() + QStringLiteral("/bin/filedelete"), pdbPath},
                                 QString());
     } else if (kind == BuildKind::Archive) {
         if (parser)
             parser->beginOtherCommand();
-        system.handOver(node, configuration,
-                        QStringLiteral("Archiving ") + builder->singleQuoted(QFileInfo(absoluteOutput).fileName()),
-                        system.archiveArguments(output, inputs), absoluteOutput, builder);
+        project.handOver(step,
+                         QStringLiteral("Archiving ") + builder->singleQuoted(QFileInfo(absoluteOutput).fileName()),
+                         project.archiveArguments(step), builder);
         builder->endStep(node, configuration);
     }
 }

@@ -1,18 +1,17 @@
 // The host flavours' tools as the build engine reaches them: gcc, g++, ar, ranlib, strip and
 // objcopy for the GCC flavour, cl, link and lib (or their stand-ins) for the Windows-style
-// one. Argument lists come from the flavour's project system; these objects turn them into
-// steps and read the dependency files the compilers leave.
+// one. Argument lists come from the flavour's project system through a narrow query
+// (HostProjectQueries.h); these objects turn them into steps and read the dependency files
+// the compilers leave.
 #pragma once
 
 #include "project/build/ToolchainInterface.h"
-
-class CLBuildSystem;
-class GCCProjectSystem;
+#include "project/flavours/host/HostProjectQueries.h"
 
 class GCCToolchain final : public ToolchainInterface {
 public:
-    GCCToolchain(GCCProjectSystem &system, const QString &executableExtension)
-        : m_system(system), m_executableExtension(executableExtension)
+    GCCToolchain(GCCProjectQuery &project, const QString &executableExtension)
+        : m_project(project), m_executableExtension(executableExtension)
     {
     }
 
@@ -26,13 +25,13 @@ public:
                                  const QString &objectPath) override;
 
 private:
-    GCCProjectSystem &m_system;
+    GCCProjectQuery &m_project;
     QString m_executableExtension;
 };
 
 class CLToolchain final : public ToolchainInterface {
 public:
-    explicit CLToolchain(CLBuildSystem &system) : m_system(system) {}
+    explicit CLToolchain(CLProjectQuery &project) : m_project(project) {}
 
     QString objectFileExtension() const override { return QStringLiteral(".obj"); }
     QString libraryFileExtension() const override { return QStringLiteral(".lib"); }
@@ -44,5 +43,5 @@ public:
                                  const QString &objectPath) override;
 
 private:
-    CLBuildSystem &m_system;
+    CLProjectQuery &m_project;
 };
