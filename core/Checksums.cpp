@@ -1,12 +1,19 @@
-// The table-driven CRC-32 of the suite and the MD5 digest, which is Qt's; the CRC is ours
-// because zlib only offers the bit-reflected variant, which gives other values.
+// The CRC-32 of the suite and the MD5 digest, which is OpenSSL's. The CRC is ours because
+// zlib only offers the bit-reflected variant, which gives other values; where the processor
+// multiplies without carries, whole 64-byte blocks are folded four lanes at a time and only
+// the remainder goes through the tables.
 #include "core/Checksums.h"
 
-#include <QByteArrayView>
-#include <QCryptographicHash>
+#include <openssl/evp.h>
 
 #include <algorithm>
 #include <array>
+#include <new>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define TARVEX_CRC_FOLDING 1
+#endif
 
 namespace {
 
@@ -39,13 +46,10 @@ inline quint32 bigEndianWord(const unsigned char *p)
     return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | quint32(p[3]);
 }
 
-} // namespace
-
-quint32 crc32(const void *data, std::size_t length, quint32 previous)
+// The register after `length` more bytes, eight at a time through the tables.
+quint32 crcBytes(quint32 reg, const unsigned char *p, std::size_t length)
 {
     const auto &t = crcTables;
-    auto p = static_cast<const unsigned char *>(data);
-    quint32 reg = ~previous;
     for (; length >= 8; length -= 8, p += 8) {
         const quint32 high = reg ^ bigEndianWord(p);
         const quint32 low = bigEndianWord(p + 4);
@@ -55,24 +59,103 @@ quint32 crc32(const void *data, std::size_t length, quint32 previous)
     }
     for (; length > 0; --length, ++p)
         reg = (reg << 8) ^ t[0][(reg >> 24) ^ *p];
-    return ~reg;
+    return reg;
+}
+
+#ifdef TARVEX_CRC_FOLDING
+
+// x^n mod P, the 32 bits below the polynomial's own x^32.
+constexpr quint64 crcPowerOfX(int n)
+{
+    quint64 r = 1;
+    for (int i = 0; i < n; ++i) {
+        r <<= 1;
+        if (r & 0x100000000u)
+            r ^= 0x100000000u | crcPolynomial;
+    }
+    return r;
+}
+
+#define TARVEX_CRC_TARGET __attribute__((target("pclmul,ssse3")))
+
+TARVEX_CRC_TARGET inline __m128i crcLoadBlock(const unsigned char *at)
+{
+    const __m128i reverse = _mm_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(at)), reverse);
+}
+
+// A 128-bit block A of the message, followed by N bits more, is worth A * x^N: with A split
+// into 64-bit halves H and L, that is H * (x^(N+64) mod P) + L * (x^N mod P), which fits in
+// 128 bits again. Blocks are read byte-reversed, so the message's first bit is the top one.
+TARVEX_CRC_TARGET inline __m128i crcFold(__m128i a, __m128i k, __m128i next)
+{
+    return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(a, k, 0x00), _mm_clmulepi64_si128(a, k, 0x11)), next);
+}
+
+TARVEX_CRC_TARGET quint32 crcFolded(quint32 reg, const unsigned char *p, std::size_t blocks)
+{
+    const __m128i by512 = _mm_set_epi64x(crcPowerOfX(576), crcPowerOfX(512));
+    const __m128i by128 = _mm_set_epi64x(crcPowerOfX(192), crcPowerOfX(128));
+    // The register so far stands in the first 32 bits of the message.
+    __m128i a0 = _mm_xor_si128(crcLoadBlock(p), _mm_set_epi32(int(reg), 0, 0, 0));
+    __m128i a1 = crcLoadBlock(p + 16), a2 = crcLoadBlock(p + 32), a3 = crcLoadBlock(p + 48);
+    for (p += 64; --blocks > 0; p += 64) {
+        a0 = crcFold(a0, by512, crcLoadBlock(p));
+        a1 = crcFold(a1, by512, crcLoadBlock(p + 16));
+        a2 = crcFold(a2, by512, crcLoadBlock(p + 32));
+        a3 = crcFold(a3, by512, crcLoadBlock(p + 48));
+    }
+    const __m128i a = crcFold(crcFold(crcFold(a0, by128, a1), by128, a2), by128, a3);
+    // What is left is the CRC of those 128 bits from a zero register.
+    alignas(16) unsigned char bytes[16];
+    const __m128i reverse = _mm_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    _mm_store_si128(reinterpret_cast<__m128i *>(bytes), _mm_shuffle_epi8(a, reverse));
+    return crcBytes(0, bytes, sizeof bytes);
+}
+
+bool canFold()
+{
+    static const bool supported = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("ssse3");
+    return supported;
+}
+
+#endif
+
+} // namespace
+
+quint32 crc32(const void *data, std::size_t length, quint32 previous)
+{
+    auto p = static_cast<const unsigned char *>(data);
+    quint32 reg = ~previous;
+#ifdef TARVEX_CRC_FOLDING
+    if (length >= 128 && canFold()) {
+        const std::size_t blocks = length / 64;
+        reg = crcFolded(reg, p, blocks);
+        p += blocks * 64;
+        length -= blocks * 64;
+    }
+#endif
+    return ~crcBytes(reg, p, length);
 }
 
 MD5Sum::MD5Sum(const void *data, std::size_t length)
-    : m_hash(std::make_unique<QCryptographicHash>(QCryptographicHash::Md5))
 {
-    m_hash->addData(QByteArrayView(static_cast<const char *>(data), qsizetype(length)));
+    unsigned char digest[16];
+    unsigned int size = 0;
+    // Fails only when the library cannot allocate its context.
+    if (!EVP_Digest(data, length, digest, &size, EVP_md5(), nullptr) || size != sizeof digest)
+        throw std::bad_alloc();
+    static const char hex[] = "0123456789abcdef";
+    for (int i = 0; i < 16; ++i) {
+        m_digest[2 * i] = hex[digest[i] >> 4];
+        m_digest[2 * i + 1] = hex[digest[i] & 15];
+    }
+    m_digest[32] = 0;
 }
 
 MD5Sum::~MD5Sum() = default;
 
 const char *MD5Sum::hexDigest() const
 {
-    if (!m_finished) {
-        const QByteArray hex = m_hash->result().toHex();
-        std::copy(hex.cbegin(), hex.cend(), m_digest);
-        m_digest[32] = 0;
-        m_finished = true;
-    }
     return m_digest;
 }

@@ -5,9 +5,6 @@
 #include <QtGlobal>
 
 #include <cstddef>
-#include <memory>
-
-class QCryptographicHash;
 
 // CRC-32 with the BZIP2 parameters (polynomial 0x04C11DB7, most significant bit first,
 // initial register and final value inverted). Passing the CRC of the bytes before `data`
@@ -26,7 +23,5 @@ public:
     const char *hexDigest() const;
 
 private:
-    std::unique_ptr<QCryptographicHash> m_hash;
-    mutable char m_digest[33] = {};
-    mutable bool m_finished = false;
+    char m_digest[33] = {};
 };

@@ -26,8 +26,14 @@ MemoryArena *g_currentArena = nullptr;
 // Blocks are never given back, so new ones are carved from large chunks instead of one heap
 // allocation each; a request that would waste much of a chunk gets memory of its own.
 constexpr std::size_t kChunk = std::size_t(2) << 20;
+unsigned char *g_chunkStart = nullptr;
 unsigned char *g_chunkNext = nullptr;
 unsigned char *g_chunkEnd = nullptr;
+
+std::size_t blockBytes(std::size_t length)
+{
+    return (sizeof(ArenaBlock) + length + 15) & ~std::size_t(15);
+}
 
 void *newBlockMemory(std::size_t bytes)
 {
@@ -35,7 +41,7 @@ void *newBlockMemory(std::size_t bytes)
     if (bytes > kChunk / 4)
         return allocateLargePages(bytes);
     if (bytes > static_cast<std::size_t>(g_chunkEnd - g_chunkNext)) {
-        g_chunkNext = static_cast<unsigned char *>(allocateLargePages(kChunk));
+        g_chunkStart = g_chunkNext = static_cast<unsigned char *>(allocateLargePages(kChunk));
         g_chunkEnd = g_chunkNext + kChunk;
     }
     void *memory = g_chunkNext;
@@ -84,6 +90,20 @@ void *MemoryArena::allocate(std::size_t size)
     void *memory = m_current->data() + m_used;
     m_used += static_cast<std::uint32_t>(size);
     return memory;
+}
+
+void MemoryArena::trim()
+{
+    if (!m_current)
+        return;
+    auto *block = reinterpret_cast<unsigned char *>(m_current);
+    const std::size_t kept = (std::size_t(m_used) + 15) & ~std::size_t(15);
+    if (block < g_chunkStart || block >= g_chunkEnd || block + blockBytes(m_current->length) != g_chunkNext
+        || kept >= m_current->length)
+        return;
+    g_chunkNext = block + blockBytes(kept);
+    m_current->length = kept;
+    m_blockSize = m_used;
 }
 
 void MemoryArena::releaseAll()

@@ -19,6 +19,10 @@ public:
     void *allocate(std::size_t size);
     // Hands every block to the free list, filled with 0xFE; earlier allocations become invalid.
     void releaseAll();
+    // Gives the unused end of the newest block back when nothing was carved after it, so a
+    // finished arena (a module just read) holds what it uses and the next one starts there.
+    // Later allocations take a new block.
+    void trim();
 
     std::uint32_t used() const { return m_used; }
     std::uint32_t blockSize() const { return m_blockSize; }

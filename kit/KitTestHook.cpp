@@ -46,6 +46,17 @@ QWidget *findWidget(QWidget *main, const QString &name)
     return nullptr;
 }
 
+// The focus widget; without an active window (Xvfb has no window manager to activate one) the
+// main window's own focus widget, else the main window.
+QWidget *keyTarget(QWidget *main)
+{
+    if (QWidget *focus = QApplication::focusWidget())
+        return focus;
+    if (main && main->focusWidget())
+        return main->focusWidget();
+    return main;
+}
+
 void sendMouse(QWidget *w, QEvent::Type type)
 {
     const QPointF at = QRectF(w->rect()).center();
@@ -71,7 +82,7 @@ void runNext(const std::shared_ptr<StepRunner> &runner)
         } else if (verb == QLatin1String("key")) {
             const QKeySequence keys(arg);
             for (int i = 0; i < keys.count(); ++i) {
-                QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : runner->main.data();
+                QWidget *target = keyTarget(runner->main);
                 if (!target)
                     target = QApplication::activeModalWidget();
                 if (QWidget *popup = QApplication::activePopupWidget())
@@ -88,7 +99,7 @@ void runNext(const std::shared_ptr<StepRunner> &runner)
             // Text typed character by character into the focus widget, as a user types it.
             const QString text = line.section(QLatin1Char(' '), 1);
             for (const QChar c : text) {
-                QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : runner->main.data();
+                QWidget *target = keyTarget(runner->main);
                 QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
                 QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
                 if (target) {

@@ -361,6 +361,9 @@ VobjModule *VobjReader::readModule(bool trace, bool headerOnly)
     if (m_arenaSwitched) {
         setCurrentArena(m_previousArena);
         m_arenaSwitched = false;
+        // A program that reads many modules (the linker) keeps them all: each holds no more
+        // than it uses.
+        m_module->arena()->trim();
     }
     m_aliases = {};
     m_markers = {};
@@ -459,8 +462,9 @@ void VobjReader::perform(int code, bool headerOnly)
     case VobjMkAlias: {
         const int32_t n = popTableNumber();
         VobjObject *object = pop();
+        // Grown by halves at least: aliases mostly come numbered in order.
         if (size_t(n) >= m_aliases.size())
-            m_aliases.resize(size_t(n) + 1, nullptr);
+            m_aliases.resize(std::max(size_t(n) + 1, m_aliases.size() + m_aliases.size() / 2), nullptr);
         else if (m_aliases[size_t(n)])
             failRead("bad object file: alias defined more than once");
         m_aliases[size_t(n)] = object;

@@ -6,6 +6,8 @@
 #include "core/OutputFile.h"
 #include "objfile/VobjCodes.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -138,9 +140,26 @@ void VobjWriter::writeString(VobjName text)
     writeText(text->text, uint32_t(text->length));
 }
 
+namespace {
+
+// The effect of every code, worked out once: the writer puts out one code per few bytes.
+const std::array<int8_t, 256> &stackEffects()
+{
+    static const std::array<int8_t, 256> effects = [] {
+        std::array<int8_t, 256> table{};
+        for (int code = 0; code < 256; ++code)
+            table[size_t(code)] = int8_t(stackEffect(uint8_t(code)));
+        return table;
+    }();
+    return effects;
+}
+
+} // namespace
+
 void VobjWriter::writeCode(uint8_t code)
 {
-    trackStack(stackEffect(code));
+    static const std::array<int8_t, 256> &effects = stackEffects();
+    trackStack(effects[code]);
     m_body->putByte(code);
 }
 
@@ -165,8 +184,9 @@ void VobjWriter::define(VobjObject *object)
     const int32_t n = objectNumber(object);
     writeNumber(n);
     writeCode(VobjMkAlias);
+    // Grown by halves at least: numbers come in order, one at a time.
     if (size_t(n) >= m_defined.size())
-        m_defined.resize(size_t(n) + 1, false);
+        m_defined.resize(std::max(size_t(n) + 1, m_defined.size() + m_defined.size() / 2), false);
     m_defined[size_t(n)] = true;
 }
 
@@ -233,18 +253,13 @@ void VobjWriter::writeScope(VobjScope *scope)
     if (parent) {
         writeScope(parent);
         // The reader appends a scope to its parent's children when it meets it, so the
-        // siblings before this one go first to keep the children's order. Those known to be
-        // complete are passed over at once: a unit's thousands of function scopes are
-        // siblings.
-        size_t &complete = m_completeChildren[parent];
-        const VobjList<VobjScope *> &siblings = parent->children;
-        for (size_t i = complete; i < siblings.size(); ++i) {
-            VobjScope *sibling = siblings[i];
+        // siblings before this one go first to keep the children's order.
+        for (size_t i = nextIncompleteSibling(parent, 0); i < parent->children.size();
+             i = nextIncompleteSibling(parent, i + 1)) {
+            VobjScope *sibling = parent->children[i];
             if (sibling == scope || inProgress(sibling))
                 break;
             writeScope(sibling);
-            if (i == complete && !inProgress(sibling))
-                ++complete;
         }
         reference(parent);
     } else {
@@ -286,21 +301,77 @@ void VobjWriter::writeScope(VobjScope *scope)
         writeScope(child);
     }
     if (parent && m_interrupted.count(parent)) {
-        bool after = false;
         bool complete = true;
-        for (VobjScope *sibling : parent->children) {
-            if (after) {
-                if (inProgress(sibling)) {
-                    complete = false;
-                    break;
-                }
-                writeScope(sibling);
+        const size_t position = siblingPosition(parent, scope);
+        for (size_t i = nextIncompleteSibling(parent, position + 1); i < parent->children.size();
+             i = nextIncompleteSibling(parent, i + 1)) {
+            VobjScope *sibling = parent->children[i];
+            if (inProgress(sibling)) {
+                complete = false;
+                break;
             }
-            after = after || sibling == scope;
+            writeScope(sibling);
         }
         if (complete)
             m_interrupted.erase(parent);
     }
+}
+
+// A written sibling whose alias is defined stays so, and writing it again does nothing: the
+// walks skip such runs, which a parent of many children (the modules of a link) would
+// otherwise make quadratic. Few children are simply walked.
+VobjWriter::Siblings *VobjWriter::siblingsOf(VobjScope *parent)
+{
+    if (parent->children.size() < 16)
+        return nullptr;
+    auto [it, added] = m_siblings.try_emplace(parent);
+    if (added) {
+        it->second.next.resize(parent->children.size() + 1);
+        for (size_t i = 0; i < it->second.next.size(); ++i)
+            it->second.next[i] = uint32_t(i);
+    }
+    return &it->second;
+}
+
+size_t VobjWriter::nextIncompleteSibling(VobjScope *parent, size_t from)
+{
+    const auto &children = parent->children;
+    const auto complete = [&](size_t i) { return children[i]->written && !inProgress(children[i]); };
+    Siblings *siblings = siblingsOf(parent);
+    if (!siblings) {
+        while (from < children.size() && complete(from))
+            ++from;
+        return from;
+    }
+    std::vector<uint32_t> &next = siblings->next;
+    size_t at = from;
+    while (next[at] != at || (at < children.size() && complete(at))) {
+        if (next[at] == at)
+            next[at] = uint32_t(at + 1);
+        at = next[at];
+    }
+    // Everything passed on the way leads straight to the answer next time.
+    while (from != at) {
+        const size_t step = next[from];
+        next[from] = uint32_t(at);
+        from = step;
+    }
+    return at;
+}
+
+size_t VobjWriter::siblingPosition(VobjScope *parent, VobjScope *scope)
+{
+    const auto &children = parent->children;
+    Siblings *siblings = siblingsOf(parent);
+    if (!siblings) {
+        const auto found = std::find(children.begin(), children.end(), scope);
+        return found == children.end() ? children.size() : size_t(found - children.begin());
+    }
+    if (siblings->position.empty())
+        for (size_t i = children.size(); i-- > 0;)
+            siblings->position[children[i]] = uint32_t(i);
+    const auto found = siblings->position.find(scope);
+    return found == siblings->position.end() ? children.size() : found->second;
 }
 
 bool VobjWriter::inProgress(VobjObject *object) const

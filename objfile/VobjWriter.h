@@ -8,8 +8,9 @@
 
 #include <memory>
 #include <set>
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class VobjWriter {
@@ -71,6 +72,16 @@ private:
     void trackStack(int effect);
     // Written flag set, alias not yet defined: the object's layout is under way.
     bool inProgress(VobjObject *object) const;
+    // Children of a parent, from `from` on, whose layouts are complete are skipped: the
+    // index of the first that is not (or the number of children).
+    size_t nextIncompleteSibling(VobjScope *parent, size_t from);
+    // Where the scope stands among its parent's children (the number of them if nowhere).
+    size_t siblingPosition(VobjScope *parent, VobjScope *scope);
+    struct Siblings {
+        std::vector<uint32_t> next;  // towards the next incomplete child, shortened as it is used
+        std::unordered_map<VobjScope *, uint32_t> position;
+    };
+    Siblings *siblingsOf(VobjScope *parent);
     // Writes the symbols a symbol's value refers to, before the symbol itself puts anything
     // on the reader's stack (only where that stack is already deep).
     void writeValueSymbols(VobjSymbol *symbol);
@@ -88,12 +99,11 @@ private:
     int m_maxDepth = 0;
     bool m_stackBroken = false;
     std::vector<bool> m_defined;
-    std::set<VobjScope *> m_interrupted;
-    // Per parent scope: how many of its first children are written completely.
-    std::unordered_map<VobjScope *, size_t> m_completeChildren;
+    std::unordered_set<VobjScope *> m_interrupted;
+    std::unordered_map<VobjScope *, Siblings> m_siblings;
     // Symbols whose value's symbols are being written first; met again, they are written in
     // place (a cycle of definitions).
-    std::set<VobjSymbol *> m_valuesFirst;
+    std::unordered_set<VobjSymbol *> m_valuesFirst;
     // Symbol layouts under way, and the scopes of inner ones met deep down the reader's
     // stack: those are written once the outermost symbol is complete, so that a chain of
     // symbols each reached through the scope of the one before does not pile up there.

@@ -80,6 +80,22 @@ TEST(MemoryArena, FreeListIsFirstFitInReleaseOrder)
     EXPECT_EQ(c.blockSize(), 1000000u);
 }
 
+TEST(MemoryArena, TrimmedArenaKeepsWhatItUsedAndTakesANewBlockForMore)
+{
+    MemoryArena arena;
+    EXPECT_NO_THROW(arena.trim()); // nothing to trim yet
+    auto *kept = static_cast<char *>(arena.allocate(40));
+    std::memset(kept, 0x33, 40);
+    arena.trim();
+    // A block another arena took since cannot shrink; a fresh one keeps only what is used.
+    EXPECT_TRUE(arena.blockSize() == 40u || arena.blockSize() >= 8192u) << arena.blockSize();
+    auto *more = static_cast<char *>(arena.allocate(8000));
+    std::memset(more, 0x44, 8000);
+    EXPECT_EQ(kept[39], 0x33);
+    arena.releaseAll();
+    EXPECT_EQ(arena.used(), 0u);
+}
+
 TEST(MemoryArena, CurrentArenaIsSwappedAndCreatedOnDemand)
 {
     MemoryArena *before = setCurrentArena(nullptr);

@@ -25,10 +25,13 @@
 #include "kit/KestLineEdit.h"
 #include "kit/KestMessageBox.h"
 #include "project/model/ProjectSystem.h"
+#include "project/solution/SessionElement.h"
 #include "project/solution/SessionObject.h"
+#include "project/solution/SessionOpenFile.h"
 #include "project/solution/SolutionFile.h"
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/EnvironmentSettings.h"
+#include "properties/MacroSystem.h"
 #include "properties/PropertyValue.h"
 
 #include <QApplication>
@@ -61,42 +64,13 @@ QString sessionFileOf(const QString &solutionPath)
     return info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QLatin1String(".kxs");
 }
 
-// Every registered window writes its element; the file is replaced whole or not at all.
-bool writeSessionFile(const QString &path, const QMap<QString, SessionObject *> &objects)
+// The stored form of a path beside the session file: relative where a relative form exists.
+QString sessionRelativePath(const QDir &directory, const QString &path)
 {
-    QDomDocument document(sessionDocumentType);
-    QDomElement root = document.createElement(QStringLiteral("session"));
-    document.appendChild(root);
-    const QString directory = QFileInfo(path).absolutePath();
-    for (auto it = objects.cbegin(); it != objects.cend(); ++it) {
-        QDomElement element = document.createElement(it.key());
-        it.value()->saveSessionState(document, element, directory);
-        root.appendChild(element);
-    }
-    const QByteArray bytes = document.toByteArray(2);
-    return writeOutputFile(QFile::encodeName(path).toStdString(), bytes.constData(), size_t(bytes.size())) == 0;
-}
-
-// Every registered window forgets its state, then takes its element back; false when the file
-// is missing or not a session file.
-bool readSessionFile(const QString &path, const QMap<QString, SessionObject *> &objects)
-{
-    for (SessionObject *object : objects)
-        object->resetSessionState();
-    QFile file(path);
-    QDomDocument document;
-    if (!file.open(QIODevice::ReadOnly) || !setDomContentChecked(document, file.readAll())
-        || document.doctype().name() != sessionDocumentType
-        || document.documentElement().tagName() != QLatin1String("session"))
-        return false;
-    const QString directory = QFileInfo(path).absolutePath();
-    QDomElement root = document.documentElement();
-    for (auto it = objects.cbegin(); it != objects.cend(); ++it) {
-        QDomElement element = root.firstChildElement(it.key());
-        if (!element.isNull())
-            it.value()->restoreSessionState(document, element, directory);
-    }
-    return true;
+    if (path.isEmpty())
+        return path;
+    const QString relative = directory.relativeFilePath(path);
+    return relative.isEmpty() || QDir::isAbsolutePath(relative) ? path : relative;
 }
 
 } // namespace
@@ -214,8 +188,19 @@ void SessionController::loadSolution(const FilePath &path)
             }
             {
                 ProjectLoadStage loading(progress.get(), QStringLiteral("Loading session data from file"), 0);
-                // A missing session is a first opening, not a fault.
-                readSessionFile(sessionFileOf(path.path()), sessionObjectMap);
+                // A missing session is a first opening, not a fault; a damaged one is said and
+                // passed over, and the solution opens without it.
+                const QString session = sessionFileOf(path.path());
+                QString reason;
+                if (!loadSession(session, &reason) && QFileInfo::exists(session)) {
+                    emit window.message(QStringLiteral("Session file ignored"));
+                    KestMessageBox::ask(KestMessageBox::Warning, &window, productTitle(),
+                                        QStringLiteral("Session file ignored"),
+                                        QStringLiteral("The session file '%1' cannot be read: %2.\n"
+                                                       "The solution opens without it.")
+                                            .arg(session, reason),
+                                        KestDialog::OkOnly);
+                }
             }
             explorer->setActiveProject();
         }
@@ -233,7 +218,7 @@ bool SessionController::saveSession()
     if (currentSolutionPath.isEmpty())
         return true;
     const QString path = sessionFilePath();
-    while (!writeSessionFile(path, sessionObjectMap)) {
+    while (!saveSession(path)) {
         emit window.message(QStringLiteral("Cannot save session file"));
         const int answer = KestMessageBox::ask(
             KestMessageBox::Warning, &window, productTitle(), QStringLiteral("Cannot save session file"),
@@ -245,6 +230,128 @@ bool SessionController::saveSession()
         if (answer != KestDialog::Retry)
             throw KestCancelException();
     }
+    return true;
+}
+
+// Every registered window writes its element, then the open editors and the window's own
+// properties follow; the file is replaced whole or not at all.
+bool SessionController::saveSession(const QString &path)
+{
+    QDomDocument document(sessionDocumentType);
+    QDomElement root = document.createElement(QStringLiteral("session"));
+    document.appendChild(root);
+    CodeEdit *active = window.activeCodeEdit(true);
+    const QDir directory = QFileInfo(path).absoluteDir();
+    const QString directoryPath = directory.absolutePath();
+    for (auto it = sessionObjectMap.cbegin(); it != sessionObjectMap.cend(); ++it) {
+        QDomElement element = document.createElement(it.key());
+        it.value()->saveSessionState(document, element, directoryPath);
+        root.appendChild(element);
+    }
+    QDomElement files = document.createElement(QStringLiteral("Files"));
+    root.appendChild(files);
+    for (Edit *edit : window.openEditors()) {
+        const QString file = edit->fileName().path();
+        if (file.isEmpty())
+            continue;
+        SessionOpenFile record;
+        if (auto *code = dynamic_cast<CodeEdit *>(edit)) {
+            record.x = code->caret().column;
+            record.y = code->caret().line;
+            record.top = code->topLine();
+            record.left = code->leftColumn();
+            record.selected = code == active ? 1 : 0;
+            record.codecName = code->encodingName();
+            record.useTextEdit = 1;
+        } else {
+            // The binary editor is the one file editor that is not a code editor.
+            record.useBinaryEdit = 1;
+        }
+        record.path = sessionRelativePath(directory, file);
+        QDomElement element;
+        writeSessionElement(document, files, &record, element, nullptr);
+    }
+    QDomElement windowElement;
+    writeSessionElement(document, root, &window, windowElement, "KestWindow");
+    const QByteArray bytes = document.toByteArray(1);
+    return writeOutputFile(QFile::encodeName(path).toStdString(), bytes.constData(), size_t(bytes.size())) == 0;
+}
+
+// Every registered window forgets its state, then takes its element back (a null one when the
+// file has none); then the window's properties and the editors return. False, with the reason,
+// when the file cannot be read or is not a session file: then nothing but the reset happened.
+bool SessionController::loadSession(const QString &path, QString *reason)
+{
+    for (SessionObject *object : sessionObjectMap)
+        object->resetSessionState();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (reason)
+            *reason = file.errorString();
+        return false;
+    }
+    QDomDocument document;
+    QString message;
+    int line = 0, column = 0;
+    if (!setDomContentChecked(document, file.readAll(), &message, &line, &column)) {
+        if (reason)
+            *reason = QStringLiteral("%1 (line %2, column %3)").arg(message).arg(line).arg(column);
+        return false;
+    }
+    QDomElement root = document.documentElement();
+    if (document.doctype().name() != sessionDocumentType || root.tagName() != QLatin1String("session")) {
+        if (reason)
+            *reason = QStringLiteral("it is not a session file");
+        return false;
+    }
+    const QString directory = QFileInfo(path).absolutePath();
+    for (auto it = sessionObjectMap.cbegin(); it != sessionObjectMap.cend(); ++it) {
+        QDomElement element = root.firstChildElement(it.key());
+        it.value()->restoreSessionState(document, element, directory);
+    }
+
+    QDomElement windowElement = root.firstChildElement(QString::fromLatin1(window.metaObject()->className()));
+    if (!windowElement.isNull() && readSessionElement(document, windowElement, &window, "KestWindow")) {
+        // The configurations offered depend on the active project: it goes first.
+        const QString configuration = window.buildConfiguration();
+        window.setActiveProject(window.activeProject());
+        window.setBuildConfiguration(configuration);
+    }
+
+    MacroSystem *macros = services.macroSystem();
+    Edit *chosen = nullptr;
+    QDomElement files = root.firstChildElement(QStringLiteral("Files"));
+    for (QDomElement element = files.firstChildElement(); !element.isNull(); element = element.nextSiblingElement()) {
+        SessionOpenFile record;
+        if (!readSessionElement(document, element, &record) || record.path.isEmpty())
+            continue;
+        QString name = record.path;
+        if (macros)
+            name = macros->expandSystemMacros(macros->expandGlobalMacros(name));
+        if (QDir::isRelativePath(name))
+            name = directory + QLatin1Char('/') + record.path;
+        // Files gone since the session was written are passed over.
+        if (!QFileInfo(name).isFile())
+            continue;
+        const FilePath filePath(QDir::cleanPath(name));
+        Edit *opened = nullptr;
+        if (record.useBinaryEdit) {
+            opened = window.editorControl->openBinaryFile(filePath, 0, QPixmap());
+        } else if (record.useTextEdit) {
+            if (CodeEdit *code = window.openTextFile(filePath, 0, record.codecName)) {
+                code->gotoLine(record.y + 1, record.x + 1);
+                code->setTopLine(record.top);
+                code->setLeftColumn(record.left);
+                opened = code;
+            }
+        } else {
+            opened = window.openFile(filePath);
+        }
+        if (opened && record.selected)
+            chosen = opened;
+    }
+    if (chosen)
+        window.focusEdit(chosen);
     return true;
 }
 
@@ -327,6 +434,8 @@ bool SessionController::queryCloseSolution(const QString &title)
             w.editorDestroyed(widget);
 
     w.projectExplorer()->closeSolution();
+    // The selection was an element of the closed tree; kept, the next solution would reach it.
+    w.selectedProjectItem = nullptr;
     currentSolutionPath.clear();
     w.resetCallFrames();
     w.invalidateExecutableInfo();

@@ -42,6 +42,11 @@ public:
     void reloadSolution();
     void loadSolution(const FilePath &path);
     bool saveSession();
+    // The session file itself: written whole from the registry, the open editors and the
+    // window's properties (false when it cannot be written); read back into them (false, with
+    // the reason, when it cannot be read or is not a session file).
+    bool saveSession(const QString &path);
+    bool loadSession(const QString &path, QString *reason = nullptr);
     void closeSolution();
     bool queryCloseSolution(const QString &title);
     bool queryCloseEditors();

@@ -670,3 +670,41 @@ TEST(VobjRoundTripFixed, SymbolSharingAPlacedLocusReadsBack)
 }
 
 } // namespace
+
+namespace {
+
+// A scope with many children (the modules of a link under its output module): children come
+// back in their order, also when a symbol met first lives in a child far down the list, so
+// that the writer starts with the children before it and comes back for those after.
+TEST(VobjRoundTripFixed, ManyChildScopesReadBackInOrder)
+{
+    VobjModule *module = new VobjModule;
+    MemoryArena *previous = setCurrentArena(module->arena());
+    std::vector<VobjSymbol *> inner;
+    for (int i = 0; i < 40; ++i) {
+        auto *scope = new VobjScope(75, nullptr, nullptr);
+        scope->setParent(module);
+        auto *symbol = new VobjSymbol(vobjIntern("s" + std::to_string(i)));
+        symbol->value = new VobjConstExpr(i);
+        symbol->setScope(scope);
+        module->addSymbol(symbol);
+        inner.push_back(symbol);
+    }
+    auto *outer = new VobjSymbol(vobjIntern("outer"));
+    outer->value = new VobjSymbolExpr(inner[25]);
+    outer->setScope(module);
+    module->addSymbol(outer);
+    setCurrentArena(previous);
+
+    const std::string expected = dumpOf(module);
+    const Bytes bytes = writeModule(module, false);
+    VobjModule *copy = readModule(bytes);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->children.size(), 40u);
+    EXPECT_EQ(firstDifference(dumpOf(copy), expected), "");
+    EXPECT_EQ(writeModule(copy, false), bytes);
+    VobjModule::releaseData(copy);
+    VobjModule::releaseData(module);
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ostream>
+#include <unordered_set>
 
 namespace {
 
@@ -286,8 +287,9 @@ bool HOptimizer::removeUnreferencedLabels(VobjModule *module)
     // A public's label stays too, even when every call now goes elsewhere (a merged copy of
     // a function, or one that starts with a jump that calls are threaded through): the
     // program's symbols must still name every public function it links.
-    std::set<VobjMarker *> referenced;
-    std::set<VobjObject *> seen;
+    // Asked for membership only, never walked: their order cannot reach the output.
+    std::unordered_set<VobjMarker *> referenced;
+    std::unordered_set<VobjObject *> seen;
     std::vector<VobjObject *> work;
     if (VobjSymbol *entry = m_linker->entrySymbol())
         work.push_back(entry);
@@ -327,7 +329,7 @@ bool HOptimizer::removeUnreferencedLabels(VobjModule *module)
         }
     }
 
-    std::set<VobjMarker *> deleted;
+    std::unordered_set<VobjMarker *> deleted;
     for (VobjSection *section : module->sections) {
         for (VobjFragment *fragment : section->fragments) {
             Items &items = fragment->items;

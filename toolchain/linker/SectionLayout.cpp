@@ -159,10 +159,24 @@ bool SectionLayout::resolveAddresses(bool relax, bool worstCase)
                 info.group = group.get();
                 if (info.beginSymbol)
                     info.beginSymbol->value = new VobjConstExpr(int64_t(int32_t(start)));
+                // One walk for both ends: the contents' own (signed, for the end symbol) and
+                // the placed one that the next section follows.
+                bool any = false;
+                int32_t contentEnd = 0;
+                uint32_t end = start;
+                for (VobjFragment *fragment : section->fragments)
+                    for (VobjInsn *item : fragment->items)
+                        if (item->address >= 0) {
+                            const int32_t size = item->size();
+                            const int32_t itemEnd = item->address + size;
+                            if (!any || itemEnd > contentEnd)
+                                contentEnd = itemEnd;
+                            any = true;
+                            end = std::max(end, uint32_t(item->address) + uint32_t(size));
+                        }
                 if (info.endSymbol)
-                    info.endSymbol->value = new VobjConstExpr(sectionContentEnd(section));
-                const uint32_t end = uint32_t(sectionEnd(name));
-                start = end > start ? end : start;
+                    info.endSymbol->value = new VobjConstExpr(contentEnd);
+                start = end;
             }
         }
         for (VobjSection *section : m_context.outputModule->sections)

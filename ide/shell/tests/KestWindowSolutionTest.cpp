@@ -389,4 +389,151 @@ TEST_F(SolutionFixture, OpensTheExampleSolution)
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("blinklib.kxs"))));
 }
 
+// The open editors come back from the session in their order, each with its caret and scroll
+// position and encoding, the active one active again, with the window's own properties; stored
+// relative to the session, they are found after solution and files have moved together.
+TEST_F(SolutionFixture, TheSessionKeepsTheEditorsTheirCaretsAndTheWindowsProperties)
+{
+    QString text;
+    for (int i = 1; i <= 80; ++i)
+        text += QStringLiteral("line %1 of the file\n").arg(i);
+    TestKestWindow &w = shown();
+    w.loadSolution(FilePath(fixture()));
+    const QStringList names{QStringLiteral("app/main.c"), QStringLiteral("notes/one.txt"), QStringLiteral("two.c")};
+    for (const QString &name : names.mid(1))
+        write(name, text.toUtf8());
+    QList<CodeEdit *> opened;
+    for (const QString &name : names) {
+        CodeEdit *editor = w.openTextFile(FilePath(dir.filePath(name)), 0);
+        ASSERT_NE(editor, nullptr) << name.toStdString();
+        opened << editor;
+    }
+    opened[1]->setEncodingName(QStringLiteral("CP 1252"));
+    opened[1]->gotoLine(60, 6);
+    opened[1]->setTopLine(40);
+    opened[2]->gotoLine(3, 2);
+    w.focusEdit(opened[1]);
+    ASSERT_EQ(w.activeCodeEdit(true), opened[1]);
+    w.activeProjectChanged(system->findProject(system->root(), QStringLiteral("App")));
+    w.setBuildConfiguration(QStringLiteral("Debug"));
+    w.setDebugSearchPath({QStringLiteral("/src/a"), QString(), QStringLiteral("/src/b")});
+    w.setFileDialogDefaultFilter(QStringLiteral("*.c"));
+    w.closeSolution();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(w.edits().isEmpty());
+
+    QFile session(dir.filePath(QStringLiteral("fixture.kxs")));
+    ASSERT_TRUE(session.open(QIODevice::ReadOnly));
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(session.readAll()));
+    session.close();
+    const QDomElement root = document.documentElement();
+    // The registered windows first, then the files, then the window itself.
+    QStringList order;
+    for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        order << e.tagName();
+    EXPECT_EQ(order.mid(order.indexOf(QStringLiteral("Probe"))),
+              (QStringList{QStringLiteral("Probe"), QStringLiteral("Files"), QStringLiteral("TestKestWindow")}));
+    QStringList stored;
+    for (QDomElement e = root.firstChildElement(QStringLiteral("Files")).firstChildElement(); !e.isNull();
+         e = e.nextSiblingElement()) {
+        EXPECT_EQ(e.tagName(), QStringLiteral("SessionOpenFile"));
+        stored << e.attribute(QStringLiteral("path")) + QLatin1Char(' ') + e.attribute(QStringLiteral("y")) +
+                      QLatin1Char(' ') + e.attribute(QStringLiteral("selected"));
+    }
+    EXPECT_EQ(stored, (QStringList{"app/main.c 0 0", "notes/one.txt 59 1", "two.c 2 0"}));
+    const QDomElement own = root.firstChildElement(QStringLiteral("TestKestWindow"));
+    EXPECT_EQ(own.attribute(QStringLiteral("activeProject")), QStringLiteral("App"));
+    EXPECT_EQ(own.attribute(QStringLiteral("buildConfiguration")), QStringLiteral("Debug"));
+    // The toolkit's own properties are not the session's.
+    EXPECT_FALSE(own.hasAttribute(QStringLiteral("objectName")));
+    EXPECT_FALSE(own.hasAttribute(QStringLiteral("windowTitle")));
+
+    // Solution, session and files move together to another directory.
+    QTemporaryDir moved;
+    for (const QString &name : names + QStringList{QStringLiteral("fixture.kxp"), QStringLiteral("fixture.kxs")}) {
+        QDir().mkpath(QFileInfo(moved.filePath(name)).absolutePath());
+        ASSERT_TRUE(QFile::rename(dir.filePath(name), moved.filePath(name))) << name.toStdString();
+    }
+    w.setDebugSearchPath({});
+    w.setFileDialogDefaultFilter(QString());
+    w.loadSolution(FilePath(moved.filePath(QStringLiteral("fixture.kxp"))));
+    ASSERT_TRUE(system->hasSolution());
+    QStringList reopened;
+    for (Edit *edit : w.openEditors())
+        reopened << QDir(moved.path()).relativeFilePath(edit->fileName().path());
+    EXPECT_EQ(reopened, names);
+    auto *active = w.activeCodeEdit(true);
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->fileName().path(), moved.filePath(names[1]));
+    EXPECT_EQ(active->caret().line, 59);
+    EXPECT_EQ(active->caret().column, 5);
+    EXPECT_EQ(active->topLine(), 40);
+    EXPECT_EQ(active->encodingName(), QStringLiteral("CP 1252"));
+    EXPECT_EQ(w.debugSearchPath(), (QStringList{QStringLiteral("/src/a"), QString(), QStringLiteral("/src/b")}));
+    EXPECT_EQ(w.fileDialogDefaultFilter(), QStringLiteral("*.c"));
+    EXPECT_EQ(w.activeProject(), QStringLiteral("App"));
+    EXPECT_EQ(w.buildConfiguration(), QStringLiteral("Debug"));
+    BoxAnswerer boxes({QStringLiteral("Save None")});
+    w.closeSolution();
+}
+
+// A file gone since the session was written is passed over; a macro in a stored path is expanded.
+TEST_F(SolutionFixture, MissingFilesArePassedOverAndMacrosExpanded)
+{
+    TestKestWindow &w = shown();
+    const QString solution = fixture();
+    write(QStringLiteral("shared/kept.c"), "kept\n");
+    macros->setGlobalMacrosText({QStringLiteral("SharedDir=") + dir.filePath(QStringLiteral("shared"))});
+    write(QStringLiteral("fixture.kxs"),
+          "<!DOCTYPE Kestrum_Session_File>\n<session>\n <Files>\n"
+          "  <SessionOpenFile path=\"gone.c\" useTextEdit=\"1\" selected=\"1\"/>\n"
+          "  <SessionOpenFile path=\"$(SharedDir)/kept.c\" useTextEdit=\"1\" y=\"0\" x=\"2\"/>\n"
+          " </Files>\n</session>\n");
+    w.loadSolution(FilePath(solution));
+    ASSERT_TRUE(system->hasSolution());
+    ASSERT_EQ(w.openEditors().size(), 1);
+    EXPECT_EQ(w.openEditors().first()->fileName().path(), dir.filePath(QStringLiteral("shared/kept.c")));
+    BoxAnswerer boxes({QStringLiteral("Save None")});
+    w.closeSolution();
+}
+
+// A damaged session file is said and passed over: the solution opens, the windows were reset.
+TEST_F(SolutionFixture, ADamagedSessionFileIsReportedAndIgnored)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"<!DOCTYPE Kestrum_Session_File>\n<session>\n <Files><SessionOpenFile", "line"},
+        {"<!DOCTYPE Kestrum_Project_File>\n<solution/>\n", "it is not a session file"},
+        {"\x01\x02\x03", "line"},
+    };
+    for (const auto &[bytes, reason] : cases) {
+        TestKestWindow &w = shown();
+        const QString solution = fixture();
+        write(QStringLiteral("fixture.kxs"), bytes);
+        probe.resets = 0;
+        BoxAnswerer boxes({QStringLiteral("OK")});
+        w.loadSolution(FilePath(solution));
+        EXPECT_EQ(boxes.answered, 1) << bytes;
+        EXPECT_TRUE(boxes.seen.contains(QStringLiteral("Session file ignored"))) << boxes.seen.toStdString();
+        EXPECT_TRUE(boxes.seen.contains(dir.filePath(QStringLiteral("fixture.kxs")))) << boxes.seen.toStdString();
+        EXPECT_TRUE(boxes.seen.contains(QLatin1String(reason))) << boxes.seen.toStdString();
+        EXPECT_TRUE(system->hasSolution());
+        EXPECT_EQ(probe.resets, 1);
+        EXPECT_EQ(w.ideStateValue(), KestWindow::Idle);
+        // Closing writes a sound session over the damaged one.
+        w.closeSolution();
+        QFile session(dir.filePath(QStringLiteral("fixture.kxs")));
+        ASSERT_TRUE(session.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(session.readAll().startsWith("<!DOCTYPE Kestrum_Session_File>"));
+    }
+    // No session file at all is a first opening: nothing is said.
+    TestKestWindow &w = shown();
+    QFile::remove(dir.filePath(QStringLiteral("fixture.kxs")));
+    BoxAnswerer boxes({});
+    w.loadSolution(FilePath(fixture()));
+    EXPECT_TRUE(system->hasSolution());
+    EXPECT_EQ(boxes.answered, 0);
+    w.closeSolution();
+}
+
 } // namespace

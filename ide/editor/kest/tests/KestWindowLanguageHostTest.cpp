@@ -7,7 +7,9 @@
 
 #include "core/FilePath.h"
 #include "ide/main/startup/KestWindowLanguageHost.h"
+#include "core/ApplicationPaths.h"
 #include "ide/language/ClangInterface.h"
+#include "ide/language/ClangServer.h"
 #include "ide/shell/BuildLog.h"
 #include "project/build/Builder.h"
 #include "project/model/ProjectElement.h"
@@ -21,6 +23,9 @@
 #include <QFile>
 #include <QPointer>
 #include <QTest>
+#include <QToolTip>
+
+#include <csignal>
 
 namespace {
 
@@ -219,6 +224,86 @@ TEST_F(WindowLanguageHostTest, CompletionAfterAnArrowListsTheMembersOfTheStruct)
         labels << static_cast<const SuggestionBoxText *>(popup->completionList()->item(i))->item().label;
     EXPECT_EQ(labels, (QStringList{"height", "name", "width"}));
     EXPECT_TRUE(editor->suggestions().memberContext);
+}
+
+// In the IDE the service is the index server, one process for the open solution: completion,
+// the tool tip of a function and go to definition into the solution's other file are answered
+// through it; closing the solution ends the process, and so does closing the window.
+TEST_F(WindowLanguageHostTest, TheIndexServerServesTheOpenSolutionAndEndsWithIt)
+{
+    if (!haveLibclang())
+        GTEST_SKIP() << "libclang is not installed";
+    // The server program is the installation's bin/index, as for kestrum.
+    setApplicationPaths(TARVEX_ROOT_DIR "/bin/kestrum", 1);
+    setClangOptions(true, QStringLiteral(TARVEX_LIBCLANG_PATH));
+    EXPECT_EQ(clangService, nullptr);
+    loadSolution();
+    auto *server = dynamic_cast<ClangServer *>(clangService);
+    ASSERT_NE(server, nullptr);
+    ASSERT_FALSE(server->isDead());
+    const pid_t pid = server->serverProcessId();
+    EXPECT_EQ(::kill(pid, 0), 0);
+
+    // Shown as the user sees it, so that the tip has a place on the screen.
+    window->resize(1000, 700);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    KestCodeEdit *editor = openEditor("main.c");
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([editor] { return editor->isVisible(); }, 2000));
+    // Line 16 reads "    counter += p->width;": retyped up to the arrow.
+    QStringList lines = editor->buffer().allText().split(QLatin1Char('\n'));
+    const QString original = lines.join(QLatin1Char('\n'));
+    lines[15] = QStringLiteral("    counter += p");
+    editor->setText(lines.join(QLatin1Char('\n')));
+    editor->gotoLine(16, int(lines[15].size()) + 1);
+    QTest::keyClicks(editor, QStringLiteral("->"));
+    ASSERT_TRUE(waitUntil([] { return KestCodeEdit::suggestionPopup() != nullptr; }));
+    QStringList labels;
+    const SuggestionPopup *popup = KestCodeEdit::suggestionPopup();
+    for (int i = 0; i < popup->completionList()->count(); ++i)
+        labels << static_cast<const SuggestionBoxText *>(popup->completionList()->item(i))->item().label;
+    EXPECT_EQ(labels, (QStringList{"height", "name", "width"}));
+    delete KestCodeEdit::suggestionPopup();
+    editor->setText(original);
+
+    // The tip of "area" in "    int a = area(p);" is the function's declaration.
+    const QPoint over(editor->textLeft() + editor->columnX({11, 14}) + 2, editor->lineRect(11).center().y());
+    QCursor::setPos(editor->mapToGlobal(over));
+    QHelpEvent hover(QEvent::ToolTip, over, editor->mapToGlobal(over));
+    QApplication::sendEvent(editor, &hover);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible() && QToolTip::text().contains(QLatin1String("area")); },
+                                3000))
+        << qPrintable(QToolTip::text());
+    QToolTip::hideText();
+
+    // Its definition is in the project's other file.
+    editor->gotoLine(12, 14);
+    editor->goToDefinition();
+    KestCodeEdit *shown = activeEditor();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->filePath(), FilePath(path("shapes.c")));
+    EXPECT_EQ(shown->caret().line, 4);
+    EXPECT_EQ(clangService, server);
+    EXPECT_FALSE(server->isDead());
+
+    for (CodeEdit *open : window->codeEditors())
+        open->markClean();
+    window->closeSolution();
+    EXPECT_EQ(clangService, nullptr);
+    // Told to quit and collected: no process is left behind.
+    EXPECT_NE(::kill(pid, 0), 0);
+
+    // Reopened, the solution gets a server of its own, which goes with the window.
+    loadSolution();
+    server = dynamic_cast<ClangServer *>(clangService);
+    ASSERT_NE(server, nullptr);
+    const pid_t second = server->serverProcessId();
+    EXPECT_NE(second, pid);
+    EXPECT_EQ(::kill(second, 0), 0);
+    window.reset();
+    EXPECT_EQ(clangService, nullptr);
+    EXPECT_NE(::kill(second, 0), 0);
 }
 
 TEST_F(WindowLanguageHostTest, GoToDefinitionOpensTheProjectsOtherFileAndIncludesFollowTheIncludePath)

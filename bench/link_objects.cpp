@@ -1,0 +1,272 @@
+// mclink beside ld.lld on many small object files: whole processes, alternated, each pair on
+// the core this program runs on (start it under `taskset -c N`), wall time and peak resident
+// memory of each, and our cost per object so that growth with the object count shows.
+//
+//   bench_link_objects [-j JOBS] [-dir DIR] [-rounds R] [COUNT...]   (default 500 2001 8000 32000)
+//
+// The inputs are generated once per count under DIR (default /tmp/tarvex-link-objects) and
+// kept, so a later run measures the same files: a start module that calls f1, and COUNT-1
+// modules of a few instructions with two publics each, where module i jumps on to f(i+1)
+// and the last returns. The links between modules are relative jumps, so the objects of both
+// linkers hold the same relocations whatever the count, and no 16-bit absolute address is
+// asked of code that lies past 64 KiB. has makes the .kxo files and llvm-mc the ELF ones,
+// from the same instructions; mclink writes an executable (.kxx), ld.lld an ELF file.
+//
+// Recorded on the shared 15-processor build machine under load (load average 13-36), pinned
+// with taskset -c 13, median of 3 pairs; seconds, peak KiB, ld.lld's time over ours:
+//   objects   mclink before          mclink after          ld.lld (--threads=1)   speed
+//       500                          0.092 s   19,820      0.062 s   59,540       0.67x
+//     2,001   0.31 s   58,050        0.314 s   45,012      0.101 s   62,720       0.32x
+//     8,000   1.56 s  181,940        1.378 s  131,344      0.275 s   75,788       0.20x
+//    32,000  46.4 s   697,024        5.387 s  490,536      0.875 s  128,572       0.16x
+// Before, writing the executable walked the output module's children from the first for
+// each module; after, mclink costs 157-184 us an object from 500 to 32,000 objects. Its
+// modules still hold about 11 KiB of objects each (the register symbols every object file
+// defines), which is what its memory and much of its time go to.
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sched.h>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+struct Run {
+    double seconds = -1;
+    long peakKilobytes = 0;
+};
+
+// One process in directory cwd with its output thrown away; the wall time and its peak RSS.
+Run runProcess(const std::vector<std::string> &args, const std::string &cwd, pid_t *started = nullptr)
+{
+    std::vector<char *> argv;
+    for (const std::string &a : args)
+        argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    Run run;
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed)
+        return run;
+    if (started) {
+        *started = pid;
+        return run;
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.peakKilobytes = usage.ru_maxrss;
+    return run;
+}
+
+// The commands, at most jobs at a time; false when one failed.
+bool runAll(const std::vector<std::vector<std::string>> &commands, const std::string &cwd, int jobs)
+{
+    size_t next = 0;
+    int running = 0;
+    bool ok = true;
+    while (next < commands.size() || running > 0) {
+        while (running < jobs && next < commands.size()) {
+            pid_t pid = 0;
+            runProcess(commands[next++], cwd, &pid);
+            if (pid <= 0)
+                return false;
+            ++running;
+        }
+        int status = 0;
+        if (wait(&status) < 0)
+            return false;
+        --running;
+        ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    return ok;
+}
+
+std::string name(int i) { return "m" + std::to_string(i); }
+
+// One module's source for has (upper case, .PUBLIC) and for llvm-mc (.globl); the same code.
+void writeModule(const std::string &dir, int i, int count)
+{
+    const std::string f = "f" + std::to_string(i), g = "g" + std::to_string(i);
+    const std::string next = "f" + std::to_string(i + 1);
+    const bool last = i + 1 == count;
+    std::string ours, theirs;
+    if (i == 0) {
+        ours = "        .PUBLIC start\n        .EXTERN f1\n        .CODE\nstart:  CALL    #f1\n        JMP     start\n";
+        theirs = "        .globl start\n        .text\nstart:  call    #f1\n        jmp     start\n";
+    } else {
+        const std::string k = std::to_string(i % 1000);
+        ours = "        .PUBLIC " + f + ", " + g + "\n" + (last ? "" : "        .EXTERN " + next + "\n") + "        .CODE\n" + f
+            + ":  MOV.W   #" + std::to_string(i) + ", R12\n        ADD.W   R12, R13\n        CMP.W   #" + k
+            + ", R13\n        JNE     " + g + "\n        ADD.W   #1, R14\n" + g + ":  "
+            + (last ? "RET\n" : "JMP     " + next + "\n");
+        theirs = "        .globl " + f + ", " + g + "\n        .text\n" + f + ":  mov.w   #" + std::to_string(i)
+            + ", r12\n        add.w   r12, r13\n        cmp.w   #" + k + ", r13\n        jne     " + g
+            + "\n        add.w   #1, r14\n" + g + ":  " + (last ? "ret\n" : "jmp     " + next + "\n");
+    }
+    std::ofstream(dir + "/" + name(i) + ".s") << ours;
+    std::ofstream(dir + "/" + name(i) + ".S") << theirs;
+}
+
+bool exists(const std::string &path)
+{
+    struct stat st{};
+    return stat(path.c_str(), &st) == 0;
+}
+
+// Makes DIR/COUNT with both object sets unless a complete one is there already.
+bool generate(const std::string &dir, int count, int jobs, const std::string &has, const std::string &mc)
+{
+    const std::string done = dir + "/complete";
+    if (exists(done))
+        return true;
+    mkdir(dir.c_str(), 0755);
+    std::vector<std::vector<std::string>> commands;
+    // A run that stopped half-way (an assembler that could not start) is taken up where it
+    // stopped: a module whose two objects are there counts as made.
+    for (int i = 0; i < count; ++i) {
+        if (exists(dir + "/" + name(i) + ".kxo") && exists(dir + "/" + name(i) + ".o"))
+            continue;
+        writeModule(dir, i, count);
+        commands.push_back({has, name(i) + ".s", "-o", name(i) + ".kxo"});
+        commands.push_back({mc, "-triple=msp430", "-filetype=obj", "-o", name(i) + ".o", name(i) + ".S"});
+    }
+    std::printf("generating %d modules in %s...\n", count, dir.c_str());
+    std::fflush(stdout);
+    // The assemblers run on every processor, not only on the one the links are pinned to.
+    cpu_set_t pinned, all;
+    sched_getaffinity(0, sizeof pinned, &pinned);
+    CPU_ZERO(&all);
+    for (long c = 0; c < sysconf(_SC_NPROCESSORS_ONLN); ++c)
+        CPU_SET(c, &all);
+    sched_setaffinity(0, sizeof all, &all);
+    const bool ok = runAll(commands, dir, jobs);
+    sched_setaffinity(0, sizeof pinned, &pinned);
+    if (!ok)
+        return false;
+    std::ofstream(done) << count << '\n';
+    return true;
+}
+
+std::string tool(const char *bin, const char *name)
+{
+    const std::string path = std::string(bin) + "/" + name;
+    return exists(path) ? path : std::string(name);
+}
+
+std::string findOnPath(std::initializer_list<const char *> names)
+{
+    for (const char *n : names) {
+        const char *path = std::getenv("PATH");
+        std::string all = path ? path : "/usr/bin";
+        size_t from = 0;
+        while (from <= all.size()) {
+            const size_t to = std::min(all.find(':', from), all.size());
+            const std::string candidate = all.substr(from, to - from) + "/" + n;
+            if (access(candidate.c_str(), X_OK) == 0)
+                return candidate;
+            from = to + 1;
+        }
+    }
+    return {};
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::string root = "/tmp/tarvex-link-objects";
+    int jobs = 8, rounds = 5;
+    std::vector<int> counts;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "-j" && i + 1 < argc)
+            jobs = std::atoi(argv[++i]);
+        else if (a == "-dir" && i + 1 < argc)
+            root = argv[++i];
+        else if (a == "-rounds" && i + 1 < argc)
+            rounds = std::max(1, std::atoi(argv[++i]));
+        else
+            counts.push_back(std::atoi(a.c_str()));
+    }
+    if (counts.empty())
+        counts = {500, 2001, 8000, 32000};
+    const std::string has = tool(TARVEX_BINARY_DIR "/bin", "has");
+    const std::string mclink = tool(TARVEX_BINARY_DIR "/bin", "mclink");
+    const std::string mc = findOnPath({"llvm-mc", "llvm-mc-14"});
+    const std::string lld = findOnPath({"ld.lld", "ld.lld-14"});
+    if (mc.empty() || lld.empty()) {
+        std::printf("llvm-mc or ld.lld not installed\n");
+        return 1;
+    }
+    mkdir(root.c_str(), 0755);
+
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    sched_getaffinity(0, sizeof cpus, &cpus);
+    std::printf("processors this run may use: %d (pin with taskset -c N for one); median of %d alternated pairs\n",
+                CPU_COUNT(&cpus), rounds);
+    std::printf("%7s %10s %10s %7s %11s %11s %9s\n", "objects", "mclink s", "ld.lld s", "speed", "mclink KiB",
+                "ld.lld KiB", "us/object");
+    for (const int count : counts) {
+        const std::string dir = root + "/" + std::to_string(count);
+        if (count < 2 || !generate(dir, count, jobs, has, mc)) {
+            std::printf("%7d: could not generate the inputs\n", count);
+            return 1;
+        }
+        std::vector<std::string> ours = {mclink, "-l-", "-m1m", "-TCODE=0x4000-0xFFFFF", "-estart", "-o", "out.kxx"};
+        std::vector<std::string> theirs = {lld, "-m", "msp430elf", "--threads=1", "-e", "start", "-Ttext=0x4000", "-o",
+                                           "out.elf"};
+        for (int i = 0; i < count; ++i) {
+            ours.push_back(name(i) + ".kxo");
+            theirs.push_back(name(i) + ".o");
+        }
+        std::vector<double> ourTimes, theirTimes;
+        long ourPeak = 0, theirPeak = 0;
+        for (int r = 0; r < rounds; ++r) {
+            const Run a = runProcess(ours, dir);
+            const Run b = runProcess(theirs, dir);
+            if (a.seconds < 0 || b.seconds < 0) {
+                std::printf("%7d: %s failed\n", count, a.seconds < 0 ? "mclink" : "ld.lld");
+                return 1;
+            }
+            ourTimes.push_back(a.seconds);
+            theirTimes.push_back(b.seconds);
+            ourPeak = std::max(ourPeak, a.peakKilobytes);
+            theirPeak = std::max(theirPeak, b.peakKilobytes);
+        }
+        const double o = median(ourTimes), t = median(theirTimes);
+        std::printf("%7d %10.4f %10.4f %6.2fx %11ld %11ld %9.2f\n", count, o, t, t / o, ourPeak, theirPeak,
+                    o / count * 1e6);
+        std::fflush(stdout);
+    }
+    return 0;
+}

@@ -1,0 +1,3 @@
+// The record is all properties; this file carries its meta-object (moc works from the header
+// that shares its name).
+#include "project/solution/SessionOpenFile.h"
