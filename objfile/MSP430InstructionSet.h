@@ -42,6 +42,28 @@ constexpr uint32_t msp430ExtensionDestinationBits(uint32_t value) { return (valu
 constexpr uint32_t msp430PushPopFields(unsigned count, unsigned reg) { return (count - 1) << 4 | reg; }
 constexpr uint32_t msp430RotateFields(unsigned count, unsigned reg) { return (count - 1) << 10 | reg; }
 constexpr uint32_t msp430RepeatCountBits(unsigned count) { return (count - 1) << 16; }
+// An instruction word taken into an extended opcode word (extension word with no fields set),
+// and the extension word's ZC bit (the carry rotated in is zero) as it sits in an opcode word.
+constexpr uint32_t msp430ExtendedOpcode(uint32_t instructionWord) { return MSP430ExtendedBase | instructionWord; }
+constexpr uint32_t MSP430ZeroCarryBit = 0x01000000;
+// Whether an operand field holds the given mode and register: the source of a double-operand
+// word (As and bits 11-8), its destination (Ad and bits 3-0), a single operand (As and bits 3-0).
+constexpr bool msp430SourceIs(uint32_t w, unsigned mode, unsigned reg)
+{
+    return (w & 0xF30) == msp430SourceFields(mode, reg);
+}
+constexpr bool msp430DestinationIs(uint32_t w, unsigned mode, unsigned reg)
+{
+    return (w & 0x8F) == msp430DestinationFields(mode, reg);
+}
+constexpr bool msp430SingleIs(uint32_t w, unsigned mode, unsigned reg)
+{
+    return (w & 0x3F) == msp430SingleFields(mode, reg);
+}
+// The operation of a double-operand word (bits 15-12), and the word with the operation of
+// `opcode` (a double-operand word whose other bits are zero) in its place.
+constexpr uint32_t msp430DoubleOpcode(uint32_t w) { return w & 0xF000; }
+constexpr uint32_t msp430WithDoubleOpcode(uint32_t w, uint32_t opcode) { return (w & ~0xF000u) | opcode; }
 
 // Addressing modes (As, and Ad for the values 0 and 1).
 enum : unsigned {
@@ -234,6 +256,10 @@ enum : uint16_t {
     MSP430MovaImmediatePc = 0x0080, // MOVA #x,PC
     MSP430CallImmediate = 0x12B0, // CALL #x
     MSP430PopSr = 0x4132, // MOV @SP+,SR
+    MSP430Rrc = 0x1000, // RRC with no operand fields; RRA 0x1100
+    MSP430Rra = 0x1100,
+    MSP430Add = 0x5000, // ADD with no operand fields; ADDC 0x6000
+    MSP430Addc = 0x6000,
 };
 
 // CALLA and BRA (MOVA into PC) by the operand's mode and register; `word` tells an increment

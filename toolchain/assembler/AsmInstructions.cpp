@@ -174,22 +174,27 @@ void HAsMSP430Instruction::extendedRotate(Assembler &as)
             as.reader.error() << "destination addressing mode can't be @Rx+\n";
             return;
         }
-        return as.appendInstruction(0x19001000 + size + fields, op.expr, nullptr);
+        return as.appendInstruction(msp430ExtendedOpcode(MSP430Rrc) + MSP430ZeroCarryBit + size + fields, op.expr,
+                                    nullptr);
     case 1:
-        return as.appendInstruction(0x18001100 + size + fields, op.expr, nullptr);
+        return as.appendInstruction(msp430ExtendedOpcode(MSP430Rra) + size + fields, op.expr, nullptr);
     case 3:
-        return as.appendInstruction(0x18001000 + size + fields, op.expr, nullptr);
+        return as.appendInstruction(msp430ExtendedOpcode(MSP430Rrc) + size + fields, op.expr, nullptr);
     default: { // RLAX, RLCX: an extended add of the operand to itself
         if (op.mode == MSP430ModeIncrement) {
             as.reader.error() << "destination addressing mode can't be @Rx+\n";
             return;
         }
-        if (m_m.value == 2 && m_m.sizeCode == 2 && op.mode == MSP430ModeRegister)
-            return as.appendInstruction(msp430SourceFields(MSP430ModeRegister, op.reg) + 0xE0 + op.reg, nullptr, nullptr);
-        const uint32_t base = m_m.value == 2 ? 0x18005000 : 0x18006000;
-        const uint32_t ad = op.mode == MSP430ModeRegister ? 0 : 0x80;
+        uint32_t adda = 0;
+        if (m_m.value == 2 && m_m.sizeCode == 2 && op.mode == MSP430ModeRegister &&
+            msp430AddressOpcode("ADDA", MSP430AddressSyntax::RegisterToRegister, op.reg, op.reg, &adda))
+            return as.appendInstruction(adda, nullptr, nullptr);
+        const uint32_t base = msp430ExtendedOpcode(m_m.value == 2 ? MSP430Add : MSP430Addc);
+        // The destination is the operand itself, indexed unless it is a register.
+        const unsigned ad = op.mode == MSP430ModeRegister ? MSP430ModeRegister : MSP430ModeIndexed;
         VobjExpr *dst = op.mode == MSP430ModeIndirect ? as.newConstant(0) : op.expr;
-        return as.appendInstruction(base + size + msp430SourceFields(op.mode, op.reg) + op.reg + ad, op.expr, dst);
+        const uint32_t operands = msp430SourceFields(op.mode, op.reg) + msp430DestinationFields(ad, op.reg);
+        return as.appendInstruction(base + size + operands, op.expr, dst);
     }
     }
 }

@@ -29,7 +29,7 @@ bool dryRun(Compilation &comp)
     return !c.fragment && (!c.section || c.section == c.codeSection);
 }
 
-int opcodeBits(std::uint32_t word) { return int(word & 0xF000); }
+int opcodeBits(std::uint32_t word) { return int(msp430DoubleOpcode(word)); }
 
 } // namespace
 
@@ -109,20 +109,22 @@ VobjExpr *addExpr(VobjExpr *expr, std::int64_t n)
 void emitTwoOperand(Compilation &comp, std::uint32_t word, VobjExpr *srcExpr, VobjExpr *dstExpr)
 {
     std::int64_t value;
-    if ((word & 0xF30) == 0x030 && !msp430IsExtended(word) && pureConstant(srcExpr, &value)) {
+    const bool immediate = msp430SourceIs(word, MSP430ModeIncrement, MSP430PC);
+    if (immediate && !msp430IsExtended(word) && pureConstant(srcExpr, &value)) {
         const bool byte = (word & Msp::Byte) != 0;
         const std::uint32_t mask = byte ? 0xFF : 0xFFFF;
         const std::uint32_t v = std::uint32_t(value) & mask;
         const int op = opcodeBits(word);
         if (op == int(Msp::ADD) && (v == ((0u - 2u) & mask) || v == ((0u - 4u) & mask))) {
-            word = (word & ~0xF000u) | Msp::SUB;
+            word = msp430WithDoubleOpcode(word, Msp::SUB);
             srcExpr = newConstExpr((0u - v) & mask);
         } else if ((op == int(Msp::AND) && v == mask) || (op == int(Msp::BIS) && v == 0) ||
                    (op == int(Msp::XOR) && v == 0)) {
             return;
-        } else if (op == int(Msp::AND) && !byte && v == 0xFF && (word & 0x80) == 0) {
+        } else if (op == int(Msp::AND) && !byte && v == 0xFF && msp430DestinationMode(word) == MSP430ModeRegister) {
             word |= Msp::Byte;
-        } else if (op == int(Msp::AND) && !byte && (word & 0x80) && (v == 0xFF || v == 0xFF00)) {
+        } else if (op == int(Msp::AND) && !byte && msp430DestinationMode(word) == MSP430ModeIndexed &&
+                   (v == 0xFF || v == 0xFF00)) {
             std::int64_t address = 0;
             const bool symbolic = !pureConstant(dstExpr, &address);
             if (symbolic || address > 511) {
@@ -300,7 +302,7 @@ void emitBinaryOpSized(Compilation &comp, int n, int op, Operand src, Operand ds
             const std::uint32_t mask = n == 1 ? 0xFF : 0xFFFF;
             const std::uint32_t complement = ~std::uint32_t(w) & mask;
             if (complement == 1 || complement == 2 || complement == 4 || complement == 8) {
-                word = (word & ~0xF000u) | Msp::BIC;
+                word = msp430WithDoubleOpcode(word, Msp::BIC);
                 s = immediateOperand(std::int64_t(complement));
             }
         }

@@ -24,13 +24,21 @@ bool isPlainWord(uint32_t w)
     return !msp430IsExtended(w) && w <= 0xFFFF;
 }
 
+// MOV(.B) @SP+,Rn, the pop into a register.
+bool isPop(uint32_t w)
+{
+    return msp430DoubleOpcode(w) == MSP430Mov && msp430SourceIs(w, MSP430ModeIncrement, MSP430SP)
+        && msp430DestinationMode(w) == MSP430ModeRegister;
+}
+
 // PC read as a value (register or indirect mode): the value depends on where the code is.
 bool readsProgramCounter(uint32_t w)
 {
     if (w >= 0x4000)
         return msp430SourceRegister(w) == MSP430PC && (msp430SourceMode(w) == 0 || msp430SourceMode(w) == 2);
     if (w >= 0x1000 && w < 0x1800)
-        return msp430DestinationRegister(w) == MSP430PC && ((w >> 4) & 3) != 1 && ((w >> 4) & 3) != 3;
+        return msp430DestinationRegister(w) == MSP430PC && msp430SourceMode(w) != MSP430ModeIndexed
+            && msp430SourceMode(w) != MSP430ModeIncrement;
     return false;
 }
 
@@ -97,7 +105,7 @@ bool MSP430Optimizer::isJump(VobjInsn *insn)
 
 bool MSP430Optimizer::isUnconditionalJump(VobjInsn *insn)
 {
-    return isJump(insn) && (opcodeOf(insn) & 0xFC00) == MSP430Jmp;
+    return isJump(insn) && msp430ConditionIndex(uint16_t(opcodeOf(insn))) == msp430ConditionIndex(MSP430Jmp);
 }
 
 bool MSP430Optimizer::isReversibleDirectJump(VobjInsn *insn)
@@ -151,8 +159,8 @@ VobjInsn *MSP430Optimizer::makeInsn(uint32_t word, VobjExpr *target)
 bool MSP430Optimizer::usesStackPointer(uint32_t w)
 {
     if (w >= 0x4000)
-        return (w & 0xF30) == 0x100 || (w & 0x8F) == 0x1;
-    return w < 0x1800 && (w & 0x3F) == 0x1;
+        return msp430SourceIs(w, MSP430ModeRegister, MSP430SP) || msp430DestinationIs(w, MSP430ModeRegister, MSP430SP);
+    return w < 0x1800 && msp430SingleIs(w, MSP430ModeRegister, MSP430SP);
 }
 
 bool MSP430Optimizer::movableIntoSubroutine(VobjInsn *insn)
@@ -164,9 +172,9 @@ bool MSP430Optimizer::movableIntoSubroutine(VobjInsn *insn)
         return false;
     // @SP+ moves the stack pointer, which one call deeper points at the return address.
     if (w >= 0x4000)
-        return (w & 0xF30) != 0x130;
+        return !msp430SourceIs(w, MSP430ModeIncrement, MSP430SP);
     if (w >= 0x1000 && w < 0x1800)
-        return (w & 0x3F) != 0x31;
+        return !msp430SingleIs(w, MSP430ModeIncrement, MSP430SP);
     return true;
 }
 
@@ -181,12 +189,12 @@ void MSP430Optimizer::classify(VobjInsn *insn)
     // Neither do fixed ones: code assembled without .OPT and timed sequences must stay
     // exactly where and as they were written, so no copy of them is moved or replaced.
     if (isPlainWord(w) && w >= 0x1000 && !isFixed(insn)) {
-        const bool writesPc = w >= 0x4000 && (w & 0x8F) == 0;
+        const bool writesPc = w >= 0x4000 && msp430DestinationIs(w, MSP430ModeRegister, MSP430PC);
         bool factorable;
         if ((w & 0xFF00) == 0x1200)
             factorable = (insn->extraWord & OptimizerCallMayJump) != 0;
         else
-            factorable = !(w == MSP430Ret || w == MSP430Reti || (w & 0xFFB0) == 0x4130
+            factorable = !(w == MSP430Ret || w == MSP430Reti || isPop(w)
                            || (w >= 0x1400 && w <= 0x17FF) || msp430IsJump(w) || writesPc);
         factorable = factorable && movableIntoSubroutine(insn);
         const bool mergeable =
@@ -220,23 +228,23 @@ void MSP430Optimizer::adjustStackOperands(VobjInsn *item, int32_t &flags)
     uint32_t w = insn->opcodeWord();
     bool adjusted = false;
     if (w >= 0x4000 && isPlainWord(w)) {
-        if ((w & 0xF30) == 0x110) {
+        if (msp430SourceIs(w, MSP430ModeIndexed, MSP430SP)) {
             insn->operands[0] = plusTwo(insn->operands[0]);
             adjusted = true;
-        } else if ((w & 0xF30) == 0x120) {
+        } else if (msp430SourceIs(w, MSP430ModeIndirect, MSP430SP)) {
             w = (w & ~msp430SourceFields(MSP430ModeIncrement, 0)) | msp430SourceFields(MSP430ModeIndexed, 0);
             insn->operands[0] = new VobjConstExpr(2);
             adjusted = true;
         }
-        if ((w & 0x8F) == 0x81) {
+        if (msp430DestinationIs(w, MSP430ModeIndexed, MSP430SP)) {
             insn->operands[1] = plusTwo(insn->operands[1]);
             adjusted = true;
         }
     } else if (w >= 0x1000 && w <= 0x17FF) {
-        if ((w & 0x3F) == 0x11) {
+        if (msp430SingleIs(w, MSP430ModeIndexed, MSP430SP)) {
             insn->operands[0] = plusTwo(insn->operands[0]);
             adjusted = true;
-        } else if ((w & 0x3F) == 0x21) {
+        } else if (msp430SingleIs(w, MSP430ModeIndirect, MSP430SP)) {
             w = (w & ~msp430SingleFields(MSP430ModeIncrement, 0)) | msp430SingleFields(MSP430ModeIndexed, 0);
             insn->operands[0] = new VobjConstExpr(2);
             adjusted = true;
@@ -256,7 +264,7 @@ int MSP430Optimizer::peepholes(Items &items)
             continue;
         const uint32_t w = x->opcodeWord();
         const bool mayJump = (x->extraWord & OptimizerCallMayJump) != 0;
-        const bool call = w == MSP430CallImmediate || (w & 0xFFC0) == 0x1280;
+        const bool call = w == MSP430CallImmediate || (w & 0xFFC0) == MSP430Call;
         if (!(call && mayJump) && w != MSP430PopSr)
             continue;
         if (i + 1 >= items.size())
