@@ -3,7 +3,6 @@
 # "p", "->" typed there brings up the members of the struct from the index server, a process
 # of kestrum's; closing the solution ends that process and writes the session back.
 # Usage: index-server.sh <kestrum> <source directory>
-# Ends with 77 (skipped) when kestrum opened no solution at all, which its own tests cover.
 set -eu
 kestrum=$1
 data=$2/ide/editor/kest/assist/tests/data
@@ -76,8 +75,7 @@ finish() {
   wait "$ide" || status=$?
   ide=
   if cmp -s "$work/shapes/shapes.kxs" "$work/session-before"; then
-    echo "kestrum opened no solution: skipped"
-    exit 77
+    echo "kestrum opened no solution"
   fi
   echo "$1 (status $status)"; cat "$work/ide.txt"; exit 1
 }
