@@ -233,11 +233,18 @@ void VobjWriter::writeScope(VobjScope *scope)
     if (parent) {
         writeScope(parent);
         // The reader appends a scope to its parent's children when it meets it, so the
-        // siblings before this one go first to keep the children's order.
-        for (VobjScope *sibling : parent->children) {
+        // siblings before this one go first to keep the children's order. Those known to be
+        // complete are passed over at once: a unit's thousands of function scopes are
+        // siblings.
+        size_t &complete = m_completeChildren[parent];
+        const VobjList<VobjScope *> &siblings = parent->children;
+        for (size_t i = complete; i < siblings.size(); ++i) {
+            VobjScope *sibling = siblings[i];
             if (sibling == scope || inProgress(sibling))
                 break;
             writeScope(sibling);
+            if (i == complete && !inProgress(sibling))
+                ++complete;
         }
         reference(parent);
     } else {

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,8 @@ private:
     bool m_stackBroken = false;
     std::vector<bool> m_defined;
     std::set<VobjScope *> m_interrupted;
+    // Per parent scope: how many of its first children are written completely.
+    std::unordered_map<VobjScope *, size_t> m_completeChildren;
     // Symbols whose value's symbols are being written first; met again, they are written in
     // place (a cycle of definitions).
     std::set<VobjSymbol *> m_valuesFirst;

@@ -106,14 +106,13 @@ void ProjmakeBuilder::onIdle()
 
 void ProjmakeBuilder::processEvents()
 {
-    preciseSleep(1);
+    // A console build has no events: the step generator's call costs nothing.
 }
 
 void ProjmakeBuilder::showActiveBuilders(int, Builder *const *)
 {
-    // The 1 ms sleep between polling passes keeps projmake off the processor while the tools
-    // run, with or without -wait; a finished child is noticed on the next pass.
-    preciseSleep(1);
+    // The scheduler itself waits for a child to end between polling passes, which keeps
+    // projmake off the processor while the tools run, with or without -wait.
 }
 
 int consoleBuildStatus(int failures, int result)

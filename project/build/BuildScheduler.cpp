@@ -11,6 +11,57 @@
 #include <QThread>
 
 #include <poll.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+// A descriptor per builder that becomes readable when its child ends: the scheduler sleeps
+// on them rather than for a fixed tick, so the next step starts as soon as a processor is
+// free. The tick stays the longest wait, for a window's events and a chatty tool's output.
+class ChildEndWait {
+public:
+    explicit ChildEndWait(int slots) { m_slots.resize(size_t(slots)); }
+    ~ChildEndWait()
+    {
+        for (const Slot &slot : m_slots)
+            if (slot.fd >= 0)
+                ::close(slot.fd);
+    }
+    ChildEndWait(const ChildEndWait &) = delete;
+    ChildEndWait &operator=(const ChildEndWait &) = delete;
+
+    void wait(const std::vector<std::unique_ptr<BuildThread>> &running, Builder *const *builders, int tickMs)
+    {
+        std::vector<pollfd> fds;
+        for (size_t j = 0; j < running.size() && j < m_slots.size(); ++j) {
+            Slot &slot = m_slots[j];
+            pid_t pid = 0;
+            if (running[j])
+                if (auto *process = dynamic_cast<ProcessBuilder *>(builders[j]))
+                    pid = process->runningChild();
+            if (pid != slot.pid) {
+                if (slot.fd >= 0)
+                    ::close(slot.fd);
+                // Called directly: this C library's header declares the wrapper without C linkage.
+                slot.fd = pid > 0 ? static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)) : -1;
+                slot.pid = pid;
+            }
+            if (slot.fd >= 0)
+                fds.push_back({slot.fd, POLLIN, 0});
+        }
+        ::poll(fds.data(), fds.size(), tickMs);
+    }
+
+private:
+    struct Slot {
+        int fd = -1;
+        pid_t pid = 0;
+    };
+    std::vector<Slot> m_slots;
+};
+
+} // namespace
 
 struct BuildThread::Record {
     enum Kind {
@@ -183,6 +234,7 @@ bool ProjectBuild::runBuildSteps(const BuildStepList &steps, int threads, Builde
         QStringLiteral("Build failed - continuing because 'keep going on error' has been enabled");
     std::vector<std::unique_ptr<BuildThread>> running(static_cast<size_t>(n));
     std::vector<Builder *> active(size_t(n), nullptr);
+    ChildEndWait childEnd(n);
 
     // Harvests a finished thread of slot j.
     auto harvest = [&](int j) {
@@ -226,11 +278,6 @@ bool ProjectBuild::runBuildSteps(const BuildStepList &steps, int threads, Builde
         bool placed = step.isBarrier();
         const bool waitForAll = step.isBarrier() || index == steps.size() - 1;
         for (;;) {
-            int count = 0;
-            for (int j = 0; j < n; ++j)
-                if (running[size_t(j)])
-                    active[size_t(count++)] = builders[j];
-            idler->showActiveBuilders(count, active.data());
             bool progress = false;
             for (int j = 0; j < n; ++j) {
                 if (!running[size_t(j)]) {
@@ -256,9 +303,16 @@ bool ProjectBuild::runBuildSteps(const BuildStepList &steps, int threads, Builde
                 break;
             if (placed && waitForAll && (m_failed || m_terminated))
                 break;
-            // Nothing changed in this pass: wait a little instead of spinning.
-            if (!progress)
-                ::poll(nullptr, 0, 1);
+            // Nothing changed in this pass: show who is busy, then wait for a child to end
+            // instead of spinning.
+            if (!progress) {
+                int count = 0;
+                for (int j = 0; j < n; ++j)
+                    if (running[size_t(j)])
+                        active[size_t(count++)] = builders[j];
+                idler->showActiveBuilders(count, active.data());
+                childEnd.wait(running, builders, 1);
+            }
         }
     }
 

@@ -77,8 +77,16 @@ void Builder::recordCommandLines(const QString &recordPath, const QString &text)
     ProjectSystem *system = projectSystem();
     if (system && (system->buildFailed() || system->buildTerminated()))
         return;
+    // A rebuild with the same command lines leaves the record as it is: replacing a file
+    // safely (a new file, flushed to the disk, renamed over the old) costs more than many a
+    // compile's own output.
+    const QByteArray bytes = text.toUtf8();
+    QFile existing(recordPath);
+    if (existing.open(QIODevice::ReadOnly) && existing.size() == bytes.size() && existing.readAll() == bytes)
+        return;
+    existing.close();
     // A record that cannot be written only costs the next build a rebuild of the output.
-    if (!writeBuildTextFile(recordPath, text.toUtf8()))
+    if (!writeBuildTextFile(recordPath, bytes))
         logWarning(QStringLiteral("Cannot write ") + recordPath);
 }
 

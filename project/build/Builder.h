@@ -194,6 +194,8 @@ public:
     // Stops the running command; the command then counts as failed (terminated).
     void terminate();
     bool isBusy() const { return m_started; }
+    // The child now running (0: none), for a scheduler that waits for it to end.
+    pid_t runningChild() const { return processId(); }
 
     int number() const { return m_number; }
     unsigned flags() const { return m_flags; }

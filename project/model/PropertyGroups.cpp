@@ -372,6 +372,9 @@ PropertyValueGroupFile *PropertyGroupCache::loadPropertyGroups(const QString &pa
             m_retired.append(m_current.takeAt(i));
             break;
         }
+        // Asked for on every step of a build: a file that is not there costs a look, not a read.
+        if (!QFileInfo::exists(path))
+            return nullptr;
         file = new PropertyValueGroupFile(path);
         if (!file->load()) {
             delete file;

@@ -321,11 +321,11 @@ int Assembler::parseRegister()
 
 VobjExpr *Assembler::parseRegisterOrExpression()
 {
+    // One look-up for the register operands that make most of a program's operands.
     if (tok() == TokIdentifier) {
-        const VobjName name = reader.tokenName();
-        const int number = registerNumber(name);
-        if (number >= 0) {
-            VobjExpr *value = lookupSymbol(name)->value;
+        const VobjSymbol *symbol = lookupSymbol(reader.tokenName());
+        if (symbol && symbol->value && symbol->value->objectClass() == VobjClass::RegisterExpr) {
+            VobjExpr *value = symbol->value;
             next();
             return value;
         }

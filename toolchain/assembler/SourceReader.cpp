@@ -543,7 +543,13 @@ void SourceReader::readIdentifier(int mode, bool dotName)
         take();
     if (tooLong)
         error() << "identifier longer than " << maxIdentifierLength << " characters\n";
-    m_name = vobjIntern(m_text);
+    std::uint32_t hash = 2166136261u;
+    for (const char c : m_text)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    VobjName &recent = m_recentNames[(hash ^ (hash >> 8)) & 255u];
+    if (!recent || vobjNameView(recent) != std::string_view(m_text))
+        recent = vobjIntern(m_text);
+    m_name = recent;
     m_kind = TokIdentifier;
 }
 

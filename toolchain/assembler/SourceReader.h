@@ -188,6 +188,9 @@ private:
     bool m_blankBefore = false;
     VobjName m_name = nullptr;
     std::string m_text;
+    // The names read last, by a hash of their text: mnemonics, registers and a program's own
+    // names recur on nearly every line, and interned names live as long as the process.
+    VobjName m_recentNames[256] = {};
     int32_t m_number = 0;
     double m_real = 0;
     std::set<std::string> m_includedFiles;

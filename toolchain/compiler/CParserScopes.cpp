@@ -107,6 +107,8 @@ SymbolEntry *CParser::declareGlobal(int storage, const InternedName *name, CType
     SymbolEntry *symbol = findSymbol(name, s.globals);
     if (symbol && symbol->scope == LevelGlobal && symbol->storageClass != StorageEnumConstant) {
         if (symbol->storageClass == StorageTypedef || !sameType(m_compilation, symbol->type, type, true)) {
+            if (symbol->storageClass == StorageTypedef)
+                noteTypedefRetyped(m_compilation);
             reportRedefinition(m_compilation, 2073, text(name), symbol->position);
         } else {
             type = compositeType(m_compilation, symbol->type, type);
@@ -422,9 +424,7 @@ void CParser::parseDeclaration(int scope)
                 SymbolEntry *old = findSymbol(name, s.identifiers);
                 if (old && old->scope == s.level)
                     reportRedefinition(m_compilation, 2073, text(name), old->position);
-                SymbolEntry *t = addSymbol(m_compilation, name, s.identifiers, s.level);
-                t->storageClass = StorageTypedef;
-                t->type = type;
+                SymbolEntry *t = addTypedefName(m_compilation, name, s.identifiers, s.level, type);
                 t->position = place;
             } else if (scope == ScopeGlobal) {
                 declareGlobal(storage, name, type, place);

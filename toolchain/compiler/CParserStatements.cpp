@@ -13,6 +13,7 @@
 #include "toolchain/compiler/TargetInterface.h"
 
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -653,6 +654,10 @@ void CParser::defineFunction(int storage, const InternedName *name, CType *type,
             convertedParameters.push_back(declared);
             m_functionLocals.push_back(declared);
         }
+    // With a code generator behind the parser, the body lives until its code is written.
+    std::optional<FunctionTrees> trees;
+    if (onFunction)
+        trees.emplace();
     m_compilation.frontEnd.localTemporary = [this](CType *type) { return localTemporary(type); };
     CompoundStmt *body = parseCompound(0);
     m_compilation.frontEnd.localTemporary = nullptr;
@@ -700,8 +705,11 @@ void CParser::defineFunction(int storage, const InternedName *name, CType *type,
         if (onFunction) {
             onFunction(m_functions.back());
             m_selectedSection = nullptr;  // the code generator selected the code section
+            m_functions.back().body = nullptr;
         }
     }
+    if (onFunction)
+        m_statements.clear();
     leaveScope(m_compilation);  // the body's outermost scope
     if (oldStyle)
         leaveScope(m_compilation);

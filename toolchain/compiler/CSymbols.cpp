@@ -33,6 +33,41 @@ void unlink(ScopeTable *table, SymbolEntry *symbol)
         }
 }
 
+void link(ScopeTable *table, SymbolEntry *symbol)
+{
+    SymbolEntry *&chain = table->buckets[nameBucket(symbol->name, table)];
+    symbol->hashNext = chain;
+    chain = symbol;
+    symbol->up = table->all;
+    table->all = symbol;
+    symbol->chainTable = table;
+    symbol->chainOrder = ++table->links;
+}
+
+// Whether a walk of their table's chains in the order orderMask keeps, bucket by bucket and
+// each from its head, meets a before b.
+bool metBefore(const SymbolEntry *a, const SymbolEntry *b)
+{
+    const unsigned mask = a->chainTable->orderMask;
+    const auto bucketA = static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(a->name) >> 3) & mask;
+    const auto bucketB = static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(b->name) >> 3) & mask;
+    return bucketA != bucketB ? bucketA < bucketB : a->chainOrder > b->chainOrder;
+}
+
+SymbolEntry *typedefNameByWalk(const ScopeTable *table, const CType *type)
+{
+    for (; table; table = table->previous) {
+        SymbolEntry *found = nullptr;
+        for (unsigned i = 0; i <= table->bucketMask; ++i)
+            for (SymbolEntry *s = table->buckets[i]; s; s = s->hashNext)
+                if (s->storageClass == StorageTypedef && s->type == type && (!found || metBefore(s, found)))
+                    found = s;
+        if (found)
+            return found;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void resetSymbolTables(Compilation &comp)
@@ -58,7 +93,8 @@ ScopeTable *makeTable(ScopeTable *outer, int level)
 {
     ScopeTable *table = frontEndNew<ScopeTable>();
     table->level = level;
-    table->bucketMask = level > LevelGlobal ? 15 : 255;
+    table->bucketMask = level > LevelGlobal ? 15 : level == LevelGlobal ? 4095 : 255;
+    table->orderMask = level > LevelGlobal ? 15 : 255;
     table->buckets = static_cast<SymbolEntry **>(frontEndAllocate((table->bucketMask + 1) * sizeof(SymbolEntry *)));
     table->previous = outer;
     table->all = outer ? outer->all : nullptr;
@@ -73,11 +109,7 @@ SymbolEntry *addSymbol(Compilation &comp, const InternedName *name, ScopeTable *
     symbol->name = name;
     symbol->scope = level;
     symbol->position = comp.tokenPlace;
-    SymbolEntry *&chain = table->buckets[nameBucket(name, table)];
-    symbol->hashNext = chain;
-    chain = symbol;
-    symbol->up = table->all;
-    table->all = symbol;
+    link(table, symbol);
     return symbol;
 }
 
@@ -101,11 +133,7 @@ void moveSymbol(const InternedName *name, ScopeTable *from, ScopeTable *to)
     if (!symbol)
         return;
     unlink(from, symbol);
-    SymbolEntry *&chain = to->buckets[nameBucket(name, to)];
-    symbol->hashNext = chain;
-    chain = symbol;
-    symbol->up = to->all;
-    to->all = symbol;
+    link(to, symbol);
 }
 
 void enterScope(Compilation &comp)
@@ -166,13 +194,45 @@ bool isGeneratedName(const InternedName *name)
     return name && name->length > 0 && name->text[0] >= '0' && name->text[0] <= '9';
 }
 
+SymbolEntry *addTypedefName(Compilation &comp, const InternedName *name, ScopeTable *&table, int level,
+                            CType *type)
+{
+    SymbolEntry *symbol = addSymbol(comp, name, table, level);
+    symbol->storageClass = StorageTypedef;
+    symbol->type = type;
+    auto *entry = frontEndNew<TypedefLink>();
+    entry->symbol = symbol;
+    entry->next = type->typedefNames;
+    type->typedefNames = entry;
+    return symbol;
+}
+
+void noteTypedefRetyped(Compilation &comp)
+{
+    comp.scopes.typedefRetyped = true;
+}
+
+// Types are turned into text for every debug record and many messages, so the names are
+// found through the type's own list rather than by walking every chain of every table;
+// the result is the walk's: the innermost table's, and in it the one its chains meet first.
+// A listed name may since have been redeclared as something else, so each is checked.
 SymbolEntry *typedefNameOf(Compilation &comp, const CType *type)
 {
-    for (const ScopeTable *table = comp.scopes.identifiers; table; table = table->previous)
-        for (unsigned i = 0; i <= table->bucketMask; ++i)
-            for (const SymbolEntry *s = table->buckets[i]; s; s = s->hashNext)
-                if (s->storageClass == StorageTypedef && s->type == type)
-                    return const_cast<SymbolEntry *>(s);
+    if (comp.scopes.typedefRetyped)
+        return typedefNameByWalk(comp.scopes.identifiers, type);
+    if (!type->typedefNames)
+        return nullptr;
+    for (const ScopeTable *table = comp.scopes.identifiers; table; table = table->previous) {
+        SymbolEntry *found = nullptr;
+        for (const TypedefLink *l = type->typedefNames; l; l = l->next) {
+            SymbolEntry *s = l->symbol;
+            if (s->chainTable == table && s->storageClass == StorageTypedef && s->type == type &&
+                (!found || metBefore(s, found)))
+                found = s;
+        }
+        if (found)
+            return found;
+    }
     return nullptr;
 }
 
@@ -209,6 +269,8 @@ SymbolEntry *constantSymbol(Compilation &comp, CType *type, ConstantValue value)
     bucket = symbol;
     symbol->up = table->all;
     table->all = symbol;
+    symbol->chainTable = table;
+    symbol->chainOrder = ++table->links;
     comp.target.nameSymbol(symbol);
     return symbol;
 }

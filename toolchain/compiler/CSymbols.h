@@ -9,6 +9,7 @@
 class Compilation;
 struct CType;
 struct Field;
+struct ScopeTable;
 struct InternedName;
 
 enum ScopeLevel { LevelConstants = 1, LevelLabels = 2, LevelGlobal = 3, LevelParameters = 4,
@@ -61,15 +62,30 @@ struct SymbolEntry {
     SymbolEntry *offsetBase;       // defined as offsetBase plus offset bytes
     long offset;
     SymbolEntry *hashNext;
+    // The table whose chains hold the symbol, and its place among that table's links: the
+    // later linked, the nearer the head of its chain.
+    ScopeTable *chainTable;
+    std::uint32_t chainOrder;
+};
+
+// One typedef name of a type, in the list the type keeps of them (newest first).
+struct TypedefLink {
+    SymbolEntry *symbol;
+    TypedefLink *next;
 };
 
 struct ScopeTable {
     int level;
     ScopeTable *previous;
-    // 256 chains for the file-wide tables, a few for a function's and a block's names.
+    // 4096 chains for the file-scope tables, 256 for the constants and labels, a few for a
+    // function's and a block's names.
     unsigned bucketMask;
     SymbolEntry **buckets;
     SymbolEntry *all;
+    // Which of two typedef names of one type is taken follows the chains the tables had when
+    // file scope had 256 of them: its bucket under this mask first, then the later link.
+    unsigned orderMask;
+    std::uint32_t links;
 };
 
 struct ScopeState {
@@ -78,6 +94,9 @@ struct ScopeState {
     int labelCounter;
     int temporaryCounter;
     int highestTagLevel;
+    // A typedef name given another type by a faulty redeclaration is not in its new type's
+    // list: from then on the names are looked for by walking the tables.
+    bool typedefRetyped;
 };
 
 void resetSymbolTables(Compilation &comp);  // forgets every table
@@ -93,6 +112,11 @@ void visitScope(Compilation &comp, const ScopeTable *table, int level, void (*ac
                 void *argument);
 SymbolEntry *makeGenerated(Compilation &comp, int storageClass, CType *type, int level);
 int newLabel(Compilation &comp, int n);
+// A typedef name in table at level, listed with its type for typedefNameOf.
+SymbolEntry *addTypedefName(Compilation &comp, const InternedName *name, ScopeTable *&table, int level,
+                            CType *type);
+void noteTypedefRetyped(Compilation &comp);
+// The typedef name that the innermost visible table holds for type (the first in its chains).
 SymbolEntry *typedefNameOf(Compilation &comp, const CType *type);
 bool isGeneratedName(const InternedName *name);
 

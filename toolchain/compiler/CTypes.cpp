@@ -15,9 +15,13 @@
 
 namespace {
 
-unsigned hashIndex(int kind, const CType *base)
+unsigned hashIndex(int kind, const CType *base, const SymbolEntry *tag, int size)
 {
-    return (static_cast<unsigned>(kind) ^ static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(base) >> 3)) & 127;
+    std::uint64_t h = static_cast<std::uint64_t>(kind) * 0x9E3779B97F4A7C15u;
+    h ^= (reinterpret_cast<std::uintptr_t>(base) >> 3) * 0xC2B2AE3D27D4EB4Fu;
+    h ^= (reinterpret_cast<std::uintptr_t>(tag) >> 3) * 0x165667B19E3779F9u;
+    h ^= static_cast<std::uint64_t>(static_cast<std::uint32_t>(size)) * 0x27D4EB2F165667C5u;
+    return static_cast<unsigned>(h >> 52);  // 4096 chains
 }
 
 // The extension qualifiers have no entry of their own in the token-name table, whose slot
@@ -90,7 +94,7 @@ const SymbolEntry *limitSymbol(Compilation &comp, const CType *t)
 
 CType *makeType(Compilation &comp, int kind, CType *base, int size, int align, SymbolEntry *tag)
 {
-    const unsigned h = hashIndex(kind, base);
+    const unsigned h = hashIndex(kind, base, tag, size);
     const bool lookUp = kind != KindFunction && !(kind == KindArray && size <= 0);
     if (lookUp)
         for (CType *t = comp.typeHash[h]; t; t = t->hashNext)

@@ -8,6 +8,7 @@
 class Compilation;
 struct InternedName;
 struct SymbolEntry;
+struct TypedefLink;
 
 // Type kinds reuse the token codes of the keywords that introduce them, so %k prints them.
 enum TypeKind : int {
@@ -41,6 +42,7 @@ struct CType {
     unsigned char oldStyle;
     CType **params;  // null-terminated; a final void entry marks "..."
     CType *hashNext;
+    TypedefLink *typedefNames;
 };
 
 // A member of a struct or union; position is the 1-based number of the field's lowest bit

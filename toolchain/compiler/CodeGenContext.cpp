@@ -51,7 +51,7 @@ void resetFunctionState(Compilation &comp)
 CodeGenNode &cg(ExprTree *tree)
 {
     if (!tree->targetNode)
-        tree->targetNode = frontEndNew<CodeGenNode>();
+        tree->targetNode = treeNew<CodeGenNode>();
     return *static_cast<CodeGenNode *>(tree->targetNode);
 }
 

@@ -36,7 +36,8 @@ public:
     FrontEndState frontEnd;
     ScopeState scopes{};
     CTypeHandles types{};
-    CType *typeHash[128] = {};
+    // Chains by kind, base, tag and size: a unit with thousands of structures keeps them short.
+    CType *typeHash[4096] = {};
     bool typesInitialised = false;
 
     // The back end's: the object module, the code generator's context and the function

@@ -14,6 +14,32 @@ void *frontEndAllocate(std::size_t size)
     return memory;
 }
 
+namespace {
+
+MemoryArena *g_treeArena = nullptr;
+
+} // namespace
+
+void *treeAllocate(std::size_t size)
+{
+    if (!g_treeArena)
+        return frontEndAllocate(size);
+    void *memory = g_treeArena->allocate(size);
+    std::memset(memory, 0, size);
+    return memory;
+}
+
+FunctionTrees::FunctionTrees() : m_previous(g_treeArena)
+{
+    g_treeArena = &m_arena;
+}
+
+FunctionTrees::~FunctionTrees()
+{
+    g_treeArena = m_previous;
+    m_arena.releaseAll();
+}
+
 TranslationUnit::TranslationUnit(Compilation &compilation)
     : m_compilation(compilation), m_previous(setCurrentArena(&m_arena))
 {

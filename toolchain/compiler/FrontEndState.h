@@ -48,6 +48,29 @@ template <class T> T *frontEndNew()
     return new (frontEndAllocate(sizeof(T))) T{};
 }
 
+// A function's expression trees, and the code generator's notes on them, come from an arena
+// of their own while a FunctionTrees lives (from its body's first tree until its code is
+// written) and go with it, so a unit's memory grows with its declarations, not with its code.
+// Outside one they come from the unit's arena.
+void *treeAllocate(std::size_t size);
+template <class T> T *treeNew()
+{
+    static_assert(std::is_trivially_destructible_v<T>);
+    return new (treeAllocate(sizeof(T))) T{};
+}
+
+class FunctionTrees {
+public:
+    FunctionTrees();
+    ~FunctionTrees();
+    FunctionTrees(const FunctionTrees &) = delete;
+    FunctionTrees &operator=(const FunctionTrees &) = delete;
+
+private:
+    MemoryArena m_arena;
+    MemoryArena *m_previous;
+};
+
 // One translation unit: makes a fresh arena current, resets the symbol tables and builds
 // the basic types from the target's metrics; the destructor drops every record at once,
 // so nothing made for one unit is visible in the next.

@@ -67,7 +67,7 @@ ExprTree *argumentList(Compilation &comp, ExprTree *first, ExprTree *second)
 
 ExprTree *newTree(int op, CType *type, ExprTree *left, ExprTree *right)
 {
-    ExprTree *tree = frontEndNew<ExprTree>();
+    ExprTree *tree = treeNew<ExprTree>();
     tree->op = op;
     tree->type = type;
     tree->kids[0] = left;

@@ -206,6 +206,10 @@ void Preprocessor::runLineLoop()
             row.swap(m_pending);
             m_pending.clear();
             m_src->linesConsumed = m_pendingLines;
+        } else if (copyPlainLine()) {
+            m_forceLineMarker = false;
+            ++m_src->line;
+            continue;
         } else {
             m_lineText.reset();
             candidate = readTokens(row, true);

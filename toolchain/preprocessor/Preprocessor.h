@@ -111,6 +111,7 @@ private:
     bool isMacroCandidate(const PpToken &token) const;
     void noteMacroName(std::string_view name);
     void tokenizeText(const char *sourceName, std::string_view text, PpRow &row);
+    bool copyPlainLine();
 
     // line loop and output (Preprocessor.cpp)
     void runLineLoop();

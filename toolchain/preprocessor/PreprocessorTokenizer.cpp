@@ -13,6 +13,10 @@ struct CharClasses {
     bool ident[256] = {};
     bool digit[256] = {};
     bool numberBody[256] = {};
+    // What a line may hold to come out as it stands: no splice, quote, comment start, CR,
+    // form feed or vertical tab, nothing outside ASCII ('%' is left out for its digraphs,
+    // ';' for the assembler's comments).
+    bool plain[256] = {};
     CharClasses()
     {
         for (int c = 0; c < 256; ++c) {
@@ -22,7 +26,10 @@ struct CharClasses {
             ident[c] = letter || dig || c == '_';
             digit[c] = dig;
             numberBody[c] = letter || dig || c == '.';
+            plain[c] = ident[c] || c == ' ' || c == '\t';
         }
+        for (const char *p = ",.:@+-()&#[]*<>=!|^~?${}"; *p; ++p)
+            plain[static_cast<unsigned char>(*p)] = true;
     }
 };
 
@@ -404,6 +411,70 @@ bool Preprocessor::readTokens(PpRow &row, bool freshLine)
         push(start, end, kind);
         p = end;
     }
+}
+
+// Most lines of a large source are neither directives nor hold a macro's name: such a line,
+// whole in the buffer, comes out as writeRow would write its tokens (each run of blanks as
+// its last blank) without being cut into them. False leaves everything to readTokens.
+bool Preprocessor::copyPlainLine()
+{
+    PpSource &s = *m_src;
+    const char *const begin = s.buffer + s.pos;
+    const char *const end = s.buffer + s.dataEnd;
+    const char *const newline = static_cast<const char *>(std::memchr(begin, '\n', std::size_t(end - begin)));
+    if (!newline)
+        return false;
+    const char *p = begin;
+    while (p < newline && (*p == ' ' || *p == '\t'))
+        ++p;
+    if (p < newline && *p == '#')
+        return false;
+    // The tokens' bounds as readTokens finds them, for the names among them.
+    while (p < newline) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (!classes.plain[c] && !(c == ';' && m_cMode))
+            return false;
+        if (classes.identStart[c]) {
+            const char *q = p + 1;
+            while (classes.ident[static_cast<unsigned char>(*q)])
+                ++q;
+            PpToken t;
+            t.text = p;
+            t.length = static_cast<std::uint32_t>(q - p);
+            if (isMacroCandidate(t))
+                return false;
+            p = q;
+        } else if (classes.digit[c] || (c == '.' && classes.digit[static_cast<unsigned char>(p[1])])) {
+            int prev = c;
+            const char *q = p + 1;
+            for (;; ++q) {
+                const unsigned char d = static_cast<unsigned char>(*q);
+                if (!classes.numberBody[d] && !((d == '+' || d == '-') && (prev == 'e' || prev == 'E')))
+                    break;
+                prev = d;
+            }
+            p = q;
+        } else {
+            ++p;
+        }
+    }
+    m_lineText.reset();
+    if (m_skipLevel != 0) {
+        m_output += '\n';
+    } else {
+        const std::size_t start = m_output.size();
+        m_output.resize(start + std::size_t(newline - begin) + 1);
+        char *out = m_output.data() + start;
+        for (const char *q = begin; q <= newline; ++q) {
+            const bool blank = *q == ' ' || *q == '\t';
+            if (!blank || (q[1] != ' ' && q[1] != '\t'))
+                *out++ = *q;
+        }
+        m_output.resize(std::size_t(out - m_output.data()));
+    }
+    s.pos = s.keep = std::size_t(newline - s.buffer) + 1;
+    s.linesConsumed = 1;
+    return true;
 }
 
 void Preprocessor::tokenizeText(const char *sourceName, std::string_view text, PpRow &row)

@@ -72,12 +72,46 @@ TEST_F(CTypesTest, TypeText)
     SymbolEntry *tag = addSymbol(comp, internName("point", 2), comp.scopes.types, LevelGlobal);
     CType *s = makeType(comp, KindStruct, nullptr, 4, 2, tag);
     EXPECT_EQ(typeToText(comp, pointerTo(comp, s)), "struct point *");
-    SymbolEntry *name = global("Point", s);
-    name->storageClass = StorageTypedef;
+    addTypedefName(comp, internName("Point", 2), comp.scopes.identifiers, LevelGlobal, s);
     EXPECT_EQ(typeToText(comp, pointerTo(comp, s)), "Point *");
-    SymbolEntry *string = global("String", t().charPointerType);
-    string->storageClass = StorageTypedef;
+    addTypedefName(comp, internName("String", 2), comp.scopes.identifiers, LevelGlobal, t().charPointerType);
     EXPECT_EQ(typeToText(comp, t().charPointerType), "char *");
+}
+
+// Of several typedef names of one type the innermost table's is taken, and in a table the
+// one its chains meet first: the type's own list must pick what a walk of the tables picks
+// (the walk takes over once a faulty redeclaration gives a typedef name another type).
+TEST_F(CTypesTest, TypedefNameOfManyNamesIsTheWalksChoice)
+{
+    SymbolEntry *tag = addSymbol(comp, internName("reg", 2), comp.scopes.types, LevelGlobal);
+    CType *s = makeType(comp, KindStruct, nullptr, 4, 2, tag);
+    CType *p = pointerTo(comp, s);
+    std::vector<std::string> listed;
+    auto both = [&] {
+        listed.push_back(typeToText(comp, p));
+        comp.scopes.typedefRetyped = true;
+        const std::string walked = typeToText(comp, p);
+        comp.scopes.typedefRetyped = false;
+        EXPECT_EQ(listed.back(), walked);
+    };
+    for (int i = 0; i < 300; ++i) {
+        addTypedefName(comp, internName(("Reg" + std::to_string(i)).c_str(), 2), comp.scopes.identifiers,
+                       LevelGlobal, s);
+        if (i % 37 == 0)
+            both();
+    }
+    both();
+    EXPECT_EQ(listed.front(), "Reg0 *");
+    comp.scopes.level = LevelLocal;
+    for (int i = 0; i < 40; ++i) {
+        addTypedefName(comp, internName(("Local" + std::to_string(i)).c_str(), 2), comp.scopes.identifiers,
+                       LevelLocal, s);
+        both();
+        EXPECT_EQ(listed.back().compare(0, 5, "Local"), 0) << listed.back();
+    }
+    leaveScope(comp);
+    both();
+    EXPECT_EQ(listed.back(), listed[listed.size() - 42]);
 }
 
 TEST_F(CTypesTest, ConstructorDiagnostics)

@@ -43,10 +43,22 @@ const TokenCase tokenCases[] = {
     {"EscapedQuoteInString", "\"a\\\"b\" c\n", "\"a\\\"b\" c\n"},
     {"TwoDotsAreOneToken", "a..b ...\n", "a..b ...\n"},
     {"PunctuatorsLongestMatch", "a<<=b>>=c->d...e##f%=g\n", "a<<=b>>=c->d...e##f%=g\n"},
+    // Lines with nothing to expand come out as they stand but for their runs of blanks.
+    {"PlainLineKeepsEachRunsLastBlank", "\t mov  r5,\t\tr6 \t\n", " mov r5,\tr6\t\n"},
+    {"NameAfterHexNumber", "#define _g NAME\n0x1f_g @r4+ &0x200\n", "0x1f NAME @r4+ &0x200\n"},
+    {"NameAfterPunctuator", "#define b NAME\nmov.b #4, 2(b)\n", "mov. NAME #4, 2(NAME)\n"},
+    {"HashAfterBlanksIsDirective", "  #define X 1\n\tX\n", "1\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Tokens, TokenizerCase, ::testing::ValuesIn(tokenCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+TEST(PreprocessorTokenizer, PlainAndSkippedLinesKeepTheirLineEnds)
+{
+    PpScratch scratch;
+    const PpResult r = scratch.text("a  b\n \t\n#if 0\nmov r5, r6\n#endif\nc\n");
+    EXPECT_EQ(r.output, "#line 1 \"t.c\"\na b\n\t\n\n\n\nc\n");
+}
 
 TEST(PreprocessorTokenizer, SpliceCountsBothLinesAndMarksTheOutput)
 {

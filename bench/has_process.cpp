@@ -1,0 +1,206 @@
+// Whole-process speed of has (preprocessor, assembly, object file) against LLVM's MSP430
+// assembler writing an ELF object, on the same generated sources: random base-set lines
+// (every addressing mode, byte and word forms, jumps to recent labels) and many calls of a
+// small macro with a local label, each in the assembler's own macro syntax. The two are
+// alternated, best of the rounds, with each process's peak resident size.
+//
+// "bench_has_process [rounds] [lines] [calls]": 5 rounds, 200,000 lines, 100,000 calls by
+// default. Pin it to one core to pair the two fairly: taskset -c 3 bench_has_process.
+//
+// Recorded on the shared 15-core machine under load (load average 20-35), pinned to one
+// core, best of the rounds, seconds:
+//                      every line cut into tokens        plain lines copied, recent names kept
+//   200,000 lines      has 0.419  llvm-mc 0.659  1.57x    has 0.282  llvm-mc 0.600  2.13x
+//   100,000 calls      has 0.974  llvm-mc 1.631  1.67x    has 0.690  llvm-mc 1.566  2.27x
+// Peak memory: 74 MB against 74 MB on the lines, 142 MB against 115 MB on the calls. What is
+// left of has's time is flat; the kernel's zeroing of the object model's fresh pages is the
+// largest part (16 to 23 %).
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Timing {
+    bool ok = false;
+    double seconds = 0;
+    long peakKb = 0;
+};
+
+// Runs the program in a child of its own, its output thrown away (a failure shows in the
+// figure), so its peak resident size can be read alone.
+Timing timed(const std::string &program, const std::vector<std::string> &arguments)
+{
+    Timing t;
+    std::fflush(stdout);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::freopen("/dev/null", "w", stdout);
+        std::freopen("/dev/null", "w", stderr);
+        std::vector<char *> argv;
+        argv.push_back(const_cast<char *>(program.c_str()));
+        for (const std::string &a : arguments)
+            argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    struct rusage usage {};
+    if (pid > 0 && wait4(pid, &status, 0, &usage) == pid) {
+        t.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        t.peakKb = usage.ru_maxrss;
+    }
+    t.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return t;
+}
+
+Timing best(const std::vector<Timing> &runs)
+{
+    Timing b = runs.front();
+    for (const Timing &t : runs) {
+        b.ok = b.ok && t.ok;
+        b.seconds = std::min(b.seconds, t.seconds);
+        b.peakKb = std::max(b.peakKb, t.peakKb);
+    }
+    return b;
+}
+
+std::string hasPath()
+{
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string path = n > 0 ? std::string(self, size_t(n)) : std::string();
+    path = path.substr(0, path.rfind('/'));  // build/bench
+    return path.substr(0, path.rfind('/')) + "/bin/has";
+}
+
+// Base-set lines both assemblers read alike, from a fixed seed: a label every eight lines
+// and jumps back to one of the last few, so every jump stays in range.
+std::string randomLines(int lines)
+{
+    static const char *const twoOperand[] = {"mov", "add", "addc", "sub", "subc", "cmp", "bit", "bic", "bis", "xor", "and"};
+    static const char *const oneOperand[] = {"rrc", "rra", "push", "swpb", "sxt"};
+    static const char *const emulated[] = {"clr", "inc", "dec", "tst", "inv", "rla", "incd", "decd"};
+    static const char *const jumps[] = {"jmp", "jne", "jeq", "jc", "jnc", "jn", "jge", "jl"};
+    std::mt19937 random(87);
+    auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    auto reg = [&] { return "r" + std::to_string(4 + pick(12)); };
+    auto number = [&](bool byte) { return std::to_string(pick(byte ? 256 : 65536)); };
+    auto source = [&](bool byte) {
+        switch (pick(6)) {
+        case 0: return reg();
+        case 1: return "#" + number(byte);
+        case 2: return std::to_string(pick(64) * 2) + "(" + reg() + ")";
+        case 3: return "@" + reg();
+        case 4: return "@" + reg() + "+";
+        default: return "&0x" + std::to_string(200 + pick(300) * 2);
+        }
+    };
+    auto destination = [&] {
+        switch (pick(3)) {
+        case 0: return reg();
+        case 1: return std::to_string(pick(64) * 2) + "(" + reg() + ")";
+        default: return "&0x" + std::to_string(200 + pick(300) * 2);
+        }
+    };
+    std::string text;
+    text.reserve(size_t(lines) * 22);
+    for (int i = 0; i < lines; ++i) {
+        if (i % 8 == 0) {
+            text += "L" + std::to_string(i / 8) + ":\n";
+            continue;
+        }
+        const int form = pick(10);
+        if (form < 6) {
+            // Nor an auto-increment source with a destination in memory.
+            const bool byte = pick(3) == 0;
+            const std::string from = source(byte);
+            text += std::string("\t") + twoOperand[pick(11)] + (byte ? ".b " : " ") + from + ", " +
+                    (from.back() == '+' ? reg() : destination());
+        } else if (form == 6) {
+            // LLVM's assembler takes only a register after push.
+            const int op = pick(5);
+            const bool byte = op < 3 && pick(3) == 0;
+            text += std::string("\t") + oneOperand[op] + (byte ? ".b " : " ") + (op == 2 ? reg() : destination());
+        } else if (form == 7) {
+            const bool byte = pick(3) == 0;
+            text += std::string("\t") + emulated[pick(8)] + (byte ? ".b " : " ") + destination();
+        } else {
+            text += std::string("\t") + jumps[pick(8)] + " L" + std::to_string(std::max(0, i / 8 - pick(4)));
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+void write(const std::string &path, const std::string &text)
+{
+    std::ofstream(path) << text;
+}
+
+void compare(const char *what, int count, const std::string &hasSource, const std::string &mcSource,
+             const std::string &mc, int rounds)
+{
+    std::vector<Timing> ours, theirs;
+    for (int r = 0; r < rounds; ++r) {
+        ours.push_back(timed(hasPath(), {hasSource, "-o", hasSource + ".kxo"}));
+        if (!mc.empty())
+            theirs.push_back(timed(mc, {"-triple=msp430", "-filetype=obj", "-o", mcSource + ".o", mcSource}));
+    }
+    const Timing o = best(ours);
+    std::printf("%-14s %7d  has %7.3f s %8ld KB%s", what, count, o.seconds, o.peakKb, o.ok ? "" : " FAILED");
+    if (!theirs.empty()) {
+        const Timing t = best(theirs);
+        std::printf("   llvm-mc %7.3f s %8ld KB%s   has %.2fx its speed", t.seconds, t.peakKb, t.ok ? "" : " FAILED",
+                    t.seconds / o.seconds);
+    }
+    std::printf("\n");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int lines = argc > 2 ? std::atoi(argv[2]) : 200000;
+    const int calls = argc > 3 ? std::atoi(argv[3]) : 100000;
+    std::string mc = QStandardPaths::findExecutable(QStringLiteral("llvm-mc")).toStdString();
+    if (mc.empty())
+        mc = QStandardPaths::findExecutable(QStringLiteral("llvm-mc-14")).toStdString();
+    QTemporaryDir dir;
+    const std::string base = dir.path().toStdString() + "/";
+
+    const std::string body = randomLines(lines);
+    write(base + "random.s43", "\t.CODE\n" + body);
+    write(base + "random.s", "\t.text\n" + body);
+
+    std::string hasCalls = "\t.CODE\nWAIT .MACRO reg, n\n\tmov #n, reg\nw?:\tdec reg\n\tjnz w?\n\t.ENDM\n";
+    std::string mcCalls = "\t.text\n.macro WAIT reg, n\n\tmov #\\n, \\reg\nw\\@:\tdec \\reg\n\tjnz w\\@\n.endm\n";
+    for (int i = 0; i < calls; ++i) {
+        const std::string call = "\tWAIT r" + std::to_string(4 + i % 12) + ", " + std::to_string(i & 0xFF) + "\n";
+        hasCalls += call;
+        mcCalls += call;
+    }
+    write(base + "calls.s43", hasCalls);
+    write(base + "calls.s", mcCalls);
+
+    std::printf("best of %d alternated runs, whole processes; peak resident size of one process\n", rounds);
+    if (mc.empty())
+        std::printf("llvm-mc is not installed: no comparison\n");
+    compare("random lines", lines, base + "random.s43", base + "random.s", mc, rounds);
+    compare("macro calls", calls, base + "calls.s43", base + "calls.s", mc, rounds);
+    return 0;
+}

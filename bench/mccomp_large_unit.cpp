@@ -1,0 +1,247 @@
+// Compile time per line of mccomp as a unit grows (10,000 to 100,000 lines), on generated
+// firmware: many drivers, each with its register structure, state enumeration, callback
+// and device typedefs and a handful of functions over them, as a product with many drivers
+// puts into one unit. Beside clang's MSP430 compiler at -Os on the same sources, the two
+// alternated, best of the rounds, with each process's peak resident size.
+//
+// "bench_mccomp_large_unit [rounds] [lines...]": 3 rounds and 10,000, 30,000 and 100,000
+// lines by default. Pin it to one core to pair the two fairly: taskset -c 3 bench_mccomp_large_unit.
+//
+// Recorded on the shared 15-core machine under load (load average 30-35), pinned to one
+// core, best of 2, microseconds per line and peak KB:
+//                 typedef names found by walking the tables     by their type's own list
+//   10,000 lines  mccomp 28.8 us  31,840 KB  clang 399 us  13.9x    17.7 us  27,172 KB  25.9x
+//   30,000 lines  mccomp 62.9 us  68,488 KB  clang 348 us   5.5x    11.0 us  54,500 KB  49.0x
+//  100,000 lines  mccomp ~1000 us 202,768 KB (one run)               13.1 us 152,144 KB  42.3x
+//                 (clang at 100,000 lines: 553 us per line, 230,572 KB)
+// The list alone made 100,000 lines 3.8 s; the rest came from longer symbol and type chains
+// and the object writer's walk over the earlier sibling scopes of every function.
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const char *const prelude =
+    "typedef unsigned char uint8;\n"
+    "typedef unsigned int uint16;\n"
+    "typedef unsigned long uint32;\n"
+    "typedef struct Buffer { uint8 *data; uint16 length; } Buffer;\n";
+
+// One driver: four typedefs, a structure, a table and five functions (about 80 lines).
+// "@" stands for the driver's number.
+const char *const driver =
+    "typedef struct Drv@Regs {\n"
+    "    volatile uint16 ctl;\n"
+    "    volatile uint16 status;\n"
+    "    volatile uint8 data[8];\n"
+    "    uint32 count;\n"
+    "} Drv@Regs;\n"
+    "typedef enum { Drv@Idle, Drv@Busy, Drv@Done } Drv@State;\n"
+    "typedef void (*Drv@Callback)(Drv@Regs *regs, int code);\n"
+    "typedef struct {\n"
+    "    Drv@Regs *regs;\n"
+    "    Drv@State state;\n"
+    "    Drv@Callback done;\n"
+    "    uint8 ring[16];\n"
+    "    int head, tail;\n"
+    "    Buffer pending;\n"
+    "} Drv@Device;\n"
+    "static Drv@Device drv@Devices[2];\n"
+    "\n"
+    "static void drv@Notify(Drv@Regs *regs, int code)\n"
+    "{\n"
+    "    regs->ctl |= (uint16)code;\n"
+    "}\n"
+    "\n"
+    "int drv@Init(Drv@Device *dev, Drv@Regs *regs)\n"
+    "{\n"
+    "    int i;\n"
+    "    dev->regs = regs;\n"
+    "    dev->state = Drv@Idle;\n"
+    "    dev->done = drv@Notify;\n"
+    "    for (i = 0; i < 16; i++)\n"
+    "        dev->ring[i] = 0;\n"
+    "    dev->head = dev->tail = 0;\n"
+    "    dev->pending.data = 0;\n"
+    "    dev->pending.length = 0;\n"
+    "    regs->ctl = 0x10;\n"
+    "    return 0;\n"
+    "}\n"
+    "\n"
+    "int drv@Put(Drv@Device *dev, uint8 c)\n"
+    "{\n"
+    "    int next = (dev->head + 1) & 15;\n"
+    "    if (next == dev->tail)\n"
+    "        return -1;\n"
+    "    dev->ring[dev->head] = c;\n"
+    "    dev->head = next;\n"
+    "    if (dev->state == Drv@Idle) {\n"
+    "        dev->state = Drv@Busy;\n"
+    "        dev->regs->data[0] = c;\n"
+    "    }\n"
+    "    return 0;\n"
+    "}\n"
+    "\n"
+    "int drv@Write(Drv@Device *dev, const Buffer *b)\n"
+    "{\n"
+    "    uint16 i;\n"
+    "    for (i = 0; i < b->length; i++)\n"
+    "        if (drv@Put(dev, b->data[i]) < 0)\n"
+    "            break;\n"
+    "    return (int)i;\n"
+    "}\n"
+    "\n"
+    "void drv@Interrupt(Drv@Device *dev)\n"
+    "{\n"
+    "    uint16 status = dev->regs->status;\n"
+    "    if (status & 1) {\n"
+    "        dev->tail = (dev->tail + 1) & 15;\n"
+    "        if (dev->tail == dev->head) {\n"
+    "            dev->state = Drv@Done;\n"
+    "            dev->done(dev->regs, 1);\n"
+    "        } else {\n"
+    "            dev->regs->data[0] = dev->ring[dev->tail];\n"
+    "        }\n"
+    "    }\n"
+    "    dev->regs->count += status;\n"
+    "}\n"
+    "\n"
+    "uint32 drv@Poll(void)\n"
+    "{\n"
+    "    uint32 total = 0;\n"
+    "    int i;\n"
+    "    for (i = 0; i < 2; i++) {\n"
+    "        drv@Interrupt(&drv@Devices[i]);\n"
+    "        total += drv@Devices[i].regs->count;\n"
+    "    }\n"
+    "    return total;\n"
+    "}\n"
+    "\n";
+
+int countLines(const std::string &text)
+{
+    return int(std::count(text.begin(), text.end(), '\n'));
+}
+
+std::string unitOf(int lines)
+{
+    std::string unit = prelude;
+    const std::string form = driver;
+    const int perDriver = countLines(form);
+    for (int d = 0; countLines(unit) + perDriver <= lines || d == 0; ++d) {
+        const std::string number = std::to_string(d);
+        for (char c : form) {
+            if (c == '@')
+                unit += number;
+            else
+                unit += c;
+        }
+    }
+    return unit;
+}
+
+struct Timing {
+    bool ok = false;
+    double seconds = 0;
+    long peakKb = 0;
+};
+
+// Runs the program in a child of its own, so its peak resident size can be read alone.
+Timing timed(const std::string &program, const std::vector<std::string> &arguments)
+{
+    Timing t;
+    std::fflush(stdout);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::vector<char *> argv;
+        argv.push_back(const_cast<char *>(program.c_str()));
+        for (const std::string &a : arguments)
+            argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    struct rusage usage {};
+    if (pid > 0 && wait4(pid, &status, 0, &usage) == pid) {
+        t.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        t.peakKb = usage.ru_maxrss;
+    }
+    t.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return t;
+}
+
+std::string mccompPath()
+{
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string path = n > 0 ? std::string(self, size_t(n)) : std::string();
+    path = path.substr(0, path.rfind('/'));  // build/bench
+    return path.substr(0, path.rfind('/')) + "/bin/mccomp";
+}
+
+// The best of the rounds; a failed run makes the whole figure a failure.
+Timing best(const std::vector<Timing> &runs)
+{
+    Timing b = runs.front();
+    for (const Timing &t : runs) {
+        b.ok = b.ok && t.ok;
+        b.seconds = std::min(b.seconds, t.seconds);
+        b.peakKb = std::max(b.peakKb, t.peakKb);
+    }
+    return b;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    std::vector<int> sizes;
+    for (int i = 2; i < argc; ++i)
+        sizes.push_back(std::atoi(argv[i]));
+    if (sizes.empty())
+        sizes = {10000, 30000, 100000};
+    const std::string clang = QStandardPaths::findExecutable(QStringLiteral("clang-14")).toStdString();
+    QTemporaryDir dir;
+    std::printf("best of %d alternated runs, whole processes; peak resident size of one process\n\n", rounds);
+    std::printf("%7s  %9s %8s %9s  %9s %8s %9s  %7s\n", "lines", "mccomp s", "us/line", "peak KB", "clang s",
+                "us/line", "peak KB", "speed");
+    for (int wanted : sizes) {
+        const std::string unit = unitOf(wanted);
+        const int lines = countLines(unit);
+        const std::string file = dir.filePath(QStringLiteral("unit%1.c").arg(lines)).toStdString();
+        std::ofstream(file) << unit;
+        std::vector<Timing> ours, theirs;
+        for (int r = 0; r < rounds; ++r) {
+            ours.push_back(timed(mccompPath(), {file, "-o", file + ".kxo"}));
+            if (!clang.empty())
+                theirs.push_back(timed(clang, {"--target=msp430", "-Os", "-w", "-c", file, "-o", file + ".o"}));
+        }
+        const Timing o = best(ours);
+        std::printf("%7d  %9.3f %8.2f %9ld", lines, o.seconds, o.seconds * 1e6 / lines, o.peakKb);
+        if (!o.ok)
+            std::printf(" (mccomp FAILED)");
+        if (!theirs.empty()) {
+            const Timing t = best(theirs);
+            std::printf("  %9.3f %8.2f %9ld  %6.1fx%s", t.seconds, t.seconds * 1e6 / lines, t.peakKb,
+                        t.seconds / o.seconds, t.ok ? "" : " (clang FAILED)");
+        }
+        std::printf("\n");
+    }
+    if (clang.empty())
+        std::printf("clang-14 is not installed: no comparison\n");
+    return 0;
+}

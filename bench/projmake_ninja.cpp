@@ -1,0 +1,218 @@
+// Wall time of projmake rebuilding a library of many small C files beside ninja running
+// exactly the compile commands projmake runs (taken from its -show listing), with the same
+// number of jobs, the two alternated, best of the rounds; with how many processors each kept
+// busy (the children's processor time over the wall time).
+//
+// "bench_projmake_ninja [rounds] [files] [jobs...]": 3 rounds, 199 files and 8, 2 and 1 jobs
+// by default. Pin it to as many cores as the most jobs: taskset -c 0-7 bench_projmake_ninja.
+//
+// Recorded on the shared 15-core machine under load (load average 15-35), pinned to 8 cores,
+// 199 files, seconds and processors kept busy, best of 3 to 5:
+//          record rewritten, 1 ms ticks          record kept when unchanged, waits on the children
+//   8 jobs projmake 2.028 2.11  ninja 0.836 4.69  0.41x    projmake 0.961 3.89  ninja 0.889 4.32  0.93x
+//   2 jobs projmake 3.784 1.16  ninja 2.493 1.68  0.66x    projmake 2.368 1.62  ninja 2.369 1.74  1.00x
+//   1 job  projmake 6.136 0.69  ninja 4.098 0.86  0.67x    projmake 4.221 0.85  ninja 4.341 0.88  1.03x
+// Eight jobs stay a little behind: projmake works out each step's command line (its macros
+// and properties) when the step starts, about 1.3 ms of its own processor time a step, where
+// ninja reads them ready-made.
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Timing {
+    bool ok = false;
+    double seconds = 0;
+    double busy = 0;  // processors kept busy
+};
+
+// Runs the program in its own child with its output thrown away, in directory.
+Timing timed(const std::string &directory, const std::vector<std::string> &words)
+{
+    Timing t;
+    std::fflush(stdout);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(directory.c_str()) != 0)
+            _exit(127);
+        std::freopen("/dev/null", "w", stdout);
+        std::freopen("/dev/null", "w", stderr);
+        std::vector<char *> argv;
+        for (const std::string &w : words)
+            argv.push_back(const_cast<char *>(w.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    struct rusage usage {};
+    if (pid > 0 && wait4(pid, &status, 0, &usage) == pid)
+        t.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    t.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // wait4 counts the child alone; its children are in RUSAGE_CHILDREN's growth.
+    (void)usage;
+    return t;
+}
+
+double childrenSeconds()
+{
+    struct rusage usage {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+Timing measured(const std::string &directory, const std::vector<std::string> &words)
+{
+    const double before = childrenSeconds();
+    Timing t = timed(directory, words);
+    t.busy = (childrenSeconds() - before) / t.seconds;
+    return t;
+}
+
+std::string binPath(const char *program)
+{
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string path = n > 0 ? std::string(self, size_t(n)) : std::string();
+    path = path.substr(0, path.rfind('/'));  // build/bench
+    return path.substr(0, path.rfind('/')) + "/bin/" + program;
+}
+
+std::string capture(const std::string &directory, const std::string &command)
+{
+    std::string text;
+    if (std::FILE *pipe = popen(("cd '" + directory + "' && " + command).c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            text.append(buffer, n);
+        pclose(pipe);
+    }
+    return text;
+}
+
+void replaceAll(std::string &text, const std::string &from, const std::string &to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const int files = argc > 2 ? std::max(1, std::atoi(argv[2])) : 199;
+    std::vector<int> jobs;
+    for (int i = 3; i < argc; ++i)
+        jobs.push_back(std::max(1, std::atoi(argv[i])));
+    if (jobs.empty())
+        jobs = {8, 2, 1};
+    const std::string ninja = QStandardPaths::findExecutable(QStringLiteral("ninja")).toStdString();
+    QTemporaryDir dir;
+    const std::string base = dir.path().toStdString();
+    const std::string userDir = base + "/user";
+    QDir().mkpath(QString::fromStdString(userDir));
+
+    std::string list;
+    for (int i = 0; i < files; ++i) {
+        list += "    <file file_name=\"f" + std::to_string(i) + ".c\" />\n";
+        std::ofstream(base + "/f" + std::to_string(i) + ".c")
+            << "int g" << i << ";\nstatic int t" << i << "[8];\nint f" << i << "(int x)\n{\n    int i, s = 0;\n"
+            << "    for (i = 0; i < x; i++)\n        s += i * g" << i << " + t" << i << "[i & 7];\n"
+            << "    return s;\n}\n";
+    }
+    std::ofstream(base + "/s.kxp") << "<!DOCTYPE Kestrum_Project_File>\n<solution Name=\"S\" target=\"9\" version=\"2\">\n"
+                                      "  <configuration Name=\"Common\" />\n  <configuration Name=\"Debug\" />\n"
+                                      "  <project Name=\"P\">\n    <configuration Name=\"Common\" "
+                                      "msp430_identify_string=\"MSP430F149\" project_type=\"Library\" />\n"
+                                   << list << "  </project>\n</solution>\n";
+    const std::string projmake = binPath("projmake");
+    const std::vector<std::string> common = {projmake, "-rootuserdir", userDir, "-config", "Debug"};
+    auto withJobs = [&](int n) {
+        std::vector<std::string> words = common;
+        words.insert(words.end(), {"-rebuild", "-threadnum", std::to_string(n), "s.kxp"});
+        return words;
+    };
+    if (!measured(base, withJobs(1)).ok) {
+        std::printf("projmake failed to build the library\n");
+        return 1;
+    }
+
+    // The compile commands as projmake shows them; the two texts with blanks in them (the
+    // user directory's package headers and the output directory) are quoted for the shell.
+    const std::string shown = capture(base, "'" + projmake + "' -rootuserdir '" + userDir + "' -config Debug -show -rebuild s.kxp");
+    const std::string packages = "-J" + userDir + "/Tarvex for MSP430/v3/packages/include";
+    std::string rules = "rule cc\n  command = $cmd\n";
+    int commands = 0;
+    for (size_t at = 0; at < shown.size();) {
+        size_t end = shown.find('\n', at);
+        if (end == std::string::npos)
+            end = shown.size();
+        std::string line = shown.substr(at, end - at);
+        at = end + 1;
+        const size_t mark = line.find('>');
+        if (mark == std::string::npos || line.find("/mccomp ", mark) == std::string::npos)
+            continue;
+        std::string command = line.substr(mark + 1);
+        replaceAll(command, packages, "'" + packages + "'");
+        const size_t output = command.find(" -o P Debug/");
+        if (output == std::string::npos)
+            continue;
+        const size_t outputEnd = command.find(' ', output + 12);
+        const std::string object = command.substr(output + 12, outputEnd - output - 12);
+        replaceAll(command, " -o P Debug/", " -o 'P Debug'/");
+        replaceAll(command, "$", "$$");
+        rules += "build P$ Debug/" + object + ": cc\n  cmd = " + command + "\n";
+        ++commands;
+    }
+    std::ofstream(base + "/build.ninja") << rules;
+
+    std::printf("%d compile commands, best of %d alternated runs, whole builds\n\n", commands, rounds);
+    std::printf("%5s  %11s %6s  %11s %6s  %8s\n", "jobs", "projmake s", "busy", "ninja s", "busy", "speed");
+    for (int n : jobs) {
+        std::vector<Timing> ours, theirs;
+        for (int r = 0; r < rounds; ++r) {
+            ours.push_back(measured(base, withJobs(n)));
+            if (!ninja.empty()) {
+                timed(base, {ninja, "-t", "clean"});
+                theirs.push_back(measured(base, {ninja, "-j", std::to_string(n)}));
+            }
+        }
+        auto best = [](const std::vector<Timing> &runs) {
+            Timing b = runs.front();
+            for (const Timing &t : runs) {
+                b.ok = b.ok && t.ok;
+                if (t.seconds < b.seconds) {
+                    b.seconds = t.seconds;
+                    b.busy = t.busy;
+                }
+            }
+            return b;
+        };
+        const Timing o = best(ours);
+        std::printf("%5d  %11.3f %6.2f", n, o.seconds, o.busy);
+        if (!theirs.empty()) {
+            const Timing t = best(theirs);
+            std::printf("  %11.3f %6.2f  %7.2fx%s", t.seconds, t.busy, t.seconds / o.seconds, t.ok ? "" : " (ninja FAILED)");
+        }
+        std::printf("%s\n", o.ok ? "" : " (projmake FAILED)");
+    }
+    if (ninja.empty())
+        std::printf("ninja is not installed: no comparison\n");
+    return 0;
+}
