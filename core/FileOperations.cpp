@@ -54,7 +54,7 @@ bool writeAll(int fd, const char *bytes, std::size_t length)
 // without commit it leaves the old file as it was.
 class ReplacementFile {
 public:
-    explicit ReplacementFile(const QString &path)
+    explicit ReplacementFile(const QString &path, OutputBatch *batch = nullptr) : m_batch(batch)
     {
         // Replace what a link points at, not the link itself.
         QFileInfo info(path);
@@ -68,7 +68,10 @@ public:
                 return;
             m_existingMode = st.st_mode & 07777;
         }
-        removeStaleOutputTemporaries(m_target.toStdString());
+        if (m_batch)
+            m_batch->removeStale(m_target.toStdString());
+        else
+            removeStaleOutputTemporaries(m_target.toStdString());
         std::string temp = outputTemporaryPattern(m_target.toStdString());
         m_guard = std::make_unique<RemoveOnInterrupt>(temp, O_CLOEXEC, m_fd);
         m_temp = QByteArray::fromStdString(temp);
@@ -95,7 +98,7 @@ public:
         bool ok = ::fchmod(m_fd, mode) == 0;
         if (ok && times)
             ok = ::futimens(m_fd, times) == 0;
-        ok = ok && ::fsync(m_fd) == 0;
+        ok = ok && (m_batch || ::fsync(m_fd) == 0);
         ok = (::close(m_fd) == 0) && ok;
         m_fd = -1;
         if (ok && ::rename(m_temp.constData(), m_target.constData()) == 0)
@@ -111,6 +114,7 @@ private:
     bool m_created = false;
     bool m_committed = false;
     mode_t m_existingMode = 0;
+    OutputBatch *m_batch = nullptr;
     std::unique_ptr<RemoveOnInterrupt> m_guard;
 };
 
@@ -259,7 +263,7 @@ int currentUmask()
 }
 
 int copyFileContents(const QString &source, const QString &destination, char *buffer,
-                     std::size_t bufferSize)
+                     std::size_t bufferSize, OutputBatch *batch)
 {
     if (!buffer || bufferSize == 0)
         return 0;
@@ -271,7 +275,7 @@ int copyFileContents(const QString &source, const QString &destination, char *bu
         ::close(in);
         return 0;
     }
-    ReplacementFile out(destination);
+    ReplacementFile out(destination, batch);
     if (out.fd() < 0) {
         ::close(in);
         return 0;

@@ -41,12 +41,15 @@ bool setFileWritable(const QString &path, bool writable);
 // never changed.
 bool setFileWritableIn(const QString &directory, const QString &file, bool writable);
 
+class OutputBatch;
+
 int currentUmask();
 
 // Copies bytes, times and mode (less the umask) through a temporary file beside the
-// destination. Returns 1 on success, 0 on failure.
+// destination. Returns 1 on success, 0 on failure. In a batch the copy is not synced by
+// itself: the batch's finish syncs it with the others.
 int copyFileContents(const QString &source, const QString &destination, char *buffer,
-                     std::size_t bufferSize);
+                     std::size_t bufferSize, OutputBatch *batch = nullptr);
 // Into an existing directory under the source's name, otherwise onto the destination name.
 bool copyFile(const QString &source, const QString &destination, bool createDirectory);
 // Copies everything below `source` into the existing directory `destination`, stopping at

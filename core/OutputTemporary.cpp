@@ -34,34 +34,101 @@ std::string outputTemporaryPattern(const std::string &target)
     return path.directory + "." + path.name + "." + std::to_string(::getpid()) + ".tmp.XXXXXX";
 }
 
+namespace {
+
+// The writer's process number when `name` is a temporary of some output, with that output's
+// name in `output`: ".<output>.<pid>.tmp.XXXXXX" exactly; 0 for any other name.
+long temporaryWriter(const char *name, std::string &output)
+{
+    const std::size_t length = std::strlen(name);
+    // "." + at least one character + "." + a digit + ".tmp." + six characters.
+    if (name[0] != '.' || length < 15 || std::strncmp(name + length - 11, ".tmp.", 5) != 0)
+        return 0;
+    std::size_t digits = length - 11;
+    while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9')
+        --digits;
+    if (digits == length - 11 || digits < 3 || name[digits - 1] != '.')
+        return 0;
+    errno = 0;
+    const long pid = std::strtol(name + digits, nullptr, 10);
+    if (errno != 0 || pid <= 0)
+        return 0;
+    output.assign(name + 1, digits - 2);
+    return pid;
+}
+
+// Removes the temporary when its writer has gone and it is a file of this user's.
+void removeIfStale(int directoryFd, const char *name, long pid)
+{
+    if (pid == long(::getpid()) || ::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+        return;
+    struct stat st;
+    if (::fstatat(directoryFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid())
+        ::unlinkat(directoryFd, name, 0);
+}
+
+} // namespace
+
 void removeStaleOutputTemporaries(const std::string &target)
 {
     const SplitPath path = splitPath(target);
     if (path.name.empty())
         return;
-    const std::string prefix = "." + path.name + ".";
     DIR *directory = ::opendir(path.directory.empty() ? "." : path.directory.c_str());
     if (!directory)
         return;
     const int fd = ::dirfd(directory);
+    std::string output;
     while (const struct dirent *entry = ::readdir(directory)) {
-        const char *name = entry->d_name;
-        if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0)
-            continue;
-        // The rest must be "<pid>.tmp.XXXXXX" exactly: any other hidden file is not ours.
-        const char *rest = name + prefix.size();
-        char *afterPid = nullptr;
-        errno = 0;
-        const long pid = std::strtol(rest, &afterPid, 10);
-        if (errno != 0 || afterPid == rest || pid <= 0 || *rest < '0' || *rest > '9')
-            continue;
-        if (std::strncmp(afterPid, ".tmp.", 5) != 0 || std::strlen(afterPid + 5) != 6)
-            continue;
-        if (pid == long(::getpid()) || ::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
-            continue;
-        struct stat st;
-        if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid())
-            ::unlinkat(fd, name, 0);
+        const long pid = temporaryWriter(entry->d_name, output);
+        if (pid != 0 && output == path.name)
+            removeIfStale(fd, entry->d_name, pid);
     }
     ::closedir(directory);
+}
+
+void OutputBatch::removeStale(const std::string &target)
+{
+    const SplitPath path = splitPath(target);
+    if (path.name.empty())
+        return;
+    const std::string directoryName = path.directory.empty() ? std::string(".") : path.directory;
+    auto found = m_directories.find(directoryName);
+    if (found == m_directories.end()) {
+        found = m_directories.emplace(directoryName, Directory()).first;
+        if (DIR *directory = ::opendir(directoryName.c_str())) {
+            struct stat st;
+            if (::fstat(::dirfd(directory), &st) == 0 && m_devices.insert(st.st_dev).second)
+                m_syncPaths.insert(directoryName);
+            std::string output;
+            while (const struct dirent *entry = ::readdir(directory)) {
+                if (const long pid = temporaryWriter(entry->d_name, output))
+                    found->second.temporaries[output].emplace_back(entry->d_name, pid);
+            }
+            ::closedir(directory);
+        }
+    }
+    const auto temporaries = found->second.temporaries.find(path.name);
+    if (temporaries == found->second.temporaries.end())
+        return;
+    const int fd = ::open(directoryName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        for (const auto &[name, pid] : temporaries->second)
+            removeIfStale(fd, name.c_str(), pid);
+        ::close(fd);
+    }
+    found->second.temporaries.erase(temporaries);
+}
+
+bool OutputBatch::finish()
+{
+    bool ok = true;
+    for (const std::string &path : m_syncPaths) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ok = fd >= 0 && ::syncfs(fd) == 0 && ok;
+        if (fd >= 0)
+            ::close(fd);
+    }
+    m_syncPaths.clear();
+    return ok;
 }

@@ -47,9 +47,9 @@ InstallStandardInstallerConfigurationList::InstallStandardInstallerConfiguration
     // libraries sit beside the installer here.
     new InstallFilesConfigurationItem(
         {
-            {QStringLiteral("$(SrcDir)/setup"), QStringLiteral("$(InstallerDir)/") + installer,
+            {QStringLiteral("$(SrcDir)/bin/setup"), QStringLiteral("$(InstallerDir)/") + installer,
              InstallFileEntryFlag::KeptForRemover},
-            {QStringLiteral("$(SrcDir)/") + remover, QStringLiteral("$(InstallerDir)/") + remover,
+            {QStringLiteral("$(SrcDir)/bin/") + remover, QStringLiteral("$(InstallerDir)/") + remover,
              InstallFileEntryFlag::KeptForRemover},
         },
         this, QStringLiteral("Installer"), QString(), 0, false, all);
@@ -83,9 +83,11 @@ ConfigurationList::ConfigurationList(InstallMacros &macros, RegistryStore &regis
                                                  QStringLiteral("$(Product) $(Version) Installation"), 0, true, all);
     for (const ArchiveRow &row : archiveRows) {
         const QString prefix = QString::fromLatin1(row.prefix);
-        new InstallArchiveConfigurationItem(prefix, QStringLiteral("$(DestDir)/") + prefix, product,
-                                            QString::fromLatin1(row.name), QString::fromLatin1(row.description), 0,
-                                            true, all, InstallArchiveFlag::Install | InstallArchiveFlag::Remove);
+        auto *archive = new InstallArchiveConfigurationItem(
+            prefix, QStringLiteral("$(DestDir)/") + prefix, product, QString::fromLatin1(row.name),
+            QString::fromLatin1(row.description), 0, true, all, InstallArchiveFlag::Install | InstallArchiveFlag::Remove);
+        if (prefix == QLatin1String("bin"))
+            archive->setExcludedFiles({QStringLiteral("setup"), QString::fromLatin1(removerProgramName)});
     }
     new InstallWindowsShortcutConfigurationItem(QStringLiteral("$(ProgramFolderDir)/Kestrum for MSP430 $(Version)"),
                                                 QStringLiteral("$(DestDir)/bin/kestrum"),

@@ -78,6 +78,9 @@ void removeInstalledFiles(InstallConfigurationItem &item, const QStringList &pat
             const bool removed = plainDelete ? QFile::remove(path) : removeFile(path);
             if (removed)
                 break;
+            // Nobody to ask (a closed box means Retry): skip the file rather than try for ever.
+            if (!installPrompter())
+                break;
             const int answer = askUser(
                 QStringLiteral("Cannot remove ") + info.fileName(),
                 QStringLiteral("The file ") + QDir::toNativeSeparators(info.absoluteFilePath())
@@ -132,7 +135,10 @@ void InstallArchiveConfigurationItem::doInstall()
         return;
     InstallMedia &media = requireApplication().media();
     quint64 total = 0;
-    setFiles(media.listFiles(m_sourcePrefix, total));
+    QStringList files = media.listFiles(m_sourcePrefix, total);
+    for (const QString &name : m_excluded)
+        files.removeAll(name);
+    setFiles(files);
     emit progress(0);
     setTotalSteps(int(total / 1024));
     const QMetaObject::Connection sizes =

@@ -27,6 +27,9 @@ public:
     bool filesKnown() const { return m_filesKnown; }
     const QString &sourcePrefix() const { return m_sourcePrefix; }
     const QString &destination() const { return m_destination; }
+    // Names below the prefix that this item leaves to another one: the installer's own
+    // programs sit in the medium's bin/ and are installed, and kept, by the installer's item.
+    void setExcludedFiles(const QStringList &names) { m_excluded = names; }
 
 public slots:
     void extractedFile(quint64 bytes);
@@ -44,6 +47,7 @@ private:
     QString m_sourcePrefix;
     QString m_destination;
     int m_flags;
+    QStringList m_excluded;
     QStringList m_files;
     bool m_filesKnown = false;
 };

@@ -44,7 +44,9 @@ void InstallMacros::defineDefaults(const QString &programPath)
     setMacro(QStringLiteral("Company"), companyName());
     setMacro(QStringLiteral("Product"), productFamilyTitle());
     setMacro(QStringLiteral("Version"), versionPrefix() + minorVersionText());
-    setPathMacro(QStringLiteral("SrcDir"), QStringLiteral("$(SrcInstallerDir)"));
+    // The installer runs from bin/ of the tree it installs (a build tree is one), so the
+    // medium is the directory above it.
+    setPathMacro(QStringLiteral("SrcDir"), QStringLiteral("$(SrcInstallerDir)/.."));
     setPathMacro(QStringLiteral("DestDir"), QStringLiteral("$(OSAppDir)/$(Company)/$(Product) $(Version)"));
     setPathMacro(QStringLiteral("ProgramFolderDir"), QStringLiteral("$(Company)/$(Product) $(Version)"));
     setPathMacro(QStringLiteral("InstallerDir"), QStringLiteral("$(DestDir)/bin"));

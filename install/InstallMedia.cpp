@@ -2,6 +2,7 @@
 
 #include "core/FileOperations.h"
 #include "core/HException.h"
+#include "core/OutputTemporary.h"
 #include "ide/packages/PackageArchive.h"
 #include "install/InstallException.h"
 #include "install/InstallMacros.h"
@@ -110,6 +111,14 @@ void installLink(const QString &source, const QString &destination)
                                + QFileInfo(destination).absolutePath());
 }
 
+// The files are written without a sync each, and synced together here, before the installer
+// records them as installed.
+void finishBatch(OutputBatch &batch, const QString &destinationDirectory)
+{
+    if (!batch.finish())
+        throw InstallException(QStringLiteral("Cannot write the installed files to disk in ") + destinationDirectory);
+}
+
 } // namespace
 
 InstallMedia::InstallMedia(InstallMacros &macros, QObject *parent) : QObject(parent), m_macros(macros) {}
@@ -152,6 +161,7 @@ void FileStoreInstallMedia::extractFiles(const QStringList &names, const QString
     static std::vector<char> buffer(1 << 20);
     quint64 done = 0;
     QString made;
+    OutputBatch batch;
     const QString sourceTop = joined(m_root, sourceDirectory);
     for (const QString &name : names) {
         const QString source = pathInside(sourceTop, name);
@@ -163,13 +173,14 @@ void FileStoreInstallMedia::extractFiles(const QStringList &names, const QString
             if (info.isSymLink())
                 installLink(source, destination);
             else if (!info.isFile()
-                     || copyFileContents(source, destination, buffer.data(), buffer.size()) != 1)
+                     || copyFileContents(source, destination, buffer.data(), buffer.size(), &batch) != 1)
                 throw InstallException(QStringLiteral("Cannot copy file ") + source + QStringLiteral(" to ")
                                        + QFileInfo(destination).absolutePath());
         }
         done += fileSize(info);
         emit extractedFile(done);
     }
+    finishBatch(batch, destinationDirectory);
 }
 
 PackageArchiveInstallMedia::PackageArchiveInstallMedia(const QString &file, quint64 start, InstallMacros &macros,
@@ -213,6 +224,7 @@ void PackageArchiveInstallMedia::extractFiles(const QStringList &names, const QS
 {
     quint64 done = 0;
     QString made;
+    OutputBatch batch;
     for (const QString &name : names) {
         const PackageArchiveFile *entry = m_archive->findFile(joined(sourceDirectory, name));
         if (!entry)
@@ -222,7 +234,7 @@ void PackageArchiveInstallMedia::extractFiles(const QStringList &names, const QS
         if (macros().mayOverwrite(entry->time(), entry->size(), destination)) {
             makeParent(destination, made);
             try {
-                m_archive->extractFile(entry, destination, true);
+                m_archive->extractFile(entry, destination, true, &batch);
             } catch (const HException &error) {
                 throw InstallException(QString::fromStdString(error.message()));
             }
@@ -230,4 +242,5 @@ void PackageArchiveInstallMedia::extractFiles(const QStringList &names, const QS
         done += entry->size();
         emit extractedFile(done);
     }
+    finishBatch(batch, destinationDirectory);
 }

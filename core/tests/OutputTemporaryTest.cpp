@@ -42,23 +42,37 @@ TEST(OutputTemporary, PatternNamesTheOutputAndTheProcessBesideIt)
 
 TEST(OutputTemporary, StaleTemporariesOfTheSameOutputGoAndNothingElse)
 {
-    QTemporaryDir dir;
-    const std::string base = dir.path().toStdString() + "/";
-    const std::string gone = std::to_string(endedProcessNumber());
-    const std::string alive = std::to_string(::getppid());
-    const std::string stale = ".prog.kxx." + gone + ".tmp.a1B2c3";
-    const char *kept[] = {"prog.kxx", ".other.kxx.1.tmp.a1B2c3", ".prog.kxx.notapid.tmp.a1B2c3", ".prog.kxx.1x.tmp.a1B2c3",
-                          ".prog.kxx.7.tmp.toolong", ".prog.kxx.7.part"};
-    createEmptyTemporary(base + stale);
-    createEmptyTemporary(base + ".prog.kxx." + alive + ".tmp.q9W8e7");
-    for (const char *name : kept)
-        createEmptyTemporary(base + name);
-    removeStaleOutputTemporaries(base + "prog.kxx");
-    QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
-    EXPECT_FALSE(left.contains(QString::fromStdString(stale)));
-    EXPECT_TRUE(left.contains(QString::fromStdString(".prog.kxx." + alive + ".tmp.q9W8e7"))) << "a live writer's";
-    for (const char *name : kept)
-        EXPECT_TRUE(left.contains(QLatin1String(name))) << name;
+    // A batch, reading the directory once for many outputs, removes exactly what the single
+    // call does.
+    for (const bool batched : {false, true}) {
+        QTemporaryDir dir;
+        const std::string base = dir.path().toStdString() + "/";
+        const std::string gone = std::to_string(endedProcessNumber());
+        const std::string alive = std::to_string(::getppid());
+        const std::string stale = ".prog.kxx." + gone + ".tmp.a1B2c3";
+        const std::string otherStale = ".other.kxx." + gone + ".tmp.a1B2c3";
+        const char *kept[] = {"prog.kxx", ".other.kxx.1.tmp.a1B2c3", ".prog.kxx.notapid.tmp.a1B2c3",
+                              ".prog.kxx.1x.tmp.a1B2c3", ".prog.kxx.7.tmp.toolong", ".prog.kxx.7.part"};
+        createEmptyTemporary(base + stale);
+        createEmptyTemporary(base + otherStale);
+        createEmptyTemporary(base + ".prog.kxx." + alive + ".tmp.q9W8e7");
+        for (const char *name : kept)
+            createEmptyTemporary(base + name);
+        OutputBatch batch;
+        if (batched) {
+            batch.removeStale(base + "prog.kxx");
+            batch.removeStale(base + "third.kxx");
+            EXPECT_TRUE(batch.finish());
+        } else {
+            removeStaleOutputTemporaries(base + "prog.kxx");
+        }
+        QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_FALSE(left.contains(QString::fromStdString(stale)));
+        EXPECT_TRUE(left.contains(QString::fromStdString(".prog.kxx." + alive + ".tmp.q9W8e7"))) << "a live writer's";
+        EXPECT_TRUE(left.contains(QString::fromStdString(otherStale))) << "another output's";
+        for (const char *name : kept)
+            EXPECT_TRUE(left.contains(QLatin1String(name))) << name;
+    }
 }
 
 } // namespace

@@ -511,7 +511,8 @@ void PackageArchive::extractToDirectory(const PackageArchiveFile *entry, const Q
     extractFile(entry, entryPathInside(directory, entry->name()), overwrite);
 }
 
-void PackageArchive::extractFile(const PackageArchiveFile *entry, const QString &path, bool overwrite)
+void PackageArchive::extractFile(const PackageArchiveFile *entry, const QString &path, bool overwrite,
+                                 OutputBatch *batch)
 {
     if (!entry)
         return;
@@ -526,7 +527,10 @@ void PackageArchive::extractFile(const PackageArchiveFile *entry, const QString 
     // an entry of any size costs one chunk of memory, and a read that fails half-way leaves an
     // existing file as it was. Exclusive creation never writes through whatever has the name.
     const std::string targetName = target.toStdString();
-    removeStaleOutputTemporaries(targetName);
+    if (batch)
+        batch->removeStale(targetName);
+    else
+        removeStaleOutputTemporaries(targetName);
     std::string pattern = outputTemporaryPattern(targetName);
     int fd = -1;
     const RemoveOnInterrupt guard(pattern, O_CLOEXEC, fd);

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class OutputBatch;
 class PackageArchiveIOFileInterface;
 class PackageArchiveCompressedOutputFile;
 struct PackageArchiveData;
@@ -79,7 +80,10 @@ public:
     QByteArray readFileData(const PackageArchiveFile *entry);
     // The entry's bytes in chunks of at most 16384, for callers that need not hold it whole.
     void readFileData(const PackageArchiveFile *entry, const std::function<void(const char *, std::int64_t)> &sink);
-    void extractFile(const PackageArchiveFile *entry, const QString &path, bool overwrite);
+    // In a batch (many files of one run, synced by the batch's finish) the stale temporaries of
+    // a directory are found with one read of it.
+    void extractFile(const PackageArchiveFile *entry, const QString &path, bool overwrite,
+                     OutputBatch *batch = nullptr);
     // Refuses, before writing anything, an entry whose name leaves the directory or whose path
     // passes through a symbolic link below it.
     void extractToDirectory(const PackageArchiveFile *entry, const QString &directory, bool overwrite);

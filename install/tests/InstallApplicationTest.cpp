@@ -41,7 +41,7 @@ struct ApplicationFixture : ::testing::Test {
     {
         installTestApp();
         registry = std::make_unique<RegistryStore>(dir.filePath(QStringLiteral("registry.xml")));
-        macros.defineDefaults(dir.filePath(QStringLiteral("media/setup")));
+        macros.defineDefaults(dir.filePath(QStringLiteral("media/bin/setup")));
         QDir().mkpath(dir.filePath(QStringLiteral("media")));
     }
 };
@@ -112,7 +112,7 @@ TEST_F(ApplicationFixture, InitialisingReadsTheRegistryAndOpensTheMedium)
     registry->setValue(app.installerKey() + QStringLiteral("/DestDir"), dir.path());
     QList<InstallApplication::Mode> changes;
     QObject::connect(&app, &InstallApplication::modeChanged, [&](InstallApplication::Mode m) { changes.append(m); });
-    ASSERT_EQ(app.initialise({dir.filePath(QStringLiteral("media/setup")), QStringLiteral("--user-mode-install")},
+    ASSERT_EQ(app.initialise({dir.filePath(QStringLiteral("media/bin/setup")), QStringLiteral("--user-mode-install")},
                              true),
               0);
     EXPECT_EQ(app.mode(), InstallApplication::Upgrade);

@@ -102,6 +102,24 @@ TEST_F(KindsFixture, RemovalDeletesOnlyListedFilesAndStopsAtTheDestinationsParen
     EXPECT_TRUE(prompter.asked.isEmpty());
 }
 
+// A file that will not go, asked of nobody: with no prompter every answer would be the closed
+// box's Retry, so the file is skipped and the rest of the removal goes on.
+TEST_F(KindsFixture, AFileThatWillNotGoIsSkippedWhenNobodyCanBeAsked)
+{
+    application->setMode(InstallApplication::Remove);
+    auto *bin = archive("bin");
+    bin->setFiles({QStringLiteral("held"), QStringLiteral("a")});
+    touch(dest(QStringLiteral("bin/held/inside")));
+    touch(dest(QStringLiteral("bin/a")));
+    bin->setInstalled(InstallConfigurationItem::fullyInstalled);
+    setInstallPrompter(nullptr);
+    const bool removed = list->uninstall();
+    setInstallPrompter(&prompter);
+    EXPECT_TRUE(removed);
+    EXPECT_FALSE(QFileInfo::exists(dest(QStringLiteral("bin/a"))));
+    EXPECT_TRUE(QFileInfo::exists(dest(QStringLiteral("bin/held/inside"))));
+}
+
 TEST_F(KindsFixture, RemoveModeLeavesTheRemoversFilesAndUpgradeTakesThem)
 {
     macros.setPathMacro(QStringLiteral("InstallerDir"), QStringLiteral("$(DestDir)/bin"));
@@ -184,7 +202,7 @@ TEST_F(KindsFixture, SettingKeysWriteOnlyRegisteredValues)
 
 TEST_F(KindsFixture, TheProductTree)
 {
-    macros.defineDefaults(dir.filePath(QStringLiteral("media/setup")));
+    macros.defineDefaults(dir.filePath(QStringLiteral("media/bin/setup")));
     ConfigurationList tree(macros, *registry);
     struct Row {
         const char *className;

@@ -16,7 +16,7 @@
 TEST(InstallMacros, TheSixteenStartMacrosExistWithTheirKinds)
 {
     InstallMacros macros;
-    macros.defineDefaults(QStringLiteral("/opt/media/setup"));
+    macros.defineDefaults(QStringLiteral("/opt/media/bin/setup"));
     const QStringList plain{"Company", "Product", "Version"};
     const QStringList paths{"SrcDir",     "DestDir", "ProgramFolderDir", "InstallerDir", "ProductRegKey",
                             "SrcInstallerDir", "CurrentDir", "OSRootDir", "OSDir", "OSArch", "OSAppDir",

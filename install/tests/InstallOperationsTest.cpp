@@ -3,6 +3,7 @@
 // existing installation, removal, and the remover taking the installer's own files.
 
 #include "core/Installations.h"
+#include "core/ProductIdentity.h"
 #include "core/RegistryStore.h"
 #include "install/InstallComponentTree.h"
 #include "install/InstallException.h"
@@ -28,7 +29,7 @@
 namespace {
 
 // The payload: one file or more in each directory the tree installs, a name that is not ASCII,
-// a link, and the installer's two programs beside them.
+// a link, and the installer's two programs in bin/ with the rest, as in a build tree.
 const char *const payloadFiles[] = {
     "bin/kestrum", "bin/version.txt", "html/index.htm", "html/contents.bin", "include/msp430.h",
     "lib/crt0.o", "llvm/README", "src/main.c", "targets/msp430f149.xml", "tutorial/Überblick.txt",
@@ -45,8 +46,8 @@ struct OperationsHome : ::testing::Test {
             write(media(QString::fromUtf8(file)), QByteArray("payload of ") + file);
         write(media(QStringLiteral("bin/version.txt")), "3.1.7\n");
         ASSERT_TRUE(QFile::link(QStringLiteral("msp430.h"), media(QStringLiteral("include/io.h"))));
-        write(media(QStringLiteral("setup")), "installer program");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(TARVEX_ROOT_DIR "/bin/remover"), media(QStringLiteral("remover"))));
+        write(media(QStringLiteral("bin/setup")), "installer program");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TARVEX_ROOT_DIR "/bin/remover"), media(QStringLiteral("bin/remover"))));
     }
     QString media(const QString &relative) const { return home.filePath(QStringLiteral("media/") + relative); }
     static void write(const QString &path, const QByteArray &bytes)
@@ -59,7 +60,7 @@ struct OperationsHome : ::testing::Test {
     // The macros a fresh start of the installer defines, with this home's data directory.
     void defineMacros(InstallMacros &macros)
     {
-        macros.defineDefaults(media(QStringLiteral("setup")));
+        macros.defineDefaults(media(QStringLiteral("bin/setup")));
         macros.setPathMacro(QStringLiteral("OSAppDir"), home.filePath(QStringLiteral("data")));
         macros.setPathMacro(QStringLiteral("TmpDir"), home.filePath(QStringLiteral("tmp")));
         QDir().mkpath(home.filePath(QStringLiteral("tmp")));
@@ -245,7 +246,7 @@ TEST_F(OperationsHome, TheRemoverIsRunOnlyFromAFreshCopyThatCarriesItsRecord)
               QStringList{QStringLiteral("remover")});
 
     QFile::remove(session.dest(QStringLiteral("bin/remover")));
-    ASSERT_TRUE(QFile::copy(media(QStringLiteral("remover")), session.dest(QStringLiteral("bin/remover"))));
+    ASSERT_TRUE(QFile::copy(media(QStringLiteral("bin/remover")), session.dest(QStringLiteral("bin/remover"))));
     const InstallRemoverLaunch launch = session.application.prepareRemover();
     ASSERT_FALSE(launch.program.isEmpty());
     EXPECT_NE(launch.directory, home.filePath(QStringLiteral("tmp")));
@@ -341,6 +342,85 @@ TEST_F(OperationsHome, AFileThatCannotBeRemovedAsksAndCancelStopsTheUpgrade)
     EXPECT_EQ(removal.application.resultHeading(), QStringLiteral("Uninstall Complete"));
     EXPECT_EQ(filesBelow(destination), (QStringList{QStringLiteral("bin/remover"), QStringLiteral("bin/uninstall"),
                                                     QStringLiteral("tutorial/Überblick.txt/inside")}));
+}
+
+// The build tree is an installation tree: the parts of this build that the test needs, copied
+// with the layout they have in it, are installed by the setup program's own start macros, the
+// IDE's scan lists the installation, the installed kestrum runs, and removal takes back exactly
+// what was installed, leaving everything above the destination alone.
+TEST_F(OperationsHome, ABuiltTreeInstallsRunsAndGoesAway)
+{
+    const QString built = QStringLiteral(TARVEX_ROOT_DIR);
+    QDir(media(QString())).removeRecursively();
+    QStringList expected;
+    for (const char *program : {"kestrum", "setup", "remover"}) {
+        const QString name = QStringLiteral("bin/") + QString::fromLatin1(program);
+        QDir().mkpath(media(QStringLiteral("bin")));
+        ASSERT_TRUE(QFile::copy(built + QLatin1Char('/') + name, media(name))) << name.toStdString();
+    }
+    expected << QStringLiteral("bin/kestrum");
+    for (const char *directory : {"include", "lib", "targets"}) {
+        QDirIterator it(built + QLatin1Char('/') + QString::fromLatin1(directory), QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            const QString relative = QDir(built).relativeFilePath(file);
+            if (QFileInfo(relative).fileName().startsWith(QLatin1Char('.')))
+                continue;
+            QDir().mkpath(QFileInfo(media(relative)).absolutePath());
+            ASSERT_TRUE(QFile::copy(file, media(relative))) << relative.toStdString();
+            expected << relative;
+        }
+    }
+    expected << QStringLiteral("bin/IConf.xml") << QStringLiteral("bin/remover") << QStringLiteral("bin/uninstall");
+    expected.sort();
+
+    QString destination;
+    {
+        Session install(*this, InstallApplication::Typical);
+        EXPECT_EQ(install.macros.expand(QStringLiteral("$(SrcDir)")), QDir::cleanPath(media(QString())))
+            << "the medium is the tree above the installer's bin/";
+        destination = install.dest(QString());
+        install.application.nextFromPage(InstallStandardInstallerApplication::StartInstallationPage);
+        EXPECT_EQ(install.application.resultHeading(), QStringLiteral("Installation Complete"));
+        EXPECT_TRUE(prompter.asked.isEmpty());
+        EXPECT_EQ(filesBelow(destination), expected);
+    }
+    write(home.filePath(QStringLiteral("data/Drevik Limited/beside")), "not the installer's");
+
+    {
+        RegistryStore store(registryFile());
+        KestInstallations installations;
+        installations.scan(store, 0, false);
+        bool listed = false;
+        for (const auto &installation : installations.installations()) {
+            if (installation->executable() != destination + QStringLiteral("bin/kestrum"))
+                continue;
+            listed = true;
+            EXPECT_EQ(installation->productName(), productFamilyTitle());
+            EXPECT_EQ(installation->version().toString(true), versionPrefix() + minorVersionText());
+        }
+        EXPECT_TRUE(listed);
+    }
+
+    QProcess kestrum;
+    kestrum.start(destination + QStringLiteral("bin/kestrum"), {QStringLiteral("-version")});
+    ASSERT_TRUE(kestrum.waitForFinished(30000));
+    EXPECT_EQ(kestrum.exitCode(), 0);
+    const QString said = QString::fromUtf8(kestrum.readAllStandardOutput());
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Kestrum ") + versionPrefix() + minorVersionText())) << said.toStdString();
+
+    Session removal(*this, InstallApplication::Remove);
+    removal.application.start();
+    removal.application.nextFromPage(InstallStandardInstallerApplication::StartRemovalPage);
+    EXPECT_EQ(removal.application.resultHeading(), QStringLiteral("Uninstall Complete"));
+    // Only the running installer and the remover stay, for the remover to take.
+    EXPECT_EQ(filesBelow(destination), (QStringList{QStringLiteral("bin/remover"), QStringLiteral("bin/uninstall")}));
+    EXPECT_EQ(filesBelow(home.filePath(QStringLiteral("data"))),
+              (QStringList{QStringLiteral("Drevik Limited/Tarvex for MSP430 3.1/bin/remover"),
+                           QStringLiteral("Drevik Limited/Tarvex for MSP430 3.1/bin/uninstall"),
+                           QStringLiteral("Drevik Limited/beside")}));
+    EXPECT_EQ(filesBelow(media(QString())).size(), expected.size() - 3 + 2) << "the medium is left as it was";
 }
 
 } // namespace

@@ -27,7 +27,7 @@ struct LocateFixture : ::testing::Test {
     void SetUp() override
     {
         setupTestApp();
-        macros.defineDefaults(QStringLiteral("/media/disk/setup"));
+        macros.defineDefaults(QStringLiteral("/media/disk/bin/setup"));
         macros.setPathMacro(QStringLiteral("DestDir"), QStringLiteral("/opt/tarvex"));
     }
 };

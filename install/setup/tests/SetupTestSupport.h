@@ -17,7 +17,7 @@ inline QApplication &setupTestApp()
     static char *argv[] = {name, nullptr};
     static QApplication *app = [] {
         auto *made = new QApplication(argc, argv);
-        InstallMacros::instance().defineDefaults(QStringLiteral("/media/disk/setup"));
+        InstallMacros::instance().defineDefaults(QStringLiteral("/media/disk/bin/setup"));
         return made;
     }();
     return *app;
