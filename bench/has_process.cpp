@@ -15,6 +15,8 @@
 // Peak memory: 74 MB against 74 MB on the lines, 142 MB against 115 MB on the calls. What is
 // left of has's time is flat; the kernel's zeroing of the object model's fresh pages is the
 // largest part (16 to 23 %).
+#include "BenchProcess.h"
+
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -25,67 +27,9 @@
 #include <fstream>
 #include <random>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-
-struct Timing {
-    bool ok = false;
-    double seconds = 0;
-    long peakKb = 0;
-};
-
-// Runs the program in a child of its own, its output thrown away (a failure shows in the
-// figure), so its peak resident size can be read alone.
-Timing timed(const std::string &program, const std::vector<std::string> &arguments)
-{
-    Timing t;
-    std::fflush(stdout);
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::freopen("/dev/null", "w", stdout);
-        std::freopen("/dev/null", "w", stderr);
-        std::vector<char *> argv;
-        argv.push_back(const_cast<char *>(program.c_str()));
-        for (const std::string &a : arguments)
-            argv.push_back(const_cast<char *>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    struct rusage usage {};
-    if (pid > 0 && wait4(pid, &status, 0, &usage) == pid) {
-        t.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        t.peakKb = usage.ru_maxrss;
-    }
-    t.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return t;
-}
-
-Timing best(const std::vector<Timing> &runs)
-{
-    Timing b = runs.front();
-    for (const Timing &t : runs) {
-        b.ok = b.ok && t.ok;
-        b.seconds = std::min(b.seconds, t.seconds);
-        b.peakKb = std::max(b.peakKb, t.peakKb);
-    }
-    return b;
-}
-
-std::string hasPath()
-{
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    std::string path = n > 0 ? std::string(self, size_t(n)) : std::string();
-    path = path.substr(0, path.rfind('/'));  // build/bench
-    return path.substr(0, path.rfind('/')) + "/bin/has";
-}
 
 // Base-set lines both assemblers read alike, from a fixed seed: a label every eight lines
 // and jumps back to one of the last few, so every jump stays in range.
@@ -154,16 +98,16 @@ void write(const std::string &path, const std::string &text)
 void compare(const char *what, int count, const std::string &hasSource, const std::string &mcSource,
              const std::string &mc, int rounds)
 {
-    std::vector<Timing> ours, theirs;
+    std::vector<ProcessTiming> ours, theirs;
     for (int r = 0; r < rounds; ++r) {
-        ours.push_back(timed(hasPath(), {hasSource, "-o", hasSource + ".kxo"}));
+        ours.push_back(timedProcess(suiteProgramPath("has"), {hasSource, "-o", hasSource + ".kxo"}, true));
         if (!mc.empty())
-            theirs.push_back(timed(mc, {"-triple=msp430", "-filetype=obj", "-o", mcSource + ".o", mcSource}));
+            theirs.push_back(timedProcess(mc, {"-triple=msp430", "-filetype=obj", "-o", mcSource + ".o", mcSource}, true));
     }
-    const Timing o = best(ours);
+    const ProcessTiming o = bestOf(ours);
     std::printf("%-14s %7d  has %7.3f s %8ld KB%s", what, count, o.seconds, o.peakKb, o.ok ? "" : " FAILED");
     if (!theirs.empty()) {
-        const Timing t = best(theirs);
+        const ProcessTiming t = bestOf(theirs);
         std::printf("   llvm-mc %7.3f s %8ld KB%s   has %.2fx its speed", t.seconds, t.peakKb, t.ok ? "" : " FAILED",
                     t.seconds / o.seconds);
     }

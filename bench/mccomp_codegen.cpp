@@ -1,5 +1,7 @@
 // Compile speed of mccomp on generated C: one 2,000-line function and a 50,000-line unit,
 // with peak memory, beside clang's MSP430 compiler on the same sources in the same run.
+#include "BenchProcess.h"
+
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -8,9 +10,6 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -55,52 +54,12 @@ int countLines(const std::string &text)
     return n;
 }
 
-struct Timing {
-    bool ok = false;
-    double seconds = 0;
-    long peakKb = 0;
-};
-
-// Runs the program in a child of its own, so its peak resident size can be read alone.
-Timing timed(const std::string &program, const std::vector<std::string> &arguments)
-{
-    Timing t;
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char *> argv;
-        argv.push_back(const_cast<char *>(program.c_str()));
-        for (const std::string &a : arguments)
-            argv.push_back(const_cast<char *>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    struct rusage usage {};
-    if (pid > 0 && wait4(pid, &status, 0, &usage) == pid) {
-        t.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        t.peakKb = usage.ru_maxrss;
-    }
-    t.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return t;
-}
-
-std::string mccompPath()
-{
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    std::string path = n > 0 ? std::string(self, size_t(n)) : std::string();
-    path = path.substr(0, path.rfind('/'));  // build/bench
-    return path.substr(0, path.rfind('/')) + "/bin/mccomp";
-}
-
 void measure(const char *label, const std::string &source, const QTemporaryDir &dir)
 {
     const std::string file = dir.filePath(QStringLiteral("%1.c").arg(label)).toStdString();
     std::ofstream(file) << source;
     const int lines = countLines(source);
-    const Timing ours = timed(mccompPath(), {file, "-o", file + ".kxo"});
+    const ProcessTiming ours = timedProcess(suiteProgramPath("mccomp"), {file, "-o", file + ".kxo"});
     std::printf("%-10s %6d lines  mccomp: %s %.3f s, %.0f lines/s, peak %ld KB\n", label, lines,
                 ours.ok ? "ok" : "FAILED", ours.seconds, lines / ours.seconds, ours.peakKb);
     const QString clang = QStandardPaths::findExecutable(QStringLiteral("clang-14"));
@@ -108,7 +67,7 @@ void measure(const char *label, const std::string &source, const QTemporaryDir &
         std::printf("%-10s clang-14 not found\n", label);
         return;
     }
-    const Timing theirs = timed(clang.toStdString(), {"--target=msp430", "-Os", "-w", "-c", file, "-o", file + ".o"});
+    const ProcessTiming theirs = timedProcess(clang.toStdString(), {"--target=msp430", "-Os", "-w", "-c", file, "-o", file + ".o"});
     std::printf("%-10s %6d lines  clang-14 -Os: %s %.3f s, %.0f lines/s, peak %ld KB (mccomp %.1fx its speed)\n",
                 label, lines, theirs.ok ? "ok" : "FAILED", theirs.seconds, lines / theirs.seconds, theirs.peakKb,
                 theirs.seconds / ours.seconds);

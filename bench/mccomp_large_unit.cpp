@@ -16,6 +16,8 @@
 //                 (clang at 100,000 lines: 553 us per line, 230,572 KB)
 // The list alone made 100,000 lines 3.8 s; the rest came from longer symbol and type chains
 // and the object writer's walk over the earlier sibling scopes of every function.
+#include "BenchProcess.h"
+
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -25,9 +27,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -151,59 +150,6 @@ std::string unitOf(int lines)
     return unit;
 }
 
-struct Timing {
-    bool ok = false;
-    double seconds = 0;
-    long peakKb = 0;
-};
-
-// Runs the program in a child of its own, so its peak resident size can be read alone.
-Timing timed(const std::string &program, const std::vector<std::string> &arguments)
-{
-    Timing t;
-    std::fflush(stdout);
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char *> argv;
-        argv.push_back(const_cast<char *>(program.c_str()));
-        for (const std::string &a : arguments)
-            argv.push_back(const_cast<char *>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    struct rusage usage {};
-    if (pid > 0 && wait4(pid, &status, 0, &usage) == pid) {
-        t.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        t.peakKb = usage.ru_maxrss;
-    }
-    t.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return t;
-}
-
-std::string mccompPath()
-{
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    std::string path = n > 0 ? std::string(self, size_t(n)) : std::string();
-    path = path.substr(0, path.rfind('/'));  // build/bench
-    return path.substr(0, path.rfind('/')) + "/bin/mccomp";
-}
-
-// The best of the rounds; a failed run makes the whole figure a failure.
-Timing best(const std::vector<Timing> &runs)
-{
-    Timing b = runs.front();
-    for (const Timing &t : runs) {
-        b.ok = b.ok && t.ok;
-        b.seconds = std::min(b.seconds, t.seconds);
-        b.peakKb = std::max(b.peakKb, t.peakKb);
-    }
-    return b;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -224,18 +170,18 @@ int main(int argc, char **argv)
         const int lines = countLines(unit);
         const std::string file = dir.filePath(QStringLiteral("unit%1.c").arg(lines)).toStdString();
         std::ofstream(file) << unit;
-        std::vector<Timing> ours, theirs;
+        std::vector<ProcessTiming> ours, theirs;
         for (int r = 0; r < rounds; ++r) {
-            ours.push_back(timed(mccompPath(), {file, "-o", file + ".kxo"}));
+            ours.push_back(timedProcess(suiteProgramPath("mccomp"), {file, "-o", file + ".kxo"}));
             if (!clang.empty())
-                theirs.push_back(timed(clang, {"--target=msp430", "-Os", "-w", "-c", file, "-o", file + ".o"}));
+                theirs.push_back(timedProcess(clang, {"--target=msp430", "-Os", "-w", "-c", file, "-o", file + ".o"}));
         }
-        const Timing o = best(ours);
+        const ProcessTiming o = bestOf(ours);
         std::printf("%7d  %9.3f %8.2f %9ld", lines, o.seconds, o.seconds * 1e6 / lines, o.peakKb);
         if (!o.ok)
             std::printf(" (mccomp FAILED)");
         if (!theirs.empty()) {
-            const Timing t = best(theirs);
+            const ProcessTiming t = bestOf(theirs);
             std::printf("  %9.3f %8.2f %9ld  %6.1fx%s", t.seconds, t.seconds * 1e6 / lines, t.peakKb,
                         t.seconds / o.seconds, t.ok ? "" : " (clang FAILED)");
         }
