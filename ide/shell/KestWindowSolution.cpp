@@ -8,6 +8,7 @@
 #include "ide/shell/EditorController.h"
 #include "ide/shell/KestWindow.h"
 #include "ide/shell/Layout.h"
+#include "ide/shell/StatusController.h"
 
 #include "core/HException.h"
 #include "core/OutputFile.h"
@@ -148,6 +149,7 @@ void SessionController::loadSolution(const FilePath &path)
         return;
 
     const bool display = window.displayOn;
+    const bool built = window.statusControl->hasBuildRun();
     window.setDisplayEnabled(false);
     window.setState(KestWindow::Building);
     QCoreApplication::sendPostedEvents();
@@ -157,17 +159,19 @@ void SessionController::loadSolution(const FilePath &path)
     struct LoadEnd {
         KestWindow *window;
         bool display;
+        bool built;
         ~LoadEnd()
         {
             if (HistoryManager *waypoints = history(History::Waypoints))
                 waypoints->clear();
+            window->statusControl->setBuildRun(built);
             window->setState(KestWindow::Idle);
             window->setDisplayEnabled(display);
             window->setPerspective(QStringLiteral("Standard"));
             if (QWidget *current = window->currentGroupWidget(true); current && current->isVisible())
                 QCoreApplication::postEvent(window, new DeferredFocusEvent(current));
         }
-    } end{&window, display};
+    } end{&window, display, built};
 
     std::unique_ptr<ProjectLoadProgressInterface> progress = window.buildControl->createProjectLoadProgress();
     ProjectExplorer *explorer = window.projectExplorer();

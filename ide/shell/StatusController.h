@@ -48,6 +48,10 @@ public:
     // A new state: first the build counts field, after the commands the state field.
     void stateEntered(int state);
     void showState(int state);
+    // Whether a build has run; loading a solution passes through the building state without
+    // being one, and puts the flag back.
+    bool hasBuildRun() const { return buildRan; }
+    void setBuildRun(bool ran) { buildRan = ran; }
     void periodicTick(const QDateTime &now);
     // The window caption: the solution's name (or path), the product and the state.
     QString caption() const;

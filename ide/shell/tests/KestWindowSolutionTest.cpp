@@ -9,6 +9,7 @@
 #include "ide/editor/tests/BoxAnswerer.h"
 #include "ide/shell/testing/TestKestWindow.h"
 #include "ide/shell/BuildLog.h"
+#include "kit/KestLabel.h"
 #include "project/solution/SessionObject.h"
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/MacroSystem.h"
@@ -169,6 +170,10 @@ TEST_F(SolutionFixture, LoadingRestoresTheSessionInStateOneAndEndsIdleInStandard
     EXPECT_EQ(w.ideStateValue(), KestWindow::Idle);
     EXPECT_EQ(w.currentPerspective(), QStringLiteral("Standard"));
     EXPECT_TRUE(w.displayEnabled());
+    // Loading passed through the building state, but nothing was built.
+    auto *counts = w.findChild<TextIconLabel *>(QStringLiteral("BuildCountsField"));
+    ASSERT_NE(counts, nullptr);
+    EXPECT_EQ(counts->text(0), QString());
     EXPECT_TRUE(w.buildLog()->treeText().contains(productName() + QStringLiteral(" is ready to use")))
         << w.buildLog()->treeText().toStdString();
     const QList<Bookmark> recent = history(History::Project)->items(SolutionHistoryKind, 0);
