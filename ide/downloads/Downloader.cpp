@@ -447,7 +447,13 @@ bool WinINetDownloader::transfer()
 
     const auto statusKnown = [this] {
         const QVariant status = m_request->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        return m_request->isFinished() || (status.isValid() && !isRedirect(status.toInt()));
+        if (m_request->isFinished())
+            return true;
+        if (!status.isValid() || isRedirect(status.toInt()))
+            return false;
+        // After a redirect the final status can be seen before that response's headers
+        // are all in; the headers are complete once the length is there or the body has begun.
+        return m_request->hasRawHeader("Content-Length") || m_request->bytesAvailable() > 0;
     };
     if (!waitFor(statusKnown)) {
         fail("HttpSendRequest failed");
