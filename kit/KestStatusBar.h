@@ -6,6 +6,8 @@
 
 class KestStatusBar : public QStatusBar {
     Q_OBJECT
+    // The plain message of the moment, as scripts and the step driver read it.
+    Q_PROPERTY(QString currentMessage READ currentMessage)
 public:
     enum Kind { Plain = 0, Find = 1, Warning = 3, Error = 4 };
 

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QDropEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QPixmap>
@@ -13,6 +15,7 @@
 #include <QPointer>
 #include <QTextStream>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 
 #include <cstdio>
@@ -69,6 +72,52 @@ void sendMouse(QWidget *w, QEvent::Type type)
     QApplication::sendEvent(w, &event);
 }
 
+// Key presses and releases to the open pop-up, else the focus widget, else the modal box.
+void sendKeys(QWidget *main, const QKeySequence &keys)
+{
+    for (int i = 0; i < keys.count(); ++i) {
+        QWidget *target = keyTarget(main);
+        if (!target)
+            target = QApplication::activeModalWidget();
+        if (QWidget *popup = QApplication::activePopupWidget())
+            target = popup;
+        const QKeyCombination k = keys[i];
+        // A printable key without Ctrl, Alt or Meta carries its character, as a keyboard's does
+        // (menus find their mnemonics by it).
+        QString text;
+        const Qt::KeyboardModifiers mods = k.keyboardModifiers();
+        if (k.key() >= Qt::Key_Space && k.key() <= Qt::Key_AsciiTilde
+            && !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            const QChar c = QChar(int(k.key()));
+            text = mods & Qt::ShiftModifier ? c.toUpper() : c.toLower();
+        }
+        QKeyEvent press(QEvent::KeyPress, k.key(), mods, text);
+        QKeyEvent release(QEvent::KeyRelease, k.key(), mods, text);
+        if (target) {
+            QApplication::sendEvent(target, &press);
+            QApplication::sendEvent(target, &release);
+        }
+    }
+}
+
+// Enter, move and drop of the file's URL at the widget's centre; false when the widget
+// refuses the drag or the drop.
+bool dropFile(QWidget *w, const QString &file)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file)});
+    const QPointF at = QRectF(w->rect()).center();
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &drop);
+    return drop.isAccepted();
+}
+
 QString propertyText(QWidget *main, const QString &name, const QString &property)
 {
     QWidget *w = findWidget(main, name);
@@ -116,20 +165,20 @@ void runNext(const std::shared_ptr<StepRunner> &runner)
         if (verb == QLatin1String("page") && runner->showPage) {
             runner->showPage(arg.toInt());
         } else if (verb == QLatin1String("key")) {
-            const QKeySequence keys(arg);
-            for (int i = 0; i < keys.count(); ++i) {
-                QWidget *target = keyTarget(runner->main);
-                if (!target)
-                    target = QApplication::activeModalWidget();
-                if (QWidget *popup = QApplication::activePopupWidget())
-                    target = popup;
-                const QKeyCombination k = keys[i];
-                QKeyEvent press(QEvent::KeyPress, k.key(), k.keyboardModifiers());
-                QKeyEvent release(QEvent::KeyRelease, k.key(), k.keyboardModifiers());
-                if (target) {
-                    QApplication::sendEvent(target, &press);
-                    QApplication::sendEvent(target, &release);
-                }
+            sendKeys(runner->main, QKeySequence(arg));
+        } else if (verb == QLatin1String("modal")) {
+            // The keys open a modal dialog, whose own event loop runs the steps that follow:
+            // they are sent from the event loop, and the steps go on at once.
+            QTimer::singleShot(0, [main = runner->main, keys = QKeySequence(arg)] { sendKeys(main, keys); });
+            QTimer::singleShot(0, [runner] { runNext(runner); });
+            return;
+        } else if (verb == QLatin1String("drop")) {
+            // A drag of local files ending on the widget, as a file manager's drop does.
+            QWidget *w = findWidget(runner->main, arg.section(QLatin1Char(' '), 0, 0));
+            const QString file = arg.section(QLatin1Char(' '), 1);
+            if (!w || file.isEmpty() || !dropFile(w, file)) {
+                std::fprintf(stderr, "step: cannot drop %s\n", qPrintable(arg));
+                ++failures;
             }
         } else if (verb == QLatin1String("type")) {
             // Text typed character by character into the focus widget, as a user types it.

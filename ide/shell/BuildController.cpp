@@ -15,6 +15,7 @@
 #include "ide/shell/KestBuilder.h"
 #include "ide/shell/KestIdler.h"
 #include "ide/shell/KestProjectLoadProgress.h"
+#include "ide/shell/StatusController.h"
 #include "kit/KestMessageBox.h"
 #include "kit/KestStatusBar.h"
 #include "project/build/BuildRequest.h"
@@ -259,6 +260,7 @@ bool BuildController::runBuild(ProjectElement *node, bool batch, bool rebuild, b
     if (!window.keepBuildLogOnce)
         clearAndShowBuildLog();
     window.keepBuildLogOnce = false;
+    window.statusControl->buildStarted();
     window.setState(KestWindow::Building);
 
     unsigned flags = 0;
@@ -360,6 +362,7 @@ void BuildController::cleanBuild(ProjectElement *node, bool batch, bool withDepe
     if (window.state == KestWindow::Building)
         return;
     createBuilders();
+    window.statusControl->buildStarted();
     window.setState(KestWindow::Building);
     const unsigned flags = context.settingOn(QStringLiteral("Environment/Build/Disable Unity Build")) ? 0x407 : 0x7;
     BuildLog *log = buildLog();

@@ -8,7 +8,6 @@
 #include "ide/shell/EditorController.h"
 #include "ide/shell/KestWindow.h"
 #include "ide/shell/Layout.h"
-#include "ide/shell/StatusController.h"
 
 #include "core/HException.h"
 #include "core/OutputFile.h"
@@ -149,7 +148,6 @@ void SessionController::loadSolution(const FilePath &path)
         return;
 
     const bool display = window.displayOn;
-    const bool built = window.statusControl->hasBuildRun();
     window.setDisplayEnabled(false);
     window.setState(KestWindow::Building);
     QCoreApplication::sendPostedEvents();
@@ -159,19 +157,17 @@ void SessionController::loadSolution(const FilePath &path)
     struct LoadEnd {
         KestWindow *window;
         bool display;
-        bool built;
         ~LoadEnd()
         {
             if (HistoryManager *waypoints = history(History::Waypoints))
                 waypoints->clear();
-            window->statusControl->setBuildRun(built);
             window->setState(KestWindow::Idle);
             window->setDisplayEnabled(display);
             window->setPerspective(QStringLiteral("Standard"));
             if (QWidget *current = window->currentGroupWidget(true); current && current->isVisible())
                 QCoreApplication::postEvent(window, new DeferredFocusEvent(current));
         }
-    } end{&window, display, built};
+    } end{&window, display};
 
     std::unique_ptr<ProjectLoadProgressInterface> progress = window.buildControl->createProjectLoadProgress();
     ProjectExplorer *explorer = window.projectExplorer();
@@ -216,6 +212,7 @@ void SessionController::loadSolution(const FilePath &path)
                                                   system ? system->countProjects(system->firstChild(system->root())) : 0);
         currentSolutionPath = path.path();
         emit window.solutionOpened();
+        emit window.message(QStringLiteral("Solution \"%1\" opened").arg(info.fileName()));
     }
 }
 

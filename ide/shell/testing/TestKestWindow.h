@@ -166,6 +166,7 @@ public:
     using KestWindow::recentEdits;
     using KestWindow::rightMiddleGroup;
     using KestWindow::statusBarWidget;
+    using KestWindow::statusControl;
     using KestWindow::state;
     using KestWindow::callFrameAction;
     using KestWindow::windowMoveOpposite;
