@@ -161,8 +161,9 @@ void LinksController::installPackages()
 void LinksController::installPackages(const QStringList &names)
 {
     ShellDialogs::PackageManagerPresets presets;
+    PackageSystem *packages = host.packageSystem();
     for (const QString &name : names)
-        if (host.packageSystem() && host.packageSystem()->findPackage(name))
+        if (packages && packages->findPackage(name))
             presets.marked.append(name);
     presets.current = presets.marked.value(0);
     presets.summaryPage = !presets.marked.isEmpty();
@@ -230,9 +231,9 @@ void LinksController::reinstallPackages()
 bool LinksController::installMissingPackages(const QStringList &names)
 {
     QStringList missing;
-    if (host.packageSystem())
+    if (PackageSystem *packages = host.packageSystem())
         for (const QString &name : names)
-            if (PackageSystemPackageInfo *info = host.packageSystem()->findPackage(name); info && !isInstalled(*info))
+            if (PackageSystemPackageInfo *info = packages->findPackage(name); info && !isInstalled(*info))
                 missing.append(name);
     if (missing.isEmpty())
         return true;
@@ -250,8 +251,8 @@ void LinksController::manualInstallPackages()
 {
     host.runManualPackageInstallation();
     QStringList missing;
-    if (host.packageSystem())
-        for (const PackageSystemPackageInfo *info : host.packageSystem()->packageList().byName())
+    if (PackageSystem *packages = host.packageSystem())
+        for (const PackageSystemPackageInfo *info : packages->packageList().byName())
             if (isInstalled(*info))
                 for (const PackageSystemPackageInfo *dependency : info->dependencies)
                     if (dependency && !isInstalled(*dependency))
