@@ -140,7 +140,7 @@ bool hostsInPerspective(WindowGroup *group, const QString &perspective)
 void pruneHuds()
 {
     const QStringList perspectives = perspectiveNames();
-    for (HUD *hud : HUD::allHUDs()) {
+    for (HUD *hud : HUD::allHUDs(mainWindow())) {
         bool used = false;
         for (const QString &perspective : perspectives)
             used = used || hud->isUsedInPerspective(perspective);

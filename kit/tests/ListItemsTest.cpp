@@ -8,6 +8,7 @@
 #include "properties/PropertyClass.h"
 #include "kit/SpecialListItems.h"
 #include "project/build/Bookmark.h"
+#include "FakeKitHost.h"
 #include "KitTestApp.h"
 
 #include <gtest/gtest.h>
@@ -533,7 +534,8 @@ TEST(AdornedListViewItem, LineEditReportsTypingAndTheButtonOpensTheTargetChooser
     EXPECT_EQ(row->choicePopup(), nullptr);
 
     FakeTargetChooser *made = nullptr;
-    AdornedListViewItem::setTargetChoiceFactory(
+    FakeKitHost host;
+    host.setTargetChoiceFactory(
         [&made](const QStringList &choices, const QStringList &categories, QWidget *parent) {
             made = new FakeTargetChooser(choices, categories, parent);
             return made;
@@ -552,7 +554,6 @@ TEST(AdornedListViewItem, LineEditReportsTypingAndTheButtonOpensTheTargetChooser
     ASSERT_NE(row->choicePopup(), nullptr);
     QTest::keyClick(row->choicePopup(), Qt::Key_Escape);
     EXPECT_EQ(row->choicePopup(), nullptr);
-    AdornedListViewItem::setTargetChoiceFactory({});
 }
 
 }  // namespace
