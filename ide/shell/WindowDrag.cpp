@@ -31,7 +31,7 @@ struct DragState {
 
 DragState &drag()
 {
-    // process-wide: one window drag at a time
+    // process-wide: there is one pointer, so one window drag at a time across every window
     static DragState state;
     return state;
 }

@@ -40,22 +40,20 @@
 
 namespace {
 
-QList<WindowGroup *> &groupList()
+// The window groups alive: in creation order, and by name (the last one made of a name).
+struct GroupRegistry {
+    QList<WindowGroup *> inOrder;
+    QHash<QString, WindowGroup *> byName;
+};
+
+GroupRegistry &groups()
 {
-    // process-wide: every window group of the run, for the layouts
-    static QList<WindowGroup *> list;
-    return list;
+    // process-wide: the layouts find a group by its dock-site name wherever it lives (the main
+    // window, a heads-up window, a group made outside any host)
+    static GroupRegistry registry;
+    return registry;
 }
 
-QHash<QString, WindowGroup *> &groupMap()
-{
-    // process-wide: the window groups by name, for the layouts
-    static QHash<QString, WindowGroup *> map;
-    return map;
-}
-
-// process-wide: the window the context menu was opened over
-QPointer<QWidget> g_contextWindow;
 const char *const headersKey = "Environment/Dock Window Headers";
 const char *const buttonsKey = "Environment/Dock Window Buttons";
 
@@ -140,12 +138,18 @@ QString dockWindowTitle(const QWidget *widget)
 
 QWidget *contextWindow()
 {
-    return g_contextWindow;
+    for (WindowGroup *group : std::as_const(groups().inOrder))
+        if (QWidget *window = group->contextMenuWindow())
+            return window;
+    return nullptr;
 }
 
 void setContextWindow(QWidget *window)
 {
-    g_contextWindow = window;
+    for (WindowGroup *group : std::as_const(groups().inOrder))
+        group->setContextMenuWindow(nullptr);
+    if (WindowGroup *group = enclosingWindowGroup(window))
+        group->setContextMenuWindow(window);
 }
 
 void updateAllChildren(QWidget *widget)
@@ -178,20 +182,20 @@ EnvironmentPropertyValue *WindowGroup::buttonsSetting()
 
 QList<WindowGroup *> WindowGroup::allWindowGroups()
 {
-    return groupList();
+    return groups().inOrder;
 }
 
 WindowGroup *WindowGroup::windowGroupByName(const QString &name)
 {
-    return groupMap().value(name);
+    return groups().byName.value(name);
 }
 
 WindowGroup::WindowGroup(QWidget *parent, const QString &name, const QString &caption, Qt::WindowFlags flags)
     : KestFrame(parent, name, flags)
 {
     setWindowTitle(caption);
-    groupList().append(this);
-    groupMap().insert(name, this);
+    groups().inOrder.append(this);
+    groups().byName.insert(name, this);
     installEventFilter(this);
     setAcceptDrops(true);
     setFocusPolicy(Qt::NoFocus);
@@ -286,9 +290,10 @@ WindowGroup::WindowGroup(QWidget *parent, const QString &name, const QString &ca
 
 WindowGroup::~WindowGroup()
 {
-    groupList().removeAll(this);
-    if (groupMap().value(objectName()) == this)
-        groupMap().remove(objectName());
+    GroupRegistry &registry = groups();
+    registry.inOrder.removeAll(this);
+    if (registry.byName.value(objectName()) == this)
+        registry.byName.remove(objectName());
     m_stack->removeEventFilter(this);
 }
 
@@ -868,11 +873,14 @@ void WindowGroup::contextMenuEvent(QContextMenuEvent *event)
     if (dragInProgress())
         return;
     QWidget *current = currentWidget();
-    setContextWindow(current);
+    m_contextMenuWindow = current;
     if (current && current->focusPolicy() != Qt::NoFocus)
         current->setFocus(Qt::OtherFocusReason);
+    // A command of the menu may close the heads-up window the group lives in.
+    const QPointer<WindowGroup> self(this);
     m_windowMenu->exec(event->globalPos());
-    setContextWindow(nullptr);
+    if (self)
+        m_contextMenuWindow = nullptr;
 }
 
 void WindowGroup::dragEnterEvent(QDragEnterEvent *event)
