@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
@@ -300,6 +301,26 @@ TEST(TListViewItem, SampleTextsSplitAtAHexadecimalCode)
         EXPECT_EQ(row.text(5), QStringLiteral("7 "));
         view.takeTopLevelItem(view.indexOfTopLevelItem(&row));
     }
+}
+
+TEST(TListViewItem, EveryKindShowsItsOwnPicture)
+{
+    kitTestApp();
+    KestListView view;
+    view.setColumnCount(6);
+    const int kinds[] = {TListViewItem::Sample,       TListViewItem::Error,    TListViewItem::ExceptionStart,
+                         TListViewItem::ExceptionEnd, TListViewItem::Sleep,    TListViewItem::Instrumentation,
+                         TListViewItem::DataRead,     TListViewItem::DataWrite};
+    QSet<qint64> pictures;
+    for (int kind : kinds) {
+        TListViewItem row(kind, &view, nullptr, 1, QString(), -1, QStringLiteral("x"));
+        const QPixmap picture = row.pixmap(0);
+        ASSERT_FALSE(picture.isNull()) << kind;
+        EXPECT_EQ(picture.toImage(), TListViewItem::kindPixmap(kind).toImage()) << kind;
+        pictures.insert(picture.cacheKey());
+        view.takeTopLevelItem(view.indexOfTopLevelItem(&row));
+    }
+    EXPECT_EQ(pictures.size(), int(std::size(kinds)));
 }
 
 TEST(TListViewItem, AddressAndLocationAreFetchedOnceWhenFirstShown)
