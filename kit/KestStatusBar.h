@@ -2,6 +2,7 @@
 // that stays up for at least "Environment/Error Display Timeout" seconds.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QStatusBar>
 
 class KestStatusBar : public QStatusBar {
@@ -40,4 +41,9 @@ private:
     QString m_text;
     int m_kind = Plain;
     bool m_inContextMenu = false;
+    // The kind of the message being sent (Plain outside send()), and when the last special
+    // message went up on this bar.
+    int m_sendingKind = Plain;
+    QElapsedTimer m_messageClock;
+    qint64 m_lastSpecialAt = -1;
 };

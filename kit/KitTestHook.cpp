@@ -23,8 +23,15 @@
 
 namespace {
 
-// process-wide: the test steps' failure count, which the program's exit reads
-int failures = 0;
+// The steps' failure count is kept on the application object, which outlives the runner and
+// is there when the program's exit reads it.
+const char *const failuresProperty = "kitTestStepFailures";
+
+void countFailure()
+{
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->setProperty(failuresProperty, app->property(failuresProperty).toInt() + 1);
+}
 
 struct StepRunner {
     QPointer<QWidget> main;
@@ -139,7 +146,7 @@ void waitUntil(const std::shared_ptr<StepRunner> &runner, const QString &arg, in
     if (left <= 0) {
         std::fprintf(stderr, "step: %s.%s never held \"%s\" (it is \"%s\")\n", qPrintable(name), qPrintable(property),
                      qPrintable(text), qPrintable(propertyText(runner->main, name, property)));
-        ++failures;
+        countFailure();
         runNext(runner);
         return;
     }
@@ -198,7 +205,7 @@ void runNext(const std::shared_ptr<StepRunner> &runner)
             const QByteArray slot = arg.section(QLatin1Char(' '), -1).toLatin1();
             if (!w || !QMetaObject::invokeMethod(w, slot.constData())) {
                 std::fprintf(stderr, "step: cannot call %s\n", qPrintable(arg));
-                ++failures;
+                countFailure();
             }
         } else if (verb == QLatin1String("click") || verb == QLatin1String("hover")) {
             if (QWidget *w = findWidget(runner->main, arg)) {
@@ -213,7 +220,7 @@ void runNext(const std::shared_ptr<StepRunner> &runner)
                 }
             } else {
                 std::fprintf(stderr, "step: no widget named %s\n", qPrintable(arg));
-                ++failures;
+                countFailure();
             }
         } else if (verb == QLatin1String("popup")) {
             if (auto *menu = qobject_cast<QMenu *>(findWidget(runner->main, arg)))
@@ -244,20 +251,20 @@ void runNext(const std::shared_ptr<StepRunner> &runner)
             if (pixmap.isNull() || !pixmap.save(dir + QLatin1Char('/') + file + QLatin1String(".png")))
                 {
                 std::fprintf(stderr, "step: cannot save shot %s\n", qPrintable(file));
-                ++failures;
+                countFailure();
             }
         } else if (verb == QLatin1String("visible")) {
             QWidget *w = findWidget(runner->main, arg);
             if (!w || !w->isVisible()) {
                 std::fprintf(stderr, "step: %s is not visible\n", qPrintable(arg));
-                ++failures;
+                countFailure();
             }
         } else if (verb == QLatin1String("print")) {
             const QString name = arg.section(QLatin1Char(' '), 0, -2);
             const QString property = arg.section(QLatin1Char(' '), -1);
             if (!findWidget(runner->main, name)) {
                 std::fprintf(stderr, "step: no widget named %s\n", qPrintable(name));
-                ++failures;
+                countFailure();
             }
             std::printf("%s.%s=%s\n", qPrintable(name), qPrintable(property),
                         qPrintable(propertyText(runner->main, name, property)));
@@ -269,7 +276,7 @@ void runNext(const std::shared_ptr<StepRunner> &runner)
             QApplication::quit();
         } else {
             std::fprintf(stderr, "step: unknown step %s\n", qPrintable(line));
-            ++failures;
+            countFailure();
         }
     }
 }
@@ -278,7 +285,8 @@ void runNext(const std::shared_ptr<StepRunner> &runner)
 
 int testStepFailures()
 {
-    return failures;
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app ? app->property(failuresProperty).toInt() : 0;
 }
 
 bool startTestSteps(QWidget *mainWindow, std::function<void(int)> showPage)

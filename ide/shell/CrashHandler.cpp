@@ -321,7 +321,7 @@ namespace {
 
 // process-wide: read by the signal handler, which has nothing else
 std::atomic<CrashDumpHandler *> activeHandler{nullptr};
-// process-wide: the one crash handler of the run
+// process-wide: the handler start-up installs once and never destroys; signals are the process's
 CrashHandler *theHandler = nullptr;
 
 void onSignal(int signal, siginfo_t *info, void *context)
