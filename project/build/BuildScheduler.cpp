@@ -12,55 +12,31 @@
 #include <QThread>
 
 #include <poll.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
 
-// A descriptor per builder that becomes readable when its child ends: the scheduler sleeps
-// on them rather than for a fixed tick, so the next step starts as soon as a processor is
-// free. The tick stays the longest wait, for a window's events and a chatty tool's output.
-class ChildEndWait {
-public:
-    explicit ChildEndWait(int slots) { m_slots.resize(size_t(slots)); }
-    ~ChildEndWait()
-    {
-        for (const Slot &slot : m_slots)
-            if (slot.fd >= 0)
-                ::close(slot.fd);
+// Sleeps until a running child writes or ends, or the idler's interval passes: the next step
+// starts as soon as a processor is free, a chatty tool's output is read as it comes, and no
+// tick wakes the scheduler while the tools run.
+void waitForChildren(const std::vector<std::unique_ptr<BuildThread>> &running, Builder *const *builders,
+                     int timeoutMs)
+{
+    std::vector<pollfd> fds;
+    for (size_t j = 0; j < running.size(); ++j) {
+        if (!running[j])
+            continue;
+        const auto *process = dynamic_cast<const ProcessBuilder *>(builders[j]);
+        if (!process || process->runningChild() <= 0)
+            continue;
+        int own[3];
+        process->childDescriptors(own);
+        for (int fd : own)
+            if (fd >= 0)
+                fds.push_back({fd, POLLIN, 0});
     }
-    ChildEndWait(const ChildEndWait &) = delete;
-    ChildEndWait &operator=(const ChildEndWait &) = delete;
-
-    void wait(const std::vector<std::unique_ptr<BuildThread>> &running, Builder *const *builders, int tickMs)
-    {
-        std::vector<pollfd> fds;
-        for (size_t j = 0; j < running.size() && j < m_slots.size(); ++j) {
-            Slot &slot = m_slots[j];
-            pid_t pid = 0;
-            if (running[j])
-                if (auto *process = dynamic_cast<ProcessBuilder *>(builders[j]))
-                    pid = process->runningChild();
-            if (pid != slot.pid) {
-                if (slot.fd >= 0)
-                    ::close(slot.fd);
-                // Called directly: this C library's header declares the wrapper without C linkage.
-                slot.fd = pid > 0 ? static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)) : -1;
-                slot.pid = pid;
-            }
-            if (slot.fd >= 0)
-                fds.push_back({slot.fd, POLLIN, 0});
-        }
-        ::poll(fds.data(), fds.size(), tickMs);
-    }
-
-private:
-    struct Slot {
-        int fd = -1;
-        pid_t pid = 0;
-    };
-    std::vector<Slot> m_slots;
-};
+    ::poll(fds.data(), fds.size(), timeoutMs);
+}
 
 } // namespace
 
@@ -278,7 +254,6 @@ bool ProjectBuild::runBuildSteps(const BuildStepList &steps, int threads, Builde
         QStringLiteral("Build failed - continuing because 'keep going on error' has been enabled");
     std::vector<std::unique_ptr<BuildThread>> running(static_cast<size_t>(n));
     std::vector<Builder *> active(size_t(n), nullptr);
-    ChildEndWait childEnd(n);
 
     // The step waiting for a slot, worked out while every slot runs a command, so that a
     // slot that frees starts its next command at once. Its failure or stop is held back
@@ -398,7 +373,7 @@ bool ProjectBuild::runBuildSteps(const BuildStepList &steps, int threads, Builde
                     if (running[size_t(j)])
                         active[size_t(count++)] = builders[j];
                 idler->showActiveBuilders(count, active.data());
-                childEnd.wait(running, builders, 1);
+                waitForChildren(running, builders, idler->waitIntervalMs());
             }
         }
     }
