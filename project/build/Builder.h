@@ -94,6 +94,9 @@ public:
     virtual void finish() {}
     // Called before each polling pass with the builders that run a command.
     virtual void showActiveBuilders(int, Builder *const *) { processEvents(); }
+    // The longest the scheduler waits for its children to write or end before the idler's
+    // next turn: short where a window has events to pump.
+    virtual int waitIntervalMs() const { return 1; }
 };
 
 class Builder : public PunctuationProvider {
@@ -196,6 +199,13 @@ public:
     bool isBusy() const { return m_started; }
     // The child now running (0: none), for a scheduler that waits for it to end.
     pid_t runningChild() const { return processId(); }
+    // What the running child makes readable when it writes or ends (-1 where there is none).
+    void childDescriptors(int fds[3]) const
+    {
+        fds[0] = endDescriptor();
+        fds[1] = outputDescriptor(0);
+        fds[2] = outputDescriptor(1);
+    }
 
     int number() const { return m_number; }
     unsigned flags() const { return m_flags; }

@@ -638,7 +638,7 @@ QString ProjectSystem::expandMacros(ProjectElement *node, const QString &text, c
 {
     if (!text.contains(QLatin1Char('$')))
         return text;
-    const MacroMap table = macroValues(node, configuration);
+    const MacroMap table = stepMacroValues(node, configuration);
     if (MacroSystem *macros = macroSystem())
         return macros->expandMacros(text, table, true, true);
     return MacroSystem::expandLocalMacros(text, table);
@@ -653,7 +653,7 @@ QString ProjectSystem::expandedPropertyValue(ProjectElement *node, const Propert
 QString ProjectSystem::expandedPropertyValueWith(ProjectElement *node, const PropertyClass *propertyClass,
                                                  const QString &configuration, const MacroMap &extra)
 {
-    MacroMap table = macroValues(node, configuration);
+    MacroMap table = stepMacroValues(node, configuration);
     for (auto it = extra.constBegin(); it != extra.constEnd(); ++it)
         table.insert(it.key(), it.value());
     const QString value = propertyValue(node, propertyClass, configuration);
@@ -667,6 +667,7 @@ void ProjectSystem::storePropertyValue(ProjectElement *node, const QString &prop
 {
     if (!node)
         return;
+    m_stepMacros.forget();
     ProjectElement *element = node->findConfiguration(configuration);
     if (!element)
         element = newConfigurationElement(node, configuration);
@@ -714,6 +715,7 @@ void ProjectSystem::removeStoredPropertyValue(ProjectElement *node, const QStrin
     ProjectElement *element = node ? node->findConfiguration(configuration) : nullptr;
     if (!element)
         return;
+    m_stepMacros.forget();
     m_lastConfigurationModified = element->isModified();
     element->removeAttribute(property);
     const QStringList names = element->attributeNames();
@@ -974,6 +976,17 @@ void ProjectSystem::checkPackageDependencies()
 }
 
 // ---- Build macros
+
+MacroMap ProjectSystem::stepMacroValues(ProjectElement *node, const QString &configuration)
+{
+    if (!m_stepMacros.kept())
+        return macroValues(node, configuration);
+    if (const MacroMap *table = m_stepMacros.find(node, configuration))
+        return *table;
+    const MacroMap table = macroValues(node, configuration);
+    m_stepMacros.keep(node, configuration, table);
+    return table;
+}
 
 MacroMap ProjectSystem::macroValues(ProjectElement *node, const QString &configuration)
 {

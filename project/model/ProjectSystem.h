@@ -9,6 +9,7 @@
 #include "project/build/BuildKind.h"
 #include "project/build/ProjectBuild.h"
 #include "project/model/ProjectElement.h"
+#include "project/model/StepMacroTables.h"
 #include "project/solution/SolutionFiles.h"
 #include "properties/MacroSystem.h"
 #include "properties/PropertyValueList.h"
@@ -257,6 +258,13 @@ public:
     QString expandedPropertyValueWith(ProjectElement *node, const PropertyClass *propertyClass,
                                       const QString &configuration, const MacroMap &extra);
     QString expandMacros(ProjectElement *node, const QString &text, const QString &configuration);
+    // Between begin and end (nested), the expansions above make each node's macro table once;
+    // forgetting drops the tables made so far (something they are made of changed).
+    void beginStepMacroTables() { m_stepMacros.begin(); }
+    void endStepMacroTables() { m_stepMacros.end(); }
+    void forgetStepMacroTables() { m_stepMacros.forget(); }
+    // Grows with every property stored or removed (and every forgetting above).
+    unsigned propertyRevision() const { return m_stepMacros.revision(); }
     // The "File Encoding" of a file in the configuration "Common"; empty for no node.
     QString fileEncoding(ProjectElement *node) const;
     void storePropertyValue(ProjectElement *node, const QString &property, const QString &configuration,
@@ -472,6 +480,7 @@ private:
     void recordChange(ProjectElement *node, const PropertyClass *propertyClass, const QString &configuration,
                       const QString &oldValue, bool nodeModified);
     QString projectFromValue(ProjectElement *node, const PropertyClass *propertyClass) const;
+    MacroMap stepMacroValues(ProjectElement *node, const QString &configuration);
 
     std::vector<std::unique_ptr<PropertyClass>> m_owned;
     PropertyClassList m_catalogue;
@@ -503,6 +512,7 @@ private:
     QList<ProjectPropertyChange> m_changes;
     bool m_lastConfigurationModified = false;
     std::unique_ptr<PropertyGroupCache> m_groups;
+    StepMacroTables m_stepMacros;
     struct MemoryMapCache;
     struct MemoryMapCacheDeleter {
         void operator()(MemoryMapCache *cache) const;
