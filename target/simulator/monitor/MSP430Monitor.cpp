@@ -9,7 +9,9 @@
 #include "target/simulator/MSP430Step.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -542,7 +544,7 @@ struct MSP430Monitor::RunCore {
     {
         if (!plainWord(address))
             return outside([&] { return m.readWord(address); });
-        const uint32_t value = bytes[address] | uint32_t(bytes[address + 1]) << 8;
+        const uint32_t value = codeWord(address);
         if (dataConditions)
             m.checkDataAccess(address, 2, value, true);
         return value;
@@ -563,8 +565,13 @@ struct MSP430Monitor::RunCore {
             outside([&] { m.writeWord(address, value); return 0u; });
             return;
         }
-        bytes[address] = uint8_t(value);
-        bytes[address + 1] = uint8_t(value >> 8);
+        if constexpr (std::endian::native == std::endian::little) {
+            const uint16_t word = uint16_t(value);
+            std::memcpy(bytes + address, &word, 2);
+        } else {
+            bytes[address] = uint8_t(value);
+            bytes[address + 1] = uint8_t(value >> 8);
+        }
         if (dataConditions)
             m.checkDataAccess(address, 2, value, false);
     }
@@ -676,6 +683,16 @@ struct MSP430Monitor::RunCore {
     {
         return m.m_cycles < m.m_lastPoll ? 0 : m.m_lastPoll + m.m_pollInterval;
     }
+    // A poll due now would only note its time: no interrupt can be asked for (interrupts
+    // disabled, or no peripheral to ask), none is pending and the CPU runs. Then it notes it.
+    bool quietPoll()
+    {
+        const uint32_t sr = r[2];
+        if ((sr & StatusCpuOff) || m.m_pendingInterrupts != 0 || ((sr & StatusGie) && m.isActive()))
+            return false;
+        m.m_lastPoll = m.m_cycles;
+        return true;
+    }
     bool asleep() const { return r[2] & StatusCpuOff; }
     void beginStraight() { offPath = false; }
     // Whether the last straight step went where only the loop's ordinary round looks: an access
@@ -692,12 +709,22 @@ struct MSP430Monitor::RunCore {
             return cycles;
         }
         DecodedEntry &entry = cache[pc >> 1];
-        const uint32_t key = (bytes[pc] | uint32_t(bytes[pc + 1]) << 8) | DecodedEntry::decoded;
+        const uint32_t key = codeWord(pc) | DecodedEntry::decoded;
         if (entry.key != key)
             decode(entry, pc, uint16_t(key));
         return entry.handler(*this, entry, pc);
     }
-    uint32_t codeWord(uint32_t address) const { return bytes[address] | uint32_t(bytes[address + 1]) << 8; }
+    // A word of plain memory at an even address, in one load where the host is little-endian.
+    uint32_t codeWord(uint32_t address) const
+    {
+        if constexpr (std::endian::native == std::endian::little) {
+            uint16_t word;
+            std::memcpy(&word, bytes + address, 2);
+            return word;
+        } else {
+            return bytes[address] | uint32_t(bytes[address + 1]) << 8;
+        }
+    }
     void decode(DecodedEntry &entry, uint32_t pc, uint16_t word);
 
     // ---- Handlers of decoded instructions. Each does what the ordinary step does for its
