@@ -1205,6 +1205,7 @@ struct MSP430Monitor::RunCore {
     uint32_t unusualPc;
     DecodedEntry *cache = nullptr;
     std::vector<MSP430DecodedInstruction> *extendedInstructions = nullptr;
+    const MSP430DecodedInstruction *decodedWords = msp430DecodedWords(); // for the ordinary step
     uint32_t r[16] = {};
     uint32_t changed = 0;
     bool owned = false;
