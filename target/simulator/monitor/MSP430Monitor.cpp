@@ -12,6 +12,7 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -949,6 +950,25 @@ struct MSP430Monitor::RunCore {
             result = dst & ~src & mask;
         } else if constexpr (Op == 13) {
             result = src | dst;
+        } else if constexpr (Op == 5 || Op == 8 || Op == 9) {
+            // ADD, SUB and CMP without a carry in: the host's own carry and overflow of the
+            // operation at the operand size (C after a subtraction is "no borrow").
+            using Unsigned = std::conditional_t<Byte, uint8_t, uint16_t>;
+            using Signed = std::make_signed_t<Unsigned>;
+            Unsigned sum;
+            Signed signedSum;
+            bool carry, overflow;
+            if constexpr (Op == 5) {
+                carry = __builtin_add_overflow(Unsigned(dst), Unsigned(src), &sum);
+                overflow = __builtin_add_overflow(Signed(dst), Signed(src), &signedSum);
+            } else {
+                carry = !__builtin_sub_overflow(Unsigned(dst), Unsigned(src), &sum);
+                overflow = __builtin_sub_overflow(Signed(dst), Signed(src), &signedSum);
+            }
+            result = sum;
+            constexpr unsigned top = Byte ? 8 : 16;
+            flags = uint32_t(carry) | (sum == 0 ? Zero : 0) | (uint32_t(sum) >> (top - 3) & Negative) |
+                    (overflow ? Overflow : 0);
         } else if constexpr (addition) {
             const uint32_t addend = subtract ? (~src & mask) : src;
             uint32_t in;
