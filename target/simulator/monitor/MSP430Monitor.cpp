@@ -709,11 +709,18 @@ struct MSP430Monitor::RunCore {
                 offPath = true;
             return cycles;
         }
-        DecodedEntry &entry = cache[pc >> 1];
+        DecodedEntry &entry = entryAt(pc);
         const uint32_t key = codeWord(pc) | DecodedEntry::decoded;
         if (entry.key != key)
             decode(entry, pc, uint16_t(key));
         return entry.handler(*this, entry, pc);
+    }
+    // The entry of an even address: its index is half the address, so its offset is the address
+    // times half an entry.
+    DecodedEntry &entryAt(uint32_t pc) const
+    {
+        static_assert(sizeof(DecodedEntry) % 2 == 0);
+        return *reinterpret_cast<DecodedEntry *>(reinterpret_cast<char *>(cache) + size_t(pc) * (sizeof(DecodedEntry) / 2));
     }
     // A word of plain memory at an even address, in one load where the host is little-endian.
     uint32_t codeWord(uint32_t address) const

@@ -135,6 +135,11 @@ protected:
     // may hold at the new PC); false when the next round is an ordinary one.
     template <class Core>
     bool runStraight(Core &core, uint32_t rounds);
+    // Its rounds; WholeSpace when the execution counts cover the 20-bit space from 0, so that
+    // the table's bounds are a constant.
+    template <bool WholeSpace, class Core>
+    bool runStraightRounds(Core &core, uint32_t rounds);
+    static constexpr uint32_t wholeCountSpace = 0x100000;
     // The end of a round: execute conditions at the new PC and errors that stop. True when the
     // run ends here.
     template <class Core>
@@ -303,6 +308,14 @@ bool SimulatedHMonitor::stopsAfterStep(Core &core)
 template <class Core>
 bool SimulatedHMonitor::runStraight(Core &core, uint32_t rounds)
 {
+    if (m_countBase == 0 && m_countSize == wholeCountSpace)
+        return runStraightRounds<true>(core, rounds);
+    return runStraightRounds<false>(core, rounds);
+}
+
+template <bool WholeSpace, class Core>
+bool SimulatedHMonitor::runStraightRounds(Core &core, uint32_t rounds)
+{
     const uint8_t *marks = m_executeBreakpoints.empty() ? nullptr : m_executeMarks.markedMap();
     uint64_t pollDue = core.pollDue();
     uint32_t *const counts = m_counts.get();
@@ -319,8 +332,8 @@ bool SimulatedHMonitor::runStraight(Core &core, uint32_t rounds)
         }
         ++m_instructionCount;
         const uint32_t pc = core.nextPc();
-        if (pc - countBase < countSize)
-            ++counts[pc - countBase];
+        if (WholeSpace ? pc < wholeCountSpace : pc - countBase < countSize)
+            ++counts[WholeSpace ? pc : pc - countBase];
         m_cycles += uint64_t(core.straightStep(pc));
         if (core.leftStraightPath())
             return true;
