@@ -140,6 +140,11 @@ public:
 private:
     // Last, so that it shares a word with the flags above.
     VobjClass m_class;
+
+public:
+    // A walk over the whole program stamps what it has been through with a number of its
+    // own instead of keeping a set of pointers; it fills the padding after the flags.
+    uint32_t walkStamp = 0;
 };
 
 // Checked down-cast by run-time class; null for a null object or another class.

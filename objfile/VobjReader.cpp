@@ -36,25 +36,9 @@ VobjReader::~VobjReader() = default;
 
 // ---- bytes and the stack
 
-uint8_t VobjReader::readByte()
+void VobjReader::failInput(const char *message)
 {
-    if (m_cursor >= m_end)
-        failRead("premature end of Vobj file");
-    return *m_cursor++;
-}
-
-void VobjReader::pushEntry(const Entry &entry)
-{
-    if (m_depth >= StackSize)
-        failRead("bad object file: reader stack overflow");
-    m_stack[m_depth++] = entry;
-}
-
-VobjReader::Entry VobjReader::popEntry()
-{
-    if (m_depth == 0)
-        failRead("bad object file: reader empty stack");
-    return m_stack[--m_depth];
+    failRead(message);
 }
 
 void VobjReader::push(VobjObject *object)

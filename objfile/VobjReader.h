@@ -39,7 +39,12 @@ protected:
     virtual VobjProcessorInsn *readProcessorInsn();
     virtual const char *processorName() const { return ""; }
 
-    uint8_t readByte();
+    uint8_t readByte()
+    {
+        if (m_cursor >= m_end)
+            failInput("premature end of Vobj file");
+        return *m_cursor++;
+    }
     void push(VobjObject *object);
     VobjObject *pop();
     int64_t popConstant();
@@ -68,8 +73,20 @@ private:
         uint32_t length;
     };
 
-    void pushEntry(const Entry &entry);
-    Entry popEntry();
+    // Every code of the stream passes through these, so they stay inline; the failures do not.
+    void pushEntry(const Entry &entry)
+    {
+        if (m_depth >= StackSize)
+            failInput("bad object file: reader stack overflow");
+        m_stack[m_depth++] = entry;
+    }
+    Entry popEntry()
+    {
+        if (m_depth == 0)
+            failInput("bad object file: reader empty stack");
+        return m_stack[--m_depth];
+    }
+    [[noreturn]] static void failInput(const char *message);
     void pushConstant(int64_t value);
     VobjObject *box(const Entry &entry);
     static bool isConstantEntry(const Entry &entry, int64_t *value);

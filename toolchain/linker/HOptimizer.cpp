@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ostream>
-#include <unordered_set>
 
 namespace {
 
@@ -287,9 +286,11 @@ bool HOptimizer::removeUnreferencedLabels(VobjModule *module)
     // A public's label stays too, even when every call now goes elsewhere (a merged copy of
     // a function, or one that starts with a jump that calls are threaded through): the
     // program's symbols must still name every public function it links.
-    // Asked for membership only, never walked: their order cannot reach the output.
-    std::unordered_set<VobjMarker *> referenced;
-    std::unordered_set<VobjObject *> seen;
+    // Membership is a stamp on the object, fresh for each call: the expressions seen and
+    // the labels referenced carry `seen`, the labels taken out carry `seen + 1`.
+    m_walkStamp += 2;
+    const uint32_t seen = m_walkStamp - 1;
+    const uint32_t deleted = m_walkStamp;
     std::vector<VobjObject *> work;
     if (VobjSymbol *entry = m_linker->entrySymbol())
         work.push_back(entry);
@@ -308,8 +309,9 @@ bool HOptimizer::removeUnreferencedLabels(VobjModule *module)
     while (!work.empty()) {
         VobjObject *object = work.back();
         work.pop_back();
-        if (!object || !seen.insert(object).second)
+        if (!object || object->walkStamp == seen)
             continue;
+        object->walkStamp = seen;
         switch (object->objectClass()) {
         case VobjClass::Symbol:
             work.push_back(static_cast<VobjSymbol *>(object)->value);
@@ -322,22 +324,24 @@ bool HOptimizer::removeUnreferencedLabels(VobjModule *module)
             work.push_back(static_cast<VobjBinaryExpr *>(object)->right);
             break;
         case VobjClass::MarkerExpr:
-            referenced.insert(static_cast<VobjMarkerExpr *>(object)->marker);
+            if (VobjMarker *marker = static_cast<VobjMarkerExpr *>(object)->marker)
+                marker->walkStamp = seen;
             break;
         default:
             break;
         }
     }
 
-    std::unordered_set<VobjMarker *> deleted;
+    bool anyDeleted = false;
     for (VobjSection *section : module->sections) {
         for (VobjFragment *fragment : section->fragments) {
             Items &items = fragment->items;
             size_t kept = 0;
             for (size_t i = 0; i < items.size(); ++i) {
                 auto *marker = vobjCast<VobjMarker>(items[i]);
-                if (marker && !referenced.count(marker)) {
-                    deleted.insert(marker);
+                if (marker && marker->walkStamp != seen) {
+                    marker->walkStamp = deleted;
+                    anyDeleted = true;
                     continue;
                 }
                 items[kept++] = items[i];
@@ -346,12 +350,14 @@ bool HOptimizer::removeUnreferencedLabels(VobjModule *module)
         }
     }
     // A public whose label went is no longer part of the program: the map passes it over.
-    for (const auto &[name, symbol] : m_linker->publics) {
-        auto *markerExpr = vobjCast<VobjMarkerExpr>(definition(symbol->value));
-        if (markerExpr && deleted.count(markerExpr->marker))
-            symbol->marked = false;
+    if (anyDeleted) {
+        for (const auto &[name, symbol] : m_linker->publics) {
+            auto *markerExpr = vobjCast<VobjMarkerExpr>(definition(symbol->value));
+            if (markerExpr && markerExpr->marker && markerExpr->marker->walkStamp == deleted)
+                symbol->marked = false;
+        }
     }
-    return !deleted.empty();
+    return anyDeleted;
 }
 
 int32_t HOptimizer::relayoutBlocks(const std::vector<const std::vector<VobjInsn *> *> &blocks)
