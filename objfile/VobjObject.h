@@ -140,11 +140,6 @@ public:
 private:
     // Last, so that it shares a word with the flags above.
     VobjClass m_class;
-
-public:
-    // A walk over the whole program stamps what it has been through with a number of its
-    // own instead of keeping a set of pointers; it fills the padding after the flags.
-    uint32_t walkStamp = 0;
 };
 
 // Checked down-cast by run-time class; null for a null object or another class.
@@ -179,6 +174,9 @@ public:
     bool patchable = false;
     bool patched = false;
     int32_t patchNumber = -1;
+    // A walk over the whole program (the linker's search for unreferenced labels) stamps the
+    // symbols it has been through instead of keeping a set of them; it fills padding.
+    uint32_t walkStamp = 0;
 };
 
 // What a linking program tells the object model while it links: the output section that a

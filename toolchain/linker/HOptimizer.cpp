@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ostream>
+#include <unordered_set>
 
 namespace {
 
@@ -286,11 +287,13 @@ bool HOptimizer::removeUnreferencedLabels(VobjModule *module)
     // A public's label stays too, even when every call now goes elsewhere (a merged copy of
     // a function, or one that starts with a jump that calls are threaded through): the
     // program's symbols must still name every public function it links.
-    // Membership is a stamp on the object, fresh for each call: the expressions seen and
-    // the labels referenced carry `seen`, the labels taken out carry `seen + 1`.
+    // Membership is a stamp, fresh for each call, on the symbols walked and on the labels:
+    // `seen` on a symbol walked and on a label referenced, `seen + 1` on a label taken out.
+    // Binary expressions may be shared (DUP), so those walked are kept in a set.
     m_walkStamp += 2;
     const uint32_t seen = m_walkStamp - 1;
     const uint32_t deleted = m_walkStamp;
+    std::unordered_set<VobjObject *> binariesSeen;
     std::vector<VobjObject *> work;
     if (VobjSymbol *entry = m_linker->entrySymbol())
         work.push_back(entry);
@@ -309,17 +312,23 @@ bool HOptimizer::removeUnreferencedLabels(VobjModule *module)
     while (!work.empty()) {
         VobjObject *object = work.back();
         work.pop_back();
-        if (!object || object->walkStamp == seen)
+        if (!object)
             continue;
-        object->walkStamp = seen;
         switch (object->objectClass()) {
-        case VobjClass::Symbol:
-            work.push_back(static_cast<VobjSymbol *>(object)->value);
+        case VobjClass::Symbol: {
+            auto *symbol = static_cast<VobjSymbol *>(object);
+            if (symbol->walkStamp == seen)
+                break;
+            symbol->walkStamp = seen;
+            work.push_back(symbol->value);
             break;
+        }
         case VobjClass::SymbolExpr:
             work.push_back(static_cast<VobjSymbolExpr *>(object)->symbol);
             break;
         case VobjClass::BinaryExpr:
+            if (!binariesSeen.insert(object).second)
+                break;
             work.push_back(static_cast<VobjBinaryExpr *>(object)->left);
             work.push_back(static_cast<VobjBinaryExpr *>(object)->right);
             break;
