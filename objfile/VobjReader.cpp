@@ -306,6 +306,9 @@ VobjModule *VobjReader::readModule(bool trace, bool headerOnly)
         return nullptr;
     std::ostream &out = m_traceStream ? *m_traceStream : std::cout;
     try {
+        // The untraced loop is the one a link runs for every byte of every object.
+        while (!trace && m_cursor < m_end)
+            perform(*m_cursor++, headerOnly);
         while (m_cursor < m_end) {
             const int code = readByte();
             if (trace) {

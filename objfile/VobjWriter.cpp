@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -21,7 +22,7 @@ constexpr int32_t BodyGrowStep = 50000;
 
 // How each code changes the reader's stack depth (pushes minus pops), for the stack check.
 // Numbers and strings are counted where they are written.
-int stackEffect(uint8_t code)
+constexpr int stackEffect(uint8_t code)
 {
     if (vobjIsOperatorCode(code) || code == VobjWordAddress)
         return -1;
@@ -93,30 +94,16 @@ VobjWriter::VobjWriter(bool writeBreaks)
 {
 }
 
-void VobjWriter::trackStack(int effect)
+void VobjWriter::writeLongNumber(uint64_t v)
 {
-    m_depth += effect;
-    if (m_depth < 0)
-        m_stackBroken = true;
-    if (m_depth > m_maxDepth)
-        m_maxDepth = m_depth;
-}
-
-void VobjWriter::writeNumber(int64_t value)
-{
-    const auto v = uint64_t(value);
-    trackStack(1);
-    if (v <= 7) {
-        m_body->putByte(uint8_t(v));
-        return;
-    }
-    int n = 1;
-    while (n < 8 && (v >> (8 * n)) != 0)
-        ++n;
-    m_body->putByte(VobjLitX);
-    m_body->putByte(uint8_t(n));
-    for (int i = n - 1; i >= 0; --i)
-        m_body->putByte(uint8_t(v >> (8 * i)));
+    // v > 7, so at least one byte; LITX, the count and the bytes, high byte first.
+    const int n = (std::bit_width(v) + 7) / 8;
+    uint8_t *bytes = m_body->room(size_t(n) + 2);
+    bytes[0] = VobjLitX;
+    bytes[1] = uint8_t(n);
+    for (int i = 0; i < n; ++i)
+        bytes[2 + i] = uint8_t(v >> (8 * (n - 1 - i)));
+    m_body->advance(size_t(n) + 2);
 }
 
 void VobjWriter::writeText(const void *bytes, uint32_t length)
@@ -140,28 +127,14 @@ void VobjWriter::writeString(VobjName text)
     writeText(text->text, uint32_t(text->length));
 }
 
-namespace {
-
-// The effect of every code, worked out once: the writer puts out one code per few bytes.
-const std::array<int8_t, 256> &stackEffects()
-{
-    static const std::array<int8_t, 256> effects = [] {
-        std::array<int8_t, 256> table{};
-        for (int code = 0; code < 256; ++code)
-            table[size_t(code)] = int8_t(stackEffect(uint8_t(code)));
-        return table;
-    }();
-    return effects;
-}
-
-} // namespace
-
-void VobjWriter::writeCode(uint8_t code)
-{
-    static const std::array<int8_t, 256> &effects = stackEffects();
-    trackStack(effects[code]);
-    m_body->putByte(code);
-}
+// The effect of every code, worked out when the program is built: the writer puts out one
+// code per few bytes.
+const std::array<int8_t, 256> VobjWriter::kStackEffects = []() constexpr {
+    std::array<int8_t, 256> table{};
+    for (int code = 0; code < 256; ++code)
+        table[size_t(code)] = int8_t(stackEffect(uint8_t(code)));
+    return table;
+}();
 
 int32_t VobjWriter::objectNumber(VobjObject *object)
 {
