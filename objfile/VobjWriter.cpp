@@ -870,16 +870,21 @@ void VobjWriter::writeField(VobjField *field)
 // ---------------------------------------------------------------------------------------
 // The file
 
-const HByteStream &VobjWriter::finish()
+void VobjWriter::checkComplete() const
 {
-    if (m_finished)
-        return *m_body;
     if (m_pool.size() > VobjMaxPoolLength)
         failWrite("object file string pool exceeds " + std::to_string(VobjMaxPoolLength) + " bytes");
     if (m_maxDepth > VobjReaderStackSize)
         failWrite("object file writer: the reader's operand stack would overflow (nesting too deep)");
     if (m_stackBroken || m_depth != 0)
         failWrite("object file writer: unbalanced operand stack");
+}
+
+const HByteStream &VobjWriter::finish()
+{
+    if (m_finished)
+        return *m_body;
+    checkComplete();
     std::unique_ptr<HByteStream> body = std::move(m_body);
     m_body = std::make_unique<HByteStream>(1024);
     writeNumber(int64_t(m_pool.size()));
@@ -892,7 +897,30 @@ const HByteStream &VobjWriter::finish()
 
 void VobjWriter::writeFile(const std::string &path)
 {
-    const HByteStream &data = finish();
-    if (const int error = writeOutputFile(path, data.start(), data.size()))
+    int error;
+    if (m_finished) {
+        error = writeOutputFile(path, m_body->start(), m_body->size());
+    } else {
+        // The file is what finish would make, written from the pool and the body where they
+        // are: a linked program's are megabytes, which finish would copy once more.
+        checkComplete();
+        // The pool's length as writeNumber puts it, then STRINGPOOL.
+        const uint64_t length = m_pool.size();
+        uint8_t header[11];
+        size_t headerSize = 0;
+        if (length <= 7) {
+            header[headerSize++] = uint8_t(length);
+        } else {
+            const int n = (std::bit_width(length) + 7) / 8;
+            header[headerSize++] = VobjLitX;
+            header[headerSize++] = uint8_t(n);
+            for (int i = n - 1; i >= 0; --i)
+                header[headerSize++] = uint8_t(length >> (8 * i));
+        }
+        header[headerSize++] = VobjStringPool;
+        error = writeOutputFile(path, {{header, headerSize}, {m_pool.start(), m_pool.size()},
+                                       {m_body->start(), m_body->size()}});
+    }
+    if (error)
         failWrite("cannot write object file " + path + ": " + std::strerror(error));
 }

@@ -82,6 +82,8 @@ public:
     void writeFile(const std::string &path);
 
 private:
+    // Throws HException when the pool or the reader's stack would overflow.
+    void checkComplete() const;
     void trackStack(int effect)
     {
         m_depth += effect;
