@@ -41,24 +41,6 @@ void VobjReader::failInput(const char *message)
     failRead(message);
 }
 
-void VobjReader::push(VobjObject *object)
-{
-    Entry e;
-    e.tag = object ? Entry::Object : Entry::Null;
-    e.length = 0;
-    e.object = object;
-    pushEntry(e);
-}
-
-void VobjReader::pushConstant(int64_t value)
-{
-    Entry e;
-    e.tag = Entry::Constant;
-    e.length = 0;
-    e.value = value;
-    pushEntry(e);
-}
-
 VobjObject *VobjReader::box(const Entry &entry)
 {
     switch (entry.tag) {
@@ -88,10 +70,10 @@ bool VobjReader::isConstantEntry(const Entry &entry, int64_t *value)
     return false;
 }
 
-int64_t VobjReader::popConstant()
+int64_t VobjReader::constantOf(const Entry &entry)
 {
     int64_t value;
-    if (!isConstantEntry(popEntry(), &value))
+    if (!isConstantEntry(entry, &value))
         failRead("bad object file: operand type error (constant expression expected)");
     return value;
 }

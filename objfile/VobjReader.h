@@ -45,9 +45,20 @@ protected:
             failInput("premature end of Vobj file");
         return *m_cursor++;
     }
-    void push(VobjObject *object);
+    void push(VobjObject *object)
+    {
+        Entry e;
+        e.tag = object ? Entry::Object : Entry::Null;
+        e.length = 0;
+        e.object = object;
+        pushEntry(e);
+    }
     VobjObject *pop();
-    int64_t popConstant();
+    int64_t popConstant()
+    {
+        const Entry e = popEntry();
+        return e.tag == Entry::Constant ? e.value : constantOf(e);
+    }
     int64_t popConstantInRange(uint32_t low, uint32_t high);
     VobjExpr *popExpr(bool allowNull);
     VobjScope *popScope(bool allowNull);
@@ -87,7 +98,16 @@ private:
         return m_stack[--m_depth];
     }
     [[noreturn]] static void failInput(const char *message);
-    void pushConstant(int64_t value);
+    void pushConstant(int64_t value)
+    {
+        Entry e;
+        e.tag = Entry::Constant;
+        e.length = 0;
+        e.value = value;
+        pushEntry(e);
+    }
+    // The value of a constant that was boxed (DUP); anything else is refused.
+    int64_t constantOf(const Entry &entry);
     VobjObject *box(const Entry &entry);
     static bool isConstantEntry(const Entry &entry, int64_t *value);
     Text popText();
