@@ -98,11 +98,13 @@ void VobjWriter::writeLongNumber(uint64_t v)
 {
     // v > 7, so at least one byte; LITX, the count and the bytes, high byte first.
     const int n = (std::bit_width(v) + 7) / 8;
-    uint8_t *bytes = m_body->room(size_t(n) + 2);
+    // The n bytes go out as the top of one 8-byte big-endian store; room for all eight is
+    // asked, n + 2 bytes are kept.
+    uint8_t *bytes = m_body->room(10);
     bytes[0] = VobjLitX;
     bytes[1] = uint8_t(n);
-    for (int i = 0; i < n; ++i)
-        bytes[2 + i] = uint8_t(v >> (8 * (n - 1 - i)));
+    const uint64_t high = __builtin_bswap64(v << (64 - 8 * n));
+    std::memcpy(bytes + 2, &high, sizeof high);
     m_body->advance(size_t(n) + 2);
 }
 
@@ -424,7 +426,8 @@ void VobjWriter::writeSymbol(VobjSymbol *symbol)
         reference(symbol->type);
         writeCode(VobjSetType);
     }
-    m_valuesFirst.erase(symbol);
+    if (!m_valuesFirst.empty())
+        m_valuesFirst.erase(symbol);
     --m_symbolNesting;
     if (symbol->scope && !symbol->scope->written) {
         // The scope's other symbols would start a chain of their own from here: deep down,
