@@ -289,8 +289,14 @@ VobjModule *VobjReader::readModule(bool trace, bool headerOnly)
     std::ostream &out = m_traceStream ? *m_traceStream : std::cout;
     try {
         // The untraced loop is the one a link runs for every byte of every object.
-        while (!trace && m_cursor < m_end)
-            perform(*m_cursor++, headerOnly);
+        // Small numbers are the commonest codes: they are pushed here, without the call.
+        while (!trace && m_cursor < m_end) {
+            const int code = *m_cursor++;
+            if (code <= 7)
+                pushConstant(code);
+            else
+                perform(code, headerOnly);
+        }
         while (m_cursor < m_end) {
             const int code = readByte();
             if (trace) {
