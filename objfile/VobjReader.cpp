@@ -759,7 +759,15 @@ void VobjReader::perform(int code, bool headerOnly)
         push(symbol);
         break;
     }
-    case VobjRegister: push(new VobjRegisterExpr(low32(popConstant()))); break;
+    case VobjRegister: {
+        const int32_t n = low32(popConstant());
+        // Taken straight into a symbol's value by the SYMBOLDEF that follows, the expression
+        // is never reached by another code of the file, so a shared one serves.
+        VobjRegisterExpr *shared =
+            m_registerValues && m_cursor < m_end && *m_cursor == VobjSymbolDef ? m_registerValues->value(n) : nullptr;
+        push(shared ? shared : new VobjRegisterExpr(n));
+        break;
+    }
     case VobjLocalInsnCode:
         requireSection();
         place(new VobjLocalInsn(popExpr(false)), true);

@@ -4,6 +4,7 @@
 
 #include "core/HByteStream.h"
 #include "objfile/VobjModule.h"
+#include "objfile/VobjRegisterValues.h"
 #include "objfile/VobjType.h"
 
 #include <iosfwd>
@@ -26,6 +27,9 @@ public:
 
     // Where trace lines go; standard output unless set.
     void setTraceStream(std::ostream *stream) { m_traceStream = stream; }
+    // A register symbol's value, defined as soon as it is read, comes from these when set
+    // (they must outlive the module) instead of an expression of the module's own.
+    void setRegisterValues(VobjRegisterValues *values) { m_registerValues = values; }
 
     static constexpr int StackSize = 100;
     static constexpr uint32_t MaxPoolLength = 16777215;
@@ -135,6 +139,7 @@ private:
     const uint8_t *m_cursor;
     bool m_keepLoci;
     std::ostream *m_traceStream = nullptr;
+    VobjRegisterValues *m_registerValues = nullptr;
 
     Entry m_stack[StackSize];
     int m_depth = 0;
