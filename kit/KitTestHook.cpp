@@ -185,7 +185,7 @@ void runNext(const std::shared_ptr<StepRunner> &runner)
             const QString file = arg.section(QLatin1Char(' '), 1);
             if (!w || file.isEmpty() || !dropFile(w, file)) {
                 std::fprintf(stderr, "step: cannot drop %s\n", qPrintable(arg));
-                ++failures;
+                countFailure();
             }
         } else if (verb == QLatin1String("type")) {
             // Text typed character by character into the focus widget, as a user types it.
