@@ -60,6 +60,8 @@ void ProjectModel::setRoot(ProjectElement *solution)
     if (m_root && m_root != solution)
         m_system.closeSolution();
     m_root = solution;
+    if (solution)
+        solution->setSystem(&m_system);
 }
 
 void ProjectModel::closeSolution()
