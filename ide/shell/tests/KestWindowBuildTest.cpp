@@ -665,6 +665,8 @@ namespace {
 TEST_F(BuildFixture, BuilderEchoesQuotedCommandLinesAndMarksAKilledStepTerminated)
 {
     KestBuilder builder(1, nullptr, log(), window->buildController().buildIdler(), BuildFlags::ShowCommandLines);
+    // Outside a build the step is the system's only once it binds the builder, as a build does.
+    builder.bindSystem(system.get());
     builder.beginStep(project("Blink"), QStringLiteral("Assembling 'main.s'"), QStringLiteral("Debug"), 0);
     system->setBuildFailed(false);
     builder.runCommand(dir.path(), {QStringLiteral("/bin/echo"), QStringLiteral("two words"), QStringLiteral("one")},
