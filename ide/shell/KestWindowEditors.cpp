@@ -288,7 +288,7 @@ void EditorController::updateEditInfo(Edit *edit)
     Actions *actions = Actions::instance();
     if (CodeEdit *code = activeCodeEdit(true)) {
         if (window.insertModeField)
-            window.insertModeField->setText(CodeEditCore::overwriteMode() ? QStringLiteral("OVR")
+            window.insertModeField->setText(code->overwriteMode() ? QStringLiteral("OVR")
                                                                           : QStringLiteral("INS"));
         if (undoButton)
             undoButton->setEnabled(code->canUndo());

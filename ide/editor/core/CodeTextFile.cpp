@@ -18,7 +18,8 @@ namespace CodeTextFile {
 
 namespace {
 
-// process-wide: the fault-injection step the file tests set
+// process-wide: the fault-injection step the file tests set around a whole save (through an
+// editor too); -1, no fault, in every real run
 int g_failingStep = -1;
 
 bool stepFails(SaveStep step)
