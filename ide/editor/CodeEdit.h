@@ -630,6 +630,8 @@ public:
     // Backups kept of every saved file, 0 to 9; the main window copies it from the settings.
     static int backupDepth();
     static void setBackupDepth(int depth);
+    // Tests make this step of every editor's saves fail (CodeTextFile::SaveStep; -1: none).
+    static void setFailingSaveStep(int step);
     // Where a closing editor reports its file and caret, for the navigation history.
     using LocationRecorder = void (*)(const FilePath &path, CodeBufferPosition caret);
     static void setLocationRecorder(LocationRecorder recorder);

@@ -67,6 +67,7 @@ QTextCodec *savingCodec(const QString &encodingName)
 int CodeEdit::backupDepth() { return CodeEditShared::of().backupDepth; }
 void CodeEdit::setBackupDepth(int depth) { CodeEditShared::of().backupDepth = std::clamp(depth, 0, 9); }
 void CodeEdit::setLocationRecorder(LocationRecorder recorder) { CodeEditShared::of().locationRecorder = recorder; }
+void CodeEdit::setFailingSaveStep(int step) { CodeEditShared::of().failingSaveStep = step; }
 
 bool CodeEdit::hasExistingFile() const { return hasFileName_ && QFileInfo::exists(filePath_.path()); }
 
@@ -191,7 +192,7 @@ bool CodeEdit::writeTo(const FilePath &path, int depth)
         CodeTextFile::encodeLines(buffer_, savingCodec(encodingName_), byteOrderMark_, lineEnding_);
     QString reason;
     int step = 0;
-    if (!CodeTextFile::replaceFile(path.path(), bytes, depth, &reason, &step)) {
+    if (!CodeTextFile::replaceFile(path.path(), bytes, depth, &reason, &step, shared_->failingSaveStep)) {
         const QString text = step == CodeTextFile::CreateTemporary
                                  ? QStringLiteral("Can't open %1 for writing").arg(path.path())
                                  : QStringLiteral("Can't write %1").arg(path.path());

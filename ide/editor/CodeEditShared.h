@@ -56,6 +56,8 @@ public:
     ClipboardRing *clipboardRing = nullptr;
 
     int backupDepth = 0;
+    // The save step the tests make fail, -1 for none.
+    int failingSaveStep = -1;
     // The recovery clock's minute, in milliseconds (tests shorten it).
     int minuteLength = 60000;
     // The drag-and-drop switch, read from the settings on first use.
@@ -71,6 +73,8 @@ public:
     // kept per run length.
     std::unique_ptr<QPixmap> paintBuffer;
     std::vector<char16_t> paintAnnotation = std::vector<char16_t>(1024);
+    // The annotation array of printing, which is never shrunk.
+    std::vector<char16_t> printAnnotation = std::vector<char16_t>(256);
     long long paintedLines = 0;
     int cellWidth = 0;
     std::vector<QList<QPointF>> cellPositions;
