@@ -11,9 +11,9 @@ DocGenShared::~DocGenShared() = default;
 
 DocGenShared &docGenShared()
 {
-    // process-wide: the generators are free-standing objects that the IDE, the help builder,
-    // the fuzzer and worker threads make without passing anything, and these are the state
-    // every one of them must see the same
+    // process-wide: generators are free-standing objects that whoever documents makes without
+    // passing anything, and every one of them must see the same paragraph tag, scanner cache
+    // and host services
     static DocGenShared shared;
     return shared;
 }

@@ -18,7 +18,7 @@ ScannerRegistry::~ScannerRegistry() = default;
 ScannerRegistry &ScannerRegistry::global()
 {
     // process-wide: the run's scanners, which every colouring pass reaches from deep inside (the
-    // buffers, the printer, the documentation generator's threads) with no editor at hand
+    // buffers, the printer, the documentation generator) with no editor at hand
     static ScannerRegistry registry;
     return registry;
 }

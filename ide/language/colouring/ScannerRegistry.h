@@ -23,7 +23,7 @@ public:
     ScannerRegistry &operator=(const ScannerRegistry &) = delete;
 
     // The IDE's registry, which the main window fills while it is built and every editor reads;
-    // scanners reach it from deep inside a colouring pass, in any thread, so it is the run's one.
+    // scanners reach it from deep inside a colouring pass, so it is the run's one.
     static ScannerRegistry &global();
 
     // Takes the scanner; extensions are stored lower-cased.
