@@ -3,6 +3,7 @@
 // say so where they are made.
 #include "ide/commands/Actions.h"
 
+#include "ide/commands/GUIBuilder.h"
 #include "ide/commands/KestAction.h"
 #include "ide/commands/PropertyAction.h"
 #include "ide/commands/icons/CommandIcons.h"
@@ -16,10 +17,13 @@
 
 namespace {
 
-// process-wide: set from the command line for the whole run
+// process-wide: the global flag "-enable-crash-test" sets while the command line is parsed,
+// before the main window and its command set exist
 bool crashTestFlag = false;
-// process-wide: what Actions::instance() answers for the code that names it
-Actions *currentActions = nullptr;
+
+// The name the command set is entered under in the builder's dictionary, which no description
+// name can take.
+const QString kCommandSetName = QStringLiteral("#Command_Set");
 
 // The picture of a source-control operation; Lock, Unlock and Get have none. Every form of an
 // operation (recursive, immediate) shows the same one.
@@ -47,7 +51,7 @@ void setCrashTestEnabled(bool enabled)
 
 Actions *Actions::instance()
 {
-    return currentActions;
+    return qobject_cast<Actions *>(GUIBuilder::findObject(kCommandSetName));
 }
 
 QIcon Actions::icon(const char *key)
@@ -589,14 +593,10 @@ Actions::Actions(QObject *parent) : QObject(parent), m_parent(parent)
         ExportBuildSelectionOnly
     };
 
-    currentActions = this;
+    GUIBuilder::registerObjectAs(this, kCommandSetName);
 }
 
-Actions::~Actions()
-{
-    if (currentActions == this)
-        currentActions = nullptr;
-}
+Actions::~Actions() = default;
 
 void Actions::createSourceControlCommands()
 {

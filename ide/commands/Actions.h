@@ -29,7 +29,7 @@ public:
     explicit Actions(QObject *parent);
     ~Actions() override;
 
-    // The command set made last, or null.
+    // The live command set made last, as the builder's name dictionary holds it, or null.
     static Actions *instance();
 
     // Every command in creation order (CrashTest only when it was made).

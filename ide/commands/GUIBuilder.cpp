@@ -18,15 +18,27 @@ public:
 
 namespace {
 
-// process-wide: the start-up's builder, what guiBuilder() forwards to
+// process-wide: the run's one builder, made by start-up before any other user-interface object,
+// that guiBuilder() and guiText() forward to for code with no builder at hand (the kit's string
+// provider and colour scheme hooks among them)
 GUIBuilder *globalBuilder = nullptr;
 
 // Several objects may be entered under one name; the newest live one answers.
-QHash<QString, QList<QPointer<QObject>>> &dictionary()
+using NameDictionary = QHash<QString, QList<QPointer<QObject>>>;
+
+// What the builder's static operations keep.
+struct BuilderRegistry {
+    NameDictionary names;
+    GUIBuilder::TemplateInserter templateInserter;
+};
+
+BuilderRegistry &builderRegistry()
 {
-    // process-wide: the object dictionary every description of the run enters names in
-    static QHash<QString, QList<QPointer<QObject>>> names;
-    return names;
+    // process-wide: the name dictionary and the template hook belong to no one builder: windows,
+    // dock windows and commands enter their names, and the main window sets the hook, whether or
+    // not a builder is up yet, and every builder's menus and lookups use them
+    static BuilderRegistry registry;
+    return registry;
 }
 
 const QString defineTag = QStringLiteral("define");
@@ -47,6 +59,13 @@ GUIBuilder::GUIBuilder() : m_stringProvider(std::make_unique<GUIStringProvider>(
         setKitColorScheme(this);
     }
 }
+
+void GUIBuilder::setTemplateInserter(TemplateInserter inserter)
+{
+    builderRegistry().templateInserter = std::move(inserter);
+}
+
+const GUIBuilder::TemplateInserter &GUIBuilder::templateInserter() { return builderRegistry().templateInserter; }
 
 GUIBuilder::~GUIBuilder()
 {
@@ -178,7 +197,7 @@ void GUIBuilder::registerObjectAs(QObject *object, const QString &name)
     // Nameless objects (an options button, a multi-command) cannot be named by the description.
     if (!object || name.isEmpty())
         return;
-    QList<QPointer<QObject>> &entries = dictionary()[name];
+    QList<QPointer<QObject>> &entries = builderRegistry().names[name];
     entries.removeAll(QPointer<QObject>());
     entries.append(object);
 }
@@ -190,7 +209,7 @@ KestAction *GUIBuilder::findCommand(const QString &name)
 
 QObject *GUIBuilder::findObject(const QString &name)
 {
-    auto &names = dictionary();
+    NameDictionary &names = builderRegistry().names;
     const auto it = names.find(name);
     if (it == names.end())
         return nullptr;
@@ -204,7 +223,7 @@ QObject *GUIBuilder::findObject(const QString &name)
 
 void GUIBuilder::clearDictionary()
 {
-    dictionary().clear();
+    builderRegistry().names.clear();
 }
 
 QObject *GUIBuilder::menuParent(QObject *object) const

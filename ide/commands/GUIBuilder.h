@@ -110,6 +110,7 @@ public:
     // without one, or without an editor, choosing a template does nothing.
     using TemplateInserter = std::function<void(const QString &expansion)>;
     static void setTemplateInserter(TemplateInserter inserter);
+    static const TemplateInserter &templateInserter();
 
 protected:
     // The `property` and `template` elements of a definition.

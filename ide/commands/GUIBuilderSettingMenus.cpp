@@ -22,13 +22,6 @@
 
 namespace {
 
-GUIBuilder::TemplateInserter &templateInserter()
-{
-    // process-wide: the hook the window sets for the builder's template menus
-    static GUIBuilder::TemplateInserter inserter;
-    return inserter;
-}
-
 void appendWidgetItem(QMenu *menu, QWidget *widget)
 {
     auto *item = new QWidgetAction(menu);
@@ -51,11 +44,6 @@ QString withLineBreaks(QString text)
 }
 
 } // namespace
-
-void GUIBuilder::setTemplateInserter(TemplateInserter inserter)
-{
-    templateInserter() = std::move(inserter);
-}
 
 void GUIBuilder::followSettings()
 {

@@ -10,6 +10,7 @@
 #include "kit/WidgetStrip.h"
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QThread>
@@ -20,13 +21,6 @@
 namespace {
 
 const QChar badgeMark(0x21E5);
-
-QList<QPointer<KestAction>> &badgedCommands()
-{
-    // process-wide: every live command, which the command lookup walks
-    static QList<QPointer<KestAction>> list;
-    return list;
-}
 
 // The plain button of ribbon panels and the menu bar.
 QToolButton *makePlainButton(KestAction *command, QWidget *parent)
@@ -93,11 +87,7 @@ KestAction::KestAction(const QString &text, const QIcon &icon, const QString &me
     GUIBuilder::registerObject(this);
 }
 
-KestAction::~KestAction()
-{
-    badgedCommands().removeAll(QPointer<KestAction>(this));
-    badgedCommands().removeAll(QPointer<KestAction>());
-}
+KestAction::~KestAction() = default;
 
 void KestAction::init(bool toggle, const QString &name)
 {
@@ -179,8 +169,6 @@ void KestAction::setTextArgument(const QString &argument)
 void KestAction::setBadge(const QString &badge)
 {
     m_badge = badge;
-    if (!badgedCommands().contains(QPointer<KestAction>(this)))
-        badgedCommands().append(this);
     updateButtons();
     QString format = m_menuTextFormat;
     const qsizetype mark = format.indexOf(badgeMark);
@@ -193,7 +181,12 @@ void KestAction::setBadge(const QString &badge)
 
 QList<KestAction *> KestAction::badgeList()
 {
-    return livePointers(badgedCommands());
+    QList<KestAction *> list;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        for (KestAction *command : window->findChildren<KestAction *>())
+            if (!command->badge().isEmpty())
+                list.append(command);
+    return list;
 }
 
 void KestAction::setToolTip(const QString &tip)

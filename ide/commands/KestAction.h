@@ -79,7 +79,8 @@ public:
     QToolButton *createStripButton(QWidget *container, bool big);
     QList<QToolButton *> buttons() const;
 
-    // Every command whose badge was set (the popup menus draw command items by it).
+    // Every command of the top-level windows that shows a badge (the popup menus draw command
+    // items by it).
     static QList<KestAction *> badgeList();
 
 public slots:

@@ -12,10 +12,14 @@
 
 namespace {
 
-// process-wide: guards the one log file that every thread writes to
-QMutex logMutex;
-// process-wide: the one user-interface log of the run
-QFile *logFile = nullptr;
+struct MessageLog {
+    QMutex mutex;
+    QFile *file = nullptr;
+};
+
+// process-wide: the toolkit's message handler is one plain function for the whole process, called
+// from every thread, so the log file it writes to is the process's too
+MessageLog g_log;
 
 const char *kindText(QtMsgType type)
 {
@@ -32,10 +36,10 @@ const char *kindText(QtMsgType type)
 void writeMessage(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
     const QByteArray line = QByteArray(kindText(type)) + ": " + message.toUtf8() + '\n';
-    QMutexLocker lock(&logMutex);
-    if (logFile) {
-        logFile->write(line);
-        logFile->flush();
+    QMutexLocker lock(&g_log.mutex);
+    if (g_log.file) {
+        g_log.file->write(line);
+        g_log.file->flush();
     } else {
         std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
     }
@@ -45,9 +49,9 @@ void writeMessage(QtMsgType type, const QMessageLogContext &, const QString &mes
 
 QString installUserInterfaceMessageLog()
 {
-    QMutexLocker lock(&logMutex);
-    delete logFile;
-    logFile = nullptr;
+    QMutexLocker lock(&g_log.mutex);
+    delete g_log.file;
+    g_log.file = nullptr;
     QString path;
     if (qEnvironmentVariableIsEmpty("TARVEX_UI_DEBUG")) {
         const QString directory = userSettingsDirectory();
@@ -57,7 +61,7 @@ QString installUserInterfaceMessageLog()
         // A fresh log per run: only the faults of the description now in use matter.
         if (file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
             file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            logFile = file;
+            g_log.file = file;
         } else {
             delete file;
             path.clear();

@@ -21,17 +21,17 @@
 
 namespace {
 
-std::function<void(const QString &)> &logSink()
-{
-    static std::function<void(const QString &)> sink;
-    return sink;
-}
+struct NetworkLog {
+    QMutex mutex;
+    std::function<void(const QString &)> sink;
+};
 
-QMutex &logMutex()
+NetworkLog &networkLog()
 {
-    // process-wide: guards the one download log that every thread writes to
-    static QMutex mutex;
-    return mutex;
+    // process-wide: the one network trace, written from every download thread with no
+    // downloader at hand
+    static NetworkLog log;
+    return log;
 }
 
 QString architectureName()
@@ -112,17 +112,19 @@ QString downloadUserAgent()
 
 void setNetworkLogSink(std::function<void(const QString &)> sink)
 {
-    QMutexLocker lock(&logMutex());
-    logSink() = std::move(sink);
+    NetworkLog &log = networkLog();
+    QMutexLocker lock(&log.mutex);
+    log.sink = std::move(sink);
 }
 
 void networkTrace(const QString &line)
 {
     if (!environmentSettingFlag(EnvironmentSettings::InternetEnableDebugging, false))
         return;
-    QMutexLocker lock(&logMutex());
-    if (logSink())
-        logSink()(line);
+    NetworkLog &log = networkLog();
+    QMutexLocker lock(&log.mutex);
+    if (log.sink)
+        log.sink(line);
 }
 
 // ---- toolkit back end

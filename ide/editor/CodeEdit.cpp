@@ -1,10 +1,11 @@
-// The editor widget's make-up: construction, the process-wide state every editor shares, the
-// fonts and metrics, the setting slots, the status text and the commands' enabled state.
+// The editor widget's make-up: construction, the state every editor shares (CodeEditShared.h),
+// the fonts and metrics, the setting slots, the status text and the commands' enabled state.
 // Painting and the caret are in CodeEditPaint.cpp.
 #include "ide/editor/CodeEdit.h"
 
 #include "core/ApplicationPaths.h"
 #include "ide/editor/CodeEditScheme.h"
+#include "ide/editor/CodeEditShared.h"
 #include "ide/editor/CodeEditSpellChecker.h"
 #include "ide/language/colouring/CodeEditParser.h"
 #include "properties/EnvironmentSettings.h"
@@ -26,24 +27,6 @@
 
 namespace {
 
-struct SharedEditorState {
-    QList<CodeEdit *> editors;
-    CodeEdit *lastActive = nullptr;
-    std::unique_ptr<CodeEditSpellChecker> spellChecker;
-    bool fenceEnabled = false;
-    int topFence = 5;
-    int bottomFence = 5;
-    int leftFence = 0;
-    int rightFence = 0;
-};
-
-SharedEditorState &sharedEditorState()
-{
-    // process-wide: the editor options and spell checker all editors share
-    static SharedEditorState state;
-    return state;
-}
-
 // A setting's text, or the fallback where there is no settings object or no such setting.
 QString settingText(const char *key, const QString &fallback)
 {
@@ -63,12 +46,12 @@ QString CodeEdit::installationRoot()
     return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
 }
 
-QList<CodeEdit *> CodeEdit::editors() { return sharedEditorState().editors; }
-CodeEdit *CodeEdit::lastActiveEditor() { return sharedEditorState().lastActive; }
-SpellingDictionary *CodeEdit::spellChecker() { return sharedEditorState().spellChecker.get(); }
-bool CodeEdit::fenceEnabled() { return sharedEditorState().fenceEnabled; }
-int CodeEdit::topFenceMargin() { return sharedEditorState().topFence; }
-int CodeEdit::bottomFenceMargin() { return sharedEditorState().bottomFence; }
+QList<CodeEdit *> CodeEdit::editors() { return CodeEditShared::of().editors; }
+CodeEdit *CodeEdit::lastActiveEditor() { return CodeEditShared::of().lastActive; }
+SpellingDictionary *CodeEdit::spellChecker() { return CodeEditShared::of().spellChecker.get(); }
+bool CodeEdit::fenceEnabled() { return CodeEditShared::of().fenceEnabled; }
+int CodeEdit::topFenceMargin() { return CodeEditShared::of().topFence; }
+int CodeEdit::bottomFenceMargin() { return CodeEditShared::of().bottomFence; }
 
 QFont CodeEdit::defaultEditorFont(int pointSize)
 {
@@ -100,17 +83,19 @@ CodeEdit::CodeEdit(QWidget *parent, Qt::WindowFlags flags) : QWidget(parent, fla
     blinkTimer_ = new QTimer(this);
     blinkTimer_->setSingleShot(true);
 
-    sharedEditorState().editors.append(this);
-    if (!sharedEditorState().spellChecker) {
+    shared_ = &CodeEditShared::of();
+    shareModes(shared_->modes);
+    shared_->editors.append(this);
+    if (!shared_->spellChecker) {
         const QString root = installationRoot();
-        sharedEditorState().spellChecker = std::make_unique<CodeEditSpellChecker>(root + QStringLiteral("/bin/en_us.aff"),
+        shared_->spellChecker = std::make_unique<CodeEditSpellChecker>(root + QStringLiteral("/bin/en_us.aff"),
                                                                        root + QStringLiteral("/bin/en_us.dic"));
-        setSpellingDictionary(sharedEditorState().spellChecker.get());
+        setSpellingDictionary(shared_->spellChecker.get());
     }
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
-    if (currentScheme().name.isEmpty())
-        setCurrentScheme(builtInSchemes().front());
+    if (shared_->scheme.name.isEmpty())
+        shared_->scheme = builtInSchemes().front();
 
     baseFont_ = defaultEditorFont(10);
     QWidget::setFont(baseFont_);
@@ -148,9 +133,12 @@ CodeEdit::CodeEdit(QWidget *parent, Qt::WindowFlags flags) : QWidget(parent, fla
 
 CodeEdit::~CodeEdit()
 {
-    sharedEditorState().editors.removeAll(this);
-    if (sharedEditorState().lastActive == this)
-        sharedEditorState().lastActive = nullptr;
+    // An editor that outlives the application has nothing left to leave.
+    if (CodeEditShared *shared = shared_.data()) {
+        shared->editors.removeAll(this);
+        if (shared->lastActive == this)
+            shared->lastActive = nullptr;
+    }
     delete textSizePopup_.data();
 }
 
@@ -312,11 +300,11 @@ void CodeEdit::saveTextSize()
     setFont(baseFont_);
 }
 
-void CodeEdit::setTopMargin(int lines) { sharedEditorState().topFence = lines; }
-void CodeEdit::setBottomMargin(int lines) { sharedEditorState().bottomFence = lines; }
-void CodeEdit::setLeftMargin(int characters) { sharedEditorState().leftFence = characters; }
-void CodeEdit::setRightMargin(int characters) { sharedEditorState().rightFence = characters; }
-void CodeEdit::setMarginsEnabled(bool on) { sharedEditorState().fenceEnabled = on; }
+void CodeEdit::setTopMargin(int lines) { shared_->topFence = lines; }
+void CodeEdit::setBottomMargin(int lines) { shared_->bottomFence = lines; }
+void CodeEdit::setLeftMargin(int characters) { shared_->leftFence = characters; }
+void CodeEdit::setRightMargin(int characters) { shared_->rightFence = characters; }
+void CodeEdit::setMarginsEnabled(bool on) { shared_->fenceEnabled = on; }
 
 void CodeEdit::setOverwrite(bool on)
 {
@@ -325,7 +313,7 @@ void CodeEdit::setOverwrite(bool on)
     const bool shown = setCaretShown(false, caret_);
     setOverwriteMode(on);
     // Every editor shows the caret of the new mode.
-    for (CodeEdit *editor : sharedEditorState().editors)
+    for (CodeEdit *editor : shared_->editors)
         editor->update(editor->caretRect(editor->caret()));
     setCaretShown(shown, caret_);
     emit finished();
@@ -467,7 +455,7 @@ bool CodeEdit::commandEnabled(int code) const
 void CodeEdit::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
-    sharedEditorState().lastActive = this;
+    shared_->lastActive = this;
     caretOn();
     if (markedLine_ >= 0)
         update(lineRect(markedLine_));

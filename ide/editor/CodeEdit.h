@@ -1,5 +1,5 @@
 // The code editor widget: the document of CodeEditCore shown with a gutter, line numbers,
-// colouring by the process-wide scheme, selection, delimiter marks and a blinking caret, with
+// colouring by the shared scheme, selection, delimiter marks and a blinking caret, with
 // the editor settings, fonts, text size, status text and the document interface.
 #pragma once
 
@@ -26,6 +26,7 @@ class ClipboardRing;
 class CodeEditFindDialog;
 class CodeEditFindIncrementalDialog;
 class CodeEditParser;
+class CodeEditShared;
 struct SuggestionItem;
 class QRegularExpression;
 class SearchRegExp;
@@ -387,6 +388,8 @@ private:
     void drawGutterIcons(QPainter &painter, int line, const CodeTextLine *record, int y);
     int screenColumnX(int screenColumn) const;
 
+    // What this editor shares with every other (CodeEditShared.h).
+    QPointer<CodeEditShared> shared_;
     CodeEditOptions options_;
     int topLine_ = 0;
     int leftColumn_ = 0;
@@ -627,6 +630,8 @@ public:
     // Backups kept of every saved file, 0 to 9; the main window copies it from the settings.
     static int backupDepth();
     static void setBackupDepth(int depth);
+    // Tests make this step of every editor's saves fail (CodeTextFile::SaveStep; -1: none).
+    static void setFailingSaveStep(int step);
     // Where a closing editor reports its file and caret, for the navigation history.
     using LocationRecorder = void (*)(const FilePath &path, CodeBufferPosition caret);
     static void setLocationRecorder(LocationRecorder recorder);

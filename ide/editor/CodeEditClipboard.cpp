@@ -5,6 +5,7 @@
 #include "ide/editor/CodeEdit.h"
 
 #include "ide/editor/ClipboardRing.h"
+#include "ide/editor/CodeEditShared.h"
 #include "ide/editor/core/CodeEditAction.h"
 #include "ide/editor/core/CodeEditCommandId.h"
 #include "properties/EnvironmentSettings.h"
@@ -13,12 +14,6 @@
 #include <QClipboard>
 
 namespace {
-
-// process-wide: an editor option every editor follows
-int g_cutAction = 1;
-int g_copyAction = 1;
-// process-wide: the clipboard ring all editors share
-ClipboardRing *g_ring = nullptr;
 
 QClipboard *clipboard() { return QApplication::clipboard(); }
 
@@ -32,12 +27,12 @@ QString normalisedLineBreaks(QString text)
 
 } // namespace
 
-int CodeEdit::cutAction() { return g_cutAction; }
-void CodeEdit::setCutAction(int action) { g_cutAction = action; }
-int CodeEdit::copyAction() { return g_copyAction; }
-void CodeEdit::setCopyAction(int action) { g_copyAction = action; }
-ClipboardRing *CodeEdit::clipboardRing() { return g_ring; }
-void CodeEdit::setClipboardRing(ClipboardRing *ring) { g_ring = ring; }
+int CodeEdit::cutAction() { return CodeEditShared::of().cutAction; }
+void CodeEdit::setCutAction(int action) { CodeEditShared::of().cutAction = action; }
+int CodeEdit::copyAction() { return CodeEditShared::of().copyAction; }
+void CodeEdit::setCopyAction(int action) { CodeEditShared::of().copyAction = action; }
+ClipboardRing *CodeEdit::clipboardRing() { return CodeEditShared::of().clipboardRing; }
+void CodeEdit::setClipboardRing(ClipboardRing *ring) { CodeEditShared::of().clipboardRing = ring; }
 
 void CodeEdit::showStatus(const QString &text)
 {
@@ -82,7 +77,7 @@ void CodeEdit::cutSelection(bool append)
     if (!canModify())
         return;
     if (!hasSelection()) {
-        withoutSelection(g_cutAction, append, &CodeEdit::cutLine, &CodeEdit::cutSelection);
+        withoutSelection(shared_->cutAction, append, &CodeEdit::cutLine, &CodeEdit::cutSelection);
         return;
     }
     beginTransaction(CodeEditTransaction::Cut);
@@ -185,7 +180,7 @@ void CodeEdit::cutMarkedAppend()
 void CodeEdit::copySelection(bool append)
 {
     if (!hasSelection()) {
-        withoutSelection(g_copyAction, append, &CodeEdit::copyLine, &CodeEdit::copySelection);
+        withoutSelection(shared_->copyAction, append, &CodeEdit::copyLine, &CodeEdit::copySelection);
         return;
     }
     const QString text = selectedText();
@@ -305,7 +300,7 @@ void CodeEdit::pasteAll()
     beginTransaction(CodeEditTransaction::Paste);
     if (hasSelection())
         deleteSelection();
-    const QString text = g_ring ? g_ring->allItemsText() : QString();
+    const QString text = shared_->clipboardRing ? shared_->clipboardRing->allItemsText() : QString();
     if (!text.isEmpty())
         insertAtCaret(text);
     endEditOperation(RepaintAll);
@@ -319,13 +314,13 @@ void CodeEdit::cycleClipboardRing()
         return;
     const MacroSilence silence(*this);
     beginTransaction(CodeEditTransaction::Paste);
-    QString current = g_ring ? g_ring->currentItemText() : QString();
+    QString current = shared_->clipboardRing ? shared_->clipboardRing->currentItemText() : QString();
     // The text the previous step pasted is still selected: it makes way for the item before.
     if (hasSelection() && selectedText() == current) {
         deleteSelection();
-        if (g_ring) {
-            g_ring->selectPreviousItem();
-            current = g_ring->currentItemText();
+        if (shared_->clipboardRing) {
+            shared_->clipboardRing->selectPreviousItem();
+            current = shared_->clipboardRing->currentItemText();
         }
     }
     const CodeBufferPosition start = caret_;

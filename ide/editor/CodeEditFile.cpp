@@ -6,6 +6,7 @@
 #include "core/CheckedFile.h"
 #include "core/FileOperations.h"
 #include "core/ProductIdentity.h"
+#include "ide/editor/CodeEditShared.h"
 #include "ide/editor/core/CodeEditAction.h"
 #include "ide/editor/core/CodeTextFile.h"
 #include "kit/KestMessageBox.h"
@@ -35,11 +36,6 @@ constexpr int SaveButton = KestDialog::Save;
 constexpr int DefaultFlag = KestDialog::DefaultButton;
 constexpr int EscapeFlag = KestDialog::EscapeButton;
 
-// process-wide: an editor option every editor follows
-int g_backupDepth = 0;
-// process-wide: the hook the window sets for every editor
-CodeEdit::LocationRecorder g_locationRecorder = nullptr;
-
 QString defaultCodecSetting()
 {
     if (EnvironmentSettings *settings = environmentSettings())
@@ -68,9 +64,10 @@ QTextCodec *savingCodec(const QString &encodingName)
 
 } // namespace
 
-int CodeEdit::backupDepth() { return g_backupDepth; }
-void CodeEdit::setBackupDepth(int depth) { g_backupDepth = std::clamp(depth, 0, 9); }
-void CodeEdit::setLocationRecorder(LocationRecorder recorder) { g_locationRecorder = recorder; }
+int CodeEdit::backupDepth() { return CodeEditShared::of().backupDepth; }
+void CodeEdit::setBackupDepth(int depth) { CodeEditShared::of().backupDepth = std::clamp(depth, 0, 9); }
+void CodeEdit::setLocationRecorder(LocationRecorder recorder) { CodeEditShared::of().locationRecorder = recorder; }
+void CodeEdit::setFailingSaveStep(int step) { CodeEditShared::of().failingSaveStep = step; }
 
 bool CodeEdit::hasExistingFile() const { return hasFileName_ && QFileInfo::exists(filePath_.path()); }
 
@@ -195,7 +192,7 @@ bool CodeEdit::writeTo(const FilePath &path, int depth)
         CodeTextFile::encodeLines(buffer_, savingCodec(encodingName_), byteOrderMark_, lineEnding_);
     QString reason;
     int step = 0;
-    if (!CodeTextFile::replaceFile(path.path(), bytes, depth, &reason, &step)) {
+    if (!CodeTextFile::replaceFile(path.path(), bytes, depth, &reason, &step, shared_->failingSaveStep)) {
         const QString text = step == CodeTextFile::CreateTemporary
                                  ? QStringLiteral("Can't open %1 for writing").arg(path.path())
                                  : QStringLiteral("Can't write %1").arg(path.path());
@@ -244,7 +241,7 @@ bool CodeEdit::save()
         else
             return false;
     }
-    if (!writeTo(filePath_, g_backupDepth))
+    if (!writeTo(filePath_, shared_->backupDepth))
         return false;
     return finishSave(filePath_, false);
 }
@@ -281,7 +278,7 @@ bool CodeEdit::saveAsFile(const FilePath &path)
 {
     if (!confirmFileWrite(path.path(), QIODevice::WriteOnly))
         return false;
-    if (!writeTo(path, g_backupDepth))
+    if (!writeTo(path, shared_->backupDepth))
         return false;
     return finishSave(path, true);
 }
@@ -320,8 +317,8 @@ bool CodeEdit::close(bool alsoDelete)
     // The changes were discarded on purpose: nothing is left to recover.
     if (answer == 0)
         markClean();
-    if (g_locationRecorder && hasFileName_)
-        g_locationRecorder(filePath_, caret_);
+    if (shared_->locationRecorder && hasFileName_)
+        shared_->locationRecorder(filePath_, caret_);
     const bool closed = QWidget::close();
     if (closed && alsoDelete)
         deleteLater();

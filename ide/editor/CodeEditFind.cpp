@@ -5,6 +5,7 @@
 
 #include "core/SearchPattern.h"
 #include "ide/editor/CodeEditFindDialogs.h"
+#include "ide/editor/CodeEditShared.h"
 #include "ide/editor/core/CodeEditAction.h"
 #include "ide/editor/core/CodeEditSearch.h"
 #include "ide/editor/core/KeystrokeMacro.h"
@@ -19,19 +20,6 @@
 #include <algorithm>
 
 namespace {
-
-struct SharedSearch {
-    FindParameters last;
-    QRegularExpression highlight;
-    CodeEdit::BookmarkAdder bookmarkAdder = nullptr;
-};
-
-SharedSearch &sharedSearch()
-{
-    // process-wide: the find text and options all editors share
-    static SharedSearch search;
-    return search;
-}
 
 QString notFoundText(const QString &text) { return QStringLiteral("Can't find '%1'").arg(text); }
 
@@ -60,14 +48,15 @@ FindParameters CodeEdit::currentFindParameters()
 CodeEditFindDialog *CodeEdit::openFindDialog() const { return findDialog_.data(); }
 CodeEditFindIncrementalDialog *CodeEdit::incrementalFindBox() const { return incrementalBox_.data(); }
 
-const FindParameters &CodeEdit::lastSearch() { return sharedSearch().last; }
-const QRegularExpression &CodeEdit::searchHighlight() { return sharedSearch().highlight; }
-void CodeEdit::setBookmarkAdder(BookmarkAdder adder) { sharedSearch().bookmarkAdder = adder; }
+const FindParameters &CodeEdit::lastSearch() { return CodeEditShared::of().lastSearch; }
+const QRegularExpression &CodeEdit::searchHighlight() { return CodeEditShared::of().searchHighlight; }
+void CodeEdit::setBookmarkAdder(BookmarkAdder adder) { CodeEditShared::of().bookmarkAdder = adder; }
 
 void CodeEdit::setSearchHighlight(const QString &pattern, bool isRegularExpression, bool matchCase)
 {
-    sharedSearch().highlight = pattern.isEmpty() ? QRegularExpression()
-                                           : buildSearchRegExp(pattern, isRegularExpression, matchCase).expression();
+    CodeEditShared::of().searchHighlight =
+        pattern.isEmpty() ? QRegularExpression()
+                          : buildSearchRegExp(pattern, isRegularExpression, matchCase).expression();
 }
 
 void CodeEdit::addFindHistory(const QString &text)
@@ -93,9 +82,9 @@ bool CodeEdit::find(CodeBufferPosition position, const QString &text, const Find
     if (report)
         emit message(QStringLiteral("Ready"));
     lastExpression_ = std::make_shared<SearchRegExp>(makeSearchRegExp(text, p));
-    sharedSearch().highlight = lastExpression_->expression();
-    sharedSearch().last = p;
-    sharedSearch().last.findText = text;
+    shared_->searchHighlight = lastExpression_->expression();
+    shared_->lastSearch = p;
+    shared_->lastSearch.findText = text;
     if (!lastExpression_->isValid()) {
         // A broken expression finds nothing; it is reported the same way.
         if (report)
@@ -283,8 +272,8 @@ void CodeEdit::markAll(const FindParameters &p)
     const std::vector<int> lines = matchingLines(buffer_, begin, end, expression, p.flags & FindParameters::WholeWord);
     const int colour = defaultBookmarkColour();
     for (int line : lines) {
-        if (sharedSearch().bookmarkAdder)
-            sharedSearch().bookmarkAdder(this, line, colour);
+        if (shared_->bookmarkAdder)
+            shared_->bookmarkAdder(this, line, colour);
         else
             setBookmark(line, colour);
     }
@@ -326,22 +315,15 @@ void CodeEdit::findIncremental()
     incrementalBox_->lineEdit()->setFocus();
 }
 
-namespace {
-
-// process-wide: the hook the window sets for every editor
-CodeEdit::GoToChooserOpener g_goToChooserOpener = nullptr;
-
-} // namespace
-
-void CodeEdit::setGoToChooserOpener(GoToChooserOpener opener) { g_goToChooserOpener = opener; }
+void CodeEdit::setGoToChooserOpener(GoToChooserOpener opener) { CodeEditShared::of().goToChooserOpener = opener; }
 
 void CodeEdit::openGoToChooser(GoToChooserMode mode)
 {
-    if (KeystrokeMacro::state() == KeystrokeMacro::Recording || !g_goToChooserOpener)
+    if (KeystrokeMacro::state() == KeystrokeMacro::Recording || !shared_->goToChooserOpener)
         return;
     hideCompletionPopup();
     // Where the incremental-find box sits: 350 wide, its right edge 30 pixels in, at the top.
-    g_goToChooserOpener(this, mode, QRect(width() - 30 - 350, 0, 350, 0));
+    shared_->goToChooserOpener(this, mode, QRect(width() - 30 - 350, 0, 350, 0));
 }
 
 void CodeEdit::findMethod() { openGoToChooser(GoToFunction); }
@@ -375,7 +357,7 @@ void CodeEdit::incrementalTextChanged(const QString &text)
         FindParameters p;
         p.flags = FindParameters::WrapAround;
         p.findText = text;
-        sharedSearch().last = p;
+        shared_->lastSearch = p;
         setSearchHighlight(text, false, false);
         label = total > 0 ? QStringLiteral("%1 of %2").arg(before + 1).arg(total) : QStringLiteral("0 of 0");
     }

@@ -3,6 +3,7 @@
 // 50 ms tick that scrolls while a button is held outside the text, text drag, click actions,
 // the wheel with its remainder, input methods, and playing the keystroke macro back.
 #include "ide/editor/CodeEdit.h"
+#include "ide/editor/CodeEditShared.h"
 
 #include "ide/editor/core/CodeEditAction.h"
 #include "ide/editor/core/CodeEditCommandId.h"
@@ -35,13 +36,6 @@ namespace {
 
 constexpr int kMouseTickMs = 50;
 
-std::optional<bool> &dragDropSetting()
-{
-    // process-wide: an editor option every editor follows, read once
-    static std::optional<bool> flag;
-    return flag;
-}
-
 bool settingFlag(int id) { return environmentSettingFlag(id, false); }
 
 Qt::KeyboardModifiers exactModifiers(Qt::KeyboardModifiers m)
@@ -71,12 +65,13 @@ QByteArray mappedSlot(const QHash<int, QByteArray> &map, QKeyCombination code)
 
 bool CodeEdit::dragDropEditing()
 {
-    if (!dragDropSetting())
-        dragDropSetting() = environmentSettingFlag(EnvironmentSettings::TextEditorDragDropEditing, true);
-    return *dragDropSetting();
+    std::optional<bool> &flag = CodeEditShared::of().dragDropEditing;
+    if (!flag)
+        flag = environmentSettingFlag(EnvironmentSettings::TextEditorDragDropEditing, true);
+    return *flag;
 }
 
-void CodeEdit::setDragDropEditing(bool on) { dragDropSetting() = on; }
+void CodeEdit::setDragDropEditing(bool on) { CodeEditShared::of().dragDropEditing = on; }
 
 QKeyCombination CodeEdit::keyCodeOf(const QKeyEvent *event)
 {

@@ -5,6 +5,7 @@
 #include "ide/editor/CodeEdit.h"
 
 #include "ide/editor/CodeEditScheme.h"
+#include "ide/editor/CodeEditShared.h"
 #include "ide/language/colouring/CodeEditParser.h"
 #include "kit/KestLinearGradient.h"
 
@@ -27,20 +28,9 @@
 
 namespace {
 
-std::unique_ptr<QPixmap> &sharedPixmap()
-{
-    // process-wide: one paint buffer for all editors (one paints at a time)
-    static std::unique_ptr<QPixmap> pixmap;
-    return pixmap;
-}
-
-// process-wide: the painted-line counter the benchmarks read
-long long g_paintedLines = 0;
-
 // The painting annotation array: same growth rule as the buffer's, separate contents.
-char16_t *paintAnnotation(int length, std::size_t &capacity)
+char16_t *paintAnnotation(std::vector<char16_t> &array, int length, std::size_t &capacity)
 {
-    static std::vector<char16_t> array(1024);
     const auto l = std::size_t(std::max(length, 0));
     const std::size_t need = std::max(4 * l + 10, scannerOutputCapacity(l));
     if (array.size() < need)
@@ -50,14 +40,12 @@ char16_t *paintAnnotation(int length, std::size_t &capacity)
 }
 
 // The positions of n character cells of a width, kept per length so runs share them.
-const QList<QPointF> &cellPositions(int n, int width)
+const QList<QPointF> &cellPositions(CodeEditShared &shared, int n, int width)
 {
-    // process-wide: a cache of cell positions all editors share
-    static int cachedWidth = 0;
-    static std::vector<QList<QPointF>> byLength;
-    if (width != cachedWidth) {
+    std::vector<QList<QPointF>> &byLength = shared.cellPositions;
+    if (width != shared.cellWidth) {
         byLength.clear();
-        cachedWidth = width;
+        shared.cellWidth = width;
     }
     if (byLength.size() <= std::size_t(n))
         byLength.resize(std::size_t(n) + 1);
@@ -86,8 +74,8 @@ QColor bookmarkColour(int index)
 
 }  // namespace
 
-long long CodeEdit::paintedLineCount() { return g_paintedLines; }
-void CodeEdit::resetPaintedLineCount() { g_paintedLines = 0; }
+long long CodeEdit::paintedLineCount() { return CodeEditShared::of().paintedLines; }
+void CodeEdit::resetPaintedLineCount() { CodeEditShared::of().paintedLines = 0; }
 
 int CodeEdit::textLeft() const
 {
@@ -179,7 +167,7 @@ void CodeEdit::resizeEvent(QResizeEvent *event)
             setTopLine(fill);
     }
     layoutScrollBars();
-    sharedPixmap().reset();
+    shared_->paintBuffer.reset();
 }
 
 QString CodeEdit::displayText(const CodeTextLine *record) const
@@ -213,7 +201,7 @@ void CodeEdit::paintEvent(QPaintEvent *event)
         provideLines();
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = size() * ratio;
-    std::unique_ptr<QPixmap> &pixmap = sharedPixmap();
+    std::unique_ptr<QPixmap> &pixmap = shared_->paintBuffer;
     if (!pixmap || pixmap->size() != pixels) {
         pixmap = std::make_unique<QPixmap>(pixels);
         pixmap->setDevicePixelRatio(ratio);
@@ -256,7 +244,7 @@ void CodeEdit::paintLines(QPainter &painter, int first, int last)
 {
     const QPalette &pal = palette();
     const int left = textLeft();
-    const CodeEditScheme &scheme = currentScheme();
+    const CodeEditScheme &scheme = shared_->scheme;
     const QRect bandTop(0, (first - topLine_) * lineHeight_, width(), (last - first + 1) * lineHeight_);
     painter.fillRect(QRect(0, bandTop.top(), std::max(0, left - 2), bandTop.height()), pal.midlight());
     painter.fillRect(QRect(left - 2, bandTop.top(), 2, bandTop.height()), pal.base());
@@ -281,10 +269,10 @@ void CodeEdit::paintLines(QPainter &painter, int first, int last)
 
 void CodeEdit::paintLine(QPainter &painter, int line, CodeTextLine *record)
 {
-    ++g_paintedLines;
+    ++shared_->paintedLines;
     buffer_.updateScanStates();
     const QPalette &pal = palette();
-    const CodeEditScheme &scheme = currentScheme();
+    const CodeEditScheme &scheme = shared_->scheme;
     const auto style = [&scheme](int i) -> const CodeEditStyle & { return scheme.styles[std::size_t(i)]; };
     const int y = lineHeight_ * (line - topLine_);
     const int left = textLeft();
@@ -327,7 +315,7 @@ void CodeEdit::paintLine(QPainter &painter, int line, CodeTextLine *record)
 
     const QString display = displayText(record);
     std::size_t capacity = 0;
-    char16_t *annotation = paintAnnotation(int(display.size()), capacity);
+    char16_t *annotation = paintAnnotation(shared_->paintAnnotation, int(display.size()), capacity);
     CodeEditParser *parser = buffer_.parser();
     if (parser && record) {
         parser->setState(std::max(record->scanState, 0));
@@ -374,7 +362,7 @@ void CodeEdit::paintLine(QPainter &painter, int line, CodeTextLine *record)
         }
     }
     // Matches of the last search, under the selection.
-    const QRegularExpression &found = searchHighlight();
+    const QRegularExpression &found = shared_->searchHighlight;
     const QColor foundColour = style(CodeEditScheme::FindHighlight).foreground;
     if (record && foundColour.isValid() && !found.pattern().isEmpty() && found.isValid()) {
         for (auto it = found.globalMatch(record->text); it.hasNext();) {
@@ -430,7 +418,7 @@ void CodeEdit::paintLine(QPainter &painter, int line, CodeTextLine *record)
             if (fixedPitch_ && raw.isValid()) {
                 const QList<quint32> glyphs = raw.glyphIndexesForString(run);
                 if (!glyphs.contains(0u) && glyphs.size() == run.size()) {
-                    const QList<QPointF> &positions = cellPositions(int(glyphs.size()), charWidth_);
+                    const QList<QPointF> &positions = cellPositions(*shared_, int(glyphs.size()), charWidth_);
                     QGlyphRun glyphRun;
                     glyphRun.setRawFont(raw);
                     glyphRun.setGlyphIndexes(glyphs);
@@ -624,7 +612,7 @@ void CodeEdit::highlightMatchingDelimiter(QChar character)
     if (!findMatchingDelimiter(open, close))
         return;
     setDelimiterHighlighted(true);
-    connectorColor_ = currentScheme().styles[CodeEditScheme::BraceMatchConnector].foreground;
+    connectorColor_ = shared_->scheme.styles[CodeEditScheme::BraceMatchConnector].foreground;
     if (close < open)
         swapPositions(open, close);
     if (isLineVisible(open) && isLineVisible(close)) {
@@ -644,7 +632,7 @@ void CodeEdit::highlightMatchingDelimiter(QChar character)
     };
     const int indent = options_.indentSize < 2 ? 1 : options_.indentSize;
     if (aloneOnLine(open) && aloneOnLine(close) && (openSpan_[0] != closeSpan_[0] || openSpan_[0] % indent != 0)) {
-        const QColor misaligned = currentScheme().styles[CodeEditScheme::BraceMatchMisalignedConnector].foreground;
+        const QColor misaligned = shared_->scheme.styles[CodeEditScheme::BraceMatchMisalignedConnector].foreground;
         if (misaligned.isValid())
             connectorColor_ = misaligned;
     }
@@ -652,7 +640,7 @@ void CodeEdit::highlightMatchingDelimiter(QChar character)
 
 void CodeEdit::drawDelimiterMarks(QPainter &painter, int line, int y)
 {
-    const QColor fill = currentScheme().styles[CodeEditScheme::BraceMatchFill].foreground;
+    const QColor fill = shared_->scheme.styles[CodeEditScheme::BraceMatchFill].foreground;
     const int left = textLeft();
     const int lh = lineHeight_;
     painter.setPen(connectorColor_.isValid() ? QPen(connectorColor_) : QPen(Qt::NoPen));

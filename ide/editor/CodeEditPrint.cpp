@@ -4,6 +4,7 @@
 #include "ide/editor/CodeEdit.h"
 
 #include "ide/editor/CodeEditScheme.h"
+#include "ide/editor/CodeEditShared.h"
 #include "ide/language/colouring/CodeEditParser.h"
 
 #include <QFontMetrics>
@@ -14,10 +15,9 @@
 
 namespace {
 
-// One annotation array for the printing of every editor; it grows and is never shrunk.
-char16_t *printAnnotation(qsizetype length, std::size_t &capacity)
+// The annotation array for printing; it grows and is never shrunk.
+char16_t *printAnnotation(std::vector<char16_t> &array, qsizetype length, std::size_t &capacity)
 {
-    static std::vector<char16_t> array(256);
     const auto l = std::size_t(std::max<qsizetype>(length, 0));
     const std::size_t need = std::max(4 * l + 10, scannerOutputCapacity(l));
     if (array.size() < need)
@@ -84,7 +84,7 @@ void CodeEdit::printPage(int page)
     QPainter *painter = printPainter_;
     if (!painter)
         return;
-    const CodeEditScheme &scheme = currentScheme();
+    const CodeEditScheme &scheme = shared_->scheme;
     CodeEditParser *parser = buffer_.parser();
     for (int c = 0; c < linesPerPage_; ++c) {
         const int line = page * linesPerPage_ + c;
@@ -94,7 +94,7 @@ void CodeEdit::printPage(int page)
             text = expandTabs(text, options_.tabSize, showWhitespace_);
 
         std::size_t capacity = 0;
-        char16_t *annotation = printAnnotation(text.size(), capacity);
+        char16_t *annotation = printAnnotation(shared_->printAnnotation, text.size(), capacity);
         if (parser && record) {
             parser->setState(std::max(record->scanState, 0));
             parser->scanLine(reinterpret_cast<const char16_t *>(text.utf16()), annotation, capacity, nullptr);

@@ -10,6 +10,7 @@
 #include "core/Formatting.h"
 #include "core/ProductIdentity.h"
 #include "ide/editor/CodeEdit.h"
+#include "ide/editor/CodeEditShared.h"
 #include "kit/KestMessageBox.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/PropertyValue.h"
@@ -28,9 +29,6 @@
 #include <unistd.h>
 
 namespace {
-
-// process-wide: the recovery clock all editors follow (tests shorten it)
-int g_minuteLength = 60000;
 
 int integerSetting(int id, int fallback)
 {
@@ -103,14 +101,14 @@ int pruneRecoveryFiles()
     return pruneRecoveryFiles(autoRecoveryDirectory(), integerSetting(EnvironmentSettings::TextEditorAutoRecoveryKeepTime, 7));
 }
 
-void CodeEdit::setRecoveryMinuteLength(int milliseconds) { g_minuteLength = std::max(1, milliseconds); }
+void CodeEdit::setRecoveryMinuteLength(int milliseconds) { CodeEditShared::of().minuteLength = std::max(1, milliseconds); }
 
 void CodeEdit::restartRecoveryTimer()
 {
     const int minutes = integerSetting(EnvironmentSettings::TextEditorAutoRecoveryBackupTime, 1);
     if (minutes <= 0)
         return;
-    recoveryTimer_->start(int(std::min<qint64>(qint64(minutes) * g_minuteLength, INT_MAX)));
+    recoveryTimer_->start(int(std::min<qint64>(qint64(minutes) * shared_->minuteLength, INT_MAX)));
 }
 
 QString CodeEdit::recoveryFileName() const { return recoveryFile_ ? recoveryPath_ : QString(); }
@@ -249,19 +247,6 @@ void CodeEdit::offerRecovery()
 }
 
 // The unsaved-file table.
-namespace {
-
-struct UnsavedTable {
-    std::vector<UnsavedFile> entries;
-    std::vector<QByteArray> names;
-    std::vector<QByteArray> contents;
-};
-
-// process-wide: the table of unsaved texts the crash handler writes out
-UnsavedTable *g_unsaved = nullptr;
-
-} // namespace
-
 const UnsavedFile *collectUnsavedFiles(CodeEdit *editor, unsigned *count)
 {
     *count = 0;
@@ -276,30 +261,27 @@ const UnsavedFile *collectUnsavedFiles(CodeEdit *editor, unsigned *count)
         }
         return bytes;
     };
-    if (!g_unsaved) {
-        g_unsaved = new UnsavedTable;
+    std::unique_ptr<CodeEditShared::UnsavedTable> &table = CodeEditShared::of().unsaved;
+    if (!table) {
+        table = std::make_unique<CodeEditShared::UnsavedTable>();
         std::vector<CodeEdit *> included{editor};
         for (CodeEdit *other : CodeEdit::editors())
             if (other != editor && other->includedInCodeCompletion() && other->isModified())
                 included.push_back(other);
         for (CodeEdit *e : included) {
-            g_unsaved->names.push_back(e->fileName().path().toUtf8());
-            g_unsaved->contents.push_back(text(e));
+            table->names.push_back(e->fileName().path().toUtf8());
+            table->contents.push_back(text(e));
         }
     } else {
-        g_unsaved->contents[0] = text(editor);
+        table->contents[0] = text(editor);
     }
     // QByteArray keeps a NUL after its data, so the pointers are C strings.
-    g_unsaved->entries.clear();
-    for (std::size_t i = 0; i < g_unsaved->names.size(); ++i)
-        g_unsaved->entries.push_back({g_unsaved->names[i].constData(), g_unsaved->contents[i].constData(),
-                                      static_cast<unsigned long>(g_unsaved->contents[i].size())});
-    *count = unsigned(g_unsaved->entries.size());
-    return g_unsaved->entries.data();
+    table->entries.clear();
+    for (std::size_t i = 0; i < table->names.size(); ++i)
+        table->entries.push_back({table->names[i].constData(), table->contents[i].constData(),
+                                      static_cast<unsigned long>(table->contents[i].size())});
+    *count = unsigned(table->entries.size());
+    return table->entries.data();
 }
 
-void freeUnsavedFiles()
-{
-    delete g_unsaved;
-    g_unsaved = nullptr;
-}
+void freeUnsavedFiles() { CodeEditShared::of().unsaved.reset(); }

@@ -1,5 +1,6 @@
 #include "ide/editor/CodeEditScheme.h"
 
+#include "ide/editor/CodeEditShared.h"
 #include "properties/PropertyValue.h"
 
 #include <initializer_list>
@@ -141,12 +142,7 @@ QStringList schemeToStrings(const CodeEditScheme &scheme)
     return list;
 }
 
-CodeEditScheme &currentScheme()
-{
-    // process-wide: the colour scheme every editor paints with
-    static CodeEditScheme scheme;
-    return scheme;
-}
+CodeEditScheme &currentScheme() { return CodeEditShared::of().scheme; }
 
 void setCurrentScheme(const CodeEditScheme &scheme) { currentScheme() = scheme; }
 

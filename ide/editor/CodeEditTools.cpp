@@ -6,6 +6,7 @@
 
 #include "core/ApplicationPaths.h"
 #include "core/Process.h"
+#include "ide/editor/CodeEditShared.h"
 #include "ide/editor/core/CodeTextFile.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/MacroSystem.h"
@@ -20,9 +21,6 @@
 #include <map>
 
 namespace {
-
-// process-wide: the hook the window sets for every editor
-CodeEdit::ToolLog g_toolLog = nullptr;
 
 // Standard output as it comes, standard error by lines.
 class FormatterProcess : public Process {
@@ -70,9 +68,9 @@ QString optionText(const PropertyValue &value)
 
 } // namespace
 
-void CodeEdit::setToolLog(ToolLog log) { g_toolLog = log; }
+void CodeEdit::setToolLog(ToolLog log) { CodeEditShared::of().toolLog = log; }
 
-CodeEdit::ToolLog CodeEdit::toolLog() { return g_toolLog; }
+CodeEdit::ToolLog CodeEdit::toolLog() { return CodeEditShared::of().toolLog; }
 
 QString CodeEdit::formattingStyle()
 {
@@ -130,8 +128,8 @@ QStringList CodeEdit::formatterArguments() const
 
 void CodeEdit::reportToolError(const QString &text)
 {
-    if (g_toolLog)
-        g_toolLog(text);
+    if (shared_->toolLog)
+        shared_->toolLog(text);
     emit error(text);
 }
 

@@ -1,23 +1,15 @@
 #include "ide/editor/EditorPopups.h"
 
+#include "ide/editor/CodeEditShared.h"
+
 #include <QPointer>
 #include <QWidget>
 
 namespace {
 
-QPointer<QWidget> &diagnosticSlot()
-{
-    // process-wide: at most one such popup shows at a time, over any editor
-    static QPointer<QWidget> popup;
-    return popup;
-}
+QPointer<QWidget> &diagnosticSlot() { return CodeEditShared::of().diagnosticPopup; }
 
-QPointer<QWidget> &suggestionSlot()
-{
-    // process-wide: at most one such popup shows at a time, over any editor
-    static QPointer<QWidget> popup;
-    return popup;
-}
+QPointer<QWidget> &suggestionSlot() { return CodeEditShared::of().suggestionPopup; }
 
 void drop(QPointer<QWidget> &slot)
 {

@@ -1,24 +1,15 @@
-// The default keystroke-macro commands over the process-wide macro.
+// The default keystroke-macro commands over the shared macro.
 #include "ide/editor/KeystrokeMacroCommands.h"
 
 #include "ide/editor/CodeEdit.h"
+#include "ide/editor/CodeEditShared.h"
 #include "ide/editor/core/KeystrokeMacro.h"
-
-namespace {
-
-KeystrokeMacroCommands *&installed()
-{
-    // process-wide: the macro commands the window installs for every editor
-    static KeystrokeMacroCommands *commands = nullptr;
-    return commands;
-}
-
-}  // namespace
 
 KeystrokeMacroCommands::~KeystrokeMacroCommands()
 {
-    if (installed() == this)
-        installed() = nullptr;
+    CodeEditShared *shared = CodeEditShared::find();
+    if (shared && shared->macroCommands == this)
+        shared->macroCommands = nullptr;
 }
 
 void KeystrokeMacroCommands::startRecording()
@@ -53,9 +44,12 @@ CodeEdit *KeystrokeMacroCommands::currentEditor() const { return CodeEdit::lastA
 
 KeystrokeMacroCommands &KeystrokeMacroCommands::instance()
 {
-    // process-wide: the commands used before the window installs its own
-    static KeystrokeMacroCommands fallback;
-    return installed() ? *installed() : fallback;
+    CodeEditShared &shared = CodeEditShared::of();
+    if (shared.macroCommands)
+        return *shared.macroCommands;
+    if (!shared.plainMacroCommands)
+        shared.plainMacroCommands = std::make_unique<KeystrokeMacroCommands>();
+    return *shared.plainMacroCommands;
 }
 
-void KeystrokeMacroCommands::setInstance(KeystrokeMacroCommands *commands) { installed() = commands; }
+void KeystrokeMacroCommands::setInstance(KeystrokeMacroCommands *commands) { CodeEditShared::of().macroCommands = commands; }

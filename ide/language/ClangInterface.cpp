@@ -10,15 +10,20 @@
 #define TARVEX_DEFAULT_LIBCLANG "/usr/lib/llvm-14/lib/libclang.so.1"
 #endif
 
-// process-wide: the one libclang service of the run
+// process-wide: the run's one libclang service, the global the language features name and the
+// main window sets at each solution load and close
 ClangInterface *clangService = nullptr;
 
 namespace {
 
-// process-wide: how the one libclang service is started
-bool g_serverMode = false;
-// process-wide: where the one libclang service is loaded from
-QString g_libraryPath;
+struct ClangOptions {
+    bool serverMode = false;
+    QString libraryPath;
+};
+
+// process-wide: how and from where the run's one service is started, set from the command line
+// before any service exists
+ClangOptions g_options;
 
 } // namespace
 
@@ -63,18 +68,17 @@ bool isClangSupported()
 
 void setClangOptions(bool serverMode, const QString &libclangPath)
 {
-    g_serverMode = serverMode;
-    g_libraryPath = libclangPath;
+    g_options = {serverMode, libclangPath};
 }
 
 bool clangServerMode()
 {
-    return g_serverMode;
+    return g_options.serverMode;
 }
 
 QString clangLibraryPath()
 {
-    return g_libraryPath;
+    return g_options.libraryPath;
 }
 
 QString defaultClangLibraryPath()
@@ -102,19 +106,19 @@ void applyClangCommandLine(const QStringList &arguments)
 
 ClangInterface *createClangInterface()
 {
-    if (!isClangSupported() || g_libraryPath.isEmpty())
+    if (!isClangSupported() || g_options.libraryPath.isEmpty())
         return nullptr;
     try {
-        if (g_serverMode) {
+        if (g_options.serverMode) {
             // A server that could not load the library has ended before answering its first call.
-            auto *server = new ClangServer(g_libraryPath);
+            auto *server = new ClangServer(g_options.libraryPath);
             if (server->isDead()) {
                 delete server;
                 return nullptr;
             }
             return server;
         }
-        return new ClangDLL(g_libraryPath);
+        return new ClangDLL(g_options.libraryPath);
     } catch (const HException &) {
         return nullptr;
     }

@@ -136,6 +136,10 @@ public:
     virtual ClangCursor cursorDefinition(const ClangCursor &cursor) = 0;
     // Default: the kind lies in libclang's declaration range; implementations ask libclang.
     virtual int isCursorDefinition(const ClangCursor &cursor);
+
+    // The translation unit of the completion request running over this service (one runs at a
+    // time; the next request reparses it), 0 when none. It goes with the service.
+    uint32_t completionUnit = 0;
 };
 
 // The application's one service, null while there is none (before a solution is loaded, after

@@ -19,9 +19,6 @@
 
 namespace {
 
-// process-wide: the source-control host start-up makes, for the provider-facing free functions
-SourceCodeControlSystem *g_system = nullptr;
-
 // What every client gets besides our environment: no prompt of git or of the programs it
 // starts for passwords, and untranslated messages in Mercurial's plain form, unchanged by a
 // user's aliases and defaults (the providers read the clients' texts).
@@ -125,23 +122,24 @@ QString maskedCommandLine(const std::vector<std::string> &words)
 
 SourceCodeControlSystem::SourceCodeControlSystem()
 {
-    g_system = this;
+    sourceControl().setHost(this);
 }
 
 SourceCodeControlSystem::~SourceCodeControlSystem()
 {
-    if (g_system == this)
-        g_system = nullptr;
+    if (sourceControl().host() == this)
+        sourceControl().setHost(nullptr);
 }
 
 SourceCodeControlSystem *sourceCodeControlSystem()
 {
-    return g_system;
+    return sourceControl().host();
 }
 
 SourceCodeControlSystemProviderInterface *activeSourceControlProvider()
 {
-    SourceControlProviderRecord *record = g_system ? g_system->activeProvider() : nullptr;
+    SourceCodeControlSystem *host = sourceControl().host();
+    SourceControlProviderRecord *record = host ? host->activeProvider() : nullptr;
     return record ? record->provider : nullptr;
 }
 

@@ -14,7 +14,8 @@ SourceControl::~SourceControl() = default;
 
 SourceControl &sourceControl()
 {
-    // process-wide: what sourceControl() answers for the code that names it
+    // process-wide: the run's one source-control object that sourceControl() names, whose mutex
+    // every provider call of every thread is made under
     static SourceControl instance;
     return instance;
 }

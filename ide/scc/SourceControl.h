@@ -11,6 +11,7 @@
 #include <memory>
 
 class EnvironmentPropertyValue;
+class SourceCodeControlSystem;
 class SourceControlLog;
 
 class SourceControl : public QObject {
@@ -43,6 +44,10 @@ public:
     // The confirmation setting of the code's base operation, or null.
     EnvironmentPropertyValue *immediateSetting(int code) const;
 
+    // The source-control host start-up made (the newest one alive), null before it and after.
+    SourceCodeControlSystem *host() const { return m_host; }
+    void setHost(SourceCodeControlSystem *host) { m_host = host; }
+
 public slots:
     // Makes sure the log exists and asks the IDE to show it.
     void showLog();
@@ -56,6 +61,7 @@ private:
     QRecursiveMutex m_mutex;
     LogFactory m_logFactory;
     std::unique_ptr<SourceControlLog> m_log;
+    SourceCodeControlSystem *m_host = nullptr;
     std::atomic<bool> m_echo{false};
 };
 

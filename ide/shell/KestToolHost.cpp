@@ -123,6 +123,8 @@ bool KestToolHost::openTextFile(const QString &path, QDateTime *loadedTime)
     return editor != nullptr;
 }
 
+bool KestToolHost::formatOpenDocument(const QString &path) { return CodeEdit::formatOpenDocument(path); }
+
 void KestToolHost::reloadTextFile(const QString &path)
 {
     if (CodeEdit *editor = codeEditorShowing(m_window->openEditors(), path))

@@ -32,6 +32,7 @@ public:
     ToolLog *buildLog() override;
     bool openTextFile(const QString &path, QDateTime *loadedTime) override;
     void reloadTextFile(const QString &path) override;
+    bool formatOpenDocument(const QString &path) override;
     bool openBinaryFile(const QString &path) override;
     bool activeEditorSearchText(QString *text) override;
     bool externalBrowserShowURL(const QString &url) override;

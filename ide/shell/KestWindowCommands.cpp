@@ -666,7 +666,6 @@ int settingChoice(int id)
 void KestWindow::connectEditorServices()
 {
     CodeEdit::setToolLog(&logEditorToolError);
-    CodeFormatterTool::setDocumentFormatter(&CodeEdit::formatOpenDocument);
     if (const int cut = settingChoice(EnvironmentSettings::TextEditorCutAction); cut >= 0)
         CodeEdit::setCutAction(cut);
     if (const int copy = settingChoice(EnvironmentSettings::TextEditorCopyAction); copy >= 0)

@@ -266,7 +266,7 @@ void EditorController::updateEditInfo(Edit *edit)
     Actions *actions = Actions::instance();
     if (CodeEdit *code = activeCodeEdit(true)) {
         if (host.insertModeField())
-            host.insertModeField()->setText(CodeEditCore::overwriteMode() ? QStringLiteral("OVR")
+            host.insertModeField()->setText(code->overwriteMode() ? QStringLiteral("OVR")
                                                                           : QStringLiteral("INS"));
         if (undoButton)
             undoButton->setEnabled(code->canUndo());

@@ -108,6 +108,11 @@ public:
         return true;
     }
     void reloadTextFile(const QString &path) override { calls << QStringLiteral("reload ") + path; }
+    bool formatOpenDocument(const QString &path) override
+    {
+        formatted << path;
+        return true;
+    }
     bool openBinaryFile(const QString &path) override
     {
         calls << QStringLiteral("openBinary ") + path;
@@ -142,6 +147,7 @@ public:
     QString editorText;
     QStringList questions;
     QStringList calls;
+    QStringList formatted;
     QStringList preprocessed;
     int eventPumps = 0;
     RecordingLog mainLog;
@@ -600,19 +606,13 @@ TEST_F(FormatterToolTest, TakesCAndHeaderFilesAndFormatsThemInTheirEditor)
         ToolAction::setContext(&formatter, node, QStringLiteral("Debug"));
         EXPECT_EQ(formatter.action()->isEnabled(), c.applies) << c.name;
     }
-    static QStringList formatted;
-    formatted.clear();
-    CodeFormatterTool::setDocumentFormatter([](const QString &path) {
-        formatted << path;
-        return true;
-    });
+    window.formatted.clear();
     // The folder holds a.c, b.h and c.cpp among the others.
     ToolAction::setContext(&formatter, folder, QStringLiteral("Debug"));
     formatter.execute();
-    CodeFormatterTool::setDocumentFormatter(nullptr);
     const QString base = system->elementAbsFilePath(file, QStringLiteral("Debug")).section(QLatin1Char('/'), 0, -2);
     const QStringList expected{base + QStringLiteral("/a.c"), base + QStringLiteral("/b.h"), base + QStringLiteral("/c.cpp")};
-    EXPECT_EQ(formatted, expected);
+    EXPECT_EQ(window.formatted, expected);
     QStringList opened;
     for (const QString &path : expected)
         opened << QStringLiteral("openText ") + path;

@@ -7,13 +7,6 @@
 #include "project/build/DiagnosticParser.h"
 #include "project/model/StandardProjectSystem.h"
 
-namespace {
-
-// process-wide: the hook the editor library sets for the formatter tool
-CodeFormatterTool::DocumentFormatter g_documentFormatter = nullptr;
-
-} // namespace
-
 InternalBuildTool::InternalBuildTool(ToolHost *host, const QIcon &icon, QObject *parent, const QString &objectName,
                                      const QString &logTitle, const QString &verb)
     : Tool(host, parent, objectName), m_action(new ToolAction(this, icon))
@@ -91,8 +84,6 @@ CodeFormatterTool::CodeFormatterTool(ToolHost *host, const QIcon &icon, QObject 
 {
 }
 
-void CodeFormatterTool::setDocumentFormatter(DocumentFormatter formatter) { g_documentFormatter = formatter; }
-
 bool CodeFormatterTool::appliesTo(ProjectElement *file)
 {
     auto *system = dynamic_cast<StandardProjectSystem *>(projectSystem());
@@ -110,8 +101,8 @@ void CodeFormatterTool::runOn(ProjectElement *file)
     auto *windows = dynamic_cast<InternalToolHost *>(host());
     if (system && windows) {
         const QString path = system->elementAbsFilePath(file, configuration());
-        if (windows->openTextFile(path, nullptr) && g_documentFormatter)
-            g_documentFormatter(path);
+        if (windows->openTextFile(path, nullptr))
+            windows->formatOpenDocument(path);
     }
     host()->processEvents();
     countProcessed();

@@ -64,15 +64,11 @@ public:
 };
 
 // Formats C, C++ and header files in the editor that shows them: the file is opened in a text
-// editor through the main window, and the formatter the main window installs formats it there.
+// editor through the main window, which formats it there.
 class CodeFormatterTool : public InternalBuildTool {
     Q_OBJECT
 public:
     CodeFormatterTool(ToolHost *host, const QIcon &icon, QObject *parent, const QString &objectName);
-    // Formats the file's open code editor; false when no code editor shows it.
-    using DocumentFormatter = bool (*)(const QString &path);
-    static void setDocumentFormatter(DocumentFormatter formatter);
-
     // Files of the project system's types "C", "C++" and "Header".
     bool appliesTo(ProjectElement *file) override;
     void runOn(ProjectElement *file) override;

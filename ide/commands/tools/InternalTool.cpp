@@ -27,6 +27,8 @@ bool InternalToolHost::openUrl(const QString &url)
     return ::openUrl(url);
 }
 
+bool InternalToolHost::formatOpenDocument(const QString &) { return false; }
+
 // ---- InternalTool
 
 InternalTool::InternalTool(InternalToolHost *host, const QIcon &icon, QObject *parent, const QString &objectName)

@@ -36,6 +36,9 @@ public:
     virtual bool openTextFile(const QString &path, QDateTime *loadedTime) = 0;
     // Makes the editor that shows the file load it again.
     virtual void reloadTextFile(const QString &path) = 0;
+    // Formats the file's open code editor; false when no code editor shows it (or the host
+    // has no formatter).
+    virtual bool formatOpenDocument(const QString &path);
     virtual bool openBinaryFile(const QString &path) = 0;
     // Hands the address to the desktop's default handler.
     virtual bool openUrl(const QString &url);

@@ -13,13 +13,7 @@ QString abbreviate(const QString &text, int max)
 
 CodeEditAction::~CodeEditAction() = default;
 
-CodeEditTransaction::CodeEditTransaction(int kind) : kind(kind), serial([] {
-    // process-wide: serial numbers unique across all buffers
-    static quint64 next = 0;
-    return ++next;
-}())
-{
-}
+CodeEditTransaction::CodeEditTransaction(int kind, quint64 serial) : kind(kind), serial(serial) {}
 
 void CodeEditInsertAction::removeIt(CodeEditCore &editor)
 {

@@ -70,12 +70,12 @@ public:
         Align, OtherMacro,
     };
 
-    explicit CodeEditTransaction(int kind);
+    CodeEditTransaction(int kind, quint64 serial);
 
     int kind;
     CodeBufferPosition caretAfter{0, 0};
     std::vector<std::unique_ptr<CodeEditAction>> actions;
-    const quint64 serial; // unique for the run, never 0
+    const quint64 serial; // unique in its document, never 0
 };
 
 // The name of a transaction kind as the undo lists and menu texts show it.

@@ -7,19 +7,11 @@
 
 namespace {
 
-// process-wide: an editor option every editor follows
-int g_undoMode = 1;
-// process-wide: the insert/overwrite mode all editors share
-bool g_overwrite = false;
-
 enum MacroCode { MacroUndo = 41, MacroRedo = 42, MacroUndoAll = 43, MacroRedoAll = 44 };
 
 }  // namespace
 
-int CodeEditCore::undoMode() { return g_undoMode; }
-void CodeEditCore::setUndoMode(int mode) { g_undoMode = std::clamp(mode, 0, 2); }
-bool CodeEditCore::overwriteMode() { return g_overwrite; }
-void CodeEditCore::setOverwriteMode(bool on) { g_overwrite = on; }
+void CodeEditCore::setUndoMode(int mode) { modes_->undoMode = std::clamp(mode, 0, 2); }
 
 CodeEditCore::CodeEditCore() = default;
 CodeEditCore::~CodeEditCore() = default;
@@ -28,7 +20,7 @@ void CodeEditCore::beginEditOperation(int flags, int kind)
 {
     if (editDepth_++ != 0)
         return;
-    currentTransaction_ = std::make_unique<CodeEditTransaction>(kind);
+    currentTransaction_ = std::make_unique<CodeEditTransaction>(kind, ++nextSerial_);
     touchedFirst_ = 0;
     touchedLast_ = -1;
     editOperationBegins();

@@ -15,6 +15,12 @@
 
 class CodeEditTransaction;
 
+// The undo and insert/overwrite modes, which the documents of a window share.
+struct CodeEditModes {
+    int undoMode = 1;
+    bool overwrite = false;
+};
+
 class CodeEditCore {
 public:
     // Flags of an edit operation.
@@ -105,11 +111,14 @@ public:
     bool delimiterHighlighted() const { return delimiterHighlighted_; }
     void setDelimiterHighlighted(bool on) { delimiterHighlighted_ = on; }
 
-    // Shared by every editor: 0 individual characters, 1 individual words, 2 whole insertion.
-    static int undoMode();
-    static void setUndoMode(int mode);
-    static bool overwriteMode();
-    static void setOverwriteMode(bool on);
+    // 0 individual characters, 1 individual words, 2 whole insertion; the modes may be shared
+    // with other documents (shareModes).
+    int undoMode() const { return modes_->undoMode; }
+    void setUndoMode(int mode);
+    bool overwriteMode() const { return modes_->overwrite; }
+    void setOverwriteMode(bool on) { modes_->overwrite = on; }
+    // From now on the document follows, and sets, these modes (which must outlive it).
+    void shareModes(CodeEditModes &modes) { modes_ = &modes; }
 
     // Caret, scrolling and selection commands (CodeEditCaret.cpp). Each runs as one edit
     // operation; plain forms drop the selection, Extend forms extend it.
@@ -269,6 +278,10 @@ private:
     // The serial of the transaction newest at the last save or load (0: none). A serial, not
     // an address: a destroyed transaction's memory may hold a new one.
     quint64 cleanPoint_ = 0;
+    // The serial of the next transaction.
+    quint64 nextSerial_ = 0;
+    CodeEditModes ownModes_;
+    CodeEditModes *modes_ = &ownModes_;
     bool forcedModified_ = false;
     bool lastModifiedState_ = false;
     bool delimiterHighlighted_ = false;

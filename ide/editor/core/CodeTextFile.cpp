@@ -18,12 +18,9 @@ namespace CodeTextFile {
 
 namespace {
 
-// process-wide: the fault-injection step the file tests set
-int g_failingStep = -1;
-
-bool stepFails(SaveStep step)
+bool stepFails(SaveStep step, int failingStep)
 {
-    if (g_failingStep != step)
+    if (failingStep != step)
         return false;
     errno = EIO;
     return true;
@@ -70,8 +67,6 @@ bool writeAll(int fd, const char *data, qint64 size)
 }
 
 } // namespace
-
-void setFailingSaveStep(int step) { g_failingStep = step; }
 
 int detectByteOrderMark(const QByteArray &bytes)
 {
@@ -233,7 +228,8 @@ void rotateBackups(const QString &path, int depth)
         copyBytes(file, first);
 }
 
-bool replaceFile(const QString &path, const QByteArray &bytes, int backupDepth, QString *reason, int *failedStep)
+bool replaceFile(const QString &path, const QByteArray &bytes, int backupDepth, QString *reason, int *failedStep,
+                 int failingStep)
 {
     int step = CreateTemporary;
     auto fail = [reason, failedStep, &step](int fd, const QByteArray &temporary) {
@@ -253,14 +249,14 @@ bool replaceFile(const QString &path, const QByteArray &bytes, int backupDepth, 
     const QByteArray targetBytes = QFile::encodeName(target);
     QByteArray temporary = QFile::encodeName(QFileInfo(target).absolutePath() + QStringLiteral("/.")
                                              + QFileInfo(target).fileName() + QStringLiteral(".XXXXXX"));
-    const int fd = stepFails(CreateTemporary) ? -1 : ::mkstemp(temporary.data());
+    const int fd = stepFails(CreateTemporary, failingStep) ? -1 : ::mkstemp(temporary.data());
     if (fd < 0)
         return fail(-1, {});
     step = WriteBytes;
-    if (stepFails(WriteBytes) || !writeAll(fd, bytes.constData(), bytes.size()))
+    if (stepFails(WriteBytes, failingStep) || !writeAll(fd, bytes.constData(), bytes.size()))
         return fail(fd, temporary);
     step = SyncBytes;
-    if (stepFails(SyncBytes) || ::fsync(fd) != 0)
+    if (stepFails(SyncBytes, failingStep) || ::fsync(fd) != 0)
         return fail(fd, temporary);
     struct stat old;
     mode_t mode = 0666;
@@ -275,16 +271,16 @@ bool replaceFile(const QString &path, const QByteArray &bytes, int backupDepth, 
         mode &= ~mask;
     }
     step = CopyPermissions;
-    if (stepFails(CopyPermissions) || ::fchmod(fd, mode) != 0)
+    if (stepFails(CopyPermissions, failingStep) || ::fchmod(fd, mode) != 0)
         return fail(fd, temporary);
     const int closing = fd;
     step = CloseTemporary;
-    if (stepFails(CloseTemporary) || ::close(closing) != 0)
+    if (stepFails(CloseTemporary, failingStep) || ::close(closing) != 0)
         return fail(-1, temporary);
-    if (!stepFails(RotateBackups))
+    if (!stepFails(RotateBackups, failingStep))
         rotateBackups(target, backupDepth);
     step = RenameOver;
-    if (stepFails(RenameOver) || ::rename(temporary.constData(), targetBytes.constData()) != 0)
+    if (stepFails(RenameOver, failingStep) || ::rename(temporary.constData(), targetBytes.constData()) != 0)
         return fail(-1, temporary);
     // The rename itself is durable only once the directory is.
     const int dir = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);

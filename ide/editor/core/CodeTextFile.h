@@ -55,12 +55,10 @@ enum SaveStep { CreateTemporary, WriteBytes, SyncBytes, CopyPermissions, CloseTe
 // Writes `bytes` to a temporary file beside the file (the target of a symbolic link), syncs
 // it, gives it the old file's mode (a new file gets 0666 less the umask), rotates the backups
 // and renames it over the file. On failure the file is as it was, the temporary is gone and
-// false comes back with the system's reason in `reason` and the step in `failedStep`.
-bool replaceFile(const QString &path, const QByteArray &bytes, int backupDepth, QString *reason = nullptr,
-                 int *failedStep = nullptr);
-
-// Tests make the given step fail (-1: none); a failing RotateBackups step is skipped silently,
+// false comes back with the system's reason in `reason` and the step in `failedStep`. Tests
+// make the step `failingStep` fail (-1: none); a failing RotateBackups step is skipped silently,
 // like any other backup failure.
-void setFailingSaveStep(int step);
+bool replaceFile(const QString &path, const QByteArray &bytes, int backupDepth, QString *reason = nullptr,
+                 int *failedStep = nullptr, int failingStep = -1);
 
 } // namespace CodeTextFile

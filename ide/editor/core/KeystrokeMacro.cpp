@@ -12,7 +12,9 @@ struct MacroStore {
 
 MacroStore &store()
 {
-    // process-wide: the recorded keystroke macros, one set for all editors
+    // process-wide: the one keystroke macro that every editor records into and the window's
+    // commands drive by name; the widget-free documents that append to it run with no
+    // application object to hang it on
     static MacroStore s;
     return s;
 }

@@ -6,6 +6,7 @@
 #include "core/FilePath.h"
 #include "ide/editor/CodeEditRecovery.h"
 #include "ide/editor/EditorPopups.h"
+#include "ide/editor/kest/KestEditorShared.h"
 #include "ide/editor/kest/KestLanguageHost.h"
 #include "ide/editor/kest/SuggestionPopup.h"
 #include "ide/editor/kest/assist/CompletionContext.h"
@@ -41,23 +42,6 @@ uint32_t parseEditorUnit(ClangInterface &clang, KestCodeEdit *editor)
     return unit;
 }
 
-// The libclang tip of the last place asked about: a hover keeps asking while the mouse rests,
-// and each answer costs a parse of the whole unit.
-struct TooltipMemory {
-    QPointer<KestCodeEdit> editor;
-    int line = -1;
-    int wordStart = -1;
-    QString lineText;
-    // The document as it was: an edit anywhere in the file can change what the word means.
-    quint64 revision = 0;
-    QString description;
-    QElapsedTimer sinceParse;
-    // A hover that came too soon after the last parse is answered once the interval is over,
-    // by this editor while it lives.
-    QPointer<KestCodeEdit> retrying;
-};
-// process-wide: one libclang service, so tooltip parses are spaced across all editors
-TooltipMemory tooltipMemory;
 // New parses for tips are at most this often.
 constexpr int TooltipParseInterval = 400;
 
@@ -195,17 +179,18 @@ void KestCodeEdit::showTooltip(const QPoint &point)
     while (wordStart > 0 && isSuggestionWordCharacter(text[wordStart - 1]))
         --wordStart;
     const quint64 revision = newestTransactionSerial();
+    KestEditorShared::TooltipMemory &memory = KestEditorShared::of().tooltip;
     QString description;
-    if (tooltipMemory.editor == this && tooltipMemory.line == at.line && tooltipMemory.wordStart == wordStart &&
-        tooltipMemory.lineText == text && tooltipMemory.revision == revision) {
-        description = tooltipMemory.description;
+    if (memory.editor == this && memory.line == at.line && memory.wordStart == wordStart &&
+        memory.lineText == text && memory.revision == revision) {
+        description = memory.description;
     } else {
-        if (tooltipMemory.sinceParse.isValid() && tooltipMemory.sinceParse.elapsed() < TooltipParseInterval) {
-            if (!tooltipMemory.retrying) {
-                tooltipMemory.retrying = this;
-                const int wait = int(TooltipParseInterval - tooltipMemory.sinceParse.elapsed()) + 1;
+        if (memory.sinceParse.isValid() && memory.sinceParse.elapsed() < TooltipParseInterval) {
+            if (!memory.retrying) {
+                memory.retrying = this;
+                const int wait = int(TooltipParseInterval - memory.sinceParse.elapsed()) + 1;
                 QTimer::singleShot(std::max(wait, 1), this, [this] {
-                    tooltipMemory.retrying = nullptr;
+                    KestEditorShared::of().tooltip.retrying = nullptr;
                     // Only while the pointer still rests on this editor's text.
                     const QPoint pointer = mapFromGlobal(QCursor::pos());
                     if (rect().contains(pointer))
@@ -214,7 +199,7 @@ void KestCodeEdit::showTooltip(const QPoint &point)
             }
             return;
         }
-        tooltipMemory.sinceParse.start();
+        memory.sinceParse.start();
         const uint32_t unit = parseEditorUnit(*clang, this);
         if (!unit)
             return;
@@ -224,12 +209,12 @@ void KestCodeEdit::showTooltip(const QPoint &point)
         if (!clang->isNullCursor(cursor))
             description = clang->cursorDescription(unit, cursor);
         clang->disposeTranslationUnit(unit);
-        tooltipMemory.editor = this;
-        tooltipMemory.line = at.line;
-        tooltipMemory.wordStart = wordStart;
-        tooltipMemory.lineText = text;
-        tooltipMemory.revision = revision;
-        tooltipMemory.description = description;
+        memory.editor = this;
+        memory.line = at.line;
+        memory.wordStart = wordStart;
+        memory.lineText = text;
+        memory.revision = revision;
+        memory.description = description;
     }
     if (description.isEmpty())
         QToolTip::hideText();

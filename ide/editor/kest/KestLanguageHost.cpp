@@ -1,6 +1,7 @@
 #include "ide/editor/kest/KestLanguageHost.h"
 
 #include "core/FilePath.h"
+#include "ide/editor/kest/KestEditorShared.h"
 #include "project/build/Bookmark.h"
 
 #include <QApplication>
@@ -85,7 +86,5 @@ KestLanguageHost &KestLanguageHost::of(const QObject *object)
         for (QWidget *window : QApplication::topLevelWidgets())
             if (KestLanguageHost *host = hostAt(window))
                 return *host;
-    // process-wide: the stateless answers of no host, shared by every editor outside a window
-    static KestLanguageHost quiet;
-    return quiet;
+    return KestEditorShared::of().quietHost;
 }

@@ -77,7 +77,7 @@ protected:
     }
     void TearDown() override
     {
-        CodeTextFile::setFailingSaveStep(-1);
+        CodeEdit::setFailingSaveStep(-1);
         CodeEdit::setBackupDepth(0);
         warningBoxHook = nullptr;
         editor.reset();
@@ -222,7 +222,7 @@ TEST_F(CodeEditFileTest, AFailedSaveKeepsTheFileAndTheChanges)
     editor->insertText({0, 0}, QStringLiteral("// new\n"), true);
     using namespace CodeTextFile;
     for (int step : {CreateTemporary, WriteBytes, SyncBytes, CopyPermissions, CloseTemporary, RenameOver}) {
-        setFailingSaveStep(step);
+        CodeEdit::setFailingSaveStep(step);
         QSignalSpy messages(editor.get(), &CodeEdit::message);
         BoxAnswerer boxes({QStringLiteral("OK")});
         EXPECT_FALSE(editor->save()) << step;
@@ -231,7 +231,7 @@ TEST_F(CodeEditFileTest, AFailedSaveKeepsTheFileAndTheChanges)
         EXPECT_TRUE(editor->isModified()) << step;
         EXPECT_EQ(readBytes(file), old) << step;
     }
-    setFailingSaveStep(-1);
+    CodeEdit::setFailingSaveStep(-1);
     ASSERT_TRUE(editor->save());
     EXPECT_FALSE(editor->isModified());
     EXPECT_TRUE(readBytes(file).startsWith("// new\n"));

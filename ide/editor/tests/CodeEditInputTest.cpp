@@ -72,8 +72,8 @@ protected:
     }
     void TearDown() override
     {
+        editor->setOverwriteMode(false);
         editor.reset();
-        CodeEditCore::setOverwriteMode(false);
         KeystrokeMacro::setState(KeystrokeMacro::Off);
         KeystrokeMacro::clear();
     }
@@ -215,7 +215,7 @@ TEST_F(InputFixture, TypingInsertsAndOverwriteReplaces)
     lines(QStringLiteral("abc"));
     QTest::keyClicks(editor.get(), QStringLiteral("xy"));
     EXPECT_EQ(text(), QStringLiteral("xyabc"));
-    CodeEditCore::setOverwriteMode(true);
+    editor->setOverwriteMode(true);
     QTest::keyClick(editor.get(), Qt::Key_Z);
     EXPECT_EQ(text(), QStringLiteral("xyzbc"));
     EXPECT_EQ(editor->caret(), P(0, 3));

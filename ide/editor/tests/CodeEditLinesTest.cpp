@@ -139,7 +139,7 @@ TEST_F(LinesFixture, EnterKeepsTheIndentation)
 TEST_F(LinesFixture, EnterInOverwriteModeOnlyMoves)
 {
     lines({"    one two", "x"});
-    CodeEditCore::setOverwriteMode(true);
+    editor->setOverwriteMode(true);
     editor->moveCaret({0, 6});
     run("enter");
     EXPECT_EQ(text(), QStringList({"    one two", "x"}));

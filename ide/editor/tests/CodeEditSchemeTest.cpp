@@ -1,6 +1,7 @@
 // Colour schemes: the stored form of the built-in schemes, round trips, short and damaged
 // stored values, and the scheme an empty setting stands for.
 #include "ide/editor/CodeEditScheme.h"
+#include "ide/editor/tests/EditorTestApp.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,8 @@ TEST(CodeEditScheme, EmptyValues)
     const CodeEditScheme fresh = schemeFromStrings({});
     EXPECT_TRUE(fresh.name.isEmpty());
     EXPECT_FALSE(fresh.styles[1].foreground.isValid());
+    // The current scheme is the application's.
+    editorTestApp();
     applyStoredScheme({});
     EXPECT_EQ(currentScheme(), builtInSchemes().front());
     applyStoredScheme(schemeToStrings(builtInSchemes()[1]));

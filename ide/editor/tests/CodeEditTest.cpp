@@ -40,8 +40,8 @@ protected:
     }
     void TearDown() override
     {
+        editor->setOverwriteMode(false);
         editor.reset();
-        CodeEditCore::setOverwriteMode(false);
     }
     void lines(const QStringList &text) { editor->setText(text.join('\n')); }
     QImage shot()
@@ -191,7 +191,7 @@ TEST_F(EditorFixture, OverwriteModeIsSharedBySeveralEditors)
     int finished = 0;
     QObject::connect(editor.get(), &CodeEdit::finished, [&] { ++finished; });
     editor->overwriteToggle();
-    EXPECT_TRUE(CodeEditCore::overwriteMode());
+    EXPECT_TRUE(other.overwriteMode());
     EXPECT_EQ(other.caretStyle(), other.options().overwriteCaretStyle);
     editor->setOverwrite(true);
     EXPECT_EQ(finished, 1);

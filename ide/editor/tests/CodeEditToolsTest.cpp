@@ -241,10 +241,10 @@ TEST_F(CodeEditToolsTest, FailingFormattersKeepTheText)
 TEST_F(CodeEditToolsTest, UnsavedChangesThatCannotBeSavedAreNotFormattedAway)
 {
     editor->typeText(QStringLiteral("/* mine */"));
-    CodeTextFile::setFailingSaveStep(CodeTextFile::CreateTemporary);
+    CodeEdit::setFailingSaveStep(CodeTextFile::CreateTemporary);
     BoxAnswerer boxes({QStringLiteral("OK")});
     EXPECT_FALSE(editor->formatDocument());
-    CodeTextFile::setFailingSaveStep(-1);
+    CodeEdit::setFailingSaveStep(-1);
     EXPECT_EQ(boxes.answered, 1);
     EXPECT_TRUE(editor->buffer().lineText(0).startsWith(QStringLiteral("/* mine */")));
     EXPECT_TRUE(editor->isModified());

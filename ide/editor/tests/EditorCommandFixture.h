@@ -26,8 +26,8 @@ protected:
     }
     void TearDown() override
     {
+        editor->setOverwriteMode(false);
         editor.reset();
-        CodeEditCore::setOverwriteMode(false);
         KeystrokeMacro::setState(KeystrokeMacro::Off);
         KeystrokeMacro::clear();
     }

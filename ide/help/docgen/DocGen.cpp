@@ -5,18 +5,12 @@
 #include "ide/help/docgen/DocGenColour.h"
 #include "core/Formatting.h"
 #include "ide/help/docgen/DocGenOutline.h"
+#include "ide/help/docgen/DocGenShared.h"
 #include "ide/language/sourcebrowser/SourceBrowserSymbols.h"
 
 #include <QStringList>
 
 namespace {
-
-QString &sharedParagraphTag()
-{
-    // process-wide: the paragraph tag of the run's documentation settings
-    static QString tag = QStringLiteral("p");
-    return tag;
-}
 
 bool takesParagraphText(int block)
 {
@@ -40,9 +34,9 @@ DocGen::DocGen() = default;
 
 DocGen::~DocGen() = default;
 
-QString DocGen::paragraphTag() { return sharedParagraphTag(); }
+QString DocGen::paragraphTag() { return docGenShared().paragraphTag; }
 
-void DocGen::setParagraphTag(const QString &tag) { sharedParagraphTag() = tag; }
+void DocGen::setParagraphTag(const QString &tag) { docGenShared().paragraphTag = tag; }
 
 void DocGen::setDeclarations(std::unique_ptr<SourceBrowserContainer> declarations)
 {
@@ -60,7 +54,7 @@ void DocGen::setBlock(int state, const QString &first, const QString &second)
         return;
     if (state == block_)
         return;
-    QString &tag = sharedParagraphTag();
+    QString &tag = docGenShared().paragraphTag;
     switch (block_) {
     case BlockParagraph:
         output_ += QLatin1String("</") + (tag.isEmpty() ? QStringLiteral("p") : tag) +

@@ -3,6 +3,7 @@
 #include "ide/help/docgen/DocGenColour.h"
 
 #include "core/Formatting.h"
+#include "ide/help/docgen/DocGenShared.h"
 
 #include "ide/language/colouring/CodeEditParser.h"
 #include "ide/language/colouring/ScannerRegistry.h"
@@ -16,21 +17,6 @@
 #include <vector>
 
 namespace {
-
-// Scanners keep state between lines, so one block is coloured at a time.
-QMutex &cacheMutex()
-{
-    // process-wide: guards the parser cache below, shared by the generator threads
-    static QMutex mutex;
-    return mutex;
-}
-
-std::map<QString, std::unique_ptr<CodeEditParser>> &scannerCache()
-{
-    // process-wide: one colouring parser per language for the whole run
-    static std::map<QString, std::unique_ptr<CodeEditParser>> cache;
-    return cache;
-}
 
 // Most runs hold nothing to escape; they are copied without the escape's passes.
 void appendEscaped(QString &out, const QString &run)
@@ -163,8 +149,10 @@ QString colorizeLines(const QString &text, CodeEditParser &scanner, bool basicMo
 
 QString highlightCode(const QString &text, const QString &language)
 {
-    QMutexLocker lock(&cacheMutex());
-    auto &cache = scannerCache();
+    // Scanners keep state between lines, so one block is coloured at a time.
+    DocGenShared &shared = docGenShared();
+    QMutexLocker lock(&shared.scannerMutex);
+    auto &cache = shared.scanners;
     auto it = cache.find(language);
     if (it == cache.end()) {
         std::unique_ptr<CodeEditParser> scanner = createParser(language);

@@ -1,57 +1,47 @@
 // The generator's hooks into the IDE, with defaults that work without one.
 #include "ide/help/docgen/DocGenServices.h"
 
+#include "ide/help/docgen/DocGenShared.h"
+#include "ide/language/colouring/CodeEditParser.h"
+
 #include <QDebug>
 
-namespace {
+DocGenShared::DocGenShared() = default;
+DocGenShared::~DocGenShared() = default;
 
-DocGenMenuPathLookup &menuLookup()
+DocGenShared &docGenShared()
 {
-    // process-wide: the generator's service, set once by the host
-    static DocGenMenuPathLookup lookup;
-    return lookup;
+    // process-wide: generators are free-standing objects that whoever documents makes without
+    // passing anything, and every one of them must see the same paragraph tag, scanner cache
+    // and host services
+    static DocGenShared shared;
+    return shared;
 }
 
-DocGenDiagnosticSink &diagnosticSink()
-{
-    // process-wide: the generator's service, set once by the host
-    static DocGenDiagnosticSink sink;
-    return sink;
-}
-
-QString &licenseNotice()
-{
-    // process-wide: the generator's copyright notice, set once by the host
-    static QString notice;
-    return notice;
-}
-
-}  // namespace
-
-void setDocGenMenuPathLookup(DocGenMenuPathLookup lookup) { menuLookup() = std::move(lookup); }
+void setDocGenMenuPathLookup(DocGenMenuPathLookup lookup) { docGenShared().menuLookup = std::move(lookup); }
 
 QString docGenMenuPath(const QString &actionName)
 {
-    const DocGenMenuPathLookup &lookup = menuLookup();
+    const DocGenMenuPathLookup &lookup = docGenShared().menuLookup;
     return lookup ? lookup(actionName) : QString();
 }
 
-void setDocGenDiagnosticSink(DocGenDiagnosticSink sink) { diagnosticSink() = std::move(sink); }
+void setDocGenDiagnosticSink(DocGenDiagnosticSink sink) { docGenShared().diagnosticSink = std::move(sink); }
 
 void docGenDiagnostic(const QString &message)
 {
-    const DocGenDiagnosticSink &sink = diagnosticSink();
+    const DocGenDiagnosticSink &sink = docGenShared().diagnosticSink;
     if (sink)
         sink(message);
     else
         qDebug().noquote() << message;
 }
 
-void setDocGenLicenseNotice(const QString &notice) { licenseNotice() = notice; }
+void setDocGenLicenseNotice(const QString &notice) { docGenShared().licenseNotice = notice; }
 
 QString docGenLicenseNotice()
 {
-    const QString &notice = licenseNotice();
+    const QString &notice = docGenShared().licenseNotice;
     return notice.isEmpty()
                ? QStringLiteral("Copyright (c) Drevik Limited. All rights reserved.")
                : notice;

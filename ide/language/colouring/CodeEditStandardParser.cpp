@@ -5,24 +5,13 @@
 
 #include "ide/language/colouring/CodeEditDocGenParser.h"
 #include "ide/language/colouring/ScannerEnvironment.h"
+#include "ide/language/colouring/ScannerRegistry.h"
 
 #include <QChar>
 
 using namespace scanchar;
 
 namespace {
-
-struct CommentTags {
-    bool loaded = false;
-    QStringList fixme, attention, lint;
-};
-
-CommentTags &commentTags()
-{
-    // process-wide: the comment tags every scanner marks
-    static CommentTags tags;
-    return tags;
-}
 
 bool listHas(const QStringList &list, const char16_t *p, std::size_t n)
 {
@@ -39,7 +28,14 @@ bool isUnicodeLetterOrDigit(char16_t c) { return QChar(c).isLetterOrNumber(); }
 
 CodeEditStandardParser::CodeEditStandardParser(bool caseSensitive) : caseSensitive_(caseSensitive) {}
 
-void CodeEditStandardParser::resetCommentTagLists() { commentTags() = CommentTags(); }
+void CodeEditStandardParser::resetCommentTagLists()
+{
+    ScannerSurroundings &tags = ScannerRegistry::global().surroundings();
+    tags.commentTagsLoaded = false;
+    tags.fixme.clear();
+    tags.attention.clear();
+    tags.lint.clear();
+}
 
 char16_t *CodeEditStandardParser::scanLine(const char16_t *line, char16_t *out,
                                            std::size_t capacity, int *bracketDelta)
@@ -56,12 +52,15 @@ const char16_t *CodeEditStandardParser::commentTag(const char16_t *p, ScannerOut
     const char16_t *e = p;
     while (*e && isUnicodeLetterOrDigit(*e))
         ++e;
-    CommentTags &tags = commentTags();
-    if (!tags.loaded) {
-        tags.loaded = true;
-        if (ScannerEnvironment *env = scannerEnvironment())
-            if (!env->commentTagLists(tags.fixme, tags.attention, tags.lint))
-                tags = CommentTags{true, {}, {}, {}};
+    ScannerSurroundings &tags = ScannerRegistry::global().surroundings();
+    if (!tags.commentTagsLoaded) {
+        tags.commentTagsLoaded = true;
+        if (ScannerEnvironment *env = tags.environment)
+            if (!env->commentTagLists(tags.fixme, tags.attention, tags.lint)) {
+                tags.fixme.clear();
+                tags.attention.clear();
+                tags.lint.clear();
+            }
     }
     const std::size_t n = static_cast<std::size_t>(e - p);
     int cls = 0;

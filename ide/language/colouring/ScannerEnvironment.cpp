@@ -1,21 +1,21 @@
 #include "ide/language/colouring/ScannerEnvironment.h"
 
 #include "ide/language/colouring/CodeEditParser.h"
-
-namespace {
-// process-wide: what the scanners ask deep inside a colouring pass
-ScannerEnvironment *g_environment = nullptr;
-// process-wide: the spell checker the scanners ask deep inside a colouring pass
-SpellingDictionary *g_dictionary = nullptr;
-}  // namespace
+#include "ide/language/colouring/ScannerRegistry.h"
 
 ScannerEnvironment::~ScannerEnvironment() = default;
 SpellingDictionary::~SpellingDictionary() = default;
 
-void setScannerEnvironment(ScannerEnvironment *environment) { g_environment = environment; }
-ScannerEnvironment *scannerEnvironment() { return g_environment; }
-void setSpellingDictionary(SpellingDictionary *dictionary) { g_dictionary = dictionary; }
-SpellingDictionary *spellingDictionary() { return g_dictionary; }
+void setScannerEnvironment(ScannerEnvironment *environment)
+{
+    ScannerRegistry::global().surroundings().environment = environment;
+}
+ScannerEnvironment *scannerEnvironment() { return ScannerRegistry::global().surroundings().environment; }
+void setSpellingDictionary(SpellingDictionary *dictionary)
+{
+    ScannerRegistry::global().surroundings().dictionary = dictionary;
+}
+SpellingDictionary *spellingDictionary() { return ScannerRegistry::global().surroundings().dictionary; }
 
 const char16_t *copyCheckedWord(const char16_t *p, ScannerOutput &o)
 {

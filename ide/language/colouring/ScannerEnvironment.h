@@ -23,6 +23,15 @@ public:
     virtual bool checkWord(const QString &word) = 0;
 };
 
+// What the scanners of the run ask deep inside a colouring pass; the scanner registry holds it.
+struct ScannerSurroundings {
+    ScannerEnvironment *environment = nullptr;
+    SpellingDictionary *dictionary = nullptr;
+    // The FIXME, ATTENTION and LINT tags every scanner marks, read from the environment once.
+    bool commentTagsLoaded = false;
+    QStringList fixme, attention, lint;
+};
+
 // Both are borrowed; null withdraws them (the editor withdraws the dictionary while it
 // recomputes line states).
 void setScannerEnvironment(ScannerEnvironment *environment);

@@ -17,7 +17,8 @@ ScannerRegistry::~ScannerRegistry() = default;
 
 ScannerRegistry &ScannerRegistry::global()
 {
-    // process-wide: the scanners known to the run
+    // process-wide: the run's scanners, which every colouring pass reaches from deep inside (the
+    // buffers, the printer, the documentation generator) with no editor at hand
     static ScannerRegistry registry;
     return registry;
 }

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include "ide/language/colouring/ScannerEnvironment.h"
+
 class CodeEditParser;
 class CodeSyntaxChecker;
 
@@ -20,7 +22,8 @@ public:
     ScannerRegistry(const ScannerRegistry &) = delete;
     ScannerRegistry &operator=(const ScannerRegistry &) = delete;
 
-    // The IDE's registry, which the main window fills while it is built and every editor reads.
+    // The IDE's registry, which the main window fills while it is built and every editor reads;
+    // scanners reach it from deep inside a colouring pass, so it is the run's one.
     static ScannerRegistry &global();
 
     // Takes the scanner; extensions are stored lower-cased.
@@ -46,7 +49,11 @@ public:
     CodeSyntaxChecker *syntaxCheckerForTitle(const QString &title) const;
     std::size_t syntaxCheckerCount() const { return checkers_.size(); }
 
+    // What the registered scanners ask of their surroundings.
+    ScannerSurroundings &surroundings() { return surroundings_; }
+
 private:
+    ScannerSurroundings surroundings_;
     std::vector<std::unique_ptr<CodeEditParser>> parsers_;
     std::map<QString, CodeEditParser *> byExtension_;
     std::map<QString, CodeEditParser *> byTitle_;

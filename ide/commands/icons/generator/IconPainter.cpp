@@ -19,11 +19,10 @@
 
 namespace {
 
-// process-wide: the generator's one theme directory, from its command line
-QString themeDir;
-
 QImage theme(const QString &name)
 {
+    // The theme directory is the program's first argument.
+    const QString themeDir = QCoreApplication::arguments().value(1);
     for (const char *sub : {"actions", "apps", "devices", "mimetypes", "places", "status", "emblems"}) {
         const QString path = themeDir + "/16x16/" + sub + "/" + name + ".png";
         if (QFile::exists(path))
@@ -543,7 +542,7 @@ void listLines(QPainter &p, int align)
 
 struct IconJob
 {
-    const char *key;
+    QByteArray key;
     int size;
     std::function<void(QPainter &)> paint;
 };
@@ -552,7 +551,7 @@ std::vector<IconJob> jobs()
 {
     using P = QPainter &;
     std::vector<IconJob> j;
-    auto add = [&j](const char *key, std::function<void(QPainter &)> f, int size = 16) {
+    auto add = [&j](QByteArray key, std::function<void(QPainter &)> f, int size = 16) {
         j.push_back({key, size, std::move(f)});
     };
 
@@ -918,10 +917,7 @@ std::vector<IconJob> jobs()
     add("bookmark-previous", [](P p) { bookmark(p, QRectF(7.5, 0.5, 8, 13)); arrow(p, QPointF(10, 12), QPointF(0.5, 12), kBlue, 1.8, 3); });
     add("bookmark-clear", [](P p) { bookmark(p, QRectF(1.5, 0.5, 9, 14)); cross(p, QPointF(11.5, 11.5), 2.8); });
     for (int n = 1; n <= 9; ++n) {
-        // process-wide: the generator's list of names, filled once
-        static std::vector<QByteArray> names;
-        names.push_back("bookmark-" + QByteArray::number(n));
-        add(names.back().constData(), [n](P p) { bookmark(p, QRectF(2.5, 0.5, 11, 15), QString::number(n)); });
+        add("bookmark-" + QByteArray::number(n), [n](P p) { bookmark(p, QRectF(2.5, 0.5, 11, 15), QString::number(n)); });
     }
     add("script-run", [](P p) {
         scroll(p, QRectF(0.5, 0.5, 11, 15));
@@ -1101,7 +1097,6 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: IconPainter THEME_DIR OUT_DIR\n");
         return 1;
     }
-    themeDir = QString::fromLocal8Bit(argv[1]);
     const QString out = QString::fromLocal8Bit(argv[2]);
     QDir().mkpath(out);
     QFile list(out + "/keys.txt");
@@ -1117,7 +1112,7 @@ int main(int argc, char **argv)
         p.setRenderHint(QPainter::TextAntialiasing);
         job.paint(p);
         p.end();
-        if (!img.save(out + "/" + job.key + ".png", "PNG", 9))
+        if (!img.save(out + "/" + QString::fromLatin1(job.key) + ".png", "PNG", 9))
             return 1;
         keys << job.key << ' ' << job.size << '\n';
     }

@@ -69,14 +69,7 @@ struct Model {
     }
 };
 
-class RandomEdits : public testing::TestWithParam<std::tuple<int, int>> {
-protected:
-    void TearDown() override
-    {
-        CodeEditCore::setUndoMode(1);
-        CodeEditCore::setOverwriteMode(false);
-    }
-};
+class RandomEdits : public testing::TestWithParam<std::tuple<int, int>> {};
 
 QString randomText(QRandomGenerator &rng, bool allowBreaks)
 {
@@ -100,9 +93,9 @@ QString randomText(QRandomGenerator &rng, bool allowBreaks)
 TEST_P(RandomEdits, MatchThePlainModelAfterEveryStep)
 {
     const auto [mode, seed] = GetParam();
-    CodeEditCore::setUndoMode(mode);
     QRandomGenerator rng(quint32(seed * 7919 + mode));
     PlainEditor e;
+    e.setUndoMode(mode);
     Model m;
     std::vector<QStringList> undoStates;
     std::vector<QStringList> redoStates;
@@ -137,14 +130,14 @@ TEST_P(RandomEdits, MatchThePlainModelAfterEveryStep)
                 e.moveCaret(randomPosition(1, 2));
             }
             if (rng.bounded(15) == 0)
-                CodeEditCore::setOverwriteMode(!CodeEditCore::overwriteMode());
+                e.setOverwriteMode(!e.overwriteMode());
             if (e.hasSelection()) {
                 const CodeBufferPosition b = e.selection().begin();
                 m.remove(b, e.selection().finish());
                 m.insert(b, t);
             } else {
                 const CodeBufferPosition c = e.caret();
-                if (CodeEditCore::overwriteMode() && c.line < m.lines.size()) {
+                if (e.overwriteMode() && c.line < m.lines.size()) {
                     const int n = std::min(int(m.lines[c.line].size()) - c.column, int(t.size()));
                     if (n > 0)
                         m.remove(c, {c.line, c.column + n});

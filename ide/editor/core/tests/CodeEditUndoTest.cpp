@@ -32,10 +32,7 @@ protected:
     void notifyFinished() override { ++finished; }
 };
 
-class UndoModes : public testing::Test {
-protected:
-    void TearDown() override { CodeEditCore::setUndoMode(1); }
-};
+class UndoModes : public testing::Test {};
 
 TEST_F(UndoModes, TypingStepsPerMode)
 {
@@ -44,8 +41,8 @@ TEST_F(UndoModes, TypingStepsPerMode)
         int steps;
     } cases[] = {{0, 7}, {1, 2}, {2, 1}};
     for (const Case &c : cases) {
-        CodeEditCore::setUndoMode(c.mode);
         RecordingEditor e;
+        e.setUndoMode(c.mode);
         e.type("abc def");
         EXPECT_EQ(e.text(), "abc def");
         EXPECT_EQ(int(e.undoList().size()), c.steps) << "mode " << c.mode;
@@ -60,8 +57,8 @@ TEST_F(UndoModes, TypingStepsPerMode)
 
 TEST_F(UndoModes, MovingTheCaretAwayEndsTheRun)
 {
-    CodeEditCore::setUndoMode(2);
     RecordingEditor e;
+    e.setUndoMode(2);
     e.type("abc");
     e.beginEdit();
     e.moveCaret({0, 1});
@@ -76,6 +73,28 @@ TEST_F(UndoModes, MovingTheCaretAwayEndsTheRun)
     e.endEdit();
     e.type("y");
     EXPECT_EQ(e.undoList().size(), 2u);
+}
+
+TEST_F(UndoModes, DocumentsThatShareModesFollowEachOther)
+{
+    CodeEditModes window;
+    RecordingEditor first, second, alone;
+    first.shareModes(window);
+    second.shareModes(window);
+    first.setUndoMode(0);
+    second.setOverwriteMode(true);
+    EXPECT_EQ(second.undoMode(), 0);
+    EXPECT_TRUE(first.overwriteMode());
+    // A document of its own keeps the defaults.
+    EXPECT_EQ(alone.undoMode(), 1);
+    EXPECT_FALSE(alone.overwriteMode());
+    second.type("ab");
+    EXPECT_EQ(second.undoList().size(), 2u);
+    alone.type("ab");
+    EXPECT_EQ(alone.undoList().size(), 1u);
+    // Serials are the document's own: each starts at 1.
+    EXPECT_EQ(alone.newestTransactionSerial(), 1u);
+    EXPECT_EQ(second.newestTransactionSerial(), 2u);
 }
 
 TEST_F(UndoModes, TypingAfterUndoNeverMergesAndEmptiesRedo)

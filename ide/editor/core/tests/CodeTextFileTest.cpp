@@ -161,7 +161,6 @@ TEST(CodeTextFileTest, BackupNames)
 
 class ReplaceFileTest : public testing::Test {
 protected:
-    void TearDown() override { setFailingSaveStep(-1); }
     QString path(const char *name) const { return dir.filePath(QLatin1String(name)); }
     QStringList entries() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System); }
     QTemporaryDir dir;
@@ -221,17 +220,15 @@ TEST_F(ReplaceFileTest, AFailureAtAnyStepLeavesTheFile)
     const QString f = path("f.c");
     for (int step : {CreateTemporary, WriteBytes, SyncBytes, CopyPermissions, CloseTemporary, RenameOver}) {
         writeBytes(f, "old contents");
-        setFailingSaveStep(step);
         QString reason;
-        EXPECT_FALSE(replaceFile(f, "new contents", 2, &reason)) << step;
+        EXPECT_FALSE(replaceFile(f, "new contents", 2, &reason, nullptr, step)) << step;
         EXPECT_FALSE(reason.isEmpty()) << step;
         EXPECT_EQ(readBytes(f), "old contents") << step;
         for (const QString &name : entries())
             EXPECT_FALSE(name.startsWith(QLatin1Char('.'))) << "temporary left behind at step " << step;
     }
     // Backups are a courtesy: when they cannot be made the save still goes through.
-    setFailingSaveStep(RotateBackups);
-    EXPECT_TRUE(replaceFile(f, "new contents", 2));
+    EXPECT_TRUE(replaceFile(f, "new contents", 2, nullptr, nullptr, RotateBackups));
     EXPECT_EQ(readBytes(f), "new contents");
 }
 

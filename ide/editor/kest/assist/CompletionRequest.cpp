@@ -2,15 +2,6 @@
 
 #include "ide/language/ClangInterface.h"
 
-namespace {
-// One request runs in the process at a time; its unit is reparsed by the next request.
-// process-wide: one completion request runs in the process at a time
-uint32_t runningUnit = 0;
-// The service that issued it: a unit of a service that has gone is forgotten, never disposed.
-// process-wide: belongs with the running request above
-ClangInterface *unitService = nullptr;
-}
-
 ClangInterface *editorClangService()
 {
     return isClangSupported() ? clangService : nullptr;
@@ -36,14 +27,12 @@ bool CompletionRequest::start(ClangInterface &clang, const QStringList &argument
     timer_->stop();
     if (arguments.isEmpty())
         return false;
-    if (unitService != &clang)
-        runningUnit = 0;
-    unitService = &clang;
-    runningUnit = clang.parseTranslationUnit(runningUnit, unsavedFiles, unsavedCount, arguments, true, false);
-    if (!runningUnit)
+    clang.completionUnit =
+        clang.parseTranslationUnit(clang.completionUnit, unsavedFiles, unsavedCount, arguments, true, false);
+    if (!clang.completionUnit)
         return false;
     clang_ = &clang;
-    clang.startCodeCompletion(runningUnit, fileName, line, column, unsavedFiles, unsavedCount, prefix, memberContext,
+    clang.startCodeCompletion(clang.completionUnit, fileName, line, column, unsavedFiles, unsavedCount, prefix, memberContext,
                               includeMacros);
     timer_->start(PollInterval);
     return true;
@@ -65,12 +54,10 @@ bool CompletionRequest::poll()
 
 void CompletionRequest::disposeUnit(ClangInterface *clang)
 {
-    if (clang && runningUnit && clang == unitService)
-        clang->disposeTranslationUnit(runningUnit);
-    runningUnit = 0;
+    if (!clang || !clang->completionUnit)
+        return;
+    clang->disposeTranslationUnit(clang->completionUnit);
+    clang->completionUnit = 0;
 }
 
-uint32_t CompletionRequest::unit()
-{
-    return runningUnit;
-}
+uint32_t CompletionRequest::unit(const ClangInterface *clang) { return clang ? clang->completionUnit : 0; }

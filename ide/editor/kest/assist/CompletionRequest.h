@@ -36,8 +36,8 @@ public:
     bool poll();
     // Disposes the unit of the last request once its answer has been taken.
     static void disposeUnit(ClangInterface *clang);
-    // The unit of the request running in the process; 0 when none.
-    static uint32_t unit();
+    // The unit of the request running over the service; 0 when none (or no service).
+    static uint32_t unit(const ClangInterface *clang);
 
 signals:
     // The service has finished the request (or went away); the timer is stopped.

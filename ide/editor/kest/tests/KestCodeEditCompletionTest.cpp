@@ -80,7 +80,7 @@ TEST_F(KestCompletionTest, ADigitAfterABlankAsksNothingAndClosesThePopup)
     QTest::keyClicks(editor, QStringLiteral(" 1"));
     QApplication::processEvents();
     EXPECT_EQ(KestCodeEdit::suggestionPopup(), nullptr);
-    EXPECT_EQ(CompletionRequest::unit(), 0u);
+    EXPECT_EQ(CompletionRequest::unit(clangService), 0u);
     EXPECT_EQ(editor->suggestions().prefix, QStringLiteral("1"));
     delete editor;
 }

@@ -277,7 +277,7 @@ TEST_F(AssistRequest, PollsFromATimerUntilTheServiceAnswers)
     EXPECT_EQ(clang.lastColumn, 9);
     EXPECT_EQ(clang.lastPrefix, QStringLiteral("sc"));
     EXPECT_TRUE(clang.lastMacros);
-    const uint32_t first = CompletionRequest::unit();
+    const uint32_t first = CompletionRequest::unit(&clang);
     EXPECT_NE(first, 0u);
     EXPECT_TRUE(answered.wait(10000));
     EXPECT_FALSE(request.isRunning());
@@ -288,12 +288,37 @@ TEST_F(AssistRequest, PollsFromATimerUntilTheServiceAnswers)
     EXPECT_TRUE(answered.wait(10000));
     CompletionRequest::disposeUnit(&clang);
     EXPECT_EQ(clang.disposed, (QList<uint32_t>{first}));
-    EXPECT_EQ(CompletionRequest::unit(), 0u);
+    EXPECT_EQ(CompletionRequest::unit(&clang), 0u);
     // No arguments (a file outside the projects) or a failed parse start nothing.
     EXPECT_FALSE(request.start(clang, {}, nullptr, 0, QStringLiteral("/p/a.c"), 1, 1, QString(), false, false));
     clang.failParse = true;
     EXPECT_FALSE(start(1, 1, QString(), false, false));
     EXPECT_FALSE(request.isRunning());
+}
+
+TEST_F(AssistRequest, EachServiceKeepsTheUnitOfItsOwnRequest)
+{
+    ASSERT_TRUE(start(1, 1, QString(), false, false));
+    EXPECT_TRUE(answered.wait(10000));
+    const uint32_t first = CompletionRequest::unit(&clang);
+    ASSERT_NE(first, 0u);
+    ScriptedClang other;
+    other.nextUnit = 50;
+    clangService = &other;
+    ASSERT_TRUE(request.start(other, {QStringLiteral("/p/a.c")}, nullptr, 0, QStringLiteral("/p/a.c"), 1, 1,
+                              QString(), false, false));
+    // A fresh parse: the first service's unit means nothing to this one.
+    EXPECT_EQ(other.lastReparsed, 0u);
+    EXPECT_TRUE(answered.wait(10000));
+    EXPECT_EQ(CompletionRequest::unit(&other), 50u);
+    EXPECT_EQ(CompletionRequest::unit(&clang), first);
+    CompletionRequest::disposeUnit(&other);
+    EXPECT_EQ(other.disposed, (QList<uint32_t>{50}));
+    EXPECT_TRUE(clang.disposed.isEmpty());
+    EXPECT_EQ(CompletionRequest::unit(nullptr), 0u);
+    clangService = &clang;
+    CompletionRequest::disposeUnit(&clang);
+    EXPECT_EQ(clang.disposed, (QList<uint32_t>{first}));
 }
 
 TEST_F(AssistRequest, EndsWhenTheServiceGoes)
