@@ -1,7 +1,8 @@
 // Simulated instructions per second of a whole tgtrun process (start-up, download, run, exit)
-// on a 150 M-instruction loop image, beside mspdebug's simulator on the same Intel hex file,
-// the two alternated; tgtrun also with 100 breakpoints that never match and with -serve, and the
-// loop's MSP430X twin beside its base-set one on a 20-bit device.
+// on a 150 M-instruction loop image and on a C workload of 61 M instructions, each beside
+// mspdebug's simulator on the same Intel hex file, all alternated; tgtrun also with 100
+// breakpoints that never match and with -serve, and the loop's MSP430X twin beside its base-set
+// one on a 20-bit device.
 //
 // Recorded on the shared 8-core build machine under heavy load (load average 31-36), best of
 // 3 (before) and of 5 (after), seconds, M instructions/s and speed against mspdebug:
@@ -17,6 +18,17 @@
 // Host instructions per simulated instruction (callgrind; tgtrun on 4 M instructions less
 // tgtrun on a few thousand): 267 before, 79 after; 282 and 85 with the 100 breakpoints; 267
 // and 79 with -serve.
+// Quiet interrupt polls taken on the straight path, instruction words in one load, the counts
+// of the whole space without bounds loaded, ADD/SUB/CMP flags from the host's operation and
+// plain memory by address in a table: host instructions per simulated instruction (callgrind,
+// 10 M less 4 k for the loop, 199 C rounds) 81 to 63 on the loop, 85 to 63 on the C workload.
+// Paired on one core of the 15-core machine (taskset -c 12, load average 18-30, best of 3,
+// alternated), seconds and speed against mspdebug:
+//                      before               after               mspdebug
+//   loop               1.863 s   8.76x      1.592 s  10.25x     16.31 s
+//   C workload         1.081 s   7.36x      0.738 s  10.78x      7.95 s
+// and this benchmark after, on the same core (load average 12-22): loop 1.455 s, 11.25x;
+// C workload 0.695 s, 11.30x.
 #include "BenchCore.h"
 #include "BenchHex.h"
 #include "target/simulator/MSP430Step.h"

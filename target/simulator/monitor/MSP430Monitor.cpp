@@ -470,12 +470,32 @@ struct MSP430Monitor::DecodedEntry {
 };
 
 struct MSP430Monitor::DecodeCache {
-    explicit DecodeCache(bool extended)
+    static constexpr uint8_t PlainByte = 1, PlainWord = 2;
+
+    DecodeCache(bool extended, const MSP430MemoryImage &image)
         : entries(static_cast<DecodedEntry *>(std::calloc(MSP430MemoryImage::size / 2, sizeof(DecodedEntry)))),
-          extendedCpu(extended)
+          extendedCpu(extended), plain(std::make_unique<uint8_t[]>(MSP430MemoryImage::size))
     {
         if (!entries)
             throw std::bad_alloc();
+        // Plain memory by address, as the regions and the peripheral range of the device make it:
+        // a byte in a region outside the peripherals; a word at an even address whose two bytes
+        // are in one region, starting outside the peripherals.
+        const uint8_t *regions = image.regions();
+        const uint32_t first = image.layout().peripheralStart, last = image.layout().peripheralEnd;
+        for (uint32_t a = 0; a < MSP430MemoryImage::size; ++a) {
+            // Most of the space is in no region: eight addresses at a time there.
+            uint64_t eight;
+            if (!(a & 7) && a + 8 <= MSP430MemoryImage::size && (std::memcpy(&eight, regions + a, 8), eight == 0)) {
+                a += 7;
+                continue;
+            }
+            if (regions[a] == 0 || (a >= first && a <= last))
+                continue;
+            plain[a] = PlainByte;
+            if (!(a & 1) && a + 1 < MSP430MemoryImage::size && regions[a + 1] == regions[a])
+                plain[a] |= PlainWord;
+        }
     }
     ~DecodeCache() { std::free(entries); }
     DecodeCache(const DecodeCache &) = delete;
@@ -487,6 +507,9 @@ struct MSP430Monitor::DecodeCache {
     // The instructions that start with an extension word, as decoded; an entry keeps the index
     // of its own, which a new decoding at the same address reuses.
     std::vector<MSP430DecodedInstruction> extendedInstructions;
+    // What the run loop reads and writes in place: PlainByte and PlainWord by address. The
+    // regions and the peripheral range are fixed from connect on, as the cache is.
+    std::unique_ptr<uint8_t[]> plain;
 };
 
 // What the run loop executes with: the registers in an array of its own (handed back to the
@@ -496,9 +519,7 @@ struct MSP430Monitor::DecodeCache {
 // breakpoint conditions of an access stay exactly what they are there.
 struct MSP430Monitor::RunCore {
     explicit RunCore(MSP430Monitor &monitor)
-        : m(monitor), bytes(monitor.m_image->bytes()), regions(monitor.m_image->regions()),
-          peripheralStart(monitor.m_image->layout().peripheralStart),
-          peripheralEnd(monitor.m_image->layout().peripheralEnd), extendedCpu(monitor.extendedCpu),
+        : m(monitor), bytes(monitor.m_image->bytes()), extendedCpu(monitor.extendedCpu),
           addressMask(extendedCpu ? 0xFFFFF : 0xFFFF), unusualPc(~addressMask | 1)
     {
         take();
@@ -524,13 +545,11 @@ struct MSP430Monitor::RunCore {
     }
     bool plainByte(uint32_t address) const
     {
-        return address < MSP430MemoryImage::size && regions[address] != 0
-               && (address < peripheralStart || address > peripheralEnd);
+        return address < MSP430MemoryImage::size && (plain[address] & DecodeCache::PlainByte);
     }
     bool plainWord(uint32_t address) const
     {
-        return !(address & 1) && address + 1 < MSP430MemoryImage::size && regions[address] != 0
-               && regions[address + 1] == regions[address] && (address < peripheralStart || address > peripheralEnd);
+        return address < MSP430MemoryImage::size && (plain[address] & DecodeCache::PlainWord);
     }
     [[gnu::always_inline]] uint32_t readByte(uint32_t address)
     {
@@ -710,7 +729,7 @@ struct MSP430Monitor::RunCore {
             return cycles;
         }
         DecodedEntry &entry = entryAt(pc);
-        const uint32_t key = codeWord(pc) | DecodedEntry::decoded;
+        const uint32_t key = codeWord(pc) + DecodedEntry::decoded; // a word is below the bit
         if (entry.key != key)
             decode(entry, pc, uint16_t(key));
         return entry.handler(*this, entry, pc);
@@ -1225,12 +1244,11 @@ struct MSP430Monitor::RunCore {
 
     MSP430Monitor &m;
     uint8_t *bytes;
-    const uint8_t *regions;
-    uint32_t peripheralStart, peripheralEnd;
     bool extendedCpu;
     uint32_t addressMask; // of PC and registers: 20 bits on an MSP430X core, else 16
     uint32_t unusualPc;
     DecodedEntry *cache = nullptr;
+    const uint8_t *plain = nullptr;
     std::vector<MSP430DecodedInstruction> *extendedInstructions = nullptr;
     const MSP430DecodedInstruction *decodedWords = msp430DecodedWords(); // for the ordinary step
     uint32_t r[16] = {};
@@ -1427,9 +1445,10 @@ void MSP430Monitor::RunCore::decode(DecodedEntry &e, uint32_t pc, uint16_t word)
 void MSP430Monitor::runInstructions()
 {
     if (!m_decodeCache || m_decodeCache->extendedCpu != extendedCpu)
-        m_decodeCache = std::make_unique<DecodeCache>(extendedCpu);
+        m_decodeCache = std::make_unique<DecodeCache>(extendedCpu, *m_image);
     RunCore core(*this);
     core.cache = m_decodeCache->entries;
+    core.plain = m_decodeCache->plain.get();
     core.extendedInstructions = &m_decodeCache->extendedInstructions;
     try {
         runLoop(core);
