@@ -62,6 +62,10 @@ public:
     // The errno value of the last start that started nothing, 0 after one that did.
     int startError() const { return m_startError; }
     pid_t processId() const { return m_pid; }
+    // The descriptors that become readable when the running child writes (standard output,
+    // standard error) or ends; -1 where there is none. For a caller that waits for many.
+    int outputDescriptor(int index) const { return m_streams[index].fd; }
+    int endDescriptor() const { return m_pidFd; }
 
 protected:
     // One captured line without its line end, NUL-terminated.

@@ -31,6 +31,9 @@ public:
     // The idle hook of the scheduler: a short sleep, so waiting costs no processor.
     void processEvents() override;
     void showActiveBuilders(int count, Builder *const *builders) override;
+    // Nothing but the children's output and ends to wait for: the interval only bounds the
+    // wait for a child whose end cannot be waited on.
+    int waitIntervalMs() const override { return 100; }
 
     void writeOutputLine(const QString &text);
 

@@ -197,4 +197,83 @@ TEST_F(ProjmakeEndToEnd, LibraryWordsAfterOddSizedProgramDataStayEven)
         EXPECT_EQ(address % 2, 0u) << "a word at 0x" << std::hex << address;
 }
 
+// Many small files on several builders: a step is worked out while every builder runs a
+// command, before it is known which builder will run it. What it says then (here the error of
+// a file whose options file is missing) must still come from the builder that takes it, and
+// its failure must still stop the build, as with one builder.
+TEST_F(ProjmakeEndToEnd, StepsWorkedOutAheadSayAndFailAsWithOneBuilder)
+{
+    QByteArray files;
+    for (int i = 0; i < 16; ++i) {
+        const QByteArray name = "f" + QByteArray::number(i) + ".s";
+        QFile source(path("many/") + QString::fromLatin1(name));
+        ASSERT_TRUE(QDir().mkpath(path("many")) && source.open(QIODevice::WriteOnly));
+        source.write("        .CODE\nf" + QByteArray::number(i) + ":  MOV.W   #" + QByteArray::number(i) + ", R12\n        RET\n");
+        files += "    <file file_name=\"" + name + "\">"
+            + (i == 11 ? "<configuration Name=\"Common\" asm_additional_options_from_file=\"none.txt\" />" : "")
+            + "</file>\n";
+    }
+    auto write = [&](const QByteArray &list) {
+        QFile solution(path("many/many.kxp"));
+        ASSERT_TRUE(solution.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        solution.write("<!DOCTYPE Kestrum_Project_File>\n<solution Name=\"M\" target=\"9\" version=\"2\">\n"
+                       "  <configuration Name=\"Common\" />\n  <configuration Name=\"Debug\" />\n"
+                       "  <project Name=\"P\">\n    <configuration Name=\"Common\" project_type=\"Library\" />\n"
+                       + list + "  </project>\n</solution>\n");
+    };
+    auto run = [&](const char *threads) {
+        QProcess process;
+        process.setWorkingDirectory(path("many"));
+        process.start(QStringLiteral(TARVEX_ROOT_DIR "/bin/projmake"),
+                      {QStringLiteral("-kestdir"), QStringLiteral(TARVEX_ROOT_DIR), QStringLiteral("-rootuserdir"),
+                       path("home"), QStringLiteral("-config"), QStringLiteral("Debug"), QStringLiteral("-rebuild"),
+                       QStringLiteral("-threadnum"), QLatin1String(threads), QStringLiteral("many.kxp")});
+        RunResult result;
+        if (process.waitForFinished(60000))
+            result.status = process.exitCode();
+        result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+        return result;
+    };
+    // The lines of the steps, without the builder's number: the same from one builder and four.
+    auto stepLines = [](const QString &out) {
+        QStringList lines;
+        for (QString line : out.split(u'\n', Qt::SkipEmptyParts)) {
+            const qsizetype mark = line.indexOf(u'>');
+            if (mark > 0 && mark < 3)
+                line = line.mid(mark + 1);
+            else
+                line = line.trimmed();
+            if (line.startsWith(QStringLiteral("Assembling")) || line.startsWith(QStringLiteral("Archiving"))
+                || line.startsWith(QStringLiteral("Cannot")))
+                lines.append(line);
+        }
+        lines.sort();
+        return lines;
+    };
+
+    write(QByteArray(files).replace("<configuration Name=\"Common\" asm_additional_options_from_file=\"none.txt\" />", ""));
+    const RunResult one = run("1");
+    ASSERT_EQ(one.status, 0) << one.out.toStdString();
+    const RunResult four = run("4");
+    ASSERT_EQ(four.status, 0) << four.out.toStdString();
+    EXPECT_EQ(stepLines(four.out), stepLines(one.out)) << four.out.toStdString();
+    EXPECT_EQ(stepLines(four.out).size(), 17) << four.out.toStdString();
+    for (const QString &line : four.out.split(u'\n', Qt::SkipEmptyParts))
+        if (line.contains(QStringLiteral("Assembling")))
+            EXPECT_TRUE(line.size() > 2 && line.at(0) >= u'1' && line.at(0) <= u'4' && line.at(1) == u'>')
+                << line.toStdString();
+
+    write(files);
+    const RunResult failed = run("4");
+    EXPECT_EQ(failed.status, 1) << failed.out.toStdString();
+    const QString error = QStringLiteral("Cannot load options file: none.txt");
+    EXPECT_EQ(failed.out.count(error), 1) << failed.out.toStdString();
+    bool fromABuilder = false;
+    for (const QString &line : failed.out.split(u'\n', Qt::SkipEmptyParts))
+        fromABuilder = fromABuilder || (line.endsWith(error) && line.size() == error.size() + 2 && line.at(1) == u'>');
+    EXPECT_TRUE(fromABuilder) << failed.out.toStdString();
+    EXPECT_FALSE(failed.out.contains(QStringLiteral("Assembling 'f11.s'"))) << failed.out.toStdString();
+    EXPECT_FALSE(failed.out.contains(QStringLiteral("Archiving"))) << failed.out.toStdString();
+}
+
 }  // namespace

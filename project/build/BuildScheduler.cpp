@@ -5,69 +5,47 @@
 #include "core/FileOperations.h"
 #include "project/build/BuildRequest.h"
 #include "project/build/ProjectBuild.h"
+#include "project/build/ToolchainInterface.h"
 #include "project/model/ProjectSystem.h"
 
 #include <QFileInfo>
 #include <QThread>
 
 #include <poll.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
 
-// A descriptor per builder that becomes readable when its child ends: the scheduler sleeps
-// on them rather than for a fixed tick, so the next step starts as soon as a processor is
-// free. The tick stays the longest wait, for a window's events and a chatty tool's output.
-class ChildEndWait {
-public:
-    explicit ChildEndWait(int slots) { m_slots.resize(size_t(slots)); }
-    ~ChildEndWait()
-    {
-        for (const Slot &slot : m_slots)
-            if (slot.fd >= 0)
-                ::close(slot.fd);
+// Sleeps until a running child writes or ends, or the idler's interval passes: the next step
+// starts as soon as a processor is free, a chatty tool's output is read as it comes, and no
+// tick wakes the scheduler while the tools run.
+void waitForChildren(const std::vector<std::unique_ptr<BuildThread>> &running, Builder *const *builders,
+                     int timeoutMs)
+{
+    std::vector<pollfd> fds;
+    for (size_t j = 0; j < running.size(); ++j) {
+        if (!running[j])
+            continue;
+        const auto *process = dynamic_cast<const ProcessBuilder *>(builders[j]);
+        if (!process || process->runningChild() <= 0)
+            continue;
+        int own[3];
+        process->childDescriptors(own);
+        for (int fd : own)
+            if (fd >= 0)
+                fds.push_back({fd, POLLIN, 0});
     }
-    ChildEndWait(const ChildEndWait &) = delete;
-    ChildEndWait &operator=(const ChildEndWait &) = delete;
-
-    void wait(const std::vector<std::unique_ptr<BuildThread>> &running, Builder *const *builders, int tickMs)
-    {
-        std::vector<pollfd> fds;
-        for (size_t j = 0; j < running.size() && j < m_slots.size(); ++j) {
-            Slot &slot = m_slots[j];
-            pid_t pid = 0;
-            if (running[j])
-                if (auto *process = dynamic_cast<ProcessBuilder *>(builders[j]))
-                    pid = process->runningChild();
-            if (pid != slot.pid) {
-                if (slot.fd >= 0)
-                    ::close(slot.fd);
-                // Called directly: this C library's header declares the wrapper without C linkage.
-                slot.fd = pid > 0 ? static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)) : -1;
-                slot.pid = pid;
-            }
-            if (slot.fd >= 0)
-                fds.push_back({slot.fd, POLLIN, 0});
-        }
-        ::poll(fds.data(), fds.size(), tickMs);
-    }
-
-private:
-    struct Slot {
-        int fd = -1;
-        pid_t pid = 0;
-    };
-    std::vector<Slot> m_slots;
-};
+    ::poll(fds.data(), fds.size(), timeoutMs);
+}
 
 } // namespace
 
 struct BuildThread::Record {
     enum Kind {
         BeginStep = 0, EndStep = 1, Command = 2, Wait = 3, BeginGroup = 4, StepDone = 5, EndGroup = 6,
-        CommandLines = 7
+        CommandLines = 7, Log = 8
     };
+    enum LogKind { Error = 0, Warning = 1, Message = 2, UpToDate = 3, Status = 4 };
     int kind;
     ProjectElement *node = nullptr;
     QString text;
@@ -82,6 +60,7 @@ BuildThread::BuildThread(ProjectSystem &system, ProjectElement *node, const QStr
     : m_system(system), m_node(node), m_configuration(configuration), m_builder(builder), m_idler(idler),
       m_parser(builder ? builder->diagnosticParser() : nullptr), m_kind(kind)
 {
+    bindSystem(&system);
 }
 
 BuildThread::~BuildThread() = default;
@@ -89,7 +68,10 @@ BuildThread::~BuildThread() = default;
 void BuildThread::start()
 {
     m_records.clear();
+    // Recording runs nothing and pumps no events: the step's macro tables can be kept.
+    m_system.beginStepMacroTables();
     m_built = m_system.generateBuild(m_node, m_configuration, this, this, m_kind);
+    m_system.endStepMacroTables();
     m_cursor = 0;
 }
 
@@ -132,25 +114,64 @@ void BuildThread::endGroup(ProjectElement *node, const QString &configuration)
     m_records.push_back(std::make_unique<Record>(Record{Record::EndGroup, node, {}, configuration, 0, {}, {}}));
 }
 
+void BuildThread::attach(Builder *builder)
+{
+    m_builder = builder;
+    m_parser = builder->diagnosticParser();
+}
+
+namespace {
+
+void forwardLog(Builder &builder, int kind, const QString &text)
+{
+    switch (kind) {
+    case BuildThread::Record::Error:
+        builder.logError(text);
+        break;
+    case BuildThread::Record::Warning:
+        builder.logWarning(text);
+        break;
+    case BuildThread::Record::Message:
+        builder.logMessage(text);
+        break;
+    case BuildThread::Record::UpToDate:
+        builder.logUpToDate(text);
+        break;
+    default:
+        builder.logStatus(text);
+        break;
+    }
+}
+
+} // namespace
+
+void BuildThread::log(int kind, const QString &text)
+{
+    if (m_builder)
+        forwardLog(*m_builder, kind, text);
+    else
+        m_records.push_back(std::make_unique<Record>(Record{Record::Log, nullptr, text, {}, kind, {}, {}}));
+}
+
 void BuildThread::logError(const QString &text)
 {
-    m_builder->logError(text);
+    log(Record::Error, text);
 }
 void BuildThread::logWarning(const QString &text)
 {
-    m_builder->logWarning(text);
+    log(Record::Warning, text);
 }
 void BuildThread::logMessage(const QString &text)
 {
-    m_builder->logMessage(text);
+    log(Record::Message, text);
 }
 void BuildThread::logUpToDate(const QString &text)
 {
-    m_builder->logUpToDate(text);
+    log(Record::UpToDate, text);
 }
 void BuildThread::logStatus(const QString &text)
 {
-    m_builder->logStatus(text);
+    log(Record::Status, text);
 }
 
 bool BuildThread::poll()
@@ -178,6 +199,9 @@ bool BuildThread::poll()
             break;
         case Record::CommandLines:
             m_builder->recordCommandLines(record.outputFile, record.text);
+            break;
+        case Record::Log:
+            forwardLog(*m_builder, record.number, record.text);
             break;
         case Record::Command: {
             // After a stop or a failure nothing new starts.
@@ -231,7 +255,49 @@ bool ProjectBuild::runBuildSteps(const BuildStepList &steps, int threads, Builde
         QStringLiteral("Build failed - continuing because 'keep going on error' has been enabled");
     std::vector<std::unique_ptr<BuildThread>> running(static_cast<size_t>(n));
     std::vector<Builder *> active(size_t(n), nullptr);
-    ChildEndWait childEnd(n);
+
+    // The step waiting for a slot, worked out while every slot runs a command, so that a
+    // slot that frees starts its next command at once. Its failure or stop is held back
+    // until it is dispatched, where working it out would have met them; it is worked out
+    // again when the build failed, stopped or a property changed in the meantime.
+    const bool workAhead = m_toolchain && m_toolchain->stepsNeedNoBuilder();
+    struct Ahead {
+        std::unique_ptr<BuildThread> thread;
+        int index = -1;
+        unsigned revision = 0;
+        bool failed = false;
+        bool terminated = false;
+    } ahead;
+    auto workOutAhead = [&](int index) {
+        const BuildStep &step = steps.at(index);
+        ahead.thread = std::make_unique<BuildThread>(m_system, step.node, step.configuration, nullptr, idler, step.kind);
+        ahead.index = index;
+        ahead.revision = m_system.propertyRevision();
+        ahead.thread->start();
+        ahead.failed = m_failed;
+        ahead.terminated = m_terminated;
+        m_failed = m_terminated = false;
+    };
+    // The thread for step index on slot j: the one worked out ahead when it still holds.
+    auto dispatch = [&](int index, int j) {
+        const BuildStep &step = steps.at(index);
+        builders[j]->bindNode(step.node, step.configuration);
+        if (ahead.thread && ahead.index == index && !m_failed && !m_terminated
+            && ahead.revision == m_system.propertyRevision()) {
+            ahead.thread->attach(builders[j]);
+            running[size_t(j)] = std::move(ahead.thread);
+            m_failed = ahead.failed;
+            m_terminated = ahead.terminated;
+            return;
+        }
+        ahead.thread.reset();
+        running[size_t(j)] =
+            std::make_unique<BuildThread>(m_system, step.node, step.configuration, builders[j], idler, step.kind);
+        running[size_t(j)]->start();
+    };
+    // What the builders run from here on fails, and is recorded for, this build.
+    for (int j = 0; j < n; ++j)
+        builders[j]->bindSystem(&m_system);
 
     // Harvests a finished thread of slot j.
     auto harvest = [&](int j) {
@@ -280,10 +346,7 @@ bool ProjectBuild::runBuildSteps(const BuildStepList &steps, int threads, Builde
                 if (!running[size_t(j)]) {
                     if (placed)
                         continue;
-                    builders[j]->bindNode(step.node, step.configuration);
-                    running[size_t(j)] = std::make_unique<BuildThread>(m_system, step.node, step.configuration,
-                                                                       builders[j], idler, step.kind);
-                    running[size_t(j)]->start();
+                    dispatch(index, j);
                     placed = true;
                     progress = true;
                     break;
@@ -303,12 +366,18 @@ bool ProjectBuild::runBuildSteps(const BuildStepList &steps, int threads, Builde
             // Nothing changed in this pass: show who is busy, then wait for a child to end
             // instead of spinning.
             if (!progress) {
+                // Every slot is busy: the step that comes next, unless a barrier or a
+                // heading stands between.
+                const int next = placed ? index + 1 : index;
+                if (workAhead && !ahead.thread && !m_failed && !m_terminated && !(placed && waitForAll)
+                    && next < steps.size() && !steps.at(next).isBarrier() && !steps.at(next).isHeading())
+                    workOutAhead(next);
                 int count = 0;
                 for (int j = 0; j < n; ++j)
                     if (running[size_t(j)])
                         active[size_t(count++)] = builders[j];
                 idler->showActiveBuilders(count, active.data());
-                childEnd.wait(running, builders, 1);
+                waitForChildren(running, builders, idler->waitIntervalMs());
             }
         }
     }

@@ -143,6 +143,7 @@ bool StandardProjectSystem::unityFolder(ProjectElement *node, const QString &con
     }
     node->setFileName(path, false);
     node->setModified(false);
+    forgetStepMacroTables();
     for (ProjectElement *file : excluded)
         if (generateBuild(file, configuration, builder, idler, flags))
             rebuild = true;

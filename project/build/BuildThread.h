@@ -18,6 +18,9 @@ public:
 
     // Runs the step generator for the step, recording what it asks for.
     void start();
+    // The same before the slot's builder is known (constructed with none): log lines are
+    // recorded too, and replayed once attached.
+    void attach(Builder *builder);
 
     // Builder: recorded calls.
     void beginStep(ProjectElement *node, const QString &text, const QString &configuration, int flags) override;
@@ -26,7 +29,7 @@ public:
                     const QString &outputFile) override;
     // Replays records; true when the step is done.
     bool poll() override;
-    // Log lines go straight to the real builder.
+    // Log lines go straight to the real builder (recorded while there is none).
     void logError(const QString &text) override;
     void logWarning(const QString &text) override;
     void logMessage(const QString &text) override;
@@ -50,6 +53,8 @@ public:
     struct Record;
 
 private:
+    void log(int kind, const QString &text);
+
     std::vector<std::unique_ptr<Record>> m_records;
     ProjectSystem &m_system;
     ProjectElement *m_node;

@@ -94,6 +94,9 @@ public:
     virtual void finish() {}
     // Called before each polling pass with the builders that run a command.
     virtual void showActiveBuilders(int, Builder *const *) { processEvents(); }
+    // The longest the scheduler waits for its children to write or end before the idler's
+    // next turn: short where a window has events to pump.
+    virtual int waitIntervalMs() const { return 1; }
 };
 
 class Builder : public PunctuationProvider {
@@ -129,6 +132,18 @@ public:
     // command lines that made the output in the record file. A builder that runs nothing
     // (or defers) overrides it.
     virtual void recordCommandLines(const QString &recordPath, const QString &text);
+
+    // The system whose build the builder runs, bound by that system when it hands the builder
+    // its steps: a failed command fails that build, and command records are kept only while
+    // it has neither failed nor been stopped. Null until a system binds it.
+    void bindSystem(ProjectSystem *system) { m_boundSystem = system; }
+    ProjectSystem *boundSystem() const { return m_boundSystem; }
+
+protected:
+    void markBuildFailed();
+
+private:
+    ProjectSystem *m_boundSystem = nullptr;
 };
 
 // The commands the installation carries as programs of its own bin directory.
@@ -196,6 +211,13 @@ public:
     bool isBusy() const { return m_started; }
     // The child now running (0: none), for a scheduler that waits for it to end.
     pid_t runningChild() const { return processId(); }
+    // What the running child makes readable when it writes or ends (-1 where there is none).
+    void childDescriptors(int fds[3]) const
+    {
+        fds[0] = endDescriptor();
+        fds[1] = outputDescriptor(0);
+        fds[2] = outputDescriptor(1);
+    }
 
     int number() const { return m_number; }
     unsigned flags() const { return m_flags; }

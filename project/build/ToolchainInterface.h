@@ -37,6 +37,9 @@ public:
     // The command lines the step would run now, as one text, without running or changing
     // anything; false when the toolchain cannot tell, and its steps then keep no record.
     virtual bool commandText(const ToolStep &, QString &) { return false; }
+    // True when a step can be worked out before the builder that runs it is known: the
+    // toolchain then asks the builder for nothing but what it records (no parser state).
+    virtual bool stepsNeedNoBuilder() const { return false; }
     // The absolute paths the object at objectPath was built from; empty when unknown.
     virtual QStringList readDependencies(const QString &baseDirectory, const QString &source,
                                          const QString &objectPath) = 0;

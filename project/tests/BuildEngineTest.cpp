@@ -5,6 +5,7 @@
 #include "project/build/BuildThread.h"
 #include "project/build/Builder.h"
 #include "project/build/DiagnosticParser.h"
+#include "project/build/ToolchainInterface.h"
 #include "project/model/StandardProjectSystem.h"
 #include "properties/MacroSystem.h"
 
@@ -181,6 +182,7 @@ protected:
 TEST_F(BuilderFailureTest, FailedCommandsRemoveTheOutputAndFailTheBuild)
 {
     RecordingBuilder builder;
+    builder.bindSystem(system.get());
     const QString out = dir.filePath("out.o");
     writeText(out, "stale");
     builder.runCommand(dir.path(), {"/bin/sh", "-c", "exit 3"}, out);
@@ -211,6 +213,7 @@ TEST_F(BuilderFailureTest, FailedCommandsRemoveTheOutputAndFailTheBuild)
 TEST_F(BuilderFailureTest, KilledCommandFailsItsStep)
 {
     RecordingBuilder builder;
+    builder.bindSystem(system.get());
     builder.startCommand(dir.path(), {"sleep", "5"}, QString());
     EXPECT_FALSE(builder.poll());
     builder.terminate();
@@ -231,6 +234,11 @@ public:
                        unsigned) override
     {
         idler->stepDone(node, configuration);
+        if (unmakeable.contains(node)) {
+            builder->logError("cannot make " + node->displayName());
+            setBuildFailed(true);
+            return false;
+        }
         const QStringList command = commands.value(node);
         if (command.isEmpty())
             return false;
@@ -239,8 +247,22 @@ public:
         builder->endStep(node, configuration);
         return true;
     }
+    // Claims a toolchain whose steps can be worked out before their builder is known.
+    void attachToolchainWithoutBuilderNeeds() { setToolchain(&m_aheadToolchain); }
     QString directory;
     QHash<ProjectElement *, QStringList> commands;
+    QSet<ProjectElement *> unmakeable;
+
+private:
+    class AheadToolchain : public ToolchainInterface {
+    public:
+        QString objectFileExtension() const override { return ".o"; }
+        QString libraryFileExtension() const override { return ".a"; }
+        QString executableFileExtension() const override { return ""; }
+        void toolCommand(const ToolStep &, Builder *) override {}
+        bool stepsNeedNoBuilder() const override { return true; }
+        QStringList readDependencies(const QString &, const QString &, const QString &) override { return {}; }
+    } m_aheadToolchain;
 };
 
 class CountingIdler : public Idler {
@@ -365,6 +387,39 @@ TEST_F(SchedulerTest, ParallelBuildRunsOnTheSystemThatBuildsNotTheGlobalOne)
     setProjectSystem(nullptr);
 }
 
+// The builders themselves work for the system that builds: a failed command fails that build,
+// serial or parallel, and a step's command record follows that build's failure, not the one
+// of the run's system.
+TEST_F(SchedulerTest, BuildersFailAndRecordForTheSystemThatBuildsNotTheGlobalOne)
+{
+    ScriptedSystem global;
+    setProjectSystem(&global);
+    ASSERT_NE(projectSystem(), system.get());
+
+    ProjectElement *bad = node("bad.c");
+    system->commands.insert(bad, {"/bin/sh", "-c", "exit 1"});
+    BuildStepList steps;
+    steps.append({bad, "Debug", 0, QString()});
+    for (int threads : {1, 2}) {
+        system->setBuildFailed(false);
+        system->runBuildSteps(steps, threads, pointers.data(), nullptr);
+        EXPECT_TRUE(system->buildFailed()) << threads << " builders";
+        EXPECT_FALSE(global.buildFailed()) << threads << " builders";
+    }
+
+    const QString record = dir.filePath("bad.cmd");
+    system->setBuildFailed(false);
+    global.setBuildFailed(true);
+    builders[0]->recordCommandLines(record, "cc -c bad.c");
+    EXPECT_TRUE(QFileInfo::exists(record));
+    QFile::remove(record);
+    system->setBuildFailed(true);
+    global.setBuildFailed(false);
+    builders[0]->recordCommandLines(record, "cc -c bad.c");
+    EXPECT_FALSE(QFileInfo::exists(record));
+    setProjectSystem(nullptr);
+}
+
 TEST_F(SchedulerTest, EmptyListOnlyFinishes)
 {
     CountingIdler idler;
@@ -418,6 +473,42 @@ TEST_F(SchedulerTest, KeepGoingContinuesAfterAFailure)
     EXPECT_TRUE(system->buildFailed());
     EXPECT_TRUE(journal().isEmpty());
     EXPECT_TRUE(builders[1]->log.contains("abort"));
+}
+
+// While both builders run, the third step is worked out ahead and cannot be made: its error
+// comes from the builder that takes it, after that builder's own step has ended, and the build
+// stops just as it does when the step is worked out at its turn (the toolchain not claiming).
+TEST_F(SchedulerTest, StepWorkedOutAheadFailsWhenItsTurnComes)
+{
+    ProjectElement *a = node("a");
+    ProjectElement *b = node("b");
+    ProjectElement *bad = node("bad");
+    ProjectElement *after = node("after");
+    system->commands.insert(a, journalled("a", "0.3"));
+    system->commands.insert(b, journalled("b", "0.6"));
+    system->commands.insert(after, journalled("after", "0"));
+    system->unmakeable.insert(bad);
+    BuildStepList steps;
+    for (ProjectElement *file : {a, b, bad, after})
+        steps.append({file, "Debug", 0, QString()});
+    auto run = [&] {
+        QFile::remove(dir.filePath("journal"));
+        system->setBuildFailed(false);
+        for (auto &builder : builders)
+            builder->log.clear();
+        system->runBuildSteps(steps, 2, pointers.data(), nullptr);
+        EXPECT_TRUE(system->buildFailed());
+        QStringList lines = journal();
+        lines.sort();  // the two shells start together
+        return QList<QStringList>{builders[0]->log, builders[1]->log, lines};
+    };
+    const QList<QStringList> atItsTurn = run();
+    system->attachToolchainWithoutBuilderNeeds();
+    const QList<QStringList> ahead = run();
+    EXPECT_EQ(ahead, atItsTurn);
+    EXPECT_EQ(ahead.at(0), (QStringList{"begin a", "end", "error cannot make bad", "abort"}));
+    EXPECT_EQ(ahead.at(1), (QStringList{"begin b", "abort"}));
+    EXPECT_EQ(ahead.at(2), (QStringList{"end a", "end b", "start a", "start b"}));
 }
 
 // Stops the build from inside, as the stop command would.

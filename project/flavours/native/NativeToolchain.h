@@ -19,6 +19,7 @@ public:
     // Compile (C), assemble, link and archive steps; other kinds add nothing.
     void toolCommand(const ToolStep &step, Builder *builder) override;
     bool commandText(const ToolStep &step, QString &text) override;
+    bool stepsNeedNoBuilder() const override { return true; }
     QStringList readDependencies(const QString &baseDirectory, const QString &source,
                                  const QString &objectPath) override;
 
