@@ -6,6 +6,7 @@
 #include "toolchain/linker/HLinker.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <ostream>
 #include <unordered_set>
@@ -290,9 +291,11 @@ bool HOptimizer::removeUnreferencedLabels(VobjModule *module)
     // Membership is a stamp, fresh for each call, on the symbols walked and on the labels:
     // `seen` on a symbol walked and on a label referenced, `seen + 1` on a label taken out.
     // Binary expressions may be shared (DUP), so those walked are kept in a set.
-    m_walkStamp += 2;
-    const uint32_t seen = m_walkStamp - 1;
-    const uint32_t deleted = m_walkStamp;
+    // process-wide: two optimisers (two links in one process) may meet the same objects,
+    // so no stamp is handed out twice.
+    static std::atomic<uint32_t> lastStamp{0};
+    const uint32_t deleted = lastStamp.fetch_add(2) + 2;
+    const uint32_t seen = deleted - 1;
     std::unordered_set<VobjObject *> binariesSeen;
     std::vector<VobjObject *> work;
     if (VobjSymbol *entry = m_linker->entrySymbol())
