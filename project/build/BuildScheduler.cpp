@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <algorithm>
 #include <poll.h>
 #include <unistd.h>
 
@@ -18,24 +19,38 @@ namespace {
 
 // Sleeps until a running child writes or ends, or the idler's interval passes: the next step
 // starts as soon as a processor is free, a chatty tool's output is read as it comes, and no
-// tick wakes the scheduler while the tools run.
+// tick wakes the scheduler while the tools run. Marks the slots that have something to
+// say, so that the next pass polls those alone; all of them after the interval.
 void waitForChildren(const std::vector<std::unique_ptr<BuildThread>> &running, Builder *const *builders,
-                     int timeoutMs)
+                     int timeoutMs, std::vector<char> &ready)
 {
     std::vector<pollfd> fds;
+    std::vector<int> slotOf;
     for (size_t j = 0; j < running.size(); ++j) {
         if (!running[j])
             continue;
         const auto *process = dynamic_cast<const ProcessBuilder *>(builders[j]);
-        if (!process || process->runningChild() <= 0)
-            continue;
-        int own[3];
-        process->childDescriptors(own);
-        for (int fd : own)
-            if (fd >= 0)
+        int own[3] = {-1, -1, -1};
+        if (process && process->runningChild() > 0)
+            process->childDescriptors(own);
+        bool any = false;
+        for (int fd : own) {
+            if (fd >= 0) {
                 fds.push_back({fd, POLLIN, 0});
+                slotOf.push_back(int(j));
+                any = true;
+            }
+        }
+        if (!any)
+            ready[j] = 1;  // nothing to wait on: asked again at every pass
     }
-    ::poll(fds.data(), fds.size(), timeoutMs);
+    if (::poll(fds.data(), fds.size(), timeoutMs) <= 0) {
+        std::fill(ready.begin(), ready.end(), 1);
+        return;
+    }
+    for (size_t i = 0; i < fds.size(); ++i)
+        if (fds[i].revents)
+            ready[size_t(slotOf[i])] = 1;
 }
 
 } // namespace
@@ -254,6 +269,8 @@ bool ProjectBuild::runBuildSteps(const BuildStepList &steps, int threads, Builde
         QStringLiteral("Build failed - continuing because 'keep going on error' has been enabled");
     std::vector<std::unique_ptr<BuildThread>> running(static_cast<size_t>(n));
     std::vector<Builder *> active(size_t(n), nullptr);
+    // The running slots to poll in the next pass: those whose child wrote or ended.
+    std::vector<char> ready(size_t(n), 1);
 
     // The step waiting for a slot, worked out while every slot runs a command, so that a
     // slot that frees starts its next command at once. Its failure or stop is held back
@@ -343,10 +360,14 @@ bool ProjectBuild::runBuildSteps(const BuildStepList &steps, int threads, Builde
                     if (placed)
                         continue;
                     dispatch(index, j);
+                    ready[size_t(j)] = 1;
                     placed = true;
                     progress = true;
                     break;
                 }
+                if (!ready[size_t(j)])
+                    continue;
+                ready[size_t(j)] = 0;
                 if (running[size_t(j)]->poll()) {
                     harvest(j);
                     progress = true;
@@ -373,7 +394,7 @@ bool ProjectBuild::runBuildSteps(const BuildStepList &steps, int threads, Builde
                     if (running[size_t(j)])
                         active[size_t(count++)] = builders[j];
                 idler->showActiveBuilders(count, active.data());
-                waitForChildren(running, builders, idler->waitIntervalMs());
+                waitForChildren(running, builders, idler->waitIntervalMs(), ready);
             }
         }
     }
