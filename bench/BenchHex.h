@@ -33,3 +33,43 @@ inline void writeBenchHex(const QString &path, const std::vector<uint16_t> &word
     record(0xFFFE, {uint8_t(origin), uint8_t(origin >> 8)});
     file.write(":00000001FF\n");
 }
+
+// The data records of an Intel hex file (with extended linear and segment addresses) stored
+// into memory, which must hold every address they name; false when the file cannot be read or
+// a record is malformed.
+inline bool readBenchHex(const QString &path, std::vector<uint8_t> &memory)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    uint32_t base = 0;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        if (line.isEmpty())
+            continue;
+        if (line[0] != ':' || line.size() < 11)
+            return false;
+        const QByteArray bytes = QByteArray::fromHex(line.mid(1));
+        if (bytes.size() < 5 || bytes.size() != 5 + uint8_t(bytes[0]))
+            return false;
+        const uint32_t count = uint8_t(bytes[0]);
+        const uint32_t offset = uint32_t(uint8_t(bytes[1])) << 8 | uint8_t(bytes[2]);
+        const uint8_t type = uint8_t(bytes[3]);
+        const auto word = [&] { return uint32_t(uint8_t(bytes[4])) << 8 | uint8_t(bytes[5]); };
+        if (type == 0) {
+            for (uint32_t i = 0; i < count; ++i) {
+                const uint32_t address = base + offset + i;
+                if (address >= memory.size())
+                    return false;
+                memory[address] = uint8_t(bytes[4 + int(i)]);
+            }
+        } else if (type == 1) {
+            return true;
+        } else if (type == 2 && count == 2) {
+            base = word() << 4;
+        } else if (type == 4 && count == 2) {
+            base = word() << 16;
+        }
+    }
+    return true;
+}

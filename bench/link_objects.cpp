@@ -20,9 +20,24 @@
 //     8,000   1.56 s  181,940        1.378 s  131,344      0.275 s   75,788       0.20x
 //    32,000  46.4 s   697,024        5.387 s  490,536      0.875 s  128,572       0.16x
 // Before, writing the executable walked the output module's children from the first for
-// each module; after, mclink costs 157-184 us an object from 500 to 32,000 objects. Its
-// modules still hold about 11 KiB of objects each (the register symbols every object file
-// defines), which is what its memory and much of its time go to.
+// each module; after, mclink costs 157-184 us an object from 500 to 32,000 objects.
+//
+// Then, on the same machine (load average 21-26), taskset -c 9, median of 5 pairs, the
+// build before and after in one sitting (ld.lld from the after run):
+//   objects   mclink before          mclink after          ld.lld (--threads=1)   speed
+//       500   0.082 s   19,836       0.059 s   19,532      0.055 s   59,448       0.94x
+//     2,001   0.318 s   45,028       0.166 s   38,480      0.078 s   62,776       0.47x
+//     8,000   0.995 s  131,492       0.585 s  103,476      0.189 s   75,736       0.32x
+//    32,000   5.563 s  490,464       3.121 s  385,844      0.775 s  128,524       0.25x
+// What changed: the optimiser's search for unreferenced labels stamps what it walks instead
+// of filling pointer sets; files are read with one open, fstat and read; the reader and
+// writer keep their per-byte steps inline; the executable is written from the writer's
+// pool and body without copying them into one buffer; the register symbols' values are one
+// shared expression per register. What remains is the model itself: every module holds
+// about 9 KiB of objects (its 36 register symbols, their scope entries and its items), each
+// on fresh pages (a third of the time at 32,000 objects is the kernel's: zeroing those
+// pages, reading the files, flushing the output), and reading and writing them costs about
+// 130,000 instructions an object, more than half of it the reader's.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>

@@ -17,12 +17,15 @@
 // Host instructions per simulated instruction (callgrind; tgtrun on 4 M instructions less
 // tgtrun on a few thousand): 267 before, 79 after; 282 and 85 with the 100 breakpoints; 267
 // and 79 with -serve.
+#include "BenchCore.h"
 #include "BenchHex.h"
+#include "target/simulator/MSP430Step.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -57,8 +60,166 @@ const std::vector<uint16_t> extendedLoop = {
     0x23F3,                           // JNZ to the MOVX.A #1000
     0x430F, 0xC232, 0xD032, 0x00F0, 0x3FFD};
 
-// Wall time of one whole process, in seconds; negative when it failed.
-double timed(const QString &program, const QStringList &arguments, const QString &directory)
+// A C workload as firmware runs it: a pseudo-random fill, an insertion sort, a CRC over the
+// sorted words, a sieve, a string scan and 32-bit sums, in rounds; its status is a checksum.
+// Built by the suite's own driver for the MSP430F149 (software multiply, no debug I/O served).
+constexpr int workloadRounds = 1500;
+const char workloadSource[] = R"(#define WORDS 64
+#define SIEVE 512
+
+static unsigned int data[WORDS];
+static unsigned char composite[SIEVE];
+static const char text[] = "The quick brown fox jumps over the lazy dog, 0123456789 times.";
+static unsigned int state = 0xACE1;
+
+static unsigned int nextRandom(void)
+{
+    state ^= state << 7;
+    state ^= state >> 9;
+    state ^= state << 8;
+    return state;
+}
+
+static void fill(void)
+{
+    int i;
+    for (i = 0; i < WORDS; ++i)
+        data[i] = nextRandom();
+}
+
+static void sort(void)
+{
+    int i, j;
+    for (i = 1; i < WORDS; ++i) {
+        unsigned int v = data[i];
+        j = i - 1;
+        while (j >= 0 && data[j] > v) {
+            data[j + 1] = data[j];
+            --j;
+        }
+        data[j + 1] = v;
+    }
+}
+
+static unsigned int crc16(const unsigned char *p, int n)
+{
+    unsigned int crc = 0xFFFF;
+    int b;
+    while (n--) {
+        crc ^= (unsigned int)*p++ << 8;
+        for (b = 0; b < 8; ++b)
+            crc = (crc & 0x8000) ? (crc << 1) ^ 0x1021 : crc << 1;
+    }
+    return crc;
+}
+
+static int primes(void)
+{
+    int count = 0, i, j;
+    for (i = 0; i < SIEVE; ++i)
+        composite[i] = 0;
+    for (i = 2; i < SIEVE; ++i) {
+        if (composite[i])
+            continue;
+        ++count;
+        for (j = i + i; j < SIEVE; j += i)
+            composite[j] = 1;
+    }
+    return count;
+}
+
+static int letters(const char *s)
+{
+    int n = 0;
+    for (; *s; ++s)
+        if ((*s >= 'a' && *s <= 'z') || (*s >= 'A' && *s <= 'Z'))
+            ++n;
+    return n;
+}
+
+static long total(void)
+{
+    long sum = 0;
+    int i;
+    for (i = 0; i < WORDS; ++i)
+        sum += data[i];
+    return sum;
+}
+
+int main(void)
+{
+    unsigned int check = 0;
+    int round;
+    for (round = 0; round < ROUNDS; ++round) {
+        fill();
+        sort();
+        check += crc16((const unsigned char *)data, sizeof data);
+        check += primes();
+        check += letters(text);
+        check += (unsigned int)(total() >> 3);
+    }
+    return check & 0x7F;
+}
+)";
+
+struct Workload {
+    QString hex;
+    uint32_t terminate = 0; // where exit ends the program: mspdebug's breakpoint
+    long long instructions = 0;
+    int status = 0;
+};
+
+// Builds the workload as an Intel hex image, takes the address of ___terminate from the link
+// map the driver prints, and counts the instructions up to it on the bare execution core (with
+// the status the program leaves in R15). Empty hex when any of it fails.
+Workload buildWorkload(const QTemporaryDir &dir)
+{
+    Workload w;
+    QFile source(dir.filePath(QStringLiteral("work.c")));
+    if (!source.open(QIODevice::WriteOnly))
+        return w;
+    source.write(workloadSource);
+    source.close();
+    const QString hex = dir.filePath(QStringLiteral("work.hex"));
+    QProcess driver;
+    driver.setWorkingDirectory(dir.path());
+    driver.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/mcdriver"),
+                 {QStringLiteral("-mmcu=MSP430F149"), QStringLiteral("-DROUNDS=%1").arg(workloadRounds), QStringLiteral("-M"),
+                  QStringLiteral("-Fhex"), QStringLiteral("-o"), hex, source.fileName()});
+    if (!driver.waitForFinished(120000) || driver.exitStatus() != QProcess::NormalExit || driver.exitCode() != 0) {
+        std::fprintf(stderr, "mcdriver failed: %s\n", driver.readAll().constData());
+        return w;
+    }
+    static const QRegularExpression terminate(QStringLiteral("^\\s*([0-9a-fA-F]+)\\s+CODE\\s+___terminate\\s*$"),
+                                              QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch found = terminate.match(QString::fromLocal8Bit(driver.readAllStandardOutput()));
+    if (!found.hasMatch()) {
+        std::fprintf(stderr, "the link map names no ___terminate\n");
+        return w;
+    }
+    w.terminate = found.captured(1).toUInt(nullptr, 16);
+
+    BenchCore core;
+    core.setExtendedCpu(false);
+    if (!readBenchHex(hex, core.memory)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(hex));
+        return w;
+    }
+    core.registers[0] = core.memory[0xFFFE] | uint32_t(core.memory[0xFFFF]) << 8;
+    for (long long limit = 4000000000LL; core.registers[0] != w.terminate; ++w.instructions) {
+        if (w.instructions == limit || msp430ExecuteStep(core) == 0) {
+            std::fprintf(stderr, "the workload does not reach ___terminate on the bare core\n");
+            return w;
+        }
+    }
+    w.status = int(core.registers[15] & 0xFF);
+    w.hex = hex;
+    return w;
+}
+
+// Wall time of one whole process, in seconds; negative when it failed or its exit status was
+// not the one expected.
+double timed(const QString &program, const QStringList &arguments, const QString &directory, int status)
 {
     QProcess process;
     process.setWorkingDirectory(directory);
@@ -66,8 +227,9 @@ double timed(const QString &program, const QStringList &arguments, const QString
     timer.start();
     process.start(program, arguments);
     process.closeWriteChannel();
-    if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        std::fprintf(stderr, "%s failed: %s\n", qPrintable(program), process.readAllStandardError().constData());
+    if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != status) {
+        std::fprintf(stderr, "%s failed (status %d): %s\n", qPrintable(program), process.exitCode(),
+                     process.readAllStandardError().constData());
         return -1;
     }
     return double(timer.nsecsElapsed()) / 1e9;
@@ -77,8 +239,18 @@ struct Runner {
     const char *name;
     QString program;
     QStringList arguments;
+    long long instructions;
+    // The runner this one is measured against (mspdebug on the same program); none for -1.
+    int peer = -1;
+    int status = 0;
     std::vector<double> seconds;
 };
+
+QStringList mspdebugArguments(const QString &hex, uint32_t stop)
+{
+    return {QStringLiteral("-n"), QStringLiteral("-q"), QStringLiteral("sim"), QStringLiteral("prog ") + hex,
+            QStringLiteral("setbreak 0x%1").arg(stop, 0, 16), QStringLiteral("reset"), QStringLiteral("run")};
+}
 
 } // namespace
 
@@ -103,38 +275,46 @@ int main(int argc, char **argv)
     for (int i = 0; i < 100; ++i)
         breakpoints << QStringLiteral("-break") << QStringLiteral("0x%1").arg(0x8000 + 2 * i, 0, 16);
 
-    std::vector<Runner> runners = {
-        {"tgtrun", tgtrun, common + QStringList{hex}, {}},
-        {"tgtrun, 100 breakpoints", tgtrun, common + breakpoints + QStringList{hex}, {}},
-        {"tgtrun -serve", tgtrun, common + QStringList{hex, QStringLiteral("-serve")}, {}},
-        {"tgtrun F5335, base set", tgtrun, x + QStringList{baseHex}, {}},
-        {"tgtrun F5335, MSP430X", tgtrun, x + QStringList{extendedHex}, {}},
-    };
+    const Workload workload = buildWorkload(dir);
     const QString mspdebug = QStandardPaths::findExecutable(QStringLiteral("mspdebug"));
+    const int loopPeer = mspdebug.isEmpty() ? -1 : 5;
+    std::vector<Runner> runners = {
+        {"tgtrun", tgtrun, common + QStringList{hex}, instructions, loopPeer},
+        {"tgtrun, 100 breakpoints", tgtrun, common + breakpoints + QStringList{hex}, instructions, loopPeer},
+        {"tgtrun -serve", tgtrun, common + QStringList{hex, QStringLiteral("-serve")}, instructions, loopPeer},
+        {"tgtrun F5335, base set", tgtrun, x + QStringList{baseHex}, instructions},
+        {"tgtrun F5335, MSP430X", tgtrun, x + QStringList{extendedHex}, instructions},
+    };
     if (!mspdebug.isEmpty())
-        runners.push_back({"mspdebug -n sim", mspdebug,
-                           {QStringLiteral("-n"), QStringLiteral("-q"), QStringLiteral("sim"), QStringLiteral("prog ") + hex,
-                            QStringLiteral("setbreak 0x%1").arg(haltAddress, 0, 16), QStringLiteral("reset"),
-                            QStringLiteral("run")},
-                           {}});
+        runners.push_back({"mspdebug -n sim", mspdebug, mspdebugArguments(hex, haltAddress), instructions});
+    if (!workload.hex.isEmpty()) {
+        const int peer = mspdebug.isEmpty() ? -1 : int(runners.size()) + 1;
+        runners.push_back({"tgtrun, C workload", tgtrun, common + QStringList{workload.hex}, workload.instructions, peer,
+                           workload.status});
+        if (!mspdebug.isEmpty())
+            runners.push_back({"mspdebug -n sim, C workload", mspdebug, mspdebugArguments(workload.hex, workload.terminate),
+                               workload.instructions});
+    }
     for (int round = 0; round < repeats; ++round)
         for (Runner &runner : runners)
-            runner.seconds.push_back(timed(runner.program, runner.arguments, dir.path()));
+            runner.seconds.push_back(timed(runner.program, runner.arguments, dir.path(), runner.status));
 
-    std::printf("%lld instructions per run, best of %d alternated runs, whole processes\n\n", instructions, repeats);
-    std::printf("%-26s %10s %10s %12s\n", "runner", "seconds", "M/s", "vs mspdebug");
-    double oracle = 0;
-    if (!mspdebug.isEmpty())
-        oracle = *std::min_element(runners.back().seconds.begin(), runners.back().seconds.end());
+    std::printf("loop: %lld instructions per run", instructions);
+    if (!workload.hex.isEmpty())
+        std::printf("; C workload: %lld instructions per run (%d rounds, status %d)", workload.instructions, workloadRounds,
+                    workload.status);
+    std::printf("\nbest of %d alternated runs, whole processes\n\n", repeats);
+    std::printf("%-28s %10s %10s %12s\n", "runner", "seconds", "M/s", "vs mspdebug");
+    auto bestOf = [](const Runner &runner) { return *std::min_element(runner.seconds.begin(), runner.seconds.end()); };
     for (const Runner &runner : runners) {
-        const double best = *std::min_element(runner.seconds.begin(), runner.seconds.end());
+        const double best = bestOf(runner);
         if (best < 0) {
-            std::printf("%-26s %10s\n", runner.name, "failed");
+            std::printf("%-28s %10s\n", runner.name, "failed");
             continue;
         }
-        std::printf("%-26s %10.3f %10.1f", runner.name, best, double(instructions) / best / 1e6);
-        if (oracle > 0)
-            std::printf(" %11.2fx", oracle / best);
+        std::printf("%-28s %10.3f %10.1f", runner.name, best, double(runner.instructions) / best / 1e6);
+        if (runner.peer >= 0 && bestOf(runners[size_t(runner.peer)]) > 0)
+            std::printf(" %11.2fx", bestOf(runners[size_t(runner.peer)]) / best);
         std::printf("\n");
     }
     auto best = [&](const char *name) {

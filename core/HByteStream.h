@@ -23,6 +23,15 @@ public:
         *m_end++ = byte;
     }
     void putBytes(const void *bytes, size_t count);
+    // Room for count more bytes at the end, filled by the caller and then appended with
+    // advance(count): a few bytes without a call per byte.
+    uint8_t *room(size_t count)
+    {
+        if (count >= static_cast<size_t>(m_limit - m_end))
+            grow(count);
+        return m_end;
+    }
+    void advance(size_t count) { m_end += count; }
 
     // The readable data runs from start() to end(); the next byte to consume is at
     // readPosition(). Growing moves the buffer, so these pointers are only good until the

@@ -27,13 +27,25 @@ int writeAllBytes(int fd, const unsigned char *data, std::size_t size)
     return 0;
 }
 
+int writeAllPieces(int fd, const std::vector<OutputPiece> &pieces)
+{
+    for (const OutputPiece &piece : pieces)
+        if (const int error = writeAllBytes(fd, static_cast<const unsigned char *>(piece.data), piece.size))
+            return error;
+    return 0;
+}
+
 } // namespace
 
 int writeOutputFile(const std::string &path, const void *data, std::size_t size, bool *opened)
 {
+    return writeOutputFile(path, std::vector<OutputPiece>{{data, size}}, opened);
+}
+
+int writeOutputFile(const std::string &path, const std::vector<OutputPiece> &pieces, bool *opened)
+{
     if (opened)
         *opened = false;
-    const auto *bytes = static_cast<const unsigned char *>(data);
     struct stat st;
     const bool exists = ::stat(path.c_str(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode)) {
@@ -44,7 +56,7 @@ int writeOutputFile(const std::string &path, const void *data, std::size_t size,
             return errno;
         if (opened)
             *opened = true;
-        int error = writeAllBytes(fd, bytes, size);
+        int error = writeAllPieces(fd, pieces);
         if (::close(fd) != 0 && !error)
             error = errno;
         return error;
@@ -65,7 +77,7 @@ int writeOutputFile(const std::string &path, const void *data, std::size_t size,
         return errno;
     if (opened)
         *opened = true;
-    int error = writeAllBytes(fd, bytes, size);
+    int error = writeAllPieces(fd, pieces);
     if (!error && ::fchmod(fd, mode) != 0)
         error = errno;
     if (!error && ::fsync(fd) != 0)

@@ -15,6 +15,14 @@
 // messages tell a refused open apart from a failed write.
 int writeOutputFile(const std::string &path, const void *data, std::size_t size, bool *opened = nullptr);
 
+// The same for content held in pieces, written one after the other, so that a large file need
+// not be copied into one buffer first.
+struct OutputPiece {
+    const void *data;
+    std::size_t size;
+};
+int writeOutputFile(const std::string &path, const std::vector<OutputPiece> &pieces, bool *opened = nullptr);
+
 // True when both paths name one existing regular file, by device and inode, so that another
 // spelling of the path or a link counts too. Special files (/dev/null, a pipe) never match:
 // writing them does not replace what a reader took from them.

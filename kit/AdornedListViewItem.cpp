@@ -3,6 +3,7 @@
 #include "kit/KestLineEdit.h"
 #include "kit/KestListBox.h"
 #include "kit/KestListView.h"
+#include "kit/KitHost.h"
 #include "kit/KitIcons.h"
 #include "properties/PropertyClass.h"
 
@@ -13,17 +14,6 @@
 #include <QPixmap>
 #include <QScrollBar>
 #include <QToolButton>
-
-namespace {
-
-AdornedListViewItem::TargetChoiceFactory &targetChoiceFactory()
-{
-    // process-wide: the hook the IDE sets for every target row
-    static AdornedListViewItem::TargetChoiceFactory factory;
-    return factory;
-}
-
-}  // namespace
 
 AdornedListViewItem::AdornedListViewItem(QTreeWidgetItem *parent) : KestListViewItem(parent) {}
 
@@ -44,11 +34,6 @@ AdornedListViewItem::~AdornedListViewItem()
     closePopups();
     // Not virtual here: a subclass's part is already gone.
     AdornedListViewItem::removeAdornments();
-}
-
-void AdornedListViewItem::setTargetChoiceFactory(TargetChoiceFactory factory)
-{
-    targetChoiceFactory() = std::move(factory);
 }
 
 QToolButton *AdornedListViewItem::editButton() const
@@ -232,11 +217,12 @@ void AdornedListViewItem::showChoiceList(const QStringList &choices, int current
 void AdornedListViewItem::showTargetChoice(const PropertyClass *property, const QString &filter)
 {
     QTreeWidget *view = treeWidget();
-    if (!view || !property || !targetChoiceFactory())
+    const KitHost *host = view ? kitHostOf(view) : nullptr;
+    if (!property || !host || !host->targetChoiceFactory())
         return;
     closePopups();
     m_entered = false;
-    QWidget *popup = targetChoiceFactory()(property->enumerates(), property->categories(), view);
+    QWidget *popup = host->targetChoiceFactory()(property->enumerates(), property->categories(), view);
     if (!popup)
         return;
     popup->setAttribute(Qt::WA_DeleteOnClose);

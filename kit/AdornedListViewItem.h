@@ -6,6 +6,7 @@
 #pragma once
 
 #include "kit/KestListViewItem.h"
+#include "kit/KitHost.h"
 
 #include <QObject>
 #include <QPointer>
@@ -53,12 +54,9 @@ public:
     // The value last taken from a popup; what setValue() reads.
     QString chosenValue() const { return m_chosenValue; }
 
-    // The target chooser is a tool window's widget: the IDE installs its maker. The widget it
-    // returns is a popup with a signal selected(const QString &) and a slot
-    // filterChoices(const QString &); it is made from a choice list and a category list.
-    using TargetChoiceFactory =
-        std::function<QWidget *(const QStringList &choices, const QStringList &categories, QWidget *parent)>;
-    static void setTargetChoiceFactory(TargetChoiceFactory factory);
+    // The target chooser is a tool window's widget: the IDE installs its maker on the kit's
+    // host of the view (KitHost::setTargetChoiceFactory).
+    using TargetChoiceFactory = KitHost::TargetChoiceFactory;
 
 protected slots:
     // Called when a popup delivers a value (chosenValue()); subclasses take it.

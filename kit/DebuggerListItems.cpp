@@ -65,7 +65,7 @@ TListViewItem::TListViewItem(int kind, QTreeWidget *list, QTreeWidgetItem *after
     setText(5, formatNumberWithSeparators(sequence) + QLatin1Char(' '));
 }
 
-const QPixmap &TListViewItem::kindPixmap(int kind)
+QPixmap TListViewItem::kindPixmap(int kind)
 {
     switch (kind) {
     case Error: return kitIcon(KitIconId::TraceError);

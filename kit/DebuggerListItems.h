@@ -49,7 +49,7 @@ public:
     QPixmap decorationPixmap(int column, int index) const override;
 
     // The picture of a kind (512 is the pinned picture; kinds without their own share one).
-    static const QPixmap &kindPixmap(int kind);
+    static QPixmap kindPixmap(int kind);
     // The "%1 ticks" text of a badge.
     static QString ticksText(int ticks);
 

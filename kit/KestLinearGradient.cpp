@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QHash>
+#include <QPixmapCache>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -329,11 +330,12 @@ QPixmap drawPercentageBar(const QString &text, const QFont &font, float fraction
 
 QPixmap fillSwatch(int preset)
 {
-    // process-wide: a pixmap cache all widgets share
-    static QHash<int, QPixmap> cache;
-    auto it = cache.find(preset);
-    if (it == cache.end())
-        it = cache.insert(preset, KestLinearGradient(preset | KestLinearGradient::AllEdges)
-                                      .gradientPixmap(16, 16));
-    return *it;
+    // Drawn once per preset and kept in the toolkit's pixmap cache, which every widget shares.
+    const QString key = QLatin1String("kit-swatch:") + QString::number(preset);
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = KestLinearGradient(preset | KestLinearGradient::AllEdges).gradientPixmap(16, 16);
+        QPixmapCache::insert(key, pixmap);
+    }
+    return pixmap;
 }

@@ -14,9 +14,6 @@
 
 namespace {
 
-// process-wide: the keyboard state every menu follows
-bool controlIsHeld = false;
-
 struct AlternativeLabel {
     QPointer<QAction> item;
     QString suffix;
@@ -26,16 +23,17 @@ struct WindowToggle {
     QString baseText;
     QPointer<QWidget> window;
 };
-std::vector<AlternativeLabel> &alternativeLabels()
+// The Control-key switch: whether Control is held and the items that follow it.
+struct ControlSwitch {
+    bool held = false;
+    std::vector<AlternativeLabel> alternativeLabels;
+    std::vector<WindowToggle> windowToggles;
+};
+ControlSwitch &controlSwitch()
 {
-    // process-wide: the entries every menu consults
-    static std::vector<AlternativeLabel> list;
-    return list;
-}
-std::vector<WindowToggle> &windowToggles()
-{
-    static std::vector<WindowToggle> list;
-    return list;
+    // process-wide: Control pressed in any menu relabels the registered items of every menu
+    static ControlSwitch state;
+    return state;
 }
 
 QString upToMark(const QString &text)
@@ -143,20 +141,22 @@ void KestPopupMenu::paintEvent(QPaintEvent *event)
     painter.drawRect(r.adjusted(0, 0, -1, -1));
     painter.setPen(palette().color(QPalette::Button));
     painter.drawLine(1, 2, 1, r.height() - 3);
-    const int join = KestStyle::menuBarJoinWidth();
-    if (join != 0 && qobject_cast<QMenuBar *>(parentWidget())) {
+    auto *bar = qobject_cast<QMenuBar *>(parentWidget());
+    const int join = KestStyle::menuBarJoinWidth(bar);
+    if (join != 0) {
         painter.setPen(palette().color(QPalette::Midlight));
         painter.drawLine(1, 0, join - 2, 0);
     }
-    KestStyle::setMenuBarJoinWidth(0);
+    KestStyle::setMenuBarJoinWidth(bar, 0);
 }
 
 void KestPopupMenu::setControlHeld(bool held)
 {
-    if (held == controlIsHeld)
+    ControlSwitch &state = controlSwitch();
+    if (held == state.held)
         return;
-    controlIsHeld = held;
-    for (const AlternativeLabel &entry : alternativeLabels()) {
+    state.held = held;
+    for (const AlternativeLabel &entry : state.alternativeLabels) {
         if (!entry.item)
             continue;
         if (held && !entry.suffix.isEmpty())
@@ -164,7 +164,7 @@ void KestPopupMenu::setControlHeld(bool held)
         else if (!held && entry.item->text().contains(KestPopupMenu::badgeMark))
             entry.item->setText(upToMark(entry.item->text()));
     }
-    for (const WindowToggle &toggle : windowToggles()) {
+    for (const WindowToggle &toggle : state.windowToggles) {
         if (!toggle.item)
             continue;
         if (held) {
@@ -179,17 +179,17 @@ void KestPopupMenu::setControlHeld(bool held)
 
 bool KestPopupMenu::controlHeld()
 {
-    return controlIsHeld;
+    return controlSwitch().held;
 }
 
 void KestPopupMenu::registerAlternativeLabel(QAction *item, const QString &suffix)
 {
-    alternativeLabels().push_back({item, suffix});
+    controlSwitch().alternativeLabels.push_back({item, suffix});
 }
 
 void KestPopupMenu::registerWindowToggle(QAction *item, const QString &baseText, QWidget *window)
 {
-    windowToggles().push_back({item, baseText, window});
+    controlSwitch().windowToggles.push_back({item, baseText, window});
 }
 
 MenuTitle::MenuTitle(const QString &text, QWidget *parent) : QLabel(text, parent)

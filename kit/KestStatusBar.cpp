@@ -5,18 +5,7 @@
 #include "properties/EnvironmentSettings.h"
 
 #include <QContextMenuEvent>
-#include <QElapsedTimer>
 #include <QPainter>
-
-namespace {
-
-// process-wide: shared by every status bar: the kind of the message being sent and when the
-// last special message went up.
-int sendingKind = KestStatusBar::Plain;
-QElapsedTimer messageClock;
-qint64 lastSpecialAt = -1;
-
-}  // namespace
 
 KestStatusBar::KestStatusBar(QWidget *parent, const QString &name) : QStatusBar(parent)
 {
@@ -32,9 +21,9 @@ void KestStatusBar::removeMessage()
 
 void KestStatusBar::send(int kind, const QString &text)
 {
-    sendingKind = kind;
+    m_sendingKind = kind;
     showMessage(text);
-    sendingKind = Plain;
+    m_sendingKind = Plain;
 }
 
 void KestStatusBar::error(const QString &text)
@@ -61,18 +50,18 @@ void KestStatusBar::newText(const QString &text)
 {
     if (m_inContextMenu)
         return;
-    if (!messageClock.isValid())
-        messageClock.start();
-    if (sendingKind != Plain) {
-        lastSpecialAt = messageClock.elapsed();
-        m_kind = sendingKind;
+    if (!m_messageClock.isValid())
+        m_messageClock.start();
+    if (m_sendingKind != Plain) {
+        m_lastSpecialAt = m_messageClock.elapsed();
+        m_kind = m_sendingKind;
         m_text = text;
         update();
         return;
     }
     const qint64 timeoutMs =
         qint64(environmentSettingText(EnvironmentSettings::ErrorDisplayTimeout, "3").toInt()) * 1000;
-    if (lastSpecialAt >= 0 && messageClock.elapsed() - lastSpecialAt < timeoutMs)
+    if (m_lastSpecialAt >= 0 && m_messageClock.elapsed() - m_lastSpecialAt < timeoutMs)
         return;
     m_kind = Plain;
     m_text = text;

@@ -2,10 +2,13 @@
 // that stays up for at least "Environment/Error Display Timeout" seconds.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QStatusBar>
 
 class KestStatusBar : public QStatusBar {
     Q_OBJECT
+    // The plain message of the moment, as scripts and the step driver read it.
+    Q_PROPERTY(QString currentMessage READ currentMessage)
 public:
     enum Kind { Plain = 0, Find = 1, Warning = 3, Error = 4 };
 
@@ -38,4 +41,9 @@ private:
     QString m_text;
     int m_kind = Plain;
     bool m_inContextMenu = false;
+    // The kind of the message being sent (Plain outside send()), and when the last special
+    // message went up on this bar.
+    int m_sendingKind = Plain;
+    QElapsedTimer m_messageClock;
+    qint64 m_lastSpecialAt = -1;
 };

@@ -16,8 +16,7 @@
 
 namespace {
 
-// process-wide: a style metric all widgets follow
-int joinWidth = 0;
+const char *const joinWidthProperty = "kestMenuBarJoinWidth";
 
 }  // namespace
 
@@ -26,14 +25,16 @@ KestStyle::KestStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusio
     setObjectName(QStringLiteral("Office XP"));
 }
 
-int KestStyle::menuBarJoinWidth()
+int KestStyle::menuBarJoinWidth(const QWidget *menuBar)
 {
-    return joinWidth;
+    return menuBar ? menuBar->property(joinWidthProperty).toInt() : 0;
 }
 
-void KestStyle::setMenuBarJoinWidth(int width)
+void KestStyle::setMenuBarJoinWidth(const QWidget *menuBar, int width)
 {
-    joinWidth = width;
+    // The style draws with a const widget; the width is the bar's note to its menu, not its state.
+    if (menuBar)
+        const_cast<QWidget *>(menuBar)->setProperty(joinWidthProperty, width);
 }
 
 QString KestStyle::headerLabel(const QString &text, Qt::Alignment *alignment)
@@ -309,7 +310,7 @@ void KestStyle::drawControl(ControlElement element, const QStyleOption *option, 
                 painter->fillRect(item->rect, item->palette.midlight());
                 painter->setPen(item->palette.dark().color());
                 painter->drawRect(item->rect.adjusted(0, 0, -1, 0));
-                setMenuBarJoinWidth(item->rect.width());
+                setMenuBarJoinWidth(widget, item->rect.width());
             } else if (active) {
                 drawMenuItemBackground(painter, item->palette, item->rect, false);
             }

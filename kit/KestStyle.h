@@ -34,10 +34,10 @@ public:
     // one whose name begins with "<" (which also gets a bevelled arrow).
     static bool kitComboLook(const QWidget *combo);
 
-    // The width of the menu-bar item drawn open, so the menu dropping from it can open its top
-    // border there; the menu resets it once its frame is drawn.
-    static int menuBarJoinWidth();
-    static void setMenuBarJoinWidth(int width);
+    // The width of the menu bar's item drawn open, so the menu dropping from it can open its top
+    // border there; the menu resets it once its frame is drawn. Kept on the menu bar itself.
+    static int menuBarJoinWidth(const QWidget *menuBar);
+    static void setMenuBarJoinWidth(const QWidget *menuBar, int width);
 
     // Header text without its alignment prefix ("<" left, ">" right, "=" centred).
     static QString headerLabel(const QString &text, Qt::Alignment *alignment);

@@ -6,7 +6,14 @@
 #pragma once
 
 #include <QIcon>
+#include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class PropertyValue;
+class QWidget;
 
 class KitHost {
 public:
@@ -26,8 +33,23 @@ public:
     bool perspectiveRecordingSuspended() const { return m_recordingSuspended; }
     void setPerspectiveRecordingSuspended(bool suspended) { m_recordingSuspended = suspended; }
 
+    // The makers of editing widgets that live above the kit, which the IDE installs. The target
+    // chooser a target row pops up: a popup with a signal selected(const QString &) and a slot
+    // filterChoices(const QString &), made from a choice list and a category list; unset, a
+    // target row offers none. The page a properties dialog edits a list of settings with;
+    // unset, the dialog lists the settings with their values.
+    using TargetChoiceFactory =
+        std::function<QWidget *(const QStringList &choices, const QStringList &categories, QWidget *parent)>;
+    using PropertiesPageFactory = std::function<QWidget *(const QList<PropertyValue *> &values, QWidget *parent)>;
+    const TargetChoiceFactory &targetChoiceFactory() const { return m_targetChoiceFactory; }
+    void setTargetChoiceFactory(TargetChoiceFactory factory) { m_targetChoiceFactory = std::move(factory); }
+    const PropertiesPageFactory &propertiesPageFactory() const { return m_propertiesPageFactory; }
+    void setPropertiesPageFactory(PropertiesPageFactory factory) { m_propertiesPageFactory = std::move(factory); }
+
 private:
     bool m_recordingSuspended = false;
+    TargetChoiceFactory m_targetChoiceFactory;
+    PropertiesPageFactory m_propertiesPageFactory;
 };
 
 class QObject;

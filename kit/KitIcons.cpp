@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QHash>
+#include <QPixmapCache>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -298,12 +299,14 @@ QPixmap draw(KitIconId id)
 
 }  // namespace
 
-const QPixmap &kitIcon(KitIconId id)
+QPixmap kitIcon(KitIconId id)
 {
-    // process-wide: a pixmap cache all widgets share
-    static QHash<int, QPixmap> cache;
-    auto it = cache.find(static_cast<int>(id));
-    if (it == cache.end())
-        it = cache.insert(static_cast<int>(id), draw(id));
-    return *it;
+    // Drawn once and kept in the toolkit's pixmap cache, which every widget shares.
+    const QString key = QLatin1String("kit-icon:") + QString::number(static_cast<int>(id));
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = draw(id);
+        QPixmapCache::insert(key, pixmap);
+    }
+    return pixmap;
 }

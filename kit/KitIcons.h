@@ -36,4 +36,4 @@ enum class KitIconId {
     TraceDataWrite,
 };
 
-const QPixmap &kitIcon(KitIconId id);
+QPixmap kitIcon(KitIconId id);

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QDropEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QPixmap>
@@ -13,6 +15,7 @@
 #include <QPointer>
 #include <QTextStream>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 
 #include <cstdio>
@@ -20,8 +23,15 @@
 
 namespace {
 
-// process-wide: the test steps' failure count, which the program's exit reads
-int failures = 0;
+// The steps' failure count is kept on the application object, which outlives the runner and
+// is there when the program's exit reads it.
+const char *const failuresProperty = "kitTestStepFailures";
+
+void countFailure()
+{
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->setProperty(failuresProperty, app->property(failuresProperty).toInt() + 1);
+}
 
 struct StepRunner {
     QPointer<QWidget> main;
@@ -69,6 +79,52 @@ void sendMouse(QWidget *w, QEvent::Type type)
     QApplication::sendEvent(w, &event);
 }
 
+// Key presses and releases to the open pop-up, else the focus widget, else the modal box.
+void sendKeys(QWidget *main, const QKeySequence &keys)
+{
+    for (int i = 0; i < keys.count(); ++i) {
+        QWidget *target = keyTarget(main);
+        if (!target)
+            target = QApplication::activeModalWidget();
+        if (QWidget *popup = QApplication::activePopupWidget())
+            target = popup;
+        const QKeyCombination k = keys[i];
+        // A printable key without Ctrl, Alt or Meta carries its character, as a keyboard's does
+        // (menus find their mnemonics by it).
+        QString text;
+        const Qt::KeyboardModifiers mods = k.keyboardModifiers();
+        if (k.key() >= Qt::Key_Space && k.key() <= Qt::Key_AsciiTilde
+            && !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            const QChar c = QChar(int(k.key()));
+            text = mods & Qt::ShiftModifier ? c.toUpper() : c.toLower();
+        }
+        QKeyEvent press(QEvent::KeyPress, k.key(), mods, text);
+        QKeyEvent release(QEvent::KeyRelease, k.key(), mods, text);
+        if (target) {
+            QApplication::sendEvent(target, &press);
+            QApplication::sendEvent(target, &release);
+        }
+    }
+}
+
+// Enter, move and drop of the file's URL at the widget's centre; false when the widget
+// refuses the drag or the drop.
+bool dropFile(QWidget *w, const QString &file)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file)});
+    const QPointF at = QRectF(w->rect()).center();
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &drop);
+    return drop.isAccepted();
+}
+
 QString propertyText(QWidget *main, const QString &name, const QString &property)
 {
     QWidget *w = findWidget(main, name);
@@ -90,7 +146,7 @@ void waitUntil(const std::shared_ptr<StepRunner> &runner, const QString &arg, in
     if (left <= 0) {
         std::fprintf(stderr, "step: %s.%s never held \"%s\" (it is \"%s\")\n", qPrintable(name), qPrintable(property),
                      qPrintable(text), qPrintable(propertyText(runner->main, name, property)));
-        ++failures;
+        countFailure();
         runNext(runner);
         return;
     }
@@ -116,20 +172,20 @@ void runNext(const std::shared_ptr<StepRunner> &runner)
         if (verb == QLatin1String("page") && runner->showPage) {
             runner->showPage(arg.toInt());
         } else if (verb == QLatin1String("key")) {
-            const QKeySequence keys(arg);
-            for (int i = 0; i < keys.count(); ++i) {
-                QWidget *target = keyTarget(runner->main);
-                if (!target)
-                    target = QApplication::activeModalWidget();
-                if (QWidget *popup = QApplication::activePopupWidget())
-                    target = popup;
-                const QKeyCombination k = keys[i];
-                QKeyEvent press(QEvent::KeyPress, k.key(), k.keyboardModifiers());
-                QKeyEvent release(QEvent::KeyRelease, k.key(), k.keyboardModifiers());
-                if (target) {
-                    QApplication::sendEvent(target, &press);
-                    QApplication::sendEvent(target, &release);
-                }
+            sendKeys(runner->main, QKeySequence(arg));
+        } else if (verb == QLatin1String("modal")) {
+            // The keys open a modal dialog, whose own event loop runs the steps that follow:
+            // they are sent from the event loop, and the steps go on at once.
+            QTimer::singleShot(0, [main = runner->main, keys = QKeySequence(arg)] { sendKeys(main, keys); });
+            QTimer::singleShot(0, [runner] { runNext(runner); });
+            return;
+        } else if (verb == QLatin1String("drop")) {
+            // A drag of local files ending on the widget, as a file manager's drop does.
+            QWidget *w = findWidget(runner->main, arg.section(QLatin1Char(' '), 0, 0));
+            const QString file = arg.section(QLatin1Char(' '), 1);
+            if (!w || file.isEmpty() || !dropFile(w, file)) {
+                std::fprintf(stderr, "step: cannot drop %s\n", qPrintable(arg));
+                countFailure();
             }
         } else if (verb == QLatin1String("type")) {
             // Text typed character by character into the focus widget, as a user types it.
@@ -149,7 +205,7 @@ void runNext(const std::shared_ptr<StepRunner> &runner)
             const QByteArray slot = arg.section(QLatin1Char(' '), -1).toLatin1();
             if (!w || !QMetaObject::invokeMethod(w, slot.constData())) {
                 std::fprintf(stderr, "step: cannot call %s\n", qPrintable(arg));
-                ++failures;
+                countFailure();
             }
         } else if (verb == QLatin1String("click") || verb == QLatin1String("hover")) {
             if (QWidget *w = findWidget(runner->main, arg)) {
@@ -164,7 +220,7 @@ void runNext(const std::shared_ptr<StepRunner> &runner)
                 }
             } else {
                 std::fprintf(stderr, "step: no widget named %s\n", qPrintable(arg));
-                ++failures;
+                countFailure();
             }
         } else if (verb == QLatin1String("popup")) {
             if (auto *menu = qobject_cast<QMenu *>(findWidget(runner->main, arg)))
@@ -195,20 +251,20 @@ void runNext(const std::shared_ptr<StepRunner> &runner)
             if (pixmap.isNull() || !pixmap.save(dir + QLatin1Char('/') + file + QLatin1String(".png")))
                 {
                 std::fprintf(stderr, "step: cannot save shot %s\n", qPrintable(file));
-                ++failures;
+                countFailure();
             }
         } else if (verb == QLatin1String("visible")) {
             QWidget *w = findWidget(runner->main, arg);
             if (!w || !w->isVisible()) {
                 std::fprintf(stderr, "step: %s is not visible\n", qPrintable(arg));
-                ++failures;
+                countFailure();
             }
         } else if (verb == QLatin1String("print")) {
             const QString name = arg.section(QLatin1Char(' '), 0, -2);
             const QString property = arg.section(QLatin1Char(' '), -1);
             if (!findWidget(runner->main, name)) {
                 std::fprintf(stderr, "step: no widget named %s\n", qPrintable(name));
-                ++failures;
+                countFailure();
             }
             std::printf("%s.%s=%s\n", qPrintable(name), qPrintable(property),
                         qPrintable(propertyText(runner->main, name, property)));
@@ -220,7 +276,7 @@ void runNext(const std::shared_ptr<StepRunner> &runner)
             QApplication::quit();
         } else {
             std::fprintf(stderr, "step: unknown step %s\n", qPrintable(line));
-            ++failures;
+            countFailure();
         }
     }
 }
@@ -229,7 +285,8 @@ void runNext(const std::shared_ptr<StepRunner> &runner)
 
 int testStepFailures()
 {
-    return failures;
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app ? app->property(failuresProperty).toInt() : 0;
 }
 
 bool startTestSteps(QWidget *mainWindow, std::function<void(int)> showPage)

@@ -40,13 +40,6 @@ QWidget *listOfValues(const QList<PropertyValue *> &values, QWidget *parent)
     return view;
 }
 
-SimplePropertiesDialog::PageFactory &pageFactory()
-{
-    // process-wide: the hook the IDE sets for every properties dialog
-    static SimplePropertiesDialog::PageFactory factory = listOfValues;
-    return factory;
-}
-
 }  // namespace
 
 PageDialog::PageDialog(QWidget *parent, const QString &name, int orientation, bool modal, bool withHeader,
@@ -128,11 +121,6 @@ void PageDialog::hideButtons()
     m_pageButtons->hide();
 }
 
-void SimplePropertiesDialog::setPageFactory(PageFactory factory)
-{
-    pageFactory() = factory ? std::move(factory) : PageFactory(listOfValues);
-}
-
 SimplePropertiesDialog::SimplePropertiesDialog(const QString &title, QWidget *parent,
                                                const QList<PropertyValue *> &values)
     : PageDialog(parent, QString(), 0, true, true, QStringLiteral("Simple Properties Dialog"), QSize(480, 300),
@@ -151,8 +139,11 @@ SimplePropertiesDialog::SimplePropertiesDialog(const QString &title, QWidget *pa
         else if (!groups.contains(group))
             groups << group;
     }
+    const KitHost *host = kitHostOf(this);
+    const PageFactory makePage =
+        host && host->propertiesPageFactory() ? host->propertiesPageFactory() : PageFactory(listOfValues);
     auto addValuesPage = [&](const QString &name, const QList<PropertyValue *> &shown) {
-        QWidget *page = pageFactory()(shown, stack());
+        QWidget *page = makePage(shown, stack());
         page->setAutoFillBackground(true);
         page->setBackgroundRole(QPalette::Base);
         addPage(name, page);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "kit/KestDialog.h"
+#include "kit/KitHost.h"
 
 #include <QList>
 #include <QMap>
@@ -58,8 +59,8 @@ class SimplePropertiesDialog : public PageDialog {
 public:
     SimplePropertiesDialog(const QString &title, QWidget *parent, const QList<PropertyValue *> &values);
 
-    // The page that edits a list of settings. The options dialog installs its own; the kit's
-    // stand-in lists the settings with their values.
-    using PageFactory = std::function<QWidget *(const QList<PropertyValue *> &values, QWidget *parent)>;
-    static void setPageFactory(PageFactory factory);
+    // The page that edits a list of settings. The options dialog installs its own on the kit's
+    // host (KitHost::setPropertiesPageFactory); the kit's stand-in lists the settings with their
+    // values.
+    using PageFactory = KitHost::PropertiesPageFactory;
 };

@@ -10,6 +10,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QHash>
+#include <QPixmapCache>
 #include <QHeaderView>
 #include <QPainter>
 
@@ -150,15 +151,17 @@ void MeterListViewItem::paintCell(QPainter *painter, const QPalette &palette, in
 
 // ---- CompanyLogoListViewItem
 
-const QPixmap &CompanyLogoListViewItem::logoFor(const QString &name, const QFont &font)
+QPixmap CompanyLogoListViewItem::logoFor(const QString &name, const QFont &font)
 {
-    // process-wide: a pixmap cache all widgets share
-    static QHash<QString, QPixmap> cache;
-    auto it = cache.find(name);
-    if (it == cache.end())
-        it = cache.insert(name, KestLinearGradient::textPixmap(KestLinearGradient(35 | KestLinearGradient::AllEdges),
-                                                               name, font, 20, 15));
-    return *it;
+    // Rendered once per name and kept in the toolkit's pixmap cache, which every row shares.
+    const QString key = QLatin1String("kit-logo:") + name;
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = KestLinearGradient::textPixmap(KestLinearGradient(35 | KestLinearGradient::AllEdges), name, font,
+                                                20, 15);
+        QPixmapCache::insert(key, pixmap);
+    }
+    return pixmap;
 }
 
 CompanyLogoListViewItem::CompanyLogoListViewItem(QTreeWidget *parent, QTreeWidgetItem *after, const QString &name)

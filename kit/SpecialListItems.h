@@ -64,7 +64,7 @@ public:
     void paintCell(QPainter *painter, const QPalette &palette, int column, int width, int alignment) override;
 
     // The shared picture of a name, drawn in `font` on first use.
-    static const QPixmap &logoFor(const QString &name, const QFont &font);
+    static QPixmap logoFor(const QString &name, const QFont &font);
 
 private:
     QPixmap m_logo;

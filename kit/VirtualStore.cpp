@@ -35,14 +35,6 @@ QPixmap folderIcon()
     return haveGui() ? QApplication::style()->standardIcon(QStyle::SP_DirIcon).pixmap(iconSize) : QPixmap();
 }
 
-QPixmap fileIcon(const QFileInfo &info)
-{
-    if (!haveGui())
-        return {};
-    // process-wide: the desktop icon provider, costly to make
-    static QFileIconProvider provider;
-    return provider.icon(info).pixmap(iconSize);
-}
 
 QString packagesDirectory()
 {
@@ -163,6 +155,17 @@ VirtualStorePlace VirtualStorePlace::fromDirectory(const QString &directory)
 bool VirtualStorePlace::sameAs(const VirtualStorePlace &other) const
 {
     return m_kind == other.m_kind && m_directory == other.m_directory;
+}
+
+VirtualStore::~VirtualStore() = default;
+
+QPixmap VirtualStore::fileIcon(const QFileInfo &info)
+{
+    if (!haveGui())
+        return {};
+    if (!m_iconProvider)
+        m_iconProvider = std::make_unique<QFileIconProvider>();
+    return m_iconProvider->icon(info).pixmap(iconSize);
 }
 
 VirtualStore::VirtualStore(const VirtualStoreSources *sources)

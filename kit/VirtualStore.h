@@ -12,7 +12,10 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 class QDir;
+class QFileIconProvider;
 class QFileInfo;
 class VirtualStoreSources;
 
@@ -95,6 +98,7 @@ class VirtualStore : public QObject {
 public:
     // The sources are not owned and outlive the store; null: the base's empty answers.
     explicit VirtualStore(const VirtualStoreSources *sources = nullptr);
+    ~VirtualStore() override;
 
     const VirtualStorePlace &currentPlace() const { return m_current; }
     const QMap<QString, bool> &markedPaths() const { return m_marked; }
@@ -134,6 +138,8 @@ private:
     void listRecentFolders();
     void listProjectFiles(bool wholeSolution);
     void listDirectory(const QString &directory);
+    // The desktop's icon of a file; a null pixmap without a GUI.
+    QPixmap fileIcon(const QFileInfo &info);
 
     // A place of this store's sources.
     VirtualStorePlace place(int kind) const { return VirtualStorePlace(kind, *m_sources); }
@@ -144,4 +150,6 @@ private:
     QList<MatchData> m_entries;
     QList<VirtualStorePlace> m_back;
     QList<VirtualStorePlace> m_forward;
+    // The desktop icon provider, costly to make: made on the first file icon.
+    std::unique_ptr<QFileIconProvider> m_iconProvider;
 };

@@ -261,6 +261,8 @@ enum : uint16_t {
     MSP430Add = 0x5000, // ADD with no operand fields; ADDC 0x6000
     MSP430Addc = 0x6000,
 };
+// PUSH and CALL in every size and operand mode: the single-operand words 0x1200-0x12FF.
+constexpr bool msp430IsPushOrCall(uint32_t w) { return (w & 0xFF00) == MSP430Push; }
 
 // CALLA and BRA (MOVA into PC) by the operand's mode and register; `word` tells an increment
 // of PC that carries an immediate from a plain @PC+.

@@ -29,12 +29,6 @@ bool overBudget(int depth, long &visits)
 
 } // namespace
 
-bool vobjIsOperatorCode(int code)
-{
-    return (code >= VobjOpAdd && code <= VobjOpLogicalOr) || code == VobjOpAshr || code == VobjOpPair
-        || code == VobjOpWordAddress;
-}
-
 const char *vobjOperatorText(int code)
 {
     static const char *const texts[] = {" + ", " - ", " * ", " / ", " % ", " & ", " | ", " ^ ", " << ",

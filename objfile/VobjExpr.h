@@ -31,7 +31,12 @@ enum : int {
     VobjOpWordAddress = 105,
 };
 
-bool vobjIsOperatorCode(int code);
+// Asked of every code the reader meets, so it is inline.
+constexpr bool vobjIsOperatorCode(int code)
+{
+    return (code >= VobjOpAdd && code <= VobjOpLogicalOr) || code == VobjOpAshr || code == VobjOpPair
+        || code == VobjOpWordAddress;
+}
 
 // Text printed between the operands, null for the codes printed otherwise.
 const char *vobjOperatorText(int code);

@@ -87,6 +87,9 @@ public:
 
     int32_t markerNumber = -1;
     int32_t printNumber = -1;
+    // What the last walk over the whole program found of this label (see VobjSymbol); it
+    // fills the padding before the pointer.
+    uint32_t walkStamp = 0;
     VobjSymbol *symbol = nullptr;
 
 protected:

@@ -5,6 +5,8 @@
 #include "objfile/VobjExpr.h"
 #include "objfile/VobjModule.h"
 
+#include <iterator>
+
 MemoryArena *vobjCurrentArena()
 {
     MemoryArena *arena = setCurrentArena(nullptr);
@@ -21,8 +23,15 @@ void VobjObject::setScope(VobjScope *newScope)
     if (scope)
         return;
     scope = newScope;
-    if (newScope)
-        newScope->names[m_name] = this;
+    if (!newScope)
+        return;
+    // Names mostly come in the order of their handles (a module's register names, interned
+    // by the first module in the order every later one repeats): those go on at the end.
+    auto &names = newScope->names;
+    if (names.empty() || std::prev(names.end())->first < m_name)
+        names.emplace_hint(names.end(), m_name, this);
+    else
+        names[m_name] = this;
 }
 
 void VobjSymbol::markReached(bool flag, VobjMarkWalk &walk)

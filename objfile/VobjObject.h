@@ -174,6 +174,9 @@ public:
     bool patchable = false;
     bool patched = false;
     int32_t patchNumber = -1;
+    // A walk over the whole program (the linker's search for unreferenced labels) stamps the
+    // symbols it has been through instead of keeping a set of them; it fills padding.
+    uint32_t walkStamp = 0;
 };
 
 // What a linking program tells the object model while it links: the output section that a

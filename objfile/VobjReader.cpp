@@ -36,43 +36,9 @@ VobjReader::~VobjReader() = default;
 
 // ---- bytes and the stack
 
-uint8_t VobjReader::readByte()
+void VobjReader::failInput(const char *message)
 {
-    if (m_cursor >= m_end)
-        failRead("premature end of Vobj file");
-    return *m_cursor++;
-}
-
-void VobjReader::pushEntry(const Entry &entry)
-{
-    if (m_depth >= StackSize)
-        failRead("bad object file: reader stack overflow");
-    m_stack[m_depth++] = entry;
-}
-
-VobjReader::Entry VobjReader::popEntry()
-{
-    if (m_depth == 0)
-        failRead("bad object file: reader empty stack");
-    return m_stack[--m_depth];
-}
-
-void VobjReader::push(VobjObject *object)
-{
-    Entry e;
-    e.tag = object ? Entry::Object : Entry::Null;
-    e.length = 0;
-    e.object = object;
-    pushEntry(e);
-}
-
-void VobjReader::pushConstant(int64_t value)
-{
-    Entry e;
-    e.tag = Entry::Constant;
-    e.length = 0;
-    e.value = value;
-    pushEntry(e);
+    failRead(message);
 }
 
 VobjObject *VobjReader::box(const Entry &entry)
@@ -104,10 +70,10 @@ bool VobjReader::isConstantEntry(const Entry &entry, int64_t *value)
     return false;
 }
 
-int64_t VobjReader::popConstant()
+int64_t VobjReader::constantOf(const Entry &entry)
 {
     int64_t value;
-    if (!isConstantEntry(popEntry(), &value))
+    if (!isConstantEntry(entry, &value))
         failRead("bad object file: operand type error (constant expression expected)");
     return value;
 }
@@ -322,6 +288,15 @@ VobjModule *VobjReader::readModule(bool trace, bool headerOnly)
         return nullptr;
     std::ostream &out = m_traceStream ? *m_traceStream : std::cout;
     try {
+        // The untraced loop is the one a link runs for every byte of every object.
+        // Small numbers are the commonest codes: they are pushed here, without the call.
+        while (!trace && m_cursor < m_end) {
+            const int code = *m_cursor++;
+            if (code <= 7)
+                pushConstant(code);
+            else
+                perform(code, headerOnly);
+        }
         while (m_cursor < m_end) {
             const int code = readByte();
             if (trace) {
@@ -784,7 +759,15 @@ void VobjReader::perform(int code, bool headerOnly)
         push(symbol);
         break;
     }
-    case VobjRegister: push(new VobjRegisterExpr(low32(popConstant()))); break;
+    case VobjRegister: {
+        const int32_t n = low32(popConstant());
+        // Taken straight into a symbol's value by the SYMBOLDEF that follows, the expression
+        // is never reached by another code of the file, so a shared one serves.
+        VobjRegisterExpr *shared =
+            m_registerValues && m_cursor < m_end && *m_cursor == VobjSymbolDef ? m_registerValues->value(n) : nullptr;
+        push(shared ? shared : new VobjRegisterExpr(n));
+        break;
+    }
     case VobjLocalInsnCode:
         requireSection();
         place(new VobjLocalInsn(popExpr(false)), true);

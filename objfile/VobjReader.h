@@ -4,6 +4,7 @@
 
 #include "core/HByteStream.h"
 #include "objfile/VobjModule.h"
+#include "objfile/VobjRegisterValues.h"
 #include "objfile/VobjType.h"
 
 #include <iosfwd>
@@ -26,6 +27,9 @@ public:
 
     // Where trace lines go; standard output unless set.
     void setTraceStream(std::ostream *stream) { m_traceStream = stream; }
+    // A register symbol's value, defined as soon as it is read, comes from these when set
+    // (they must outlive the module) instead of an expression of the module's own.
+    void setRegisterValues(VobjRegisterValues *values) { m_registerValues = values; }
 
     static constexpr int StackSize = 100;
     static constexpr uint32_t MaxPoolLength = 16777215;
@@ -39,10 +43,26 @@ protected:
     virtual VobjProcessorInsn *readProcessorInsn();
     virtual const char *processorName() const { return ""; }
 
-    uint8_t readByte();
-    void push(VobjObject *object);
+    uint8_t readByte()
+    {
+        if (m_cursor >= m_end)
+            failInput("premature end of Vobj file");
+        return *m_cursor++;
+    }
+    void push(VobjObject *object)
+    {
+        Entry e;
+        e.tag = object ? Entry::Object : Entry::Null;
+        e.length = 0;
+        e.object = object;
+        pushEntry(e);
+    }
     VobjObject *pop();
-    int64_t popConstant();
+    int64_t popConstant()
+    {
+        const Entry e = popEntry();
+        return e.tag == Entry::Constant ? e.value : constantOf(e);
+    }
     int64_t popConstantInRange(uint32_t low, uint32_t high);
     VobjExpr *popExpr(bool allowNull);
     VobjScope *popScope(bool allowNull);
@@ -68,9 +88,30 @@ private:
         uint32_t length;
     };
 
-    void pushEntry(const Entry &entry);
-    Entry popEntry();
-    void pushConstant(int64_t value);
+    // Every code of the stream passes through these, so they stay inline; the failures do not.
+    void pushEntry(const Entry &entry)
+    {
+        if (m_depth >= StackSize)
+            failInput("bad object file: reader stack overflow");
+        m_stack[m_depth++] = entry;
+    }
+    Entry popEntry()
+    {
+        if (m_depth == 0)
+            failInput("bad object file: reader empty stack");
+        return m_stack[--m_depth];
+    }
+    [[noreturn]] static void failInput(const char *message);
+    void pushConstant(int64_t value)
+    {
+        Entry e;
+        e.tag = Entry::Constant;
+        e.length = 0;
+        e.value = value;
+        pushEntry(e);
+    }
+    // The value of a constant that was boxed (DUP); anything else is refused.
+    int64_t constantOf(const Entry &entry);
     VobjObject *box(const Entry &entry);
     static bool isConstantEntry(const Entry &entry, int64_t *value);
     Text popText();
@@ -98,6 +139,7 @@ private:
     const uint8_t *m_cursor;
     bool m_keepLoci;
     std::ostream *m_traceStream = nullptr;
+    VobjRegisterValues *m_registerValues = nullptr;
 
     Entry m_stack[StackSize];
     int m_depth = 0;

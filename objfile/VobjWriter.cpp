@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -21,7 +22,7 @@ constexpr int32_t BodyGrowStep = 50000;
 
 // How each code changes the reader's stack depth (pushes minus pops), for the stack check.
 // Numbers and strings are counted where they are written.
-int stackEffect(uint8_t code)
+constexpr int stackEffect(uint8_t code)
 {
     if (vobjIsOperatorCode(code) || code == VobjWordAddress)
         return -1;
@@ -93,30 +94,18 @@ VobjWriter::VobjWriter(bool writeBreaks)
 {
 }
 
-void VobjWriter::trackStack(int effect)
+void VobjWriter::writeLongNumber(uint64_t v)
 {
-    m_depth += effect;
-    if (m_depth < 0)
-        m_stackBroken = true;
-    if (m_depth > m_maxDepth)
-        m_maxDepth = m_depth;
-}
-
-void VobjWriter::writeNumber(int64_t value)
-{
-    const auto v = uint64_t(value);
-    trackStack(1);
-    if (v <= 7) {
-        m_body->putByte(uint8_t(v));
-        return;
-    }
-    int n = 1;
-    while (n < 8 && (v >> (8 * n)) != 0)
-        ++n;
-    m_body->putByte(VobjLitX);
-    m_body->putByte(uint8_t(n));
-    for (int i = n - 1; i >= 0; --i)
-        m_body->putByte(uint8_t(v >> (8 * i)));
+    // v > 7, so at least one byte; LITX, the count and the bytes, high byte first.
+    const int n = (std::bit_width(v) + 7) / 8;
+    // The n bytes go out as the top of one 8-byte big-endian store; room for all eight is
+    // asked, n + 2 bytes are kept.
+    uint8_t *bytes = m_body->room(10);
+    bytes[0] = VobjLitX;
+    bytes[1] = uint8_t(n);
+    const uint64_t high = __builtin_bswap64(v << (64 - 8 * n));
+    std::memcpy(bytes + 2, &high, sizeof high);
+    m_body->advance(size_t(n) + 2);
 }
 
 void VobjWriter::writeText(const void *bytes, uint32_t length)
@@ -140,28 +129,14 @@ void VobjWriter::writeString(VobjName text)
     writeText(text->text, uint32_t(text->length));
 }
 
-namespace {
-
-// The effect of every code, worked out once: the writer puts out one code per few bytes.
-const std::array<int8_t, 256> &stackEffects()
-{
-    static const std::array<int8_t, 256> effects = [] {
-        std::array<int8_t, 256> table{};
-        for (int code = 0; code < 256; ++code)
-            table[size_t(code)] = int8_t(stackEffect(uint8_t(code)));
-        return table;
-    }();
-    return effects;
-}
-
-} // namespace
-
-void VobjWriter::writeCode(uint8_t code)
-{
-    static const std::array<int8_t, 256> &effects = stackEffects();
-    trackStack(effects[code]);
-    m_body->putByte(code);
-}
+// The effect of every code, worked out when the program is built: the writer puts out one
+// code per few bytes.
+const std::array<int8_t, 256> VobjWriter::kStackEffects = []() constexpr {
+    std::array<int8_t, 256> table{};
+    for (int code = 0; code < 256; ++code)
+        table[size_t(code)] = int8_t(stackEffect(uint8_t(code)));
+    return table;
+}();
 
 int32_t VobjWriter::objectNumber(VobjObject *object)
 {
@@ -451,7 +426,8 @@ void VobjWriter::writeSymbol(VobjSymbol *symbol)
         reference(symbol->type);
         writeCode(VobjSetType);
     }
-    m_valuesFirst.erase(symbol);
+    if (!m_valuesFirst.empty())
+        m_valuesFirst.erase(symbol);
     --m_symbolNesting;
     if (symbol->scope && !symbol->scope->written) {
         // The scope's other symbols would start a chain of their own from here: deep down,
@@ -897,16 +873,21 @@ void VobjWriter::writeField(VobjField *field)
 // ---------------------------------------------------------------------------------------
 // The file
 
-const HByteStream &VobjWriter::finish()
+void VobjWriter::checkComplete() const
 {
-    if (m_finished)
-        return *m_body;
     if (m_pool.size() > VobjMaxPoolLength)
         failWrite("object file string pool exceeds " + std::to_string(VobjMaxPoolLength) + " bytes");
     if (m_maxDepth > VobjReaderStackSize)
         failWrite("object file writer: the reader's operand stack would overflow (nesting too deep)");
     if (m_stackBroken || m_depth != 0)
         failWrite("object file writer: unbalanced operand stack");
+}
+
+const HByteStream &VobjWriter::finish()
+{
+    if (m_finished)
+        return *m_body;
+    checkComplete();
     std::unique_ptr<HByteStream> body = std::move(m_body);
     m_body = std::make_unique<HByteStream>(1024);
     writeNumber(int64_t(m_pool.size()));
@@ -919,7 +900,30 @@ const HByteStream &VobjWriter::finish()
 
 void VobjWriter::writeFile(const std::string &path)
 {
-    const HByteStream &data = finish();
-    if (const int error = writeOutputFile(path, data.start(), data.size()))
+    int error;
+    if (m_finished) {
+        error = writeOutputFile(path, m_body->start(), m_body->size());
+    } else {
+        // The file is what finish would make, written from the pool and the body where they
+        // are: a linked program's are megabytes, which finish would copy once more.
+        checkComplete();
+        // The pool's length as writeNumber puts it, then STRINGPOOL.
+        const uint64_t length = m_pool.size();
+        uint8_t header[11];
+        size_t headerSize = 0;
+        if (length <= 7) {
+            header[headerSize++] = uint8_t(length);
+        } else {
+            const int n = (std::bit_width(length) + 7) / 8;
+            header[headerSize++] = VobjLitX;
+            header[headerSize++] = uint8_t(n);
+            for (int i = n - 1; i >= 0; --i)
+                header[headerSize++] = uint8_t(length >> (8 * i));
+        }
+        header[headerSize++] = VobjStringPool;
+        error = writeOutputFile(path, {{header, headerSize}, {m_pool.start(), m_pool.size()},
+                                       {m_body->start(), m_body->size()}});
+    }
+    if (error)
         failWrite("cannot write object file " + path + ": " + std::strerror(error));
 }

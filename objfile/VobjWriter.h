@@ -6,6 +6,7 @@
 #include "objfile/VobjModule.h"
 #include "objfile/VobjType.h"
 
+#include <array>
 #include <memory>
 #include <set>
 #include <string>
@@ -22,15 +23,27 @@ public:
 
     bool writesBreaks() const { return m_writeBreaks; }
 
-    // The encodings of the format.
-    void writeNumber(int64_t value);
+    // The encodings of the format. Every byte of the body passes through writeNumber or
+    // writeCode, so their common cases are inline.
+    void writeNumber(int64_t value)
+    {
+        trackStack(1);
+        if (uint64_t(value) <= 7)
+            m_body->putByte(uint8_t(value));
+        else
+            writeLongNumber(uint64_t(value));
+    }
     // Appends the bytes to the pool and writes [offset] [length] MKSTRING. A pool beyond
     // the reader's limit is fatal (HException): such a file could never be read.
     void writeText(const void *bytes, uint32_t length);
     void writeBytes(const uint8_t *bytes, uint32_t length) { writeText(bytes, length); }
     // NULL for a null name.
     void writeString(VobjName text);
-    void writeCode(uint8_t code);
+    void writeCode(uint8_t code)
+    {
+        trackStack(kStackEffects[code]);
+        m_body->putByte(code);
+    }
 
     // Alias numbers: assigned on first request, counting from 0 per writer.
     int32_t objectNumber(VobjObject *object);
@@ -69,7 +82,20 @@ public:
     void writeFile(const std::string &path);
 
 private:
-    void trackStack(int effect);
+    // Throws HException when the pool or the reader's stack would overflow.
+    void checkComplete() const;
+    void trackStack(int effect)
+    {
+        m_depth += effect;
+        if (m_depth < 0)
+            m_stackBroken = true;
+        if (m_depth > m_maxDepth)
+            m_maxDepth = m_depth;
+    }
+    // LITX with the fewest bytes that hold the value.
+    void writeLongNumber(uint64_t value);
+    // How each code changes the reader's stack depth (pushes minus pops).
+    static const std::array<int8_t, 256> kStackEffects;
     // Written flag set, alias not yet defined: the object's layout is under way.
     bool inProgress(VobjObject *object) const;
     // Children of a parent, from `from` on, whose layouts are complete are skipped: the

@@ -166,7 +166,18 @@ void CodeEdit::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     const int hh = options_.showHorizontalScrollBar ? hScroll_->height() : 0;
+    const int before = visibleLines_;
     visibleLines_ = std::max(0, (height() - hh) / lineHeight_);
+    // A view that grows shows the lines above rather than blank space below the end: an
+    // editor opened at a line before it had its size (a located error) shows the whole of a
+    // short file, and the top stays within the scroll bar's range.
+    if (visibleLines_ > before) {
+        if (buffer_.lineCount() < topLine_ + visibleLines_)
+            provideLines();
+        const int fill = std::max(0, buffer_.lineCount() - visibleLines_);
+        if (topLine_ > fill)
+            setTopLine(fill);
+    }
     layoutScrollBars();
     sharedPixmap().reset();
 }

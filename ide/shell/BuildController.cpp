@@ -1,7 +1,5 @@
 #include "ide/shell/BuildController.h"
 
-#include "ide/shell/KestWindow.h"
-
 #include "core/KestCancelException.h"
 #include "core/ProductIdentity.h"
 #include "ide/commands/Actions.h"
@@ -11,10 +9,11 @@
 #include "ide/editor/CodeEdit.h"
 #include "ide/editor/Edit.h"
 #include "ide/shell/BuildLog.h"
-#include "ide/shell/EditorController.h"
+#include "ide/shell/DockHost.h"
 #include "ide/shell/KestBuilder.h"
 #include "ide/shell/KestIdler.h"
 #include "ide/shell/KestProjectLoadProgress.h"
+#include "ide/shell/StatusController.h"
 #include "kit/KestMessageBox.h"
 #include "kit/KestStatusBar.h"
 #include "project/build/BuildRequest.h"
@@ -98,8 +97,8 @@ bool isProject(ProjectElement *node)
 
 // ---- Builders and the main build log
 
-BuildController::BuildController(KestWindow &window, const ShellContext &context)
-    : window(window), context(context), progressDisplay(window)
+BuildController::BuildController(std::unique_ptr<Host> host, const ShellContext &context)
+    : hostObject(std::move(host)), host(*hostObject), context(context), progressDisplay(*hostObject)
 {
 }
 
@@ -110,21 +109,21 @@ void BuildController::createBuilders()
     if (machinery)
         return;
     machinery = std::make_unique<Machinery>();
-    BuildLog *log = window.findChild<BuildLog *>(QStringLiteral("#Build_Log"));
+    BuildLog *log = host.window()->findChild<BuildLog *>(QStringLiteral("#Build_Log"));
     if (!log) {
-        log = new BuildLog(&window, QStringLiteral("#Build_Log"));
+        log = new BuildLog(host.window(), QStringLiteral("#Build_Log"));
         log->hide();
     }
     machinery->log = log;
     machinery->idler = std::make_unique<KestIdler>(log);
     for (int i = 0; i < maxBuilders; ++i)
         machinery->builders[size_t(i)] =
-            std::make_unique<KestBuilder>(i + 1, window.createDiagnosticParser(), log, machinery->idler.get(), 0);
+            std::make_unique<KestBuilder>(i + 1, host.createDiagnosticParser(), log, machinery->idler.get(), 0);
 }
 
 BuildLog *BuildController::buildLog() const
 {
-    return machinery ? machinery->log : window.findChild<BuildLog *>(QStringLiteral("#Build_Log"));
+    return machinery ? machinery->log : host.window()->findChild<BuildLog *>(QStringLiteral("#Build_Log"));
 }
 
 KestIdler *BuildController::buildIdler() const
@@ -150,14 +149,14 @@ bool BuildController::buildCommand(int code)
 
 bool BuildController::build(int code, bool showMemoryUsage, bool quiet)
 {
-    if (!window.confirmStopDebugging())
+    if (!host.confirmStopDebugging())
         return false;
     if (code < 0 || code >= int(std::size(buildCodes)))
         return false;
     const BuildCode &c = buildCodes[code];
-    ProjectElement *node = c.target == Target::Solution        ? window.solutionElement()
-                           : c.target == Target::ActiveProject ? window.activeProjectElement()
-                                                               : window.selectionElement();
+    ProjectElement *node = c.target == Target::Solution        ? host.solutionElement()
+                           : c.target == Target::ActiveProject ? host.activeProjectElement()
+                                                               : host.selectionElement();
     BuildLog *log = buildLog();
     switch (c.operation) {
     case Operation::Build: {
@@ -204,18 +203,18 @@ bool BuildController::buildActiveProject()
 void BuildController::buildAndDebug()
 {
     if (build(7, false, false))
-        window.debugStartActiveClicked();
+        host.debugStartActive();
 }
 
 void BuildController::buildAndRun()
 {
     if (build(7, false, false))
-        window.debugExecuteActiveClicked();
+        host.debugExecuteActive();
 }
 
 void BuildController::enableBackgroundBuild()
 {
-    window.lastBuildResult = 0;
+    host.setLastBuildResult(0);
 }
 
 void BuildController::clearAndShowBuildLog()
@@ -225,7 +224,7 @@ void BuildController::clearAndShowBuildLog()
         return;
     log->clear();
     if (context.settingOn(QStringLiteral("Environment/Show Transcript On Build")))
-        window.showTranscript();
+        host.showTranscript();
 }
 
 // ---- One build
@@ -236,16 +235,16 @@ bool BuildController::runBuild(ProjectElement *node, bool batch, bool rebuild, b
     const QDateTime start = QDateTime::currentDateTime();
     ProjectSystem *system = context.projectSystem();
     // A build is never started inside another (a script may ask while one runs).
-    if (!system || !system->hasSolution() || !node || window.state == KestWindow::Building)
+    if (!system || !system->hasSolution() || !node || host.state() == DockHost::Building)
         return false;
-    if (window.state == KestWindow::Running || window.state == KestWindow::Stopped) {
+    if (host.state() == DockHost::Running || host.state() == DockHost::Stopped) {
         enum { Ok = 1, Default = 0x100, Escape = 0x200 };
-        KestMessageBox::ask(KestMessageBox::Critical, &window, productTitle(), QStringLiteral("Build cancelled"),
+        KestMessageBox::ask(KestMessageBox::Critical, host.window(), productTitle(), QStringLiteral("Build cancelled"),
                             QStringLiteral("You cannot build while debugging."), Ok | Default | Escape);
         return false;
     }
     // The save operations report their own failures.
-    if (!window.editorController().saveModifiedEditors() || !system->hasSolution())
+    if (!host.saveModifiedEditors() || !system->hasSolution())
         return false;
     if (context.settingOn(QStringLiteral("Environment/Build/Save Project File On Build"))) {
         try {
@@ -256,10 +255,10 @@ bool BuildController::runBuild(ProjectElement *node, bool batch, bool rebuild, b
     }
     createBuilders();
     BuildLog *log = buildLog();
-    if (!window.keepBuildLogOnce)
+    if (!host.takeKeepBuildLogOnce())
         clearAndShowBuildLog();
-    window.keepBuildLogOnce = false;
-    window.setState(KestWindow::Building);
+    host.buildStarted();
+    host.setState(DockHost::Building);
 
     unsigned flags = 0;
     if (rebuild)
@@ -289,8 +288,8 @@ bool BuildController::runBuild(ProjectElement *node, bool batch, bool rebuild, b
     }
 
     const int threads = ProjectSystem::buildThreadCount(buildingThreads());
-    const QString configuration = window.buildConfiguration();
-    const int result = window.projectBuild(node, {.configuration = configuration,
+    const QString configuration = host.configuration();
+    const int result = host.projectBuild(node, {.configuration = configuration,
                                            .threads = threads,
                                            .builders = builders.data(),
                                            .idler = machinery->idler.get(),
@@ -300,7 +299,7 @@ bool BuildController::runBuild(ProjectElement *node, bool batch, bool rebuild, b
 
     if (log)
         log->setResultsFlag(true);
-    window.lastBuildResult = result;
+    host.setLastBuildResult(result);
     const bool plain = !(showMemoryUsage || quiet);
     if (log) {
         // The summaries report the totals of the log's top-level items.
@@ -318,14 +317,14 @@ bool BuildController::runBuild(ProjectElement *node, bool batch, bool rebuild, b
         case BuildFailedResult:
             if (BuildLogItem *line = log->addError(QStringLiteral("Build failed"), 0x2002100))
                 line->setCounts(errors, warnings, notes);
-            window.setBuildErrorCounts(errors, warnings, notes);
+            host.setBuildErrorCounts(errors, warnings, notes);
             break;
         case BuildBuilt: {
             BuildLogItem *line =
                 log->addTimedSuccess(QStringLiteral("Build complete"), plain ? 0x1046000 : 0x46000, start, items);
             if (line && warnings > 0)
                 line->setWarningCount(warnings);
-            window.setBuildErrorCounts(errors, warnings, notes);
+            host.setBuildErrorCounts(errors, warnings, notes);
             break;
         }
         default:
@@ -334,19 +333,16 @@ bool BuildController::runBuild(ProjectElement *node, bool batch, bool rebuild, b
         }
     }
 
-    for (Edit *edit : window.editors)
-        if (auto *code = dynamic_cast<CodeEdit *>(edit))
-            code->update();
-    window.refreshEditors();
-    emit window.buildFinished();
+    host.editorsAfterBuild();
+    host.buildFinished();
     if (result == BuildBuilt)
         invalidateExecutableInfo();
     if ((result == BuildUpToDate || result == BuildBuilt) && showMemoryUsage)
-        window.showMemoryUsageSummary(node, configuration);
-    emit window.message(QString());
-    window.setState(KestWindow::Idle);
+        host.showMemoryUsageSummary(node, configuration);
+    host.message(QString());
+    host.setState(DockHost::Idle);
     if (log)
-        window.locateTarget = log;
+        host.setLocateTarget(log);
     if (result == BuildFailedResult && log) {
         log->revealCurrentItem();
         if (context.settingOn(QStringLiteral("Environment/Build/Find Error After Build")))
@@ -357,16 +353,17 @@ bool BuildController::runBuild(ProjectElement *node, bool batch, bool rebuild, b
 
 void BuildController::cleanBuild(ProjectElement *node, bool batch, bool withDependencies)
 {
-    if (window.state == KestWindow::Building)
+    if (host.state() == DockHost::Building)
         return;
     createBuilders();
-    window.setState(KestWindow::Building);
+    host.buildStarted();
+    host.setState(DockHost::Building);
     const unsigned flags = context.settingOn(QStringLiteral("Environment/Build/Disable Unity Build")) ? 0x407 : 0x7;
     BuildLog *log = buildLog();
     KestIdler idler(log);
     KestBuilder cleaner(0, nullptr, log, &idler, flags);
     Builder *builders[] = {&cleaner};
-    window.projectBuild(node, {.configuration = window.buildConfiguration(),
+    host.projectBuild(node, {.configuration = host.configuration(),
                         .threads = 1,
                         .builders = builders,
                         .idler = &idler,
@@ -375,29 +372,29 @@ void BuildController::cleanBuild(ProjectElement *node, bool batch, bool withDepe
                         .batch = batch});
     if (log)
         log->addSuccess(QStringLiteral("Cleaned"), 0x1002000);
-    window.setState(KestWindow::Idle);
+    host.setState(DockHost::Idle);
     idler.finish();
 }
 
 void BuildController::exportBuildCommands(ProjectElement *element, unsigned flags, bool batch)
 {
-    if (!element || window.state == KestWindow::Building)
+    if (!element || host.state() == DockHost::Building)
         return;
-    window.setState(KestWindow::Building);
-    ExportBuilder exporter(window.createDiagnosticParser());
+    host.setState(DockHost::Building);
+    ExportBuilder exporter(host.createDiagnosticParser());
     Idler idler;
     Builder *builders[] = {&exporter};
     const unsigned exportFlags =
         (context.settingOn(QStringLiteral("Environment/Build/Disable Unity Build")) ? 1034u : 10u) | flags;
-    window.projectBuild(element, {.configuration = window.buildConfiguration(),
+    host.projectBuild(element, {.configuration = host.configuration(),
                            .threads = 1,
                            .builders = builders,
                            .idler = &idler,
                            .flags = exportFlags,
                            .withDependencies = true,
                            .batch = batch});
-    window.showBuildCommands(exporter.lines());
-    window.setState(KestWindow::Idle);
+    host.showBuildCommands(exporter.lines());
+    host.setState(DockHost::Idle);
 }
 
 // ---- Cancelling
@@ -421,16 +418,17 @@ int BuildController::buildingThreads() const
 void BuildController::cancelOperation()
 {
     cancelRequest = true;
-    if (window.state == KestWindow::Building)
+    if (host.state() == DockHost::Building)
         cancelBuild();
 }
 
 void BuildController::showStopButton()
 {
     cancelRequest = false;
-    if (stopButton || !window.statusBarWidget)
+    KestStatusBar *statusBar = host.statusBar();
+    if (stopButton || !statusBar)
         return;
-    auto *button = new QToolButton(window.statusBarWidget);
+    auto *button = new QToolButton(statusBar);
     button->setObjectName(QStringLiteral("stop-button"));
     button->setIcon(commandIcon(QStringLiteral("stop")));
     button->setText(QStringLiteral("Stop"));
@@ -439,8 +437,8 @@ void BuildController::showStopButton()
     button->setAutoRaise(true);
     if (GUIBuilder *gui = guiBuilder())
         button->setToolTip(gui->text(QStringLiteral("messages.kest.esc")));
-    QObject::connect(button, &QToolButton::clicked, &window, &KestWindow::cancelOperation);
-    window.statusBarWidget->addWidget(button);
+    QObject::connect(button, &QToolButton::clicked, host.window(), [this] { cancelOperation(); });
+    statusBar->addWidget(button);
     button->show();
     stopButton = button;
 }
@@ -459,7 +457,7 @@ void BuildController::hideStopButton()
 
 void BuildController::invalidateExecutableInfo()
 {
-    emit window.invalidateMemoryWindows();
+    host.invalidateMemoryWindows();
 }
 
 // ---- While a solution loads

@@ -2,30 +2,76 @@
 // code and becomes one build request of the project system with the sixteen builders and the
 // idler over the main build log; it ends in a result line of the log, the status-bar counts and
 // the IDE state. The window owns one and forwards its build and progress slots to it; the
-// builders, the idler, the stop button, the cancel request and the progress display live here.
+// builders, the idler, the stop button, the cancel request and the progress display live here,
+// and the host is what it uses of the window.
 #pragma once
 
 #include "ide/shell/ProgressDisplay.h"
 #include "ide/shell/ShellContext.h"
 
 #include <QPointer>
+#include <QStringList>
 
 #include <memory>
 
 class BuildLog;
+struct BuildRequest;
+class CodeEdit;
+class DiagnosticParser;
 class ProjectLoadProgressInterface;
 class QDateTime;
 class QString;
 class KestBuilder;
 class KestIdler;
-class KestWindow;
 class ProjectElement;
 class QToolButton;
+class QWidget;
 
 class BuildController {
 public:
-    // Builds for the window with the context's project system and settings; both outlive it.
-    BuildController(KestWindow &window, const ShellContext &context);
+    // What the build commands need of the main window: what a command builds, the one way a
+    // build goes to the project system, the IDE state, the flavour's hooks before and after a
+    // build, its editors, and the status bar that shows the progress.
+    class Host : public ProgressDisplay::Host {
+    public:
+        // The window itself: the parent of the build log and of the build commands' questions.
+        virtual QWidget *window() const = 0;
+        // The IDE state (the window's State values).
+        virtual int state() const = 0;
+        virtual void setState(int state) = 0;
+        // False when a debug session runs and the user chose to keep it.
+        virtual bool confirmStopDebugging() = 0;
+        virtual ProjectElement *solutionElement() const = 0;
+        virtual ProjectElement *activeProjectElement() const = 0;
+        virtual ProjectElement *selectionElement() const = 0;
+        virtual QString configuration() const = 0;
+        virtual int projectBuild(ProjectElement *node, const BuildRequest &request) = 0;
+        virtual DiagnosticParser *createDiagnosticParser() = 0;
+        // The modified editors are saved first; false when a save failed.
+        virtual bool saveModifiedEditors() = 0;
+        // A build ended: the code editors repaint their marks and the window's editors refresh.
+        virtual void editorsAfterBuild() = 0;
+        virtual void showTranscript() = 0;
+        virtual void setBuildErrorCounts(int errors, int warnings, int notes) = 0;
+        virtual void showMemoryUsageSummary(ProjectElement *project, const QString &configuration) = 0;
+        virtual void showBuildCommands(const QStringList &lines) = 0;
+        // The window's lastBuildResult, and its keepBuildLogOnce, taken (and cleared) by a build.
+        virtual void setLastBuildResult(int result) = 0;
+        // A build or clean starts: from now on the status bar's counts are a build's.
+        virtual void buildStarted() = 0;
+        virtual bool takeKeepBuildLogOnce() = 0;
+        // The log the locate commands step through next.
+        virtual void setLocateTarget(QWidget *log) = 0;
+        virtual void debugStartActive() = 0;
+        virtual void debugExecuteActive() = 0;
+        // The window's signals.
+        virtual void buildFinished() = 0;
+        virtual void message(const QString &text) = 0;
+        virtual void invalidateMemoryWindows() = 0;
+    };
+
+    // Builds for the host with the context's project system and settings; the context outlives it.
+    BuildController(std::unique_ptr<Host> host, const ShellContext &context);
     ~BuildController();
     BuildController(const BuildController &) = delete;
     BuildController &operator=(const BuildController &) = delete;
@@ -72,7 +118,8 @@ private:
     // "Environment/Build/Building Threads", 0 without it.
     int buildingThreads() const;
 
-    KestWindow &window;
+    std::unique_ptr<Host> hostObject;
+    Host &host;
     const ShellContext &context;
     std::unique_ptr<Machinery> machinery;
     bool cancelRequest = false;

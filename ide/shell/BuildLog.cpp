@@ -710,16 +710,9 @@ void BuildLog::taskDoubleClicked(QTreeWidgetItem *treeItem)
 
 QList<KestAction *> BuildLog::transcriptCommands()
 {
-    // process-wide: the transcript commands both build logs share
-    static QList<QPointer<KestAction>> commands;
-    const bool stale = std::any_of(commands.cbegin(), commands.cend(), [](const auto &c) { return c.isNull(); });
-    if (commands.isEmpty() || stale) {
-        commands.clear();
-        for (const char *name : {"BuildShowCommandLinesOn", "BuildShowRawErrorOutput", "BuildShowBuildInformation"})
-            commands.append(GUIBuilder::findCommand(QLatin1String(name)));
-    }
+    // Looked up each time: the commands belong to the GUI builder and may be made again.
     QList<KestAction *> result;
-    for (const QPointer<KestAction> &c : std::as_const(commands))
-        result.append(c.data());
+    for (const char *name : {"BuildShowCommandLinesOn", "BuildShowRawErrorOutput", "BuildShowBuildInformation"})
+        result.append(GUIBuilder::findCommand(QLatin1String(name)));
     return result;
 }

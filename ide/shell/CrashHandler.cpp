@@ -285,6 +285,9 @@ public:
 
     bool installed() const { return m_threadMade; }
     const char *dumpPath() const { return m_dumpPath; }
+    // The crash handler this one serves (set by it), so start-up finds the one installed.
+    CrashHandler *owner() const { return m_crashHandler; }
+    void setOwner(CrashHandler *owner) { m_crashHandler = owner; }
 
     // Called by the crashing thread; returns when the process goes on (the dump failed, or it
     // was written with keep-running set) with whether a dump was written.
@@ -315,14 +318,13 @@ private:
     std::terminate_handler m_previousTerminate = nullptr;
     void *m_altStack = nullptr;
     stack_t m_previousAltStack{};
+    CrashHandler *m_crashHandler = nullptr;
 };
 
 namespace {
 
 // process-wide: read by the signal handler, which has nothing else
 std::atomic<CrashDumpHandler *> activeHandler{nullptr};
-// process-wide: the one crash handler of the run
-CrashHandler *theHandler = nullptr;
 
 void onSignal(int signal, siginfo_t *info, void *context)
 {
@@ -602,15 +604,21 @@ bool CrashHandlerData::installed() const
     return m_handler->installed();
 }
 
+void CrashHandlerData::setOwner(CrashHandler *owner)
+{
+    m_handler->setOwner(owner);
+}
+
 CrashHandler::CrashHandler(const QString &dumpDirectory, const QString &reporterPath, bool keepRunning)
     : m_data(dumpDirectory, reporterPath, keepRunning)
 {
+    m_data.setOwner(this);
 }
 
 CrashHandler *startCrashHandler(int, char **, bool keepRunning, bool withReporter)
 {
-    if (theHandler)
-        return theHandler;
+    if (CrashHandler *installed = crashHandler())
+        return installed;
     const QString directory = crashDumpDirectory();
     // A directory that cannot be made is no reason not to install: a crash then ends with status 1.
     QDir().mkpath(directory);
@@ -620,13 +628,14 @@ CrashHandler *startCrashHandler(int, char **, bool keepRunning, bool withReporte
         if (reporter.isEmpty())
             reporter = installationDirectory() + QLatin1String("/bin/crashreporter");
     }
-    theHandler = new CrashHandler(directory, reporter, keepRunning);
-    return theHandler;
+    return new CrashHandler(directory, reporter, keepRunning);
 }
 
 CrashHandler *crashHandler()
 {
-    return theHandler;
+    // The installed dump handler is the signal handler's; it knows the crash handler it serves.
+    const CrashDumpHandler *active = activeHandler.load();
+    return active ? active->owner() : nullptr;
 }
 
 QStringList listCrashDumps()

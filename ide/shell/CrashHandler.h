@@ -10,6 +10,7 @@
 #include <memory>
 
 class CrashDumpHandler;
+class CrashHandler;
 
 // What the handler needs after installation, all prepared in advance: nothing is allocated
 // once a crash has happened.
@@ -25,6 +26,8 @@ public:
     QString reporterPath() const { return m_reporterPath; }
     QString nextDumpPath() const;
     bool installed() const;
+    // The crash handler that holds this data.
+    void setOwner(CrashHandler *owner);
 
 private:
     QString m_dumpDirectory;
@@ -47,6 +50,7 @@ private:
 // "<installation>/bin/crashreporter", or the program TARVEX_CRASH_REPORTER names; none when
 // withReporter is false. A second call returns the handler already installed.
 CrashHandler *startCrashHandler(int argc, char **argv, bool keepRunning = false, bool withReporter = true);
+// The handler installed, or null.
 CrashHandler *crashHandler();
 
 // Starts the reporter with the dump path as its one argument and does not wait for it;

@@ -17,24 +17,82 @@
 #include <memory>
 
 class CodeEdit;
+class ESContext;
 class Edit;
+class FileDialog;
 class FilePath;
+class FileTypeRegistry;
 class KestAction;
-class KestWindow;
+class KestSplitter;
+class KestStatusBar;
 class PrintInterface;
+class ProjectElement;
 class QKeyEvent;
+class QLabel;
 class QMimeData;
 class QObject;
 class QPixmap;
 class QString;
+class QToolButton;
 class QWidget;
 class ScriptRunner;
+class TextIconLabel;
 class WindowGroup;
 
 class EditorController {
 public:
-    // Serves the window, which outlives it, with the run-long objects it is given.
-    EditorController(KestWindow &window, ShellContext services);
+    // What the editors need of the main window: the lists of open editors it keeps, its groups
+    // and focus, the status-bar fields and buttons that follow the active editor, the editors a
+    // flavour makes, its file types, dialogs and file dialog, and its messages and signals.
+    class Host {
+    public:
+        virtual ~Host() = default;
+        // The window itself: the parent of the questions and popups, where tool windows are
+        // looked for.
+        virtual QWidget *window() const = 0;
+        virtual bool destroying() const = 0;
+        // The open editors, in the order they were opened, and most recently focused first.
+        virtual QList<Edit *> &editorList() = 0;
+        virtual QList<Edit *> &recentEditList() = 0;
+        // The window follows a new editor's signals (focus, saves, renames, tips, lines).
+        virtual void connectEditor(QWidget *editor) = 0;
+        // The left editor group: where editors go by default.
+        virtual WindowGroup *editorGroup() const = 0;
+        virtual KestSplitter *bottomSplitter() const = 0;
+        virtual void focusWindow(QWidget *window) = 0;
+        virtual void focusEdit(Edit *edit) = 0;
+        // Whether focusing an editor moves the registry's order (off while the window cycles).
+        virtual bool windowFocusing() const = 0;
+        virtual void refreshWindowActions(Edit *edit) = 0;
+        virtual void updateGUI() = 0;
+        virtual void setSelectedProjectItem(ProjectElement *element) = 0;
+        // The IDE state (the window's State values) and the flavour's debug capability queries.
+        virtual int state() const = 0;
+        virtual bool debugCapability(int query) const = 0;
+        virtual QString configuration() const = 0;
+        virtual QString activeProject() const = 0;
+        // The status-bar fields and the undo and redo buttons; null before they are made.
+        virtual KestStatusBar *statusBar() const = 0;
+        virtual TextIconLabel *positionField() const = 0;
+        virtual QLabel *insertModeField() const = 0;
+        virtual QToolButton *undoButton() const = 0;
+        virtual QToolButton *redoButton() const = 0;
+        // What the flavour makes and provides.
+        virtual CodeEdit *createCodeEditor() = 0;
+        virtual QWidget *createBinaryEditor() = 0;
+        virtual void installScriptClasses(ESContext *context) = 0;
+        virtual void writeHistories() = 0;
+        virtual bool externalBrowserShowURL(const QString &address) = 0;
+        virtual FileTypeRegistry &fileTypes() = 0;
+        virtual ShellDialogs &dialogs() const = 0;
+        virtual FileDialog *fileDialog() const = 0;
+        // The window's signals.
+        virtual void message(const QString &text) = 0;
+        virtual void fileSaved(const FilePath &path) = 0;
+    };
+
+    // Serves the host with the run-long objects it is given.
+    EditorController(std::unique_ptr<Host> host, ShellContext services);
     ~EditorController();
     EditorController(const EditorController &) = delete;
     EditorController &operator=(const EditorController &) = delete;
@@ -112,7 +170,8 @@ private:
     void endRecordingCommands();
     PropertyValue *printingSetting(int index) const;
 
-    KestWindow &window;
+    std::unique_ptr<Host> hostObject;
+    Host &host;
     ShellContext services;
     // The Edit of each registered editor widget, looked up when the widget is destroyed (its
     // Edit part is gone by then).

@@ -58,7 +58,8 @@ QString filterPatterns(const QString &text)
 
 FileFilterRegistry &FileFilterRegistry::instance()
 {
-    // process-wide: the file types known to the run
+    // process-wide: the product's file types, known before any window exists; a flavour's main
+    // window adds its own and every file dialog offers them
     static FileFilterRegistry registry;
     return registry;
 }

@@ -8,21 +8,23 @@
 
 namespace {
 
-QList<HUD *> &hudList()
-{
-    // process-wide: every HUD of the run, for the HUD commands
-    static QList<HUD *> list;
-    return list;
-}
+// The main widget counts the heads-up windows it has had, so each new one gets a fresh number.
+const char *const hudsMadeProperty = "kestHudsMade";
 
-// process-wide: numbers new HUDs across the run
-int g_nextId = 1;
+int nextHudNumber(QWidget *owner)
+{
+    if (!owner)
+        return 1;
+    const int number = owner->property(hudsMadeProperty).toInt() + 1;
+    owner->setProperty(hudsMadeProperty, number);
+    return number;
+}
 
 } // namespace
 
 HUD::HUD(QWidget *parent) : QWidget(parent, Qt::Tool)
 {
-    build(QStringLiteral("HUD %1").arg(g_nextId++));
+    build(QStringLiteral("HUD %1").arg(nextHudNumber(parent)));
 }
 
 HUD::HUD(QWidget *parent, const QString &name) : QWidget(parent, Qt::Tool)
@@ -40,17 +42,13 @@ void HUD::build(const QString &name)
     m_group = new WindowGroup(m_splitter, name + QStringLiteral(" Middle"), name);
     m_splitter->addWidget(m_group);
     layout->addWidget(m_splitter);
-    hudList().append(this);
 }
 
-HUD::~HUD()
-{
-    hudList().removeAll(this);
-}
+HUD::~HUD() = default;
 
-QList<HUD *> HUD::allHUDs()
+QList<HUD *> HUD::allHUDs(const QWidget *owner)
 {
-    return hudList();
+    return owner ? owner->findChildren<HUD *>(Qt::FindDirectChildrenOnly) : QList<HUD *>();
 }
 
 void HUD::applyPerspective(const QString &perspective)

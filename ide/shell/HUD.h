@@ -28,7 +28,8 @@ public:
     void markRemoved() { m_removed = true; }
     bool isRemoved() const { return m_removed; }
 
-    static QList<HUD *> allHUDs();
+    // The heads-up windows of the main widget, in the order they were made.
+    static QList<HUD *> allHUDs(const QWidget *owner);
 
 private:
     void build(const QString &name);

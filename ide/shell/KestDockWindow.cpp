@@ -19,7 +19,8 @@ namespace {
 
 QList<KestDockWindow *> &dockWindowList()
 {
-    // process-wide: every dock window of the run, for the layouts
+    // process-wide: every dock window of the run in creation order, which the layouts and the
+    // window commands walk wherever the window sits (main window, heads-up window, floating)
     static QList<KestDockWindow *> list;
     return list;
 }

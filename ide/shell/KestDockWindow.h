@@ -4,6 +4,7 @@
 // tool strip whose visibility is a setting of its own, and Tab cycling that stays inside it.
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -49,6 +50,9 @@ public:
     // Every dock window alive, in creation order.
     static QList<KestDockWindow *> allDockWindows();
 
+    // The window's perspective settings made so far (Layout.h), by perspective and key leaf.
+    QHash<QString, QPointer<EnvironmentPropertyValue>> &perspectiveSettings() { return m_perspectiveSettings; }
+
 public slots:
     void showToolbar();
     void hideToolbar();
@@ -69,6 +73,7 @@ private:
     QPointer<KestAction> m_show;
     QPointer<KestAction> m_hide;
     QPointer<KestAction> m_toggle;
+    QHash<QString, QPointer<EnvironmentPropertyValue>> m_perspectiveSettings;
 };
 
 // True when the widget is the ancestor or lies inside it.

@@ -5,12 +5,6 @@
 #include <QPalette>
 #include <QWidget>
 
-namespace {
-// Asking an icon for its normal pixmap may come back here.
-// process-wide: the re-entry guard of the one icon factory
-int g_nesting = 0;
-} // namespace
-
 QColor KestIconFactory::silhouetteColor()
 {
     QWidget *main = QApplication::activeWindow();
@@ -20,15 +14,12 @@ QColor KestIconFactory::silhouetteColor()
 
 QPixmap KestIconFactory::createPixmap(const QIcon &icon, const QSize &size, QIcon::Mode mode, QIcon::State state)
 {
-    if (mode != QIcon::Disabled || state != QIcon::Off || g_nesting != 0)
+    if (mode != QIcon::Disabled || state != QIcon::Off)
         return QPixmap();
-    ++g_nesting;
+    // Asking the icon for its normal pixmap may come back here, but for the normal mode, which
+    // the test above turns away: no re-entry guard is needed.
     const QPixmap normal = icon.pixmap(size, QIcon::Normal, QIcon::Off);
-    QPixmap result;
-    if (!normal.isNull())
-        result = silhouette(normal, silhouetteColor());
-    --g_nesting;
-    return result;
+    return normal.isNull() ? QPixmap() : silhouette(normal, silhouetteColor());
 }
 
 QPixmap KestIconFactory::silhouette(const QPixmap &pixmap, const QColor &color)

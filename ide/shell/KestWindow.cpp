@@ -55,7 +55,8 @@
 
 namespace {
 
-// The main window: what kestWindow() and the accessors below answer while it lives.
+// process-wide: the one main window, which kestWindow(), the accessors below and the command
+// proxies answer from while it lives; the code the window serves reaches it from anywhere.
 KestWindow *g_window = nullptr;
 
 struct HistorySpec {
@@ -155,12 +156,13 @@ KestWindow::KestWindow() : QMainWindow(nullptr, Qt::Window), ESClass(QStringLite
     shellContext.projects = [] { return projectSystem(); };
     shellContext.settings = [] { return environmentSettings(); };
     shellContext.macros = [] { return macroSystem(); };
-    editorControl = std::make_unique<EditorController>(*this, shellContext);
-    sessionControl = std::make_unique<SessionController>(*this, shellContext);
-    buildControl = std::make_unique<BuildController>(*this, shellContext);
+    editorControl = std::make_unique<EditorController>(createEditorHost(), shellContext);
+    createSessionController();
+    createBuildController();
     dialogSet = std::make_unique<ShellDialogs>();
     createDebugController();
     createNavigationController();
+    createLinksController();
     createStatusController();
     g_window = this;
     ProxyAction::setContextWindowProvider([]() -> QObject * { return contextWindow(); });
@@ -200,9 +202,8 @@ KestWindow::KestWindow() : QMainWindow(nullptr, Qt::Window), ESClass(QStringLite
     connect(hardTab, &KestAction::activated, hardTabProxy, &ProxyAction::activated);
 
     // Step 12.
-    updateBrowserCommands();
+    linksControl->updateBrowserCommands();
     fullScreenItemId = NoFullScreenItem;
-    browserUrl = QString();
 
     // Steps 13 to 15.
     registerFileTypes();
@@ -267,7 +268,7 @@ KestWindow::KestWindow() : QMainWindow(nullptr, Qt::Window), ESClass(QStringLite
 
     // Step 29.
     settingChanged(QStringLiteral("Environment/Browser/Text Size"));
-    updateBrowserCommands();
+    linksControl->updateBrowserCommands();
     if (EnvironmentSettings *settings = environmentSettings())
         if (PropertyValue *depth = settings->findSetting(QStringLiteral("Text Editor/Backup File Depth")))
             CodeEdit::setBackupDepth(depth->toInt());
@@ -294,13 +295,10 @@ KestWindow::~KestWindow()
     editors.clear();
     debugControl->searchPaths().paths.clear();
     debugControl->searchPaths().files.clear();
-    browserForward.clear();
-    browserBack.clear();
-    browserUrl.clear();
+    linksControl->pageHistory() = LinksController::PageHistory();
     pendingSettings.clear();
     // Widgets without a parent that the builder may have placed elsewhere.
     delete findLineEdit.data();
-    delete searchCombo.data();
     delete toggleRibbonButton.data();
     if (g_window == this) {
         GUIBuilder::setTemplateInserter({});
@@ -349,16 +347,6 @@ void KestWindow::createWindowActions()
                                      QKeySequence(), this, QStringLiteral("WindowNoOpenEditors"));
     published.noOpenEditors->setEnabled(false);
     published.noOpenEditors->setVisible(false);
-}
-
-void KestWindow::updateBrowserCommands()
-{
-    if (Actions *actions = Actions::instance()) {
-        if (actions->Browser_Forward)
-            actions->Browser_Forward->setEnabled(!browserForward.isEmpty());
-        if (actions->Browser_Back)
-            actions->Browser_Back->setEnabled(!browserBack.isEmpty());
-    }
 }
 
 void KestWindow::createDockSites()
@@ -555,10 +543,11 @@ void KestWindow::createSelectors()
     insertStringListWithPixmap(activePerspectiveCombo, commandIcon(QStringLiteral("preview-view")),
                                perspectiveNames(), -1);
 
-    searchCombo = new KestComboBox(true, nullptr, QStringLiteral("SearchKestLineEdit:flat"));
+    auto *searchCombo = new KestComboBox(true, nullptr, QStringLiteral("SearchKestLineEdit:flat"));
     searchCombo->setMinimumWidth(220);
     connect(searchCombo, &QComboBox::textActivated, this, &KestWindow::searchKest);
     GUIBuilder::registerObjectAs(searchCombo, QStringLiteral("SearchKest"));
+    linksControl->setSearchBox(searchCombo);
 }
 
 void KestWindow::createStatusFields()
@@ -604,10 +593,6 @@ void KestWindow::createStatusFields()
     clockField->setAlignment(Qt::AlignCenter);
     clockField->setFixedWidth(6 * metrics.horizontalAdvance(QLatin1Char('0')));
     addField(clockField);
-
-    // The update notifiers come with the package system; until then their places stay empty.
-    releaseUpdateIcon = nullptr;
-    packageUpdateIcon = nullptr;
 
     const bool shown = environmentSettingFlag(EnvironmentSettings::StatusBar, true);
     if (Actions *actions = Actions::instance())

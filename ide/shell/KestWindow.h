@@ -14,7 +14,8 @@
 // here and reached through forwarders: the build commands (BuildController), the editors and
 // the opening of files (EditorController), the solution and session (SessionController), the
 // debug commands and display (DebugController), going to places (NavigationController), the
-// status-bar counts, state, clock and caption (StatusController), and the dialogs of other parts
+// status-bar counts, state, clock and caption (StatusController), links, the IDE's browser, help,
+// packages and feeds (LinksController), and the dialogs of other parts
 // that a flavour hands in (ShellDialogs). Each controller is given the ShellContext; the newer
 // ones a narrow host as well, which the window implements in a nested class.
 #pragma once
@@ -23,6 +24,9 @@
 #include "ide/shell/DebugController.h"
 #include "ide/shell/DebugWindows.h"
 #include "ide/shell/DockHost.h"
+#include "ide/shell/EditorController.h"
+#include "ide/shell/Histories.h"
+#include "ide/shell/LinksController.h"
 #include "ide/shell/LocateInterface.h"
 #include "ide/shell/NavigationController.h"
 #include "ide/shell/ShellContext.h"
@@ -55,7 +59,6 @@ class BuildLog;
 struct BuildRequest;
 class BuildLogItem;
 class BuildController;
-class EditorController;
 class SessionController;
 class KestBuilder;
 class KestIdler;
@@ -116,20 +119,6 @@ class WindowGroup;
 struct DownloadInfo;
 struct MemoryUsageSegment;
 
-// The histories the main window makes; each lives as long as the window.
-enum class History {
-    File,
-    Project,
-    Browser,
-    BrowserFavorites,
-    BrowserFavoritesAutoAdded,
-    PackageDocumentation,
-    Task,
-    RSS,
-    Waypoints,
-    Count
-};
-
 // Moves the focus later, after the events already queued; a widget destroyed meanwhile gets
 // nothing.
 class DeferredFocusEvent : public QEvent {
@@ -147,10 +136,6 @@ private:
 class KestWindow : public QMainWindow, public FileTypeHandler, public ESClass, public DockHost, public KitHost {
     Q_OBJECT
     friend class KestToolHost;
-    friend class BuildController;
-    friend class EditorController;
-    friend class SessionController;
-    friend class ProgressDisplay;
     Q_PROPERTY(QString buildConfiguration READ buildConfiguration WRITE setBuildConfiguration)
     Q_PROPERTY(QString activeProject READ activeProject WRITE setActiveProject)
     Q_PROPERTY(QString fileDialogInitialDirectory READ fileDialogInitialDirectory WRITE setFileDialogInitialDirectory)
@@ -255,8 +240,8 @@ public:
     bool isRestartRequired() const { return restartRequired; }
     // The page the options command opens at; the options dialog records the page the user
     // leaves it on.
-    static QString lastOptionsPage();
-    static void setLastOptionsPage(const QString &page);
+    QString lastOptionsPage() const;
+    void setLastOptionsPage(const QString &page);
 
     // The standard layout with the navigation strip under the ribbon; start-up calls it once the
     // commands are wired.
@@ -399,6 +384,9 @@ public:
     int maximumBacktraceCalls() const;
     // The answer of the "Locate" file dialog; tests replace it.
     std::function<QString(const QString &caption, const QString &directory, const QString &filter)> openFileQuestion;
+
+    // Links, the IDE's browser, help, packages and feeds (LinksController, forwarded).
+    LinksController &linksController() const { return *linksControl; }
 
     // Second-instance messages and packages (KestWindowMessages.cpp). The package system is the
     // program's; start-up hands it over.
@@ -872,9 +860,6 @@ protected:
     virtual void writeHistories();
     // The installation report of the support-report command.
     virtual QString supportReportText();
-    // Whether the page shown is local (a file, help or generated page): only links on local
-    // pages may run commands, open solutions or install packages.
-    bool currentPageIsLocal() const;
 
     // --- Data model, in declaration order -------------------------------------------------------
     FileTypeRegistry fileTypes{this};
@@ -896,7 +881,6 @@ protected:
     KestComboBox *buildConfigurationCombo = nullptr;
     KestComboBox *activePerspectiveCombo = nullptr;
     KestComboAction *callFrameAction = nullptr;
-    QPointer<KestComboBox> searchCombo;
     TextIconLabel *positionField = nullptr;
     QLabel *insertModeField = nullptr;
     QLabel *readOnlyField = nullptr;
@@ -904,12 +888,6 @@ protected:
     TextIconLabel *targetField = nullptr;
     TextIconLabel *buildCountsField = nullptr;
     QLabel *clockField = nullptr;
-    QWidget *releaseUpdateIcon = nullptr;
-    QWidget *packageUpdateIcon = nullptr;
-    QString browserUrl;
-    QStringList browserBack;
-    QStringList browserForward;
-    QString highlightedLink;
     int fullScreenItemId = 0;
     int state = NotSet;
     QRect normalGeometry;
@@ -961,8 +939,15 @@ protected:
     // How the tools reach the window; a child of it, made before the built-in tools.
     KestToolHost *toolHost = nullptr;
 
-    // The editors and the solution and session (EditorController, SessionController).
+    // The editors and the solution and session (EditorController, SessionController); the window
+    // is their host through EditorHost (KestWindowEditors.cpp) and SessionHost
+    // (KestWindowSolution.cpp).
+    class EditorHost;
+    // A host over this window for an editor controller (the window's own, or a test's).
+    std::unique_ptr<EditorController::Host> createEditorHost();
     std::unique_ptr<EditorController> editorControl;
+    class SessionHost;
+    void createSessionController();
     std::unique_ptr<SessionController> sessionControl;
 
     // Further state of the window commands and the event filter.
@@ -973,6 +958,7 @@ protected:
     // Guards the activation handler against re-entry from the dialogs of its check.
     int activationDepth = 0;
     bool restartRequired = false;
+    QString optionsPage = QStringLiteral("Environment");
     QPointer<QAction> fullScreenExitItem;
     QString perspective;
     int periodicTimer = 0;
@@ -994,7 +980,10 @@ protected:
 
     // What the controllers are given: the project system and the settings the window works on.
     ShellContext shellContext;
-    // Build commands and progress (BuildController, ProgressDisplay).
+    // Build commands and progress (BuildController, ProgressDisplay); the window is their host
+    // through BuildHost (KestWindowBuild.cpp).
+    class BuildHost;
+    void createBuildController();
     std::unique_ptr<BuildController> buildControl;
     std::unique_ptr<ShellDialogs> dialogSet;
     // The debug commands and display; the window is their host through DebugHost
@@ -1034,14 +1023,16 @@ private:
     void createStatusFields();
     void createFileFilters();
     void createScriptClasses();
-    void updateBrowserCommands();
-    // The dispatcher's row for pages shown in the IDE's own browser.
-    void showIdePage(const QString &address, const QUrl &url);
     // Going to places (NavigationController, forwarded from KestWindowNavigation.cpp); the
     // window is its host through NavigationHost.
     class NavigationHost;
     void createNavigationController();
     std::unique_ptr<NavigationController> navigationControl;
+    // Links, the IDE's browser, help, packages and feeds (LinksController, forwarded from
+    // KestWindowLinks.cpp); the window is its host through LinksHost.
+    class LinksHost;
+    void createLinksController();
+    std::unique_ptr<LinksController> linksControl;
 };
 
 // The main window, set first thing by its constructor; null before and after it lives.

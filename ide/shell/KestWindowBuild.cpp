@@ -3,12 +3,69 @@
 
 #include "ide/shell/KestWindow.h"
 
+#include "ide/editor/CodeEdit.h"
 #include "ide/shell/BuildController.h"
+#include "ide/shell/EditorController.h"
 #include "ide/shell/ProgressDisplay.h"
 #include "project/build/BuildRequest.h"
 #include "project/build/Builder.h"
 #include "project/model/ProjectElement.h"
 #include "project/model/ProjectSystem.h"
+
+#include <utility>
+
+// ---- How the build controller reaches the window
+
+class KestWindow::BuildHost final : public BuildController::Host {
+public:
+    explicit BuildHost(KestWindow &window) : w(window) {}
+
+    bool displayEnabled() const override { return w.displayOn; }
+    KestStatusBar *statusBar() const override { return w.statusBarWidget; }
+    void showTraceProgress(const QString &text, double fraction) override { w.showTraceProgress(text, fraction); }
+
+    QWidget *window() const override { return &w; }
+    int state() const override { return w.state; }
+    void setState(int state) override { w.setState(state); }
+    bool confirmStopDebugging() override { return w.confirmStopDebugging(); }
+    ProjectElement *solutionElement() const override { return w.solutionElement(); }
+    ProjectElement *activeProjectElement() const override { return w.activeProjectElement(); }
+    ProjectElement *selectionElement() const override { return w.selectionElement(); }
+    QString configuration() const override { return w.buildConfiguration(); }
+    int projectBuild(ProjectElement *node, const BuildRequest &request) override { return w.projectBuild(node, request); }
+    DiagnosticParser *createDiagnosticParser() override { return w.createDiagnosticParser(); }
+    bool saveModifiedEditors() override { return w.editorControl->saveModifiedEditors(); }
+    void editorsAfterBuild() override
+    {
+        for (CodeEdit *code : w.codeEditors())
+            code->update();
+        w.refreshEditors();
+    }
+    void showTranscript() override { w.showTranscript(); }
+    void setBuildErrorCounts(int errors, int warnings, int notes) override { w.setBuildErrorCounts(errors, warnings, notes); }
+    void showMemoryUsageSummary(ProjectElement *project, const QString &configuration) override
+    {
+        w.showMemoryUsageSummary(project, configuration);
+    }
+    void showBuildCommands(const QStringList &lines) override { w.showBuildCommands(lines); }
+    void setLastBuildResult(int result) override { w.lastBuildResult = result; }
+    void buildStarted() override { w.statusControl->buildStarted(); }
+    bool takeKeepBuildLogOnce() override { return std::exchange(w.keepBuildLogOnce, false); }
+    void setLocateTarget(QWidget *log) override { w.locateTarget = log; }
+    void debugStartActive() override { w.debugStartActiveClicked(); }
+    void debugExecuteActive() override { w.debugExecuteActiveClicked(); }
+    void buildFinished() override { emit w.buildFinished(); }
+    void message(const QString &text) override { emit w.message(text); }
+    void invalidateMemoryWindows() override { emit w.invalidateMemoryWindows(); }
+
+private:
+    KestWindow &w;
+};
+
+void KestWindow::createBuildController()
+{
+    buildControl = std::make_unique<BuildController>(std::make_unique<BuildHost>(*this), shellContext);
+}
 
 // ---- The elements a command builds
 

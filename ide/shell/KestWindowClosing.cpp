@@ -136,7 +136,7 @@ void EditorController::closeAllUnedited()
 
 void EditorController::closeOthers()
 {
-    if (WindowGroup *group = window.editLeftGroup)
+    if (WindowGroup *group = host.editorGroup())
         closeWindows(group->otherOpenWindows());
 }
 
@@ -151,9 +151,9 @@ bool EditorController::saveAll()
         if (!edit->saveDocument())
             saved = false;
         else
-            emit window.fileSaved(edit->fileName());
+            host.fileSaved(edit->fileName());
     }
-    window.writeHistories();
+    host.writeHistories();
     if (EnvironmentSettings *settings = services.settings())
         settings->saveSettings();
     return saved;
@@ -188,10 +188,10 @@ void EditorController::selectInFileExplorer()
 
 void EditorController::binaryCompare()
 {
-    const QString first = window.dialogSet->askOpenFileName(&window);
+    const QString first = host.dialogs().askOpenFileName(host.window());
     if (first.isEmpty())
         return;
-    const QString second = window.dialogSet->askOpenFileName(&window);
+    const QString second = host.dialogs().askOpenFileName(host.window());
     if (second.isEmpty())
         return;
     std::unique_ptr<BinaryLoadFile> a;
@@ -203,7 +203,7 @@ void EditorController::binaryCompare()
         // An unreadable file has no sections to compare.
         throw HException("cannot read sections from load file");
     }
-    window.dialogSet->execVerifyDiff(first, a->sections(), second, b->sections());
+    host.dialogs().execVerifyDiff(first, a->sections(), second, b->sections());
 }
 
 // --- Printing -----------------------------------------------------------------------------------
@@ -211,7 +211,7 @@ void EditorController::binaryCompare()
 void EditorController::pageSetup()
 {
     ShellDialogs::PageSetup setup = pageSetupSettings();
-    if (!window.dialogSet->execPageSetup(setup))
+    if (!host.dialogs().execPageSetup(setup))
         return;
     const int values[6] = {setup.left, setup.right, setup.top, setup.bottom, setup.orientation, setup.pageSize};
     for (int i = 0; i < 6; ++i)
@@ -222,7 +222,7 @@ void EditorController::pageSetup()
 void EditorController::printPreview()
 {
     if (PrintInterface *printable = findPrintable())
-        window.dialogSet->execPrintPreview(printable);
+        host.dialogs().execPrintPreview(printable);
 }
 
 void EditorController::print()
@@ -237,7 +237,7 @@ void EditorController::print()
     printer->setFullPage(true);
     printer->setPageSize(QPageSize(paper.id));
     printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    if (!window.dialogSet->execPrintDialog(&window, printer.get()))
+    if (!host.dialogs().execPrintDialog(host.window(), printer.get()))
         return;
 
     const int width = landscape ? paper.height : paper.width;
@@ -265,10 +265,10 @@ void EditorController::print()
     options.deviceRect = QRect(QPoint(left, top), QPoint(right, bottom));
     printable->layout(options);
 
-    emit window.message(QStringLiteral("Printing..."));
+    host.message(QStringLiteral("Printing..."));
     const int pages = printable->pageCount();
     for (int page = 0; page < pages; ++page) {
-        emit window.message(QStringLiteral("Printing (page %1)...").arg(page + 1));
+        host.message(QStringLiteral("Printing (page %1)...").arg(page + 1));
         painter.save();
         painter.translate(left, top);
         printable->printPage(page);
@@ -278,7 +278,7 @@ void EditorController::print()
     }
     painter.end();
     printable->printFinished();
-    emit window.message(QStringLiteral("Printed"));
+    host.message(QStringLiteral("Printed"));
 }
 
 // --- Undo and redo ------------------------------------------------------------------------------

@@ -67,8 +67,8 @@ bool askReload(QWidget *parent, const QString &path, bool modified, bool confirm
 
 } // namespace
 
-EditorController::EditorController(KestWindow &window, ShellContext services)
-    : window(window), services(std::move(services))
+EditorController::EditorController(std::unique_ptr<Host> host, ShellContext services)
+    : hostObject(std::move(host)), host(*hostObject), services(std::move(services))
 {
 }
 
@@ -90,40 +90,18 @@ bool EditorController::addEditor(QWidget *editor, WindowGroup *group)
     auto *edit = dynamic_cast<Edit *>(editor);
     if (!editor || !edit)
         return false;
-    KestWindow *w = &window;
-    QObject::connect(editor, &QObject::destroyed, w, &KestWindow::editorDestroyed);
+    host.connectEditor(editor);
     editorWidgets.insert(editor, edit);
-    if (auto *code = qobject_cast<CodeEdit *>(editor)) {
-        if (KestStatusBar *bar = window.statusBarWidget) {
-            QObject::connect(code, &CodeEdit::error, bar, &KestStatusBar::error);
-            QObject::connect(code, &CodeEdit::message, bar, [w](const QString &text) {
-                w->statusBarWidget->showMessage(text);
-            });
-            QObject::connect(code, &CodeEdit::note, bar, &KestStatusBar::note);
-        }
-        QObject::connect(code, &CodeEdit::finished, w, qOverload<>(&KestWindow::updateEditInfo));
-        QObject::connect(code, &CodeEdit::dataTipRequested, w, &KestWindow::dataTipRequested);
-        QObject::connect(code, &CodeEdit::marginTipRequested, w, &KestWindow::marginTipRequested);
-        QObject::connect(code, &CodeEdit::editorFocused, w, qOverload<>(&KestWindow::editorFocused));
-        QObject::connect(code, &CodeEdit::renamed, w, &KestWindow::editorRenamed);
-        QObject::connect(code, &CodeEdit::saved, w, &KestWindow::editorSaved);
-        QObject::connect(code, &CodeEdit::numberOfLinesChanged, w, &KestWindow::editorLinesChanged);
-    } else {
-        connectIfPresent(editor, "editorFocused()", w, "editorFocused()");
-        connectIfPresent(editor, "finished()", w, "updateEditInfo()");
-        connectIfPresent(editor, "renamed(Edit*)", w, "editorRenamed(Edit*)");
-        connectIfPresent(editor, "saved(Edit*)", w, "editorSaved(Edit*)");
-    }
-    if (!window.editors.contains(edit))
-        window.editors.append(edit);
-    window.recentEdits.removeAll(edit);
-    window.recentEdits.prepend(edit);
+    if (!host.editorList().contains(edit))
+        host.editorList().append(edit);
+    host.recentEditList().removeAll(edit);
+    host.recentEditList().prepend(edit);
     if (!group)
-        group = window.editLeftGroup;
+        group = host.editorGroup();
     if (group)
         group->addWidget(editor, WindowGroup::ActiveFocused);
-    window.focusWindow(editor);
-    window.refreshWindowActions(edit);
+    host.focusWindow(editor);
+    host.refreshWindowActions(edit);
     return true;
 }
 
@@ -131,10 +109,10 @@ void EditorController::editorDestroyed(QObject *object)
 {
     // Only the pointer is used: the editor's own parts are gone by now.
     if (Edit *edit = editorWidgets.take(object)) {
-        window.editors.removeAll(edit);
-        window.recentEdits.removeAll(edit);
+        host.editorList().removeAll(edit);
+        host.recentEditList().removeAll(edit);
     }
-    if (!window.destroying)
+    if (!host.destroying())
         for (KestDockWindow *dock : KestDockWindow::allDockWindows())
             if (auto *list = qobject_cast<WindowsWindow *>(dock))
                 list->refresh();
@@ -152,7 +130,7 @@ QList<Edit *> EditorController::edits() const
 {
     QList<Edit *> code;
     QList<Edit *> others;
-    for (Edit *edit : window.editors)
+    for (Edit *edit : host.editorList())
         (dynamic_cast<CodeEdit *>(edit) ? code : others).append(edit);
     return code + others;
 }
@@ -160,7 +138,7 @@ QList<Edit *> EditorController::edits() const
 QList<CodeEdit *> EditorController::codeEditors() const
 {
     QList<CodeEdit *> list;
-    for (Edit *edit : window.editors)
+    for (Edit *edit : host.editorList())
         if (auto *code = dynamic_cast<CodeEdit *>(edit))
             list.append(code);
     return list;
@@ -171,7 +149,7 @@ QList<CodeEdit *> EditorController::codeEditors() const
 WindowGroup *EditorController::windowGroupFor(bool editorGroup) const
 {
     if (editorGroup)
-        return window.editLeftGroup;
+        return host.editorGroup();
     return enclosingWindowGroup(QApplication::focusWidget());
 }
 
@@ -203,18 +181,18 @@ CodeEdit *EditorController::activeCodeEdit(bool editorGroup) const
 
 void EditorController::editorFocused(Edit *edit)
 {
-    if (!window.windowFocusing)
+    if (!host.windowFocusing())
         return;
-    window.refreshWindowActions(edit);
+    host.refreshWindowActions(edit);
     if (edit) {
         // A disassembly view is looked at, not worked in: the recent order stays.
         if (!KestWindow::isDisassemblyEditor(dynamic_cast<QObject *>(edit))) {
-            window.recentEdits.removeAll(edit);
-            window.recentEdits.prepend(edit);
+            host.recentEditList().removeAll(edit);
+            host.recentEditList().prepend(edit);
         }
         if (ProjectSystem *system = services.solutionSystem())
-            window.setSelectedProjectItem(
-                system->findElement(system->root(), edit->fileName(), window.buildConfiguration()));
+            host.setSelectedProjectItem(
+                system->findElement(system->root(), edit->fileName(), host.configuration()));
     }
 }
 
@@ -223,16 +201,16 @@ void EditorController::editorSaved(Edit *edit)
     if (!edit)
         return;
     ProjectSystem *system = services.solutionSystem();
-    if (system && edit->fileName() == FilePath(system->solutionFilePath()) && window.state == KestWindow::Idle
-        && !window.debugCapability(1)) {
+    if (system && edit->fileName() == FilePath(system->solutionFilePath()) && host.state() == DockHost::Idle
+        && !host.debugCapability(1)) {
         // The solution file was edited as text: the project window compares it with the tree.
-        if (QObject *projectWindow = window.findChild<QObject *>(QStringLiteral("ProjectWindow")))
+        if (QObject *projectWindow = host.window()->findChild<QObject *>(QStringLiteral("ProjectWindow")))
             QTimer::singleShot(0, projectWindow, [projectWindow] {
                 QMetaObject::invokeMethod(projectWindow, "checkProjectChanged");
             });
         return;
     }
-    emit window.fileSaved(edit->fileName());
+    host.fileSaved(edit->fileName());
 }
 
 // --- Moving between editors ---------------------------------------------------------------------
@@ -256,7 +234,7 @@ void EditorController::stepEditor(int direction, bool selectorAllowed)
 {
     if (selectorAllowed && (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier)
         && services.settingOn(QStringLiteral("Environment/Show Selector"), true)) {
-        WindowSelector selector(&window, QStringLiteral("WindowSelector"), direction);
+        WindowSelector selector(host.window(), QStringLiteral("WindowSelector"), direction);
         selector.exec();
         return;
     }
@@ -271,7 +249,7 @@ void EditorController::updateEditInfo(Edit *edit)
         if (WindowGroup *group = enclosingWindowGroup(widget))
             group->updateHeading(widget);
     if (!edit && !activeEdit(false)) {
-        if (TextIconLabel *field = window.positionField) {
+        if (TextIconLabel *field = host.positionField()) {
             field->setPixmap(0, QPixmap());
             field->setText(0, QStringLiteral("(No editor)"));
         }
@@ -281,14 +259,14 @@ void EditorController::updateEditInfo(Edit *edit)
         edit = activeEdit(false);
     if (edit != activeEdit(false))
         return;
-    if (window.positionField)
-        window.positionField->setText(0, edit->statusText());
-    QToolButton *undoButton = window.undoButton;
-    QToolButton *redoButton = window.redoButton;
+    if (host.positionField())
+        host.positionField()->setText(0, edit->statusText());
+    QToolButton *undoButton = host.undoButton();
+    QToolButton *redoButton = host.redoButton();
     Actions *actions = Actions::instance();
     if (CodeEdit *code = activeCodeEdit(true)) {
-        if (window.insertModeField)
-            window.insertModeField->setText(CodeEditCore::overwriteMode() ? QStringLiteral("OVR")
+        if (host.insertModeField())
+            host.insertModeField()->setText(CodeEditCore::overwriteMode() ? QStringLiteral("OVR")
                                                                           : QStringLiteral("INS"));
         if (undoButton)
             undoButton->setEnabled(code->canUndo());
@@ -318,7 +296,7 @@ void EditorController::updateEditInfo(Edit *edit)
         if (redoButton)
             redoButton->setEnabled(false);
     }
-    window.updateGUI();
+    host.updateGUI();
 }
 
 // --- Files changed on disk ----------------------------------------------------------------------
@@ -332,7 +310,7 @@ void EditorController::refreshEditors()
     const QList<Edit *> open = edits();
     for (Edit *edit : open) {
         // The box below runs an event loop in which an editor may close.
-        if (!window.editors.contains(edit))
+        if (!host.editorList().contains(edit))
             continue;
         const FilePath path = edit->fileName();
         // One look at the file serves every question about it.
@@ -344,14 +322,14 @@ void EditorController::refreshEditors()
         if (seen.isValid() && current.isValid() && seen != current) {
             const bool modified = edit->isModified();
             const bool confirm = services.settingOn(QStringLiteral("Text Editor/Confirm Modified File Reload"), true);
-            if (askReload(&window, path.nativePath(), modified, confirm)) {
+            if (askReload(host.window(), path.nativePath(), modified, confirm)) {
                 if (modified)
                     edit->markClean();
                 edit->load(path);
             } else {
                 edit->setSeenModificationTime(current);
             }
-            if (!window.editors.contains(edit))
+            if (!host.editorList().contains(edit))
                 continue;
         }
         auto *code = dynamic_cast<CodeEdit *>(edit);
@@ -365,7 +343,7 @@ void EditorController::refreshEditors()
 
 bool EditorController::handleKey(QKeyEvent *event)
 {
-    KestSplitter *bottomSplitter = window.bottomSplitter;
+    KestSplitter *bottomSplitter = host.bottomSplitter();
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
         const QRegularExpression &highlight = CodeEdit::searchHighlight();
@@ -385,7 +363,7 @@ bool EditorController::handleKey(QKeyEvent *event)
             return true;
         }
         if (!QApplication::activePopupWidget()) {
-            window.focusWindow(currentGroupWidget(true));
+            host.focusWindow(currentGroupWidget(true));
             event->accept();
             return true;
         }
@@ -404,7 +382,7 @@ bool EditorController::handleKey(QKeyEvent *event)
 CodeEdit *EditorController::newNumberedDocument(const QString &format)
 {
     const QString name = format.arg(++numberedDocuments);
-    CodeEdit *editor = window.createCodeEditor();
+    CodeEdit *editor = host.createCodeEditor();
     editor->setFileName(FilePath(name), false);
     editor->setLineEndingLF();
     editor->setWindowIconText(name);
@@ -426,6 +404,76 @@ void EditorController::showTextDocument(const QString &text)
     CodeEdit *editor = newNumberedDocument(QStringLiteral("File%1.txt"));
     editor->setText(text);
 }
+
+// --- How the editor controller reaches the window ----------------------------------------------
+
+class KestWindow::EditorHost final : public EditorController::Host {
+public:
+    explicit EditorHost(KestWindow &window) : w(window) {}
+
+    QWidget *window() const override { return &w; }
+    bool destroying() const override { return w.destroying; }
+    QList<Edit *> &editorList() override { return w.editors; }
+    QList<Edit *> &recentEditList() override { return w.recentEdits; }
+    void connectEditor(QWidget *editor) override
+    {
+        KestWindow *window = &w;
+        QObject::connect(editor, &QObject::destroyed, window, &KestWindow::editorDestroyed);
+        if (auto *code = qobject_cast<CodeEdit *>(editor)) {
+            if (KestStatusBar *bar = w.statusBarWidget) {
+                QObject::connect(code, &CodeEdit::error, bar, &KestStatusBar::error);
+                QObject::connect(code, &CodeEdit::message, bar, [window](const QString &text) {
+                    window->statusBarWidget->showMessage(text);
+                });
+                QObject::connect(code, &CodeEdit::note, bar, &KestStatusBar::note);
+            }
+            QObject::connect(code, &CodeEdit::finished, window, qOverload<>(&KestWindow::updateEditInfo));
+            QObject::connect(code, &CodeEdit::dataTipRequested, window, &KestWindow::dataTipRequested);
+            QObject::connect(code, &CodeEdit::marginTipRequested, window, &KestWindow::marginTipRequested);
+            QObject::connect(code, &CodeEdit::editorFocused, window, qOverload<>(&KestWindow::editorFocused));
+            QObject::connect(code, &CodeEdit::renamed, window, &KestWindow::editorRenamed);
+            QObject::connect(code, &CodeEdit::saved, window, &KestWindow::editorSaved);
+            QObject::connect(code, &CodeEdit::numberOfLinesChanged, window, &KestWindow::editorLinesChanged);
+        } else {
+            connectIfPresent(editor, "editorFocused()", window, "editorFocused()");
+            connectIfPresent(editor, "finished()", window, "updateEditInfo()");
+            connectIfPresent(editor, "renamed(Edit*)", window, "editorRenamed(Edit*)");
+            connectIfPresent(editor, "saved(Edit*)", window, "editorSaved(Edit*)");
+        }
+    }
+    WindowGroup *editorGroup() const override { return w.editLeftGroup; }
+    KestSplitter *bottomSplitter() const override { return w.bottomSplitter; }
+    void focusWindow(QWidget *window) override { w.focusWindow(window); }
+    void focusEdit(Edit *edit) override { w.focusEdit(edit); }
+    bool windowFocusing() const override { return w.windowFocusing; }
+    void refreshWindowActions(Edit *edit) override { w.refreshWindowActions(edit); }
+    void updateGUI() override { w.updateGUI(); }
+    void setSelectedProjectItem(ProjectElement *element) override { w.setSelectedProjectItem(element); }
+    int state() const override { return w.state; }
+    bool debugCapability(int query) const override { return w.debugCapability(query); }
+    QString configuration() const override { return w.buildConfiguration(); }
+    QString activeProject() const override { return w.activeProject(); }
+    KestStatusBar *statusBar() const override { return w.statusBarWidget; }
+    TextIconLabel *positionField() const override { return w.positionField; }
+    QLabel *insertModeField() const override { return w.insertModeField; }
+    QToolButton *undoButton() const override { return w.undoButton; }
+    QToolButton *redoButton() const override { return w.redoButton; }
+    CodeEdit *createCodeEditor() override { return w.createCodeEditor(); }
+    QWidget *createBinaryEditor() override { return w.createBinaryEditor(); }
+    void installScriptClasses(ESContext *context) override { w.installScriptClasses(context); }
+    void writeHistories() override { w.writeHistories(); }
+    bool externalBrowserShowURL(const QString &address) override { return w.externalBrowserShowURL(address); }
+    FileTypeRegistry &fileTypes() override { return w.fileTypes; }
+    ShellDialogs &dialogs() const override { return *w.dialogSet; }
+    FileDialog *fileDialog() const override { return w.fileDialog; }
+    void message(const QString &text) override { emit w.message(text); }
+    void fileSaved(const FilePath &path) override { emit w.fileSaved(path); }
+
+private:
+    KestWindow &w;
+};
+
+std::unique_ptr<EditorController::Host> KestWindow::createEditorHost() { return std::make_unique<EditorHost>(*this); }
 
 // --- The window's editor operations -------------------------------------------------------------
 

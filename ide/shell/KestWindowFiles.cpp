@@ -76,7 +76,7 @@ QPixmap fileTypeIcon(const FileType *type)
 
 Edit *EditorController::openFile(const FilePath &path, int modState)
 {
-    if (FileType *type = window.fileTypes.find(path.path())) {
+    if (FileType *type = host.fileTypes().find(path.path())) {
         type->defaultAction(path.path(), 0);
         return findOpenEditor(path);
     }
@@ -90,7 +90,7 @@ void EditorController::openFile(const FilePath &path, const QString &kind)
     else if (kind == QLatin1String("Binary Editor"))
         openBinaryFile(path, 0, QPixmap());
     else if (kind == QLatin1String("Web Browser"))
-        window.externalBrowserShowURL(QLatin1String("file://") + path.path());
+        host.externalBrowserShowURL(QLatin1String("file://") + path.path());
     else if (kind == QLatin1String("Run File"))
         runFile(path);
     else
@@ -104,18 +104,18 @@ CodeEdit *EditorController::openTextFile(const FilePath &path, int modState, con
     if (Edit *open = findOpenEditor(path)) {
         editor = dynamic_cast<CodeEdit *>(open);
         if (!editor) {
-            refuseOtherKind(&window, path);
-            window.focusEdit(open);
+            refuseOtherKind(host.window(), path);
+            host.focusEdit(open);
             return nullptr;
         }
-        window.focusWindow(editor);
+        host.focusWindow(editor);
     } else {
         QString codec = encoding;
         if (codec.isEmpty())
-            codec = solutionFileEncoding(services.solutionSystem(), path, window.buildConfiguration());
+            codec = solutionFileEncoding(services.solutionSystem(), path, host.configuration());
         if (codec.isEmpty())
             codec = QStringLiteral("Default");
-        editor = window.createCodeEditor();
+        editor = host.createCodeEditor();
         editor->setEncodingName(codec);
         // The editor has reported why it could not read the file.
         if (!editor->load(path)) {
@@ -126,7 +126,7 @@ CodeEdit *EditorController::openTextFile(const FilePath &path, int modState, con
         editor->setParser(ScannerRegistry::global().parserForFileName(path.fileName()));
         QPixmap shown = icon;
         if (shown.isNull())
-            shown = fileTypeIcon(window.fileTypes.find(path.path()));
+            shown = fileTypeIcon(host.fileTypes().find(path.path()));
         if (shown.isNull())
             shown = defaultDocumentIcon();
         editor->setWindowIcon(shown);
@@ -147,13 +147,13 @@ Edit *EditorController::openBinaryFile(const FilePath &path, int modState, const
 {
     if (Edit *open = findOpenEditor(path)) {
         if (dynamic_cast<CodeEdit *>(open)) {
-            refuseOtherKind(&window, path);
+            refuseOtherKind(host.window(), path);
             return nullptr;
         }
-        window.focusEdit(open);
+        host.focusEdit(open);
         return open;
     }
-    QWidget *widget = window.createBinaryEditor();
+    QWidget *widget = host.createBinaryEditor();
     auto *editor = dynamic_cast<Edit *>(widget);
     if (!editor) {
         delete widget;
@@ -173,11 +173,11 @@ Edit *EditorController::openBinaryFile(const FilePath &path, int modState, const
 
 void EditorController::runFile(const FilePath &path)
 {
-    if (FileType *type = window.fileTypes.find(path.path())) {
+    if (FileType *type = host.fileTypes().find(path.path())) {
         type->run(path.path(), 0);
         return;
     }
-    KestMessageBox::ask(KestMessageBox::Critical, &window, QStringLiteral("Script System"),
+    KestMessageBox::ask(KestMessageBox::Critical, host.window(), QStringLiteral("Script System"),
                         QStringLiteral("Can't run script"),
                         QStringLiteral("No script engine registered to run '%1'.").arg(path.path()), KestDialog::OkOnly);
 }
@@ -188,17 +188,17 @@ void EditorController::runScript(const FilePath &path, const QString &text)
     if (name.endsWith(QLatin1String(".js")) || name.endsWith(QLatin1String(".fs")))
         scriptRunner()->evaluate(text, QString());
     else
-        emit window.message(QStringLiteral("No script engine registered for this file"));
+        host.message(QStringLiteral("No script engine registered for this file"));
 }
 
 ScriptRunner *EditorController::scriptRunner()
 {
     if (!scripts) {
-        KestWindow *w = &window;
+        Host *h = &host;
         scripts = std::make_unique<ScriptRunner>(
-            [w](ESContext &context) { w->installScriptClasses(&context); },
-            [w](const ScriptFailure &failure) {
-                KestMessageBox::ask(KestMessageBox::Critical, w, productTitle(), failure.text, failure.detail,
+            [h](ESContext &context) { h->installScriptClasses(&context); },
+            [h](const ScriptFailure &failure) {
+                KestMessageBox::ask(KestMessageBox::Critical, h->window(), productTitle(), failure.text, failure.detail,
                                     KestDialog::OkOnly);
             });
     }
@@ -218,7 +218,7 @@ bool EditorController::openDropped(const QMimeData *data)
     if (files.isEmpty())
         return false;
     for (const QString &file : std::as_const(files))
-        window.openFile(FilePath(file), 0);
+        openFile(FilePath(file), 0);
     return true;
 }
 
@@ -229,8 +229,8 @@ QString EditorController::initialOpenDirectory() const
     if (CodeEdit *editor = activeCodeEdit(false))
         return QFileInfo(editor->fileName().path()).absolutePath();
     if (ProjectSystem *system = services.solutionSystem()) {
-        if (ProjectElement *project = system->findProject(system->root(), window.activeProject()))
-            return system->elementDirPath(project, window.buildConfiguration(), true);
+        if (ProjectElement *project = system->findProject(system->root(), host.activeProject()))
+            return system->elementDirPath(project, host.configuration(), true);
         return system->solutionDirectory();
     }
     return QDir::homePath();
@@ -239,7 +239,7 @@ QString EditorController::initialOpenDirectory() const
 QStringList EditorController::openFiles(const QString &directory, const QString &fileName, const QString &caption,
                                         const QString &okText)
 {
-    FileDialog *fileDialog = window.fileDialog;
+    FileDialog *fileDialog = host.fileDialog();
     QString start = directory;
     if (start.isEmpty())
         start = fileDialog->directory();
@@ -251,11 +251,11 @@ QStringList EditorController::openFiles(const QString &directory, const QString 
 void EditorController::openWithDialog()
 {
     if (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) {
-        window.openQuickClicked();
+        openQuick();
         return;
     }
     // File Open always opens text editors, whatever the type.
-    for (const QString &file : window.openFiles(window.initialOpenDirectory(), QString(),
+    for (const QString &file : openFiles(initialOpenDirectory(), QString(),
                                                 QStringLiteral("Open File"), QString()))
         openTextFile(FilePath(file), 0, QString(), QPixmap(), nullptr);
 }
@@ -263,32 +263,32 @@ void EditorController::openWithDialog()
 void EditorController::openQuick()
 {
     QWidget *current = currentGroupWidget(true);
-    if (current && services.solutionSystem() && window.dialogSet->showQuickOpen(current))
+    if (current && services.solutionSystem() && host.dialogs().showQuickOpen(current))
         return;
-    for (const QString &file : window.openFiles(window.initialOpenDirectory(), QString(),
+    for (const QString &file : openFiles(initialOpenDirectory(), QString(),
                                                 QStringLiteral("Open File"), QString()))
-        window.openFile(FilePath(file), 0);
+        openFile(FilePath(file), 0);
 }
 
 void EditorController::openFromSolution()
 {
-    if (!services.solutionSystem() || !window.dialogSet->showProjectOpenDialog())
-        window.fileOpenFileClicked();
+    if (!services.solutionSystem() || !host.dialogs().showProjectOpenDialog())
+        openWithDialog();
 }
 
 void EditorController::openInFileEditor(KestAction *command)
 {
     MacroSystem *macros = services.macros();
     const QString text = macros ? macros->expandSystemMacros(command->textArgument()) : command->textArgument();
-    window.openFile(FilePath(text));
+    openFile(FilePath(text), 0);
 }
 
 void EditorController::openInFileExplorer(KestAction *command)
 {
     MacroMap projectMacros;
     if (ProjectSystem *system = services.solutionSystem())
-        if (ProjectElement *project = system->findProject(system->root(), window.activeProject()))
-            projectMacros = system->macroValues(project, window.buildConfiguration());
+        if (ProjectElement *project = system->findProject(system->root(), host.activeProject()))
+            projectMacros = system->macroValues(project, host.configuration());
     MacroSystem *macros = services.macros();
     const QString text =
         macros ? macros->expandMacros(command->textArgument(), projectMacros, true, true) : command->textArgument();
@@ -303,10 +303,10 @@ void EditorController::openToolsFile()
     const QString name = QStringLiteral("$(KestUserDir)/tools.xml");
     const FilePath path(macros ? macros->expandMacros(name, MacroMap(), true, true) : name);
     if (QFileInfo::exists(path.path())) {
-        window.openFile(path);
+        openFile(path, 0);
         return;
     }
-    CodeEdit *editor = window.createCodeEditor();
+    CodeEdit *editor = host.createCodeEditor();
     editor->setFileName(path, true);
     editor->setLineEndingLF();
     editor->setText(toolsFileTemplate());

@@ -22,7 +22,7 @@ public:
     HistoryManager *waypoints() const override { return history(History::Waypoints); }
     void linkClicked(const QString &location) override { window.linkClicked(location); }
     void message(const QString &text) override { emit window.message(text); }
-    void browserCommandsChanged() override { window.updateBrowserCommands(); }
+    void browserCommandsChanged() override { window.linksControl->updateBrowserCommands(); }
     QWidget *createGotoSymbolPopup(QWidget *parent) override { return window.dialogSet->createGotoSymbolPopup(parent); }
 
 private:

@@ -10,9 +10,10 @@
 void SessionController::applyPendingSettings()
 {
     const QString destination = QStringLiteral("Environment/Package/Destination Directory");
-    if (window.packages && window.pendingSettings.contains(destination))
+    PackageSystem *packages = host.packageSystem();
+    if (packages && host.pendingSettings().contains(destination))
         if (PropertyValue *value = services.setting(destination))
-            window.packages->setPackagesDirectory(value->value());
+            packages->setPackagesDirectory(value->value());
 }
 
 void KestWindow::applyPendingSettings() { sessionControl->applyPendingSettings(); }

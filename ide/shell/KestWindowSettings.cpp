@@ -32,8 +32,6 @@
 
 namespace {
 
-QString g_lastOptionsPage = QStringLiteral("Environment");
-
 void setCommandOn(KestAction *command, bool on)
 {
     if (command)
@@ -64,12 +62,12 @@ bool isProxyKey(const QString &key)
 
 } // namespace
 
-QString KestWindow::lastOptionsPage() { return g_lastOptionsPage; }
+QString KestWindow::lastOptionsPage() const { return optionsPage; }
 
 void KestWindow::setLastOptionsPage(const QString &page)
 {
     if (!page.isEmpty())
-        g_lastOptionsPage = page;
+        optionsPage = page;
 }
 
 void KestWindow::clearPendingSettings() { pendingSettings.clear(); }

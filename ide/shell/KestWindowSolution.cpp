@@ -8,7 +8,6 @@
 #include "ide/shell/EditorController.h"
 #include "ide/shell/KestWindow.h"
 #include "ide/shell/Layout.h"
-#include "ide/shell/StatusController.h"
 
 #include "core/HException.h"
 #include "core/OutputFile.h"
@@ -77,8 +76,8 @@ QString sessionRelativePath(const QDir &directory, const QString &path)
 
 } // namespace
 
-SessionController::SessionController(KestWindow &window, ShellContext services)
-    : window(window), services(std::move(services))
+SessionController::SessionController(std::unique_ptr<Host> host, ShellContext services)
+    : hostObject(std::move(host)), host(*hostObject), services(std::move(services))
 {
 }
 
@@ -89,7 +88,7 @@ SessionController::~SessionController() = default;
 ProjectExplorer *SessionController::standardProjectExplorer()
 {
     if (!standardExplorer)
-        standardExplorer = std::make_unique<StandardProjectExplorer>(&window);
+        standardExplorer = std::make_unique<StandardProjectExplorer>(host.window());
     return standardExplorer.get();
 }
 
@@ -119,77 +118,75 @@ void SessionController::chooseSolution()
         start = QFileInfo(currentSolutionPath).absolutePath();
     else if (PropertyValue *directory = services.setting(QStringLiteral("Environment/General/Solution Directory")))
         start = directory->value();
-    FileDialog dialog(&window, QStringLiteral("SolutionDialog"));
+    FileDialog dialog(host.window(), QStringLiteral("SolutionDialog"));
     dialog.addFilter(QStringLiteral("*.kxp;*.kxr"), QStringLiteral("Solution Files"));
     const QString chosen =
         dialog.getOpenFileName(true, false, start, QString(), QStringLiteral("Open Solution"), QString());
     if (!chosen.isEmpty())
-        window.loadSolution(FilePath(chosen));
+        host.loadSolution(FilePath(chosen));
 }
 
 void SessionController::reloadSolution()
 {
     if (!currentSolutionPath.isEmpty())
-        window.loadSolution(FilePath(currentSolutionPath));
+        host.loadSolution(FilePath(currentSolutionPath));
 }
 
 void SessionController::loadSolution(const FilePath &path)
 {
     const QFileInfo info(path.path());
     if (!info.isFile() || !info.isReadable()) {
-        if (HistoryManager *projects = history(History::Project))
+        if (HistoryManager *projects = host.history(History::Project))
             projects->removeLocation(path.path());
-        window.projectHistoryChanged();
-        KestMessageBox::ask(KestMessageBox::Critical, &window, productTitle(), QStringLiteral("Can't load project file"),
+        host.projectHistoryChanged();
+        KestMessageBox::ask(KestMessageBox::Critical, host.window(), productTitle(), QStringLiteral("Can't load project file"),
                             QStringLiteral("The project file '%1' cannot be read.").arg(path.path()), KestDialog::OkOnly);
         return;
     }
     if ((!currentSolutionPath.isEmpty() || services.solutionSystem())
-        && !window.queryCloseSolution(QStringLiteral("Close")))
+        && !host.queryCloseSolution(QStringLiteral("Close")))
         return;
 
-    const bool display = window.displayOn;
-    const bool built = window.statusControl->hasBuildRun();
-    window.setDisplayEnabled(false);
-    window.setState(KestWindow::Building);
+    const bool display = host.displayEnabled();
+    host.setDisplayEnabled(false);
+    host.setState(DockHost::Building);
     QCoreApplication::sendPostedEvents();
     const QDateTime start = QDateTime::currentDateTime();
 
     // However the load ends, the window leaves the loading state.
     struct LoadEnd {
-        KestWindow *window;
+        SessionController &session;
         bool display;
-        bool built;
         ~LoadEnd()
         {
-            if (HistoryManager *waypoints = history(History::Waypoints))
+            Host &host = session.host;
+            if (HistoryManager *waypoints = host.history(History::Waypoints))
                 waypoints->clear();
-            window->statusControl->setBuildRun(built);
-            window->setState(KestWindow::Idle);
-            window->setDisplayEnabled(display);
-            window->setPerspective(QStringLiteral("Standard"));
-            if (QWidget *current = window->currentGroupWidget(true); current && current->isVisible())
-                QCoreApplication::postEvent(window, new DeferredFocusEvent(current));
+            host.setState(DockHost::Idle);
+            host.setDisplayEnabled(display);
+            session.setPerspective(QStringLiteral("Standard"));
+            if (QWidget *current = host.currentEditorWidget(); current && current->isVisible())
+                QCoreApplication::postEvent(host.window(), new DeferredFocusEvent(current));
         }
-    } end{&window, display, built};
+    } end{*this, display};
 
-    std::unique_ptr<ProjectLoadProgressInterface> progress = window.buildControl->createProjectLoadProgress();
-    ProjectExplorer *explorer = window.projectExplorer();
+    std::unique_ptr<ProjectLoadProgressInterface> progress = host.createProjectLoadProgress();
+    ProjectExplorer *explorer = host.projectExplorer();
     if (explorer->openSolution(path.path(), progress.get())) {
         ProjectSystem *system = services.projectSystem();
         {
             ProjectLoadStage restoring(progress.get(), QStringLiteral("Restoring state from previous session"), 0);
             {
                 ProjectLoadStage preparing(progress.get(), QStringLiteral("Preparing to load data"), 0);
-                if (HistoryManager *projects = history(History::Project)) {
+                if (HistoryManager *projects = host.history(History::Project)) {
                     ProjectElement *solution = system ? system->root() : nullptr;
                     projects->removeLocation(path.path());
                     projects->recordVisit(Bookmark(path.path(), -1, -1,
                                                    solution ? system->elementDisplayName(solution) : QString(),
                                                    SolutionHistoryKind));
-                    window.projectHistoryChanged();
+                    host.projectHistoryChanged();
                 }
-                window.refreshState();
+                host.refreshState();
             }
             {
                 ProjectLoadStage loading(progress.get(), QStringLiteral("Loading session data from file"), 0);
@@ -198,8 +195,8 @@ void SessionController::loadSolution(const FilePath &path)
                 const QString session = sessionFileOf(path.path());
                 QString reason;
                 if (!loadSession(session, &reason) && QFileInfo::exists(session)) {
-                    emit window.message(QStringLiteral("Session file ignored"));
-                    KestMessageBox::ask(KestMessageBox::Warning, &window, productTitle(),
+                    host.message(QStringLiteral("Session file ignored"));
+                    KestMessageBox::ask(KestMessageBox::Warning, host.window(), productTitle(),
                                         QStringLiteral("Session file ignored"),
                                         QStringLiteral("The session file '%1' cannot be read: %2.\n"
                                                        "The solution opens without it.")
@@ -210,12 +207,13 @@ void SessionController::loadSolution(const FilePath &path)
             explorer->setActiveProject();
             // The toolbar's project and configuration boxes follow, and with them every build.
             if (ProjectElement *active = explorer->activeProject())
-                window.activeProjectChanged(active);
+                host.activeProjectChanged(active);
         }
-        window.buildControl->addSolutionReadyLine(productName() + QStringLiteral(" is ready to use"), start,
+        host.addSolutionReadyLine(productName() + QStringLiteral(" is ready to use"), start,
                                                   system ? system->countProjects(system->firstChild(system->root())) : 0);
         currentSolutionPath = path.path();
-        emit window.solutionOpened();
+        host.solutionOpened();
+        host.message(QStringLiteral("Solution \"%1\" opened").arg(info.fileName()));
     }
 }
 
@@ -227,9 +225,9 @@ bool SessionController::saveSession()
         return true;
     const QString path = sessionFilePath();
     while (!saveSession(path)) {
-        emit window.message(QStringLiteral("Cannot save session file"));
+        host.message(QStringLiteral("Cannot save session file"));
         const int answer = KestMessageBox::ask(
-            KestMessageBox::Warning, &window, productTitle(), QStringLiteral("Cannot save session file"),
+            KestMessageBox::Warning, host.window(), productTitle(), QStringLiteral("Cannot save session file"),
             QStringLiteral("Cannot open ") + path + QStringLiteral(" for writing."),
             KestDialog::Retry | KestDialog::DefaultButton, KestDialog::Ignore,
             KestDialog::Cancel | KestDialog::EscapeButton);
@@ -248,7 +246,7 @@ bool SessionController::saveSession(const QString &path)
     QDomDocument document(sessionDocumentType);
     QDomElement root = document.createElement(QStringLiteral("session"));
     document.appendChild(root);
-    CodeEdit *active = window.activeCodeEdit(true);
+    CodeEdit *active = host.activeCodeEdit();
     const QDir directory = QFileInfo(path).absoluteDir();
     const QString directoryPath = directory.absolutePath();
     for (auto it = sessionObjectMap.cbegin(); it != sessionObjectMap.cend(); ++it) {
@@ -258,7 +256,7 @@ bool SessionController::saveSession(const QString &path)
     }
     QDomElement files = document.createElement(QStringLiteral("Files"));
     root.appendChild(files);
-    for (Edit *edit : window.openEditors()) {
+    for (Edit *edit : host.openEditors()) {
         const QString file = edit->fileName().path();
         if (file.isEmpty())
             continue;
@@ -280,7 +278,7 @@ bool SessionController::saveSession(const QString &path)
         writeSessionElement(document, files, &record, element, nullptr);
     }
     QDomElement windowElement;
-    writeSessionElement(document, root, &window, windowElement, "KestWindow");
+    writeSessionElement(document, root, host.window(), windowElement, "KestWindow");
     const QByteArray bytes = document.toByteArray(1);
     return writeOutputFile(QFile::encodeName(path).toStdString(), bytes.constData(), size_t(bytes.size())) == 0;
 }
@@ -318,12 +316,12 @@ bool SessionController::loadSession(const QString &path, QString *reason)
         it.value()->restoreSessionState(document, element, directory);
     }
 
-    QDomElement windowElement = root.firstChildElement(QString::fromLatin1(window.metaObject()->className()));
-    if (!windowElement.isNull() && readSessionElement(document, windowElement, &window, "KestWindow")) {
+    QDomElement windowElement = root.firstChildElement(QString::fromLatin1(host.window()->metaObject()->className()));
+    if (!windowElement.isNull() && readSessionElement(document, windowElement, host.window(), "KestWindow")) {
         // The configurations offered depend on the active project: it goes first.
-        const QString configuration = window.buildConfiguration();
-        window.setActiveProject(window.activeProject());
-        window.setBuildConfiguration(configuration);
+        const QString configuration = host.configuration();
+        host.setActiveProject(host.activeProject());
+        host.setBuildConfiguration(configuration);
     }
 
     MacroSystem *macros = services.macroSystem();
@@ -344,22 +342,22 @@ bool SessionController::loadSession(const QString &path, QString *reason)
         const FilePath filePath(QDir::cleanPath(name));
         Edit *opened = nullptr;
         if (record.useBinaryEdit) {
-            opened = window.editorControl->openBinaryFile(filePath, 0, QPixmap());
+            opened = host.openBinaryFile(filePath);
         } else if (record.useTextEdit) {
-            if (CodeEdit *code = window.openTextFile(filePath, 0, record.codecName)) {
+            if (CodeEdit *code = host.openTextFile(filePath, record.codecName)) {
                 code->gotoLine(record.y + 1, record.x + 1);
                 code->setTopLine(record.top);
                 code->setLeftColumn(record.left);
                 opened = code;
             }
         } else {
-            opened = window.openFile(filePath);
+            opened = host.openFile(filePath);
         }
         if (opened && record.selected)
             chosen = opened;
     }
     if (chosen)
-        window.focusEdit(chosen);
+        host.focusEdit(chosen);
     return true;
 }
 
@@ -367,104 +365,101 @@ bool SessionController::loadSession(const QString &path, QString *reason)
 
 void SessionController::closeSolution()
 {
-    if (window.queryCloseSolution(QStringLiteral("Close")))
-        window.setPerspective(QStringLiteral("Welcome"));
+    if (host.queryCloseSolution(QStringLiteral("Close")))
+        setPerspective(QStringLiteral("Welcome"));
 }
 
 bool SessionController::queryCloseSolution(const QString &title)
 {
-    KestWindow &w = window;
-    w.setDisplayEnabled(false);
+    host.setDisplayEnabled(false);
     auto refuse = [&](const char *text) {
-        KestMessageBox::ask(KestMessageBox::Critical, &w, productTitle(), title, QLatin1String(text), KestDialog::OkOnly);
-        w.setDisplayEnabled(true);
+        KestMessageBox::ask(KestMessageBox::Critical, host.window(), productTitle(), title, QLatin1String(text),
+                            KestDialog::OkOnly);
+        host.setDisplayEnabled(true);
         return false;
     };
-    if (w.state == KestWindow::Building)
+    const int state = host.state();
+    if (state == DockHost::Building)
         return refuse("You cannot exit or close a solution while building.");
-    if (w.state == KestWindow::Running || w.state == KestWindow::Stopped)
+    if (state == DockHost::Running || state == DockHost::Stopped)
         return refuse("You cannot exit or close a solution while debugging.");
-    if (w.editorControl->scriptRunning())
+    if (host.scriptRunning())
         return refuse("You cannot exit or close a solution while a script is running.");
-    if (w.sourceBrowserParsing())
+    if (host.sourceBrowserParsing())
         return refuse("You cannot exit or close a solution while parsing the project.");
-    if (w.referencesSearching())
+    if (host.referencesSearching())
         return refuse("You cannot exit or close a solution while searching the project.");
 
-    if (!w.queryCloseEditors() || !w.querySaveSolution()) {
-        w.setDisplayEnabled(true);
+    if (!queryCloseEditors() || !querySaveSolution()) {
+        host.setDisplayEnabled(true);
         return false;
     }
     try {
-        w.saveSession();
+        saveSession();
     } catch (...) {
         // A cancel in the session question ends the whole close.
-        w.setDisplayEnabled(true);
+        host.setDisplayEnabled(true);
         throw;
     }
 
-    EditorController &editors = *w.editorControl;
     // A file the user has just said not to save is not asked about a second time.
     QStringList unsaved;
-    for (Edit *edit : editors.edits())
+    for (Edit *edit : host.edits())
         if (edit->isModified() && !declinedEdits.contains(edit))
             unsaved << QStringLiteral("   ") + edit->fileName().fileName();
     declinedEdits.clear();
     if (!unsaved.isEmpty()) {
         const int answer = KestMessageBox::ask(
-            KestMessageBox::Warning, &w, productTitle(), QStringLiteral("Unsaved edits"),
+            KestMessageBox::Warning, host.window(), productTitle(), QStringLiteral("Unsaved edits"),
             QStringLiteral("The following files have been edited but not saved:\n\n") + unsaved.join(QLatin1Char('\n')),
             KestDialog::SaveAll | KestDialog::DefaultButton, KestDialog::SaveNone,
             KestDialog::Cancel | KestDialog::EscapeButton);
         if (answer == KestDialog::SaveAll) {
-            if (!editors.saveModifiedEditors()) {
-                w.setDisplayEnabled(true);
+            if (!host.saveModifiedEditors()) {
+                host.setDisplayEnabled(true);
                 return false;
             }
         } else if (answer != KestDialog::SaveNone) {
-            w.setDisplayEnabled(true);
+            host.setDisplayEnabled(true);
             return false;
         }
     }
 
-    for (Edit *edit : editors.edits()) {
+    for (Edit *edit : host.edits()) {
         // The editor may already have gone with an earlier one it belonged to.
-        if (!w.editors.contains(edit))
+        if (!host.openEditors().contains(edit))
             continue;
         edit->markClean();
         auto *widget = dynamic_cast<QWidget *>(edit);
         if (widget && !widget->close()) {
-            w.setDisplayEnabled(true);
+            host.setDisplayEnabled(true);
             return false;
         }
     }
     // Closed editors delete themselves later; they leave the registry now.
-    for (Edit *edit : editors.edits())
+    for (Edit *edit : host.edits())
         if (auto *widget = dynamic_cast<QWidget *>(edit); widget && widget->testAttribute(Qt::WA_DeleteOnClose))
-            w.editorDestroyed(widget);
+            host.editorDestroyed(widget);
 
-    w.projectExplorer()->closeSolution();
+    host.projectExplorer()->closeSolution();
     // The selection was an element of the closed tree; kept, the next solution would reach it.
-    w.selectedProjectItem = nullptr;
+    host.forgetSolutionSelection();
     currentSolutionPath.clear();
-    w.resetCallFrames();
-    w.invalidateExecutableInfo();
-    if (HistoryManager *waypoints = history(History::Waypoints))
+    host.resetCallFrames();
+    host.invalidateExecutableInfo();
+    if (HistoryManager *waypoints = host.history(History::Waypoints))
         waypoints->clear();
-    if (w.buildConfigurationCombo)
-        w.buildConfigurationCombo->clear();
-    if (w.activeProjectCombo)
-        w.activeProjectCombo->clear();
-    w.refreshState();
-    w.setDisplayEnabled(true);
-    emit w.solutionClosed();
+    host.clearProjectBoxes();
+    host.refreshState();
+    host.setDisplayEnabled(true);
+    host.solutionClosed();
     return true;
 }
 
 bool SessionController::queryCloseEditors()
 {
     declinedEdits.clear();
-    for (CodeEdit *editor : window.codeEditors()) {
+    for (CodeEdit *editor : host.codeEditors()) {
         // Pseudo documents (a disassembly view) have no file to save.
         if (!editor->hasFileName() || editor->inherits("DisassemblyCodeEdit"))
             continue;
@@ -486,11 +481,11 @@ bool SessionController::querySaveSolution()
     if (!system || !system->isSolutionModified())
         return true;
     const int answer = KestMessageBox::ask(
-        KestMessageBox::Warning, &window, productTitle(), QStringLiteral("Solution has changed"),
+        KestMessageBox::Warning, host.window(), productTitle(), QStringLiteral("Solution has changed"),
         QStringLiteral("Do you want to save the changes made to the current solution?"),
         KestDialog::Yes | KestDialog::DefaultButton, KestDialog::No, KestDialog::Cancel | KestDialog::EscapeButton);
     if (answer == KestDialog::Yes)
-        return window.projectExplorer()->saveSolution();
+        return host.projectExplorer()->saveSolution();
     return answer == KestDialog::No;
 }
 
@@ -498,35 +493,35 @@ void SessionController::closeWindow(QCloseEvent *event)
 {
     event->ignore();
     try {
-        if (window.queryCloseSolution(QStringLiteral("Exit"))) {
-            window.saveSettings();
+        if (host.queryCloseSolution(QStringLiteral("Exit"))) {
+            host.saveSettings();
             event->accept();
         }
     } catch (const KestCancelException &) {
         // The user cancelled a question; the window stays.
     } catch (const HException &error) {
         // Nothing may be lost to an error: it is shown and the window stays open.
-        window.displayError(QString::fromStdString(error.message()));
+        host.displayError(QString::fromStdString(error.message()));
     } catch (const std::exception &error) {
-        window.displayError(QString::fromLocal8Bit(error.what()));
+        host.displayError(QString::fromLocal8Bit(error.what()));
     }
 }
 
 void SessionController::saveEverything(bool exit)
 {
     if (services.solutionSystem())
-        window.projectExplorer()->saveSolution();
-    const bool saved = window.editorControl->saveModifiedEditors();
+        host.projectExplorer()->saveSolution();
+    const bool saved = host.saveModifiedEditors();
     try {
-        window.saveSession();
+        saveSession();
     } catch (const KestCancelException &) {
         if (exit)
             return;
     }
     if (!exit)
-        window.refreshEditors();
+        host.refreshEditors();
     else if (saved)
-        window.close();
+        host.window()->close();
 }
 
 // --- Settings ------------------------------------------------------------------------------------
@@ -534,20 +529,113 @@ void SessionController::saveEverything(bool exit)
 void SessionController::saveSettings()
 {
     EnvironmentSettings *settings = services.environment();
-    saveSplitters(&window, window.perspective);
-    writeSetting(settings, EnvironmentSettings::MainWindowToolbarState,
-                 QString::fromLatin1(window.saveState().toBase64()));
-    const QRect g = window.normalGeometry.isValid() ? window.normalGeometry : window.geometry();
+    QWidget *window = host.window();
+    saveSplitters(window, host.perspective());
+    writeSetting(settings, EnvironmentSettings::MainWindowToolbarState, QString::fromLatin1(host.toolbarState().toBase64()));
+    const QRect normal = host.normalGeometry();
+    const QRect g = normal.isValid() ? normal : window->geometry();
     writeSetting(settings, EnvironmentSettings::MainWindowGeometry,
                  QStringLiteral("%1,%2,%3,%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()));
     QString shown = QStringLiteral("Normal");
-    if (window.windowState() & Qt::WindowFullScreen)
+    if (window->windowState() & Qt::WindowFullScreen)
         shown = QStringLiteral("Fulled");
-    else if (window.windowState() & Qt::WindowMaximized)
+    else if (window->windowState() & Qt::WindowMaximized)
         shown = QStringLiteral("Maximized");
     writeSetting(settings, EnvironmentSettings::MainWindowState, shown);
     if (settings)
         settings->saveSettings();
+}
+
+// --- How the session controller reaches the window ------------------------------------------------
+
+class KestWindow::SessionHost final : public SessionController::Host {
+public:
+    explicit SessionHost(KestWindow &window) : w(window) {}
+
+    QWidget *window() const override { return &w; }
+    ProjectExplorer *projectExplorer() override { return w.projectExplorer(); }
+    void loadSolution(const FilePath &path) override { w.loadSolution(path); }
+    bool queryCloseSolution(const QString &title) override { return w.queryCloseSolution(title); }
+    void activeProjectChanged(ProjectElement *project) override { w.activeProjectChanged(project); }
+    void resetCallFrames() override { w.resetCallFrames(); }
+    void saveSettings() override { w.saveSettings(); }
+    int state() const override { return w.state; }
+    void setState(int state) override { w.setState(state); }
+    bool displayEnabled() const override { return w.displayOn; }
+    void setDisplayEnabled(bool enabled) override { w.setDisplayEnabled(enabled); }
+    void refreshState() override { w.refreshState(); }
+    std::unique_ptr<ProjectLoadProgressInterface> createProjectLoadProgress() override
+    {
+        return w.buildControl->createProjectLoadProgress();
+    }
+    void addSolutionReadyLine(const QString &text, const QDateTime &start, int projects) override
+    {
+        w.buildControl->addSolutionReadyLine(text, start, projects);
+    }
+    void invalidateExecutableInfo() override { w.invalidateExecutableInfo(); }
+    bool scriptRunning() const override { return w.editorControl->scriptRunning(); }
+    bool sourceBrowserParsing() const override { return w.sourceBrowserParsing(); }
+    bool referencesSearching() const override { return w.referencesSearching(); }
+    QList<Edit *> openEditors() const override { return w.editors; }
+    QList<Edit *> edits() const override { return w.editorControl->edits(); }
+    QList<CodeEdit *> codeEditors() const override { return w.codeEditors(); }
+    CodeEdit *activeCodeEdit() const override { return w.activeCodeEdit(true); }
+    QWidget *currentEditorWidget() const override { return w.currentGroupWidget(true); }
+    Edit *openFile(const FilePath &path) override { return w.openFile(path); }
+    CodeEdit *openTextFile(const FilePath &path, const QString &encoding) override
+    {
+        return w.openTextFile(path, 0, encoding);
+    }
+    Edit *openBinaryFile(const FilePath &path) override { return w.editorControl->openBinaryFile(path, 0, QPixmap()); }
+    void focusEdit(Edit *edit) override { w.focusEdit(edit); }
+    bool saveModifiedEditors() override { return w.editorControl->saveModifiedEditors(); }
+    void editorDestroyed(QWidget *editor) override { w.editorDestroyed(editor); }
+    void refreshEditors() override { w.refreshEditors(); }
+    QString configuration() const override { return w.buildConfiguration(); }
+    QString activeProject() const override { return w.activeProject(); }
+    void setActiveProject(const QString &project) override { w.setActiveProject(project); }
+    void setBuildConfiguration(const QString &configuration) override { w.setBuildConfiguration(configuration); }
+    void forgetSolutionSelection() override { w.selectedProjectItem = nullptr; }
+    void clearProjectBoxes() override
+    {
+        if (w.buildConfigurationCombo)
+            w.buildConfigurationCombo->clear();
+        if (w.activeProjectCombo)
+            w.activeProjectCombo->clear();
+    }
+    QString perspective() const override { return w.perspective; }
+    void perspectiveShown(const QString &name) override
+    {
+        w.perspective = name;
+        if (KestComboBox *combo = w.activePerspectiveCombo) {
+            const bool blocked = combo->blockSignals(true);
+            const int index = combo->findText(name);
+            if (index >= 0)
+                combo->setCurrentIndex(index);
+            combo->blockSignals(blocked);
+        }
+    }
+    QRect normalGeometry() const override { return w.normalGeometry; }
+    QByteArray toolbarState() const override { return w.saveState(); }
+    HistoryManager *history(History which) const override { return ::history(which); }
+    void projectHistoryChanged() override { w.projectHistoryChanged(); }
+    void showDashboard() override { w.showDashboard(); }
+    void debugStepOver() override { w.debugStepOverClicked(); }
+    void debugStop() override { w.debugStopClicked(); }
+    QStringList pendingSettings() const override { return w.pendingSettings; }
+    PackageSystem *packageSystem() const override { return w.packages; }
+    void displayError(const QString &text) override { w.displayError(text); }
+    void message(const QString &text) override { emit w.message(text); }
+    void solutionOpened() override { emit w.solutionOpened(); }
+    void solutionClosed() override { emit w.solutionClosed(); }
+
+private:
+    KestWindow &w;
+};
+
+void KestWindow::createSessionController()
+{
+    sessionControl = std::make_unique<SessionController>(std::make_unique<SessionHost>(*this), shellContext);
 }
 
 // --- The window's solution and session operations -------------------------------------------------

@@ -22,6 +22,7 @@
 
 namespace {
 
+// process-wide: the program entry reads it after the window and the application are gone.
 std::atomic<bool> g_restartRequested{false};
 
 } // namespace
@@ -46,27 +47,20 @@ void KestWindow::setRestartRequested(bool requested)
 
 void SessionController::setPerspective(const QString &name)
 {
-    if (name == window.perspective || !window.displayOn)
+    if (name == host.perspective() || !host.displayEnabled())
         return;
     QPointer<QWidget> focus = QApplication::focusWidget();
-    window.setDisplayEnabled(false);
+    host.setDisplayEnabled(false);
     // The layout side (splitter sizes, groups, tool bars, heads-up windows) belongs to the
     // docking framework; a failure there must not leave the display frozen.
     try {
-        ::setPerspective(&window, name);
+        ::setPerspective(host.window(), name);
     } catch (...) {
-        window.setDisplayEnabled(true);
+        host.setDisplayEnabled(true);
         throw;
     }
-    window.perspective = name;
-    if (KestComboBox *combo = window.activePerspectiveCombo) {
-        const bool blocked = combo->blockSignals(true);
-        const int index = combo->findText(name);
-        if (index >= 0)
-            combo->setCurrentIndex(index);
-        combo->blockSignals(blocked);
-    }
-    window.setDisplayEnabled(true);
+    host.perspectiveShown(name);
+    host.setDisplayEnabled(true);
     // The project window's properties view belongs to the "Properties" perspective.
     if (Actions *actions = Actions::instance(); actions && actions->ViewProperties) {
         const bool blocked = actions->ViewProperties->blockSignals(true);
@@ -79,19 +73,19 @@ void SessionController::setPerspective(const QString &name)
 
 void SessionController::perspectiveCommand(const QString &name)
 {
-    const QString previous = window.perspective;
+    const QString previous = host.perspective();
     if (name.isEmpty())
         return;
-    window.setPerspective(name);
+    setPerspective(name);
     Actions *actions = Actions::instance();
     if (name == QLatin1String("Welcome")) {
-        window.showDashboard();
+        host.showDashboard();
     } else if (name == QLatin1String("Debug") && previous != QLatin1String("Debug")) {
         if (actions && actions->Debug_StepOver && actions->Debug_StepOver->isEnabled())
-            window.debugStepOverClicked();
+            host.debugStepOver();
     } else if (name == QLatin1String("Standard")) {
         if (actions && actions->Debug_Stop && actions->Debug_Stop->isEnabled())
-            window.debugStopClicked();
+            host.debugStop();
     }
 }
 

@@ -26,13 +26,11 @@ const QStringList &stateNames()
     return names;
 }
 
-using SettingCache = QHash<QString, QPointer<EnvironmentPropertyValue>>;
-
-EnvironmentPropertyValue *cachedSetting(SettingCache &cache, const QString &perspective, KestDockWindow *window,
-                                        const QString &leaf, bool enumerated)
+// Each window keeps the perspective settings made for it.
+EnvironmentPropertyValue *cachedSetting(const QString &perspective, KestDockWindow *window, const QString &leaf,
+                                        bool enumerated)
 {
-    const QString cacheKey = perspective + QLatin1Char('/') + window->title();
-    QPointer<EnvironmentPropertyValue> &slot = cache[cacheKey];
+    QPointer<EnvironmentPropertyValue> &slot = window->perspectiveSettings()[perspective + leaf];
     if (slot)
         return slot;
     const QString key =
@@ -109,16 +107,12 @@ QString perspectiveStateName(int mode)
 
 EnvironmentPropertyValue *dockSiteHostSetting(const QString &perspective, KestDockWindow *window)
 {
-    // process-wide: the perspective settings all dock windows share
-    static SettingCache cache;
-    return cachedSetting(cache, perspective, window, QStringLiteral("/Dock Site Host"), false);
+    return cachedSetting(perspective, window, QStringLiteral("/Dock Site Host"), false);
 }
 
 EnvironmentPropertyValue *perspectiveStateSetting(const QString &perspective, KestDockWindow *window)
 {
-    // process-wide: the perspective settings all dock windows share
-    static SettingCache cache;
-    return cachedSetting(cache, perspective, window, QStringLiteral("/State"), true);
+    return cachedSetting(perspective, window, QStringLiteral("/State"), true);
 }
 
 void resetLayout(QWidget *mainWidget, const QString &perspective)
@@ -191,7 +185,7 @@ bool setPerspective(QWidget *mainWidget, const QString &name)
     }
     for (KestSplitter *splitter : splitters)
         splitter->restoreSizes(name);
-    for (HUD *hud : HUD::allHUDs())
+    for (HUD *hud : HUD::allHUDs(mainWidget))
         hud->applyPerspective(name);
     mainWidget->setUpdatesEnabled(updates);
     if (focus)

@@ -64,12 +64,6 @@ QList<Bookmark> trailInOrder(const HistoryManager &trail)
     return links;
 }
 
-quint64 nextWaypointSerial()
-{
-    static quint64 serial = 0;
-    return ++serial;
-}
-
 } // namespace
 
 namespace {
@@ -238,7 +232,7 @@ void NavigationController::waypointSnapPoint()
     Bookmark link(editor->fileName().path(), line + 1, editor->caret().column + 1, editor->buffer().lineText(line),
                   Bookmark::None);
     link.pinned = true;
-    link.serial = nextWaypointSerial();
+    link.serial = ++waypointSerial;
     link.time = QDateTime::currentDateTime();
     const QUuid identifier = trail->insert(link);
     emit trail->changed();

@@ -77,6 +77,8 @@ private:
     DockHost &dock;
     // The waypoint the user is at; the trail steps back and forward from it.
     Bookmark currentWaypoint;
+    // The serial of the last waypoint made: the trail's order.
+    quint64 waypointSerial = 0;
 };
 
 // Whether the name ends, as written, in a suffix of object files, archives or executables.

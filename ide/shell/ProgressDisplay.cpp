@@ -1,7 +1,5 @@
 #include "ide/shell/ProgressDisplay.h"
 
-#include "ide/shell/KestWindow.h"
-
 #include "core/PunctuationProvider.h"
 #include "ide/shell/BuildLog.h"
 #include "ide/shell/KestApplication.h"
@@ -43,7 +41,7 @@ QString ProgressDisplay::formatRate(unsigned elapsed, unsigned count, const QStr
     return groupedNumber(rate) + u' ' + unit + QStringLiteral("/sec");
 }
 
-ProgressDisplay::ProgressDisplay(KestWindow &window) : window(window) {}
+ProgressDisplay::ProgressDisplay(Host &host) : host(host) {}
 
 ProgressLabel *ProgressDisplay::label() const { return progress; }
 
@@ -57,7 +55,7 @@ void ProgressDisplay::reset()
 
 void ProgressDisplay::display(int done, int total, const char *text, const char *unit, BuildLog *log, bool blockInput)
 {
-    if (!window.displayOn)
+    if (!host.displayEnabled())
         return;
     QString title;
     if (text) {
@@ -67,7 +65,7 @@ void ProgressDisplay::display(int done, int total, const char *text, const char 
             title.remove(0, 1);
     }
     if (!progress) {
-        KestStatusBar *statusBar = window.statusBarWidget;
+        KestStatusBar *statusBar = host.statusBar();
         auto *label = new ProgressLabel(statusBar, QStringLiteral("progress-label"));
         if (statusBar) {
             label->setFixedHeight(std::max(1, statusBar->height() - 5));
@@ -81,8 +79,8 @@ void ProgressDisplay::display(int done, int total, const char *text, const char 
         outerProgress.append({progressTitle, progressUnit, progressStart});
     }
     progress->show();
-    if (window.statusBarWidget)
-        window.statusBarWidget->clearMessage();
+    if (KestStatusBar *statusBar = host.statusBar())
+        statusBar->clearMessage();
     if (text) {
         progress->setTotalSteps(total);
         progress->setText(title);
@@ -92,7 +90,7 @@ void ProgressDisplay::display(int done, int total, const char *text, const char 
     }
     progress->setProgress(std::min(done, progress->totalSteps()));
     if (progressTrace)
-        window.showTraceProgress(progress->text(), double(done) / progress->totalSteps());
+        host.showTraceProgress(progress->text(), double(done) / progress->totalSteps());
 
     // While input is blocked the application object swallows it, except the stop button and
     // Escape, which cancel the operation.

@@ -9,13 +9,23 @@
 #include <QString>
 
 class BuildLog;
-class KestWindow;
+class KestStatusBar;
 class ProgressLabel;
 
 class ProgressDisplay {
 public:
-    // Shows progress in the window's status bar; the window outlives it.
-    explicit ProgressDisplay(KestWindow &window);
+    // What the progress needs of the main window: whether it shows anything yet, its status bar
+    // and the windows that mirror a '$' progress.
+    class Host {
+    public:
+        virtual ~Host() = default;
+        virtual bool displayEnabled() const = 0;
+        virtual KestStatusBar *statusBar() const = 0;
+        virtual void showTraceProgress(const QString &text, double fraction) = 0;
+    };
+
+    // Shows progress in the host's status bar; the host outlives it.
+    explicit ProgressDisplay(Host &host);
 
     static QString formatDuration(unsigned milliseconds);
     static QString formatRate(unsigned elapsed, unsigned count, const QString &unit);
@@ -35,7 +45,7 @@ private:
         qint64 start;
     };
 
-    KestWindow &window;
+    Host &host;
     QPointer<ProgressLabel> progress;
     QString progressTitle;
     QString progressUnit;

@@ -6,27 +6,113 @@
 // its solution and session operations forward here; the bodies live in the files named.
 #pragma once
 
+#include "ide/shell/Histories.h"
 #include "ide/shell/ShellContext.h"
 
+#include <QList>
 #include <QMap>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
+class CodeEdit;
 class Edit;
 class FilePath;
-class KestWindow;
+class HistoryManager;
+class PackageSystem;
 class ProjectElement;
 class ProjectExplorer;
+class ProjectLoadProgressInterface;
+class QByteArray;
 class QCloseEvent;
+class QDateTime;
+class QRect;
+class QWidget;
 class SessionObject;
 class StandardProjectExplorer;
 
 class SessionController {
 public:
-    // Serves the window, which outlives it, with the run-long objects it is given.
-    SessionController(KestWindow &window, ShellContext services);
+    // What the solution and session need of the main window: its project window, the editors it
+    // opens and closes, the properties and geometry it keeps, the IDE state and display, the
+    // guards of the other topics before a solution closes, and its messages and signals.
+    class Host {
+    public:
+        virtual ~Host() = default;
+        // The window itself: the parent of the questions, the object whose properties the
+        // session keeps, and what the layout and the window state are read from.
+        virtual QWidget *window() const = 0;
+        virtual ProjectExplorer *projectExplorer() = 0;
+        // The flavour's solution operations.
+        virtual void loadSolution(const FilePath &path) = 0;
+        virtual bool queryCloseSolution(const QString &title) = 0;
+        virtual void activeProjectChanged(ProjectElement *project) = 0;
+        virtual void resetCallFrames() = 0;
+        virtual void saveSettings() = 0;
+        // The IDE state (the window's State values), its display and the state of the commands.
+        virtual int state() const = 0;
+        virtual void setState(int state) = 0;
+        virtual bool displayEnabled() const = 0;
+        virtual void setDisplayEnabled(bool enabled) = 0;
+        virtual void refreshState() = 0;
+        // The main build log while a solution loads.
+        virtual std::unique_ptr<ProjectLoadProgressInterface> createProjectLoadProgress() = 0;
+        virtual void addSolutionReadyLine(const QString &text, const QDateTime &start, int projects) = 0;
+        virtual void invalidateExecutableInfo() = 0;
+        // The guards of the other topics: a script, the source browser, the references search.
+        virtual bool scriptRunning() const = 0;
+        virtual bool sourceBrowserParsing() const = 0;
+        virtual bool referencesSearching() const = 0;
+        // The editors.
+        virtual QList<Edit *> openEditors() const = 0;
+        // Every code editor's document, then every other editor's.
+        virtual QList<Edit *> edits() const = 0;
+        virtual QList<CodeEdit *> codeEditors() const = 0;
+        virtual CodeEdit *activeCodeEdit() const = 0;
+        virtual QWidget *currentEditorWidget() const = 0;
+        virtual Edit *openFile(const FilePath &path) = 0;
+        virtual CodeEdit *openTextFile(const FilePath &path, const QString &encoding) = 0;
+        virtual Edit *openBinaryFile(const FilePath &path) = 0;
+        virtual void focusEdit(Edit *edit) = 0;
+        virtual bool saveModifiedEditors() = 0;
+        virtual void editorDestroyed(QWidget *editor) = 0;
+        virtual void refreshEditors() = 0;
+        // The window's properties the session keeps.
+        virtual QString configuration() const = 0;
+        virtual QString activeProject() const = 0;
+        virtual void setActiveProject(const QString &project) = 0;
+        virtual void setBuildConfiguration(const QString &configuration) = 0;
+        // The project window's selection, and the toolbar's project and configuration boxes, go
+        // with the solution.
+        virtual void forgetSolutionSelection() = 0;
+        virtual void clearProjectBoxes() = 0;
+        // The perspective the window shows, and the one it just switched to (the box follows).
+        virtual QString perspective() const = 0;
+        virtual void perspectiveShown(const QString &name) = 0;
+        // The geometry outside full screen and maximized (null before the window moved), and
+        // the toolbars' state.
+        virtual QRect normalGeometry() const = 0;
+        virtual QByteArray toolbarState() const = 0;
+        virtual HistoryManager *history(History which) const = 0;
+        virtual void projectHistoryChanged() = 0;
+        // What a perspective command starts.
+        virtual void showDashboard() = 0;
+        virtual void debugStepOver() = 0;
+        virtual void debugStop() = 0;
+        // The settings the options dialog changed, and the package system start-up gave it.
+        virtual QStringList pendingSettings() const = 0;
+        virtual PackageSystem *packageSystem() const = 0;
+        // Messages and signals.
+        virtual void displayError(const QString &text) = 0;
+        virtual void message(const QString &text) = 0;
+        virtual void solutionOpened() = 0;
+        virtual void solutionClosed() = 0;
+    };
+
+    // Serves the host with the run-long objects it is given.
+    SessionController(std::unique_ptr<Host> host, ShellContext services);
     ~SessionController();
     SessionController(const SessionController &) = delete;
     SessionController &operator=(const SessionController &) = delete;
@@ -68,7 +154,8 @@ public:
     void applyPendingSettings();
 
 private:
-    KestWindow &window;
+    std::unique_ptr<Host> hostObject;
+    Host &host;
     ShellContext services;
     QString currentSolutionPath;
     // The editors whose own save question was just answered "No", while a close goes on.

@@ -88,7 +88,6 @@ void StatusController::setBuildErrorCounts(int errorCount, int warningCount, int
 void StatusController::stateEntered(int state)
 {
     if (state == DockHost::Building) {
-        buildRan = true;
         setBuildErrorCounts(0, 0, 0);
     } else if (errors + warnings + notes == 0) {
         if (TextIconLabel *field = host.buildCountsField()) {

@@ -48,10 +48,9 @@ public:
     // A new state: first the build counts field, after the commands the state field.
     void stateEntered(int state);
     void showState(int state);
-    // Whether a build has run; loading a solution passes through the building state without
-    // being one, and puts the flag back.
-    bool hasBuildRun() const { return buildRan; }
-    void setBuildRun(bool ran) { buildRan = ran; }
+    // A build command starts: from now on a clean finish shows " Built OK ". The building
+    // state alone says nothing of the kind (loading a solution passes through it).
+    void buildStarted() { buildRan = true; }
     void periodicTick(const QDateTime &now);
     // The window caption: the solution's name (or path), the product and the state.
     QString caption() const;

@@ -31,7 +31,7 @@ struct DragState {
 
 DragState &drag()
 {
-    // process-wide: one window drag at a time
+    // process-wide: there is one pointer, so one window drag at a time across every window
     static DragState state;
     return state;
 }
@@ -140,7 +140,7 @@ bool hostsInPerspective(WindowGroup *group, const QString &perspective)
 void pruneHuds()
 {
     const QStringList perspectives = perspectiveNames();
-    for (HUD *hud : HUD::allHUDs()) {
+    for (HUD *hud : HUD::allHUDs(mainWindow())) {
         bool used = false;
         for (const QString &perspective : perspectives)
             used = used || hud->isUsedInPerspective(perspective);

@@ -40,25 +40,22 @@
 
 namespace {
 
-QList<WindowGroup *> &groupList()
+// The window groups alive: in creation order, and by name (the last one made of a name).
+struct GroupRegistry {
+    QList<WindowGroup *> inOrder;
+    QHash<QString, WindowGroup *> byName;
+};
+
+GroupRegistry &groups()
 {
-    // process-wide: every window group of the run, for the layouts
-    static QList<WindowGroup *> list;
-    return list;
+    // process-wide: the layouts find a group by its dock-site name wherever it lives (the main
+    // window, a heads-up window, a group made outside any host)
+    static GroupRegistry registry;
+    return registry;
 }
 
-QHash<QString, WindowGroup *> &groupMap()
-{
-    // process-wide: the window groups by name, for the layouts
-    static QHash<QString, WindowGroup *> map;
-    return map;
-}
-
-// process-wide: the window the context menu was opened over
-QPointer<QWidget> g_contextWindow;
-// process-wide: one setting all window groups follow
-QPointer<EnvironmentPropertyValue> g_headers;
-QPointer<EnvironmentPropertyValue> g_buttons;
+const char *const headersKey = "Environment/Dock Window Headers";
+const char *const buttonsKey = "Environment/Dock Window Buttons";
 
 bool macStyle()
 {
@@ -86,12 +83,28 @@ void connectCommand(const QString &name, const QObject *receiver, const char *sl
         QObject::connect(action, toggled ? SIGNAL(toggled(bool)) : SIGNAL(activated()), receiver, slot);
 }
 
+// The settings every window group follows are kept by the environment settings under their
+// keys (without a settings object, by the application object under their names); the first
+// group that asks makes them.
+EnvironmentPropertyValue *sharedSetting(const QString &key)
+{
+    if (EnvironmentSettings *settings = environmentSettings())
+        return dynamic_cast<EnvironmentPropertyValue *>(settings->findSetting(key));
+    const QObject *app = QCoreApplication::instance();
+    return app ? app->findChild<EnvironmentPropertyValue *>(key, Qt::FindDirectChildrenOnly) : nullptr;
+}
+
 EnvironmentPropertyValue *makeSetting(PropertyClass *propertyClass)
 {
     EnvironmentSettings *settings = environmentSettings();
     if (settings)
         settings->adoptClass(propertyClass);
-    return new EnvironmentPropertyValue(propertyClass, EnvironmentSettings::VersionStore);
+    auto *value = new EnvironmentPropertyValue(propertyClass, EnvironmentSettings::VersionStore);
+    if (!settings) {
+        value->setObjectName(propertyClass->name());
+        value->setParent(QCoreApplication::instance());
+    }
+    return value;
 }
 
 // The extension of a caption: the text after its last ".", empty without one.
@@ -125,12 +138,18 @@ QString dockWindowTitle(const QWidget *widget)
 
 QWidget *contextWindow()
 {
-    return g_contextWindow;
+    for (WindowGroup *group : std::as_const(groups().inOrder))
+        if (QWidget *window = group->contextMenuWindow())
+            return window;
+    return nullptr;
 }
 
 void setContextWindow(QWidget *window)
 {
-    g_contextWindow = window;
+    for (WindowGroup *group : std::as_const(groups().inOrder))
+        group->setContextMenuWindow(nullptr);
+    if (WindowGroup *group = enclosingWindowGroup(window))
+        group->setContextMenuWindow(window);
 }
 
 void updateAllChildren(QWidget *widget)
@@ -144,50 +163,47 @@ void updateAllChildren(QWidget *widget)
 
 EnvironmentPropertyValue *WindowGroup::headersSetting()
 {
-    if (!g_headers)
-        g_headers = makeSetting(new PropertyClass(QStringLiteral("Environment/Dock Window Headers"),
-                                                  QStringLiteral("Environment"), QStringLiteral("Dock Windows"),
-                                                  QStringLiteral("Show Dock Window Headers"),
-                                                  QStringLiteral("Show or hide the headings of the dock windows"),
-                                                  true));
-    return g_headers;
+    if (EnvironmentPropertyValue *made = sharedSetting(QLatin1String(headersKey)))
+        return made;
+    return makeSetting(new PropertyClass(QLatin1String(headersKey), QStringLiteral("Environment"),
+                                         QStringLiteral("Dock Windows"), QStringLiteral("Show Dock Window Headers"),
+                                         QStringLiteral("Show or hide the headings of the dock windows"), true));
 }
 
 EnvironmentPropertyValue *WindowGroup::buttonsSetting()
 {
-    if (!g_buttons)
-        g_buttons = makeSetting(new PropertyClass(
-            QStringLiteral("Environment/Dock Window Buttons"), PropertyClass::IntegerRange, 0, 1,
-            QStringLiteral("Environment"), QStringLiteral("Dock Windows"), QStringLiteral("Dock Window Buttons"),
-            QStringLiteral("0 shows one button for all documents of a dock, 1 one button per document"), 0));
-    return g_buttons;
+    if (EnvironmentPropertyValue *made = sharedSetting(QLatin1String(buttonsKey)))
+        return made;
+    return makeSetting(new PropertyClass(
+        QLatin1String(buttonsKey), PropertyClass::IntegerRange, 0, 1, QStringLiteral("Environment"),
+        QStringLiteral("Dock Windows"), QStringLiteral("Dock Window Buttons"),
+        QStringLiteral("0 shows one button for all documents of a dock, 1 one button per document"), 0));
 }
 
 QList<WindowGroup *> WindowGroup::allWindowGroups()
 {
-    return groupList();
+    return groups().inOrder;
 }
 
 WindowGroup *WindowGroup::windowGroupByName(const QString &name)
 {
-    return groupMap().value(name);
+    return groups().byName.value(name);
 }
 
 WindowGroup::WindowGroup(QWidget *parent, const QString &name, const QString &caption, Qt::WindowFlags flags)
     : KestFrame(parent, name, flags)
 {
     setWindowTitle(caption);
-    groupList().append(this);
-    groupMap().insert(name, this);
+    groups().inOrder.append(this);
+    groups().byName.insert(name, this);
     installEventFilter(this);
     setAcceptDrops(true);
     setFocusPolicy(Qt::NoFocus);
     setFrameStyle(QFrame::Box | QFrame::Plain);
 
     // The first group links the view commands; later groups share the settings.
-    const bool first = !g_headers;
+    const bool first = !sharedSetting(QLatin1String(headersKey));
     headersSetting();
-    buttonsSetting();
     if (first) {
         connectCommand(QStringLiteral("ViewToggleDockTitles"), this, SLOT(toggleDockTitles()));
         connectCommand(QStringLiteral("ViewShowDockToolbars"), this, SLOT(showDockToolbars()));
@@ -195,7 +211,7 @@ WindowGroup::WindowGroup(QWidget *parent, const QString &name, const QString &ca
         connectCommand(QStringLiteral("ViewSingleDocumentButton"), this, SLOT(singleDocumentButton()));
         connectCommand(QStringLiteral("ViewMultipleDocumentButtons"), this, SLOT(multipleDocumentButtons()));
     }
-    m_buttonsMode = g_buttons->toInt();
+    m_buttonsMode = buttonsSetting()->toInt();
     if (EnvironmentSettings *settings = environmentSettings())
         connect(settings, &EnvironmentSettings::settingChanged, this, &WindowGroup::settingChanged);
 
@@ -274,9 +290,10 @@ WindowGroup::WindowGroup(QWidget *parent, const QString &name, const QString &ca
 
 WindowGroup::~WindowGroup()
 {
-    groupList().removeAll(this);
-    if (groupMap().value(objectName()) == this)
-        groupMap().remove(objectName());
+    GroupRegistry &registry = groups();
+    registry.inOrder.removeAll(this);
+    if (registry.byName.value(objectName()) == this)
+        registry.byName.remove(objectName());
     m_stack->removeEventFilter(this);
 }
 
@@ -778,13 +795,13 @@ void WindowGroup::windowButtonClicked()
 
 void WindowGroup::settingChanged(const QString &key)
 {
-    if (g_headers && key == g_headers->propertyClass()->name()) {
+    if (key == QLatin1String(headersKey)) {
         updateVisibility();
         return;
     }
-    if (!g_buttons || key != g_buttons->propertyClass()->name())
+    if (key != QLatin1String(buttonsKey))
         return;
-    const int mode = g_buttons->toInt();
+    const int mode = buttonsSetting()->toInt();
     if (mode == m_buttonsMode)
         return;
     m_buttonsMode = mode;
@@ -856,11 +873,14 @@ void WindowGroup::contextMenuEvent(QContextMenuEvent *event)
     if (dragInProgress())
         return;
     QWidget *current = currentWidget();
-    setContextWindow(current);
+    m_contextMenuWindow = current;
     if (current && current->focusPolicy() != Qt::NoFocus)
         current->setFocus(Qt::OtherFocusReason);
+    // A command of the menu may close the heads-up window the group lives in.
+    const QPointer<WindowGroup> self(this);
     m_windowMenu->exec(event->globalPos());
-    setContextWindow(nullptr);
+    if (self)
+        m_contextMenuWindow = nullptr;
 }
 
 void WindowGroup::dragEnterEvent(QDragEnterEvent *event)

@@ -87,6 +87,10 @@ public:
     static EnvironmentPropertyValue *headersSetting();
     static EnvironmentPropertyValue *buttonsSetting();
 
+    // The window the group's context menu was opened over, while the menu is open.
+    QWidget *contextMenuWindow() const { return m_contextMenuWindow; }
+    void setContextMenuWindow(QWidget *window) { m_contextMenuWindow = window; }
+
 public slots:
     void windowForward();
     void windowBack();
@@ -141,6 +145,7 @@ private:
     KestPopupMenu *m_windowMenu = nullptr;
     KestPopupMenu *m_allFilesMenu = nullptr;
     QPointer<QWidget> m_allFilesPanel;
+    QPointer<QWidget> m_contextMenuWindow;
     QStackedWidget *m_contextArea = nullptr;
     KestWidgetStack *m_stack = nullptr;
     KestListView *m_dockHere = nullptr;
@@ -184,6 +189,7 @@ WindowGroup *focusedWindowGroup();
 QString dockWindowTitle(const QWidget *widget);
 // The current window of the group whose context menu is open, else null.
 QWidget *contextWindow();
+// Makes the window the context window of its group (and of no other); null clears it.
 void setContextWindow(QWidget *window);
 // Repaints every descendant.
 void updateAllChildren(QWidget *widget);

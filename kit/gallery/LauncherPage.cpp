@@ -55,9 +55,6 @@ QToolButton *opener(QWidget *page, const char *name, const QString &text)
 
 QWidget *launcherPage(QWidget *window)
 {
-    // process-wide: the page's history and presenter live as long as the gallery
-    static GalleryHistory history;
-    static GalleryPresenter presenter;
     static const HistoryQuery query{7, 20, 0};
     static const std::unique_ptr<Installation> installations[] = {
         std::make_unique<Installation>(QStringLiteral("Tarvex for MSP430"), PackageVersion::parse("3.1.2"),
@@ -70,8 +67,15 @@ QWidget *launcherPage(QWidget *window)
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(new QLabel(QStringLiteral("Recent files, and the forward/back box of the trace window:")));
     auto *manage = new QAction(QStringLiteral("&Recent Files..."), window);
-    auto *menu = new HistoryMenu(&history, &query, &presenter, window, QStringLiteral("gallery-history-menu"), 20,
+    // The history and its presenter live as long as the menu that reads them.
+    auto *history = new GalleryHistory;
+    auto *presenter = new GalleryPresenter;
+    auto *menu = new HistoryMenu(history, &query, presenter, window, QStringLiteral("gallery-history-menu"), 20,
                                  manage);
+    QObject::connect(menu, &QObject::destroyed, [history, presenter] {
+        delete history;
+        delete presenter;
+    });
     auto *openMenu = opener(page, "open-history-menu", QStringLiteral("Recent Files"));
     QObject::connect(openMenu, &QToolButton::clicked, menu, [menu, openMenu] {
         menu->popup(openMenu->mapToGlobal(QPoint(0, openMenu->height())));

@@ -98,10 +98,8 @@ QWidget *lookColumn(int skin, const QString &title, QWidget *owner)
 
 }  // namespace
 
-void installGalleryScheme()
+void installGalleryScheme(DomColorScheme &scheme)
 {
-    // process-wide: the scheme the gallery's looks are shown with, for its whole run
-    static DomColorScheme scheme;
     QDomDocument document;
     document.setContent(QByteArray(galleryScheme));
     scheme.read(document);

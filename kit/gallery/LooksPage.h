@@ -2,8 +2,10 @@
 // colour scheme the gallery restyles with.
 #pragma once
 
+class DomColorScheme;
 class QWidget;
 
 QWidget *looksPage();
-// Installs the gallery's own "Office 2007" colour scheme for the whole run.
-void installGalleryScheme();
+// Reads the gallery's own "Office 2007" colour scheme into `scheme` and installs it; the caller
+// keeps the scheme for the whole run.
+void installGalleryScheme(DomColorScheme &scheme);

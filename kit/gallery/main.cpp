@@ -9,6 +9,7 @@
 #include "TextPages.h"
 #include "kit/ApplicationStyle.h"
 #include "kit/KestLineEdit.h"
+#include "kit/KitColorScheme.h"
 #include "kit/KestLinearGradient.h"
 #include "kit/KestPopupMenu.h"
 #include "kit/KestStyle.h"
@@ -188,7 +189,8 @@ int main(int argc, char **argv)
     const qsizetype at = arguments.indexOf(QStringLiteral("-skin"));
     if (at >= 0 && at + 1 < arguments.size())
         skin = arguments.at(at + 1).toInt();
-    installGalleryScheme();
+    DomColorScheme scheme;
+    installGalleryScheme(scheme);
     QApplication::setStyle(createApplicationStyle(skin));
     QWidget window;
     window.setObjectName(QStringLiteral("kitgallery"));

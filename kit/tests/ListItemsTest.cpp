@@ -8,6 +8,7 @@
 #include "properties/PropertyClass.h"
 #include "kit/SpecialListItems.h"
 #include "project/build/Bookmark.h"
+#include "FakeKitHost.h"
 #include "KitTestApp.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
@@ -301,6 +303,26 @@ TEST(TListViewItem, SampleTextsSplitAtAHexadecimalCode)
     }
 }
 
+TEST(TListViewItem, EveryKindShowsItsOwnPicture)
+{
+    kitTestApp();
+    KestListView view;
+    view.setColumnCount(6);
+    const int kinds[] = {TListViewItem::Sample,       TListViewItem::Error,    TListViewItem::ExceptionStart,
+                         TListViewItem::ExceptionEnd, TListViewItem::Sleep,    TListViewItem::Instrumentation,
+                         TListViewItem::DataRead,     TListViewItem::DataWrite};
+    QSet<qint64> pictures;
+    for (int kind : kinds) {
+        TListViewItem row(kind, &view, nullptr, 1, QString(), -1, QStringLiteral("x"));
+        const QPixmap picture = row.pixmap(0);
+        ASSERT_FALSE(picture.isNull()) << kind;
+        EXPECT_EQ(picture.toImage(), TListViewItem::kindPixmap(kind).toImage()) << kind;
+        pictures.insert(picture.cacheKey());
+        view.takeTopLevelItem(view.indexOfTopLevelItem(&row));
+    }
+    EXPECT_EQ(pictures.size(), int(std::size(kinds)));
+}
+
 TEST(TListViewItem, AddressAndLocationAreFetchedOnceWhenFirstShown)
 {
     kitTestApp();
@@ -533,7 +555,8 @@ TEST(AdornedListViewItem, LineEditReportsTypingAndTheButtonOpensTheTargetChooser
     EXPECT_EQ(row->choicePopup(), nullptr);
 
     FakeTargetChooser *made = nullptr;
-    AdornedListViewItem::setTargetChoiceFactory(
+    FakeKitHost host;
+    host.setTargetChoiceFactory(
         [&made](const QStringList &choices, const QStringList &categories, QWidget *parent) {
             made = new FakeTargetChooser(choices, categories, parent);
             return made;
@@ -552,7 +575,6 @@ TEST(AdornedListViewItem, LineEditReportsTypingAndTheButtonOpensTheTargetChooser
     ASSERT_NE(row->choicePopup(), nullptr);
     QTest::keyClick(row->choicePopup(), Qt::Key_Escape);
     EXPECT_EQ(row->choicePopup(), nullptr);
-    AdornedListViewItem::setTargetChoiceFactory({});
 }
 
 }  // namespace

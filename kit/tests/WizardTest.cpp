@@ -4,6 +4,7 @@
 #include "properties/PropertyClass.h"
 #include "properties/PropertyValue.h"
 #include "properties/PropertyValueList.h"
+#include "FakeKitHost.h"
 #include "KitSettings.h"
 #include "KitTestApp.h"
 
@@ -293,6 +294,26 @@ TEST(SimplePropertiesDialog, PageAllAndOnePagePerGroupInOrder)
         SimplePropertiesDialog dialog(QStringLiteral("Terminal"), nullptr, mixed.list);
         EXPECT_EQ(dialog.pageCount(), 2);
     }
+}
+
+TEST(SimplePropertiesDialog, TheHostsPageMakerBuildsEveryPage)
+{
+    kitTestApp();
+    KitSettings settings;
+    Settings grouped;
+    grouped.add(QStringLiteral("Port"), QStringLiteral("Connection"));
+    grouped.add(QStringLiteral("Echo"), QStringLiteral("Display"));
+    FakeKitHost host;
+    QList<int> sizes;
+    host.setPropertiesPageFactory([&sizes](const QList<PropertyValue *> &values, QWidget *parent) {
+        sizes << int(values.size());
+        return new QLabel(QStringLiteral("made"), parent);
+    });
+    SimplePropertiesDialog dialog(QStringLiteral("Terminal"), &host, grouped.list);
+    // "All" with both settings, then one page per group with its one.
+    EXPECT_EQ(sizes, QList<int>({2, 1, 1}));
+    ASSERT_EQ(dialog.pageCount(), 3);
+    EXPECT_TRUE(qobject_cast<QLabel *>(dialog.currentPageWidget()));
 }
 
 }  // namespace

@@ -250,3 +250,41 @@ TEST(VobjReaderModel, TypesFieldsAndFunctions)
     EXPECT_EQ(next->type, pointer);
     EXPECT_EQ(node->findMember(vobjIntern("nothing")), nullptr);
 }
+
+// A register symbol defined at once takes the shared value of its register in every module
+// read with the same register values; a register expression used any other way, or read
+// without them, is the module's own.
+TEST(VobjReaderModel, RegisterSymbolsShareOneValuePerRegisterAcrossModules)
+{
+    VobjTestBytes b;
+    b.moduleScope().section("data", 1);
+    b.str("R5").code(VobjMkSymbol).num(5).code(VobjRegister).code(VobjSymbolDef);
+    b.str("R17").code(VobjMkSymbol).num(17).code(VobjRegister).code(VobjSymbolDef);
+    b.num(3).code(VobjRegister).num(2).code(VobjDefBytes);
+    const std::vector<uint8_t> file = b.file();
+    VobjRegisterValues values;
+    VobjModule *modules[3];
+    for (int i = 0; i < 3; ++i) {
+        VobjReader reader(file.data(), file.data() + file.size(), true);
+        if (i < 2)
+            reader.setRegisterValues(&values);
+        modules[i] = reader.read();
+        ASSERT_NE(modules[i], nullptr);
+        ASSERT_EQ(modules[i]->symbols.size(), 2u);
+    }
+    const auto valueOf = [&](int module, size_t symbol) { return modules[module]->symbols[symbol]->value; };
+    EXPECT_EQ(valueOf(0, 0), values.value(5));
+    EXPECT_EQ(valueOf(1, 0), values.value(5));
+    EXPECT_NE(valueOf(2, 0), values.value(5));
+    EXPECT_EQ(static_cast<VobjRegisterExpr *>(valueOf(2, 0))->registerNumber, 5);
+    // Beyond the sixteen registers, and as an operand, the expression is the module's own.
+    EXPECT_NE(valueOf(0, 1), valueOf(1, 1));
+    EXPECT_EQ(static_cast<VobjRegisterExpr *>(valueOf(0, 1))->registerNumber, 17);
+    auto *item = vobjCast<VobjDefBytesInsn>(modules[0]->sections[0]->fragments[0]->items.at(0));
+    ASSERT_NE(item, nullptr);
+    EXPECT_NE(item->operands[0], values.value(3));
+    for (VobjModule *module : modules)
+        VobjModule::releaseData(module);
+    // The shared values outlive the modules that referred to them.
+    EXPECT_EQ(values.value(5)->registerNumber, 5);
+}

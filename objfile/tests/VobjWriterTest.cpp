@@ -221,6 +221,26 @@ TEST_F(VobjWriterFile, WritesTheFinishedBytesAndReplacesAnOldFile)
     EXPECT_EQ(bytesHex(data), "00 26 09 09 09 4A 4E 00 21 4F 66");
 }
 
+// The file is written from the pool and the body where they lie; its bytes are finish()'s,
+// whatever form the pool's length takes (one byte up to 7, LITX beyond).
+TEST_F(VobjWriterFile, WritesWhatFinishMakesForEveryPoolLengthForm)
+{
+    const std::string path = dir + "/out.kxo";
+    for (const size_t length : {size_t(0), size_t(7), size_t(8), size_t(255), size_t(256), size_t(70000)}) {
+        const std::string text(length, 'n');
+        VobjWriter toFile(false);
+        VobjWriter toMemory(false);
+        for (VobjWriter *writer : {&toFile, &toMemory}) {
+            writer->writeText(text.data(), uint32_t(text.size()));
+            writer->writeCode(VobjDrop);
+        }
+        toFile.writeFile(path);
+        std::ifstream in(path, std::ios::binary);
+        Bytes data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(bytesHex(data), bytesHex(bytesOf(toMemory.finish()))) << "pool of " << length << " bytes";
+    }
+}
+
 TEST_F(VobjWriterFile, AnUnwritableDirectoryIsReported)
 {
     ModuleBuilder b;

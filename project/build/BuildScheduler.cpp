@@ -75,6 +75,7 @@ BuildThread::BuildThread(ProjectSystem &system, ProjectElement *node, const QStr
     : m_system(system), m_node(node), m_configuration(configuration), m_builder(builder), m_idler(idler),
       m_parser(builder ? builder->diagnosticParser() : nullptr), m_kind(kind)
 {
+    bindSystem(&system);
 }
 
 BuildThread::~BuildThread() = default;
@@ -311,6 +312,9 @@ bool ProjectBuild::runBuildSteps(const BuildStepList &steps, int threads, Builde
             std::make_unique<BuildThread>(m_system, step.node, step.configuration, builders[j], idler, step.kind);
         running[size_t(j)]->start();
     };
+    // What the builders run from here on fails, and is recorded for, this build.
+    for (int j = 0; j < n; ++j)
+        builders[j]->bindSystem(&m_system);
 
     // Harvests a finished thread of slot j.
     auto harvest = [&](int j) {

@@ -15,14 +15,6 @@
 
 #include <csignal>
 
-namespace {
-void markBuildFailed()
-{
-    if (ProjectSystem *system = projectSystem())
-        system->setBuildFailed(true);
-}
-} // namespace
-
 void BuildStepList::append(const BuildStep &step)
 {
     const int index = int(m_steps.size());
@@ -72,9 +64,15 @@ int runInternalCommandInProcess(const QString &directory, const QStringList &arg
 
 void Builder::startCommand(const QString &, const QStringList &, const QString &) {}
 
+void Builder::markBuildFailed()
+{
+    if (m_boundSystem)
+        m_boundSystem->setBuildFailed(true);
+}
+
 void Builder::recordCommandLines(const QString &recordPath, const QString &text)
 {
-    ProjectSystem *system = projectSystem();
+    ProjectSystem *system = m_boundSystem;
     if (system && (system->buildFailed() || system->buildTerminated()))
         return;
     // A rebuild with the same command lines leaves the record as it is: replacing a file

@@ -132,6 +132,18 @@ public:
     // command lines that made the output in the record file. A builder that runs nothing
     // (or defers) overrides it.
     virtual void recordCommandLines(const QString &recordPath, const QString &text);
+
+    // The system whose build the builder runs, bound by that system when it hands the builder
+    // its steps: a failed command fails that build, and command records are kept only while
+    // it has neither failed nor been stopped. Null until a system binds it.
+    void bindSystem(ProjectSystem *system) { m_boundSystem = system; }
+    ProjectSystem *boundSystem() const { return m_boundSystem; }
+
+protected:
+    void markBuildFailed();
+
+private:
+    ProjectSystem *m_boundSystem = nullptr;
 };
 
 // The commands the installation carries as programs of its own bin directory.

@@ -1,6 +1,8 @@
 // How the project system finds a node's memory-map, section-placement and linker-script
 // files, keeps loaded maps while their files are unchanged, and turns the segment list into
 // a map and a table of memory ranges.
+#include "project/model/ProjectModel.h"
+
 #include "project/model/ProjectSystem.h"
 
 #include "core/AddressRange.h"
@@ -15,7 +17,7 @@
 #include <map>
 #include <memory>
 
-struct ProjectSystem::MemoryMapCache {
+struct ProjectModel::MemoryMapCache {
     struct Entry {
         std::unique_ptr<MemoryMap> map;
         QString macros;
@@ -23,7 +25,7 @@ struct ProjectSystem::MemoryMapCache {
     std::map<QString, Entry> entries;
 };
 
-void ProjectSystem::MemoryMapCacheDeleter::operator()(MemoryMapCache *cache) const
+void ProjectModel::MemoryMapCacheDeleter::operator()(MemoryMapCache *cache) const
 {
     delete cache;
 }
@@ -92,16 +94,16 @@ QString escapedAttribute(const QString &text)
 
 } // namespace
 
-bool ProjectSystem::isExcludedFromBuild(ProjectElement *node, const QString &configuration)
+bool ProjectModel::isExcludedFromBuild(ProjectElement *node, const QString &configuration)
 {
     if (!node)
         return false;
-    if (isFile(node)) {
-        const QString type = memoryFileType(*this, node, configuration);
+    if (node->isKind(ProjectElement::File)) {
+        const QString type = memoryFileType(m_system, node, configuration);
         if (type != memoryMapType && type != sectionPlacementType && type != linkerScriptType)
             return false;
     }
-    return excludedByProperty(*this, node, configuration);
+    return excludedByProperty(m_system, node, configuration);
 }
 
 namespace {
@@ -126,27 +128,27 @@ bool descriptionFileName(ProjectSystem &system, ProjectElement *node, const QStr
 
 } // namespace
 
-bool ProjectSystem::memoryMapFileName(ProjectElement *node, const QString &configuration, QString &path)
+bool ProjectModel::memoryMapFileName(ProjectElement *node, const QString &configuration, QString &path)
 {
-    return descriptionFileName(*this, node, configuration, memoryMapType, "linker_memory_map_file", path);
+    return descriptionFileName(m_system, node, configuration, memoryMapType, "linker_memory_map_file", path);
 }
 
-bool ProjectSystem::sectionPlacementFileName(ProjectElement *node, const QString &configuration, QString &path)
+bool ProjectModel::sectionPlacementFileName(ProjectElement *node, const QString &configuration, QString &path)
 {
-    return descriptionFileName(*this, node, configuration, sectionPlacementType, "linker_section_placement_file",
+    return descriptionFileName(m_system, node, configuration, sectionPlacementType, "linker_section_placement_file",
                                path);
 }
 
-bool ProjectSystem::linkerScriptFileName(ProjectElement *node, const QString &configuration, QString &path)
+bool ProjectModel::linkerScriptFileName(ProjectElement *node, const QString &configuration, QString &path)
 {
-    ProjectElement *file = firstFileOfType(*this, node, configuration, linkerScriptType);
+    ProjectElement *file = firstFileOfType(m_system, node, configuration, linkerScriptType);
     if (!file)
         return false;
     path = elementAbsolutePath(file, configuration);
     return true;
 }
 
-MemoryMap *ProjectSystem::loadMemoryMap(const QString &path, const QString &macros, bool preprocess)
+MemoryMap *ProjectModel::loadMemoryMap(const QString &path, const QString &macros, bool preprocess)
 {
     if (!m_memoryMaps)
         m_memoryMaps.reset(new MemoryMapCache);
@@ -166,33 +168,33 @@ MemoryMap *ProjectSystem::loadMemoryMap(const QString &path, const QString &macr
     return result;
 }
 
-MemoryMap *ProjectSystem::projectMemoryMap(ProjectElement *node, const QString &configuration)
+MemoryMap *ProjectModel::projectMemoryMap(ProjectElement *node, const QString &configuration)
 {
     QString path;
     if (!memoryMapFileName(node, configuration, path))
         return nullptr;
-    return loadMemoryMap(path, value(*this, node, "linker_memory_map_macros", configuration), true);
+    return loadMemoryMap(path, value(m_system, node, "linker_memory_map_macros", configuration), true);
 }
 
-MemoryMap *ProjectSystem::sectionPlacementMap(ProjectElement *node, const QString &configuration,
+MemoryMap *ProjectModel::sectionPlacementMap(ProjectElement *node, const QString &configuration,
                                               const QString &path)
 {
-    return loadMemoryMap(path, value(*this, node, "linker_section_placement_macros", configuration), true);
+    return loadMemoryMap(path, value(m_system, node, "linker_section_placement_macros", configuration), true);
 }
 
-MemoryMap *ProjectSystem::memoryMap(ProjectElement *node, const QString &configuration)
+MemoryMap *ProjectModel::memoryMap(ProjectElement *node, const QString &configuration)
 {
-    const QString path = expandMacros(node, value(*this, node, "debug_register_definition_file", configuration),
+    const QString path = expandMacros(node, value(m_system, node, "debug_register_definition_file", configuration),
                                       configuration);
     if (path.isEmpty())
         return nullptr;
     return loadMemoryMap(path, QString(), false);
 }
 
-QString ProjectSystem::writeMemoryMap(ProjectElement *node, const QString &configuration)
+QString ProjectModel::writeMemoryMap(ProjectElement *node, const QString &configuration)
 {
     const QString list =
-        expandMacros(node, value(*this, node, "linker_section_placements_segments", configuration), configuration);
+        expandMacros(node, value(m_system, node, "linker_section_placements_segments", configuration), configuration);
     const QStringList entries = splitEscapedList(list, false);
     if (entries.isEmpty())
         return QString();
@@ -216,7 +218,7 @@ QString ProjectSystem::writeMemoryMap(ProjectElement *node, const QString &confi
     return text;
 }
 
-bool ProjectSystem::projectMemorySegments(ProjectElement *node, const QString &configuration,
+bool ProjectModel::projectMemorySegments(ProjectElement *node, const QString &configuration,
                                           AddressRangeList &table)
 {
     MemoryMap *map = projectMemoryMap(node, configuration);
@@ -241,30 +243,30 @@ bool ProjectSystem::projectMemorySegments(ProjectElement *node, const QString &c
     return true;
 }
 
-bool ProjectSystem::mapFileName(ProjectElement *node, const QString &configuration, const QString &executable,
+bool ProjectModel::mapFileName(ProjectElement *node, const QString &configuration, const QString &executable,
                                 QString &path)
 {
-    if (value(*this, node, "linker_map_file", configuration) != QLatin1String("Yes"))
+    if (value(m_system, node, "linker_map_file", configuration) != QLatin1String("Yes"))
         return false;
     const QFileInfo info(executable);
     path = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".map");
     return true;
 }
 
-bool ProjectSystem::additionalOutputFileName(ProjectElement *node, const QString &configuration,
+bool ProjectModel::additionalOutputFileName(ProjectElement *node, const QString &configuration,
                                              const QString &executable, QString &path)
 {
-    const QString format = value(*this, node, "linker_output_format", configuration);
+    const QString format = value(m_system, node, "linker_output_format", configuration);
     if (format != QLatin1String("None") && !format.isEmpty()) {
         const QFileInfo info(executable);
         path = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('.') + format;
         return true;
     }
     const QString output =
-        expandMacros(node, value(*this, node, "linker_post_build_command_output_file", configuration), configuration);
+        expandMacros(node, value(m_system, node, "linker_post_build_command_output_file", configuration), configuration);
     if (output.isEmpty())
         return false;
-    path = expandMacros(node, value(*this, node, "linker_post_build_command_wd", configuration), configuration)
+    path = expandMacros(node, value(m_system, node, "linker_post_build_command_wd", configuration), configuration)
         + QLatin1Char('/') + output;
     return true;
 }

@@ -1,5 +1,7 @@
 // The part of the project property catalogue every toolchain flavour shares: node identity,
 // folders, project structure, common build settings and the build-macro descriptions.
+#include "project/model/ProjectModel.h"
+
 #include "project/model/ProjectSystem.h"
 
 #include "core/ProductIdentity.h"
@@ -249,7 +251,7 @@ const char *const commonMacros[][2] = {
 
 }  // namespace
 
-PropertyClass *ProjectSystem::adoptCatalogueClass(std::unique_ptr<PropertyClass> owned, bool indexed)
+PropertyClass *ProjectModel::adoptCatalogueClass(std::unique_ptr<PropertyClass> owned, bool indexed)
 {
     PropertyClass *propertyClass = owned.get();
     m_catalogue.append(propertyClass);
@@ -261,7 +263,7 @@ PropertyClass *ProjectSystem::adoptCatalogueClass(std::unique_ptr<PropertyClass>
     return propertyClass;
 }
 
-MacroPropertyClass *ProjectSystem::defineBuildMacro(const QString &name, const QString &description)
+MacroPropertyClass *ProjectModel::defineBuildMacro(const QString &name, const QString &description)
 {
     auto owned = std::make_unique<MacroPropertyClass>(name, false, description);
     MacroPropertyClass *macro = owned.get();
@@ -270,7 +272,7 @@ MacroPropertyClass *ProjectSystem::defineBuildMacro(const QString &name, const Q
     return macro;
 }
 
-void ProjectSystem::defineCommonCatalogue(const QStringList &fileTypes, const QStringList &projectTypes)
+void ProjectModel::defineCommonCatalogue(const QStringList &fileTypes, const QStringList &projectTypes)
 {
     const QStringList flags = flagColorNames();
     auto choicesOf = [&](Choices choices) -> QStringList {
@@ -297,7 +299,7 @@ void ProjectSystem::defineCommonCatalogue(const QStringList &fileTypes, const QS
         const QString group = QString::fromUtf8(row.group);
         const QString shortText = QString::fromUtf8(row.shortText);
         QString longText = row.longText ? QString::fromUtf8(row.longText) : QString();
-        QString defaultText = row.defaultText ? QString::fromUtf8(row.defaultText) : platformName();
+        QString defaultText = row.defaultText ? QString::fromUtf8(row.defaultText) : m_system.platformName();
         if (key == QLatin1String("project_type"))
             longText = QStringLiteral("Specifies the type of project to build. The options are <b>")
                        + projectTypes.join(QStringLiteral(", ")) + QStringLiteral("</b>.");
@@ -354,7 +356,7 @@ void ProjectSystem::defineCommonCatalogue(const QStringList &fileTypes, const QS
     m_toolchainDirectory = catalogueClass(QStringLiteral("build_toolchain_directory"));
 }
 
-PropertyClass *ProjectSystem::catalogueClass(const QString &name) const
+PropertyClass *ProjectModel::catalogueClass(const QString &name) const
 {
     return m_firstByKey.value(name);
 }

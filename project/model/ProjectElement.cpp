@@ -77,6 +77,14 @@ ProjectElement::ProjectElement(const ProjectElement &other)
 
 ProjectElement::~ProjectElement() = default;
 
+ProjectSystem *ProjectElement::system() const
+{
+    for (const ProjectElement *node = this; node; node = node->parentElement())
+        if (node->m_system)
+            return node->m_system;
+    return nullptr;
+}
+
 QString ProjectElement::kindLabel() const
 {
     switch (m_kind) {
@@ -245,7 +253,6 @@ void ProjectElement::updateLocation(const QString &configuration)
     if (m_locationValid)
         return;
     m_absoluteFilePath = QString();
-    ProjectSystem *system = projectSystem();
     if (m_kind == File || (m_kind == Folder && hasAttribute(fileNameKey))) {
         ProjectElement *project = enclosing(this, Project);
         if (project) {
@@ -265,8 +272,9 @@ void ProjectElement::updateLocation(const QString &configuration)
         }
         QString name = fileNameAttribute();
         m_fileNameHasMacro = name.contains(QLatin1Char('$'));
-        if (m_fileNameHasMacro && system)
-            name = system->expandMacros(project, name, configuration);
+        if (m_fileNameHasMacro)
+            if (ProjectSystem *system = this->system())
+                name = system->expandMacros(project, name, configuration);
         m_expandedFileName = name;
         const QString path = isAbsolutePathText(name) ? name : m_baseDirectory + QLatin1Char('/') + name;
         m_location.setPath(path);

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 class ProjectElement;
+class ProjectSystem;
 
 // The configuration whose values every other configuration inherits.
 inline const QString &commonConfigurationName()
@@ -100,6 +101,11 @@ public:
     bool isInBaseDirectory() const { return m_inBaseDirectory; }
     bool fileNameHasMacro() const { return m_fileNameHasMacro; }
 
+    // The project system whose tree this is: the one its outermost element was given by the
+    // system that read or holds it; null for a tree no system holds.
+    ProjectSystem *system() const;
+    void setSystem(ProjectSystem *system) { m_system = system; }
+
     bool isModified() const { return m_modified; }
     void setModified(bool modified) { m_modified = modified; }
 
@@ -137,7 +143,14 @@ private:
     QMap<QString, QStringList> m_inherited;
     QDateTime m_fileTime;
     void *m_item = nullptr;
+    ProjectSystem *m_system = nullptr;
 };
+
+// The system of the node's tree; null for no node.
+inline ProjectSystem *systemOf(const ProjectElement *node)
+{
+    return node ? node->system() : nullptr;
+}
 
 // A path is absolute when it starts with a separator; a drive letter and ":" also counts, so
 // project files written elsewhere keep their meaning as text.

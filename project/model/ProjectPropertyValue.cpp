@@ -31,14 +31,14 @@ bool ProjectPropertyValue::isDefault() const
 
 void ProjectPropertyValue::setValue(const QString &text)
 {
-    if (ProjectSystem *system = projectSystem())
+    if (ProjectSystem *system = systemOf(m_node))
         system->setPropertyValue(m_node, propertyClass(), m_configuration, text);
 }
 
 QString ProjectPropertyValue::value() const
 {
     if (propertyClass()->type() != PropertyClass::StringList) {
-        ProjectSystem *system = projectSystem();
+        ProjectSystem *system = systemOf(m_node);
         return system ? system->propertyValue(m_node, propertyClass(), m_configuration) : QString();
     }
     const ProjectElement *element = m_node ? m_node->findConfiguration(m_configuration) : nullptr;
@@ -55,7 +55,7 @@ PropertyValue *ProjectDirectoryProjectPropertyValue::clone() const
 void ProjectDirectoryProjectPropertyValue::setValue(const QString &text)
 {
     ProjectPropertyValue::setValue(text);
-    if (ProjectSystem *system = projectSystem())
+    if (ProjectSystem *system = systemOf(m_node))
         system->invalidateLocations(system->projectOf(m_node));
 }
 
@@ -67,7 +67,7 @@ PropertyValue *ProjectMacrosProjectPropertyValue::clone() const
 void ProjectMacrosProjectPropertyValue::setValue(const QString &text)
 {
     ProjectPropertyValue::setValue(text);
-    if (ProjectSystem *system = projectSystem())
+    if (ProjectSystem *system = systemOf(m_node))
         system->invalidateLocations(system->projectOf(m_node));
 }
 

@@ -1,15 +1,15 @@
 // The one object through which every program reaches the open solution: the tree, property
 // resolution along nodes and configurations, undo of property changes and build macros. It is
-// a façade over its parts: the solution files (SolutionFiles) and the build (ProjectBuild) hold
-// their own state and bodies and reach the tree and the flavour's virtual operations through
-// it; its operations of those topics forward to them. The model (tree, property values,
-// catalogue, memory maps) is still its own.
+// a façade over its parts: the model (ProjectModel: tree, property values, catalogue, property
+// groups, memory maps), the solution files (SolutionFiles) and the build (ProjectBuild) hold
+// their own state and bodies and reach one another and the flavour's virtual operations
+// through it; its operations forward to them. The macro table of a node is the flavour's.
 #pragma once
 
 #include "project/build/BuildKind.h"
 #include "project/build/ProjectBuild.h"
 #include "project/model/ProjectElement.h"
-#include "project/model/StepMacroTables.h"
+#include "project/model/ProjectModel.h"
 #include "project/solution/SolutionFiles.h"
 #include "properties/MacroSystem.h"
 #include "properties/PropertyValueList.h"
@@ -40,17 +40,6 @@ class XMLDocument;
 // The file types and project types of the standard build, in the order the editors offer them.
 QStringList standardFileTypes();
 QStringList standardProjectTypes();
-
-// Undo record of one property change.
-struct ProjectPropertyChange {
-    ProjectElement *node = nullptr;
-    const PropertyClass *property = nullptr;
-    QString configuration;
-    QDateTime time;
-    QString oldValue;  // null when nothing was stored
-    bool nodeModified = false;
-    bool configurationModified = false;
-};
 
 class ProjectSystem : public QObject {
     Q_OBJECT
@@ -145,12 +134,12 @@ public:
     void removeDynamicFolderSettings(ProjectElement *node) { m_solution.removeDynamicFolderSettings(node); }
 
     // ---- Virtual interface that the flavours fill in.
-    virtual QString nodeDirectory(ProjectElement *node);
+    virtual QString nodeDirectory(ProjectElement *node) { return m_model.nodeDirectory(node); }
     // The attached toolchain's extensions; empty without one.
     virtual QString objectFileExtension() const { return m_build.objectFileExtension(); }
     virtual QString libraryFileExtension() const { return m_build.libraryFileExtension(); }
     virtual QString executableFileExtension() const { return m_build.executableFileExtension(); }
-    virtual QString projectTemplatesFile() const;
+    virtual QString projectTemplatesFile() const { return m_model.projectTemplatesFile(); }
     virtual MacroMap macroValues(ProjectElement *node, const QString &configuration);
     // The arguments the toolchain compiles the file with that tools want to know (defines,
     // include directories); the standard system adds none.
@@ -163,138 +152,273 @@ public:
     virtual QString platformName() const { return QStringLiteral("MSP430"); }
     // The catalogue values shown for a node; the flavours list their own classes. The list is
     // new, deletes its values when done, and belongs to the caller.
-    virtual PropertyValueList *propertyClasses(ProjectElement *node, const QString &configuration);
+    virtual PropertyValueList *propertyClasses(ProjectElement *node, const QString &configuration)
+    {
+        return m_model.propertyClasses(node, configuration);
+    }
 
     // ---- The open solution.
-    ProjectElement *root() const { return m_root; }
-    // Takes ownership; the previous tree must have been closed.
-    void setRoot(ProjectElement *solution);
-    bool hasSolution() const { return m_root != nullptr; }
+    ProjectElement *root() const { return m_model.root(); }
+    // Takes ownership; a different tree still open is closed first.
+    void setRoot(ProjectElement *solution) { m_model.setRoot(solution); }
+    bool hasSolution() const { return m_model.root() != nullptr; }
     void closeSolution();
 
     // ---- Tree structure.
-    void appendElement(ProjectElement *parent, ProjectElement *node);
-    void removeChildElement(ProjectElement *parent, ProjectElement *node);
-    void removeElement(ProjectElement *node, bool deleteIt);
-    void removeConfigurationElements(ProjectElement *node, const QString &name);
-    ProjectElement *copyElementTree(const ProjectElement *node);
-    ProjectElement *newConfigurationElement(ProjectElement *node, const QString &name);
-    ProjectElement *ensureFolder(ProjectElement *node, const QString &name, const QString &filter);
-    void renameElement(ProjectElement *node, const QString &name);
-    void setItemOfElement(ProjectElement *node, void *item);
-    void *itemOfElement(ProjectElement *node) const;
-    QString elementAttribute(ProjectElement *node, const QString &name) const;
-    QStringList elementAttributeNames(ProjectElement *node) const;
-    bool elementHasAttribute(ProjectElement *node, const QString &name) const;
-    void setElementAttribute(ProjectElement *node, const QString &name, const QString &value);
+    void appendElement(ProjectElement *parent, ProjectElement *node) { m_model.appendElement(parent, node); }
+    void removeChildElement(ProjectElement *parent, ProjectElement *node) { m_model.removeChildElement(parent, node); }
+    void removeElement(ProjectElement *node, bool deleteIt) { m_model.removeElement(node, deleteIt); }
+    void removeConfigurationElements(ProjectElement *node, const QString &name)
+    {
+        m_model.removeConfigurationElements(node, name);
+    }
+    ProjectElement *copyElementTree(const ProjectElement *node) { return m_model.copyElementTree(node); }
+    ProjectElement *newConfigurationElement(ProjectElement *node, const QString &name)
+    {
+        return m_model.newConfigurationElement(node, name);
+    }
+    ProjectElement *ensureFolder(ProjectElement *node, const QString &name, const QString &filter)
+    {
+        return m_model.ensureFolder(node, name, filter);
+    }
+    void renameElement(ProjectElement *node, const QString &name) { m_model.renameElement(node, name); }
+    void setItemOfElement(ProjectElement *node, void *item) { m_model.setItemOfElement(node, item); }
+    void *itemOfElement(ProjectElement *node) const { return m_model.itemOfElement(node); }
+    QString elementAttribute(ProjectElement *node, const QString &name) const
+    {
+        return m_model.elementAttribute(node, name);
+    }
+    QStringList elementAttributeNames(ProjectElement *node) const { return m_model.elementAttributeNames(node); }
+    bool elementHasAttribute(ProjectElement *node, const QString &name) const
+    {
+        return m_model.elementHasAttribute(node, name);
+    }
+    void setElementAttribute(ProjectElement *node, const QString &name, const QString &value)
+    {
+        m_model.setElementAttribute(node, name, value);
+    }
     bool isImported(ProjectElement *node) const { return node && node->isImported(); }
     QString kindLabel(ProjectElement *node) const { return node ? node->kindLabel() : QString(); }
-    bool elementMatchesPath(ProjectElement *node, const FilePath &path, const QString &configuration);
-    QMap<QString, ProjectElement *> configurationIndex(ProjectElement *node) const;
-    ProjectElement *findConfiguration(ProjectElement *node, const QString &name) const;
+    bool elementMatchesPath(ProjectElement *node, const FilePath &path, const QString &configuration)
+    {
+        return m_model.elementMatchesPath(node, path, configuration);
+    }
+    QMap<QString, ProjectElement *> configurationIndex(ProjectElement *node) const
+    {
+        return m_model.configurationIndex(node);
+    }
+    ProjectElement *findConfiguration(ProjectElement *node, const QString &name) const
+    {
+        return m_model.findConfiguration(node, name);
+    }
 
     // ---- Navigation and tests.
-    ProjectElement *firstChild(ProjectElement *node) const;
-    ProjectElement *nextElement(ProjectElement *node) const;
-    ProjectElement *parentElement(ProjectElement *node) const;
-    ProjectElement *parentFolder(ProjectElement *node) const;
-    ProjectElement *projectOf(ProjectElement *node) const;
-    ProjectElement *solutionOf(ProjectElement *node) const;
+    ProjectElement *firstChild(ProjectElement *node) const { return m_model.firstChild(node); }
+    ProjectElement *nextElement(ProjectElement *node) const { return m_model.nextElement(node); }
+    ProjectElement *parentElement(ProjectElement *node) const { return m_model.parentElement(node); }
+    ProjectElement *parentFolder(ProjectElement *node) const { return m_model.parentFolder(node); }
+    ProjectElement *projectOf(ProjectElement *node) const { return m_model.projectOf(node); }
+    ProjectElement *solutionOf(ProjectElement *node) const { return m_model.solutionOf(node); }
     bool isSolution(ProjectElement *node) const { return node && node->isKind(ProjectElement::Solution); }
     bool isProject(ProjectElement *node) const { return node && node->isKind(ProjectElement::Project); }
     bool isFolder(ProjectElement *node) const { return node && node->isKind(ProjectElement::Folder); }
     bool isFile(ProjectElement *node) const { return node && node->isKind(ProjectElement::File); }
-    bool isDynamicFolder(ProjectElement *node) const;
-    bool hasConfigurations(ProjectElement *node) const;
+    bool isDynamicFolder(ProjectElement *node) const { return m_model.isDynamicFolder(node); }
+    bool hasConfigurations(ProjectElement *node) const { return m_model.hasConfigurations(node); }
 
     // ---- Searches.
-    ProjectElement *findElement(ProjectElement *node, const FilePath &path, const QString &configuration);
-    ProjectElement *findElementByName(ProjectElement *node, const QString &name);
-    ProjectElement *findFileChild(ProjectElement *node, const QString &fileName) const;
-    ProjectElement *findFolderChild(ProjectElement *node, const QString &name) const;
-    ProjectElement *findProject(ProjectElement *node, const QString &name) const;
-    bool containsFile(ProjectElement *node, const QString &configuration, const FilePath &path);
-    QString nameForElement(ProjectElement *project) const;
+    ProjectElement *findElement(ProjectElement *node, const FilePath &path, const QString &configuration)
+    {
+        return m_model.findElement(node, path, configuration);
+    }
+    ProjectElement *findElementByName(ProjectElement *node, const QString &name)
+    {
+        return m_model.findElementByName(node, name);
+    }
+    ProjectElement *findFileChild(ProjectElement *node, const QString &fileName) const
+    {
+        return m_model.findFileChild(node, fileName);
+    }
+    ProjectElement *findFolderChild(ProjectElement *node, const QString &name) const
+    {
+        return m_model.findFolderChild(node, name);
+    }
+    ProjectElement *findProject(ProjectElement *node, const QString &name) const
+    {
+        return m_model.findProject(node, name);
+    }
+    bool containsFile(ProjectElement *node, const QString &configuration, const FilePath &path)
+    {
+        return m_model.containsFile(node, configuration, path);
+    }
+    QString nameForElement(ProjectElement *project) const { return m_model.nameForElement(project); }
 
     // ---- Counts and walks.
-    int countFiles(ProjectElement *node) const;
-    int countProjectChildren(ProjectElement *node) const;
-    int countProjects(ProjectElement *first) const;
-    int countTopProjects(ProjectElement *first) const;
-    bool hasModifiedElements(ProjectElement *node, bool nested) const;
+    int countFiles(ProjectElement *node) const { return m_model.countFiles(node); }
+    int countProjectChildren(ProjectElement *node) const { return m_model.countProjectChildren(node); }
+    int countProjects(ProjectElement *first) const { return m_model.countProjects(first); }
+    int countTopProjects(ProjectElement *first) const { return m_model.countTopProjects(first); }
+    bool hasModifiedElements(ProjectElement *node, bool nested) const
+    {
+        return m_model.hasModifiedElements(node, nested);
+    }
     // True when the open solution, or anything below it, has unsaved changes.
-    bool isSolutionModified() const { return hasModifiedElements(m_root, true); }
-    void clearModified(ProjectElement *node, bool nested);
-    void invalidateLocations(ProjectElement *node);
+    bool isSolutionModified() const { return m_model.hasModifiedElements(m_model.root(), true); }
+    void clearModified(ProjectElement *node, bool nested) { m_model.clearModified(node, nested); }
+    void invalidateLocations(ProjectElement *node) { m_model.invalidateLocations(node); }
     // Drops the file names that unity builds gave to folders below the node.
-    void clearFolderFileNames(ProjectElement *node);
+    void clearFolderFileNames(ProjectElement *node) { m_model.clearFolderFileNames(node); }
     // The same over the whole solution, for a change of "Environment/Build/Disable Unity Build".
-    void forgetUnityFileNames() { clearFolderFileNames(m_root); }
+    void forgetUnityFileNames() { m_model.clearFolderFileNames(m_model.root()); }
     // Output paths need the build kinds of a flavour; here only source paths are listed.
-    QStringList filePaths(ProjectElement *node, const QString &configuration, bool outputs);
+    QStringList filePaths(ProjectElement *node, const QString &configuration, bool outputs)
+    {
+        return m_model.filePaths(node, configuration, outputs);
+    }
 
     // ---- Location queries.
-    FilePath elementFileInfo(ProjectElement *node, const QString &configuration);
-    QString elementAbsolutePath(ProjectElement *node, const QString &configuration);
-    QString elementAbsFilePath(ProjectElement *node, const QString &configuration);
-    QString elementDirPath(ProjectElement *node, const QString &configuration, bool absolute = false);
-    QString elementBaseName(ProjectElement *node, const QString &configuration, bool complete = false);
-    QString elementExtension(ProjectElement *node, const QString &configuration, bool complete = true);
-    QString elementLeafName(ProjectElement *node, const QString &configuration);
-    QString expandedFileName(ProjectElement *node, const QString &configuration);
-    bool isInBaseDirectory(ProjectElement *node, const QString &configuration);
-    QDateTime elementLastModified(ProjectElement *node, const QString &configuration);
-    QDateTime elementCreated(ProjectElement *node, const QString &configuration);
-    QString elementBaseDirectory(ProjectElement *node);
-    QString solutionDirectory();
-    QString solutionFilePath();
+    FilePath elementFileInfo(ProjectElement *node, const QString &configuration)
+    {
+        return m_model.elementFileInfo(node, configuration);
+    }
+    QString elementAbsolutePath(ProjectElement *node, const QString &configuration)
+    {
+        return m_model.elementAbsolutePath(node, configuration);
+    }
+    QString elementAbsFilePath(ProjectElement *node, const QString &configuration)
+    {
+        return m_model.elementAbsFilePath(node, configuration);
+    }
+    QString elementDirPath(ProjectElement *node, const QString &configuration, bool absolute = false)
+    {
+        return m_model.elementDirPath(node, configuration, absolute);
+    }
+    QString elementBaseName(ProjectElement *node, const QString &configuration, bool complete = false)
+    {
+        return m_model.elementBaseName(node, configuration, complete);
+    }
+    QString elementExtension(ProjectElement *node, const QString &configuration, bool complete = true)
+    {
+        return m_model.elementExtension(node, configuration, complete);
+    }
+    QString elementLeafName(ProjectElement *node, const QString &configuration)
+    {
+        return m_model.elementLeafName(node, configuration);
+    }
+    QString expandedFileName(ProjectElement *node, const QString &configuration)
+    {
+        return m_model.expandedFileName(node, configuration);
+    }
+    bool isInBaseDirectory(ProjectElement *node, const QString &configuration)
+    {
+        return m_model.isInBaseDirectory(node, configuration);
+    }
+    QDateTime elementLastModified(ProjectElement *node, const QString &configuration)
+    {
+        return m_model.elementLastModified(node, configuration);
+    }
+    QDateTime elementCreated(ProjectElement *node, const QString &configuration)
+    {
+        return m_model.elementCreated(node, configuration);
+    }
+    QString elementBaseDirectory(ProjectElement *node) { return m_model.elementBaseDirectory(node); }
+    QString solutionDirectory() { return m_model.solutionDirectory(); }
+    QString solutionFilePath() { return m_model.solutionFilePath(); }
     QString elementDisplayName(ProjectElement *node) const { return node ? node->displayName() : QString(); }
 
     // ---- Property values.
     QString propertyValue(ProjectElement *node, const PropertyClass *propertyClass, const QString &configuration,
-                          PropertyValueOriginList *trace = nullptr) const;
+                          PropertyValueOriginList *trace = nullptr) const
+    {
+        return m_model.propertyValue(node, propertyClass, configuration, trace);
+    }
     QString expandedPropertyValue(ProjectElement *node, const PropertyClass *propertyClass,
-                                  const QString &configuration);
+                                  const QString &configuration)
+    {
+        return m_model.expandedPropertyValue(node, propertyClass, configuration);
+    }
     QString expandedPropertyValueWith(ProjectElement *node, const PropertyClass *propertyClass,
-                                      const QString &configuration, const MacroMap &extra);
-    QString expandMacros(ProjectElement *node, const QString &text, const QString &configuration);
-    // Between begin and end (nested), the expansions above make each node's macro table once;
-    // forgetting drops the tables made so far (something they are made of changed).
-    void beginStepMacroTables() { m_stepMacros.begin(); }
-    void endStepMacroTables() { m_stepMacros.end(); }
-    void forgetStepMacroTables() { m_stepMacros.forget(); }
-    // Grows with every property stored or removed (and every forgetting above).
-    unsigned propertyRevision() const { return m_stepMacros.revision(); }
+                                      const QString &configuration, const MacroMap &extra)
+    {
+        return m_model.expandedPropertyValueWith(node, propertyClass, configuration, extra);
+    }
+    void beginStepMacroTables() { m_model.beginStepMacroTables(); }
+    void endStepMacroTables() { m_model.endStepMacroTables(); }
+    void forgetStepMacroTables() { m_model.forgetStepMacroTables(); }
+    unsigned propertyRevision() const { return m_model.propertyRevision(); }
+    QString expandMacros(ProjectElement *node, const QString &text, const QString &configuration)
+    {
+        return m_model.expandMacros(node, text, configuration);
+    }
     // The "File Encoding" of a file in the configuration "Common"; empty for no node.
-    QString fileEncoding(ProjectElement *node) const;
+    QString fileEncoding(ProjectElement *node) const { return m_model.fileEncoding(node); }
     void storePropertyValue(ProjectElement *node, const QString &property, const QString &configuration,
-                            const QString &value);
+                            const QString &value)
+    {
+        m_model.storePropertyValue(node, property, configuration, value);
+    }
     void setPropertyValue(ProjectElement *node, const PropertyClass *propertyClass, const QString &configuration,
-                          const QString &value);
-    void removeStoredPropertyValue(ProjectElement *node, const QString &property, const QString &configuration);
-    void clearPropertyValue(ProjectElement *node, const PropertyClass *propertyClass, const QString &configuration);
+                          const QString &value)
+    {
+        m_model.setPropertyValue(node, propertyClass, configuration, value);
+    }
+    void removeStoredPropertyValue(ProjectElement *node, const QString &property, const QString &configuration)
+    {
+        m_model.removeStoredPropertyValue(node, property, configuration);
+    }
+    void clearPropertyValue(ProjectElement *node, const PropertyClass *propertyClass, const QString &configuration)
+    {
+        m_model.clearPropertyValue(node, propertyClass, configuration);
+    }
     void appendToListProperty(ProjectElement *node, const QString &configuration,
-                              const PropertyClass *propertyClass, const QString &text);
-    void undoPropertyChanges(const QDateTime &time);
-    bool hasPropertyChangesSince(const QDateTime &time) const;
-    void clearPropertyChanges() { m_changes.clear(); }
-    const QList<ProjectPropertyChange> &propertyChanges() const { return m_changes; }
+                              const PropertyClass *propertyClass, const QString &text)
+    {
+        m_model.appendToListProperty(node, configuration, propertyClass, text);
+    }
+    void undoPropertyChanges(const QDateTime &time) { m_model.undoPropertyChanges(time); }
+    bool hasPropertyChangesSince(const QDateTime &time) const { return m_model.hasPropertyChangesSince(time); }
+    void clearPropertyChanges() { m_model.clearPropertyChanges(); }
+    const QList<ProjectPropertyChange> &propertyChanges() const { return m_model.propertyChanges(); }
 
     // ---- Configurations.
-    QStringList configurationNames(ProjectElement *node, int flags) const;
-    QStringList batchBuildConfigurations(ProjectElement *node, const QString &configuration) const;
-    QStringList inheritedConfigurations(ProjectElement *solution, const QString &configuration) const;
-    QStringList solutionList(ProjectElement *node, const QString &configuration) const;
-    void rebuildInheritedConfigurations(ProjectElement *solution);
-    void setInheritedConfigurations(ProjectElement *node, const QString &configuration, const QStringList &list);
-    bool renameConfiguration(ProjectElement *solution, const QString &oldName, const QString &newName);
-    QString nodePlatform(ProjectElement *node) const;
+    QStringList configurationNames(ProjectElement *node, int flags) const
+    {
+        return m_model.configurationNames(node, flags);
+    }
+    QStringList batchBuildConfigurations(ProjectElement *node, const QString &configuration) const
+    {
+        return m_model.batchBuildConfigurations(node, configuration);
+    }
+    QStringList inheritedConfigurations(ProjectElement *solution, const QString &configuration) const
+    {
+        return m_model.inheritedConfigurations(solution, configuration);
+    }
+    QStringList solutionList(ProjectElement *node, const QString &configuration) const
+    {
+        return m_model.solutionList(node, configuration);
+    }
+    void rebuildInheritedConfigurations(ProjectElement *solution) { m_model.rebuildInheritedConfigurations(solution); }
+    void setInheritedConfigurations(ProjectElement *node, const QString &configuration, const QStringList &list)
+    {
+        m_model.setInheritedConfigurations(node, configuration, list);
+    }
+    bool renameConfiguration(ProjectElement *solution, const QString &oldName, const QString &newName)
+    {
+        return m_model.renameConfiguration(solution, oldName, newName);
+    }
+    QString nodePlatform(ProjectElement *node) const { return m_model.nodePlatform(node); }
 
     // ---- Project dependencies.
     // The projects named by "project_dependencies" (inherited value); unknown names are skipped.
-    virtual QList<ProjectElement *> projectDependencies(ProjectElement *project, const QString &configuration);
+    virtual QList<ProjectElement *> projectDependencies(ProjectElement *project, const QString &configuration)
+    {
+        return m_model.projectDependencies(project, configuration);
+    }
     // The project first, then every project it depends on, each once (a cycle ends the walk).
-    QList<ProjectElement *> dependencyClosure(ProjectElement *project, const QString &configuration);
+    QList<ProjectElement *> dependencyClosure(ProjectElement *project, const QString &configuration)
+    {
+        return m_model.dependencyClosure(project, configuration);
+    }
 
     // ---- Building: the build part (ProjectBuild) plans and runs; the argument forms fill in a
     // request (BuildOrchestration.cpp).
@@ -405,68 +529,128 @@ public:
     ToolchainInterface *toolchain() const { return m_build.toolchain(); }
 
     // ---- Property groups.
-    PropertyGroupCache *propertyGroups() const { return m_groups.get(); }
+    PropertyGroupCache *propertyGroups() const { return m_model.propertyGroups(); }
     PropertyValueGroupClass *propertyGroupEntry(ProjectElement *node, const QString &configuration,
-                                                const QString &name);
-    QString groupPropertyValue(ProjectElement *node, const QString &configuration, PropertyValueGroupClass *group);
+                                                const QString &name)
+    {
+        return m_model.propertyGroupEntry(node, configuration, name);
+    }
+    QString groupPropertyValue(ProjectElement *node, const QString &configuration, PropertyValueGroupClass *group)
+    {
+        return m_model.groupPropertyValue(node, configuration, group);
+    }
     void setGroupPropertyValue(ProjectElement *node, const QString &configuration, PropertyValueGroupClass *group,
-                               const QString &value);
-    void collectPackageDependencies(ProjectElement *node, QStringList &list);
-    void projectPackageDependencies(ProjectElement *project, QStringList &list);
+                               const QString &value)
+    {
+        m_model.setGroupPropertyValue(node, configuration, group, value);
+    }
+    void collectPackageDependencies(ProjectElement *node, QStringList &list)
+    {
+        m_model.collectPackageDependencies(node, list);
+    }
+    void projectPackageDependencies(ProjectElement *project, QStringList &list)
+    {
+        m_model.projectPackageDependencies(project, list);
+    }
 
     // ---- The property classes.
-    void registerPropertyClass(PropertyClass *propertyClass);
-    PropertyClass *findPropertyClass(const QString &name) const { return m_classMap.value(name); }
-    const PropertyClassList &catalogue() const { return m_catalogue; }
-    const PropertyClassList &buildMacroClasses() const { return m_macroClasses; }
+    void registerPropertyClass(PropertyClass *propertyClass) { m_model.registerPropertyClass(propertyClass); }
+    PropertyClass *findPropertyClass(const QString &name) const { return m_model.findPropertyClass(name); }
+    const PropertyClassList &catalogue() const { return m_model.catalogue(); }
+    const PropertyClassList &buildMacroClasses() const { return m_model.buildMacroClasses(); }
     // The values the property windows show for one node; owned by the caller.
-    PropertyValueList *propertyValues(ProjectElement *node, const QString &configuration);
+    PropertyValueList *propertyValues(ProjectElement *node, const QString &configuration)
+    {
+        return m_model.propertyValues(node, configuration);
+    }
 
     // Catalogue members the tree and the build read by object.
-    PropertyClass *folderFilterClass() const { return m_folderFilter; }
-    PropertyClass *dynamicPathClass() const { return m_dynamicPath; }
-    PropertyClass *dynamicFilterClass() const { return m_dynamicFilter; }
-    PropertyClass *dynamicRecurseClass() const { return m_dynamicRecurse; }
-    PropertyClass *dynamicExcludeClass() const { return m_dynamicExclude; }
-    PropertyClass *platformClass() const { return m_platform; }
-    PropertyClass *projectDirectoryClass() const { return m_projectDirectory; }
-    PropertyClass *macrosClass() const { return m_macros; }
-    PropertyClass *packageDependenciesClass() const { return m_packageDependencies; }
-    PropertyClass *batchBuildConfigurationsClass() const { return m_batchBuild; }
-    PropertyClass *propertyGroupsFileClass() const { return m_propertyGroupsFile; }
-    PropertyClass *executableFileNameClass() const { return m_executableFileName; }
-    PropertyClass *libraryFileNameClass() const { return m_libraryFileName; }
-    PropertyClass *projectTypeClass() const { return m_projectType; }
+    PropertyClass *folderFilterClass() const { return m_model.folderFilterClass(); }
+    PropertyClass *dynamicPathClass() const { return m_model.dynamicPathClass(); }
+    PropertyClass *dynamicFilterClass() const { return m_model.dynamicFilterClass(); }
+    PropertyClass *dynamicRecurseClass() const { return m_model.dynamicRecurseClass(); }
+    PropertyClass *dynamicExcludeClass() const { return m_model.dynamicExcludeClass(); }
+    PropertyClass *platformClass() const { return m_model.platformClass(); }
+    PropertyClass *projectDirectoryClass() const { return m_model.projectDirectoryClass(); }
+    PropertyClass *macrosClass() const { return m_model.macrosClass(); }
+    PropertyClass *packageDependenciesClass() const { return m_model.packageDependenciesClass(); }
+    PropertyClass *batchBuildConfigurationsClass() const { return m_model.batchBuildConfigurationsClass(); }
+    PropertyClass *propertyGroupsFileClass() const { return m_model.propertyGroupsFileClass(); }
+    PropertyClass *executableFileNameClass() const { return m_model.executableFileNameClass(); }
+    PropertyClass *libraryFileNameClass() const { return m_model.libraryFileNameClass(); }
+    PropertyClass *projectTypeClass() const { return m_model.projectTypeClass(); }
     // The first catalogue class defined under the key, whether or not the name index holds it.
-    PropertyClass *catalogueClass(const QString &name) const;
+    PropertyClass *catalogueClass(const QString &name) const { return m_model.catalogueClass(name); }
 
     // ---- Memory-map files of a node (ProjectMemoryMaps.cpp).
-    virtual bool isExcludedFromBuild(ProjectElement *node, const QString &configuration);
-    bool memoryMapFileName(ProjectElement *node, const QString &configuration, QString &path);
-    bool sectionPlacementFileName(ProjectElement *node, const QString &configuration, QString &path);
-    bool linkerScriptFileName(ProjectElement *node, const QString &configuration, QString &path);
+    virtual bool isExcludedFromBuild(ProjectElement *node, const QString &configuration)
+    {
+        return m_model.isExcludedFromBuild(node, configuration);
+    }
+    bool memoryMapFileName(ProjectElement *node, const QString &configuration, QString &path)
+    {
+        return m_model.memoryMapFileName(node, configuration, path);
+    }
+    bool sectionPlacementFileName(ProjectElement *node, const QString &configuration, QString &path)
+    {
+        return m_model.sectionPlacementFileName(node, configuration, path);
+    }
+    bool linkerScriptFileName(ProjectElement *node, const QString &configuration, QString &path)
+    {
+        return m_model.linkerScriptFileName(node, configuration, path);
+    }
     // Cached by cleaned path while the files are unchanged and the macros the same; null
     // (and not cached) when the file cannot be loaded.
-    MemoryMap *loadMemoryMap(const QString &path, const QString &macros, bool preprocess);
-    MemoryMap *projectMemoryMap(ProjectElement *node, const QString &configuration);
-    MemoryMap *sectionPlacementMap(ProjectElement *node, const QString &configuration, const QString &path);
-    virtual MemoryMap *memoryMap(ProjectElement *node, const QString &configuration);
-    QString writeMemoryMap(ProjectElement *node, const QString &configuration);
-    bool projectMemorySegments(ProjectElement *node, const QString &configuration, AddressRangeList &table);
-    bool mapFileName(ProjectElement *node, const QString &configuration, const QString &executable, QString &path);
+    MemoryMap *loadMemoryMap(const QString &path, const QString &macros, bool preprocess)
+    {
+        return m_model.loadMemoryMap(path, macros, preprocess);
+    }
+    MemoryMap *projectMemoryMap(ProjectElement *node, const QString &configuration)
+    {
+        return m_model.projectMemoryMap(node, configuration);
+    }
+    MemoryMap *sectionPlacementMap(ProjectElement *node, const QString &configuration, const QString &path)
+    {
+        return m_model.sectionPlacementMap(node, configuration, path);
+    }
+    virtual MemoryMap *memoryMap(ProjectElement *node, const QString &configuration)
+    {
+        return m_model.memoryMap(node, configuration);
+    }
+    QString writeMemoryMap(ProjectElement *node, const QString &configuration)
+    {
+        return m_model.writeMemoryMap(node, configuration);
+    }
+    bool projectMemorySegments(ProjectElement *node, const QString &configuration, AddressRangeList &table)
+    {
+        return m_model.projectMemorySegments(node, configuration, table);
+    }
+    bool mapFileName(ProjectElement *node, const QString &configuration, const QString &executable, QString &path)
+    {
+        return m_model.mapFileName(node, configuration, executable, path);
+    }
     bool additionalOutputFileName(ProjectElement *node, const QString &configuration, const QString &executable,
-                                  QString &path);
+                                  QString &path)
+    {
+        return m_model.additionalOutputFileName(node, configuration, executable, path);
+    }
 protected:
     // A flavour attaches the toolchain object it owns; it must outlive its use by the build.
     void setToolchain(ToolchainInterface *toolchain) { m_build.setToolchain(toolchain); }
     // Takes a class into the catalogue; indexed classes also enter the name index.
     PropertyClass *adoptCatalogueClass(std::unique_ptr<PropertyClass> owned, bool indexed);
-    MacroPropertyClass *defineBuildMacro(const QString &name, const QString &description);
+    MacroPropertyClass *defineBuildMacro(const QString &name, const QString &description)
+    {
+        return m_model.defineBuildMacro(name, description);
+    }
     // The shared rows of the catalogue and the 25 build-macro descriptions.
-    void defineCommonCatalogue(const QStringList &fileTypes, const QStringList &projectTypes);
+    void defineCommonCatalogue(const QStringList &fileTypes, const QStringList &projectTypes)
+    {
+        m_model.defineCommonCatalogue(fileTypes, projectTypes);
+    }
 
 public slots:
-    void checkPackageDependencies();
+    void checkPackageDependencies() { m_model.checkPackageDependencies(); }
 
 signals:
     void solutionLoaded();
@@ -477,48 +661,9 @@ signals:
     void propertyChanged(const PropertyClass *propertyClass);
 
 private:
-    void recordChange(ProjectElement *node, const PropertyClass *propertyClass, const QString &configuration,
-                      const QString &oldValue, bool nodeModified);
-    QString projectFromValue(ProjectElement *node, const PropertyClass *propertyClass) const;
-    MacroMap stepMacroValues(ProjectElement *node, const QString &configuration);
-
-    std::vector<std::unique_ptr<PropertyClass>> m_owned;
-    PropertyClassList m_catalogue;
-    PropertyClassList m_macroClasses;
-    QMap<QString, PropertyClass *> m_classMap;
-    QHash<QString, PropertyClass *> m_firstByKey;
-    PropertyClass *m_executableFileName = nullptr;
-    PropertyClass *m_libraryFileName = nullptr;
-    PropertyClass *m_folderFilter = nullptr;
-    PropertyClass *m_dynamicPath = nullptr;
-    PropertyClass *m_dynamicFilter = nullptr;
-    PropertyClass *m_dynamicRecurse = nullptr;
-    PropertyClass *m_dynamicExclude = nullptr;
-    PropertyClass *m_platform = nullptr;
-    PropertyClass *m_projectDirectory = nullptr;
-    PropertyClass *m_fullProjectDirectory = nullptr;
-    PropertyClass *m_projectType = nullptr;
-    PropertyClass *m_macros = nullptr;
-    PropertyClass *m_packageDependencies = nullptr;
-    PropertyClass *m_batchBuild = nullptr;
-    PropertyClass *m_propertyGroupsFile = nullptr;
-    PropertyClass *m_intermediateDirectory = nullptr;
-    PropertyClass *m_outputDirectory = nullptr;
-    PropertyClass *m_rootOutputDirectory = nullptr;
-    PropertyClass *m_toolchainDirectory = nullptr;
-
-    ProjectElement *m_root = nullptr;
-    QString m_templatesFile;
-    QList<ProjectPropertyChange> m_changes;
-    bool m_lastConfigurationModified = false;
-    std::unique_ptr<PropertyGroupCache> m_groups;
-    StepMacroTables m_stepMacros;
-    struct MemoryMapCache;
-    struct MemoryMapCacheDeleter {
-        void operator()(MemoryMapCache *cache) const;
-    };
-    std::unique_ptr<MemoryMapCache, MemoryMapCacheDeleter> m_memoryMaps;
-
+    // The tree, the property values and their undo records, the catalogue, the property
+    // groups and the memory maps, with the bodies over them.
+    ProjectModel m_model;
     // Name maps, the solution reader's state and the reading and writing over them.
     SolutionFiles m_solution{*this};
     // The build state, the attached toolchain and the planner and scheduler over them.

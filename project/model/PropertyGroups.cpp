@@ -33,7 +33,7 @@ bool configurationApplies(const QString &target, ProjectElement *node, const QSt
 {
     if (target == commonConfigurationName() || target == configuration)
         return true;
-    ProjectSystem *system = projectSystem();
+    ProjectSystem *system = systemOf(node);
     return system && system->solutionList(node, configuration).contains(target);
 }
 
@@ -41,7 +41,7 @@ bool propertyConditionHolds(const XMLElement *child, ProjectElement *node, const
 {
     if (!child->hasAttribute("property"))
         return true;
-    ProjectSystem *system = projectSystem();
+    ProjectSystem *system = systemOf(node);
     const PropertyClass *propertyClass = system ? system->findPropertyClass(attributeText(child, "property")) : nullptr;
     // A condition on a property nobody registered can never be met.
     if (!propertyClass)
@@ -148,7 +148,7 @@ template<typename Visit>
 void PropertyValueGroupFile::forSelected(ProjectElement *node, const QString &configuration, const char *tag,
                                          Visit visit) const
 {
-    ProjectSystem *system = projectSystem();
+    ProjectSystem *system = systemOf(node);
     if (!system)
         return;
     for (PropertyValueGroupClass *group : m_classes) {
@@ -162,7 +162,7 @@ void PropertyValueGroupFile::forSelected(ProjectElement *node, const QString &co
 
 void PropertyValueGroupFile::addMacros(ProjectElement *node, const QString &configuration, MacroMap &macros) const
 {
-    ProjectSystem *system = projectSystem();
+    ProjectSystem *system = systemOf(node);
     if (!system)
         return;
     // Group macros first, so an entry's own macro of the same name always wins.
@@ -175,7 +175,7 @@ void PropertyValueGroupFile::addMacros(ProjectElement *node, const QString &conf
 void PropertyValueGroupFile::addPackages(ProjectElement *node, const QString &configuration, QStringList &list) const
 {
     forSelected(node, configuration, "package", [&](const XMLElement *child) {
-        list.append(projectSystem()->expandMacros(node, attributeText(child, "name"), configuration));
+        list.append(systemOf(node)->expandMacros(node, attributeText(child, "name"), configuration));
     });
 }
 
@@ -202,7 +202,7 @@ QStringList PropertyValueGroupFile::includeDirectories(ProjectElement *node, con
     QStringList list;
     forSelected(node, configuration, "cinclude", [&](const XMLElement *child) {
         if (child->hasAttribute("value"))
-            list.append(projectSystem()->expandMacros(node, attributeText(child, "value"), configuration));
+            list.append(systemOf(node)->expandMacros(node, attributeText(child, "value"), configuration));
     });
     return list;
 }
@@ -211,14 +211,14 @@ QStringList PropertyValueGroupFile::libraries(ProjectElement *node, const QStrin
 {
     QStringList list;
     forSelected(node, configuration, "library", [&](const XMLElement *child) {
-        list.append(projectSystem()->expandMacros(node, attributeText(child, "name"), configuration));
+        list.append(systemOf(node)->expandMacros(node, attributeText(child, "name"), configuration));
     });
     return list;
 }
 
 void PropertyValueGroupFile::applyToProperties(ProjectElement *node, const QString &configuration) const
 {
-    ProjectSystem *system = projectSystem();
+    ProjectSystem *system = systemOf(node);
     if (!system)
         return;
     for (PropertyValueGroupClass *group : m_classes) {
@@ -295,7 +295,7 @@ QString PropertyValueGroupValue::describe() const
 
 void PropertyValueGroupValue::setValue(const QString &newText)
 {
-    ProjectSystem *system = projectSystem();
+    ProjectSystem *system = systemOf(m_node);
     if (!system)
         return;
     QString chosen = newText;

@@ -70,7 +70,7 @@ void ProjectTemplates::expandInto(ProjectElement *solution, ProjectElement *proj
 {
     m_solution = solution;
     m_project = project;
-    ProjectSystem *system = projectSystem();
+    ProjectSystem *system = systemOf(project);
     if (!system || !project || !templateElement)
         return;
     system->storePropertyValue(project, QStringLiteral("project_type"), QStringLiteral("Common"),
@@ -80,7 +80,7 @@ void ProjectTemplates::expandInto(ProjectElement *solution, ProjectElement *proj
 
 void ProjectTemplates::fill(ProjectElement *target, XMLElement *source, const QStringList &configurations)
 {
-    ProjectSystem *system = projectSystem();
+    ProjectSystem *system = systemOf(target);
     const QString common = QStringLiteral("Common");
     auto wanted = [&](const QString &configuration) {
         return configuration == common || configurations.isEmpty() || configurations.contains(configuration);

@@ -122,6 +122,7 @@ ProjectElement *SolutionFiles::loadSolution(const QString &baseDirectory, const 
 
     LoadingPath loading(m_loadingPaths, absolute);
     std::unique_ptr<ProjectElement> root(static_cast<ProjectElement *>(document.takeRootElement()));
+    root->setSystem(&m_system);
     const char *loadCommand = root->XMLElement::attribute("load_command");
     const QString command = expandGlobalMacros(QString::fromUtf8(loadCommand ? loadCommand : ""));
     if (!command.isEmpty())

@@ -182,6 +182,7 @@ protected:
 TEST_F(BuilderFailureTest, FailedCommandsRemoveTheOutputAndFailTheBuild)
 {
     RecordingBuilder builder;
+    builder.bindSystem(system.get());
     const QString out = dir.filePath("out.o");
     writeText(out, "stale");
     builder.runCommand(dir.path(), {"/bin/sh", "-c", "exit 3"}, out);
@@ -212,6 +213,7 @@ TEST_F(BuilderFailureTest, FailedCommandsRemoveTheOutputAndFailTheBuild)
 TEST_F(BuilderFailureTest, KilledCommandFailsItsStep)
 {
     RecordingBuilder builder;
+    builder.bindSystem(system.get());
     builder.startCommand(dir.path(), {"sleep", "5"}, QString());
     EXPECT_FALSE(builder.poll());
     builder.terminate();
@@ -382,6 +384,39 @@ TEST_F(SchedulerTest, ParallelBuildRunsOnTheSystemThatBuildsNotTheGlobalOne)
     EXPECT_TRUE(system->runBuildSteps(steps, 2, pointers.data(), nullptr));
     EXPECT_EQ(journal().size(), 6);
     EXPECT_FALSE(system->buildFailed());
+    setProjectSystem(nullptr);
+}
+
+// The builders themselves work for the system that builds: a failed command fails that build,
+// serial or parallel, and a step's command record follows that build's failure, not the one
+// of the run's system.
+TEST_F(SchedulerTest, BuildersFailAndRecordForTheSystemThatBuildsNotTheGlobalOne)
+{
+    ScriptedSystem global;
+    setProjectSystem(&global);
+    ASSERT_NE(projectSystem(), system.get());
+
+    ProjectElement *bad = node("bad.c");
+    system->commands.insert(bad, {"/bin/sh", "-c", "exit 1"});
+    BuildStepList steps;
+    steps.append({bad, "Debug", 0, QString()});
+    for (int threads : {1, 2}) {
+        system->setBuildFailed(false);
+        system->runBuildSteps(steps, threads, pointers.data(), nullptr);
+        EXPECT_TRUE(system->buildFailed()) << threads << " builders";
+        EXPECT_FALSE(global.buildFailed()) << threads << " builders";
+    }
+
+    const QString record = dir.filePath("bad.cmd");
+    system->setBuildFailed(false);
+    global.setBuildFailed(true);
+    builders[0]->recordCommandLines(record, "cc -c bad.c");
+    EXPECT_TRUE(QFileInfo::exists(record));
+    QFile::remove(record);
+    system->setBuildFailed(true);
+    global.setBuildFailed(false);
+    builders[0]->recordCommandLines(record, "cc -c bad.c");
+    EXPECT_FALSE(QFileInfo::exists(record));
     setProjectSystem(nullptr);
 }
 

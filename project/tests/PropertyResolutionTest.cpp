@@ -281,6 +281,30 @@ TEST_F(ResolutionTest, ProjectValuesReadAndWriteTheTree)
     EXPECT_EQ(copy->value(), QStringLiteral("mine"));
 }
 
+// A tree works for the system that holds it, whatever system the run has installed: a value
+// written through it is that system's undo record, and a file name's macros are its own.
+TEST_F(ResolutionTest, ElementsWorkForTheSystemOfTheirTree)
+{
+    ProjectSystem other;
+    setProjectSystem(&other);
+    EXPECT_EQ(file->system(), system.get());
+    EXPECT_EQ(systemOf(nullptr), nullptr);
+
+    ProjectPropertyValue value(option.get(), kDebug, project);
+    value.setValue(QStringLiteral("mine"));
+    EXPECT_EQ(value.value(), QStringLiteral("mine"));
+    EXPECT_EQ(system->propertyChanges().size(), 1);
+    EXPECT_TRUE(other.propertyChanges().isEmpty());
+
+    file->setFileName(QStringLiteral("src/$(ProjectName).c"));
+    EXPECT_EQ(system->elementAbsFilePath(file, kDebug), QStringLiteral("/sol/src/P.c"));
+
+    // A detached node has no system until a tree takes it.
+    ProjectElement loose(QStringLiteral("file"));
+    EXPECT_EQ(loose.system(), nullptr);
+    setProjectSystem(system.get());
+}
+
 TEST_F(ResolutionTest, AppendToListProperty)
 {
     system->appendToListProperty(project, kDebug, list.get(), QStringLiteral("c"));

@@ -41,7 +41,7 @@ bool Tool::canExecute() const
 
 bool Tool::appliesTo(ProjectElement *file)
 {
-    ProjectSystem *system = projectSystem();
+    ProjectSystem *system = systemOf(file);
     return system && matchesPatterns(system->elementLeafName(file, m_configuration));
 }
 
@@ -91,13 +91,13 @@ bool Tool::confirmExecution()
 
 bool Tool::isIncluded(ProjectElement *file, const QString &configuration)
 {
-    ProjectSystem *system = projectSystem();
+    ProjectSystem *system = systemOf(file);
     return system && buildExclusion(system, file, configuration) == QLatin1String("No") && appliesTo(file);
 }
 
 int Tool::countItems(ProjectElement *node)
 {
-    ProjectSystem *system = projectSystem();
+    ProjectSystem *system = systemOf(node);
     if (!system || !node)
         return 0;
     if (system->isFile(node))
@@ -110,7 +110,7 @@ int Tool::countItems(ProjectElement *node)
 
 void Tool::processNode(ProjectElement *node)
 {
-    ProjectSystem *system = projectSystem();
+    ProjectSystem *system = systemOf(node);
     if (!system || !node)
         return;
     if (system->isFile(node)) {
@@ -132,8 +132,8 @@ void Tool::execute()
     m_itemCount = 0;
     m_processed = 0;
     const QDateTime start = QDateTime::currentDateTime();
-    ProjectSystem *system = projectSystem();
     ProjectElement *target = m_target;
+    ProjectSystem *system = systemOf(target);
     if (system && (system->isSolution(target) || system->isProject(target) || system->isFolder(target))) {
         m_itemCount = countItems(target);
         const PunctuationProvider &punctuation = sharedPunctuationProvider();
@@ -194,7 +194,7 @@ void ExternalTool::prepareOutput()
 
 void ExternalTool::runOn(ProjectElement *file)
 {
-    ProjectSystem *system = projectSystem();
+    ProjectSystem *system = systemOf(file);
     if (!system)
         return;
     QStringList compilerArguments;

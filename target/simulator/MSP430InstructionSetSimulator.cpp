@@ -4,6 +4,8 @@
 
 #include "target/simulator/MSP430Step.h"
 
+MSP430InstructionSetSimulator::MSP430InstructionSetSimulator() : decodedWords(msp430DecodedWords()) {}
+
 MSP430InstructionSetSimulator::~MSP430InstructionSetSimulator() = default;
 
 void MSP430InstructionSetSimulator::unsupportedOpcode(uint32_t) {}

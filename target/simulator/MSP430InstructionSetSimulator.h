@@ -5,9 +5,11 @@
 
 #include <cstdint>
 
+struct MSP430DecodedInstruction;
+
 class MSP430InstructionSetSimulator {
 public:
-    MSP430InstructionSetSimulator() = default;
+    MSP430InstructionSetSimulator();
     virtual ~MSP430InstructionSetSimulator();
 
     // The owner's register set: 0 PC, 1 SP, 2 SR, 3 CG2, 4-15 general; 20-bit values.
@@ -49,6 +51,9 @@ protected:
     uint32_t sourceMode = 0; // as it counts for cycles: constant generators count as register
     uint32_t sourceRegister = 0;
     bool extendedCpu = false; // the PC addresses 20 bits (immediates, fetches)
+    // Every instruction word as decoded without an extension word (msp430DecodedWords), held
+    // here so that the step reads it without asking whether the table is made yet.
+    const MSP430DecodedInstruction *decodedWords;
 
     template <class Owner>
     friend struct MSP430Step;

@@ -23,9 +23,9 @@ struct MSP430DoubleOperations {
 inline const MSP430DoubleOperations msp430DoubleOperations;
 
 // Every instruction word as the decoder describes it when no extension word comes before it,
-// decoded once, on the first step of the process: the step reads a word's description from
+// decoded once, when the first core is made or steps: the step reads a word's description from
 // here rather than decode the word at every run.
-inline const MSP430DecodedInstruction &msp430DecodedWord(uint16_t word)
+inline const MSP430DecodedInstruction *msp430DecodedWords()
 {
     static const std::unique_ptr<MSP430DecodedInstruction[]> words = [] {
         auto decoded = std::make_unique<MSP430DecodedInstruction[]>(0x10000);
@@ -33,7 +33,11 @@ inline const MSP430DecodedInstruction &msp430DecodedWord(uint16_t word)
             decoded[w] = msp430DecodeInstruction(uint16_t(w), 0);
         return decoded;
     }();
-    return words[word];
+    return words.get();
+}
+inline const MSP430DecodedInstruction &msp430DecodedWord(uint16_t word)
+{
+    return msp430DecodedWords()[word];
 }
 
 // The instruction is taken apart by the decoder that the disassembler and the listings share
@@ -594,8 +598,13 @@ struct MSP430Step {
     int run()
     {
         const uint16_t first = uint16_t(fetch());
-        if (!msp430IsExtensionWord(first))
-            return execute<false>(msp430DecodedWord(first));
+        if (!msp430IsExtensionWord(first)) {
+            // An owner that holds the table reads it without the check of its first use.
+            if constexpr (requires { o.decodedWords; })
+                return execute<false>(o.decodedWords[first]);
+            else
+                return execute<false>(msp430DecodedWord(first));
+        }
         extended = true;
         addressMask = 0xFFFFF;
         const uint16_t second = uint16_t(fetch());

@@ -197,7 +197,7 @@ void genComplement(Compilation &comp, ExprTree *node)
     const int reg = cg(node).reg;
     const int size = typeSize(node);
     if (size == 1) {
-        ir(comp, Msp::XOR | Msp::Byte, -1, reg);
+        ir(comp, Msp::XOR | MSP430ByteBit, -1, reg);
         return;
     }
     for (int k = 0; k < groupSize(size); ++k)
@@ -218,8 +218,8 @@ void genNegate(Compilation &comp, ExprTree *node)
         return;
     }
     if (size == 1) {
-        ir(comp, Msp::XOR | Msp::Byte, -1, reg);
-        ir(comp, Msp::ADD | Msp::Byte, 1, reg);
+        ir(comp, Msp::XOR | MSP430ByteBit, -1, reg);
+        ir(comp, Msp::ADD | MSP430ByteBit, 1, reg);
         return;
     }
     const int words = groupSize(size);
@@ -238,7 +238,7 @@ void genShiftLeft(Compilation &comp, ExprTree *node, ExprTree *target, bool keep
     if (target && !keepValue && constant && count->value.i == 1) {
         Operand x = addressOperand(comp, target);
         if (size == 1) {
-            emitTwoOperandFromRecords(comp, Msp::ADD | Msp::Byte, x, x);
+            emitTwoOperandFromRecords(comp, Msp::ADD | MSP430ByteBit, x, x);
         } else {
             for (int i = 0; i < size / 2; ++i) {
                 if (i)
@@ -259,7 +259,7 @@ void genShiftLeft(Compilation &comp, ExprTree *node, ExprTree *target, bool keep
             releaseRegisters(comp, value);
             allocateRegisters(comp, node, 16, true);
             reg = cg(node).reg;
-            emitTwoOperandFromRecords(comp, Msp::MOV | Msp::Byte, low, registerDestination(reg));
+            emitTwoOperandFromRecords(comp, Msp::MOV | MSP430ByteBit, low, registerDestination(reg));
             one(comp, Msp::SWPB, reg);
             n -= 8;
             shiftLeft(comp, n, reg, 2);
@@ -279,7 +279,7 @@ void genShiftLeft(Compilation &comp, ExprTree *node, ExprTree *target, bool keep
         takeResult(comp, node, value);
         if (n > 7 && size == 2) {
             if (!zeroExtended)
-                rr(comp, Msp::MOV | Msp::Byte, reg, reg);
+                rr(comp, Msp::MOV | MSP430ByteBit, reg, reg);
             one(comp, Msp::SWPB, reg);
             n -= 8;
         }
@@ -303,7 +303,7 @@ void genShiftLeft(Compilation &comp, ExprTree *node, ExprTree *target, bool keep
         emitJump(comp, Msp::JEQ, L + 1);
         emitLabel(comp, L);
         // A byte shifts as a byte: a byte variable's register keeps its high byte clear.
-        rr(comp, size == 1 ? Msp::ADD | Msp::Byte : Msp::ADD, reg, reg);
+        rr(comp, size == 1 ? Msp::ADD | MSP430ByteBit : Msp::ADD, reg, reg);
         ir(comp, Msp::SUB, 1, rc);
         emitJump(comp, Msp::JNE, L);
         emitLabel(comp, L + 1);
@@ -319,7 +319,7 @@ void genShiftLeft(Compilation &comp, ExprTree *node, ExprTree *target, bool keep
         const int lo = cg(node).reg, hi = lo + 1;
         if (n == 23) {
             rr(comp, Msp::MOV, lo, hi);
-            rr(comp, Msp::MOV | Msp::Byte, hi, hi);
+            rr(comp, Msp::MOV | MSP430ByteBit, hi, hi);
             one(comp, Msp::SWPB, hi);
             ir(comp, Msp::BIT, 0x100, lo);
             one(comp, Msp::RRC, hi);
@@ -331,10 +331,10 @@ void genShiftLeft(Compilation &comp, ExprTree *node, ExprTree *target, bool keep
             shiftLeft(comp, n - 16, hi, 2);
         } else {
             if (n >= 8) {
-                rr(comp, Msp::XOR | Msp::Byte, lo, hi);
+                rr(comp, Msp::XOR | MSP430ByteBit, lo, hi);
                 rr(comp, Msp::XOR, lo, hi);
                 one(comp, Msp::SWPB, hi);
-                rr(comp, Msp::MOV | Msp::Byte, lo, lo);
+                rr(comp, Msp::MOV | MSP430ByteBit, lo, lo);
                 one(comp, Msp::SWPB, lo);
                 n -= 8;
             }
@@ -382,10 +382,10 @@ void genShiftRight(Compilation &comp, ExprTree *node, ExprTree *target, bool kee
         Operand x = addressOperand(comp, target);
         if (size == 1) {
             if (isSigned) {
-                emitSingleOperand(comp, Msp::RRA | Msp::Byte, x);
+                emitSingleOperand(comp, Msp::RRA | MSP430ByteBit, x);
             } else {
                 clrc(comp);
-                emitSingleOperand(comp, Msp::RRC | Msp::Byte, x);
+                emitSingleOperand(comp, Msp::RRC | MSP430ByteBit, x);
             }
         } else {
             offsetOperand(x, size - 2);
@@ -409,7 +409,7 @@ void genShiftRight(Compilation &comp, ExprTree *node, ExprTree *target, bool kee
             releaseRegisters(comp, value);
             allocateRegisters(comp, node, 16, true);
             const int reg = cg(node).reg;
-            emitTwoOperandFromRecords(comp, Msp::MOV | Msp::Byte, high, registerDestination(reg));
+            emitTwoOperandFromRecords(comp, Msp::MOV | MSP430ByteBit, high, registerDestination(reg));
             if (isSigned)
                 one(comp, Msp::SXT, reg);
             return;
@@ -422,11 +422,11 @@ void genShiftRight(Compilation &comp, ExprTree *node, ExprTree *target, bool kee
             if (d == 7) {
                 ir(comp, Msp::BIT, 128, reg);
                 one(comp, Msp::SWPB, reg);
-                rr(comp, Msp::MOV | Msp::Byte, reg, reg);
+                rr(comp, Msp::MOV | MSP430ByteBit, reg, reg);
                 rlc(comp, reg);
             } else if (d >= 8) {
                 one(comp, Msp::SWPB, reg);
-                rr(comp, Msp::MOV | Msp::Byte, reg, reg);
+                rr(comp, Msp::MOV | MSP430ByteBit, reg, reg);
                 shiftRightArithmetic(comp, d - 8, reg, 2);
             } else if (d >= 1) {
                 if (cpux) {
@@ -459,7 +459,7 @@ void genShiftRight(Compilation &comp, ExprTree *node, ExprTree *target, bool kee
             loadToScratch(comp, count);
             const int lo = holdInRegisters(comp, {value, count}), rc = cg(count).reg;
             const int L = newLabel(comp, 2);
-            const std::uint32_t byte = size == 1 ? Msp::Byte : 0;
+            const std::uint32_t byte = size == 1 ? MSP430ByteBit : 0;
             emitJump(comp, Msp::JMP, L + 1);
             emitLabel(comp, L);
             if (size == 4) {
@@ -503,9 +503,9 @@ void genShiftRight(Compilation &comp, ExprTree *node, ExprTree *target, bool kee
             } else if (d <= 13) {
                 one(comp, Msp::SWPB, hi);
                 one(comp, Msp::SWPB, lo);
-                rr(comp, Msp::XOR | Msp::Byte, hi, lo);
+                rr(comp, Msp::XOR | MSP430ByteBit, hi, lo);
                 rr(comp, Msp::XOR, hi, lo);
-                rr(comp, Msp::MOV | Msp::Byte, hi, hi);
+                rr(comp, Msp::MOV | MSP430ByteBit, hi, hi);
                 rraHiRrcLo(d - 8);
             } else if (d == 14) {
                 for (int k = 0; k < 2; ++k) {
@@ -535,13 +535,13 @@ void genShiftRight(Compilation &comp, ExprTree *node, ExprTree *target, bool kee
                     one(comp, Msp::RRA, lo);
             } else if (d == 23) {
                 one(comp, Msp::SWPB, hi);
-                rr(comp, Msp::MOV | Msp::Byte, hi, lo);
+                rr(comp, Msp::MOV | MSP430ByteBit, hi, lo);
                 rla(comp, hi);
                 rlc(comp, lo);
                 ir(comp, Msp::MOV, 0, hi);
             } else if (d <= 29) {
                 one(comp, Msp::SWPB, hi);
-                rr(comp, Msp::MOV | Msp::Byte, hi, lo);
+                rr(comp, Msp::MOV | MSP430ByteBit, hi, lo);
                 ir(comp, Msp::MOV, 0, hi);
                 for (int k = 0; k < d - 24; ++k)
                     one(comp, Msp::RRA, lo);
@@ -576,7 +576,7 @@ void genShiftRight(Compilation &comp, ExprTree *node, ExprTree *target, bool kee
             if (n > 7) {
                 one(comp, Msp::SWPB, hi);
                 one(comp, Msp::SWPB, lo);
-                rr(comp, Msp::XOR | Msp::Byte, hi, lo);
+                rr(comp, Msp::XOR | MSP430ByteBit, hi, lo);
                 rr(comp, Msp::XOR, hi, lo);
                 one(comp, Msp::SXT, hi);
                 n -= 8;

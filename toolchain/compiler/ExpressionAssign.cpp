@@ -218,8 +218,8 @@ void genAssign(Compilation &comp, ExprTree *asgn, bool keepValue)
             offsetOperand(top, size - 2);
             emitTwoOperandFromRecords(comp, Msp::XOR, immediateOperand(std::int64_t(0x8000)), top);
         } else if (size == 1) {
-            emitTwoOperandFromRecords(comp, Msp::XOR | Msp::Byte, immediateOperand(std::int64_t(-1)), target);
-            emitTwoOperandFromRecords(comp, Msp::ADD | Msp::Byte, immediateOperand(std::int64_t(1)), target);
+            emitTwoOperandFromRecords(comp, Msp::XOR | MSP430ByteBit, immediateOperand(std::int64_t(-1)), target);
+            emitTwoOperandFromRecords(comp, Msp::ADD | MSP430ByteBit, immediateOperand(std::int64_t(1)), target);
         } else {
             Operand w = target;
             for (int i = 0; i < size / 2; ++i) {
@@ -416,7 +416,7 @@ void genConversion(Compilation &comp, ExprTree *node)
                 if (g == CVI && opSuffix(node->op) == SuffixI)
                     emitInsn(comp, Msp::SXT | msp430SingleFields(MSP430ModeRegister, unsigned(reg)));
                 else
-                    emitTwoOperandFromRecords(comp, Msp::MOV | Msp::Byte, registerOperand(reg),
+                    emitTwoOperandFromRecords(comp, Msp::MOV | MSP430ByteBit, registerOperand(reg),
                                               registerDestination(reg));
             }
             return;
@@ -451,7 +451,7 @@ void genConversion(Compilation &comp, ExprTree *node)
             if (sign)
                 emitInsn(comp, Msp::SXT | msp430SingleFields(MSP430ModeRegister, unsigned(old)));
             else if (generic(z->op) != INDIR && generic(z->op) != CALL)
-                emitTwoOperandFromRecords(comp, Msp::MOV | Msp::Byte, registerOperand(old),
+                emitTwoOperandFromRecords(comp, Msp::MOV | MSP430ByteBit, registerOperand(old),
                                           registerDestination(old));
         }
         if (n <= 2 && m >= 4) {
@@ -804,7 +804,7 @@ void genBitFieldAssign(Compilation &comp, ExprTree *asgn, bool keepValue)
     const std::uint64_t mask = width >= 64 ? ~0ull : (std::uint64_t(1) << width) - 1;
     const std::uint64_t b = mask << (position - 1);
     const std::uint64_t sizeMask = s >= 8 ? ~0ull : (std::uint64_t(1) << (8 * s)) - 1;
-    const std::uint32_t byteForm = s == 1 ? Msp::Byte : 0;
+    const std::uint32_t byteForm = s == 1 ? MSP430ByteBit : 0;
     const bool isSigned = f->type && unqualifiedConst(f->type)->kind == KindSigned;
 
     if (isConstantNode(value)) {
@@ -877,7 +877,7 @@ void genBitFieldAssign(Compilation &comp, ExprTree *asgn, bool keepValue)
         if (keepValue)
             emitTwoOperandFromRecords(comp, Msp::AND, immediateOperand(std::int64_t(1)), registerDestination(reg));
         else
-            emitTwoOperandFromRecords(comp, Msp::BIT | (typeSize(value) == 1 ? Msp::Byte : 0),
+            emitTwoOperandFromRecords(comp, Msp::BIT | (typeSize(value) == 1 ? MSP430ByteBit : 0),
                                       immediateOperand(std::int64_t(1)), cg(value).operand);
         emitJump(comp, Msp::JC, L);
         emitTwoOperandFromRecords(comp, Msp::BIC | byteForm, immediateOperand(std::int64_t(b)), cg(address).operand);
@@ -931,7 +931,7 @@ void genBitFieldAssign(Compilation &comp, ExprTree *asgn, bool keepValue)
     if (position - 1 < 8) {
         shiftLeft(comp, position - 1, reg, 2);
     } else {
-        emitTwoOperandFromRecords(comp, Msp::MOV | Msp::Byte, registerOperand(reg), registerDestination(reg));
+        emitTwoOperandFromRecords(comp, Msp::MOV | MSP430ByteBit, registerOperand(reg), registerDestination(reg));
         emitInsn(comp, Msp::SWPB | msp430SingleFields(MSP430ModeRegister, unsigned(reg)));
         shiftLeft(comp, position - 9, reg, 2);
     }

@@ -35,10 +35,10 @@ void genBitTest(Compilation &comp, int relation, ExprTree *x, ExprTree *m, int l
     const std::uint64_t maskValue = constant ? m->value.u : 0;
     if (size == 1) {
         if (constant && (maskValue & 0xFF) == 0x80) {
-            emitTwoOperandFromRecords(comp, Msp::CMP | Msp::Byte, immediateOperand(std::int64_t(0)), cg(x).operand);
+            emitTwoOperandFromRecords(comp, Msp::CMP | MSP430ByteBit, immediateOperand(std::int64_t(0)), cg(x).operand);
             emitJump(comp, relation == EQ ? Msp::JGE : Msp::JN, label);
         } else {
-            emitTwoOperandFromRecords(comp, Msp::BIT | Msp::Byte, cg(m).operand, cg(x).operand);
+            emitTwoOperandFromRecords(comp, Msp::BIT | MSP430ByteBit, cg(m).operand, cg(x).operand);
             emitJump(comp, relation == EQ ? Msp::JEQ : Msp::JNE, label);
         }
         releaseRegisters(comp, m);
@@ -70,7 +70,7 @@ void genBitTest(Compilation &comp, int relation, ExprTree *x, ExprTree *m, int l
             continue;
         bool sign = false;
         if (constant && word == 0x0080) {
-            emitTwoOperandFromRecords(comp, Msp::CMP | Msp::Byte, immediateOperand(std::int64_t(0)), dst);
+            emitTwoOperandFromRecords(comp, Msp::CMP | MSP430ByteBit, immediateOperand(std::int64_t(0)), dst);
             sign = true;
         } else if (constant && word == 0x8000) {
             emitTwoOperandFromRecords(comp, Msp::CMP, immediateOperand(std::int64_t(0)), dst);
@@ -200,7 +200,7 @@ void genCompare(Compilation &comp, ExprTree *node, int relation, int label)
     if (size <= 2) {
         sourceOperand(comp, r, false);
         destOperand(comp, l);
-        emitTwoOperandFromRecords(comp, Msp::CMP | (size == 1 ? Msp::Byte : 0), cg(r).operand, cg(l).operand);
+        emitTwoOperandFromRecords(comp, Msp::CMP | (size == 1 ? MSP430ByteBit : 0), cg(r).operand, cg(l).operand);
     } else if (size == 4 && isConstantNode(r) && (r->value.u & 0xFFFF) == 0) {
         sourceOperand(comp, r, false);
         destOperand(comp, l);

@@ -128,7 +128,7 @@ void testAgainstZero(Compilation &comp, ExprTree *node, int trueLabel, int false
     for (int i = 0; i < words; ++i) {
         Operand word = op;
         offsetOperand(word, 2 * i);
-        emitTwoOperandFromRecords(comp, Msp::CMP | (size == 1 ? Msp::Byte : 0),
+        emitTwoOperandFromRecords(comp, Msp::CMP | (size == 1 ? MSP430ByteBit : 0),
                                   immediateOperand(std::int64_t(0)), word);
         if (trueLabel)
             emitJump(comp, Msp::JNE, trueLabel);
@@ -706,7 +706,7 @@ void emitMoveBytes(Compilation &comp, Operand src, Operand dst, int size)
     if (size <= 0)
         return;
     if (size == 1) {
-        emitTwoOperandFromRecords(comp, Msp::MOV | Msp::Byte, src, dst);
+        emitTwoOperandFromRecords(comp, Msp::MOV | MSP430ByteBit, src, dst);
         return;
     }
     if (srcReg && dstReg) {

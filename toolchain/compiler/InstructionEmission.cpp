@@ -111,7 +111,7 @@ void emitTwoOperand(Compilation &comp, std::uint32_t word, VobjExpr *srcExpr, Vo
     std::int64_t value;
     const bool immediate = msp430SourceIs(word, MSP430ModeIncrement, MSP430PC);
     if (immediate && !msp430IsExtended(word) && pureConstant(srcExpr, &value)) {
-        const bool byte = (word & Msp::Byte) != 0;
+        const bool byte = (word & MSP430ByteBit) != 0;
         const std::uint32_t mask = byte ? 0xFF : 0xFFFF;
         const std::uint32_t v = std::uint32_t(value) & mask;
         const int op = opcodeBits(word);
@@ -122,13 +122,13 @@ void emitTwoOperand(Compilation &comp, std::uint32_t word, VobjExpr *srcExpr, Vo
                    (op == int(Msp::XOR) && v == 0)) {
             return;
         } else if (op == int(Msp::AND) && !byte && v == 0xFF && msp430DestinationMode(word) == MSP430ModeRegister) {
-            word |= Msp::Byte;
+            word |= MSP430ByteBit;
         } else if (op == int(Msp::AND) && !byte && msp430DestinationMode(word) == MSP430ModeIndexed &&
                    (v == 0xFF || v == 0xFF00)) {
             std::int64_t address = 0;
             const bool symbolic = !pureConstant(dstExpr, &address);
             if (symbolic || address > 511) {
-                const std::uint32_t mov = Msp::MOV | Msp::Byte | SrcImmediate
+                const std::uint32_t mov = Msp::MOV | MSP430ByteBit | SrcImmediate
                     | msp430DestinationFields(msp430DestinationMode(word), msp430DestinationRegister(word));
                 appendMsp(comp, mov, newConstExpr(0), v == 0xFF ? addExpr(dstExpr, 1) : dstExpr, 0);
                 return;
@@ -284,7 +284,7 @@ void emitBinaryOpSized(Compilation &comp, int n, int op, Operand src, Operand ds
     const bool constant = isImmediateOperand(src) && pureConstant(src.fullValue ? src.fullValue : src.expr, &value);
     if (n <= 2 && op == ADD && constant && std::int32_t(value) < 0) {
         const Operand neg = immediateOperand(-std::int64_t(std::int32_t(value)));
-        emitTwoOperandFromRecords(comp, Msp::SUB | (n == 1 ? Msp::Byte : 0), neg, dst);
+        emitTwoOperandFromRecords(comp, Msp::SUB | (n == 1 ? MSP430ByteBit : 0), neg, dst);
         return;
     }
     const int words = n <= 2 ? 1 : n / 2;
@@ -295,7 +295,7 @@ void emitBinaryOpSized(Compilation &comp, int n, int op, Operand src, Operand ds
         }
         std::uint32_t word = i == 0 ? first : next;
         if (n == 1)
-            word |= Msp::Byte;
+            word |= MSP430ByteBit;
         Operand s = src;
         std::int64_t w;
         if (op == BAND && isImmediateOperand(src) && pureConstant(src.expr, &w)) {
@@ -330,14 +330,14 @@ void rotateMultiple(Compilation &comp, std::uint32_t base, int count, int reg)
 void repeatedByteRotate(Compilation &comp, std::uint32_t word, int count)
 {
     // RPT #count with an extension word: A/L 1 and B/W 1 select the byte operation.
-    emitInsn(comp, Msp::Repeat | MSP430AlBit | msp430RepeatCountBits(unsigned(count)) | word | Msp::Byte);
+    emitInsn(comp, MSP430ExtendedBase | MSP430AlBit | msp430RepeatCountBits(unsigned(count)) | word | MSP430ByteBit);
 }
 
 } // namespace
 
 void shiftLeft(Compilation &comp, int n, int reg, int width)
 {
-    const std::uint32_t add = Msp::ADD | (width == 1 ? Msp::Byte : 0);
+    const std::uint32_t add = Msp::ADD | (width == 1 ? MSP430ByteBit : 0);
     if (comp.codeGen.cpux) {
         if (width == 1) {
             const std::uint32_t rla = Msp::ADD | msp430SourceFields(MSP430ModeRegister, unsigned(reg))
@@ -363,7 +363,7 @@ void shiftLeft(Compilation &comp, int n, int reg, int width)
 
 void shiftRightArithmetic(Compilation &comp, int n, int reg, int width)
 {
-    const std::uint32_t rra = Msp::RRA | (width == 1 ? Msp::Byte : 0) | std::uint32_t(reg);
+    const std::uint32_t rra = Msp::RRA | (width == 1 ? MSP430ByteBit : 0) | std::uint32_t(reg);
     if (comp.codeGen.cpux) {
         if (width == 1) {
             for (; n >= 8; n -= 8)
@@ -411,7 +411,7 @@ void emitBlockCopy(Compilation &comp, ExprTree *dst, ExprTree *src, int size, in
                                   registerDestination(rc));
         emitLabel(comp, label);
         const Operand from{int(msp430SourceFields(MSP430ModeIncrement, unsigned(rs))), nullptr, nullptr, 0, FormSource};
-        emitTwoOperandFromRecords(comp, Msp::MOV | (bytes ? Msp::Byte : 0), from,
+        emitTwoOperandFromRecords(comp, Msp::MOV | (bytes ? MSP430ByteBit : 0), from,
                                   indexedDestination(rd, newConstExpr(0)));
         emitTwoOperandFromRecords(comp, Msp::ADD, immediateOperand(bytes ? 1 : 2), registerDestination(rd));
         emitTwoOperandFromRecords(comp, Msp::SUB, immediateOperand(1), registerDestination(rc));

@@ -14,8 +14,6 @@ extern const std::uint32_t MOV, ADD, ADDC, SUB, SUBC, CMP, DADD, BIT, BIC, BIS, 
 extern const std::uint32_t RRC, SWPB, RRA, SXT, PUSH, CALL, RETI;
 extern const std::uint32_t JNE, JEQ, JNC, JC, JN, JGE, JL, JMP;
 extern const std::uint32_t CALLA, CALLA_REG, PUSHM_A, PUSHM_W, POPM_A, POPM_W, RLAM, RRAM, RRUM;
-constexpr std::uint32_t Byte = 0x40;   // B/W of the instruction word
-constexpr std::uint32_t Repeat = 0x18000000;  // extension word with no fields set
 }
 
 // Instruction flags.

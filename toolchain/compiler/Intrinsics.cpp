@@ -292,8 +292,8 @@ void genIntrinsic(Compilation &comp, ExprTree *call, ExprTree *argumentChain, bo
                 emitSingleOperand(comp, Msp::SWPB, registerOperand(r));
             } else {
                 for (int i = 0; i < 4; ++i)
-                    emitTwoOperandFromRecords(comp, Msp::ADD | Msp::Byte, registerOperand(r), registerDestination(r));
-                immediateTo(comp, Msp::ADDC | Msp::Byte, 0, r);
+                    emitTwoOperandFromRecords(comp, Msp::ADD | MSP430ByteBit, registerOperand(r), registerDestination(r));
+                immediateTo(comp, Msp::ADDC | MSP430ByteBit, 0, r);
             }
             keepResult(comp, call, a, keepValue);
             return;
@@ -346,7 +346,7 @@ void genIntrinsic(Compilation &comp, ExprTree *call, ExprTree *argumentChain, bo
             movImmediate(comp, argSize == 1 ? 8 : 16, rc);
             const int loop = newLabel(comp, 1);
             emitLabel(comp, loop);
-            const std::uint32_t b = argSize == 1 ? Msp::Byte : 0;
+            const std::uint32_t b = argSize == 1 ? MSP430ByteBit : 0;
             for (int w = 0; w < words; ++w) {
                 emitTwoOperandFromRecords(comp, Msp::ADD | b, registerOperand(ra + w), registerDestination(ra + w));
                 emitSingleOperand(comp, Msp::RRC | b, registerOperand(rr + words - 1 - w));
@@ -365,7 +365,7 @@ void genIntrinsic(Compilation &comp, ExprTree *call, ExprTree *argumentChain, bo
             immediateTo(comp, Msp::ADD, 1, rr);
             emitLabel(comp, l1 + 1);
             if (argSize == 1)
-                emitTwoOperandFromRecords(comp, Msp::ADDC | Msp::Byte, registerOperand(ra), registerDestination(ra));
+                emitTwoOperandFromRecords(comp, Msp::ADDC | MSP430ByteBit, registerOperand(ra), registerDestination(ra));
             else
                 for (int w = 0; w < words; ++w)
                     emitTwoOperandFromRecords(comp, Msp::ADDC, registerOperand(ra + w), registerDestination(ra + w));

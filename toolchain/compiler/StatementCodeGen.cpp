@@ -296,7 +296,7 @@ void genSwitch(Compilation &comp, SwitchStmt *s)
         if (comp.codeGen.code20) {
             emitTwoOperandFromRecords(comp, Msp::ADD, registerOperand(r), registerDestination(r));
             // MOVX.A T(R),PC: an extension word with A/L clear and B/W set selects 20 bits.
-            emitTwoOperand(comp, Msp::Repeat | Msp::MOV | Msp::Byte | msp430SourceFields(MSP430ModeIndexed, unsigned(r)),
+            emitTwoOperand(comp, MSP430ExtendedBase | Msp::MOV | MSP430ByteBit | msp430SourceFields(MSP430ModeIndexed, unsigned(r)),
                            tableAddress, nullptr);
         } else {
             emitTwoOperand(comp, Msp::MOV | msp430SourceFields(MSP430ModeIndexed, unsigned(r)), tableAddress, nullptr);

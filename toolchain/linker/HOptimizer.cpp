@@ -287,9 +287,13 @@ bool HOptimizer::removeUnreferencedLabels(VobjModule *module)
     // A public's label stays too, even when every call now goes elsewhere (a merged copy of
     // a function, or one that starts with a jump that calls are threaded through): the
     // program's symbols must still name every public function it links.
-    // Asked for membership only, never walked: their order cannot reach the output.
-    std::unordered_set<VobjMarker *> referenced;
-    std::unordered_set<VobjObject *> seen;
+    // Membership is a stamp, fresh for each call, on the symbols walked and on the labels:
+    // `seen` on a symbol walked and on a label referenced, `seen + 1` on a label taken out.
+    // Binary expressions may be shared (DUP), so those walked are kept in a set.
+    m_walkStamp += 2;
+    const uint32_t seen = m_walkStamp - 1;
+    const uint32_t deleted = m_walkStamp;
+    std::unordered_set<VobjObject *> binariesSeen;
     std::vector<VobjObject *> work;
     if (VobjSymbol *entry = m_linker->entrySymbol())
         work.push_back(entry);
@@ -308,36 +312,45 @@ bool HOptimizer::removeUnreferencedLabels(VobjModule *module)
     while (!work.empty()) {
         VobjObject *object = work.back();
         work.pop_back();
-        if (!object || !seen.insert(object).second)
+        if (!object)
             continue;
         switch (object->objectClass()) {
-        case VobjClass::Symbol:
-            work.push_back(static_cast<VobjSymbol *>(object)->value);
+        case VobjClass::Symbol: {
+            auto *symbol = static_cast<VobjSymbol *>(object);
+            if (symbol->walkStamp == seen)
+                break;
+            symbol->walkStamp = seen;
+            work.push_back(symbol->value);
             break;
+        }
         case VobjClass::SymbolExpr:
             work.push_back(static_cast<VobjSymbolExpr *>(object)->symbol);
             break;
         case VobjClass::BinaryExpr:
+            if (!binariesSeen.insert(object).second)
+                break;
             work.push_back(static_cast<VobjBinaryExpr *>(object)->left);
             work.push_back(static_cast<VobjBinaryExpr *>(object)->right);
             break;
         case VobjClass::MarkerExpr:
-            referenced.insert(static_cast<VobjMarkerExpr *>(object)->marker);
+            if (VobjMarker *marker = static_cast<VobjMarkerExpr *>(object)->marker)
+                marker->walkStamp = seen;
             break;
         default:
             break;
         }
     }
 
-    std::unordered_set<VobjMarker *> deleted;
+    bool anyDeleted = false;
     for (VobjSection *section : module->sections) {
         for (VobjFragment *fragment : section->fragments) {
             Items &items = fragment->items;
             size_t kept = 0;
             for (size_t i = 0; i < items.size(); ++i) {
                 auto *marker = vobjCast<VobjMarker>(items[i]);
-                if (marker && !referenced.count(marker)) {
-                    deleted.insert(marker);
+                if (marker && marker->walkStamp != seen) {
+                    marker->walkStamp = deleted;
+                    anyDeleted = true;
                     continue;
                 }
                 items[kept++] = items[i];
@@ -346,12 +359,14 @@ bool HOptimizer::removeUnreferencedLabels(VobjModule *module)
         }
     }
     // A public whose label went is no longer part of the program: the map passes it over.
-    for (const auto &[name, symbol] : m_linker->publics) {
-        auto *markerExpr = vobjCast<VobjMarkerExpr>(definition(symbol->value));
-        if (markerExpr && deleted.count(markerExpr->marker))
-            symbol->marked = false;
+    if (anyDeleted) {
+        for (const auto &[name, symbol] : m_linker->publics) {
+            auto *markerExpr = vobjCast<VobjMarkerExpr>(definition(symbol->value));
+            if (markerExpr && markerExpr->marker && markerExpr->marker->walkStamp == deleted)
+                symbol->marked = false;
+        }
     }
-    return !deleted.empty();
+    return anyDeleted;
 }
 
 int32_t HOptimizer::relayoutBlocks(const std::vector<const std::vector<VobjInsn *> *> &blocks)

@@ -126,4 +126,6 @@ protected:
     VobjModule *m_module = nullptr;
     VobjSection *m_currentSection = nullptr;
     VobjFragment *m_currentFragment = nullptr;
+    // The last stamp removeUnreferencedLabels put on the objects it walked.
+    uint32_t m_walkStamp = 0;
 };

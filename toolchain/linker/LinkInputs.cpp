@@ -18,6 +18,7 @@ void LinkInputs::readObjectFiles()
         try {
             HFileInputByteStream stream(path);
             VobjMSP430Reader reader(stream, true);
+            reader.setRegisterValues(&m_registerValues);
             VobjModule *module = reader.read();
             if (!module)
                 continue;
@@ -61,6 +62,7 @@ void LinkInputs::readArchive(const std::string &path)
         for (const HArchiveEntry &entry : contents.entries) {
             HArchiveInputByteStream stream(contents, entry);
             VobjMSP430Reader reader(stream, true);
+            reader.setRegisterValues(&m_registerValues);
             VobjModule *module = reader.read();
             if (!module)
                 continue;

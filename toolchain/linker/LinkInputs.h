@@ -2,6 +2,8 @@
 // archives it names or its objects ask for, in the link's module list.
 #pragma once
 
+#include "objfile/VobjRegisterValues.h"
+
 #include <string>
 #include <vector>
 
@@ -23,4 +25,6 @@ public:
 
 private:
     LinkContext &m_context;
+    // Shared by every module read: the register names each object file defines.
+    VobjRegisterValues m_registerValues;
 };

@@ -191,7 +191,7 @@ void MSP430Optimizer::classify(VobjInsn *insn)
     if (isPlainWord(w) && w >= 0x1000 && !isFixed(insn)) {
         const bool writesPc = w >= 0x4000 && msp430DestinationIs(w, MSP430ModeRegister, MSP430PC);
         bool factorable;
-        if ((w & 0xFF00) == 0x1200)
+        if (msp430IsPushOrCall(w))
             factorable = (insn->extraWord & OptimizerCallMayJump) != 0;
         else
             factorable = !(w == MSP430Ret || w == MSP430Reti || isPop(w)

@@ -84,3 +84,34 @@ TEST_F(CaretView, GotoLineAsksForTheLine)
 }
 
 }  // namespace
+
+// An editor sent to a line before it has its size (opened to show an error) keeps that line in
+// view once it grows, without blank space below the end while lines above are hidden.
+TEST(CaretViewGrowing, AViewThatGrowsFillsFromAboveAndKeepsTheCaretInView)
+{
+    editorTestApp();
+    struct Case {
+        int lines;
+        int line;
+        int top;
+    };
+    // A short file is shown whole; in a long one the caret's line stays where it was.
+    for (const Case c : {Case{13, 12, 0}, Case{200, 150, 149}, Case{200, 195, -1}}) {
+        CodeEdit editor;
+        editor.resize(400, editor.lineHeight() + editor.horizontalBar()->sizeHint().height() + 4);
+        editor.show();
+        QStringList text;
+        for (int i = 0; i < c.lines; ++i)
+            text << QStringLiteral("line %1").arg(i);
+        editor.setText(text.join(QLatin1Char('\n')));
+        editor.gotoLine(c.line);
+        editor.resize(400, 25 * editor.lineHeight() + editor.horizontalBar()->sizeHint().height() + 4);
+        const int v = editor.visibleLines();
+        ASSERT_GE(v, 20);
+        const int top = c.top >= 0 ? c.top : c.lines - v;
+        EXPECT_EQ(editor.topLine(), top) << c.lines << " lines, line " << c.line;
+        EXPECT_GE(c.line - 1, editor.topLine());
+        EXPECT_LT(c.line - 1, editor.topLine() + v);
+        EXPECT_EQ(editor.verticalBar()->value(), editor.topLine());
+    }
+}

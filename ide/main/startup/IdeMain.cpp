@@ -18,6 +18,7 @@
 #include "ide/language/ClangInterface.h"
 #include "ide/language/colouring/ScannerRegistry.h"
 #include "ide/main/startup/DockWindows.h"
+#include "ide/main/startup/HistoryMenus.h"
 #include "target/gui/MSP430KestrumWindow.h"
 #include "ide/packages/PackageSystem.h"
 #include "ide/shell/KestWindowPackageHost.h"
@@ -374,6 +375,7 @@ int ideMain(int argc, char **argv)
         QObject::connect(packages, &PackageSystem::packageListChanged, window.get(),
                          &KestWindow::refreshPackageUpdateAvailableIcon);
         createDockWindows(window.get(), !parser.hostFlavour);
+        createHistoryMenus(window.get());
         showSplashMessage("Creating HUDs...");
         if (PropertyValue *huds = findSetting("Environment/HUD List"))
             for (const QString &name : huds->toStringList(false))

@@ -1,7 +1,7 @@
 #!/bin/sh
 # The IDE's main road, driven through the step file: a copy of an example solution named on the
-# command line opens (title and log name it), Build Solution (Alt+F7) builds it into the same
-# files projmake makes, and the program runs on the simulator; then a syntax error in main.c
+# command line opens (title, status bar and log name it), Build Solution (Alt+F7) builds it into
+# the same files projmake makes, and the program runs on the simulator; then a syntax error in main.c
 # fails the build with an error item that, located (F4), opens main.c at the error's line.
 # Usage: solution-build.sh <bin directory> <source directory> <helloc|blinklib> [screenshot directory]
 set -eu
@@ -50,6 +50,7 @@ cp -r "$source/examples/$example" "$work/ide"
 ide build "$work/ide/$kxp" <<STEPS
 wait 300
 print @main windowTitle
+print KestStatusBar currentMessage
 key Alt+F7
 until 120000 #Build_Log treeText Build
 print #Build_Log treeText
@@ -59,6 +60,7 @@ print #Build_Log treeText
 close
 STEPS
 grep -q "^@main.windowTitle=$solution - " "$work/build.out" || fail "the window title does not name the solution"
+grep -qxF "KestStatusBar.currentMessage=Solution \"$kxp\" opened" "$work/build.out" || fail "the status bar does not name the solution"
 grep -q "^  Compiling\|^  Assembling" "$work/build.out" || fail "the log shows no build steps"
 grep -q "^    .*/bin/\(mccomp\|has\) " "$work/build.out" || fail "the log shows no command line"
 grep -q "^Build complete" "$work/build.out" || fail "the build did not complete"

@@ -137,6 +137,7 @@ public:
     QStringList calls;
 
     using KestWindow::addEditor;
+    using KestWindow::createEditorHost;
     // Builds go to the hook instead of the project system when one is set.
     std::function<int(ProjectElement *, const BuildRequest &)> buildHook;
     int projectBuild(ProjectElement *node, const BuildRequest &request) override;
@@ -166,6 +167,7 @@ public:
     using KestWindow::recentEdits;
     using KestWindow::rightMiddleGroup;
     using KestWindow::statusBarWidget;
+    using KestWindow::statusControl;
     using KestWindow::state;
     using KestWindow::callFrameAction;
     using KestWindow::windowMoveOpposite;

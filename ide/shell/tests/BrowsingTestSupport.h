@@ -21,10 +21,6 @@ class BrowsingWindow : public TestKestWindow {
 public:
     using PageSetup = ShellDialogs::PageSetup;
     using PackageManagerPresets = ShellDialogs::PackageManagerPresets;
-    using KestWindow::browserBack;
-    using KestWindow::browserForward;
-    using KestWindow::browserUrl;
-    using KestWindow::highlightedLink;
     using KestWindow::goToHeader;
     using KestWindow::goToHeaderOpposite;
     using KestWindow::undoMultiple;
@@ -33,6 +29,12 @@ public:
     using KestWindow::redoMultiple;
 
     BrowsingWindow() { setDialogs(std::make_unique<Dialogs>(*this)); }
+
+    // The browser's page history, which the links controller keeps.
+    QString &browserUrl = linksController().pageHistory().url;
+    QStringList &browserBack = linksController().pageHistory().back;
+    QStringList &browserForward = linksController().pageHistory().forward;
+    QString &highlightedLink = linksController().pageHistory().highlighted;
 
     void loadSolution(const FilePath &path) override { solutions.append(path.path()); }
     void writeHistories() override { calls << QStringLiteral("writeHistories"); }

@@ -145,6 +145,14 @@ TEST_F(CrashChild, AnExistingFileIsNeverOverwritten)
     EXPECT_EQ(contents(crash.dumps.first()), QStringLiteral("kept"));
 }
 
+TEST_F(CrashChild, ASecondStartHandsBackTheHandlerInstalled)
+{
+    const Crash crash = run(QStringLiteral("twice"), root(), writeReporter());
+    EXPECT_FALSE(crash.crashed);
+    EXPECT_EQ(crash.exitCode, 0);
+    EXPECT_TRUE(crash.dumps.isEmpty());
+}
+
 TEST_F(CrashChild, FailuresStillEndWithStatusOne)
 {
     // No reporter: the dump is written all the same.

@@ -40,6 +40,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -286,6 +287,42 @@ TEST_F(BuildFixture, CleanSelectionOnlyKeepsTheLogAndCleanSelectionClearsIt)
     EXPECT_TRUE(window->build(19));
     EXPECT_EQ(topTexts(), QStringList({QStringLiteral("Cleaned")}));
     EXPECT_EQ(window->ideStateValue(), 0);
+}
+
+// " Built OK " follows a build or a clean, each on a window that has built nothing yet; listing
+// the build commands builds nothing.
+TEST_F(BuildFixture, BuildAndCleanClaimABuildAndExportDoesNot)
+{
+    struct Case {
+        const char *command;
+        std::function<void(TestKestWindow &)> run;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"Build Solution", [](TestKestWindow &w) { w.build(0); }, QStringLiteral(" Built OK ")},
+        {"Clean Selection Only",
+         [this](TestKestWindow &w) {
+             w.selectedProjectItem = project("Delay");
+             w.build(27);
+         },
+         QStringLiteral(" Built OK ")},
+        {"Export Build Commands", [this](TestKestWindow &w) { w.exportBuildCommands(project("Blink"), 0); }, QString()},
+    };
+    for (const Case &c : cases) {
+        TestKestWindow &w = make();
+        w.setDisplayEnabled(true);
+        w.createBuilders();
+        w.activeProjectChanged(project("Blink"));
+        w.setBuildConfiguration(QStringLiteral("Debug"));
+        w.refreshState();
+        record();
+        auto *counts = w.findChild<TextIconLabel *>(QStringLiteral("BuildCountsField"));
+        ASSERT_NE(counts, nullptr);
+        EXPECT_EQ(counts->text(0), QString()) << c.command;
+        c.run(w);
+        EXPECT_EQ(w.ideStateValue(), 0) << c.command;
+        EXPECT_EQ(counts->text(0), c.shown) << c.command;
+    }
 }
 
 TEST_F(BuildFixture, CancelBuildKillsTheRunningToolAndEndsTerminated)
@@ -628,6 +665,8 @@ namespace {
 TEST_F(BuildFixture, BuilderEchoesQuotedCommandLinesAndMarksAKilledStepTerminated)
 {
     KestBuilder builder(1, nullptr, log(), window->buildController().buildIdler(), BuildFlags::ShowCommandLines);
+    // Outside a build the step is the system's only once it binds the builder, as a build does.
+    builder.bindSystem(system.get());
     builder.beginStep(project("Blink"), QStringLiteral("Assembling 'main.s'"), QStringLiteral("Debug"), 0);
     system->setBuildFailed(false);
     builder.runCommand(dir.path(), {QStringLiteral("/bin/echo"), QStringLiteral("two words"), QStringLiteral("one")},

@@ -382,7 +382,7 @@ TEST_F(FilesFixture, TheEditorsExpandCommandTextsWithTheMacroSystemTheyAreGiven)
     KestAction command(&w, QStringLiteral("OpenNotes"));
     command.setTextArgument(QStringLiteral("$(OwnDir)/notes.txt"));
 
-    EditorController editors(w, ShellContext{[] { return nullptr; }, [] { return nullptr; }, [&own] { return &own; }});
+    EditorController editors(w.createEditorHost(), ShellContext{[] { return nullptr; }, [] { return nullptr; }, [&own] { return &own; }});
     editors.openInFileEditor(&command);
     ASSERT_EQ(w.edits().size(), 1);
     EXPECT_EQ(w.edits().first()->fileName(), FilePath(path));

@@ -550,7 +550,7 @@ TEST_F(Furniture, AFontChangeAsksForARestartAndNoKeepsRunning)
         EXPECT_FALSE(KestWindow::restartRequested()) << answers[i];
         EXPECT_TRUE(window.isVisible()) << answers[i];
         EXPECT_EQ(window.optionsPages.size(), i + 1);
-        EXPECT_EQ(window.optionsPages.last(), KestWindow::lastOptionsPage());
+        EXPECT_EQ(window.optionsPages.last(), window.lastOptionsPage());
         EXPECT_TRUE(window.pendingSettingKeys().contains(QStringLiteral("Environment/Application Main Font")));
         KestWindow::setRestartRequested(false);
     }

@@ -10,6 +10,7 @@
 #include "ide/shell/testing/TestKestWindow.h"
 #include "ide/shell/BuildLog.h"
 #include "kit/KestLabel.h"
+#include "kit/KestStatusBar.h"
 #include "project/solution/SessionObject.h"
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/MacroSystem.h"
@@ -24,6 +25,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -192,6 +194,33 @@ TEST_F(SolutionFixture, LoadingRestoresTheSessionInStateOneAndEndsIdleInStandard
     const QByteArray text = session.readAll();
     EXPECT_TRUE(text.contains("<!DOCTYPE Kestrum_Session_File>"));
     EXPECT_TRUE(text.contains("<Probe value=\"written at close\"/>")) << text.toStdString();
+}
+
+// Once open, the solution is named where the user looks: the title, the status bar and the
+// support report.
+TEST_F(SolutionFixture, AnOpenedSolutionIsNamedInTheTitleTheStatusBarAndTheSupportReport)
+{
+    TestKestWindow &w = shown();
+    const QString solution = fixture();
+    w.loadSolution(FilePath(solution));
+    ASSERT_TRUE(system->hasSolution());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Fixture - ") + productTitle());
+    ASSERT_NE(w.statusBarWidget, nullptr);
+    EXPECT_EQ(w.statusBarWidget->currentMessage(), QStringLiteral("Solution \"fixture.kxp\" opened"));
+    QString report;
+    QTextStream stream(&report);
+    w.checkInstallation(stream);
+    stream.flush();
+    EXPECT_TRUE(report.contains(QStringLiteral("\nCurrent Solution: ") + solution + u'\n')) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("\nActive Project: App\n"))) << report.toStdString();
+
+    // A solution that does not open says nothing of the kind.
+    w.closeSolution();
+    w.statusBarWidget->clearMessage();
+    BoxAnswerer boxes({QStringLiteral("OK")});
+    w.loadSolution(FilePath(write(QStringLiteral("broken.kxp"), "<solution Name=\"x\"><project")));
+    EXPECT_FALSE(system->hasSolution());
+    EXPECT_EQ(w.statusBarWidget->currentMessage(), QString());
 }
 
 TEST_F(SolutionFixture, AFailedOpenStillEndsIdleInStandard)

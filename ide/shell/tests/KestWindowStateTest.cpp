@@ -7,6 +7,7 @@
 #include "ide/commands/KestAction.h"
 #include "ide/editor/CodeEdit.h"
 #include "ide/shell/PathAbbreviation.h"
+#include "ide/shell/StatusController.h"
 #include "ide/shell/WindowGroup.h"
 #include "ide/shell/testing/FakeToolWindow.h"
 #include "ide/shell/testing/TestKestWindow.h"
@@ -110,6 +111,10 @@ TEST_F(StateFixture, BeforeAnyBuildTheBuildFieldClaimsNothing)
     window->setState(0);
     ASSERT_NE(field("BuildCountsField"), nullptr);
     EXPECT_EQ(field("BuildCountsField")->text(0), QString());
+    // Passing through the building state is no build (loading a solution does it).
+    window->setState(1);
+    window->setState(0);
+    EXPECT_EQ(field("BuildCountsField")->text(0), QString());
 }
 
 TEST_F(StateFixture, BuildingAllowsOnlyCancelAndBackToIdleShowsBuiltOK)
@@ -126,6 +131,8 @@ TEST_F(StateFixture, BuildingAllowsOnlyCancelAndBackToIdleShowsBuiltOK)
     ASSERT_NE(stateField, nullptr);
     stateField->setToolTip(QStringLiteral("before"));
     window->setBuildErrorCounts(1, 2, 0);
+    // As a build command starts one.
+    window->statusControl->buildStarted();
     window->setState(1);
     EXPECT_TRUE(enabled("BuildCancelBuild"));
     for (const char *name : {"BuildBuildSolution", "BuildLink", "BuildCompile", "ViewBatchBuildConfigurations"})

@@ -40,7 +40,7 @@ struct DragFixture : ::testing::Test {
     }
     void TearDown() override
     {
-        for (HUD *hud : HUD::allHUDs())
+        for (HUD *hud : HUD::allHUDs(&host))
             delete hud;
         QApplication::processEvents();
     }
@@ -105,8 +105,8 @@ TEST_F(DragFixture, ControlAtTheReleaseOrNoGroupMakesAHeadsUpWindow)
     ASSERT_NE(floatingGroup(), nullptr);
     send(floatingGroup(), QEvent::MouseButtonRelease, centre(left), Qt::LeftButton, Qt::ControlModifier);
     QApplication::processEvents();
-    ASSERT_EQ(HUD::allHUDs().size(), 1);
-    HUD *hud = HUD::allHUDs().first();
+    ASSERT_EQ(HUD::allHUDs(&host).size(), 1);
+    HUD *hud = HUD::allHUDs(&host).first();
     EXPECT_EQ(hud->group()->currentWidget(), memory);
     EXPECT_TRUE(hud->isVisible());
     EXPECT_TRUE(left->openWindows().contains(watch));
@@ -122,8 +122,8 @@ TEST_F(DragFixture, ControlAtTheReleaseOrNoGroupMakesAHeadsUpWindow)
     send(floatingGroup(), QEvent::MouseButtonRelease, nowhere, Qt::LeftButton);
     QApplication::processEvents();
     QApplication::processEvents();
-    ASSERT_EQ(HUD::allHUDs().size(), 1) << "the emptied heads-up window is pruned";
-    HUD *second = HUD::allHUDs().first();
+    ASSERT_EQ(HUD::allHUDs(&host).size(), 1) << "the emptied heads-up window is pruned";
+    HUD *second = HUD::allHUDs(&host).first();
     EXPECT_NE(second->objectName(), QString());
     EXPECT_EQ(second->group()->currentWidget(), memory);
     EXPECT_EQ(second->geometry(), floatingPlace);

@@ -383,6 +383,8 @@ bool GCCProjectSystem::canCheckSyntax(ProjectElement *node, const QString &confi
 
 void GCCProjectSystem::syntaxCheckCommand(ProjectElement *node, const QString &configuration, Builder *builder)
 {
+    // The check is a step of this system's, run outside a build.
+    builder->bindSystem(this);
     const bool cpp = fileType(node, configuration) == QLatin1String("C++");
     QStringList arguments{toolPath(node, configuration, cpp ? "g++" : "gcc"), QStringLiteral("-c")};
     if (cpp) {

@@ -9,7 +9,10 @@
 #include "target/simulator/MSP430Step.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -542,7 +545,7 @@ struct MSP430Monitor::RunCore {
     {
         if (!plainWord(address))
             return outside([&] { return m.readWord(address); });
-        const uint32_t value = bytes[address] | uint32_t(bytes[address + 1]) << 8;
+        const uint32_t value = codeWord(address);
         if (dataConditions)
             m.checkDataAccess(address, 2, value, true);
         return value;
@@ -563,8 +566,13 @@ struct MSP430Monitor::RunCore {
             outside([&] { m.writeWord(address, value); return 0u; });
             return;
         }
-        bytes[address] = uint8_t(value);
-        bytes[address + 1] = uint8_t(value >> 8);
+        if constexpr (std::endian::native == std::endian::little) {
+            const uint16_t word = uint16_t(value);
+            std::memcpy(bytes + address, &word, 2);
+        } else {
+            bytes[address] = uint8_t(value);
+            bytes[address + 1] = uint8_t(value >> 8);
+        }
         if (dataConditions)
             m.checkDataAccess(address, 2, value, false);
     }
@@ -676,6 +684,16 @@ struct MSP430Monitor::RunCore {
     {
         return m.m_cycles < m.m_lastPoll ? 0 : m.m_lastPoll + m.m_pollInterval;
     }
+    // A poll due now would only note its time: no interrupt can be asked for (interrupts
+    // disabled, or no peripheral to ask), none is pending and the CPU runs. Then it notes it.
+    bool quietPoll()
+    {
+        const uint32_t sr = r[2];
+        if ((sr & StatusCpuOff) || m.m_pendingInterrupts != 0 || ((sr & StatusGie) && m.isActive()))
+            return false;
+        m.m_lastPoll = m.m_cycles;
+        return true;
+    }
     bool asleep() const { return r[2] & StatusCpuOff; }
     void beginStraight() { offPath = false; }
     // Whether the last straight step went where only the loop's ordinary round looks: an access
@@ -691,13 +709,30 @@ struct MSP430Monitor::RunCore {
                 offPath = true;
             return cycles;
         }
-        DecodedEntry &entry = cache[pc >> 1];
-        const uint32_t key = (bytes[pc] | uint32_t(bytes[pc + 1]) << 8) | DecodedEntry::decoded;
+        DecodedEntry &entry = entryAt(pc);
+        const uint32_t key = codeWord(pc) | DecodedEntry::decoded;
         if (entry.key != key)
             decode(entry, pc, uint16_t(key));
         return entry.handler(*this, entry, pc);
     }
-    uint32_t codeWord(uint32_t address) const { return bytes[address] | uint32_t(bytes[address + 1]) << 8; }
+    // The entry of an even address: its index is half the address, so its offset is the address
+    // times half an entry.
+    DecodedEntry &entryAt(uint32_t pc) const
+    {
+        static_assert(sizeof(DecodedEntry) % 2 == 0);
+        return *reinterpret_cast<DecodedEntry *>(reinterpret_cast<char *>(cache) + size_t(pc) * (sizeof(DecodedEntry) / 2));
+    }
+    // A word of plain memory at an even address, in one load where the host is little-endian.
+    uint32_t codeWord(uint32_t address) const
+    {
+        if constexpr (std::endian::native == std::endian::little) {
+            uint16_t word;
+            std::memcpy(&word, bytes + address, 2);
+            return word;
+        } else {
+            return bytes[address] | uint32_t(bytes[address + 1]) << 8;
+        }
+    }
     void decode(DecodedEntry &entry, uint32_t pc, uint16_t word);
 
     // ---- Handlers of decoded instructions. Each does what the ordinary step does for its
@@ -922,6 +957,25 @@ struct MSP430Monitor::RunCore {
             result = dst & ~src & mask;
         } else if constexpr (Op == 13) {
             result = src | dst;
+        } else if constexpr (Op == 5 || Op == 8 || Op == 9) {
+            // ADD, SUB and CMP without a carry in: the host's own carry and overflow of the
+            // operation at the operand size (C after a subtraction is "no borrow").
+            using Unsigned = std::conditional_t<Byte, uint8_t, uint16_t>;
+            using Signed = std::make_signed_t<Unsigned>;
+            Unsigned sum;
+            Signed signedSum;
+            bool carry, overflow;
+            if constexpr (Op == 5) {
+                carry = __builtin_add_overflow(Unsigned(dst), Unsigned(src), &sum);
+                overflow = __builtin_add_overflow(Signed(dst), Signed(src), &signedSum);
+            } else {
+                carry = !__builtin_sub_overflow(Unsigned(dst), Unsigned(src), &sum);
+                overflow = __builtin_sub_overflow(Signed(dst), Signed(src), &signedSum);
+            }
+            result = sum;
+            constexpr unsigned top = Byte ? 8 : 16;
+            flags = uint32_t(carry) | (sum == 0 ? Zero : 0) | (uint32_t(sum) >> (top - 3) & Negative) |
+                    (overflow ? Overflow : 0);
         } else if constexpr (addition) {
             const uint32_t addend = subtract ? (~src & mask) : src;
             uint32_t in;
@@ -1178,6 +1232,7 @@ struct MSP430Monitor::RunCore {
     uint32_t unusualPc;
     DecodedEntry *cache = nullptr;
     std::vector<MSP430DecodedInstruction> *extendedInstructions = nullptr;
+    const MSP430DecodedInstruction *decodedWords = msp430DecodedWords(); // for the ordinary step
     uint32_t r[16] = {};
     uint32_t changed = 0;
     bool owned = false;

@@ -174,7 +174,6 @@ void SimulatedHMonitor::startAt(bool setPC, uint32_t pc, bool stayStopped)
 void SimulatedHMonitor::singleStep()
 {
     const uint32_t pc = connectedRegisters().pc();
-    m_lastPc = pc;
     if (m_traceEnabled)
         appendTrace(pc, 0);
     if (m_counts && pc >= m_countBase && pc - m_countBase < m_countSize)

@@ -135,6 +135,11 @@ protected:
     // may hold at the new PC); false when the next round is an ordinary one.
     template <class Core>
     bool runStraight(Core &core, uint32_t rounds);
+    // Its rounds; WholeSpace when the execution counts cover the 20-bit space from 0, so that
+    // the table's bounds are a constant.
+    template <bool WholeSpace, class Core>
+    bool runStraightRounds(Core &core, uint32_t rounds);
+    static constexpr uint32_t wholeCountSpace = 0x100000;
     // The end of a round: execute conditions at the new PC and errors that stop. True when the
     // run ends here.
     template <class Core>
@@ -177,7 +182,6 @@ protected:
     // Set by the subclass, with stopped, when the processor has halted for good.
     bool m_halted = false;
     uint64_t m_cycles = 0;
-    uint32_t m_lastPc = 0;
     int m_errorCode = NoError;
     uint32_t m_errorAddress = 0;
     QString m_customErrorText;
@@ -269,7 +273,6 @@ void SimulatedHMonitor::runLoop(Core &core)
             core.singleStep();
         } else {
             const uint32_t pc = core.nextPc();
-            m_lastPc = pc;
             // The table is present exactly when its size is not 0.
             if (pc - m_countBase < m_countSize)
                 ++m_counts[pc - m_countBase];
@@ -298,37 +301,42 @@ bool SimulatedHMonitor::stopsAfterStep(Core &core)
     return true;
 }
 
-// What a round of runLoop does when nothing but the instruction happens in it, kept in locals;
-// the monitor's own count, cycles and last PC are stored at every instruction, as the step
-// may hand control to a peripheral script that reads them.
+// What a round of runLoop does when nothing but the instruction happens in it. The monitor's own
+// count and cycles are kept up to date at every instruction, as the step may hand control to a
+// peripheral script that reads them. A poll that falls due and could do nothing but note its
+// time (core.quietPoll) is taken here, without leaving the straight path.
 template <class Core>
 bool SimulatedHMonitor::runStraight(Core &core, uint32_t rounds)
 {
+    if (m_countBase == 0 && m_countSize == wholeCountSpace)
+        return runStraightRounds<true>(core, rounds);
+    return runStraightRounds<false>(core, rounds);
+}
+
+template <bool WholeSpace, class Core>
+bool SimulatedHMonitor::runStraightRounds(Core &core, uint32_t rounds)
+{
     const uint8_t *marks = m_executeBreakpoints.empty() ? nullptr : m_executeMarks.markedMap();
-    const uint64_t pollDue = core.pollDue();
+    uint64_t pollDue = core.pollDue();
     uint32_t *const counts = m_counts.get();
     const uint32_t countBase = m_countBase, countSize = m_countSize;
-    uint32_t count = m_instructionCount;
-    uint64_t cycles = m_cycles;
     // Only a step that leaves the straight path can put the CPU to sleep.
     if (core.asleep())
         return false;
     core.beginStraight();
     do {
-        if (cycles >= pollDue)
-            return false;
-        m_instructionCount = ++count;
-        const uint32_t pc = core.nextPc();
-        m_lastPc = pc;
-        if (pc - countBase < countSize)
-            ++counts[pc - countBase];
-        const int stepCycles = core.straightStep(pc);
-        if (core.leftStraightPath()) {
-            m_cycles += uint64_t(stepCycles);
-            return true;
+        if (m_cycles >= pollDue) {
+            if (!core.quietPoll())
+                return false;
+            pollDue = core.pollDue();
         }
-        cycles += uint64_t(stepCycles);
-        m_cycles = cycles;
+        ++m_instructionCount;
+        const uint32_t pc = core.nextPc();
+        if (WholeSpace ? pc < wholeCountSpace : pc - countBase < countSize)
+            ++counts[WholeSpace ? pc : pc - countBase];
+        m_cycles += uint64_t(core.straightStep(pc));
+        if (core.leftStraightPath())
+            return true;
         if (marks) {
             if (marks[(core.nextPc() & 0xFFFFF) >> executeMarkShift])
                 return true;

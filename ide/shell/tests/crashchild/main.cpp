@@ -36,6 +36,9 @@ int main(int argc, char **argv)
     }
     if (std::strcmp(mode, "trap") == 0)
         raise(SIGTRAP);
+    // A second start hands back the handler installed; status 3 when it does not.
+    if (std::strcmp(mode, "twice") == 0)
+        return startCrashHandler(argc, argv) == handler && crashHandler() == handler ? 0 : 3;
     if (std::strcmp(mode, "existing") == 0) {
         QFile existing(handler->data().nextDumpPath());
         if (!existing.open(QIODevice::WriteOnly) || existing.write("kept") != 4)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -415,6 +416,144 @@ TEST_P(StraightPath, SelfModifyingCodeRunsWhatIsInMemory)
     compare(straight, ordinary);
     EXPECT_EQ(straight.registers[6], 6u); // 1 + 2 + 3
     EXPECT_EQ(straight.registers[0], c + 8u);
+}
+
+// The flags of the MSP430X double-operand instructions on a register, from a register, a
+// constant or an immediate, in the three sizes, where they turn: values at the sign and carry
+// boundaries of each size, with the carry in and V set before. Each case stores SR and the
+// destination register after it; the straight path must leave what the ordinary step leaves, and
+// both what the arithmetic of the operands' signed and unsigned values gives.
+struct FlagCase {
+    unsigned op; // bits 15-12
+    unsigned size; // 0 byte, 1 word, 2 address word
+    unsigned source; // 0 register, 1 constant, 2 immediate
+    uint32_t src, dst; // 20-bit values as the registers hold them; a constant's own value
+    uint32_t sr; // flag bits only
+};
+
+// The constant generators: value, register, As.
+struct ConstantForm {
+    uint32_t value;
+    unsigned reg, as;
+};
+const ConstantForm constantForms[] = {{0, 3, 0}, {1, 3, 1}, {2, 3, 2}, {0xFFFFF, 3, 3}, {4, 2, 2}, {8, 2, 3}};
+
+// What the instruction leaves: the destination register and SR.
+std::pair<uint32_t, uint32_t> expectedFlags(const FlagCase &c)
+{
+    const uint32_t mask = c.size == 0 ? 0xFF : c.size == 1 ? 0xFFFF : 0xFFFFF;
+    const uint32_t sign = (mask >> 1) + 1;
+    const uint32_t s = c.src & mask, d = c.dst & mask, carry = c.sr & 1;
+    auto signedValue = [&](uint32_t v) { return int64_t(v & sign ? int64_t(v) - int64_t(mask) - 1 : int64_t(v)); };
+    uint64_t wide = 0;
+    int64_t exact = 0;
+    bool arithmetic = false, logic = false;
+    switch (c.op) {
+    case 4: wide = s; break;
+    case 5: case 6:
+        wide = uint64_t(d) + s + (c.op == 6 ? carry : 0);
+        exact = signedValue(d) + signedValue(s) + (c.op == 6 ? carry : 0);
+        arithmetic = true;
+        break;
+    case 7: case 8: case 9:
+        wide = uint64_t(d) + (~s & mask) + (c.op == 7 ? carry : 1);
+        exact = signedValue(d) - signedValue(s) - (c.op == 7 ? 1 - int64_t(carry) : 0);
+        arithmetic = true;
+        break;
+    case 11: case 15: wide = d & s; logic = true; break;
+    case 12: wide = d & ~s & mask; break;
+    case 13: wide = d | s; break;
+    case 14: wide = d ^ s; logic = true; break;
+    }
+    const uint32_t result = uint32_t(wide) & mask;
+    uint32_t sr = c.sr;
+    if (arithmetic || logic) {
+        sr &= ~0x107u;
+        sr |= (result & sign) ? 4 : 0;
+        sr |= result == 0 ? 2 : 0;
+        if (arithmetic) {
+            sr |= wide > mask ? 1 : 0;
+            sr |= exact < -int64_t(sign) || exact >= int64_t(sign) ? 0x100 : 0;
+        } else {
+            sr |= result != 0 ? 1 : 0;
+            sr |= c.op == 14 && (s & sign) && (d & sign) ? 0x100 : 0;
+        }
+    }
+    const bool writes = c.op != 9 && c.op != 11;
+    return {writes ? result : c.dst, sr};
+}
+
+TEST_P(StraightPath, ExtendedRegisterFormsSetTheFlagsOfTheOrdinaryStep)
+{
+    if (std::string(GetParam().name) != "MSP430F5335")
+        GTEST_SKIP() << "a 16-bit core";
+    std::vector<FlagCase> cases;
+    for (unsigned op : {4u, 5u, 6u, 7u, 8u, 9u, 11u, 12u, 13u, 14u, 15u})
+        for (unsigned size = 0; size < 3; ++size) {
+            const uint32_t mask = size == 0 ? 0xFF : size == 1 ? 0xFFFF : 0xFFFFF;
+            const uint32_t sign = (mask >> 1) + 1;
+            // Boundary values with bits above the size set in some, which the size must ignore.
+            const uint32_t values[] = {0, 1, sign - 1, sign, sign + 1, mask - 1, mask, 0xA5000 | (sign - 1), 0x5A000 | sign};
+            for (uint32_t sr : {0x000u, 0x101u, 0x106u})
+                for (uint32_t dst : values) {
+                    for (uint32_t src : values) {
+                        cases.push_back({op, size, 0, src, dst, sr});
+                        cases.push_back({op, size, 2, src, dst, sr});
+                    }
+                    for (const ConstantForm &k : constantForms)
+                        cases.push_back({op, size, 1, k.value, dst, sr});
+                }
+        }
+
+    const uint32_t ram = GetParam().ramStart;
+    constexpr size_t perProgram = 700; // 8 bytes of RAM and at most 34 bytes of code each
+    for (size_t first = 0; first < cases.size(); first += perProgram) {
+        const size_t end = std::min(cases.size(), first + perProgram);
+        std::vector<uint16_t> program;
+        auto movxa = [&](uint32_t value, unsigned reg) { // MOVX.A #value,Rn
+            program.insert(program.end(), {uint16_t(0x1800 | (value >> 16 & 0xF) << 7), uint16_t(0x4070 | reg), uint16_t(value)});
+        };
+        for (size_t i = first; i < end; ++i) {
+            const FlagCase &c = cases[i];
+            const uint32_t at = ram + 8 * uint32_t(i - first);
+            movxa(c.dst, 6);
+            if (c.source == 0)
+                movxa(c.src, 5);
+            program.insert(program.end(), {0x4032, uint16_t(c.sr)}); // MOV #sr,SR
+            const uint16_t al = c.size == 2 ? 0 : 0x40, bw = c.size == 1 ? 0 : 0x40;
+            const uint16_t op = uint16_t(c.op << 12 | bw | 6);
+            if (c.source == 0) {
+                program.insert(program.end(), {uint16_t(0x1800 | al), uint16_t(op | 5 << 8)});
+            } else if (c.source == 2) {
+                program.insert(program.end(), {uint16_t(0x1800 | al | (c.src >> 16 & 0xF) << 7), uint16_t(op | 0x0030), uint16_t(c.src)});
+            } else {
+                const ConstantForm *k = std::find_if(std::begin(constantForms), std::end(constantForms),
+                                                     [&](const ConstantForm &f) { return f.value == c.src; });
+                program.insert(program.end(), {uint16_t(0x1800 | al), uint16_t(op | k->reg << 8 | k->as << 4)});
+            }
+            program.insert(program.end(), {0x4282, uint16_t(at)}); // MOV SR,&at
+            program.insert(program.end(), {0x1800, 0x46C2, uint16_t(at + 2)}); // MOVX.A R6,&at+2
+        }
+        program.push_back(0x4343); // the breakpoint word ends the run
+        ASSERT_LT(GetParam().code + 2 * program.size(), 0xFF80u);
+
+        const Outcome straight = run(program, false, false, false, 1000, 1);
+        const Outcome ordinary = run(program, true, false, false, 1000, 1);
+        compare(straight, ordinary);
+        for (size_t i = first; i < end; ++i) {
+            const FlagCase &c = cases[i];
+            const uint8_t *m = straight.memory.data() + ram + 8 * (i - first);
+            const uint32_t sr = m[0] | uint32_t(m[1]) << 8;
+            const uint32_t result = m[2] | uint32_t(m[3]) << 8 | uint32_t(m[4] & 0xF) << 16;
+            const auto [wantResult, wantSr] = expectedFlags(c);
+            EXPECT_EQ(result, wantResult) << "op " << c.op << " size " << c.size << " source " << c.source << std::hex
+                                          << " src 0x" << c.src << " dst 0x" << c.dst << " sr 0x" << c.sr;
+            EXPECT_EQ(sr, wantSr) << "op " << c.op << " size " << c.size << " source " << c.source << std::hex << " src 0x"
+                                  << c.src << " dst 0x" << c.dst << " sr 0x" << c.sr;
+        }
+        if (HasFailure())
+            return;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, StraightPath, ::testing::ValuesIn(devices),

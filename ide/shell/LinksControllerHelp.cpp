@@ -1,7 +1,7 @@
-// The Help menu, the web browser's commands, the search box, the package manager's entry points
-// with their messages, the bookkeeping after packages come and go, and the news feeds.
+// The Help menu, the search box, the package manager's entry points with their messages, the
+// bookkeeping after packages come and go, and the news feeds.
 
-#include "ide/shell/KestWindow.h"
+#include "ide/shell/LinksController.h"
 
 #include "core/ApplicationPaths.h"
 #include "core/ProductIdentity.h"
@@ -14,6 +14,7 @@
 #include "ide/packages/PackageSystemPackageInfo.h"
 #include "ide/shell/AboutDialog.h"
 #include "ide/shell/BrowsingRoles.h"
+#include "ide/shell/ShellDialogs.h"
 #include "kit/KestLineEdit.h"
 #include "kit/KestMessageBox.h"
 #include "kit/KestPopupMenu.h"
@@ -37,11 +38,6 @@ namespace {
 enum DisplayFilter { NotInstalledPackages = 0, InstalledPackages = 1, PackageUpdates = 2 };
 // The actions that checking a package selects.
 enum PackageAction { InstallAction = 1, RemoveAction = 3, ReinstallAction = 4, UpdateAction = 5 };
-
-PropertyValue *textSizeSetting(const ShellContext &context)
-{
-    return context.setting(QStringLiteral("Environment/Browser/Text Size"));
-}
 
 bool isInstalled(const PackageSystemPackageInfo &info) { return !info.installedVersion.isNull(); }
 
@@ -68,7 +64,7 @@ QString packageKey(const PackageSystemPackageInfo &info) { return info.name + QL
 
 // --- Help ---------------------------------------------------------------------------------------
 
-void KestWindow::helpHelpClicked()
+void LinksController::helpHelp()
 {
     QWidget *focus = QApplication::focusWidget();
     for (QObject *object = focus; object; object = object->parent()) {
@@ -90,202 +86,92 @@ void KestWindow::helpHelpClicked()
     }
 }
 
-void KestWindow::helpAboutClicked()
+void LinksController::helpAbout()
 {
-    AboutDialog dialog(this);
+    AboutDialog dialog(host.window());
     dialog.exec();
 }
 
-void KestWindow::helpFAQClicked() { externalBrowserShowRedirect(QStringLiteral("faq")); }
+void LinksController::helpHomePage() { host.externalBrowserShowURL(webSiteUrl()); }
 
-void KestWindow::helpSuggestionClicked() { externalBrowserShowRedirect(QStringLiteral("suggestion")); }
-
-void KestWindow::helpSupportClicked() { externalBrowserShowRedirect(QStringLiteral("support")); }
-
-void KestWindow::helpHomePageClicked() { externalBrowserShowURL(webSiteUrl()); }
-
-void KestWindow::helpSupportReportClicked()
+void LinksController::helpSupportReport()
 {
-    const QString report = supportReportText();
-    if (CodeEdit *editor = newNumberedDocument(QStringLiteral("Report%1.txt")))
+    const QString report = host.supportReportText();
+    if (CodeEdit *editor = host.newNumberedDocument(QStringLiteral("Report%1.txt")))
         editor->setText(report);
-    setState(Idle);
+    host.setIdle();
 }
 
-void KestWindow::helpReload()
+void LinksController::helpReload()
 {
-    if (HelpContentsRole *contents = findBrowsingRole<HelpContentsRole>(this))
+    if (HelpContentsRole *contents = findBrowsingRole<HelpContentsRole>(host.window()))
         contents->reloadContents();
     helpSyncContents();
 }
 
-void KestWindow::helpSyncContents()
+void LinksController::helpSyncContents()
 {
-    if (HelpContentsRole *contents = findBrowsingRole<HelpContentsRole>(this))
-        contents->selectEntry(browserUrl);
+    if (HelpContentsRole *contents = findBrowsingRole<HelpContentsRole>(host.window()))
+        contents->selectEntry(pages.url);
 }
 
-void KestWindow::keyboardMapClicked() { dialogSet->execKeyboardMap(); }
+// --- The search box ---------------------------------------------------------------------------
 
-// --- The web browser ----------------------------------------------------------------------------
+void LinksController::setSearchBox(KestComboBox *box) { searchBox = box; }
 
-void KestWindow::viewWebBrowser()
+void LinksController::searchKest()
 {
-    if (WebBrowserRole *browser = findBrowsingRole<WebBrowserRole>(this))
-        focusWindow(browser->browserWidget());
-}
-
-void KestWindow::browseBack()
-{
-    if (!browserBack.isEmpty()) {
-        browserForward.append(browserUrl);
-        browserUrl = browserBack.takeFirst();
-        focusURL(browserUrl);
-    }
-    updateBrowserCommands();
-}
-
-void KestWindow::browseForward()
-{
-    if (!browserForward.isEmpty()) {
-        browserBack.prepend(browserUrl);
-        browserUrl = browserForward.takeLast();
-        focusURL(browserUrl);
-    }
-    updateBrowserCommands();
-}
-
-void KestWindow::browseHome() { linkClicked(installationDirectory() + QStringLiteral("/html/home.htm")); }
-
-void KestWindow::browseRefresh() { focusURL(browserUrl); }
-
-void KestWindow::browseOpenExternal()
-{
-    if (highlightedLink.isEmpty()) {
-        externalBrowserShowURL(browserUrl);
+    if (!searchBox)
         return;
-    }
-    const QUrl link(highlightedLink);
-    if (!link.isRelative() || browserUrl.isEmpty()) {
-        externalBrowserShowURL(highlightedLink);
-        return;
-    }
-    // A plain path is a file; resolving needs it as an address.
-    QUrl base(browserUrl);
-    if (base.scheme().isEmpty())
-        base = QUrl::fromLocalFile(browserUrl);
-    externalBrowserShowURL(base.resolved(link).toString());
-}
-
-void KestWindow::setWebBrowserTextSize(int size)
-{
-    if (PropertyValue *setting = textSizeSetting(shellContext))
-        setting->setValue(size);
-}
-
-void KestWindow::browseIncreaseTextSize()
-{
-    if (PropertyValue *setting = textSizeSetting(shellContext))
-        setWebBrowserTextSize((setting->toInt() + 1) % 5);
-}
-
-void KestWindow::browseDecreaseTextSize()
-{
-    if (PropertyValue *setting = textSizeSetting(shellContext))
-        setWebBrowserTextSize((setting->toInt() + 4) % 5);
-}
-
-void KestWindow::browseSmallestTextSize() { setWebBrowserTextSize(0); }
-
-void KestWindow::browseSmallerTextSize() { setWebBrowserTextSize(1); }
-
-void KestWindow::browseMediumTextSize() { setWebBrowserTextSize(2); }
-
-void KestWindow::browseLargerTextSize() { setWebBrowserTextSize(3); }
-
-void KestWindow::browseLargestTextSize() { setWebBrowserTextSize(4); }
-
-void KestWindow::webClearHistory()
-{
-    browserBack.clear();
-    browserForward.clear();
-    browserUrl.clear();
-    updateBrowserCommands();
-}
-
-void KestWindow::webBrowserContextMenuRequested(const QPoint &position)
-{
-    GUIBuilder *builder = guiBuilder();
-    if (!builder)
-        return;
-    KestPopupMenu menu(this);
-    builder->build(&menu, QStringLiteral("BrowserContextMenu"));
-    menu.clearAccelerators();
-    menu.exec(position);
-}
-
-void KestWindow::addToFavorites()
-{
-    auto *page = dynamic_cast<URLInterface *>(currentGroupWidget(true));
-    HistoryManager *favourites = history(History::BrowserFavorites);
-    if (page && favourites) {
-        favourites->recordVisit(page->currentLink());
-        emit favourites->changed();
-    }
-}
-
-void KestWindow::searchKest()
-{
-    if (!searchCombo)
-        return;
-    const QString text = searchCombo->currentText().simplified();
+    const QString text = searchBox->currentText().simplified();
     if (!text.isEmpty()) {
         auto *results = new HistoryManager;
-        for (SpotlightInterface *source : allBrowsingRoles<SpotlightInterface>(this))
+        for (SpotlightInterface *source : allBrowsingRoles<SpotlightInterface>(host.window()))
             source->spotlightSearch(text, *results);
-        if (QWidget *view = dialogSet->createHistoryView(results, QStringLiteral("Search"))) {
+        if (QWidget *view = host.dialogs().createHistoryView(results, QStringLiteral("Search"))) {
             results->setParent(view);
-            addEditor(view, nullptr);
+            host.addEditor(view);
         } else {
             delete results;
         }
     }
-    const QSignalBlocker blocker(searchCombo.data());
-    if (QLineEdit *edit = searchCombo->lineEdit())
+    const QSignalBlocker blocker(searchBox.data());
+    if (QLineEdit *edit = searchBox->lineEdit())
         edit->selectAll();
 }
 
 // --- Packages -----------------------------------------------------------------------------------
 
-void KestWindow::managePackages()
+void LinksController::managePackages()
 {
-    dialogSet->execPackageManager(ShellDialogs::PackageManagerPresets());
+    host.dialogs().execPackageManager(ShellDialogs::PackageManagerPresets());
     refreshPackageDocs();
 }
 
-void KestWindow::installPackages()
+void LinksController::installPackages()
 {
     ShellDialogs::PackageManagerPresets presets;
     presets.action = InstallAction;
     presets.filter = NotInstalledPackages;
-    dialogSet->execPackageManager(presets);
+    host.dialogs().execPackageManager(presets);
     refreshPackageDocs();
-    showDashboard();
+    host.showDashboard();
 }
 
-void KestWindow::installPackages(const QStringList &names)
+void LinksController::installPackages(const QStringList &names)
 {
     ShellDialogs::PackageManagerPresets presets;
+    PackageSystem *packages = host.packageSystem();
     for (const QString &name : names)
         if (packages && packages->findPackage(name))
             presets.marked.append(name);
     presets.current = presets.marked.value(0);
     presets.summaryPage = !presets.marked.isEmpty();
-    dialogSet->execPackageManager(presets);
+    host.dialogs().execPackageManager(presets);
     refreshPackageDocs();
 }
 
-void KestWindow::updatePackage(const QString &name)
+void LinksController::updatePackage(const QString &name)
 {
     ShellDialogs::PackageManagerPresets presets;
     presets.action = UpdateAction;
@@ -293,44 +179,44 @@ void KestWindow::updatePackage(const QString &name)
     presets.marked = QStringList{name};
     presets.current = name;
     presets.summaryPage = true;
-    dialogSet->execPackageManager(presets);
+    host.dialogs().execPackageManager(presets);
     refreshPackageDocs();
 }
 
-void KestWindow::updatePackages()
+void LinksController::updatePackages()
 {
     ShellDialogs::PackageManagerPresets presets;
     presets.action = UpdateAction;
     presets.filter = PackageUpdates;
-    presets.marked = listedPackages(packages, PackageUpdates);
+    presets.marked = listedPackages(host.packageSystem(), PackageUpdates);
     if (presets.marked.isEmpty()) {
-        KestMessageBox::ask(KestMessageBox::Information, this, QStringLiteral("Package Manager"),
+        KestMessageBox::ask(KestMessageBox::Information, host.window(), QStringLiteral("Package Manager"),
                             QStringLiteral("No package updates available"),
                             QStringLiteral("There are no package updates available at this time."), KestDialog::OkOnly);
         return;
     }
-    dialogSet->execPackageManager(presets);
+    host.dialogs().execPackageManager(presets);
     refreshPackageDocs();
 }
 
-void KestWindow::removePackages()
+void LinksController::removePackages()
 {
-    if (listedPackages(packages, InstalledPackages).isEmpty()) {
-        KestMessageBox::ask(KestMessageBox::Information, this, productTitle(), QStringLiteral("No packages installed"),
+    if (listedPackages(host.packageSystem(), InstalledPackages).isEmpty()) {
+        KestMessageBox::ask(KestMessageBox::Information, host.window(), productTitle(), QStringLiteral("No packages installed"),
                             QStringLiteral("You do not have an packages installed that can be removed."), KestDialog::OkOnly);
         return;
     }
     ShellDialogs::PackageManagerPresets presets;
     presets.action = RemoveAction;
     presets.filter = InstalledPackages;
-    dialogSet->execPackageManager(presets);
+    host.dialogs().execPackageManager(presets);
     refreshPackageDocs();
 }
 
-void KestWindow::reinstallPackages()
+void LinksController::reinstallPackages()
 {
-    if (listedPackages(packages, InstalledPackages).isEmpty()) {
-        KestMessageBox::ask(KestMessageBox::Information, this, QStringLiteral("Package Manager"),
+    if (listedPackages(host.packageSystem(), InstalledPackages).isEmpty()) {
+        KestMessageBox::ask(KestMessageBox::Information, host.window(), QStringLiteral("Package Manager"),
                             QStringLiteral("No packages installed"), QStringLiteral("No packages were installed."),
                             KestDialog::OkOnly);
         return;
@@ -338,14 +224,14 @@ void KestWindow::reinstallPackages()
     ShellDialogs::PackageManagerPresets presets;
     presets.action = ReinstallAction;
     presets.filter = InstalledPackages;
-    dialogSet->execPackageManager(presets);
+    host.dialogs().execPackageManager(presets);
     refreshPackageDocs();
 }
 
-bool KestWindow::installMissingPackages(const QStringList &names)
+bool LinksController::installMissingPackages(const QStringList &names)
 {
     QStringList missing;
-    if (packages)
+    if (PackageSystem *packages = host.packageSystem())
         for (const QString &name : names)
             if (PackageSystemPackageInfo *info = packages->findPackage(name); info && !isInstalled(*info))
                 missing.append(name);
@@ -355,17 +241,17 @@ bool KestWindow::installMissingPackages(const QStringList &names)
     presets.marked = missing;
     presets.current = missing.first();
     presets.summaryPage = true;
-    if (dialogSet->execPackageManager(presets) != QDialog::Accepted)
+    if (host.dialogs().execPackageManager(presets) != QDialog::Accepted)
         return false;
     refreshPackageDocs();
     return true;
 }
 
-void KestWindow::manualInstallPackages()
+void LinksController::manualInstallPackages()
 {
-    runManualPackageInstallation();
+    host.runManualPackageInstallation();
     QStringList missing;
-    if (packages)
+    if (PackageSystem *packages = host.packageSystem())
         for (const PackageSystemPackageInfo *info : packages->packageList().byName())
             if (isInstalled(*info))
                 for (const PackageSystemPackageInfo *dependency : info->dependencies)
@@ -379,7 +265,7 @@ void KestWindow::manualInstallPackages()
         for (const QString &name : std::as_const(missing))
             text += QStringLiteral("  \"") + name + QStringLiteral("\"\n");
         text += QStringLiteral("\nDo you want to install the missing packages now?");
-        const int answer = KestMessageBox::ask(KestMessageBox::Warning, this, productTitle(),
+        const int answer = KestMessageBox::ask(KestMessageBox::Warning, host.window(), productTitle(),
                                                QStringLiteral("Package dependency warning"), text,
                                                KestDialog::Yes | KestDialog::DefaultButton,
                                                KestDialog::No | KestDialog::EscapeButton);
@@ -388,30 +274,28 @@ void KestWindow::manualInstallPackages()
             presets.marked = missing;
             presets.current = missing.first();
             presets.summaryPage = true;
-            dialogSet->execPackageManager(presets);
+            host.dialogs().execPackageManager(presets);
         }
     }
     refreshPackageDocs();
 }
 
-void KestWindow::downloadPackages() { externalBrowserShowRedirect(QStringLiteral("packages")); }
-
-void KestWindow::refreshPackageDocs()
+void LinksController::refreshPackageDocs()
 {
-    if (browserUrl.startsWith(QLatin1String("dynamic://packages")))
+    if (pages.url.startsWith(QLatin1String("dynamic://packages")))
         focusURL(QStringLiteral("dynamic://packages"));
-    for (DashboardRole *dashboard : allBrowsingRoles<DashboardRole>(this)) {
+    for (DashboardRole *dashboard : allBrowsingRoles<DashboardRole>(host.window())) {
         dashboard->populatePackages();
         dashboard->populateTasks();
     }
-    if (HelpContentsRole *contents = findBrowsingRole<HelpContentsRole>(this))
+    if (HelpContentsRole *contents = findBrowsingRole<HelpContentsRole>(host.window()))
         contents->populatePackages();
 }
 
-void KestWindow::packageFileInstalled(PackageSystemPackageInfo *package, const QString &location, const QString &title,
+void LinksController::packageFileInstalled(PackageSystemPackageInfo *package, const QString &location, const QString &title,
                                       const QString &group)
 {
-    HistoryManager *documentation = history(History::PackageDocumentation);
+    HistoryManager *documentation = host.history(History::PackageDocumentation);
     if (!package || !documentation)
         return;
     Bookmark entry(location, 0, 0, title, Bookmark::None);
@@ -421,13 +305,13 @@ void KestWindow::packageFileInstalled(PackageSystemPackageInfo *package, const Q
     emit documentation->changed();
 }
 
-void KestWindow::packageRemoved(PackageSystemPackageInfo *package)
+void LinksController::packageRemoved(PackageSystemPackageInfo *package)
 {
     if (!package)
         return;
     for (History which : {History::Project, History::Browser, History::File, History::PackageDocumentation,
                           History::BrowserFavorites}) {
-        HistoryManager *list = history(which);
+        HistoryManager *list = host.history(which);
         if (!list)
             continue;
         bool removed = false;
@@ -442,13 +326,13 @@ void KestWindow::packageRemoved(PackageSystemPackageInfo *package)
     }
 }
 
-void KestWindow::refreshPackageUpdateAvailableIcon()
+void LinksController::refreshPackageUpdateAvailableIcon()
 {
     if (packageUpdateIcon && packageUpdateIcon->metaObject()->indexOfSlot("refresh()") >= 0)
         QMetaObject::invokeMethod(packageUpdateIcon, "refresh");
 }
 
-void KestWindow::refreshReleaseUpdateAvailableIcon()
+void LinksController::refreshReleaseUpdateAvailableIcon()
 {
     if (releaseUpdateIcon && releaseUpdateIcon->metaObject()->indexOfSlot("refresh()") >= 0)
         QMetaObject::invokeMethod(releaseUpdateIcon, "refresh");
@@ -456,7 +340,7 @@ void KestWindow::refreshReleaseUpdateAvailableIcon()
 
 // --- News feeds ---------------------------------------------------------------------------------
 
-void KestWindow::feedDownloadFinished(const DownloadInfo &download)
+void LinksController::feedDownloadFinished(const DownloadInfo &download)
 {
     QFile file(download.destination);
     QDomDocument document;
@@ -465,16 +349,14 @@ void KestWindow::feedDownloadFinished(const DownloadInfo &download)
         parseRSSFeed(document);
 }
 
-void KestWindow::parseRSSFeed(QDomDocument &document)
+void LinksController::parseRSSFeed(QDomDocument &document)
 {
-    if (HistoryManager *news = history(History::RSS))
+    if (HistoryManager *news = host.history(History::RSS))
         news->parseNewsFeed(document);
 }
 
-// --- The dialogs of other parts -----------------------------------------------------------------
-
-void KestWindow::runManualPackageInstallation()
+void LinksController::installPackageFiles()
 {
-    if (packages)
-        packages->installPackageFiles();
+    if (PackageSystem *system = host.packageSystem())
+        system->installPackageFiles();
 }
