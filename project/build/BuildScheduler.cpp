@@ -58,7 +58,7 @@ void waitForChildren(const std::vector<std::unique_ptr<BuildThread>> &running, B
 struct BuildThread::Record {
     enum Kind {
         BeginStep = 0, EndStep = 1, Command = 2, Wait = 3, BeginGroup = 4, StepDone = 5, EndGroup = 6,
-        CommandLines = 7, Log = 8
+        CommandLines = 7, Log = 8, OtherOutputs = 9
     };
     enum LogKind { Error = 0, Warning = 1, Message = 2, UpToDate = 3, Status = 4 };
     int kind;
@@ -106,6 +106,11 @@ void BuildThread::runCommand(const QString &workingDirectory, const QStringList 
     m_records.push_back(
         std::make_unique<Record>(Record{Record::Command, nullptr, workingDirectory, {}, 0, arguments, outputFile}));
     m_records.push_back(std::make_unique<Record>(Record{Record::Wait, nullptr, {}, {}, 0, {}, {}}));
+}
+
+void BuildThread::setOtherOutputs(const QStringList &paths)
+{
+    m_records.push_back(std::make_unique<Record>(Record{Record::OtherOutputs, nullptr, {}, {}, 0, paths, {}}));
 }
 
 void BuildThread::recordCommandLines(const QString &recordPath, const QString &text)
@@ -217,6 +222,9 @@ bool BuildThread::poll()
             break;
         case Record::Log:
             forwardLog(*m_builder, record.number, record.text);
+            break;
+        case Record::OtherOutputs:
+            m_builder->setOtherOutputs(record.arguments);
             break;
         case Record::Command: {
             // After a stop or a failure nothing new starts.
