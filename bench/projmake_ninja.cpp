@@ -1,20 +1,27 @@
 // Wall time of projmake rebuilding a library of many small C files beside ninja running
-// exactly the compile commands projmake runs (taken from its -show listing), with the same
-// number of jobs, the two alternated, best of the rounds; with how many processors each kept
-// busy (the children's processor time over the wall time).
+// exactly the commands projmake runs (taken from its -show listing: the compiles and, after
+// them, the archive), with the same number of jobs, the two alternated, best of the rounds;
+// with how many processors each kept busy (the children's processor time over the wall time).
 //
 // "bench_projmake_ninja [rounds] [files] [jobs...]": 3 rounds, 199 files and 8, 2 and 1 jobs
 // by default. Pin it to as many cores as the most jobs: taskset -c 0-7 bench_projmake_ninja.
 //
 // Recorded on the shared 15-core machine under load (load average 15-35), pinned to 8 cores,
-// 199 files, seconds and processors kept busy, best of 3 to 5:
+// 199 files, seconds and processors kept busy, best of 3 to 5, ninja running the compiles only:
 //          record rewritten, 1 ms ticks          record kept when unchanged, waits on the children
 //   8 jobs projmake 2.028 2.11  ninja 0.836 4.69  0.41x    projmake 0.961 3.89  ninja 0.889 4.32  0.93x
 //   2 jobs projmake 3.784 1.16  ninja 2.493 1.68  0.66x    projmake 2.368 1.62  ninja 2.369 1.74  1.00x
 //   1 job  projmake 6.136 0.69  ninja 4.098 0.86  0.67x    projmake 4.221 0.85  ninja 4.341 0.88  1.03x
-// Eight jobs stay a little behind: projmake works out each step's command line (its macros
-// and properties) when the step starts, about 1.3 ms of its own processor time a step, where
-// ninja reads them ready-made.
+// Then each step's macro tables made once, the next step worked out while every builder runs,
+// no tick, only the builders that woke polled; ninja running the archive too; load average
+// 10-30, 8 jobs on cores 2-9, 2 on 10-11, best of 5 (8 jobs) and 3 (2 jobs), three runs each:
+//   8 jobs projmake 0.890 4.64  ninja 0.810 4.99  0.91x; 1.080 3.91  1.044 4.35  0.97x; 0.767 5.17  0.741 5.64  0.97x
+//   2 jobs projmake 2.575 1.20  ninja 2.961 1.01  1.15x; 3.492 1.08  3.302 1.16  0.95x
+// the state before, run beside it: 8 jobs 0.88x 0.93x 0.99x, 2 jobs 1.00x 0.98x. The load swings
+// more than the difference. A build of 199 steps spends about 25 ms before the first compile
+// (loading the solution) and 10 ms working out the archive after the barrier, and a builder
+// waits 2-4 ms between two compiles, mostly for a processor: the scheduler shares the eight
+// with the eight compilers (and the machine's other work), about 1 ms of its own a step.
 #include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -159,6 +166,8 @@ int main(int argc, char **argv)
     const std::string packages = "-J" + userDir + "/Tarvex for MSP430/v3/packages/include";
     std::string rules = "rule cc\n  command = $cmd\n";
     int commands = 0;
+    std::string objects;
+    std::string archive;
     for (size_t at = 0; at < shown.size();) {
         size_t end = shown.find('\n', at);
         if (end == std::string::npos)
@@ -166,9 +175,18 @@ int main(int argc, char **argv)
         std::string line = shown.substr(at, end - at);
         at = end + 1;
         const size_t mark = line.find('>');
-        if (mark == std::string::npos || line.find("/mccomp ", mark) == std::string::npos)
+        if (mark == std::string::npos)
             continue;
         std::string command = line.substr(mark + 1);
+        if (command.find("/mcarch ") != std::string::npos) {
+            // The library after every object, as projmake archives it after its barrier.
+            replaceAll(command, " P Debug/", " 'P Debug'/");
+            replaceAll(command, "$", "$$");
+            archive = "build P$ Debug/P.kxa: cc" + objects + "\n  cmd = " + command + "\n";
+            continue;
+        }
+        if (command.find("/mccomp ") == std::string::npos)
+            continue;
         replaceAll(command, packages, "'" + packages + "'");
         const size_t output = command.find(" -o P Debug/");
         if (output == std::string::npos)
@@ -178,11 +196,13 @@ int main(int argc, char **argv)
         replaceAll(command, " -o P Debug/", " -o 'P Debug'/");
         replaceAll(command, "$", "$$");
         rules += "build P$ Debug/" + object + ": cc\n  cmd = " + command + "\n";
+        objects += " P$ Debug/" + object;
         ++commands;
     }
-    std::ofstream(base + "/build.ninja") << rules;
+    std::ofstream(base + "/build.ninja") << rules << archive;
 
-    std::printf("%d compile commands, best of %d alternated runs, whole builds\n\n", commands, rounds);
+    std::printf("%d compile commands%s, best of %d alternated runs, whole builds\n\n", commands,
+                archive.empty() ? "" : " and the archive", rounds);
     std::printf("%5s  %11s %6s  %11s %6s  %8s\n", "jobs", "projmake s", "busy", "ninja s", "busy", "speed");
     for (int n : jobs) {
         std::vector<Timing> ours, theirs;

@@ -113,21 +113,30 @@ TEST_F(ProjmakeEndToEnd, FailedLinkRemovesTheExecutableAndItsMap)
     ASSERT_TRUE(solution.open(QIODevice::WriteOnly | QIODevice::Truncate));
     solution.write(text);
     solution.close();
-    const QStringList debug = {QStringLiteral("-config"), QStringLiteral("Debug"), QStringLiteral("-threadnum"),
-                               QStringLiteral("1")};
-    RunResult first = projmake(debug);
-    ASSERT_EQ(first.status, 0) << first.out.toStdString() << first.err.toStdString();
-    ASSERT_TRUE(QFile::exists(path("blink/Blink Debug/Blink.kxx")));
-    ASSERT_TRUE(QFile::exists(path("blink/Blink Debug/Blink.map")));
-
     QFile program(path("blink/main.s"));
-    ASSERT_TRUE(program.open(QIODevice::Append));
-    program.write("        .EXTERN nowhere\n        .CODE\n        CALL    #nowhere\n");
+    ASSERT_TRUE(program.open(QIODevice::ReadOnly));
+    const QByteArray good = program.readAll();
     program.close();
-    RunResult failed = projmake(debug + QStringList{QStringLiteral("-keepgoing")});
-    EXPECT_EQ(failed.status, 1) << failed.out.toStdString() << failed.err.toStdString();
-    EXPECT_FALSE(QFile::exists(path("blink/Blink Debug/Blink.kxx")));
-    EXPECT_FALSE(QFile::exists(path("blink/Blink Debug/Blink.map")));
+    // One builder, and several (where the step is recorded and replayed).
+    for (const char *threads : {"1", "2"}) {
+        const QStringList debug = {QStringLiteral("-config"), QStringLiteral("Debug"), QStringLiteral("-threadnum"),
+                                   QLatin1String(threads)};
+        ASSERT_TRUE(program.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        program.write(good);
+        program.close();
+        RunResult first = projmake(debug);
+        ASSERT_EQ(first.status, 0) << first.out.toStdString() << first.err.toStdString();
+        ASSERT_TRUE(QFile::exists(path("blink/Blink Debug/Blink.kxx")));
+        ASSERT_TRUE(QFile::exists(path("blink/Blink Debug/Blink.map")));
+
+        ASSERT_TRUE(program.open(QIODevice::Append));
+        program.write("        .EXTERN nowhere\n        .CODE\n        CALL    #nowhere\n");
+        program.close();
+        RunResult failed = projmake(debug + QStringList{QStringLiteral("-keepgoing")});
+        EXPECT_EQ(failed.status, 1) << failed.out.toStdString() << failed.err.toStdString();
+        EXPECT_FALSE(QFile::exists(path("blink/Blink Debug/Blink.kxx"))) << threads;
+        EXPECT_FALSE(QFile::exists(path("blink/Blink Debug/Blink.map"))) << threads;
+    }
 }
 
 // A solution nested 20,000 levels deep is refused with its file, line and reason; it does not

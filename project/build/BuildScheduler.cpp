@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <algorithm>
 #include <poll.h>
 #include <unistd.h>
 
@@ -18,24 +19,38 @@ namespace {
 
 // Sleeps until a running child writes or ends, or the idler's interval passes: the next step
 // starts as soon as a processor is free, a chatty tool's output is read as it comes, and no
-// tick wakes the scheduler while the tools run.
+// tick wakes the scheduler while the tools run. Marks the slots that have something to
+// say, so that the next pass polls those alone; all of them after the interval.
 void waitForChildren(const std::vector<std::unique_ptr<BuildThread>> &running, Builder *const *builders,
-                     int timeoutMs)
+                     int timeoutMs, std::vector<char> &ready)
 {
     std::vector<pollfd> fds;
+    std::vector<int> slotOf;
     for (size_t j = 0; j < running.size(); ++j) {
         if (!running[j])
             continue;
         const auto *process = dynamic_cast<const ProcessBuilder *>(builders[j]);
-        if (!process || process->runningChild() <= 0)
-            continue;
-        int own[3];
-        process->childDescriptors(own);
-        for (int fd : own)
-            if (fd >= 0)
+        int own[3] = {-1, -1, -1};
+        if (process && process->runningChild() > 0)
+            process->childDescriptors(own);
+        bool any = false;
+        for (int fd : own) {
+            if (fd >= 0) {
                 fds.push_back({fd, POLLIN, 0});
+                slotOf.push_back(int(j));
+                any = true;
+            }
+        }
+        if (!any)
+            ready[j] = 1;  // nothing to wait on: asked again at every pass
     }
-    ::poll(fds.data(), fds.size(), timeoutMs);
+    if (::poll(fds.data(), fds.size(), timeoutMs) <= 0) {
+        std::fill(ready.begin(), ready.end(), 1);
+        return;
+    }
+    for (size_t i = 0; i < fds.size(); ++i)
+        if (fds[i].revents)
+            ready[size_t(slotOf[i])] = 1;
 }
 
 } // namespace
@@ -43,7 +58,7 @@ void waitForChildren(const std::vector<std::unique_ptr<BuildThread>> &running, B
 struct BuildThread::Record {
     enum Kind {
         BeginStep = 0, EndStep = 1, Command = 2, Wait = 3, BeginGroup = 4, StepDone = 5, EndGroup = 6,
-        CommandLines = 7, Log = 8
+        CommandLines = 7, Log = 8, OtherOutputs = 9
     };
     enum LogKind { Error = 0, Warning = 1, Message = 2, UpToDate = 3, Status = 4 };
     int kind;
@@ -91,6 +106,11 @@ void BuildThread::runCommand(const QString &workingDirectory, const QStringList 
     m_records.push_back(
         std::make_unique<Record>(Record{Record::Command, nullptr, workingDirectory, {}, 0, arguments, outputFile}));
     m_records.push_back(std::make_unique<Record>(Record{Record::Wait, nullptr, {}, {}, 0, {}, {}}));
+}
+
+void BuildThread::setOtherOutputs(const QStringList &paths)
+{
+    m_records.push_back(std::make_unique<Record>(Record{Record::OtherOutputs, nullptr, {}, {}, 0, paths, {}}));
 }
 
 void BuildThread::recordCommandLines(const QString &recordPath, const QString &text)
@@ -203,6 +223,9 @@ bool BuildThread::poll()
         case Record::Log:
             forwardLog(*m_builder, record.number, record.text);
             break;
+        case Record::OtherOutputs:
+            m_builder->setOtherOutputs(record.arguments);
+            break;
         case Record::Command: {
             // After a stop or a failure nothing new starts.
             if (m_system.buildFailed() || m_system.buildTerminated()) {
@@ -255,6 +278,8 @@ bool ProjectBuild::runBuildSteps(const BuildStepList &steps, int threads, Builde
         QStringLiteral("Build failed - continuing because 'keep going on error' has been enabled");
     std::vector<std::unique_ptr<BuildThread>> running(static_cast<size_t>(n));
     std::vector<Builder *> active(size_t(n), nullptr);
+    // The running slots to poll in the next pass: those whose child wrote or ended.
+    std::vector<char> ready(size_t(n), 1);
 
     // The step waiting for a slot, worked out while every slot runs a command, so that a
     // slot that frees starts its next command at once. Its failure or stop is held back
@@ -347,10 +372,14 @@ bool ProjectBuild::runBuildSteps(const BuildStepList &steps, int threads, Builde
                     if (placed)
                         continue;
                     dispatch(index, j);
+                    ready[size_t(j)] = 1;
                     placed = true;
                     progress = true;
                     break;
                 }
+                if (!ready[size_t(j)])
+                    continue;
+                ready[size_t(j)] = 0;
                 if (running[size_t(j)]->poll()) {
                     harvest(j);
                     progress = true;
@@ -377,7 +406,7 @@ bool ProjectBuild::runBuildSteps(const BuildStepList &steps, int threads, Builde
                     if (running[size_t(j)])
                         active[size_t(count++)] = builders[j];
                 idler->showActiveBuilders(count, active.data());
-                waitForChildren(running, builders, idler->waitIntervalMs());
+                waitForChildren(running, builders, idler->waitIntervalMs(), ready);
             }
         }
     }

@@ -27,6 +27,7 @@ public:
     void endStep(ProjectElement *node, const QString &configuration) override;
     void runCommand(const QString &workingDirectory, const QStringList &arguments,
                     const QString &outputFile) override;
+    void setOtherOutputs(const QStringList &paths) override;
     // Replays records; true when the step is done.
     bool poll() override;
     // Log lines go straight to the real builder (recorded while there is none).

@@ -511,6 +511,42 @@ TEST_F(SchedulerTest, StepWorkedOutAheadFailsWhenItsTurnComes)
     EXPECT_EQ(ahead.at(2), (QStringList{"end a", "end b", "start a", "start b"}));
 }
 
+// An idler that lets the scheduler sleep for ten seconds at a time: only the children's output
+// and ends can wake it.
+class PatientIdler : public Idler {
+public:
+    int waitIntervalMs() const override { return 10000; }
+};
+
+// A tool that writes more than a pipe holds, and steps that end one after another: the
+// scheduler wakes for each, reads everything and starts the next step without a tick.
+TEST_F(SchedulerTest, ChildrenOutputAndEndsWakeTheScheduler)
+{
+    ProjectElement *chatty = node("chatty");
+    system->commands.insert(chatty, {"/bin/sh", "-c", "i=0; while [ $i -lt 40000 ]; do echo line $i; i=$((i+1)); done"});
+    BuildStepList steps;
+    steps.append({chatty, "Debug", 0, QString()});
+    for (int i = 0; i < 6; ++i) {
+        ProjectElement *file = node(QString("q%1").arg(i));
+        system->commands.insert(file, journalled(QString("q%1").arg(i), "0.05"));
+        steps.append({file, "Debug", 0, QString()});
+    }
+    PatientIdler idler;
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(system->runBuildSteps(steps, 2, pointers.data(), &idler));
+    EXPECT_LT(timer.elapsed(), 8000);
+    EXPECT_EQ(journal().size(), 12);
+    QStringList output;
+    for (int j = 0; j < 2; ++j)
+        for (const QString &line : builders[size_t(j)]->output)
+            if (line.startsWith("line "))
+                output.append(line);
+    ASSERT_EQ(output.size(), 40000);
+    EXPECT_EQ(output.first(), "line 0");
+    EXPECT_EQ(output.last(), "line 39999");
+}
+
 // Stops the build from inside, as the stop command would.
 class StoppingIdler : public Idler {
 public:
