@@ -48,6 +48,8 @@ cp -r "$source/examples/$example" "$work/ide"
 # Build Solution, then Build Project (F7), which is up to date and shows the memory use of a
 # program.
 ide build "$work/ide/$kxp" <<STEPS
+until 60000 #Build_Log treeText ready to use
+until 60000 @main updatesEnabled true
 wait 300
 print @main windowTitle
 print KestStatusBar currentMessage
@@ -100,6 +102,8 @@ if [ "$example" = helloc ]; then
   sed -i '11s/;$//' "$work/ide/main.c"
   # The user mends it where the error item led: the ";" goes back at the end of line 11.
   ide error "$work/ide/$kxp" <<STEPS
+until 60000 #Build_Log treeText ready to use
+until 60000 @main updatesEnabled true
 wait 300
 key Alt+F7
 until 120000 #Build_Log treeText Build failed

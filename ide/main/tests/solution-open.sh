@@ -54,6 +54,8 @@ print @focus objectName
 type $kxp
 key Return
 until 30000 @main windowTitle HelloC
+until 60000 @main updatesEnabled true
+wait 300
 print @main windowTitle
 print KestStatusBar currentMessage
 print #Build_Log treeText
@@ -68,6 +70,8 @@ key Down
 key Down
 key Return
 until 30000 @main windowTitle HelloC
+until 60000 @main updatesEnabled true
+wait 300
 print @main windowTitle
 print KestStatusBar currentMessage
 close
@@ -86,6 +90,8 @@ ide drop <<STEPS
 wait 300
 drop @main $kxp
 until 30000 @main windowTitle HelloC
+until 60000 @main updatesEnabled true
+wait 300
 print @main windowTitle
 print KestStatusBar currentMessage
 close

@@ -30,6 +30,8 @@ ide() {
 
 # Build Solution, then Clean Solution ("S" opens the submenu, "C" picks its first C, Return).
 ide clean <<'STEPS'
+until 60000 #Build_Log treeText ready to use
+until 60000 @main updatesEnabled true
 wait 300
 key Alt+F7
 until 120000 #Build_Log treeText Build complete
@@ -51,6 +53,8 @@ done
 
 # Built again, the outputs are made old; Rebuild Solution makes every one anew.
 ide build <<'STEPS'
+until 60000 #Build_Log treeText ready to use
+until 60000 @main updatesEnabled true
 wait 300
 key Alt+F7
 until 120000 #Build_Log treeText Build complete
@@ -61,6 +65,8 @@ for output in $outputs; do
   touch -d '2001-01-01 00:00' "$work/ide/HelloC Debug/$output"
 done
 ide rebuild <<'STEPS'
+until 60000 #Build_Log treeText ready to use
+until 60000 @main updatesEnabled true
 wait 300
 popup Menu-Build
 wait 100
