@@ -9,17 +9,8 @@ bin=$(cd "$1" && pwd)
 source=$(cd "$2" && pwd)
 example=$3
 shots=${4:-}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export QT_QPA_PLATFORM=offscreen TARVEX_UI_DEBUG=1 XDG_RUNTIME_DIR="$work/run"
-mkdir -m 700 "$work/run"
+. "$(dirname "$0")/solution-common.sh"
 export TARVEX_SCREENSHOT_DIR="${shots:-$work/shots}"
-
-fail() {
-  echo "FAIL: $*"
-  for f in "$work"/*.out "$work"/*.err; do [ -f "$f" ] && { echo "--- $f"; cat "$f"; }; done
-  exit 1
-}
 
 # Runs kestrum on the solution with the steps on standard input; its output in $work/$1.out.
 ide() {

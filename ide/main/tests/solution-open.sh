@@ -7,18 +7,9 @@
 set -eu
 kestrum=$1
 source=$(cd "$2" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export QT_QPA_PLATFORM=offscreen TARVEX_UI_DEBUG=1 XDG_RUNTIME_DIR="$work/run"
-mkdir -m 700 "$work/run"
+. "$(dirname "$0")/solution-common.sh"
 cp -r "$source/examples/helloc" "$work/ide"
 kxp="$work/ide/helloc.kxp"
-
-fail() {
-  echo "FAIL: $*"
-  for f in "$work"/*.out "$work"/*.err; do [ -f "$f" ] && { echo "--- $f"; cat "$f"; }; done
-  exit 1
-}
 
 # Runs kestrum with the steps on standard input and the arguments given; output in $work/$1.out.
 ide() {
