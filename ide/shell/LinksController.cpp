@@ -196,9 +196,8 @@ void LinksController::focusURL(const QString &address)
         MacroSystem *macros = context.macroSystem();
         const QString path = decodedPath(url);
         const FilePath solution(absoluteFromInstallation(macros ? macros->expandGlobalMacros(path) : path));
+        // The load names the solution in the status bar when it opens.
         openLinkedSolution(solution);
-        if (ProjectSystem *system = context.projectSystem(); system && system->hasSolution())
-            host.showMessage(QStringLiteral("Solution \"%1\" opened").arg(solution.fileName()));
     } else {
         MacroSystem *macros = context.macroSystem();
         const FilePath path(macros ? macros->expandGlobalMacros(decodedPath(url)) : decodedPath(url));
