@@ -54,10 +54,10 @@ public:
         return built;
     }
 
-    CodeEdit *activeCodeEdit() const override { return window.activeCodeEdit(true); }
-    QList<CodeEdit *> codeEditors() const override { return window.codeEditors(); }
+    CodeEdit *activeCodeEdit() const override { return window.editorControl->activeCodeEdit(true); }
+    QList<CodeEdit *> codeEditors() const override { return window.editorControl->codeEditors(); }
     void clearExecutionMarks(CodeEdit *editor) override { KestWindow::clearExecutionMarks(editor); }
-    QWidget *currentEditorWidget() const override { return window.currentGroupWidget(true); }
+    QWidget *currentEditorWidget() const override { return window.editorControl->currentGroupWidget(true); }
     void openFile(const FilePath &path) override { window.openFile(path); }
     CodeEdit *openTextFile(const FilePath &path) override { return window.openTextFile(path, 0); }
     QString askOpenFileName(const QString &caption, const QString &directory, const QString &filter) override
