@@ -261,10 +261,6 @@ public:
     // editors: they belong to their window groups and delete themselves when closed.
     EditorController &editorController() const { return *editorControl; }
     KestSplitter *bottomDockSplitter() const { return bottomSplitter; }
-    // The editors a flavour makes: a code editor parented to the window and deleted when closed;
-    // a binary editor, null where the flavour has none.
-    virtual CodeEdit *createCodeEditor();
-    virtual QWidget *createBinaryEditor();
 
     // Solution and session lifecycle (SessionController, forwarded).
     SessionController &sessionController() const { return *sessionControl; }

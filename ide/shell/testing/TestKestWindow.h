@@ -91,6 +91,17 @@ public:
     TestKestWindow();
     ~TestKestWindow() override;
 
+    // The test flavour's editors: the plain code editor and a fake binary editor, whose making
+    // is recorded in the calls.
+    class TestEditorKinds : public EditorController::EditorKinds {
+    public:
+        explicit TestEditorKinds(TestKestWindow &window) : window(window) {}
+        QWidget *createBinaryEditor(QWidget *parent) override;
+
+    private:
+        TestKestWindow &window;
+    };
+
     // Opens a code editor, or another document, in the group (the left editor group when null)
     // and registers it with the window as the most recent editor.
     FakeCodeEdit *addEditor(const QString &name, WindowGroup *group = nullptr);
@@ -123,7 +134,6 @@ public:
     bool targetConnected = false;
     void debugExecute(ProjectElement *project, const QString &configuration) override;
     void debugVerify(ProjectElement *project, const QString &configuration) override;
-    QWidget *createBinaryEditor() override;
     bool sourceBrowserParsing() const override { return parsing; }
     bool referencesSearching() const override { return searching; }
 
