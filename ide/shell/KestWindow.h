@@ -264,8 +264,6 @@ public:
 
     // Solution and session lifecycle (SessionController, forwarded).
     SessionController &sessionController() const { return *sessionControl; }
-    // The project window's solution operations; the standard one works on the project system.
-    virtual ProjectExplorer *projectExplorer();
 
     // Build commands (KestWindowBuild.cpp). createBuilders makes the main build log "#Build_Log"
     // (unless one exists), the idler over it and the sixteen builders; start-up calls it once.
@@ -313,10 +311,6 @@ public:
     // first unless "Environment/Build/Build Before Debug"). True: debug now.
     bool checkProjectUpToDate(ProjectElement *project, const QString &configuration);
     QString activeBuildConfiguration() const { return buildConfiguration(); }
-    // Whether the source browser parses and the references window searches (a solution may
-    // not close meanwhile, and the editors' navigation waits for the index).
-    virtual bool sourceBrowserParsing() const;
-    virtual bool referencesSearching() const;
     // Called by the flavour once the target is connected, and when the debugged project changes.
     void enterDebugState(ProjectElement *project, const QString &configuration);
     void switchDebugger(ProjectElement *project, const QString &configuration);

@@ -58,6 +58,7 @@ TestKestWindow::TestKestWindow()
 {
     resize(900, 600);
     editorControl->setEditorKinds(std::make_unique<TestEditorKinds>(*this));
+    sessionControl->setSolutionWindows(std::make_unique<TestSolutionWindows>(*this));
 }
 
 TestKestWindow::~TestKestWindow() = default;

@@ -134,12 +134,20 @@ public:
     bool targetConnected = false;
     void debugExecute(ProjectElement *project, const QString &configuration) override;
     void debugVerify(ProjectElement *project, const QString &configuration) override;
-    bool sourceBrowserParsing() const override { return parsing; }
-    bool referencesSearching() const override { return searching; }
 
-    // What the source browser and the references window would answer.
+    // What the source browser and the references window would answer, through the test
+    // flavour's solution windows.
     bool parsing = false;
     bool searching = false;
+    class TestSolutionWindows : public SessionController::SolutionWindows {
+    public:
+        explicit TestSolutionWindows(const TestKestWindow &window) : window(window) {}
+        bool sourceBrowserParsing() const override { return window.parsing; }
+        bool referencesSearching() const override { return window.searching; }
+
+    private:
+        const TestKestWindow &window;
+    };
     void editProjectConfigurations() override;
     void buildConfigurationChanged(ProjectElement *project, const QString &configuration) override;
 
