@@ -572,7 +572,7 @@ public:
     {
         w.buildControl->addSolutionReadyLine(text, start, projects);
     }
-    void invalidateExecutableInfo() override { w.invalidateExecutableInfo(); }
+    void invalidateExecutableInfo() override { w.buildControl->invalidateExecutableInfo(); }
     bool scriptRunning() const override { return w.editorControl->scriptRunning(); }
     bool sourceBrowserParsing() const override { return w.sourceBrowserParsing(); }
     bool referencesSearching() const override { return w.referencesSearching(); }
