@@ -2,6 +2,7 @@
 #include "ide/shell/KestToolHost.h"
 
 #include "ide/editor/CodeEdit.h"
+#include "ide/shell/BuildController.h"
 #include "ide/shell/BuildLog.h"
 #include "ide/shell/KestWindow.h"
 #include "kit/KestMessageBox.h"
@@ -111,7 +112,7 @@ QString KestToolHost::preprocess(ProjectElement *, const QString &, Builder *)
 
 ToolLog *KestToolHost::buildLog()
 {
-    return m_window->buildLog();
+    return m_window->buildController().buildLog();
 }
 
 bool KestToolHost::openTextFile(const QString &path, QDateTime *loadedTime)

@@ -250,7 +250,6 @@ public:
     // Applies the current state again (4 becomes 0): after a solution is loaded or closed, a
     // target connects, and when the commands are first wired.
     void refreshState();
-    bool isAutoStepping() const { return debugControl->isAutoStepping(); }
     void setAutoStepping(bool on) { debugControl->setAutoStepping(on); }
     // The editor list changed: the next updateGUI rebuilds the numbered window list.
     void markWindowListDirty() { windowListDirty = true; }
@@ -265,26 +264,11 @@ public:
     // Solution and session lifecycle (SessionController, forwarded).
     SessionController &sessionController() const { return *sessionControl; }
 
-    // Build commands (KestWindowBuild.cpp). createBuilders makes the main build log "#Build_Log"
-    // (unless one exists), the idler over it and the sixteen builders; start-up calls it once.
-    void createBuilders();
-    BuildLog *buildLog() const;
-    KestBuilder *builder(int index) const;
-    // The build commands' controller: the builders, the idler, the stop button and the cancel
-    // request.
+    // Build commands (KestWindowBuild.cpp). The build commands' controller: the main build log,
+    // the builders, the idler, the stop button, the cancel request and the last result.
     BuildController &buildController() const { return *buildControl; }
-    // One build request: the node, batch, rebuild, force, with dependencies, with inputs, show
-    // memory usage, quiet. True when the build ended up to date or built.
-    bool runBuild(ProjectElement *node, bool batch, bool rebuild, bool force, bool withDependencies,
-                  bool withInputs, bool showMemoryUsage, bool quiet);
-    void cleanBuild(ProjectElement *node, bool batch, bool withDependencies);
-    // Builds the node with a recording builder and shows the command lines (flags 10, or 1034
-    // with unity builds disabled, plus the given flags).
-    void exportBuildCommands(ProjectElement *element, unsigned flags, bool batch = false);
     // The text of an export: one command line per line.
     virtual void showBuildCommands(const QStringList &lines);
-    void hideStopButton();
-    void invalidateExecutableInfo();
     // The memory-usage row of the build log after a build (KestWindowMemorySummary.cpp).
     virtual void showMemoryUsageSummary(ProjectElement *project, const QString &configuration);
     // The program the summary reads: executablePath's (a hook for tests).
@@ -297,45 +281,15 @@ public:
     ProjectElement *solutionElement() const override;
     ProjectElement *activeProjectElement() const;
     ProjectElement *selectionElement() const;
-    // Result of the last runBuild: 0 up to date, 1 built, 2 failed, 3 terminated.
-    int lastBuildResult = 0;
-    // Set by the debugger's out-of-date check: the next build keeps the log.
-    bool keepBuildLogOnce = false;
-    // Set by the out-of-date check before it builds: debugging follows the build.
-    bool debugAfterBuild = false;
 
-    // Debug commands and debug display (DebugController, forwarded from KestWindowDebug.cpp,
-    // KestWindowDebugDisplay.cpp and KestWindowSourceSearch.cpp).
+    // Debug commands and debug display (DebugController, forwarded from KestWindowDebug.cpp and
+    // KestWindowDebugDisplay.cpp).
     DebugController &debugController() const { return *debugControl; }
-    // Before debugging: a dry build of the project; when it is out of date, builds it (asking
-    // first unless "Environment/Build/Build Before Debug"). True: debug now.
-    bool checkProjectUpToDate(ProjectElement *project, const QString &configuration);
     QString activeBuildConfiguration() const { return buildConfiguration(); }
-    // Called by the flavour once the target is connected, and when the debugged project changes.
-    void enterDebugState(ProjectElement *project, const QString &configuration);
-    void switchDebugger(ProjectElement *project, const QString &configuration);
     // The debugger windows the debug commands reach; they register themselves.
     void setDebugWindows(const DebugWindows &windows) { debugControl->setDebugWindows(windows); }
     int currentFrameIndex() const { return debugControl->currentFrame(); }
-    bool matchingRootDirectories() const { return debugControl->searchPaths().matchingRootDirectories; }
     void setMatchingRootDirectories(bool on) { debugControl->searchPaths().matchingRootDirectories = on; }
-    void selectFrame(int index);
-    FilePath executablePath(ProjectElement *project, const QString &configuration);
-    // What the code editor answers in a debug session; the plain answers until the flavour
-    // hands in its own.
-    void setDebugEditorAnswers(std::unique_ptr<DebugEditorAnswers> answers);
-    SourceSearch &sourceSearch() const { return debugControl->sourceSearch(); }
-    FilePath locateSourceFile(const FilePath &path);
-    // The text of a 1-based line; empty for a line below 1 or a file that cannot be read.
-    QString sourceLineText(const FilePath &path, int line);
-    // The window's file dialog (or openFileQuestion) asking for one file to open.
-    QString askOpenFileName(const QString &caption, const QString &directory, const QString &filter);
-    bool showLabelsInDisassembly() const;
-    bool showSourceInDisassembly() const;
-    bool stepUsingHardwareStep() const;
-    int maximumBacktraceCalls() const;
-    // The answer of the "Locate" file dialog; tests replace it.
-    std::function<QString(const QString &caption, const QString &directory, const QString &filter)> openFileQuestion;
 
     // Links, the IDE's browser, help, packages and feeds (LinksController, forwarded).
     LinksController &linksController() const { return *linksControl; }
@@ -348,7 +302,6 @@ public:
     virtual void installPackageFromMessage(const QString &path, const QString &name);
 
     // Progress display (ProgressDisplay, forwarded).
-    ProgressLabel *progressLabel() const;
     // A '$' progress is mirrored into the trace and execution-count windows.
     virtual void showTraceProgress(const QString &text, double fraction);
 
@@ -370,7 +323,6 @@ public:
     void setFileDialogDefaultFilter(const QString &text);
     static void insertStringListWithPixmap(QComboBox *combo, const QPixmap &pixmap, const QStringList &texts,
                                            int index);
-    static void clearExecutionMarks(CodeEdit *editor);
 
     // Properties.
     QString buildConfiguration() const override;
@@ -451,8 +403,6 @@ public slots:
     void showError(const QString &text);
     void showWarning(const QString &text);
     void showNote(const QString &text);
-    // The debugger's error callback.
-    void debuggerReportError(const QString &text);
     void closeSolution();
     // Writes the session file of the open solution; false when the user chose to go on without.
     // Throws KestCancelException when the user cancelled.

@@ -255,8 +255,6 @@ void KestWindow::displayError(const QString &text)
     KestMessageBox::ask(KestMessageBox::Critical, this, productTitle(), QStringLiteral("Error reported"), text);
 }
 
-void KestWindow::debuggerReportError(const QString &text) { displayError(text); }
-
 void KestWindow::showError(const QString &text)
 {
     if (statusBarWidget)

@@ -587,7 +587,7 @@ public:
     {
         w.buildControl->addSolutionReadyLine(text, start, projects);
     }
-    void invalidateExecutableInfo() override { w.invalidateExecutableInfo(); }
+    void invalidateExecutableInfo() override { w.buildControl->invalidateExecutableInfo(); }
     bool scriptRunning() const override { return w.editorControl->scriptRunning(); }
     QList<Edit *> openEditors() const override { return w.editorControl->openEditors(); }
     QList<Edit *> edits() const override { return w.editorControl->edits(); }

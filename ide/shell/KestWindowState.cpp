@@ -226,9 +226,9 @@ void KestWindow::setState(int s)
     } else {
         for (Edit *editor : editorControl->openEditors())
             if (auto *code = dynamic_cast<CodeEdit *>(editor))
-                clearExecutionMarks(code);
+                DebugController::clearExecutionMarks(code);
         debugControl->clearMarkedLines();
-        selectFrame(-1);
+        debugControl->selectFrame(-1);
     }
 
     statusControl->showState(state);

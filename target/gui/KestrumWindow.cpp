@@ -53,7 +53,7 @@ public:
 KestrumWindow::KestrumWindow()
 {
     setWindowTitle(QStringLiteral("Kestrum"));
-    setDebugEditorAnswers(std::make_unique<KestCodeEditAnswers>());
+    debugController().setEditorAnswers(std::make_unique<KestCodeEditAnswers>());
     editorController().setEditorKinds(std::make_unique<KestCodeEditKinds>());
     resize(1000, 640);
 }

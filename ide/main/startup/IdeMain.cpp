@@ -19,6 +19,7 @@
 #include "ide/language/colouring/ScannerRegistry.h"
 #include "ide/main/startup/DockWindows.h"
 #include "ide/main/startup/HistoryMenus.h"
+#include "ide/shell/BuildController.h"
 #include "target/gui/MSP430KestrumWindow.h"
 #include "ide/packages/PackageSystem.h"
 #include "ide/shell/KestWindowPackageHost.h"
@@ -364,7 +365,7 @@ int ideMain(int argc, char **argv)
         buildLog->hide();
         (new BuildLog(window.get(), QStringLiteral("#Target_Log")))->hide();
         applyDefines(parser, macros);
-        window->createBuilders();
+        window->buildController().createBuilders();
         if (QWidget *projectWindow = window->createProjectWindow())
             if (auto *session = dynamic_cast<SessionObject *>(projectWindow))
                 window->sessionController().registerSessionObject(QStringLiteral("Project"), session);

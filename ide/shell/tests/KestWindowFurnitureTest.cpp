@@ -214,7 +214,7 @@ TEST_F(Furniture, TheStopButtonCarriesTheEscapeTip)
     // Idle, a stop only records the request.
     stop->click();
     EXPECT_TRUE(window.buildController().cancelRequested());
-    window.hideStopButton();
+    window.buildController().hideStopButton();
 }
 
 TEST_F(Furniture, CopyStatusBarMessagePutsTheMessageOnTheClipboard)

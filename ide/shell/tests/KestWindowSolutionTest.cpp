@@ -7,6 +7,7 @@
 #include "ide/downloads/HistoryManager.h"
 #include "ide/editor/CodeEdit.h"
 #include "ide/editor/tests/BoxAnswerer.h"
+#include "ide/shell/BuildController.h"
 #include "ide/shell/testing/TestKestWindow.h"
 #include "ide/shell/BuildLog.h"
 #include "ide/shell/SessionController.h"
@@ -113,7 +114,7 @@ struct LifecycleTest : MainWindowTest<Window> {
         w.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
         w.activateWindow();
-        w.createBuilders();
+        w.buildController().createBuilders();
         probe.window = &w;
         w.sessionController().registerSessionObject(QStringLiteral("Probe"), &probe);
         return w;
@@ -177,8 +178,8 @@ TEST_F(SolutionFixture, LoadingRestoresTheSessionInStateOneAndEndsIdleInStandard
     auto *counts = w.findChild<TextIconLabel *>(QStringLiteral("BuildCountsField"));
     ASSERT_NE(counts, nullptr);
     EXPECT_EQ(counts->text(0), QString());
-    EXPECT_TRUE(w.buildLog()->treeText().contains(productName() + QStringLiteral(" is ready to use")))
-        << w.buildLog()->treeText().toStdString();
+    EXPECT_TRUE(w.buildController().buildLog()->treeText().contains(productName() + QStringLiteral(" is ready to use")))
+        << w.buildController().buildLog()->treeText().toStdString();
     const QList<Bookmark> recent = history(History::Project)->items(SolutionHistoryKind, 0);
     ASSERT_FALSE(recent.isEmpty());
     EXPECT_EQ(recent.first().location, solution);
@@ -406,7 +407,7 @@ TEST_F(SolutionFixture, OpensTheExampleSolution)
     ASSERT_TRUE(system->hasSolution());
     EXPECT_EQ(system->projectNames().size(), 2);
     EXPECT_NE(system->findProject(system->root(), QStringLiteral("Blink")), nullptr);
-    EXPECT_TRUE(w.buildLog()->treeText().contains(productName() + QStringLiteral(" is ready to use")));
+    EXPECT_TRUE(w.buildController().buildLog()->treeText().contains(productName() + QStringLiteral(" is ready to use")));
 
     // A file of the solution opens in an editor; its solution element is found by path.
     CodeEdit *editor = w.openTextFile(FilePath(dir.filePath(QStringLiteral("blink/main.s"))), 0);
@@ -415,7 +416,7 @@ TEST_F(SolutionFixture, OpensTheExampleSolution)
 
     // The command lines of a build (the test flavour keeps them instead of showing a document):
     // both sources, and nothing was built.
-    w.exportBuildCommands(system->root(), 0);
+    w.buildController().exportBuildCommands(system->root(), 0);
     const QString commands = w.exportedCommands.join(QLatin1Char('\n'));
     EXPECT_TRUE(commands.contains(QStringLiteral("main.s"))) << commands.toStdString();
     EXPECT_TRUE(commands.contains(QStringLiteral("delay.s"))) << commands.toStdString();

@@ -445,10 +445,10 @@ TEST(KestWindowServices, ClearExecutionMarksKeepsOtherLineFlags)
     editor.buffer().appendLine(QStringLiteral("int b;"));
     for (int i = 0; i < editor.buffer().lineCount(); ++i)
         editor.buffer().lineAt(i)->flags = 0x1fffffu;
-    KestWindow::clearExecutionMarks(&editor);
+    DebugController::clearExecutionMarks(&editor);
     for (int i = 0; i < editor.buffer().lineCount(); ++i)
         EXPECT_EQ(editor.buffer().lineAt(i)->flags, 0x1fffffu & ~0x8780u) << i;
-    KestWindow::clearExecutionMarks(nullptr);
+    DebugController::clearExecutionMarks(nullptr);
 }
 
 } // namespace

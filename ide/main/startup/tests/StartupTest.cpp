@@ -96,7 +96,7 @@ struct StartupWindowTest : ::testing::Test {
             window = std::make_unique<DebuggingKestrumWindow>(debugger);
         else
             window = std::make_unique<KestrumWindow>();
-        window->createBuilders();
+        window->buildController().createBuilders();
         docks = createDockWindows(window.get(), withTargets);
         window->setDisplayEnabled(true);
     }
@@ -233,16 +233,16 @@ TEST_F(StartupWindowTest, ResetWindowLayoutKeepsTheDocumentInFront)
 TEST_F(StartupWindowTest, SixteenBuildersWriteIntoTheMainBuildLog)
 {
     make();
-    BuildLog *log = window->buildLog();
+    BuildLog *log = window->buildController().buildLog();
     ASSERT_NE(log, nullptr);
     EXPECT_EQ(log->objectName(), QStringLiteral("#Build_Log"));
     for (int i = 0; i < 16; ++i) {
-        KestBuilder *builder = window->builder(i);
+        KestBuilder *builder = window->buildController().builder(i);
         ASSERT_NE(builder, nullptr);
         EXPECT_EQ(builder->number(), i + 1);
         EXPECT_EQ(builder->log(), log);
     }
-    EXPECT_EQ(window->builder(16), nullptr);
+    EXPECT_EQ(window->buildController().builder(16), nullptr);
 }
 
 TEST_F(StartupWindowTest, WhileBusyOnlyTheStopButtonAndEscapeGetThrough)
