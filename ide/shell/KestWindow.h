@@ -181,9 +181,8 @@ public:
     virtual bool confirmStopDebugging();
     virtual void customizeNewProjectDialog(QWidget *dialog);
     virtual void flavourHook2(void *argument);
-    // The new-file dialog for the item (KestWindowNewFile.cpp); a flavour adds its own
-    // templates in addFileTemplates, before the built-in ones.
-    virtual void addFileTemplates(NewFileDialog *dialog);
+    // The new-file dialog for the item (KestWindowNewFile.cpp); a flavour's editor kinds add its
+    // own templates before the built-in ones.
     virtual void newFileTemplates(ProjectElement *item);
     virtual void addExistingItems(ProjectElement *element);
     virtual void newProjectDialog();
