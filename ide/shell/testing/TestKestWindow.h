@@ -151,7 +151,6 @@ public:
         traceProgress << QStringLiteral("%1 %2").arg(text).arg(fraction);
     }
 
-    using KestWindow::bottomGroup;
     using KestWindow::activeProjectCombo;
     using KestWindow::buildConfigurationCombo;
     using KestWindow::activeProjectMenu;
@@ -162,10 +161,16 @@ public:
     using KestWindow::destroying;
     using KestWindow::dropEvent;
     using KestWindow::editLeftGroup;
+    using KestWindow::fileTypes;
+    using KestWindow::fileDialog;
+    using KestWindow::updateTimer;
+    using KestWindow::periodicTimer;
+    using KestWindow::windowFocusing;
+    using KestWindow::pendingSettings;
+    using KestWindow::windowListDirty;
     using KestWindow::editRightGroup;
     using KestWindow::editors;
     using KestWindow::recentEdits;
-    using KestWindow::rightMiddleGroup;
     using KestWindow::statusBarWidget;
     using KestWindow::statusControl;
     using KestWindow::state;

@@ -64,7 +64,7 @@ struct Participant : SessionObject {
     void restoreSessionState(QDomDocument &, QDomElement &element, const QString &) override
     {
         restored = element.attribute(QStringLiteral("value"));
-        restoredInState = window ? window->ideStateValue() : -1;
+        restoredInState = window ? window->ideState() : -1;
     }
 };
 
@@ -169,7 +169,7 @@ TEST_F(SolutionFixture, LoadingRestoresTheSessionInStateOneAndEndsIdleInStandard
     EXPECT_EQ(w.sessionFilePath(), dir.filePath(QStringLiteral("fixture.kxs")));
     EXPECT_EQ(probe.restored, QStringLiteral("kept from last time <&>"));
     EXPECT_EQ(probe.restoredInState, KestWindow::Building);
-    EXPECT_EQ(w.ideStateValue(), KestWindow::Idle);
+    EXPECT_EQ(w.ideState(), KestWindow::Idle);
     EXPECT_EQ(w.currentPerspective(), QStringLiteral("Standard"));
     EXPECT_TRUE(w.displayEnabled());
     // Loading passed through the building state, but nothing was built.
@@ -233,7 +233,7 @@ TEST_F(SolutionFixture, AFailedOpenStillEndsIdleInStandard)
     EXPECT_EQ(boxes.answered, 1);
     EXPECT_FALSE(system->hasSolution());
     EXPECT_TRUE(w.solutionPath().isEmpty());
-    EXPECT_EQ(w.ideStateValue(), KestWindow::Idle);
+    EXPECT_EQ(w.ideState(), KestWindow::Idle);
     EXPECT_EQ(w.currentPerspective(), QStringLiteral("Standard"));
 }
 
@@ -418,7 +418,7 @@ TEST_F(SolutionFixture, OpensTheExampleSolution)
     const QString commands = w.exportedCommands.join(QLatin1Char('\n'));
     EXPECT_TRUE(commands.contains(QStringLiteral("main.s"))) << commands.toStdString();
     EXPECT_TRUE(commands.contains(QStringLiteral("delay.s"))) << commands.toStdString();
-    EXPECT_EQ(w.ideStateValue(), KestWindow::Idle);
+    EXPECT_EQ(w.ideState(), KestWindow::Idle);
     EXPECT_EQ(QDir(dir.filePath(QStringLiteral("blink"))).entryList(QDir::Files), QStringList{QStringLiteral("main.s")});
 
     BoxAnswerer boxes({QStringLiteral("Save None")});
@@ -557,7 +557,7 @@ TEST_F(SolutionFixture, ADamagedSessionFileIsReportedAndIgnored)
         EXPECT_TRUE(boxes.seen.contains(QLatin1String(reason))) << boxes.seen.toStdString();
         EXPECT_TRUE(system->hasSolution());
         EXPECT_EQ(probe.resets, 1);
-        EXPECT_EQ(w.ideStateValue(), KestWindow::Idle);
+        EXPECT_EQ(w.ideState(), KestWindow::Idle);
         // Closing writes a sound session over the damaged one.
         w.closeSolution();
         QFile session(dir.filePath(QStringLiteral("fixture.kxs")));
