@@ -98,7 +98,7 @@ KestWindow *kestWindow()
 
 HistoryManager *history(History which)
 {
-    return g_window ? g_window->furnitureParts->published.histories[static_cast<int>(which)] : nullptr;
+    return g_window ? g_window->furniture().published.histories[static_cast<int>(which)] : nullptr;
 }
 
 QString historySettingsKey(History which)
@@ -115,17 +115,17 @@ int historyMode(History which)
 const std::array<KestAction *, WindowActionCount> &windowActions()
 {
     static const std::array<KestAction *, WindowActionCount> none{};
-    return g_window ? g_window->furnitureParts->published.windowActions : none;
+    return g_window ? g_window->furniture().published.windowActions : none;
 }
 
 KestAction *windowNoOpenEditorsAction()
 {
-    return g_window ? g_window->furnitureParts->published.noOpenEditors : nullptr;
+    return g_window ? g_window->furniture().published.noOpenEditors : nullptr;
 }
 
 FluentRibbon *mainRibbon()
 {
-    return g_window ? g_window->furnitureParts->published.ribbon : nullptr;
+    return g_window ? g_window->furniture().published.ribbon : nullptr;
 }
 
 void KestWindow::setDialogs(std::unique_ptr<ShellDialogs> dialogs)
@@ -288,7 +288,15 @@ KestWindow::KestWindow() : QMainWindow(nullptr, Qt::Window), ESClass(QStringLite
     fileDialog = new FileDialog(this);
     periodicTimer = startTimer(333);
 
-    createFileFilters();
+    // Step 27: "Name|c;h" gives "*.c;*.h"; the first entry is the default.
+    const QStringList filterTable = FileFilterRegistry::instance().filters();
+    for (int i = 0; i < filterTable.size(); ++i) {
+        const QString &entry = filterTable.at(i);
+        const int bar = entry.indexOf(QLatin1Char('|'));
+        const QString name = bar < 0 ? entry : entry.left(bar);
+        const QString extensions = bar < 0 ? QString() : entry.mid(bar + 1);
+        addFileFilter(filterPatterns(extensions), name, i == 0);
+    }
 
     // Step 28: the find-in-files dialog comes with the search windows.
     if (Actions *actions = Actions::instance()) {
@@ -454,19 +462,6 @@ void KestWindow::createStatusFields()
         if (actions->ToggleStatusBar)
             actions->ToggleStatusBar->setOn(shown);
     statusBarWidget->setVisible(shown);
-}
-
-void KestWindow::createFileFilters()
-{
-    // Step 27: "Name|c;h" gives "*.c;*.h"; the first entry is the default.
-    const QStringList table = FileFilterRegistry::instance().filters();
-    for (int i = 0; i < table.size(); ++i) {
-        const QString &entry = table.at(i);
-        const int bar = entry.indexOf(QLatin1Char('|'));
-        const QString name = bar < 0 ? entry : entry.left(bar);
-        const QString extensions = bar < 0 ? QString() : entry.mid(bar + 1);
-        addFileFilter(filterPatterns(extensions), name, i == 0);
-    }
 }
 
 void KestWindow::installScriptClasses(ESContext *context)

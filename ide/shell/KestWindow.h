@@ -151,11 +151,6 @@ public:
     enum State { Idle = 0, Building = 1, Running = 2, Stopped = 3, NotSet = 4 };
     // The value of fullScreenItemId that stands for no exit-full-screen button.
     static constexpr int NoFullScreenItem = 0x12345678;
-    // The process-wide accessors of what the main window makes.
-    friend HistoryManager *history(History which);
-    friend const std::array<KestAction *, WindowActionCount> &windowActions();
-    friend KestAction *windowNoOpenEditorsAction();
-    friend FluentRibbon *mainRibbon();
 
     KestWindow();
     ~KestWindow() override;
@@ -937,10 +932,9 @@ protected:
     PackageSystem *packages = nullptr;
 
 private:
-    // Construction steps 21 to 30, one function per step group.
+    // Construction steps 21 and 24.
     void createSelectors();
     void createStatusFields();
-    void createFileFilters();
     // Going to places (NavigationController, forwarded from KestWindowNavigation.cpp); the
     // window is its host through NavigationHost.
     class NavigationHost;
