@@ -13,6 +13,7 @@
 #include "ide/shell/DebugEditorAnswers.h"
 #include "ide/shell/EditorController.h"
 #include "ide/shell/SessionController.h"
+#include "ide/shell/KestWindowHosts.h"
 #include "ide/shell/ShellFileTypes.h"
 #include "ide/language/colouring/ScannerRegistry.h"
 #include "ide/shell/SourceSearch.h"
@@ -154,13 +155,13 @@ KestWindow::KestWindow() : QMainWindow(nullptr, Qt::Window), ESClass(QStringLite
     shellContext.projects = [] { return projectSystem(); };
     shellContext.settings = [] { return environmentSettings(); };
     shellContext.macros = [] { return macroSystem(); };
-    editorControl = std::make_unique<EditorController>(createEditorHost(), shellContext);
-    createSessionController();
+    editorControl = std::make_unique<EditorController>(KestWindowHosts::editorHost(*this), shellContext);
+    sessionControl = std::make_unique<SessionController>(KestWindowHosts::sessionHost(*this), shellContext);
     createBuildController();
     dialogSet = std::make_unique<ShellDialogs>();
     createDebugController();
-    createNavigationController();
-    createLinksController();
+    navigationControl = std::make_unique<NavigationController>(KestWindowHosts::navigationHost(*this), *this);
+    linksControl = std::make_unique<LinksController>(KestWindowHosts::linksHost(*this), shellContext);
     createStatusController();
     g_window = this;
     ProxyAction::setContextWindowProvider([]() -> QObject * { return contextWindow(); });
@@ -333,12 +334,11 @@ KestWindow::~KestWindow()
     CodeEdit::setClipboardRing(nullptr);
     // Members go in the reverse of their declaration order; the tools themselves are children.
     furnitureParts->tools = WindowTools();
-    recentEdits.clear();
-    editors.clear();
+    editorControl->forgetEditors();
     debugControl->searchPaths().paths.clear();
     debugControl->searchPaths().files.clear();
     linksControl->pageHistory() = LinksController::PageHistory();
-    pendingSettings.clear();
+    sessionControl->clearPendingSettings();
     // Widgets without a parent that the builder may have placed elsewhere.
     delete furnitureParts->findLineEdit.data();
     delete toggleRibbonButton.data();
@@ -513,7 +513,7 @@ QString KestWindow::fileDialogDefaultFilter() const
 QWidgetList KestWindow::openWindows() const
 {
     QWidgetList windows;
-    for (Edit *editor : editors)
+    for (Edit *editor : editorControl->openEditors())
         if (auto *widget = dynamic_cast<QWidget *>(editor))
             windows.append(widget);
     return windows;

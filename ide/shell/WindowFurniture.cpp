@@ -88,7 +88,8 @@ void WindowFurniture::createDockSites(KestWindow &window)
         builder->setMainWindow(&window);
         builder->setRibbon(published.ribbon);
     }
-    GUIBuilder::setTemplateInserter([&window](const QString &text) { window.insertCodeTemplate(text); });
+    GUIBuilder::setTemplateInserter(
+        [&window](const QString &text) { window.editorController().insertCodeTemplate(text); });
 
     auto splitter = [](const QList<double> &sizes, Qt::Orientation orientation, QWidget *parent,
                        const char *name) {
