@@ -1,4 +1,5 @@
 #include "kit/KitColorScheme.h"
+
 #include "ide/services/RunServices.h"
 
 #include <QStringList>

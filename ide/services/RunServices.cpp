@@ -1,12 +1,36 @@
 #include "ide/services/RunServices.h"
 
-RunServices &RunServices::run()
+#include <atomic>
+
+namespace {
+
+struct Current {
+    std::atomic<RunServices *> installed{nullptr};
+    RunServices fallback;
+};
+
+Current &current()
 {
     // process-wide: the one place where the accessors that code with nothing at hand calls
     // (guiBuilder(), sourceControl(), ScannerRegistry::global(), FileFilterRegistry::instance(),
-    // clangService()...) find the objects start-up made, from any thread and any library
-    static RunServices services;
-    return services;
+    // clangService()...) find the run's registry, from any thread and any library: start-up's
+    // while it runs, else the default one of runs without start-up
+    static Current run;
+    return run;
+}
+
+} // namespace
+
+RunServices &RunServices::run()
+{
+    Current &run = current();
+    RunServices *installed = run.installed.load(std::memory_order_acquire);
+    return installed ? *installed : run.fallback;
+}
+
+void RunServices::install(RunServices *services)
+{
+    current().installed.store(services, std::memory_order_release);
 }
 
 RunServices::~RunServices()

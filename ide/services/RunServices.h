@@ -1,8 +1,9 @@
 // The objects of a run that the remaining global accessors answer with (the GUI builder and its
 // name dictionary, the source-control object, the scanner and file-filter registries, the
-// colour scheme, the clang service...), one per type. Start-up makes the run-long objects and
-// provides them here; a run without start-up (a test, a console program) gets one made here on
-// first use. Nothing is handed this: code that is given its objects uses those, and only the
+// colour scheme, the clang service...), one per type. Start-up owns the run's registry and
+// installs it; what start-up made is provided, the rest is made in it on first use and goes with
+// it. A run without start-up (a test, a console program) uses a default registry that lasts
+// until exit. Nothing is handed this: code that is given its objects uses those, and only the
 // accessors that existing code calls forward here.
 #pragma once
 
@@ -18,7 +19,11 @@ public:
     // ever (for objects whose destruction must not follow the toolkit's own teardown).
     enum Lifetime { UntilExit, Forever };
 
+    // The installed registry, else the default one.
     static RunServices &run();
+    // Start-up's registry answers from here on; null goes back to the default one. The caller
+    // owns it and uninstalls it before it goes.
+    static void install(RunServices *services);
 
     RunServices() = default;
     RunServices(const RunServices &) = delete;

@@ -92,9 +92,19 @@ TEST(RunServices, MadeObjectsGoNewestFirstWithTheRegistryAndForeverOnesStay)
     delete kept;
 }
 
-TEST(RunServices, TheRunsRegistryIsOne)
+TEST(RunServices, AnInstalledRegistryAnswersForTheRunThenTheDefaultOneAgain)
 {
-    EXPECT_EQ(&RunServices::run(), &RunServices::run());
+    RunServices &fallback = RunServices::run();
+    Counted &before = fallback.use<Counted>();
+    {
+        RunServices mine;
+        RunServices::install(&mine);
+        EXPECT_EQ(&RunServices::run(), &mine);
+        EXPECT_NE(&RunServices::run().use<Counted>(), &before);
+        RunServices::install(nullptr);
+    }
+    EXPECT_EQ(&RunServices::run(), &fallback);
+    EXPECT_EQ(&RunServices::run().use<Counted>(), &before);
 }
 
 } // namespace
