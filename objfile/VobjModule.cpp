@@ -267,6 +267,14 @@ VobjSymbol *VobjModule::findSymbol(VobjName symbolName) const
     return it == names.end() ? nullptr : vobjCast<VobjSymbol>(it->second);
 }
 
+VobjModule *VobjModule::inArena(MemoryArena *arena)
+{
+    MemoryArena *previous = setCurrentArena(arena);
+    auto *module = new VobjModule(arena, false);
+    setCurrentArena(previous);
+    return module;
+}
+
 void VobjModule::releaseData(VobjModule *module)
 {
     if (!module || !module->m_arena || !module->m_ownsArena)
