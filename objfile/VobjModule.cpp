@@ -7,7 +7,7 @@
 // ---- scopes
 
 VobjScope::VobjScope(VobjClass c, int32_t scopeKind, MemoryArena *arena)
-    : VobjObject(c), names(VobjAllocator<std::pair<const VobjName, VobjObject *>>(arena)),
+    : VobjObject(c), names(VobjAllocator<std::pair<VobjName, VobjObject *>>(arena)),
       children(VobjAllocator<VobjScope *>(arena))
 {
     kind = scopeKind;

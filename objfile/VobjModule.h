@@ -3,6 +3,7 @@
 #pragma once
 
 #include "objfile/VobjInsn.h"
+#include "objfile/VobjNameIndex.h"
 
 class VobjMarkerExpr;
 class VobjWriter;
@@ -23,7 +24,7 @@ public:
     VobjScope *parent() const { return scope; }
     void markReached(bool value, VobjMarkWalk &walk) override;
 
-    VobjNameMap<VobjObject *> names;
+    VobjNameIndex<VobjObject *> names;
     VobjList<VobjScope *> children;
     VobjMarkerExpr *start = nullptr;
     VobjMarkerExpr *end = nullptr;
