@@ -1,7 +1,8 @@
 // Wall time of projmake rebuilding a library of many small C files beside ninja running
 // exactly the commands projmake runs (taken from its -show listing: the compiles and, after
-// them, the archive), with the same number of jobs, the two alternated, best of the rounds;
-// with how many processors each kept busy (the children's processor time over the wall time).
+// them, the archive), with the same number of jobs, the two alternated, the median and the best
+// of the rounds; with how many processors each kept busy (the children's processor time over the
+// wall time), and the ratio of the medians.
 //
 // "bench_projmake_ninja [rounds] [files] [jobs...]": 3 rounds, 199 files and 8, 2 and 1 jobs
 // by default. Pin it to as many cores as the most jobs: taskset -c 0-7 bench_projmake_ninja.
@@ -201,9 +202,9 @@ int main(int argc, char **argv)
     }
     std::ofstream(base + "/build.ninja") << rules << archive;
 
-    std::printf("%d compile commands%s, best of %d alternated runs, whole builds\n\n", commands,
+    std::printf("%d compile commands%s, %d alternated runs, whole builds; median (best) seconds\n\n", commands,
                 archive.empty() ? "" : " and the archive", rounds);
-    std::printf("%5s  %11s %6s  %11s %6s  %8s\n", "jobs", "projmake s", "busy", "ninja s", "busy", "speed");
+    std::printf("%5s  %17s %6s  %17s %6s  %8s\n", "jobs", "projmake s", "busy", "ninja s", "busy", "speed");
     for (int n : jobs) {
         std::vector<Timing> ours, theirs;
         for (int r = 0; r < rounds; ++r) {
@@ -213,22 +214,33 @@ int main(int argc, char **argv)
                 theirs.push_back(measured(base, {ninja, "-j", std::to_string(n)}));
             }
         }
-        auto best = [](const std::vector<Timing> &runs) {
-            Timing b = runs.front();
-            for (const Timing &t : runs) {
-                b.ok = b.ok && t.ok;
-                if (t.seconds < b.seconds) {
-                    b.seconds = t.seconds;
-                    b.busy = t.busy;
-                }
-            }
-            return b;
+        // On a shared machine the load swings from round to round: the median is the figure
+        // to compare, the best what each can do when left alone.
+        struct Summary {
+            Timing median;
+            double best = 0;
+            bool ok = true;
         };
-        const Timing o = best(ours);
-        std::printf("%5d  %11.3f %6.2f", n, o.seconds, o.busy);
+        auto summary = [](std::vector<Timing> runs) {
+            Summary s;
+            for (const Timing &t : runs)
+                s.ok = s.ok && t.ok;
+            std::sort(runs.begin(), runs.end(), [](const Timing &a, const Timing &b) { return a.seconds < b.seconds; });
+            s.best = runs.front().seconds;
+            s.median = runs[runs.size() / 2];
+            if (runs.size() % 2 == 0) {
+                const Timing &lower = runs[runs.size() / 2 - 1];
+                s.median.seconds = (s.median.seconds + lower.seconds) / 2;
+                s.median.busy = (s.median.busy + lower.busy) / 2;
+            }
+            return s;
+        };
+        const Summary o = summary(ours);
+        std::printf("%5d  %8.3f (%6.3f) %6.2f", n, o.median.seconds, o.best, o.median.busy);
         if (!theirs.empty()) {
-            const Timing t = best(theirs);
-            std::printf("  %11.3f %6.2f  %7.2fx%s", t.seconds, t.busy, t.seconds / o.seconds, t.ok ? "" : " (ninja FAILED)");
+            const Summary t = summary(theirs);
+            std::printf("  %8.3f (%6.3f) %6.2f  %7.2fx%s", t.median.seconds, t.best, t.median.busy,
+                        t.median.seconds / o.median.seconds, t.ok ? "" : " (ninja FAILED)");
         }
         std::printf("%s\n", o.ok ? "" : " (projmake FAILED)");
     }
