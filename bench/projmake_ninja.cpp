@@ -23,6 +23,20 @@
 // (loading the solution) and 10 ms working out the archive after the barrier, and a builder
 // waits 2-4 ms between two compiles, mostly for a processor: the scheduler shares the eight
 // with the eight compilers (and the machine's other work), about 1 ms of its own a step.
+// Then a compile's command worked out once for its record and its run, no directory opened for
+// a start without redirections, the record compared with plain reads (projmake's own processor
+// time for 199 steps, median of 8: 225 ms before, 207 ms after); load average 14-22, medians:
+//   this bench, 8 jobs on cores 6-13 (7 rounds), 2 on 12-13 (5 rounds), two runs each:
+//     before  8 jobs 1.466 0.88x; 0.932 0.96x   2 jobs 3.312 0.94x; 2.458 1.05x
+//     after   8 jobs 1.126 0.96x; 1.328 0.93x   2 jobs 2.706 0.91x; 2.327 1.10x
+//   the two projmakes and ninja alternated in one run, 15 rounds (8 jobs), 9 rounds (2 jobs):
+//     8 jobs before 1.004 after 0.961 ninja 0.911: 0.91x, 0.95x; after/before per round 1.02
+//     2 jobs before 2.556 after 2.614 ninja 2.497: 0.98x, 0.96x; after/before per round 1.02
+// The machine's load swings more than what is left between the two. Of projmake's own time a
+// third is starting the tools (posix_spawn's fresh stack, pipes, pidfd), a third working out the
+// steps (a file's macro table is the largest part); a started tool reaches exec 1.5-3 ms after
+// the fork on this machine, for ninja's shell as for projmake's compiler, and the scheduler
+// waits in vfork meanwhile.
 #include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
