@@ -148,9 +148,15 @@ bool NativeToolchain::commandText(const ToolStep &step, QString &text)
     CommandCollector collector;
     const bool failed = m_project.buildFailed();
     m_prepared.reset();
-    m_preparing = true;
-    emitStep(step, &collector);
-    m_preparing = false;
+    {
+        // While it is set, the builder compileCommand is handed is taken for the collector.
+        struct Preparing {
+            bool &flag;
+            ~Preparing() { flag = false; }
+        } preparing{m_preparing};
+        m_preparing = true;
+        emitStep(step, &collector);
+    }
     m_project.setBuildFailed(failed);
     text = collector.lines().join(QLatin1Char('\n')) + QLatin1Char('\n');
     return true;
