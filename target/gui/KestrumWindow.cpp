@@ -60,7 +60,7 @@ KestrumWindow::KestrumWindow()
 
 void KestrumWindow::showEditor(QWidget *editor)
 {
-    editLeft()->addWidget(editor, WindowGroup::ActiveFocused);
+    furniture().sites.editLeftGroup->addWidget(editor, WindowGroup::ActiveFocused);
     focusWindow(editor);
 }
 

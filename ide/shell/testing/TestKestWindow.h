@@ -167,7 +167,6 @@ public:
         traceProgress << QStringLiteral("%1 %2").arg(text).arg(fraction);
     }
 
-    using KestWindow::bottomGroup;
     using KestWindow::activeProjectCombo;
     using KestWindow::buildConfigurationCombo;
     using KestWindow::activeProjectMenu;
@@ -178,8 +177,13 @@ public:
     using KestWindow::destroying;
     using KestWindow::dropEvent;
     using KestWindow::editLeftGroup;
+    using KestWindow::fileTypes;
+    using KestWindow::fileDialog;
+    using KestWindow::updateTimer;
+    using KestWindow::periodicTimer;
+    using KestWindow::windowFocusing;
+    using KestWindow::windowListDirty;
     using KestWindow::editRightGroup;
-    using KestWindow::rightMiddleGroup;
     using KestWindow::statusBarWidget;
     using KestWindow::statusControl;
     using KestWindow::state;
