@@ -238,15 +238,9 @@ public:
     // Editor registry and active editor (EditorController, forwarded). The window never owns its
     // editors: they belong to their window groups and delete themselves when closed.
     EditorController &editorController() const { return *editorControl; }
-    // The editors a flavour makes: a code editor parented to the window and deleted when closed;
-    // a binary editor, null where the flavour has none.
-    virtual CodeEdit *createCodeEditor();
-    virtual QWidget *createBinaryEditor();
 
     // Solution and session lifecycle (SessionController, forwarded).
     SessionController &sessionController() const { return *sessionControl; }
-    // The project window's solution operations; the standard one works on the project system.
-    virtual ProjectExplorer *projectExplorer();
 
     // Build commands (KestWindowBuild.cpp). The build commands' controller: the main build log,
     // the builders, the idler, the stop button, the cancel request and the last result.
@@ -270,10 +264,6 @@ public:
     // KestWindowDebugDisplay.cpp).
     DebugController &debugController() const { return *debugControl; }
     QString activeBuildConfiguration() const { return buildConfiguration(); }
-    // Whether the source browser parses and the references window searches (a solution may
-    // not close meanwhile, and the editors' navigation waits for the index).
-    virtual bool sourceBrowserParsing() const;
-    virtual bool referencesSearching() const;
 
     // Links, the IDE's browser, help, packages and feeds (LinksController, forwarded).
     LinksController &linksController() const { return *linksControl; }

@@ -68,7 +68,16 @@ public:
 
 class EventWindow : public TestKestWindow {
 public:
-    ProjectExplorer *projectExplorer() override { return &explorer; }
+    // The project window's solution operations are the recording explorer's.
+    class ExplorerWindows final : public TestSolutionWindows {
+    public:
+        explicit ExplorerWindows(EventWindow &window) : TestSolutionWindows(window), explorer(window.explorer) {}
+        ProjectExplorer *projectExplorer(SessionController &) override { return &explorer; }
+
+    private:
+        RecordingExplorer &explorer;
+    };
+    EventWindow() { sessionController().setSolutionWindows(std::make_unique<ExplorerWindows>(*this)); }
     void refreshEditors() override { ++editorRefreshes; }
     using KestWindow::windowActivationChange;
     RecordingExplorer explorer;

@@ -191,7 +191,7 @@ TEST_F(StartupWindowTest, TheFirstStartTakesMostOfTheScreen)
     // As at start-up: a perspective switch before the window has its size.
     window->setPerspective(QStringLiteral("Welcome"));
     window->setPerspective(QStringLiteral("Standard"));
-    auto *editor = window->createCodeEditor();
+    auto *editor = window->editorController().createCodeEditor();
     editor->setText(QStringLiteral("int main(void)\n{\n    return 0;\n}\n"));
     window->showEditor(editor);
     window->restoreAndShow();
@@ -216,7 +216,7 @@ TEST_F(StartupWindowTest, ResetWindowLayoutKeepsTheDocumentInFront)
 {
     make();
     window->setPerspective(QStringLiteral("Welcome"));
-    auto *editor = window->createCodeEditor();
+    auto *editor = window->editorController().createCodeEditor();
     window->showEditor(editor);
     window->restoreAndShow();
     QCoreApplication::processEvents();
@@ -399,7 +399,7 @@ TEST_F(StartupWindowTest, EditorSettingsFromTheCommandLineShowInTheEditor)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("\tx\n");
         file.close();
-        auto *editor = qobject_cast<KestCodeEdit *>(window->createCodeEditor());
+        auto *editor = qobject_cast<KestCodeEdit *>(window->editorController().createCodeEditor());
         ASSERT_NE(editor, nullptr);
         ASSERT_TRUE(editor->load(FilePath(path)));
         window->showEditor(editor);
@@ -427,7 +427,7 @@ TEST_F(StartupWindowTest, ADataTipWhileStoppedShowsInTheIdeEditorEscaped)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("int r;\nint f(int a, int b) { return a<b; }\n");
     file.close();
-    auto *editor = qobject_cast<KestCodeEdit *>(window->createCodeEditor());
+    auto *editor = qobject_cast<KestCodeEdit *>(window->editorController().createCodeEditor());
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(editor->load(FilePath(path)));
     window->editorController().addEditor(editor, nullptr);
