@@ -142,7 +142,7 @@ void KestWindowLanguageHost::locateBookmark(const Bookmark &diagnostic)
 
 KestLanguageHost::SourceBrowserState KestWindowLanguageHost::sourceBrowserState()
 {
-    return m_window && m_window->sourceBrowserParsing() ? Parsing : NoIndex;
+    return m_window && m_window->sessionController().sourceBrowserParsing() ? Parsing : NoIndex;
 }
 
 void KestWindowLanguageHost::startClangService()
