@@ -21,10 +21,7 @@
 
 namespace {
 
-class BenchWindow : public KestWindow {
-public:
-    using KestWindow::editors;
-};
+class BenchWindow : public KestWindow {};
 
 // Nanoseconds per delivery of each idle event kind, the median of several rounds.
 double deliveryNs(QWidget *target, int rounds, int perRound)
@@ -64,13 +61,13 @@ int main(int argc, char **argv)
     for (int i = 0; i < 20; ++i) {
         auto *editor = new CodeEdit(nullptr);
         editor->setFilePath(FilePath(QStringLiteral("/home/user/firmware/src/module%1.c").arg(i)));
-        window.editLeft()->addWidget(editor, WindowGroup::Show);
-        window.editors.append(editor);
+        window.furniture().sites.editLeftGroup->addWidget(editor, WindowGroup::Show);
+        window.editorController().editorList().append(editor);
     }
     window.show();
     window.setDisplayEnabled(true);
     app.processEvents();
-    auto *target = dynamic_cast<CodeEdit *>(window.editors.at(5));
+    auto *target = dynamic_cast<CodeEdit *>(window.editorController().editorList().at(5));
 
     deliveryNs(target, 3, 2000);
     const double filtered = deliveryNs(target, 15, 20000);

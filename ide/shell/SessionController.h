@@ -44,7 +44,6 @@ public:
         // The window itself: the parent of the questions, the object whose properties the
         // session keeps, and what the layout and the window state are read from.
         virtual QWidget *window() const = 0;
-        virtual ProjectExplorer *projectExplorer() = 0;
         // The flavour's solution operations.
         virtual void loadSolution(const FilePath &path) = 0;
         virtual bool queryCloseSolution(const QString &title) = 0;
@@ -61,10 +60,8 @@ public:
         virtual std::unique_ptr<ProjectLoadProgressInterface> createProjectLoadProgress() = 0;
         virtual void addSolutionReadyLine(const QString &text, const QDateTime &start, int projects) = 0;
         virtual void invalidateExecutableInfo() = 0;
-        // The guards of the other topics: a script, the source browser, the references search.
+        // The guard of the editors' topic: a script runs.
         virtual bool scriptRunning() const = 0;
-        virtual bool sourceBrowserParsing() const = 0;
-        virtual bool referencesSearching() const = 0;
         // The editors.
         virtual QList<Edit *> openEditors() const = 0;
         // Every code editor's document, then every other editor's.
@@ -101,14 +98,25 @@ public:
         virtual void showDashboard() = 0;
         virtual void debugStepOver() = 0;
         virtual void debugStop() = 0;
-        // The settings the options dialog changed, and the package system start-up gave it.
-        virtual QStringList pendingSettings() const = 0;
+        // The package system start-up gave the window.
         virtual PackageSystem *packageSystem() const = 0;
         // Messages and signals.
         virtual void displayError(const QString &text) = 0;
         virtual void message(const QString &text) = 0;
         virtual void solutionOpened() = 0;
         virtual void solutionClosed() = 0;
+    };
+
+    // What the flavour's windows answer for the solution: the project window's solution
+    // operations, and whether the source browser parses and the references window searches (a
+    // solution may not close meanwhile, and the editors' navigation waits for the index). These
+    // plain answers: the standard project explorer over the project system, neither busy.
+    class SolutionWindows {
+    public:
+        virtual ~SolutionWindows() = default;
+        virtual ProjectExplorer *projectExplorer(SessionController &session);
+        virtual bool sourceBrowserParsing() const { return false; }
+        virtual bool referencesSearching() const { return false; }
     };
 
     // Serves the host with the run-long objects it is given.
@@ -125,6 +133,11 @@ public:
     QString solutionRootPath() const;
     // The project window's solution operations of the base window: on the project system.
     ProjectExplorer *standardProjectExplorer();
+    // The flavour hands in its windows' answers; the plain ones until it does.
+    void setSolutionWindows(std::unique_ptr<SolutionWindows> windows);
+    ProjectExplorer *projectExplorer();
+    bool sourceBrowserParsing() const;
+    bool referencesSearching() const;
 
     void chooseSolution();
     void reloadSolution();
@@ -137,7 +150,9 @@ public:
     bool loadSession(const QString &path, QString *reason = nullptr);
     void closeSolution();
     bool queryCloseSolution(const QString &title);
+    // Each code editor of a real file asks about its changes; false when one was cancelled.
     bool queryCloseEditors();
+    // Asks about a changed solution; false when cancelled or the save failed.
     bool querySaveSolution();
     // The window asks to close: it goes when the solution may close; a failure is shown.
     void closeWindow(QCloseEvent *event);
@@ -146,20 +161,33 @@ public:
     void saveEverything(bool exit);
     void saveSettings();
 
+    // The windows that keep state in the session, by key.
     void registerSessionObject(const QString &key, SessionObject *object);
     const QMap<QString, SessionObject *> &sessionObjects() const { return sessionObjectMap; }
     void setPerspective(const QString &name);
     // A perspective command by its name: the switch and what the perspective starts.
     void perspectiveCommand(const QString &name);
+    // The names of changed settings not yet applied: each change adds its key once; applying
+    // reads them and the options dialog clears them when it opens.
+    const QStringList &pendingSettingKeys() const { return pendingSettings; }
+    void notePendingSetting(const QString &key);
+    void clearPendingSettings() { pendingSettings.clear(); }
     void applyPendingSettings();
+
+    // Asked by the user (restored defaults, settings that need a new start); read by the program
+    // entry after the window and the application are gone, so it is process-wide.
+    static bool restartRequested();
+    static void setRestartRequested(bool requested);
 
 private:
     std::unique_ptr<Host> hostObject;
     Host &host;
     ShellContext services;
+    std::unique_ptr<SolutionWindows> solutionWindows;
     QString currentSolutionPath;
     // The editors whose own save question was just answered "No", while a close goes on.
     QSet<Edit *> declinedEdits;
     QMap<QString, SessionObject *> sessionObjectMap;
+    QStringList pendingSettings;
     std::unique_ptr<StandardProjectExplorer> standardExplorer;
 };

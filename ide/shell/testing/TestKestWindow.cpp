@@ -48,15 +48,17 @@ bool FakeBinaryEdit::load(const FilePath &path)
     return true;
 }
 
-QWidget *TestKestWindow::createBinaryEditor()
+QWidget *TestKestWindow::TestEditorKinds::createBinaryEditor(QWidget *parent)
 {
-    calls << QStringLiteral("createBinaryEditor");
-    return new FakeBinaryEdit(this);
+    window.calls << QStringLiteral("createBinaryEditor");
+    return new FakeBinaryEdit(parent);
 }
 
 TestKestWindow::TestKestWindow()
 {
     resize(900, 600);
+    editorControl->setEditorKinds(std::make_unique<TestEditorKinds>(*this));
+    sessionControl->setSolutionWindows(std::make_unique<TestSolutionWindows>(*this));
 }
 
 TestKestWindow::~TestKestWindow() = default;
@@ -68,10 +70,9 @@ Editor *TestKestWindow::open(const QString &name, WindowGroup *group)
         group = editLeftGroup;
     auto *editor = new Editor(name);
     group->addWidget(editor, WindowGroup::Active);
-    editors.append(editor);
+    editorControl->editorList().append(editor);
     // Showing it may have focused it already.
-    recentEdits.removeAll(editor);
-    recentEdits.prepend(editor);
+    editorControl->noteFocused(editor);
     return editor;
 }
 
@@ -87,8 +88,8 @@ FakeEdit *TestKestWindow::addDocument(const QString &name, WindowGroup *group)
 
 void TestKestWindow::removeEditor(Edit *editor)
 {
-    editors.removeAll(editor);
-    recentEdits.removeAll(editor);
+    editorControl->editorList().removeAll(editor);
+    editorControl->recentEditList().removeAll(editor);
 }
 
 DiagnosticParser *TestKestWindow::createDiagnosticParser()

@@ -7,6 +7,7 @@
 #include "ide/editor/EditorPopups.h"
 #include "ide/editor/tests/BoxAnswerer.h"
 #include "ide/scc/SourceControlStatusQuery.h"
+#include "ide/shell/BuildController.h"
 #include "ide/shell/ProjectExplorer.h"
 #include "ide/shell/WindowGroup.h"
 #include "ide/shell/testing/TestKestWindow.h"
@@ -67,7 +68,16 @@ public:
 
 class EventWindow : public TestKestWindow {
 public:
-    ProjectExplorer *projectExplorer() override { return &explorer; }
+    // The project window's solution operations are the recording explorer's.
+    class ExplorerWindows final : public TestSolutionWindows {
+    public:
+        explicit ExplorerWindows(EventWindow &window) : TestSolutionWindows(window), explorer(window.explorer) {}
+        ProjectExplorer *projectExplorer(SessionController &) override { return &explorer; }
+
+    private:
+        RecordingExplorer &explorer;
+    };
+    EventWindow() { sessionController().setSolutionWindows(std::make_unique<ExplorerWindows>(*this)); }
     void refreshEditors() override { ++editorRefreshes; }
     using KestWindow::windowActivationChange;
     RecordingExplorer explorer;
@@ -77,7 +87,7 @@ public:
     {
         auto *editor = new KeyCountingEdit(name);
         editLeftGroup->addWidget(editor, WindowGroup::Active);
-        editors.append(editor);
+        editorControl->editorList().append(editor);
         return editor;
     }
 };
@@ -111,15 +121,15 @@ TEST_F(Events, AFocusBurstRefreshesTheCommandsOnce200MsAfterTheLast)
     EventWindow &window = shown();
     FakeEdit *first = window.addDocument(QStringLiteral("a.c"));
     FakeEdit *second = window.addDocument(QStringLiteral("b.c"));
-    QSignalSpy refreshes(window.guiUpdateTimer(), &QTimer::timeout);
+    QSignalSpy refreshes(window.updateTimer, &QTimer::timeout);
     QApplication::processEvents();
     refreshes.clear();
 
     focusIn(first);
     focusIn(second);
-    EXPECT_TRUE(window.guiUpdateTimer()->isActive());
-    EXPECT_TRUE(window.guiUpdateTimer()->isSingleShot());
-    EXPECT_EQ(window.guiUpdateTimer()->interval(), 200);
+    EXPECT_TRUE(window.updateTimer->isActive());
+    EXPECT_TRUE(window.updateTimer->isSingleShot());
+    EXPECT_EQ(window.updateTimer->interval(), 200);
     EXPECT_EQ(refreshes.count(), 0);
     QTest::qWait(700);
     EXPECT_EQ(refreshes.count(), 1);
@@ -252,7 +262,7 @@ TEST_F(Events, FocusingADisassemblyViewKeepsTheRecentOrder)
 
     // An editor never focused still counts, after the focused ones.
     KeyCountingEdit *unseen = window.addKeyDocument(QStringLiteral("c.c"));
-    window.recentEdits.removeAll(unseen);
+    window.editorController().recentEditList().removeAll(unseen);
     EXPECT_EQ(window.recentEditors().last(), static_cast<Edit *>(unseen));
 }
 
@@ -375,7 +385,7 @@ TEST_F(Events, AStatusPostedFromAWorkerReachesTheProjectWindowOnTheGuiThread)
 TEST_F(Events, WithTheStatusBarHiddenAnErrorAlwaysGetsABox)
 {
     EventWindow &window = shown();
-    window.kestStatusBar()->hide();
+    window.statusBarWidget->hide();
     for (int mode : {0, 1}) {
         env->settings->setting(EnvironmentSettings::ErrorDisplayMode)->setValue(mode);
         BoxAnswerer boxes({QStringLiteral("OK")});
@@ -388,12 +398,12 @@ TEST_F(Events, WithTheStatusBarHiddenAnErrorAlwaysGetsABox)
 TEST_F(Events, WithTheStatusBarShownTheModeDecides)
 {
     EventWindow &window = shown();
-    ASSERT_TRUE(window.kestStatusBar()->isVisible());
+    ASSERT_TRUE(window.statusBarWidget->isVisible());
 
     env->settings->setting(EnvironmentSettings::ErrorDisplayMode)->setValue(1);
     window.displayError(QStringLiteral("Cannot<p>connect"));
-    EXPECT_EQ(window.kestStatusBar()->specialText(), QStringLiteral("Cannot connect"));
-    EXPECT_EQ(window.kestStatusBar()->kind(), int(KestStatusBar::Error));
+    EXPECT_EQ(window.statusBarWidget->specialText(), QStringLiteral("Cannot connect"));
+    EXPECT_EQ(window.statusBarWidget->kind(), int(KestStatusBar::Error));
 
     env->settings->setting(EnvironmentSettings::ErrorDisplayMode)->setValue(0);
     BoxAnswerer boxes({QStringLiteral("OK")});
@@ -404,7 +414,7 @@ TEST_F(Events, WithTheStatusBarShownTheModeDecides)
 TEST_F(Events, MessageKindsAndAnEmptyMessageClearsBoth)
 {
     EventWindow &window = shown();
-    KestStatusBar *bar = window.kestStatusBar();
+    KestStatusBar *bar = window.statusBarWidget;
     window.showWarning(QStringLiteral("Low on stack"));
     EXPECT_EQ(bar->kind(), int(KestStatusBar::Warning));
     EXPECT_EQ(bar->specialText(), QStringLiteral("Low on stack"));
@@ -418,7 +428,7 @@ TEST_F(Events, MessageKindsAndAnEmptyMessageClearsBoth)
     window.showMessage(QStringLiteral("Ready"));
     EXPECT_EQ(bar->currentMessage(), QStringLiteral("Ready"));
     env->settings->setting(EnvironmentSettings::ErrorDisplayMode)->setValue(1);
-    window.debuggerReportError(QStringLiteral("Target lost"));
+    window.displayError(QStringLiteral("Target lost"));
     EXPECT_EQ(bar->kind(), int(KestStatusBar::Error));
 }
 
@@ -429,8 +439,8 @@ TEST_F(Events, AKeyPressClearsTheStatusBarMessages)
     window.showMessage(QStringLiteral("Saved"));
     window.showError(QStringLiteral("Failed"));
     QTest::keyClick(editor, Qt::Key_A);
-    EXPECT_TRUE(window.kestStatusBar()->currentMessage().isEmpty());
-    EXPECT_TRUE(window.kestStatusBar()->specialText().isEmpty());
+    EXPECT_TRUE(window.statusBarWidget->currentMessage().isEmpty());
+    EXPECT_TRUE(window.statusBarWidget->specialText().isEmpty());
 }
 
 TEST_F(Events, AnErrorEndsALeftOverProgress)
@@ -438,10 +448,10 @@ TEST_F(Events, AnErrorEndsALeftOverProgress)
     EventWindow &window = shown();
     window.setDisplayEnabled(true);
     window.displayProgress(1, 10, "Loading", nullptr);
-    ASSERT_NE(window.progressLabel(), nullptr);
+    ASSERT_NE(window.buildController().progress().label(), nullptr);
     env->settings->setting(EnvironmentSettings::ErrorDisplayMode)->setValue(1);
     window.displayError(QStringLiteral("Load failed"));
-    EXPECT_EQ(window.progressLabel(), nullptr);
+    EXPECT_EQ(window.buildController().progress().label(), nullptr);
 }
 
 } // namespace

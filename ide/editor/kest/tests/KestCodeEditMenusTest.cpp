@@ -70,8 +70,8 @@ struct IdleClang : FakeClang {
 };
 
 struct ClangInstalled {
-    explicit ClangInstalled(ClangInterface *service) { clangService = service; }
-    ~ClangInstalled() { clangService = nullptr; }
+    explicit ClangInstalled(ClangInterface *service) { setClangService(service); }
+    ~ClangInstalled() { setClangService(nullptr); }
 };
 
 struct RecordingWindows : WatchWindowInterface, MemoryWindowInterface, BreakpointWindowInterface,
@@ -128,7 +128,7 @@ protected:
         KestCodeEdit *editor = makeEditor();
         editor->setFileName(FilePath(files.filePath("main.c")), true);
         editor->setText(text);
-        window->addEditor(editor, nullptr);
+        window->editorController().addEditor(editor, nullptr);
         QApplication::processEvents();
         return editor;
     }

@@ -10,6 +10,7 @@
 #include "core/ApplicationPaths.h"
 #include "ide/language/ClangInterface.h"
 #include "ide/language/ClangServer.h"
+#include "ide/shell/BuildController.h"
 #include "ide/shell/BuildLog.h"
 #include "project/build/Builder.h"
 #include "project/model/ProjectElement.h"
@@ -89,14 +90,14 @@ protected:
         defineSystemMacros(QStringLiteral(TARVEX_ROOT_DIR));
         system = std::make_unique<SyntaxCheckingSystem>();
         setProjectSystem(system.get());
-        savedService = clangService;
-        clangService = nullptr;
+        savedService = clangService();
+        setClangService(nullptr);
         setClangOptions(false, QStringLiteral(TARVEX_LIBCLANG_PATH));
         setSetting(QStringLiteral("Text Editor/Suggest Completion While Typing"), QStringLiteral("Yes"));
         setSetting(QStringLiteral("Environment/Show Transcript On Build"), QStringLiteral("No"));
 
         window->setDisplayEnabled(true);
-        window->createBuilders();
+        window->buildController().createBuilders();
         host = new KestWindowLanguageHost(window.get(), system.get());
     }
     ~WindowLanguageHostTest() override
@@ -105,7 +106,7 @@ protected:
             delete KestCodeEdit::suggestionPopup();
         // The host goes with its window, and the service with the host.
         window.reset();
-        clangService = savedService;
+        setClangService(savedService);
         setClangOptions(false, QString());
         setProjectSystem(nullptr);
         system.reset();
@@ -140,7 +141,7 @@ protected:
             editor->show();
         return editor;
     }
-    KestCodeEdit *activeEditor() const { return dynamic_cast<KestCodeEdit *>(window->activeCodeEdit(true)); }
+    KestCodeEdit *activeEditor() const { return dynamic_cast<KestCodeEdit *>(window->editorController().activeCodeEdit(true)); }
     ProjectElement *element(const char *name) const
     {
         return system->findElement(system->root(), FilePath(path(name)), QStringLiteral("Debug"));
@@ -162,17 +163,17 @@ TEST_F(WindowLanguageHostTest, TheHostIsInstalledWhileItsWindowLives)
     EXPECT_EQ(&KestLanguageHost::of(&outside), host);
     // No solution: quiet answers and no service.
     EXPECT_TRUE(host->compilerArguments(FilePath(path("main.c"))).isEmpty());
-    EXPECT_EQ(clangService, nullptr);
+    EXPECT_EQ(clangService(), nullptr);
     window.reset();
     EXPECT_NE(&KestLanguageHost::of(&outside), static_cast<KestLanguageHost *>(host));
-    EXPECT_EQ(clangService, nullptr);
+    EXPECT_EQ(clangService(), nullptr);
 }
 
 TEST_F(WindowLanguageHostTest, ArgumentsComeFromTheFilesProjectAndTheServiceFollowsTheSolution)
 {
     loadSolution();
     if (haveLibclang())
-        EXPECT_NE(clangService, nullptr);
+        EXPECT_NE(clangService(), nullptr);
     const QStringList arguments = host->compilerArguments(FilePath(path("main.c")));
     ASSERT_GE(arguments.size(), 3);
     EXPECT_TRUE(arguments.contains(QStringLiteral("-Iinc"))) << arguments.join(u' ').toStdString();
@@ -199,7 +200,7 @@ TEST_F(WindowLanguageHostTest, ArgumentsComeFromTheFilesProjectAndTheServiceFoll
     EXPECT_FALSE(available);
 
     window->closeSolution();
-    EXPECT_EQ(clangService, nullptr);
+    EXPECT_EQ(clangService(), nullptr);
     EXPECT_TRUE(host->compilerArguments(FilePath(path("main.c"))).isEmpty());
 }
 
@@ -236,9 +237,9 @@ TEST_F(WindowLanguageHostTest, TheIndexServerServesTheOpenSolutionAndEndsWithIt)
     // The server program is the installation's bin/index, as for kestrum.
     setApplicationPaths(TARVEX_ROOT_DIR "/bin/kestrum", 1);
     setClangOptions(true, QStringLiteral(TARVEX_LIBCLANG_PATH));
-    EXPECT_EQ(clangService, nullptr);
+    EXPECT_EQ(clangService(), nullptr);
     loadSolution();
-    auto *server = dynamic_cast<ClangServer *>(clangService);
+    auto *server = dynamic_cast<ClangServer *>(clangService());
     ASSERT_NE(server, nullptr);
     ASSERT_FALSE(server->isDead());
     const pid_t pid = server->serverProcessId();
@@ -284,25 +285,25 @@ TEST_F(WindowLanguageHostTest, TheIndexServerServesTheOpenSolutionAndEndsWithIt)
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->filePath(), FilePath(path("shapes.c")));
     EXPECT_EQ(shown->caret().line, 4);
-    EXPECT_EQ(clangService, server);
+    EXPECT_EQ(clangService(), server);
     EXPECT_FALSE(server->isDead());
 
-    for (CodeEdit *open : window->codeEditors())
+    for (CodeEdit *open : window->editorController().codeEditors())
         open->markClean();
     window->closeSolution();
-    EXPECT_EQ(clangService, nullptr);
+    EXPECT_EQ(clangService(), nullptr);
     // Told to quit and collected: no process is left behind.
     EXPECT_NE(::kill(pid, 0), 0);
 
     // Reopened, the solution gets a server of its own, which goes with the window.
     loadSolution();
-    server = dynamic_cast<ClangServer *>(clangService);
+    server = dynamic_cast<ClangServer *>(clangService());
     ASSERT_NE(server, nullptr);
     const pid_t second = server->serverProcessId();
     EXPECT_NE(second, pid);
     EXPECT_EQ(::kill(second, 0), 0);
     window.reset();
-    EXPECT_EQ(clangService, nullptr);
+    EXPECT_EQ(clangService(), nullptr);
     EXPECT_NE(::kill(second, 0), 0);
 }
 
@@ -338,16 +339,16 @@ TEST_F(WindowLanguageHostTest, AFailedBuildMarksTheLineOfTheError)
     auto marks = [editor](int line) { return editor->buffer().lineAt(line)->flags & CodeTextLine::ErrorMarker; };
     EXPECT_EQ(marks(15), 0u);
     // The file is compiled with the suite's compiler.
-    EXPECT_FALSE(window->runBuild(element("main.c"), false, false, false, false, false, false, false));
-    ASSERT_GT(window->buildLog()->resultCount(), 0) << window->buildLog()->treeText().toStdString();
-    EXPECT_NE(marks(15), 0u) << window->buildLog()->result(0).location.toStdString() << " "
-                             << window->buildLog()->result(0).line;
+    EXPECT_FALSE(window->buildController().runBuild(element("main.c"), false, false, false, false, false, false, false));
+    ASSERT_GT(window->buildController().buildLog()->resultCount(), 0) << window->buildController().buildLog()->treeText().toStdString();
+    EXPECT_NE(marks(15), 0u) << window->buildController().buildLog()->result(0).location.toStdString() << " "
+                             << window->buildController().buildLog()->result(0).line;
     for (int line : {0, 11, 14, 16})
         EXPECT_EQ(marks(line), 0u) << line;
 
     // Going to the error from the log explains it in the editor's popup.
     setSetting(QStringLiteral("Text Editor/Enable Popup Diagnostics"), QStringLiteral("Yes"));
-    window->locateBookmark(window->buildLog()->result(0));
+    window->locateBookmark(window->buildController().buildLog()->result(0));
     EXPECT_EQ(activeEditor(), editor);
     EXPECT_EQ(editor->caret().line, 15);
     ASSERT_NE(KestCodeEdit::diagnosticPopup(), nullptr);
@@ -372,8 +373,8 @@ TEST_F(WindowLanguageHostTest, TheSyntaxCheckIsTheFlavoursIntoTheBuildLog)
     EXPECT_TRUE(editor->canCheckSyntax());
     editor->checkSyntax();
     EXPECT_EQ(system->checks, 1);
-    ASSERT_GT(window->buildLog()->resultCount(), 0) << window->buildLog()->treeText().toStdString();
-    EXPECT_EQ(window->buildLog()->result(0).location, path("main.c"));
+    ASSERT_GT(window->buildController().buildLog()->resultCount(), 0) << window->buildController().buildLog()->treeText().toStdString();
+    EXPECT_EQ(window->buildController().buildLog()->result(0).location, path("main.c"));
     EXPECT_NE(editor->buffer().lineAt(15)->flags & CodeTextLine::ErrorMarker, 0u);
     // Headers and files outside the solution are not checked.
     KestCodeEdit *header = openEditor("inc/shapes.h");

@@ -7,6 +7,7 @@
 #include "ide/main/startup/IdeMain.h"
 #include "target/gui/MSP430KestrumWindow.h"
 #include "debugger/ObjectFileInterface.h"
+#include "ide/shell/KestToolHost.h"
 #include "ide/shell/FileFilterRegistry.h"
 #include "project/flavours/native/VobjDiagnosticParser.h"
 #include "project/model/FileType.h"
@@ -21,6 +22,7 @@
 #include "ide/shell/KestrumArgParse.h"
 #include "ide/shell/testing/PipeDeviceSource.h"
 #include "ide/shell/Splash.h"
+#include "ide/shell/SessionController.h"
 #include "core/HException.h"
 #include "kit/KestLabel.h"
 #include "kit/KestMessageBox.h"
@@ -95,7 +97,7 @@ struct StartupWindowTest : ::testing::Test {
             window = std::make_unique<DebuggingKestrumWindow>(debugger);
         else
             window = std::make_unique<KestrumWindow>();
-        window->createBuilders();
+        window->buildController().createBuilders();
         docks = createDockWindows(window.get(), withTargets);
         window->setDisplayEnabled(true);
     }
@@ -144,7 +146,7 @@ TEST_F(StartupWindowTest, TheSessionKeysAreRegistered)
         "Bookmarks", "Breakpoints", "ExecutionProfileWindow", "FrameBufferWindow", "Memory1",   "Memory2",
         "Memory3",   "Memory4",     "Register1",              "Register2",         "Register3", "Register4",
         "TargetWindow", "TraceWindow", "Watch1",              "Watch2",            "Watch3",    "Watch4"};
-    EXPECT_EQ(window->sessionObjects().keys(), expected);
+    EXPECT_EQ(window->sessionController().sessionObjects().keys(), expected);
 }
 
 TEST_F(StartupWindowTest, TheHostFlavourHasNoTargetsWindow)
@@ -152,7 +154,7 @@ TEST_F(StartupWindowTest, TheHostFlavourHasNoTargetsWindow)
     make(false);
     EXPECT_EQ(docks.size(), 48);
     EXPECT_FALSE(window->findChild<KestDockWindow *>(QStringLiteral("$ide_targets_window")));
-    EXPECT_FALSE(window->sessionObjects().contains(QStringLiteral("TargetWindow")));
+    EXPECT_FALSE(window->sessionController().sessionObjects().contains(QStringLiteral("TargetWindow")));
 }
 
 TEST_F(StartupWindowTest, WithoutASolutionTheWelcomePerspectiveShows)
@@ -189,7 +191,7 @@ TEST_F(StartupWindowTest, TheFirstStartTakesMostOfTheScreen)
     // As at start-up: a perspective switch before the window has its size.
     window->setPerspective(QStringLiteral("Welcome"));
     window->setPerspective(QStringLiteral("Standard"));
-    auto *editor = window->createCodeEditor();
+    auto *editor = window->editorController().createCodeEditor();
     editor->setText(QStringLiteral("int main(void)\n{\n    return 0;\n}\n"));
     window->showEditor(editor);
     window->restoreAndShow();
@@ -214,7 +216,7 @@ TEST_F(StartupWindowTest, ResetWindowLayoutKeepsTheDocumentInFront)
 {
     make();
     window->setPerspective(QStringLiteral("Welcome"));
-    auto *editor = window->createCodeEditor();
+    auto *editor = window->editorController().createCodeEditor();
     window->showEditor(editor);
     window->restoreAndShow();
     QCoreApplication::processEvents();
@@ -232,16 +234,16 @@ TEST_F(StartupWindowTest, ResetWindowLayoutKeepsTheDocumentInFront)
 TEST_F(StartupWindowTest, SixteenBuildersWriteIntoTheMainBuildLog)
 {
     make();
-    BuildLog *log = window->buildLog();
+    BuildLog *log = window->buildController().buildLog();
     ASSERT_NE(log, nullptr);
     EXPECT_EQ(log->objectName(), QStringLiteral("#Build_Log"));
     for (int i = 0; i < 16; ++i) {
-        KestBuilder *builder = window->builder(i);
+        KestBuilder *builder = window->buildController().builder(i);
         ASSERT_NE(builder, nullptr);
         EXPECT_EQ(builder->number(), i + 1);
         EXPECT_EQ(builder->log(), log);
     }
-    EXPECT_EQ(window->builder(16), nullptr);
+    EXPECT_EQ(window->buildController().builder(16), nullptr);
 }
 
 TEST_F(StartupWindowTest, WhileBusyOnlyTheStopButtonAndEscapeGetThrough)
@@ -397,7 +399,7 @@ TEST_F(StartupWindowTest, EditorSettingsFromTheCommandLineShowInTheEditor)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("\tx\n");
         file.close();
-        auto *editor = qobject_cast<KestCodeEdit *>(window->createCodeEditor());
+        auto *editor = qobject_cast<KestCodeEdit *>(window->editorController().createCodeEditor());
         ASSERT_NE(editor, nullptr);
         ASSERT_TRUE(editor->load(FilePath(path)));
         window->showEditor(editor);
@@ -425,10 +427,10 @@ TEST_F(StartupWindowTest, ADataTipWhileStoppedShowsInTheIdeEditorEscaped)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("int r;\nint f(int a, int b) { return a<b; }\n");
     file.close();
-    auto *editor = qobject_cast<KestCodeEdit *>(window->createCodeEditor());
+    auto *editor = qobject_cast<KestCodeEdit *>(window->editorController().createCodeEditor());
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(editor->load(FilePath(path)));
-    window->addEditor(editor, nullptr);
+    window->editorController().addEditor(editor, nullptr);
     editor->resize(600, 400);
     window->setState(KestWindow::Running);
     window->setState(KestWindow::Stopped);
@@ -510,14 +512,17 @@ TEST_F(StartupWindowTest, TheMSP430WindowHoldsTheProjectSystemAndTheNativeFileTy
         EXPECT_EQ(projectSystem(), msp430.msp430ProjectSystem());
         EXPECT_FALSE(msp430.msp430ProjectSystem()->hasSolution());
 
-        FileType *object = msp430.fileTypeRegistry().find(QStringLiteral("/w/main.kxo"));
-        FileType *executable = msp430.fileTypeRegistry().find(QStringLiteral("/w/HelloC.kxx"));
+        // The window's file-type table, as the tools reach it.
+        KestToolHost *tools = msp430.findChild<KestToolHost *>();
+        ASSERT_NE(tools, nullptr);
+        FileType *object = tools->fileTypeFor(QStringLiteral("/w/main.kxo"));
+        FileType *executable = tools->fileTypeFor(QStringLiteral("/w/HelloC.kxx"));
         ASSERT_TRUE(object && executable);
         EXPECT_EQ(object->name(), QStringLiteral("Tarvex Object File"));
         EXPECT_EQ(executable->name(), QStringLiteral("Tarvex Executable File"));
         EXPECT_FALSE(object->supportedActions() & RunAction);
         EXPECT_TRUE(executable->supportedActions() & RunAction);
-        EXPECT_EQ(msp430.fileTypeRegistry().find(QStringLiteral("/w/Delay.kxa")), nullptr) << "libraries get a filter only";
+        EXPECT_EQ(tools->fileTypeFor(QStringLiteral("/w/Delay.kxa")), nullptr) << "libraries get a filter only";
         EXPECT_EQ(FileFilterRegistry::instance().filterNameForExtension(QStringLiteral("kxa")), QStringLiteral("Library Files"));
         EXPECT_EQ(msp430.executableFileFilter(), QStringLiteral("*.kxx"));
 
