@@ -4,6 +4,7 @@
 // tree's root (for projmake) as its argument, default the current directory.
 #include "BenchIde.h"
 #include "ide/commands/GUIBuilder.h"
+#include "ide/shell/BuildController.h"
 #include "ide/shell/BuildLog.h"
 #include "ide/shell/KestWindow.h"
 #include "project/flavours/native/VobjDiagnosticParser.h"
@@ -96,7 +97,7 @@ int main(int argc, char **argv)
     system.expandTemplatedProjects(dir + QStringLiteral("/big.kxp"), nullptr, nullptr, nullptr);
     MSP430ProjectSystem::upgradeElement(system.root());
     auto window = std::make_unique<BenchWindow>();
-    window->createBuilders();
+    window->buildController().createBuilders();
     window->activeProjectChanged(system.findProject(system.root(), QStringLiteral("Big")));
     window->setBuildConfiguration(QStringLiteral("Debug"));
     window->setDisplayEnabled(true);
@@ -109,7 +110,7 @@ int main(int argc, char **argv)
         const bool built = window->build(1, false, false);
         ideSeconds = double(timer.elapsed()) / 1000.0;
         if (!built) {
-            std::fprintf(stderr, "the IDE's rebuild failed:\n%s\n", qPrintable(window->buildLog()->treeText()));
+            std::fprintf(stderr, "the IDE's rebuild failed:\n%s\n", qPrintable(window->buildController().buildLog()->treeText()));
             return 1;
         }
     }

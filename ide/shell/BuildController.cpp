@@ -26,6 +26,7 @@
 #include <QToolButton>
 
 #include <array>
+#include <utility>
 
 struct BuildController::Machinery {
     BuildLog *log = nullptr;
@@ -214,7 +215,7 @@ void BuildController::buildAndRun()
 
 void BuildController::enableBackgroundBuild()
 {
-    host.setLastBuildResult(0);
+    setLastBuildResult(0);
 }
 
 void BuildController::clearAndShowBuildLog()
@@ -255,7 +256,7 @@ bool BuildController::runBuild(ProjectElement *node, bool batch, bool rebuild, b
     }
     createBuilders();
     BuildLog *log = buildLog();
-    if (!host.takeKeepBuildLogOnce())
+    if (!std::exchange(keepLogOnce, false))
         clearAndShowBuildLog();
     host.buildStarted();
     host.setState(DockHost::Building);
@@ -299,7 +300,7 @@ bool BuildController::runBuild(ProjectElement *node, bool batch, bool rebuild, b
 
     if (log)
         log->setResultsFlag(true);
-    host.setLastBuildResult(result);
+    setLastBuildResult(result);
     const bool plain = !(showMemoryUsage || quiet);
     if (log) {
         // The summaries report the totals of the log's top-level items.

@@ -55,11 +55,8 @@ public:
         virtual void setBuildErrorCounts(int errors, int warnings, int notes) = 0;
         virtual void showMemoryUsageSummary(ProjectElement *project, const QString &configuration) = 0;
         virtual void showBuildCommands(const QStringList &lines) = 0;
-        // The window's lastBuildResult, and its keepBuildLogOnce, taken (and cleared) by a build.
-        virtual void setLastBuildResult(int result) = 0;
         // A build or clean starts: from now on the status bar's counts are a build's.
         virtual void buildStarted() = 0;
-        virtual bool takeKeepBuildLogOnce() = 0;
         // The log the locate commands step through next.
         virtual void setLocateTarget(QWidget *log) = 0;
         virtual void debugStartActive() = 0;
@@ -95,7 +92,9 @@ public:
     bool runBuild(ProjectElement *node, bool batch, bool rebuild, bool force, bool withDependencies,
                   bool withInputs, bool showMemoryUsage, bool quiet);
     void cleanBuild(ProjectElement *node, bool batch, bool withDependencies);
-    void exportBuildCommands(ProjectElement *element, unsigned flags, bool batch);
+    // Builds the node with a recording builder and shows the command lines (flags 10, or 1034
+    // with unity builds disabled, plus the given flags).
+    void exportBuildCommands(ProjectElement *element, unsigned flags, bool batch = false);
 
     void cancelBuild();
     void cancelOperation();
@@ -103,6 +102,11 @@ public:
     void hideStopButton();
     bool cancelRequested() const { return cancelRequest; }
     void invalidateExecutableInfo();
+    // Result of the last runBuild: 0 up to date, 1 built, 2 failed, 3 terminated.
+    int lastBuildResult() const { return lastResult; }
+    void setLastBuildResult(int result) { lastResult = result; }
+    // Asked by the debugger's out-of-date check: the next build keeps the log.
+    void keepBuildLogOnce() { keepLogOnce = true; }
 
     // What the main build log shows while a solution loads: the progress of the load, and the
     // line that the solution is ready.
@@ -123,6 +127,8 @@ private:
     const ShellContext &context;
     std::unique_ptr<Machinery> machinery;
     bool cancelRequest = false;
+    int lastResult = 0;
+    bool keepLogOnce = false;
     QPointer<QToolButton> stopButton;
     ProgressDisplay progressDisplay;
 };

@@ -415,10 +415,21 @@ void DebugController::newSourceCodeBreakpoint()
         windowSet.breakpoints->newSourceCodeBreakpoint();
 }
 
+void DebugController::clearExecutionMarks(CodeEdit *editor)
+{
+    if (!editor)
+        return;
+    constexpr quint32 executionMarks = 0x8780;
+    CodeTextBuffer &buffer = editor->buffer();
+    for (int i = 0; i < buffer.lineCount(); ++i)
+        buffer.lineAt(i)->flags &= ~executionMarks;
+    editor->update();
+}
+
 void DebugController::sourceBreakpointStateChanged()
 {
     for (CodeEdit *editor : host.codeEditors())
-        host.clearExecutionMarks(editor);
+        clearExecutionMarks(editor);
 }
 
 // ---- The session
@@ -443,7 +454,7 @@ void DebugController::enterDebugState(ProjectElement *project, const QString &co
     host.startingDebugger(project, configuration);
     host.setState(Running);
     for (CodeEdit *editor : host.codeEditors())
-        host.clearExecutionMarks(editor);
+        clearExecutionMarks(editor);
 }
 
 void DebugController::switchDebugger(ProjectElement *project, const QString &configuration)
@@ -456,7 +467,7 @@ void DebugController::switchDebugger(ProjectElement *project, const QString &con
     if (windowSet.symbols)
         windowSet.symbols->invalidate();
     for (CodeEdit *editor : host.codeEditors())
-        host.clearExecutionMarks(editor);
+        clearExecutionMarks(editor);
 }
 
 void DebugController::stopDebugging()
@@ -468,7 +479,7 @@ void DebugController::stopDebugging()
     switchAutoStepOff();
     for (CodeEdit *editor : host.codeEditors())
         if (answers->documentKind(editor) == 0)
-            host.clearExecutionMarks(editor);
+            clearExecutionMarks(editor);
     if (windowSet.breakpoints)
         windowSet.breakpoints->resetBreakpoints(
             context.settingOn(QStringLiteral("Environment/Debugger/Clear Disassembly Breakpoint")));

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class BuildLog;
@@ -63,12 +64,11 @@ public:
         // The editors.
         virtual CodeEdit *activeCodeEdit() const = 0;
         virtual QList<CodeEdit *> codeEditors() const = 0;
-        // The execution point and breakpoint states drawn in the editor's margin go.
-        virtual void clearExecutionMarks(CodeEdit *editor) = 0;
         // The current widget of the editor group.
         virtual QWidget *currentEditorWidget() const = 0;
         virtual void openFile(const FilePath &path) = 0;
         virtual CodeEdit *openTextFile(const FilePath &path) = 0;
+        // The window's file dialog asking for one file to open.
         virtual QString askOpenFileName(const QString &caption, const QString &directory, const QString &filter) = 0;
         virtual void showWindow(QWidget *window) = 0;
         // The parent of the debug commands' dialogs.
@@ -118,7 +118,14 @@ public:
     bool isAutoStepping() const { return autoStepping; }
     void setAutoStepping(bool on) { autoStepping = on; }
 
-    // The pre-debug check.
+    // The execution point and breakpoint states drawn in the editor's margin go; other marks stay.
+    static void clearExecutionMarks(CodeEdit *editor);
+    // The answer to the question for one file to open ("Locate", "Load Symbols") instead of the
+    // host's file dialog; tests set it.
+    std::function<QString(const QString &caption, const QString &directory, const QString &filter)> openFileQuestion;
+
+    // Before debugging: a dry build of the project; when it is out of date, builds it (asking
+    // first unless "Environment/Build/Build Before Debug"). True: debug now.
     bool checkProjectUpToDate(ProjectElement *project, const QString &configuration);
 
     // The commands (the window's slots of the same names forward here).

@@ -2,6 +2,7 @@
 #include "ide/shell/KestToolHost.h"
 
 #include "ide/editor/CodeEdit.h"
+#include "ide/shell/BuildController.h"
 #include "ide/shell/BuildLog.h"
 #include "ide/shell/KestWindow.h"
 #include "kit/KestMessageBox.h"
@@ -77,7 +78,7 @@ QString KestToolHost::outputFilePath(ProjectElement *node, const QString &config
 
 bool KestToolHost::focusOpenEditor(const QString &path)
 {
-    for (Edit *edit : m_window->openEditors()) {
+    for (Edit *edit : m_window->editorController().openEditors()) {
         if (edit->fileName().path() == path) {
             m_window->focusEdit(edit);
             return true;
@@ -111,13 +112,13 @@ QString KestToolHost::preprocess(ProjectElement *, const QString &, Builder *)
 
 ToolLog *KestToolHost::buildLog()
 {
-    return m_window->buildLog();
+    return m_window->buildController().buildLog();
 }
 
 bool KestToolHost::openTextFile(const QString &path, QDateTime *loadedTime)
 {
     m_window->openTextFile(FilePath(path), 1);
-    CodeEdit *editor = codeEditorShowing(m_window->openEditors(), path);
+    CodeEdit *editor = codeEditorShowing(m_window->editorController().openEditors(), path);
     if (loadedTime)
         *loadedTime = editor ? editor->fileTimeStamp() : QDateTime();
     return editor != nullptr;
@@ -127,7 +128,7 @@ bool KestToolHost::formatOpenDocument(const QString &path) { return CodeEdit::fo
 
 void KestToolHost::reloadTextFile(const QString &path)
 {
-    if (CodeEdit *editor = codeEditorShowing(m_window->openEditors(), path))
+    if (CodeEdit *editor = codeEditorShowing(m_window->editorController().openEditors(), path))
         editor->load(FilePath(path));
 }
 

@@ -17,7 +17,8 @@
 // status-bar counts, state, clock and caption (StatusController), links, the IDE's browser, help,
 // packages and feeds (LinksController), and the dialogs of other parts
 // that a flavour hands in (ShellDialogs). Each controller is given the ShellContext; the newer
-// ones a narrow host as well, which the window implements in a nested class.
+// ones a narrow host as well, a small object over the window (KestWindowHosts.h for the editors,
+// the solution and session, the navigation and the links; a nested class for the others).
 #pragma once
 
 #include "core/FilePath.h"
@@ -29,6 +30,7 @@
 #include "ide/shell/LinksController.h"
 #include "ide/shell/LocateInterface.h"
 #include "ide/shell/NavigationController.h"
+#include "ide/shell/SessionController.h"
 #include "ide/shell/ShellContext.h"
 #include "ide/shell/ShellDialogs.h"
 #include "ide/shell/SourcePathMap.h"
@@ -215,7 +217,6 @@ public:
     int periodicTimerId() const { return periodicTimer; }
     FileDialog *mainFileDialog() const { return fileDialog; }
     const QList<Tool *> &builtinTools() const { return tools; }
-    QList<Edit *> openEditors() const { return editors; }
     bool windowFocusingEnabled() const { return windowFocusing; }
     void setWindowFocusingEnabled(bool enabled) { windowFocusing = enabled; }
     QRect normalWindowGeometry() const { return normalGeometry; }
@@ -226,8 +227,6 @@ public:
     // Control is down; a modifier of EditorNext's key is down (the window switcher reads them).
     bool controlHeld() const { return controlKeyHeld; }
     bool cycleModifierHeld() const { return cycleKeyHeld; }
-    // A disassembly view: its "documentKind" property is 2 (file documents have 0).
-    static bool isDisassemblyEditor(const QObject *editor);
 
     // Settings followed (KestWindowSettings.cpp).
     // Start-up, once the dock windows exist: toolbar state, geometry and window state come back,
@@ -236,7 +235,7 @@ public:
     // The first open code editor with the caption and document kind, else null.
     CodeEdit *findCodeEdit(const QString &caption, int kind) const;
     // The keys changed since the options dialog last opened; a font change asks for a restart.
-    QStringList pendingSettingKeys() const { return pendingSettings; }
+    QStringList pendingSettingKeys() const { return sessionControl->pendingSettingKeys(); }
     bool isRestartRequired() const { return restartRequired; }
     // The page the options command opens at; the options dialog records the page the user
     // leaves it on.
@@ -247,20 +246,10 @@ public:
     // commands are wired.
     virtual void setUpLayout();
 
-    // Start-up services (KestWindowStartup.cpp).
-    // The windows that keep state in the session, by key.
-    void registerSessionObject(const QString &key, SessionObject *object);
-    const QMap<QString, SessionObject *> &sessionObjects() const;
-    // Asked by the user (restored defaults, settings that need a new start); read by the program
-    // entry after the window and the application are gone, so it is process-wide.
-    static bool restartRequested();
-    static void setRestartRequested(bool requested);
-
     // IDE state and command enabling (KestWindowState.cpp).
     // Applies the current state again (4 becomes 0): after a solution is loaded or closed, a
     // target connects, and when the commands are first wired.
     void refreshState();
-    bool isAutoStepping() const { return debugControl->isAutoStepping(); }
     void setAutoStepping(bool on) { debugControl->setAutoStepping(on); }
     // The editor list changed: the next updateGUI rebuilds the numbered window list.
     void markWindowListDirty() { windowListDirty = true; }
@@ -270,67 +259,24 @@ public:
     // Editor registry and active editor (EditorController, forwarded). The window never owns its
     // editors: they belong to their window groups and delete themselves when closed.
     EditorController &editorController() const { return *editorControl; }
-    // Registers a new editor in the group (the editor group when null) and focuses it.
-    bool addEditor(QWidget *editor, WindowGroup *group);
-    Edit *findOpenEditor(const FilePath &path) const;
-    // Every code editor's document, then every other editor's.
-    QList<Edit *> edits() const;
-    QList<CodeEdit *> codeEditors() const;
-    // true: the editor group; false: the group that holds the keyboard focus (null when none).
-    WindowGroup *windowGroupFor(bool editorGroup) const;
-    QWidget *currentGroupWidget(bool editorGroup) const;
-    Edit *activeEdit(bool editorGroup) const;
-    CodeEdit *activeCodeEdit(bool editorGroup) const;
-    // A new unsaved document named by the format ("File%1.txt") and the next number of the run.
-    CodeEdit *newNumberedDocument(const QString &format);
     KestSplitter *bottomDockSplitter() const { return bottomSplitter; }
     // The editors a flavour makes: a code editor parented to the window and deleted when closed;
     // a binary editor, null where the flavour has none.
     virtual CodeEdit *createCodeEditor();
     virtual QWidget *createBinaryEditor();
 
-    // Where open dialogs start, and the window's multi-file open dialog (KestWindowFiles.cpp).
-    QString initialOpenDirectory() const;
-    QStringList openFiles(const QString &directory, const QString &fileName, const QString &caption,
-                          const QString &okText);
-
     // Solution and session lifecycle (SessionController, forwarded).
     SessionController &sessionController() const { return *sessionControl; }
     // The project window's solution operations; the standard one works on the project system.
     virtual ProjectExplorer *projectExplorer();
-    // The loaded solution file, and its session file; empty when none is loaded.
-    QString solutionPath() const;
-    QString sessionFilePath() const;
-    // Each code editor of a real file asks about its changes; false when one was cancelled.
-    bool queryCloseEditors();
-    // Asks about a changed solution; false when cancelled or the save failed.
-    bool querySaveSolution();
 
-    // Build commands (KestWindowBuild.cpp). createBuilders makes the main build log "#Build_Log"
-    // (unless one exists), the idler over it and the sixteen builders; start-up calls it once.
-    void createBuilders();
-    BuildLog *buildLog() const;
-    KestBuilder *builder(int index) const;
-    // The build commands' controller: the builders, the idler, the stop button and the cancel
-    // request.
+    // Build commands (KestWindowBuild.cpp). The build commands' controller: the main build log,
+    // the builders, the idler, the stop button, the cancel request and the last result.
     BuildController &buildController() const { return *buildControl; }
-    // One build request: the node, batch, rebuild, force, with dependencies, with inputs, show
-    // memory usage, quiet. True when the build ended up to date or built.
-    bool runBuild(ProjectElement *node, bool batch, bool rebuild, bool force, bool withDependencies,
-                  bool withInputs, bool showMemoryUsage, bool quiet);
-    void cleanBuild(ProjectElement *node, bool batch, bool withDependencies);
-    // Builds the node with a recording builder and shows the command lines (flags 10, or 1034
-    // with unity builds disabled, plus the given flags).
-    void exportBuildCommands(ProjectElement *element, unsigned flags, bool batch = false);
     // The text of an export: one command line per line.
     virtual void showBuildCommands(const QStringList &lines);
-    void hideStopButton();
-    void invalidateExecutableInfo();
     // The memory-usage row of the build log after a build (KestWindowMemorySummary.cpp).
     virtual void showMemoryUsageSummary(ProjectElement *project, const QString &configuration);
-    // A code template chosen in a menu goes into the active code editor, replacing nothing;
-    // without an editor nothing happens (KestWindowNewFile.cpp).
-    void insertCodeTemplate(const QString &expansion);
     // The program the summary reads: executablePath's (a hook for tests).
     virtual QString memorySummaryExecutable(ProjectElement *project, const QString &configuration);
     // Appends the part of [offset, offset + length) below `size` in the in-size colour and the
@@ -341,49 +287,19 @@ public:
     ProjectElement *solutionElement() const override;
     ProjectElement *activeProjectElement() const;
     ProjectElement *selectionElement() const;
-    // Result of the last runBuild: 0 up to date, 1 built, 2 failed, 3 terminated.
-    int lastBuildResult = 0;
-    // Set by the debugger's out-of-date check: the next build keeps the log.
-    bool keepBuildLogOnce = false;
-    // Set by the out-of-date check before it builds: debugging follows the build.
-    bool debugAfterBuild = false;
 
-    // Debug commands and debug display (DebugController, forwarded from KestWindowDebug.cpp,
-    // KestWindowDebugDisplay.cpp and KestWindowSourceSearch.cpp).
+    // Debug commands and debug display (DebugController, forwarded from KestWindowDebug.cpp and
+    // KestWindowDebugDisplay.cpp).
     DebugController &debugController() const { return *debugControl; }
-    // Before debugging: a dry build of the project; when it is out of date, builds it (asking
-    // first unless "Environment/Build/Build Before Debug"). True: debug now.
-    bool checkProjectUpToDate(ProjectElement *project, const QString &configuration);
     QString activeBuildConfiguration() const { return buildConfiguration(); }
     // Whether the source browser parses and the references window searches (a solution may
     // not close meanwhile, and the editors' navigation waits for the index).
     virtual bool sourceBrowserParsing() const;
     virtual bool referencesSearching() const;
-    // Called by the flavour once the target is connected, and when the debugged project changes.
-    void enterDebugState(ProjectElement *project, const QString &configuration);
-    void switchDebugger(ProjectElement *project, const QString &configuration);
     // The debugger windows the debug commands reach; they register themselves.
     void setDebugWindows(const DebugWindows &windows) { debugControl->setDebugWindows(windows); }
     int currentFrameIndex() const { return debugControl->currentFrame(); }
-    bool matchingRootDirectories() const { return debugControl->searchPaths().matchingRootDirectories; }
     void setMatchingRootDirectories(bool on) { debugControl->searchPaths().matchingRootDirectories = on; }
-    void selectFrame(int index);
-    FilePath executablePath(ProjectElement *project, const QString &configuration);
-    // What the code editor answers in a debug session; the plain answers until the flavour
-    // hands in its own.
-    void setDebugEditorAnswers(std::unique_ptr<DebugEditorAnswers> answers);
-    SourceSearch &sourceSearch() const { return debugControl->sourceSearch(); }
-    FilePath locateSourceFile(const FilePath &path);
-    // The text of a 1-based line; empty for a line below 1 or a file that cannot be read.
-    QString sourceLineText(const FilePath &path, int line);
-    // The window's file dialog (or openFileQuestion) asking for one file to open.
-    QString askOpenFileName(const QString &caption, const QString &directory, const QString &filter);
-    bool showLabelsInDisassembly() const;
-    bool showSourceInDisassembly() const;
-    bool stepUsingHardwareStep() const;
-    int maximumBacktraceCalls() const;
-    // The answer of the "Locate" file dialog; tests replace it.
-    std::function<QString(const QString &caption, const QString &directory, const QString &filter)> openFileQuestion;
 
     // Links, the IDE's browser, help, packages and feeds (LinksController, forwarded).
     LinksController &linksController() const { return *linksControl; }
@@ -396,7 +312,6 @@ public:
     virtual void installPackageFromMessage(const QString &path, const QString &name);
 
     // Progress display (ProgressDisplay, forwarded).
-    ProgressLabel *progressLabel() const;
     // A '$' progress is mirrored into the trace and execution-count windows.
     virtual void showTraceProgress(const QString &text, double fraction);
 
@@ -418,7 +333,6 @@ public:
     void setFileDialogDefaultFilter(const QString &text);
     static void insertStringListWithPixmap(QComboBox *combo, const QPixmap &pixmap, const QStringList &texts,
                                            int index);
-    static void clearExecutionMarks(CodeEdit *editor);
 
     // Properties.
     QString buildConfiguration() const override;
@@ -499,8 +413,6 @@ public slots:
     void showError(const QString &text);
     void showWarning(const QString &text);
     void showNote(const QString &text);
-    // The debugger's error callback.
-    void debuggerReportError(const QString &text);
     void closeSolution();
     // Writes the session file of the open solution; false when the user chose to go on without.
     // Throws KestCancelException when the user cancelled.
@@ -854,8 +766,6 @@ protected:
     // IDE build; the plain set until the flavour hands in its own.
     ShellDialogs &dialogs() const { return *dialogSet; }
     void setDialogs(std::unique_ptr<ShellDialogs> dialogs);
-    // The package system's installation of package files the user picks.
-    virtual void runManualPackageInstallation();
     // Writes every history list that has a settings key into its setting.
     virtual void writeHistories();
     // The installation report of the support-report command.
@@ -864,7 +774,6 @@ protected:
     // --- Data model, in declaration order -------------------------------------------------------
     FileTypeRegistry fileTypes{this};
     std::vector<std::unique_ptr<FileType>> ownedFileTypes;
-    QStringList pendingSettings;
     QToolButton *undoButton = nullptr;
     QToolButton *redoButton = nullptr;
     KestPopupMenu *openWithMenu = nullptr;
@@ -920,7 +829,6 @@ protected:
     KestStatusBar *statusBarWidget = nullptr;
     QString buildConfigurationName;
     QString activeProjectName;
-    QList<Edit *> editors;
     QTimer *updateTimer = nullptr;
     // A widget implementing LocateInterface; guarded, since logs come and go.
     QPointer<QWidget> locateTarget;
@@ -939,20 +847,14 @@ protected:
     // How the tools reach the window; a child of it, made before the built-in tools.
     KestToolHost *toolHost = nullptr;
 
-    // The editors and the solution and session (EditorController, SessionController); the window
-    // is their host through EditorHost (KestWindowEditors.cpp) and SessionHost
-    // (KestWindowSolution.cpp).
-    class EditorHost;
-    // A host over this window for an editor controller (the window's own, or a test's).
-    std::unique_ptr<EditorController::Host> createEditorHost();
+    // The editors and the solution and session (EditorController, SessionController); their
+    // hosts, and those of the navigation and the links, are KestWindowHosts' objects.
+    friend struct KestWindowHosts;
     std::unique_ptr<EditorController> editorControl;
-    class SessionHost;
-    void createSessionController();
     std::unique_ptr<SessionController> sessionControl;
 
     // Further state of the window commands and the event filter.
     bool windowFocusing = true;
-    QList<Edit *> recentEdits;
     bool controlKeyHeld = false;
     bool cycleKeyHeld = false;
     // Guards the activation handler against re-entry from the dialogs of its check.
@@ -1023,15 +925,10 @@ private:
     void createStatusFields();
     void createFileFilters();
     void createScriptClasses();
-    // Going to places (NavigationController, forwarded from KestWindowNavigation.cpp); the
-    // window is its host through NavigationHost.
-    class NavigationHost;
-    void createNavigationController();
+    // Going to places (NavigationController, forwarded from KestWindowNavigation.cpp).
     std::unique_ptr<NavigationController> navigationControl;
     // Links, the IDE's browser, help, packages and feeds (LinksController, forwarded from
-    // KestWindowLinks.cpp); the window is its host through LinksHost.
-    class LinksHost;
-    void createLinksController();
+    // KestWindowLinks.cpp).
     std::unique_ptr<LinksController> linksControl;
 };
 

@@ -37,7 +37,7 @@ public:
     bool saveModifiedEditors() override { return w.editorControl->saveModifiedEditors(); }
     void editorsAfterBuild() override
     {
-        for (CodeEdit *code : w.codeEditors())
+        for (CodeEdit *code : w.editorControl->codeEditors())
             code->update();
         w.refreshEditors();
     }
@@ -48,9 +48,7 @@ public:
         w.showMemoryUsageSummary(project, configuration);
     }
     void showBuildCommands(const QStringList &lines) override { w.showBuildCommands(lines); }
-    void setLastBuildResult(int result) override { w.lastBuildResult = result; }
     void buildStarted() override { w.statusControl->buildStarted(); }
-    bool takeKeepBuildLogOnce() override { return std::exchange(w.keepBuildLogOnce, false); }
     void setLocateTarget(QWidget *log) override { w.locateTarget = log; }
     void debugStartActive() override { w.debugStartActiveClicked(); }
     void debugExecuteActive() override { w.debugExecuteActiveClicked(); }
@@ -97,9 +95,6 @@ int KestWindow::projectBuild(ProjectElement *node, const BuildRequest &request)
 
 // ---- Forwarded to the build controller
 
-void KestWindow::createBuilders() { buildControl->createBuilders(); }
-BuildLog *KestWindow::buildLog() const { return buildControl->buildLog(); }
-KestBuilder *KestWindow::builder(int index) const { return buildControl->builder(index); }
 bool KestWindow::build(int code) { return buildControl->buildCommand(code); }
 bool KestWindow::build(int code, bool showMemoryUsage, bool quiet) { return buildControl->build(code, showMemoryUsage, quiet); }
 bool KestWindow::buildActiveProject() { return buildControl->buildActiveProject(); }
@@ -107,27 +102,16 @@ void KestWindow::buildAndDebug() { buildControl->buildAndDebug(); }
 void KestWindow::buildAndRun() { buildControl->buildAndRun(); }
 void KestWindow::enableBackgroundBuild() { buildControl->enableBackgroundBuild(); }
 void KestWindow::clearAndShowBuildLog() { buildControl->clearAndShowBuildLog(); }
-bool KestWindow::runBuild(ProjectElement *node, bool batch, bool rebuild, bool force, bool withDependencies,
-                          bool withInputs, bool showMemoryUsage, bool quiet)
-{
-    return buildControl->runBuild(node, batch, rebuild, force, withDependencies, withInputs, showMemoryUsage, quiet);
-}
-void KestWindow::cleanBuild(ProjectElement *node, bool batch, bool withDependencies) { buildControl->cleanBuild(node, batch, withDependencies); }
-void KestWindow::exportBuildCommands(ProjectElement *element, unsigned flags, bool batch) { buildControl->exportBuildCommands(element, flags, batch); }
 void KestWindow::cancelBuild() { buildControl->cancelBuild(); }
 void KestWindow::cancelOperation() { buildControl->cancelOperation(); }
-void KestWindow::hideStopButton() { buildControl->hideStopButton(); }
-void KestWindow::invalidateExecutableInfo() { buildControl->invalidateExecutableInfo(); }
 
 // ---- The window's progress slots
-
-ProgressLabel *KestWindow::progressLabel() const { return buildControl->progress().label(); }
 
 void KestWindow::showTraceProgress(const QString &, double) {}
 
 void KestWindow::displayProgress(int done, int total, const char *text, const char *unit)
 {
-    buildControl->progress().display(done, total, text, unit, buildLog(), true);
+    buildControl->progress().display(done, total, text, unit, buildControl->buildLog(), true);
 }
 
 void KestWindow::displayProgress2(int done, int total, const char *text, const char *unit, BuildLog *log)

@@ -18,6 +18,7 @@
 #include "ide/commands/tools/InternalBuildTool.h"
 #include "ide/editor/ClipboardRing.h"
 #include "ide/editor/CodeEdit.h"
+#include "ide/shell/BuildController.h"
 #include "ide/shell/BuildLog.h"
 #include "ide/shell/KestDockWindow.h"
 #include "ide/shell/WindowAction.h"
@@ -649,7 +650,7 @@ namespace {
 void logEditorToolError(const QString &text)
 {
     if (KestWindow *window = kestWindow())
-        if (BuildLog *log = window->buildLog())
+        if (BuildLog *log = window->buildController().buildLog())
             log->addError(text);
 }
 

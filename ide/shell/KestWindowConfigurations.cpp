@@ -184,7 +184,7 @@ void KestWindow::setBuildConfiguration(int index)
     }
     currentConfigurationIndex = index;
     buildConfigurationName = buildConfigurationCombo ? buildConfigurationCombo->itemText(index) : names.at(index);
-    invalidateExecutableInfo();
+    buildControl->invalidateExecutableInfo();
     buildConfigurationChanged(activeProjectElement(), buildConfigurationName);
     enableBackgroundBuild();
 }

@@ -7,7 +7,10 @@
 #include "ide/editor/CodeEdit.h"
 #include "ide/shell/BuildController.h"
 #include "ide/shell/DebugEditorAnswers.h"
+#include "ide/shell/FileDialog.h"
 #include "kit/KestStatusBar.h"
+
+#include <QDir>
 
 class KestWindow::DebugHost final : public DebugController::Host {
 public:
@@ -39,7 +42,7 @@ public:
     ProjectElement *activeProject() const override { return window.activeProjectElement(); }
     ProjectElement *selection() const override { return window.selectionElement(); }
     QString configuration() const override { return window.buildConfiguration(); }
-    BuildLog *buildLog() const override { return window.buildLog(); }
+    BuildLog *buildLog() const override { return window.buildControl->buildLog(); }
     void clearAndShowBuildLog() override { window.clearAndShowBuildLog(); }
     int projectBuild(ProjectElement *node, const BuildRequest &request) override
     {
@@ -47,22 +50,26 @@ public:
     }
     bool buildBeforeDebug(ProjectElement *project) override
     {
-        window.debugAfterBuild = true;
-        window.keepBuildLogOnce = true;
-        const bool built = window.build(project == window.activeProjectElement() ? 7 : 17, false, true);
-        window.debugAfterBuild = false;
-        return built;
+        window.buildControl->keepBuildLogOnce();
+        return window.build(project == window.activeProjectElement() ? 7 : 17, false, true);
     }
 
-    CodeEdit *activeCodeEdit() const override { return window.activeCodeEdit(true); }
-    QList<CodeEdit *> codeEditors() const override { return window.codeEditors(); }
-    void clearExecutionMarks(CodeEdit *editor) override { KestWindow::clearExecutionMarks(editor); }
-    QWidget *currentEditorWidget() const override { return window.currentGroupWidget(true); }
+    CodeEdit *activeCodeEdit() const override { return window.editorControl->activeCodeEdit(true); }
+    QList<CodeEdit *> codeEditors() const override { return window.editorControl->codeEditors(); }
+    QWidget *currentEditorWidget() const override { return window.editorControl->currentGroupWidget(true); }
     void openFile(const FilePath &path) override { window.openFile(path); }
     CodeEdit *openTextFile(const FilePath &path) override { return window.openTextFile(path, 0); }
     QString askOpenFileName(const QString &caption, const QString &directory, const QString &filter) override
     {
-        return window.askOpenFileName(caption, directory, filter);
+        if (window.debugControl->openFileQuestion)
+            return window.debugControl->openFileQuestion(caption, directory, filter);
+        FileDialog *dialog = window.fileDialog;
+        QString start = directory;
+        if (start.isEmpty() && dialog)
+            start = dialog->directory();
+        if (start.isEmpty())
+            start = QDir::homePath();
+        return dialog ? dialog->getOpenFileName(true, false, start, filter, caption, QStringLiteral("Open")) : QString();
     }
     void showWindow(QWidget *shown) override { window.showWindow(shown); }
     QWidget *dialogParent() const override { return &window; }
@@ -108,11 +115,6 @@ void KestWindow::createDebugController()
     debugControl = std::make_unique<DebugController>(std::make_unique<DebugHost>(*this), *this, shellContext);
 }
 
-void KestWindow::setDebugEditorAnswers(std::unique_ptr<DebugEditorAnswers> answers)
-{
-    debugControl->setEditorAnswers(std::move(answers));
-}
-
 // ---- The flavour's operations; the embedded flavour supplies the real ones.
 
 SymbolicDebuggerInterface *KestWindow::currentDebugger()
@@ -138,7 +140,6 @@ void KestWindow::stopDebugging() { debugControl->stopDebugging(); }
 
 // ---- Forwarders
 
-bool KestWindow::checkProjectUpToDate(ProjectElement *project, const QString &configuration) { return debugControl->checkProjectUpToDate(project, configuration); }
 void KestWindow::debugStartActiveClicked() { debugControl->startActive(3); }
 void KestWindow::debugStartSelectedClicked() { debugControl->startSelected(3); }
 void KestWindow::debugStepIntoActiveClicked() { debugControl->startActive(7); }
@@ -177,5 +178,3 @@ void KestWindow::newDataBreakpoint() { debugControl->newDataBreakpoint(); }
 void KestWindow::newFunctionBreakpoint() { debugControl->newFunctionBreakpoint(); }
 void KestWindow::newSourceCodeBreakpoint() { debugControl->newSourceCodeBreakpoint(); }
 void KestWindow::sourceBreakpointStateChanged(const FilePath &, int) { debugControl->sourceBreakpointStateChanged(); }
-void KestWindow::enterDebugState(ProjectElement *project, const QString &configuration) { debugControl->enterDebugState(project, configuration); }
-void KestWindow::switchDebugger(ProjectElement *project, const QString &configuration) { debugControl->switchDebugger(project, configuration); }

@@ -5,7 +5,6 @@
 #include "ide/shell/KestWindow.h"
 
 void KestWindow::updateDebugState() { debugControl->updateDebugState(); }
-void KestWindow::selectFrame(int index) { debugControl->selectFrame(index); }
 void KestWindow::callFrameSelected(int index) { debugControl->callFrameSelected(index); }
 void KestWindow::updateDebugActions() { debugControl->updateDebugActions(); }
 void KestWindow::dataTipRequested(CodeEdit *editor, int line, const QString &expression) { debugControl->dataTipRequested(editor, line, expression); }
@@ -15,4 +14,3 @@ void KestWindow::locateToAddress() { debugControl->locateToAddress(); }
 void KestWindow::locateDisassembly(unsigned address) { debugControl->locateDisassembly(address); }
 void KestWindow::locateDisassembly(const QString &text) { debugControl->locateDisassembly(text); }
 void KestWindow::locateDisassembly(const FilePath &path, int line) { debugControl->locateDisassembly(path, line); }
-FilePath KestWindow::executablePath(ProjectElement *project, const QString &configuration) { return debugControl->executablePath(project, configuration); }

@@ -18,7 +18,7 @@
 
 QString KestWindow::memorySummaryExecutable(ProjectElement *project, const QString &configuration)
 {
-    return executablePath(project, configuration).filePath();
+    return debugControl->executablePath(project, configuration).filePath();
 }
 
 void KestWindow::addUsageRange(MemoryUsageSegment &segment, std::uint32_t offset, std::uint32_t length,
@@ -53,7 +53,7 @@ void KestWindow::showMemoryUsageSummary(ProjectElement *project, const QString &
     std::stable_sort(segments.begin(), segments.end(),
                      [](const SegmentInformation *a, const SegmentInformation *b) { return a->start() < b->start(); });
 
-    BuildLog *log = buildLog();
+    BuildLog *log = buildControl->buildLog();
     MemorySummaryListViewItem *row = nullptr;
     if (!segments.empty() && !sections.empty() && log) {
         row = new MemorySummaryListViewItem(log->listView());

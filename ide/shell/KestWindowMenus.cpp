@@ -155,14 +155,3 @@ void KestWindow::insertStringListWithPixmap(QComboBox *combo, const QPixmap &pix
         combo->insertItem(index++, QIcon(pixmap), text);
 }
 
-void KestWindow::clearExecutionMarks(CodeEdit *editor)
-{
-    if (!editor)
-        return;
-    // The execution point and the breakpoint states drawn in the margin; other marks stay.
-    constexpr quint32 executionMarks = 0x8780;
-    CodeTextBuffer &buffer = editor->buffer();
-    for (int i = 0; i < buffer.lineCount(); ++i)
-        buffer.lineAt(i)->flags &= ~executionMarks;
-    editor->update();
-}

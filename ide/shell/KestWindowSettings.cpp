@@ -70,11 +70,11 @@ void KestWindow::setLastOptionsPage(const QString &page)
         optionsPage = page;
 }
 
-void KestWindow::clearPendingSettings() { pendingSettings.clear(); }
+void KestWindow::clearPendingSettings() { sessionControl->clearPendingSettings(); }
 
 CodeEdit *KestWindow::findCodeEdit(const QString &caption, int kind) const
 {
-    for (CodeEdit *editor : codeEditors())
+    for (CodeEdit *editor : editorControl->codeEditors())
         if (editor->windowTitle() == caption && editor->property("documentKind").toInt() == kind)
             return editor;
     return nullptr;
@@ -82,8 +82,7 @@ CodeEdit *KestWindow::findCodeEdit(const QString &caption, int kind) const
 
 void KestWindow::settingChanged(const QString &key)
 {
-    if (!pendingSettings.contains(key))
-        pendingSettings.append(key);
+    sessionControl->notePendingSetting(key);
     Actions *actions = Actions::instance();
 
     if (key == QLatin1String("Environment/General/Large Icons"))

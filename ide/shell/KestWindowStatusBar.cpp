@@ -85,7 +85,7 @@ public:
     explicit StatusHost(const KestWindow &window) : window(window) {}
 
     int state() const override { return window.state; }
-    bool isAutoStepping() const override { return window.isAutoStepping(); }
+    bool isAutoStepping() const override { return window.debugControl->isAutoStepping(); }
     bool isTargetConnected() const override { return window.isTargetConnected(); }
     KestStatusBar *statusBar() const override { return window.statusBarWidget; }
     TextIconLabel *stateField() const override { return window.stateField; }
@@ -219,7 +219,7 @@ void KestWindow::activePerspectiveSelected(int index)
 
 void KestWindow::viewToggleDocks()
 {
-    CodeEdit *active = activeCodeEdit(true);
+    CodeEdit *active = editorControl->activeCodeEdit(true);
     const QString hideDocks = QStringLiteral("Hide Docks");
     if (perspective != hideDocks && perspectiveNames().contains(hideDocks)) {
         setPerspective(hideDocks);

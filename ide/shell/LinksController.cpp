@@ -17,6 +17,7 @@
 #include "ide/shell/KestDockWindow.h"
 #include "ide/shell/LastExtension.h"
 #include "ide/shell/ShellDialogs.h"
+#include "kit/KestLineEdit.h"
 #include "kit/KestMessageBox.h"
 #include "kit/KestPopupMenu.h"
 #include "kit/KestStatusBar.h"

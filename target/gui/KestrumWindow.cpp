@@ -42,7 +42,7 @@ public:
 KestrumWindow::KestrumWindow()
 {
     setWindowTitle(QStringLiteral("Kestrum"));
-    setDebugEditorAnswers(std::make_unique<KestCodeEditAnswers>());
+    debugController().setEditorAnswers(std::make_unique<KestCodeEditAnswers>());
     resize(1000, 640);
 }
 

@@ -1,5 +1,6 @@
 #include "target/gui/MSP430KestrumWindow.h"
 
+#include "ide/shell/BuildController.h"
 #include "ide/shell/BuildLog.h"
 #include "objfile/LoadFile.h"
 #include "target/MSP430ProjectSystem.h"
@@ -18,7 +19,7 @@ MSP430KestrumWindow::MSP430KestrumWindow(const QString &projectTemplatesFile)
         if (!m_projects->hasSolution())
             return;
         MSP430ProjectSystem::upgradeElement(m_projects->root());
-        if (BuildLog *log = buildLog())
+        if (BuildLog *log = buildController().buildLog())
             for (const QString &warning : m_projects->misspeltPropertyWarnings(m_projects->root()))
                 log->addWarning(warning, 0);
     });

@@ -5,6 +5,7 @@
 #include "ide/editor/kest/KestCodeEdit.h"
 #include "ide/editor/kest/assist/CompletionRequest.h"
 #include "ide/language/ClangInterface.h"
+#include "ide/shell/BuildController.h"
 #include "ide/shell/BuildLog.h"
 #include "ide/shell/KestBuilder.h"
 #include "ide/shell/KestWindow.h"
@@ -87,9 +88,9 @@ void KestWindowLanguageHost::checkSyntax(const FilePath &file)
     if (!element || !system->canCheckSyntax(element, configuration()))
         return;
     // The check is one build step of the flavour's, run into the build log as builds are.
-    m_window->createBuilders();
+    m_window->buildController().createBuilders();
     m_window->clearAndShowBuildLog();
-    KestBuilder *builder = m_window->builder(0);
+    KestBuilder *builder = m_window->buildController().builder(0);
     if (!builder)
         return;
     builder->reset();
@@ -112,7 +113,7 @@ QString KestWindowLanguageHost::findIncludeFile(const QString &baseDirectory, co
 QList<Bookmark> KestWindowLanguageHost::errorList()
 {
     QList<Bookmark> diagnostics;
-    if (BuildLog *log = m_window ? m_window->buildLog() : nullptr)
+    if (BuildLog *log = m_window ? m_window->buildController().buildLog() : nullptr)
         for (int i = 0; i < log->resultCount(); ++i)
             diagnostics.append(log->result(i));
     return diagnostics;
@@ -168,7 +169,7 @@ void KestWindowLanguageHost::refreshDiagnosticMarks()
 {
     if (!m_window)
         return;
-    for (CodeEdit *editor : m_window->codeEditors())
+    for (CodeEdit *editor : m_window->editorController().codeEditors())
         if (auto *ide = dynamic_cast<KestCodeEdit *>(editor))
             ide->refreshDiagnosticMarks();
 }

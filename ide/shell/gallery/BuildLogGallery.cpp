@@ -2,6 +2,7 @@
 // the suite's own tools, the build log in the bottom dock group and the counts in the status
 // bar, for looking at it and for screenshots.
 #include "GallerySolution.h"
+#include "ide/shell/BuildController.h"
 #include "ide/shell/BuildLog.h"
 #include "ide/shell/WindowGroup.h"
 #include "ide/shell/testing/GalleryApplication.h"
@@ -22,7 +23,7 @@ int main(int argc, char **argv)
                              {"blinklib.kxp", "memory.xml", "delay/delay.s", "blink/main.s"});
     auto window = std::make_unique<TestKestWindow>();
     showGalleryWindow(*window, solution.project("Blink"), 1100, 700);
-    BuildLog *log = window->buildLog();
+    BuildLog *log = window->buildController().buildLog();
     window->bottomGroup->addWidget(log, WindowGroup::Active);
     log->show();
     gallery.settings().findSetting(QStringLiteral("Environment/Build/Show Command Lines"))->setValue(true);

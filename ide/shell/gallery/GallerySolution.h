@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/ApplicationPaths.h"
+#include "ide/shell/BuildController.h"
 #include "ide/shell/testing/TestKestWindow.h"
 #include "properties/MacroSystem.h"
 #include "target/MSP430ProjectSystem.h"
@@ -55,7 +56,7 @@ inline void showGalleryWindow(TestKestWindow &window, ProjectElement *project, i
     window.buildUserInterface();
     window.connectActions();
     window.setUpLayout();
-    window.createBuilders();
+    window.buildController().createBuilders();
     window.activeProjectChanged(project);
     window.setBuildConfiguration(QStringLiteral("Debug"));
     window.resize(width, height);

@@ -6,6 +6,7 @@
 #include "debugger/VobjObjectFileInterface.h"
 #include "debugger/VobjProgramCache.h"
 #include "ide/editor/CodeEdit.h"
+#include "ide/shell/BuildController.h"
 #include "ide/shell/BuildLog.h"
 #include "ide/shell/WindowGroup.h"
 #include "ide/shell/testing/GalleryApplication.h"
@@ -45,14 +46,14 @@ int main(int argc, char **argv)
     showGalleryWindow(*window, project, 1100, 700);
 
     if (mode == QLatin1String("memory-summary")) {
-        BuildLog *log = window->buildLog();
+        BuildLog *log = window->buildController().buildLog();
         window->bottomGroup->addWidget(log, WindowGroup::Active);
         log->show();
         window->build(7, true, false);
     } else if (mode == QLatin1String("support-report")) {
         // The menu command's own path: the report of this installation in a new editor.
         window->helpSupportReportClicked();
-        if (CodeEdit *editor = window->activeCodeEdit(true))
+        if (CodeEdit *editor = window->editorController().activeCodeEdit(true))
             editor->documentStart();
     } else {
         QTimer::singleShot(0, window.get(), [&window, project] { window->newFileTemplates(project); });

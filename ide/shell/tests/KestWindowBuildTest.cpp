@@ -77,7 +77,7 @@ protected:
 
         TestKestWindow &w = make();
         w.setDisplayEnabled(true);
-        w.createBuilders();
+        w.buildController().createBuilders();
         w.activeProjectChanged(system->findProject(system->root(), QStringLiteral("Blink")));
         w.setBuildConfiguration(QStringLiteral("Debug"));
         w.refreshState();
@@ -95,7 +95,7 @@ protected:
     void set(const char *key, bool on) { env->settings->findSetting(QLatin1String(key))->setValue(on); }
     void set(const char *key, int value) { env->settings->findSetting(QLatin1String(key))->setValue(value); }
     ProjectElement *project(const char *name) { return system->findProject(system->root(), QLatin1String(name)); }
-    BuildLog *log() { return window->buildLog(); }
+    BuildLog *log() { return window->buildController().buildLog(); }
     QStringList topTexts()
     {
         QStringList texts;
@@ -216,7 +216,7 @@ TEST_F(BuildFixture, ResultLinesSumTheWarningsAndHighlightUnlessQuiet)
     EXPECT_EQ(counts->text(0), QStringLiteral(" 1 "));
     EXPECT_EQ(counts->text(1), QStringLiteral(" 2 "));
     EXPECT_EQ(counts->text(2), QStringLiteral(" 1 "));
-    EXPECT_EQ(window->lastBuildResult, 1);
+    EXPECT_EQ(window->buildController().lastBuildResult(), 1);
     EXPECT_EQ(window->ideStateValue(), 0);
 
     result = 0;
@@ -236,7 +236,7 @@ TEST_F(BuildFixture, ResultLinesSumTheWarningsAndHighlightUnlessQuiet)
     EXPECT_FALSE(window->build(0));
     ASSERT_NE(top(QStringLiteral("Build terminated")), nullptr);
     EXPECT_TRUE(top(QStringLiteral("Build terminated"))->isTerminated());
-    EXPECT_EQ(window->lastBuildResult, 3);
+    EXPECT_EQ(window->buildController().lastBuildResult(), 3);
 }
 
 TEST_F(BuildFixture, AFailedBuildSelectsTheLogAndFindsTheFirstError)
@@ -306,12 +306,12 @@ TEST_F(BuildFixture, BuildAndCleanClaimABuildAndExportDoesNot)
              w.build(27);
          },
          QStringLiteral(" Built OK ")},
-        {"Export Build Commands", [this](TestKestWindow &w) { w.exportBuildCommands(project("Blink"), 0); }, QString()},
+        {"Export Build Commands", [this](TestKestWindow &w) { w.buildController().exportBuildCommands(project("Blink"), 0); }, QString()},
     };
     for (const Case &c : cases) {
         TestKestWindow &w = make();
         w.setDisplayEnabled(true);
-        w.createBuilders();
+        w.buildController().createBuilders();
         w.activeProjectChanged(project("Blink"));
         w.setBuildConfiguration(QStringLiteral("Debug"));
         w.refreshState();
@@ -483,7 +483,7 @@ TEST_F(BuildFixture, ProgressLabelShowsRemainingTimeAndNestedProgressRestoresThe
 {
     window->show();
     window->displayProgress2(0, 100, "Copying", "files", nullptr);
-    ProgressLabel *label = window->progressLabel();
+    ProgressLabel *label = window->buildController().progress().label();
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), QStringLiteral("Copying"));
     QThread::msleep(30);
@@ -496,7 +496,7 @@ TEST_F(BuildFixture, ProgressLabelShowsRemainingTimeAndNestedProgressRestoresThe
     EXPECT_EQ(label->text(), QStringLiteral("Inner"));
     EXPECT_EQ(label->totalSteps(), 5);
     window->displayProgress2(5, 5, nullptr, nullptr, log());
-    EXPECT_EQ(window->progressLabel(), label) << "the outer progress is still running";
+    EXPECT_EQ(window->buildController().progress().label(), label) << "the outer progress is still running";
     EXPECT_EQ(label->totalSteps(), 100);
     EXPECT_EQ(label->progress(), 10);
     EXPECT_TRUE(label->text().startsWith(QLatin1String("Copying")));
@@ -509,7 +509,7 @@ TEST_F(BuildFixture, ProgressLabelShowsRemainingTimeAndNestedProgressRestoresThe
     EXPECT_EQ(window->traceProgress, QStringList({QStringLiteral("Tracing 0.25")}));
     window->displayProgress2(4, 4, nullptr, nullptr, nullptr);
     window->displayProgress2(100, 100, nullptr, nullptr, nullptr);
-    EXPECT_EQ(window->progressLabel(), nullptr) << "the last progress deletes the label";
+    EXPECT_EQ(window->buildController().progress().label(), nullptr) << "the last progress deletes the label";
 }
 
 TEST_F(BuildFixture, ADisabledDisplayShowsNoProgressAndProcessesNoEvents)
@@ -519,11 +519,11 @@ TEST_F(BuildFixture, ADisabledDisplayShowsNoProgressAndProcessesNoEvents)
     QTimer::singleShot(0, window.get(), [&] { ran = true; });
     window->displayProgress(1, 10, "Loading", "files");
     EXPECT_FALSE(ran);
-    EXPECT_EQ(window->progressLabel(), nullptr);
+    EXPECT_EQ(window->buildController().progress().label(), nullptr);
     window->setDisplayEnabled(true);
     window->displayProgress(1, 10, "Loading", "files");
     EXPECT_TRUE(ran);
-    EXPECT_NE(window->progressLabel(), nullptr);
+    EXPECT_NE(window->buildController().progress().label(), nullptr);
 }
 
 // ---- Configurations and the active project
@@ -549,11 +549,11 @@ TEST_F(BuildFixture, ConfigurationBoxOffersTheEditItemBehindAnUnselectableSepara
     EXPECT_TRUE(window->calls.isEmpty()) << "the separator is no configuration";
     EXPECT_EQ(window->buildConfiguration(), QStringLiteral("Debug"));
 
-    window->lastBuildResult = 1;
+    window->buildController().setLastBuildResult(1);
     window->setBuildConfiguration(QStringLiteral("Release"));
     EXPECT_EQ(window->buildConfiguration(), QStringLiteral("Release"));
     EXPECT_EQ(window->calls, QStringList({QStringLiteral("buildConfigurationChanged Release")}));
-    EXPECT_EQ(window->lastBuildResult, 0);
+    EXPECT_EQ(window->buildController().lastBuildResult(), 0);
     window->setBuildConfiguration(QStringLiteral("Gone"));
     EXPECT_EQ(window->buildConfiguration(), QStringLiteral("Debug")) << "an unknown name selects the first";
 }

@@ -8,6 +8,7 @@
 #include "ide/commands/KestAction.h"
 #include "ide/commands/KestComboAction.h"
 #include "ide/editor/tests/BoxAnswerer.h"
+#include "ide/shell/BuildController.h"
 #include "ide/shell/BuildLog.h"
 #include "ide/shell/SourceSearch.h"
 #include "ide/shell/testing/TestKestWindow.h"
@@ -185,7 +186,7 @@ protected:
 
         TestKestWindow &w = make();
         w.setDisplayEnabled(true);
-        w.createBuilders();
+        w.buildController().createBuilders();
         w.activeProjectChanged(project("Blink"));
         w.setBuildConfiguration(QStringLiteral("Debug"));
         w.debugger = &debugger;
@@ -193,8 +194,8 @@ protected:
         windows->disassembly.events = &events;
         w.setDebugWindows(windows->set());
         // Frames name files that do not exist: no question about them.
-        w.sourceSearch().ignoreMissingChoice().setValue(true);
-        w.openFileQuestion = [](const QString &, const QString &, const QString &) { return QString(); };
+        w.debugController().sourceSearch().ignoreMissingChoice().setValue(true);
+        w.debugController().openFileQuestion = [](const QString &, const QString &, const QString &) { return QString(); };
         w.refreshState();
         set("Environment/Show Transcript On Build", false);
         w.calls.clear();
@@ -313,7 +314,7 @@ TEST_F(DebugCommandsFixture, BreakWhileIdleStillSwitchesAutoStepOff)
     command("Debug.AutoStep")->setOn(true);
     window->setAutoStepping(true);
     window->debugBreakClicked();
-    EXPECT_FALSE(window->isAutoStepping());
+    EXPECT_FALSE(window->debugController().isAutoStepping());
     EXPECT_FALSE(command("Debug.AutoStep")->isOn());
     EXPECT_TRUE(window->calls.isEmpty()) << "no break without a running program";
 }
@@ -367,7 +368,7 @@ TEST_F(DebugCommandsFixture, AutoStepStepsUntilBreak)
     command("Debug.AutoStep")->setOn(true);
     window->debugAutoStepToggled(true);
     EXPECT_EQ(steps, 3);
-    EXPECT_FALSE(window->isAutoStepping());
+    EXPECT_FALSE(window->debugController().isAutoStepping());
     EXPECT_FALSE(command("Debug.AutoStep")->isOn());
     EXPECT_EQ(window->calls.count(QStringLiteral("debugBreak")), 1);
 }
@@ -380,7 +381,7 @@ TEST_F(DebugCommandsFixture, AutoStepEndsOnABreakpointFailure)
     command("Debug.AutoStep")->setOn(true);
     window->debugAutoStepToggled(true);
     EXPECT_EQ(window->ideStateValue(), 3);
-    EXPECT_FALSE(window->isAutoStepping());
+    EXPECT_FALSE(window->debugController().isAutoStepping());
     EXPECT_EQ(window->calls.count(QStringLiteral("debugStep into 0")), 1);
     // The loop may run many steps, so the failure goes to the status bar rather than a box.
     EXPECT_EQ(window->statusBarWidget->specialText(), QStringLiteral("cannot step"));
@@ -404,7 +405,7 @@ TEST_F(DebugCommandsFixture, RunToCursorRunsOnlyOnceTheEditorSetItsBreakpoint)
     EXPECT_EQ(window->ideStateValue(), 2);
 
     window->setState(3);
-    window->selectFrame(1);
+    window->debugController().selectFrame(1);
     window->debugSetNextStatementClicked();
     EXPECT_EQ(editor->cursorCalls, 3);
     EXPECT_EQ(window->currentFrameIndex(), 0) << "the innermost frame is shown again";
@@ -559,7 +560,7 @@ TEST_F(DebugCommandsFixture, SessionValuesReadBackAsTheSessionFileWroteThem)
 TEST_F(DebugCommandsFixture, SymbolsAreLoadedAtAnAddressAndUnloaded)
 {
     QStringList captions;
-    window->openFileQuestion = [&](const QString &caption, const QString &, const QString &) {
+    window->debugController().openFileQuestion = [&](const QString &caption, const QString &, const QString &) {
         captions << caption;
         return QStringLiteral("/images/boot.kxx");
     };
@@ -621,9 +622,9 @@ TEST_F(DebugCommandsFixture, TipsEscapeWhatTheyQuote)
     // Without a breakpoint the build messages of the line make the tip.
     editor->clearMarginTip();
     for (const char *text : {"error: 'a<b' undeclared", "note: first use here"})
-        window->buildLog()->addProcessedOutput(0, nullptr,
+        window->buildController().buildLog()->addProcessedOutput(0, nullptr,
                                                Bookmark(QStringLiteral("/src/main.c"), 9, 1, QLatin1String(text), Bookmark::Error));
-    window->buildLog()->addProcessedOutput(0, nullptr,
+    window->buildController().buildLog()->addProcessedOutput(0, nullptr,
                                            Bookmark(QStringLiteral("/src/other.c"), 9, 1, QStringLiteral("elsewhere"), Bookmark::Error));
     window->marginTipRequested(editor, 8);
     EXPECT_EQ(editor->marginTipText(), QStringLiteral("error: 'a&lt;b' undeclared\nnote: first use here"));
@@ -637,8 +638,8 @@ TEST_F(DebugCommandsFixture, StoppingRunsItsStepsInOrder)
     window->setState(3);
     command("Debug.AutoStep")->setOn(true);
     window->setAutoStepping(true);
-    window->sourceSearch().setCache(FilePath(QStringLiteral("/src/main.c")), {QStringLiteral("int x;")});
-    window->sourceSearch().ignoreMissingChoice().setValue(true);
+    window->debugController().sourceSearch().setCache(FilePath(QStringLiteral("/src/main.c")), {QStringLiteral("int x;")});
+    window->debugController().sourceSearch().ignoreMissingChoice().setValue(true);
     window->setMatchingRootDirectories(false);
     set("Environment/Debugger/Clear Disassembly Breakpoint", true);
     QObject::connect(window.get(), &KestWindow::stoppingDebugger, window.get(),
@@ -654,13 +655,13 @@ TEST_F(DebugCommandsFixture, StoppingRunsItsStepsInOrder)
     EXPECT_EQ(editor->buffer().lineAt(1)->flags & (executionMarks | otherMark), otherMark);
     EXPECT_EQ(window->ideStateValue(), 0);
     EXPECT_EQ(window->currentPerspective(), QStringLiteral("Standard"));
-    EXPECT_FALSE(window->isAutoStepping());
+    EXPECT_FALSE(window->debugController().isAutoStepping());
     EXPECT_FALSE(command("Debug.AutoStep")->isOn());
     EXPECT_LT(editor->markedLine(), 1) << "no current statement";
-    EXPECT_TRUE(window->sourceSearch().cachedFile().isEmpty());
-    EXPECT_TRUE(window->sourceSearch().cachedLines().isEmpty());
-    EXPECT_FALSE(window->sourceSearch().ignoreMissingChoice().toBool());
-    EXPECT_TRUE(window->matchingRootDirectories());
+    EXPECT_TRUE(window->debugController().sourceSearch().cachedFile().isEmpty());
+    EXPECT_TRUE(window->debugController().sourceSearch().cachedLines().isEmpty());
+    EXPECT_FALSE(window->debugController().sourceSearch().ignoreMissingChoice().toBool());
+    EXPECT_TRUE(window->debugController().searchPaths().matchingRootDirectories);
     const int stopping = int(events.indexOf(QStringLiteral("stopping in state 3")));
     const int breakpoints = int(events.indexOf(QStringLiteral("resetBreakpoints 1")));
     const int disassembly = int(events.indexOf(QStringLiteral("disassembly reset")));
@@ -692,7 +693,7 @@ protected:
     QString logText()
     {
         QStringList lines;
-        for (BuildLogItem *item : window->buildLog()->topLevelItems())
+        for (BuildLogItem *item : window->buildController().buildLog()->topLevelItems())
             lines << item->message() + QStringLiteral(": ") + item->statusText();
         return lines.join(QLatin1Char('\n'));
     }
@@ -702,13 +703,13 @@ protected:
 TEST_F(PreDebugCheckFixture, AnUpToDateProjectDebugsWithoutAQuestion)
 {
     answerBuilds(0);
-    EXPECT_TRUE(window->checkProjectUpToDate(project("Blink"), QStringLiteral("Debug")));
+    EXPECT_TRUE(window->debugController().checkProjectUpToDate(project("Blink"), QStringLiteral("Debug")));
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests[0].flags, 0x4Cu);
     EXPECT_EQ(requests[0].threads, 1);
     EXPECT_TRUE(requests[0].withDependencies);
     EXPECT_EQ(logText(), QStringLiteral("Checking project status: Project up to date"));
-    EXPECT_FALSE(window->buildLog()->checkFlag());
+    EXPECT_FALSE(window->buildController().buildLog()->checkFlag());
 }
 
 struct AnswerCase {
@@ -724,7 +725,7 @@ TEST_F(PreDebugCheckFixture, TheAnswersDecideWhetherToBuildAndDebug)
         requests.clear();
         answerBuilds(1);
         BoxAnswerer answer({QLatin1String(c.answer)});
-        EXPECT_EQ(window->checkProjectUpToDate(project("Blink"), QStringLiteral("Debug")), c.result) << c.answer;
+        EXPECT_EQ(window->debugController().checkProjectUpToDate(project("Blink"), QStringLiteral("Debug")), c.result) << c.answer;
         EXPECT_EQ(requests.size(), c.builds) << c.answer;
         // The active project is built as the active one (mode 7).
         if (requests.size() == 2)
@@ -743,7 +744,7 @@ TEST_F(PreDebugCheckFixture, BuildBeforeDebugBuildsWithoutAskingAndKeepsTheCheck
     set("Environment/Build/Build Before Debug", true);
     window->selectedProjectItem = project("Delay");
     answerBuilds(1);
-    EXPECT_TRUE(window->checkProjectUpToDate(project("Delay"), QStringLiteral("Debug")));
+    EXPECT_TRUE(window->debugController().checkProjectUpToDate(project("Delay"), QStringLiteral("Debug")));
     ASSERT_EQ(requests.size(), 2);
     EXPECT_EQ(requests[1].flags & 0x44u, 0u) << "a real build";
     // Another project than the active one is built as the selected one (mode 17).
@@ -765,7 +766,7 @@ TEST_F(PreDebugCheckFixture, ClearingShowThisDialogNextTimeBuildsFromThenOn)
             if (button->text().remove(QLatin1Char('&')) == QLatin1String("No"))
                 button->click();
     });
-    EXPECT_TRUE(window->checkProjectUpToDate(project("Blink"), QStringLiteral("Debug")));
+    EXPECT_TRUE(window->debugController().checkProjectUpToDate(project("Blink"), QStringLiteral("Debug")));
     EXPECT_TRUE(setting("Environment/Build/Build Before Debug"));
 }
 
@@ -775,12 +776,12 @@ TEST_F(PreDebugCheckFixture, TheDryRunAgreesWithARealBuild)
 {
     {
         BoxAnswerer answer({QStringLiteral("Cancel")});
-        EXPECT_FALSE(window->checkProjectUpToDate(project("Blink"), QStringLiteral("Debug")));
+        EXPECT_FALSE(window->debugController().checkProjectUpToDate(project("Blink"), QStringLiteral("Debug")));
         EXPECT_EQ(answer.answered, 1);
     }
     EXPECT_EQ(logText(), QStringLiteral("Checking project status: Project out of date"));
     ASSERT_TRUE(window->build(7, false, false)) << logText().toStdString();
-    EXPECT_TRUE(window->checkProjectUpToDate(project("Blink"), QStringLiteral("Debug"))) << logText().toStdString();
+    EXPECT_TRUE(window->debugController().checkProjectUpToDate(project("Blink"), QStringLiteral("Debug"))) << logText().toStdString();
     EXPECT_EQ(logText(), QStringLiteral("Checking project status: Project up to date"));
 }
 
@@ -791,8 +792,8 @@ protected:
     void SetUp() override
     {
         DebugCommandsFixture::SetUp();
-        window->sourceSearch().ignoreMissingChoice().setValue(false);
-        window->openFileQuestion = [this](const QString &caption, const QString &, const QString &filter) {
+        window->debugController().sourceSearch().ignoreMissingChoice().setValue(false);
+        window->debugController().openFileQuestion = [this](const QString &caption, const QString &, const QString &filter) {
             asked << caption + QLatin1Char('|') + filter;
             return chosen;
         };
@@ -806,7 +807,7 @@ protected:
         file.write(text.toUtf8());
         return path;
     }
-    QString locate(const QString &path) { return window->locateSourceFile(FilePath(path)).path(); }
+    QString locate(const QString &path) { return window->debugController().sourceSearch().locate(FilePath(path)).path(); }
 
     QTemporaryDir other;
     QStringList asked;
@@ -891,7 +892,7 @@ TEST_F(SourceSearchFixture, AMissingFileIsAskedForOnceAndIgnoredAfterYes)
     EXPECT_EQ(asked.size(), 1);
 
     // Once "do not ask again" holds, an unfound file is entered without any question.
-    window->sourceSearch().ignoreMissingChoice().setValue(true);
+    window->debugController().sourceSearch().ignoreMissingChoice().setValue(true);
     EXPECT_EQ(locate(QStringLiteral("/nowhere/y.c")), QString());
     EXPECT_EQ(asked.size(), 1);
 }
@@ -899,14 +900,14 @@ TEST_F(SourceSearchFixture, AMissingFileIsAskedForOnceAndIgnoredAfterYes)
 TEST_F(SourceSearchFixture, LineTextsComeFromOneCachedFile)
 {
     const QString path = write(QStringLiteral("cache/main.c"), QStringLiteral("int a;\nint b;\n"));
-    EXPECT_EQ(window->sourceLineText(FilePath(QStringLiteral("/missing/z.c")), 0), QString());
-    EXPECT_TRUE(window->sourceSearch().cachedFile().isEmpty());
+    EXPECT_EQ(window->debugController().sourceSearch().lineText(FilePath(QStringLiteral("/missing/z.c")), 0), QString());
+    EXPECT_TRUE(window->debugController().sourceSearch().cachedFile().isEmpty());
     EXPECT_TRUE(asked.isEmpty()) << "line 0 searches nothing";
-    EXPECT_EQ(window->sourceLineText(FilePath(path), 2), QStringLiteral("int b;"));
-    EXPECT_EQ(window->sourceSearch().cachedFile(), FilePath(path));
-    EXPECT_EQ(window->sourceLineText(FilePath(path), 3), QString()) << "past the end";
+    EXPECT_EQ(window->debugController().sourceSearch().lineText(FilePath(path), 2), QStringLiteral("int b;"));
+    EXPECT_EQ(window->debugController().sourceSearch().cachedFile(), FilePath(path));
+    EXPECT_EQ(window->debugController().sourceSearch().lineText(FilePath(path), 3), QString()) << "past the end";
     QFile::remove(path);
-    EXPECT_EQ(window->sourceLineText(FilePath(path), 1), QStringLiteral("int a;")) << "from the cache";
+    EXPECT_EQ(window->debugController().sourceSearch().lineText(FilePath(path), 1), QStringLiteral("int a;")) << "from the cache";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "ide/editor/EditorPopups.h"
 #include "ide/editor/tests/BoxAnswerer.h"
 #include "ide/scc/SourceControlStatusQuery.h"
+#include "ide/shell/BuildController.h"
 #include "ide/shell/ProjectExplorer.h"
 #include "ide/shell/WindowGroup.h"
 #include "ide/shell/testing/TestKestWindow.h"
@@ -77,7 +78,7 @@ public:
     {
         auto *editor = new KeyCountingEdit(name);
         editLeftGroup->addWidget(editor, WindowGroup::Active);
-        editors.append(editor);
+        editorControl->editorList().append(editor);
         return editor;
     }
 };
@@ -252,7 +253,7 @@ TEST_F(Events, FocusingADisassemblyViewKeepsTheRecentOrder)
 
     // An editor never focused still counts, after the focused ones.
     KeyCountingEdit *unseen = window.addKeyDocument(QStringLiteral("c.c"));
-    window.recentEdits.removeAll(unseen);
+    window.editorController().recentEditList().removeAll(unseen);
     EXPECT_EQ(window.recentEditors().last(), static_cast<Edit *>(unseen));
 }
 
@@ -418,7 +419,7 @@ TEST_F(Events, MessageKindsAndAnEmptyMessageClearsBoth)
     window.showMessage(QStringLiteral("Ready"));
     EXPECT_EQ(bar->currentMessage(), QStringLiteral("Ready"));
     env->settings->setting(EnvironmentSettings::ErrorDisplayMode)->setValue(1);
-    window.debuggerReportError(QStringLiteral("Target lost"));
+    window.displayError(QStringLiteral("Target lost"));
     EXPECT_EQ(bar->kind(), int(KestStatusBar::Error));
 }
 
@@ -438,10 +439,10 @@ TEST_F(Events, AnErrorEndsALeftOverProgress)
     EventWindow &window = shown();
     window.setDisplayEnabled(true);
     window.displayProgress(1, 10, "Loading", nullptr);
-    ASSERT_NE(window.progressLabel(), nullptr);
+    ASSERT_NE(window.buildController().progress().label(), nullptr);
     env->settings->setting(EnvironmentSettings::ErrorDisplayMode)->setValue(1);
     window.displayError(QStringLiteral("Load failed"));
-    EXPECT_EQ(window.progressLabel(), nullptr);
+    EXPECT_EQ(window.buildController().progress().label(), nullptr);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "debugger/VobjObjectFileInterface.h"
 #include "debugger/VobjProgramCache.h"
 #include "debugger/windows/MemorySummaryListViewItem.h"
+#include "ide/shell/BuildController.h"
 #include "ide/shell/BuildLog.h"
 #include "ide/shell/testing/TestKestWindow.h"
 #include "kit/KestListView.h"
@@ -73,7 +74,7 @@ using MemorySummaryFixture = MainWindowTest<SummaryWindow>;
 
 MemorySummaryListViewItem *summaryRow(KestWindow &window)
 {
-    QTreeWidget *list = window.buildLog()->listView();
+    QTreeWidget *list = window.buildController().buildLog()->listView();
     for (int i = 0; i < list->topLevelItemCount(); ++i)
         if (auto *row = dynamic_cast<MemorySummaryListViewItem *>(list->topLevelItem(i)))
             return row;
@@ -112,7 +113,7 @@ TEST_F(MemorySummaryFixture, SectionsFallIntoTheirSegmentsAndEmptySegmentsDropOu
 {
     QTemporaryDir dir;
     SummaryWindow &w = make();
-    w.createBuilders();
+    w.buildController().createBuilders();
     w.executable = dir.filePath(QStringLiteral("program.kxx"));
     QFile(w.executable).open(QIODevice::WriteOnly);
     w.open = [](const QString &) {
@@ -138,7 +139,7 @@ TEST_F(MemorySummaryFixture, SectionsFallIntoTheirSegmentsAndEmptySegmentsDropOu
     EXPECT_EQ(rangesText(row->segments()[2]), QStringLiteral("0+32"));
     EXPECT_EQ(MemorySummaryListViewItem::segmentText(row->segments()[1]), QStringLiteral("FLASH: 224 of 256 bytes (88%)"));
     // Room for a line per segment across the whole log.
-    EXPECT_GE(row->height(), 3 * w.buildLog()->listView()->fontMetrics().height());
+    EXPECT_GE(row->height(), 3 * w.buildController().buildLog()->listView()->fontMetrics().height());
     EXPECT_TRUE(row->isFirstColumnSpanned());
 }
 
@@ -147,7 +148,7 @@ TEST_F(MemorySummaryFixture, AProgramThatCannotBeReadAddsNoRow)
     QTemporaryDir dir;
     VobjProgramCache cache;
     SummaryWindow &w = make();
-    w.createBuilders();
+    w.buildController().createBuilders();
     w.executable = dir.filePath(QStringLiteral("broken.kxx"));
     QFile file(w.executable);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -181,7 +182,7 @@ TEST_F(MemorySummaryFixture, ARealBuildAddsUpAsTheListerShowsIt)
     VobjProgramCache cache;
     SummaryWindow &w = make();
     w.setDisplayEnabled(true);
-    w.createBuilders();
+    w.buildController().createBuilders();
     ProjectElement *project = system->findProject(system->root(), QStringLiteral("HelloC"));
     w.activeProjectChanged(project);
     w.setBuildConfiguration(QStringLiteral("Debug"));
@@ -190,7 +191,7 @@ TEST_F(MemorySummaryFixture, ARealBuildAddsUpAsTheListerShowsIt)
     // The window's own rule for the executable, not the test's.
     const QString executable = w.KestWindow::memorySummaryExecutable(project, QStringLiteral("Debug"));
     w.executable = executable;
-    ASSERT_TRUE(w.runBuild(project, false, false, false, true, true, true, false));
+    ASSERT_TRUE(w.buildController().runBuild(project, false, false, false, true, true, true, false));
     ASSERT_TRUE(QFileInfo(executable).isFile()) << executable.toStdString();
     MemorySummaryListViewItem *row = summaryRow(w);
     ASSERT_NE(row, nullptr);

@@ -9,6 +9,7 @@
 #include "core/FilePath.h"
 #include "ide/editor/CodeEdit.h"
 #include "ide/packages/PackageSystem.h"
+#include "ide/shell/BuildController.h"
 #include "ide/shell/CrashDumps.h"
 #include "ide/shell/CrashHandler.h"
 #include "ide/shell/SupportReport.h"
@@ -270,7 +271,7 @@ TEST_F(SupportReportFixture, MatchesTheGoldenReport)
     EXPECT_EQ(lines.join(u'\n').toStdString(), golden.toStdString());
 
     // The progress went through every item to its end, which takes the label away.
-    EXPECT_EQ(w.progressLabel(), nullptr);
+    EXPECT_EQ(w.buildController().progress().label(), nullptr);
 }
 
 TEST_F(SupportReportFixture, WithoutAManifestTheFileCheckIsSkipped)
@@ -292,7 +293,7 @@ TEST_F(SupportReportFixture, TheCommandOpensTheReportOfTheInstallationInAnEditor
     buildInstallation();
     TestKestWindow &w = make();
     w.helpSupportReportClicked();
-    CodeEdit *editor = w.activeCodeEdit(true);
+    CodeEdit *editor = w.editorController().activeCodeEdit(true);
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->fileName().fileName().startsWith(QStringLiteral("Report")));
     // The same report as written straight, but for the clock.
@@ -322,12 +323,12 @@ TEST_F(SupportReportFixture, ALoadedSolutionShowsItsProjectAndBuildCommandLines)
 
     TestKestWindow &w = make();
     w.setDisplayEnabled(true);
-    w.createBuilders();
+    w.buildController().createBuilders();
     ProjectElement *blink = system->findProject(system->root(), QStringLiteral("Blink"));
     w.activeProjectChanged(blink);
     w.setBuildConfiguration(QStringLiteral("Debug"));
     w.refreshState();
-    w.exportBuildCommands(blink, 0);
+    w.buildController().exportBuildCommands(blink, 0);
     const QStringList expected = w.exportedCommands;
     ASSERT_FALSE(expected.isEmpty());
 

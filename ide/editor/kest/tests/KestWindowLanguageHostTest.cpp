@@ -10,6 +10,7 @@
 #include "core/ApplicationPaths.h"
 #include "ide/language/ClangInterface.h"
 #include "ide/language/ClangServer.h"
+#include "ide/shell/BuildController.h"
 #include "ide/shell/BuildLog.h"
 #include "project/build/Builder.h"
 #include "project/model/ProjectElement.h"
@@ -96,7 +97,7 @@ protected:
         setSetting(QStringLiteral("Environment/Show Transcript On Build"), QStringLiteral("No"));
 
         window->setDisplayEnabled(true);
-        window->createBuilders();
+        window->buildController().createBuilders();
         host = new KestWindowLanguageHost(window.get(), system.get());
     }
     ~WindowLanguageHostTest() override
@@ -140,7 +141,7 @@ protected:
             editor->show();
         return editor;
     }
-    KestCodeEdit *activeEditor() const { return dynamic_cast<KestCodeEdit *>(window->activeCodeEdit(true)); }
+    KestCodeEdit *activeEditor() const { return dynamic_cast<KestCodeEdit *>(window->editorController().activeCodeEdit(true)); }
     ProjectElement *element(const char *name) const
     {
         return system->findElement(system->root(), FilePath(path(name)), QStringLiteral("Debug"));
@@ -287,7 +288,7 @@ TEST_F(WindowLanguageHostTest, TheIndexServerServesTheOpenSolutionAndEndsWithIt)
     EXPECT_EQ(clangService, server);
     EXPECT_FALSE(server->isDead());
 
-    for (CodeEdit *open : window->codeEditors())
+    for (CodeEdit *open : window->editorController().codeEditors())
         open->markClean();
     window->closeSolution();
     EXPECT_EQ(clangService, nullptr);
@@ -338,16 +339,16 @@ TEST_F(WindowLanguageHostTest, AFailedBuildMarksTheLineOfTheError)
     auto marks = [editor](int line) { return editor->buffer().lineAt(line)->flags & CodeTextLine::ErrorMarker; };
     EXPECT_EQ(marks(15), 0u);
     // The file is compiled with the suite's compiler.
-    EXPECT_FALSE(window->runBuild(element("main.c"), false, false, false, false, false, false, false));
-    ASSERT_GT(window->buildLog()->resultCount(), 0) << window->buildLog()->treeText().toStdString();
-    EXPECT_NE(marks(15), 0u) << window->buildLog()->result(0).location.toStdString() << " "
-                             << window->buildLog()->result(0).line;
+    EXPECT_FALSE(window->buildController().runBuild(element("main.c"), false, false, false, false, false, false, false));
+    ASSERT_GT(window->buildController().buildLog()->resultCount(), 0) << window->buildController().buildLog()->treeText().toStdString();
+    EXPECT_NE(marks(15), 0u) << window->buildController().buildLog()->result(0).location.toStdString() << " "
+                             << window->buildController().buildLog()->result(0).line;
     for (int line : {0, 11, 14, 16})
         EXPECT_EQ(marks(line), 0u) << line;
 
     // Going to the error from the log explains it in the editor's popup.
     setSetting(QStringLiteral("Text Editor/Enable Popup Diagnostics"), QStringLiteral("Yes"));
-    window->locateBookmark(window->buildLog()->result(0));
+    window->locateBookmark(window->buildController().buildLog()->result(0));
     EXPECT_EQ(activeEditor(), editor);
     EXPECT_EQ(editor->caret().line, 15);
     ASSERT_NE(KestCodeEdit::diagnosticPopup(), nullptr);
@@ -372,8 +373,8 @@ TEST_F(WindowLanguageHostTest, TheSyntaxCheckIsTheFlavoursIntoTheBuildLog)
     EXPECT_TRUE(editor->canCheckSyntax());
     editor->checkSyntax();
     EXPECT_EQ(system->checks, 1);
-    ASSERT_GT(window->buildLog()->resultCount(), 0) << window->buildLog()->treeText().toStdString();
-    EXPECT_EQ(window->buildLog()->result(0).location, path("main.c"));
+    ASSERT_GT(window->buildController().buildLog()->resultCount(), 0) << window->buildController().buildLog()->treeText().toStdString();
+    EXPECT_EQ(window->buildController().buildLog()->result(0).location, path("main.c"));
     EXPECT_NE(editor->buffer().lineAt(15)->flags & CodeTextLine::ErrorMarker, 0u);
     // Headers and files outside the solution are not checked.
     KestCodeEdit *header = openEditor("inc/shapes.h");

@@ -21,6 +21,7 @@
 #include "ide/shell/KestrumArgParse.h"
 #include "ide/shell/testing/PipeDeviceSource.h"
 #include "ide/shell/Splash.h"
+#include "ide/shell/SessionController.h"
 #include "core/HException.h"
 #include "kit/KestLabel.h"
 #include "kit/KestMessageBox.h"
@@ -95,7 +96,7 @@ struct StartupWindowTest : ::testing::Test {
             window = std::make_unique<DebuggingKestrumWindow>(debugger);
         else
             window = std::make_unique<KestrumWindow>();
-        window->createBuilders();
+        window->buildController().createBuilders();
         docks = createDockWindows(window.get(), withTargets);
         window->setDisplayEnabled(true);
     }
@@ -144,7 +145,7 @@ TEST_F(StartupWindowTest, TheSessionKeysAreRegistered)
         "Bookmarks", "Breakpoints", "ExecutionProfileWindow", "FrameBufferWindow", "Memory1",   "Memory2",
         "Memory3",   "Memory4",     "Register1",              "Register2",         "Register3", "Register4",
         "TargetWindow", "TraceWindow", "Watch1",              "Watch2",            "Watch3",    "Watch4"};
-    EXPECT_EQ(window->sessionObjects().keys(), expected);
+    EXPECT_EQ(window->sessionController().sessionObjects().keys(), expected);
 }
 
 TEST_F(StartupWindowTest, TheHostFlavourHasNoTargetsWindow)
@@ -152,7 +153,7 @@ TEST_F(StartupWindowTest, TheHostFlavourHasNoTargetsWindow)
     make(false);
     EXPECT_EQ(docks.size(), 48);
     EXPECT_FALSE(window->findChild<KestDockWindow *>(QStringLiteral("$ide_targets_window")));
-    EXPECT_FALSE(window->sessionObjects().contains(QStringLiteral("TargetWindow")));
+    EXPECT_FALSE(window->sessionController().sessionObjects().contains(QStringLiteral("TargetWindow")));
 }
 
 TEST_F(StartupWindowTest, WithoutASolutionTheWelcomePerspectiveShows)
@@ -232,16 +233,16 @@ TEST_F(StartupWindowTest, ResetWindowLayoutKeepsTheDocumentInFront)
 TEST_F(StartupWindowTest, SixteenBuildersWriteIntoTheMainBuildLog)
 {
     make();
-    BuildLog *log = window->buildLog();
+    BuildLog *log = window->buildController().buildLog();
     ASSERT_NE(log, nullptr);
     EXPECT_EQ(log->objectName(), QStringLiteral("#Build_Log"));
     for (int i = 0; i < 16; ++i) {
-        KestBuilder *builder = window->builder(i);
+        KestBuilder *builder = window->buildController().builder(i);
         ASSERT_NE(builder, nullptr);
         EXPECT_EQ(builder->number(), i + 1);
         EXPECT_EQ(builder->log(), log);
     }
-    EXPECT_EQ(window->builder(16), nullptr);
+    EXPECT_EQ(window->buildController().builder(16), nullptr);
 }
 
 TEST_F(StartupWindowTest, WhileBusyOnlyTheStopButtonAndEscapeGetThrough)
@@ -428,7 +429,7 @@ TEST_F(StartupWindowTest, ADataTipWhileStoppedShowsInTheIdeEditorEscaped)
     auto *editor = qobject_cast<KestCodeEdit *>(window->createCodeEditor());
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(editor->load(FilePath(path)));
-    window->addEditor(editor, nullptr);
+    window->editorController().addEditor(editor, nullptr);
     editor->resize(600, 400);
     window->setState(KestWindow::Running);
     window->setState(KestWindow::Stopped);
