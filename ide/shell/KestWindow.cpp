@@ -149,7 +149,6 @@ KestWindow::KestWindow() : QMainWindow(nullptr, Qt::Window), ESClass(QStringLite
     // Steps 1 to 3: the bases and members are made; from here on the window is the main window.
     setObjectName(QStringLiteral("Main Window"));
     normalGeometry = QRect();
-    fullScreenItemId = NoFullScreenItem;
     perspective = QStringLiteral("Standard");
     // The one place the process-wide project system and settings are looked up; the controllers
     // are given the context.
@@ -203,7 +202,6 @@ KestWindow::KestWindow() : QMainWindow(nullptr, Qt::Window), ESClass(QStringLite
 
     // Step 12.
     linksControl->updateBrowserCommands();
-    fullScreenItemId = NoFullScreenItem;
 
     // Steps 13 to 15.
     registerFileTypes();

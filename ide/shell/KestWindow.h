@@ -146,8 +146,6 @@ class KestWindow : public QMainWindow, public FileTypeHandler, public ESClass, p
 public:
     // The IDE state; 4 until the first state is set.
     enum State { Idle = 0, Building = 1, Running = 2, Stopped = 3, NotSet = 4 };
-    // The value of fullScreenItemId that stands for no exit-full-screen button.
-    static constexpr int NoFullScreenItem = 0x12345678;
     static constexpr int WindowActionCount = 20;
     // The process-wide accessors of what the main window makes.
     friend HistoryManager *history(History which);
@@ -233,8 +231,6 @@ public:
     // Start-up, once the dock windows exist: toolbar state, geometry and window state come back,
     // and from here on the window follows every setting change.
     void restoreAndShow();
-    // The first open code editor with the caption and document kind, else null.
-    CodeEdit *findCodeEdit(const QString &caption, int kind) const;
     // The keys changed since the options dialog last opened; a font change asks for a restart.
     QStringList pendingSettingKeys() const { return pendingSettings; }
     bool isRestartRequired() const { return restartRequired; }
@@ -317,10 +313,6 @@ public:
     void insertCodeTemplate(const QString &expansion);
     // The program the summary reads: executablePath's (a hook for tests).
     virtual QString memorySummaryExecutable(ProjectElement *project, const QString &configuration);
-    // Appends the part of [offset, offset + length) below `size` in the in-size colour and the
-    // rest in the overflow colour.
-    static void addUsageRange(MemoryUsageSegment &segment, std::uint32_t offset, std::uint32_t length,
-                              std::uint32_t size);
     // The solution, the active project and the project explorer's current element.
     ProjectElement *solutionElement() const override;
     ProjectElement *activeProjectElement() const;
@@ -346,8 +338,6 @@ public:
     // program's; start-up hands it over.
     void setPackageSystem(PackageSystem *system) { packages = system; }
     PackageSystem *packageSystem() const { return packages; }
-    // A package file that another process asked to install: asks first, then installs.
-    virtual void installPackageFromMessage(const QString &path, const QString &name);
 
     // Progress display (ProgressDisplay, forwarded).
     // A '$' progress is mirrored into the trace and execution-count windows.
@@ -776,21 +766,6 @@ protected:
     void showEvent(QShowEvent *event) override;
     virtual void windowActivationChange(bool active);
     virtual void showDockMenu(const QPoint &position);
-    // The body of moveEvent and resizeEvent.
-    void followNormalGeometry();
-    // The history window records where the focused editor stands; the base window has none.
-    virtual void recordEditorLocation(CodeEdit *editor);
-    // The toolbars of the window that have a caption and belong in its dock menu.
-    QList<QToolBar *> menuToolbars() const;
-    // Applies the status-bar field settings and their commands' check marks.
-    void applyStatusBarSettings();
-    void applyRibbonSetting();
-    void applyLargeIcons();
-    // Runs the options dialog at the page, modally, and deletes it.
-    void runOptionsDialog(const QString &page);
-    // The periodic timer's work: the blinking state field and the clock (its tool tip follows
-    // the date).
-    void periodicTick(const QDateTime &now);
     // The text logs' two shared colours, reset (invalid) or taken from the editor scheme; the
     // log windows come with the help and log topic.
     virtual void setTextLogColors(const QColor &first, const QColor &second);
@@ -808,8 +783,6 @@ protected:
     virtual void runManualPackageInstallation();
     // Writes every history list that has a settings key into its setting.
     virtual void writeHistories();
-    // The installation report of the support-report command.
-    virtual QString supportReportText();
 
     // --- Data model, in declaration order -------------------------------------------------------
     FileTypeRegistry fileTypes{this};
@@ -838,7 +811,6 @@ protected:
     TextIconLabel *targetField = nullptr;
     TextIconLabel *buildCountsField = nullptr;
     QLabel *clockField = nullptr;
-    int fullScreenItemId = 0;
     int state = NotSet;
     QRect normalGeometry;
     FileDialog *fileDialog = nullptr;

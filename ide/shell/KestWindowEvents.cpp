@@ -75,8 +75,6 @@ QList<Edit *> KestWindow::recentEditors() const
     return list;
 }
 
-void KestWindow::recordEditorLocation(CodeEdit *) {}
-
 bool KestWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (destroying)
@@ -113,9 +111,6 @@ bool KestWindow::eventFilter(QObject *watched, QEvent *event)
                 locateTarget = w;
                 break;
             }
-        if (type == QEvent::FocusIn)
-            if (auto *code = qobject_cast<CodeEdit *>(widget))
-                recordEditorLocation(code);
     }
 
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
@@ -231,16 +226,19 @@ void KestWindow::windowActivationChange(bool active)
     --activationDepth;
 }
 
+// Where the window goes back to from maximised, minimised and full-screen states.
 void KestWindow::moveEvent(QMoveEvent *event)
 {
     QMainWindow::moveEvent(event);
-    followNormalGeometry();
+    if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        normalGeometry = geometry();
 }
 
 void KestWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    followNormalGeometry();
+    if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        normalGeometry = geometry();
 }
 
 // --- Messages ------------------------------------------------------------------------------------

@@ -5,6 +5,8 @@
 
 #include "ide/shell/ShellDialogs.h"
 
+#include <QTextStream>
+
 class KestWindow::LinksHost final : public LinksController::Host {
 public:
     explicit LinksHost(KestWindow &window) : w(window) {}
@@ -23,7 +25,14 @@ public:
     HistoryManager *history(History which) const override { return ::history(which); }
     PackageSystem *packageSystem() const override { return w.packages; }
     void runManualPackageInstallation() override { w.runManualPackageInstallation(); }
-    QString supportReportText() override { return w.supportReportText(); }
+    QString supportReportText() override
+    {
+        QString text;
+        QTextStream stream(&text);
+        w.checkInstallation(stream);
+        stream.flush();
+        return text;
+    }
     CodeEdit *newNumberedDocument(const QString &format) override { return w.newNumberedDocument(format); }
     void setIdle() override { w.setState(Idle); }
     void addEditor(QWidget *editor) override { w.addEditor(editor, nullptr); }

@@ -394,9 +394,3 @@ void KestWindow::refreshWindowActions(Edit *current)
         if (auto *list = qobject_cast<WindowsWindow *>(window))
             list->refresh();
 }
-
-void KestWindow::followNormalGeometry()
-{
-    if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
-        normalGeometry = geometry();
-}

@@ -26,6 +26,22 @@
 #include <QTimerEvent>
 #include <QToolBar>
 
+namespace {
+
+// What the toolkit's own dock menu would list: the window's toolbars in a toolbar area whose
+// toggle is offered.
+QList<QToolBar *> menuToolbars(const QMainWindow &window)
+{
+    QList<QToolBar *> list;
+    for (QToolBar *toolbar : window.findChildren<QToolBar *>(Qt::FindDirectChildrenOnly))
+        if (!toolbar->windowTitle().isEmpty() && window.toolBarArea(toolbar) != Qt::NoToolBarArea
+            && toolbar->toggleViewAction()->isVisible())
+            list.append(toolbar);
+    return list;
+}
+
+} // namespace
+
 // --- Toggles -------------------------------------------------------------------------------------
 
 void KestWindow::toggleTargetDeviceStatusDisplay() { statusControl->flipSetting(EnvironmentSettings::GeneralStatusBarShowTarget); }
@@ -75,10 +91,8 @@ void KestWindow::timerEvent(QTimerEvent *event)
         QMainWindow::timerEvent(event);
         return;
     }
-    periodicTick(QDateTime::currentDateTime());
+    statusControl->periodicTick(QDateTime::currentDateTime());
 }
-
-void KestWindow::periodicTick(const QDateTime &now) { statusControl->periodicTick(now); }
 
 class KestWindow::StatusHost final : public StatusController::Host {
 public:
@@ -103,27 +117,15 @@ void KestWindow::createStatusController()
 
 // --- Toolbars ------------------------------------------------------------------------------------
 
-QList<QToolBar *> KestWindow::menuToolbars() const
-{
-    // What the toolkit's own dock menu would list: the window's toolbars in a toolbar area whose
-    // toggle is offered.
-    QList<QToolBar *> list;
-    for (QToolBar *toolbar : findChildren<QToolBar *>(Qt::FindDirectChildrenOnly))
-        if (!toolbar->windowTitle().isEmpty() && toolBarArea(toolbar) != Qt::NoToolBarArea
-            && toolbar->toggleViewAction()->isVisible())
-            list.append(toolbar);
-    return list;
-}
-
 void KestWindow::showAllToolbars()
 {
-    for (QToolBar *toolbar : menuToolbars())
+    for (QToolBar *toolbar : menuToolbars(*this))
         toolbar->show();
 }
 
 void KestWindow::hideAllToolbars()
 {
-    for (QToolBar *toolbar : menuToolbars())
+    for (QToolBar *toolbar : menuToolbars(*this))
         toolbar->hide();
 }
 
@@ -132,7 +134,7 @@ void KestWindow::toolbarMenuAboutToShow()
     if (!toolbarMenu)
         return;
     toolbarMenu->clear();
-    for (QToolBar *toolbar : menuToolbars()) {
+    for (QToolBar *toolbar : menuToolbars(*this)) {
         QAction *item = toolbarMenu->addAction(toolbar->windowTitle());
         item->setCheckable(true);
         item->setChecked(!toolbar->isHidden());
@@ -162,7 +164,6 @@ void KestWindow::viewFullScreenToggled(bool on)
         actions->ViewFullScreen->blockSignals(blocked);
     }
     delete fullScreenExitItem.data();
-    fullScreenItemId = NoFullScreenItem;
     if (on) {
         // The kit's menu-bar style draws item texts, not icons: the item names itself.
         QAction *exitItem = menuBar()->addAction(QStringLiteral("Exit Full Screen"));
@@ -171,7 +172,6 @@ void KestWindow::viewFullScreenToggled(bool on)
         exitItem->setShortcut(QKeySequence());
         connect(exitItem, &QAction::triggered, this, &KestWindow::exitFullScreenMode);
         fullScreenExitItem = exitItem;
-        fullScreenItemId = menuBar()->actions().indexOf(exitItem);
         if (statusBarWidget)
             statusBarWidget->hide();
         // Without a window manager nothing resizes the window, so it takes the screen first (a

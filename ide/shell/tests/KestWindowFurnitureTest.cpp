@@ -42,7 +42,7 @@ class FurnitureWindow : public TestKestWindow {
 public:
     using KestWindow::clockField;
     using KestWindow::insertModeField;
-    using KestWindow::periodicTick;
+    using KestWindow::statusControl;
     using KestWindow::positionField;
     using KestWindow::readOnlyField;
     using KestWindow::stateField;
@@ -176,13 +176,13 @@ TEST_F(Furniture, TheClockShowsHoursAndMinutesWithTheDateAsItsTip)
             .arg(d.year());
     };
     const QDate day(2026, 12, 31);
-    window.periodicTick(QDateTime(day, QTime(9, 5, 59)));
+    window.statusControl->periodicTick(QDateTime(day, QTime(9, 5, 59)));
     EXPECT_EQ(window.clockField->text(), QStringLiteral("09:05"));
     EXPECT_EQ(window.clockField->toolTip(), tip(day));
-    window.periodicTick(QDateTime(day, QTime(23, 59, 59)));
+    window.statusControl->periodicTick(QDateTime(day, QTime(23, 59, 59)));
     EXPECT_EQ(window.clockField->text(), QStringLiteral("23:59"));
     // The first tick after midnight brings the new date.
-    window.periodicTick(QDateTime(day.addDays(1), QTime(0, 0, 0)));
+    window.statusControl->periodicTick(QDateTime(day.addDays(1), QTime(0, 0, 0)));
     EXPECT_EQ(window.clockField->text(), QStringLiteral("00:00"));
     EXPECT_EQ(window.clockField->toolTip(), tip(day.addDays(1)));
 }
@@ -191,11 +191,11 @@ TEST_F(Furniture, TheStateFieldBlinksWhileRunning)
 {
     FurnitureWindow &window = ready();
     window.state = KestWindow::Running;
-    window.periodicTick(QDateTime::currentDateTime());
+    window.statusControl->periodicTick(QDateTime::currentDateTime());
     const QImage first = window.stateField->grab().toImage();
-    window.periodicTick(QDateTime::currentDateTime());
+    window.statusControl->periodicTick(QDateTime::currentDateTime());
     const QImage second = window.stateField->grab().toImage();
-    window.periodicTick(QDateTime::currentDateTime());
+    window.statusControl->periodicTick(QDateTime::currentDateTime());
     EXPECT_NE(first, second);
     EXPECT_EQ(window.stateField->grab().toImage(), first);
     window.state = KestWindow::Idle;
