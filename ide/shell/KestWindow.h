@@ -202,7 +202,7 @@ public:
     virtual bool flavourHook3(void *first, void *second, void *third);
 
     // --- Members reached by the rest of the IDE -----------------------------------------------
-    int ideStateValue() const { return state; }
+    int ideStateValue() const { return statusControl->state(); }
     bool isDestroying() const { return destroying; }
     KestStatusBar *kestStatusBar() const { return statusBarWidget; }
     WindowGroup *editLeft() const { return editLeftGroup; }
@@ -374,7 +374,7 @@ public:
     QWidget *activeDocument() const override;
     QStringList perspectiveNames() const override;
     void setCurrentPerspective(const QString &name) override;
-    int ideState() const override { return state; }
+    int ideState() const override { return statusControl->state(); }
     QWidget *mainWidget() const override { return const_cast<KestWindow *>(this); }
     QString currentPerspective() const override { return perspective; }
     QIcon windowIcon() const override { return QMainWindow::windowIcon(); }
@@ -811,7 +811,6 @@ protected:
     TextIconLabel *targetField = nullptr;
     TextIconLabel *buildCountsField = nullptr;
     QLabel *clockField = nullptr;
-    int state = NotSet;
     QRect normalGeometry;
     FileDialog *fileDialog = nullptr;
     bool destroying = false;

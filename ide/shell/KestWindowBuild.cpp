@@ -25,7 +25,7 @@ public:
     void showTraceProgress(const QString &text, double fraction) override { w.showTraceProgress(text, fraction); }
 
     QWidget *window() const override { return &w; }
-    int state() const override { return w.state; }
+    int state() const override { return w.ideState(); }
     void setState(int state) override { w.setState(state); }
     bool confirmStopDebugging() override { return w.confirmStopDebugging(); }
     ProjectElement *solutionElement() const override { return w.solutionElement(); }

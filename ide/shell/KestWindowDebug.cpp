@@ -16,7 +16,7 @@ class KestWindow::DebugHost final : public DebugController::Host {
 public:
     explicit DebugHost(KestWindow &window) : window(window) {}
 
-    int state() const override { return window.state; }
+    int state() const override { return window.ideState(); }
     void setState(int state) override { window.setState(state); }
     SymbolicDebuggerInterface *debugger() override { return window.currentDebugger(); }
     void startDebugging(ProjectElement *project, const QString &configuration, int mode) override

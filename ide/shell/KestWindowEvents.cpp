@@ -210,7 +210,7 @@ void KestWindow::windowActivationChange(bool active)
     // Files may have changed while the user was elsewhere. A changed project file is offered
     // for reloading only when nothing runs; otherwise the editors look at their files.
     ProjectSystem *system = projectSystem();
-    const bool projectCheck = system && system->hasSolution() && state == Idle && !isTargetConnected()
+    const bool projectCheck = system && system->hasSolution() && ideState() == Idle && !isTargetConnected()
                               && system->solutionFilesChanged();
     QPointer<KestWindow> self(this);
     QTimer::singleShot(0, this, [self, projectCheck] {

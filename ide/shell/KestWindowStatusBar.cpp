@@ -98,7 +98,6 @@ class KestWindow::StatusHost final : public StatusController::Host {
 public:
     explicit StatusHost(const KestWindow &window) : window(window) {}
 
-    int state() const override { return window.state; }
     bool isAutoStepping() const override { return window.debugControl->isAutoStepping(); }
     bool isTargetConnected() const override { return window.isTargetConnected(); }
     KestStatusBar *statusBar() const override { return window.statusBarWidget; }
@@ -226,7 +225,7 @@ void KestWindow::viewToggleDocks()
     } else {
         ProjectSystem *system = shellContext.projectSystem();
         const bool solution = system && system->hasSolution();
-        setPerspective(state == Running || state == Stopped ? QStringLiteral("Debug")
+        setPerspective(ideState() == Running || ideState() == Stopped ? QStringLiteral("Debug")
                        : solution                           ? QStringLiteral("Standard")
                                                             : QStringLiteral("Welcome"));
     }
@@ -236,7 +235,7 @@ void KestWindow::viewToggleDocks()
 
 void KestWindow::enterDebugPerspective()
 {
-    if (state != Running && state != Stopped)
+    if (ideState() != Running && ideState() != Stopped)
         setPerspective(QStringLiteral("Debug"));
     setState(Stopped);
 }

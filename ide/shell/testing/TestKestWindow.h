@@ -168,7 +168,6 @@ public:
     using KestWindow::rightMiddleGroup;
     using KestWindow::statusBarWidget;
     using KestWindow::statusControl;
-    using KestWindow::state;
     using KestWindow::callFrameAction;
     using KestWindow::windowMoveOpposite;
 

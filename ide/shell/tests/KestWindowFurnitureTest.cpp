@@ -190,7 +190,7 @@ TEST_F(Furniture, TheClockShowsHoursAndMinutesWithTheDateAsItsTip)
 TEST_F(Furniture, TheStateFieldBlinksWhileRunning)
 {
     FurnitureWindow &window = ready();
-    window.state = KestWindow::Running;
+    window.statusControl->recordState(KestWindow::Running);
     window.statusControl->periodicTick(QDateTime::currentDateTime());
     const QImage first = window.stateField->grab().toImage();
     window.statusControl->periodicTick(QDateTime::currentDateTime());
@@ -198,7 +198,7 @@ TEST_F(Furniture, TheStateFieldBlinksWhileRunning)
     window.statusControl->periodicTick(QDateTime::currentDateTime());
     EXPECT_NE(first, second);
     EXPECT_EQ(window.stateField->grab().toImage(), first);
-    window.state = KestWindow::Idle;
+    window.statusControl->recordState(KestWindow::Idle);
 }
 
 TEST_F(Furniture, TheStopButtonCarriesTheEscapeTip)
@@ -339,13 +339,13 @@ TEST_F(Furniture, ToggleDocksTwiceReturnsToTheStatesPerspective)
             system.setRoot(new ProjectElement(QStringLiteral("solution")));
         else
             system.closeSolution();
-        window.state = c.state;
+        window.statusControl->recordState(c.state);
         window.viewToggleDocks();
         EXPECT_EQ(window.currentPerspective(), QStringLiteral("Hide Docks")) << c.back;
         window.viewToggleDocks();
         EXPECT_EQ(window.currentPerspective(), QLatin1String(c.back)) << c.state << c.solution;
     }
-    window.state = KestWindow::Idle;
+    window.statusControl->recordState(KestWindow::Idle);
     system.closeSolution();
     setProjectSystem(nullptr);
 }
@@ -384,7 +384,7 @@ TEST_F(Furniture, PerspectiveCommandsHaveTheirSideEffects)
         {"Debug", "Debug", true, true, nullptr, false},
     };
     for (const Case &c : cases) {
-        window.state = KestWindow::Idle;
+        window.statusControl->recordState(KestWindow::Idle);
         window.setPerspective(QLatin1String(c.from));
         dashboard->hide();
         // A perspective command is named after its perspective.
@@ -401,7 +401,7 @@ TEST_F(Furniture, PerspectiveCommandsHaveTheirSideEffects)
         EXPECT_EQ(!dashboard->isHidden(), c.dashboardShown) << label;
     }
 
-    window.state = KestWindow::Idle;
+    window.statusControl->recordState(KestWindow::Idle);
     window.setPerspective(QStringLiteral("Standard"));
     window.enterDebugPerspective();
     EXPECT_EQ(window.currentPerspective(), QStringLiteral("Debug"));
