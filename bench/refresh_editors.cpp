@@ -54,6 +54,6 @@ int main(int argc, char **argv)
     }
     std::sort(times.begin(), times.end());
     std::printf("refreshEditors, %d unchanged editors: median %.3f ms, worst %.3f ms (goal < 20 ms)\n",
-                int(window.edits().size()), times[times.size() / 2], times.back());
+                int(window.editorController().edits().size()), times[times.size() / 2], times.back());
     return 0;
 }

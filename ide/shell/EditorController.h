@@ -51,9 +51,6 @@ public:
         // looked for.
         virtual QWidget *window() const = 0;
         virtual bool destroying() const = 0;
-        // The open editors, in the order they were opened, and most recently focused first.
-        virtual QList<Edit *> &editorList() = 0;
-        virtual QList<Edit *> &recentEditList() = 0;
         // The window follows a new editor's signals (focus, saves, renames, tips, lines).
         virtual void connectEditor(QWidget *editor) = 0;
         // The left editor group: where editors go by default.
@@ -97,12 +94,26 @@ public:
     EditorController(const EditorController &) = delete;
     EditorController &operator=(const EditorController &) = delete;
 
-    // The registry (KestWindowEditors.cpp).
+    // The registry (KestWindowEditors.cpp). The window never owns its editors: they belong to
+    // their window groups and delete themselves when closed.
+    // Registers a new editor in the group (the editor group when null) and focuses it.
     bool addEditor(QWidget *editor, WindowGroup *group);
     void editorDestroyed(QObject *editor);
+    // The open editors, in the order they were opened, and most recently focused first.
+    const QList<Edit *> &openEditors() const { return editors; }
+    const QList<Edit *> &recentlyFocused() const { return recentEdits; }
+    // The lists themselves, for editors entered without the window's wiring (tests' fakes).
+    QList<Edit *> &editorList() { return editors; }
+    QList<Edit *> &recentEditList() { return recentEdits; }
+    // A focused editor goes to the front of the recent order.
+    void noteFocused(Edit *edit);
+    // The window is going: the lists forget the editors (which may outlive it).
+    void forgetEditors();
     Edit *findOpenEditor(const FilePath &path) const;
+    // Every code editor's document, then every other editor's.
     QList<Edit *> edits() const;
     QList<CodeEdit *> codeEditors() const;
+    // true: the editor group; false: the group that holds the keyboard focus (null when none).
     WindowGroup *windowGroupFor(bool editorGroup) const;
     QWidget *currentGroupWidget(bool editorGroup) const;
     Edit *activeEdit(bool editorGroup) const;
@@ -116,9 +127,13 @@ public:
     void refreshEditors();
     // The window's own keys (Escape, Alt+0); true when the key was used.
     bool handleKey(QKeyEvent *event);
+    // A new unsaved document named by the format ("File%1.txt") and the next number of the run.
     CodeEdit *newNumberedDocument(const QString &format);
     void pasteNewDocument();
     void showTextDocument(const QString &text);
+    // A code template chosen in a menu goes into the active code editor, replacing nothing;
+    // without an editor nothing happens (KestWindowNewFile.cpp).
+    void insertCodeTemplate(const QString &expansion);
 
     // Opening files (KestWindowFiles.cpp).
     Edit *openFile(const FilePath &path, int modState);
@@ -132,6 +147,7 @@ public:
     bool scriptRunning() const;
     // Opens the local files of a drop; false when it holds none.
     bool openDropped(const QMimeData *data);
+    // Where open dialogs start, and the window's multi-file open dialog.
     QString initialOpenDirectory() const;
     QStringList openFiles(const QString &directory, const QString &fileName, const QString &caption,
                           const QString &okText);
@@ -173,6 +189,8 @@ private:
     std::unique_ptr<Host> hostObject;
     Host &host;
     ShellContext services;
+    QList<Edit *> editors;
+    QList<Edit *> recentEdits;
     // The Edit of each registered editor widget, looked up when the widget is destroyed (its
     // Edit part is gone by then).
     QHash<const QObject *, Edit *> editorWidgets;
@@ -182,3 +200,6 @@ private:
     // The script engine of the window's own scripts (script files, runScript).
     std::unique_ptr<ScriptRunner> scripts;
 };
+
+// A disassembly view: its "documentKind" property is 2 (file documents have 0).
+bool isDisassemblyEditor(const QObject *editor);

@@ -78,7 +78,7 @@ QString KestToolHost::outputFilePath(ProjectElement *node, const QString &config
 
 bool KestToolHost::focusOpenEditor(const QString &path)
 {
-    for (Edit *edit : m_window->openEditors()) {
+    for (Edit *edit : m_window->editorController().openEditors()) {
         if (edit->fileName().path() == path) {
             m_window->focusEdit(edit);
             return true;
@@ -118,7 +118,7 @@ ToolLog *KestToolHost::buildLog()
 bool KestToolHost::openTextFile(const QString &path, QDateTime *loadedTime)
 {
     m_window->openTextFile(FilePath(path), 1);
-    CodeEdit *editor = codeEditorShowing(m_window->openEditors(), path);
+    CodeEdit *editor = codeEditorShowing(m_window->editorController().openEditors(), path);
     if (loadedTime)
         *loadedTime = editor ? editor->fileTimeStamp() : QDateTime();
     return editor != nullptr;
@@ -128,7 +128,7 @@ bool KestToolHost::formatOpenDocument(const QString &path) { return CodeEdit::fo
 
 void KestToolHost::reloadTextFile(const QString &path)
 {
-    if (CodeEdit *editor = codeEditorShowing(m_window->openEditors(), path))
+    if (CodeEdit *editor = codeEditorShowing(m_window->editorController().openEditors(), path))
         editor->load(FilePath(path));
 }
 

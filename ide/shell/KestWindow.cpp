@@ -13,6 +13,7 @@
 #include "ide/shell/DebugEditorAnswers.h"
 #include "ide/shell/EditorController.h"
 #include "ide/shell/SessionController.h"
+#include "ide/shell/KestWindowHosts.h"
 #include "ide/shell/SourceSearch.h"
 #include "project/model/ProjectSystem.h"
 #include "ide/commands/GUIBuilder.h"
@@ -155,13 +156,13 @@ KestWindow::KestWindow() : QMainWindow(nullptr, Qt::Window), ESClass(QStringLite
     shellContext.projects = [] { return projectSystem(); };
     shellContext.settings = [] { return environmentSettings(); };
     shellContext.macros = [] { return macroSystem(); };
-    editorControl = std::make_unique<EditorController>(createEditorHost(), shellContext);
-    createSessionController();
+    editorControl = std::make_unique<EditorController>(KestWindowHosts::editorHost(*this), shellContext);
+    sessionControl = std::make_unique<SessionController>(KestWindowHosts::sessionHost(*this), shellContext);
     createBuildController();
     dialogSet = std::make_unique<ShellDialogs>();
     createDebugController();
-    createNavigationController();
-    createLinksController();
+    navigationControl = std::make_unique<NavigationController>(KestWindowHosts::navigationHost(*this), *this);
+    linksControl = std::make_unique<LinksController>(KestWindowHosts::linksHost(*this), shellContext);
     createStatusController();
     g_window = this;
     ProxyAction::setContextWindowProvider([]() -> QObject * { return contextWindow(); });
@@ -289,12 +290,11 @@ KestWindow::~KestWindow()
     configuredTools.clear();
     tools.clear();
     selectedLocation = Bookmark();
-    recentEdits.clear();
-    editors.clear();
+    editorControl->forgetEditors();
     debugControl->searchPaths().paths.clear();
     debugControl->searchPaths().files.clear();
     linksControl->pageHistory() = LinksController::PageHistory();
-    pendingSettings.clear();
+    sessionControl->clearPendingSettings();
     // Widgets without a parent that the builder may have placed elsewhere.
     delete findLineEdit.data();
     delete toggleRibbonButton.data();
@@ -362,7 +362,7 @@ void KestWindow::createDockSites()
         builder->setMainWindow(this);
         builder->setRibbon(published.ribbon);
     }
-    GUIBuilder::setTemplateInserter([this](const QString &text) { insertCodeTemplate(text); });
+    GUIBuilder::setTemplateInserter([this](const QString &text) { editorControl->insertCodeTemplate(text); });
 
     auto splitter = [](const QList<double> &sizes, Qt::Orientation orientation, QWidget *parent,
                        const char *name) {
@@ -693,7 +693,7 @@ QString KestWindow::fileDialogDefaultFilter() const
 QWidgetList KestWindow::openWindows() const
 {
     QWidgetList windows;
-    for (Edit *editor : editors)
+    for (Edit *editor : editorControl->openEditors())
         if (auto *widget = dynamic_cast<QWidget *>(editor))
             windows.append(widget);
     return windows;

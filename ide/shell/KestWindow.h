@@ -17,7 +17,8 @@
 // status-bar counts, state, clock and caption (StatusController), links, the IDE's browser, help,
 // packages and feeds (LinksController), and the dialogs of other parts
 // that a flavour hands in (ShellDialogs). Each controller is given the ShellContext; the newer
-// ones a narrow host as well, which the window implements in a nested class.
+// ones a narrow host as well, a small object over the window (KestWindowHosts.h for the editors,
+// the solution and session, the navigation and the links; a nested class for the others).
 #pragma once
 
 #include "core/FilePath.h"
@@ -29,6 +30,7 @@
 #include "ide/shell/LinksController.h"
 #include "ide/shell/LocateInterface.h"
 #include "ide/shell/NavigationController.h"
+#include "ide/shell/SessionController.h"
 #include "ide/shell/ShellContext.h"
 #include "ide/shell/ShellDialogs.h"
 #include "ide/shell/SourcePathMap.h"
@@ -213,7 +215,6 @@ public:
     int periodicTimerId() const { return periodicTimer; }
     FileDialog *mainFileDialog() const { return fileDialog; }
     const QList<Tool *> &builtinTools() const { return tools; }
-    QList<Edit *> openEditors() const { return editors; }
     bool windowFocusingEnabled() const { return windowFocusing; }
     void setWindowFocusingEnabled(bool enabled) { windowFocusing = enabled; }
     QRect normalWindowGeometry() const { return normalGeometry; }
@@ -224,15 +225,13 @@ public:
     // Control is down; a modifier of EditorNext's key is down (the window switcher reads them).
     bool controlHeld() const { return controlKeyHeld; }
     bool cycleModifierHeld() const { return cycleKeyHeld; }
-    // A disassembly view: its "documentKind" property is 2 (file documents have 0).
-    static bool isDisassemblyEditor(const QObject *editor);
 
     // Settings followed (KestWindowSettings.cpp).
     // Start-up, once the dock windows exist: toolbar state, geometry and window state come back,
     // and from here on the window follows every setting change.
     void restoreAndShow();
     // The keys changed since the options dialog last opened; a font change asks for a restart.
-    QStringList pendingSettingKeys() const { return pendingSettings; }
+    QStringList pendingSettingKeys() const { return sessionControl->pendingSettingKeys(); }
     bool isRestartRequired() const { return restartRequired; }
     // The page the options command opens at; the options dialog records the page the user
     // leaves it on.
@@ -242,15 +241,6 @@ public:
     // The standard layout with the navigation strip under the ribbon; start-up calls it once the
     // commands are wired.
     virtual void setUpLayout();
-
-    // Start-up services (KestWindowStartup.cpp).
-    // The windows that keep state in the session, by key.
-    void registerSessionObject(const QString &key, SessionObject *object);
-    const QMap<QString, SessionObject *> &sessionObjects() const;
-    // Asked by the user (restored defaults, settings that need a new start); read by the program
-    // entry after the window and the application are gone, so it is process-wide.
-    static bool restartRequested();
-    static void setRestartRequested(bool requested);
 
     // IDE state and command enabling (KestWindowState.cpp).
     // Applies the current state again (4 becomes 0): after a solution is loaded or closed, a
@@ -265,41 +255,16 @@ public:
     // Editor registry and active editor (EditorController, forwarded). The window never owns its
     // editors: they belong to their window groups and delete themselves when closed.
     EditorController &editorController() const { return *editorControl; }
-    // Registers a new editor in the group (the editor group when null) and focuses it.
-    bool addEditor(QWidget *editor, WindowGroup *group);
-    Edit *findOpenEditor(const FilePath &path) const;
-    // Every code editor's document, then every other editor's.
-    QList<Edit *> edits() const;
-    QList<CodeEdit *> codeEditors() const;
-    // true: the editor group; false: the group that holds the keyboard focus (null when none).
-    WindowGroup *windowGroupFor(bool editorGroup) const;
-    QWidget *currentGroupWidget(bool editorGroup) const;
-    Edit *activeEdit(bool editorGroup) const;
-    CodeEdit *activeCodeEdit(bool editorGroup) const;
-    // A new unsaved document named by the format ("File%1.txt") and the next number of the run.
-    CodeEdit *newNumberedDocument(const QString &format);
     KestSplitter *bottomDockSplitter() const { return bottomSplitter; }
     // The editors a flavour makes: a code editor parented to the window and deleted when closed;
     // a binary editor, null where the flavour has none.
     virtual CodeEdit *createCodeEditor();
     virtual QWidget *createBinaryEditor();
 
-    // Where open dialogs start, and the window's multi-file open dialog (KestWindowFiles.cpp).
-    QString initialOpenDirectory() const;
-    QStringList openFiles(const QString &directory, const QString &fileName, const QString &caption,
-                          const QString &okText);
-
     // Solution and session lifecycle (SessionController, forwarded).
     SessionController &sessionController() const { return *sessionControl; }
     // The project window's solution operations; the standard one works on the project system.
     virtual ProjectExplorer *projectExplorer();
-    // The loaded solution file, and its session file; empty when none is loaded.
-    QString solutionPath() const;
-    QString sessionFilePath() const;
-    // Each code editor of a real file asks about its changes; false when one was cancelled.
-    bool queryCloseEditors();
-    // Asks about a changed solution; false when cancelled or the save failed.
-    bool querySaveSolution();
 
     // Build commands (KestWindowBuild.cpp). The build commands' controller: the main build log,
     // the builders, the idler, the stop button, the cancel request and the last result.
@@ -308,9 +273,6 @@ public:
     virtual void showBuildCommands(const QStringList &lines);
     // The memory-usage row of the build log after a build (KestWindowMemorySummary.cpp).
     virtual void showMemoryUsageSummary(ProjectElement *project, const QString &configuration);
-    // A code template chosen in a menu goes into the active code editor, replacing nothing;
-    // without an editor nothing happens (KestWindowNewFile.cpp).
-    void insertCodeTemplate(const QString &expansion);
     // The program the summary reads: executablePath's (a hook for tests).
     virtual QString memorySummaryExecutable(ProjectElement *project, const QString &configuration);
     // The solution, the active project and the project explorer's current element.
@@ -779,15 +741,12 @@ protected:
     // IDE build; the plain set until the flavour hands in its own.
     ShellDialogs &dialogs() const { return *dialogSet; }
     void setDialogs(std::unique_ptr<ShellDialogs> dialogs);
-    // The package system's installation of package files the user picks.
-    virtual void runManualPackageInstallation();
     // Writes every history list that has a settings key into its setting.
     virtual void writeHistories();
 
     // --- Data model, in declaration order -------------------------------------------------------
     FileTypeRegistry fileTypes{this};
     std::vector<std::unique_ptr<FileType>> ownedFileTypes;
-    QStringList pendingSettings;
     QToolButton *undoButton = nullptr;
     QToolButton *redoButton = nullptr;
     KestPopupMenu *openWithMenu = nullptr;
@@ -841,7 +800,6 @@ protected:
     KestStatusBar *statusBarWidget = nullptr;
     QString buildConfigurationName;
     QString activeProjectName;
-    QList<Edit *> editors;
     QTimer *updateTimer = nullptr;
     // A widget implementing LocateInterface; guarded, since logs come and go.
     QPointer<QWidget> locateTarget;
@@ -860,20 +818,14 @@ protected:
     // How the tools reach the window; a child of it, made before the built-in tools.
     KestToolHost *toolHost = nullptr;
 
-    // The editors and the solution and session (EditorController, SessionController); the window
-    // is their host through EditorHost (KestWindowEditors.cpp) and SessionHost
-    // (KestWindowSolution.cpp).
-    class EditorHost;
-    // A host over this window for an editor controller (the window's own, or a test's).
-    std::unique_ptr<EditorController::Host> createEditorHost();
+    // The editors and the solution and session (EditorController, SessionController); their
+    // hosts, and those of the navigation and the links, are KestWindowHosts' objects.
+    friend struct KestWindowHosts;
     std::unique_ptr<EditorController> editorControl;
-    class SessionHost;
-    void createSessionController();
     std::unique_ptr<SessionController> sessionControl;
 
     // Further state of the window commands and the event filter.
     bool windowFocusing = true;
-    QList<Edit *> recentEdits;
     bool controlKeyHeld = false;
     bool cycleKeyHeld = false;
     // Guards the activation handler against re-entry from the dialogs of its check.
@@ -944,15 +896,10 @@ private:
     void createStatusFields();
     void createFileFilters();
     void createScriptClasses();
-    // Going to places (NavigationController, forwarded from KestWindowNavigation.cpp); the
-    // window is its host through NavigationHost.
-    class NavigationHost;
-    void createNavigationController();
+    // Going to places (NavigationController, forwarded from KestWindowNavigation.cpp).
     std::unique_ptr<NavigationController> navigationControl;
     // Links, the IDE's browser, help, packages and feeds (LinksController, forwarded from
-    // KestWindowLinks.cpp); the window is its host through LinksHost.
-    class LinksHost;
-    void createLinksController();
+    // KestWindowLinks.cpp).
     std::unique_ptr<LinksController> linksControl;
 };
 

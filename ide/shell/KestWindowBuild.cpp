@@ -37,7 +37,7 @@ public:
     bool saveModifiedEditors() override { return w.editorControl->saveModifiedEditors(); }
     void editorsAfterBuild() override
     {
-        for (CodeEdit *code : w.codeEditors())
+        for (CodeEdit *code : w.editorControl->codeEditors())
             code->update();
         w.refreshEditors();
     }

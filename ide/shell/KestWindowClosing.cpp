@@ -127,7 +127,7 @@ void EditorController::closeAllUnedited()
     for (Edit *edit : edits()) {
         auto *widget = dynamic_cast<QWidget *>(edit);
         // Disassembly views show the debugger's state and are never "unedited documents".
-        if (!widget || widget->inherits("DisassemblyCodeEdit") || KestWindow::isDisassemblyEditor(widget) || edit->isModified())
+        if (!widget || widget->inherits("DisassemblyCodeEdit") || isDisassemblyEditor(widget) || edit->isModified())
             continue;
         if (!widget->close())
             break;

@@ -54,9 +54,9 @@ public:
         return window.build(project == window.activeProjectElement() ? 7 : 17, false, true);
     }
 
-    CodeEdit *activeCodeEdit() const override { return window.activeCodeEdit(true); }
-    QList<CodeEdit *> codeEditors() const override { return window.codeEditors(); }
-    QWidget *currentEditorWidget() const override { return window.currentGroupWidget(true); }
+    CodeEdit *activeCodeEdit() const override { return window.editorControl->activeCodeEdit(true); }
+    QList<CodeEdit *> codeEditors() const override { return window.editorControl->codeEditors(); }
+    QWidget *currentEditorWidget() const override { return window.editorControl->currentGroupWidget(true); }
     void openFile(const FilePath &path) override { window.openFile(path); }
     CodeEdit *openTextFile(const FilePath &path) override { return window.openTextFile(path, 0); }
     QString askOpenFileName(const QString &caption, const QString &directory, const QString &filter) override

@@ -6,6 +6,7 @@
 #include "ide/shell/EditorController.h"
 
 #include "ide/shell/KestWindow.h"
+#include "ide/shell/KestWindowHosts.h"
 
 #include "core/ProductIdentity.h"
 #include "ide/commands/Actions.h"
@@ -92,10 +93,10 @@ bool EditorController::addEditor(QWidget *editor, WindowGroup *group)
         return false;
     host.connectEditor(editor);
     editorWidgets.insert(editor, edit);
-    if (!host.editorList().contains(edit))
-        host.editorList().append(edit);
-    host.recentEditList().removeAll(edit);
-    host.recentEditList().prepend(edit);
+    if (!editors.contains(edit))
+        editors.append(edit);
+    recentEdits.removeAll(edit);
+    recentEdits.prepend(edit);
     if (!group)
         group = host.editorGroup();
     if (group)
@@ -109,8 +110,8 @@ void EditorController::editorDestroyed(QObject *object)
 {
     // Only the pointer is used: the editor's own parts are gone by now.
     if (Edit *edit = editorWidgets.take(object)) {
-        host.editorList().removeAll(edit);
-        host.recentEditList().removeAll(edit);
+        editors.removeAll(edit);
+        recentEdits.removeAll(edit);
     }
     if (!host.destroying())
         for (KestDockWindow *dock : KestDockWindow::allDockWindows())
@@ -130,7 +131,7 @@ QList<Edit *> EditorController::edits() const
 {
     QList<Edit *> code;
     QList<Edit *> others;
-    for (Edit *edit : host.editorList())
+    for (Edit *edit : editors)
         (dynamic_cast<CodeEdit *>(edit) ? code : others).append(edit);
     return code + others;
 }
@@ -138,10 +139,27 @@ QList<Edit *> EditorController::edits() const
 QList<CodeEdit *> EditorController::codeEditors() const
 {
     QList<CodeEdit *> list;
-    for (Edit *edit : host.editorList())
+    for (Edit *edit : editors)
         if (auto *code = dynamic_cast<CodeEdit *>(edit))
             list.append(code);
     return list;
+}
+
+void EditorController::noteFocused(Edit *edit)
+{
+    recentEdits.removeAll(edit);
+    recentEdits.prepend(edit);
+}
+
+void EditorController::forgetEditors()
+{
+    recentEdits.clear();
+    editors.clear();
+}
+
+bool isDisassemblyEditor(const QObject *editor)
+{
+    return editor && editor->property("documentKind").toInt() == 2;
 }
 
 // --- The active editor --------------------------------------------------------------------------
@@ -186,9 +204,9 @@ void EditorController::editorFocused(Edit *edit)
     host.refreshWindowActions(edit);
     if (edit) {
         // A disassembly view is looked at, not worked in: the recent order stays.
-        if (!KestWindow::isDisassemblyEditor(dynamic_cast<QObject *>(edit))) {
-            host.recentEditList().removeAll(edit);
-            host.recentEditList().prepend(edit);
+        if (!isDisassemblyEditor(dynamic_cast<QObject *>(edit))) {
+            recentEdits.removeAll(edit);
+            recentEdits.prepend(edit);
         }
         if (ProjectSystem *system = services.solutionSystem())
             host.setSelectedProjectItem(
@@ -310,7 +328,7 @@ void EditorController::refreshEditors()
     const QList<Edit *> open = edits();
     for (Edit *edit : open) {
         // The box below runs an event loop in which an editor may close.
-        if (!host.editorList().contains(edit))
+        if (!editors.contains(edit))
             continue;
         const FilePath path = edit->fileName();
         // One look at the file serves every question about it.
@@ -329,7 +347,7 @@ void EditorController::refreshEditors()
             } else {
                 edit->setSeenModificationTime(current);
             }
-            if (!host.editorList().contains(edit))
+            if (!editors.contains(edit))
                 continue;
         }
         auto *code = dynamic_cast<CodeEdit *>(edit);
@@ -407,14 +425,12 @@ void EditorController::showTextDocument(const QString &text)
 
 // --- How the editor controller reaches the window ----------------------------------------------
 
-class KestWindow::EditorHost final : public EditorController::Host {
+class KestWindowHosts::EditorHost final : public EditorController::Host {
 public:
     explicit EditorHost(KestWindow &window) : w(window) {}
 
     QWidget *window() const override { return &w; }
     bool destroying() const override { return w.destroying; }
-    QList<Edit *> &editorList() override { return w.editors; }
-    QList<Edit *> &recentEditList() override { return w.recentEdits; }
     void connectEditor(QWidget *editor) override
     {
         KestWindow *window = &w;
@@ -473,19 +489,14 @@ private:
     KestWindow &w;
 };
 
-std::unique_ptr<EditorController::Host> KestWindow::createEditorHost() { return std::make_unique<EditorHost>(*this); }
+std::unique_ptr<EditorController::Host> KestWindowHosts::editorHost(KestWindow &window)
+{
+    return std::make_unique<EditorHost>(window);
+}
 
 // --- The window's editor operations -------------------------------------------------------------
 
-bool KestWindow::addEditor(QWidget *editor, WindowGroup *group) { return editorControl->addEditor(editor, group); }
 void KestWindow::editorDestroyed(QObject *editor) { editorControl->editorDestroyed(editor); }
-Edit *KestWindow::findOpenEditor(const FilePath &path) const { return editorControl->findOpenEditor(path); }
-QList<Edit *> KestWindow::edits() const { return editorControl->edits(); }
-QList<CodeEdit *> KestWindow::codeEditors() const { return editorControl->codeEditors(); }
-WindowGroup *KestWindow::windowGroupFor(bool editorGroup) const { return editorControl->windowGroupFor(editorGroup); }
-QWidget *KestWindow::currentGroupWidget(bool editorGroup) const { return editorControl->currentGroupWidget(editorGroup); }
-Edit *KestWindow::activeEdit(bool editorGroup) const { return editorControl->activeEdit(editorGroup); }
-CodeEdit *KestWindow::activeCodeEdit(bool editorGroup) const { return editorControl->activeCodeEdit(editorGroup); }
 
 void KestWindow::editorFocused()
 {
@@ -522,7 +533,6 @@ void KestWindow::keyPressEvent(QKeyEvent *event)
         QMainWindow::keyPressEvent(event);
 }
 
-CodeEdit *KestWindow::newNumberedDocument(const QString &format) { return editorControl->newNumberedDocument(format); }
-void KestWindow::newBlankFile() { newNumberedDocument(QStringLiteral("File%1.txt")); }
+void KestWindow::newBlankFile() { editorControl->newNumberedDocument(QStringLiteral("File%1.txt")); }
 void KestWindow::pasteNewDocument() { editorControl->pasteNewDocument(); }
 void KestWindow::showBuildCommands(const QStringList &lines) { editorControl->showTextDocument(lines.join(QLatin1Char('\n'))); }

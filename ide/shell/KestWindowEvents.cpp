@@ -61,15 +61,10 @@ const char *keypadCommand(int key, bool shift)
 
 } // namespace
 
-bool KestWindow::isDisassemblyEditor(const QObject *editor)
-{
-    return editor && editor->property("documentKind").toInt() == 2;
-}
-
 QList<Edit *> KestWindow::recentEditors() const
 {
-    QList<Edit *> list = recentEdits;
-    for (Edit *editor : editors)
+    QList<Edit *> list = editorControl->recentlyFocused();
+    for (Edit *editor : editorControl->openEditors())
         if (!list.contains(editor))
             list.append(editor);
     return list;
@@ -177,8 +172,7 @@ bool KestWindow::eventFilter(QObject *watched, QEvent *event)
     if (type == QEvent::FocusIn && widget && !popupOpen && widget != menuWidget()
         && !qobject_cast<QMenuBar *>(widget) && !qobject_cast<QDialog *>(widget->window())) {
         if (auto *edit = dynamic_cast<Edit *>(widget); edit && !isDisassemblyEditor(widget)) {
-            recentEdits.removeAll(edit);
-            recentEdits.prepend(edit);
+            editorControl->noteFocused(edit);
         }
         if (updateTimer) {
             updateTimer->stop();

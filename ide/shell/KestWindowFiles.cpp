@@ -376,14 +376,6 @@ void KestWindow::dropEvent(QDropEvent *event)
         event->ignore();
 }
 
-QString KestWindow::initialOpenDirectory() const { return editorControl->initialOpenDirectory(); }
-
-QStringList KestWindow::openFiles(const QString &directory, const QString &fileName, const QString &caption,
-                                  const QString &okText)
-{
-    return editorControl->openFiles(directory, fileName, caption, okText);
-}
-
 void KestWindow::fileOpenFileClicked() { editorControl->openWithDialog(); }
 void KestWindow::openQuickClicked() { editorControl->openQuick(); }
 void KestWindow::openFromSolutionClicked() { editorControl->openFromSolution(); }

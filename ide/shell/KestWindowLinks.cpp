@@ -1,13 +1,14 @@
 // Links, the IDE's browser, the Help menu, the search box, packages and feeds: the window's
-// operations forward to the LinksController; LinksHost is how it reaches the window.
+// operations forward to the LinksController; its host (KestWindowHosts) is how it reaches the window.
 
 #include "ide/shell/KestWindow.h"
+#include "ide/shell/KestWindowHosts.h"
 
 #include "ide/shell/ShellDialogs.h"
 
 #include <QTextStream>
 
-class KestWindow::LinksHost final : public LinksController::Host {
+class KestWindowHosts::LinksHost final : public LinksController::Host {
 public:
     explicit LinksHost(KestWindow &window) : w(window) {}
 
@@ -24,7 +25,6 @@ public:
     ShellDialogs &dialogs() const override { return *w.dialogSet; }
     HistoryManager *history(History which) const override { return ::history(which); }
     PackageSystem *packageSystem() const override { return w.packages; }
-    void runManualPackageInstallation() override { w.runManualPackageInstallation(); }
     QString supportReportText() override
     {
         QString text;
@@ -33,19 +33,19 @@ public:
         stream.flush();
         return text;
     }
-    CodeEdit *newNumberedDocument(const QString &format) override { return w.newNumberedDocument(format); }
-    void setIdle() override { w.setState(Idle); }
-    void addEditor(QWidget *editor) override { w.addEditor(editor, nullptr); }
-    QWidget *currentEditorWidget() const override { return w.currentGroupWidget(true); }
+    CodeEdit *newNumberedDocument(const QString &format) override { return w.editorControl->newNumberedDocument(format); }
+    void setIdle() override { w.setState(KestWindow::Idle); }
+    void addEditor(QWidget *editor) override { w.editorControl->addEditor(editor, nullptr); }
+    QWidget *currentEditorWidget() const override { return w.editorControl->currentGroupWidget(true); }
     void showDashboard() override { w.showDashboard(); }
 
 private:
     KestWindow &w;
 };
 
-void KestWindow::createLinksController()
+std::unique_ptr<LinksController::Host> KestWindowHosts::linksHost(KestWindow &window)
 {
-    linksControl = std::make_unique<LinksController>(std::make_unique<LinksHost>(*this), shellContext);
+    return std::make_unique<LinksHost>(window);
 }
 
 // --- Links --------------------------------------------------------------------------------------
@@ -116,4 +116,3 @@ void KestWindow::refreshPackageUpdateAvailableIcon() { linksControl->refreshPack
 void KestWindow::refreshReleaseUpdateAvailableIcon() { linksControl->refreshReleaseUpdateAvailableIcon(); }
 void KestWindow::feedDownloadFinished(const DownloadInfo &download) { linksControl->feedDownloadFinished(download); }
 void KestWindow::parseRSSFeed(QDomDocument &document) { linksControl->parseRSSFeed(document); }
-void KestWindow::runManualPackageInstallation() { linksControl->installPackageFiles(); }

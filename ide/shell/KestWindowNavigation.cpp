@@ -1,12 +1,13 @@
 // Going to places (links, bookmarks, the header switch, waypoints, the go-to-symbol popup): the
-// window's operations forward to the NavigationController; NavigationHost is how it reaches the
-// window.
+// window's operations forward to the NavigationController; its host (KestWindowHosts) is how it
+// reaches the window.
 
 #include "ide/shell/KestWindow.h"
+#include "ide/shell/KestWindowHosts.h"
 
 #include "ide/shell/WindowGroup.h"
 
-class KestWindow::NavigationHost final : public NavigationController::Host {
+class KestWindowHosts::NavigationHost final : public NavigationController::Host {
 public:
     explicit NavigationHost(KestWindow &window) : window(window) {}
 
@@ -14,9 +15,9 @@ public:
     {
         return window.openTextFile(path, 0, QString(), QPixmap(), group);
     }
-    CodeEdit *focusedCodeEdit() const override { return window.activeCodeEdit(false); }
-    Edit *findOpenEditor(const FilePath &path) const override { return window.findOpenEditor(path); }
-    WindowGroup *focusedGroup() const override { return window.windowGroupFor(false); }
+    CodeEdit *focusedCodeEdit() const override { return window.editorControl->activeCodeEdit(false); }
+    Edit *findOpenEditor(const FilePath &path) const override { return window.editorControl->findOpenEditor(path); }
+    WindowGroup *focusedGroup() const override { return window.editorControl->windowGroupFor(false); }
     WindowGroup *editorGroup(bool right) const override { return right ? window.editRightGroup : window.editLeftGroup; }
     KestStatusBar *statusBar() const override { return window.statusBarWidget; }
     HistoryManager *waypoints() const override { return history(History::Waypoints); }
@@ -29,9 +30,9 @@ private:
     KestWindow &window;
 };
 
-void KestWindow::createNavigationController()
+std::unique_ptr<NavigationController::Host> KestWindowHosts::navigationHost(KestWindow &window)
 {
-    navigationControl = std::make_unique<NavigationController>(std::make_unique<NavigationHost>(*this), *this);
+    return std::make_unique<NavigationHost>(window);
 }
 
 void KestWindow::goToBookmark(const Bookmark &link) { navigationControl->goToBookmark(link, QString()); }

@@ -74,7 +74,7 @@ void KestWindow::addExistingItems(ProjectElement *item)
     if (!item || !system)
         return;
     const QString directory = projectDirectoryOf(system, item, buildConfiguration());
-    const QStringList files = openFiles(directory, QString(), QStringLiteral("Add Existing Items"), QStringLiteral("Add"));
+    const QStringList files = editorControl->openFiles(directory, QString(), QStringLiteral("Add Existing Items"), QStringLiteral("Add"));
     for (const QString &file : files)
         addProjectFile(item, file, directory);
 }
@@ -99,7 +99,7 @@ void KestWindow::addNewFileToActiveProject()
         newFileTemplates(project);
 }
 
-void KestWindow::insertCodeTemplate(const QString &expansion)
+void EditorController::insertCodeTemplate(const QString &expansion)
 {
     CodeEdit *editor = activeCodeEdit(true);
     if (!editor)

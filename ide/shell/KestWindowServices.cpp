@@ -7,11 +7,17 @@
 #include "ide/packages/PackageSystem.h"
 #include "properties/PropertyValue.h"
 
+void SessionController::notePendingSetting(const QString &key)
+{
+    if (!pendingSettings.contains(key))
+        pendingSettings.append(key);
+}
+
 void SessionController::applyPendingSettings()
 {
     const QString destination = QStringLiteral("Environment/Package/Destination Directory");
     PackageSystem *packages = host.packageSystem();
-    if (packages && host.pendingSettings().contains(destination))
+    if (packages && pendingSettings.contains(destination))
         if (PropertyValue *value = services.setting(destination))
             packages->setPackagesDirectory(value->value());
 }

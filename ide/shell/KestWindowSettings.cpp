@@ -143,12 +143,11 @@ void KestWindow::setLastOptionsPage(const QString &page)
         optionsPage = page;
 }
 
-void KestWindow::clearPendingSettings() { pendingSettings.clear(); }
+void KestWindow::clearPendingSettings() { sessionControl->clearPendingSettings(); }
 
 void KestWindow::settingChanged(const QString &key)
 {
-    if (!pendingSettings.contains(key))
-        pendingSettings.append(key);
+    sessionControl->notePendingSetting(key);
     Actions *actions = Actions::instance();
 
     if (key == QLatin1String("Environment/General/Large Icons"))
@@ -174,7 +173,7 @@ void KestWindow::settingChanged(const QString &key)
         if (SourceCodeControlSystem *scc = sourceCodeControlSystem())
             scc->settingChanged(key);
     if (key.startsWith(QLatin1String("Environment/Debugger/Disassembly")))
-        if (CodeEdit *disassembly = findCodeEdit(codeEditors(), QStringLiteral("disassembly"), 2)) {
+        if (CodeEdit *disassembly = findCodeEdit(editorControl->codeEditors(), QStringLiteral("disassembly"), 2)) {
             if (disassembly->metaObject()->indexOfMethod("refresh()") >= 0)
                 QMetaObject::invokeMethod(disassembly, "refresh");
             else

@@ -7,6 +7,7 @@
 
 #include "ide/shell/EditorController.h"
 #include "ide/shell/KestWindow.h"
+#include "ide/shell/KestWindowHosts.h"
 #include "ide/shell/Layout.h"
 
 #include "core/HException.h"
@@ -548,7 +549,7 @@ void SessionController::saveSettings()
 
 // --- How the session controller reaches the window ------------------------------------------------
 
-class KestWindow::SessionHost final : public SessionController::Host {
+class KestWindowHosts::SessionHost final : public SessionController::Host {
 public:
     explicit SessionHost(KestWindow &window) : w(window) {}
 
@@ -576,11 +577,11 @@ public:
     bool scriptRunning() const override { return w.editorControl->scriptRunning(); }
     bool sourceBrowserParsing() const override { return w.sourceBrowserParsing(); }
     bool referencesSearching() const override { return w.referencesSearching(); }
-    QList<Edit *> openEditors() const override { return w.editors; }
+    QList<Edit *> openEditors() const override { return w.editorControl->openEditors(); }
     QList<Edit *> edits() const override { return w.editorControl->edits(); }
-    QList<CodeEdit *> codeEditors() const override { return w.codeEditors(); }
-    CodeEdit *activeCodeEdit() const override { return w.activeCodeEdit(true); }
-    QWidget *currentEditorWidget() const override { return w.currentGroupWidget(true); }
+    QList<CodeEdit *> codeEditors() const override { return w.editorControl->codeEditors(); }
+    CodeEdit *activeCodeEdit() const override { return w.editorControl->activeCodeEdit(true); }
+    QWidget *currentEditorWidget() const override { return w.editorControl->currentGroupWidget(true); }
     Edit *openFile(const FilePath &path) override { return w.openFile(path); }
     CodeEdit *openTextFile(const FilePath &path, const QString &encoding) override
     {
@@ -622,7 +623,6 @@ public:
     void showDashboard() override { w.showDashboard(); }
     void debugStepOver() override { w.debugStepOverClicked(); }
     void debugStop() override { w.debugStopClicked(); }
-    QStringList pendingSettings() const override { return w.pendingSettings; }
     PackageSystem *packageSystem() const override { return w.packages; }
     void displayError(const QString &text) override { w.displayError(text); }
     void message(const QString &text) override { emit w.message(text); }
@@ -633,9 +633,9 @@ private:
     KestWindow &w;
 };
 
-void KestWindow::createSessionController()
+std::unique_ptr<SessionController::Host> KestWindowHosts::sessionHost(KestWindow &window)
 {
-    sessionControl = std::make_unique<SessionController>(std::make_unique<SessionHost>(*this), shellContext);
+    return std::make_unique<SessionHost>(window);
 }
 
 // --- The window's solution and session operations -------------------------------------------------
@@ -643,16 +643,12 @@ void KestWindow::createSessionController()
 ProjectExplorer *KestWindow::projectExplorer() { return sessionControl->standardProjectExplorer(); }
 bool KestWindow::sourceBrowserParsing() const { return false; }
 bool KestWindow::referencesSearching() const { return false; }
-QString KestWindow::solutionPath() const { return sessionControl->solutionPath(); }
-QString KestWindow::sessionFilePath() const { return sessionControl->sessionFilePath(); }
 void KestWindow::fileOpenSolutionClicked() { sessionControl->chooseSolution(); }
 void KestWindow::reloadProject() { sessionControl->reloadSolution(); }
 void KestWindow::loadSolution(const FilePath &path) { sessionControl->loadSolution(path); }
 bool KestWindow::saveSession() { return sessionControl->saveSession(); }
 void KestWindow::closeSolution() { sessionControl->closeSolution(); }
 bool KestWindow::queryCloseSolution(const QString &title) { return sessionControl->queryCloseSolution(title); }
-bool KestWindow::queryCloseEditors() { return sessionControl->queryCloseEditors(); }
-bool KestWindow::querySaveSolution() { return sessionControl->querySaveSolution(); }
 void KestWindow::closeEvent(QCloseEvent *event) { sessionControl->closeWindow(event); }
 void KestWindow::exit() { close(); }
 void KestWindow::fileSaveAllClicked() { sessionControl->saveEverything(false); }

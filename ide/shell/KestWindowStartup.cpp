@@ -35,12 +35,12 @@ void SessionController::registerSessionObject(const QString &key, SessionObject 
         sessionObjectMap.remove(key);
 }
 
-bool KestWindow::restartRequested()
+bool SessionController::restartRequested()
 {
     return g_restartRequested.load();
 }
 
-void KestWindow::setRestartRequested(bool requested)
+void SessionController::setRestartRequested(bool requested)
 {
     g_restartRequested.store(requested);
 }
@@ -91,11 +91,5 @@ void SessionController::perspectiveCommand(const QString &name)
 
 // --- The window's start-up operations --------------------------------------------------------------
 
-void KestWindow::registerSessionObject(const QString &key, SessionObject *object)
-{
-    sessionControl->registerSessionObject(key, object);
-}
-
-const QMap<QString, SessionObject *> &KestWindow::sessionObjects() const { return sessionControl->sessionObjects(); }
 void KestWindow::setPerspective(const QString &name) { sessionControl->setPerspective(name); }
 void KestWindow::setPerspective() { sessionControl->perspectiveCommand(sender() ? sender()->objectName() : QString()); }

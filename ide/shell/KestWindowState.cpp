@@ -224,7 +224,7 @@ void KestWindow::setState(int s)
     if (s == Stopped) {
         updateDebugState();
     } else {
-        for (Edit *editor : editors)
+        for (Edit *editor : editorControl->openEditors())
             if (auto *code = dynamic_cast<CodeEdit *>(editor))
                 DebugController::clearExecutionMarks(code);
         debugControl->clearMarkedLines();
@@ -359,8 +359,8 @@ void KestWindow::selectEditorByIndex()
     if (!c)
         return;
     const int index = c->data().toInt();
-    if (index >= 0 && index < editors.size())
-        focusEdit(editors.at(index));
+    if (index >= 0 && index < editorControl->openEditors().size())
+        focusEdit(editorControl->openEditors().at(index));
 }
 
 void KestWindow::refreshWindowActions(Edit *current)
@@ -370,7 +370,7 @@ void KestWindow::refreshWindowActions(Edit *current)
     const bool numbered = shellContext.settingOn(QStringLiteral("Environment/Number Menus"), true);
     const auto &actions = windowActions();
     int i = 0;
-    for (Edit *editor : editors) {
+    for (Edit *editor : editorControl->openEditors()) {
         if (i > limit || i >= WindowActionCount)
             break;
         KestAction *c = actions[i];

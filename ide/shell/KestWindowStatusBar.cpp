@@ -218,7 +218,7 @@ void KestWindow::activePerspectiveSelected(int index)
 
 void KestWindow::viewToggleDocks()
 {
-    CodeEdit *active = activeCodeEdit(true);
+    CodeEdit *active = editorControl->activeCodeEdit(true);
     const QString hideDocks = QStringLiteral("Hide Docks");
     if (perspective != hideDocks && perspectiveNames().contains(hideDocks)) {
         setPerspective(hideDocks);

@@ -11,6 +11,7 @@
 #include "ide/packages/PackageSystem.h"
 #include "ide/shell/BuildLog.h"
 #include "ide/shell/CrashHandler.h"
+#include "ide/shell/SessionController.h"
 #include "ide/shell/SupportReport.h"
 #include "kit/KestDialog.h"
 #include "kit/KestMessageBox.h"
@@ -89,7 +90,7 @@ void KestWindow::checkInstallation(QTextStream &stream)
     summary.variant = reportVariantText();
     summary.operatingSystem = reportOperatingSystemText();
     if (solutionElement()) {
-        summary.solutionPath = solutionPath();
+        summary.solutionPath = sessionControl->solutionPath();
         if (summary.solutionPath.isEmpty())
             summary.solutionPath = projectSystem()->solutionFilePath();
     }
@@ -123,7 +124,7 @@ void KestWindow::checkInstallation(QTextStream &stream)
 
 void KestWindow::requestRestart()
 {
-    setRestartRequested(true);
+    SessionController::setRestartRequested(true);
     QCoreApplication::exit(0);
 }
 
@@ -150,7 +151,7 @@ void KestWindow::removeAllUserDataClicked()
     QDir(directory).removeRecursively();
     removeEmptyDirectoriesBelow(QFileInfo(directory).path(), rootUserDirectory());
     tellUser(this, QStringLiteral("Shutting down ") + productTitle(), productTitle() + QStringLiteral(" will now shut down"));
-    setRestartRequested(false);
+    SessionController::setRestartRequested(false);
     QCoreApplication::exit(0);
 }
 

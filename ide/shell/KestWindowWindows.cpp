@@ -171,8 +171,8 @@ void KestWindow::showTranscript()
 
 void KestWindow::windowSwitchPreviousClicked()
 {
-    if (recentEdits.size() > 1)
-        focusEdit(recentEdits.at(1));
+    if (editorControl->recentlyFocused().size() > 1)
+        focusEdit(editorControl->recentlyFocused().at(1));
 }
 
 void KestWindow::windowMoveOpposite()
@@ -210,7 +210,7 @@ void KestWindow::windowCloseFocused()
 
 void KestWindow::windowCloseAllClicked()
 {
-    const QList<Edit *> open = editors;
+    const QList<Edit *> open = editorControl->openEditors();
     for (Edit *editor : open) {
         auto *widget = dynamic_cast<QWidget *>(editor);
         if (!widget || widget->inherits("DisassemblyCodeEdit"))

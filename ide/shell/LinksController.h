@@ -56,8 +56,6 @@ public:
         virtual HistoryManager *history(History which) const = 0;
         // Null until start-up hands the package system to the window.
         virtual PackageSystem *packageSystem() const = 0;
-        // The flavour's installation of package files the user picks.
-        virtual void runManualPackageInstallation() = 0;
         // The support report, in a new numbered document; the IDE is idle after.
         virtual QString supportReportText() = 0;
         virtual CodeEdit *newNumberedDocument(const QString &format) = 0;
@@ -129,6 +127,7 @@ public:
     void reinstallPackages();
     bool installMissingPackages(const QStringList &names);
     void manualInstallPackages();
+    // The package system's installation of package files the user picks.
     void installPackageFiles();
     void refreshPackageDocs();
     void packageFileInstalled(PackageSystemPackageInfo *package, const QString &location, const QString &title,

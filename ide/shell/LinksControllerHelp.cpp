@@ -249,7 +249,7 @@ bool LinksController::installMissingPackages(const QStringList &names)
 
 void LinksController::manualInstallPackages()
 {
-    host.runManualPackageInstallation();
+    installPackageFiles();
     QStringList missing;
     if (PackageSystem *packages = host.packageSystem())
         for (const PackageSystemPackageInfo *info : packages->packageList().byName())

@@ -101,8 +101,7 @@ public:
         virtual void showDashboard() = 0;
         virtual void debugStepOver() = 0;
         virtual void debugStop() = 0;
-        // The settings the options dialog changed, and the package system start-up gave it.
-        virtual QStringList pendingSettings() const = 0;
+        // The package system start-up gave the window.
         virtual PackageSystem *packageSystem() const = 0;
         // Messages and signals.
         virtual void displayError(const QString &text) = 0;
@@ -137,7 +136,9 @@ public:
     bool loadSession(const QString &path, QString *reason = nullptr);
     void closeSolution();
     bool queryCloseSolution(const QString &title);
+    // Each code editor of a real file asks about its changes; false when one was cancelled.
     bool queryCloseEditors();
+    // Asks about a changed solution; false when cancelled or the save failed.
     bool querySaveSolution();
     // The window asks to close: it goes when the solution may close; a failure is shown.
     void closeWindow(QCloseEvent *event);
@@ -146,12 +147,23 @@ public:
     void saveEverything(bool exit);
     void saveSettings();
 
+    // The windows that keep state in the session, by key.
     void registerSessionObject(const QString &key, SessionObject *object);
     const QMap<QString, SessionObject *> &sessionObjects() const { return sessionObjectMap; }
     void setPerspective(const QString &name);
     // A perspective command by its name: the switch and what the perspective starts.
     void perspectiveCommand(const QString &name);
+    // The names of changed settings not yet applied: each change adds its key once; applying
+    // reads them and the options dialog clears them when it opens.
+    const QStringList &pendingSettingKeys() const { return pendingSettings; }
+    void notePendingSetting(const QString &key);
+    void clearPendingSettings() { pendingSettings.clear(); }
     void applyPendingSettings();
+
+    // Asked by the user (restored defaults, settings that need a new start); read by the program
+    // entry after the window and the application are gone, so it is process-wide.
+    static bool restartRequested();
+    static void setRestartRequested(bool requested);
 
 private:
     std::unique_ptr<Host> hostObject;
@@ -161,5 +173,6 @@ private:
     // The editors whose own save question was just answered "No", while a close goes on.
     QSet<Edit *> declinedEdits;
     QMap<QString, SessionObject *> sessionObjectMap;
+    QStringList pendingSettings;
     std::unique_ptr<StandardProjectExplorer> standardExplorer;
 };

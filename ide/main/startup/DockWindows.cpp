@@ -4,6 +4,7 @@
 #include "ide/shell/KestWindow.h"
 #include "ide/shell/OutputWindow.h"
 #include "ide/shell/WindowsWindow.h"
+#include "ide/shell/SessionController.h"
 #include "kit/KestListView.h"
 
 #include <QVBoxLayout>
@@ -142,7 +143,7 @@ QList<KestDockWindow *> createDockWindows(KestWindow *window, bool withTargets)
             dock = new PlaceholderDockWindow(row, window);
         if (*row.sessionKey)
             if (auto *session = dynamic_cast<SessionObject *>(dock))
-                window->registerSessionObject(QString::fromLatin1(row.sessionKey), session);
+                window->sessionController().registerSessionObject(QString::fromLatin1(row.sessionKey), session);
         created.append(dock);
     }
     return created;

@@ -35,6 +35,7 @@
 #include "ide/shell/LastExtension.h"
 #include "ide/shell/Splash.h"
 #include "ide/shell/WindowGroup.h"
+#include "ide/shell/SessionController.h"
 #include "kit/ApplicationStyle.h"
 #include "kit/InstallationLauncher.h"
 #include "kit/KestMessageBox.h"
@@ -367,7 +368,7 @@ int ideMain(int argc, char **argv)
         window->buildController().createBuilders();
         if (QWidget *projectWindow = window->createProjectWindow())
             if (auto *session = dynamic_cast<SessionObject *>(projectWindow))
-                window->registerSessionObject(QStringLiteral("Project"), session);
+                window->sessionController().registerSessionObject(QStringLiteral("Project"), session);
         // The package system comes with the tool windows (between Tasks and Calcpad in the
         // original order); its directory is set once the commands exist.
         auto *packages = new PackageSystem(window.get());
@@ -461,7 +462,7 @@ int ideMain(int argc, char **argv)
 int runAndRestart(int argc, char **argv, int (*run)(int, char **))
 {
     const int result = run(argc, argv);
-    if (KestWindow::restartRequested()) {
+    if (SessionController::restartRequested()) {
         QStringList command = {moduleFilePath()};
         for (int i = 1; i < argc; ++i)
             command.append(QString::fromLocal8Bit(argv[i]));

@@ -169,7 +169,7 @@ void KestWindowLanguageHost::refreshDiagnosticMarks()
 {
     if (!m_window)
         return;
-    for (CodeEdit *editor : m_window->codeEditors())
+    for (CodeEdit *editor : m_window->editorController().codeEditors())
         if (auto *ide = dynamic_cast<KestCodeEdit *>(editor))
             ide->refreshDiagnosticMarks();
 }

@@ -77,7 +77,7 @@ int main(int argc, char **argv)
 
     auto *editor = new BreakpointEdit(window.get());
     editor->load(FilePath(mainFile));
-    window->addEditor(editor, nullptr);
+    window->editorController().addEditor(editor, nullptr);
     window->setPerspective(QStringLiteral("Debug"));
     window->setState(KestWindow::Running);
     window->setState(KestWindow::Stopped);

@@ -53,7 +53,7 @@ int main(int argc, char **argv)
     } else if (mode == QLatin1String("support-report")) {
         // The menu command's own path: the report of this installation in a new editor.
         window->helpSupportReportClicked();
-        if (CodeEdit *editor = window->activeCodeEdit(true))
+        if (CodeEdit *editor = window->editorController().activeCodeEdit(true))
             editor->documentStart();
     } else {
         QTimer::singleShot(0, window.get(), [&window, project] { window->newFileTemplates(project); });

@@ -68,10 +68,9 @@ Editor *TestKestWindow::open(const QString &name, WindowGroup *group)
         group = editLeftGroup;
     auto *editor = new Editor(name);
     group->addWidget(editor, WindowGroup::Active);
-    editors.append(editor);
+    editorControl->editorList().append(editor);
     // Showing it may have focused it already.
-    recentEdits.removeAll(editor);
-    recentEdits.prepend(editor);
+    editorControl->noteFocused(editor);
     return editor;
 }
 
@@ -87,8 +86,8 @@ FakeEdit *TestKestWindow::addDocument(const QString &name, WindowGroup *group)
 
 void TestKestWindow::removeEditor(Edit *editor)
 {
-    editors.removeAll(editor);
-    recentEdits.removeAll(editor);
+    editorControl->editorList().removeAll(editor);
+    editorControl->recentEditList().removeAll(editor);
 }
 
 DiagnosticParser *TestKestWindow::createDiagnosticParser()

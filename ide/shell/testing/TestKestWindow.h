@@ -136,8 +136,6 @@ public:
     // Every flavour operation called, by name, in order.
     QStringList calls;
 
-    using KestWindow::addEditor;
-    using KestWindow::createEditorHost;
     // Builds go to the hook instead of the project system when one is set.
     std::function<int(ProjectElement *, const BuildRequest &)> buildHook;
     int projectBuild(ProjectElement *node, const BuildRequest &request) override;
@@ -163,8 +161,6 @@ public:
     using KestWindow::dropEvent;
     using KestWindow::editLeftGroup;
     using KestWindow::editRightGroup;
-    using KestWindow::editors;
-    using KestWindow::recentEdits;
     using KestWindow::rightMiddleGroup;
     using KestWindow::statusBarWidget;
     using KestWindow::statusControl;

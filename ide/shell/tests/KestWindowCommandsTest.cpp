@@ -91,7 +91,7 @@ TEST_F(WiringFixture, ForwardedCommandsReachTheFocusedWindowThenTheActiveEditor)
     auto *editor = new CodeEdit(nullptr);
     editor->setText(QStringLiteral("cut me"));
     window->editLeft()->addWidget(editor, WindowGroup::Active);
-    window->editors.append(editor);
+    window->editorController().editorList().append(editor);
     auto *panel = new QWidget(window->bottomGroup);
     auto *layout = new QVBoxLayout(panel);
     auto *tool = new FakeToolWindow(QStringLiteral("ProjectTree"), panel);
@@ -212,7 +212,7 @@ TEST_F(WiringFixture, AnItemPastedFromTheRingGoesIntoTheActiveEditorAtTheCaret)
     auto *editor = new CodeEdit(nullptr);
     editor->setText(QStringLiteral("ab"));
     window->editLeft()->addWidget(editor, WindowGroup::Active);
-    window->editors.append(editor);
+    window->editorController().editorList().append(editor);
     editor->moveCaret({0, 1});
     window->pasteText(QStringLiteral("XY"));
     EXPECT_EQ(editor->buffer().allText(), QStringLiteral("aXYb"));

@@ -78,7 +78,7 @@ public:
     {
         auto *editor = new KeyCountingEdit(name);
         editLeftGroup->addWidget(editor, WindowGroup::Active);
-        editors.append(editor);
+        editorControl->editorList().append(editor);
         return editor;
     }
 };
@@ -253,7 +253,7 @@ TEST_F(Events, FocusingADisassemblyViewKeepsTheRecentOrder)
 
     // An editor never focused still counts, after the focused ones.
     KeyCountingEdit *unseen = window.addKeyDocument(QStringLiteral("c.c"));
-    window.recentEdits.removeAll(unseen);
+    window.editorController().recentEditList().removeAll(unseen);
     EXPECT_EQ(window.recentEditors().last(), static_cast<Edit *>(unseen));
 }
 

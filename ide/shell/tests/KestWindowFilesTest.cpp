@@ -8,6 +8,7 @@
 #include "ide/shell/EditorController.h"
 #include "ide/shell/FileDialog.h"
 #include "ide/shell/KestSplitter.h"
+#include "ide/shell/KestWindowHosts.h"
 #include "ide/shell/WindowGroup.h"
 #include "ide/shell/testing/TestKestWindow.h"
 #include "properties/MacroSystem.h"
@@ -202,7 +203,7 @@ TEST_F(FilesFixture, SeveralFilesAnswerFullPathsAndCancelChangesNothing)
             okText = d->labelText(QFileDialog::Accept);
             choose(d, QStringLiteral("\"one.c\" \"two.c\" \"thrée.c\""));
         }});
-        const QStringList chosen = w.openFiles(dir.path(), QString(), QStringLiteral("Open File"), QStringLiteral("Pick"));
+        const QStringList chosen = w.editorController().openFiles(dir.path(), QString(), QStringLiteral("Open File"), QStringLiteral("Pick"));
         EXPECT_EQ(chosen, (QStringList{dir.filePath(names[0]), dir.filePath(names[1]), dir.filePath(names[2])}));
     }
     EXPECT_EQ(okText, QStringLiteral("Pick"));
@@ -234,7 +235,7 @@ TEST_F(FilesFixture, FileTypesDecideTheEditorAndASecondOpenFocusesTheFirst)
     // A binary type opens in the binary editor.
     Edit *binary = w.openFile(FilePath(file(QStringLiteral("image.bin"), "\xff\x00")));
     ASSERT_NE(dynamic_cast<FakeBinaryEdit *>(binary), nullptr);
-    EXPECT_EQ(w.edits(), (QList<Edit *>{unknown, page, binary}));
+    EXPECT_EQ(w.editorController().edits(), (QList<Edit *>{unknown, page, binary}));
 
     const FilePath source(file(QStringLiteral("main.c")));
     Edit *first = w.openFile(source);
@@ -246,10 +247,10 @@ TEST_F(FilesFixture, FileTypesDecideTheEditorAndASecondOpenFocusesTheFirst)
     EXPECT_EQ(w.openFile(source), first);
     settle();
     EXPECT_EQ(QApplication::focusWidget(), dynamic_cast<QWidget *>(first));
-    EXPECT_EQ(w.edits().size(), 4);
+    EXPECT_EQ(w.editorController().edits().size(), 4);
     EXPECT_EQ(visits->links().size(), seen + 2);
     EXPECT_EQ(visits->items(-1, 1).first().location, source.path());
-    EXPECT_EQ(w.findOpenEditor(source), first);
+    EXPECT_EQ(w.editorController().findOpenEditor(source), first);
 }
 
 TEST_F(FilesFixture, AFileIsOpenInOneKindOfEditorOnly)
@@ -269,7 +270,7 @@ TEST_F(FilesFixture, AFileIsOpenInOneKindOfEditorOnly)
     }
     settle();
     EXPECT_EQ(w.focusWidget(), dynamic_cast<QWidget *>(binary));
-    EXPECT_EQ(w.edits().size(), 1);
+    EXPECT_EQ(w.editorController().edits().size(), 1);
 
     const FilePath text(file(QStringLiteral("text.c")));
     CodeEdit *code = w.openTextFile(text, 0);
@@ -279,7 +280,7 @@ TEST_F(FilesFixture, AFileIsOpenInOneKindOfEditorOnly)
         EXPECT_EQ(w.openBinaryFile(text, 0), nullptr);
         EXPECT_EQ(boxes.answered, 1);
     }
-    EXPECT_EQ(w.edits().size(), 2);
+    EXPECT_EQ(w.editorController().edits().size(), 2);
 }
 
 TEST_F(FilesFixture, AnUnreadableFileLeavesNoEditorBehind)
@@ -291,7 +292,7 @@ TEST_F(FilesFixture, AnUnreadableFileLeavesNoEditorBehind)
     EXPECT_EQ(w.openFile(FilePath(dir.filePath(QStringLiteral("folder.c")))), nullptr);
     settle();
     EXPECT_EQ(boxes.answered, 2);
-    EXPECT_TRUE(w.edits().isEmpty());
+    EXPECT_TRUE(w.editorController().edits().isEmpty());
     EXPECT_TRUE(w.findChildren<CodeEdit *>().isEmpty());
 }
 
@@ -337,8 +338,8 @@ TEST_F(FilesFixture, DroppedFilesOpen)
     // Qt delivers a drop only during a real drag; the handler gets it directly.
     w.dropEvent(&drop);
     EXPECT_TRUE(drop.isAccepted());
-    ASSERT_EQ(w.edits().size(), 2);
-    EXPECT_EQ(w.edits().at(1)->fileName(), FilePath(dir.filePath(QStringLiteral("b.h"))));
+    ASSERT_EQ(w.editorController().edits().size(), 2);
+    EXPECT_EQ(w.editorController().edits().at(1)->fileName(), FilePath(dir.filePath(QStringLiteral("b.h"))));
 
     QMimeData text;
     text.setText(QStringLiteral("not a file"));
@@ -359,12 +360,12 @@ TEST_F(FilesFixture, ToolsFileIsWrittenBeforeItsEditorOpens)
     EXPECT_TRUE(text.startsWith(QStringLiteral("<tools>\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("<key>Ctrl+L, Ctrl+P</key>")));
     EXPECT_TRUE(text.contains(QStringLiteral("<if host_os=\"win\">")));
-    ASSERT_EQ(w.edits().size(), 1);
-    EXPECT_EQ(w.edits().first()->fileName(), FilePath(path));
-    EXPECT_FALSE(w.edits().first()->isModified());
+    ASSERT_EQ(w.editorController().edits().size(), 1);
+    EXPECT_EQ(w.editorController().edits().first()->fileName(), FilePath(path));
+    EXPECT_FALSE(w.editorController().edits().first()->isModified());
     // Asked again, the existing file opens in the same editor.
-    EXPECT_EQ(w.openFile(FilePath(path)), w.edits().first());
-    EXPECT_EQ(w.edits().size(), 1);
+    EXPECT_EQ(w.openFile(FilePath(path)), w.editorController().edits().first());
+    EXPECT_EQ(w.editorController().edits().size(), 1);
 }
 
 TEST_F(FilesFixture, TheEditorsExpandCommandTextsWithTheMacroSystemTheyAreGiven)
@@ -382,10 +383,10 @@ TEST_F(FilesFixture, TheEditorsExpandCommandTextsWithTheMacroSystemTheyAreGiven)
     KestAction command(&w, QStringLiteral("OpenNotes"));
     command.setTextArgument(QStringLiteral("$(OwnDir)/notes.txt"));
 
-    EditorController editors(w.createEditorHost(), ShellContext{[] { return nullptr; }, [] { return nullptr; }, [&own] { return &own; }});
+    EditorController editors(KestWindowHosts::editorHost(w), ShellContext{[] { return nullptr; }, [] { return nullptr; }, [&own] { return &own; }});
     editors.openInFileEditor(&command);
-    ASSERT_EQ(w.edits().size(), 1);
-    EXPECT_EQ(w.edits().first()->fileName(), FilePath(path));
+    ASSERT_EQ(editors.edits().size(), 1);
+    EXPECT_EQ(editors.edits().first()->fileName(), FilePath(path));
 
     // The program's registry would have named another file.
     EXPECT_NE(FilePath(macroSystem()->expandSystemMacros(command.textArgument())), FilePath(path));
@@ -399,12 +400,12 @@ TEST_F(FilesFixture, AClosedEditorIsForgotten)
     const FilePath path(file(QStringLiteral("gone.c")));
     CodeEdit *editor = w.openTextFile(path, 0);
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(w.codeEditors(), QList<CodeEdit *>{editor});
+    EXPECT_EQ(w.editorController().codeEditors(), QList<CodeEdit *>{editor});
     EXPECT_TRUE(editor->close());
     settle();
-    EXPECT_EQ(w.findOpenEditor(path), nullptr);
-    EXPECT_TRUE(w.edits().isEmpty());
-    EXPECT_TRUE(w.codeEditors().isEmpty());
+    EXPECT_EQ(w.editorController().findOpenEditor(path), nullptr);
+    EXPECT_TRUE(w.editorController().edits().isEmpty());
+    EXPECT_TRUE(w.editorController().codeEditors().isEmpty());
 }
 
 TEST_F(FilesFixture, FilesChangedOnDiskAreOfferedForReload)
@@ -500,23 +501,23 @@ TEST_F(FilesFixture, NumberedDocumentsCountAcrossBlankPastedAndExportedOnes)
 {
     TestKestWindow &w = shown();
     w.newBlankFile();
-    ASSERT_EQ(w.edits().size(), 1);
-    const QString first = w.edits().at(0)->fileName().fileName();
+    ASSERT_EQ(w.editorController().edits().size(), 1);
+    const QString first = w.editorController().edits().at(0)->fileName().fileName();
     ASSERT_TRUE(first.startsWith(QStringLiteral("File")) && first.endsWith(QStringLiteral(".txt")));
     const int n = first.mid(4, first.size() - 8).toInt();
     EXPECT_GE(n, 1);
     QApplication::clipboard()->setText(QStringLiteral("pasted\ntext"));
     w.pasteNewDocument();
-    ASSERT_EQ(w.edits().size(), 2);
-    auto *pasted = dynamic_cast<CodeEdit *>(w.edits().at(1));
+    ASSERT_EQ(w.editorController().edits().size(), 2);
+    auto *pasted = dynamic_cast<CodeEdit *>(w.editorController().edits().at(1));
     ASSERT_NE(pasted, nullptr);
     EXPECT_EQ(pasted->fileName().fileName(), QStringLiteral("File%1.txt").arg(n + 1));
     EXPECT_EQ(pasted->buffer().lineText(1), QStringLiteral("text"));
     EXPECT_EQ(pasted->caret().line, 0);
     // An export of build commands is the next numbered document.
     w.KestWindow::showBuildCommands({QStringLiteral("has -o a.o a.s"), QStringLiteral("mclink a.o")});
-    ASSERT_EQ(w.edits().size(), 3);
-    auto *exported = dynamic_cast<CodeEdit *>(w.edits().at(2));
+    ASSERT_EQ(w.editorController().edits().size(), 3);
+    auto *exported = dynamic_cast<CodeEdit *>(w.editorController().edits().at(2));
     ASSERT_NE(exported, nullptr);
     EXPECT_EQ(exported->fileName().fileName(), QStringLiteral("File%1.txt").arg(n + 2));
     EXPECT_EQ(exported->buffer().lineText(1), QStringLiteral("mclink a.o"));

@@ -10,6 +10,7 @@
 #include "ide/shell/BrowsingRoles.h"
 #include "ide/shell/BuildController.h"
 #include "ide/shell/testing/TestKestWindow.h"
+#include "ide/shell/SessionController.h"
 #include "kit/KestLabel.h"
 #include "kit/KestPopupMenu.h"
 #include "kit/KestStatusBar.h"
@@ -547,12 +548,12 @@ TEST_F(Furniture, AFontChangeAsksForARestartAndNoKeepsRunning)
         EXPECT_EQ(boxes.answered, 1) << answers[i];
         EXPECT_TRUE(boxes.seen.contains(QStringLiteral("Restart Required"))) << boxes.seen.toStdString();
         EXPECT_TRUE(boxes.seen.contains(QStringLiteral("needs to be restarted"))) << boxes.seen.toStdString();
-        EXPECT_FALSE(KestWindow::restartRequested()) << answers[i];
+        EXPECT_FALSE(SessionController::restartRequested()) << answers[i];
         EXPECT_TRUE(window.isVisible()) << answers[i];
         EXPECT_EQ(window.optionsPages.size(), i + 1);
         EXPECT_EQ(window.optionsPages.last(), window.lastOptionsPage());
         EXPECT_TRUE(window.pendingSettingKeys().contains(QStringLiteral("Environment/Application Main Font")));
-        KestWindow::setRestartRequested(false);
+        SessionController::setRestartRequested(false);
     }
 
     // Opened again without changes: no question.

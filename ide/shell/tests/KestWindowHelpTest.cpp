@@ -329,13 +329,13 @@ TEST_F(HelpFixture, SearchCollectsMatchesFromEveryWindowIntoASearchList)
             box = qobject_cast<KestComboBox *>(widget);
     ASSERT_NE(box, nullptr);
     box->setEditText(QStringLiteral("  main   loop "));
-    const int open = w.edits().size();
+    const int open = w.editorController().edits().size();
     w.searchKest();
     EXPECT_EQ(first->seen, QStringLiteral("main loop"));
     EXPECT_EQ(second->seen, QStringLiteral("main loop"));
     EXPECT_EQ(title, QStringLiteral("Search"));
     EXPECT_EQ(found, 2);
-    EXPECT_EQ(w.edits().size(), open + 1);
+    EXPECT_EQ(w.editorController().edits().size(), open + 1);
     EXPECT_EQ(box->lineEdit()->selectedText(), QStringLiteral("  main   loop "));
 
     // An empty search only selects the box's text.
@@ -343,7 +343,7 @@ TEST_F(HelpFixture, SearchCollectsMatchesFromEveryWindowIntoASearchList)
     first->seen.clear();
     w.searchKest();
     EXPECT_TRUE(first->seen.isEmpty());
-    EXPECT_EQ(w.edits().size(), open + 1);
+    EXPECT_EQ(w.editorController().edits().size(), open + 1);
 }
 
 TEST_F(HelpFixture, FeedsThatAreNotXmlAreDropped)

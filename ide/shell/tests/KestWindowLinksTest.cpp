@@ -135,7 +135,7 @@ TEST_F(LinksFixture, PagesShowInTheBrowserAndTheSamePageTwiceAddsOneBackEntry)
     EXPECT_EQ(browser->shown, (QStringList{first, second, second, dotted}));
     EXPECT_EQ(w.browserBack, (QStringList{second, first}));
     EXPECT_EQ(messages.size(), 4);
-    EXPECT_TRUE(w.edits().isEmpty());
+    EXPECT_TRUE(w.editorController().edits().isEmpty());
 
     // Words to find go to the page shown.
     w.linkClicked(first, {QStringLiteral("page")});
@@ -195,8 +195,8 @@ TEST_F(LinksFixture, PlainPathsOfExistingFilesKeepTheirHashAndQuestionMark)
     ASSERT_EQ(browser->shown.size(), 1);
     EXPECT_TRUE(browser->shown.first().endsWith(QStringLiteral("C#/notes.htm"))) << browser->shown.first().toStdString();
     w.linkClicked(source);
-    ASSERT_EQ(w.edits().size(), 1);
-    EXPECT_EQ(w.edits().first()->fileName().path(), source);
+    ASSERT_EQ(w.editorController().edits().size(), 1);
+    EXPECT_EQ(w.editorController().edits().first()->fileName().path(), source);
 }
 
 TEST_F(LinksFixture, SolutionsOpenByTheirLastExtensionAsWritten)
@@ -211,8 +211,8 @@ TEST_F(LinksFixture, SolutionsOpenByTheirLastExtensionAsWritten)
     // Capital letters are another extension: the file is opened as text.
     w.focusURL(upper);
     EXPECT_EQ(w.solutions.size(), 2);
-    ASSERT_EQ(w.edits().size(), 1);
-    EXPECT_EQ(w.edits().first()->fileName().path(), upper);
+    ASSERT_EQ(w.editorController().edits().size(), 1);
+    EXPECT_EQ(w.editorController().edits().first()->fileName().path(), upper);
 }
 
 TEST_F(LinksFixture, LinksThatActAreFollowedOnlyFromLocalPages)

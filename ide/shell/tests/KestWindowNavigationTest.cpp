@@ -38,12 +38,12 @@ TEST_F(NavigationFixture, DiagnosticsPutTheCursorOnTheTextTheyQuote)
     };
     for (const Case &c : cases) {
         w.locateBookmark(Bookmark(source, 3, 5, QLatin1String(c.message), c.kind));
-        CodeEdit *editor = dynamic_cast<CodeEdit *>(w.findOpenEditor(FilePath(source)));
+        CodeEdit *editor = dynamic_cast<CodeEdit *>(w.editorController().findOpenEditor(FilePath(source)));
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(editor->caret().line, 2) << c.message;
         EXPECT_EQ(editor->caret().column, c.column) << c.message;
     }
-    EXPECT_EQ(w.edits().size(), 1);
+    EXPECT_EQ(w.editorController().edits().size(), 1);
 }
 
 TEST_F(NavigationFixture, PagesWithALineAreEditedAndWithoutOneBrowsed)
@@ -53,9 +53,9 @@ TEST_F(NavigationFixture, PagesWithALineAreEditedAndWithoutOneBrowsed)
     const QString page = write(QStringLiteral("guide.html"), "<html>\n<body>\n<p>three</p>\n</body>\n</html>\n");
     w.locateBookmark(Bookmark(QUrl::fromLocalFile(page).toString(), 0, 0, QString(), Bookmark::None));
     EXPECT_EQ(browser->shown, QStringList{QUrl::fromLocalFile(page).toString()});
-    EXPECT_TRUE(w.edits().isEmpty());
+    EXPECT_TRUE(w.editorController().edits().isEmpty());
     w.locateBookmark(Bookmark(page, 3, 0, QString(), Bookmark::None));
-    auto *editor = dynamic_cast<CodeEdit *>(w.findOpenEditor(FilePath(page)));
+    auto *editor = dynamic_cast<CodeEdit *>(w.editorController().findOpenEditor(FilePath(page)));
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->caret().line, 2);
     EXPECT_EQ(browser->shown.size(), 1);
@@ -87,7 +87,7 @@ TEST_F(NavigationFixture, SolutionsObjectFilesAndMissingFilesAreNotEdited)
     }
     w.locateBookmark(Bookmark(object, 2, 1, QStringLiteral("plain"), Bookmark::None));
     EXPECT_EQ(w.statusBarWidget->currentMessage(), QStringLiteral("plain"));
-    EXPECT_TRUE(w.edits().isEmpty());
+    EXPECT_TRUE(w.editorController().edits().isEmpty());
     EXPECT_TRUE(isObjectFileName(QStringLiteral("a.kxx")));
     EXPECT_FALSE(isObjectFileName(QStringLiteral("a.KXO")));
     EXPECT_FALSE(isObjectFileName(QStringLiteral("a.c")));
@@ -114,18 +114,18 @@ TEST_F(NavigationFixture, HeaderSwitchFindsTheCompanionByTheLastExtension)
         settle();
         w.goToHeader();
         settle();
-        Edit *companion = w.findOpenEditor(FilePath(files.filePath(QLatin1String(c.companion))));
+        Edit *companion = w.editorController().findOpenEditor(FilePath(files.filePath(QLatin1String(c.companion))));
         ASSERT_NE(companion, nullptr) << c.why;
-        EXPECT_EQ(w.activeCodeEdit(false), dynamic_cast<CodeEdit *>(companion)) << c.why;
+        EXPECT_EQ(w.editorController().activeCodeEdit(false), dynamic_cast<CodeEdit *>(companion)) << c.why;
     }
-    EXPECT_EQ(w.findOpenEditor(FilePath(files.filePath(QStringLiteral("e.hpp")))), nullptr);
-    EXPECT_EQ(w.findOpenEditor(FilePath(files.filePath(QStringLiteral("driver.h")))), nullptr);
+    EXPECT_EQ(w.editorController().findOpenEditor(FilePath(files.filePath(QStringLiteral("e.hpp")))), nullptr);
+    EXPECT_EQ(w.editorController().findOpenEditor(FilePath(files.filePath(QStringLiteral("driver.h")))), nullptr);
 
     ASSERT_NE(w.openTextFile(FilePath(write(QStringLiteral("notes.txt"))), 0), nullptr);
     settle();
-    const int open = w.edits().size();
+    const int open = w.editorController().edits().size();
     w.goToHeader();
-    EXPECT_EQ(w.edits().size(), open);
+    EXPECT_EQ(w.editorController().edits().size(), open);
     EXPECT_EQ(w.statusBarWidget->currentMessage(), QStringLiteral("Can't find the header file named on this line."));
 }
 
@@ -139,7 +139,7 @@ TEST_F(NavigationFixture, HeaderSwitchOppositeOpensTheCompanionInTheOtherGroup)
     settle();
     w.goToHeaderOpposite();
     settle();
-    auto *companion = dynamic_cast<QWidget *>(w.findOpenEditor(FilePath(header)));
+    auto *companion = dynamic_cast<QWidget *>(w.editorController().findOpenEditor(FilePath(header)));
     ASSERT_NE(companion, nullptr);
     EXPECT_TRUE(w.editLeftGroup->members().contains(companion));
 }
@@ -201,7 +201,7 @@ TEST_F(NavigationFixture, SnapbackRecordsWhereTheUserWasBeforeGoing)
     start->gotoLine(2);
     settle();
     w.goToBookmarkWithSnapback(Bookmark(to, 3, 1, QString(), Bookmark::None), QStringLiteral("target"));
-    auto *target = dynamic_cast<CodeEdit *>(w.findOpenEditor(FilePath(to)));
+    auto *target = dynamic_cast<CodeEdit *>(w.editorController().findOpenEditor(FilePath(to)));
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(target->caret().line, 2);
     const QList<Bookmark> trail = history(History::Waypoints)->links().values();

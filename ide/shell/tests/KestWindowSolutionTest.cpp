@@ -10,6 +10,7 @@
 #include "ide/shell/BuildController.h"
 #include "ide/shell/testing/TestKestWindow.h"
 #include "ide/shell/BuildLog.h"
+#include "ide/shell/SessionController.h"
 #include "kit/KestLabel.h"
 #include "kit/KestStatusBar.h"
 #include "project/solution/SessionObject.h"
@@ -99,7 +100,7 @@ struct LifecycleTest : MainWindowTest<Window> {
     void TearDown() override
     {
         if (this->window)
-            this->window->registerSessionObject(QStringLiteral("Probe"), nullptr);
+            this->window->sessionController().registerSessionObject(QStringLiteral("Probe"), nullptr);
         MainWindowTest<Window>::TearDown();
         setProjectSystem(nullptr);
         system.reset();
@@ -115,7 +116,7 @@ struct LifecycleTest : MainWindowTest<Window> {
         w.activateWindow();
         w.buildController().createBuilders();
         probe.window = &w;
-        w.registerSessionObject(QStringLiteral("Probe"), &probe);
+        w.sessionController().registerSessionObject(QStringLiteral("Probe"), &probe);
         return w;
     }
     QString write(const QString &name, const QByteArray &bytes)
@@ -166,8 +167,8 @@ TEST_F(SolutionFixture, LoadingRestoresTheSessionInStateOneAndEndsIdleInStandard
     w.loadSolution(FilePath(solution));
 
     ASSERT_TRUE(system->hasSolution());
-    EXPECT_EQ(w.solutionPath(), solution);
-    EXPECT_EQ(w.sessionFilePath(), dir.filePath(QStringLiteral("fixture.kxs")));
+    EXPECT_EQ(w.sessionController().solutionPath(), solution);
+    EXPECT_EQ(w.sessionController().sessionFilePath(), dir.filePath(QStringLiteral("fixture.kxs")));
     EXPECT_EQ(probe.restored, QStringLiteral("kept from last time <&>"));
     EXPECT_EQ(probe.restoredInState, KestWindow::Building);
     EXPECT_EQ(w.ideStateValue(), KestWindow::Idle);
@@ -188,7 +189,7 @@ TEST_F(SolutionFixture, LoadingRestoresTheSessionInStateOneAndEndsIdleInStandard
     probe.value = QStringLiteral("written at close");
     w.closeSolution();
     EXPECT_FALSE(system->hasSolution());
-    EXPECT_TRUE(w.solutionPath().isEmpty());
+    EXPECT_TRUE(w.sessionController().solutionPath().isEmpty());
     EXPECT_EQ(w.currentPerspective(), QStringLiteral("Welcome"));
     QFile session(dir.filePath(QStringLiteral("fixture.kxs")));
     ASSERT_TRUE(session.open(QIODevice::ReadOnly));
@@ -233,7 +234,7 @@ TEST_F(SolutionFixture, AFailedOpenStillEndsIdleInStandard)
     w.loadSolution(FilePath(broken));
     EXPECT_EQ(boxes.answered, 1);
     EXPECT_FALSE(system->hasSolution());
-    EXPECT_TRUE(w.solutionPath().isEmpty());
+    EXPECT_TRUE(w.sessionController().solutionPath().isEmpty());
     EXPECT_EQ(w.ideStateValue(), KestWindow::Idle);
     EXPECT_EQ(w.currentPerspective(), QStringLiteral("Standard"));
 }
@@ -311,7 +312,7 @@ TEST_F(SolutionFixture, SaveNoneClosesEditorsAndLeavesTheFilesAlone)
     }
     // Each editor asks once; a file answered "No" is not listed again. A document without a
     // file has no question of its own, so only it comes in the list.
-    CodeEdit *untitled = w.newNumberedDocument(QStringLiteral("Untitled%1.c"));
+    CodeEdit *untitled = w.editorController().newNumberedDocument(QStringLiteral("Untitled%1.c"));
     ASSERT_NE(untitled, nullptr);
     QTest::keyClicks(untitled, QStringLiteral("new "));
     BoxAnswerer boxes({QStringLiteral("No"), QStringLiteral("No"), QStringLiteral("Save None")});
@@ -322,7 +323,7 @@ TEST_F(SolutionFixture, SaveNoneClosesEditorsAndLeavesTheFilesAlone)
         QStringLiteral("The following files have been edited but not saved:\n\n   Untitled1.c")))
         << boxes.seen.toStdString();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(w.edits().isEmpty());
+    EXPECT_TRUE(w.editorController().edits().isEmpty());
     EXPECT_FALSE(system->hasSolution());
     QFile one(first);
     ASSERT_TRUE(one.open(QIODevice::ReadOnly));
@@ -452,14 +453,14 @@ TEST_F(SolutionFixture, TheSessionKeepsTheEditorsTheirCaretsAndTheWindowsPropert
     opened[1]->setTopLine(40);
     opened[2]->gotoLine(3, 2);
     w.focusEdit(opened[1]);
-    ASSERT_EQ(w.activeCodeEdit(true), opened[1]);
+    ASSERT_EQ(w.editorController().activeCodeEdit(true), opened[1]);
     w.activeProjectChanged(system->findProject(system->root(), QStringLiteral("App")));
     w.setBuildConfiguration(QStringLiteral("Debug"));
     w.setDebugSearchPath({QStringLiteral("/src/a"), QString(), QStringLiteral("/src/b")});
     w.setFileDialogDefaultFilter(QStringLiteral("*.c"));
     w.closeSolution();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_TRUE(w.edits().isEmpty());
+    ASSERT_TRUE(w.editorController().edits().isEmpty());
 
     QFile session(dir.filePath(QStringLiteral("fixture.kxs")));
     ASSERT_TRUE(session.open(QIODevice::ReadOnly));
@@ -499,10 +500,10 @@ TEST_F(SolutionFixture, TheSessionKeepsTheEditorsTheirCaretsAndTheWindowsPropert
     w.loadSolution(FilePath(moved.filePath(QStringLiteral("fixture.kxp"))));
     ASSERT_TRUE(system->hasSolution());
     QStringList reopened;
-    for (Edit *edit : w.openEditors())
+    for (Edit *edit : w.editorController().openEditors())
         reopened << QDir(moved.path()).relativeFilePath(edit->fileName().path());
     EXPECT_EQ(reopened, names);
-    auto *active = w.activeCodeEdit(true);
+    auto *active = w.editorController().activeCodeEdit(true);
     ASSERT_NE(active, nullptr);
     EXPECT_EQ(active->fileName().path(), moved.filePath(names[1]));
     EXPECT_EQ(active->caret().line, 59);
@@ -531,8 +532,8 @@ TEST_F(SolutionFixture, MissingFilesArePassedOverAndMacrosExpanded)
           " </Files>\n</session>\n");
     w.loadSolution(FilePath(solution));
     ASSERT_TRUE(system->hasSolution());
-    ASSERT_EQ(w.openEditors().size(), 1);
-    EXPECT_EQ(w.openEditors().first()->fileName().path(), dir.filePath(QStringLiteral("shared/kept.c")));
+    ASSERT_EQ(w.editorController().openEditors().size(), 1);
+    EXPECT_EQ(w.editorController().openEditors().first()->fileName().path(), dir.filePath(QStringLiteral("shared/kept.c")));
     BoxAnswerer boxes({QStringLiteral("Save None")});
     w.closeSolution();
 }

@@ -230,7 +230,7 @@ TEST_F(StateFixture, CodeEditorAnswersForTheEditCommandsAndTheStatusFields)
     editor->setFilePath(FilePath(QStringLiteral("/work/blinky/main.c")));
     editor->setText(QStringLiteral("int main(void)\n{\n}\n"));
     window->editLeft()->addWidget(editor, WindowGroup::ActiveFocused);
-    window->editors.append(editor);
+    window->editorController().editorList().append(editor);
     window->show();
     QApplication::setActiveWindow(window.get());
     editor->setFocus();
@@ -254,7 +254,7 @@ TEST_F(StateFixture, CodeEditorAnswersForTheEditCommandsAndTheStatusFields)
     window->updateGUI(window->findChild<QLabel *>(QStringLiteral("ReadOnlyField")));
     EXPECT_EQ(field("PositionField")->text(0), editor->statusText());
     EXPECT_EQ(window->findChild<QLabel *>(QStringLiteral("ReadOnlyField"))->text(), QStringLiteral("R/O"));
-    window->editors.removeAll(editor);
+    window->editorController().editorList().removeAll(editor);
     delete editor;
     window->updateGUI(window->findChild<QLabel *>(QStringLiteral("ReadOnlyField")));
     EXPECT_EQ(field("PositionField")->text(0), QStringLiteral("(No editor)"));
@@ -267,7 +267,7 @@ TEST_F(StateFixture, WindowListShowsOneMoreEntryThanTheSettingAndNumbersThem)
     for (int i = 0; i < 25; ++i) {
         open.push_back(std::make_unique<CodeEdit>(nullptr));
         open.back()->setFilePath(FilePath(QStringLiteral("/src/project/file%1.c").arg(i)));
-        window->editors.append(open.back().get());
+        window->editorController().editorList().append(open.back().get());
     }
     PropertyValue *limit = env->settings->findSetting(QStringLiteral("Environment/Max Window Menu Items"));
     ASSERT_NE(limit, nullptr);
@@ -303,7 +303,7 @@ TEST_F(StateFixture, WindowListShowsOneMoreEntryThanTheSettingAndNumbersThem)
     windowActions()[3]->trigger();
     EXPECT_EQ(QApplication::focusWidget(), open[3].get());
 
-    window->editors.clear();
+    window->editorController().editorList().clear();
     window->markWindowListDirty();
     window->updateGUI();
     EXPECT_EQ(visibleEntries(), 0);

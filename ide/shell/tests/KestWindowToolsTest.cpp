@@ -167,7 +167,7 @@ TEST_F(WindowToolsFixture, FileTypeActionsReachTheWindow)
     const QString binary = file("x.bin");
     EXPECT_TRUE(types.find(binary)->defaultAction(binary, 0));
     EXPECT_TRUE(types.find(binary)->edit(binary, 0));
-    EXPECT_TRUE(dynamic_cast<FakeBinaryEdit *>(w.findOpenEditor(FilePath(binary))));
+    EXPECT_TRUE(dynamic_cast<FakeBinaryEdit *>(w.editorController().findOpenEditor(FilePath(binary))));
     // A solution file loads; no other type does.
     EXPECT_TRUE(types.find(QStringLiteral("x.kxp"))->defaultAction(QStringLiteral("/w/x.kxp"), 0));
     EXPECT_EQ(w.loaded, QStringList({"/w/x.kxp"}));
@@ -178,7 +178,7 @@ TEST_F(WindowToolsFixture, FileTypeActionsReachTheWindow)
     FileType *pageType = types.find(page);
     EXPECT_TRUE(pageType->view(page, 0));
     EXPECT_TRUE(pageType->edit(page, 0));
-    EXPECT_TRUE(dynamic_cast<CodeEdit *>(w.findOpenEditor(FilePath(page))));
+    EXPECT_TRUE(dynamic_cast<CodeEdit *>(w.editorController().findOpenEditor(FilePath(page))));
 }
 
 TEST_F(WindowToolsFixture, RegistersTheScannersAndTheXmlChecker)

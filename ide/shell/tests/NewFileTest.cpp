@@ -257,7 +257,7 @@ TEST_F(NewFileFixture, AChosenCodeTemplateGoesIntoTheActiveEditor)
     source.close();
     CodeEdit *editor = window->openTextFile(FilePath(source.fileName()), 0);
     ASSERT_NE(editor, nullptr);
-    ASSERT_EQ(window->activeCodeEdit(true), editor);
+    ASSERT_EQ(window->editorController().activeCodeEdit(true), editor);
     // A selection is dropped, not replaced.
     editor->setSelection({0, 0}, {0, 3});
     popup.actions().at(0)->trigger();

@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "ide/editor/tests/BoxAnswerer.h"
 #include "ide/shell/testing/TestKestWindow.h"
+#include "ide/shell/SessionController.h"
 #include "properties/EnvironmentSettings.h"
 #include "testing/QtPrinters.h"
 #include "ShellTestSupport.h"
@@ -24,7 +25,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        KestWindow::setRestartRequested(false);
+        SessionController::setRestartRequested(false);
         for (int index : {EnvironmentSettings::RootStore, EnvironmentSettings::VersionStore})
             for (const char *key : keys)
                 env->settings->store(index)->writeEntry(QLatin1String(key), QStringLiteral("x"));
@@ -32,7 +33,7 @@ protected:
     }
     void TearDown() override
     {
-        KestWindow::setRestartRequested(false);
+        SessionController::setRestartRequested(false);
         // A command that ends the run leaves the application quitting, which ends every later
         // modal loop at once; a loop of its own clears that for the next test.
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
@@ -83,7 +84,7 @@ TEST_F(ResetFixture, NoOrEscapeChangesNothing)
             EXPECT_EQ(boxes.answered, 1) << command.heading << answer;
             EXPECT_TRUE(boxes.seen.contains(QLatin1String(command.heading))) << boxes.seen.toStdString();
             EXPECT_EQ(storedKeys(EnvironmentSettings::VersionStore), before) << command.heading << answer;
-            EXPECT_FALSE(KestWindow::restartRequested());
+            EXPECT_FALSE(SessionController::restartRequested());
         }
     }
 }
@@ -99,7 +100,7 @@ TEST_F(ResetFixture, ABuildInProgressRefusesUnderTheCommandsHeading)
         EXPECT_TRUE(boxes.seen.contains(QLatin1String(command.heading) + QStringLiteral("|You cannot exit or close a solution while building.")))
             << boxes.seen.toStdString();
         EXPECT_EQ(storedKeys(EnvironmentSettings::VersionStore), before) << command.heading;
-        EXPECT_FALSE(KestWindow::restartRequested());
+        EXPECT_FALSE(SessionController::restartRequested());
     }
     window->statusControl->recordState(KestWindow::Idle);
 }
@@ -115,7 +116,7 @@ TEST_F(ResetFixture, TheWindowResetRemovesOnlyTheLayoutFromBothStores)
                                      QStringLiteral("environment/Main Window/State")});
     EXPECT_EQ(storedKeys(EnvironmentSettings::VersionStore), kept);
     EXPECT_EQ(storedKeys(EnvironmentSettings::RootStore), kept);
-    EXPECT_TRUE(KestWindow::restartRequested());
+    EXPECT_TRUE(SessionController::restartRequested());
 }
 
 TEST_F(ResetFixture, TheOptionsResetEmptiesBothStoresAndRestarts)
@@ -125,7 +126,7 @@ TEST_F(ResetFixture, TheOptionsResetEmptiesBothStoresAndRestarts)
     EXPECT_EQ(boxes.answered, 2);
     EXPECT_EQ(storedKeys(EnvironmentSettings::VersionStore), QStringList());
     EXPECT_EQ(storedKeys(EnvironmentSettings::RootStore), QStringList());
-    EXPECT_TRUE(KestWindow::restartRequested());
+    EXPECT_TRUE(SessionController::restartRequested());
 }
 
 TEST_F(ResetFixture, RemovingAllUserDataStopsAtTheRootUserDirectory)
@@ -146,7 +147,7 @@ TEST_F(ResetFixture, RemovingAllUserDataStopsAtTheRootUserDirectory)
     // The product's folder emptied with it goes; the root, although empty now, stays.
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(version).path()));
     EXPECT_TRUE(QFileInfo(root).isDir());
-    EXPECT_FALSE(KestWindow::restartRequested());
+    EXPECT_FALSE(SessionController::restartRequested());
     // Nothing writes the per-version settings back afterwards.
     env->settings->saveSettings();
     EXPECT_FALSE(QFileInfo::exists(version));

@@ -293,7 +293,7 @@ TEST_F(SupportReportFixture, TheCommandOpensTheReportOfTheInstallationInAnEditor
     buildInstallation();
     TestKestWindow &w = make();
     w.helpSupportReportClicked();
-    CodeEdit *editor = w.activeCodeEdit(true);
+    CodeEdit *editor = w.editorController().activeCodeEdit(true);
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->fileName().fileName().startsWith(QStringLiteral("Report")));
     // The same report as written straight, but for the clock.

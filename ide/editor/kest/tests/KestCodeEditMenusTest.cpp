@@ -128,7 +128,7 @@ protected:
         KestCodeEdit *editor = makeEditor();
         editor->setFileName(FilePath(files.filePath("main.c")), true);
         editor->setText(text);
-        window->addEditor(editor, nullptr);
+        window->editorController().addEditor(editor, nullptr);
         QApplication::processEvents();
         return editor;
     }

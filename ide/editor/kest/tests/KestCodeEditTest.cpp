@@ -263,8 +263,8 @@ TEST_F(KestEditTest, DroppingFilesOpensEachAndInsertsNoText)
     }
     KestCodeEdit *editor = makeEditor();
     editor->setText(QStringLiteral("keep"));
-    window->addEditor(editor, nullptr);
-    const int before = int(window->openEditors().size());
+    window->editorController().addEditor(editor, nullptr);
+    const int before = int(window->editorController().openEditors().size());
 
     QMimeData data;
     data.setUrls(urls);
@@ -274,9 +274,9 @@ TEST_F(KestEditTest, DroppingFilesOpensEachAndInsertsNoText)
     QDropEvent drop(QPointF(40, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(editor, &drop);
 
-    EXPECT_EQ(int(window->openEditors().size()), before + 3);
+    EXPECT_EQ(int(window->editorController().openEditors().size()), before + 3);
     for (const char *name : {"one.c", "two.h", "three.txt"})
-        EXPECT_NE(window->findOpenEditor(FilePath(files.filePath(name))), nullptr) << name;
+        EXPECT_NE(window->editorController().findOpenEditor(FilePath(files.filePath(name))), nullptr) << name;
     EXPECT_EQ(editor->buffer().lineText(0), "keep");
     EXPECT_EQ(editor->lineCount(), 1);
 }

@@ -141,7 +141,7 @@ protected:
             editor->show();
         return editor;
     }
-    KestCodeEdit *activeEditor() const { return dynamic_cast<KestCodeEdit *>(window->activeCodeEdit(true)); }
+    KestCodeEdit *activeEditor() const { return dynamic_cast<KestCodeEdit *>(window->editorController().activeCodeEdit(true)); }
     ProjectElement *element(const char *name) const
     {
         return system->findElement(system->root(), FilePath(path(name)), QStringLiteral("Debug"));
@@ -288,7 +288,7 @@ TEST_F(WindowLanguageHostTest, TheIndexServerServesTheOpenSolutionAndEndsWithIt)
     EXPECT_EQ(clangService, server);
     EXPECT_FALSE(server->isDead());
 
-    for (CodeEdit *open : window->codeEditors())
+    for (CodeEdit *open : window->editorController().codeEditors())
         open->markClean();
     window->closeSolution();
     EXPECT_EQ(clangService, nullptr);

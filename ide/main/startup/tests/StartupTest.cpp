@@ -21,6 +21,7 @@
 #include "ide/shell/KestrumArgParse.h"
 #include "ide/shell/testing/PipeDeviceSource.h"
 #include "ide/shell/Splash.h"
+#include "ide/shell/SessionController.h"
 #include "core/HException.h"
 #include "kit/KestLabel.h"
 #include "kit/KestMessageBox.h"
@@ -144,7 +145,7 @@ TEST_F(StartupWindowTest, TheSessionKeysAreRegistered)
         "Bookmarks", "Breakpoints", "ExecutionProfileWindow", "FrameBufferWindow", "Memory1",   "Memory2",
         "Memory3",   "Memory4",     "Register1",              "Register2",         "Register3", "Register4",
         "TargetWindow", "TraceWindow", "Watch1",              "Watch2",            "Watch3",    "Watch4"};
-    EXPECT_EQ(window->sessionObjects().keys(), expected);
+    EXPECT_EQ(window->sessionController().sessionObjects().keys(), expected);
 }
 
 TEST_F(StartupWindowTest, TheHostFlavourHasNoTargetsWindow)
@@ -152,7 +153,7 @@ TEST_F(StartupWindowTest, TheHostFlavourHasNoTargetsWindow)
     make(false);
     EXPECT_EQ(docks.size(), 48);
     EXPECT_FALSE(window->findChild<KestDockWindow *>(QStringLiteral("$ide_targets_window")));
-    EXPECT_FALSE(window->sessionObjects().contains(QStringLiteral("TargetWindow")));
+    EXPECT_FALSE(window->sessionController().sessionObjects().contains(QStringLiteral("TargetWindow")));
 }
 
 TEST_F(StartupWindowTest, WithoutASolutionTheWelcomePerspectiveShows)
@@ -428,7 +429,7 @@ TEST_F(StartupWindowTest, ADataTipWhileStoppedShowsInTheIdeEditorEscaped)
     auto *editor = qobject_cast<KestCodeEdit *>(window->createCodeEditor());
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(editor->load(FilePath(path)));
-    window->addEditor(editor, nullptr);
+    window->editorController().addEditor(editor, nullptr);
     editor->resize(600, 400);
     window->setState(KestWindow::Running);
     window->setState(KestWindow::Stopped);

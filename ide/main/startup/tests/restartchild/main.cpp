@@ -4,6 +4,7 @@
 
 #include "ide/main/startup/IdeMain.h"
 #include "ide/shell/KestWindow.h"
+#include "ide/shell/SessionController.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -22,7 +23,7 @@ int recordingMain(int argc, char **argv)
         line += (i > 1 ? "\x1f" : "") + QByteArray(argv[i]);
     log.write(line + '\n');
     log.close();
-    KestWindow::setRestartRequested(first);
+    SessionController::setRestartRequested(first);
     return 0;
 }
 
