@@ -21,10 +21,7 @@
 
 namespace {
 
-class BenchWindow : public KestWindow {
-public:
-    using KestWindow::editors;
-};
+class BenchWindow : public KestWindow {};
 
 // Nanoseconds per delivery of each idle event kind, the median of several rounds.
 double deliveryNs(QWidget *target, int rounds, int perRound)
@@ -65,12 +62,12 @@ int main(int argc, char **argv)
         auto *editor = new CodeEdit(nullptr);
         editor->setFilePath(FilePath(QStringLiteral("/home/user/firmware/src/module%1.c").arg(i)));
         window.editLeft()->addWidget(editor, WindowGroup::Show);
-        window.editors.append(editor);
+        window.editorController().editorList().append(editor);
     }
     window.show();
     window.setDisplayEnabled(true);
     app.processEvents();
-    auto *target = dynamic_cast<CodeEdit *>(window.editors.at(5));
+    auto *target = dynamic_cast<CodeEdit *>(window.editorController().editorList().at(5));
 
     deliveryNs(target, 3, 2000);
     const double filtered = deliveryNs(target, 15, 20000);

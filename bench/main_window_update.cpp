@@ -20,10 +20,7 @@
 
 namespace {
 
-class BenchWindow : public KestWindow {
-public:
-    using KestWindow::editors;
-};
+class BenchWindow : public KestWindow {};
 
 } // namespace
 
@@ -43,11 +40,11 @@ int main(int argc, char **argv)
         editor->setFilePath(FilePath(QStringLiteral("/home/user/firmware/src/module%1.c").arg(i)));
         editor->setText(QStringLiteral("int f%1(void)\n{\n    return %1;\n}\n").arg(i));
         window.editLeft()->addWidget(editor, WindowGroup::Show);
-        window.editors.append(editor);
+        window.editorController().editorList().append(editor);
     }
     window.show();
     window.setDisplayEnabled(true);
-    auto *focused = dynamic_cast<CodeEdit *>(window.editors.at(7));
+    auto *focused = dynamic_cast<CodeEdit *>(window.editorController().editorList().at(7));
     window.editLeft()->addWidget(focused, WindowGroup::ActiveFocused);
     app.processEvents();
 

@@ -158,12 +158,12 @@ KestWindow::KestWindow() : QMainWindow(nullptr, Qt::Window), ESClass(QStringLite
     shellContext.macros = [] { return macroSystem(); };
     editorControl = std::make_unique<EditorController>(KestWindowHosts::editorHost(*this), shellContext);
     sessionControl = std::make_unique<SessionController>(KestWindowHosts::sessionHost(*this), shellContext);
-    createBuildController();
+    buildControl = std::make_unique<BuildController>(KestWindowHosts::buildHost(*this), shellContext);
     dialogSet = std::make_unique<ShellDialogs>();
-    createDebugController();
+    debugControl = std::make_unique<DebugController>(KestWindowHosts::debugHost(*this), *this, shellContext);
     navigationControl = std::make_unique<NavigationController>(KestWindowHosts::navigationHost(*this), *this);
     linksControl = std::make_unique<LinksController>(KestWindowHosts::linksHost(*this), shellContext);
-    createStatusController();
+    statusControl = std::make_unique<StatusController>(KestWindowHosts::statusHost(*this), shellContext);
     g_window = this;
     ProxyAction::setContextWindowProvider([]() -> QObject * { return contextWindow(); });
     ProxyAction::setActiveEditProvider([]() -> QObject * {

@@ -819,7 +819,8 @@ protected:
     KestToolHost *toolHost = nullptr;
 
     // The editors and the solution and session (EditorController, SessionController); their
-    // hosts, and those of the navigation and the links, are KestWindowHosts' objects.
+    // hosts, and those of the build, debug, status, navigation and links controllers, are
+    // KestWindowHosts' objects.
     friend struct KestWindowHosts;
     std::unique_ptr<EditorController> editorControl;
     std::unique_ptr<SessionController> sessionControl;
@@ -845,24 +846,15 @@ protected:
     bool displayOn = false;
     bool windowListDirty = false;
     // The status bar's counts and state, the clock and the caption (StatusController, forwarded
-    // from KestWindowState.cpp and KestWindowStatusBar.cpp); the window is its host through
-    // StatusHost.
-    class StatusHost;
-    void createStatusController();
+    // from KestWindowState.cpp and KestWindowStatusBar.cpp).
     std::unique_ptr<StatusController> statusControl;
 
     // What the controllers are given: the project system and the settings the window works on.
     ShellContext shellContext;
-    // Build commands and progress (BuildController, ProgressDisplay); the window is their host
-    // through BuildHost (KestWindowBuild.cpp).
-    class BuildHost;
-    void createBuildController();
+    // Build commands and progress (BuildController, ProgressDisplay).
     std::unique_ptr<BuildController> buildControl;
     std::unique_ptr<ShellDialogs> dialogSet;
-    // The debug commands and display; the window is their host through DebugHost
-    // (KestWindowDebug.cpp), which createDebugController makes with them.
-    class DebugHost;
-    void createDebugController();
+    // The debug commands and display.
     std::unique_ptr<DebugController> debugControl;
     // What the process-wide accessors (history, windowActions, windowNoOpenEditorsAction,
     // mainRibbon) answer while this is the main window.

@@ -10,6 +10,7 @@
 #include "ide/commands/KestAction.h"
 #include "ide/commands/icons/CommandIcons.h"
 #include "ide/editor/CodeEdit.h"
+#include "ide/shell/KestWindowHosts.h"
 #include "kit/KestLabel.h"
 #include "kit/KestPopupMenu.h"
 #include "kit/KestStatusBar.h"
@@ -94,7 +95,7 @@ void KestWindow::timerEvent(QTimerEvent *event)
     statusControl->periodicTick(QDateTime::currentDateTime());
 }
 
-class KestWindow::StatusHost final : public StatusController::Host {
+class KestWindowHosts::StatusHost final : public StatusController::Host {
 public:
     explicit StatusHost(const KestWindow &window) : window(window) {}
 
@@ -109,9 +110,9 @@ private:
     const KestWindow &window;
 };
 
-void KestWindow::createStatusController()
+std::unique_ptr<StatusController::Host> KestWindowHosts::statusHost(const KestWindow &window)
 {
-    statusControl = std::make_unique<StatusController>(std::make_unique<StatusHost>(*this), shellContext);
+    return std::make_unique<StatusHost>(window);
 }
 
 // --- Toolbars ------------------------------------------------------------------------------------
