@@ -664,12 +664,12 @@ void KestWindow::abstractOperation(const char *name)
 
 QString KestWindow::buildConfiguration() const
 {
-    return buildConfigurationCombo ? buildConfigurationCombo->currentText() : buildConfigurationName;
+    return buildConfigurationCombo ? buildConfigurationCombo->currentText() : buildControl->selection().configuration;
 }
 
 QString KestWindow::activeProject() const
 {
-    return activeProjectCombo ? activeProjectCombo->currentText() : activeProjectName;
+    return activeProjectCombo ? activeProjectCombo->currentText() : buildControl->selection().project;
 }
 
 QString KestWindow::fileDialogInitialDirectory() const

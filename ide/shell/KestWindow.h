@@ -798,8 +798,6 @@ protected:
     DropdownAction *windowListDropdown = nullptr;
     QWidget *findFilesDialog = nullptr;
     KestStatusBar *statusBarWidget = nullptr;
-    QString buildConfigurationName;
-    QString activeProjectName;
     QTimer *updateTimer = nullptr;
     // A widget implementing LocateInterface; guarded, since logs come and go.
     QPointer<QWidget> locateTarget;
@@ -866,9 +864,6 @@ protected:
     };
     Published published;
 
-    // Build configurations (KestWindowConfigurations.cpp): the index the box goes back to when
-    // its edit item is chosen.
-    int currentConfigurationIndex = 0;
     PackageSystem *packages = nullptr;
 
 private:
