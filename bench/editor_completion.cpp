@@ -240,10 +240,10 @@ int main(int argc, char **argv)
     ScannerRegistry::global().registerStandardScanners(true);
     QTemporaryDir directory;
     ClangDLL clang(defaultClangLibraryPath());
-    clangService = &clang;
+    setClangService(&clang);
     benchCompletion(clang, directory.path());
     benchEditorCompletion(directory.path());
     benchDefinition(clang, directory.path());
-    clangService = nullptr;
+    setClangService(nullptr);
     return 0;
 }

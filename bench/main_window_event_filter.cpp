@@ -61,7 +61,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < 20; ++i) {
         auto *editor = new CodeEdit(nullptr);
         editor->setFilePath(FilePath(QStringLiteral("/home/user/firmware/src/module%1.c").arg(i)));
-        window.editLeft()->addWidget(editor, WindowGroup::Show);
+        window.furniture().sites.editLeftGroup->addWidget(editor, WindowGroup::Show);
         window.editorController().editorList().append(editor);
     }
     window.show();

@@ -20,7 +20,10 @@
 
 namespace {
 
-class BenchWindow : public KestWindow {};
+class BenchWindow : public KestWindow {
+public:
+    using KestWindow::windowListDirty;
+};
 
 } // namespace
 
@@ -39,19 +42,19 @@ int main(int argc, char **argv)
         auto *editor = new CodeEdit(nullptr);
         editor->setFilePath(FilePath(QStringLiteral("/home/user/firmware/src/module%1.c").arg(i)));
         editor->setText(QStringLiteral("int f%1(void)\n{\n    return %1;\n}\n").arg(i));
-        window.editLeft()->addWidget(editor, WindowGroup::Show);
+        window.furniture().sites.editLeftGroup->addWidget(editor, WindowGroup::Show);
         window.editorController().editorList().append(editor);
     }
     window.show();
     window.setDisplayEnabled(true);
     auto *focused = dynamic_cast<CodeEdit *>(window.editorController().editorList().at(7));
-    window.editLeft()->addWidget(focused, WindowGroup::ActiveFocused);
+    window.furniture().sites.editLeftGroup->addWidget(focused, WindowGroup::ActiveFocused);
     app.processEvents();
 
     const double plain = median([&] { window.updateGUI(); }, 200);
     const double withList = median(
         [&] {
-            window.markWindowListDirty();
+            window.windowListDirty = true;
             window.updateGUI();
         },
         200);

@@ -1,7 +1,8 @@
 // Wall time of projmake rebuilding a library of many small C files beside ninja running
 // exactly the commands projmake runs (taken from its -show listing: the compiles and, after
-// them, the archive), with the same number of jobs, the two alternated, best of the rounds;
-// with how many processors each kept busy (the children's processor time over the wall time).
+// them, the archive), with the same number of jobs, the two alternated, the median and the best
+// of the rounds; with how many processors each kept busy (the children's processor time over the
+// wall time), and the ratio of the medians.
 //
 // "bench_projmake_ninja [rounds] [files] [jobs...]": 3 rounds, 199 files and 8, 2 and 1 jobs
 // by default. Pin it to as many cores as the most jobs: taskset -c 0-7 bench_projmake_ninja.
@@ -22,6 +23,20 @@
 // (loading the solution) and 10 ms working out the archive after the barrier, and a builder
 // waits 2-4 ms between two compiles, mostly for a processor: the scheduler shares the eight
 // with the eight compilers (and the machine's other work), about 1 ms of its own a step.
+// Then a compile's command worked out once for its record and its run, no directory opened for
+// a start without redirections, the record compared with plain reads (projmake's own processor
+// time for 199 steps, median of 8: 225 ms before, 207 ms after); load average 14-22, medians:
+//   this bench, 8 jobs on cores 6-13 (7 rounds), 2 on 12-13 (5 rounds), two runs each:
+//     before  8 jobs 1.466 0.88x; 0.932 0.96x   2 jobs 3.312 0.94x; 2.458 1.05x
+//     after   8 jobs 1.126 0.96x; 1.328 0.93x   2 jobs 2.706 0.91x; 2.327 1.10x
+//   the two projmakes and ninja alternated in one run, 15 rounds (8 jobs), 9 rounds (2 jobs):
+//     8 jobs before 1.004 after 0.961 ninja 0.911: 0.91x, 0.95x; after/before per round 1.02
+//     2 jobs before 2.556 after 2.614 ninja 2.497: 0.98x, 0.96x; after/before per round 1.02
+// The machine's load swings more than what is left between the two. Of projmake's own time a
+// third is starting the tools (posix_spawn's fresh stack, pipes, pidfd), a third working out the
+// steps (a file's macro table is the largest part); a started tool reaches exec 1.5-3 ms after
+// the fork on this machine, for ninja's shell as for projmake's compiler, and the scheduler
+// waits in vfork meanwhile.
 #include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -201,9 +216,9 @@ int main(int argc, char **argv)
     }
     std::ofstream(base + "/build.ninja") << rules << archive;
 
-    std::printf("%d compile commands%s, best of %d alternated runs, whole builds\n\n", commands,
+    std::printf("%d compile commands%s, %d alternated runs, whole builds; median (best) seconds\n\n", commands,
                 archive.empty() ? "" : " and the archive", rounds);
-    std::printf("%5s  %11s %6s  %11s %6s  %8s\n", "jobs", "projmake s", "busy", "ninja s", "busy", "speed");
+    std::printf("%5s  %17s %6s  %17s %6s  %8s\n", "jobs", "projmake s", "busy", "ninja s", "busy", "speed");
     for (int n : jobs) {
         std::vector<Timing> ours, theirs;
         for (int r = 0; r < rounds; ++r) {
@@ -213,22 +228,33 @@ int main(int argc, char **argv)
                 theirs.push_back(measured(base, {ninja, "-j", std::to_string(n)}));
             }
         }
-        auto best = [](const std::vector<Timing> &runs) {
-            Timing b = runs.front();
-            for (const Timing &t : runs) {
-                b.ok = b.ok && t.ok;
-                if (t.seconds < b.seconds) {
-                    b.seconds = t.seconds;
-                    b.busy = t.busy;
-                }
-            }
-            return b;
+        // On a shared machine the load swings from round to round: the median is the figure
+        // to compare, the best what each can do when left alone.
+        struct Summary {
+            Timing median;
+            double best = 0;
+            bool ok = true;
         };
-        const Timing o = best(ours);
-        std::printf("%5d  %11.3f %6.2f", n, o.seconds, o.busy);
+        auto summary = [](std::vector<Timing> runs) {
+            Summary s;
+            for (const Timing &t : runs)
+                s.ok = s.ok && t.ok;
+            std::sort(runs.begin(), runs.end(), [](const Timing &a, const Timing &b) { return a.seconds < b.seconds; });
+            s.best = runs.front().seconds;
+            s.median = runs[runs.size() / 2];
+            if (runs.size() % 2 == 0) {
+                const Timing &lower = runs[runs.size() / 2 - 1];
+                s.median.seconds = (s.median.seconds + lower.seconds) / 2;
+                s.median.busy = (s.median.busy + lower.busy) / 2;
+            }
+            return s;
+        };
+        const Summary o = summary(ours);
+        std::printf("%5d  %8.3f (%6.3f) %6.2f", n, o.median.seconds, o.best, o.median.busy);
         if (!theirs.empty()) {
-            const Timing t = best(theirs);
-            std::printf("  %11.3f %6.2f  %7.2fx%s", t.seconds, t.busy, t.seconds / o.seconds, t.ok ? "" : " (ninja FAILED)");
+            const Summary t = summary(theirs);
+            std::printf("  %8.3f (%6.3f) %6.2f  %7.2fx%s", t.median.seconds, t.best, t.median.busy,
+                        t.median.seconds / o.median.seconds, t.ok ? "" : " (ninja FAILED)");
         }
         std::printf("%s\n", o.ok ? "" : " (projmake FAILED)");
     }

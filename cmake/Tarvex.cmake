@@ -114,7 +114,7 @@ function(tarvex_layer_check)
     # Windows, editors and dialogs reach the IDE through its seams, not the main window's header.
     add_test(NAME window-seams COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/check-window-seams ${CMAKE_SOURCE_DIR})
     # Process-wide state of the IDE's libraries may shrink, never grow (each one left says why).
-    add_test(NAME globals COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/check-globals ${CMAKE_SOURCE_DIR} --max 22)
+    add_test(NAME globals COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/check-globals ${CMAKE_SOURCE_DIR} --max 6)
   endif()
 endfunction()
 

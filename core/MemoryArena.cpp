@@ -4,7 +4,9 @@
 
 #include "core/LargePages.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <new>
 
@@ -92,6 +94,34 @@ void *MemoryArena::allocate(std::size_t size)
     return memory;
 }
 
+void MemoryArena::recycle(void *memory, std::size_t size)
+{
+    size = size & ~std::size_t(7);
+    if (!memory || size < kSmallestRecycled)
+        return;
+    if (size > kLargestRecycled)
+        size = kLargestRecycled;
+    // The floor of the power of two: every piece of class c holds at least 1 << c bytes.
+    const unsigned c = unsigned(63 - __builtin_clzll((unsigned long long)size));
+    *static_cast<void **>(memory) = m_recycled[c];
+    m_recycled[c] = memory;
+    m_recycledClasses |= 1u << c;
+}
+
+void *MemoryArena::takeRecycled(unsigned smallestClass)
+{
+    // The smallest class that serves the request, so that large pieces stay for large requests.
+    const std::uint32_t candidates = m_recycledClasses >> smallestClass << smallestClass;
+    if (candidates == 0)
+        return nullptr;
+    const unsigned c = unsigned(__builtin_ctz(candidates));
+    void *piece = m_recycled[c];
+    m_recycled[c] = *static_cast<void **>(piece);
+    if (!m_recycled[c])
+        m_recycledClasses &= ~(1u << c);
+    return piece;
+}
+
 void MemoryArena::trim()
 {
     if (!m_current)
@@ -119,6 +149,8 @@ void MemoryArena::releaseAll()
     m_current = nullptr;
     m_used = 0;
     m_blockSize = 0;
+    m_recycledClasses = 0;
+    std::fill(std::begin(m_recycled), std::end(m_recycled), nullptr);
 }
 
 MemoryArena *setCurrentArena(MemoryArena *arena)

@@ -17,6 +17,22 @@ public:
 
     // Size rounded up to 8; the memory is not cleared.
     void *allocate(std::size_t size);
+    // Storage that grows by replacement (a container's): a piece handed back through recycle
+    // serves a later request of this arena that fits it before fresh memory is carved.
+    void *allocateRecyclable(std::size_t size)
+    {
+        if (m_recycledClasses != 0 && size <= kLargestRecycled && size > 0) {
+            const unsigned c = recycleClassFor(size);
+            if (m_recycledClasses >> c) {
+                if (void *piece = takeRecycled(c))
+                    return piece;
+            }
+        }
+        return allocate(size);
+    }
+    // Takes back a piece of this arena's that its user no longer needs (a container's old
+    // storage after it grew); pieces too small or too large to be worth keeping are dropped.
+    void recycle(void *memory, std::size_t size);
     // Hands every block to the free list, filled with 0xFE; earlier allocations become invalid.
     void releaseAll();
     // Gives the unused end of the newest block back when nothing was carved after it, so a
@@ -28,9 +44,22 @@ public:
     std::uint32_t blockSize() const { return m_blockSize; }
 
 private:
+    // Pieces are kept by the power of two they reach: class c holds pieces of at least 1 << c
+    // bytes, and a request is served from the class of the least power of two that holds it.
+    static constexpr std::size_t kSmallestRecycled = 16;
+    static constexpr std::size_t kLargestRecycled = std::size_t(1) << 16;
+    static constexpr unsigned kRecycleClasses = 17;
+    static unsigned recycleClassFor(std::size_t size)
+    {
+        return unsigned(64 - __builtin_clzll((unsigned long long)(size - 1) | 1));
+    }
+    void *takeRecycled(unsigned smallestClass);
+
     ArenaBlock *m_current = nullptr;
     std::uint32_t m_used = 0;
     std::uint32_t m_blockSize = 0;
+    std::uint32_t m_recycledClasses = 0; // bit c: class c holds a piece
+    void *m_recycled[kRecycleClasses] = {};
 };
 
 // Makes arena (or null) the arena arenaAllocate uses; returns the previous one to restore later.

@@ -65,6 +65,8 @@ public:
     // changing the process's own directory (other threads depend on it staying put).
     void open(const std::vector<std::string> &args, size_t first, const std::string &workingDirectory)
     {
+        if (first >= args.size())
+            return;  // no redirection: the directory need not be opened
         int dirFd = AT_FDCWD;
         if (!workingDirectory.empty())
             dirFd = ::open(workingDirectory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -265,7 +267,9 @@ int Process::start(const std::vector<std::string> &args, bool wait, const std::s
             closeAllPipes();
             return -1;
         }
-        ::fcntl(pipes[i][0], F_SETFL, ::fcntl(pipes[i][0], F_GETFL) | O_NONBLOCK);
+        // The reading end alone: the child writes to a blocking pipe, as to any other. A new
+        // pipe's end carries no other status flag, so none need be read first.
+        ::fcntl(pipes[i][0], F_SETFL, O_NONBLOCK);
         ::fcntl(pipes[i][0], F_SETPIPE_SZ, static_cast<int>(kPipeSize));
     }
 

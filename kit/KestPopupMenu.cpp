@@ -1,5 +1,6 @@
 #include "kit/KestPopupMenu.h"
 
+#include "ide/services/RunServices.h"
 #include "kit/KestLinearGradient.h"
 #include "kit/KestStyle.h"
 #include "kit/KitText.h"
@@ -23,7 +24,8 @@ struct WindowToggle {
     QString baseText;
     QPointer<QWidget> window;
 };
-// The Control-key switch: whether Control is held and the items that follow it.
+// The Control-key switch: whether Control is held and the items that follow it. Control
+// pressed in any menu relabels the registered items of every menu of the run.
 struct ControlSwitch {
     bool held = false;
     std::vector<AlternativeLabel> alternativeLabels;
@@ -31,9 +33,7 @@ struct ControlSwitch {
 };
 ControlSwitch &controlSwitch()
 {
-    // process-wide: Control pressed in any menu relabels the registered items of every menu
-    static ControlSwitch state;
-    return state;
+    return RunServices::run().use<ControlSwitch>();
 }
 
 QString upToMark(const QString &text)

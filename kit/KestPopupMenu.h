@@ -27,7 +27,7 @@ public:
     void clearAccelerators();
     void clearItems();
 
-    // Process-wide: while Control is held, registered items show their alternative labels.
+    // For the whole run: while Control is held, registered items show their alternative labels.
     static void setControlHeld(bool held);
     static bool controlHeld();
     // An item whose label gets `suffix` after U+21E5 while Control is held.

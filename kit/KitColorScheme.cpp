@@ -1,24 +1,23 @@
 #include "kit/KitColorScheme.h"
 
+#include "ide/services/RunServices.h"
+
 #include <QStringList>
 
-namespace {
-// process-wide: one look for the whole application, like the style it feeds
-KitColorScheme *installed = nullptr;
-}
-
+// One look for the whole application, like the style it feeds.
 KitColorScheme *kitColorScheme()
 {
-    return installed;
+    return RunServices::run().find<KitColorScheme>();
 }
 
 void setKitColorScheme(KitColorScheme *scheme)
 {
-    installed = scheme;
+    RunServices::run().provide(scheme);
 }
 
 QColor kitColor(const QString &key, const QColor &fallback)
 {
+    const KitColorScheme *installed = kitColorScheme();
     const QColor c = installed ? installed->color(key) : QColor();
     return c.isValid() ? c : fallback;
 }

@@ -7,7 +7,7 @@
 // ---- scopes
 
 VobjScope::VobjScope(VobjClass c, int32_t scopeKind, MemoryArena *arena)
-    : VobjObject(c), names(VobjAllocator<std::pair<const VobjName, VobjObject *>>(arena)),
+    : VobjObject(c), names(VobjAllocator<std::pair<VobjName, VobjObject *>>(arena)),
       children(VobjAllocator<VobjScope *>(arena))
 {
     kind = scopeKind;
@@ -265,6 +265,14 @@ VobjSymbol *VobjModule::findSymbol(VobjName symbolName) const
 {
     const auto it = names.find(symbolName);
     return it == names.end() ? nullptr : vobjCast<VobjSymbol>(it->second);
+}
+
+VobjModule *VobjModule::inArena(MemoryArena *arena)
+{
+    MemoryArena *previous = setCurrentArena(arena);
+    auto *module = new VobjModule(arena, false);
+    setCurrentArena(previous);
+    return module;
 }
 
 void VobjModule::releaseData(VobjModule *module)

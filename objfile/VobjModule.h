@@ -3,6 +3,7 @@
 #pragma once
 
 #include "objfile/VobjInsn.h"
+#include "objfile/VobjNameIndex.h"
 
 class VobjMarkerExpr;
 class VobjWriter;
@@ -23,7 +24,7 @@ public:
     VobjScope *parent() const { return scope; }
     void markReached(bool value, VobjMarkWalk &walk) override;
 
-    VobjNameMap<VobjObject *> names;
+    VobjNameIndex<VobjObject *> names;
     VobjList<VobjScope *> children;
     VobjMarkerExpr *start = nullptr;
     VobjMarkerExpr *end = nullptr;
@@ -103,6 +104,9 @@ public:
     // A module inside another one (a nested SCOPE_MODULE) lives in the outer module's
     // arena and is released with it.
     explicit VobjModule(VobjModule *outer) : VobjModule(outer->arena(), false) {}
+    // A module in an arena that its caller owns and releases, together with whatever else
+    // lives there; releaseData leaves it alone.
+    static VobjModule *inArena(MemoryArena *arena);
     static bool classOf(VobjClass c) { return c == VobjClass::Module; }
 
     MemoryArena *arena() const { return m_arena; }

@@ -26,12 +26,8 @@ void VobjObject::setScope(VobjScope *newScope)
     if (!newScope)
         return;
     // Names mostly come in the order of their handles (a module's register names, interned
-    // by the first module in the order every later one repeats): those go on at the end.
-    auto &names = newScope->names;
-    if (names.empty() || std::prev(names.end())->first < m_name)
-        names.emplace_hint(names.end(), m_name, this);
-    else
-        names[m_name] = this;
+    // by the first module in the order every later one repeats): the index appends those.
+    newScope->names[m_name] = this;
 }
 
 void VobjSymbol::markReached(bool flag, VobjMarkWalk &walk)

@@ -168,16 +168,21 @@ public:
     void markReached(bool value, VobjMarkWalk &walk) override;
     VobjValue evaluate() override;
 
+    // First, where it fills the padding at the end of the object's fields: a link holds
+    // dozens of symbols for every module, so a symbol takes 72 bytes, not 80.
+    int32_t codeletNumber = -1;
     VobjExpr *value = nullptr; // null while undefined
     VobjLocus *locus = nullptr; // kind 101
-    int32_t codeletNumber = -1;
-    bool patchable = false;
-    bool patched = false;
     int32_t patchNumber = -1;
     // A walk over the whole program (the linker's search for unreferenced labels) stamps the
-    // symbols it has been through instead of keeping a set of them; it fills padding.
-    uint32_t walkStamp = 0;
+    // symbols it has been through instead of keeping a set of them; stamps have 30 bits.
+    uint32_t walkStamp : 30 = 0;
+    bool patchable : 1 = false;
+    bool patched : 1 = false;
 };
+
+// The stamps that walkStamp holds; a walk hands out values within it.
+constexpr uint32_t VobjWalkStampMask = (uint32_t(1) << 30) - 1;
 
 // What a linking program tells the object model while it links: the output section that a
 // section name stands for, and what becomes of a symbol that marking reaches undefined.

@@ -47,7 +47,8 @@ public:
 };
 
 // Container storage from an arena, captured when the container is made, so later growth
-// goes to the same arena as the object that owns the container.
+// goes to the same arena as the object that owns the container, and the storage a container
+// gives up is taken again by the next that needs as much.
 template <class T>
 class VobjAllocator {
 public:
@@ -62,9 +63,10 @@ public:
     {
         if (n > (std::size_t(1) << 31) / sizeof(T))
             throw std::bad_alloc();
-        return static_cast<T *>(m_arena->allocate(n * sizeof(T)));
+        return static_cast<T *>(m_arena->allocateRecyclable(n * sizeof(T)));
     }
-    void deallocate(T *, std::size_t) noexcept {}
+    // A container's old storage (a vector that grew) serves the arena's next containers.
+    void deallocate(T *memory, std::size_t n) noexcept { m_arena->recycle(memory, n * sizeof(T)); }
     MemoryArena *arena() const { return m_arena; }
 
     template <class U>

@@ -337,8 +337,9 @@ VobjModule *VobjReader::readModule(bool trace, bool headerOnly)
         setCurrentArena(m_previousArena);
         m_arenaSwitched = false;
         // A program that reads many modules (the linker) keeps them all: each holds no more
-        // than it uses.
-        m_module->arena()->trim();
+        // than it uses, and modules that share an arena go on in its block.
+        if (!m_moduleArena)
+            m_module->arena()->trim();
     }
     m_aliases = {};
     m_markers = {};
@@ -682,9 +683,15 @@ void VobjReader::perform(int code, bool headerOnly)
         VobjScope *scope;
         if (code == VobjScopeModuleCode) {
             if (!m_module) {
-                m_module = new VobjModule();
-                m_previousArena = setCurrentArena(m_module->arena());
-                m_arenaSwitched = true;
+                if (m_moduleArena) {
+                    m_previousArena = setCurrentArena(m_moduleArena);
+                    m_arenaSwitched = true;
+                    m_module = VobjModule::inArena(m_moduleArena);
+                } else {
+                    m_module = new VobjModule();
+                    m_previousArena = setCurrentArena(m_module->arena());
+                    m_arenaSwitched = true;
+                }
                 scope = m_module;
             } else {
                 scope = new VobjModule(m_module);

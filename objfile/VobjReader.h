@@ -30,6 +30,11 @@ public:
     // A register symbol's value, defined as soon as it is read, comes from these when set
     // (they must outlive the module) instead of an expression of the module's own.
     void setRegisterValues(VobjRegisterValues *values) { m_registerValues = values; }
+    // The module read lives in this arena, with the modules read before it, instead of an
+    // arena of its own: a program that reads many modules and keeps them all (the linker)
+    // fills one arena's blocks to the end, and storage one module's containers gave up
+    // serves the next. The caller owns the arena; a failed read leaves what it made there.
+    void setModuleArena(MemoryArena *arena) { m_moduleArena = arena; }
 
     static constexpr int StackSize = 100;
     static constexpr uint32_t MaxPoolLength = 16777215;
@@ -140,6 +145,7 @@ private:
     bool m_keepLoci;
     std::ostream *m_traceStream = nullptr;
     VobjRegisterValues *m_registerValues = nullptr;
+    MemoryArena *m_moduleArena = nullptr;
 
     Entry m_stack[StackSize];
     int m_depth = 0;

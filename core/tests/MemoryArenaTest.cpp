@@ -118,4 +118,44 @@ TEST(MemoryArena, CurrentArenaIsSwappedAndCreatedOnDemand)
     EXPECT_EQ(setCurrentArena(before), nullptr);
 }
 
+TEST(MemoryArena, RecycledPieceServesTheNextRequestThatFitsIt)
+{
+    MemoryArena arena;
+    // A container that grew gives its old storage back; a request that fits takes it.
+    void *old32 = arena.allocateRecyclable(32);
+    void *old64 = arena.allocateRecyclable(64);
+    arena.recycle(old32, 32);
+    arena.recycle(old64, 64);
+    EXPECT_EQ(arena.allocateRecyclable(24), old32); // the smallest class that holds 24 bytes
+    EXPECT_EQ(arena.allocateRecyclable(40), old64);
+    const std::uint32_t used = arena.used();
+    // With nothing recycled, requests are carved fresh.
+    void *fresh = arena.allocateRecyclable(16);
+    EXPECT_NE(fresh, old32);
+    EXPECT_EQ(arena.used(), used + 16);
+    // A 48-byte piece reaches only the 32-byte class: it never serves a 48-byte request.
+    void *piece48 = arena.allocateRecyclable(48);
+    arena.recycle(piece48, 48);
+    EXPECT_NE(arena.allocateRecyclable(48), piece48);
+    EXPECT_EQ(arena.allocateRecyclable(32), piece48);
+    // Pieces too small to hold the list link are dropped; plain allocation never recycles.
+    void *tiny = arena.allocateRecyclable(8);
+    arena.recycle(tiny, 8);
+    void *big = arena.allocateRecyclable(128);
+    arena.recycle(big, 128);
+    EXPECT_NE(arena.allocate(128), big);
+    EXPECT_EQ(arena.allocateRecyclable(8), big);
+}
+
+TEST(MemoryArena, ReleaseForgetsRecycledPieces)
+{
+    MemoryArena arena;
+    void *piece = arena.allocateRecyclable(256);
+    arena.recycle(piece, 256);
+    arena.releaseAll();
+    // The piece's block went to the free list: the next request is carved from a block anew.
+    arena.allocateRecyclable(256);
+    EXPECT_EQ(arena.used(), 256u);
+}
+
 } // namespace

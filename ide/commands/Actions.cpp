@@ -8,6 +8,7 @@
 #include "ide/commands/PropertyAction.h"
 #include "ide/commands/icons/CommandIcons.h"
 #include "ide/scc/SourceControlOperations.h"
+#include "ide/services/RunServices.h"
 #include "properties/EnvironmentSettings.h"
 
 #include <QActionGroup>
@@ -17,9 +18,11 @@
 
 namespace {
 
-// process-wide: the global flag "-enable-crash-test" sets while the command line is parsed,
-// before the main window and its command set exist
-bool crashTestFlag = false;
+// The flag "-enable-crash-test" sets while the command line is parsed, before the main window
+// and its command set exist.
+struct CrashTestFlag {
+    bool enabled = false;
+};
 
 // The name the command set is entered under in the builder's dictionary, which no description
 // name can take.
@@ -41,12 +44,12 @@ QIcon sourceControlCommandIcon(int code)
 
 bool crashTestEnabled()
 {
-    return crashTestFlag;
+    return RunServices::run().use<CrashTestFlag>().enabled;
 }
 
 void setCrashTestEnabled(bool enabled)
 {
-    crashTestFlag = enabled;
+    RunServices::run().use<CrashTestFlag>().enabled = enabled;
 }
 
 Actions *Actions::instance()

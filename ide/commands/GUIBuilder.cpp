@@ -3,6 +3,7 @@
 #include "ide/commands/GUIBuilder.h"
 
 #include "ide/commands/KestAction.h"
+#include "ide/services/RunServices.h"
 
 #include "core/ProductIdentity.h"
 #include "properties/MacroSystem.h"
@@ -18,11 +19,6 @@ public:
 
 namespace {
 
-// process-wide: the run's one builder, made by start-up before any other user-interface object,
-// that guiBuilder() and guiText() forward to for code with no builder at hand (the kit's string
-// provider and colour scheme hooks among them)
-GUIBuilder *globalBuilder = nullptr;
-
 // Several objects may be entered under one name; the newest live one answers.
 using NameDictionary = QHash<QString, QList<QPointer<QObject>>>;
 
@@ -32,13 +28,12 @@ struct BuilderRegistry {
     GUIBuilder::TemplateInserter templateInserter;
 };
 
+// The name dictionary and the template hook belong to no one builder: windows, dock windows and
+// commands enter their names, and the main window sets the hook, whether or not a builder is up
+// yet, and every builder's menus and lookups use them.
 BuilderRegistry &builderRegistry()
 {
-    // process-wide: the name dictionary and the template hook belong to no one builder: windows,
-    // dock windows and commands enter their names, and the main window sets the hook, whether or
-    // not a builder is up yet, and every builder's menus and lookups use them
-    static BuilderRegistry registry;
-    return registry;
+    return RunServices::run().use<BuilderRegistry>();
 }
 
 const QString defineTag = QStringLiteral("define");
@@ -53,8 +48,9 @@ QString fieldText(const QDomElement &field)
 
 GUIBuilder::GUIBuilder() : m_stringProvider(std::make_unique<GUIStringProvider>())
 {
-    if (!globalBuilder) {
-        globalBuilder = this;
+    // The run's builder is the first one made (start-up's, before any other user-interface
+    // object); guiBuilder() and guiText() answer with it for code with no builder at hand.
+    if (RunServices::run().provideFirst<GUIBuilder>(this)) {
         setStringProvider(m_stringProvider.get());
         setKitColorScheme(this);
     }
@@ -69,8 +65,8 @@ const GUIBuilder::TemplateInserter &GUIBuilder::templateInserter() { return buil
 
 GUIBuilder::~GUIBuilder()
 {
-    if (globalBuilder == this) {
-        globalBuilder = nullptr;
+    if (RunServices::run().find<GUIBuilder>() == this) {
+        RunServices::run().withdraw<GUIBuilder>(this);
         if (stringProvider() == m_stringProvider.get())
             setStringProvider(nullptr);
         if (kitColorScheme() == this)
@@ -80,12 +76,13 @@ GUIBuilder::~GUIBuilder()
 
 GUIBuilder *guiBuilder()
 {
-    return globalBuilder;
+    return RunServices::run().find<GUIBuilder>();
 }
 
 QString guiText(const QString &key)
 {
-    return globalBuilder ? globalBuilder->text(key) : QString();
+    const GUIBuilder *builder = guiBuilder();
+    return builder ? builder->text(key) : QString();
 }
 
 bool GUIBuilder::load(const QString &path)

@@ -5,6 +5,7 @@
 
 #include "core/Banner.h"
 #include "core/ProductIdentity.h"
+#include "ide/services/RunServices.h"
 #include "properties/EnvironmentSettings.h"
 
 #include <QCoreApplication>
@@ -26,12 +27,10 @@ struct NetworkLog {
     std::function<void(const QString &)> sink;
 };
 
+// The one network trace, written from every download thread with no downloader at hand.
 NetworkLog &networkLog()
 {
-    // process-wide: the one network trace, written from every download thread with no
-    // downloader at hand
-    static NetworkLog log;
-    return log;
+    return RunServices::run().use<NetworkLog>();
 }
 
 QString architectureName()

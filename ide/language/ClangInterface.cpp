@@ -5,27 +5,37 @@
 #include "core/HException.h"
 #include "ide/language/ClangDLL.h"
 #include "ide/language/ClangServer.h"
+#include "ide/services/RunServices.h"
 
 #ifndef TARVEX_DEFAULT_LIBCLANG
 #define TARVEX_DEFAULT_LIBCLANG "/usr/lib/llvm-14/lib/libclang.so.1"
 #endif
 
-// process-wide: the run's one libclang service, the global the language features name and the
-// main window sets at each solution load and close
-ClangInterface *clangService = nullptr;
-
 namespace {
 
+// How and from where the run's one service is started, set from the command line before any
+// service exists.
 struct ClangOptions {
     bool serverMode = false;
     QString libraryPath;
 };
 
-// process-wide: how and from where the run's one service is started, set from the command line
-// before any service exists
-ClangOptions g_options;
+ClangOptions &clangOptions()
+{
+    return RunServices::run().use<ClangOptions>();
+}
 
 } // namespace
+
+ClangInterface *clangService()
+{
+    return RunServices::run().find<ClangInterface>();
+}
+
+void setClangService(ClangInterface *service)
+{
+    RunServices::run().provide(service);
+}
 
 uint32_t clangParseOptions(bool detailedPreprocessing, bool skipFunctionBodies)
 {
@@ -68,17 +78,17 @@ bool isClangSupported()
 
 void setClangOptions(bool serverMode, const QString &libclangPath)
 {
-    g_options = {serverMode, libclangPath};
+    clangOptions() = {serverMode, libclangPath};
 }
 
 bool clangServerMode()
 {
-    return g_options.serverMode;
+    return clangOptions().serverMode;
 }
 
 QString clangLibraryPath()
 {
-    return g_options.libraryPath;
+    return clangOptions().libraryPath;
 }
 
 QString defaultClangLibraryPath()
@@ -106,19 +116,19 @@ void applyClangCommandLine(const QStringList &arguments)
 
 ClangInterface *createClangInterface()
 {
-    if (!isClangSupported() || g_options.libraryPath.isEmpty())
+    if (!isClangSupported() || clangOptions().libraryPath.isEmpty())
         return nullptr;
     try {
-        if (g_options.serverMode) {
+        if (clangOptions().serverMode) {
             // A server that could not load the library has ended before answering its first call.
-            auto *server = new ClangServer(g_options.libraryPath);
+            auto *server = new ClangServer(clangOptions().libraryPath);
             if (server->isDead()) {
                 delete server;
                 return nullptr;
             }
             return server;
         }
-        return new ClangDLL(g_options.libraryPath);
+        return new ClangDLL(clangOptions().libraryPath);
     } catch (const HException &) {
         return nullptr;
     }

@@ -143,8 +143,10 @@ public:
 };
 
 // The application's one service, null while there is none (before a solution is loaded, after
-// it is closed, with "-noclang" or when construction failed).
-extern ClangInterface *clangService;
+// it is closed, with "-noclang" or when construction failed). The language host sets it at each
+// solution load and close.
+ClangInterface *clangService();
+void setClangService(ClangInterface *service);
 
 bool isClangSupported();
 

@@ -3,6 +3,7 @@
 
 #include "ide/scc/SourceControlLog.h"
 #include "ide/scc/SourceControlOperations.h"
+#include "ide/services/RunServices.h"
 #include "properties/SourceControlSettings.h"
 
 #include <QCoreApplication>
@@ -12,12 +13,11 @@ SourceControl::SourceControl() = default;
 
 SourceControl::~SourceControl() = default;
 
+// The run's one source-control object, whose mutex every provider call of every thread is made
+// under.
 SourceControl &sourceControl()
 {
-    // process-wide: the run's one source-control object that sourceControl() names, whose mutex
-    // every provider call of every thread is made under
-    static SourceControl instance;
-    return instance;
+    return RunServices::run().use<SourceControl>();
 }
 
 SourceControlLog *SourceControl::versionControlLog()

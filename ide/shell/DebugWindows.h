@@ -1,6 +1,6 @@
 // The debugger windows as the main window's debug commands and debug display see them. The
 // windows themselves belong to the debugger's window layer; each registers itself with the main
-// window (KestWindow::setDebugWindows) and the window calls only what is declared here. A
+// window (DebugController::setDebugWindows) and the window calls only what is declared here. A
 // window that is not there is simply skipped.
 #pragma once
 

@@ -67,7 +67,7 @@ DockHost *dockHostOf(const QObject *object)
     for (const QObject *o = object; o; o = o->parent())
         if (auto *host = dynamic_cast<DockHost *>(const_cast<QObject *>(o)))
             return host;
-    // process-wide: the stateless host of a window outside every host
-    static DockHost plain;
-    return &plain;
+    // A window outside every host gets the plain host, which holds nothing that could change.
+    static const DockHost plain{};
+    return const_cast<DockHost *>(&plain);
 }

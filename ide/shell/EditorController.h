@@ -74,9 +74,7 @@ public:
         virtual QLabel *insertModeField() const = 0;
         virtual QToolButton *undoButton() const = 0;
         virtual QToolButton *redoButton() const = 0;
-        // What the flavour makes and provides.
-        virtual CodeEdit *createCodeEditor() = 0;
-        virtual QWidget *createBinaryEditor() = 0;
+        // What the flavour provides.
         virtual void installScriptClasses(ESContext *context) = 0;
         virtual void writeHistories() = 0;
         virtual bool externalBrowserShowURL(const QString &address) = 0;
@@ -88,11 +86,26 @@ public:
         virtual void fileSaved(const FilePath &path) = 0;
     };
 
+    // The editors a flavour makes, each parented to the window: a code editor deleted when
+    // closed; a binary editor, null where the flavour has none. These plain kinds make the
+    // shell's own code editor and no binary editor.
+    class EditorKinds {
+    public:
+        virtual ~EditorKinds() = default;
+        virtual CodeEdit *createCodeEditor(QWidget *window);
+        virtual QWidget *createBinaryEditor(QWidget *window);
+    };
+
     // Serves the host with the run-long objects it is given.
     EditorController(std::unique_ptr<Host> host, ShellContext services);
     ~EditorController();
     EditorController(const EditorController &) = delete;
     EditorController &operator=(const EditorController &) = delete;
+
+    // The flavour hands in its kinds of editor; the plain ones until it does.
+    void setEditorKinds(std::unique_ptr<EditorKinds> kinds);
+    CodeEdit *createCodeEditor();
+    QWidget *createBinaryEditor();
 
     // The registry (KestWindowEditors.cpp). The window never owns its editors: they belong to
     // their window groups and delete themselves when closed.
@@ -189,6 +202,7 @@ private:
     std::unique_ptr<Host> hostObject;
     Host &host;
     ShellContext services;
+    std::unique_ptr<EditorKinds> kinds;
     QList<Edit *> editors;
     QList<Edit *> recentEdits;
     // The Edit of each registered editor widget, looked up when the widget is destroyed (its

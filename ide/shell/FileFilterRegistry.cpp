@@ -1,5 +1,7 @@
 #include "ide/shell/FileFilterRegistry.h"
 
+#include "ide/services/RunServices.h"
+
 namespace {
 // This product compiles no C++, and its assembler also reads ".s43" sources.
 constexpr bool supportsCpp = false;
@@ -56,10 +58,9 @@ QString filterPatterns(const QString &text)
     return text.contains(QLatin1Char('|')) ? text.section(QLatin1Char('|'), 1, 1) : QString();
 }
 
+// The product's file types, known before any window exists; a flavour's main window adds its
+// own and every file dialog offers them.
 FileFilterRegistry &FileFilterRegistry::instance()
 {
-    // process-wide: the product's file types, known before any window exists; a flavour's main
-    // window adds its own and every file dialog offers them
-    static FileFilterRegistry registry;
-    return registry;
+    return RunServices::run().use<FileFilterRegistry>();
 }

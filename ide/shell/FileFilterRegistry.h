@@ -1,4 +1,4 @@
-// The process-wide list of file filters ("C Source Files|c") offered by file dialogs, and the
+// The run's list of file filters ("C Source Files|c") offered by file dialogs, and the
 // filter name of each extension for windows that group open files by kind.
 #pragma once
 
@@ -20,7 +20,7 @@ public:
     // "(Other Files)" for an extension no filter named.
     QString filterNameForExtension(const QString &extension) const;
 
-    // The registry of the process.
+    // The run's registry: made on first use and kept in RunServices.
     static FileFilterRegistry &instance();
 
 private:

@@ -5,6 +5,7 @@
 #include "ide/shell/DockHost.h"
 #include "ide/shell/Splash.h"
 #include "ide/shell/WindowAction.h"
+#include "ide/services/RunServices.h"
 #include "kit/WidgetStrip.h"
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/EnvironmentSettings.h"
@@ -17,12 +18,15 @@
 
 namespace {
 
+// Every dock window of the run in creation order, which the layouts and the window commands
+// walk wherever the window sits (main window, heads-up window, floating).
+struct DockWindowList {
+    QList<KestDockWindow *> windows;
+};
+
 QList<KestDockWindow *> &dockWindowList()
 {
-    // process-wide: every dock window of the run in creation order, which the layouts and the
-    // window commands walk wherever the window sits (main window, heads-up window, floating)
-    static QList<KestDockWindow *> list;
-    return list;
+    return RunServices::run().use<DockWindowList>().windows;
 }
 
 // A marker before the site name: "*" shown there by default, "^" active there.

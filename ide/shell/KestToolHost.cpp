@@ -67,7 +67,7 @@ void KestToolHost::processEvents()
 
 FileType *KestToolHost::fileTypeFor(const QString &path)
 {
-    return m_window->fileTypeRegistry().find(path);
+    return m_window->fileTypes.find(path);
 }
 
 QString KestToolHost::outputFilePath(ProjectElement *node, const QString &configuration)

@@ -14,6 +14,8 @@
 #include "ide/shell/EditorController.h"
 #include "ide/shell/SessionController.h"
 #include "ide/shell/KestWindowHosts.h"
+#include "ide/shell/ShellFileTypes.h"
+#include "ide/language/colouring/ScannerRegistry.h"
 #include "ide/shell/SourceSearch.h"
 #include "project/model/ProjectSystem.h"
 #include "ide/commands/GUIBuilder.h"
@@ -25,7 +27,6 @@
 #include "ide/editor/CodeEdit.h"
 #include "ide/shell/FileDialog.h"
 #include "ide/shell/FileFilterRegistry.h"
-#include "ide/shell/KestSplitter.h"
 #include "ide/shell/ProjectExplorer.h"
 #include "ide/shell/WindowGroup.h"
 #include "kit/KestLabel.h"
@@ -43,16 +44,12 @@
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/MacroSystem.h"
 #include "properties/PropertyValue.h"
-#include "script/host/BinaryFileESClass.h"
-#include "script/host/BuiltinScript.h"
 #include "script/host/ScriptRunner.h"
-#include "script/host/TzSysESClass.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -102,7 +99,7 @@ KestWindow *kestWindow()
 
 HistoryManager *history(History which)
 {
-    return g_window ? g_window->published.histories[static_cast<int>(which)] : nullptr;
+    return g_window ? g_window->furniture().published.histories[static_cast<int>(which)] : nullptr;
 }
 
 QString historySettingsKey(History which)
@@ -116,20 +113,20 @@ int historyMode(History which)
     return historySpecs[static_cast<int>(which)].mode;
 }
 
-const std::array<KestAction *, KestWindow::WindowActionCount> &windowActions()
+const std::array<KestAction *, WindowActionCount> &windowActions()
 {
-    static const std::array<KestAction *, KestWindow::WindowActionCount> none{};
-    return g_window ? g_window->published.windowActions : none;
+    static const std::array<KestAction *, WindowActionCount> none{};
+    return g_window ? g_window->furniture().published.windowActions : none;
 }
 
 KestAction *windowNoOpenEditorsAction()
 {
-    return g_window ? g_window->published.noOpenEditors : nullptr;
+    return g_window ? g_window->furniture().published.noOpenEditors : nullptr;
 }
 
 FluentRibbon *mainRibbon()
 {
-    return g_window ? g_window->published.ribbon : nullptr;
+    return g_window ? g_window->furniture().published.ribbon : nullptr;
 }
 
 void KestWindow::setDialogs(std::unique_ptr<ShellDialogs> dialogs)
@@ -149,6 +146,7 @@ KestWindow::KestWindow() : QMainWindow(nullptr, Qt::Window), ESClass(QStringLite
 {
     // Steps 1 to 3: the bases and members are made; from here on the window is the main window.
     setObjectName(QStringLiteral("Main Window"));
+    furnitureParts = std::make_unique<WindowFurniture>();
     normalGeometry = QRect();
     perspective = QStringLiteral("Standard");
     // The one place the process-wide project system and settings are looked up; the controllers
@@ -177,7 +175,8 @@ KestWindow::KestWindow() : QMainWindow(nullptr, Qt::Window), ESClass(QStringLite
     // Step 5.
     QApplication::setStartDragDistance(30);
 
-    createHistories();
+    // Step 6.
+    furnitureParts->createHistories(this);
 
     // Step 7: restarted as a short single shot by the event filter, never here.
     updateTimer = new QTimer(this);
@@ -191,7 +190,8 @@ KestWindow::KestWindow() : QMainWindow(nullptr, Qt::Window), ESClass(QStringLite
     // Step 9.
     new Actions(this);
 
-    createWindowActions();
+    // Step 10.
+    furnitureParts->createWindowActions(*this);
 
     // Step 11.
     auto *hardTab = new KestAction(QStringLiteral("Insert Hard Tab"), QStringLiteral("Insert Hard &Tab"),
@@ -205,12 +205,22 @@ KestWindow::KestWindow() : QMainWindow(nullptr, Qt::Window), ESClass(QStringLite
     linksControl->updateBrowserCommands();
 
     // Steps 13 to 15.
-    registerFileTypes();
-    registerLanguageScanners();
-    createBuiltinTools();
+    registerStandardFileTypes(fileTypes, this, furnitureParts->ownedFileTypes);
+    ScannerRegistry::global().registerStandardScanners(false);
+    furnitureParts->tools.createBuiltinTools(*this);
 
-    createDockSites();
-    createPopupMenus();
+    // Step 16.
+    furnitureParts->createDockSites(*this);
+    editLeftGroup = furnitureParts->sites.editLeftGroup;
+    editRightGroup = furnitureParts->sites.editRightGroup;
+    bottomSplitter = furnitureParts->sites.bottomSplitter;
+
+    // Step 17.
+    openWithMenu = makeRegisteredMenu(this, "OpenWithMenu");
+    connect(openWithMenu, &QMenu::aboutToShow, this, &KestWindow::openWithMenuAboutToShow);
+    furnitureParts->createPopupMenus(*this);
+    toolbarMenu = makeRegisteredMenu(this, "ToolbarMenu");
+    connect(toolbarMenu, &QMenu::aboutToShow, this, &KestWindow::toolbarMenuAboutToShow);
 
     // Step 18.
     statusBarWidget = new KestStatusBar(this, QStringLiteral("KestStatusBar"));
@@ -222,7 +232,33 @@ KestWindow::KestWindow() : QMainWindow(nullptr, Qt::Window), ESClass(QStringLite
     GUIBuilder::registerObject(toggleRibbonButton);
     connect(toggleRibbonButton, &QToolButton::clicked, this, &KestWindow::toggleRibbon);
 
-    createDropdowns();
+    // Steps 19 and 20.
+    furnitureParts->createDropdowns(*this);
+    auto undoRedo = [this](const char *name, const char *text, const char *icon, const char *slot) {
+        auto *button = new QToolButton(this);
+        button->setObjectName(QLatin1String(name));
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+        button->setAutoRaise(true);
+        button->setText(QLatin1String(text));
+        button->setToolTip(QLatin1String(text));
+        button->setIcon(commandIconSet(QLatin1String(icon)));
+        button->hide();
+        auto *proxy = new ProxyAction(this, slot);
+        connect(button, &QToolButton::clicked, proxy, &ProxyAction::activated);
+        GUIBuilder::registerObject(button);
+        return button;
+    };
+    undoButton = undoRedo("EditUndoMultiple", "Undo", "undo", SLOT(undo()));
+    redoButton = undoRedo("EditRedoMultiple", "Redo", "redo", SLOT(redo()));
+    undoButton->setMenu(furnitureParts->undoMenu);
+    redoButton->setMenu(furnitureParts->redoMenu);
+    activeProjectMenu = makeRegisteredMenu(this, "ActiveProjectMenu");
+    connect(activeProjectMenu, &QMenu::aboutToShow, this, &KestWindow::activeProjectMenuAboutToShow);
+    buildConfigurationMenu = makeRegisteredMenu(this, "BuildConfigurationMenu");
+    connect(buildConfigurationMenu, &QMenu::aboutToShow, this, &KestWindow::activeConfigurationMenuAboutToShow);
+    activePerspectiveMenu = makeRegisteredMenu(this, "ActivePerspectiveMenu");
+    connect(activePerspectiveMenu, &QMenu::aboutToShow, this, &KestWindow::activePerspectiveMenuAboutToShow);
+
     createSelectors();
 
     // Step 22.
@@ -251,7 +287,15 @@ KestWindow::KestWindow() : QMainWindow(nullptr, Qt::Window), ESClass(QStringLite
     fileDialog = new FileDialog(this);
     periodicTimer = startTimer(333);
 
-    createFileFilters();
+    // Step 27: "Name|c;h" gives "*.c;*.h"; the first entry is the default.
+    const QStringList filterTable = FileFilterRegistry::instance().filters();
+    for (int i = 0; i < filterTable.size(); ++i) {
+        const QString &entry = filterTable.at(i);
+        const int bar = entry.indexOf(QLatin1Char('|'));
+        const QString name = bar < 0 ? entry : entry.left(bar);
+        const QString extensions = bar < 0 ? QString() : entry.mid(bar + 1);
+        addFileFilter(filterPatterns(extensions), name, i == 0);
+    }
 
     // Step 28: the find-in-files dialog comes with the search windows.
     if (Actions *actions = Actions::instance()) {
@@ -273,7 +317,8 @@ KestWindow::KestWindow() : QMainWindow(nullptr, Qt::Window), ESClass(QStringLite
             CodeEdit::setBackupDepth(depth->toInt());
     locateTarget = nullptr;
 
-    createScriptClasses();
+    // Step 30; the debugger's and the build's classes come with their parts of the IDE.
+    furnitureParts->scriptClasses.create(this);
 
     // Input and focus anywhere in the application pass the window's filter.
     qApp->installEventFilter(this);
@@ -286,17 +331,14 @@ KestWindow::~KestWindow()
     CodeEdit::setToolLog(nullptr);
     CodeEdit::setClipboardRing(nullptr);
     // Members go in the reverse of their declaration order; the tools themselves are children.
-    searchProviders.clear();
-    configuredTools.clear();
-    tools.clear();
-    selectedLocation = Bookmark();
+    furnitureParts->tools = WindowTools();
     editorControl->forgetEditors();
     debugControl->searchPaths().paths.clear();
     debugControl->searchPaths().files.clear();
     linksControl->pageHistory() = LinksController::PageHistory();
     sessionControl->clearPendingSettings();
     // Widgets without a parent that the builder may have placed elsewhere.
-    delete findLineEdit.data();
+    delete furnitureParts->findLineEdit.data();
     delete toggleRibbonButton.data();
     if (g_window == this) {
         GUIBuilder::setTemplateInserter({});
@@ -315,187 +357,7 @@ KestWindow::~KestWindow()
         delete child;
     qApp->removeEventFilter(this);
     fileTypes = FileTypeRegistry(this);
-    ownedFileTypes.clear();
-}
-
-void KestWindow::createHistories()
-{
-    // Step 6: each history keeps its settings key as its name; the unsaved ones have none.
-    for (int i = 0; i < static_cast<int>(History::Count); ++i) {
-        auto *list = new HistoryManager(this);
-        list->setObjectName(historySettingsKey(static_cast<History>(i)));
-        list->setProperty("mode", historyMode(static_cast<History>(i)));
-        published.histories[i] = list;
-    }
-}
-
-void KestWindow::createWindowActions()
-{
-    // Step 10: the numbered window list's commands, shown by the window-list refresh.
-    for (int i = 0; i < WindowActionCount; ++i) {
-        auto *command = new KestAction(this, QStringLiteral("(ShowWindow%1)").arg(i));
-        command->setVisible(false);
-        command->setToggleAction(true);
-        command->setData(i);
-        // A toggle command reports only through triggered and toggled, never activated.
-        connect(command, &QAction::triggered, this, &KestWindow::selectEditorByIndex);
-        published.windowActions[i] = command;
-    }
-    published.noOpenEditors = new KestAction(QStringLiteral("(No Open Editors)"), QStringLiteral("(No Open Editors)"),
-                                     QKeySequence(), this, QStringLiteral("WindowNoOpenEditors"));
-    published.noOpenEditors->setEnabled(false);
-    published.noOpenEditors->setVisible(false);
-}
-
-void KestWindow::createDockSites()
-{
-    // Step 16.
-    centralArea = new QWidget(this);
-    centralArea->setObjectName(QStringLiteral("KestWindowCentral"));
-    auto *layout = new QVBoxLayout(centralArea);
-    layout->setContentsMargins(2, 2, 2, 2);
-
-    published.ribbon = new FluentRibbon(centralArea, QStringLiteral("MainRibbon"));
-    published.ribbon->hide();
-    layout->addWidget(published.ribbon, 0);
-    if (GUIBuilder *builder = guiBuilder()) {
-        builder->setMainWindow(this);
-        builder->setRibbon(published.ribbon);
-    }
-    GUIBuilder::setTemplateInserter([this](const QString &text) { editorControl->insertCodeTemplate(text); });
-
-    auto splitter = [](const QList<double> &sizes, Qt::Orientation orientation, QWidget *parent,
-                       const char *name) {
-        auto *made = new KestSplitter(sizes, orientation, parent, QLatin1String(name));
-        made->hide();
-        return made;
-    };
-    mainSplitter = splitter({0.2, 0.6, 0.2}, Qt::Horizontal, centralArea, "Main Splitter");
-    layout->addWidget(mainSplitter, 100);
-    // Takes the room while every dock site is hidden, so what sits above stays at the top.
-    layout->addStretch(0);
-    layout->setSpacing(3);
-    leftSplitter = splitter({0.33, 0.33, 0.33}, Qt::Vertical, mainSplitter, "Left Splitter");
-    centralSplitter = splitter({0.8, 0.2}, Qt::Vertical, mainSplitter, "Central Splitter");
-    editSplitter = splitter({0.5, 0.5}, Qt::Horizontal, centralSplitter, "Edit Splitter");
-    bottomSplitter = splitter({0.5, 0.5}, Qt::Horizontal, centralSplitter, "Bottom Splitter");
-    rightSplitter = splitter({0.33, 0.33, 0.33}, Qt::Vertical, mainSplitter, "Right Splitter");
-
-    struct Site {
-        const char *name;
-        const char *caption;
-        KestSplitter *splitter;
-        WindowGroup **member;
-    };
-    const Site sites[] = {
-        {"DockLeftTop", "Left Top", leftSplitter, &leftTopGroup},
-        {"DockLeftMiddle", "Left Middle", leftSplitter, &leftMiddleGroup},
-        {"DockLeftBottom", "Left Bottom", leftSplitter, &leftBottomGroup},
-        {"DockEditLeft", "Edit Left", editSplitter, &editLeftGroup},
-        {"DockEditRight", "Edit Right", editSplitter, &editRightGroup},
-        {"DockBottom", "Bottom Left", bottomSplitter, &bottomGroup},
-        {"DockBottomRight", "Bottom Right", bottomSplitter, &bottomRightGroup},
-        {"DockRightTop", "Right Top", rightSplitter, &rightTopGroup},
-        {"DockRightMiddle", "Right Middle", rightSplitter, &rightMiddleGroup},
-        {"DockRightBottom", "Right Bottom", rightSplitter, &rightBottomGroup},
-    };
-    for (const Site &site : sites)
-        *site.member = new WindowGroup(site.splitter, QLatin1String(site.name), QLatin1String(site.caption));
-
-    setCentralWidget(centralArea);
-    for (WindowGroup *group : WindowGroup::allWindowGroups())
-        group->hide();
-}
-
-void KestWindow::createPopupMenus()
-{
-    // Step 17.
-    openWithMenu = makeRegisteredMenu(this, "OpenWithMenu");
-    connect(openWithMenu, &QMenu::aboutToShow, this, &KestWindow::openWithMenuAboutToShow);
-    searchWithMenu = makeRegisteredMenu(this, "SearchWithMenu");
-    searchWithMenu->setTitle(QStringLiteral("On the &Web"));
-    logMenu = makeRegisteredMenu(this, "LogMenu");
-    connect(logMenu, &QMenu::aboutToShow, this, &KestWindow::logMenuAboutToShow);
-    toolbarMenu = makeRegisteredMenu(this, "ToolbarMenu");
-    connect(toolbarMenu, &QMenu::aboutToShow, this, &KestWindow::toolbarMenuAboutToShow);
-}
-
-void KestWindow::createDropdowns()
-{
-    // Step 19.
-    struct Dropdown {
-        const char *name;
-        const char *text;
-        const char *menuText;
-        const char *icon;
-        const char *statusTip;
-        DropdownAction **member;
-    };
-    const Dropdown dropdowns[] = {
-        {"FileNewFileDropdown", "New", "New...", "new-file", "Creates a new file from a template.",
-         &newFileDropdown},
-        {"EditPasteDropdown", "Paste", "Paste", "paste", "Pastes the clipboard into the document.", &pasteDropdown},
-        {"DebugDropdown", "Breakpoints", "Breakpoints", "breakpoint", "Displays the Breakpoints window.",
-         &debugDropdown},
-        {"FileOpenFileDropdown", "Open", "Open...", "open-file", "Opens an existing file.", &openFileDropdown},
-        {"BrowserTextSizeDropdown", "Increase Text Size", "Increase Text Size", "text-larger",
-         "Increases the size of the text in the browser.", &browserTextSizeDropdown},
-    };
-    for (const Dropdown &entry : dropdowns) {
-        *entry.member = new DropdownAction(QLatin1String(entry.text), commandIconSet(QLatin1String(entry.icon)),
-                                           QLatin1String(entry.menuText), QKeySequence(), this, nullptr,
-                                           QLatin1String(entry.name));
-        (*entry.member)->setStatusTip(QLatin1String(entry.statusTip));
-    }
-    connect(newFileDropdown, &KestAction::activated, this, &KestWindow::addNewFileToActiveProject);
-    auto *pasteProxy = new ProxyAction(this, SLOT(paste()));
-    connect(pasteDropdown, &KestAction::activated, pasteProxy, &ProxyAction::activated);
-    connect(openFileDropdown, &KestAction::activated, this, &KestWindow::fileOpenFileClicked);
-    connect(browserTextSizeDropdown, &KestAction::activated, this, &KestWindow::browseIncreaseTextSize);
-
-    // Step 20.
-    findLineEdit = new KestLineEdit(nullptr, QStringLiteral("FindLineEdit:flat"));
-    findLineEdit->setFixedWidth(200);
-    GUIBuilder::registerObject(findLineEdit);
-
-    auto undoRedo = [this](const char *name, const char *text, const char *icon, const char *slot) {
-        auto *button = new QToolButton(this);
-        button->setObjectName(QLatin1String(name));
-        button->setPopupMode(QToolButton::MenuButtonPopup);
-        button->setAutoRaise(true);
-        button->setText(QLatin1String(text));
-        button->setToolTip(QLatin1String(text));
-        button->setIcon(commandIconSet(QLatin1String(icon)));
-        button->hide();
-        auto *proxy = new ProxyAction(this, slot);
-        connect(button, &QToolButton::clicked, proxy, &ProxyAction::activated);
-        GUIBuilder::registerObject(button);
-        return button;
-    };
-    undoButton = undoRedo("EditUndoMultiple", "Undo", "undo", SLOT(undo()));
-    redoButton = undoRedo("EditRedoMultiple", "Redo", "redo", SLOT(redo()));
-
-    windowListDropdown = new DropdownAction(QStringLiteral("Windows"), commandIconSet(QStringLiteral("toggle-docks")),
-                                            QStringLiteral("&Windows"), QKeySequence(), this, nullptr,
-                                            QStringLiteral("WindowListDropdown"));
-    connect(windowListDropdown, &KestAction::activated, this, &KestWindow::focusWindowsWindow);
-    kestWindowDropdown = new DropdownAction(QStringLiteral("Kest Windows"),
-                                            commandIconSet(QStringLiteral("close-all-windows")),
-                                            QStringLiteral("Kest Windows"), QKeySequence(), this, nullptr,
-                                            QStringLiteral("KestWindowDropdown"));
-
-    activeProjectMenu = makeRegisteredMenu(this, "ActiveProjectMenu");
-    connect(activeProjectMenu, &QMenu::aboutToShow, this, &KestWindow::activeProjectMenuAboutToShow);
-    buildConfigurationMenu = makeRegisteredMenu(this, "BuildConfigurationMenu");
-    connect(buildConfigurationMenu, &QMenu::aboutToShow, this, &KestWindow::activeConfigurationMenuAboutToShow);
-    activePerspectiveMenu = makeRegisteredMenu(this, "ActivePerspectiveMenu");
-    connect(activePerspectiveMenu, &QMenu::aboutToShow, this, &KestWindow::activePerspectiveMenuAboutToShow);
-    undoMenu = new KestPopupMenu(this, QStringLiteral("UndoMenu"));
-    undoButton->setMenu(undoMenu);
-    connect(undoMenu, &QMenu::aboutToShow, this, &KestWindow::undoMenuAboutToShow);
-    redoMenu = new KestPopupMenu(this, QStringLiteral("RedoMenu"));
-    redoButton->setMenu(redoMenu);
-    connect(redoMenu, &QMenu::aboutToShow, this, &KestWindow::redoMenuAboutToShow);
+    furnitureParts->ownedFileTypes.clear();
 }
 
 void KestWindow::createSelectors()
@@ -559,7 +421,8 @@ void KestWindow::createStatusFields()
     stateField->setPixmap(0, commandIcon(QStringLiteral("go")));
     addField(stateField);
 
-    targetField = new TextIconLabel(statusBarWidget, QStringLiteral("TargetField"));
+    // The flavour's target connection shows and hides it, found by its name.
+    auto *targetField = new TextIconLabel(statusBarWidget, QStringLiteral("TargetField"));
     targetField->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     targetField->setPixmap(0, commandIcon(QStringLiteral("attach")));
     addField(targetField);
@@ -599,54 +462,9 @@ void KestWindow::createStatusFields()
     statusBarWidget->setVisible(shown);
 }
 
-void KestWindow::createFileFilters()
-{
-    // Step 27: "Name|c;h" gives "*.c;*.h"; the first entry is the default.
-    const QStringList table = FileFilterRegistry::instance().filters();
-    for (int i = 0; i < table.size(); ++i) {
-        const QString &entry = table.at(i);
-        const int bar = entry.indexOf(QLatin1Char('|'));
-        const QString name = bar < 0 ? entry : entry.left(bar);
-        const QString extensions = bar < 0 ? QString() : entry.mid(bar + 1);
-        addFileFilter(filterPatterns(extensions), name, i == 0);
-    }
-}
-
-void KestWindow::createScriptClasses()
-{
-    // Step 30; the debugger's and the build's classes come with their parts of the IDE.
-    builtinScriptClass = std::make_unique<BuiltinScript>();
-    auto system = std::make_unique<TzSysESClass>();
-    system->setPopupHandler([this](const QString &text) {
-        const int answer = KestMessageBox::ask(KestMessageBox::Question, this, productTitle(), productTitle(), text,
-                                               MessageBoxYes | MessageBoxDefault, MessageBoxNo | MessageBoxEscape);
-        return (answer & 0xff) == MessageBoxYes;
-    });
-    sysScriptClass = std::move(system);
-    binaryFileScriptClass = std::make_unique<BinaryFileESClass>();
-}
-
 void KestWindow::installScriptClasses(ESContext *context)
 {
-    if (!context)
-        return;
-    if (builtinScriptClass)
-        builtinScriptClass->installWScriptObject(context);
-    for (ESClass *scriptClass : {debugScriptClass.get(), sysScriptClass.get(),
-                                 static_cast<ESClass *>(binaryFileScriptClass.get()), buildScriptClass.get()})
-        if (scriptClass)
-            scriptClass->install(context);
-}
-
-QList<WindowGroup *> KestWindow::dockSites() const
-{
-    return {leftTopGroup,  leftMiddleGroup, leftBottomGroup,  editLeftGroup,    editRightGroup,
-            bottomGroup,   bottomRightGroup, rightTopGroup,   rightMiddleGroup, rightBottomGroup};
-}
-
-QList<KestSplitter *> KestWindow::splitters() const
-{
-    return {mainSplitter, leftSplitter, centralSplitter, editSplitter, bottomSplitter, rightSplitter};
+    furnitureParts->scriptClasses.install(context);
 }
 
 void KestWindow::registerFileType(const QString &extension, FileType *type)
@@ -738,7 +556,8 @@ bool KestWindow::openTextFile(const QString &path, QWidget *group)
 // when it is shown, once the command wiring has made the navigation strip.
 void KestWindow::showEvent(QShowEvent *event)
 {
-    if (navigationStrip && navigationStrip->parentWidget() != centralArea)
+    if (const DockSites &sites = furnitureParts->sites;
+        sites.navigationStrip && sites.navigationStrip->parentWidget() != sites.centralArea)
         setUpLayout();
     QMainWindow::showEvent(event);
 }

@@ -2,10 +2,12 @@
 // window and editor lives in, the popup menus, selectors and status-bar fields the user-interface
 // description places, and the IDE state; it handles the file types it registers and is the
 // script class "Kest". The IDE only ever makes a flavour subclass, which supplies the
-// operations that depend on the toolchain and the debugger.
+// operations that depend on the toolchain and the debugger. What construction makes and the
+// window then only holds (the dock sites and splitters, popup menus, dropdowns, tools, script
+// classes and file types) is one WindowFurniture.
 //
 // The class is split over several files by topic: construction and teardown (KestWindow.cpp),
-// file types, scanners and built-in tools (KestWindowFileTypes.cpp), menu bar, toolbars and
+// the file types' actions (KestWindowFileTypes.cpp), menu bar, toolbars and
 // main-window services (KestWindowMenus.cpp), command wiring (KestWindowCommands.cpp), IDE
 // state and command enabling (KestWindowState.cpp), window commands (KestWindowWindows.cpp),
 // events and messages (KestWindowEvents.cpp), status bar, toolbars, full screen and perspective
@@ -35,6 +37,7 @@
 #include "ide/shell/ShellDialogs.h"
 #include "ide/shell/SourcePathMap.h"
 #include "ide/shell/StatusController.h"
+#include "ide/shell/WindowFurniture.h"
 #include "kit/KitHost.h"
 #include "project/build/Bookmark.h"
 #include "project/model/FileType.h"
@@ -148,12 +151,6 @@ class KestWindow : public QMainWindow, public FileTypeHandler, public ESClass, p
 public:
     // The IDE state; 4 until the first state is set.
     enum State { Idle = 0, Building = 1, Running = 2, Stopped = 3, NotSet = 4 };
-    static constexpr int WindowActionCount = 20;
-    // The process-wide accessors of what the main window makes.
-    friend HistoryManager *history(History which);
-    friend const std::array<KestAction *, WindowActionCount> &windowActions();
-    friend KestAction *windowNoOpenEditorsAction();
-    friend FluentRibbon *mainRibbon();
 
     KestWindow();
     ~KestWindow() override;
@@ -204,19 +201,8 @@ public:
     virtual bool flavourHook3(void *first, void *second, void *third);
 
     // --- Members reached by the rest of the IDE -----------------------------------------------
-    int ideStateValue() const { return statusControl->state(); }
-    bool isDestroying() const { return destroying; }
-    KestStatusBar *kestStatusBar() const { return statusBarWidget; }
-    WindowGroup *editLeft() const { return editLeftGroup; }
-    WindowGroup *editRight() const { return editRightGroup; }
-    QList<WindowGroup *> dockSites() const;
-    QList<KestSplitter *> splitters() const;
-    QTimer *guiUpdateTimer() const { return updateTimer; }
-    int periodicTimerId() const { return periodicTimer; }
-    FileDialog *mainFileDialog() const { return fileDialog; }
-    const QList<Tool *> &builtinTools() const { return tools; }
-    bool windowFocusingEnabled() const { return windowFocusing; }
-    void setWindowFocusingEnabled(bool enabled) { windowFocusing = enabled; }
+    // The dock sites, splitters, popup menus and dropdowns construction makes.
+    const WindowFurniture &furniture() const { return *furnitureParts; }
     QRect normalWindowGeometry() const { return normalGeometry; }
 
     // Events and messages (KestWindowEvents.cpp).
@@ -230,9 +216,6 @@ public:
     // Start-up, once the dock windows exist: toolbar state, geometry and window state come back,
     // and from here on the window follows every setting change.
     void restoreAndShow();
-    // The keys changed since the options dialog last opened; a font change asks for a restart.
-    QStringList pendingSettingKeys() const { return sessionControl->pendingSettingKeys(); }
-    bool isRestartRequired() const { return restartRequired; }
     // The page the options command opens at; the options dialog records the page the user
     // leaves it on.
     QString lastOptionsPage() const;
@@ -246,25 +229,13 @@ public:
     // Applies the current state again (4 becomes 0): after a solution is loaded or closed, a
     // target connects, and when the commands are first wired.
     void refreshState();
-    void setAutoStepping(bool on) { debugControl->setAutoStepping(on); }
-    // The editor list changed: the next updateGUI rebuilds the numbered window list.
-    void markWindowListDirty() { windowListDirty = true; }
-    // The counts setBuildErrorCounts showed last: errors, warnings, notes.
-    std::array<int, 3> buildErrorCounts() const { return statusControl->buildErrorCounts(); }
 
     // Editor registry and active editor (EditorController, forwarded). The window never owns its
     // editors: they belong to their window groups and delete themselves when closed.
     EditorController &editorController() const { return *editorControl; }
-    KestSplitter *bottomDockSplitter() const { return bottomSplitter; }
-    // The editors a flavour makes: a code editor parented to the window and deleted when closed;
-    // a binary editor, null where the flavour has none.
-    virtual CodeEdit *createCodeEditor();
-    virtual QWidget *createBinaryEditor();
 
     // Solution and session lifecycle (SessionController, forwarded).
     SessionController &sessionController() const { return *sessionControl; }
-    // The project window's solution operations; the standard one works on the project system.
-    virtual ProjectExplorer *projectExplorer();
 
     // Build commands (KestWindowBuild.cpp). The build commands' controller: the main build log,
     // the builders, the idler, the stop button, the cancel request and the last result.
@@ -284,14 +255,6 @@ public:
     // KestWindowDebugDisplay.cpp).
     DebugController &debugController() const { return *debugControl; }
     QString activeBuildConfiguration() const { return buildConfiguration(); }
-    // Whether the source browser parses and the references window searches (a solution may
-    // not close meanwhile, and the editors' navigation waits for the index).
-    virtual bool sourceBrowserParsing() const;
-    virtual bool referencesSearching() const;
-    // The debugger windows the debug commands reach; they register themselves.
-    void setDebugWindows(const DebugWindows &windows) { debugControl->setDebugWindows(windows); }
-    int currentFrameIndex() const { return debugControl->currentFrame(); }
-    void setMatchingRootDirectories(bool on) { debugControl->searchPaths().matchingRootDirectories = on; }
 
     // Links, the IDE's browser, help, packages and feeds (LinksController, forwarded).
     LinksController &linksController() const { return *linksControl; }
@@ -305,9 +268,9 @@ public:
     // A '$' progress is mirrored into the trace and execution-count windows.
     virtual void showTraceProgress(const QString &text, double fraction);
 
+
     // The file-type table: `registerFileType` enters a type under a lower-case extension.
     void registerFileType(const QString &extension, FileType *type);
-    FileTypeRegistry &fileTypeRegistry() { return fileTypes; }
 
     // Menu bar, toolbars, output logs, file-dialog filters and small services (KestWindowMenus.cpp).
     void buildUserInterface();
@@ -746,19 +709,13 @@ protected:
 
     // --- Data model, in declaration order -------------------------------------------------------
     FileTypeRegistry fileTypes{this};
-    std::vector<std::unique_ptr<FileType>> ownedFileTypes;
     QToolButton *undoButton = nullptr;
     QToolButton *redoButton = nullptr;
     KestPopupMenu *openWithMenu = nullptr;
-    KestPopupMenu *searchWithMenu = nullptr;
-    KestPopupMenu *logMenu = nullptr;
     KestPopupMenu *toolbarMenu = nullptr;
-    KestPopupMenu *undoMenu = nullptr;
-    KestPopupMenu *redoMenu = nullptr;
     KestPopupMenu *activeProjectMenu = nullptr;
     KestPopupMenu *buildConfigurationMenu = nullptr;
     KestPopupMenu *activePerspectiveMenu = nullptr;
-    QPointer<KestLineEdit> findLineEdit;
     KestComboBox *activeProjectCombo = nullptr;
     KestComboBox *buildConfigurationCombo = nullptr;
     KestComboBox *activePerspectiveCombo = nullptr;
@@ -767,7 +724,6 @@ protected:
     QLabel *insertModeField = nullptr;
     QLabel *readOnlyField = nullptr;
     TextIconLabel *stateField = nullptr;
-    TextIconLabel *targetField = nullptr;
     TextIconLabel *buildCountsField = nullptr;
     QLabel *clockField = nullptr;
     QRect normalGeometry;
@@ -775,46 +731,13 @@ protected:
     bool destroying = false;
     WindowGroup *editLeftGroup = nullptr;
     WindowGroup *editRightGroup = nullptr;
-    WindowGroup *leftTopGroup = nullptr;
-    WindowGroup *leftMiddleGroup = nullptr;
-    WindowGroup *leftBottomGroup = nullptr;
-    WindowGroup *bottomGroup = nullptr;
-    WindowGroup *bottomRightGroup = nullptr;
-    WindowGroup *rightTopGroup = nullptr;
-    WindowGroup *rightMiddleGroup = nullptr;
-    WindowGroup *rightBottomGroup = nullptr;
-    KestSplitter *mainSplitter = nullptr;
-    KestSplitter *leftSplitter = nullptr;
-    KestSplitter *centralSplitter = nullptr;
-    KestSplitter *editSplitter = nullptr;
     KestSplitter *bottomSplitter = nullptr;
-    KestSplitter *rightSplitter = nullptr;
-    DropdownAction *newFileDropdown = nullptr;
-    DropdownAction *openFileDropdown = nullptr;
-    DropdownAction *browserTextSizeDropdown = nullptr;
-    DropdownAction *kestWindowDropdown = nullptr;
-    DropdownAction *pasteDropdown = nullptr;
-    DropdownAction *debugDropdown = nullptr;
-    DropdownAction *windowListDropdown = nullptr;
-    QWidget *findFilesDialog = nullptr;
     KestStatusBar *statusBarWidget = nullptr;
     QTimer *updateTimer = nullptr;
     // A widget implementing LocateInterface; guarded, since logs come and go.
     QPointer<QWidget> locateTarget;
-    QPointer<WidgetStrip> navigationStrip;
     QPointer<KestToolButton> toggleRibbonButton;
     ProjectElement *selectedProjectItem = nullptr;
-    Bookmark selectedLocation;
-    std::unique_ptr<BuiltinScript> builtinScriptClass;
-    std::unique_ptr<ESClass> debugScriptClass;
-    std::unique_ptr<ESClass> sysScriptClass;
-    std::unique_ptr<BinaryFileESClass> binaryFileScriptClass;
-    std::unique_ptr<ESClass> buildScriptClass;
-    QList<Tool *> tools;
-    QList<Tool *> configuredTools;
-    QList<QObject *> searchProviders;
-    // How the tools reach the window; a child of it, made before the built-in tools.
-    KestToolHost *toolHost = nullptr;
 
     // The editors and the solution and session (EditorController, SessionController); their
     // hosts, and those of the build, debug, status, navigation and links controllers, are
@@ -834,7 +757,6 @@ protected:
     QPointer<QAction> fullScreenExitItem;
     QString perspective;
     int periodicTimer = 0;
-    QWidget *centralArea = nullptr;
 
     // IDE state and command enabling (KestWindowState.cpp).
     // True while the flavour's current target is connected; the base window has none.
@@ -854,35 +776,15 @@ protected:
     std::unique_ptr<ShellDialogs> dialogSet;
     // The debug commands and display.
     std::unique_ptr<DebugController> debugControl;
-    // What the process-wide accessors (history, windowActions, windowNoOpenEditorsAction,
-    // mainRibbon) answer while this is the main window.
-    struct Published {
-        FluentRibbon *ribbon = nullptr;
-        std::array<HistoryManager *, static_cast<int>(History::Count)> histories{};
-        std::array<KestAction *, WindowActionCount> windowActions{};
-        KestAction *noOpenEditors = nullptr;
-    };
-    Published published;
+    // The dock sites, popup menus, dropdowns and what the process-wide accessors answer.
+    std::unique_ptr<WindowFurniture> furnitureParts;
 
     PackageSystem *packages = nullptr;
 
 private:
-    // Construction steps 13 to 15 (KestWindowFileTypes.cpp).
-    void registerFileTypes();
-    void registerLanguageScanners();
-    void createBuiltinTools();
-    // The external tools of the user's tools file into configuredTools, read by buildUserInterface.
-    void loadConfiguredTools();
-    // Construction steps 16 to 30, one function per step group.
-    void createHistories();
-    void createWindowActions();
-    void createDockSites();
-    void createPopupMenus();
-    void createDropdowns();
+    // Construction steps 21 and 24.
     void createSelectors();
     void createStatusFields();
-    void createFileFilters();
-    void createScriptClasses();
     // Going to places (NavigationController, forwarded from KestWindowNavigation.cpp).
     std::unique_ptr<NavigationController> navigationControl;
     // Links, the IDE's browser, help, packages and feeds (LinksController, forwarded from
@@ -901,7 +803,7 @@ QString historySettingsKey(History which);
 int historyMode(History which);
 
 // The twenty window-switch commands "(ShowWindow0)" to "(ShowWindow19)", and "WindowNoOpenEditors".
-const std::array<KestAction *, KestWindow::WindowActionCount> &windowActions();
+const std::array<KestAction *, WindowActionCount> &windowActions();
 KestAction *windowNoOpenEditorsAction();
 // The ribbon of the main window.
 FluentRibbon *mainRibbon();

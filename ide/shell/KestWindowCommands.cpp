@@ -496,7 +496,7 @@ void KestWindow::connectActions()
     if (builder && builder->build(strip, QStringLiteral("NavigatorStrip"))) {
         // Hidden until the layout places it; a shown child without a place covers the menu bar.
         strip->hide();
-        navigationStrip = strip;
+        furnitureParts->sites.navigationStrip = strip;
     } else {
         delete strip;
     }
@@ -510,22 +510,22 @@ void KestWindow::connectActions()
             builder->build(menu, QLatin1String(definition));
         dropdown->setPopup(menu);
     };
-    attach("NewMenu", newFileDropdown);
-    attach("OpenMenu", openFileDropdown);
-    attach("PasteMenu", pasteDropdown);
-    attach("DebugWindowsMenu", debugDropdown);
-    attach("WindowsMenu", windowListDropdown);
-    attach("KestWindowMenu", kestWindowDropdown);
+    attach("NewMenu", furnitureParts->newFileDropdown);
+    attach("OpenMenu", furnitureParts->openFileDropdown);
+    attach("PasteMenu", furnitureParts->pasteDropdown);
+    attach("DebugWindowsMenu", furnitureParts->debugDropdown);
+    attach("WindowsMenu", furnitureParts->windowListDropdown);
+    attach("KestWindowMenu", furnitureParts->kestWindowDropdown);
 
     // 5.
     if (HistoryManager *projects = history(History::Project))
         connect(projects, &HistoryManager::changed, this, &KestWindow::projectHistoryChanged);
 
     // 6. The button part of the window dropdown focuses the project explorer.
-    if (kestWindowDropdown)
+    if (furnitureParts->kestWindowDropdown)
         if (auto *projectWindow = qobject_cast<QWidget *>(findReceiver(this, "ProjectWindow"))) {
             auto *action = new WindowAction(projectWindow, this);
-            connect(kestWindowDropdown, &KestAction::activated, action, &WindowAction::focus);
+            connect(furnitureParts->kestWindowDropdown, &KestAction::activated, action, &WindowAction::focus);
         }
 
     // 7. Packages and the solution's package needs.
@@ -537,7 +537,7 @@ void KestWindow::connectActions()
     link(projectSystem(), "solutionPackageDependencies(const QStringList&)", this,
          "checkSolutionPackageDependencies(const QStringList&)");
 
-    attach("BrowserTextSizeMenu", browserTextSizeDropdown);
+    attach("BrowserTextSizeMenu", furnitureParts->browserTextSizeDropdown);
 
     // 9. The build and target logs in the output window (the build log's companion widget and
     // flag come with the build log itself).
@@ -551,10 +551,10 @@ void KestWindow::connectActions()
         connect(buildCountsField, &KestLabel::doubleClicked, this, &KestWindow::showTranscript);
 
     // 11. The button part of the debug dropdown focuses the breakpoints window.
-    if (debugDropdown)
+    if (furnitureParts->debugDropdown)
         if (auto *breakpoints = qobject_cast<QWidget *>(findReceiver(this, "BreakpointWindow"))) {
             auto *action = new WindowAction(breakpoints, this);
-            connect(debugDropdown, &KestAction::activated, action, &WindowAction::focus);
+            connect(furnitureParts->debugDropdown, &KestAction::activated, action, &WindowAction::focus);
         }
 
     // 12.
@@ -678,14 +678,15 @@ void KestWindow::connectEditorServices()
 void KestWindow::setUpLayout()
 {
     // The navigation strip goes right below the ribbon, above the dock sites.
-    if (!navigationStrip || !centralArea)
+    const DockSites &sites = furnitureParts->sites;
+    if (!sites.navigationStrip || !sites.centralArea)
         return;
-    auto *layout = qobject_cast<QBoxLayout *>(centralArea->layout());
-    if (layout && layout->indexOf(navigationStrip) < 0) {
-        layout->insertWidget(1, navigationStrip);
+    auto *layout = qobject_cast<QBoxLayout *>(sites.centralArea->layout());
+    if (layout && layout->indexOf(sites.navigationStrip) < 0) {
+        layout->insertWidget(1, sites.navigationStrip);
         // Takes the room only while every dock site is hidden, so the strip stays at the top.
         layout->addStretch(0);
-        navigationStrip->show();
+        sites.navigationStrip->show();
     }
 }
 

@@ -69,7 +69,8 @@ bool askReload(QWidget *parent, const QString &path, bool modified, bool confirm
 } // namespace
 
 EditorController::EditorController(std::unique_ptr<Host> host, ShellContext services)
-    : hostObject(std::move(host)), host(*hostObject), services(std::move(services))
+    : hostObject(std::move(host)), host(*hostObject), services(std::move(services)),
+      kinds(std::make_unique<EditorKinds>())
 {
 }
 
@@ -77,14 +78,22 @@ EditorController::~EditorController() = default;
 
 // --- Registration -------------------------------------------------------------------------------
 
-CodeEdit *KestWindow::createCodeEditor()
+CodeEdit *EditorController::EditorKinds::createCodeEditor(QWidget *window)
 {
-    auto *editor = new CodeEdit(this);
+    auto *editor = new CodeEdit(window);
     editor->setAttribute(Qt::WA_DeleteOnClose);
     return editor;
 }
 
-QWidget *KestWindow::createBinaryEditor() { return nullptr; }
+QWidget *EditorController::EditorKinds::createBinaryEditor(QWidget *) { return nullptr; }
+
+void EditorController::setEditorKinds(std::unique_ptr<EditorKinds> flavourKinds)
+{
+    kinds = flavourKinds ? std::move(flavourKinds) : std::make_unique<EditorKinds>();
+}
+
+CodeEdit *EditorController::createCodeEditor() { return kinds->createCodeEditor(host.window()); }
+QWidget *EditorController::createBinaryEditor() { return kinds->createBinaryEditor(host.window()); }
 
 bool EditorController::addEditor(QWidget *editor, WindowGroup *group)
 {
@@ -400,7 +409,7 @@ bool EditorController::handleKey(QKeyEvent *event)
 CodeEdit *EditorController::newNumberedDocument(const QString &format)
 {
     const QString name = format.arg(++numberedDocuments);
-    CodeEdit *editor = host.createCodeEditor();
+    CodeEdit *editor = createCodeEditor();
     editor->setFileName(FilePath(name), false);
     editor->setLineEndingLF();
     editor->setWindowIconText(name);
@@ -474,8 +483,6 @@ public:
     QLabel *insertModeField() const override { return w.insertModeField; }
     QToolButton *undoButton() const override { return w.undoButton; }
     QToolButton *redoButton() const override { return w.redoButton; }
-    CodeEdit *createCodeEditor() override { return w.createCodeEditor(); }
-    QWidget *createBinaryEditor() override { return w.createBinaryEditor(); }
     void installScriptClasses(ESContext *context) override { w.installScriptClasses(context); }
     void writeHistories() override { w.writeHistories(); }
     bool externalBrowserShowURL(const QString &address) override { return w.externalBrowserShowURL(address); }

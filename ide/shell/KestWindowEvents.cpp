@@ -189,7 +189,7 @@ void KestWindow::customEvent(QEvent *event)
         return;
     }
     if (event->type() == SourceControlStatusUpdateEvent::EventType) {
-        if (ProjectExplorer *explorer = projectExplorer())
+        if (ProjectExplorer *explorer = sessionControl->projectExplorer())
             explorer->sourceControlStatusReceived(*static_cast<SourceControlStatusUpdateEvent *>(event));
         return;
     }
@@ -211,7 +211,7 @@ void KestWindow::windowActivationChange(bool active)
         if (!self || self->destroying)
             return;
         if (projectCheck) {
-            if (ProjectExplorer *explorer = self->projectExplorer())
+            if (ProjectExplorer *explorer = self->sessionControl->projectExplorer())
                 explorer->checkProjectChanged();
         } else {
             self->refreshEditors();

@@ -115,7 +115,7 @@ CodeEdit *EditorController::openTextFile(const FilePath &path, int modState, con
             codec = solutionFileEncoding(services.solutionSystem(), path, host.configuration());
         if (codec.isEmpty())
             codec = QStringLiteral("Default");
-        editor = host.createCodeEditor();
+        editor = createCodeEditor();
         editor->setEncodingName(codec);
         // The editor has reported why it could not read the file.
         if (!editor->load(path)) {
@@ -153,7 +153,7 @@ Edit *EditorController::openBinaryFile(const FilePath &path, int modState, const
         host.focusEdit(open);
         return open;
     }
-    QWidget *widget = host.createBinaryEditor();
+    QWidget *widget = createBinaryEditor();
     auto *editor = dynamic_cast<Edit *>(widget);
     if (!editor) {
         delete widget;
@@ -306,7 +306,7 @@ void EditorController::openToolsFile()
         openFile(path, 0);
         return;
     }
-    CodeEdit *editor = host.createCodeEditor();
+    CodeEdit *editor = createCodeEditor();
     editor->setFileName(path, true);
     editor->setLineEndingLF();
     editor->setText(toolsFileTemplate());

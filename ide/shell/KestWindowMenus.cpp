@@ -44,14 +44,8 @@ void KestWindow::buildUserInterface()
     GUIBuilder *builder = guiBuilder();
     if (!builder)
         return;
-    loadConfiguredTools();
-    std::vector<std::unique_ptr<WebSearchTool>> providers;
-    builder->loadSearchProviders(toolHost, this, providers);
-    for (std::unique_ptr<WebSearchTool> &provider : providers) {
-        if (searchWithMenu)
-            provider->action()->addTo(searchWithMenu);
-        searchProviders << provider.release();  // the window is its parent
-    }
+    furnitureParts->tools.loadConfiguredTools(*this, builder);
+    furnitureParts->tools.loadSearchProviders(*this, *builder, furnitureParts->searchWithMenu);
     setSelectedProjectItem(nullptr);
     builder->build(menuBar(), QStringLiteral("MainMenuBar"));
     // The top-level menus are reached by name (tests, screenshots): "Menu-" and the caption.
@@ -68,31 +62,14 @@ void KestWindow::buildUserInterface()
     }
 }
 
-void KestWindow::loadConfiguredTools()
-{
-    ToolTextTable texts;
-    std::vector<std::unique_ptr<ExternalTool>> loaded;
-    // A missing or unreadable tools file gives no tools.
-    loadExternalToolsFile(userSettingsDirectory() + QLatin1String("/tools.xml"), texts, toolHost, this, loaded);
-    // The commands read their texts by name when they are made, so the texts go first.
-    if (GUIBuilder *builder = guiBuilder()) {
-        for (auto it = texts.cbegin(); it != texts.cend(); ++it)
-            builder->setText(it.key(), it.value());
-    }
-    for (std::unique_ptr<ExternalTool> &tool : loaded) {
-        new ToolAction(tool.get());
-        configuredTools << tool.release();  // the window is its parent
-    }
-}
-
 void KestWindow::setSelectedProjectItem(ProjectElement *element)
 {
     selectedProjectItem = element;
-    selectedLocation = Bookmark();
     if (openWithMenu)
         openWithMenu->clearItems();
     const QString configuration = buildConfiguration();
-    for (const QList<Tool *> *list : {&tools, &configuredTools}) {
+    const WindowTools &toolSet = furnitureParts->tools;
+    for (const QList<Tool *> *list : {&toolSet.tools, &toolSet.configuredTools}) {
         for (Tool *tool : *list) {
             ToolAction::setContext(tool, element, configuration);
             ToolAction *command = ToolAction::of(tool);

@@ -78,7 +78,8 @@ QString sessionRelativePath(const QDir &directory, const QString &path)
 } // namespace
 
 SessionController::SessionController(std::unique_ptr<Host> host, ShellContext services)
-    : hostObject(std::move(host)), host(*hostObject), services(std::move(services))
+    : hostObject(std::move(host)), host(*hostObject), services(std::move(services)),
+      solutionWindows(std::make_unique<SolutionWindows>())
 {
 }
 
@@ -92,6 +93,20 @@ ProjectExplorer *SessionController::standardProjectExplorer()
         standardExplorer = std::make_unique<StandardProjectExplorer>(host.window());
     return standardExplorer.get();
 }
+
+ProjectExplorer *SessionController::SolutionWindows::projectExplorer(SessionController &session)
+{
+    return session.standardProjectExplorer();
+}
+
+void SessionController::setSolutionWindows(std::unique_ptr<SolutionWindows> windows)
+{
+    solutionWindows = windows ? std::move(windows) : std::make_unique<SolutionWindows>();
+}
+
+ProjectExplorer *SessionController::projectExplorer() { return solutionWindows->projectExplorer(*this); }
+bool SessionController::sourceBrowserParsing() const { return solutionWindows->sourceBrowserParsing(); }
+bool SessionController::referencesSearching() const { return solutionWindows->referencesSearching(); }
 
 QString SessionController::sessionFilePath() const
 {
@@ -172,7 +187,7 @@ void SessionController::loadSolution(const FilePath &path)
     } end{*this, display};
 
     std::unique_ptr<ProjectLoadProgressInterface> progress = host.createProjectLoadProgress();
-    ProjectExplorer *explorer = host.projectExplorer();
+    ProjectExplorer *explorer = projectExplorer();
     if (explorer->openSolution(path.path(), progress.get())) {
         ProjectSystem *system = services.projectSystem();
         {
@@ -386,9 +401,9 @@ bool SessionController::queryCloseSolution(const QString &title)
         return refuse("You cannot exit or close a solution while debugging.");
     if (host.scriptRunning())
         return refuse("You cannot exit or close a solution while a script is running.");
-    if (host.sourceBrowserParsing())
+    if (sourceBrowserParsing())
         return refuse("You cannot exit or close a solution while parsing the project.");
-    if (host.referencesSearching())
+    if (referencesSearching())
         return refuse("You cannot exit or close a solution while searching the project.");
 
     if (!queryCloseEditors() || !querySaveSolution()) {
@@ -442,7 +457,7 @@ bool SessionController::queryCloseSolution(const QString &title)
         if (auto *widget = dynamic_cast<QWidget *>(edit); widget && widget->testAttribute(Qt::WA_DeleteOnClose))
             host.editorDestroyed(widget);
 
-    host.projectExplorer()->closeSolution();
+    projectExplorer()->closeSolution();
     // The selection was an element of the closed tree; kept, the next solution would reach it.
     host.forgetSolutionSelection();
     currentSolutionPath.clear();
@@ -486,7 +501,7 @@ bool SessionController::querySaveSolution()
         QStringLiteral("Do you want to save the changes made to the current solution?"),
         KestDialog::Yes | KestDialog::DefaultButton, KestDialog::No, KestDialog::Cancel | KestDialog::EscapeButton);
     if (answer == KestDialog::Yes)
-        return host.projectExplorer()->saveSolution();
+        return projectExplorer()->saveSolution();
     return answer == KestDialog::No;
 }
 
@@ -511,7 +526,7 @@ void SessionController::closeWindow(QCloseEvent *event)
 void SessionController::saveEverything(bool exit)
 {
     if (services.solutionSystem())
-        host.projectExplorer()->saveSolution();
+        projectExplorer()->saveSolution();
     const bool saved = host.saveModifiedEditors();
     try {
         saveSession();
@@ -554,7 +569,6 @@ public:
     explicit SessionHost(KestWindow &window) : w(window) {}
 
     QWidget *window() const override { return &w; }
-    ProjectExplorer *projectExplorer() override { return w.projectExplorer(); }
     void loadSolution(const FilePath &path) override { w.loadSolution(path); }
     bool queryCloseSolution(const QString &title) override { return w.queryCloseSolution(title); }
     void activeProjectChanged(ProjectElement *project) override { w.activeProjectChanged(project); }
@@ -575,8 +589,6 @@ public:
     }
     void invalidateExecutableInfo() override { w.buildControl->invalidateExecutableInfo(); }
     bool scriptRunning() const override { return w.editorControl->scriptRunning(); }
-    bool sourceBrowserParsing() const override { return w.sourceBrowserParsing(); }
-    bool referencesSearching() const override { return w.referencesSearching(); }
     QList<Edit *> openEditors() const override { return w.editorControl->openEditors(); }
     QList<Edit *> edits() const override { return w.editorControl->edits(); }
     QList<CodeEdit *> codeEditors() const override { return w.editorControl->codeEditors(); }
@@ -640,9 +652,6 @@ std::unique_ptr<SessionController::Host> KestWindowHosts::sessionHost(KestWindow
 
 // --- The window's solution and session operations -------------------------------------------------
 
-ProjectExplorer *KestWindow::projectExplorer() { return sessionControl->standardProjectExplorer(); }
-bool KestWindow::sourceBrowserParsing() const { return false; }
-bool KestWindow::referencesSearching() const { return false; }
 void KestWindow::fileOpenSolutionClicked() { sessionControl->chooseSolution(); }
 void KestWindow::reloadProject() { sessionControl->reloadSolution(); }
 void KestWindow::loadSolution(const FilePath &path) { sessionControl->loadSolution(path); }

@@ -44,7 +44,6 @@ public:
         // The window itself: the parent of the questions, the object whose properties the
         // session keeps, and what the layout and the window state are read from.
         virtual QWidget *window() const = 0;
-        virtual ProjectExplorer *projectExplorer() = 0;
         // The flavour's solution operations.
         virtual void loadSolution(const FilePath &path) = 0;
         virtual bool queryCloseSolution(const QString &title) = 0;
@@ -61,10 +60,8 @@ public:
         virtual std::unique_ptr<ProjectLoadProgressInterface> createProjectLoadProgress() = 0;
         virtual void addSolutionReadyLine(const QString &text, const QDateTime &start, int projects) = 0;
         virtual void invalidateExecutableInfo() = 0;
-        // The guards of the other topics: a script, the source browser, the references search.
+        // The guard of the editors' topic: a script runs.
         virtual bool scriptRunning() const = 0;
-        virtual bool sourceBrowserParsing() const = 0;
-        virtual bool referencesSearching() const = 0;
         // The editors.
         virtual QList<Edit *> openEditors() const = 0;
         // Every code editor's document, then every other editor's.
@@ -110,6 +107,18 @@ public:
         virtual void solutionClosed() = 0;
     };
 
+    // What the flavour's windows answer for the solution: the project window's solution
+    // operations, and whether the source browser parses and the references window searches (a
+    // solution may not close meanwhile, and the editors' navigation waits for the index). These
+    // plain answers: the standard project explorer over the project system, neither busy.
+    class SolutionWindows {
+    public:
+        virtual ~SolutionWindows() = default;
+        virtual ProjectExplorer *projectExplorer(SessionController &session);
+        virtual bool sourceBrowserParsing() const { return false; }
+        virtual bool referencesSearching() const { return false; }
+    };
+
     // Serves the host with the run-long objects it is given.
     SessionController(std::unique_ptr<Host> host, ShellContext services);
     ~SessionController();
@@ -124,6 +133,11 @@ public:
     QString solutionRootPath() const;
     // The project window's solution operations of the base window: on the project system.
     ProjectExplorer *standardProjectExplorer();
+    // The flavour hands in its windows' answers; the plain ones until it does.
+    void setSolutionWindows(std::unique_ptr<SolutionWindows> windows);
+    ProjectExplorer *projectExplorer();
+    bool sourceBrowserParsing() const;
+    bool referencesSearching() const;
 
     void chooseSolution();
     void reloadSolution();
@@ -169,6 +183,7 @@ private:
     std::unique_ptr<Host> hostObject;
     Host &host;
     ShellContext services;
+    std::unique_ptr<SolutionWindows> solutionWindows;
     QString currentSolutionPath;
     // The editors whose own save question was just answered "No", while a close goes on.
     QSet<Edit *> declinedEdits;

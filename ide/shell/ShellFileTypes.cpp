@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QUrl>
 
+#include <functional>
+
 HtmlFileType::HtmlFileType(FileTypeHandler *handler)
     : FileType(QStringLiteral("HTML File"), false, EditAction, EditAction, true, handler, QStringLiteral("web-page"))
 {
@@ -54,4 +56,49 @@ bool JavaScriptFileType::run(const QString &path, int)
     file.close();
     window->editorController().scriptRunner()->evaluate(text, QString());
     return true;
+}
+
+namespace {
+
+// Registrations of one kind of file type under several extensions: each extension gets an
+// object of its own, as code elsewhere may keep one per extension.
+struct FileTypeRow {
+    QStringList extensions;
+    std::function<FileType *(FileTypeHandler *)> make;
+};
+
+} // namespace
+
+void registerStandardFileTypes(FileTypeRegistry &registry, FileTypeHandler *handler,
+                               std::vector<std::unique_ptr<FileType>> &owned)
+{
+    auto plain = [](const char *name) {
+        return [name](FileTypeHandler *handler) {
+            return new FileType(QLatin1String(name), false, EditAction, EditAction, true, handler);
+        };
+    };
+    std::vector<FileTypeRow> rows = {
+        {{"kxp"}, [](FileTypeHandler *h) { return new ProjectFileType(h); }},
+        {{"htm", "html"}, [](FileTypeHandler *h) { return new HtmlFileType(h); }},
+        {{"js"}, [](FileTypeHandler *h) { return new JavaScriptFileType(h); }},
+        {{"bin"}, [](FileTypeHandler *h) { return new BinaryFileType(h); }},
+        {{"xml"}, plain("XML File")},
+        {{"c"}, [](FileTypeHandler *h) { return new CFileType(h); }},
+    };
+    if (cplusplusEnabled()) {
+        rows.push_back({{"cpp", "cxx", "cc"}, [](FileTypeHandler *h) { return new CppFileType(h); }});
+        rows.push_back({{"hxx", "hpp"}, [](FileTypeHandler *h) { return new HFileType(h); }});
+    }
+    rows.push_back({{"h"}, [](FileTypeHandler *h) { return new HFileType(h); }});
+    rows.push_back({{"s", "S", "asm"}, [](FileTypeHandler *h) { return new AsmFileType(h); }});
+    rows.push_back({{"inc"}, [](FileTypeHandler *h) { return new IncFileType(h); }});
+    rows.push_back({{"kxq", "kxr"}, [](FileTypeHandler *h) { return new PackageFileType(h); }});
+    if (const QString extension = assemblerFileExtension(); !extension.isEmpty())
+        rows.push_back({{extension}, [](FileTypeHandler *h) { return new AsmFileType(h); }});
+    for (const FileTypeRow &row : rows) {
+        for (const QString &extension : row.extensions) {
+            owned.emplace_back(row.make(handler));
+            registry.add(extension, owned.back().get());
+        }
+    }
 }

@@ -1,9 +1,12 @@
 // The main window's file types that act on their own rather than through the handler: web
 // pages show in the IDE's browser and edit as text, scripts run. Code elsewhere tells them
-// apart by class.
+// apart by class. The table of every type the window registers at construction is here too.
 #pragma once
 
 #include "project/model/FileType.h"
+
+#include <memory>
+#include <vector>
 
 class HtmlFileType : public FileType {
 public:
@@ -22,3 +25,9 @@ public:
     // Evaluates the file in the window's script engine; false when it can't be read.
     bool run(const QString &path, int option) override;
 };
+
+// Registers the window's file types in the table's order, each extension with an object of its
+// own (code elsewhere may keep one per extension); the objects go to `owned`, which must outlive
+// every editor that may still ask for one.
+void registerStandardFileTypes(FileTypeRegistry &registry, FileTypeHandler *handler,
+                               std::vector<std::unique_ptr<FileType>> &owned);

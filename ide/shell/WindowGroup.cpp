@@ -8,6 +8,7 @@
 #include "ide/shell/FileFilterRegistry.h"
 #include "ide/shell/KestDockWindow.h"
 #include "ide/shell/KestWidgetStack.h"
+#include "ide/services/RunServices.h"
 #include "ide/shell/Layout.h"
 #include "ide/shell/WindowDrag.h"
 #include "kit/FlowLayout.h"
@@ -46,12 +47,11 @@ struct GroupRegistry {
     QHash<QString, WindowGroup *> byName;
 };
 
+// The run's groups: the layouts find a group by its dock-site name wherever it lives (the main
+// window, a heads-up window, a group made outside any host).
 GroupRegistry &groups()
 {
-    // process-wide: the layouts find a group by its dock-site name wherever it lives (the main
-    // window, a heads-up window, a group made outside any host)
-    static GroupRegistry registry;
-    return registry;
+    return RunServices::run().use<GroupRegistry>();
 }
 
 const char *const headersKey = "Environment/Dock Window Headers";

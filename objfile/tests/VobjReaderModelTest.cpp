@@ -288,3 +288,44 @@ TEST(VobjReaderModel, RegisterSymbolsShareOneValuePerRegisterAcrossModules)
     // The shared values outlive the modules that referred to them.
     EXPECT_EQ(values.value(5)->registerNumber, 5);
 }
+
+// Modules read into one arena that the caller owns live there side by side: each is whole,
+// none owns the arena, and a failed read leaves the modules read before it intact.
+TEST(VobjReaderModel, ModulesReadIntoOneArenaShareItAndSurviveAFailedRead)
+{
+    VobjTestBytes b;
+    b.moduleScope().section("data", 1);
+    b.str("first").code(VobjMkSymbol).num(7).code(VobjSymbolDef);
+    b.num(0x1234).num(2).code(VobjDefBytes);
+    const std::vector<uint8_t> file = b.file();
+    auto *arena = new MemoryArena;
+    MemoryArena *current = setCurrentArena(nullptr);
+    setCurrentArena(current);
+    VobjModule *modules[2];
+    for (VobjModule *&module : modules) {
+        VobjReader reader(file.data(), file.data() + file.size(), true);
+        reader.setModuleArena(arena);
+        module = reader.read();
+        ASSERT_NE(module, nullptr);
+        EXPECT_EQ(module->arena(), arena);
+        // The arena current before the read is current again.
+        EXPECT_EQ(setCurrentArena(current), current);
+    }
+    EXPECT_NE(modules[0], modules[1]);
+    const std::vector<uint8_t> broken(file.begin(), file.end() - 1);
+    VobjReader failing(broken.data(), broken.data() + broken.size(), true);
+    failing.setModuleArena(arena);
+    EXPECT_THROW(failing.read(), HException);
+    EXPECT_EQ(setCurrentArena(current), current);
+    // releaseData leaves a module of a shared arena alone.
+    VobjModule::releaseData(modules[0]);
+    for (VobjModule *module : modules) {
+        ASSERT_EQ(module->symbols.size(), 1u);
+        EXPECT_EQ(vobjNameText(module->symbols[0]->name()), "first");
+        EXPECT_EQ(module->symbols[0]->evaluate().value, 7);
+        ASSERT_EQ(module->sections.size(), 1u);
+        EXPECT_EQ(module->sections[0]->fragments[0]->items.size(), 1u);
+    }
+    arena->releaseAll();
+    delete arena;
+}

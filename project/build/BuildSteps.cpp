@@ -232,6 +232,12 @@ bool StandardProjectSystem::compileStep(BuildKind kind, ProjectElement *node, co
         builder->endStep(node, configuration);
         if (!preOut.isEmpty())
             source = preOut;
+        // The toolchain keeps the command it worked out for the text, for the step itself;
+        // the pre-compile command may have written what that command reads (an options
+        // file), so it is worked out afresh.
+        QString fresh;
+        if (recorded)
+            toolCommandText(node, configuration, kind, out, absOut, {source}, fresh);
     }
 
     if (!buildFailed() && !buildTerminated()) {

@@ -13,7 +13,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 void BuildStepList::append(const BuildStep &step)
 {
@@ -64,6 +68,35 @@ int runInternalCommandInProcess(const QString &directory, const QStringList &arg
 
 void Builder::startCommand(const QString &, const QStringList &, const QString &) {}
 
+namespace {
+
+// True when the file holds exactly bytes. Asked once a compile: plain calls, no file object.
+bool fileHolds(const QString &path, const QByteArray &bytes)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    bool same = ::fstat(fd, &info) == 0 && info.st_size == bytes.size();
+    if (same) {
+        QByteArray held(bytes.size(), Qt::Uninitialized);
+        qsizetype got = 0;
+        while (got < held.size()) {
+            const ssize_t n = ::read(fd, held.data() + got, size_t(held.size() - got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += n;
+        }
+        same = got == held.size() && held == bytes;
+    }
+    ::close(fd);
+    return same;
+}
+
+}  // namespace
+
 void Builder::markBuildFailed()
 {
     if (m_boundSystem)
@@ -79,10 +112,8 @@ void Builder::recordCommandLines(const QString &recordPath, const QString &text)
     // safely (a new file, flushed to the disk, renamed over the old) costs more than many a
     // compile's own output.
     const QByteArray bytes = text.toUtf8();
-    QFile existing(recordPath);
-    if (existing.open(QIODevice::ReadOnly) && existing.size() == bytes.size() && existing.readAll() == bytes)
+    if (fileHolds(recordPath, bytes))
         return;
-    existing.close();
     // A record that cannot be written only costs the next build a rebuild of the output.
     if (!writeBuildTextFile(recordPath, bytes))
         logWarning(QStringLiteral("Cannot write ") + recordPath);

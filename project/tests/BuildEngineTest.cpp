@@ -159,6 +159,41 @@ TEST(ExportBuilderTest, WritesDirectoryChangesAndQuotesSpaces)
     EXPECT_EQ(builder.lines(), expected);
 }
 
+// A record that already holds a step's command lines is left as it is (a rebuild replaces no
+// file for nothing); any other record is replaced with the new lines.
+TEST(CommandRecordTest, KeptWhenItHoldsTheLinesReplacedOtherwise)
+{
+    QTemporaryDir dir;
+    const QString record = dir.filePath("a.kxo.cmd");
+    auto inode = [&] {
+        struct stat info {};
+        return ::stat(QFile::encodeName(record).constData(), &info) == 0 ? info.st_ino : ino_t(0);
+    };
+    auto contents = [&] {
+        QFile file(record);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    RecordingBuilder builder;
+    const struct {
+        const char *lines;
+        bool kept;
+    } steps[] = {
+        {"cc -c a.c\n", false},   // no record yet
+        {"cc -c a.c\n", true},    // the same lines
+        {"cc -c b.c\n", false},   // as long, other lines
+        {"cc -O -c b.c\n", false},  // longer
+        {"cc -c\n", false},       // shorter
+        {"", false},
+        {"", true},
+    };
+    for (const auto &step : steps) {
+        const ino_t before = inode();
+        builder.recordCommandLines(record, QString::fromUtf8(step.lines));
+        EXPECT_EQ(contents(), QString::fromUtf8(step.lines)) << step.lines;
+        EXPECT_EQ(inode() == before, step.kept) << step.lines;
+    }
+}
+
 class BuilderFailureTest : public ::testing::Test {
 protected:
     void SetUp() override

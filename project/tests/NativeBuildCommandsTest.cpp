@@ -1,5 +1,6 @@
 // The native tools' command lines: the compile argument order, section and optimisation
 // options, the standard libraries, the memory-map defines and placements, image and archive.
+#include "project/build/Builder.h"
 #include "project/flavours/native/VobjProjectSystem.h"
 #include "project/model/ProjectElement.h"
 #include "properties/MacroSystem.h"
@@ -26,6 +27,38 @@ public:
     {
         arguments.append(QStringLiteral("-D__TARGET_HOOK"));
     }
+};
+
+// A target hook that has something to say about every command it is asked to complete.
+class TalkativeSystem : public HookedSystem {
+public:
+    using HookedSystem::HookedSystem;
+    bool addTargetToolOptions(ProjectElement *node, const QString &configuration, BuildKind kind,
+                              QStringList &arguments, Builder *builder) override
+    {
+        if (builder)
+            builder->logWarning(QStringLiteral("hook consulted"));
+        return HookedSystem::addTargetToolOptions(node, configuration, kind, arguments, builder);
+    }
+};
+
+// Collects command lines and warnings; a command named "writeopts" writes the options file
+// in place of running, as a pre-compile command that makes it would.
+class CollectingBuilder : public ExportBuilder {
+public:
+    void runCommand(const QString &directory, const QStringList &arguments, const QString &output) override
+    {
+        if (arguments.value(0) == QLatin1String("writeopts")) {
+            QFile file(arguments.value(1));
+            file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            file.write("-Xfromfile\n");
+        }
+        ExportBuilder::runCommand(directory, arguments, output);
+    }
+    void logWarning(const QString &text) override { warnings.append(text); }
+    QString text() const { return lines().join(QLatin1Char('\n')) + QLatin1Char('\n'); }
+
+    QStringList warnings;
 };
 
 class NativeCommands : public ::testing::Test {
@@ -232,6 +265,72 @@ TEST_F(NativeCommands, ImageListingAndArchive)
               QStringList({"/tc/bin/mclist", "out/app.kxx", "-o", "out/app.lst"}));
     EXPECT_EQ(system->archiveArguments(app, debug, QStringLiteral("lib.kxa"), {"a.kxo", "b.kxo"}),
               QStringList({"/tc/bin/mcarch", "-c", "lib.kxa", "a.kxo", "b.kxo"}));
+}
+
+// The step generator asks for a step's text (to compare it with the record) and then runs the
+// step: what runs is what the text said, unless something the command is made of changed.
+TEST_F(NativeCommands, TheStepRunsWhatItsTextSaidUntilSomethingChanges)
+{
+    const QString object = dir.filePath(QStringLiteral("main.kxo"));
+    auto text = [&] {
+        QString lines;
+        EXPECT_TRUE(system->toolCommandText(file, debug, 2, QStringLiteral("main.kxo"), object, {"main.c"}, lines));
+        return lines;
+    };
+    auto run = [&] {
+        CollectingBuilder builder;
+        system->toolCommand(file, debug, 2, QStringLiteral("main.kxo"), object, {"main.c"}, &builder);
+        return builder.text();
+    };
+    const QString first = text();
+    EXPECT_EQ(run(), first);
+    EXPECT_EQ(run(), first);  // asked again without its text first
+
+    text();
+    store(app, "c_additional_options", "-Xlater");
+    const QString changed = run();
+    EXPECT_TRUE(changed.contains(QStringLiteral(" -Xlater "))) << changed.toStdString();
+    EXPECT_EQ(text(), changed);
+
+    // Another step's text in between is no stand-in for this one's.
+    text();
+    QString other;
+    system->toolCommandText(file, debug, 4, QStringLiteral("main.kxo"), object, {"main.c"}, other);
+    EXPECT_EQ(run(), changed);
+}
+
+TEST_F(NativeCommands, WhatTheTargetHookSaysReachesTheBuilderThatRunsTheStep)
+{
+    system.reset();
+    system = std::make_unique<TalkativeSystem>(QString(), QStringList());
+    root = system->newSolution(QStringLiteral("S"), dir.path());
+    app = system->newProject(root, QStringLiteral("App"), dir.filePath(QStringLiteral("App")),
+                             QStringLiteral("Executable"));
+    file = new ProjectElement(QStringLiteral("file"));
+    app->addChild(file);
+    file->setFileName(QStringLiteral("main.c"));
+    store(app, "build_toolchain_directory", "/tc");
+    const QString object = dir.filePath(QStringLiteral("main.kxo"));
+    QString text;
+    ASSERT_TRUE(system->toolCommandText(file, debug, 2, QStringLiteral("main.kxo"), object, {"main.c"}, text));
+    CollectingBuilder builder;
+    system->toolCommand(file, debug, 2, QStringLiteral("main.kxo"), object, {"main.c"}, &builder);
+    EXPECT_EQ(builder.text(), text);
+    EXPECT_EQ(builder.warnings, QStringList{QStringLiteral("hook consulted")});
+}
+
+// A pre-compile command may write what the compile reads: the compile is made after it.
+TEST_F(NativeCommands, ACompileReadsTheOptionsFileItsPreCompileCommandWrote)
+{
+    const QString options = dir.filePath(QStringLiteral("made.opts"));
+    store(file, "compile_pre_build_command", qPrintable(QStringLiteral("writeopts ") + options));
+    store(file, "c_additional_options_from_file", qPrintable(options));
+    CollectingBuilder builder;
+    system->generateBuild(file, debug, &builder, nullptr, BuildFlags::ForceRebuild);
+    EXPECT_FALSE(system->buildFailed()) << builder.text().toStdString();
+    const QStringList compiles = builder.lines().filter(QStringLiteral("/tc/bin/mccomp "));
+    ASSERT_EQ(compiles.size(), 1) << builder.text().toStdString();
+    EXPECT_TRUE(compiles.first().contains(QStringLiteral(" -Xfromfile "))) << builder.text().toStdString();
 }
 
 }  // namespace

@@ -37,24 +37,30 @@ public:
     }
 };
 
+// Documents open in the IDE's own code editor.
+class KestCodeEditKinds final : public EditorController::EditorKinds {
+public:
+    CodeEdit *createCodeEditor(QWidget *window) override
+    {
+        auto *editor = new KestCodeEdit(window);
+        editor->setAttribute(Qt::WA_DeleteOnClose);
+        return editor;
+    }
+};
+
 } // namespace
 
 KestrumWindow::KestrumWindow()
 {
     setWindowTitle(QStringLiteral("Kestrum"));
     debugController().setEditorAnswers(std::make_unique<KestCodeEditAnswers>());
+    editorController().setEditorKinds(std::make_unique<KestCodeEditKinds>());
     resize(1000, 640);
 }
 
 void KestrumWindow::showEditor(QWidget *editor)
 {
-    editLeft()->addWidget(editor, WindowGroup::ActiveFocused);
+    furniture().sites.editLeftGroup->addWidget(editor, WindowGroup::ActiveFocused);
     focusWindow(editor);
 }
 
-CodeEdit *KestrumWindow::createCodeEditor()
-{
-    auto *editor = new KestCodeEdit(this);
-    editor->setAttribute(Qt::WA_DeleteOnClose);
-    return editor;
-}

@@ -20,9 +20,6 @@ public:
     void startDebugging(ProjectElement *, const QString &, int) override {}
     void debugExecute(ProjectElement *, const QString &) override {}
     void debugVerify(ProjectElement *, const QString &) override {}
-    // Documents open in the IDE's own code editor.
-    CodeEdit *createCodeEditor() override;
-
     // Shows the editor in the left editor group with the focus.
     void showEditor(QWidget *editor);
 };

@@ -50,10 +50,9 @@ VobjKestrumWindow::VobjKestrumWindow()
     : m_programs(std::make_unique<VobjProgramCache>()),
       m_loadFiles(std::make_unique<VobjLoadFileFactory>(m_programs.get()))
 {
-    ownedFileTypes.emplace_back(std::make_unique<VobjObjectFileType>(this));
-    registerFileType(QStringLiteral("kxo"), ownedFileTypes.back().get());
-    ownedFileTypes.emplace_back(std::make_unique<VobjExecutableFileType>(this));
-    registerFileType(QStringLiteral("kxx"), ownedFileTypes.back().get());
+    std::vector<std::unique_ptr<FileType>> &owned = furnitureParts->ownedFileTypes;
+    registerFileType(QStringLiteral("kxo"), owned.emplace_back(std::make_unique<VobjObjectFileType>(this)).get());
+    registerFileType(QStringLiteral("kxx"), owned.emplace_back(std::make_unique<VobjExecutableFileType>(this)).get());
     for (const NativeFilter &filter : nativeFilters) {
         const QString name = QLatin1String(filter.name);
         const QString extension = QLatin1String(filter.extension);

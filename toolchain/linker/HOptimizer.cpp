@@ -293,9 +293,10 @@ bool HOptimizer::removeUnreferencedLabels(VobjModule *module)
     // Binary expressions may be shared (DUP), so those walked are kept in a set.
     // process-wide: two optimisers (two links in one process) may meet the same objects,
     // so no stamp is handed out twice.
+    // Stamps are as wide as a symbol's field; past 2^29 walks they would come round again.
     static std::atomic<uint32_t> lastStamp{0};
-    const uint32_t deleted = lastStamp.fetch_add(2) + 2;
-    const uint32_t seen = deleted - 1;
+    const uint32_t deleted = (lastStamp.fetch_add(2) + 2) & VobjWalkStampMask;
+    const uint32_t seen = (deleted - 1) & VobjWalkStampMask;
     std::unordered_set<VobjObject *> binariesSeen;
     std::vector<VobjObject *> work;
     if (VobjSymbol *entry = m_linker->entrySymbol())

@@ -19,6 +19,7 @@ void LinkInputs::readObjectFiles()
             HFileInputByteStream stream(path);
             VobjMSP430Reader reader(stream, true);
             reader.setRegisterValues(&m_registerValues);
+            reader.setModuleArena(m_moduleArena);
             VobjModule *module = reader.read();
             if (!module)
                 continue;
@@ -63,6 +64,7 @@ void LinkInputs::readArchive(const std::string &path)
             HArchiveInputByteStream stream(contents, entry);
             VobjMSP430Reader reader(stream, true);
             reader.setRegisterValues(&m_registerValues);
+            reader.setModuleArena(m_moduleArena);
             VobjModule *module = reader.read();
             if (!module)
                 continue;

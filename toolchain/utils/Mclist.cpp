@@ -70,10 +70,10 @@ private:
 
 // The model's name maps order by handle, which differs from run to run; listings order
 // by the names' texts so that two listings of one file agree.
-template <class T>
-std::vector<std::pair<VobjName, T>> byName(const VobjNameMap<T> &map)
+template <class Map>
+std::vector<std::pair<VobjName, typename Map::value_type::second_type>> byName(const Map &map)
 {
-    std::vector<std::pair<VobjName, T>> sorted(map.begin(), map.end());
+    std::vector<std::pair<VobjName, typename Map::value_type::second_type>> sorted(map.begin(), map.end());
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const auto &a, const auto &b) { return vobjNameView(a.first) < vobjNameView(b.first); });
     return sorted;

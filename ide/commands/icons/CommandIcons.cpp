@@ -3,6 +3,8 @@
 // not show.
 #include "ide/commands/icons/CommandIcons.h"
 
+#include "ide/services/RunServices.h"
+
 #include <QHash>
 #include <QIcon>
 #include <QIconEngine>
@@ -79,9 +81,7 @@ struct IconCache
 IconCache &cache()
 {
     // Never destroyed: pixmaps must not outlive the application object's teardown order.
-    // process-wide: the icon cache every command shares
-    static IconCache *instance = new IconCache;
-    return *instance;
+    return RunServices::run().use<IconCache>(RunServices::Forever);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "ide/editor/core/KeystrokeMacro.h"
 
 #include "ide/editor/core/CodeEditCommandId.h"
+#include "ide/services/RunServices.h"
 
 namespace {
 
@@ -10,13 +11,11 @@ struct MacroStore {
     QList<KeystrokeMacroEntry> entries;
 };
 
+// The one keystroke macro that every editor records into and the window's commands drive by
+// name; the widget-free documents that append to it have nothing else at hand.
 MacroStore &store()
 {
-    // process-wide: the one keystroke macro that every editor records into and the window's
-    // commands drive by name; the widget-free documents that append to it run with no
-    // application object to hang it on
-    static MacroStore s;
-    return s;
+    return RunServices::run().use<MacroStore>();
 }
 
 struct SlotName {

@@ -1,4 +1,4 @@
-// The process-wide keystroke macro: the commands and typed texts recorded while recording is
+// The run's keystroke macro: the commands and typed texts recorded while recording is
 // on, in order. Every editor appends to the one list; playback runs it on one editor.
 #pragma once
 

@@ -141,7 +141,7 @@ void KestCodeEdit::showContextMenu(QContextMenuEvent *event)
     auto menu = std::make_unique<KestPopupMenu>(this, QStringLiteral("CodeEditContextMenu"));
     QWidget *window = dockHostOf(this)->mainWidget();
 
-    if (isClangSupported() && clangService && !clangService->isBusy()) {
+    if (isClangSupported() && clangService() && !clangService()->isBusy()) {
         addCommand(menu.get(), "EditGoToDefinition");
         addCommand(menu.get(), "EditGoToDeclaration");
         includesMenu->setTitle(QStringLiteral("Go to &Included File"));

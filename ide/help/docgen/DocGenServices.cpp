@@ -3,19 +3,18 @@
 
 #include "ide/help/docgen/DocGenShared.h"
 #include "ide/language/colouring/CodeEditParser.h"
+#include "ide/services/RunServices.h"
 
 #include <QDebug>
 
 DocGenShared::DocGenShared() = default;
 DocGenShared::~DocGenShared() = default;
 
+// Generators are free-standing objects that whoever documents makes without passing anything,
+// and every one of them must see the same paragraph tag, scanner cache and host services.
 DocGenShared &docGenShared()
 {
-    // process-wide: generators are free-standing objects that whoever documents makes without
-    // passing anything, and every one of them must see the same paragraph tag, scanner cache
-    // and host services
-    static DocGenShared shared;
-    return shared;
+    return RunServices::run().use<DocGenShared>();
 }
 
 void setDocGenMenuPathLookup(DocGenMenuPathLookup lookup) { docGenShared().menuLookup = std::move(lookup); }

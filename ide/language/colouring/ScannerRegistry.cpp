@@ -11,16 +11,16 @@
 #include "ide/language/colouring/CodeEditVHDLParser.h"
 #include "ide/language/colouring/CodeEditXMLParser.h"
 #include "ide/language/colouring/CodeSyntaxChecker.h"
+#include "ide/services/RunServices.h"
 
 ScannerRegistry::ScannerRegistry() = default;
 ScannerRegistry::~ScannerRegistry() = default;
 
+// The run's scanners, which every colouring pass reaches from deep inside (the buffers, the
+// printer, the documentation generator) with no editor at hand.
 ScannerRegistry &ScannerRegistry::global()
 {
-    // process-wide: the run's scanners, which every colouring pass reaches from deep inside (the
-    // buffers, the printer, the documentation generator) with no editor at hand
-    static ScannerRegistry registry;
-    return registry;
+    return RunServices::run().use<ScannerRegistry>();
 }
 
 void ScannerRegistry::registerFileTypeHandler(const QStringList &extensions, const QString &title,

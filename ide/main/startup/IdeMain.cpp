@@ -24,6 +24,7 @@
 #include "ide/packages/PackageSystem.h"
 #include "ide/shell/KestWindowPackageHost.h"
 #include "ide/scc/SourceCodeControlSystem.h"
+#include "ide/services/RunServices.h"
 #include "ide/shell/AboutDialog.h"
 #include "ide/shell/BuildLog.h"
 #include "ide/shell/CrashDumps.h"
@@ -224,6 +225,13 @@ void applyDefines(const KestrumArgParse &parser, MacroSystem &macros)
 
 int ideMain(int argc, char **argv)
 {
+    // The run's shared objects belong to this run: those made here are provided to it, the rest
+    // are made in it on first use, and all go when the run ends (after the application object).
+    RunServices services;
+    RunServices::install(&services);
+    struct ServicesRelease {
+        ~ServicesRelease() { RunServices::install(nullptr); }
+    } servicesRelease;
     // Paths, macros and crash handling come before anything that could crash or read settings.
     MacroSystem macros;
     setMacroSystem(&macros);

@@ -142,15 +142,15 @@ void KestWindowLanguageHost::locateBookmark(const Bookmark &diagnostic)
 
 KestLanguageHost::SourceBrowserState KestWindowLanguageHost::sourceBrowserState()
 {
-    return m_window && m_window->sourceBrowserParsing() ? Parsing : NoIndex;
+    return m_window && m_window->sessionController().sourceBrowserParsing() ? Parsing : NoIndex;
 }
 
 void KestWindowLanguageHost::startClangService()
 {
-    if (clangService)
+    if (clangService())
         return;
     m_service = createClangInterface();
-    clangService = m_service;
+    setClangService(m_service);
 }
 
 void KestWindowLanguageHost::stopClangService()
@@ -159,8 +159,8 @@ void KestWindowLanguageHost::stopClangService()
         return;
     // The completion keeps its unit between requests; it goes with the service that issued it.
     CompletionRequest::disposeUnit(m_service);
-    if (clangService == m_service)
-        clangService = nullptr;
+    if (clangService() == m_service)
+        setClangService(nullptr);
     delete m_service;
     m_service = nullptr;
 }

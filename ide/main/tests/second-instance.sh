@@ -11,12 +11,13 @@ export QT_QPA_PLATFORM=offscreen TARVEX_UI_DEBUG=1 TARVEX_ROOT_USER_DIR="$work/h
 mkdir -m 700 "$work/run"
 printf 'int main(void) { return 0; }\n' >"$work/main.c"
 
-printf 'wait 120000\nclose\n' >"$work/first-steps.txt"
-TARVEX_GUI_STEPS="$work/first-steps.txt" "$kestrum" -disable-launcher 2>"$work/first.txt" &
+# The first instance is ready once its event loop runs: its socket exists before its window is
+# built, and a loaded machine can keep it from answering for longer than a second start waits.
+printf 'print @main updatesEnabled\nwait 120000\nclose\n' >"$work/first-steps.txt"
+TARVEX_GUI_STEPS="$work/first-steps.txt" "$kestrum" -disable-launcher >"$work/first-out.txt" 2>"$work/first.txt" &
 first=$!
-# The first instance is ready once its socket exists.
 i=0
-until [ -n "$(find "$work/run" -type s 2>/dev/null)" ]; do
+until [ -n "$(find "$work/run" -type s 2>/dev/null)" ] && grep -q "updatesEnabled" "$work/first-out.txt"; do
   i=$((i + 1)); [ $i -lt 1200 ] || { echo "first instance never listened"; cat "$work/first.txt"; exit 1; }
   kill -0 "$first" 2>/dev/null || { echo "first instance ended"; cat "$work/first.txt"; exit 1; }
   sleep 0.05

@@ -24,7 +24,7 @@ int main(int argc, char **argv)
     auto window = std::make_unique<TestKestWindow>();
     showGalleryWindow(*window, solution.project("Blink"), 1100, 700);
     BuildLog *log = window->buildController().buildLog();
-    window->bottomGroup->addWidget(log, WindowGroup::Active);
+    window->furniture().sites.bottomGroup->addWidget(log, WindowGroup::Active);
     log->show();
     gallery.settings().findSetting(QStringLiteral("Environment/Build/Show Command Lines"))->setValue(true);
     window->build(0);

@@ -47,7 +47,7 @@ int main(int argc, char **argv)
 
     if (mode == QLatin1String("memory-summary")) {
         BuildLog *log = window->buildController().buildLog();
-        window->bottomGroup->addWidget(log, WindowGroup::Active);
+        window->furniture().sites.bottomGroup->addWidget(log, WindowGroup::Active);
         log->show();
         window->build(7, true, false);
     } else if (mode == QLatin1String("support-report")) {

@@ -48,15 +48,17 @@ bool FakeBinaryEdit::load(const FilePath &path)
     return true;
 }
 
-QWidget *TestKestWindow::createBinaryEditor()
+QWidget *TestKestWindow::TestEditorKinds::createBinaryEditor(QWidget *parent)
 {
-    calls << QStringLiteral("createBinaryEditor");
-    return new FakeBinaryEdit(this);
+    window.calls << QStringLiteral("createBinaryEditor");
+    return new FakeBinaryEdit(parent);
 }
 
 TestKestWindow::TestKestWindow()
 {
     resize(900, 600);
+    editorControl->setEditorKinds(std::make_unique<TestEditorKinds>(*this));
+    sessionControl->setSolutionWindows(std::make_unique<TestSolutionWindows>(*this));
 }
 
 TestKestWindow::~TestKestWindow() = default;

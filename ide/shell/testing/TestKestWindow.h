@@ -91,6 +91,17 @@ public:
     TestKestWindow();
     ~TestKestWindow() override;
 
+    // The test flavour's editors: the plain code editor and a fake binary editor, whose making
+    // is recorded in the calls.
+    class TestEditorKinds : public EditorController::EditorKinds {
+    public:
+        explicit TestEditorKinds(TestKestWindow &window) : window(window) {}
+        QWidget *createBinaryEditor(QWidget *parent) override;
+
+    private:
+        TestKestWindow &window;
+    };
+
     // Opens a code editor, or another document, in the group (the left editor group when null)
     // and registers it with the window as the most recent editor.
     FakeCodeEdit *addEditor(const QString &name, WindowGroup *group = nullptr);
@@ -123,13 +134,20 @@ public:
     bool targetConnected = false;
     void debugExecute(ProjectElement *project, const QString &configuration) override;
     void debugVerify(ProjectElement *project, const QString &configuration) override;
-    QWidget *createBinaryEditor() override;
-    bool sourceBrowserParsing() const override { return parsing; }
-    bool referencesSearching() const override { return searching; }
 
-    // What the source browser and the references window would answer.
+    // What the source browser and the references window would answer, through the test
+    // flavour's solution windows.
     bool parsing = false;
     bool searching = false;
+    class TestSolutionWindows : public SessionController::SolutionWindows {
+    public:
+        explicit TestSolutionWindows(const TestKestWindow &window) : window(window) {}
+        bool sourceBrowserParsing() const override { return window.parsing; }
+        bool referencesSearching() const override { return window.searching; }
+
+    private:
+        const TestKestWindow &window;
+    };
     void editProjectConfigurations() override;
     void buildConfigurationChanged(ProjectElement *project, const QString &configuration) override;
 
@@ -149,7 +167,6 @@ public:
         traceProgress << QStringLiteral("%1 %2").arg(text).arg(fraction);
     }
 
-    using KestWindow::bottomGroup;
     using KestWindow::activeProjectCombo;
     using KestWindow::buildConfigurationCombo;
     using KestWindow::activeProjectMenu;
@@ -160,8 +177,13 @@ public:
     using KestWindow::destroying;
     using KestWindow::dropEvent;
     using KestWindow::editLeftGroup;
+    using KestWindow::fileTypes;
+    using KestWindow::fileDialog;
+    using KestWindow::updateTimer;
+    using KestWindow::periodicTimer;
+    using KestWindow::windowFocusing;
+    using KestWindow::windowListDirty;
     using KestWindow::editRightGroup;
-    using KestWindow::rightMiddleGroup;
     using KestWindow::statusBarWidget;
     using KestWindow::statusControl;
     using KestWindow::callFrameAction;

@@ -210,14 +210,14 @@ TEST_F(BuildFixture, ResultLinesSumTheWarningsAndHighlightUnlessQuiet)
     EXPECT_EQ(complete->warningCount(), 2);
     EXPECT_TRUE(complete->flags() & 0x1000000);
     EXPECT_EQ(complete->progressTotal(), 1) << "the item count";
-    EXPECT_EQ(window->buildErrorCounts(), (std::array<int, 3>{1, 2, 1}));
+    EXPECT_EQ(window->statusControl->buildErrorCounts(), (std::array<int, 3>{1, 2, 1}));
     auto *counts = window->findChild<TextIconLabel *>(QStringLiteral("BuildCountsField"));
     ASSERT_NE(counts, nullptr);
     EXPECT_EQ(counts->text(0), QStringLiteral(" 1 "));
     EXPECT_EQ(counts->text(1), QStringLiteral(" 2 "));
     EXPECT_EQ(counts->text(2), QStringLiteral(" 1 "));
     EXPECT_EQ(window->buildController().lastBuildResult(), 1);
-    EXPECT_EQ(window->ideStateValue(), 0);
+    EXPECT_EQ(window->ideState(), 0);
 
     result = 0;
     struct Quiet {
@@ -274,7 +274,7 @@ TEST_F(BuildFixture, NoBuildWhileDebuggingUnderBuildCancelled)
     EXPECT_TRUE(answer.seen.contains(QStringLiteral("Build cancelled"))) << answer.seen.toStdString();
     EXPECT_TRUE(answer.seen.contains(QStringLiteral("You cannot build while debugging.")));
     EXPECT_TRUE(requests.isEmpty());
-    EXPECT_EQ(window->ideStateValue(), 2);
+    EXPECT_EQ(window->ideState(), 2);
 }
 
 TEST_F(BuildFixture, CleanSelectionOnlyKeepsTheLogAndCleanSelectionClearsIt)
@@ -286,7 +286,7 @@ TEST_F(BuildFixture, CleanSelectionOnlyKeepsTheLogAndCleanSelectionClearsIt)
     EXPECT_EQ(topTexts(), QStringList({QStringLiteral("earlier line"), QStringLiteral("Cleaned")}));
     EXPECT_TRUE(window->build(19));
     EXPECT_EQ(topTexts(), QStringList({QStringLiteral("Cleaned")}));
-    EXPECT_EQ(window->ideStateValue(), 0);
+    EXPECT_EQ(window->ideState(), 0);
 }
 
 // " Built OK " follows a build or a clean, each on a window that has built nothing yet; listing
@@ -320,7 +320,7 @@ TEST_F(BuildFixture, BuildAndCleanClaimABuildAndExportDoesNot)
         ASSERT_NE(counts, nullptr);
         EXPECT_EQ(counts->text(0), QString()) << c.command;
         c.run(w);
-        EXPECT_EQ(w.ideStateValue(), 0) << c.command;
+        EXPECT_EQ(w.ideState(), 0) << c.command;
         EXPECT_EQ(counts->text(0), c.shown) << c.command;
     }
 }
@@ -368,7 +368,7 @@ TEST_F(BuildFixture, DebugBuildWithTheRealToolsEndsInBuildComplete)
     EXPECT_EQ(topTexts().last(), QStringLiteral("Build complete")) << log()->treeText().toStdString();
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("blink/Blink Debug/Blink.hex"))));
     EXPECT_TRUE(log()->treeText().contains(QStringLiteral("Linking 'Blink.kxx'"))) << log()->treeText().toStdString();
-    EXPECT_EQ(window->buildErrorCounts(), (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(window->statusControl->buildErrorCounts(), (std::array<int, 3>{0, 0, 0}));
 
     EXPECT_TRUE(window->build(0));
     EXPECT_EQ(topTexts().last(), QStringLiteral("Build up to date"));

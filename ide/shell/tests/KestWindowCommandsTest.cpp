@@ -90,16 +90,16 @@ TEST_F(WiringFixture, ForwardedCommandsReachTheFocusedWindowThenTheActiveEditor)
 {
     auto *editor = new CodeEdit(nullptr);
     editor->setText(QStringLiteral("cut me"));
-    window->editLeft()->addWidget(editor, WindowGroup::Active);
+    window->furniture().sites.editLeftGroup->addWidget(editor, WindowGroup::Active);
     window->editorController().editorList().append(editor);
-    auto *panel = new QWidget(window->bottomGroup);
+    auto *panel = new QWidget(window->furniture().sites.bottomGroup);
     auto *layout = new QVBoxLayout(panel);
     auto *tool = new FakeToolWindow(QStringLiteral("ProjectTree"), panel);
     auto *plain = new QLabel(QStringLiteral("nothing to cut"), panel);
     plain->setFocusPolicy(Qt::StrongFocus);
     layout->addWidget(tool);
     layout->addWidget(plain);
-    window->bottomGroup->addWidget(panel, WindowGroup::Active);
+    window->furniture().sites.bottomGroup->addWidget(panel, WindowGroup::Active);
     window->connectActions();
     window->show();
     QApplication::setActiveWindow(window.get());
@@ -211,7 +211,7 @@ TEST_F(WiringFixture, AnItemPastedFromTheRingGoesIntoTheActiveEditorAtTheCaret)
 {
     auto *editor = new CodeEdit(nullptr);
     editor->setText(QStringLiteral("ab"));
-    window->editLeft()->addWidget(editor, WindowGroup::Active);
+    window->furniture().sites.editLeftGroup->addWidget(editor, WindowGroup::Active);
     window->editorController().editorList().append(editor);
     editor->moveCaret({0, 1});
     window->pasteText(QStringLiteral("XY"));
@@ -268,9 +268,9 @@ TEST_F(WiringFixture, DeferredCommandsActWhenTheDeferralFires)
 
 TEST_F(WiringFixture, PopupsStripsAndTheFirstState)
 {
-    EXPECT_EQ(window->ideStateValue(), 4);
+    EXPECT_EQ(window->ideState(), 4);
     window->connectActions();
-    EXPECT_EQ(window->ideStateValue(), 0) << "wiring applies the state first";
+    EXPECT_EQ(window->ideState(), 0) << "wiring applies the state first";
 
     for (const char *name : {"FileNewFileDropdown", "FileOpenFileDropdown", "EditPasteDropdown", "DebugDropdown",
                              "WindowListDropdown", "KestWindowDropdown", "BrowserTextSizeDropdown"}) {

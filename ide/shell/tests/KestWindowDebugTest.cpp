@@ -192,7 +192,7 @@ protected:
         w.debugger = &debugger;
         windows = std::make_unique<RecordingDebugWindows>(events);
         windows->disassembly.events = &events;
-        w.setDebugWindows(windows->set());
+        w.debugController().setDebugWindows(windows->set());
         // Frames name files that do not exist: no question about them.
         w.debugController().sourceSearch().ignoreMissingChoice().setValue(true);
         w.debugController().openFileQuestion = [](const QString &, const QString &, const QString &) { return QString(); };
@@ -203,7 +203,7 @@ protected:
     void TearDown() override
     {
         if (window)
-            window->setDebugWindows(DebugWindows());
+            window->debugController().setDebugWindows(DebugWindows());
         MainWindowTest::TearDown();
         setProjectSystem(nullptr);
         system.reset();
@@ -306,13 +306,13 @@ TEST_F(DebugCommandsFixture, GoStartsOrContinuesAsTheCommandsAllowAndContinueNee
     window->setState(3);
     window->debugGoClicked();
     EXPECT_EQ(window->calls, QStringList{QStringLiteral("debugGo")});
-    EXPECT_EQ(window->ideStateValue(), 2);
+    EXPECT_EQ(window->ideState(), 2);
 }
 
 TEST_F(DebugCommandsFixture, BreakWhileIdleStillSwitchesAutoStepOff)
 {
     command("Debug.AutoStep")->setOn(true);
-    window->setAutoStepping(true);
+    window->debugController().setAutoStepping(true);
     window->debugBreakClicked();
     EXPECT_FALSE(window->debugController().isAutoStepping());
     EXPECT_FALSE(command("Debug.AutoStep")->isOn());
@@ -343,7 +343,7 @@ TEST_F(DebugCommandsFixture, ABreakpointFailureIsReportedAndLeavesTheTargetStopp
         BoxAnswerer answer({QStringLiteral("OK")});
         ASSERT_TRUE(QMetaObject::invokeMethod(window.get(), c.slot));
         EXPECT_EQ(window->calls, QStringList{QLatin1String(c.call)}) << c.slot;
-        EXPECT_EQ(window->ideStateValue(), 3) << c.slot;
+        EXPECT_EQ(window->ideState(), 3) << c.slot;
         EXPECT_EQ(answer.answered, 1) << c.slot;
         EXPECT_TRUE(answer.seen.contains(QStringLiteral("No hardware breakpoint left")))
             << c.slot << answer.seen.toStdString();
@@ -380,7 +380,7 @@ TEST_F(DebugCommandsFixture, AutoStepEndsOnABreakpointFailure)
     window->debugHook = [](const QString &) { throw DebuggerBreakpointFailure(QStringLiteral("cannot step")); };
     command("Debug.AutoStep")->setOn(true);
     window->debugAutoStepToggled(true);
-    EXPECT_EQ(window->ideStateValue(), 3);
+    EXPECT_EQ(window->ideState(), 3);
     EXPECT_FALSE(window->debugController().isAutoStepping());
     EXPECT_EQ(window->calls.count(QStringLiteral("debugStep into 0")), 1);
     // The loop may run many steps, so the failure goes to the status bar rather than a box.
@@ -398,17 +398,17 @@ TEST_F(DebugCommandsFixture, RunToCursorRunsOnlyOnceTheEditorSetItsBreakpoint)
     window->debugRunToClicked();
     EXPECT_EQ(editor->cursorCalls, 1);
     EXPECT_TRUE(window->calls.isEmpty());
-    EXPECT_EQ(window->ideStateValue(), 3);
+    EXPECT_EQ(window->ideState(), 3);
     editor->cursorAnswer = true;
     window->debugRunToClicked();
     EXPECT_EQ(window->calls, QStringList{QStringLiteral("debugGo")});
-    EXPECT_EQ(window->ideStateValue(), 2);
+    EXPECT_EQ(window->ideState(), 2);
 
     window->setState(3);
     window->debugController().selectFrame(1);
     window->debugSetNextStatementClicked();
     EXPECT_EQ(editor->cursorCalls, 3);
-    EXPECT_EQ(window->currentFrameIndex(), 0) << "the innermost frame is shown again";
+    EXPECT_EQ(window->debugController().currentFrame(), 0) << "the innermost frame is shown again";
 }
 
 // ---- Command enabling
@@ -457,7 +457,7 @@ TEST_F(DebugCommandsFixture, TheEnablingTableHolds)
     for (const EnablingCase &c : enablingCases) {
         frames(c.frames);
         window->statusControl->recordState(c.state);
-        window->setAutoStepping(c.autoStepping);
+        window->debugController().setAutoStepping(c.autoStepping);
         window->debugController().setCurrentFrame(c.currentFrame);
         window->updateDebugActions();
         EXPECT_EQ(enabled(c.command), c.enabled)
@@ -488,14 +488,14 @@ TEST_F(DebugCommandsFixture, TheCallStackListsTheOutermostFrameFirst)
     EXPECT_EQ(callStackItems(), (QStringList{QStringLiteral("main()"), QStringLiteral("Unknown function at 0x1234"),
                                              QStringLiteral("delay()")}));
     EXPECT_EQ(window->callFrameAction->currentItem(), 2) << "the innermost frame is shown";
-    EXPECT_EQ(window->currentFrameIndex(), 0);
+    EXPECT_EQ(window->debugController().currentFrame(), 0);
     EXPECT_TRUE(events.contains(QStringLiteral("showAddress 0x1100 1")));
 
     window->callFrameSelected(0);
-    EXPECT_EQ(window->currentFrameIndex(), 2);
+    EXPECT_EQ(window->debugController().currentFrame(), 2);
     EXPECT_TRUE(events.contains(QStringLiteral("highlight 2")));
     window->debugFrameDownClicked();
-    EXPECT_EQ(window->currentFrameIndex(), 1);
+    EXPECT_EQ(window->debugController().currentFrame(), 1);
 }
 
 TEST_F(DebugCommandsFixture, TheDebugToolbarCarriesTheCallStackBox)
@@ -514,7 +514,7 @@ TEST_F(DebugCommandsFixture, TheDebugToolbarCarriesTheCallStackBox)
     EXPECT_EQ(box->currentIndex(), 2);
     // Choosing in the toolbar's box shows that frame.
     emit box->activated(0);
-    EXPECT_EQ(window->currentFrameIndex(), 2);
+    EXPECT_EQ(window->debugController().currentFrame(), 2);
     window->setState(0);
     EXPECT_EQ(box->count(), 0);
 }
@@ -637,13 +637,13 @@ TEST_F(DebugCommandsFixture, StoppingRunsItsStepsInOrder)
     FakeCodeEdit *editor = window->addEditor(QStringLiteral("main.c"));
     window->setState(3);
     command("Debug.AutoStep")->setOn(true);
-    window->setAutoStepping(true);
+    window->debugController().setAutoStepping(true);
     window->debugController().sourceSearch().setCache(FilePath(QStringLiteral("/src/main.c")), {QStringLiteral("int x;")});
     window->debugController().sourceSearch().ignoreMissingChoice().setValue(true);
-    window->setMatchingRootDirectories(false);
+    window->debugController().searchPaths().matchingRootDirectories = false;
     set("Environment/Debugger/Clear Disassembly Breakpoint", true);
     QObject::connect(window.get(), &KestWindow::stoppingDebugger, window.get(),
-                     [&] { events << QStringLiteral("stopping in state %1").arg(window->ideStateValue()); });
+                     [&] { events << QStringLiteral("stopping in state %1").arg(window->ideState()); });
     events.clear();
     // The execution point and breakpoint marks go; other marks of the line stay.
     constexpr quint32 executionMarks = 0x8780, otherMark = 0x1;
@@ -653,7 +653,7 @@ TEST_F(DebugCommandsFixture, StoppingRunsItsStepsInOrder)
 
     window->stopDebugging();
     EXPECT_EQ(editor->buffer().lineAt(1)->flags & (executionMarks | otherMark), otherMark);
-    EXPECT_EQ(window->ideStateValue(), 0);
+    EXPECT_EQ(window->ideState(), 0);
     EXPECT_EQ(window->currentPerspective(), QStringLiteral("Standard"));
     EXPECT_FALSE(window->debugController().isAutoStepping());
     EXPECT_FALSE(command("Debug.AutoStep")->isOn());
@@ -835,11 +835,11 @@ TEST_F(SourceSearchFixture, TheFileMapItsRootsAndTheSearchPathsComeNext)
     // The pair above taught the root /build/drivers -> <other>/mapped.
     const QString spi = write(QStringLiteral("mapped/spi.c"));
     EXPECT_EQ(locate(QStringLiteral("/build/drivers/spi.c")), spi);
-    window->setMatchingRootDirectories(false);
+    window->debugController().searchPaths().matchingRootDirectories = false;
     chosen.clear();
     BoxAnswerer answer({QStringLiteral("No")});
     EXPECT_EQ(locate(QStringLiteral("/build/drivers/spi.c")), QString()) << "roots only when matching is on";
-    window->setMatchingRootDirectories(true);
+    window->debugController().searchPaths().matchingRootDirectories = true;
 
     const QString header = write(QStringLiteral("include/io.h"));
     window->setDebugSearchPath({other.filePath(QStringLiteral("include"))});

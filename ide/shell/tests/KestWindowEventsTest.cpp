@@ -68,7 +68,16 @@ public:
 
 class EventWindow : public TestKestWindow {
 public:
-    ProjectExplorer *projectExplorer() override { return &explorer; }
+    // The project window's solution operations are the recording explorer's.
+    class ExplorerWindows final : public TestSolutionWindows {
+    public:
+        explicit ExplorerWindows(EventWindow &window) : TestSolutionWindows(window), explorer(window.explorer) {}
+        ProjectExplorer *projectExplorer(SessionController &) override { return &explorer; }
+
+    private:
+        RecordingExplorer &explorer;
+    };
+    EventWindow() { sessionController().setSolutionWindows(std::make_unique<ExplorerWindows>(*this)); }
     void refreshEditors() override { ++editorRefreshes; }
     using KestWindow::windowActivationChange;
     RecordingExplorer explorer;
@@ -112,15 +121,15 @@ TEST_F(Events, AFocusBurstRefreshesTheCommandsOnce200MsAfterTheLast)
     EventWindow &window = shown();
     FakeEdit *first = window.addDocument(QStringLiteral("a.c"));
     FakeEdit *second = window.addDocument(QStringLiteral("b.c"));
-    QSignalSpy refreshes(window.guiUpdateTimer(), &QTimer::timeout);
+    QSignalSpy refreshes(window.updateTimer, &QTimer::timeout);
     QApplication::processEvents();
     refreshes.clear();
 
     focusIn(first);
     focusIn(second);
-    EXPECT_TRUE(window.guiUpdateTimer()->isActive());
-    EXPECT_TRUE(window.guiUpdateTimer()->isSingleShot());
-    EXPECT_EQ(window.guiUpdateTimer()->interval(), 200);
+    EXPECT_TRUE(window.updateTimer->isActive());
+    EXPECT_TRUE(window.updateTimer->isSingleShot());
+    EXPECT_EQ(window.updateTimer->interval(), 200);
     EXPECT_EQ(refreshes.count(), 0);
     QTest::qWait(700);
     EXPECT_EQ(refreshes.count(), 1);
@@ -376,7 +385,7 @@ TEST_F(Events, AStatusPostedFromAWorkerReachesTheProjectWindowOnTheGuiThread)
 TEST_F(Events, WithTheStatusBarHiddenAnErrorAlwaysGetsABox)
 {
     EventWindow &window = shown();
-    window.kestStatusBar()->hide();
+    window.statusBarWidget->hide();
     for (int mode : {0, 1}) {
         env->settings->setting(EnvironmentSettings::ErrorDisplayMode)->setValue(mode);
         BoxAnswerer boxes({QStringLiteral("OK")});
@@ -389,12 +398,12 @@ TEST_F(Events, WithTheStatusBarHiddenAnErrorAlwaysGetsABox)
 TEST_F(Events, WithTheStatusBarShownTheModeDecides)
 {
     EventWindow &window = shown();
-    ASSERT_TRUE(window.kestStatusBar()->isVisible());
+    ASSERT_TRUE(window.statusBarWidget->isVisible());
 
     env->settings->setting(EnvironmentSettings::ErrorDisplayMode)->setValue(1);
     window.displayError(QStringLiteral("Cannot<p>connect"));
-    EXPECT_EQ(window.kestStatusBar()->specialText(), QStringLiteral("Cannot connect"));
-    EXPECT_EQ(window.kestStatusBar()->kind(), int(KestStatusBar::Error));
+    EXPECT_EQ(window.statusBarWidget->specialText(), QStringLiteral("Cannot connect"));
+    EXPECT_EQ(window.statusBarWidget->kind(), int(KestStatusBar::Error));
 
     env->settings->setting(EnvironmentSettings::ErrorDisplayMode)->setValue(0);
     BoxAnswerer boxes({QStringLiteral("OK")});
@@ -405,7 +414,7 @@ TEST_F(Events, WithTheStatusBarShownTheModeDecides)
 TEST_F(Events, MessageKindsAndAnEmptyMessageClearsBoth)
 {
     EventWindow &window = shown();
-    KestStatusBar *bar = window.kestStatusBar();
+    KestStatusBar *bar = window.statusBarWidget;
     window.showWarning(QStringLiteral("Low on stack"));
     EXPECT_EQ(bar->kind(), int(KestStatusBar::Warning));
     EXPECT_EQ(bar->specialText(), QStringLiteral("Low on stack"));
@@ -430,8 +439,8 @@ TEST_F(Events, AKeyPressClearsTheStatusBarMessages)
     window.showMessage(QStringLiteral("Saved"));
     window.showError(QStringLiteral("Failed"));
     QTest::keyClick(editor, Qt::Key_A);
-    EXPECT_TRUE(window.kestStatusBar()->currentMessage().isEmpty());
-    EXPECT_TRUE(window.kestStatusBar()->specialText().isEmpty());
+    EXPECT_TRUE(window.statusBarWidget->currentMessage().isEmpty());
+    EXPECT_TRUE(window.statusBarWidget->specialText().isEmpty());
 }
 
 TEST_F(Events, AnErrorEndsALeftOverProgress)

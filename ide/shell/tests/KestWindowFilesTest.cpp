@@ -159,7 +159,7 @@ TEST_F(FilesFixture, TypedPatternBecomesAFilterAndTheNextRunStartsWhereTheFileWa
     QDir().mkpath(sub);
     writeFile(sub + QStringLiteral("/a.lst"), "x");
     writeFile(sub + QStringLiteral("/b.c"), "x");
-    FileDialog *dialog = w.mainFileDialog();
+    FileDialog *dialog = w.fileDialog;
     const int before = dialog->filters().size();
 
     QString secondStart;
@@ -196,7 +196,7 @@ TEST_F(FilesFixture, SeveralFilesAnswerFullPathsAndCancelChangesNothing)
     const QString names[] = {QStringLiteral("one.c"), QStringLiteral("two.c"), QStringLiteral("thrée.c")};
     for (const QString &name : names)
         file(name);
-    FileDialog *dialog = w.mainFileDialog();
+    FileDialog *dialog = w.fileDialog;
     QString okText;
     {
         DialogDriver driver({[&](QFileDialog *d) {
@@ -480,7 +480,7 @@ TEST_F(FilesFixture, UnchangedFileReloadsWithoutAskingWhenConfirmationIsOff)
 TEST_F(FilesFixture, EscapeHidesTheBottomSplitterAndAltZeroTogglesIt)
 {
     TestKestWindow &w = shown();
-    KestSplitter *bottom = w.bottomDockSplitter();
+    KestSplitter *bottom = w.furniture().sites.bottomSplitter;
     ASSERT_NE(bottom, nullptr);
     CodeEdit *editor = w.openTextFile(FilePath(file(QStringLiteral("keys.c"))), 0);
     ASSERT_NE(editor, nullptr);

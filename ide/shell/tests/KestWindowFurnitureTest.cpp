@@ -145,9 +145,9 @@ TEST_F(Furniture, AnyStatusBarSettingReappliesEveryFieldAndCheckMark)
     EXPECT_FALSE(GUIBuilder::findCommand(QStringLiteral("ToggleTimeStatus"))->isOn());
 
     setting(EnvironmentSettings::GeneralStatusBarShowSizeGrip)->setValue(false);
-    EXPECT_FALSE(window.kestStatusBar()->isSizeGripEnabled());
+    EXPECT_FALSE(window.statusBarWidget->isSizeGripEnabled());
     window.toggleStatusBarSizeGrip();
-    EXPECT_TRUE(window.kestStatusBar()->isSizeGripEnabled());
+    EXPECT_TRUE(window.statusBarWidget->isSizeGripEnabled());
 }
 
 TEST_F(Furniture, TheStatusBarFollowsItsSettingAndCommands)
@@ -155,14 +155,14 @@ TEST_F(Furniture, TheStatusBarFollowsItsSettingAndCommands)
     FurnitureWindow &window = ready();
     KestAction *toggle = GUIBuilder::findCommand(QStringLiteral("ToggleStatusBar"));
     window.hideStatusBar();
-    EXPECT_FALSE(window.kestStatusBar()->isVisible());
+    EXPECT_FALSE(window.statusBarWidget->isVisible());
     EXPECT_FALSE(toggle->isOn());
     window.toggleStatusBar();
-    EXPECT_TRUE(window.kestStatusBar()->isVisible());
+    EXPECT_TRUE(window.statusBarWidget->isVisible());
     EXPECT_TRUE(toggle->isOn());
     window.hideStatusBar();
     window.showStatusBar();
-    EXPECT_TRUE(window.kestStatusBar()->isVisible());
+    EXPECT_TRUE(window.statusBarWidget->isVisible());
 }
 
 TEST_F(Furniture, TheClockShowsHoursAndMinutesWithTheDateAsItsTip)
@@ -206,7 +206,7 @@ TEST_F(Furniture, TheStopButtonCarriesTheEscapeTip)
 {
     FurnitureWindow &window = ready();
     window.buildController().showStopButton();
-    auto *stop = window.kestStatusBar()->findChild<QToolButton *>(QStringLiteral("stop-button"));
+    auto *stop = window.statusBarWidget->findChild<QToolButton *>(QStringLiteral("stop-button"));
     ASSERT_NE(stop, nullptr);
     EXPECT_EQ(stop->toolTip(), guiText(QStringLiteral("messages.kest.esc")));
     EXPECT_FALSE(stop->toolTip().isEmpty());
@@ -291,7 +291,7 @@ TEST_F(Furniture, FullScreenPutsTheExitItemInTheMenuBarAndHidesTheStatusBar)
     };
     window.viewFullScreenToggled(true);
     EXPECT_EQ(exitItems(), 1);
-    EXPECT_TRUE(window.kestStatusBar()->isHidden());
+    EXPECT_TRUE(window.statusBarWidget->isHidden());
     EXPECT_TRUE(window.windowState() & Qt::WindowFullScreen);
     EXPECT_TRUE(GUIBuilder::findCommand(QStringLiteral("ViewFullScreen"))->isOn());
     // Turning it on again keeps one exit item.
@@ -304,7 +304,7 @@ TEST_F(Furniture, FullScreenPutsTheExitItemInTheMenuBarAndHidesTheStatusBar)
             break;
         }
     EXPECT_EQ(exitItems(), 0);
-    EXPECT_FALSE(window.kestStatusBar()->isHidden());
+    EXPECT_FALSE(window.statusBarWidget->isHidden());
     EXPECT_FALSE(window.windowState() & Qt::WindowFullScreen);
     EXPECT_FALSE(GUIBuilder::findCommand(QStringLiteral("ViewFullScreen"))->isOn());
 }
@@ -406,7 +406,7 @@ TEST_F(Furniture, PerspectiveCommandsHaveTheirSideEffects)
     window.setPerspective(QStringLiteral("Standard"));
     window.enterDebugPerspective();
     EXPECT_EQ(window.currentPerspective(), QStringLiteral("Debug"));
-    EXPECT_EQ(window.ideStateValue(), KestWindow::Stopped);
+    EXPECT_EQ(window.ideState(), KestWindow::Stopped);
 }
 
 TEST_F(Furniture, ThePerspectiveMenuChecksTheCurrentOneAndSwitches)
@@ -463,7 +463,7 @@ TEST_F(Furniture, RestoreAndShowBringsBackFullScreenAndMaximized)
     FurnitureWindow *window = &make();
     window->restoreAndShow();
     EXPECT_TRUE(window->windowState() & Qt::WindowFullScreen);
-    EXPECT_TRUE(window->kestStatusBar()->isHidden());
+    EXPECT_TRUE(window->statusBarWidget->isHidden());
 
     setting(EnvironmentSettings::MainWindowState)->setValue(QStringLiteral("Maximized"));
     window = &make();
@@ -552,7 +552,7 @@ TEST_F(Furniture, AFontChangeAsksForARestartAndNoKeepsRunning)
         EXPECT_TRUE(window.isVisible()) << answers[i];
         EXPECT_EQ(window.optionsPages.size(), i + 1);
         EXPECT_EQ(window.optionsPages.last(), window.lastOptionsPage());
-        EXPECT_TRUE(window.pendingSettingKeys().contains(QStringLiteral("Environment/Application Main Font")));
+        EXPECT_TRUE(window.sessionController().pendingSettingKeys().contains(QStringLiteral("Environment/Application Main Font")));
         SessionController::setRestartRequested(false);
     }
 
@@ -562,7 +562,7 @@ TEST_F(Furniture, AFontChangeAsksForARestartAndNoKeepsRunning)
     window.toolOptionsClicked();
     QTest::qWait(100);
     EXPECT_EQ(none.answered, 0);
-    EXPECT_TRUE(window.pendingSettingKeys().isEmpty());
+    EXPECT_TRUE(window.sessionController().pendingSettingKeys().isEmpty());
 }
 
 TEST_F(Furniture, TheColourSchemeResetsTheFirstLogColour)

@@ -66,7 +66,7 @@ struct Participant : SessionObject {
     void restoreSessionState(QDomDocument &, QDomElement &element, const QString &) override
     {
         restored = element.attribute(QStringLiteral("value"));
-        restoredInState = window ? window->ideStateValue() : -1;
+        restoredInState = window ? window->ideState() : -1;
     }
 };
 
@@ -171,7 +171,7 @@ TEST_F(SolutionFixture, LoadingRestoresTheSessionInStateOneAndEndsIdleInStandard
     EXPECT_EQ(w.sessionController().sessionFilePath(), dir.filePath(QStringLiteral("fixture.kxs")));
     EXPECT_EQ(probe.restored, QStringLiteral("kept from last time <&>"));
     EXPECT_EQ(probe.restoredInState, KestWindow::Building);
-    EXPECT_EQ(w.ideStateValue(), KestWindow::Idle);
+    EXPECT_EQ(w.ideState(), KestWindow::Idle);
     EXPECT_EQ(w.currentPerspective(), QStringLiteral("Standard"));
     EXPECT_TRUE(w.displayEnabled());
     // Loading passed through the building state, but nothing was built.
@@ -235,7 +235,7 @@ TEST_F(SolutionFixture, AFailedOpenStillEndsIdleInStandard)
     EXPECT_EQ(boxes.answered, 1);
     EXPECT_FALSE(system->hasSolution());
     EXPECT_TRUE(w.sessionController().solutionPath().isEmpty());
-    EXPECT_EQ(w.ideStateValue(), KestWindow::Idle);
+    EXPECT_EQ(w.ideState(), KestWindow::Idle);
     EXPECT_EQ(w.currentPerspective(), QStringLiteral("Standard"));
 }
 
@@ -420,7 +420,7 @@ TEST_F(SolutionFixture, OpensTheExampleSolution)
     const QString commands = w.exportedCommands.join(QLatin1Char('\n'));
     EXPECT_TRUE(commands.contains(QStringLiteral("main.s"))) << commands.toStdString();
     EXPECT_TRUE(commands.contains(QStringLiteral("delay.s"))) << commands.toStdString();
-    EXPECT_EQ(w.ideStateValue(), KestWindow::Idle);
+    EXPECT_EQ(w.ideState(), KestWindow::Idle);
     EXPECT_EQ(QDir(dir.filePath(QStringLiteral("blink"))).entryList(QDir::Files), QStringList{QStringLiteral("main.s")});
 
     BoxAnswerer boxes({QStringLiteral("Save None")});
@@ -559,7 +559,7 @@ TEST_F(SolutionFixture, ADamagedSessionFileIsReportedAndIgnored)
         EXPECT_TRUE(boxes.seen.contains(QLatin1String(reason))) << boxes.seen.toStdString();
         EXPECT_TRUE(system->hasSolution());
         EXPECT_EQ(probe.resets, 1);
-        EXPECT_EQ(w.ideStateValue(), KestWindow::Idle);
+        EXPECT_EQ(w.ideState(), KestWindow::Idle);
         // Closing writes a sound session over the damaged one.
         w.closeSolution();
         QFile session(dir.filePath(QStringLiteral("fixture.kxs")));

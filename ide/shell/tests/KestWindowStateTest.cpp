@@ -121,7 +121,7 @@ TEST_F(StateFixture, BuildingAllowsOnlyCancelAndBackToIdleShowsBuiltOK)
 {
     openSolution();
     window->refreshState();
-    EXPECT_EQ(window->ideStateValue(), 0) << "the first refresh turns 4 into 0";
+    EXPECT_EQ(window->ideState(), 0) << "the first refresh turns 4 into 0";
     EXPECT_TRUE(enabled("BuildBuildSolution"));
     EXPECT_FALSE(enabled("BuildCancelBuild"));
     EXPECT_TRUE(enabled("BreakpointToggle"));
@@ -138,7 +138,7 @@ TEST_F(StateFixture, BuildingAllowsOnlyCancelAndBackToIdleShowsBuiltOK)
     for (const char *name : {"BuildBuildSolution", "BuildLink", "BuildCompile", "ViewBatchBuildConfigurations"})
         EXPECT_FALSE(enabled(name)) << name;
     EXPECT_EQ(stateField->toolTip(), QStringLiteral("before")) << "building leaves the state field alone";
-    EXPECT_EQ(window->buildErrorCounts(), (std::array<int, 3>{0, 0, 0})) << "a build starts from zero counts";
+    EXPECT_EQ(window->statusControl->buildErrorCounts(), (std::array<int, 3>{0, 0, 0})) << "a build starts from zero counts";
     EXPECT_EQ(field("BuildCountsField")->text(0), QStringLiteral(" Building "));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Blinky - ") + productTitle() + QStringLiteral(" (Building)"));
 
@@ -164,11 +164,11 @@ TEST_F(StateFixture, DebugStatesSetCaptionSuffixesAndLockTheSelectors)
     EXPECT_FALSE(enabled("ProjectSetActiveProject"));
     EXPECT_TRUE(enabled("BuildBuildSolution"));
 
-    window->setAutoStepping(true);
+    window->debugController().setAutoStepping(true);
     window->setState(3);
     EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral(" (Stepping)")));
     EXPECT_EQ(field("StateField")->toolTip(), QStringLiteral("Stopped"));
-    window->setAutoStepping(false);
+    window->debugController().setAutoStepping(false);
     window->updateGUI();
     EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral(" (Stopped)")));
 
@@ -178,7 +178,7 @@ TEST_F(StateFixture, DebugStatesSetCaptionSuffixesAndLockTheSelectors)
 
 TEST_F(StateFixture, EditCommandsFollowTheFocusedWidgetsSlotsAndProperties)
 {
-    auto *host = new QWidget(window->editLeft());
+    auto *host = new QWidget(window->furniture().sites.editLeftGroup);
     auto *layout = new QVBoxLayout(host);
     auto *tool = new FakeToolWindow(QStringLiteral("ProjectTree"), host);
     auto *plain = new QLabel(QStringLiteral("no slots"), window.get());
@@ -229,7 +229,7 @@ TEST_F(StateFixture, CodeEditorAnswersForTheEditCommandsAndTheStatusFields)
     auto *editor = new CodeEdit(nullptr);
     editor->setFilePath(FilePath(QStringLiteral("/work/blinky/main.c")));
     editor->setText(QStringLiteral("int main(void)\n{\n}\n"));
-    window->editLeft()->addWidget(editor, WindowGroup::ActiveFocused);
+    window->furniture().sites.editLeftGroup->addWidget(editor, WindowGroup::ActiveFocused);
     window->editorController().editorList().append(editor);
     window->show();
     QApplication::setActiveWindow(window.get());
@@ -283,7 +283,7 @@ TEST_F(StateFixture, WindowListShowsOneMoreEntryThanTheSettingAndNumbersThem)
     };
     for (const Case c : {Case{9, 10}, Case{2, 3}, Case{1, 2}}) {
         limit->setValue(c.setting);
-        window->markWindowListDirty();
+        window->windowListDirty = true;
         window->updateGUI();
         EXPECT_EQ(visibleEntries(), c.entries) << c.setting;
     }
@@ -291,7 +291,7 @@ TEST_F(StateFixture, WindowListShowsOneMoreEntryThanTheSettingAndNumbersThem)
     const QString path = QStringLiteral("/src/project/file0.c");
     EXPECT_EQ(windowActions()[0]->menuText(), abbreviatePathFileFirst(path, 40));
     env->settings->findSetting(QStringLiteral("Environment/Number Menus"))->setValue(true);
-    window->markWindowListDirty();
+    window->windowListDirty = true;
     window->updateGUI();
     EXPECT_EQ(windowActions()[0]->menuText(), QStringLiteral("&1 ") + abbreviatePathFileFirst(path, 40));
     EXPECT_EQ(windowActions()[0]->toolTip(), QStringLiteral("Activates the window containing ") + path + ".");
@@ -299,12 +299,12 @@ TEST_F(StateFixture, WindowListShowsOneMoreEntryThanTheSettingAndNumbersThem)
     // Choosing an entry focuses its editor.
     window->show();
     QApplication::setActiveWindow(window.get());
-    window->editLeft()->addWidget(open[3].get(), WindowGroup::Show);
+    window->furniture().sites.editLeftGroup->addWidget(open[3].get(), WindowGroup::Show);
     windowActions()[3]->trigger();
     EXPECT_EQ(QApplication::focusWidget(), open[3].get());
 
     window->editorController().editorList().clear();
-    window->markWindowListDirty();
+    window->windowListDirty = true;
     window->updateGUI();
     EXPECT_EQ(visibleEntries(), 0);
     EXPECT_TRUE(windowNoOpenEditorsAction()->isVisible());

@@ -58,13 +58,13 @@ TEST_F(MainWindowFixture, IsTheMainWindowWhileItLives)
 TEST_F(MainWindowFixture, StartsWithEverySiteSplitterAndTheRibbonHidden)
 {
     TestKestWindow &w = make();
-    const QList<WindowGroup *> sites = w.dockSites();
+    const QList<WindowGroup *> sites = w.furniture().sites.groups();
     ASSERT_EQ(sites.size(), 10);
     for (WindowGroup *group : sites) {
         ASSERT_NE(group, nullptr);
         EXPECT_TRUE(group->isHidden()) << qPrintable(group->objectName());
     }
-    for (KestSplitter *splitter : w.splitters())
+    for (KestSplitter *splitter : w.furniture().sites.splitters())
         EXPECT_TRUE(splitter->isHidden()) << qPrintable(splitter->objectName());
     ASSERT_NE(mainRibbon(), nullptr);
     EXPECT_TRUE(mainRibbon()->isHidden());
@@ -91,7 +91,7 @@ TEST_F(MainWindowFixture, BuildsTheDockSiteTree)
         {"DockRightMiddle", "Right Middle", "Right Splitter"},
         {"DockRightBottom", "Right Bottom", "Right Splitter"},
     };
-    const QList<WindowGroup *> groups = w.dockSites();
+    const QList<WindowGroup *> groups = w.furniture().sites.groups();
     for (int i = 0; i < 10; ++i) {
         SCOPED_TRACE(sites[i].name);
         EXPECT_EQ(groups[i]->objectName(), QLatin1String(sites[i].name));
@@ -100,7 +100,7 @@ TEST_F(MainWindowFixture, BuildsTheDockSiteTree)
         EXPECT_EQ(groups[i]->parentWidget()->objectName(), QLatin1String(sites[i].splitter));
     }
     EXPECT_EQ(WindowGroup::windowGroupByName(QStringLiteral("DockBottomLeft")), nullptr);
-    EXPECT_EQ(w.editLeft()->objectName(), QStringLiteral("DockEditLeft"));
+    EXPECT_EQ(w.furniture().sites.editLeftGroup->objectName(), QStringLiteral("DockEditLeft"));
 
     // Left, centre and right in the main splitter; edit above bottom in the central one.
     auto *main = w.findChild<KestSplitter *>(QStringLiteral("Main Splitter"));
@@ -123,7 +123,7 @@ TEST_F(MainWindowFixture, MakesTwentyInvisibleWindowSwitchCommands)
 {
     TestKestWindow &w = make();
     const auto &list = windowActions();
-    for (int i = 0; i < KestWindow::WindowActionCount; ++i) {
+    for (int i = 0; i < WindowActionCount; ++i) {
         SCOPED_TRACE(i);
         KestAction *command = list[i];
         ASSERT_NE(command, nullptr);
@@ -235,7 +235,7 @@ TEST_F(MainWindowFixture, MakesTheSelectors)
 TEST_F(MainWindowFixture, FillsTheStatusBarInOrder)
 {
     TestKestWindow &w = make();
-    KestStatusBar *bar = w.kestStatusBar();
+    KestStatusBar *bar = w.statusBarWidget;
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(w.statusBar(), bar);
     EXPECT_EQ(bar->objectName(), QStringLiteral("KestStatusBar"));
@@ -259,7 +259,7 @@ TEST_F(MainWindowFixture, StatusBarFollowsItsSettingAtStart)
 {
     env->settings->writeSetting(QStringLiteral("Environment/Status Bar"), QStringLiteral("No"));
     TestKestWindow &w = make();
-    EXPECT_TRUE(w.kestStatusBar()->isHidden());
+    EXPECT_TRUE(w.statusBarWidget->isHidden());
     EXPECT_FALSE(command(QStringLiteral("ToggleStatusBar"))->isOn());
 }
 
@@ -267,14 +267,14 @@ TEST_F(MainWindowFixture, OffersEveryFilterWithTheFirstAsDefault)
 {
     TestKestWindow &w = make();
     const QStringList table = FileFilterRegistry::instance().filters();
-    const auto &filters = w.mainFileDialog()->filters();
+    const auto &filters = w.fileDialog->filters();
     // The dialog's own "All Files" comes first, then the table.
     ASSERT_EQ(filters.size(), table.size() + 1);
     EXPECT_EQ(filters.first().first, QStringLiteral("*"));
     EXPECT_EQ(filters.first().second, QStringLiteral("All Files"));
     EXPECT_EQ(filters.at(1).first, QStringLiteral("*.c"));
     EXPECT_EQ(filters.at(1).second, QStringLiteral("C Source Files (*.c)"));
-    EXPECT_EQ(w.mainFileDialog()->currentFilter(), 2);
+    EXPECT_EQ(w.fileDialog->currentFilter(), 2);
     EXPECT_EQ(w.property("fileDialogDefaultFilter").toString(), QStringLiteral("*.c"));
     EXPECT_EQ(filters.last().first, QStringLiteral("*.*"));
     EXPECT_EQ(filters.last().second, QStringLiteral("All Files (*.*)"));
@@ -291,13 +291,13 @@ TEST(KestWindowFilters, PatternsFromExtensionLists)
 TEST_F(MainWindowFixture, TimersAndStateAfterConstruction)
 {
     TestKestWindow &w = make();
-    EXPECT_EQ(w.ideStateValue(), KestWindow::NotSet);
+    EXPECT_EQ(w.ideState(), KestWindow::NotSet);
     EXPECT_EQ(w.ideState(), 4);
-    QTimer *update = w.guiUpdateTimer();
+    QTimer *update = w.updateTimer;
     ASSERT_NE(update, nullptr);
     EXPECT_EQ(update->objectName(), QStringLiteral("smart-kest-update-timer"));
     EXPECT_FALSE(update->isActive());
-    EXPECT_NE(w.periodicTimerId(), 0);
+    EXPECT_NE(w.periodicTimer, 0);
     EXPECT_TRUE(w.acceptDrops());
     EXPECT_EQ(QApplication::startDragDistance(), 30);
     EXPECT_TRUE(w.normalWindowGeometry().isNull());
@@ -343,13 +343,13 @@ TEST_F(MainWindowFixture, FocusChangesRestartTheUpdateTimer)
     TestKestWindow &w = make();
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    w.guiUpdateTimer()->stop();
+    w.updateTimer->stop();
     auto *editor = w.addEditor(QStringLiteral("one.c"));
-    w.editLeft()->show();
+    w.furniture().sites.editLeftGroup->show();
     editor->setFocus();
     QApplication::processEvents();
     EXPECT_TRUE(editor->hasFocus());
-    EXPECT_TRUE(w.guiUpdateTimer()->isActive());
+    EXPECT_TRUE(w.updateTimer->isActive());
 }
 
 TEST_F(MainWindowFixture, DeferredFocusGoesOnlyToALiveWidget)
@@ -360,8 +360,8 @@ TEST_F(MainWindowFixture, DeferredFocusGoesOnlyToALiveWidget)
     auto *first = w.addEditor(QStringLiteral("first.c"));
     auto *doomed = new QLineEdit(w.centralWidget());
     doomed->show();
-    w.editLeft()->show();
-    w.editRight()->show();
+    w.furniture().sites.editLeftGroup->show();
+    w.furniture().sites.editRightGroup->show();
     first->setFocus();
     QApplication::processEvents();
     ASSERT_TRUE(first->hasFocus());
@@ -414,7 +414,7 @@ TEST_F(MainWindowFixture, PropertiesStoreWithoutRefillingTheSelectors)
     w.setProperty("debugSearchPath", QStringList{QStringLiteral("/src"), QStringLiteral("/lib")});
     EXPECT_EQ(w.debugSearchPath(), (QStringList{QStringLiteral("/src"), QStringLiteral("/lib")}));
     w.setProperty("fileDialogDefaultFilter", QStringLiteral("*.c;*.h"));
-    EXPECT_EQ(w.mainFileDialog()->currentFilter(), 4);
+    EXPECT_EQ(w.fileDialog->currentFilter(), 4);
     w.setProperty("fileDialogDefaultFilter", QStringLiteral("*.h"));
     EXPECT_EQ(w.property("fileDialogDefaultFilter").toString(), QStringLiteral("*.h"));
     w.setProperty("fileDialogDefaultFilter", QStringLiteral("*.unknown"));

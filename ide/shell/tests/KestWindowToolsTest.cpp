@@ -89,7 +89,7 @@ bool isA(FileType *type)
 TEST_F(WindowToolsFixture, RegistersTheFileTypeTable)
 {
     TestKestWindow &w = make();
-    FileTypeRegistry &types = w.fileTypeRegistry();
+    FileTypeRegistry &types = w.fileTypes;
     struct Row {
         const char *file;
         bool (*kind)(FileType *);
@@ -144,7 +144,7 @@ TEST_F(WindowToolsFixture, RegistersTheFileTypeTable)
 TEST_F(WindowToolsFixture, FileTypeActionsReachTheWindow)
 {
     LoadingWindow &w = make();
-    FileTypeRegistry &types = w.fileTypeRegistry();
+    FileTypeRegistry &types = w.fileTypes;
     QTemporaryDir dir;
     auto file = [&](const char *name) {
         QFile out(dir.filePath(QLatin1String(name)));
@@ -215,7 +215,7 @@ TEST_F(WindowToolsFixture, MakesTheEightBuiltInToolsInOrder)
         {"Tool.SyntaxChecker", typeid(SyntaxCheckerTool), false, "Check Syntax"},
         {"Tool.CodeFormatter", typeid(CodeFormatterTool), false, "Format Code"},
     };
-    const QList<Tool *> &tools = w.builtinTools();
+    const QList<Tool *> &tools = w.furniture().tools.tools;
     ASSERT_EQ(tools.size(), 8);
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(rows[i].name);
@@ -261,14 +261,14 @@ TEST_F(WindowToolsFixture, BuildsMenusWithToolsAndWebSearches)
     auto *openWith = qobject_cast<QMenu *>(GUIBuilder::findObject(QStringLiteral("OpenWithMenu")));
     ASSERT_NE(openWith, nullptr);
     QStringList expected;
-    for (Tool *tool : w.builtinTools())
+    for (Tool *tool : w.furniture().tools.tools)
         expected << tool->objectName();
     expected << QStringLiteral("Tool.Lint");
     EXPECT_EQ(actionNames(openWith), expected);
     EXPECT_EQ(qobject_cast<QAction *>(GUIBuilder::findObject(QStringLiteral("Tool.Lint")))->iconText(),
               QStringLiteral("Lint"));
     // A hidden tool is left out; the menu always shows the last call.
-    ToolAction::of(w.builtinTools().at(2))->setVisible(false);
+    ToolAction::of(w.furniture().tools.tools.at(2))->setVisible(false);
     w.setSelectedProjectItem(nullptr);
     expected.removeAt(2);
     EXPECT_EQ(actionNames(openWith), expected);
@@ -297,11 +297,11 @@ TEST_F(WindowToolsFixture, ToolHostAnswersFromTheWindow)
     LoadingWindow &w = make();
     auto *host = w.findChild<KestToolHost *>();
     ASSERT_NE(host, nullptr);
-    for (Tool *tool : w.builtinTools())
+    for (Tool *tool : w.furniture().tools.tools)
         EXPECT_EQ(tool->parent(), &w);
     EXPECT_EQ(host->currentNode(), nullptr);
     EXPECT_EQ(host->currentConfiguration(), w.buildConfiguration());
-    EXPECT_EQ(host->fileTypeFor(QStringLiteral("/src/main.c")), w.fileTypeRegistry().find(QStringLiteral("a.c")));
+    EXPECT_EQ(host->fileTypeFor(QStringLiteral("/src/main.c")), w.fileTypes.find(QStringLiteral("a.c")));
 
     // An editor that shows the file is focused instead of opening another.
     w.addDocument(QStringLiteral("main.c"));
@@ -314,7 +314,7 @@ TEST_F(WindowToolsFixture, ToolHostAnswersFromTheWindow)
     EXPECT_FALSE(host->activeEditorSearchText(&text));
     auto *editor = new CodeEdit;
     editor->buffer().appendLine(QStringLiteral("P1OUT |= BIT0;"));
-    w.editLeft()->addWidget(editor, WindowGroup::Active);
+    w.furniture().sites.editLeftGroup->addWidget(editor, WindowGroup::Active);
     ASSERT_EQ(w.activeDocument(), editor);
     EXPECT_TRUE(host->activeEditorSearchText(&text));
     EXPECT_EQ(text, QStringLiteral("P1OUT"));
@@ -358,7 +358,7 @@ TEST_F(WindowToolsFixture, OutputLogsAreConnectedToTheWindow)
 TEST_F(WindowToolsFixture, FilterTableEntriesAndTheDefaultFilter)
 {
     TestKestWindow &w = make();
-    FileDialog *dialog = w.mainFileDialog();
+    FileDialog *dialog = w.fileDialog;
     w.addFileFilter(KestWindow::filterPatterns(QStringLiteral("q;qh")), QStringLiteral("Q Files"), false);
     const auto filters = dialog->filters();
     EXPECT_EQ(filters.last().first, QStringLiteral("*.q;*.qh"));

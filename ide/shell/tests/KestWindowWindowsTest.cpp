@@ -39,7 +39,7 @@ struct WindowCommandsFixture : ::testing::Test {
         toolInput = new QLineEdit(tool);
         tool->contentsLayout()->addWidget(toolInput);
         tool->setFocusProxy(toolInput);
-        window->rightMiddleGroup->addWidget(tool, WindowGroup::Hide);
+        window->furniture().sites.rightMiddleGroup->addWidget(tool, WindowGroup::Hide);
     }
     void TearDown() override
     {
@@ -60,8 +60,8 @@ TEST_F(WindowCommandsFixture, ToggleShowsAToolWindowWithoutMovingTheFocus)
     window->toggleWindow(tool);
     settle();
     EXPECT_TRUE(tool->isVisible());
-    EXPECT_TRUE(window->rightMiddleGroup->isVisible());
-    EXPECT_EQ(window->rightMiddleGroup->currentWidget(), tool);
+    EXPECT_TRUE(window->furniture().sites.rightMiddleGroup->isVisible());
+    EXPECT_EQ(window->furniture().sites.rightMiddleGroup->currentWidget(), tool);
     EXPECT_TRUE(editor->hasFocus());
 
     window->toggleWindow(tool);
@@ -78,7 +78,7 @@ TEST_F(WindowCommandsFixture, ShowingWithFocusTakesItUnlessFocusingIsOff)
     ASSERT_TRUE(editor->hasFocus());
 
     // As while the debugger locates the program counter.
-    window->setWindowFocusingEnabled(false);
+    window->windowFocusing = false;
     window->showWindow(toolInput, true);
     settle();
     EXPECT_TRUE(tool->isVisible());
@@ -87,7 +87,7 @@ TEST_F(WindowCommandsFixture, ShowingWithFocusTakesItUnlessFocusingIsOff)
     settle();
     EXPECT_TRUE(editor->hasFocus());
 
-    window->setWindowFocusingEnabled(true);
+    window->windowFocusing = true;
     window->focusWindow(tool);
     settle();
     EXPECT_TRUE(toolInput->hasFocus());
@@ -98,11 +98,11 @@ TEST_F(WindowCommandsFixture, HideAndSetVisibleGoThroughTheGroup)
     window->setVisible(tool, true);
     settle();
     EXPECT_TRUE(tool->isVisible());
-    EXPECT_TRUE(window->rightMiddleGroup->openWindows().contains(tool));
+    EXPECT_TRUE(window->furniture().sites.rightMiddleGroup->openWindows().contains(tool));
     window->hideWindow(toolInput);
     settle();
     EXPECT_FALSE(tool->isVisible());
-    EXPECT_FALSE(window->rightMiddleGroup->openWindows().contains(tool));
+    EXPECT_FALSE(window->furniture().sites.rightMiddleGroup->openWindows().contains(tool));
     window->setVisible(tool, true);
     window->setVisible(tool, false);
     EXPECT_FALSE(tool->isVisible());
@@ -138,7 +138,7 @@ TEST_F(WindowCommandsFixture, MoveOppositeActsOnlyOnCodeEditors)
     ASSERT_TRUE(toolInput->hasFocus());
     window->windowMoveOpposite();
     EXPECT_EQ(enclosingWindowGroup(editor), window->editLeftGroup);
-    EXPECT_EQ(enclosingWindowGroup(tool), window->rightMiddleGroup);
+    EXPECT_EQ(enclosingWindowGroup(tool), window->furniture().sites.rightMiddleGroup);
 
     window->focusWindow(document);
     settle();
@@ -249,8 +249,8 @@ public:
     {
         QFocusEvent focus(QEvent::FocusIn);
         QApplication::sendEvent(this, &focus);
-        destroyingSeen = m_window->isDestroying();
-        timerRestarted = m_window->guiUpdateTimer() && m_window->guiUpdateTimer()->isActive();
+        destroyingSeen = m_window->destroying;
+        timerRestarted = m_window->updateTimer && m_window->updateTimer->isActive();
     }
     static inline bool destroyingSeen = false;
     static inline bool timerRestarted = true;
@@ -266,7 +266,7 @@ TEST_F(WindowCommandsFixture, EventsDuringTeardownAreIgnored)
     DestructionProbe::destroyingSeen = false;
     DestructionProbe::timerRestarted = true;
     settle();
-    window->guiUpdateTimer()->stop();
+    window->updateTimer->stop();
     window.reset();
     EXPECT_TRUE(DestructionProbe::destroyingSeen);
     EXPECT_FALSE(DestructionProbe::timerRestarted);

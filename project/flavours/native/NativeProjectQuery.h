@@ -38,4 +38,7 @@ public:
     virtual bool buildFailed() const = 0;
     virtual bool buildTerminated() const = 0;
     virtual void setBuildFailed(bool failed) = 0;
+    // Counts the changes to the project's properties: what was worked out under one count holds
+    // while it stays.
+    virtual unsigned propertyRevision() const = 0;
 };

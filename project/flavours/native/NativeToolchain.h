@@ -7,6 +7,8 @@
 
 #include "project/build/ToolchainInterface.h"
 
+#include <optional>
+
 class NativeProjectQuery;
 
 class NativeToolchain final : public ToolchainInterface {
@@ -24,5 +26,23 @@ public:
                                  const QString &objectPath) override;
 
 private:
+    // The command of a compile or assemble step, the target's options included: not made (the
+    // project's error in error), or refused by the target (which said why through the builder).
+    enum class CommandOutcome { Made, NotMade, Refused };
+    CommandOutcome compileCommand(const ToolStep &step, Builder *builder, QStringList &arguments, QString &error);
+    void emitStep(const ToolStep &step, Builder *builder);
+
+    // A compile step's command as commandText worked it out, for the toolCommand of the same
+    // step that follows it: the step generator asks for the text (to compare it with the
+    // record) and then for the step, and the arguments are most of a compile step's own cost.
+    struct PreparedCompile {
+        ToolStep step;
+        unsigned revision = 0;
+        CommandOutcome made = CommandOutcome::NotMade;
+        QStringList arguments;
+        QString error;
+    };
+    std::optional<PreparedCompile> m_prepared;
+    bool m_preparing = false;
     NativeProjectQuery &m_project;
 };

@@ -60,3 +60,8 @@ void VobjProjectQuery::setBuildFailed(bool failed)
 {
     m_system.setBuildFailed(failed);
 }
+
+unsigned VobjProjectQuery::propertyRevision() const
+{
+    return m_system.propertyRevision();
+}

@@ -22,6 +22,7 @@ public:
     bool buildFailed() const override;
     bool buildTerminated() const override;
     void setBuildFailed(bool failed) override;
+    unsigned propertyRevision() const override;
 
 private:
     VobjProjectSystem &m_system;

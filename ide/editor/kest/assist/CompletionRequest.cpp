@@ -4,7 +4,7 @@
 
 ClangInterface *editorClangService()
 {
-    return isClangSupported() ? clangService : nullptr;
+    return isClangSupported() ? clangService() : nullptr;
 }
 
 CompletionRequest::CompletionRequest(QTimer *timer, QObject *parent)

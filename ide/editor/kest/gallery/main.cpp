@@ -96,7 +96,7 @@ int main(int argc, char **argv)
     std::unique_ptr<ClangDLL> clang;
     try {
         clang = std::make_unique<ClangDLL>(QStringLiteral(TARVEX_LIBCLANG_PATH));
-        clangService = clang.get();
+        setClangService(clang.get());
     } catch (...) {
         // Without libclang the page shows the editor alone.
     }
@@ -138,6 +138,6 @@ int main(int argc, char **argv)
         }
     });
     const int status = app.exec();
-    clangService = nullptr;
+    setClangService(nullptr);
     return status != 0 ? status : testStepFailures() != 0 ? 1 : 0;
 }

@@ -80,7 +80,7 @@ TEST_F(KestCompletionTest, ADigitAfterABlankAsksNothingAndClosesThePopup)
     QTest::keyClicks(editor, QStringLiteral(" 1"));
     QApplication::processEvents();
     EXPECT_EQ(KestCodeEdit::suggestionPopup(), nullptr);
-    EXPECT_EQ(CompletionRequest::unit(clangService), 0u);
+    EXPECT_EQ(CompletionRequest::unit(clangService()), 0u);
     EXPECT_EQ(editor->suggestions().prefix, QStringLiteral("1"));
     delete editor;
 }
@@ -109,7 +109,7 @@ TEST_F(KestCompletionTest, SpaceBeforeParensAlwaysPutsABlankBeforeTheParenthesis
 
 TEST_F(KestCompletionTest, WithoutAServiceNothingShowsAndNothingIsSaid)
 {
-    clangService = nullptr;
+    setClangService(nullptr);
     KestCodeEdit *editor = open("main.c");
     QSignalSpy messages(editor, &CodeEdit::message);
     QSignalSpy errors(editor, &CodeEdit::error);
@@ -129,7 +129,7 @@ TEST_F(KestCompletionTest, ABusyServiceOrAFailedParseShowsAndSaysNothing)
     ScriptedClang scripted;
     // What a service that went ahead anyway would offer: members to list, functions to go to.
     scripted.results = {{"width", "width", {}, -1, 6}};
-    clangService = &scripted;
+    setClangService(&scripted);
     KestCodeEdit *editor = open("main.c");
     scripted.definitions = {{{}, "twice(int)", path("main.c"), 3, 12, 1, 8},
                             {{}, "main()", path("main.c"), 8, 5, 1, 8}};
@@ -202,7 +202,7 @@ TEST_F(KestCompletionTest, FilesOutsideTheProjectsAskNothing)
 {
     ScriptedClang scripted;
     scripted.results = {{"scale()", "scale(|, |)", {}, -1, 8}};
-    clangService = &scripted;
+    setClangService(&scripted);
     KestCodeEdit *editor = open("typing.c");
     host.projectFiles.clear();
     const int parsesBefore = scripted.parses;
@@ -219,7 +219,7 @@ TEST_F(KestCompletionTest, TheServiceIsPolledUntilItAnswers)
     ScriptedClang scripted;
     scripted.results = {{"scale()", "scale(|, |)", {}, -1, 8}, {"scope", "scope", {}, -1, 9}};
     scripted.pendingPolls = 5;
-    clangService = &scripted;
+    setClangService(&scripted);
     KestCodeEdit *editor = open("typing.c");
     // Loading asked for the skipped code already.
     const qsizetype disposedBefore = scripted.disposed.size();
@@ -248,7 +248,7 @@ TEST_F(KestCompletionTest, TemplatesAreOfferedAndExpanded)
     setSetting(QStringLiteral("Text Editor/Template Suggestions Characters"), QStringLiteral("2"));
     host.templates = {{"for", "for loop", "for (|;;)\n{\n}\n"}};
     ScriptedClang scripted;
-    clangService = &scripted;
+    setClangService(&scripted);
     KestCodeEdit *editor = open("typing.c");
     retype(editor, 5, QStringLiteral("    f"));
     QTest::keyClicks(editor, QStringLiteral("o"));
@@ -324,7 +324,7 @@ TEST_F(KestCompletionTest, NearTheScreenBottomThePopupOpensAboveTheLine)
     ScriptedClang scripted;
     for (int i = 0; i < 9; ++i)
         scripted.results.push_back({QStringLiteral("scale%1").arg(i), QStringLiteral("scale%1").arg(i), {}, -1, 9});
-    clangService = &scripted;
+    setClangService(&scripted);
     KestCodeEdit *editor = open("typing.c");
     const QRect screen = editor->screen()->availableGeometry();
     editor->setWindowFlag(Qt::FramelessWindowHint);
@@ -348,7 +348,7 @@ TEST_F(KestCompletionTest, ControlFadesThePopupUntilReleased)
 {
     ScriptedClang scripted;
     scripted.results = {{"scale()", "scale(|, |)", {}, -1, 8}};
-    clangService = &scripted;
+    setClangService(&scripted);
     KestCodeEdit *editor = open("typing.c");
     retype(editor, 5, QStringLiteral("    int v = sc"));
     QTest::keyClicks(editor, QStringLiteral("a"));

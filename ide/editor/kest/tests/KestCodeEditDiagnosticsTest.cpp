@@ -169,7 +169,7 @@ TEST_F(KestDiagnosticsTest, HoveringShowsLibclangsDescriptionOrNothing)
     KestCodeEdit *editor = open("main.c");
     // "area" in "    int a = area(p);".
     const QPoint over(editor->textLeft() + editor->columnX({11, 14}) + 2, editor->lineRect(11).center().y());
-    clangService = nullptr;
+    setClangService(nullptr);
     hover(editor, over);
     EXPECT_FALSE(QToolTip::isVisible());
     useLibclang();

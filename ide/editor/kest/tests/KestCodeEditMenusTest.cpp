@@ -70,8 +70,8 @@ struct IdleClang : FakeClang {
 };
 
 struct ClangInstalled {
-    explicit ClangInstalled(ClangInterface *service) { clangService = service; }
-    ~ClangInstalled() { clangService = nullptr; }
+    explicit ClangInstalled(ClangInterface *service) { setClangService(service); }
+    ~ClangInstalled() { setClangService(nullptr); }
 };
 
 struct RecordingWindows : WatchWindowInterface, MemoryWindowInterface, BreakpointWindowInterface,

@@ -119,7 +119,7 @@ TEST_F(KestNavigationTest, WithoutLibclangOrOutsideTheProjectsNothingHappens)
 {
     KestCodeEdit *editor = open("main.c");
     editor->gotoLine(12, 14);
-    clangService = nullptr;
+    setClangService(nullptr);
     editor->goToDefinition();
     useLibclang();
     host.projectFiles.clear();

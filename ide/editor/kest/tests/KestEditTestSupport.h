@@ -28,12 +28,17 @@ public:
     KestEditorWindows windows;
     KestEditorWindows editorWindows() const override { return windows; }
 
-    CodeEdit *createCodeEditor() override
-    {
-        auto *editor = new KestCodeEdit(this);
-        editor->setAttribute(Qt::WA_DeleteOnClose);
-        return editor;
-    }
+    KestEditTestWindow() { editorController().setEditorKinds(std::make_unique<KestEditKinds>(*this)); }
+    class KestEditKinds final : public TestEditorKinds {
+    public:
+        using TestEditorKinds::TestEditorKinds;
+        CodeEdit *createCodeEditor(QWidget *window) override
+        {
+            auto *editor = new KestCodeEdit(window);
+            editor->setAttribute(Qt::WA_DeleteOnClose);
+            return editor;
+        }
+    };
     SymbolicDebuggerInterface *currentDebugger() override { return session; }
 
     SymbolicDebuggerInterface *session = nullptr;
@@ -74,7 +79,7 @@ protected:
     // A new editor of the window, shown at a fixed size.
     KestCodeEdit *makeEditor()
     {
-        auto *editor = static_cast<KestCodeEdit *>(window->createCodeEditor());
+        auto *editor = static_cast<KestCodeEdit *>(window->editorController().createCodeEditor());
         editor->resize(600, 400);
         return editor;
     }

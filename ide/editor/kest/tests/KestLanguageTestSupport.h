@@ -87,7 +87,7 @@ class KestLanguageTest : public KestEditTest {
 protected:
     KestLanguageTest()
     {
-        saved = clangService;
+        saved = clangService();
         for (const char *name : {"main.c", "shapes.c", "shapes.h", "typing.c"}) {
             const QString target = files.filePath(QLatin1String(name));
             QFile::copy(QStringLiteral(TARVEX_SOURCE_DIR "/ide/editor/kest/assist/tests/data/") + QLatin1String(name),
@@ -99,15 +99,15 @@ protected:
     {
         if (KestCodeEdit::suggestionPopup())
             delete KestCodeEdit::suggestionPopup();
-        CompletionRequest::disposeUnit(clangService);
-        clangService = saved;
+        CompletionRequest::disposeUnit(clangService());
+        setClangService(saved);
     }
 
     // libclang in process as the IDE's service.
     void useLibclang()
     {
         libclang = std::make_unique<ClangDLL>(QStringLiteral(TARVEX_LIBCLANG_PATH));
-        clangService = libclang.get();
+        setClangService(libclang.get());
     }
     QString path(const char *name) const { return files.filePath(QLatin1String(name)); }
     // An editor showing one of the copied files, which belongs to the project.

@@ -90,8 +90,8 @@ protected:
         defineSystemMacros(QStringLiteral(TARVEX_ROOT_DIR));
         system = std::make_unique<SyntaxCheckingSystem>();
         setProjectSystem(system.get());
-        savedService = clangService;
-        clangService = nullptr;
+        savedService = clangService();
+        setClangService(nullptr);
         setClangOptions(false, QStringLiteral(TARVEX_LIBCLANG_PATH));
         setSetting(QStringLiteral("Text Editor/Suggest Completion While Typing"), QStringLiteral("Yes"));
         setSetting(QStringLiteral("Environment/Show Transcript On Build"), QStringLiteral("No"));
@@ -106,7 +106,7 @@ protected:
             delete KestCodeEdit::suggestionPopup();
         // The host goes with its window, and the service with the host.
         window.reset();
-        clangService = savedService;
+        setClangService(savedService);
         setClangOptions(false, QString());
         setProjectSystem(nullptr);
         system.reset();
@@ -163,17 +163,17 @@ TEST_F(WindowLanguageHostTest, TheHostIsInstalledWhileItsWindowLives)
     EXPECT_EQ(&KestLanguageHost::of(&outside), host);
     // No solution: quiet answers and no service.
     EXPECT_TRUE(host->compilerArguments(FilePath(path("main.c"))).isEmpty());
-    EXPECT_EQ(clangService, nullptr);
+    EXPECT_EQ(clangService(), nullptr);
     window.reset();
     EXPECT_NE(&KestLanguageHost::of(&outside), static_cast<KestLanguageHost *>(host));
-    EXPECT_EQ(clangService, nullptr);
+    EXPECT_EQ(clangService(), nullptr);
 }
 
 TEST_F(WindowLanguageHostTest, ArgumentsComeFromTheFilesProjectAndTheServiceFollowsTheSolution)
 {
     loadSolution();
     if (haveLibclang())
-        EXPECT_NE(clangService, nullptr);
+        EXPECT_NE(clangService(), nullptr);
     const QStringList arguments = host->compilerArguments(FilePath(path("main.c")));
     ASSERT_GE(arguments.size(), 3);
     EXPECT_TRUE(arguments.contains(QStringLiteral("-Iinc"))) << arguments.join(u' ').toStdString();
@@ -200,7 +200,7 @@ TEST_F(WindowLanguageHostTest, ArgumentsComeFromTheFilesProjectAndTheServiceFoll
     EXPECT_FALSE(available);
 
     window->closeSolution();
-    EXPECT_EQ(clangService, nullptr);
+    EXPECT_EQ(clangService(), nullptr);
     EXPECT_TRUE(host->compilerArguments(FilePath(path("main.c"))).isEmpty());
 }
 
@@ -237,9 +237,9 @@ TEST_F(WindowLanguageHostTest, TheIndexServerServesTheOpenSolutionAndEndsWithIt)
     // The server program is the installation's bin/index, as for kestrum.
     setApplicationPaths(TARVEX_ROOT_DIR "/bin/kestrum", 1);
     setClangOptions(true, QStringLiteral(TARVEX_LIBCLANG_PATH));
-    EXPECT_EQ(clangService, nullptr);
+    EXPECT_EQ(clangService(), nullptr);
     loadSolution();
-    auto *server = dynamic_cast<ClangServer *>(clangService);
+    auto *server = dynamic_cast<ClangServer *>(clangService());
     ASSERT_NE(server, nullptr);
     ASSERT_FALSE(server->isDead());
     const pid_t pid = server->serverProcessId();
@@ -285,25 +285,25 @@ TEST_F(WindowLanguageHostTest, TheIndexServerServesTheOpenSolutionAndEndsWithIt)
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->filePath(), FilePath(path("shapes.c")));
     EXPECT_EQ(shown->caret().line, 4);
-    EXPECT_EQ(clangService, server);
+    EXPECT_EQ(clangService(), server);
     EXPECT_FALSE(server->isDead());
 
     for (CodeEdit *open : window->editorController().codeEditors())
         open->markClean();
     window->closeSolution();
-    EXPECT_EQ(clangService, nullptr);
+    EXPECT_EQ(clangService(), nullptr);
     // Told to quit and collected: no process is left behind.
     EXPECT_NE(::kill(pid, 0), 0);
 
     // Reopened, the solution gets a server of its own, which goes with the window.
     loadSolution();
-    server = dynamic_cast<ClangServer *>(clangService);
+    server = dynamic_cast<ClangServer *>(clangService());
     ASSERT_NE(server, nullptr);
     const pid_t second = server->serverProcessId();
     EXPECT_NE(second, pid);
     EXPECT_EQ(::kill(second, 0), 0);
     window.reset();
-    EXPECT_EQ(clangService, nullptr);
+    EXPECT_EQ(clangService(), nullptr);
     EXPECT_NE(::kill(second, 0), 0);
 }
 

@@ -7,6 +7,7 @@
 #include "ide/main/startup/IdeMain.h"
 #include "target/gui/MSP430KestrumWindow.h"
 #include "debugger/ObjectFileInterface.h"
+#include "ide/shell/KestToolHost.h"
 #include "ide/shell/FileFilterRegistry.h"
 #include "project/flavours/native/VobjDiagnosticParser.h"
 #include "project/model/FileType.h"
@@ -190,7 +191,7 @@ TEST_F(StartupWindowTest, TheFirstStartTakesMostOfTheScreen)
     // As at start-up: a perspective switch before the window has its size.
     window->setPerspective(QStringLiteral("Welcome"));
     window->setPerspective(QStringLiteral("Standard"));
-    auto *editor = window->createCodeEditor();
+    auto *editor = window->editorController().createCodeEditor();
     editor->setText(QStringLiteral("int main(void)\n{\n    return 0;\n}\n"));
     window->showEditor(editor);
     window->restoreAndShow();
@@ -215,7 +216,7 @@ TEST_F(StartupWindowTest, ResetWindowLayoutKeepsTheDocumentInFront)
 {
     make();
     window->setPerspective(QStringLiteral("Welcome"));
-    auto *editor = window->createCodeEditor();
+    auto *editor = window->editorController().createCodeEditor();
     window->showEditor(editor);
     window->restoreAndShow();
     QCoreApplication::processEvents();
@@ -398,7 +399,7 @@ TEST_F(StartupWindowTest, EditorSettingsFromTheCommandLineShowInTheEditor)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("\tx\n");
         file.close();
-        auto *editor = qobject_cast<KestCodeEdit *>(window->createCodeEditor());
+        auto *editor = qobject_cast<KestCodeEdit *>(window->editorController().createCodeEditor());
         ASSERT_NE(editor, nullptr);
         ASSERT_TRUE(editor->load(FilePath(path)));
         window->showEditor(editor);
@@ -426,7 +427,7 @@ TEST_F(StartupWindowTest, ADataTipWhileStoppedShowsInTheIdeEditorEscaped)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("int r;\nint f(int a, int b) { return a<b; }\n");
     file.close();
-    auto *editor = qobject_cast<KestCodeEdit *>(window->createCodeEditor());
+    auto *editor = qobject_cast<KestCodeEdit *>(window->editorController().createCodeEditor());
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(editor->load(FilePath(path)));
     window->editorController().addEditor(editor, nullptr);
@@ -511,14 +512,17 @@ TEST_F(StartupWindowTest, TheMSP430WindowHoldsTheProjectSystemAndTheNativeFileTy
         EXPECT_EQ(projectSystem(), msp430.msp430ProjectSystem());
         EXPECT_FALSE(msp430.msp430ProjectSystem()->hasSolution());
 
-        FileType *object = msp430.fileTypeRegistry().find(QStringLiteral("/w/main.kxo"));
-        FileType *executable = msp430.fileTypeRegistry().find(QStringLiteral("/w/HelloC.kxx"));
+        // The window's file-type table, as the tools reach it.
+        KestToolHost *tools = msp430.findChild<KestToolHost *>();
+        ASSERT_NE(tools, nullptr);
+        FileType *object = tools->fileTypeFor(QStringLiteral("/w/main.kxo"));
+        FileType *executable = tools->fileTypeFor(QStringLiteral("/w/HelloC.kxx"));
         ASSERT_TRUE(object && executable);
         EXPECT_EQ(object->name(), QStringLiteral("Tarvex Object File"));
         EXPECT_EQ(executable->name(), QStringLiteral("Tarvex Executable File"));
         EXPECT_FALSE(object->supportedActions() & RunAction);
         EXPECT_TRUE(executable->supportedActions() & RunAction);
-        EXPECT_EQ(msp430.fileTypeRegistry().find(QStringLiteral("/w/Delay.kxa")), nullptr) << "libraries get a filter only";
+        EXPECT_EQ(tools->fileTypeFor(QStringLiteral("/w/Delay.kxa")), nullptr) << "libraries get a filter only";
         EXPECT_EQ(FileFilterRegistry::instance().filterNameForExtension(QStringLiteral("kxa")), QStringLiteral("Library Files"));
         EXPECT_EQ(msp430.executableFileFilter(), QStringLiteral("*.kxx"));
 

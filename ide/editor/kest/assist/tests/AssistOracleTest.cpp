@@ -63,14 +63,14 @@ protected:
                                                   QStringLiteral(TARVEX_ROOT_DIR "/bin/index"));
         else
             clang = std::make_unique<ClangDLL>(QStringLiteral(TARVEX_LIBCLANG_PATH));
-        saved = clangService;
-        clangService = clang.get();
+        saved = clangService();
+        setClangService(clang.get());
     }
     void TearDown() override
     {
         if (clang) {
             CompletionRequest::disposeUnit(clang.get());
-            clangService = saved;
+            setClangService(saved);
         }
     }
 

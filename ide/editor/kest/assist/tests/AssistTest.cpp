@@ -245,12 +245,12 @@ namespace {
 // A request over the scripted service, installed as the process's service for the test.
 class AssistRequest : public testing::Test {
 protected:
-    AssistRequest() : saved(clangService)
+    AssistRequest() : saved(clangService())
     {
         assistApp();
-        clangService = &clang;
+        setClangService(&clang);
     }
-    ~AssistRequest() override { clangService = saved; }
+    ~AssistRequest() override { setClangService(saved); }
 
     bool start(int line, int column, const QString &prefix, bool member, bool macros)
     {
@@ -304,7 +304,7 @@ TEST_F(AssistRequest, EachServiceKeepsTheUnitOfItsOwnRequest)
     ASSERT_NE(first, 0u);
     ScriptedClang other;
     other.nextUnit = 50;
-    clangService = &other;
+    setClangService(&other);
     ASSERT_TRUE(request.start(other, {QStringLiteral("/p/a.c")}, nullptr, 0, QStringLiteral("/p/a.c"), 1, 1,
                               QString(), false, false));
     // A fresh parse: the first service's unit means nothing to this one.
@@ -316,7 +316,7 @@ TEST_F(AssistRequest, EachServiceKeepsTheUnitOfItsOwnRequest)
     EXPECT_EQ(other.disposed, (QList<uint32_t>{50}));
     EXPECT_TRUE(clang.disposed.isEmpty());
     EXPECT_EQ(CompletionRequest::unit(nullptr), 0u);
-    clangService = &clang;
+    setClangService(&clang);
     CompletionRequest::disposeUnit(&clang);
     EXPECT_EQ(clang.disposed, (QList<uint32_t>{first}));
 }
@@ -325,7 +325,7 @@ TEST_F(AssistRequest, EndsWhenTheServiceGoes)
 {
     clang.pendingPolls = 1000000;
     ASSERT_TRUE(start(1, 1, QString(), true, false));
-    clangService = nullptr;
+    setClangService(nullptr);
     EXPECT_TRUE(answered.wait(10000));
     EXPECT_FALSE(request.isRunning());
     CompletionRequest::disposeUnit(nullptr);

@@ -1,0 +1,100 @@
+// A scope's name index against a tree map of the same insertions: the same entries in the
+// same order, whatever order the names come in, through merges of its unsorted tail.
+#include "objfile/VobjNameIndex.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<VobjName> namesInHandleOrder(int count, const std::string &prefix)
+{
+    std::vector<VobjName> names;
+    for (int i = 0; i < count; ++i)
+        names.push_back(vobjIntern(prefix + std::to_string(i)));
+    std::sort(names.begin(), names.end(), std::less<VobjName>());
+    return names;
+}
+
+void expectSame(VobjNameIndex<int> &index, const std::map<VobjName, int> &expected)
+{
+    ASSERT_EQ(index.size(), expected.size());
+    auto it = expected.begin();
+    for (const auto &[name, value] : index) {
+        ASSERT_EQ(name, it->first);
+        ASSERT_EQ(value, it->second);
+        ++it;
+    }
+}
+
+struct Order {
+    const char *what;
+    int count;
+    bool shuffled;
+    bool reversed;
+};
+
+TEST(VobjNameIndex, MatchesATreeMapForEveryOrderOfInsertion)
+{
+    const Order orders[] = {
+        {"ascending", 300, false, false},
+        {"descending", 300, false, true},
+        {"shuffled", 3000, true, false},
+        {"few shuffled", 10, true, false},
+    };
+    MemoryArena arena;
+    for (const Order &order : orders) {
+        SCOPED_TRACE(order.what);
+        std::vector<VobjName> names = namesInHandleOrder(order.count, std::string("index_") + order.what);
+        if (order.reversed)
+            std::reverse(names.begin(), names.end());
+        if (order.shuffled)
+            std::shuffle(names.begin(), names.end(), std::mt19937(7));
+        VobjNameIndex<int> index{VobjAllocator<std::pair<VobjName, int>>(&arena)};
+        std::map<VobjName, int> expected;
+        for (size_t i = 0; i < names.size(); ++i) {
+            index[names[i]] = int(i);
+            expected[names[i]] = int(i);
+            // A lookup between insertions finds the tail's names as well as the sorted ones.
+            if (i % 7 == 0) {
+                ASSERT_NE(index.find(names[i / 2]), index.end());
+                EXPECT_EQ(index.find(names[i / 2])->second, expected[names[i / 2]]);
+            }
+        }
+        expectSame(index, expected);
+        // Assigning again keeps one entry; a missing name is not found.
+        for (size_t i = 0; i < names.size(); i += 3) {
+            index[names[i]] = -int(i);
+            expected[names[i]] = -int(i);
+        }
+        EXPECT_EQ(index.count(vobjIntern("index_never_added")), 0u);
+        EXPECT_EQ(index.find(vobjIntern("index_never_added")), index.end());
+        EXPECT_THROW(index.at(vobjIntern("index_never_added")), std::out_of_range);
+        expectSame(index, expected);
+        for (size_t i = 0; i < names.size(); i += 2) {
+            EXPECT_EQ(index.erase(names[i]), 1u);
+            expected.erase(names[i]);
+        }
+        EXPECT_EQ(index.erase(names[0]), 0u);
+        expectSame(index, expected);
+        EXPECT_EQ(index.at(names[1]), expected.at(names[1]));
+    }
+}
+
+TEST(VobjNameIndex, StartsEmptyAndLivesInItsArena)
+{
+    MemoryArena arena;
+    VobjNameIndex<int> index{VobjAllocator<std::pair<VobjName, int>>(&arena)};
+    EXPECT_TRUE(index.empty());
+    EXPECT_EQ(index.begin(), index.end());
+    index[vobjIntern("index_only")] = 5;
+    EXPECT_FALSE(index.empty());
+    EXPECT_GT(arena.used(), 0u);
+    EXPECT_EQ(index.at(vobjIntern("index_only")), 5);
+}
+
+} // namespace
