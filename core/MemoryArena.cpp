@@ -108,13 +108,12 @@ void MemoryArena::recycle(void *memory, std::size_t size)
     m_recycledClasses |= 1u << c;
 }
 
-void *MemoryArena::takeRecycled(unsigned smallestClass)
+void *MemoryArena::takeRecycled(unsigned c)
 {
-    // The smallest class that serves the request, so that large pieces stay for large requests.
-    const std::uint32_t candidates = m_recycledClasses >> smallestClass << smallestClass;
-    if (candidates == 0)
+    // Only the request's own class: a large piece cut for a small request would be lost to
+    // the large request that comes next (a list growing by doubling asks for each size once).
+    if (!(m_recycledClasses & (1u << c)))
         return nullptr;
-    const unsigned c = unsigned(__builtin_ctz(candidates));
     void *piece = m_recycled[c];
     m_recycled[c] = *static_cast<void **>(piece);
     if (!m_recycled[c])

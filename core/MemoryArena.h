@@ -23,10 +23,8 @@ public:
     {
         if (m_recycledClasses != 0 && size <= kLargestRecycled && size > 0) {
             const unsigned c = recycleClassFor(size);
-            if (m_recycledClasses >> c) {
-                if (void *piece = takeRecycled(c))
-                    return piece;
-            }
+            if (void *piece = takeRecycled(c))
+                return piece;
         }
         return allocate(size);
     }
@@ -45,7 +43,8 @@ public:
 
 private:
     // Pieces are kept by the power of two they reach: class c holds pieces of at least 1 << c
-    // bytes, and a request is served from the class of the least power of two that holds it.
+    // bytes, and a request is served only from the class of the least power of two that
+    // holds it.
     static constexpr std::size_t kSmallestRecycled = 16;
     static constexpr std::size_t kLargestRecycled = std::size_t(1) << 16;
     static constexpr unsigned kRecycleClasses = 17;
@@ -53,7 +52,7 @@ private:
     {
         return unsigned(64 - __builtin_clzll((unsigned long long)(size - 1) | 1));
     }
-    void *takeRecycled(unsigned smallestClass);
+    void *takeRecycled(unsigned c);
 
     ArenaBlock *m_current = nullptr;
     std::uint32_t m_used = 0;

@@ -35,6 +35,25 @@ public:
 
     const InternedName *intern(const char *text, std::uint32_t length)
     {
+        // Short names (registers, labels) repeat in every object file of a link: a small
+        // direct-mapped cache answers them without hashing the text or walking a bucket of a
+        // table that no longer fits the processor's caches.
+        if (length <= 8) {
+            std::uint64_t bytes = 0;
+            std::memcpy(&bytes, text, length);
+            RecentName &recent = m_recent[((bytes + length) * 0x9E3779B97F4A7C15ULL) >> (64 - kRecentBits)];
+            if (recent.name && recent.bytes == bytes && recent.length == length)
+                return recent.name;
+            const InternedName *name = internInTable(text, length);
+            recent = {bytes, length, name};
+            return name;
+        }
+        return internInTable(text, length);
+    }
+
+private:
+    const InternedName *internInTable(const char *text, std::uint32_t length)
+    {
         std::uint32_t h = 0;
         for (std::uint32_t i = 0; i < length; ++i)
             h = kByteHash[static_cast<unsigned char>(text[i])] + 2 * h;
@@ -53,7 +72,6 @@ public:
         return entry;
     }
 
-private:
     // The byte hash keeps its information in the low bits of the last bytes; a multiplicative
     // mix spreads it over the bits that pick the bucket.
     std::size_t index(std::uint32_t h) const { return (h * 0x9E3779B1u) >> (32 - m_bits); }
@@ -104,6 +122,13 @@ private:
     }
 
     static constexpr std::size_t kPoolSize = std::size_t(2) << 20;
+    struct RecentName {
+        std::uint64_t bytes;
+        std::uint64_t length;
+        const InternedName *name;
+    };
+    static constexpr unsigned kRecentBits = 10;
+    RecentName m_recent[std::size_t(1) << kRecentBits] = {};
 
     unsigned m_bits = 10;
     InternedName **m_buckets;

@@ -80,6 +80,9 @@ public:
     const_iterator begin() const { return const_cast<VobjNameIndex *>(this)->begin(); }
     const_iterator end() const { return m_entries.data() + m_entries.size(); }
 
+    // Gives up the room beyond the entries (for a scope that is complete).
+    void shrinkToFit() { m_entries.shrink_to_fit(); }
+
     bool empty() const { return m_entries.empty(); }
     size_t size() const { return m_entries.size(); }
 

@@ -338,8 +338,14 @@ VobjModule *VobjReader::readModule(bool trace, bool headerOnly)
         m_arenaSwitched = false;
         // A program that reads many modules (the linker) keeps them all: each holds no more
         // than it uses, and modules that share an arena go on in its block.
-        if (!m_moduleArena)
+        if (!m_moduleArena) {
             m_module->arena()->trim();
+        } else {
+            // The module's longest lists give up their room to spare: in a shared arena the
+            // storage they leave serves the next module's lists as they grow.
+            m_module->names.shrinkToFit();
+            m_module->symbols.shrink_to_fit();
+        }
     }
     m_aliases = {};
     m_markers = {};

@@ -126,8 +126,13 @@ TEST(MemoryArena, RecycledPieceServesTheNextRequestThatFitsIt)
     void *old64 = arena.allocateRecyclable(64);
     arena.recycle(old32, 32);
     arena.recycle(old64, 64);
-    EXPECT_EQ(arena.allocateRecyclable(24), old32); // the smallest class that holds 24 bytes
+    EXPECT_EQ(arena.allocateRecyclable(24), old32); // the class of 32, the least power that holds 24
     EXPECT_EQ(arena.allocateRecyclable(40), old64);
+    // A larger piece is kept for a request of its own size, not cut for a small one.
+    void *old256 = arena.allocateRecyclable(256);
+    arena.recycle(old256, 256);
+    EXPECT_NE(arena.allocateRecyclable(16), old256);
+    EXPECT_EQ(arena.allocateRecyclable(200), old256);
     const std::uint32_t used = arena.used();
     // With nothing recycled, requests are carved fresh.
     void *fresh = arena.allocateRecyclable(16);
@@ -144,7 +149,7 @@ TEST(MemoryArena, RecycledPieceServesTheNextRequestThatFitsIt)
     void *big = arena.allocateRecyclable(128);
     arena.recycle(big, 128);
     EXPECT_NE(arena.allocate(128), big);
-    EXPECT_EQ(arena.allocateRecyclable(8), big);
+    EXPECT_EQ(arena.allocateRecyclable(100), big);
 }
 
 TEST(MemoryArena, ReleaseForgetsRecycledPieces)

@@ -99,6 +99,31 @@ TEST(NameTable, IdentityHoldsAcrossGrowth)
     }
 }
 
+// Names of up to eight bytes are answered from a cache of recent ones: texts that share
+// their bytes but not their length (a trailing NUL) stay apart, and many short names that
+// meet in the cache's slots each keep their one entry.
+TEST(NameTable, ShortNamesKeepOneEntryEachThroughTheRecentCache)
+{
+    const char bytes[] = {'r', '1', '\0', '\0', 'x', 'y', 'z', 'w', 'v'};
+    const InternedName *two = internNameN(bytes, 2, 2);
+    const InternedName *three = internNameN(bytes, 3, 2);
+    const InternedName *four = internNameN(bytes, 4, 2);
+    EXPECT_NE(two, three);
+    EXPECT_NE(three, four);
+    EXPECT_EQ(three->length, 3);
+    EXPECT_EQ(internNameN(bytes, 3, 2), three);
+    EXPECT_EQ(internName("r1", 2), two);
+    // Eight bytes use the cache, nine do not; both give the table's one entry.
+    EXPECT_EQ(textOf(internNameN("abcdefgh", 8, 2)), "abcdefgh");
+    EXPECT_EQ(internNameN("abcdefghi", 8, 2), internName("abcdefgh", 2));
+    EXPECT_EQ(internNameN(bytes, 9, 2)->length, 9);
+    std::vector<const InternedName *> first;
+    for (int i = 0; i < 20000; ++i)
+        first.push_back(internStdString("s" + std::to_string(i), 2));
+    for (int i = 19999; i >= 0; --i)
+        ASSERT_EQ(internStdString("s" + std::to_string(i), 2), first[static_cast<size_t>(i)]) << i;
+}
+
 TEST(NameTable, StreamsItsText)
 {
     std::ostringstream out;

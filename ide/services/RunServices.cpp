@@ -1,6 +1,9 @@
 #include "ide/services/RunServices.h"
 
 #include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -39,55 +42,107 @@ RunServices::~RunServices()
         it->destroy(it->object);
 }
 
+namespace {
+
+std::size_t slotIndex(const std::type_info &type, std::size_t capacity)
+{
+    return (reinterpret_cast<std::uintptr_t>(&type) >> 4) % capacity;
+}
+
+} // namespace
+
+RunServices::Slot *RunServices::slotOf(const std::type_info &type)
+{
+    std::size_t i = slotIndex(type, Capacity);
+    for (std::size_t n = 0; n < Capacity; ++n, i = (i + 1) % Capacity) {
+        const std::type_info *claimed = m_slots[i].type.load(std::memory_order_acquire);
+        if (!claimed)
+            return nullptr;
+        if (claimed == &type)
+            return &m_slots[i];
+    }
+    return nullptr;
+}
+
+RunServices::Slot *RunServices::slotOfLocked(const std::type_info &type)
+{
+    if (Slot *slot = slotOf(type))
+        return slot;
+    // A type may have more than one type_info object (one per loaded module); they name one slot.
+    for (Slot &slot : m_slots)
+        if (const std::type_info *claimed = slot.type.load(std::memory_order_relaxed); claimed && *claimed == type)
+            return &slot;
+    return nullptr;
+}
+
+RunServices::Slot &RunServices::claim(const std::type_info &type)
+{
+    if (Slot *slot = slotOfLocked(type))
+        return *slot;
+    std::size_t i = slotIndex(type, Capacity);
+    for (std::size_t n = 0; n < Capacity; ++n, i = (i + 1) % Capacity) {
+        if (!m_slots[i].type.load(std::memory_order_relaxed)) {
+            m_slots[i].type.store(&type, std::memory_order_release);
+            return m_slots[i];
+        }
+    }
+    std::fprintf(stderr, "RunServices: more than %zu kinds of object\n", Capacity);
+    std::abort();
+}
+
 void *RunServices::lookup(const std::type_info &type)
 {
-    std::lock_guard lock(m_mutex);
-    const auto it = m_entries.find(type);
-    if (it == m_entries.end())
-        return nullptr;
-    return it->second.provided ? it->second.provided : it->second.made;
+    Slot *slot = slotOf(type);
+    if (!slot) {
+        std::lock_guard lock(m_mutex);
+        slot = slotOfLocked(type);
+        if (!slot)
+            return nullptr;
+    }
+    void *provided = slot->provided.load(std::memory_order_acquire);
+    return provided ? provided : slot->made.load(std::memory_order_acquire);
 }
 
 void *RunServices::make(const std::type_info &type, void *(*create)(), void (*destroy)(void *), Lifetime lifetime)
 {
-    std::unique_lock lock(m_mutex);
-    Entry &entry = m_entries[type];
-    if (entry.provided)
-        return entry.provided;
-    if (entry.made)
-        return entry.made;
+    {
+        std::lock_guard lock(m_mutex);
+        Slot &slot = claim(type);
+        if (void *provided = slot.provided.load(std::memory_order_relaxed))
+            return provided;
+        if (void *made = slot.made.load(std::memory_order_relaxed))
+            return made;
+    }
     // Made outside the lock: a constructor may itself ask for another object.
-    lock.unlock();
     void *object = create();
-    lock.lock();
-    Entry &again = m_entries[type];
-    if (again.made) {
+    std::unique_lock lock(m_mutex);
+    Slot &slot = claim(type);
+    if (slot.made.load(std::memory_order_relaxed)) {
         // Another thread made one meanwhile; the first one made is the one.
         lock.unlock();
         destroy(object);
-        lock.lock();
-        return again.provided ? again.provided : again.made;
+        return lookup(type);
     }
-    again.made = object;
+    slot.made.store(object, std::memory_order_release);
     if (lifetime == UntilExit)
         m_made.push_back({object, destroy});
-    return again.provided ? again.provided : object;
+    void *provided = slot.provided.load(std::memory_order_relaxed);
+    return provided ? provided : object;
 }
 
 bool RunServices::enter(const std::type_info &type, void *object, bool onlyFirst)
 {
     std::lock_guard lock(m_mutex);
-    Entry &entry = m_entries[type];
-    if (onlyFirst && entry.provided)
+    Slot &slot = claim(type);
+    if (onlyFirst && slot.provided.load(std::memory_order_relaxed))
         return false;
-    entry.provided = object;
+    slot.provided.store(object, std::memory_order_release);
     return true;
 }
 
 void RunServices::leave(const std::type_info &type, void *object)
 {
     std::lock_guard lock(m_mutex);
-    const auto it = m_entries.find(type);
-    if (it != m_entries.end() && it->second.provided == object)
-        it->second.provided = nullptr;
+    if (Slot *slot = slotOfLocked(type); slot && slot->provided.load(std::memory_order_relaxed) == object)
+        slot->provided.store(nullptr, std::memory_order_release);
 }

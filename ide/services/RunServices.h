@@ -7,10 +7,10 @@
 // accessors that existing code calls forward here.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <mutex>
-#include <typeindex>
 #include <typeinfo>
-#include <unordered_map>
 #include <vector>
 
 class RunServices {
@@ -52,21 +52,28 @@ public:
     template <class T> void withdraw(T *object) { leave(typeid(T), object); }
 
 private:
-    struct Entry {
-        void *provided = nullptr;
-        void *made = nullptr;
+    // A kind of object: claimed once under the mutex and never given back, so that a lookup
+    // reads the table without the lock (the accessors are called deep inside scanning loops).
+    struct Slot {
+        std::atomic<const std::type_info *> type{nullptr};
+        std::atomic<void *> provided{nullptr};
+        std::atomic<void *> made{nullptr};
     };
     struct Made {
         void *object;
         void (*destroy)(void *);
     };
+    static constexpr std::size_t Capacity = 128;
 
     void *lookup(const std::type_info &type);
     void *make(const std::type_info &type, void *(*create)(), void (*destroy)(void *), Lifetime lifetime);
     bool enter(const std::type_info &type, void *object, bool onlyFirst);
     void leave(const std::type_info &type, void *object);
+    Slot *slotOf(const std::type_info &type);
+    Slot *slotOfLocked(const std::type_info &type);
+    Slot &claim(const std::type_info &type);
 
+    Slot m_slots[Capacity];
     std::mutex m_mutex;
-    std::unordered_map<std::type_index, Entry> m_entries;
-    std::vector<Made> m_made;  // destroyed at exit, newest first
+    std::vector<Made> m_made;  // destroyed with the registry, newest first
 };

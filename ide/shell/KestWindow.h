@@ -201,7 +201,8 @@ public:
     virtual bool flavourHook3(void *first, void *second, void *third);
 
     // --- Members reached by the rest of the IDE -----------------------------------------------
-    // The dock sites, splitters, popup menus and dropdowns construction makes.
+    // What construction makes: dock sites and splitters, popup menus, dropdowns, tools, script
+    // classes and file types.
     const WindowFurniture &furniture() const { return *furnitureParts; }
     QRect normalWindowGeometry() const { return normalGeometry; }
 
@@ -267,7 +268,6 @@ public:
     // Progress display (ProgressDisplay, forwarded).
     // A '$' progress is mirrored into the trace and execution-count windows.
     virtual void showTraceProgress(const QString &text, double fraction);
-
 
     // The file-type table: `registerFileType` enters a type under a lower-case extension.
     void registerFileType(const QString &extension, FileType *type);
@@ -776,7 +776,7 @@ protected:
     std::unique_ptr<ShellDialogs> dialogSet;
     // The debug commands and display.
     std::unique_ptr<DebugController> debugControl;
-    // The dock sites, popup menus, dropdowns and what the process-wide accessors answer.
+    // What construction makes, and what the process-wide accessors answer.
     std::unique_ptr<WindowFurniture> furnitureParts;
 
     PackageSystem *packages = nullptr;

@@ -11,8 +11,7 @@
 #include "target/TargetIOServer.h"
 #include "target/TargetMemoryInterface.h"
 #include "target/testsupport/FakeDebugIO.h"
-#include "target/simulator/MSP430HardwareMultiplier.h"
-#include "target/simulator/MSP430InstructionSetSimulator.h"
+#include "toolchain/runtime/testsupport/RuntimeCore.h"
 
 #include <QFile>
 #include <QProcess>
@@ -80,87 +79,6 @@ inline bool runTool(const char *tool, const QStringList &arguments, std::string 
     *errors += (process.readAllStandardError() + process.readAllStandardOutput()).toStdString();
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
-
-// The core over a 1 MiB memory array, with the variant's hardware multiplier mapped in front.
-class RuntimeCore : public MSP430InstructionSetSimulator {
-public:
-    RuntimeCore(bool extended, int multiplierBits) : memory(0x100000, 0), multiplier(multiplierBits == 32)
-    {
-        setExtendedCpu(extended);
-        hasMultiplier = multiplierBits != 0;
-    }
-
-    uint32_t readRegister(int number) override { return registers[number & 15]; }
-    void writeRegister(int number, uint32_t value) override
-    {
-        value &= extendedCpu ? 0xFFFFF : 0xFFFF;
-        if (number == 0)
-            value &= ~1u;
-        registers[number & 15] = value;
-    }
-    // Like the chip, the core ignores the low bit of a word address: a word placed at an odd
-    // address is not the word the program reads and writes.
-    uint32_t readWord(uint32_t address) override
-    {
-        address &= ~1u;
-        if (inMultiplier(address))
-            return multiplier.read(address - base(address));
-        return peek16(address);
-    }
-    void writeWord(uint32_t address, uint32_t value) override
-    {
-        address &= ~1u;
-        if (inMultiplier(address))
-            multiplier.write(address - base(address), value & 0xFFFF);
-        else
-            poke16(address, uint16_t(value));
-    }
-    uint32_t readByte(uint32_t address) override
-    {
-        if (inMultiplier(address))
-            return (multiplier.read((address - base(address)) & ~1u) >> ((address & 1) * 8)) & 0xFF;
-        return memory[address & 0xFFFFF];
-    }
-    void writeByte(uint32_t address, uint32_t value) override
-    {
-        if (inMultiplier(address))
-            multiplier.write(address - base(address), value & 0xFF);
-        else
-            memory[address & 0xFFFFF] = uint8_t(value);
-    }
-    void unsupportedOpcode(uint32_t opcode) override { unsupported.push_back(opcode); }
-
-    void poke16(uint32_t address, uint16_t value)
-    {
-        memory[address & 0xFFFFF] = uint8_t(value);
-        memory[(address + 1) & 0xFFFFF] = uint8_t(value >> 8);
-    }
-    uint16_t peek16(uint32_t address) const
-    {
-        return uint16_t(memory[address & 0xFFFFF] | memory[(address + 1) & 0xFFFFF] << 8);
-    }
-
-    uint32_t registers[16] = {};
-    std::vector<uint8_t> memory;
-    std::vector<uint32_t> unsupported;
-    MSP430HardwareMultiplier multiplier;
-    bool hasMultiplier = false;
-    // Where the device has its multiplier; 0: the usual place of its kind.
-    uint32_t multiplierAddress = 0;
-
-private:
-    // The 16-bit multiplier sits at 0x130 (as on the 1xx family), the 32-bit one at 0x4C0 (5xx).
-    uint32_t base(uint32_t) const
-    {
-        if (multiplierAddress)
-            return multiplierAddress;
-        return multiplier.isWide() ? 0x4C0 : 0x130;
-    }
-    bool inMultiplier(uint32_t address) const
-    {
-        return hasMultiplier && address >= base(address) && address < base(address) + multiplier.blockSize();
-    }
-};
 
 // One request as the host received it: its code, the comm word and the first words of the
 // block the comm word points at (meaningful only for block requests).
@@ -297,23 +215,24 @@ public:
         // The debugger opens the channel before the program starts, as the loader does: the
         // start-up code asks for main's arguments through it.
         enableChannel();
-        for (long long step = 0; step < stepLimit; ++step) {
-            const uint32_t pc = core.registers[0];
-            if (core.peek16(pc) == 0x4343) {
+        for (long long steps = stepLimit;;) {
+            switch (core.runUntil(RuntimeCore::NoTrap, steps, result.cycles)) {
+            case RuntimeCore::Stop::Request: {
+                const uint32_t pc = core.registers[0];
                 if (serve(result))
                     return result;
                 core.registers[0] = pc + 2;
-                continue;
+                break;
             }
-            const int cycles = core.execute();
-            if (cycles == 0) {
-                ADD_FAILURE() << "unsupported instruction at 0x" << std::hex << pc;
+            case RuntimeCore::Stop::Unsupported:
+                ADD_FAILURE() << "unsupported instruction at 0x" << std::hex << core.registers[0];
+                return result;
+            case RuntimeCore::Stop::Trap:
+            case RuntimeCore::Stop::Limit:
+                result.stalled = true;
                 return result;
             }
-            result.cycles += cycles;
         }
-        result.stalled = true;
-        return result;
     }
 
     // Calls a routine with the given registers (index = register number) and stack arguments
@@ -369,23 +288,26 @@ public:
         core.registers[1] = sp;
         core.registers[0] = symbol(routine);
         RunResult io;
-        for (long long step = 0; step < stepLimit; ++step) {
-            const uint32_t pc = core.registers[0];
-            if (pc == ReturnTrap) {
-                result.returned = true;
-                break;
-            }
-            if (core.peek16(pc) == 0x4343) {
+        for (long long steps = stepLimit, running = 1; running;) {
+            switch (core.runUntil(ReturnTrap, steps, result.cycles)) {
+            case RuntimeCore::Stop::Request: {
+                const uint32_t pc = core.registers[0];
                 serve(io);
                 core.registers[0] = pc + 2;
-                continue;
-            }
-            const int cycles = core.execute();
-            if (cycles == 0) {
-                ADD_FAILURE() << "unsupported instruction at 0x" << std::hex << pc;
                 break;
             }
-            result.cycles += cycles;
+            case RuntimeCore::Stop::Trap:
+                result.returned = true;
+                running = 0;
+                break;
+            case RuntimeCore::Stop::Unsupported:
+                ADD_FAILURE() << "unsupported instruction at 0x" << std::hex << core.registers[0];
+                running = 0;
+                break;
+            case RuntimeCore::Stop::Limit:
+                running = 0;
+                break;
+            }
         }
         errorsSeen.insert(errorsSeen.end(), io.errors.begin(), io.errors.end());
         for (int i = 0; i < 16; ++i)
@@ -485,24 +407,36 @@ private:
                 symbols[vobjNameText(name)] = uint32_t(value.value);
         }
         VobjModule::releaseData(module);
+        // Found once: a program posts thousands of requests.
+        m_controlWord = findSymbol("_dbgCntrlWord");
+        m_commWord = findSymbol("_dbgCommWord");
         return true;
+    }
+
+    std::optional<uint32_t> findSymbol(const std::string &name) const
+    {
+        const auto found = symbols.find(name);
+        if (found == symbols.end())
+            return std::nullopt;
+        return found->second;
     }
 
     // Serves the request at the control word like the debugger does; true when it was exit.
     bool serve(RunResult &result)
     {
-        if (!hasSymbol("_dbgCntrlWord"))
+        if (!m_controlWord)
             return false;
-        const uint32_t control = symbol("_dbgCntrlWord");
-        const uint32_t comm = symbol("_dbgCommWord");
+        const uint32_t control = *m_controlWord;
+        const uint32_t comm = m_commWord ? *m_commWord : symbol("_dbgCommWord");
         const int code = int16_t(core.peek16(control));
         if (code == 0)
             return false;
         const uint16_t argument = uint16_t(core.peek16(comm));
-        Request request{code, argument, {}};
+        Request request{code, argument, std::vector<uint16_t>(6)};
+        uint16_t *block = request.block.data();
         for (int i = 0; i < 6; ++i)
-            request.block.push_back(core.peek16(uint16_t(argument + 2 * i)));
-        requests.push_back(request);
+            block[i] = core.peek16(uint16_t(argument + 2 * i));
+        requests.push_back(std::move(request));
         if (const auto canned = answers.find(code); canned != answers.end()) {
             core.poke16(comm, uint16_t(canned->second));
         } else {
@@ -590,6 +524,7 @@ private:
     }
 
     QTemporaryDir dir;
+    std::optional<uint32_t> m_controlWord, m_commWord; // the debug I/O channel's words, once loaded
     CoreMemory m_memory{core};
     Host m_host;
     TargetIOServer m_server{&m_host, &m_host};
