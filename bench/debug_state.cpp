@@ -48,7 +48,6 @@ class BenchWindow : public KestWindow {
 public:
     FramesDebugger debugger{64};
     SymbolicDebuggerInterface *currentDebugger() override { return &debugger; }
-    using KestWindow::callFrameAction;
     using KestWindow::statusControl;
 };
 
@@ -73,8 +72,8 @@ int main(int argc, char **argv)
 
     const double state = median([&] { window.updateDebugState(); }, 100);
     const double actions = median([&] { window.updateDebugActions(); }, 500);
-    std::printf("call-stack entries %d, first \"%s\"\n", window.callFrameAction->count(),
-                qPrintable(window.callFrameAction->master()->itemText(0)));
+    std::printf("call-stack entries %d, first \"%s\"\n", window.furniture().callFrameAction->count(),
+                qPrintable(window.furniture().callFrameAction->master()->itemText(0)));
     std::printf("updateDebugState, 64 frames: %.3f ms (goal < 20 ms); updateDebugActions %.3f ms (goal < 1 ms)\n",
                 state, actions);
     return 0;

@@ -179,10 +179,10 @@ KestWindow::KestWindow() : QMainWindow(nullptr, Qt::Window), ESClass(QStringLite
     furnitureParts->createHistories(this);
 
     // Step 7: restarted as a short single shot by the event filter, never here.
-    updateTimer = new QTimer(this);
-    updateTimer->setObjectName(QStringLiteral("smart-kest-update-timer"));
-    updateTimer->setSingleShot(true);
-    connect(updateTimer, &QTimer::timeout, this, qOverload<>(&KestWindow::updateGUI));
+    furnitureParts->updateTimer = new QTimer(this);
+    furnitureParts->updateTimer->setObjectName(QStringLiteral("smart-kest-update-timer"));
+    furnitureParts->updateTimer->setSingleShot(true);
+    connect(furnitureParts->updateTimer, &QTimer::timeout, this, qOverload<>(&KestWindow::updateGUI));
 
     // Step 8; tool bars are held to the top dock area as they are added (buildUserInterface).
     setAcceptDrops(true);
@@ -219,18 +219,18 @@ KestWindow::KestWindow() : QMainWindow(nullptr, Qt::Window), ESClass(QStringLite
     openWithMenu = makeRegisteredMenu(this, "OpenWithMenu");
     connect(openWithMenu, &QMenu::aboutToShow, this, &KestWindow::openWithMenuAboutToShow);
     furnitureParts->createPopupMenus(*this);
-    toolbarMenu = makeRegisteredMenu(this, "ToolbarMenu");
-    connect(toolbarMenu, &QMenu::aboutToShow, this, &KestWindow::toolbarMenuAboutToShow);
+    furnitureParts->toolbarMenu = makeRegisteredMenu(this, "ToolbarMenu");
+    connect(furnitureParts->toolbarMenu, &QMenu::aboutToShow, this, &KestWindow::toolbarMenuAboutToShow);
 
     // Step 18.
-    statusBarWidget = new KestStatusBar(this, QStringLiteral("KestStatusBar"));
-    setStatusBar(statusBarWidget);
-    connect(statusBarWidget, &KestStatusBar::contextMenuRequested, this, &KestWindow::showStatusBarMenu);
-    toggleRibbonButton = new KestToolButton(nullptr, QStringLiteral("ToggleRibbonButton"));
-    toggleRibbonButton->setAutoRaise(true);
-    toggleRibbonButton->setIcon(commandIconSet(QStringLiteral("structure-view")));
-    GUIBuilder::registerObject(toggleRibbonButton);
-    connect(toggleRibbonButton, &QToolButton::clicked, this, &KestWindow::toggleRibbon);
+    furnitureParts->statusBarWidget = new KestStatusBar(this, QStringLiteral("KestStatusBar"));
+    setStatusBar(furnitureParts->statusBarWidget);
+    connect(furnitureParts->statusBarWidget, &KestStatusBar::contextMenuRequested, this, &KestWindow::showStatusBarMenu);
+    furnitureParts->toggleRibbonButton = new KestToolButton(nullptr, QStringLiteral("ToggleRibbonButton"));
+    furnitureParts->toggleRibbonButton->setAutoRaise(true);
+    furnitureParts->toggleRibbonButton->setIcon(commandIconSet(QStringLiteral("structure-view")));
+    GUIBuilder::registerObject(furnitureParts->toggleRibbonButton);
+    connect(furnitureParts->toggleRibbonButton, &QToolButton::clicked, this, &KestWindow::toggleRibbon);
 
     // Steps 19 and 20.
     furnitureParts->createDropdowns(*this);
@@ -252,20 +252,20 @@ KestWindow::KestWindow() : QMainWindow(nullptr, Qt::Window), ESClass(QStringLite
     redoButton = undoRedo("EditRedoMultiple", "Redo", "redo", SLOT(redo()));
     undoButton->setMenu(furnitureParts->undoMenu);
     redoButton->setMenu(furnitureParts->redoMenu);
-    activeProjectMenu = makeRegisteredMenu(this, "ActiveProjectMenu");
-    connect(activeProjectMenu, &QMenu::aboutToShow, this, &KestWindow::activeProjectMenuAboutToShow);
-    buildConfigurationMenu = makeRegisteredMenu(this, "BuildConfigurationMenu");
-    connect(buildConfigurationMenu, &QMenu::aboutToShow, this, &KestWindow::activeConfigurationMenuAboutToShow);
-    activePerspectiveMenu = makeRegisteredMenu(this, "ActivePerspectiveMenu");
-    connect(activePerspectiveMenu, &QMenu::aboutToShow, this, &KestWindow::activePerspectiveMenuAboutToShow);
+    furnitureParts->activeProjectMenu = makeRegisteredMenu(this, "ActiveProjectMenu");
+    connect(furnitureParts->activeProjectMenu, &QMenu::aboutToShow, this, &KestWindow::activeProjectMenuAboutToShow);
+    furnitureParts->buildConfigurationMenu = makeRegisteredMenu(this, "BuildConfigurationMenu");
+    connect(furnitureParts->buildConfigurationMenu, &QMenu::aboutToShow, this, &KestWindow::activeConfigurationMenuAboutToShow);
+    furnitureParts->activePerspectiveMenu = makeRegisteredMenu(this, "ActivePerspectiveMenu");
+    connect(furnitureParts->activePerspectiveMenu, &QMenu::aboutToShow, this, &KestWindow::activePerspectiveMenuAboutToShow);
 
     createSelectors();
 
     // Step 22.
-    callFrameAction = new KestComboAction(this, QStringLiteral("DebugCallFrame"));
-    callFrameAction->setIcon(commandIconSet(QStringLiteral("frame-up")));
-    callFrameAction->setToolTip(QStringLiteral("Select Active Call Frame"));
-    connect(callFrameAction, &KestComboAction::activated, this, &KestWindow::callFrameSelected);
+    furnitureParts->callFrameAction = new KestComboAction(this, QStringLiteral("DebugCallFrame"));
+    furnitureParts->callFrameAction->setIcon(commandIconSet(QStringLiteral("frame-up")));
+    furnitureParts->callFrameAction->setToolTip(QStringLiteral("Select Active Call Frame"));
+    connect(furnitureParts->callFrameAction, &KestComboAction::activated, this, &KestWindow::callFrameSelected);
 
     // Step 23.
     if (Actions *actions = Actions::instance()) {
@@ -285,7 +285,7 @@ KestWindow::KestWindow() : QMainWindow(nullptr, Qt::Window), ESClass(QStringLite
 
     // Step 26.
     fileDialog = new FileDialog(this);
-    periodicTimer = startTimer(333);
+    furnitureParts->periodicTimer = startTimer(333);
 
     // Step 27: "Name|c;h" gives "*.c;*.h"; the first entry is the default.
     const QStringList filterTable = FileFilterRegistry::instance().filters();
@@ -339,7 +339,7 @@ KestWindow::~KestWindow()
     sessionControl->clearPendingSettings();
     // Widgets without a parent that the builder may have placed elsewhere.
     delete furnitureParts->findLineEdit.data();
-    delete toggleRibbonButton.data();
+    delete furnitureParts->toggleRibbonButton.data();
     if (g_window == this) {
         GUIBuilder::setTemplateInserter({});
         g_window = nullptr;
@@ -374,9 +374,10 @@ void KestWindow::createSelectors()
     };
     const Selector selectors[] = {
         {"build-active-project-combo:flat", 150, 25, "Select Active Project", "Selects the active project.",
-         "BuildActiveProjectComboBox", &activeProjectCombo},
+         "BuildActiveProjectComboBox", &furnitureParts->activeProjectCombo},
         {"build-configuration-combo:flat", 180, 0, "Select Active Configuration",
-         "Selects the configuration used to build projects.", "BuildConfigurationComboBox", &buildConfigurationCombo},
+         "Selects the configuration used to build projects.", "BuildConfigurationComboBox",
+         &furnitureParts->buildConfigurationCombo},
         {"active-perspective-combo::gradient", 0, 25, "Select Active Perspective", "Selects the active perspective.",
          "ActivePerspectiveComboBox", &activePerspectiveCombo},
     };
@@ -398,8 +399,8 @@ void KestWindow::createSelectors()
         GUIBuilder::registerObjectAs(combo, QLatin1String(entry.registeredAs));
         *entry.member = combo;
     }
-    buildConfigurationCombo->setEmptyText(QStringLiteral("No Configurations"));
-    buildConfigurationCombo->view()->setObjectName(QStringLiteral("build-configuration-combo-list-box"));
+    furnitureParts->buildConfigurationCombo->setEmptyText(QStringLiteral("No Configurations"));
+    furnitureParts->buildConfigurationCombo->view()->setObjectName(QStringLiteral("build-configuration-combo-list-box"));
     insertStringListWithPixmap(activePerspectiveCombo, commandIcon(QStringLiteral("preview-view")),
                                perspectiveNames(), -1);
 
@@ -414,52 +415,52 @@ void KestWindow::createStatusFields()
 {
     // Step 24.
     const QFontMetrics metrics(font());
-    auto addField = [this](QWidget *field) { statusBarWidget->addPermanentWidget(field, 0); };
+    auto addField = [this](QWidget *field) { furnitureParts->statusBarWidget->addPermanentWidget(field, 0); };
 
-    stateField = new TextIconLabel(statusBarWidget, QStringLiteral("StateField"));
-    stateField->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    stateField->setPixmap(0, commandIcon(QStringLiteral("go")));
-    addField(stateField);
+    furnitureParts->stateField = new TextIconLabel(furnitureParts->statusBarWidget, QStringLiteral("StateField"));
+    furnitureParts->stateField->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    furnitureParts->stateField->setPixmap(0, commandIcon(QStringLiteral("go")));
+    addField(furnitureParts->stateField);
 
     // The flavour's target connection shows and hides it, found by its name.
-    auto *targetField = new TextIconLabel(statusBarWidget, QStringLiteral("TargetField"));
+    auto *targetField = new TextIconLabel(furnitureParts->statusBarWidget, QStringLiteral("TargetField"));
     targetField->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     targetField->setPixmap(0, commandIcon(QStringLiteral("attach")));
     addField(targetField);
     targetField->hide();
 
-    buildCountsField = new TextIconLabel(statusBarWidget, QStringLiteral("BuildCountsField"));
-    buildCountsField->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    addField(buildCountsField);
+    furnitureParts->buildCountsField = new TextIconLabel(furnitureParts->statusBarWidget, QStringLiteral("BuildCountsField"));
+    furnitureParts->buildCountsField->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    addField(furnitureParts->buildCountsField);
     setBuildErrorCounts(0, 0, 0);
 
-    insertModeField = new QLabel(QStringLiteral("INS"), statusBarWidget);
+    insertModeField = new QLabel(QStringLiteral("INS"), furnitureParts->statusBarWidget);
     insertModeField->setObjectName(QStringLiteral("InsertModeField"));
     insertModeField->setAlignment(Qt::AlignCenter);
     insertModeField->setFixedWidth(metrics.horizontalAdvance(QStringLiteral(" OVR ")));
     addField(insertModeField);
 
-    readOnlyField = new QLabel(QString(), statusBarWidget);
-    readOnlyField->setObjectName(QStringLiteral("ReadOnlyField"));
-    readOnlyField->setAlignment(Qt::AlignCenter);
-    readOnlyField->setFixedWidth(metrics.horizontalAdvance(QStringLiteral(" R+W ")));
-    addField(readOnlyField);
+    furnitureParts->readOnlyField = new QLabel(QString(), furnitureParts->statusBarWidget);
+    furnitureParts->readOnlyField->setObjectName(QStringLiteral("ReadOnlyField"));
+    furnitureParts->readOnlyField->setAlignment(Qt::AlignCenter);
+    furnitureParts->readOnlyField->setFixedWidth(metrics.horizontalAdvance(QStringLiteral(" R+W ")));
+    addField(furnitureParts->readOnlyField);
 
-    positionField = new TextIconLabel(statusBarWidget, QStringLiteral("PositionField"));
-    positionField->setFixedWidth(17 * metrics.horizontalAdvance(QLatin1Char('0')));
-    addField(positionField);
+    furnitureParts->positionField = new TextIconLabel(furnitureParts->statusBarWidget, QStringLiteral("PositionField"));
+    furnitureParts->positionField->setFixedWidth(17 * metrics.horizontalAdvance(QLatin1Char('0')));
+    addField(furnitureParts->positionField);
 
-    clockField = new QLabel(QStringLiteral("00:00"), statusBarWidget);
-    clockField->setObjectName(QStringLiteral("ClockField"));
-    clockField->setAlignment(Qt::AlignCenter);
-    clockField->setFixedWidth(6 * metrics.horizontalAdvance(QLatin1Char('0')));
-    addField(clockField);
+    furnitureParts->clockField = new QLabel(QStringLiteral("00:00"), furnitureParts->statusBarWidget);
+    furnitureParts->clockField->setObjectName(QStringLiteral("ClockField"));
+    furnitureParts->clockField->setAlignment(Qt::AlignCenter);
+    furnitureParts->clockField->setFixedWidth(6 * metrics.horizontalAdvance(QLatin1Char('0')));
+    addField(furnitureParts->clockField);
 
     const bool shown = environmentSettingFlag(EnvironmentSettings::StatusBar, true);
     if (Actions *actions = Actions::instance())
         if (actions->ToggleStatusBar)
             actions->ToggleStatusBar->setOn(shown);
-    statusBarWidget->setVisible(shown);
+    furnitureParts->statusBarWidget->setVisible(shown);
 }
 
 void KestWindow::installScriptClasses(ESContext *context)
@@ -482,12 +483,12 @@ void KestWindow::abstractOperation(const char *name)
 
 QString KestWindow::buildConfiguration() const
 {
-    return buildConfigurationCombo ? buildConfigurationCombo->currentText() : buildControl->selection().configuration;
+    return furnitureParts->buildConfigurationCombo ? furnitureParts->buildConfigurationCombo->currentText() : buildControl->selection().configuration;
 }
 
 QString KestWindow::activeProject() const
 {
-    return activeProjectCombo ? activeProjectCombo->currentText() : buildControl->selection().project;
+    return furnitureParts->activeProjectCombo ? furnitureParts->activeProjectCombo->currentText() : buildControl->selection().project;
 }
 
 QString KestWindow::fileDialogInitialDirectory() const

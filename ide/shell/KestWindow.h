@@ -711,31 +711,16 @@ protected:
     QToolButton *undoButton = nullptr;
     QToolButton *redoButton = nullptr;
     KestPopupMenu *openWithMenu = nullptr;
-    KestPopupMenu *toolbarMenu = nullptr;
-    KestPopupMenu *activeProjectMenu = nullptr;
-    KestPopupMenu *buildConfigurationMenu = nullptr;
-    KestPopupMenu *activePerspectiveMenu = nullptr;
-    KestComboBox *activeProjectCombo = nullptr;
-    KestComboBox *buildConfigurationCombo = nullptr;
     KestComboBox *activePerspectiveCombo = nullptr;
-    KestComboAction *callFrameAction = nullptr;
-    TextIconLabel *positionField = nullptr;
     QLabel *insertModeField = nullptr;
-    QLabel *readOnlyField = nullptr;
-    TextIconLabel *stateField = nullptr;
-    TextIconLabel *buildCountsField = nullptr;
-    QLabel *clockField = nullptr;
     QRect normalGeometry;
     FileDialog *fileDialog = nullptr;
     bool destroying = false;
     WindowGroup *editLeftGroup = nullptr;
     WindowGroup *editRightGroup = nullptr;
     KestSplitter *bottomSplitter = nullptr;
-    KestStatusBar *statusBarWidget = nullptr;
-    QTimer *updateTimer = nullptr;
     // A widget implementing LocateInterface; guarded, since logs come and go.
     QPointer<QWidget> locateTarget;
-    QPointer<KestToolButton> toggleRibbonButton;
     ProjectElement *selectedProjectItem = nullptr;
 
     // The editors and the solution and session (EditorController, SessionController); their
@@ -755,7 +740,6 @@ protected:
     QString optionsPage = QStringLiteral("Environment");
     QPointer<QAction> fullScreenExitItem;
     QString perspective;
-    int periodicTimer = 0;
 
     // IDE state and command enabling (KestWindowState.cpp).
     // True while the flavour's current target is connected; the base window has none.

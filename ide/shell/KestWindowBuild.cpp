@@ -22,7 +22,7 @@ public:
     explicit BuildHost(KestWindow &window) : w(window) {}
 
     bool displayEnabled() const override { return w.displayOn; }
-    KestStatusBar *statusBar() const override { return w.statusBarWidget; }
+    KestStatusBar *statusBar() const override { return w.furniture().statusBarWidget; }
     void showTraceProgress(const QString &text, double fraction) override { w.showTraceProgress(text, fraction); }
 
     QWidget *window() const override { return &w; }

@@ -547,8 +547,8 @@ void KestWindow::connectActions()
         addOutputLog(targetLog, QStringLiteral("&Target"));
 
     // 10.
-    if (buildCountsField)
-        connect(buildCountsField, &KestLabel::doubleClicked, this, &KestWindow::showTranscript);
+    if (furnitureParts->buildCountsField)
+        connect(furnitureParts->buildCountsField, &KestLabel::doubleClicked, this, &KestWindow::showTranscript);
 
     // 11. The button part of the debug dropdown focuses the breakpoints window.
     if (furnitureParts->debugDropdown)
@@ -598,11 +598,11 @@ void KestWindow::connectActions()
     }
 
     // The selectors.
-    if (activeProjectCombo)
-        connect(activeProjectCombo, &QComboBox::textActivated, this,
+    if (furnitureParts->activeProjectCombo)
+        connect(furnitureParts->activeProjectCombo, &QComboBox::textActivated, this,
                 qOverload<const QString &>(&KestWindow::setActiveProject));
-    if (buildConfigurationCombo)
-        connect(buildConfigurationCombo, &QComboBox::activated, this,
+    if (furnitureParts->buildConfigurationCombo)
+        connect(furnitureParts->buildConfigurationCombo, &QComboBox::activated, this,
                 qOverload<int>(&KestWindow::setBuildConfiguration));
     if (activePerspectiveCombo)
         connect(activePerspectiveCombo, &QComboBox::textActivated, this,
@@ -626,20 +626,20 @@ void KestWindow::connectActions()
          "sourceBreakpointStateChanged(const FilePath&,int)");
     link(this, "stoppingDebugger()", findReceiver(this, "KestScriptSystem"), "requestStop()");
     link(this, "stoppingDebugger()", findReceiver(this, "AutosWindow"), "reset()");
-    link(projectWindow, "message(const QString&)", statusBarWidget, "message(const QString&)");
+    link(projectWindow, "message(const QString&)", furnitureParts->statusBarWidget, "message(const QString&)");
     link(signalCarrier(findReceiver(this, "ReferencesWindow"), "locateBookmark(const Bookmark&)"),
          "locateBookmark(const Bookmark&)", this, "locateBookmark(const Bookmark&)");
     QObject *findResults = signalCarrier(findReceiver(this, "FindWindow"), "locateBookmark(const Bookmark&)");
     link(findResults, "locateBookmark(const Bookmark&)", this, "locateBookmark(const Bookmark&)");
     link(findResults, "message(const QString&)", this, "showMessage(const QString&)");
     for (const char *kind : {"error(const QString&)", "warning(const QString&)", "note(const QString&)"})
-        link(findResults, kind, statusBarWidget, kind);
+        link(findResults, kind, furnitureParts->statusBarWidget, kind);
     link(this, linesChanged, findResults, linesChanged);
     QObject *page = signalCarrier(findReceiver(this, "HelpBrowser"), "linkClicked(const QString&)");
     link(page, "highlighted(const QString&)", this, "linkHighlighted(const QString&)");
     link(page, "linkClicked(const QString&)", this, "linkClicked(const QString&)");
     link(page, "contextMenuRequested(const QPoint&)", this, "webBrowserContextMenuRequested(const QPoint&)");
-    link(page, "message(const QString&)", statusBarWidget, "message(const QString&)");
+    link(page, "message(const QString&)", furnitureParts->statusBarWidget, "message(const QString&)");
 
     connectEditorServices();
 }
@@ -705,8 +705,8 @@ void KestWindow::clearBreakpoints()
 {
     if (QObject *breakpoints = findReceiver(this, "BreakpointWindow"))
         QMetaObject::invokeMethod(breakpoints, "removeAllBreakpoints");
-    if (callFrameAction)
-        callFrameAction->clear();
+    if (furnitureParts->callFrameAction)
+        furnitureParts->callFrameAction->clear();
 }
 
 void KestWindow::pasteText(const QString &text)

@@ -65,13 +65,13 @@ void addShortcutTip(KestPopupMenu *menu, const char *commandName)
 void KestWindow::activeProjectChanged(ProjectElement *project)
 {
     ProjectSystem *system = projectSystem();
-    if (activeProjectCombo) {
-        activeProjectCombo->clear();
+    if (furnitureParts->activeProjectCombo) {
+        furnitureParts->activeProjectCombo->clear();
         if (system)
-            insertStringListWithPixmap(activeProjectCombo, commandIcon(QStringLiteral("build-project")),
+            insertStringListWithPixmap(furnitureParts->activeProjectCombo, commandIcon(QStringLiteral("build-project")),
                                        system->projectNames(), -1);
         const QString name = system ? system->nameForElement(project) : QString();
-        activeProjectCombo->setCurrentIndex(name.isEmpty() ? -1 : activeProjectCombo->findText(name));
+        furnitureParts->activeProjectCombo->setCurrentIndex(name.isEmpty() ? -1 : furnitureParts->activeProjectCombo->findText(name));
     }
     setBuildConfiguration(buildConfiguration());
     const QString display = project ? project->displayName() : QString();
@@ -103,38 +103,38 @@ void KestWindow::activeProjectSelected(int index)
 
 void KestWindow::activeProjectMenuAboutToShow()
 {
-    if (!activeProjectMenu)
+    if (!furnitureParts->activeProjectMenu)
         return;
-    activeProjectMenu->clear();
+    furnitureParts->activeProjectMenu->clear();
     ProjectSystem *system = projectSystem();
     const QStringList names = system && system->hasSolution() ? system->projectNames() : QStringList();
     for (int i = 0; i < names.size(); ++i) {
-        QAction *item = activeProjectMenu->addAction(QIcon(commandIcon(QStringLiteral("build-project"))), names.at(i));
+        QAction *item = furnitureParts->activeProjectMenu->addAction(QIcon(commandIcon(QStringLiteral("build-project"))), names.at(i));
         item->setCheckable(true);
         item->setChecked(names.at(i) == activeProject());
         connect(item, &QAction::triggered, this, [this, i] { activeProjectSelected(i); });
     }
-    addShortcutTip(activeProjectMenu, "ProjectFindProject");
+    addShortcutTip(furnitureParts->activeProjectMenu, "ProjectFindProject");
 }
 
 void KestWindow::activeConfigurationMenuAboutToShow()
 {
-    if (!buildConfigurationMenu)
+    if (!furnitureParts->buildConfigurationMenu)
         return;
-    buildConfigurationMenu->clear();
+    furnitureParts->buildConfigurationMenu->clear();
     const QStringList names = buildConfigurationNames(activeProjectElement());
     if (names.isEmpty()) {
-        buildConfigurationMenu->addAction(QStringLiteral("(No Configurations)"))->setEnabled(false);
+        furnitureParts->buildConfigurationMenu->addAction(QStringLiteral("(No Configurations)"))->setEnabled(false);
         return;
     }
     for (int i = 0; i < names.size(); ++i) {
-        QAction *item = buildConfigurationMenu->addAction(QIcon(commandIcon(QStringLiteral("configurations"))),
+        QAction *item = furnitureParts->buildConfigurationMenu->addAction(QIcon(commandIcon(QStringLiteral("configurations"))),
                                                           names.at(i));
         item->setCheckable(true);
         item->setChecked(names.at(i) == buildConfiguration());
         connect(item, &QAction::triggered, this, [this, i] { activeConfigurationSelected(i); });
     }
-    addShortcutTip(buildConfigurationMenu, "BuildFindConfiguration");
+    addShortcutTip(furnitureParts->buildConfigurationMenu, "BuildFindConfiguration");
 }
 
 void KestWindow::activeConfigurationSelected(int index)
@@ -146,28 +146,28 @@ void KestWindow::activeConfigurationSelected(int index)
 
 void KestWindow::setBuildConfiguration(const QString &configuration)
 {
-    if (!buildConfigurationCombo) {
+    if (!furnitureParts->buildConfigurationCombo) {
         buildControl->selection().configuration = configuration;
         return;
     }
     const QStringList names = buildConfigurationNames(activeProjectElement());
-    const QSignalBlocker blocker(buildConfigurationCombo);
-    buildConfigurationCombo->clear();
-    insertStringListWithPixmap(buildConfigurationCombo, commandIcon(QStringLiteral("configurations")), names, -1);
+    const QSignalBlocker blocker(furnitureParts->buildConfigurationCombo);
+    furnitureParts->buildConfigurationCombo->clear();
+    insertStringListWithPixmap(furnitureParts->buildConfigurationCombo, commandIcon(QStringLiteral("configurations")), names, -1);
     if (names.isEmpty()) {
         buildControl->selection().configuration.clear();
         return;
     }
     const int index = std::max(0, int(names.indexOf(configuration)));
     buildControl->selection().configurationIndex = index;
-    buildConfigurationCombo->setCurrentIndex(index);
+    furnitureParts->buildConfigurationCombo->setCurrentIndex(index);
     setBuildConfiguration(index);
     // The separator cannot be chosen; the item after it opens the configurations dialog.
-    if (auto *list = qobject_cast<QListWidget *>(buildConfigurationCombo->view()))
+    if (auto *list = qobject_cast<QListWidget *>(furnitureParts->buildConfigurationCombo->view()))
         new ListBoxSeparator(list);
     else
-        buildConfigurationCombo->insertSeparator(buildConfigurationCombo->count());
-    buildConfigurationCombo->addItem(editConfigurationsText);
+        furnitureParts->buildConfigurationCombo->insertSeparator(furnitureParts->buildConfigurationCombo->count());
+    furnitureParts->buildConfigurationCombo->addItem(editConfigurationsText);
 }
 
 void KestWindow::setBuildConfiguration(int index)
@@ -175,16 +175,16 @@ void KestWindow::setBuildConfiguration(int index)
     const QStringList names = buildConfigurationNames(activeProjectElement());
     // The separator (index == count) and the edit item after it are no configuration.
     if (index < 0 || index >= names.size()) {
-        if (buildConfigurationCombo) {
-            const QSignalBlocker blocker(buildConfigurationCombo);
-            buildConfigurationCombo->setCurrentIndex(buildControl->selection().configurationIndex);
+        if (furnitureParts->buildConfigurationCombo) {
+            const QSignalBlocker blocker(furnitureParts->buildConfigurationCombo);
+            furnitureParts->buildConfigurationCombo->setCurrentIndex(buildControl->selection().configurationIndex);
         }
         if (index > names.size())
             editProjectConfigurations();
         return;
     }
     buildControl->selection().configurationIndex = index;
-    buildControl->selection().configuration = buildConfigurationCombo ? buildConfigurationCombo->itemText(index) : names.at(index);
+    buildControl->selection().configuration = furnitureParts->buildConfigurationCombo ? furnitureParts->buildConfigurationCombo->itemText(index) : names.at(index);
     buildControl->invalidateExecutableInfo();
     buildConfigurationChanged(activeProjectElement(), buildControl->selection().configuration);
     enableBackgroundBuild();
@@ -192,14 +192,14 @@ void KestWindow::setBuildConfiguration(int index)
 
 void KestWindow::findBuildConfiguration()
 {
-    if (buildConfigurationMenu)
-        buildConfigurationMenu->popup(mapToGlobal(rect().center()));
+    if (furnitureParts->buildConfigurationMenu)
+        furnitureParts->buildConfigurationMenu->popup(mapToGlobal(rect().center()));
 }
 
 void KestWindow::findProject()
 {
-    if (activeProjectMenu)
-        activeProjectMenu->popup(mapToGlobal(rect().center()));
+    if (furnitureParts->activeProjectMenu)
+        furnitureParts->activeProjectMenu->popup(mapToGlobal(rect().center()));
 }
 
 // ---- Project commands on the explorer's element or the active project

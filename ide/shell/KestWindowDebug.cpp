@@ -79,8 +79,8 @@ public:
     void showError(const QString &text) override { window.showError(text); }
     void statusError(const QString &text) override
     {
-        if (window.statusBarWidget)
-            window.statusBarWidget->error(text);
+        if (window.furniture().statusBarWidget)
+            window.furniture().statusBarWidget->error(text);
     }
     void setPerspective(const QString &name) override { window.setPerspective(name); }
     void updateGUI() override { window.updateGUI(); }
@@ -94,7 +94,7 @@ public:
             window.setDisplayEnabled(true);
         }
     }
-    KestComboAction *callFrameBox() const override { return window.callFrameAction; }
+    KestComboAction *callFrameBox() const override { return window.furniture().callFrameAction; }
 
     void startingDebugger(ProjectElement *project, const QString &configuration) override
     {

@@ -445,10 +445,10 @@ public:
         KestWindow *window = &w;
         QObject::connect(editor, &QObject::destroyed, window, &KestWindow::editorDestroyed);
         if (auto *code = qobject_cast<CodeEdit *>(editor)) {
-            if (KestStatusBar *bar = w.statusBarWidget) {
+            if (KestStatusBar *bar = w.furniture().statusBarWidget) {
                 QObject::connect(code, &CodeEdit::error, bar, &KestStatusBar::error);
                 QObject::connect(code, &CodeEdit::message, bar, [window](const QString &text) {
-                    window->statusBarWidget->showMessage(text);
+                    window->furniture().statusBarWidget->showMessage(text);
                 });
                 QObject::connect(code, &CodeEdit::note, bar, &KestStatusBar::note);
             }
@@ -478,8 +478,8 @@ public:
     bool debugCapability(int query) const override { return w.debugCapability(query); }
     QString configuration() const override { return w.buildConfiguration(); }
     QString activeProject() const override { return w.activeProject(); }
-    KestStatusBar *statusBar() const override { return w.statusBarWidget; }
-    TextIconLabel *positionField() const override { return w.positionField; }
+    KestStatusBar *statusBar() const override { return w.furniture().statusBarWidget; }
+    TextIconLabel *positionField() const override { return w.furniture().positionField; }
     QLabel *insertModeField() const override { return w.insertModeField; }
     QToolButton *undoButton() const override { return w.undoButton; }
     QToolButton *redoButton() const override { return w.redoButton; }

@@ -119,9 +119,9 @@ bool KestWindow::eventFilter(QObject *watched, QEvent *event)
     }
 
     if (type == QEvent::KeyPress || type == QEvent::Shortcut) {
-        if (statusBarWidget) {
-            statusBarWidget->clearMessage();
-            statusBarWidget->removeMessage();
+        if (furnitureParts->statusBarWidget) {
+            furnitureParts->statusBarWidget->clearMessage();
+            furnitureParts->statusBarWidget->removeMessage();
         }
         if (type == QEvent::Shortcut)
             hideDiagnosticPopup();
@@ -174,9 +174,9 @@ bool KestWindow::eventFilter(QObject *watched, QEvent *event)
         if (auto *edit = dynamic_cast<Edit *>(widget); edit && !isDisassemblyEditor(widget)) {
             editorControl->noteFocused(edit);
         }
-        if (updateTimer) {
-            updateTimer->stop();
-            updateTimer->start(200);
+        if (furnitureParts->updateTimer) {
+            furnitureParts->updateTimer->stop();
+            furnitureParts->updateTimer->start(200);
         }
     }
     return QMainWindow::eventFilter(watched, event);
@@ -241,7 +241,7 @@ void KestWindow::displayError(const QString &text)
 {
     // A progress left over by the failed operation would stand beside the error.
     buildControl->progress().reset();
-    const bool statusBarShown = statusBarWidget && statusBarWidget->isVisibleTo(this);
+    const bool statusBarShown = furnitureParts->statusBarWidget && furnitureParts->statusBarWidget->isVisibleTo(this);
     int mode = 0;
     if (EnvironmentSettings *settings = environmentSettings())
         if (PropertyValue *value = settings->setting(EnvironmentSettings::ErrorDisplayMode))
@@ -255,29 +255,29 @@ void KestWindow::displayError(const QString &text)
 
 void KestWindow::showError(const QString &text)
 {
-    if (statusBarWidget)
-        statusBarWidget->error(text);
+    if (furnitureParts->statusBarWidget)
+        furnitureParts->statusBarWidget->error(text);
 }
 
 void KestWindow::showWarning(const QString &text)
 {
-    if (statusBarWidget)
-        statusBarWidget->warning(text);
+    if (furnitureParts->statusBarWidget)
+        furnitureParts->statusBarWidget->warning(text);
 }
 
 void KestWindow::showNote(const QString &text)
 {
-    if (statusBarWidget)
-        statusBarWidget->note(text);
+    if (furnitureParts->statusBarWidget)
+        furnitureParts->statusBarWidget->note(text);
 }
 
 void KestWindow::showMessage(const QString &text)
 {
-    if (!statusBarWidget)
+    if (!furnitureParts->statusBarWidget)
         return;
     if (text.isEmpty())
-        statusBarWidget->removeMessage();
-    statusBarWidget->showMessage(text);
+        furnitureParts->statusBarWidget->removeMessage();
+    furnitureParts->statusBarWidget->showMessage(text);
 }
 
 void KestWindow::emit_invalidateDisplayWindows() { emit invalidateDisplayWindows(); }

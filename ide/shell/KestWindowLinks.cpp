@@ -21,7 +21,7 @@ public:
     bool externalBrowserShowURL(const QString &address) override { return w.externalBrowserShowURL(address); }
     void showMessage(const QString &text) override { w.showMessage(text); }
     void message(const QString &text) override { emit w.message(text); }
-    KestStatusBar *statusBar() const override { return w.statusBarWidget; }
+    KestStatusBar *statusBar() const override { return w.furniture().statusBarWidget; }
     ShellDialogs &dialogs() const override { return *w.dialogSet; }
     HistoryManager *history(History which) const override { return ::history(which); }
     PackageSystem *packageSystem() const override { return w.packages; }

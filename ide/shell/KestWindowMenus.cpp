@@ -87,9 +87,9 @@ void KestWindow::addOutputLog(QWidget *log, const QString &title, QObject *compa
         output->addLog(title, log, companion);
     connectIfBoth(log, SIGNAL(locateBookmark(Bookmark)), this, SLOT(locateBookmark(Bookmark)));
     connectIfBoth(log, SIGNAL(message(QString)), this, SLOT(showMessage(QString)));
-    connectIfBoth(log, SIGNAL(error(QString)), statusBarWidget, SLOT(error(QString)));
-    connectIfBoth(log, SIGNAL(warning(QString)), statusBarWidget, SLOT(warning(QString)));
-    connectIfBoth(log, SIGNAL(note(QString)), statusBarWidget, SLOT(note(QString)));
+    connectIfBoth(log, SIGNAL(error(QString)), furnitureParts->statusBarWidget, SLOT(error(QString)));
+    connectIfBoth(log, SIGNAL(warning(QString)), furnitureParts->statusBarWidget, SLOT(warning(QString)));
+    connectIfBoth(log, SIGNAL(note(QString)), furnitureParts->statusBarWidget, SLOT(note(QString)));
     connectIfBoth(this, SIGNAL(fileLinesChanged(FilePath,int,int)), log, SLOT(fileLinesChanged(FilePath,int,int)));
 }
 
@@ -115,10 +115,10 @@ void KestWindow::setFileDialogDefaultFilter(const QString &text)
 
 void KestWindow::resetCallFrames()
 {
-    if (!callFrameAction)
+    if (!furnitureParts->callFrameAction)
         return;
-    callFrameAction->clear();
-    callFrameAction->setEmptyText(QStringLiteral("Not running"));
+    furnitureParts->callFrameAction->clear();
+    furnitureParts->callFrameAction->setEmptyText(QStringLiteral("Not running"));
 }
 
 void KestWindow::insertStringListWithPixmap(QComboBox *combo, const QPixmap &pixmap, const QStringList &texts,

@@ -19,7 +19,7 @@ public:
     Edit *findOpenEditor(const FilePath &path) const override { return window.editorControl->findOpenEditor(path); }
     WindowGroup *focusedGroup() const override { return window.editorControl->windowGroupFor(false); }
     WindowGroup *editorGroup(bool right) const override { return right ? window.editRightGroup : window.editLeftGroup; }
-    KestStatusBar *statusBar() const override { return window.statusBarWidget; }
+    KestStatusBar *statusBar() const override { return window.furniture().statusBarWidget; }
     HistoryManager *waypoints() const override { return history(History::Waypoints); }
     void linkClicked(const QString &location) override { window.linkClicked(location); }
     void message(const QString &text) override { emit window.message(text); }

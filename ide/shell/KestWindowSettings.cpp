@@ -153,17 +153,17 @@ void KestWindow::settingChanged(const QString &key)
     if (key == QLatin1String("Environment/General/Large Icons"))
         applyLargeIcons(*this);
     if (key == QLatin1String("Environment/General/Ribbon/Show"))
-        applyRibbonSetting(toggleRibbonButton);
+        applyRibbonSetting(furnitureParts->toggleRibbonButton);
     if (key.startsWith(QLatin1String("Environment/Status Bar"))) {
         const bool shown = environmentSettingOn(EnvironmentSettings::StatusBar, true);
-        if (statusBarWidget && !(windowState() & Qt::WindowFullScreen))
-            statusBarWidget->setVisible(shown);
+        if (furnitureParts->statusBarWidget && !(windowState() & Qt::WindowFullScreen))
+            furnitureParts->statusBarWidget->setVisible(shown);
         if (actions)
             setCommandOn(actions->ToggleStatusBar, shown);
     }
     if (key.startsWith(QLatin1String("Environment/General/Status Bar")))
-        applyStatusBarSettings(*this, statusBarWidget,
-                               {stateField, buildCountsField, insertModeField, positionField, readOnlyField, clockField});
+        applyStatusBarSettings(*this, furnitureParts->statusBarWidget,
+                               {furnitureParts->stateField, furnitureParts->buildCountsField, insertModeField, furnitureParts->positionField, furnitureParts->readOnlyField, furnitureParts->clockField});
     if (key == QLatin1String("Text Editor/Color Scheme V4"))
         updateColorScheme();
     if (key == QLatin1String("Text Editor/Backup File Depth"))

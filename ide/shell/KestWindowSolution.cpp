@@ -611,10 +611,10 @@ public:
     void forgetSolutionSelection() override { w.selectedProjectItem = nullptr; }
     void clearProjectBoxes() override
     {
-        if (w.buildConfigurationCombo)
-            w.buildConfigurationCombo->clear();
-        if (w.activeProjectCombo)
-            w.activeProjectCombo->clear();
+        if (w.furniture().buildConfigurationCombo)
+            w.furniture().buildConfigurationCombo->clear();
+        if (w.furniture().activeProjectCombo)
+            w.furniture().activeProjectCombo->clear();
     }
     QString perspective() const override { return w.perspective; }
     void perspectiveShown(const QString &name) override

@@ -205,13 +205,13 @@ void KestWindow::setState(int s)
     }
     // The project and configuration may not change under a running program.
     const bool canSelect = canBuild && s != Running && s != Stopped;
-    if (buildConfigurationCombo)
-        buildConfigurationCombo->setEnabled(canSelect);
-    if (buildConfigurationMenu)
-        buildConfigurationMenu->setEnabled(canSelect);
+    if (furnitureParts->buildConfigurationCombo)
+        furnitureParts->buildConfigurationCombo->setEnabled(canSelect);
+    if (furnitureParts->buildConfigurationMenu)
+        furnitureParts->buildConfigurationMenu->setEnabled(canSelect);
     enable(QStringLiteral("ProjectSetActiveProject"), canSelect);
-    if (activeProjectMenu)
-        activeProjectMenu->setEnabled(canSelect);
+    if (furnitureParts->activeProjectMenu)
+        furnitureParts->activeProjectMenu->setEnabled(canSelect);
 
     enableAll({"BreakpointDelete", "BreakpointDeleteAll", "BreakpointDisableAll", "BreakpointEnableAll",
                "BreakpointToggle", "BreakpointToggleEnable", "BreakpointGoToNext", "BreakpointGoToPrev"},
@@ -276,16 +276,16 @@ void KestWindow::updateGUI(QWidget *w)
 
     // The status bar speaks of the open document even while a tool window has the focus.
     Edit *shown = e ? e : dynamic_cast<Edit *>(activeWidget);
-    if (positionField) {
+    if (furnitureParts->positionField) {
         if (shown) {
-            positionField->setText(0, shown->statusText());
+            furnitureParts->positionField->setText(0, shown->statusText());
         } else {
-            positionField->setText(0, QStringLiteral("(No editor)"));
-            positionField->setPixmap(0, QPixmap());
+            furnitureParts->positionField->setText(0, QStringLiteral("(No editor)"));
+            furnitureParts->positionField->setPixmap(0, QPixmap());
         }
     }
-    if (readOnlyField)
-        readOnlyField->setText(!shown              ? QString()
+    if (furnitureParts->readOnlyField)
+        furnitureParts->readOnlyField->setText(!shown              ? QString()
                                : shown->isReadOnly() ? QStringLiteral("R/O")
                                                      : QStringLiteral("R+W"));
 

@@ -80,15 +80,15 @@ void KestWindow::showStatusBarMenu(const QPoint &position)
     if (GUIBuilder *builder = guiBuilder())
         builder->build(&menu, QStringLiteral("StatusBarMenu"));
     if (KestAction *copy = GUIBuilder::findCommand(QStringLiteral("CopyStatusBarMessage")))
-        copy->setEnabled(statusBarWidget
-                         && !(statusBarWidget->currentMessage().isEmpty() && statusBarWidget->specialText().isEmpty()));
+        copy->setEnabled(furnitureParts->statusBarWidget
+                         && !(furnitureParts->statusBarWidget->currentMessage().isEmpty() && furnitureParts->statusBarWidget->specialText().isEmpty()));
     menu.clearAccelerators();
     menu.exec(position);
 }
 
 void KestWindow::timerEvent(QTimerEvent *event)
 {
-    if (event->timerId() != periodicTimer || destroying) {
+    if (event->timerId() != furnitureParts->periodicTimer || destroying) {
         QMainWindow::timerEvent(event);
         return;
     }
@@ -101,10 +101,10 @@ public:
 
     bool isAutoStepping() const override { return window.debugControl->isAutoStepping(); }
     bool isTargetConnected() const override { return window.isTargetConnected(); }
-    KestStatusBar *statusBar() const override { return window.statusBarWidget; }
-    TextIconLabel *stateField() const override { return window.stateField; }
-    TextIconLabel *buildCountsField() const override { return window.buildCountsField; }
-    QLabel *clockField() const override { return window.clockField; }
+    KestStatusBar *statusBar() const override { return window.furniture().statusBarWidget; }
+    TextIconLabel *stateField() const override { return window.furniture().stateField; }
+    TextIconLabel *buildCountsField() const override { return window.furniture().buildCountsField; }
+    QLabel *clockField() const override { return window.furniture().clockField; }
 
 private:
     const KestWindow &window;
@@ -131,11 +131,11 @@ void KestWindow::hideAllToolbars()
 
 void KestWindow::toolbarMenuAboutToShow()
 {
-    if (!toolbarMenu)
+    if (!furnitureParts->toolbarMenu)
         return;
-    toolbarMenu->clear();
+    furnitureParts->toolbarMenu->clear();
     for (QToolBar *toolbar : menuToolbars(*this)) {
-        QAction *item = toolbarMenu->addAction(toolbar->windowTitle());
+        QAction *item = furnitureParts->toolbarMenu->addAction(toolbar->windowTitle());
         item->setCheckable(true);
         item->setChecked(!toolbar->isHidden());
         QPointer<QToolBar> guarded(toolbar);
@@ -144,14 +144,14 @@ void KestWindow::toolbarMenuAboutToShow()
                 guarded->setVisible(guarded->isHidden());
         });
     }
-    toolbarMenu->addSeparator();
+    furnitureParts->toolbarMenu->addSeparator();
     if (Actions *actions = Actions::instance()) {
         if (actions->ShowAllToolbars)
-            toolbarMenu->addAction(actions->ShowAllToolbars);
+            furnitureParts->toolbarMenu->addAction(actions->ShowAllToolbars);
         if (actions->HideAllToolbars)
-            toolbarMenu->addAction(actions->HideAllToolbars);
+            furnitureParts->toolbarMenu->addAction(actions->HideAllToolbars);
     }
-    toolbarMenu->clearAccelerators();
+    furnitureParts->toolbarMenu->clearAccelerators();
 }
 
 // --- Full screen ---------------------------------------------------------------------------------
@@ -172,8 +172,8 @@ void KestWindow::viewFullScreenToggled(bool on)
         exitItem->setShortcut(QKeySequence());
         connect(exitItem, &QAction::triggered, this, &KestWindow::exitFullScreenMode);
         fullScreenExitItem = exitItem;
-        if (statusBarWidget)
-            statusBarWidget->hide();
+        if (furnitureParts->statusBarWidget)
+            furnitureParts->statusBarWidget->hide();
         // Without a window manager nothing resizes the window, so it takes the screen first (a
         // geometry set after the state would end full-screen mode); the normal geometry stays.
         const QRect normal = normalGeometry;
@@ -182,8 +182,8 @@ void KestWindow::viewFullScreenToggled(bool on)
         showFullScreen();
         normalGeometry = normal;
     } else {
-        if (statusBarWidget && shellContext.settingOn(EnvironmentSettings::StatusBar, true))
-            statusBarWidget->show();
+        if (furnitureParts->statusBarWidget && shellContext.settingOn(EnvironmentSettings::StatusBar, true))
+            furnitureParts->statusBarWidget->show();
         const QRect normal = normalGeometry;
         showNormal();
         if (normal.isValid())
@@ -197,13 +197,13 @@ void KestWindow::exitFullScreenMode() { viewFullScreenToggled(false); }
 
 void KestWindow::activePerspectiveMenuAboutToShow()
 {
-    if (!activePerspectiveMenu)
+    if (!furnitureParts->activePerspectiveMenu)
         return;
-    activePerspectiveMenu->clear();
+    furnitureParts->activePerspectiveMenu->clear();
     const QStringList names = perspectiveNames();
     const QIcon icon = commandIconSet(QStringLiteral("preview-view"));
     for (int i = 0; i < names.size(); ++i) {
-        QAction *item = activePerspectiveMenu->addAction(icon, names.at(i));
+        QAction *item = furnitureParts->activePerspectiveMenu->addAction(icon, names.at(i));
         item->setCheckable(true);
         item->setChecked(names.at(i) == perspective);
         connect(item, &QAction::triggered, this, [this, i] { activePerspectiveSelected(i); });

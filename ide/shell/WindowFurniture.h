@@ -22,11 +22,18 @@ class FileType;
 class FluentRibbon;
 class HistoryManager;
 class KestAction;
+class KestComboAction;
+class KestComboBox;
+class KestStatusBar;
+class KestToolButton;
 class KestLineEdit;
 class KestPopupMenu;
 class KestSplitter;
 class KestWindow;
+class TextIconLabel;
+class QLabel;
 class QMainWindow;
+class QTimer;
 class QWidget;
 class WidgetStrip;
 class WindowGroup;
@@ -99,6 +106,30 @@ public:
     DropdownAction *debugDropdown = nullptr;
     DropdownAction *windowListDropdown = nullptr;
     QPointer<KestLineEdit> findLineEdit;
+
+    // The menus behind the toolbar, project, configuration and perspective selectors, the
+    // selectors themselves and the debugger's call-frame box.
+    KestPopupMenu *toolbarMenu = nullptr;
+    KestPopupMenu *activeProjectMenu = nullptr;
+    KestPopupMenu *buildConfigurationMenu = nullptr;
+    KestPopupMenu *activePerspectiveMenu = nullptr;
+    KestComboBox *activeProjectCombo = nullptr;
+    KestComboBox *buildConfigurationCombo = nullptr;
+    KestComboAction *callFrameAction = nullptr;
+    QPointer<KestToolButton> toggleRibbonButton;
+
+    // The status bar and its permanent fields.
+    KestStatusBar *statusBarWidget = nullptr;
+    TextIconLabel *stateField = nullptr;
+    TextIconLabel *buildCountsField = nullptr;
+    TextIconLabel *positionField = nullptr;
+    QLabel *readOnlyField = nullptr;
+    QLabel *clockField = nullptr;
+
+    // The deferred refresh after input, and the id of the window's periodic timer (clock,
+    // status and idle work).
+    QTimer *updateTimer = nullptr;
+    int periodicTimer = 0;
 
     // What the process-wide accessors (history, windowActions, windowNoOpenEditorsAction,
     // mainRibbon) answer while the owner is the main window.

@@ -166,11 +166,6 @@ public:
     {
         traceProgress << QStringLiteral("%1 %2").arg(text).arg(fraction);
     }
-
-    using KestWindow::activeProjectCombo;
-    using KestWindow::buildConfigurationCombo;
-    using KestWindow::activeProjectMenu;
-    using KestWindow::buildConfigurationMenu;
     using KestWindow::activeConfigurationMenuAboutToShow;
     using KestWindow::setBuildConfiguration;
     using KestWindow::selectedProjectItem;
@@ -179,14 +174,10 @@ public:
     using KestWindow::editLeftGroup;
     using KestWindow::fileTypes;
     using KestWindow::fileDialog;
-    using KestWindow::updateTimer;
-    using KestWindow::periodicTimer;
     using KestWindow::windowFocusing;
     using KestWindow::windowListDirty;
     using KestWindow::editRightGroup;
-    using KestWindow::statusBarWidget;
     using KestWindow::statusControl;
-    using KestWindow::callFrameAction;
     using KestWindow::windowMoveOpposite;
 
 private:

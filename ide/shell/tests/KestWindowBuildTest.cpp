@@ -530,7 +530,7 @@ TEST_F(BuildFixture, ADisabledDisplayShowsNoProgressAndProcessesNoEvents)
 
 TEST_F(BuildFixture, ConfigurationBoxOffersTheEditItemBehindAnUnselectableSeparator)
 {
-    QComboBox *box = window->buildConfigurationCombo;
+    QComboBox *box = window->furniture().buildConfigurationCombo;
     ASSERT_EQ(box->count(), 4);
     EXPECT_EQ(box->itemText(0), QStringLiteral("Debug"));
     EXPECT_EQ(box->itemText(1), QStringLiteral("Release"));
@@ -565,14 +565,14 @@ TEST_F(BuildFixture, ConfigurationMenuTipOnlyWithAShortcutAndNoConfigurationsWit
     auto tipShown = [this] {
         window->activeConfigurationMenuAboutToShow();
         QStringList texts;
-        for (QAction *item : window->buildConfigurationMenu->actions())
+        for (QAction *item : window->furniture().buildConfigurationMenu->actions())
             texts << item->text();
-        return window->buildConfigurationMenu->findChild<QLabel *>(QStringLiteral("menu-tip")) != nullptr
+        return window->furniture().buildConfigurationMenu->findChild<QLabel *>(QStringLiteral("menu-tip")) != nullptr
                && texts.contains(QStringLiteral("Release"));
     };
     find->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+C")));
     EXPECT_TRUE(tipShown());
-    EXPECT_TRUE(window->buildConfigurationMenu->findChild<QLabel *>(QStringLiteral("menu-tip"))
+    EXPECT_TRUE(window->furniture().buildConfigurationMenu->findChild<QLabel *>(QStringLiteral("menu-tip"))
                     ->text()
                     .startsWith(QLatin1String(" You can access this quickly using ")));
     find->setShortcuts({});
@@ -580,16 +580,16 @@ TEST_F(BuildFixture, ConfigurationMenuTipOnlyWithAShortcutAndNoConfigurationsWit
 
     system->closeSolution();
     window->activeConfigurationMenuAboutToShow();
-    ASSERT_EQ(window->buildConfigurationMenu->actions().size(), 1);
-    EXPECT_EQ(window->buildConfigurationMenu->actions()[0]->text(), QStringLiteral("(No Configurations)"));
-    EXPECT_FALSE(window->buildConfigurationMenu->actions()[0]->isEnabled());
+    ASSERT_EQ(window->furniture().buildConfigurationMenu->actions().size(), 1);
+    EXPECT_EQ(window->furniture().buildConfigurationMenu->actions()[0]->text(), QStringLiteral("(No Configurations)"));
+    EXPECT_FALSE(window->furniture().buildConfigurationMenu->actions()[0]->isEnabled());
 }
 
 TEST_F(BuildFixture, TheSevenProjectBuildCommandsNameTheActiveProject)
 {
     window->setActiveProject(QStringLiteral("Delay"));
     EXPECT_EQ(window->activeProject(), QStringLiteral("Delay"));
-    EXPECT_EQ(window->activeProjectCombo->count(), 2);
+    EXPECT_EQ(window->furniture().activeProjectCombo->count(), 2);
     for (const char *name : {"BuildBuildProject", "BuildRebuildProject", "BuildCleanProject", "BuildBatchBuildProject",
                              "BuildBatchRebuildProject", "BuildBatchCleanProject", "ExportBatchBuildProject"}) {
         KestAction *command = GUIBuilder::findCommand(QLatin1String(name));

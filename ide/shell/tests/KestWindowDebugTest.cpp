@@ -219,12 +219,12 @@ protected:
         KestAction *c = command(name);
         return c && c->isEnabled();
     }
-    QString callStackText() { return window->callFrameAction->master()->emptyText(); }
+    QString callStackText() { return window->furniture().callFrameAction->master()->emptyText(); }
     QStringList callStackItems()
     {
         QStringList items;
-        for (int i = 0; i < window->callFrameAction->master()->count(); ++i)
-            items << window->callFrameAction->master()->itemText(i);
+        for (int i = 0; i < window->furniture().callFrameAction->master()->count(); ++i)
+            items << window->furniture().callFrameAction->master()->itemText(i);
         return items;
     }
     void frames(int count)
@@ -384,8 +384,8 @@ TEST_F(DebugCommandsFixture, AutoStepEndsOnABreakpointFailure)
     EXPECT_FALSE(window->debugController().isAutoStepping());
     EXPECT_EQ(window->calls.count(QStringLiteral("debugStep into 0")), 1);
     // The loop may run many steps, so the failure goes to the status bar rather than a box.
-    EXPECT_EQ(window->statusBarWidget->specialText(), QStringLiteral("cannot step"));
-    EXPECT_EQ(window->statusBarWidget->kind(), KestStatusBar::Error);
+    EXPECT_EQ(window->furniture().statusBarWidget->specialText(), QStringLiteral("cannot step"));
+    EXPECT_EQ(window->furniture().statusBarWidget->kind(), KestStatusBar::Error);
 }
 
 TEST_F(DebugCommandsFixture, RunToCursorRunsOnlyOnceTheEditorSetItsBreakpoint)
@@ -487,7 +487,7 @@ TEST_F(DebugCommandsFixture, TheCallStackListsTheOutermostFrameFirst)
     window->setState(3);
     EXPECT_EQ(callStackItems(), (QStringList{QStringLiteral("main()"), QStringLiteral("Unknown function at 0x1234"),
                                              QStringLiteral("delay()")}));
-    EXPECT_EQ(window->callFrameAction->currentItem(), 2) << "the innermost frame is shown";
+    EXPECT_EQ(window->furniture().callFrameAction->currentItem(), 2) << "the innermost frame is shown";
     EXPECT_EQ(window->debugController().currentFrame(), 0);
     EXPECT_TRUE(events.contains(QStringLiteral("showAddress 0x1100 1")));
 

@@ -121,15 +121,15 @@ TEST_F(Events, AFocusBurstRefreshesTheCommandsOnce200MsAfterTheLast)
     EventWindow &window = shown();
     FakeEdit *first = window.addDocument(QStringLiteral("a.c"));
     FakeEdit *second = window.addDocument(QStringLiteral("b.c"));
-    QSignalSpy refreshes(window.updateTimer, &QTimer::timeout);
+    QSignalSpy refreshes(window.furniture().updateTimer, &QTimer::timeout);
     QApplication::processEvents();
     refreshes.clear();
 
     focusIn(first);
     focusIn(second);
-    EXPECT_TRUE(window.updateTimer->isActive());
-    EXPECT_TRUE(window.updateTimer->isSingleShot());
-    EXPECT_EQ(window.updateTimer->interval(), 200);
+    EXPECT_TRUE(window.furniture().updateTimer->isActive());
+    EXPECT_TRUE(window.furniture().updateTimer->isSingleShot());
+    EXPECT_EQ(window.furniture().updateTimer->interval(), 200);
     EXPECT_EQ(refreshes.count(), 0);
     QTest::qWait(700);
     EXPECT_EQ(refreshes.count(), 1);
@@ -385,7 +385,7 @@ TEST_F(Events, AStatusPostedFromAWorkerReachesTheProjectWindowOnTheGuiThread)
 TEST_F(Events, WithTheStatusBarHiddenAnErrorAlwaysGetsABox)
 {
     EventWindow &window = shown();
-    window.statusBarWidget->hide();
+    window.furniture().statusBarWidget->hide();
     for (int mode : {0, 1}) {
         env->settings->setting(EnvironmentSettings::ErrorDisplayMode)->setValue(mode);
         BoxAnswerer boxes({QStringLiteral("OK")});
@@ -398,12 +398,12 @@ TEST_F(Events, WithTheStatusBarHiddenAnErrorAlwaysGetsABox)
 TEST_F(Events, WithTheStatusBarShownTheModeDecides)
 {
     EventWindow &window = shown();
-    ASSERT_TRUE(window.statusBarWidget->isVisible());
+    ASSERT_TRUE(window.furniture().statusBarWidget->isVisible());
 
     env->settings->setting(EnvironmentSettings::ErrorDisplayMode)->setValue(1);
     window.displayError(QStringLiteral("Cannot<p>connect"));
-    EXPECT_EQ(window.statusBarWidget->specialText(), QStringLiteral("Cannot connect"));
-    EXPECT_EQ(window.statusBarWidget->kind(), int(KestStatusBar::Error));
+    EXPECT_EQ(window.furniture().statusBarWidget->specialText(), QStringLiteral("Cannot connect"));
+    EXPECT_EQ(window.furniture().statusBarWidget->kind(), int(KestStatusBar::Error));
 
     env->settings->setting(EnvironmentSettings::ErrorDisplayMode)->setValue(0);
     BoxAnswerer boxes({QStringLiteral("OK")});
@@ -414,7 +414,7 @@ TEST_F(Events, WithTheStatusBarShownTheModeDecides)
 TEST_F(Events, MessageKindsAndAnEmptyMessageClearsBoth)
 {
     EventWindow &window = shown();
-    KestStatusBar *bar = window.statusBarWidget;
+    KestStatusBar *bar = window.furniture().statusBarWidget;
     window.showWarning(QStringLiteral("Low on stack"));
     EXPECT_EQ(bar->kind(), int(KestStatusBar::Warning));
     EXPECT_EQ(bar->specialText(), QStringLiteral("Low on stack"));
@@ -439,8 +439,8 @@ TEST_F(Events, AKeyPressClearsTheStatusBarMessages)
     window.showMessage(QStringLiteral("Saved"));
     window.showError(QStringLiteral("Failed"));
     QTest::keyClick(editor, Qt::Key_A);
-    EXPECT_TRUE(window.statusBarWidget->currentMessage().isEmpty());
-    EXPECT_TRUE(window.statusBarWidget->specialText().isEmpty());
+    EXPECT_TRUE(window.furniture().statusBarWidget->currentMessage().isEmpty());
+    EXPECT_TRUE(window.furniture().statusBarWidget->specialText().isEmpty());
 }
 
 TEST_F(Events, AnErrorEndsALeftOverProgress)

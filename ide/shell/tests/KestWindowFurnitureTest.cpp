@@ -41,17 +41,10 @@ namespace {
 
 class FurnitureWindow : public TestKestWindow {
 public:
-    using KestWindow::clockField;
     using KestWindow::insertModeField;
     using KestWindow::statusControl;
-    using KestWindow::positionField;
-    using KestWindow::readOnlyField;
-    using KestWindow::stateField;
-    using KestWindow::toolbarMenu;
     using KestWindow::toolbarMenuAboutToShow;
-    using KestWindow::buildCountsField;
     using KestWindow::activePerspectiveMenuAboutToShow;
-    using KestWindow::activePerspectiveMenu;
     using KestWindow::toolOptionsClicked;
 
     void updateFeeds() override { calls << QStringLiteral("updateFeeds"); }
@@ -103,17 +96,17 @@ TEST_F(Furniture, EachToggleFlipsItsSettingAndTheFieldAndCheckMarkFollow)
     };
     const Case cases[] = {
         {&KestWindow::toggleTargetDeviceStatusDisplay, EnvironmentSettings::GeneralStatusBarShowTarget,
-         [](FurnitureWindow &w) -> QWidget * { return w.stateField; }, "ToggleTargetDeviceStatus"},
+         [](FurnitureWindow &w) -> QWidget * { return w.furniture().stateField; }, "ToggleTargetDeviceStatus"},
         {&KestWindow::toggleBuildStatusDisplay, EnvironmentSettings::GeneralStatusBarShowBuildStatus,
-         [](FurnitureWindow &w) -> QWidget * { return w.buildCountsField; }, "ToggleBuildStatus"},
+         [](FurnitureWindow &w) -> QWidget * { return w.furniture().buildCountsField; }, "ToggleBuildStatus"},
         {&KestWindow::toggleInsertOverwriteStatusDisplay, EnvironmentSettings::GeneralStatusBarShowInsertMode,
          [](FurnitureWindow &w) -> QWidget * { return w.insertModeField; }, "ToggleInsertOverwriteStatus"},
         {&KestWindow::toggleCaretPositionStatusDisplay, EnvironmentSettings::GeneralStatusBarShowCaretPos,
-         [](FurnitureWindow &w) -> QWidget * { return w.positionField; }, "ToggleCaretPositionStatus"},
+         [](FurnitureWindow &w) -> QWidget * { return w.furniture().positionField; }, "ToggleCaretPositionStatus"},
         {&KestWindow::toggleReadOnlyStatusDisplay, EnvironmentSettings::GeneralStatusBarShowReadOnly,
-         [](FurnitureWindow &w) -> QWidget * { return w.readOnlyField; }, "ToggleReadOnlyStatus"},
+         [](FurnitureWindow &w) -> QWidget * { return w.furniture().readOnlyField; }, "ToggleReadOnlyStatus"},
         {&KestWindow::toggleTimeDisplay, EnvironmentSettings::GeneralStatusBarShowTime,
-         [](FurnitureWindow &w) -> QWidget * { return w.clockField; }, "ToggleTimeStatus"},
+         [](FurnitureWindow &w) -> QWidget * { return w.furniture().clockField; }, "ToggleTimeStatus"},
     };
     for (const Case &c : cases) {
         const bool before = setting(c.setting)->toBool();
@@ -132,22 +125,22 @@ TEST_F(Furniture, AnyStatusBarSettingReappliesEveryFieldAndCheckMark)
     setting(EnvironmentSettings::MainWindowState)->setValue(QStringLiteral("Normal"));
     FurnitureWindow &window = ready();
     // Out of step with their settings, as if changed behind the window's back.
-    window.readOnlyField->hide();
-    window.positionField->hide();
+    window.furniture().readOnlyField->hide();
+    window.furniture().positionField->hide();
     GUIBuilder::findCommand(QStringLiteral("ToggleReadOnlyStatus"))->setOn(false);
     ASSERT_TRUE(setting(EnvironmentSettings::GeneralStatusBarShowReadOnly)->toBool());
 
     setting(EnvironmentSettings::GeneralStatusBarShowTime)->setValue(false);
-    EXPECT_TRUE(window.clockField->isHidden());
-    EXPECT_FALSE(window.readOnlyField->isHidden());
-    EXPECT_FALSE(window.positionField->isHidden());
+    EXPECT_TRUE(window.furniture().clockField->isHidden());
+    EXPECT_FALSE(window.furniture().readOnlyField->isHidden());
+    EXPECT_FALSE(window.furniture().positionField->isHidden());
     EXPECT_TRUE(GUIBuilder::findCommand(QStringLiteral("ToggleReadOnlyStatus"))->isOn());
     EXPECT_FALSE(GUIBuilder::findCommand(QStringLiteral("ToggleTimeStatus"))->isOn());
 
     setting(EnvironmentSettings::GeneralStatusBarShowSizeGrip)->setValue(false);
-    EXPECT_FALSE(window.statusBarWidget->isSizeGripEnabled());
+    EXPECT_FALSE(window.furniture().statusBarWidget->isSizeGripEnabled());
     window.toggleStatusBarSizeGrip();
-    EXPECT_TRUE(window.statusBarWidget->isSizeGripEnabled());
+    EXPECT_TRUE(window.furniture().statusBarWidget->isSizeGripEnabled());
 }
 
 TEST_F(Furniture, TheStatusBarFollowsItsSettingAndCommands)
@@ -155,14 +148,14 @@ TEST_F(Furniture, TheStatusBarFollowsItsSettingAndCommands)
     FurnitureWindow &window = ready();
     KestAction *toggle = GUIBuilder::findCommand(QStringLiteral("ToggleStatusBar"));
     window.hideStatusBar();
-    EXPECT_FALSE(window.statusBarWidget->isVisible());
+    EXPECT_FALSE(window.furniture().statusBarWidget->isVisible());
     EXPECT_FALSE(toggle->isOn());
     window.toggleStatusBar();
-    EXPECT_TRUE(window.statusBarWidget->isVisible());
+    EXPECT_TRUE(window.furniture().statusBarWidget->isVisible());
     EXPECT_TRUE(toggle->isOn());
     window.hideStatusBar();
     window.showStatusBar();
-    EXPECT_TRUE(window.statusBarWidget->isVisible());
+    EXPECT_TRUE(window.furniture().statusBarWidget->isVisible());
 }
 
 TEST_F(Furniture, TheClockShowsHoursAndMinutesWithTheDateAsItsTip)
@@ -178,14 +171,14 @@ TEST_F(Furniture, TheClockShowsHoursAndMinutesWithTheDateAsItsTip)
     };
     const QDate day(2026, 12, 31);
     window.statusControl->periodicTick(QDateTime(day, QTime(9, 5, 59)));
-    EXPECT_EQ(window.clockField->text(), QStringLiteral("09:05"));
-    EXPECT_EQ(window.clockField->toolTip(), tip(day));
+    EXPECT_EQ(window.furniture().clockField->text(), QStringLiteral("09:05"));
+    EXPECT_EQ(window.furniture().clockField->toolTip(), tip(day));
     window.statusControl->periodicTick(QDateTime(day, QTime(23, 59, 59)));
-    EXPECT_EQ(window.clockField->text(), QStringLiteral("23:59"));
+    EXPECT_EQ(window.furniture().clockField->text(), QStringLiteral("23:59"));
     // The first tick after midnight brings the new date.
     window.statusControl->periodicTick(QDateTime(day.addDays(1), QTime(0, 0, 0)));
-    EXPECT_EQ(window.clockField->text(), QStringLiteral("00:00"));
-    EXPECT_EQ(window.clockField->toolTip(), tip(day.addDays(1)));
+    EXPECT_EQ(window.furniture().clockField->text(), QStringLiteral("00:00"));
+    EXPECT_EQ(window.furniture().clockField->toolTip(), tip(day.addDays(1)));
 }
 
 TEST_F(Furniture, TheStateFieldBlinksWhileRunning)
@@ -193,12 +186,12 @@ TEST_F(Furniture, TheStateFieldBlinksWhileRunning)
     FurnitureWindow &window = ready();
     window.statusControl->recordState(KestWindow::Running);
     window.statusControl->periodicTick(QDateTime::currentDateTime());
-    const QImage first = window.stateField->grab().toImage();
+    const QImage first = window.furniture().stateField->grab().toImage();
     window.statusControl->periodicTick(QDateTime::currentDateTime());
-    const QImage second = window.stateField->grab().toImage();
+    const QImage second = window.furniture().stateField->grab().toImage();
     window.statusControl->periodicTick(QDateTime::currentDateTime());
     EXPECT_NE(first, second);
-    EXPECT_EQ(window.stateField->grab().toImage(), first);
+    EXPECT_EQ(window.furniture().stateField->grab().toImage(), first);
     window.statusControl->recordState(KestWindow::Idle);
 }
 
@@ -206,7 +199,7 @@ TEST_F(Furniture, TheStopButtonCarriesTheEscapeTip)
 {
     FurnitureWindow &window = ready();
     window.buildController().showStopButton();
-    auto *stop = window.statusBarWidget->findChild<QToolButton *>(QStringLiteral("stop-button"));
+    auto *stop = window.furniture().statusBarWidget->findChild<QToolButton *>(QStringLiteral("stop-button"));
     ASSERT_NE(stop, nullptr);
     EXPECT_EQ(stop->toolTip(), guiText(QStringLiteral("messages.kest.esc")));
     EXPECT_FALSE(stop->toolTip().isEmpty());
@@ -243,7 +236,7 @@ TEST_F(Furniture, TheToolbarMenuListsCaptionedToolbarsThenTheTwoCommands)
     edit->hide();
 
     window.toolbarMenuAboutToShow();
-    const QList<QAction *> items = window.toolbarMenu->actions();
+    const QList<QAction *> items = window.furniture().toolbarMenu->actions();
     ASSERT_EQ(items.size(), 5);
     EXPECT_EQ(items.at(0)->text(), QStringLiteral("Build"));
     EXPECT_TRUE(items.at(0)->isChecked());
@@ -291,7 +284,7 @@ TEST_F(Furniture, FullScreenPutsTheExitItemInTheMenuBarAndHidesTheStatusBar)
     };
     window.viewFullScreenToggled(true);
     EXPECT_EQ(exitItems(), 1);
-    EXPECT_TRUE(window.statusBarWidget->isHidden());
+    EXPECT_TRUE(window.furniture().statusBarWidget->isHidden());
     EXPECT_TRUE(window.windowState() & Qt::WindowFullScreen);
     EXPECT_TRUE(GUIBuilder::findCommand(QStringLiteral("ViewFullScreen"))->isOn());
     // Turning it on again keeps one exit item.
@@ -304,7 +297,7 @@ TEST_F(Furniture, FullScreenPutsTheExitItemInTheMenuBarAndHidesTheStatusBar)
             break;
         }
     EXPECT_EQ(exitItems(), 0);
-    EXPECT_FALSE(window.statusBarWidget->isHidden());
+    EXPECT_FALSE(window.furniture().statusBarWidget->isHidden());
     EXPECT_FALSE(window.windowState() & Qt::WindowFullScreen);
     EXPECT_FALSE(GUIBuilder::findCommand(QStringLiteral("ViewFullScreen"))->isOn());
 }
@@ -415,7 +408,7 @@ TEST_F(Furniture, ThePerspectiveMenuChecksTheCurrentOneAndSwitches)
     setting(EnvironmentSettings::Perspectives)->setValue(QStringLiteral("Review"));
     window.setPerspective(QStringLiteral("Standard"));
     window.activePerspectiveMenuAboutToShow();
-    const QList<QAction *> items = window.activePerspectiveMenu->actions();
+    const QList<QAction *> items = window.furniture().activePerspectiveMenu->actions();
     QStringList names;
     for (QAction *item : items)
         names << item->text();
@@ -463,7 +456,7 @@ TEST_F(Furniture, RestoreAndShowBringsBackFullScreenAndMaximized)
     FurnitureWindow *window = &make();
     window->restoreAndShow();
     EXPECT_TRUE(window->windowState() & Qt::WindowFullScreen);
-    EXPECT_TRUE(window->statusBarWidget->isHidden());
+    EXPECT_TRUE(window->furniture().statusBarWidget->isHidden());
 
     setting(EnvironmentSettings::MainWindowState)->setValue(QStringLiteral("Maximized"));
     window = &make();

@@ -254,10 +254,10 @@ TEST_F(LinksFixture, HighlightedLinksShowOnTheStatusBar)
 {
     BrowsingWindow &w = make();
     w.linkHighlighted(QStringLiteral("https://www.drevik.example/"));
-    EXPECT_EQ(w.statusBarWidget->currentMessage(), QStringLiteral("https://www.drevik.example/"));
+    EXPECT_EQ(w.furniture().statusBarWidget->currentMessage(), QStringLiteral("https://www.drevik.example/"));
     EXPECT_EQ(w.highlightedLink, QStringLiteral("https://www.drevik.example/"));
     w.linkHighlighted(QString());
-    EXPECT_TRUE(w.statusBarWidget->currentMessage().isEmpty());
+    EXPECT_TRUE(w.furniture().statusBarWidget->currentMessage().isEmpty());
 }
 
 } // namespace

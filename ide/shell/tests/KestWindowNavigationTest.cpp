@@ -82,11 +82,11 @@ TEST_F(NavigationFixture, SolutionsObjectFilesAndMissingFilesAreNotEdited)
     for (const Case &c : cases) {
         const QString text = QStringLiteral("message for ") + c.location;
         w.locateBookmark(Bookmark(c.location, 2, 1, text, c.kind));
-        EXPECT_EQ(w.statusBarWidget->specialText(), text);
-        EXPECT_EQ(w.statusBarWidget->kind(), c.shownKind);
+        EXPECT_EQ(w.furniture().statusBarWidget->specialText(), text);
+        EXPECT_EQ(w.furniture().statusBarWidget->kind(), c.shownKind);
     }
     w.locateBookmark(Bookmark(object, 2, 1, QStringLiteral("plain"), Bookmark::None));
-    EXPECT_EQ(w.statusBarWidget->currentMessage(), QStringLiteral("plain"));
+    EXPECT_EQ(w.furniture().statusBarWidget->currentMessage(), QStringLiteral("plain"));
     EXPECT_TRUE(w.editorController().edits().isEmpty());
     EXPECT_TRUE(isObjectFileName(QStringLiteral("a.kxx")));
     EXPECT_FALSE(isObjectFileName(QStringLiteral("a.KXO")));
@@ -126,7 +126,7 @@ TEST_F(NavigationFixture, HeaderSwitchFindsTheCompanionByTheLastExtension)
     const int open = w.editorController().edits().size();
     w.goToHeader();
     EXPECT_EQ(w.editorController().edits().size(), open);
-    EXPECT_EQ(w.statusBarWidget->currentMessage(), QStringLiteral("Can't find the header file named on this line."));
+    EXPECT_EQ(w.furniture().statusBarWidget->currentMessage(), QStringLiteral("Can't find the header file named on this line."));
 }
 
 TEST_F(NavigationFixture, HeaderSwitchOppositeOpensTheCompanionInTheOtherGroup)

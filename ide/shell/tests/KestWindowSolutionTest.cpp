@@ -207,8 +207,8 @@ TEST_F(SolutionFixture, AnOpenedSolutionIsNamedInTheTitleTheStatusBarAndTheSuppo
     w.loadSolution(FilePath(solution));
     ASSERT_TRUE(system->hasSolution());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Fixture - ") + productTitle());
-    ASSERT_NE(w.statusBarWidget, nullptr);
-    EXPECT_EQ(w.statusBarWidget->currentMessage(), QStringLiteral("Solution \"fixture.kxp\" opened"));
+    ASSERT_NE(w.furniture().statusBarWidget, nullptr);
+    EXPECT_EQ(w.furniture().statusBarWidget->currentMessage(), QStringLiteral("Solution \"fixture.kxp\" opened"));
     QString report;
     QTextStream stream(&report);
     w.checkInstallation(stream);
@@ -218,11 +218,11 @@ TEST_F(SolutionFixture, AnOpenedSolutionIsNamedInTheTitleTheStatusBarAndTheSuppo
 
     // A solution that does not open says nothing of the kind.
     w.closeSolution();
-    w.statusBarWidget->clearMessage();
+    w.furniture().statusBarWidget->clearMessage();
     BoxAnswerer boxes({QStringLiteral("OK")});
     w.loadSolution(FilePath(write(QStringLiteral("broken.kxp"), "<solution Name=\"x\"><project")));
     EXPECT_FALSE(system->hasSolution());
-    EXPECT_EQ(w.statusBarWidget->currentMessage(), QString());
+    EXPECT_EQ(w.furniture().statusBarWidget->currentMessage(), QString());
 }
 
 TEST_F(SolutionFixture, AFailedOpenStillEndsIdleInStandard)

@@ -235,7 +235,7 @@ TEST_F(MainWindowFixture, MakesTheSelectors)
 TEST_F(MainWindowFixture, FillsTheStatusBarInOrder)
 {
     TestKestWindow &w = make();
-    KestStatusBar *bar = w.statusBarWidget;
+    KestStatusBar *bar = w.furniture().statusBarWidget;
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(w.statusBar(), bar);
     EXPECT_EQ(bar->objectName(), QStringLiteral("KestStatusBar"));
@@ -259,7 +259,7 @@ TEST_F(MainWindowFixture, StatusBarFollowsItsSettingAtStart)
 {
     env->settings->writeSetting(QStringLiteral("Environment/Status Bar"), QStringLiteral("No"));
     TestKestWindow &w = make();
-    EXPECT_TRUE(w.statusBarWidget->isHidden());
+    EXPECT_TRUE(w.furniture().statusBarWidget->isHidden());
     EXPECT_FALSE(command(QStringLiteral("ToggleStatusBar"))->isOn());
 }
 
@@ -293,11 +293,11 @@ TEST_F(MainWindowFixture, TimersAndStateAfterConstruction)
     TestKestWindow &w = make();
     EXPECT_EQ(w.ideState(), KestWindow::NotSet);
     EXPECT_EQ(w.ideState(), 4);
-    QTimer *update = w.updateTimer;
+    QTimer *update = w.furniture().updateTimer;
     ASSERT_NE(update, nullptr);
     EXPECT_EQ(update->objectName(), QStringLiteral("smart-kest-update-timer"));
     EXPECT_FALSE(update->isActive());
-    EXPECT_NE(w.periodicTimer, 0);
+    EXPECT_NE(w.furniture().periodicTimer, 0);
     EXPECT_TRUE(w.acceptDrops());
     EXPECT_EQ(QApplication::startDragDistance(), 30);
     EXPECT_TRUE(w.normalWindowGeometry().isNull());
@@ -343,13 +343,13 @@ TEST_F(MainWindowFixture, FocusChangesRestartTheUpdateTimer)
     TestKestWindow &w = make();
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    w.updateTimer->stop();
+    w.furniture().updateTimer->stop();
     auto *editor = w.addEditor(QStringLiteral("one.c"));
     w.furniture().sites.editLeftGroup->show();
     editor->setFocus();
     QApplication::processEvents();
     EXPECT_TRUE(editor->hasFocus());
-    EXPECT_TRUE(w.updateTimer->isActive());
+    EXPECT_TRUE(w.furniture().updateTimer->isActive());
 }
 
 TEST_F(MainWindowFixture, DeferredFocusGoesOnlyToALiveWidget)

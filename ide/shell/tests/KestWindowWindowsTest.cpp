@@ -250,7 +250,7 @@ public:
         QFocusEvent focus(QEvent::FocusIn);
         QApplication::sendEvent(this, &focus);
         destroyingSeen = m_window->destroying;
-        timerRestarted = m_window->updateTimer && m_window->updateTimer->isActive();
+        timerRestarted = m_window->furniture().updateTimer && m_window->furniture().updateTimer->isActive();
     }
     static inline bool destroyingSeen = false;
     static inline bool timerRestarted = true;
@@ -266,7 +266,7 @@ TEST_F(WindowCommandsFixture, EventsDuringTeardownAreIgnored)
     DestructionProbe::destroyingSeen = false;
     DestructionProbe::timerRestarted = true;
     settle();
-    window->updateTimer->stop();
+    window->furniture().updateTimer->stop();
     window.reset();
     EXPECT_TRUE(DestructionProbe::destroyingSeen);
     EXPECT_FALSE(DestructionProbe::timerRestarted);
