@@ -22,7 +22,7 @@ namespace {
 
 class BenchWindow : public KestWindow {
 public:
-    using KestWindow::windowListDirty;
+    using KestWindow::eventState;
 };
 
 } // namespace
@@ -54,7 +54,7 @@ int main(int argc, char **argv)
     const double plain = median([&] { window.updateGUI(); }, 200);
     const double withList = median(
         [&] {
-            window.windowListDirty = true;
+            window.eventState.windowListDirty = true;
             window.updateGUI();
         },
         200);

@@ -33,7 +33,7 @@ KestToolHost::~KestToolHost() = default;
 
 ProjectElement *KestToolHost::currentNode()
 {
-    return m_window->selectedProjectItem;
+    return m_window->eventState.selectedProjectItem;
 }
 
 QString KestToolHost::currentConfiguration()

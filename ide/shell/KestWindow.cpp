@@ -147,8 +147,8 @@ KestWindow::KestWindow() : QMainWindow(nullptr, Qt::Window), ESClass(QStringLite
     // Steps 1 to 3: the bases and members are made; from here on the window is the main window.
     setObjectName(QStringLiteral("Main Window"));
     furnitureParts = std::make_unique<WindowFurniture>();
-    normalGeometry = QRect();
-    perspective = QStringLiteral("Standard");
+    eventState.normalGeometry = QRect();
+    eventState.perspective = QStringLiteral("Standard");
     // The one place the process-wide project system and settings are looked up; the controllers
     // are given the context.
     shellContext.projects = [] { return projectSystem(); };
@@ -315,7 +315,7 @@ KestWindow::KestWindow() : QMainWindow(nullptr, Qt::Window), ESClass(QStringLite
     if (EnvironmentSettings *settings = environmentSettings())
         if (PropertyValue *depth = settings->findSetting(QStringLiteral("Text Editor/Backup File Depth")))
             CodeEdit::setBackupDepth(depth->toInt());
-    locateTarget = nullptr;
+    eventState.locateTarget = nullptr;
 
     // Step 30; the debugger's and the build's classes come with their parts of the IDE.
     furnitureParts->scriptClasses.create(this);
@@ -326,7 +326,7 @@ KestWindow::KestWindow() : QMainWindow(nullptr, Qt::Window), ESClass(QStringLite
 
 KestWindow::~KestWindow()
 {
-    destroying = true;
+    eventState.destroying = true;
     // The editors outlive the window in tests and must not call into it.
     CodeEdit::setToolLog(nullptr);
     CodeEdit::setClipboardRing(nullptr);
@@ -543,7 +543,7 @@ QStringList KestWindow::perspectiveNames() const
 
 void KestWindow::setCurrentPerspective(const QString &name)
 {
-    perspective = name;
+    eventState.perspective = name;
 }
 
 bool KestWindow::openTextFile(const QString &path, QWidget *group)
@@ -566,6 +566,6 @@ void KestWindow::showEvent(QShowEvent *event)
 void KestWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && !destroying)
+    if (event->type() == QEvent::ActivationChange && !eventState.destroying)
         windowActivationChange(isActiveWindow());
 }

@@ -37,6 +37,7 @@
 #include "ide/shell/ShellDialogs.h"
 #include "ide/shell/SourcePathMap.h"
 #include "ide/shell/StatusController.h"
+#include "ide/shell/WindowEventState.h"
 #include "ide/shell/WindowFurniture.h"
 #include "kit/KitHost.h"
 #include "project/build/Bookmark.h"
@@ -203,23 +204,18 @@ public:
     // What construction makes: dock sites and splitters, popup menus, dropdowns, tools, script
     // classes and file types.
     const WindowFurniture &furniture() const { return *furnitureParts; }
-    QRect normalWindowGeometry() const { return normalGeometry; }
+    // Where the window is in its life, the keys the window switcher watches, the normal geometry
+    // and the perspective shown.
+    const WindowEventState &windowEvents() const { return eventState; }
 
     // Events and messages (KestWindowEvents.cpp).
     // The editors, most recently focused first, completed with the open editors never focused.
     QList<Edit *> recentEditors() const;
-    // Control is down; a modifier of EditorNext's key is down (the window switcher reads them).
-    bool controlHeld() const { return controlKeyHeld; }
-    bool cycleModifierHeld() const { return cycleKeyHeld; }
 
     // Settings followed (KestWindowSettings.cpp).
     // Start-up, once the dock windows exist: toolbar state, geometry and window state come back,
     // and from here on the window follows every setting change.
     void restoreAndShow();
-    // The page the options command opens at; the options dialog records the page the user
-    // leaves it on.
-    QString lastOptionsPage() const;
-    void setLastOptionsPage(const QString &page);
 
     // The standard layout with the navigation strip under the ribbon; start-up calls it once the
     // commands are wired.
@@ -300,7 +296,7 @@ public:
     void setCurrentPerspective(const QString &name) override;
     int ideState() const override { return statusControl->state(); }
     QWidget *mainWidget() const override { return const_cast<KestWindow *>(this); }
-    QString currentPerspective() const override { return perspective; }
+    QString currentPerspective() const override { return eventState.perspective; }
     QIcon windowIcon() const override { return QMainWindow::windowIcon(); }
     bool openTextFile(const QString &path, QWidget *group) override;
     using QMainWindow::setVisible;
@@ -593,7 +589,7 @@ public slots:
     QStringList debugSearchFileMap() const;
     void setDebugSearchFileMap(const QStringList &map);
     void updateDebugActions();
-    bool displayEnabled() const { return displayOn; }
+    bool displayEnabled() const { return eventState.displayOn; }
     void setDisplayEnabled(bool enabled);
     void sourceBreakpointStateChanged(const FilePath &path, int line);
     void handleMessage(const QString &message);
@@ -713,15 +709,12 @@ protected:
     KestPopupMenu *openWithMenu = nullptr;
     KestComboBox *activePerspectiveCombo = nullptr;
     QLabel *insertModeField = nullptr;
-    QRect normalGeometry;
+    // The state the event handlers and window commands keep between events.
+    WindowEventState eventState;
     FileDialog *fileDialog = nullptr;
-    bool destroying = false;
     WindowGroup *editLeftGroup = nullptr;
     WindowGroup *editRightGroup = nullptr;
     KestSplitter *bottomSplitter = nullptr;
-    // A widget implementing LocateInterface; guarded, since logs come and go.
-    QPointer<QWidget> locateTarget;
-    ProjectElement *selectedProjectItem = nullptr;
 
     // The editors and the solution and session (EditorController, SessionController); their
     // hosts, and those of the build, debug, status, navigation and links controllers, are
@@ -730,24 +723,11 @@ protected:
     std::unique_ptr<EditorController> editorControl;
     std::unique_ptr<SessionController> sessionControl;
 
-    // Further state of the window commands and the event filter.
-    bool windowFocusing = true;
-    bool controlKeyHeld = false;
-    bool cycleKeyHeld = false;
-    // Guards the activation handler against re-entry from the dialogs of its check.
-    int activationDepth = 0;
-    bool restartRequired = false;
-    QString optionsPage = QStringLiteral("Environment");
-    QPointer<QAction> fullScreenExitItem;
-    QString perspective;
-
     // IDE state and command enabling (KestWindowState.cpp).
     // True while the flavour's current target is connected; the base window has none.
     virtual bool isTargetConnected() const { return false; }
     // True when the language service exists and has not failed; the base window has none.
     virtual bool languageServiceAvailable() const { return false; }
-    bool displayOn = false;
-    bool windowListDirty = false;
     // The status bar's counts and state, the clock and the caption (StatusController, forwarded
     // from KestWindowState.cpp and KestWindowStatusBar.cpp).
     std::unique_ptr<StatusController> statusControl;

@@ -21,7 +21,7 @@ class KestWindowHosts::BuildHost final : public BuildController::Host {
 public:
     explicit BuildHost(KestWindow &window) : w(window) {}
 
-    bool displayEnabled() const override { return w.displayOn; }
+    bool displayEnabled() const override { return w.eventState.displayOn; }
     KestStatusBar *statusBar() const override { return w.furniture().statusBarWidget; }
     void showTraceProgress(const QString &text, double fraction) override { w.showTraceProgress(text, fraction); }
 
@@ -50,7 +50,7 @@ public:
     }
     void showBuildCommands(const QStringList &lines) override { w.showBuildCommands(lines); }
     void buildStarted() override { w.statusControl->buildStarted(); }
-    void setLocateTarget(QWidget *log) override { w.locateTarget = log; }
+    void setLocateTarget(QWidget *log) override { w.eventState.locateTarget = log; }
     void debugStartActive() override { w.debugStartActiveClicked(); }
     void debugExecuteActive() override { w.debugExecuteActiveClicked(); }
     void buildFinished() override { emit w.buildFinished(); }
@@ -84,7 +84,7 @@ ProjectElement *KestWindow::activeProjectElement() const
 
 ProjectElement *KestWindow::selectionElement() const
 {
-    return solutionElement() ? selectedProjectItem : nullptr;
+    return solutionElement() ? eventState.selectedProjectItem : nullptr;
 }
 
 int KestWindow::projectBuild(ProjectElement *node, const BuildRequest &request)

@@ -88,7 +88,7 @@ void KestWindow::setActiveProject(const QString &name)
         buildControl->selection().project = name;
         return;
     }
-    ProjectElement *project = name.isEmpty() ? system->projectOf(selectedProjectItem)
+    ProjectElement *project = name.isEmpty() ? system->projectOf(eventState.selectedProjectItem)
                                              : system->findProject(system->root(), name);
     if (project)
         activeProjectChanged(project);

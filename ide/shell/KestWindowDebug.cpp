@@ -87,10 +87,10 @@ public:
     void setQuietLocate(bool quiet) override
     {
         if (quiet) {
-            window.displayOn = false;
-            window.windowFocusing = false;
+            window.eventState.displayOn = false;
+            window.eventState.windowFocusing = false;
         } else {
-            window.windowFocusing = true;
+            window.eventState.windowFocusing = true;
             window.setDisplayEnabled(true);
         }
     }

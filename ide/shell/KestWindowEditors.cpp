@@ -439,7 +439,7 @@ public:
     explicit EditorHost(KestWindow &window) : w(window) {}
 
     QWidget *window() const override { return &w; }
-    bool destroying() const override { return w.destroying; }
+    bool destroying() const override { return w.eventState.destroying; }
     void connectEditor(QWidget *editor) override
     {
         KestWindow *window = &w;
@@ -470,7 +470,7 @@ public:
     KestSplitter *bottomSplitter() const override { return w.bottomSplitter; }
     void focusWindow(QWidget *window) override { w.focusWindow(window); }
     void focusEdit(Edit *edit) override { w.focusEdit(edit); }
-    bool windowFocusing() const override { return w.windowFocusing; }
+    bool windowFocusing() const override { return w.eventState.windowFocusing; }
     void refreshWindowActions(Edit *edit) override { w.refreshWindowActions(edit); }
     void updateGUI() override { w.updateGUI(); }
     void setSelectedProjectItem(ProjectElement *element) override { w.setSelectedProjectItem(element); }

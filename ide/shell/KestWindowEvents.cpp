@@ -72,7 +72,7 @@ QList<Edit *> KestWindow::recentEditors() const
 
 bool KestWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (destroying)
+    if (eventState.destroying)
         return false;
     const QEvent::Type type = event->type();
     switch (type) {
@@ -103,7 +103,7 @@ bool KestWindow::eventFilter(QObject *watched, QEvent *event)
             top->activateWindow();
         for (QWidget *w = widget; w; w = w->parentWidget())
             if (dynamic_cast<LocateInterface *>(w)) {
-                locateTarget = w;
+                eventState.locateTarget = w;
                 break;
             }
     }
@@ -145,14 +145,14 @@ bool KestWindow::eventFilter(QObject *watched, QEvent *event)
         const int k = keyEvent->key();
         const bool press = type == QEvent::KeyPress;
         if (k == Qt::Key_Control)
-            controlKeyHeld = press;
+            eventState.controlKeyHeld = press;
         Qt::KeyboardModifiers cycle;
         if (KestAction *next = GUIBuilder::findCommand(QStringLiteral("EditorNext")); next && !next->shortcut().isEmpty())
             cycle = next->shortcut()[0].keyboardModifiers();
         if ((cycle.testFlag(Qt::AltModifier) && k == Qt::Key_Alt)
             || (cycle.testFlag(Qt::ControlModifier) && k == Qt::Key_Control)
             || (cycle.testFlag(Qt::MetaModifier) && k == Qt::Key_Meta))
-            cycleKeyHeld = press;
+            eventState.cycleKeyHeld = press;
 
         if (press && (keyEvent->modifiers() & Qt::KeypadModifier)) {
             const Qt::KeyboardModifiers others = keyEvent->modifiers() & ~Qt::KeypadModifier;
@@ -198,9 +198,9 @@ void KestWindow::customEvent(QEvent *event)
 
 void KestWindow::windowActivationChange(bool active)
 {
-    if (!active || activationDepth > 0)
+    if (!active || eventState.activationDepth > 0)
         return;
-    ++activationDepth;
+    ++eventState.activationDepth;
     // Files may have changed while the user was elsewhere. A changed project file is offered
     // for reloading only when nothing runs; otherwise the editors look at their files.
     ProjectSystem *system = projectSystem();
@@ -208,7 +208,7 @@ void KestWindow::windowActivationChange(bool active)
                               && system->solutionFilesChanged();
     QPointer<KestWindow> self(this);
     QTimer::singleShot(0, this, [self, projectCheck] {
-        if (!self || self->destroying)
+        if (!self || self->eventState.destroying)
             return;
         if (projectCheck) {
             if (ProjectExplorer *explorer = self->sessionControl->projectExplorer())
@@ -217,7 +217,7 @@ void KestWindow::windowActivationChange(bool active)
             self->refreshEditors();
         }
     });
-    --activationDepth;
+    --eventState.activationDepth;
 }
 
 // Where the window goes back to from maximised, minimised and full-screen states.
@@ -225,14 +225,14 @@ void KestWindow::moveEvent(QMoveEvent *event)
 {
     QMainWindow::moveEvent(event);
     if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
-        normalGeometry = geometry();
+        eventState.normalGeometry = geometry();
 }
 
 void KestWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
-        normalGeometry = geometry();
+        eventState.normalGeometry = geometry();
 }
 
 // --- Messages ------------------------------------------------------------------------------------

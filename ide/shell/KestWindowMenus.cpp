@@ -64,7 +64,7 @@ void KestWindow::buildUserInterface()
 
 void KestWindow::setSelectedProjectItem(ProjectElement *element)
 {
-    selectedProjectItem = element;
+    eventState.selectedProjectItem = element;
     if (openWithMenu)
         openWithMenu->clearItems();
     const QString configuration = buildConfiguration();

@@ -135,14 +135,6 @@ void runOptionsDialog(KestWindow &window, const QString &page)
 
 } // namespace
 
-QString KestWindow::lastOptionsPage() const { return optionsPage; }
-
-void KestWindow::setLastOptionsPage(const QString &page)
-{
-    if (!page.isEmpty())
-        optionsPage = page;
-}
-
 void KestWindow::clearPendingSettings() { sessionControl->clearPendingSettings(); }
 
 void KestWindow::settingChanged(const QString &key)
@@ -191,7 +183,7 @@ void KestWindow::settingChanged(const QString &key)
 
     if (key == QLatin1String("Environment/Application Monospace Font")
         || key == QLatin1String("Environment/Application Main Font"))
-        restartRequired = true;
+        eventState.restartRequired = true;
     // Unity builds name the folders they build as one file; with unity builds switched either
     // way those names are stale, and the next build gives them again where they apply.
     if (key == QLatin1String("Environment/Build/Disable Unity Build"))
@@ -239,7 +231,7 @@ void KestWindow::restoreAndShow()
     } else if (geometry.width() <= 0 || geometry.height() <= 0) {
         geometry = QRect(50, 50, 1000, 700);
     }
-    normalGeometry = geometry;
+    eventState.normalGeometry = geometry;
     setGeometry(geometry);
 
     const QString shown =
@@ -252,7 +244,7 @@ void KestWindow::restoreAndShow()
     else
         show();
     // The splitters were sized for the perspective before the window had its size.
-    fitSplitters(this, perspective, false);
+    fitSplitters(this, eventState.perspective, false);
 
     updateColorScheme();
 }
@@ -274,11 +266,11 @@ void KestWindow::viewEditorProperties() { viewEnvironmentOptionsDialog(QStringLi
 
 void KestWindow::toolOptionsClicked()
 {
-    restartRequired = false;
+    eventState.restartRequired = false;
     clearPendingSettings();
-    runOptionsDialog(*this, lastOptionsPage());
+    runOptionsDialog(*this, eventState.optionsPage);
     applyPendingSettings();
-    if (!restartRequired)
+    if (!eventState.restartRequired)
         return;
     const QString title = productTitle();
     const int answer = KestMessageBox::ask(

@@ -576,7 +576,7 @@ public:
     void saveSettings() override { w.saveSettings(); }
     int state() const override { return w.ideState(); }
     void setState(int state) override { w.setState(state); }
-    bool displayEnabled() const override { return w.displayOn; }
+    bool displayEnabled() const override { return w.eventState.displayOn; }
     void setDisplayEnabled(bool enabled) override { w.setDisplayEnabled(enabled); }
     void refreshState() override { w.refreshState(); }
     std::unique_ptr<ProjectLoadProgressInterface> createProjectLoadProgress() override
@@ -608,7 +608,7 @@ public:
     QString activeProject() const override { return w.activeProject(); }
     void setActiveProject(const QString &project) override { w.setActiveProject(project); }
     void setBuildConfiguration(const QString &configuration) override { w.setBuildConfiguration(configuration); }
-    void forgetSolutionSelection() override { w.selectedProjectItem = nullptr; }
+    void forgetSolutionSelection() override { w.eventState.selectedProjectItem = nullptr; }
     void clearProjectBoxes() override
     {
         if (w.furniture().buildConfigurationCombo)
@@ -616,10 +616,10 @@ public:
         if (w.furniture().activeProjectCombo)
             w.furniture().activeProjectCombo->clear();
     }
-    QString perspective() const override { return w.perspective; }
+    QString perspective() const override { return w.eventState.perspective; }
     void perspectiveShown(const QString &name) override
     {
-        w.perspective = name;
+        w.eventState.perspective = name;
         if (KestComboBox *combo = w.activePerspectiveCombo) {
             const bool blocked = combo->blockSignals(true);
             const int index = combo->findText(name);
@@ -628,7 +628,7 @@ public:
             combo->blockSignals(blocked);
         }
     }
-    QRect normalGeometry() const override { return w.normalGeometry; }
+    QRect normalGeometry() const override { return w.eventState.normalGeometry; }
     QByteArray toolbarState() const override { return w.saveState(); }
     HistoryManager *history(History which) const override { return ::history(which); }
     void projectHistoryChanged() override { w.projectHistoryChanged(); }

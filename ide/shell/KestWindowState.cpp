@@ -246,7 +246,7 @@ void KestWindow::updateGUI() { updateGUI(nullptr); }
 
 void KestWindow::updateGUI(QWidget *w)
 {
-    if (destroying || QCoreApplication::closingDown() || !displayOn || QApplication::activePopupWidget())
+    if (eventState.destroying || QCoreApplication::closingDown() || !eventState.displayOn || QApplication::activePopupWidget())
         return;
     QWidget *focus = QApplication::focusWidget();
     QWidget *subject = w ? w : focus;
@@ -269,9 +269,9 @@ void KestWindow::updateGUI(QWidget *w)
     auto *activeCode = dynamic_cast<CodeEdit *>(activeWidget);
     auto *code = dynamic_cast<CodeEdit *>(e);
 
-    if (windowListDirty) {
+    if (eventState.windowListDirty) {
         refreshWindowActions(e);
-        windowListDirty = false;
+        eventState.windowListDirty = false;
     }
 
     // The status bar speaks of the open document even while a tool window has the focus.
@@ -327,7 +327,7 @@ void KestWindow::updateGUI(QWidget *w)
     enableAll({"ProjectAddNewProject", "FileCloseSolution", "ViewProperties", "ProjectAddExistingItem",
                "ProjectAddLinkToSolution"},
               solution);
-    ProjectElement *current = solution ? selectedProjectItem : nullptr;
+    ProjectElement *current = solution ? eventState.selectedProjectItem : nullptr;
     enableAll({"ProjectAddNewFileToSelection", "ProjectAddExistingFileToSelection"}, current != nullptr);
     enable(QStringLiteral("ProjectNewFolder"),
            current && system && (system->isProject(current) || system->isFolder(current)));
@@ -342,7 +342,7 @@ void KestWindow::updateGUI(QWidget *w)
 
 void KestWindow::setDisplayEnabled(bool enabled)
 {
-    displayOn = enabled;
+    eventState.displayOn = enabled;
     setUpdatesEnabled(enabled);
     for (History which : {History::File, History::Browser})
         if (HistoryManager *list = history(which))

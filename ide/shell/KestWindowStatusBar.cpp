@@ -88,7 +88,7 @@ void KestWindow::showStatusBarMenu(const QPoint &position)
 
 void KestWindow::timerEvent(QTimerEvent *event)
 {
-    if (event->timerId() != furnitureParts->periodicTimer || destroying) {
+    if (event->timerId() != furnitureParts->periodicTimer || eventState.destroying) {
         QMainWindow::timerEvent(event);
         return;
     }
@@ -163,7 +163,7 @@ void KestWindow::viewFullScreenToggled(bool on)
         actions->ViewFullScreen->setOn(on);
         actions->ViewFullScreen->blockSignals(blocked);
     }
-    delete fullScreenExitItem.data();
+    delete eventState.fullScreenExitItem.data();
     if (on) {
         // The kit's menu-bar style draws item texts, not icons: the item names itself.
         QAction *exitItem = menuBar()->addAction(QStringLiteral("Exit Full Screen"));
@@ -171,20 +171,20 @@ void KestWindow::viewFullScreenToggled(bool on)
         exitItem->setToolTip(QStringLiteral("Leave full-screen mode"));
         exitItem->setShortcut(QKeySequence());
         connect(exitItem, &QAction::triggered, this, &KestWindow::exitFullScreenMode);
-        fullScreenExitItem = exitItem;
+        eventState.fullScreenExitItem = exitItem;
         if (furnitureParts->statusBarWidget)
             furnitureParts->statusBarWidget->hide();
         // Without a window manager nothing resizes the window, so it takes the screen first (a
         // geometry set after the state would end full-screen mode); the normal geometry stays.
-        const QRect normal = normalGeometry;
+        const QRect normal = eventState.normalGeometry;
         if (QScreen *display = screen(); display && !(windowState() & Qt::WindowFullScreen))
             setGeometry(display->geometry());
         showFullScreen();
-        normalGeometry = normal;
+        eventState.normalGeometry = normal;
     } else {
         if (furnitureParts->statusBarWidget && shellContext.settingOn(EnvironmentSettings::StatusBar, true))
             furnitureParts->statusBarWidget->show();
-        const QRect normal = normalGeometry;
+        const QRect normal = eventState.normalGeometry;
         showNormal();
         if (normal.isValid())
             setGeometry(normal);
@@ -205,7 +205,7 @@ void KestWindow::activePerspectiveMenuAboutToShow()
     for (int i = 0; i < names.size(); ++i) {
         QAction *item = furnitureParts->activePerspectiveMenu->addAction(icon, names.at(i));
         item->setCheckable(true);
-        item->setChecked(names.at(i) == perspective);
+        item->setChecked(names.at(i) == eventState.perspective);
         connect(item, &QAction::triggered, this, [this, i] { activePerspectiveSelected(i); });
     }
 }
@@ -221,7 +221,7 @@ void KestWindow::viewToggleDocks()
 {
     CodeEdit *active = editorControl->activeCodeEdit(true);
     const QString hideDocks = QStringLiteral("Hide Docks");
-    if (perspective != hideDocks && perspectiveNames().contains(hideDocks)) {
+    if (eventState.perspective != hideDocks && perspectiveNames().contains(hideDocks)) {
         setPerspective(hideDocks);
     } else {
         ProjectSystem *system = shellContext.projectSystem();

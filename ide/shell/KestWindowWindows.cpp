@@ -45,7 +45,7 @@ void KestWindow::showWindow(QWidget *window, bool focus)
         return;
     QPointer<QWidget> previousFocus = QApplication::focusWidget();
     if (dynamic_cast<LocateInterface *>(window))
-        locateTarget = window;
+        eventState.locateTarget = window;
 
     // Each enclosing group opens the outermost dock window passed on the way (or the window
     // itself); every other widget on the way up is shown.
@@ -67,7 +67,7 @@ void KestWindow::showWindow(QWidget *window, bool focus)
             widget->show();
     }
 
-    if (focus && windowFocusing)
+    if (focus && eventState.windowFocusing)
         window->setFocus(Qt::OtherFocusReason);
     else if (previousFocus && previousFocus != QApplication::focusWidget())
         previousFocus->setFocus(Qt::OtherFocusReason);
@@ -76,13 +76,13 @@ void KestWindow::showWindow(QWidget *window, bool focus)
 // The window last shown that can locate (a log, the find results) is the one these step through.
 void KestWindow::locateNext()
 {
-    if (auto *locator = dynamic_cast<LocateInterface *>(locateTarget.data()))
+    if (auto *locator = dynamic_cast<LocateInterface *>(eventState.locateTarget.data()))
         locator->locateNext();
 }
 
 void KestWindow::locatePrevious()
 {
-    if (auto *locator = dynamic_cast<LocateInterface *>(locateTarget.data()))
+    if (auto *locator = dynamic_cast<LocateInterface *>(eventState.locateTarget.data()))
         locator->locatePrevious();
 }
 
@@ -93,7 +93,7 @@ void KestWindow::showWindow(QWidget *window)
 
 void KestWindow::focusWindow(QWidget *window)
 {
-    if (!window || !windowFocusing)
+    if (!window || !eventState.windowFocusing)
         return;
     showWindow(window, true);
     innermostFocusProxy(window)->setFocus(Qt::OtherFocusReason);
@@ -226,8 +226,8 @@ void KestWindow::windowResetLayout()
     QPointer<QWidget> front = editLeftGroup ? editLeftGroup->currentWidget() : nullptr;
     if (qobject_cast<KestDockWindow *>(front))
         front = nullptr;
-    resetLayout(this, perspective);
-    fitSplitters(this, perspective, true);
+    resetLayout(this, eventState.perspective);
+    fitSplitters(this, eventState.perspective, true);
     if (front)
         focusWindow(front);
 }

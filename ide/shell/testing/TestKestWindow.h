@@ -168,14 +168,11 @@ public:
     }
     using KestWindow::activeConfigurationMenuAboutToShow;
     using KestWindow::setBuildConfiguration;
-    using KestWindow::selectedProjectItem;
-    using KestWindow::destroying;
+    using KestWindow::eventState;
     using KestWindow::dropEvent;
     using KestWindow::editLeftGroup;
     using KestWindow::fileTypes;
     using KestWindow::fileDialog;
-    using KestWindow::windowFocusing;
-    using KestWindow::windowListDirty;
     using KestWindow::editRightGroup;
     using KestWindow::statusControl;
     using KestWindow::windowMoveOpposite;

@@ -130,7 +130,7 @@ protected:
 // their bits to builds only.
 TEST_F(BuildFixture, EveryCodeSendsTheRequestOfItsCommand)
 {
-    window->selectedProjectItem = project("Delay");
+    window->eventState.selectedProjectItem = project("Delay");
     set("Environment/Build/Building Threads", 3);
     struct Case {
         const char *node;
@@ -280,7 +280,7 @@ TEST_F(BuildFixture, NoBuildWhileDebuggingUnderBuildCancelled)
 TEST_F(BuildFixture, CleanSelectionOnlyKeepsTheLogAndCleanSelectionClearsIt)
 {
     record();
-    window->selectedProjectItem = project("Delay");
+    window->eventState.selectedProjectItem = project("Delay");
     log()->addMessage(QStringLiteral("earlier line"));
     EXPECT_TRUE(window->build(27));
     EXPECT_EQ(topTexts(), QStringList({QStringLiteral("earlier line"), QStringLiteral("Cleaned")}));
@@ -302,7 +302,7 @@ TEST_F(BuildFixture, BuildAndCleanClaimABuildAndExportDoesNot)
         {"Build Solution", [](TestKestWindow &w) { w.build(0); }, QStringLiteral(" Built OK ")},
         {"Clean Selection Only",
          [this](TestKestWindow &w) {
-             w.selectedProjectItem = project("Delay");
+             w.eventState.selectedProjectItem = project("Delay");
              w.build(27);
          },
          QStringLiteral(" Built OK ")},
@@ -345,7 +345,7 @@ TEST_F(BuildFixture, CancelBuildKillsTheRunningToolAndEndsTerminated)
 
 TEST_F(BuildFixture, ExportSelectionOnlyExportsWhatExportSelectionDoes)
 {
-    window->selectedProjectItem = project("Blink");
+    window->eventState.selectedProjectItem = project("Blink");
     EXPECT_TRUE(window->build(20));
     const QStringList selection = window->exportedCommands;
     window->exportedCommands.clear();
@@ -373,7 +373,7 @@ TEST_F(BuildFixture, DebugBuildWithTheRealToolsEndsInBuildComplete)
     EXPECT_TRUE(window->build(0));
     EXPECT_EQ(topTexts().last(), QStringLiteral("Build up to date"));
 
-    window->selectedProjectItem = project("Delay");
+    window->eventState.selectedProjectItem = project("Delay");
     EXPECT_TRUE(window->build(19));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("delay/Delay Debug/Delay.kxa"))));
     EXPECT_EQ(topTexts().last(), QStringLiteral("Cleaned"));
@@ -398,7 +398,7 @@ TEST_F(BuildFixture, ABrokenSourceFailsWithItsDiagnosticInTheLog)
 // projmake is the oracle: the IDE's exported commands are the command lines it shows.
 TEST_F(BuildFixture, ExportedCommandsEqualProjmakesCommandLines)
 {
-    window->selectedProjectItem = system->root();
+    window->eventState.selectedProjectItem = system->root();
     EXPECT_TRUE(window->build(20));
     QStringList exported;
     for (QString line : window->exportedCommands)

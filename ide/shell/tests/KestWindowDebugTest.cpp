@@ -274,7 +274,7 @@ const StartCase startCases[] = {
 
 TEST_F(DebugCommandsFixture, EachCommandCallsItsDebugOperation)
 {
-    window->selectedProjectItem = project("Delay");
+    window->eventState.selectedProjectItem = project("Delay");
     frames(2);
     for (const StartCase &c : startCases) {
         window->statusControl->recordState(c.state);
@@ -742,7 +742,7 @@ TEST_F(PreDebugCheckFixture, TheAnswersDecideWhetherToBuildAndDebug)
 TEST_F(PreDebugCheckFixture, BuildBeforeDebugBuildsWithoutAskingAndKeepsTheCheckInTheLog)
 {
     set("Environment/Build/Build Before Debug", true);
-    window->selectedProjectItem = project("Delay");
+    window->eventState.selectedProjectItem = project("Delay");
     answerBuilds(1);
     EXPECT_TRUE(window->debugController().checkProjectUpToDate(project("Delay"), QStringLiteral("Debug")));
     ASSERT_EQ(requests.size(), 2);

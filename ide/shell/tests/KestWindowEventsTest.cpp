@@ -275,18 +275,18 @@ TEST_F(Events, ControlAndTheCycleModifierAreTracked)
     next->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab));
 
     QTest::keyPress(editor, Qt::Key_Control);
-    EXPECT_TRUE(window.controlHeld());
-    EXPECT_TRUE(window.cycleModifierHeld());
+    EXPECT_TRUE(window.windowEvents().controlKeyHeld);
+    EXPECT_TRUE(window.windowEvents().cycleKeyHeld);
     QTest::keyRelease(editor, Qt::Key_Control);
-    EXPECT_FALSE(window.controlHeld());
-    EXPECT_FALSE(window.cycleModifierHeld());
+    EXPECT_FALSE(window.windowEvents().controlKeyHeld);
+    EXPECT_FALSE(window.windowEvents().cycleKeyHeld);
 
     next->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F6));
     QTest::keyPress(editor, Qt::Key_Alt);
-    EXPECT_TRUE(window.cycleModifierHeld());
-    EXPECT_FALSE(window.controlHeld());
+    EXPECT_TRUE(window.windowEvents().cycleKeyHeld);
+    EXPECT_FALSE(window.windowEvents().controlKeyHeld);
     QTest::keyRelease(editor, Qt::Key_Alt);
-    EXPECT_FALSE(window.cycleModifierHeld());
+    EXPECT_FALSE(window.windowEvents().cycleKeyHeld);
 }
 
 TEST_F(Events, ActivationQueuesExactlyOneCheck)

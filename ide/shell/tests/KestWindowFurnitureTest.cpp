@@ -445,7 +445,7 @@ TEST_F(Furniture, RestoreAndShowPlacesTheWindowFromItsStoredGeometry)
         setting(EnvironmentSettings::MainWindowGeometry)->setValue(c.stored);
         FurnitureWindow &window = make();
         window.restoreAndShow();
-        EXPECT_EQ(window.normalWindowGeometry(), c.expected) << c.stored.toStdString();
+        EXPECT_EQ(window.windowEvents().normalGeometry, c.expected) << c.stored.toStdString();
         window.close();
     }
 }
@@ -544,7 +544,7 @@ TEST_F(Furniture, AFontChangeAsksForARestartAndNoKeepsRunning)
         EXPECT_FALSE(SessionController::restartRequested()) << answers[i];
         EXPECT_TRUE(window.isVisible()) << answers[i];
         EXPECT_EQ(window.optionsPages.size(), i + 1);
-        EXPECT_EQ(window.optionsPages.last(), window.lastOptionsPage());
+        EXPECT_EQ(window.optionsPages.last(), window.windowEvents().optionsPage);
         EXPECT_TRUE(window.sessionController().pendingSettingKeys().contains(QStringLiteral("Environment/Application Main Font")));
         SessionController::setRestartRequested(false);
     }

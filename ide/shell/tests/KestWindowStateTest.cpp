@@ -283,7 +283,7 @@ TEST_F(StateFixture, WindowListShowsOneMoreEntryThanTheSettingAndNumbersThem)
     };
     for (const Case c : {Case{9, 10}, Case{2, 3}, Case{1, 2}}) {
         limit->setValue(c.setting);
-        window->windowListDirty = true;
+        window->eventState.windowListDirty = true;
         window->updateGUI();
         EXPECT_EQ(visibleEntries(), c.entries) << c.setting;
     }
@@ -291,7 +291,7 @@ TEST_F(StateFixture, WindowListShowsOneMoreEntryThanTheSettingAndNumbersThem)
     const QString path = QStringLiteral("/src/project/file0.c");
     EXPECT_EQ(windowActions()[0]->menuText(), abbreviatePathFileFirst(path, 40));
     env->settings->findSetting(QStringLiteral("Environment/Number Menus"))->setValue(true);
-    window->windowListDirty = true;
+    window->eventState.windowListDirty = true;
     window->updateGUI();
     EXPECT_EQ(windowActions()[0]->menuText(), QStringLiteral("&1 ") + abbreviatePathFileFirst(path, 40));
     EXPECT_EQ(windowActions()[0]->toolTip(), QStringLiteral("Activates the window containing ") + path + ".");
@@ -304,7 +304,7 @@ TEST_F(StateFixture, WindowListShowsOneMoreEntryThanTheSettingAndNumbersThem)
     EXPECT_EQ(QApplication::focusWidget(), open[3].get());
 
     window->editorController().editorList().clear();
-    window->windowListDirty = true;
+    window->eventState.windowListDirty = true;
     window->updateGUI();
     EXPECT_EQ(visibleEntries(), 0);
     EXPECT_TRUE(windowNoOpenEditorsAction()->isVisible());

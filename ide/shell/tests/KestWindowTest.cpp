@@ -300,7 +300,7 @@ TEST_F(MainWindowFixture, TimersAndStateAfterConstruction)
     EXPECT_NE(w.furniture().periodicTimer, 0);
     EXPECT_TRUE(w.acceptDrops());
     EXPECT_EQ(QApplication::startDragDistance(), 30);
-    EXPECT_TRUE(w.normalWindowGeometry().isNull());
+    EXPECT_TRUE(w.windowEvents().normalGeometry.isNull());
     EXPECT_EQ(w.property("debugSearchPath").toStringList(), QStringList());
 }
 

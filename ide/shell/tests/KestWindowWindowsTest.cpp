@@ -78,7 +78,7 @@ TEST_F(WindowCommandsFixture, ShowingWithFocusTakesItUnlessFocusingIsOff)
     ASSERT_TRUE(editor->hasFocus());
 
     // As while the debugger locates the program counter.
-    window->windowFocusing = false;
+    window->eventState.windowFocusing = false;
     window->showWindow(toolInput, true);
     settle();
     EXPECT_TRUE(tool->isVisible());
@@ -87,7 +87,7 @@ TEST_F(WindowCommandsFixture, ShowingWithFocusTakesItUnlessFocusingIsOff)
     settle();
     EXPECT_TRUE(editor->hasFocus());
 
-    window->windowFocusing = true;
+    window->eventState.windowFocusing = true;
     window->focusWindow(tool);
     settle();
     EXPECT_TRUE(toolInput->hasFocus());
@@ -249,7 +249,7 @@ public:
     {
         QFocusEvent focus(QEvent::FocusIn);
         QApplication::sendEvent(this, &focus);
-        destroyingSeen = m_window->destroying;
+        destroyingSeen = m_window->eventState.destroying;
         timerRestarted = m_window->furniture().updateTimer && m_window->furniture().updateTimer->isActive();
     }
     static inline bool destroyingSeen = false;

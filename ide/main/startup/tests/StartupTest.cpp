@@ -201,9 +201,9 @@ TEST_F(StartupWindowTest, TheFirstStartTakesMostOfTheScreen)
     const QRect available = screen->availableGeometry();
     // Maximized where a window manager does it, and a normal place of most of the screen.
     EXPECT_TRUE(window->isMaximized() || window->width() >= available.width() * 8 / 10);
-    EXPECT_GE(window->normalWindowGeometry().width(), available.width() * 8 / 10);
-    EXPECT_GE(window->normalWindowGeometry().height(), available.height() * 8 / 10);
-    EXPECT_TRUE(available.contains(window->normalWindowGeometry()));
+    EXPECT_GE(window->windowEvents().normalGeometry.width(), available.width() * 8 / 10);
+    EXPECT_GE(window->windowEvents().normalGeometry.height(), available.height() * 8 / 10);
+    EXPECT_TRUE(available.contains(window->windowEvents().normalGeometry));
     EXPECT_GE(editorShare(*window), 0.6) << "the editor is squeezed";
     auto *output = window->findChild<KestDockWindow *>(QStringLiteral("$ide_output_window"));
     ASSERT_TRUE(output && output->isVisible());
