@@ -49,7 +49,7 @@ public:
     FramesDebugger debugger{64};
     SymbolicDebuggerInterface *currentDebugger() override { return &debugger; }
     using KestWindow::callFrameAction;
-    using KestWindow::state;
+    using KestWindow::statusControl;
 };
 
 } // namespace
@@ -68,7 +68,7 @@ int main(int argc, char **argv)
     window.buildUserInterface();
     window.show();
     window.setDisplayEnabled(true);
-    window.state = KestWindow::Stopped;
+    window.statusControl->recordState(KestWindow::Stopped);
     app.processEvents();
 
     const double state = median([&] { window.updateDebugState(); }, 100);

@@ -30,6 +30,20 @@ QColor MemorySummaryListViewItem::overflowColor()
     return QColor(0xD9, 0x3A, 0x2E);
 }
 
+void MemorySummaryListViewItem::addUsageRange(MemoryUsageSegment &segment, std::uint32_t offset,
+                                              std::uint32_t length, std::uint32_t size)
+{
+    if (offset < size) {
+        const std::uint32_t inside = std::min(length, size - offset);
+        if (inside != 0)
+            segment.ranges.append({offset, inside, inSizeColor()});
+        offset += inside;
+        length -= inside;
+    }
+    if (length != 0)
+        segment.ranges.append({offset, length, overflowColor()});
+}
+
 void MemorySummaryListViewItem::appendSegment(const MemoryUsageSegment &segment)
 {
     m_segments.append(segment);

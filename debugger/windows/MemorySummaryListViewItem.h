@@ -31,6 +31,10 @@ public:
     // The colours of what lies inside the segment's size and of what overflows it.
     static QColor inSizeColor();
     static QColor overflowColor();
+    // Appends the part of [offset, offset + length) below `size` in the in-size colour and the
+    // rest in the overflow colour.
+    static void addUsageRange(MemoryUsageSegment &segment, std::uint32_t offset, std::uint32_t length,
+                              std::uint32_t size);
 
     void appendSegment(const MemoryUsageSegment &segment);
     const QList<MemoryUsageSegment> &segments() const { return m_segments; }

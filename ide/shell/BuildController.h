@@ -107,6 +107,15 @@ public:
     void setLastBuildResult(int result) { lastResult = result; }
     // Asked by the debugger's out-of-date check: the next build keeps the log.
     void keepBuildLogOnce() { keepLogOnce = true; }
+    // What builds use while the toolbar boxes are missing (before they are made, or without
+    // them): the active project and configuration by name; and the index the configuration
+    // box goes back to when its edit item is chosen.
+    struct Selection {
+        QString project;
+        QString configuration;
+        int configurationIndex = 0;
+    };
+    Selection &selection() { return chosen; }
 
     // What the main build log shows while a solution loads: the progress of the load, and the
     // line that the solution is ready.
@@ -128,6 +137,7 @@ private:
     std::unique_ptr<Machinery> machinery;
     bool cancelRequest = false;
     int lastResult = 0;
+    Selection chosen;
     bool keepLogOnce = false;
     QPointer<QToolButton> stopButton;
     ProgressDisplay progressDisplay;

@@ -25,6 +25,7 @@ class FileTypeRegistry;
 class KestAction;
 class KestSplitter;
 class KestStatusBar;
+class NewFileDialog;
 class PrintInterface;
 class ProjectElement;
 class QKeyEvent;
@@ -87,13 +88,15 @@ public:
     };
 
     // The editors a flavour makes, each parented to the window: a code editor deleted when
-    // closed; a binary editor, null where the flavour has none. These plain kinds make the
-    // shell's own code editor and no binary editor.
+    // closed; a binary editor, null where the flavour has none; and the templates of its own it
+    // offers in the new-file dialog, before the built-in ones. These plain kinds make the shell's
+    // own code editor, no binary editor and no templates.
     class EditorKinds {
     public:
         virtual ~EditorKinds() = default;
         virtual CodeEdit *createCodeEditor(QWidget *window);
         virtual QWidget *createBinaryEditor(QWidget *window);
+        virtual void addFileTemplates(NewFileDialog *) {}
     };
 
     // Serves the host with the run-long objects it is given.
@@ -106,6 +109,7 @@ public:
     void setEditorKinds(std::unique_ptr<EditorKinds> kinds);
     CodeEdit *createCodeEditor();
     QWidget *createBinaryEditor();
+    void addFileTemplates(NewFileDialog *dialog) { kinds->addFileTemplates(dialog); }
 
     // The registry (KestWindowEditors.cpp). The window never owns its editors: they belong to
     // their window groups and delete themselves when closed.

@@ -148,7 +148,6 @@ KestWindow::KestWindow() : QMainWindow(nullptr, Qt::Window), ESClass(QStringLite
     setObjectName(QStringLiteral("Main Window"));
     furnitureParts = std::make_unique<WindowFurniture>();
     normalGeometry = QRect();
-    fullScreenItemId = NoFullScreenItem;
     perspective = QStringLiteral("Standard");
     // The one place the process-wide project system and settings are looked up; the controllers
     // are given the context.
@@ -157,12 +156,12 @@ KestWindow::KestWindow() : QMainWindow(nullptr, Qt::Window), ESClass(QStringLite
     shellContext.macros = [] { return macroSystem(); };
     editorControl = std::make_unique<EditorController>(KestWindowHosts::editorHost(*this), shellContext);
     sessionControl = std::make_unique<SessionController>(KestWindowHosts::sessionHost(*this), shellContext);
-    createBuildController();
+    buildControl = std::make_unique<BuildController>(KestWindowHosts::buildHost(*this), shellContext);
     dialogSet = std::make_unique<ShellDialogs>();
-    createDebugController();
+    debugControl = std::make_unique<DebugController>(KestWindowHosts::debugHost(*this), *this, shellContext);
     navigationControl = std::make_unique<NavigationController>(KestWindowHosts::navigationHost(*this), *this);
     linksControl = std::make_unique<LinksController>(KestWindowHosts::linksHost(*this), shellContext);
-    createStatusController();
+    statusControl = std::make_unique<StatusController>(KestWindowHosts::statusHost(*this), shellContext);
     g_window = this;
     ProxyAction::setContextWindowProvider([]() -> QObject * { return contextWindow(); });
     ProxyAction::setActiveEditProvider([]() -> QObject * {
@@ -204,7 +203,6 @@ KestWindow::KestWindow() : QMainWindow(nullptr, Qt::Window), ESClass(QStringLite
 
     // Step 12.
     linksControl->updateBrowserCommands();
-    fullScreenItemId = NoFullScreenItem;
 
     // Steps 13 to 15.
     registerStandardFileTypes(fileTypes, this, furnitureParts->ownedFileTypes);
@@ -484,12 +482,12 @@ void KestWindow::abstractOperation(const char *name)
 
 QString KestWindow::buildConfiguration() const
 {
-    return buildConfigurationCombo ? buildConfigurationCombo->currentText() : buildConfigurationName;
+    return buildConfigurationCombo ? buildConfigurationCombo->currentText() : buildControl->selection().configuration;
 }
 
 QString KestWindow::activeProject() const
 {
-    return activeProjectCombo ? activeProjectCombo->currentText() : activeProjectName;
+    return activeProjectCombo ? activeProjectCombo->currentText() : buildControl->selection().project;
 }
 
 QString KestWindow::fileDialogInitialDirectory() const

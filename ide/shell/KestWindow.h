@@ -151,8 +151,6 @@ class KestWindow : public QMainWindow, public FileTypeHandler, public ESClass, p
 public:
     // The IDE state; 4 until the first state is set.
     enum State { Idle = 0, Building = 1, Running = 2, Stopped = 3, NotSet = 4 };
-    // The value of fullScreenItemId that stands for no exit-full-screen button.
-    static constexpr int NoFullScreenItem = 0x12345678;
 
     KestWindow();
     ~KestWindow() override;
@@ -178,9 +176,8 @@ public:
     virtual bool confirmStopDebugging();
     virtual void customizeNewProjectDialog(QWidget *dialog);
     virtual void flavourHook2(void *argument);
-    // The new-file dialog for the item (KestWindowNewFile.cpp); a flavour adds its own
-    // templates in addFileTemplates, before the built-in ones.
-    virtual void addFileTemplates(NewFileDialog *dialog);
+    // The new-file dialog for the item (KestWindowNewFile.cpp); a flavour's editor kinds add its
+    // own templates before the built-in ones.
     virtual void newFileTemplates(ProjectElement *item);
     virtual void addExistingItems(ProjectElement *element);
     virtual void newProjectDialog();
@@ -219,8 +216,6 @@ public:
     // Start-up, once the dock windows exist: toolbar state, geometry and window state come back,
     // and from here on the window follows every setting change.
     void restoreAndShow();
-    // The first open code editor with the caption and document kind, else null.
-    CodeEdit *findCodeEdit(const QString &caption, int kind) const;
     // The page the options command opens at; the options dialog records the page the user
     // leaves it on.
     QString lastOptionsPage() const;
@@ -251,10 +246,6 @@ public:
     virtual void showMemoryUsageSummary(ProjectElement *project, const QString &configuration);
     // The program the summary reads: executablePath's (a hook for tests).
     virtual QString memorySummaryExecutable(ProjectElement *project, const QString &configuration);
-    // Appends the part of [offset, offset + length) below `size` in the in-size colour and the
-    // rest in the overflow colour.
-    static void addUsageRange(MemoryUsageSegment &segment, std::uint32_t offset, std::uint32_t length,
-                              std::uint32_t size);
     // The solution, the active project and the project explorer's current element.
     ProjectElement *solutionElement() const override;
     ProjectElement *activeProjectElement() const;
@@ -272,8 +263,6 @@ public:
     // program's; start-up hands it over.
     void setPackageSystem(PackageSystem *system) { packages = system; }
     PackageSystem *packageSystem() const { return packages; }
-    // A package file that another process asked to install: asks first, then installs.
-    virtual void installPackageFromMessage(const QString &path, const QString &name);
 
     // Progress display (ProgressDisplay, forwarded).
     // A '$' progress is mirrored into the trace and execution-count windows.
@@ -309,7 +298,7 @@ public:
     QWidget *activeDocument() const override;
     QStringList perspectiveNames() const override;
     void setCurrentPerspective(const QString &name) override;
-    int ideState() const override { return state; }
+    int ideState() const override { return statusControl->state(); }
     QWidget *mainWidget() const override { return const_cast<KestWindow *>(this); }
     QString currentPerspective() const override { return perspective; }
     QIcon windowIcon() const override { return QMainWindow::windowIcon(); }
@@ -701,21 +690,6 @@ protected:
     void showEvent(QShowEvent *event) override;
     virtual void windowActivationChange(bool active);
     virtual void showDockMenu(const QPoint &position);
-    // The body of moveEvent and resizeEvent.
-    void followNormalGeometry();
-    // The history window records where the focused editor stands; the base window has none.
-    virtual void recordEditorLocation(CodeEdit *editor);
-    // The toolbars of the window that have a caption and belong in its dock menu.
-    QList<QToolBar *> menuToolbars() const;
-    // Applies the status-bar field settings and their commands' check marks.
-    void applyStatusBarSettings();
-    void applyRibbonSetting();
-    void applyLargeIcons();
-    // Runs the options dialog at the page, modally, and deletes it.
-    void runOptionsDialog(const QString &page);
-    // The periodic timer's work: the blinking state field and the clock (its tool tip follows
-    // the date).
-    void periodicTick(const QDateTime &now);
     // The text logs' two shared colours, reset (invalid) or taken from the editor scheme; the
     // log windows come with the help and log topic.
     virtual void setTextLogColors(const QColor &first, const QColor &second);
@@ -731,8 +705,6 @@ protected:
     void setDialogs(std::unique_ptr<ShellDialogs> dialogs);
     // Writes every history list that has a settings key into its setting.
     virtual void writeHistories();
-    // The installation report of the support-report command.
-    virtual QString supportReportText();
 
     // --- Data model, in declaration order -------------------------------------------------------
     FileTypeRegistry fileTypes{this};
@@ -753,8 +725,6 @@ protected:
     TextIconLabel *stateField = nullptr;
     TextIconLabel *buildCountsField = nullptr;
     QLabel *clockField = nullptr;
-    int fullScreenItemId = 0;
-    int state = NotSet;
     QRect normalGeometry;
     FileDialog *fileDialog = nullptr;
     bool destroying = false;
@@ -762,8 +732,6 @@ protected:
     WindowGroup *editRightGroup = nullptr;
     KestSplitter *bottomSplitter = nullptr;
     KestStatusBar *statusBarWidget = nullptr;
-    QString buildConfigurationName;
-    QString activeProjectName;
     QTimer *updateTimer = nullptr;
     // A widget implementing LocateInterface; guarded, since logs come and go.
     QPointer<QWidget> locateTarget;
@@ -771,7 +739,8 @@ protected:
     ProjectElement *selectedProjectItem = nullptr;
 
     // The editors and the solution and session (EditorController, SessionController); their
-    // hosts, and those of the navigation and the links, are KestWindowHosts' objects.
+    // hosts, and those of the build, debug, status, navigation and links controllers, are
+    // KestWindowHosts' objects.
     friend struct KestWindowHosts;
     std::unique_ptr<EditorController> editorControl;
     std::unique_ptr<SessionController> sessionControl;
@@ -796,31 +765,19 @@ protected:
     bool displayOn = false;
     bool windowListDirty = false;
     // The status bar's counts and state, the clock and the caption (StatusController, forwarded
-    // from KestWindowState.cpp and KestWindowStatusBar.cpp); the window is its host through
-    // StatusHost.
-    class StatusHost;
-    void createStatusController();
+    // from KestWindowState.cpp and KestWindowStatusBar.cpp).
     std::unique_ptr<StatusController> statusControl;
 
     // What the controllers are given: the project system and the settings the window works on.
     ShellContext shellContext;
-    // Build commands and progress (BuildController, ProgressDisplay); the window is their host
-    // through BuildHost (KestWindowBuild.cpp).
-    class BuildHost;
-    void createBuildController();
+    // Build commands and progress (BuildController, ProgressDisplay).
     std::unique_ptr<BuildController> buildControl;
     std::unique_ptr<ShellDialogs> dialogSet;
-    // The debug commands and display; the window is their host through DebugHost
-    // (KestWindowDebug.cpp), which createDebugController makes with them.
-    class DebugHost;
-    void createDebugController();
+    // The debug commands and display.
     std::unique_ptr<DebugController> debugControl;
     // What construction makes, and what the process-wide accessors answer.
     std::unique_ptr<WindowFurniture> furnitureParts;
 
-    // Build configurations (KestWindowConfigurations.cpp): the index the box goes back to when
-    // its edit item is chosen.
-    int currentConfigurationIndex = 0;
     PackageSystem *packages = nullptr;
 
 private:

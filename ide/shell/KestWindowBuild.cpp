@@ -6,6 +6,7 @@
 #include "ide/editor/CodeEdit.h"
 #include "ide/shell/BuildController.h"
 #include "ide/shell/EditorController.h"
+#include "ide/shell/KestWindowHosts.h"
 #include "ide/shell/ProgressDisplay.h"
 #include "project/build/BuildRequest.h"
 #include "project/build/Builder.h"
@@ -16,7 +17,7 @@
 
 // ---- How the build controller reaches the window
 
-class KestWindow::BuildHost final : public BuildController::Host {
+class KestWindowHosts::BuildHost final : public BuildController::Host {
 public:
     explicit BuildHost(KestWindow &window) : w(window) {}
 
@@ -25,7 +26,7 @@ public:
     void showTraceProgress(const QString &text, double fraction) override { w.showTraceProgress(text, fraction); }
 
     QWidget *window() const override { return &w; }
-    int state() const override { return w.state; }
+    int state() const override { return w.ideState(); }
     void setState(int state) override { w.setState(state); }
     bool confirmStopDebugging() override { return w.confirmStopDebugging(); }
     ProjectElement *solutionElement() const override { return w.solutionElement(); }
@@ -60,9 +61,9 @@ private:
     KestWindow &w;
 };
 
-void KestWindow::createBuildController()
+std::unique_ptr<BuildController::Host> KestWindowHosts::buildHost(KestWindow &window)
 {
-    buildControl = std::make_unique<BuildController>(std::make_unique<BuildHost>(*this), shellContext);
+    return std::make_unique<BuildHost>(window);
 }
 
 // ---- The elements a command builds

@@ -7,6 +7,7 @@
 #include "ide/commands/GUIBuilder.h"
 #include "ide/commands/KestAction.h"
 #include "ide/commands/icons/CommandIcons.h"
+#include "ide/shell/BuildController.h"
 #include "kit/KestLineEdit.h"
 #include "kit/KestListBox.h"
 #include "kit/KestPopupMenu.h"
@@ -84,7 +85,7 @@ void KestWindow::setActiveProject(const QString &name)
 {
     ProjectSystem *system = projectSystem();
     if (!system || !system->hasSolution()) {
-        activeProjectName = name;
+        buildControl->selection().project = name;
         return;
     }
     ProjectElement *project = name.isEmpty() ? system->projectOf(selectedProjectItem)
@@ -146,7 +147,7 @@ void KestWindow::activeConfigurationSelected(int index)
 void KestWindow::setBuildConfiguration(const QString &configuration)
 {
     if (!buildConfigurationCombo) {
-        buildConfigurationName = configuration;
+        buildControl->selection().configuration = configuration;
         return;
     }
     const QStringList names = buildConfigurationNames(activeProjectElement());
@@ -154,11 +155,11 @@ void KestWindow::setBuildConfiguration(const QString &configuration)
     buildConfigurationCombo->clear();
     insertStringListWithPixmap(buildConfigurationCombo, commandIcon(QStringLiteral("configurations")), names, -1);
     if (names.isEmpty()) {
-        buildConfigurationName.clear();
+        buildControl->selection().configuration.clear();
         return;
     }
     const int index = std::max(0, int(names.indexOf(configuration)));
-    currentConfigurationIndex = index;
+    buildControl->selection().configurationIndex = index;
     buildConfigurationCombo->setCurrentIndex(index);
     setBuildConfiguration(index);
     // The separator cannot be chosen; the item after it opens the configurations dialog.
@@ -176,16 +177,16 @@ void KestWindow::setBuildConfiguration(int index)
     if (index < 0 || index >= names.size()) {
         if (buildConfigurationCombo) {
             const QSignalBlocker blocker(buildConfigurationCombo);
-            buildConfigurationCombo->setCurrentIndex(currentConfigurationIndex);
+            buildConfigurationCombo->setCurrentIndex(buildControl->selection().configurationIndex);
         }
         if (index > names.size())
             editProjectConfigurations();
         return;
     }
-    currentConfigurationIndex = index;
-    buildConfigurationName = buildConfigurationCombo ? buildConfigurationCombo->itemText(index) : names.at(index);
+    buildControl->selection().configurationIndex = index;
+    buildControl->selection().configuration = buildConfigurationCombo ? buildConfigurationCombo->itemText(index) : names.at(index);
     buildControl->invalidateExecutableInfo();
-    buildConfigurationChanged(activeProjectElement(), buildConfigurationName);
+    buildConfigurationChanged(activeProjectElement(), buildControl->selection().configuration);
     enableBackgroundBuild();
 }
 

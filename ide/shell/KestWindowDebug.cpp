@@ -1,6 +1,6 @@
 // The debug commands: the window's slots forward to the DebugController, which turns each into
-// one of the flavour's debug operations. The flavour's operations stay the window's; DebugHost
-// is how the controller reaches them and the rest of the window.
+// one of the flavour's debug operations. The flavour's operations stay the window's; the debug
+// host (KestWindowHosts) is how the controller reaches them and the rest of the window.
 
 #include "ide/shell/KestWindow.h"
 
@@ -8,15 +8,16 @@
 #include "ide/shell/BuildController.h"
 #include "ide/shell/DebugEditorAnswers.h"
 #include "ide/shell/FileDialog.h"
+#include "ide/shell/KestWindowHosts.h"
 #include "kit/KestStatusBar.h"
 
 #include <QDir>
 
-class KestWindow::DebugHost final : public DebugController::Host {
+class KestWindowHosts::DebugHost final : public DebugController::Host {
 public:
     explicit DebugHost(KestWindow &window) : window(window) {}
 
-    int state() const override { return window.state; }
+    int state() const override { return window.ideState(); }
     void setState(int state) override { window.setState(state); }
     SymbolicDebuggerInterface *debugger() override { return window.currentDebugger(); }
     void startDebugging(ProjectElement *project, const QString &configuration, int mode) override
@@ -110,9 +111,9 @@ private:
     KestWindow &window;
 };
 
-void KestWindow::createDebugController()
+std::unique_ptr<DebugController::Host> KestWindowHosts::debugHost(KestWindow &window)
 {
-    debugControl = std::make_unique<DebugController>(std::make_unique<DebugHost>(*this), *this, shellContext);
+    return std::make_unique<DebugHost>(window);
 }
 
 // ---- The flavour's operations; the embedded flavour supplies the real ones.

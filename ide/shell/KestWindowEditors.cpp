@@ -474,7 +474,7 @@ public:
     void refreshWindowActions(Edit *edit) override { w.refreshWindowActions(edit); }
     void updateGUI() override { w.updateGUI(); }
     void setSelectedProjectItem(ProjectElement *element) override { w.setSelectedProjectItem(element); }
-    int state() const override { return w.state; }
+    int state() const override { return w.ideState(); }
     bool debugCapability(int query) const override { return w.debugCapability(query); }
     QString configuration() const override { return w.buildConfiguration(); }
     QString activeProject() const override { return w.activeProject(); }

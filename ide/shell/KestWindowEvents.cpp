@@ -70,8 +70,6 @@ QList<Edit *> KestWindow::recentEditors() const
     return list;
 }
 
-void KestWindow::recordEditorLocation(CodeEdit *) {}
-
 bool KestWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (destroying)
@@ -108,9 +106,6 @@ bool KestWindow::eventFilter(QObject *watched, QEvent *event)
                 locateTarget = w;
                 break;
             }
-        if (type == QEvent::FocusIn)
-            if (auto *code = qobject_cast<CodeEdit *>(widget))
-                recordEditorLocation(code);
     }
 
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
@@ -209,7 +204,7 @@ void KestWindow::windowActivationChange(bool active)
     // Files may have changed while the user was elsewhere. A changed project file is offered
     // for reloading only when nothing runs; otherwise the editors look at their files.
     ProjectSystem *system = projectSystem();
-    const bool projectCheck = system && system->hasSolution() && state == Idle && !isTargetConnected()
+    const bool projectCheck = system && system->hasSolution() && ideState() == Idle && !isTargetConnected()
                               && system->solutionFilesChanged();
     QPointer<KestWindow> self(this);
     QTimer::singleShot(0, this, [self, projectCheck] {
@@ -225,16 +220,19 @@ void KestWindow::windowActivationChange(bool active)
     --activationDepth;
 }
 
+// Where the window goes back to from maximised, minimised and full-screen states.
 void KestWindow::moveEvent(QMoveEvent *event)
 {
     QMainWindow::moveEvent(event);
-    followNormalGeometry();
+    if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        normalGeometry = geometry();
 }
 
 void KestWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    followNormalGeometry();
+    if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        normalGeometry = geometry();
 }
 
 // --- Messages ------------------------------------------------------------------------------------

@@ -6,6 +6,8 @@
 
 #include "ide/shell/ShellDialogs.h"
 
+#include <QTextStream>
+
 class KestWindowHosts::LinksHost final : public LinksController::Host {
 public:
     explicit LinksHost(KestWindow &window) : w(window) {}
@@ -23,7 +25,14 @@ public:
     ShellDialogs &dialogs() const override { return *w.dialogSet; }
     HistoryManager *history(History which) const override { return ::history(which); }
     PackageSystem *packageSystem() const override { return w.packages; }
-    QString supportReportText() override { return w.supportReportText(); }
+    QString supportReportText() override
+    {
+        QString text;
+        QTextStream stream(&text);
+        w.checkInstallation(stream);
+        stream.flush();
+        return text;
+    }
     CodeEdit *newNumberedDocument(const QString &format) override { return w.editorControl->newNumberedDocument(format); }
     void setIdle() override { w.setState(KestWindow::Idle); }
     void addEditor(QWidget *editor) override { w.editorControl->addEditor(editor, nullptr); }

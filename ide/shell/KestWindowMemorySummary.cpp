@@ -21,20 +21,6 @@ QString KestWindow::memorySummaryExecutable(ProjectElement *project, const QStri
     return debugControl->executablePath(project, configuration).filePath();
 }
 
-void KestWindow::addUsageRange(MemoryUsageSegment &segment, std::uint32_t offset, std::uint32_t length,
-                               std::uint32_t size)
-{
-    if (offset < size) {
-        const std::uint32_t inside = std::min(length, size - offset);
-        if (inside != 0)
-            segment.ranges.append({offset, inside, MemorySummaryListViewItem::inSizeColor()});
-        offset += inside;
-        length -= inside;
-    }
-    if (length != 0)
-        segment.ranges.append({offset, length, MemorySummaryListViewItem::overflowColor()});
-}
-
 void KestWindow::showMemoryUsageSummary(ProjectElement *project, const QString &configuration)
 {
     const QString path = memorySummaryExecutable(project, configuration);
@@ -70,14 +56,15 @@ void KestWindow::showMemoryUsageSummary(ProjectElement *project, const QString &
         std::erase_if(sections, inSegment);
         MemoryUsageSegment record{segment->name(), extent, 0, {}};
         if (placed.empty()) {
-            addUsageRange(record, 0, segment->secondSize(), segment->size());
+            MemorySummaryListViewItem::addUsageRange(record, 0, segment->secondSize(), segment->size());
         } else {
             std::stable_sort(placed.begin(), placed.end(), [](const SectionInformation *a, const SectionInformation *b) {
                 return a->start() < b->start();
             });
             for (const SectionInformation *section : placed) {
                 record.used += section->size();
-                addUsageRange(record, section->start() - segment->start(), section->size(), segment->size());
+                MemorySummaryListViewItem::addUsageRange(record, section->start() - segment->start(), section->size(),
+                                                         segment->size());
             }
         }
         if (row && !record.ranges.isEmpty())

@@ -26,6 +26,19 @@ constexpr int Default = KestDialog::DefaultButton, Escape = KestDialog::EscapeBu
 const QString missingPackagesText =
     QStringLiteral("This solution requires the following packages to be installed for it to work correctly:\n\n  - ");
 
+// A package file that another process asked to install: the user confirms it here, as a
+// package chosen in the package manager would be.
+void installPackageFromMessage(QWidget *parent, PackageSystem *packages, const QString &path, const QString &name)
+{
+    const int answer = KestMessageBox::ask(
+        KestMessageBox::Question, parent, productTitle(), QStringLiteral("Install Package"),
+        QStringLiteral("Do you want to install the package file '%1'?").arg(path),
+        Yes | Default, No | Escape);
+    if (answer != Yes || !packages)
+        return;
+    packages->installPackages(path, name, true);
+}
+
 } // namespace
 
 void KestWindow::handleMessage(const QString &message)
@@ -34,25 +47,12 @@ void KestWindow::handleMessage(const QString &message)
     if (extension == QLatin1String("kxp")) {
         loadSolution(FilePath(message));
     } else if (extension == QLatin1String("kxq")) {
-        installPackageFromMessage(message, QFileInfo(message).fileName().section(u'.', 0, 0));
+        installPackageFromMessage(this, packages, message, QFileInfo(message).fileName().section(u'.', 0, 0));
     } else if (FileType *type = fileTypes.find(message); type && type->defaultActions() == 4) {
         openFile(FilePath(message));
     }
     activateWindow();
     raise();
-}
-
-// Another process asked for the install: the user confirms it here, as a package chosen in
-// the package manager would be.
-void KestWindow::installPackageFromMessage(const QString &path, const QString &name)
-{
-    const int answer = KestMessageBox::ask(
-        KestMessageBox::Question, this, productTitle(), QStringLiteral("Install Package"),
-        QStringLiteral("Do you want to install the package file '%1'?").arg(path),
-        Yes | Default, No | Escape);
-    if (answer != Yes || !packages)
-        return;
-    packages->installPackages(path, name, true);
 }
 
 void KestWindow::projectHistoryChanged()

@@ -48,14 +48,12 @@ QString projectDirectoryOf(ProjectSystem *system, ProjectElement *item, const QS
 
 } // namespace
 
-void KestWindow::addFileTemplates(NewFileDialog *) {}
-
 void KestWindow::newFileTemplates(ProjectElement *item)
 {
     NewFileDialog dialog(this, item);
     if (ProjectSystem *system = projectSystem(); system && item)
         dialog.setDirectory(projectDirectoryOf(system, item, buildConfiguration()));
-    addFileTemplates(&dialog);
+    editorControl->addFileTemplates(&dialog);
     for (const BuiltinTemplate &entry : builtinTemplates) {
         const QString extension = entry.extension ? QLatin1String(entry.extension)
                                                   : QLatin1String(assemblerFileExtension());

@@ -60,6 +60,79 @@ bool isProxyKey(const QString &key)
            || key == QLatin1String("Environment/Internet/HTTP Proxy Server");
 }
 
+// The first open code editor with the caption and document kind, else null.
+CodeEdit *findCodeEdit(const QList<CodeEdit *> &editors, const QString &caption, int kind)
+{
+    for (CodeEdit *editor : editors)
+        if (editor->windowTitle() == caption && editor->property("documentKind").toInt() == kind)
+            return editor;
+    return nullptr;
+}
+
+void applyLargeIcons(QMainWindow &window)
+{
+    const int size = environmentSettingOn(EnvironmentSettings::GeneralLargeIcons, false) ? 24 : 16;
+    window.setIconSize(QSize(size, size));
+}
+
+void applyRibbonSetting(QToolButton *toggle)
+{
+    const bool shown = environmentSettingOn(EnvironmentSettings::GeneralRibbonShow, false);
+    if (FluentRibbon *ribbon = mainRibbon())
+        ribbon->setVisible(shown);
+    if (toggle) {
+        toggle->setIcon(commandIconSet(shown ? QStringLiteral("frame-up") : QStringLiteral("frame-down")));
+        toggle->setToolTip(shown ? QStringLiteral("Minimize the ribbon") : QStringLiteral("Expand the ribbon"));
+    }
+}
+
+// The status-bar fields, each shown or hidden by its setting, and their commands' check marks.
+struct StatusBarFields {
+    QWidget *state, *buildCounts, *insertMode, *position, *readOnly, *clock;
+};
+
+void applyStatusBarSettings(KestWindow &window, KestStatusBar *statusBar, const StatusBarFields &shown)
+{
+    struct Field {
+        QWidget *widget;
+        int setting;
+        KestAction *Actions::*command;
+    };
+    const Field fields[] = {
+        {shown.state, EnvironmentSettings::GeneralStatusBarShowTarget, &Actions::ToggleTargetDeviceStatus},
+        {shown.buildCounts, EnvironmentSettings::GeneralStatusBarShowBuildStatus, &Actions::ToggleBuildStatus},
+        {shown.insertMode, EnvironmentSettings::GeneralStatusBarShowInsertMode, &Actions::ToggleInsertOverwriteStatus},
+        {shown.position, EnvironmentSettings::GeneralStatusBarShowCaretPos, &Actions::ToggleCaretPositionStatus},
+        {shown.readOnly, EnvironmentSettings::GeneralStatusBarShowReadOnly, &Actions::ToggleReadOnlyStatus},
+        {shown.clock, EnvironmentSettings::GeneralStatusBarShowTime, &Actions::ToggleTimeStatus},
+        {nullptr, EnvironmentSettings::GeneralStatusBarShowSizeGrip, &Actions::ToggleStatusBarSizeGrip},
+    };
+    Actions *actions = Actions::instance();
+    for (const Field &field : fields) {
+        const bool on = environmentSettingOn(field.setting, true);
+        if (field.widget)
+            window.setVisible(field.widget, on);
+        else if (statusBar && !(window.windowState() & Qt::WindowMaximized))
+            statusBar->setSizeGripEnabled(on);
+        if (actions)
+            setCommandOn(actions->*field.command, on);
+    }
+    if (statusBar)
+        statusBar->update();
+}
+
+// Runs the options dialog at the page, modally, and deletes it.
+void runOptionsDialog(KestWindow &window, const QString &page)
+{
+    QWidget *dialog = window.createEnvironmentOptionsDialog(page);
+    if (!dialog)
+        return;
+    dialog->setWindowIcon(QIcon());
+    if (auto *modal = qobject_cast<QDialog *>(dialog))
+        modal->exec();
+    delete dialog;
+}
+
 } // namespace
 
 QString KestWindow::lastOptionsPage() const { return optionsPage; }
@@ -72,23 +145,15 @@ void KestWindow::setLastOptionsPage(const QString &page)
 
 void KestWindow::clearPendingSettings() { sessionControl->clearPendingSettings(); }
 
-CodeEdit *KestWindow::findCodeEdit(const QString &caption, int kind) const
-{
-    for (CodeEdit *editor : editorControl->codeEditors())
-        if (editor->windowTitle() == caption && editor->property("documentKind").toInt() == kind)
-            return editor;
-    return nullptr;
-}
-
 void KestWindow::settingChanged(const QString &key)
 {
     sessionControl->notePendingSetting(key);
     Actions *actions = Actions::instance();
 
     if (key == QLatin1String("Environment/General/Large Icons"))
-        applyLargeIcons();
+        applyLargeIcons(*this);
     if (key == QLatin1String("Environment/General/Ribbon/Show"))
-        applyRibbonSetting();
+        applyRibbonSetting(toggleRibbonButton);
     if (key.startsWith(QLatin1String("Environment/Status Bar"))) {
         const bool shown = environmentSettingOn(EnvironmentSettings::StatusBar, true);
         if (statusBarWidget && !(windowState() & Qt::WindowFullScreen))
@@ -97,7 +162,8 @@ void KestWindow::settingChanged(const QString &key)
             setCommandOn(actions->ToggleStatusBar, shown);
     }
     if (key.startsWith(QLatin1String("Environment/General/Status Bar")))
-        applyStatusBarSettings();
+        applyStatusBarSettings(*this, statusBarWidget,
+                               {stateField, buildCountsField, insertModeField, positionField, readOnlyField, clockField});
     if (key == QLatin1String("Text Editor/Color Scheme V4"))
         updateColorScheme();
     if (key == QLatin1String("Text Editor/Backup File Depth"))
@@ -107,7 +173,7 @@ void KestWindow::settingChanged(const QString &key)
         if (SourceCodeControlSystem *scc = sourceCodeControlSystem())
             scc->settingChanged(key);
     if (key.startsWith(QLatin1String("Environment/Debugger/Disassembly")))
-        if (CodeEdit *disassembly = findCodeEdit(QStringLiteral("disassembly"), 2)) {
+        if (CodeEdit *disassembly = findCodeEdit(editorControl->codeEditors(), QStringLiteral("disassembly"), 2)) {
             if (disassembly->metaObject()->indexOfMethod("refresh()") >= 0)
                 QMetaObject::invokeMethod(disassembly, "refresh");
             else
@@ -139,56 +205,9 @@ void KestWindow::settingChanged(const QString &key)
     // they format, so there is nothing to load here.
 }
 
-void KestWindow::applyLargeIcons()
-{
-    const int size = environmentSettingOn(EnvironmentSettings::GeneralLargeIcons, false) ? 24 : 16;
-    setIconSize(QSize(size, size));
-}
-
-void KestWindow::applyRibbonSetting()
-{
-    const bool shown = environmentSettingOn(EnvironmentSettings::GeneralRibbonShow, false);
-    if (FluentRibbon *ribbon = mainRibbon())
-        ribbon->setVisible(shown);
-    if (toggleRibbonButton) {
-        toggleRibbonButton->setIcon(commandIconSet(shown ? QStringLiteral("frame-up") : QStringLiteral("frame-down")));
-        toggleRibbonButton->setToolTip(shown ? QStringLiteral("Minimize the ribbon") : QStringLiteral("Expand the ribbon"));
-    }
-}
-
-void KestWindow::applyStatusBarSettings()
-{
-    struct Field {
-        QWidget *widget;
-        int setting;
-        KestAction *Actions::*command;
-    };
-    const Field fields[] = {
-        {stateField, EnvironmentSettings::GeneralStatusBarShowTarget, &Actions::ToggleTargetDeviceStatus},
-        {buildCountsField, EnvironmentSettings::GeneralStatusBarShowBuildStatus, &Actions::ToggleBuildStatus},
-        {insertModeField, EnvironmentSettings::GeneralStatusBarShowInsertMode, &Actions::ToggleInsertOverwriteStatus},
-        {positionField, EnvironmentSettings::GeneralStatusBarShowCaretPos, &Actions::ToggleCaretPositionStatus},
-        {readOnlyField, EnvironmentSettings::GeneralStatusBarShowReadOnly, &Actions::ToggleReadOnlyStatus},
-        {clockField, EnvironmentSettings::GeneralStatusBarShowTime, &Actions::ToggleTimeStatus},
-        {nullptr, EnvironmentSettings::GeneralStatusBarShowSizeGrip, &Actions::ToggleStatusBarSizeGrip},
-    };
-    Actions *actions = Actions::instance();
-    for (const Field &field : fields) {
-        const bool on = environmentSettingOn(field.setting, true);
-        if (field.widget)
-            setVisible(field.widget, on);
-        else if (statusBarWidget && !(windowState() & Qt::WindowMaximized))
-            statusBarWidget->setSizeGripEnabled(on);
-        if (actions)
-            setCommandOn(actions->*field.command, on);
-    }
-    if (statusBarWidget)
-        statusBarWidget->update();
-}
-
 void KestWindow::restoreAndShow()
 {
-    applyLargeIcons();
+    applyLargeIcons(*this);
 
     if (PropertyValue *toolbars = environmentSetting(EnvironmentSettings::MainWindowToolbarState)) {
         const QByteArray stored = QByteArray::fromBase64(toolbars->value().toLatin1());
@@ -249,18 +268,7 @@ void KestWindow::setTextLogColors(const QColor &, const QColor &) {}
 
 // --- Options commands ----------------------------------------------------------------------------
 
-void KestWindow::runOptionsDialog(const QString &page)
-{
-    QWidget *dialog = createEnvironmentOptionsDialog(page);
-    if (!dialog)
-        return;
-    dialog->setWindowIcon(QIcon());
-    if (auto *modal = qobject_cast<QDialog *>(dialog))
-        modal->exec();
-    delete dialog;
-}
-
-void KestWindow::viewEnvironmentOptionsDialog(const QString &page) { runOptionsDialog(page); }
+void KestWindow::viewEnvironmentOptionsDialog(const QString &page) { runOptionsDialog(*this, page); }
 
 void KestWindow::viewEditorProperties() { viewEnvironmentOptionsDialog(QStringLiteral("Text Editor")); }
 
@@ -268,7 +276,7 @@ void KestWindow::toolOptionsClicked()
 {
     restartRequired = false;
     clearPendingSettings();
-    runOptionsDialog(lastOptionsPage());
+    runOptionsDialog(*this, lastOptionsPage());
     applyPendingSettings();
     if (!restartRequired)
         return;

@@ -574,7 +574,7 @@ public:
     void activeProjectChanged(ProjectElement *project) override { w.activeProjectChanged(project); }
     void resetCallFrames() override { w.resetCallFrames(); }
     void saveSettings() override { w.saveSettings(); }
-    int state() const override { return w.state; }
+    int state() const override { return w.ideState(); }
     void setState(int state) override { w.setState(state); }
     bool displayEnabled() const override { return w.displayOn; }
     void setDisplayEnabled(bool enabled) override { w.setDisplayEnabled(enabled); }

@@ -179,8 +179,8 @@ void KestWindow::refreshProperties(ProjectItem *, PropertyValueList *) {}
 
 void KestWindow::refreshState()
 {
-    const int current = state;
-    state = NotSet;
+    const int current = statusControl->state();
+    statusControl->recordState(NotSet);
     setState(current == NotSet ? Idle : current);
 }
 
@@ -189,7 +189,7 @@ void KestWindow::setState(int s)
     ProjectSystem *projects = shellContext.projectSystem();
     const bool solution = projects && projects->hasSolution();
     const bool canBuild = solution && s != Building;
-    state = s;
+    statusControl->recordState(s);
 
     statusControl->stateEntered(s);
 
@@ -231,7 +231,7 @@ void KestWindow::setState(int s)
         debugControl->selectFrame(-1);
     }
 
-    statusControl->showState(state);
+    statusControl->showState(s);
 
     for (WindowGroup *group : WindowGroup::allWindowGroups())
         group->updateContextStrip();
@@ -393,10 +393,4 @@ void KestWindow::refreshWindowActions(Edit *current)
     for (KestDockWindow *window : KestDockWindow::allDockWindows())
         if (auto *list = qobject_cast<WindowsWindow *>(window))
             list->refresh();
-}
-
-void KestWindow::followNormalGeometry()
-{
-    if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
-        normalGeometry = geometry();
 }

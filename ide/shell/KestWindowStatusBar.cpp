@@ -10,6 +10,7 @@
 #include "ide/commands/KestAction.h"
 #include "ide/commands/icons/CommandIcons.h"
 #include "ide/editor/CodeEdit.h"
+#include "ide/shell/KestWindowHosts.h"
 #include "kit/KestLabel.h"
 #include "kit/KestPopupMenu.h"
 #include "kit/KestStatusBar.h"
@@ -25,6 +26,22 @@
 #include <QScreen>
 #include <QTimerEvent>
 #include <QToolBar>
+
+namespace {
+
+// What the toolkit's own dock menu would list: the window's toolbars in a toolbar area whose
+// toggle is offered.
+QList<QToolBar *> menuToolbars(const QMainWindow &window)
+{
+    QList<QToolBar *> list;
+    for (QToolBar *toolbar : window.findChildren<QToolBar *>(Qt::FindDirectChildrenOnly))
+        if (!toolbar->windowTitle().isEmpty() && window.toolBarArea(toolbar) != Qt::NoToolBarArea
+            && toolbar->toggleViewAction()->isVisible())
+            list.append(toolbar);
+    return list;
+}
+
+} // namespace
 
 // --- Toggles -------------------------------------------------------------------------------------
 
@@ -75,16 +92,13 @@ void KestWindow::timerEvent(QTimerEvent *event)
         QMainWindow::timerEvent(event);
         return;
     }
-    periodicTick(QDateTime::currentDateTime());
+    statusControl->periodicTick(QDateTime::currentDateTime());
 }
 
-void KestWindow::periodicTick(const QDateTime &now) { statusControl->periodicTick(now); }
-
-class KestWindow::StatusHost final : public StatusController::Host {
+class KestWindowHosts::StatusHost final : public StatusController::Host {
 public:
     explicit StatusHost(const KestWindow &window) : window(window) {}
 
-    int state() const override { return window.state; }
     bool isAutoStepping() const override { return window.debugControl->isAutoStepping(); }
     bool isTargetConnected() const override { return window.isTargetConnected(); }
     KestStatusBar *statusBar() const override { return window.statusBarWidget; }
@@ -96,34 +110,22 @@ private:
     const KestWindow &window;
 };
 
-void KestWindow::createStatusController()
+std::unique_ptr<StatusController::Host> KestWindowHosts::statusHost(const KestWindow &window)
 {
-    statusControl = std::make_unique<StatusController>(std::make_unique<StatusHost>(*this), shellContext);
+    return std::make_unique<StatusHost>(window);
 }
 
 // --- Toolbars ------------------------------------------------------------------------------------
 
-QList<QToolBar *> KestWindow::menuToolbars() const
-{
-    // What the toolkit's own dock menu would list: the window's toolbars in a toolbar area whose
-    // toggle is offered.
-    QList<QToolBar *> list;
-    for (QToolBar *toolbar : findChildren<QToolBar *>(Qt::FindDirectChildrenOnly))
-        if (!toolbar->windowTitle().isEmpty() && toolBarArea(toolbar) != Qt::NoToolBarArea
-            && toolbar->toggleViewAction()->isVisible())
-            list.append(toolbar);
-    return list;
-}
-
 void KestWindow::showAllToolbars()
 {
-    for (QToolBar *toolbar : menuToolbars())
+    for (QToolBar *toolbar : menuToolbars(*this))
         toolbar->show();
 }
 
 void KestWindow::hideAllToolbars()
 {
-    for (QToolBar *toolbar : menuToolbars())
+    for (QToolBar *toolbar : menuToolbars(*this))
         toolbar->hide();
 }
 
@@ -132,7 +134,7 @@ void KestWindow::toolbarMenuAboutToShow()
     if (!toolbarMenu)
         return;
     toolbarMenu->clear();
-    for (QToolBar *toolbar : menuToolbars()) {
+    for (QToolBar *toolbar : menuToolbars(*this)) {
         QAction *item = toolbarMenu->addAction(toolbar->windowTitle());
         item->setCheckable(true);
         item->setChecked(!toolbar->isHidden());
@@ -162,7 +164,6 @@ void KestWindow::viewFullScreenToggled(bool on)
         actions->ViewFullScreen->blockSignals(blocked);
     }
     delete fullScreenExitItem.data();
-    fullScreenItemId = NoFullScreenItem;
     if (on) {
         // The kit's menu-bar style draws item texts, not icons: the item names itself.
         QAction *exitItem = menuBar()->addAction(QStringLiteral("Exit Full Screen"));
@@ -171,7 +172,6 @@ void KestWindow::viewFullScreenToggled(bool on)
         exitItem->setShortcut(QKeySequence());
         connect(exitItem, &QAction::triggered, this, &KestWindow::exitFullScreenMode);
         fullScreenExitItem = exitItem;
-        fullScreenItemId = menuBar()->actions().indexOf(exitItem);
         if (statusBarWidget)
             statusBarWidget->hide();
         // Without a window manager nothing resizes the window, so it takes the screen first (a
@@ -226,7 +226,7 @@ void KestWindow::viewToggleDocks()
     } else {
         ProjectSystem *system = shellContext.projectSystem();
         const bool solution = system && system->hasSolution();
-        setPerspective(state == Running || state == Stopped ? QStringLiteral("Debug")
+        setPerspective(ideState() == Running || ideState() == Stopped ? QStringLiteral("Debug")
                        : solution                           ? QStringLiteral("Standard")
                                                             : QStringLiteral("Welcome"));
     }
@@ -236,7 +236,7 @@ void KestWindow::viewToggleDocks()
 
 void KestWindow::enterDebugPerspective()
 {
-    if (state != Running && state != Stopped)
+    if (ideState() != Running && ideState() != Stopped)
         setPerspective(QStringLiteral("Debug"));
     setState(Stopped);
 }

@@ -120,15 +120,6 @@ void KestWindow::checkInstallation(QTextStream &stream)
     writeSupportReport(stream, summary);
 }
 
-QString KestWindow::supportReportText()
-{
-    QString text;
-    QTextStream stream(&text);
-    checkInstallation(stream);
-    stream.flush();
-    return text;
-}
-
 // ---- Resetting user data and defaults
 
 void KestWindow::requestRestart()

@@ -80,7 +80,7 @@ void StatusController::setBuildErrorCounts(int errorCount, int warningCount, int
     field->setPixmap(2, notes ? statusMessageIcon(QStyle::SP_MessageBoxInformation) : QPixmap());
     if (!errors && !warnings && !notes) {
         field->setPixmap(0, commandIcon(QStringLiteral("build-solution")));
-        if (host.state() == DockHost::Building)
+        if (ideState == DockHost::Building)
             field->setText(0, QStringLiteral(" Building "));
     }
 }
@@ -125,7 +125,7 @@ void StatusController::showState(int state)
 
 void StatusController::periodicTick(const QDateTime &now)
 {
-    if (host.state() == DockHost::Running)
+    if (ideState == DockHost::Running)
         if (TextIconLabel *field = host.stateField()) {
             field->setPixmap(0, commandIcon(blinkPhase ? QStringLiteral("go") : QStringLiteral("stop")));
             blinkPhase = !blinkPhase;
@@ -160,7 +160,7 @@ QString StatusController::caption() const
                                  : system->elementDisplayName(system->root());
         caption = name + QStringLiteral(" - ") + caption;
     }
-    const int state = host.state();
+    const int state = ideState;
     if (state == DockHost::Building)
         caption += QStringLiteral(" (Building)");
     else if ((state == DockHost::Running || state == DockHost::Stopped) && host.isAutoStepping())

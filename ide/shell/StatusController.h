@@ -24,7 +24,6 @@ public:
     class Host {
     public:
         virtual ~Host() = default;
-        virtual int state() const = 0;
         virtual bool isAutoStepping() const = 0;
         virtual bool isTargetConnected() const = 0;
         virtual KestStatusBar *statusBar() const = 0;
@@ -37,6 +36,11 @@ public:
     ~StatusController();
     StatusController(const StatusController &) = delete;
     StatusController &operator=(const StatusController &) = delete;
+
+    // The IDE state (the window's State values, 4 until the first is set). Only the value: the
+    // window's setState applies a new state.
+    int state() const { return ideState; }
+    void recordState(int state) { ideState = state; }
 
     // The settings by catalogue id that the toggles flip or set.
     void flipSetting(int id);
@@ -59,6 +63,7 @@ private:
     std::unique_ptr<Host> hostObject;
     Host &host;
     const ShellContext &context;
+    int ideState = 4;
     bool blinkPhase = false;
     int errors = 0;
     int warnings = 0;

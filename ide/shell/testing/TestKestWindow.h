@@ -186,7 +186,6 @@ public:
     using KestWindow::editRightGroup;
     using KestWindow::statusBarWidget;
     using KestWindow::statusControl;
-    using KestWindow::state;
     using KestWindow::callFrameAction;
     using KestWindow::windowMoveOpposite;
 

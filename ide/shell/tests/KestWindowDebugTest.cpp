@@ -277,7 +277,7 @@ TEST_F(DebugCommandsFixture, EachCommandCallsItsDebugOperation)
     window->selectedProjectItem = project("Delay");
     frames(2);
     for (const StartCase &c : startCases) {
-        window->state = c.state;
+        window->statusControl->recordState(c.state);
         window->calls.clear();
         ASSERT_TRUE(QMetaObject::invokeMethod(window.get(), c.slot)) << c.slot;
         EXPECT_EQ(window->calls, QStringList{QLatin1String(c.expected)}) << c.slot;
@@ -456,7 +456,7 @@ TEST_F(DebugCommandsFixture, TheEnablingTableHolds)
     window->capabilities = {2, 3, 4, 5, 6, 9, 10};
     for (const EnablingCase &c : enablingCases) {
         frames(c.frames);
-        window->state = c.state;
+        window->statusControl->recordState(c.state);
         window->debugController().setAutoStepping(c.autoStepping);
         window->debugController().setCurrentFrame(c.currentFrame);
         window->updateDebugActions();

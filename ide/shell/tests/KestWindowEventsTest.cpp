@@ -340,7 +340,7 @@ TEST_F(Events, AnActivationChecksAChangedProjectFileOnlyWhenIdleWithoutATarget)
         elsewhere.activateWindow();
         QTRY_VERIFY(!window.isActiveWindow());
         QApplication::processEvents();
-        window.state = c.state;
+        window.statusControl->recordState(c.state);
         window.targetConnected = c.targetConnected;
         root->setFileTime(c.fileChanged ? QDateTime() : QFileInfo(path).lastModified());
         const int checks = window.explorer.projectChecks;
@@ -354,7 +354,7 @@ TEST_F(Events, AnActivationChecksAChangedProjectFileOnlyWhenIdleWithoutATarget)
         EXPECT_EQ(window.editorRefreshes - refreshes, c.projectCheck ? 0 : 1)
             << c.state << c.targetConnected << c.fileChanged;
     }
-    window.state = KestWindow::Idle;
+    window.statusControl->recordState(KestWindow::Idle);
     system.closeSolution();
     setProjectSystem(nullptr);
 }

@@ -43,7 +43,7 @@ class FurnitureWindow : public TestKestWindow {
 public:
     using KestWindow::clockField;
     using KestWindow::insertModeField;
-    using KestWindow::periodicTick;
+    using KestWindow::statusControl;
     using KestWindow::positionField;
     using KestWindow::readOnlyField;
     using KestWindow::stateField;
@@ -177,13 +177,13 @@ TEST_F(Furniture, TheClockShowsHoursAndMinutesWithTheDateAsItsTip)
             .arg(d.year());
     };
     const QDate day(2026, 12, 31);
-    window.periodicTick(QDateTime(day, QTime(9, 5, 59)));
+    window.statusControl->periodicTick(QDateTime(day, QTime(9, 5, 59)));
     EXPECT_EQ(window.clockField->text(), QStringLiteral("09:05"));
     EXPECT_EQ(window.clockField->toolTip(), tip(day));
-    window.periodicTick(QDateTime(day, QTime(23, 59, 59)));
+    window.statusControl->periodicTick(QDateTime(day, QTime(23, 59, 59)));
     EXPECT_EQ(window.clockField->text(), QStringLiteral("23:59"));
     // The first tick after midnight brings the new date.
-    window.periodicTick(QDateTime(day.addDays(1), QTime(0, 0, 0)));
+    window.statusControl->periodicTick(QDateTime(day.addDays(1), QTime(0, 0, 0)));
     EXPECT_EQ(window.clockField->text(), QStringLiteral("00:00"));
     EXPECT_EQ(window.clockField->toolTip(), tip(day.addDays(1)));
 }
@@ -191,15 +191,15 @@ TEST_F(Furniture, TheClockShowsHoursAndMinutesWithTheDateAsItsTip)
 TEST_F(Furniture, TheStateFieldBlinksWhileRunning)
 {
     FurnitureWindow &window = ready();
-    window.state = KestWindow::Running;
-    window.periodicTick(QDateTime::currentDateTime());
+    window.statusControl->recordState(KestWindow::Running);
+    window.statusControl->periodicTick(QDateTime::currentDateTime());
     const QImage first = window.stateField->grab().toImage();
-    window.periodicTick(QDateTime::currentDateTime());
+    window.statusControl->periodicTick(QDateTime::currentDateTime());
     const QImage second = window.stateField->grab().toImage();
-    window.periodicTick(QDateTime::currentDateTime());
+    window.statusControl->periodicTick(QDateTime::currentDateTime());
     EXPECT_NE(first, second);
     EXPECT_EQ(window.stateField->grab().toImage(), first);
-    window.state = KestWindow::Idle;
+    window.statusControl->recordState(KestWindow::Idle);
 }
 
 TEST_F(Furniture, TheStopButtonCarriesTheEscapeTip)
@@ -340,13 +340,13 @@ TEST_F(Furniture, ToggleDocksTwiceReturnsToTheStatesPerspective)
             system.setRoot(new ProjectElement(QStringLiteral("solution")));
         else
             system.closeSolution();
-        window.state = c.state;
+        window.statusControl->recordState(c.state);
         window.viewToggleDocks();
         EXPECT_EQ(window.currentPerspective(), QStringLiteral("Hide Docks")) << c.back;
         window.viewToggleDocks();
         EXPECT_EQ(window.currentPerspective(), QLatin1String(c.back)) << c.state << c.solution;
     }
-    window.state = KestWindow::Idle;
+    window.statusControl->recordState(KestWindow::Idle);
     system.closeSolution();
     setProjectSystem(nullptr);
 }
@@ -385,7 +385,7 @@ TEST_F(Furniture, PerspectiveCommandsHaveTheirSideEffects)
         {"Debug", "Debug", true, true, nullptr, false},
     };
     for (const Case &c : cases) {
-        window.state = KestWindow::Idle;
+        window.statusControl->recordState(KestWindow::Idle);
         window.setPerspective(QLatin1String(c.from));
         dashboard->hide();
         // A perspective command is named after its perspective.
@@ -402,7 +402,7 @@ TEST_F(Furniture, PerspectiveCommandsHaveTheirSideEffects)
         EXPECT_EQ(!dashboard->isHidden(), c.dashboardShown) << label;
     }
 
-    window.state = KestWindow::Idle;
+    window.statusControl->recordState(KestWindow::Idle);
     window.setPerspective(QStringLiteral("Standard"));
     window.enterDebugPerspective();
     EXPECT_EQ(window.currentPerspective(), QStringLiteral("Debug"));

@@ -246,9 +246,9 @@ TEST_F(SolutionFixture, GuardsRefuseUnderTheCallersHeading)
         std::function<void(TestKestWindow &)> busy;
     };
     const Case cases[] = {
-        {"You cannot exit or close a solution while building.", [](TestKestWindow &w) { w.state = 1; }},
-        {"You cannot exit or close a solution while debugging.", [](TestKestWindow &w) { w.state = 2; }},
-        {"You cannot exit or close a solution while debugging.", [](TestKestWindow &w) { w.state = 3; }},
+        {"You cannot exit or close a solution while building.", [](TestKestWindow &w) { w.statusControl->recordState(1); }},
+        {"You cannot exit or close a solution while debugging.", [](TestKestWindow &w) { w.statusControl->recordState(2); }},
+        {"You cannot exit or close a solution while debugging.", [](TestKestWindow &w) { w.statusControl->recordState(3); }},
         {"You cannot exit or close a solution while parsing the project.", [](TestKestWindow &w) { w.parsing = true; }},
         {"You cannot exit or close a solution while searching the project.",
          [](TestKestWindow &w) { w.searching = true; }},
@@ -271,7 +271,7 @@ TEST_F(SolutionFixture, GuardsRefuseUnderTheCallersHeading)
             EXPECT_TRUE(system->hasSolution());
             EXPECT_TRUE(w.isVisible());
             EXPECT_TRUE(w.displayEnabled());
-            w.state = KestWindow::Idle;
+            w.statusControl->recordState(KestWindow::Idle);
             w.parsing = w.searching = false;
         }
     }

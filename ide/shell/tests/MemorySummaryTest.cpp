@@ -104,7 +104,7 @@ TEST(MemoryUsageRanges, ThePartBeyondTheSizeOverflows)
     };
     for (const Case &c : cases) {
         MemoryUsageSegment segment;
-        KestWindow::addUsageRange(segment, c.offset, c.length, c.size);
+        MemorySummaryListViewItem::addUsageRange(segment, c.offset, c.length, c.size);
         EXPECT_EQ(rangesText(segment), QLatin1String(c.ranges)) << c.offset << ' ' << c.length;
     }
 }

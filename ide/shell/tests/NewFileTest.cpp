@@ -94,12 +94,20 @@ QStringList listTexts(QListWidget *list)
 class FlavourWindow : public TestKestWindow {
 public:
     bool ownTemplate = false;
-    void addFileTemplates(NewFileDialog *dialog) override
-    {
-        if (ownTemplate)
-            dialog->addTemplate(new NewFileTemplate(dialog, QStringLiteral("Board"), QStringLiteral("Makefile"),
-                                                QStringLiteral("Creates a makefile."), QString(), QIcon()));
-    }
+    class TemplateKinds final : public TestEditorKinds {
+    public:
+        explicit TemplateKinds(FlavourWindow &window) : TestEditorKinds(window), flavour(window) {}
+        void addFileTemplates(NewFileDialog *dialog) override
+        {
+            if (flavour.ownTemplate)
+                dialog->addTemplate(new NewFileTemplate(dialog, QStringLiteral("Board"), QStringLiteral("Makefile"),
+                                                    QStringLiteral("Creates a makefile."), QString(), QIcon()));
+        }
+
+    private:
+        const FlavourWindow &flavour;
+    };
+    FlavourWindow() { editorController().setEditorKinds(std::make_unique<TemplateKinds>(*this)); }
 };
 
 struct NewFileFixture : MainWindowTest<FlavourWindow> {

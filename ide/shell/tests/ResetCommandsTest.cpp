@@ -92,7 +92,7 @@ TEST_F(ResetFixture, NoOrEscapeChangesNothing)
 TEST_F(ResetFixture, ABuildInProgressRefusesUnderTheCommandsHeading)
 {
     const QStringList before = storedKeys(EnvironmentSettings::VersionStore);
-    window->state = KestWindow::Building;
+    window->statusControl->recordState(KestWindow::Building);
     for (const Command &command : commands) {
         BoxAnswerer boxes({QStringLiteral("Yes"), QStringLiteral("OK")});
         run(*window, command.slot);
@@ -102,7 +102,7 @@ TEST_F(ResetFixture, ABuildInProgressRefusesUnderTheCommandsHeading)
         EXPECT_EQ(storedKeys(EnvironmentSettings::VersionStore), before) << command.heading;
         EXPECT_FALSE(SessionController::restartRequested());
     }
-    window->state = KestWindow::Idle;
+    window->statusControl->recordState(KestWindow::Idle);
 }
 
 TEST_F(ResetFixture, TheWindowResetRemovesOnlyTheLayoutFromBothStores)

@@ -182,7 +182,7 @@ TEST_F(MenusTest, ContextMenuFollowsLibclangAndTheIdeState)
     for (const auto &c : cases) {
         ClangInstalled installed(c.clangPresent ? &clang : nullptr);
         clang.busy = c.clangBusy;
-        window->state = c.state;
+        window->statusControl->recordState(c.state);
         const QStringList texts = contextMenu(editor);
         EXPECT_EQ(texts.contains("EditGoToDefinition"), c.definitions) << c.state;
         EXPECT_EQ(texts.contains("[Go to &Included File]"), c.definitions);
@@ -204,7 +204,7 @@ TEST_F(MenusTest, EmptyWordOmitsTheItemsThatNeedIt)
 {
     KestCodeEdit *editor = shownEditor(QStringLiteral("int counter = 0;   "));
     editor->moveCaretTo({0, 17});
-    window->state = 3;
+    window->statusControl->recordState(3);
     FakeDebugger debugger;
     window->session = &debugger;
     const QStringList texts = contextMenu(editor);
@@ -454,9 +454,9 @@ TEST_F(MenusTest, WindowCommandsHandTheExpressionToTheirWindows)
     window->windows.breakpoints = &windows;
     KestCodeEdit *editor = shownEditor(QStringLiteral("a\nint counter;"));
     editor->moveCaretTo({1, 6});
-    window->state = 3;
+    window->statusControl->recordState(3);
     editor->addToWatch();
-    window->state = 0;
+    window->statusControl->recordState(0);
     editor->addToWatch();
     editor->removeFromWatch();
     editor->quickWatch();

@@ -319,7 +319,7 @@ TEST_F(KestEditTest, BreakpointStatesFollowTheDebuggerAndTheWindow)
         {2, true, 3, 2, 2},   // an invalid breakpoint: the window's answer
     };
     for (const auto &c : cases) {
-        window->state = c.ideState;
+        window->statusControl->recordState(c.ideState);
         debugger.hasCode = c.hasCode;
         debugger.breakpoint.reset(c.breakpoint ? new DebuggerBreakpoint(0x4400, 2) : nullptr);
         if (c.breakpoint == 2)
