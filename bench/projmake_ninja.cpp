@@ -37,6 +37,18 @@
 // steps (a file's macro table is the largest part); a started tool reaches exec 1.5-3 ms after
 // the fork on this machine, for ninja's shell as for projmake's compiler, and the scheduler
 // waits in vfork meanwhile.
+// Then libcrypto loaded at the first digest instead of at every start, and each file's build
+// kind and output path worked out once a run (the archive step listed all 199 again). From
+// the scheduler's exec and exit events (perf sched tracepoints), 8 jobs on cores 6-13, the two
+// projmakes alternated, 12 runs each, load average 10-12, median (best) milliseconds:
+//   start to the first compiler's exec      before 18.9 (14.0)   after 15.8 (12.4)
+//   last compiler's exit to the archive's   before 14.4 (10.9)   after  6.5 (4.7)
+// and a start alone (projmake --help, processor time, median of 40 on one core) 10.3 -> 8.5.
+// Of what is left before the first compile, our own code is about a sixth: the rest is the
+// kernel mapping and the loader relocating Qt and the libraries it needs. This bench, two
+// runs each, the two alternated:
+//   8 jobs on 6-13 (7 rounds)   before 1.008 0.80x; 0.820 0.92x   after 0.927 0.90x; 0.712 0.97x
+//   2 jobs on 12-13 (5 rounds)  before 1.657 0.89x; 1.719 0.94x   after 2.042 0.89x; 1.396 1.03x
 #include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>

@@ -6,8 +6,13 @@
 
 #include <openssl/evp.h>
 
+#include <QByteArray>
+#include <QCryptographicHash>
+
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <dlfcn.h>
 #include <new>
 
 #if defined(__x86_64__)
@@ -138,13 +143,46 @@ quint32 crc32(const void *data, std::size_t length, quint32 previous)
     return ~crcBytes(reg, p, length);
 }
 
+namespace {
+
+// OpenSSL is loaded when the first digest is asked for: most runs of most programs never ask,
+// and loading and relocating the library at every start costs more than a small build's
+// bookkeeping. Where it cannot be loaded, Qt's MD5 gives the same digest.
+struct OpenSslDigest {
+    OpenSslDigest()
+    {
+        if (void *library = dlopen("libcrypto.so.3", RTLD_NOW | RTLD_LOCAL)) {
+            digest = reinterpret_cast<decltype(&EVP_Digest)>(dlsym(library, "EVP_Digest"));
+            md5 = reinterpret_cast<decltype(&EVP_md5)>(dlsym(library, "EVP_md5"));
+            if (!digest || !md5)
+                digest = nullptr;
+        }
+    }
+    decltype(&EVP_Digest) digest = nullptr;
+    decltype(&EVP_md5) md5 = nullptr;
+};
+
+const OpenSslDigest &openSslDigest()
+{
+    static const OpenSslDigest loaded;
+    return loaded;
+}
+
+}  // namespace
+
 MD5Sum::MD5Sum(const void *data, std::size_t length)
 {
     unsigned char digest[16];
-    unsigned int size = 0;
-    // Fails only when the library cannot allocate its context.
-    if (!EVP_Digest(data, length, digest, &size, EVP_md5(), nullptr) || size != sizeof digest)
-        throw std::bad_alloc();
+    if (const OpenSslDigest &openssl = openSslDigest(); openssl.digest) {
+        unsigned int size = 0;
+        // Fails only when the library cannot allocate its context.
+        if (!openssl.digest(data, length, digest, &size, openssl.md5(), nullptr) || size != sizeof digest)
+            throw std::bad_alloc();
+    } else {
+        QCryptographicHash hash(QCryptographicHash::Md5);
+        hash.addData(QByteArrayView(static_cast<const char *>(data), qsizetype(length)));
+        std::memcpy(digest, hash.resultView().constData(), sizeof digest);
+    }
     static const char hex[] = "0123456789abcdef";
     for (int i = 0; i < 16; ++i) {
         m_digest[2 * i] = hex[digest[i] >> 4];

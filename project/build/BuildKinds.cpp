@@ -98,7 +98,49 @@ bool StandardProjectSystem::isUnityBuildFolder(ProjectElement *node, const QStri
 
 QString StandardProjectSystem::nodeOutputPath(ProjectElement *node, const QString &configuration, bool absolute)
 {
-    return outputFilePath(nodeBuildKind(node, configuration), node, configuration, absolute);
+    if (!m_outputs.depth)
+        return outputFilePath(nodeBuildKind(node, configuration), node, configuration, absolute);
+    KeptOutput &kept = keptOutput(BuildKind::None, node, configuration);
+    if (!absolute)
+        return kept.path;
+    if (!kept.haveAbsolute) {
+        kept.absolute = kept.path.isEmpty() || !QFileInfo(kept.path).isRelative()
+            ? kept.path
+            : projectBaseDirectory(node) + QLatin1Char('/') + kept.path;
+        kept.haveAbsolute = true;
+    }
+    return kept.absolute;
+}
+
+void StandardProjectSystem::beginBuildRun()
+{
+    ++m_outputs.depth;
+}
+
+void StandardProjectSystem::endBuildRun()
+{
+    if (--m_outputs.depth == 0)
+        m_outputs.nodes.clear();
+}
+
+// A node's build kind and output path, worked out once in a run while no property changes;
+// kind is the node's when the caller has just worked it out, None when not.
+StandardProjectSystem::KeptOutput &StandardProjectSystem::keptOutput(BuildKind kind, ProjectElement *node,
+                                                                     const QString &configuration)
+{
+    if (m_outputs.revision != propertyRevision()) {
+        m_outputs.nodes.clear();
+        m_outputs.revision = propertyRevision();
+    }
+    const QPair<ProjectElement *, QString> key{node, configuration};
+    auto found = m_outputs.nodes.find(key);
+    if (found == m_outputs.nodes.end()) {
+        KeptOutput kept;
+        kept.kind = kind == BuildKind::None ? nodeBuildKind(node, configuration) : kind;
+        kept.path = outputFilePath(kept.kind, node, configuration, false);
+        found = m_outputs.nodes.insert(key, kept);
+    }
+    return found.value();
 }
 
 void StandardProjectSystem::outputFiles(ProjectElement *node, const QString &configuration, QStringList &list)

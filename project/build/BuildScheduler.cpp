@@ -320,6 +320,14 @@ bool ProjectBuild::runBuildSteps(const BuildStepList &steps, int threads, Builde
             std::make_unique<BuildThread>(m_system, step.node, step.configuration, builders[j], idler, step.kind);
         running[size_t(j)]->start();
     };
+    // What the system keeps of the nodes during the run is dropped at its end, however it ends.
+    struct RunScope {
+        explicit RunScope(ProjectSystem &system) : system(system) { system.beginBuildRun(); }
+        ~RunScope() { system.endBuildRun(); }
+        RunScope(const RunScope &) = delete;
+        RunScope &operator=(const RunScope &) = delete;
+        ProjectSystem &system;
+    } runScope(m_system);
     // What the builders run from here on fails, and is recorded for, this build.
     for (int j = 0; j < n; ++j)
         builders[j]->bindSystem(&m_system);

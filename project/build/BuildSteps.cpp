@@ -181,7 +181,8 @@ bool StandardProjectSystem::compileStep(BuildKind kind, ProjectElement *node, co
     const bool quiet = flags & BuildFlags::Quiet;
     idler->stepDone(node, configuration);
     const QString base = projectBaseDirectory(node);
-    const QString out = outputFilePath(kind, node, configuration, false);
+    const QString out = m_outputs.depth ? keptOutput(kind, node, configuration).path
+                                        : outputFilePath(kind, node, configuration, false);
     QString source = expandedFileName(node, configuration);
     QString absOut;
     qint64 outTime = 0;

@@ -345,6 +345,10 @@ public:
     void beginStepMacroTables() { m_model.beginStepMacroTables(); }
     void endStepMacroTables() { m_model.endStepMacroTables(); }
     void forgetStepMacroTables() { m_model.forgetStepMacroTables(); }
+    // Between begin and end (nested, one run of build steps) a flavour may keep what it works
+    // out of a node while the property revision stays, for the steps after that ask again.
+    virtual void beginBuildRun() {}
+    virtual void endBuildRun() {}
     unsigned propertyRevision() const { return m_model.propertyRevision(); }
     QString expandMacros(ProjectElement *node, const QString &text, const QString &configuration)
     {

@@ -120,6 +120,10 @@ public:
     int countBuildSteps(ProjectElement *node, const QString &configuration, unsigned flags) override;
     bool isUnityBuildFolder(ProjectElement *node, const QString &configuration, unsigned flags) override;
     virtual QString nodeOutputPath(ProjectElement *node, const QString &configuration, bool absolute);
+    // During a run of build steps each file's output path is worked out once: the archive and
+    // link steps list every object after each compile has named its own.
+    void beginBuildRun() override;
+    void endBuildRun() override;
     virtual void outputFiles(ProjectElement *node, const QString &configuration, QStringList &list);
     virtual void stepInputs(ProjectElement *node, const QString &configuration, unsigned flags, QStringList &list);
     virtual QStringList additionalLinkInputs(ProjectElement *node, const QString &configuration);
@@ -190,6 +194,19 @@ protected:
     void defineBuildCatalogue(const QStringList &loadFileTypes, const QString &extraPropertiesPath);
 
 private:
+    struct KeptOutput {
+        BuildKind kind = BuildKind::None;
+        QString path;      // as the steps name it
+        QString absolute;  // made when first asked for
+        bool haveAbsolute = false;
+    };
+    struct KeptOutputs {
+        int depth = 0;
+        unsigned revision = 0;
+        QHash<QPair<ProjectElement *, QString>, KeptOutput> nodes;
+    } m_outputs;
+    KeptOutput &keptOutput(BuildKind kind, ProjectElement *node, const QString &configuration);
+
     PropertyClass *cls(const char *key) const;
     QString value(ProjectElement *node, const char *key, const QString &configuration) const;
     QString expanded(ProjectElement *node, const char *key, const QString &configuration);

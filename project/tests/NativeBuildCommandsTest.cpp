@@ -73,7 +73,13 @@ protected:
         }
         macros = std::make_unique<MacroSystem>();
         setMacroSystem(macros.get());
-        system = std::make_unique<HookedSystem>(QString(), QStringList());
+        makeSolution(std::make_unique<HookedSystem>(QString(), QStringList()));
+    }
+    // A solution with one executable project holding main.c, over the given system.
+    void makeSolution(std::unique_ptr<HookedSystem> over)
+    {
+        system.reset();
+        system = std::move(over);
         root = system->newSolution(QStringLiteral("S"), dir.path());
         app = system->newProject(root, QStringLiteral("App"), dir.filePath(QStringLiteral("App")),
                                  QStringLiteral("Executable"));
@@ -301,15 +307,7 @@ TEST_F(NativeCommands, TheStepRunsWhatItsTextSaidUntilSomethingChanges)
 
 TEST_F(NativeCommands, WhatTheTargetHookSaysReachesTheBuilderThatRunsTheStep)
 {
-    system.reset();
-    system = std::make_unique<TalkativeSystem>(QString(), QStringList());
-    root = system->newSolution(QStringLiteral("S"), dir.path());
-    app = system->newProject(root, QStringLiteral("App"), dir.filePath(QStringLiteral("App")),
-                             QStringLiteral("Executable"));
-    file = new ProjectElement(QStringLiteral("file"));
-    app->addChild(file);
-    file->setFileName(QStringLiteral("main.c"));
-    store(app, "build_toolchain_directory", "/tc");
+    makeSolution(std::make_unique<TalkativeSystem>(QString(), QStringList()));
     const QString object = dir.filePath(QStringLiteral("main.kxo"));
     QString text;
     ASSERT_TRUE(system->toolCommandText(file, debug, 2, QStringLiteral("main.kxo"), object, {"main.c"}, text));

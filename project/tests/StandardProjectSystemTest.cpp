@@ -113,6 +113,43 @@ TEST_F(StandardSystemTest, FileListsByProjectAndFileType)
                                       "compile_post_build_command_wd", "build_object_file_name"}));
 }
 
+// During a run of build steps the output paths are worked out once; what a step changes on the
+// way, and the end of the run, must still show.
+TEST_F(StandardSystemTest, OutputPathsKeptDuringARunFollowChanges)
+{
+    ProjectElement *library = project("Lib", "Library");
+    ProjectElement *file = add(library, "file", "a.c");
+    ProjectElement *header = add(library, "file", "a.h");
+    const QString configuration = QStringLiteral("Debug");
+    const QString relative = system->nodeOutputPath(file, configuration, false);
+    const QString absolute = system->nodeOutputPath(file, configuration, true);
+    ASSERT_FALSE(relative.isEmpty());
+    ASSERT_NE(relative, absolute);
+
+    system->beginBuildRun();
+    system->beginBuildRun();
+    EXPECT_EQ(system->nodeOutputPath(file, configuration, false), relative);
+    EXPECT_EQ(system->nodeOutputPath(file, configuration, true), absolute);
+    EXPECT_EQ(system->nodeOutputPath(file, configuration, true), absolute);
+    EXPECT_EQ(system->nodeOutputPath(header, configuration, true), QString());
+    EXPECT_EQ(system->nodeOutputPath(library, configuration, false),
+              system->outputFilePath(BuildKind::Archive, library, configuration, false));
+    store(file, "build_object_file_name", "objects/renamed.kxo");
+    EXPECT_EQ(system->nodeOutputPath(file, configuration, false), QStringLiteral("objects/renamed.kxo"));
+    EXPECT_EQ(system->nodeOutputPath(file, configuration, true),
+              system->projectBaseDirectory(file) + QStringLiteral("/objects/renamed.kxo"));
+    store(file, "build_object_file_name", "/abs/renamed.kxo");
+    EXPECT_EQ(system->nodeOutputPath(file, configuration, true), QStringLiteral("/abs/renamed.kxo"));
+    system->endBuildRun();
+    store(file, "build_object_file_name", "objects/inner.kxo");
+    EXPECT_EQ(system->nodeOutputPath(file, configuration, false), QStringLiteral("objects/inner.kxo"));
+    system->endBuildRun();
+
+    system->removeStoredPropertyValue(file, QStringLiteral("build_object_file_name"), QStringLiteral("Common"));
+    EXPECT_EQ(system->nodeOutputPath(file, configuration, false), relative);
+    EXPECT_EQ(system->nodeOutputPath(file, configuration, true), absolute);
+}
+
 TEST_F(StandardSystemTest, FolderProjectAndSolutionLists)
 {
     ProjectElement *combining = project("Comb", "Combining");
