@@ -1,9 +1,9 @@
 // What the main window's construction makes and the window then only holds: the dock-site tree
 // (central widget, splitters, window groups) with the navigation strip the command wiring adds
 // to it, the popup menus and dropdown commands the user-interface description names, the find
-// field, the tools, the script classes and the file types, and what the process-wide accessors
-// answer while the window is the main window. The
-// widgets belong to the toolkit's parent tree; the window owns this one object.
+// field, the selectors, the status bar and its fields, the update timers, the tools, the script
+// classes and the file types, and what the process-wide accessors answer while the window is the
+// main window. The widgets belong to the toolkit's parent tree; the window owns this one object.
 #pragma once
 
 #include "ide/shell/Histories.h"
