@@ -211,9 +211,6 @@ KestWindow::KestWindow() : QMainWindow(nullptr, Qt::Window), ESClass(QStringLite
 
     // Step 16.
     furnitureParts->createDockSites(*this);
-    editLeftGroup = furnitureParts->sites.editLeftGroup;
-    editRightGroup = furnitureParts->sites.editRightGroup;
-    bottomSplitter = furnitureParts->sites.bottomSplitter;
 
     // Step 17.
     openWithMenu = makeRegisteredMenu(this, "OpenWithMenu");
@@ -525,7 +522,7 @@ QWidget *KestWindow::activeDocument() const
     for (QWidget *widget = QApplication::focusWidget(); widget; widget = widget->parentWidget())
         if (dynamic_cast<Edit *>(widget))
             return widget;
-    return editLeftGroup ? editLeftGroup->currentWidget() : nullptr;
+    return furnitureParts->sites.editLeftGroup ? furnitureParts->sites.editLeftGroup->currentWidget() : nullptr;
 }
 
 QStringList KestWindow::perspectiveNames() const

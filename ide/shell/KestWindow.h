@@ -712,9 +712,6 @@ protected:
     // The state the event handlers and window commands keep between events.
     WindowEventState eventState;
     FileDialog *fileDialog = nullptr;
-    WindowGroup *editLeftGroup = nullptr;
-    WindowGroup *editRightGroup = nullptr;
-    KestSplitter *bottomSplitter = nullptr;
 
     // The editors and the solution and session (EditorController, SessionController); their
     // hosts, and those of the build, debug, status, navigation and links controllers, are

@@ -466,8 +466,8 @@ public:
             connectIfPresent(editor, "saved(Edit*)", window, "editorSaved(Edit*)");
         }
     }
-    WindowGroup *editorGroup() const override { return w.editLeftGroup; }
-    KestSplitter *bottomSplitter() const override { return w.bottomSplitter; }
+    WindowGroup *editorGroup() const override { return w.furniture().sites.editLeftGroup; }
+    KestSplitter *bottomSplitter() const override { return w.furniture().sites.bottomSplitter; }
     void focusWindow(QWidget *window) override { w.focusWindow(window); }
     void focusEdit(Edit *edit) override { w.focusEdit(edit); }
     bool windowFocusing() const override { return w.eventState.windowFocusing; }

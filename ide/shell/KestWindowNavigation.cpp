@@ -18,7 +18,7 @@ public:
     CodeEdit *focusedCodeEdit() const override { return window.editorControl->activeCodeEdit(false); }
     Edit *findOpenEditor(const FilePath &path) const override { return window.editorControl->findOpenEditor(path); }
     WindowGroup *focusedGroup() const override { return window.editorControl->windowGroupFor(false); }
-    WindowGroup *editorGroup(bool right) const override { return right ? window.editRightGroup : window.editLeftGroup; }
+    WindowGroup *editorGroup(bool right) const override { return right ? window.furniture().sites.editRightGroup : window.furniture().sites.editLeftGroup; }
     KestStatusBar *statusBar() const override { return window.furniture().statusBarWidget; }
     HistoryManager *waypoints() const override { return history(History::Waypoints); }
     void linkClicked(const QString &location) override { window.linkClicked(location); }

@@ -183,7 +183,7 @@ void KestWindow::windowMoveOpposite()
         editor = qobject_cast<CodeEdit *>(widget);
     if (!editor)
         return;
-    WindowGroup *target = enclosingWindowGroup(editor) == editLeftGroup ? editRightGroup : editLeftGroup;
+    WindowGroup *target = enclosingWindowGroup(editor) == furnitureParts->sites.editLeftGroup ? furnitureParts->sites.editRightGroup : furnitureParts->sites.editLeftGroup;
     target->addWidget(editor, WindowGroup::ActiveFocused);
     focusWindow(editor);
 }
@@ -197,8 +197,8 @@ void KestWindow::windowCloseFocused()
         if (auto *dockWindow = qobject_cast<KestDockWindow *>(widget)) {
             if (KestAction *hide = dockWindow->hideCommand())
                 hide->activate();
-            if (editLeftGroup)
-                focusWindow(editLeftGroup->currentWidget());
+            if (furnitureParts->sites.editLeftGroup)
+                focusWindow(furnitureParts->sites.editLeftGroup->currentWidget());
             return;
         }
         if (dynamic_cast<Edit *>(widget)) {
@@ -223,7 +223,7 @@ void KestWindow::windowCloseAllClicked()
 void KestWindow::windowResetLayout()
 {
     // The document in front stays in front: the reset is about the tool windows.
-    QPointer<QWidget> front = editLeftGroup ? editLeftGroup->currentWidget() : nullptr;
+    QPointer<QWidget> front = furnitureParts->sites.editLeftGroup ? furnitureParts->sites.editLeftGroup->currentWidget() : nullptr;
     if (qobject_cast<KestDockWindow *>(front))
         front = nullptr;
     resetLayout(this, eventState.perspective);
@@ -234,8 +234,8 @@ void KestWindow::windowResetLayout()
 
 void KestWindow::doubleEsc()
 {
-    if (editLeftGroup)
-        focusWindow(editLeftGroup->currentWidget());
+    if (furnitureParts->sites.editLeftGroup)
+        focusWindow(furnitureParts->sites.editLeftGroup->currentWidget());
 }
 
 void KestWindow::logMenuAboutToShow() {}

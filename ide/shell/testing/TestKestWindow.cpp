@@ -67,7 +67,7 @@ template <class Editor>
 Editor *TestKestWindow::open(const QString &name, WindowGroup *group)
 {
     if (!group)
-        group = editLeftGroup;
+        group = furniture().sites.editLeftGroup;
     auto *editor = new Editor(name);
     group->addWidget(editor, WindowGroup::Active);
     editorControl->editorList().append(editor);

@@ -170,10 +170,8 @@ public:
     using KestWindow::setBuildConfiguration;
     using KestWindow::eventState;
     using KestWindow::dropEvent;
-    using KestWindow::editLeftGroup;
     using KestWindow::fileTypes;
     using KestWindow::fileDialog;
-    using KestWindow::editRightGroup;
     using KestWindow::statusControl;
     using KestWindow::windowMoveOpposite;
 

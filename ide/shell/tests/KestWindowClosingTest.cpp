@@ -122,7 +122,7 @@ TEST_F(ClosingFixture, UneditedAndOtherWindowsCloseLeavingTheRest)
     BrowsingWindow &v = w;
     FakeEdit *a = v.addDocument(QStringLiteral("a"));
     FakeEdit *b = v.addDocument(QStringLiteral("b"));
-    ASSERT_EQ(v.editLeftGroup->currentWidget(), b);
+    ASSERT_EQ(v.furniture().sites.editLeftGroup->currentWidget(), b);
     v.closeOtherWindows();
     EXPECT_EQ(a->closeRequests, 1);
     EXPECT_EQ(b->closeRequests, 0);

@@ -86,7 +86,7 @@ public:
     KeyCountingEdit *addKeyDocument(const QString &name)
     {
         auto *editor = new KeyCountingEdit(name);
-        editLeftGroup->addWidget(editor, WindowGroup::Active);
+        furniture().sites.editLeftGroup->addWidget(editor, WindowGroup::Active);
         editorControl->editorList().append(editor);
         return editor;
     }

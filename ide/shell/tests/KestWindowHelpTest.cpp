@@ -387,7 +387,7 @@ TEST_F(HelpFixture, FavouritesTakeTheLinkOfTheDocumentShown)
     w.addDocument(QStringLiteral("plain"));
     w.addToFavorites();
     EXPECT_EQ(favourites->links().size(), before);
-    w.editLeftGroup->addWidget(new Page(QStringLiteral("page")), WindowGroup::Active);
+    w.furniture().sites.editLeftGroup->addWidget(new Page(QStringLiteral("page")), WindowGroup::Active);
     w.addToFavorites();
     ASSERT_EQ(favourites->links().size(), before + 1);
     EXPECT_EQ(favourites->items(-1, 1).first().location, QStringLiteral("https://www.drevik.example/p"));

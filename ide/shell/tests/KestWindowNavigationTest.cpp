@@ -134,14 +134,14 @@ TEST_F(NavigationFixture, HeaderSwitchOppositeOpensTheCompanionInTheOtherGroup)
     BrowsingWindow &w = shownWindow();
     const QString source = write(QStringLiteral("c.c"));
     const QString header = write(QStringLiteral("c.h"));
-    CodeEdit *editor = w.openTextFile(FilePath(source), 0, QString(), QPixmap(), w.editRightGroup);
+    CodeEdit *editor = w.openTextFile(FilePath(source), 0, QString(), QPixmap(), w.furniture().sites.editRightGroup);
     ASSERT_NE(editor, nullptr);
     settle();
     w.goToHeaderOpposite();
     settle();
     auto *companion = dynamic_cast<QWidget *>(w.editorController().findOpenEditor(FilePath(header)));
     ASSERT_NE(companion, nullptr);
-    EXPECT_TRUE(w.editLeftGroup->members().contains(companion));
+    EXPECT_TRUE(w.furniture().sites.editLeftGroup->members().contains(companion));
 }
 
 TEST_F(NavigationFixture, WaypointsStepBackAndForwardWithoutAddingAndANewOneDropsThoseAhead)

@@ -120,7 +120,7 @@ TEST_F(WindowCommandsFixture, SwitchPreviousNeedsTwoEditors)
     settle();
     EXPECT_TRUE(first->hasFocus());
 
-    FakeCodeEdit *second = window->addEditor(QStringLiteral("second.c"), window->editRightGroup);
+    FakeCodeEdit *second = window->addEditor(QStringLiteral("second.c"), window->furniture().sites.editRightGroup);
     window->focusWindow(second);
     settle();
     ASSERT_TRUE(second->hasFocus());
@@ -137,23 +137,23 @@ TEST_F(WindowCommandsFixture, MoveOppositeActsOnlyOnCodeEditors)
     settle();
     ASSERT_TRUE(toolInput->hasFocus());
     window->windowMoveOpposite();
-    EXPECT_EQ(enclosingWindowGroup(editor), window->editLeftGroup);
+    EXPECT_EQ(enclosingWindowGroup(editor), window->furniture().sites.editLeftGroup);
     EXPECT_EQ(enclosingWindowGroup(tool), window->furniture().sites.rightMiddleGroup);
 
     window->focusWindow(document);
     settle();
     window->windowMoveOpposite();
-    EXPECT_EQ(enclosingWindowGroup(document), window->editLeftGroup);
+    EXPECT_EQ(enclosingWindowGroup(document), window->furniture().sites.editLeftGroup);
 
     window->focusWindow(editor);
     settle();
     window->windowMoveOpposite();
     settle();
-    EXPECT_EQ(enclosingWindowGroup(editor), window->editRightGroup);
+    EXPECT_EQ(enclosingWindowGroup(editor), window->furniture().sites.editRightGroup);
     EXPECT_TRUE(editor->hasFocus());
     window->windowMoveOpposite();
     settle();
-    EXPECT_EQ(enclosingWindowGroup(editor), window->editLeftGroup);
+    EXPECT_EQ(enclosingWindowGroup(editor), window->furniture().sites.editLeftGroup);
 }
 
 TEST_F(WindowCommandsFixture, CloseAllStopsAtTheFirstRefusal)
@@ -176,7 +176,7 @@ TEST_F(WindowCommandsFixture, CloseAllStopsAtTheFirstRefusal)
 TEST_F(WindowCommandsFixture, CloseFocusedHidesADockWindowAndFocusesTheLeftEditor)
 {
     FakeCodeEdit *left = window->addEditor(QStringLiteral("left.c"));
-    FakeCodeEdit *right = window->addEditor(QStringLiteral("right.c"), window->editRightGroup);
+    FakeCodeEdit *right = window->addEditor(QStringLiteral("right.c"), window->furniture().sites.editRightGroup);
     window->focusWindow(left);
     window->focusWindow(right);
     window->focusWindow(tool);
