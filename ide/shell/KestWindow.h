@@ -207,6 +207,9 @@ public:
     // Where the window is in its life, the keys the window switcher watches, the normal geometry
     // and the perspective shown.
     const WindowEventState &windowEvents() const { return eventState; }
+    // Control is down; a modifier of EditorNext's key is down (the window switcher reads them).
+    bool controlHeld() const { return eventState.controlKeyHeld; }
+    bool cycleModifierHeld() const { return eventState.cycleKeyHeld; }
 
     // Events and messages (KestWindowEvents.cpp).
     // The editors, most recently focused first, completed with the open editors never focused.
@@ -361,6 +364,8 @@ public slots:
     void showError(const QString &text);
     void showWarning(const QString &text);
     void showNote(const QString &text);
+    // The debugger's error callback.
+    void debuggerReportError(const QString &text);
     void closeSolution();
     // Writes the session file of the open solution; false when the user chose to go on without.
     // Throws KestCancelException when the user cancelled.

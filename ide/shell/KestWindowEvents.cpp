@@ -285,3 +285,5 @@ void KestWindow::emit_invalidateDisplayWindows() { emit invalidateDisplayWindows
 void KestWindow::emit_invalidateMemoryWindows() { emit invalidateMemoryWindows(); }
 
 void KestWindow::clearClipboard() { QApplication::clipboard()->clear(); }
+
+void KestWindow::debuggerReportError(const QString &text) { displayError(text); }

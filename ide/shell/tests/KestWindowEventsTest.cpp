@@ -275,18 +275,18 @@ TEST_F(Events, ControlAndTheCycleModifierAreTracked)
     next->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab));
 
     QTest::keyPress(editor, Qt::Key_Control);
-    EXPECT_TRUE(window.windowEvents().controlKeyHeld);
-    EXPECT_TRUE(window.windowEvents().cycleKeyHeld);
+    EXPECT_TRUE(window.controlHeld());
+    EXPECT_TRUE(window.cycleModifierHeld());
     QTest::keyRelease(editor, Qt::Key_Control);
-    EXPECT_FALSE(window.windowEvents().controlKeyHeld);
-    EXPECT_FALSE(window.windowEvents().cycleKeyHeld);
+    EXPECT_FALSE(window.controlHeld());
+    EXPECT_FALSE(window.cycleModifierHeld());
 
     next->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F6));
     QTest::keyPress(editor, Qt::Key_Alt);
-    EXPECT_TRUE(window.windowEvents().cycleKeyHeld);
-    EXPECT_FALSE(window.windowEvents().controlKeyHeld);
+    EXPECT_TRUE(window.cycleModifierHeld());
+    EXPECT_FALSE(window.controlHeld());
     QTest::keyRelease(editor, Qt::Key_Alt);
-    EXPECT_FALSE(window.windowEvents().cycleKeyHeld);
+    EXPECT_FALSE(window.cycleModifierHeld());
 }
 
 TEST_F(Events, ActivationQueuesExactlyOneCheck)
@@ -428,7 +428,7 @@ TEST_F(Events, MessageKindsAndAnEmptyMessageClearsBoth)
     window.showMessage(QStringLiteral("Ready"));
     EXPECT_EQ(bar->currentMessage(), QStringLiteral("Ready"));
     env->settings->setting(EnvironmentSettings::ErrorDisplayMode)->setValue(1);
-    window.displayError(QStringLiteral("Target lost"));
+    window.debuggerReportError(QStringLiteral("Target lost"));
     EXPECT_EQ(bar->kind(), int(KestStatusBar::Error));
 }
 
