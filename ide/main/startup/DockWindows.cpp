@@ -1,11 +1,13 @@
 #include "ide/main/startup/DockWindows.h"
 
+#include "debugger/gui/BreakpointWindow.h"
 #include "ide/commands/icons/CommandIcons.h"
 #include "ide/shell/KestWindow.h"
 #include "ide/shell/OutputWindow.h"
 #include "ide/shell/WindowsWindow.h"
 #include "ide/shell/SessionController.h"
 #include "kit/KestListView.h"
+#include "target/gui/KestrumWindow.h"
 
 #include <QVBoxLayout>
 
@@ -94,6 +96,29 @@ private:
     DockWindowRow m_row;
 };
 
+// The breakpoint window, registered with the debug commands and the editors; its dialogs load
+// the active project's program.
+KestDockWindow *createBreakpointWindow(const DockWindowRow &row, KestWindow *window)
+{
+    auto *breakpoints = new BreakpointWindow(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)),
+                                             QString::fromLatin1(row.key), window, QString::fromLatin1(row.objectName));
+    DebugWindows debugWindows = window->debugController().debugWindows();
+    debugWindows.breakpoints = breakpoints;
+    window->debugController().setDebugWindows(debugWindows);
+    if (auto *flavour = dynamic_cast<KestrumWindow *>(window))
+        flavour->editorWindowSet().breakpoints = breakpoints;
+    breakpoints->programFileForDialogs = [window](FilePath &file) {
+        ProjectElement *project = window->activeProjectElement();
+        if (!project)
+            return false;
+        const FilePath program = window->debugController().executablePath(project, window->activeBuildConfiguration());
+        if (!program.isEmpty())
+            file = program;
+        return true;
+    };
+    return breakpoints;
+}
+
 } // namespace
 
 const QList<DockWindowRow> &dockWindowTable()
@@ -139,6 +164,8 @@ QList<KestDockWindow *> createDockWindows(KestWindow *window, bool withTargets)
                                      window, QString::fromLatin1(row.objectName));
         else if (key == QLatin1String("OutputWindow"))
             dock = new TableOutputWindow(row, window);
+        else if (key == QLatin1String("BreakpointsWindow"))
+            dock = createBreakpointWindow(row, window);
         else
             dock = new PlaceholderDockWindow(row, window);
         if (*row.sessionKey)
