@@ -690,3 +690,36 @@ QString BreakpointWindow::breakpointDescription(const FilePath &file, int line)
     QString text;
     return breakpointAddressText(file, line, text) ? text : QString();
 }
+
+QString BreakpointWindow::rowsText() const
+{
+    QStringList shownGroups;
+    for (BreakpointGroupItem *group : groups()) {
+        if (group->isHidden())
+            continue;
+        QStringList rows;
+        for (int i = 0; i < group->childCount(); ++i)
+            if (auto *row = dynamic_cast<BreakpointListItem *>(group->child(i)))
+                rows << QStringLiteral("%1 [%2]").arg(row->text(0)).arg(row->state);
+        shownGroups << group->name() + QStringLiteral(": ") + rows.join(QStringLiteral(", "));
+    }
+    return shownGroups.join(QStringLiteral("; "));
+}
+
+QString BreakpointWindow::editorMarks() const
+{
+    QStringList editors;
+    for (QWidget *window : dockHostOf(this)->openWindows()) {
+        auto *editor = qobject_cast<KestCodeEdit *>(window);
+        if (!editor)
+            continue;
+        QStringList marks;
+        for (int line = 0; line < editor->buffer().lineCount(); ++line) {
+            const int state = editor->lineBreakpointState(line, nullptr, nullptr);
+            if (state >= BreakpointEnabled)
+                marks << QStringLiteral("%1=%2").arg(line + 1).arg(state);
+        }
+        editors << editor->fileName().fileName() + QStringLiteral(":") + (marks.isEmpty() ? QString() : u' ' + marks.join(u' '));
+    }
+    return editors.join(QStringLiteral("; "));
+}

@@ -33,6 +33,10 @@ class BreakpointWindow : public KestDockWindow,
                          public BreakpointWindowDebugInterface,
                          public BreakpointWindowInterface {
     Q_OBJECT
+    // What scripted runs read: the shown groups with their rows and states, "Group: row [state],
+    // ..." joined with "; ", and the marks the open code editors draw, "file: line=state ...".
+    Q_PROPERTY(QString rowsText READ rowsText)
+    Q_PROPERTY(QString editorMarks READ editorMarks)
 public:
     // The main window is the parent; its connection signals rebuild the exceptions.
     BreakpointWindow(const QString &caption, const QPixmap &pixmap, const QString &commandName, QWidget *mainWindow,
@@ -99,6 +103,8 @@ public:
 
     // Repaints the marks of every open code editor.
     void repaintEditors();
+    QString rowsText() const;
+    QString editorMarks() const;
 
     // BreakpointWindowDebugInterface.
     void refreshBreakpoints(SymbolicDebuggerInterface *debugger) override;
