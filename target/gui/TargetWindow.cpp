@@ -30,6 +30,7 @@
 #include <QDomDocument>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -927,6 +928,19 @@ void TargetWindow::targetMenuAboutToShow()
 
 bool TargetWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    // The menu key and Shift+F10 open the menu of the selected row (or of empty space) also
+    // when the key does not come from the window system, which is where the toolkit turns it
+    // into a context-menu event.
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Menu || (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier)) {
+            TargetInterfaceListViewItem *selected = selectedItem();
+            const QRect row = selected ? m_list->visualItemRect(selected) : QRect();
+            const QPoint at = selected ? row.bottomLeft() + QPoint(8, 0) : QPoint(8, 8);
+            contextMenuRequested(selected, m_list->viewport()->mapToGlobal(at), 0);
+            return true;
+        }
+    }
     if ((watched == m_list || watched == m_list->viewport()) && event->type() == QEvent::ContextMenu) {
         auto *menuEvent = static_cast<QContextMenuEvent *>(event);
         QTreeWidgetItem *item = nullptr;
