@@ -38,6 +38,8 @@ ExploreTargetDialog::ExploreTargetDialog(QWidget *parent, TargetJTAGInterface *t
     m_list->setHeaderLabels(jtagDeviceColumnTitles());
     m_list->setSorting(-1);
     m_list->setRootIsDecorated(false);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     layout->addWidget(m_list);
     QTreeWidgetItem *after = nullptr;
     for (size_t i = 0; i < devices.size(); ++i)

@@ -779,6 +779,7 @@ void TargetWindow::itemRenamed(QTreeWidgetItem *item, int column)
         return;
     targetItem->target()->setName(targetItem->text(0));
     save();
+    updateActions();
 }
 
 void TargetWindow::del()
@@ -898,6 +899,11 @@ void TargetWindow::updateActions()
     set("UnlockAllConnected", memory && has(selected, 16));
     set("UnlockMemoryRangeConnected", memory && has(selected, 15));
     set("ExploreSelectedTarget", selected && !sConnected && !debugging && dynamic_cast<TargetJTAGInterface *>(selected));
+    // Offered only when there is something to show: a disconnected simulator has no values.
+    PropertyValueList values(false);
+    if (selected)
+        selected->propertyValues(values);
+    set("TargetProperties", !values.isEmpty());
     set("ProgramConnectedTarget", false);
     set("UploadConnectedTarget", false);
 }
