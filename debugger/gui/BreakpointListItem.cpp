@@ -180,6 +180,7 @@ void BreakpointListItem::updateText()
             text += QStringLiteral(" - ") + hardware;
     }
     setText(0, text);
+    setToolTip(0, reason);
     setBold(hit);
 }
 

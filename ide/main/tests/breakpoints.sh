@@ -129,6 +129,8 @@ until 60000 @main updatesEnabled true
 wait 500
 print $bp rowsText
 print $bp editorMarks
+${shots:+call $bp show}
+${shots:+wait 300}
 ${shots:+shot breakpoints-reopened}
 close
 STEPS
