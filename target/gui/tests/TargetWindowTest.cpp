@@ -439,4 +439,30 @@ TEST_F(TargetWindowTest, ExportThenImportRoundTrips)
     EXPECT_EQ(saved.attribute(QStringLiteral("uploadSize")), QStringLiteral("0x100"));
 }
 
+// With the installation's file gone, restoring leaves the list and both settings empty, says
+// why, and saves nothing.
+TEST_F(TargetWindowTest, RestoringWithoutTheDefaultSetSavesNothing)
+{
+    int saves = 0;
+    storeList = [&](const QString &) { ++saves; };
+    open(false);
+    QFile::remove(installation + QStringLiteral("/targets/targets.xml"));
+    contextMenu(-1, [](QWidget *menu) {
+        QTest::keyClick(menu, Qt::Key_Up);
+        QTest::keyClick(menu, Qt::Key_Right);
+        whenShown([](QWidget *admin) {
+            // "Re&store Default Targets", then the question.
+            whenShown([](QWidget *box) { QTest::keyClick(box, Qt::Key_Return); });
+            QTest::keyClick(admin, Qt::Key_Return);
+        });
+    });
+    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(window->listView()->topLevelItemCount(), 0);
+    EXPECT_TRUE(settings->readValue(settings->targets()).isEmpty());
+    EXPECT_TRUE(settings->readValue(settings->initialisedTargets()).isEmpty());
+    ASSERT_EQ(host->errors.size(), 1);
+    EXPECT_TRUE(host->errors[0].startsWith(QStringLiteral("Cannot open "))) << host->errors[0].toStdString();
+    EXPECT_TRUE(host->errors[0].endsWith(QStringLiteral("targets.xml for reading"))) << host->errors[0].toStdString();
+}
+
 } // namespace
