@@ -108,8 +108,8 @@ TargetWindow::TargetWindow(const QString &title, const QPixmap &icon, const QStr
 
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, &TargetWindow::targetSelectionChanged);
     connect(m_list, &QTreeWidget::itemChanged, this, &TargetWindow::itemRenamed);
-    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { connectSelectedTargetInterface(); });
-    connect(m_list, &QTreeWidget::itemActivated, this, [this] { connectSelectedTargetInterface(); });
+    // Activation is a double-click or Return on a row.
+    connect(m_list, &QTreeWidget::itemActivated, this, [this] { guarded([this] { connectSelectedTargetInterface(); }); });
 
     m_presenceTimer = new QTimer(this);
     m_presenceTimer->setObjectName(QStringLiteral("target-presence-timer"));
@@ -350,6 +350,10 @@ std::vector<TargetDefinition> TargetWindow::definitions() const
 
 void TargetWindow::load()
 {
+    // Without target classes nothing can be made: reading would only mark the defaults as
+    // merged without a target to show for them.
+    if (!m_setup.factory)
+        return;
     disconnectConnectedTargetInterface();
     if (m_host && m_host->currentTarget())
         return;
@@ -502,13 +506,13 @@ void TargetWindow::connectTargetInterfaceByIndex(int index)
 {
     if (index < 0 || index >= m_list->topLevelItemCount())
         return;
-    QTreeWidgetItem *item = m_list->topLevelItem(index);
-    if (TargetInterface *target = targetOfItem(item)) {
-        if (m_host && m_host->connectsTargets()) {
+    TargetInterface *target = targetOfItem(m_list->topLevelItem(index));
+    // Reached from the connection chooser, whose activation has no caller to report to.
+    if (target && m_host && m_host->connectsTargets())
+        guarded([&] {
             m_host->showTargetLog(false);
             connectTargetInterface(target);
-        }
-    }
+        });
 }
 
 void TargetWindow::disconnectConnectedTargetInterface()
