@@ -12,6 +12,7 @@
 #include "kit/KestMessageBox.h"
 #include "kit/KestPopupMenu.h"
 #include "kit/PageDialog.h"
+#include "kit/WidgetStrip.h"
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/PropertyClass.h"
 #include "properties/PropertyValueList.h"
@@ -92,6 +93,11 @@ TargetWindow::TargetWindow(const QString &title, const QPixmap &icon, const QStr
     m_list->viewport()->installEventFilter(this);
 
     createActions();
+    if (GUIBuilder *builder = guiBuilder()) {
+        WidgetStrip *strip = toolStrip();
+        builder->build(strip, QStringLiteral("TargetWindowStrip"));
+        strip->setFocusProxy(m_list);
+    }
     m_connectMenu = new KestPopupMenu(this, QStringLiteral("ConnectMenu"));
     connect(m_connectMenu, &QMenu::aboutToShow, this, &TargetWindow::targetMenuAboutToShow);
     m_downloadMenu = new KestPopupMenu(this, QStringLiteral("TargetDownloadMenu"));
