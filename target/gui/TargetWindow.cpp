@@ -13,6 +13,7 @@
 #include "kit/KestPopupMenu.h"
 #include "kit/PageDialog.h"
 #include "kit/WidgetStrip.h"
+#include "objfile/LoadFile.h"
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/PropertyClass.h"
 #include "properties/PropertyValueList.h"
@@ -102,13 +103,8 @@ TargetWindow::TargetWindow(const QString &title, const QPixmap &icon, const QStr
     connect(m_connectMenu, &QMenu::aboutToShow, this, &TargetWindow::targetMenuAboutToShow);
     m_downloadMenu = new KestPopupMenu(this, QStringLiteral("TargetDownloadMenu"));
     m_verifyMenu = new KestPopupMenu(this, QStringLiteral("TargetVerifyMenu"));
-    // The load-file menus list what a connection can take; with no host that connects there is
-    // never a connected target, so they say so.
-    for (KestPopupMenu *menu : {m_downloadMenu, m_verifyMenu})
-        connect(menu, &QMenu::aboutToShow, menu, [menu] {
-            menu->clearItems();
-            menu->addAction(QStringLiteral("(Not connected)"))->setEnabled(false);
-        });
+    connect(m_downloadMenu, &QMenu::aboutToShow, this, &TargetWindow::targetDownloadMenuAboutToShow);
+    connect(m_verifyMenu, &QMenu::aboutToShow, this, &TargetWindow::targetVerifyMenuAboutToShow);
 
     m_reportClasses = createJtagDeviceReportClasses();
 
@@ -683,6 +679,81 @@ void TargetWindow::unlockRangeConnectedTargetInterface()
     rangeOperation(QStringLiteral("Unlock"), &TargetInterface::unlockRange);
 }
 
+// ---- Load files
+
+void TargetWindow::targetDownloadMenuAboutToShow()
+{
+    m_downloadMenu->clearItems();
+    if (!m_host || !m_host->currentTarget()) {
+        m_downloadMenu->addAction(QStringLiteral("(Not connected)"))->setEnabled(false);
+        return;
+    }
+    if (!m_setup.loadFiles)
+        return;
+    const auto &formats = m_setup.loadFiles->formats();
+    for (int i = 0; i < int(formats.size()); ++i)
+        m_downloadMenu->addAction(QStringLiteral("Download ") + QLatin1String(formats[size_t(i)].type) + QStringLiteral(" File..."),
+                                  this, [this, i] { guarded([&] { downloadLoadFile(i); }); });
+}
+
+void TargetWindow::targetVerifyMenuAboutToShow()
+{
+    m_verifyMenu->clearItems();
+    TargetInterface *target = m_host ? m_host->currentTarget() : nullptr;
+    if (!target) {
+        m_verifyMenu->addAction(QStringLiteral("(Not connected)"))->setEnabled(false);
+        return;
+    }
+    if (!(target->capabilities() & TargetInterface::CanVerifyAfterDownload)) {
+        m_verifyMenu->addAction(QStringLiteral("(Target can't verify)"))->setEnabled(false);
+        return;
+    }
+    if (!m_setup.loadFiles)
+        return;
+    const auto &formats = m_setup.loadFiles->formats();
+    for (int i = 0; i < int(formats.size()); ++i)
+        m_verifyMenu->addAction(QStringLiteral("Verify ") + QLatin1String(formats[size_t(i)].type) + QStringLiteral(" File..."),
+                                this, [this, i] { guarded([&] { verifyLoadFile(i); }); });
+}
+
+void TargetWindow::withChosenLoadFile(int index, const QString &verb,
+                                      const std::function<void(LoadFileInterface *loadFile, const QString &path)> &use)
+{
+    TargetInterface *target = m_host ? m_host->currentTarget() : nullptr;
+    if (!target || !target->isConnected() || !m_setup.loadFiles || index < 0
+        || index >= int(m_setup.loadFiles->formats().size()))
+        return;
+    const LoadFileFormat &format = m_setup.loadFiles->formats()[size_t(index)];
+    const QString key = QLatin1String(format.type);
+    const QString path = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Select ") + key + QStringLiteral(" file to ") + verb, QString(),
+        key + QStringLiteral(" (") + QLatin1String(format.filter) + QStringLiteral(");;All Files (*)"));
+    if (path.isEmpty())
+        return;
+    LoadFileInterface *loadFile = m_setup.loadFiles->create(path, format.type);
+    if (!loadFile)
+        throw HException("invalid file");
+    try {
+        use(loadFile, path);
+    } catch (...) {
+        m_setup.loadFiles->destroy(loadFile);
+        throw;
+    }
+    m_setup.loadFiles->destroy(loadFile);
+}
+
+void TargetWindow::downloadLoadFile(int index)
+{
+    withChosenLoadFile(index, QStringLiteral("download"),
+                       [this](LoadFileInterface *loadFile, const QString &path) { m_host->downloadLoadFile(loadFile, path); });
+}
+
+void TargetWindow::verifyLoadFile(int index)
+{
+    withChosenLoadFile(index, QStringLiteral("verify"),
+                       [this](LoadFileInterface *loadFile, const QString &path) { m_host->verifyLoadFile(loadFile, path); });
+}
+
 // ---- JTAG exploration
 
 void TargetWindow::exploreSelectedTargetInterface()
@@ -1014,7 +1085,8 @@ void TargetWindow::contextMenuRequested(QTreeWidgetItem *item, const QPoint &poi
         m_menuTarget = target;
         for (int i = 0; i < m_menuEntries.size(); ++i)
             menu->addAction(m_menuEntries.at(i), this, [this, i] { guarded([&] { executeTargetInterfaceMenuEntry(1000 + i); }); });
-        if (target->isConnected() && !(m_host && m_host->isDebugging())) {
+        if (m_setup.loadFiles && !m_setup.loadFiles->formats().empty() && target->isConnected()
+            && !(m_host && m_host->isDebugging())) {
             menu->addSeparator();
             menu->addMenu(m_downloadMenu)->setText(QStringLiteral("&Download File"));
             menu->addMenu(m_verifyMenu)->setText(QStringLiteral("&Verify File"));

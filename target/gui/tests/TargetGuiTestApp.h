@@ -44,6 +44,8 @@ public:
     ProjectElement *activeProject() const override { return project; }
     QString activeConfiguration() const override { return QStringLiteral("Debug"); }
     void showTargetLog(bool) override {}
+    void downloadLoadFile(LoadFileInterface *, const QString &path) override { loaded << QStringLiteral("download ") + path; }
+    void verifyLoadFile(LoadFileInterface *, const QString &path) override { loaded << QStringLiteral("verify ") + path; }
     void invalidateMemoryWindows() override { ++invalidations; }
     void setJtagChainPadding(int, int preIr, int postIr, int preDr, int postDr) override
     {
@@ -57,6 +59,7 @@ public:
     int invalidations = 0;
     std::vector<int> padding;
     QStringList errors;
+    QStringList loaded;
 };
 
 // A fake target whose presence, blank state and range work the tests choose and watch.

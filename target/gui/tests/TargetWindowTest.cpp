@@ -16,6 +16,7 @@
 #include "target/gui/TargetInterfaceListViewItem.h"
 #include "target/gui/TargetWindow.h"
 #include "target/gui/tests/TargetGuiTestApp.h"
+#include "objfile/LoadFile.h"
 #include "target/simulator/monitor/MSP430Monitor.h"
 
 #include <QDir>
@@ -116,6 +117,7 @@ protected:
         setup.settings = settings.get();
         setup.installationDirectory = installation;
         setup.storeList = storeList;
+        setup.loadFiles = &loadFiles;
         window = std::make_unique<TargetWindow>(QStringLiteral("&Targets"), QPixmap(), QStringLiteral("TargetsWindow"),
                                                 nullptr, QStringLiteral("TargetsWindow"), std::move(setup), std::move(made));
         window->resize(320, 400);
@@ -147,6 +149,7 @@ protected:
     std::unique_ptr<KestrumEnvironmentSettings> settings;
     QString installation;
     ThreeClassFactory factory;
+    LoadFileFactory loadFiles;
     std::function<void(const QString &)> storeList;
     DirectTargetHost *host = nullptr;
     std::unique_ptr<TargetWindow> window;
@@ -463,6 +466,29 @@ TEST_F(TargetWindowTest, RestoringWithoutTheDefaultSetSavesNothing)
     ASSERT_EQ(host->errors.size(), 1);
     EXPECT_TRUE(host->errors[0].startsWith(QStringLiteral("Cannot open "))) << host->errors[0].toStdString();
     EXPECT_TRUE(host->errors[0].endsWith(QStringLiteral("targets.xml for reading"))) << host->errors[0].toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The load-file menus name each type of the factory while a target is connected.
+TEST_F(TargetWindowTest, LoadFileMenusFollowTheConnection)
+{
+    const auto shown = [](QMenu *menu) {
+        QMetaObject::invokeMethod(menu, "aboutToShow");
+        return menuTexts(menu);
+    };
+    EXPECT_EQ(shown(window->downloadMenu()), QStringList({QStringLiteral("(Not connected)")}));
+    auto *target = static_cast<WatchedTarget *>(item(1)->target());
+    host->connectTargetInterface(target, nullptr, QString());
+    const QStringList downloads = shown(window->downloadMenu());
+    ASSERT_EQ(downloads.size(), int(loadFiles.formats().size()));
+    EXPECT_EQ(downloads.first(), QStringLiteral("Download ") + QLatin1String(loadFiles.formats().front().type)
+                                     + QStringLiteral(" File..."));
+    EXPECT_TRUE(shown(window->verifyMenu()).first().startsWith(QStringLiteral("Verify ")));
+    target->setCapability(TargetInterface::CanVerifyAfterDownload, false);
+    EXPECT_EQ(shown(window->verifyMenu()), QStringList({QStringLiteral("(Target can't verify)")}));
 }
 
 } // namespace
