@@ -858,6 +858,12 @@ void TargetWindow::itemRenamed(QTreeWidgetItem *item, int column)
     auto *targetItem = dynamic_cast<TargetInterfaceListViewItem *>(item);
     if (!targetItem || column != 0 || targetItem->text(0) == targetItem->target()->name())
         return;
+    // An empty name could not be told apart from the class's own on reading: the old one stays.
+    if (targetItem->text(0).trimmed().isEmpty()) {
+        const QSignalBlocker blocker(m_list);
+        targetItem->setText(0, targetItem->target()->name());
+        return;
+    }
     targetItem->target()->setName(targetItem->text(0));
     save();
     updateActions();

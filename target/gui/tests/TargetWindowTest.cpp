@@ -231,6 +231,9 @@ TEST_F(TargetWindowTest, ANewTargetIsKeptWithItsNameFavouriteAndConnection)
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_TRUE(stored().contains(QStringLiteral("name=\"Bench Simulator\""))) << stored().toStdString();
+    // A name cleared in place keeps the old one.
+    made->setText(0, QString());
+    EXPECT_EQ(made->text(0), QStringLiteral("Bench Simulator"));
 
     QMetaObject::invokeMethod(window.get(), "toggleFavorite");
     select(1);
