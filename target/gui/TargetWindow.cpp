@@ -23,7 +23,10 @@
 #include "target/TargetJTAGInterface.h"
 #include "target/gui/ConnectionSelector.h"
 #include "target/gui/ExploreTargetDialog.h"
+#include "target/gui/ProgramTargetDialog.h"
 #include "target/gui/RangeDialog.h"
+#include "target/TargetInterfaceHelperFunctions.h"
+#include "target/TargetMemoryInterface.h"
 #include "target/gui/TargetInterfaceListViewItem.h"
 #include "target/gui/TargetWindowHost.h"
 
@@ -148,9 +151,8 @@ void TargetWindow::createActions()
         {"UnlockAllConnected", "", &TargetWindow::unlockAllConnectedTargetInterface, false},
         {"UnlockMemoryRangeConnected", "", &TargetWindow::unlockRangeConnectedTargetInterface, false},
         {"ExploreSelectedTarget", "", &TargetWindow::exploreSelectedTargetInterface, false},
-        // The programming and upload dialogs are not part of this window yet: the commands
-        // stay disabled.
-        {"ProgramConnectedTarget", "", nullptr, false},
+        {"ProgramConnectedTarget", "", &TargetWindow::showProgrammingDialog, false},
+        // The upload dialog is not part of this window yet: the command stays disabled.
         {"UploadConnectedTarget", "", nullptr, false},
     };
     QWidget *owner = window() ? window() : this;
@@ -679,6 +681,134 @@ void TargetWindow::unlockRangeConnectedTargetInterface()
     rangeOperation(QStringLiteral("Unlock"), &TargetInterface::unlockRange);
 }
 
+// ---- Programming
+
+void TargetWindow::showProgrammingDialog()
+{
+    TargetInterface *target = m_host ? m_host->currentTarget() : nullptr;
+    if (!target)
+        return;
+    ProgramTargetDialog dialog(this, target, m_setup.loadFiles);
+    const auto value = [this](const char *name) { return m_sessionValues.value(QLatin1String(name)); };
+    if (!value("programMemoryInterface").isEmpty()) {
+        dialog.regionBox()->setCurrentText(value("programMemoryInterface"));
+        dialog.memoryInterfaceActivated(dialog.regionBox()->currentText());
+    }
+    dialog.fileNameField()->setText(value("programFileName"));
+    if (!value("programFileType").isEmpty())
+        dialog.fileTypeBox()->setCurrentText(value("programFileType"));
+    dialog.addressField()->setText(value("programLoadAddress"));
+    dialog.sizeField()->setText(value("programSize"));
+    if (!value("programAction").isEmpty())
+        dialog.actionBox()->setCurrentText(value("programAction"));
+    if (dialog.exec() != KestDialog::Ok) {
+        target->selectMemoryRegion(QString());
+        return;
+    }
+    const QString region = dialog.regionBox()->currentText();
+    const QString type = dialog.fileTypeBox()->currentText();
+    const QString action = dialog.actionBox()->currentText();
+    m_sessionValues.insert(QStringLiteral("programMemoryInterface"), region);
+    m_sessionValues.insert(QStringLiteral("programFileName"), dialog.fileNameField()->text());
+    m_sessionValues.insert(QStringLiteral("programFileType"), type);
+    m_sessionValues.insert(QStringLiteral("programLoadAddress"), dialog.addressField()->text());
+    m_sessionValues.insert(QStringLiteral("programSize"), dialog.sizeField()->text());
+    m_sessionValues.insert(QStringLiteral("programAction"), action);
+    QString typeName;
+    if (m_setup.loadFiles)
+        for (const LoadFileFormat &format : m_setup.loadFiles->formats())
+            if (QLatin1String(format.displayName) == type)
+                typeName = QLatin1String(format.type);
+    performProgramAction(region, dialog.fileNameField()->text(), typeName, dialog.addressField()->text(),
+                         dialog.sizeField()->text(), action);
+}
+
+void TargetWindow::performProgramAction(const QString &region, const QString &fileName, const QString &typeName,
+                                        const QString &address, const QString &size, const QString &action)
+{
+    TargetInterface *target = m_host ? m_host->currentTarget() : nullptr;
+    if (!target)
+        return;
+    target->selectMemoryRegion(region);
+    target->beginOperation();
+    LoadFileInterface *loadFile = nullptr;
+    const auto finish = [&] {
+        target->endOperation();
+        target->selectMemoryRegion(QString());
+        if (loadFile && m_setup.loadFiles)
+            m_setup.loadFiles->destroy(loadFile);
+    };
+    try {
+        TargetMemoryInterface *memory = target->currentMemoryInterface();
+        TargetAddressRanges erased;
+        if (action == QLatin1String("Erase All")) {
+            target->eraseAll(memory, region);
+        } else if (action == QLatin1String("Lock All")) {
+            target->lockAll(memory, region);
+        } else if (action == QLatin1String("Unlock All")) {
+            target->unlockAll(memory, region);
+        } else if (action.endsWith(QLatin1String(" Range"))) {
+            const uint32_t start = evaluate(address, "invalid start address");
+            const uint32_t length = evaluate(size, "invalid size");
+            if (action == QLatin1String("Erase Range"))
+                target->eraseRange(memory, erased, start, length);
+            else if (action == QLatin1String("Lock Range"))
+                target->lockRange(memory, start, length);
+            else
+                target->unlockRange(memory, start, length);
+        } else {
+            loadFile = m_setup.loadFiles ? m_setup.loadFiles->create(fileName, typeName.toLatin1().constData()) : nullptr;
+            if (!loadFile)
+                throw HException("invalid file");
+            if (!address.trimmed().isEmpty())
+                loadFile->setLoadAddress(evaluate(address, "invalid load address"));
+            if (!loadFile->readSections())
+                throw HException("cannot read sections from load file");
+            const LoadSectionList &sections = loadFile->sections().program;
+            uint64_t total = 0;
+            for (const auto &section : sections)
+                total += uint32_t(std::max<int32_t>(section->size(), 0));
+            target->checkSectionsFit(memory, sections);
+            const bool program = action == QLatin1String("Program Only") || action.contains(QLatin1String("Program and"));
+            const bool verify = action == QLatin1String("Verify Only") || action.contains(QLatin1String("and Verify"));
+            if (action == QLatin1String("Erase Only"))
+                target->eraseSections(memory, erased, sections, uint32_t(total), false, false, false);
+            if (action == QLatin1String("Lock"))
+                target->lockSections(memory, sections, uint32_t(total));
+            if (action == QLatin1String("Unlock"))
+                target->unlockSections(memory, sections, uint32_t(total));
+            if (action == QLatin1String("Erase, Program and Verify"))
+                target->eraseSections(memory, erased, sections, uint32_t(total), false, false, true);
+            if (action == QLatin1String("Erase All, Program and Verify"))
+                target->eraseAll(memory, region);
+            if (program) {
+                target->programSections(memory, erased, sections, uint32_t(total), false, false);
+                target->programmingDone();
+            }
+            if (verify) {
+                // The difference view is not part of this window yet: the finding is reported
+                // on its own.
+                if (!target->verifySections(memory, erased, sections, uint32_t(total), false, false))
+                    KestMessageBox::ask(KestMessageBox::Critical, this, QStringLiteral("Target System"),
+                                        QStringLiteral("Verifier has found errors"),
+                                        QStringLiteral("The target memory differs from ") + fileName + QStringLiteral("."),
+                                        KestDialog::OkOnly);
+                else if (action == QLatin1String("Verify Only"))
+                    KestMessageBox::ask(KestMessageBox::Success, this, QStringLiteral("Target System"),
+                                        QStringLiteral("Verify complete"), QStringLiteral("Verifier has found no errors."),
+                                        KestDialog::OkOnly);
+            }
+        }
+    } catch (...) {
+        finish();
+        if (target->helpers())
+            target->helpers()->endLogGroup(QString());
+        throw;
+    }
+    finish();
+    m_host->invalidateMemoryWindows();
+}
+
 // ---- Load files
 
 void TargetWindow::targetDownloadMenuAboutToShow()
@@ -991,7 +1121,7 @@ void TargetWindow::updateActions()
     if (selected)
         selected->propertyValues(values);
     set("TargetProperties", !values.isEmpty());
-    set("ProgramConnectedTarget", false);
+    set("ProgramConnectedTarget", memory && !selected->memoryRegionNames().isEmpty());
     set("UploadConnectedTarget", false);
 }
 

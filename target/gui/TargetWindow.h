@@ -87,6 +87,10 @@ public:
     bool askRange(const QString &title, uint32_t &start, uint32_t &length);
     void updateActions();
     void connectTargetInterface(TargetInterface *target);
+    // Carries out a programming choice on the connected target: region, file and load-file type
+    // name, address and size texts, and the action's text.
+    void performProgramAction(const QString &region, const QString &fileName, const QString &typeName,
+                              const QString &address, const QString &size, const QString &action);
     // The snapshot of the last copy: class name, name and (property name, text) pairs.
     const QString &copiedClassName() const { return m_copyClassName; }
     const QList<QPair<QString, QString>> &copiedValues() const { return m_copyValues; }
@@ -120,6 +124,7 @@ protected slots:
     void unlockRangeConnectedTargetInterface();
     void exploreSelectedTargetInterface();
     void toggleFavorite();
+    void showProgrammingDialog();
     void targetSelectionChanged();
     void targetMenuAboutToShow();
     void newTarget(int index);

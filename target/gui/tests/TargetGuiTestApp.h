@@ -76,6 +76,7 @@ public:
         return present;
     }
     bool blankCheck() override { return blank; }
+    QStringList memoryRegionNames() override { return regions; }
     void eraseRange(TargetMemoryInterface *, TargetAddressRanges &, uint32_t start, uint32_t size) override
     {
         erased.push_back({start, size});
@@ -83,6 +84,7 @@ public:
 
     int present = 0;
     bool blank = true;
+    QStringList regions;
     std::vector<std::pair<uint32_t, uint32_t>> erased;
 
 private:

@@ -12,6 +12,7 @@
 #include "properties/EnvironmentPropertyValue.h"
 #include "target/KestrumEnvironmentSettings.h"
 #include "target/gui/ConnectionSelector.h"
+#include "target/gui/ProgramTargetDialog.h"
 #include "target/gui/RangeDialog.h"
 #include "target/gui/TargetInterfaceListViewItem.h"
 #include "target/gui/TargetWindow.h"
@@ -19,6 +20,7 @@
 #include "objfile/LoadFile.h"
 #include "target/simulator/monitor/MSP430Monitor.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
@@ -492,6 +494,51 @@ TEST_F(TargetWindowTest, LoadFileMenusFollowTheConnection)
     EXPECT_TRUE(shown(window->verifyMenu()).first().startsWith(QStringLiteral("Verify ")));
     target->setCapability(TargetInterface::CanVerifyAfterDownload, false);
     EXPECT_EQ(shown(window->verifyMenu()), QStringList({QStringLiteral("(Target can't verify)")}));
+}
+
+} // namespace
+
+namespace {
+
+// The programming dialog offers what the region's memory can do, remembers its inputs for the
+// session, and its range action takes expressions; a bad size leaves no operation open.
+TEST_F(TargetWindowTest, ProgrammingRunsTheChosenActionOnTheConnectedTarget)
+{
+    select(1);
+    auto *target = static_cast<WatchedTarget *>(item(1)->target());
+    target->regions = {QStringLiteral("Flash")};
+    host->connectTargetInterface(target, nullptr, QString());
+    window->updateActions();
+    QAction *program = window->action(QStringLiteral("ProgramConnectedTarget"));
+    ASSERT_TRUE(program->isEnabled());
+    QStringList actions;
+    whenShown([&](QWidget *shown) {
+        auto *dialog = qobject_cast<ProgramTargetDialog *>(shown);
+        ASSERT_NE(dialog, nullptr);
+        for (int i = 0; i < dialog->actionBox()->count(); ++i)
+            actions << dialog->actionBox()->itemText(i);
+        dialog->actionBox()->setCurrentText(QStringLiteral("Erase Range"));
+        QTest::keyClicks(dialog->addressField(), QStringLiteral("0x1000+0x20"));
+        QTest::keyClicks(dialog->sizeField(), QStringLiteral("64"));
+        QTest::mouseClick(dialog->button(KestDialog::Ok), Qt::LeftButton);
+    });
+    program->trigger();
+    EXPECT_EQ(actions.size(), 13) << actions.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(actions.first(), QStringLiteral("Erase, Program and Verify"));
+    ASSERT_EQ(target->erased.size(), 1u);
+    EXPECT_EQ(target->erased[0], (std::pair<uint32_t, uint32_t>{0x1020, 64}));
+    EXPECT_EQ(window->sessionValue(QStringLiteral("programAction")), QStringLiteral("Erase Range"));
+    EXPECT_EQ(window->sessionValue(QStringLiteral("programMemoryInterface")), QStringLiteral("Flash"));
+    EXPECT_GE(host->invalidations, 1);
+
+    try {
+        window->performProgramAction(QStringLiteral("Flash"), QString(), QString(), QStringLiteral("0"),
+                                     QStringLiteral("zz"), QStringLiteral("Lock Range"));
+        ADD_FAILURE() << "a bad size was taken";
+    } catch (const HException &error) {
+        EXPECT_EQ(error.message(), "invalid size");
+    }
+    EXPECT_EQ(target->operationDepth(), 0);
 }
 
 } // namespace
