@@ -25,6 +25,8 @@
 #include "target/gui/ExploreTargetDialog.h"
 #include "target/gui/ProgramTargetDialog.h"
 #include "target/gui/RangeDialog.h"
+#include "target/gui/UploadTargetDialog.h"
+#include "objfile/CodeBuffer.h"
 #include "target/TargetInterfaceHelperFunctions.h"
 #include "target/TargetMemoryInterface.h"
 #include "target/gui/TargetInterfaceListViewItem.h"
@@ -152,8 +154,7 @@ void TargetWindow::createActions()
         {"UnlockMemoryRangeConnected", "", &TargetWindow::unlockRangeConnectedTargetInterface, false},
         {"ExploreSelectedTarget", "", &TargetWindow::exploreSelectedTargetInterface, false},
         {"ProgramConnectedTarget", "", &TargetWindow::showProgrammingDialog, false},
-        // The upload dialog is not part of this window yet: the command stays disabled.
-        {"UploadConnectedTarget", "", nullptr, false},
+        {"UploadConnectedTarget", "", &TargetWindow::showUploadDialog, false},
     };
     QWidget *owner = window() ? window() : this;
     for (const ActionRow &row : rows) {
@@ -809,6 +810,65 @@ void TargetWindow::performProgramAction(const QString &region, const QString &fi
     m_host->invalidateMemoryWindows();
 }
 
+void TargetWindow::showUploadDialog()
+{
+    TargetInterface *target = m_host ? m_host->currentTarget() : nullptr;
+    if (!target)
+        return;
+    UploadTargetDialog dialog(this, target);
+    const auto value = [this](const char *name) { return m_sessionValues.value(QLatin1String(name)); };
+    if (!value("uploadMemoryInterface").isEmpty())
+        dialog.regionBox()->setCurrentText(value("uploadMemoryInterface"));
+    dialog.fileNameField()->setText(value("uploadFileName"));
+    if (!value("uploadFileType").isEmpty())
+        dialog.fileTypeBox()->setCurrentText(value("uploadFileType"));
+    dialog.addressField()->setText(value("uploadStartAddress"));
+    dialog.sizeField()->setText(value("uploadSize"));
+    if (dialog.exec() != KestDialog::Ok)
+        return;
+    const QString region = dialog.regionBox()->currentText();
+    const QString path = dialog.fileNameField()->text();
+    m_sessionValues.insert(QStringLiteral("uploadMemoryInterface"), region);
+    m_sessionValues.insert(QStringLiteral("uploadFileName"), path);
+    m_sessionValues.insert(QStringLiteral("uploadFileType"), dialog.fileTypeBox()->currentText());
+    m_sessionValues.insert(QStringLiteral("uploadStartAddress"), dialog.addressField()->text());
+    m_sessionValues.insert(QStringLiteral("uploadSize"), dialog.sizeField()->text());
+    const QFileInfo info(path);
+    if (info.exists() && !info.isWritable())
+        throw HException((path + QStringLiteral(" read-only")).toStdString());
+    const uint32_t start = evaluate(dialog.addressField()->text(), "invalid start address");
+    const uint32_t length = evaluate(dialog.sizeField()->text(), "invalid length");
+
+    QByteArray bytes(qsizetype(length), '\0');
+    target->selectMemoryRegion(region);
+    target->beginOperation();
+    try {
+        TargetMemoryInterface *memory = target->currentMemoryInterface();
+        for (uint32_t done = 0; done < length;) {
+            const uint32_t chunk = std::min<uint32_t>(1024, length - done);
+            if (!memory || !memory->readMemory(start + done, chunk, reinterpret_cast<uint8_t *>(bytes.data()) + done))
+                throw HException("Cannot read target memory");
+            done += chunk;
+        }
+    } catch (...) {
+        target->endOperation();
+        target->selectMemoryRegion(QString());
+        throw;
+    }
+    target->endOperation();
+    target->selectMemoryRegion(QString());
+
+    std::unique_ptr<CodeBuffer> writer = createCodeBuffer(UploadTargetDialog::formatOf(dialog.fileTypeBox()->currentText()), path);
+    if (writer) {
+        writer->setAddress(start);
+        for (const char byte : std::as_const(bytes))
+            writer->putByte(uint8_t(byte));
+        writer->finish(start);
+    }
+    if (!writer || !writer->ok())
+        throw HException((QStringLiteral("Cannot open ") + path + QStringLiteral(" for writing")).toStdString());
+}
+
 // ---- Load files
 
 void TargetWindow::targetDownloadMenuAboutToShow()
@@ -1122,7 +1182,7 @@ void TargetWindow::updateActions()
         selected->propertyValues(values);
     set("TargetProperties", !values.isEmpty());
     set("ProgramConnectedTarget", memory && !selected->memoryRegionNames().isEmpty());
-    set("UploadConnectedTarget", false);
+    set("UploadConnectedTarget", memory && !selected->memoryRegionNames().isEmpty());
 }
 
 // ---- Menus

@@ -125,6 +125,7 @@ protected slots:
     void exploreSelectedTargetInterface();
     void toggleFavorite();
     void showProgrammingDialog();
+    void showUploadDialog();
     void targetSelectionChanged();
     void targetMenuAboutToShow();
     void newTarget(int index);

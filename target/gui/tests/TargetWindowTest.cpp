@@ -14,6 +14,7 @@
 #include "target/gui/ConnectionSelector.h"
 #include "target/gui/ProgramTargetDialog.h"
 #include "target/gui/RangeDialog.h"
+#include "target/gui/UploadTargetDialog.h"
 #include "target/gui/TargetInterfaceListViewItem.h"
 #include "target/gui/TargetWindow.h"
 #include "target/gui/tests/TargetGuiTestApp.h"
@@ -538,6 +539,44 @@ TEST_F(TargetWindowTest, ProgrammingRunsTheChosenActionOnTheConnectedTarget)
     } catch (const HException &error) {
         EXPECT_EQ(error.message(), "invalid size");
     }
+    EXPECT_EQ(target->operationDepth(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Upload reads the region's memory into a file of the chosen format; OK waits for the three
+// fields, and the inputs are remembered for the session.
+TEST_F(TargetWindowTest, UploadWritesTheMemoryInTheChosenFormat)
+{
+    select(1);
+    auto *target = static_cast<WatchedTarget *>(item(1)->target());
+    target->regions = {QStringLiteral("Flash")};
+    const uint8_t bytes[] = {0x12, 0x34, 0x56, 0x78};
+    target->code->writeBytes(0x1100, 4, bytes);
+    host->connectTargetInterface(target, nullptr, QString());
+    window->updateActions();
+    QAction *upload = window->action(QStringLiteral("UploadConnectedTarget"));
+    ASSERT_TRUE(upload->isEnabled());
+    const QString path = home.filePath(QStringLiteral("upload.hex"));
+    bool enabledEarly = true;
+    whenShown([&](QWidget *shown) {
+        auto *dialog = qobject_cast<UploadTargetDialog *>(shown);
+        ASSERT_NE(dialog, nullptr);
+        dialog->fileTypeBox()->setCurrentText(QStringLiteral("Intel Hex"));
+        QTest::keyClicks(dialog->fileNameField(), path);
+        QTest::keyClicks(dialog->addressField(), QStringLiteral("0x1100"));
+        enabledEarly = dialog->button(KestDialog::Ok)->isEnabled();
+        QTest::keyClicks(dialog->sizeField(), QStringLiteral("4"));
+        QTest::mouseClick(dialog->button(KestDialog::Ok), Qt::LeftButton);
+    });
+    upload->trigger();
+    EXPECT_FALSE(enabledEarly);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << host->errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(file.readAll().startsWith(":0411000012345678")) ;
+    EXPECT_EQ(window->sessionValue(QStringLiteral("uploadFileType")), QStringLiteral("Intel Hex"));
     EXPECT_EQ(target->operationDepth(), 0);
 }
 
