@@ -300,6 +300,7 @@ void TargetWindow::clearList()
         const QSignalBlocker blocker(m_list);
         m_list->clear();
     }
+    m_menuTarget = nullptr;
     for (TargetInterface *target : targets)
         dropTarget(target);
 }
