@@ -133,6 +133,7 @@ KestDockWindow *createTargetWindow(const DockWindowRow &row, KestWindow *window)
     auto *flavour = qobject_cast<MSP430KestrumWindow *>(window);
     TargetWindowSetup setup;
     setup.factory = flavour ? flavour->targetInterfaceFactory() : nullptr;
+    setup.loadFiles = flavour ? flavour->loadFileFactory() : nullptr;
     setup.settings = qobject_cast<KestrumEnvironmentSettings *>(environmentSettings());
     setup.installationDirectory = installationDirectory();
     auto host = std::make_unique<KestrumTargetWindowHost>(
