@@ -353,7 +353,8 @@ BuildLog::BuildLog(QWidget *parent, const QString &name) : QStackedWidget(parent
     setCurrentWidget(m_list);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) { taskDoubleClicked(item); });
     connect(m_list, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) { taskDoubleClicked(item); });
-    m_menu = new KestPopupMenu(this, QStringLiteral("build-log-menu"));
+    // Named after the log: the IDE has several logs, each with its menu.
+    m_menu = new KestPopupMenu(this, name + QStringLiteral("-menu"));
     // Filled when it opens, so that it also serves when opened without a click (keyboard, steps).
     connect(m_menu, &QMenu::aboutToShow, this, [this] {
         fillContextMenu(m_menu, m_menuFromClick ? m_menuItem : selectedItem());
