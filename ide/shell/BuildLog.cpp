@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -344,6 +345,10 @@ BuildLog::BuildLog(QWidget *parent, const QString &name) : QStackedWidget(parent
     m_output->setObjectName(QStringLiteral("build-log-output"));
     m_output->setReadOnly(true);
     m_output->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_outputTimer = new QTimer(this);
+    m_outputTimer->setSingleShot(true);
+    m_outputTimer->setInterval(50);
+    connect(m_outputTimer, &QTimer::timeout, this, [this] { flushOutput(); });
     // Top-level lines draw their own arrow; a press near their left edge opens them.
     m_list->setRootIsDecorated(false);
     m_tracker = new FileLineTracker(false, this);
@@ -716,9 +721,20 @@ void BuildLog::fileLinesChanged(const FilePath &path, int line, int delta)
 void BuildLog::addPlainOutput(int buildIndex, const QString &text)
 {
     if (buildIndex < 1)
-        m_output->appendPlainText(text);
+        m_pendingOutput.append(text);
     else
-        m_output->appendPlainText(QString::number(buildIndex) + QStringLiteral("> ") + text);
+        m_pendingOutput.append(QString::number(buildIndex) + QStringLiteral("> ") + text);
+    if (!m_outputTimer->isActive())
+        m_outputTimer->start();
+}
+
+void BuildLog::flushOutput() const
+{
+    if (m_pendingOutput.isEmpty())
+        return;
+    const QString text = m_pendingOutput.join(QLatin1Char('\n'));
+    m_pendingOutput.clear();
+    m_output->appendPlainText(text);
 }
 
 void BuildLog::terminated(BuildLogItem *item)
@@ -749,12 +765,12 @@ void BuildLog::revealCurrentItem()
         m_list->setCurrentItem(first);
         m_list->scrollToItem(first);
     }
-    m_output->moveCursor(QTextCursor::Start);
+    outputView()->moveCursor(QTextCursor::Start);
 }
 
 void BuildLog::showView(int view)
 {
-    setCurrentWidget(view == 1 ? static_cast<QWidget *>(m_output) : m_list);
+    setCurrentWidget(view == 1 ? static_cast<QWidget *>(outputView()) : m_list);
 }
 
 void BuildLog::clear()
@@ -764,6 +780,7 @@ void BuildLog::clear()
     ++m_clearCount;
     m_currentGroup = nullptr;
     m_list->clear();
+    m_pendingOutput.clear();
     m_output->clear();
     m_results.clear();
     m_current = -1;
