@@ -351,6 +351,9 @@ BuildLog::BuildLog(QWidget *parent, const QString &name) : QStackedWidget(parent
     connect(m_outputTimer, &QTimer::timeout, this, [this] { flushOutput(); });
     // Top-level lines draw their own arrow; a press near their left edge opens them.
     m_list->setRootIsDecorated(false);
+    // Lines under a group draw as full rows: their count badges, highlighted ranges and wrapped
+    // diagnostics are drawn there.
+    m_list->setAllColumnsShowFocus(true);
     m_tracker = new FileLineTracker(false, this);
     m_tracker->setObjectName(QStringLiteral("output-log-file-line-tracker"));
     addWidget(m_list);
