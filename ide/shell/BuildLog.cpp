@@ -339,8 +339,12 @@ BuildLog::BuildLog(QWidget *parent, const QString &name) : QStackedWidget(parent
     m_list->setColumnCount(2);
     m_list->setHeaderLabels({QStringLiteral("Message"), QStringLiteral("Status")});
     m_list->setSorting(-1);
-    m_list->header()->setStretchLastSection(true);
-    m_list->setColumnWidth(0, 420);
+    // The Status column keeps room for its progress bar, texts and badge however narrow the
+    // window; the messages take the rest.
+    m_list->header()->setStretchLastSection(false);
+    m_list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_list->header()->setSectionResizeMode(1, QHeaderView::Interactive);
+    m_list->setColumnWidth(1, 260);
     m_output = new QPlainTextEdit(this);
     m_output->setObjectName(QStringLiteral("build-log-output"));
     m_output->setReadOnly(true);

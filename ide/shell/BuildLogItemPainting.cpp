@@ -399,7 +399,9 @@ void BuildLogItem::paintStatusColumn(QPainter *painter, const QPalette &palette,
         if (!progress.isEmpty()) {
             painter->setPen(ink);
             const int textX = m_completed ? 6 : x;
-            painter->drawText(QRect(textX, 4, std::max(0, width - textX - resultBadgeWidth - 8), lineHeight),
+            // A running line has no result badge to leave room for.
+            const int reserved = m_completed ? resultBadgeWidth + 8 : 0;
+            painter->drawText(QRect(textX, 4, std::max(0, width - textX - reserved), lineHeight),
                               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, progress);
             if (!m_completed)
                 x += metrics.horizontalAdvance(progress) + 8;

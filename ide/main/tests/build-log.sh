@@ -26,7 +26,7 @@ ide() {
 cp -r "$source/examples/helloc" "$work/ide"
 
 # The build runs inside the key's handling; sent from the event loop ("modal"), the steps
-# after it look at the log while the build still runs.
+# after it look at the log while the build still runs (build-log-running).
 ide build home <<STEPS
 until 60000 #Build_Log treeText ready to use
 until 60000 @main updatesEnabled true
@@ -34,6 +34,7 @@ wait 300
 modal Alt+F7
 until 60000 #Build_Log runningText ETA
 print #Build_Log runningText
+${shots:+shot build-log-running}
 until 120000 #Build_Log treeText Build complete
 wait 200
 print #Build_Log summaryText
