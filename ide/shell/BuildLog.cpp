@@ -531,6 +531,15 @@ void BuildLog::endGroup(BuildLogItem *group, const QString &text, const QString 
     }
 }
 
+void BuildLog::endGroup(BuildLogItem *group, const Bookmark &associatedFile)
+{
+    if (!group)
+        return;
+    endGroup(group, QString(), QString());
+    if (group->childCount() == 0)
+        group->setBookmark(associatedFile);
+}
+
 void BuildLog::addMessage(const QString &text, unsigned flags)
 {
     addMessage(0, m_currentGroup, text, flags);
