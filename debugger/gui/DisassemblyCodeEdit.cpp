@@ -80,6 +80,19 @@ void DisassemblyCodeEdit::goToAddress(unsigned address, bool showProgramCounter)
     position();
 }
 
+int DisassemblyCodeEdit::lineOf(SymbolicDebuggerInterface *session, unsigned address)
+{
+    // An address outside every block makes the debugger build one, which reads the target.
+    try {
+        return session->lineOfAddress(address);
+    } catch (const MemoryAccessException &failure) {
+        showFailure(failure.message().isEmpty() ? QStringLiteral("Memory secured or not readable") : failure.message());
+    } catch (const HException &failure) {
+        showFailure(QString::fromStdString(failure.message()));
+    }
+    return -1;
+}
+
 void DisassemblyCodeEdit::fetchLines()
 {
     SymbolicDebuggerInterface *session = debugger();
@@ -115,10 +128,10 @@ void DisassemblyCodeEdit::position()
         return;
     // Marking a line scrolls to it; where the view goes is the caret's business alone.
     const int top = topLine();
-    const int marked = showProgramCounter_ ? session->lineOfAddress(programCounter_) : -1;
+    const int marked = showProgramCounter_ ? lineOf(session, programCounter_) : -1;
     setMarkedLine(marked > 0 ? marked : 0);
     setTopLine(top);
-    const int line = session->lineOfAddress(cursorAddress_);
+    const int line = lineOf(session, cursorAddress_);
     if (line > 0) {
         moveCaretTo({line - 1, 0});
         ensureCaretVisible(true);

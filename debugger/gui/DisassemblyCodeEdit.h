@@ -10,6 +10,7 @@
 #include <memory>
 
 class KestPopupMenu;
+class SymbolicDebuggerInterface;
 
 class DisassemblyCodeEdit : public KestCodeEdit {
     Q_OBJECT
@@ -67,6 +68,7 @@ private:
     // lines; nothing at either end of the address space.
     void extend(bool upwards);
     void fetchLines();
+    int lineOf(SymbolicDebuggerInterface *session, unsigned address);
     void showFailure(const QString &text);
 
     DisassemblyCodeEditParser parser_;

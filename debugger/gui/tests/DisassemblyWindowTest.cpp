@@ -327,3 +327,31 @@ TEST_F(DisassemblyTest, ListingLooksItsLinesUpInItsOwnTable)
     EXPECT_EQ(listing->lineAddressOf(0), -1);
     delete listing;
 }
+
+namespace {
+
+// A target whose code memory cannot be read.
+class SecuredDebugger : public ScriptedDebugger {
+public:
+    void readCodeBytes(unsigned, unsigned, std::uint8_t *) override { throw MemoryAccessException(); }
+};
+
+} // namespace
+
+TEST_F(DisassemblyTest, UnreadableCodeIsReportedAndLeavesTheTextAlone)
+{
+    SecuredDebugger secured;
+    window->session = &secured;
+    window->show();
+    auto *dock = new DisassemblyWindow(QStringLiteral("Disassembly"), commandIcon(QStringLiteral("tool-disassembler")),
+                                       QStringLiteral("DisassemblyWindow"), window.get(),
+                                       QStringLiteral("$ide_disassembly_window"));
+    dock->show();
+    QStringList errors;
+    QObject::connect(dock->disassemblyEditor(), &CodeEdit::error, [&](const QString &text) { errors << text; });
+    dock->showAddress(0x4400, 1);
+    EXPECT_FALSE(errors.isEmpty());
+    EXPECT_EQ(errors.value(0), QStringLiteral("Memory secured or not readable"));
+    EXPECT_EQ(dock->disassemblyEditor()->lineCount(), 1);
+    delete dock;
+}
