@@ -65,6 +65,19 @@ void DisassemblyCodeEdit::showFailure(const QString &text)
     emit error(text);
 }
 
+bool DisassemblyCodeEdit::reading(const std::function<void()> &request)
+{
+    try {
+        request();
+        return true;
+    } catch (const MemoryAccessException &failure) {
+        showFailure(failure.message().isEmpty() ? QStringLiteral("Memory secured or not readable") : failure.message());
+    } catch (const HException &failure) {
+        showFailure(QString::fromStdString(failure.message()));
+    }
+    return false;
+}
+
 void DisassemblyCodeEdit::goToAddress(unsigned address, bool showProgramCounter)
 {
     SymbolicDebuggerInterface *session = debugger();
@@ -83,14 +96,9 @@ void DisassemblyCodeEdit::goToAddress(unsigned address, bool showProgramCounter)
 int DisassemblyCodeEdit::lineOf(SymbolicDebuggerInterface *session, unsigned address)
 {
     // An address outside every block makes the debugger build one, which reads the target.
-    try {
-        return session->lineOfAddress(address);
-    } catch (const MemoryAccessException &failure) {
-        showFailure(failure.message().isEmpty() ? QStringLiteral("Memory secured or not readable") : failure.message());
-    } catch (const HException &failure) {
-        showFailure(QString::fromStdString(failure.message()));
-    }
-    return -1;
+    int line = -1;
+    reading([&] { line = session->lineOfAddress(address); });
+    return line;
 }
 
 void DisassemblyCodeEdit::fetchLines()
@@ -102,13 +110,7 @@ void DisassemblyCodeEdit::fetchLines()
     for (int line = 0; line < buffer().lineCount(); ++line)
         lines.append(buffer().lineText(line));
     QStringList fetched = lines;
-    try {
-        session->disassemblyLines(fetched);
-    } catch (const MemoryAccessException &failure) {
-        showFailure(failure.message().isEmpty() ? QStringLiteral("Memory secured or not readable") : failure.message());
-    } catch (const HException &failure) {
-        showFailure(QString::fromStdString(failure.message()));
-    }
+    reading([&] { session->disassemblyLines(fetched); });
     if (fetched != lines)
         setLines(fetched);
     stale_ = false;

@@ -7,6 +7,7 @@
 #include "debugger/gui/DisassemblyCodeEditParser.h"
 #include "ide/editor/kest/KestCodeEdit.h"
 
+#include <functional>
 #include <memory>
 
 class KestPopupMenu;
@@ -45,6 +46,9 @@ public:
 
     // "0x" and the address in hexadecimal: the expression of an address breakpoint row.
     static QString addressExpression(unsigned address);
+    // Runs a request that may read the target; a failure to read is shown, and false.
+    bool reading(const std::function<void()> &request);
+    void showFailure(const QString &text);
 
 public slots:
     void refresh();
@@ -69,7 +73,6 @@ private:
     void extend(bool upwards);
     void fetchLines();
     int lineOf(SymbolicDebuggerInterface *session, unsigned address);
-    void showFailure(const QString &text);
 
     DisassemblyCodeEditParser parser_;
     unsigned programCounter_ = 0;

@@ -90,13 +90,15 @@ void DisassemblyWindow::locate()
     if (SymbolicDebuggerInterface *debugger = host->currentDebugger()) {
         EvaluationContext context;
         context.frame = host->selectedFrame();
-        try {
-            ExpressionValue value;
-            if (debugger->evaluate(context, locationText(), value))
-                editor_->goToAddress(unsigned(value.toUInt64() & 0xFFFFFFFFu), false);
-        } catch (const ParserException &) {
-            // An entry that does not parse goes nowhere; the selected text invites a new one.
-        }
+        editor_->reading([&] {
+            try {
+                ExpressionValue value;
+                if (debugger->evaluate(context, locationText(), value))
+                    editor_->goToAddress(unsigned(value.toUInt64() & 0xFFFFFFFFu), false);
+            } catch (const ParserException &) {
+                // An entry that does not parse goes nowhere; the selected text invites a new one.
+            }
+        });
     }
     // The box loses its selection with the focus, so it is selected once the editor has it.
     editor_->setFocus();
