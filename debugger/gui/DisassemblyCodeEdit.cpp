@@ -62,7 +62,7 @@ QString DisassemblyCodeEdit::addressExpression(unsigned address)
 
 void DisassemblyCodeEdit::showFailure(const QString &text)
 {
-    emit error(text);
+    dockHostOf(this)->showError(text);
 }
 
 bool DisassemblyCodeEdit::reading(const std::function<void()> &request)

@@ -7,6 +7,7 @@
 #include "debugger/gui/DisassemblyCodeEdit.h"
 #include "ide/commands/icons/CommandIcons.h"
 #include "ide/editor/kest/KestEditorWindows.h"
+#include "ide/shell/DockHost.h"
 
 DisassemblyCodeEdit2::DisassemblyCodeEdit2(QWidget *parent, const QString &title,
                                            std::unique_ptr<AddressMap> lineTable, Qt::WindowFlags flags)
@@ -78,7 +79,7 @@ bool DisassemblyCodeEdit2::setRunToCursorBreakpoint()
                                                    QString(), 0, true, true, QString(), QString())
                != nullptr;
     } catch (const DebuggerBreakpointFailure &failure) {
-        emit error(failure.message());
+        dockHostOf(this)->showError(failure.message());
         return false;
     }
 }

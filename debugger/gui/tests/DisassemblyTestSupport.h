@@ -112,6 +112,9 @@ public:
     SymbolicDebuggerInterface *currentDebugger() override { return session; }
     Frame *selectedFrame() override { return frame; }
     int ideState() const override { return state; }
+    // What the windows reported through the message seam.
+    QStringList errors;
+    void showError(const QString &text) override { errors << text; }
 };
 
 class DisassemblyTest : public ::testing::Test {

@@ -347,11 +347,9 @@ TEST_F(DisassemblyTest, UnreadableCodeIsReportedAndLeavesTheTextAlone)
                                        QStringLiteral("DisassemblyWindow"), window.get(),
                                        QStringLiteral("$ide_disassembly_window"));
     dock->show();
-    QStringList errors;
-    QObject::connect(dock->disassemblyEditor(), &CodeEdit::error, [&](const QString &text) { errors << text; });
     dock->showAddress(0x4400, 1);
-    EXPECT_FALSE(errors.isEmpty());
-    EXPECT_EQ(errors.value(0), QStringLiteral("Memory secured or not readable"));
+    EXPECT_FALSE(window->errors.isEmpty());
+    EXPECT_EQ(window->errors.value(0), QStringLiteral("Memory secured or not readable"));
     EXPECT_EQ(dock->disassemblyEditor()->lineCount(), 1);
     delete dock;
 }
