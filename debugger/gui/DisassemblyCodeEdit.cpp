@@ -297,7 +297,11 @@ int DisassemblyCodeEdit::lineBreakpointState(int line, const CodeTextLine *, boo
     BreakpointWindowInterface *window = KestEditorWindows::of(this).breakpoints;
     if (!window)
         return 1;
-    return window->breakpointStateForExpression(addressExpression(unsigned(address)), alternative);
+    bool trace = false;
+    const int state = window->breakpointStateForExpression(FilePath(), -1, addressExpression(unsigned(address)), trace);
+    if (alternative)
+        *alternative = trace;
+    return state;
 }
 
 void DisassemblyCodeEdit::requestBreakpointState(int line, int state)
@@ -306,7 +310,7 @@ void DisassemblyCodeEdit::requestBreakpointState(int line, int state)
     if (address == -1)
         return;
     if (BreakpointWindowInterface *window = KestEditorWindows::of(this).breakpoints)
-        window->setAddressBreakpointState(unsigned(address), state);
+        window->setBreakpoint(unsigned(address), state);
     update();
 }
 

@@ -52,8 +52,12 @@ int DisassemblyCodeEdit2::lineBreakpointState(int line, const CodeTextLine *, bo
     BreakpointWindowInterface *window = KestEditorWindows::of(this).breakpoints;
     if (!window)
         return 1;
-    return window->breakpointStateForExpression(DisassemblyCodeEdit::addressExpression(unsigned(address)),
-                                                alternative);
+    bool trace = false;
+    const int state = window->breakpointStateForExpression(
+        FilePath(listingPath()), -1, DisassemblyCodeEdit::addressExpression(unsigned(address)), trace);
+    if (alternative)
+        *alternative = trace;
+    return state;
 }
 
 void DisassemblyCodeEdit2::requestBreakpointState(int line, int state)
@@ -62,8 +66,8 @@ void DisassemblyCodeEdit2::requestBreakpointState(int line, int state)
     if (address == -1)
         return;
     if (BreakpointWindowInterface *window = KestEditorWindows::of(this).breakpoints)
-        window->setExpressionBreakpointState(FilePath(listingPath()), -1,
-                                             DisassemblyCodeEdit::addressExpression(unsigned(address)), state);
+        window->setBreakpoint(FilePath(listingPath()), -1, DisassemblyCodeEdit::addressExpression(unsigned(address)),
+                              state);
     update();
 }
 

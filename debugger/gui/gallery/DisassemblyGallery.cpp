@@ -92,11 +92,10 @@ struct OneAddressRow : BreakpointWindowInterface {
     void setBreakpointState(const FilePath &, int, int) override {}
     void addExpressionBreakpoint(const FilePath &, int, const QString &) override {}
     void editBreakpoint(const FilePath &, int) override {}
-    int breakpointStateForExpression(const QString &expression, bool *trace) override
+    int breakpointStateForExpression(const FilePath &, int, const QString &text, bool &trace) const override
     {
-        if (trace)
-            *trace = false;
-        return expression == DisassemblyCodeEdit::addressExpression(breakpointAddress) ? 2 : 1;
+        trace = false;
+        return text == DisassemblyCodeEdit::addressExpression(breakpointAddress) ? 2 : 1;
     }
 };
 

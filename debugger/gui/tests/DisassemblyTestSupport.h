@@ -85,17 +85,16 @@ struct AddressRows : BreakpointWindowInterface {
     void setBreakpointState(const FilePath &, int, int) override {}
     void addExpressionBreakpoint(const FilePath &, int, const QString &) override {}
     void editBreakpoint(const FilePath &, int) override {}
-    int breakpointStateForExpression(const QString &expression, bool *trace) override
+    int breakpointStateForExpression(const FilePath &, int, const QString &text, bool &trace) const override
     {
-        if (trace)
-            *trace = false;
-        return states.value(expression, 1);
+        trace = false;
+        return states.value(text, 1);
     }
-    void setAddressBreakpointState(unsigned address, int state) override
+    void setBreakpoint(unsigned address, int state) override
     {
         calls << QStringLiteral("address 0x%1 %2").arg(address, 0, 16).arg(state);
     }
-    void setExpressionBreakpointState(const FilePath &file, int line, const QString &expression, int state) override
+    void setBreakpoint(const FilePath &file, int line, const QString &expression, int state) override
     {
         calls << QStringLiteral("%1:%2 %3 %4").arg(file.path()).arg(line).arg(expression).arg(state);
     }
