@@ -1,7 +1,9 @@
 #include "ide/main/startup/DockWindows.h"
 
 #include "debugger/gui/BreakpointWindow.h"
+#include "debugger/gui/DisassemblyWindow.h"
 #include "ide/commands/icons/CommandIcons.h"
+#include "ide/shell/DebugController.h"
 #include "ide/shell/KestWindow.h"
 #include "ide/shell/OutputWindow.h"
 #include "ide/shell/WindowsWindow.h"
@@ -65,7 +67,7 @@ const QList<DockWindowRow> rows = {
     {"Memory &2", "Memory2Window", "$ide_memory_window", "Memory2", "DockBottomRight", ' ', ' ', ' ', nullptr, "locate-memory"},
     {"Memory &3", "Memory3Window", "$ide_memory_window", "Memory3", "DockBottomRight", ' ', ' ', ' ', nullptr, "locate-memory"},
     {"Memory &4", "Memory4Window", "$ide_memory_window", "Memory4", "DockBottomRight", ' ', ' ', ' ', nullptr, "locate-memory"},
-    {"Disassembly", "DisassemblyWindow", "$ide_disassembly_window", "", "DockEditRight", ' ', ' ', ' ', nullptr, "tool-disassembler"},
+    {"Disassembly", "DisassemblyWindow", "$ide_disassembly_window", "", "DockLeftTop", ' ', '*', ' ', nullptr, "tool-disassembler"},
     {"Fra&me Buffer", "FrameBufferWindow", "$ide_frame_buffer_window", "FrameBufferWindow", "DockRightMiddle", ' ', ' ', ' ', nullptr, "preview-view"},
     {"Execution &Trace", "ExecutionTraceWindow", "$ide_trace_window", "TraceWindow", "DockBottom", ' ', ' ', ' ', nullptr, "auto-step"},
     {"Dashboard", "Dashboard", "$ide_dashboard_window", "", "DockEditLeft", ' ', ' ', '^', nullptr, "toggle-docks"},
@@ -125,6 +127,18 @@ KestDockWindow *createBreakpointWindow(const DockWindowRow &row, KestWindow *win
         return true;
     };
     return breakpoints;
+}
+
+// The disassembly window, which the debug commands reach through the window seams.
+KestDockWindow *makeDisassemblyWindow(const DockWindowRow &row, KestWindow *window)
+{
+    auto *disassembly = new DisassemblyWindow(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)),
+                                              QString::fromLatin1(row.key), window,
+                                              QString::fromLatin1(row.objectName));
+    DebugWindows windows = window->debugController().debugWindows();
+    windows.disassembly = disassembly;
+    window->debugController().setDebugWindows(windows);
+    return disassembly;
 }
 
 // The Targets window over the flavour's target classes and the environment's target list.
@@ -190,6 +204,8 @@ QList<KestDockWindow *> createDockWindows(KestWindow *window, bool withTargets)
             dock = new TableOutputWindow(row, window);
         else if (key == QLatin1String("BreakpointsWindow"))
             dock = createBreakpointWindow(row, window);
+        else if (key == QLatin1String("DisassemblyWindow"))
+            dock = makeDisassemblyWindow(row, window);
         else if (key == QLatin1String("TargetsWindow"))
             dock = createTargetWindow(row, window);
         else
