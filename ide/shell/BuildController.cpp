@@ -290,6 +290,8 @@ bool BuildController::runBuild(ProjectElement *node, bool batch, bool rebuild, b
 
     const int threads = ProjectSystem::buildThreadCount(buildingThreads());
     const QString configuration = host.configuration();
+    if (log)
+        log->setBuilding(true);
     const int result = host.projectBuild(node, {.configuration = configuration,
                                            .threads = threads,
                                            .builders = builders.data(),
@@ -297,9 +299,10 @@ bool BuildController::runBuild(ProjectElement *node, bool batch, bool rebuild, b
                                            .flags = flags,
                                            .withDependencies = withDependencies,
                                            .batch = batch});
-
-    if (log)
+    if (log) {
+        log->setBuilding(false);
         log->setResultsFlag(true);
+    }
     setLastBuildResult(result);
     const bool plain = !(showMemoryUsage || quiet);
     if (log) {

@@ -4,15 +4,19 @@
 
 #include "ide/commands/GUIBuilder.h"
 #include "ide/commands/KestAction.h"
+#include "ide/editor/core/LineTracker.h"
 #include "kit/KestListView.h"
+#include "kit/KestPopupMenu.h"
 #include "project/build/DiagnosticParser.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/PropertyValue.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
@@ -54,6 +58,19 @@ QColor highlightColour(unsigned flags)
     return QColor();
 }
 
+// The painted background of a highlighted top-level line.
+int highlightFill(unsigned flags)
+{
+    if (flags & BuildLogItem::FirstHighlight)
+        return 35;
+    if (flags & BuildLogItem::SecondHighlight)
+        return 37;
+    return 0;
+}
+
+// Where a result's text is highlighted in addResult.
+const QColor resultHighlightColour(0, 102, 204);
+
 QString unitWord(unsigned flags)
 {
     if (flags & BuildLogItem::UnitFiles)
@@ -82,11 +99,42 @@ QString durationText(qint64 ms)
 
 // ---- BuildLogItem
 
-BuildLogItem::BuildLogItem(KestListView *view, int resultIndex) : KestListViewItem(view), m_resultIndex(resultIndex) {}
+namespace {
+
+QPixmap placeholderIcon()
+{
+    QPixmap pixmap(16, 10);
+    pixmap.fill(Qt::transparent);
+    return pixmap;
+}
+
+} // namespace
+
+BuildLogItem::BuildLogItem(KestListView *view, int resultIndex) : KestListViewItem(view), m_resultIndex(resultIndex)
+{
+    setIcon(0, QIcon(placeholderIcon()));
+    // The line above stops being the last one: its icon may change.
+    const int index = view->indexOfTopLevelItem(this);
+    if (index > 0)
+        if (auto *above = static_cast<BuildLogItem *>(view->topLevelItem(index - 1)); !above->isCompleted())
+            above->repaintRow();
+}
 
 BuildLogItem::BuildLogItem(BuildLogItem *parent, int resultIndex)
     : KestListViewItem(parent), m_resultIndex(resultIndex)
 {
+    setIcon(0, QIcon(placeholderIcon()));
+}
+
+void BuildLogItem::repaintRow()
+{
+    repaint();
+}
+
+void BuildLogItem::setGradient(const KestLinearGradient &gradient)
+{
+    m_gradient = std::make_unique<KestLinearGradient>(gradient);
+    repaint();
 }
 
 void BuildLogItem::setMessage(const QString &text)
@@ -101,10 +149,17 @@ void BuildLogItem::setFlags(unsigned flags)
     setBold(flags & Bold);
     setItalic(flags & Italic);
     setEnlarged(flags & Enlarged);
+    if (flags & MultiLine)
+        setWordWrap(true);
     if (flags & Opened)
         setExpanded(true);
     if (flags & Timed)
         m_start = QDateTime::currentDateTime();
+    if (!parent()) {
+        if (const int fill = highlightFill(flags))
+            setGradient(KestLinearGradient(fill));
+        return;
+    }
     const QColor colour = highlightColour(flags);
     if (colour.isValid()) {
         setBackground(0, colour);
@@ -244,8 +299,11 @@ void BuildLogItem::updateProgressText()
     m_timeText = durationText(shown);
     m_rateText.clear();
     const QString unit = unitWord(m_flags);
-    if (m_completed && m_total > 1 && !unit.isEmpty())
-        m_rateText = QStringLiteral("%1 %2/s").arg(int(float(m_total) * 1000 / float(elapsed) + 0.5f)).arg(unit);
+    if (m_completed && m_total > 1 && !unit.isEmpty()) {
+        const int rate = int(float(m_total) * 1000 / float(elapsed) + 0.5f);
+        m_rateText = m_flags & UnitBytes ? QStringLiteral("%1/s").arg(sizeText(rate))
+                                         : QStringLiteral("%1 %2/s").arg(rate).arg(unit);
+    }
 }
 
 // Column 1 carries what the painted status column shows: the state, the progress and the counts.
@@ -286,11 +344,27 @@ BuildLog::BuildLog(QWidget *parent, const QString &name) : QStackedWidget(parent
     m_output->setObjectName(QStringLiteral("build-log-output"));
     m_output->setReadOnly(true);
     m_output->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Top-level lines draw their own arrow; a press near their left edge opens them.
+    m_list->setRootIsDecorated(false);
+    m_tracker = new FileLineTracker(false, this);
+    m_tracker->setObjectName(QStringLiteral("output-log-file-line-tracker"));
     addWidget(m_list);
     addWidget(m_output);
     setCurrentWidget(m_list);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) { taskDoubleClicked(item); });
     connect(m_list, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) { taskDoubleClicked(item); });
+    m_menu = new KestPopupMenu(this, QStringLiteral("build-log-menu"));
+    // Filled when it opens, so that it also serves when opened without a click (keyboard, steps).
+    connect(m_menu, &QMenu::aboutToShow, this, [this] {
+        fillContextMenu(m_menu, m_menuFromClick ? m_menuItem : selectedItem());
+        m_menuFromClick = false;
+    });
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        taskContextMenuRequested(static_cast<BuildLogItem *>(m_list->itemAt(pos)), m_list->viewport()->mapToGlobal(pos),
+                                 m_list->columnAt(pos.x()));
+    });
+    m_list->viewport()->installEventFilter(this);
 }
 
 BuildLog::~BuildLog() = default;
@@ -407,6 +481,7 @@ BuildLogItem *BuildLog::beginGroup(BuildLogItem *parent, const QString &text, un
     if (parent)
         parent->refreshIcon();
     scrollToItem(item);
+    repaintNow(item);
     return item;
 }
 
@@ -429,7 +504,8 @@ void BuildLog::endGroup(BuildLogItem *group, const QString &text, const QString 
         addPlainOutput(-1, text);
     }
     if (!badgeText.isEmpty())
-        group->setBadgeText(badgeText);
+        group->setBadgeText(QString(badgeText).replace(QStringLiteral("%1"), QString::number(group->childCount())));
+    repaintNow(group);
     if (group->parent() && !group->hasOwnPixmap) {
         if (group->errorCount() || group->fatalCount())
             group->setIcon(0, QIcon(iconForKind(BuildLogItem::Error, false)));
@@ -447,11 +523,22 @@ void BuildLog::addMessage(const QString &text, unsigned flags)
     addMessage(0, m_currentGroup, text, flags);
 }
 
+void BuildLog::repaintNow(BuildLogItem *item)
+{
+    if (item && !item->parent())
+        item->repaintRow();
+}
+
 BuildLogItem *BuildLog::addMessage(int builderIndex, BuildLogItem *parent, const QString &text, unsigned flags)
 {
-    // "Idle" only keeps the running groups' times moving.
-    if (text == QLatin1String("Idle"))
+    // "Idle" only keeps the running groups' times moving: a line is drawn again when its
+    // running icon changes, not on every report.
+    if (text == QLatin1String("Idle")) {
+        for (BuildLogItem *p = parent; p; p = p->parentItem())
+            if (p->animationFrameChanged())
+                p->repaintRow();
         return nullptr;
+    }
     addPlainOutput(builderIndex, text);
     BuildLogItem *item = newItem(parent);
     item->setFlags(flags);
@@ -470,6 +557,7 @@ BuildLogItem *BuildLog::addMessage(int builderIndex, BuildLogItem *parent, const
     item->setBookmark(bookmark);
     appendResult(bookmark, item);
     scrollToItem(item);
+    repaintNow(item);
     return item;
 }
 
@@ -566,10 +654,62 @@ BuildLogItem *BuildLog::addProcessedOutput(int, BuildLogItem *parent, Bookmark d
     data.time = QDateTime::currentDateTime();
     item->setBookmark(data);
     countInAncestors(item, data.kind);
+    if (!data.location.isEmpty() && data.kind >= 1 && data.line >= 1)
+        track(data);
     if (data.kind > 0)
         appendResult(data, item);
     scrollToItem(item);
     return item;
+}
+
+BuildLogItem *BuildLog::addResult(const Bookmark &result, unsigned flags)
+{
+    return addResult(m_currentGroup, result, flags, -1, 0);
+}
+
+BuildLogItem *BuildLog::addResult(const Bookmark &result, unsigned flags, int pos, int len)
+{
+    return addResult(m_currentGroup, result, flags, pos, len);
+}
+
+BuildLogItem *BuildLog::addResult(BuildLogItem *group, const Bookmark &result, unsigned flags, int pos, int len)
+{
+    BuildLogItem *item = newItem(group);
+    item->setBookmark(result);
+    item->setFlags(flags);
+    item->setMessage(result.text);
+    if (pos >= 0)
+        item->highlightText(pos, len, resultHighlightColour);
+    scrollToItem(item);
+    track(result);
+    countInAncestors(item, result.kind);
+    appendResult(result, item);
+    return item;
+}
+
+void BuildLog::track(const Bookmark &bookmark)
+{
+    if (!bookmark.location.isEmpty() && bookmark.line >= 1)
+        m_tracker->track(FilePath(bookmark.location), bookmark.line);
+}
+
+Bookmark BuildLog::trackedBookmark(const Bookmark &bookmark) const
+{
+    Bookmark mapped = bookmark;
+    if (bookmark.location.isEmpty() || bookmark.line < 1)
+        return mapped;
+    const FilePath path(bookmark.location);
+    // A file nobody tracked keeps its line; a tracked line that was deleted has none.
+    if (m_tracker->tracker(path))
+        mapped.line = m_tracker->currentLine(path, bookmark.line);
+    if (mapped.line < 1)
+        mapped.line = -1;
+    return mapped;
+}
+
+void BuildLog::fileLinesChanged(const FilePath &path, int line, int delta)
+{
+    m_tracker->changed(path, line, delta);
 }
 
 void BuildLog::addPlainOutput(int buildIndex, const QString &text)
@@ -584,6 +724,12 @@ void BuildLog::terminated(BuildLogItem *item)
 {
     if (item)
         item->terminate();
+}
+
+void BuildLog::setGradient(BuildLogItem *item, const KestLinearGradient &gradient)
+{
+    if (item)
+        item->setGradient(gradient);
 }
 
 void BuildLog::setPixmap(BuildLogItem *item, const QPixmap &pixmap)
@@ -612,6 +758,9 @@ void BuildLog::showView(int view)
 
 void BuildLog::clear()
 {
+    m_tracker->clear();
+    m_menuItem = nullptr;
+    ++m_clearCount;
     m_currentGroup = nullptr;
     m_list->clear();
     m_output->clear();
@@ -667,10 +816,11 @@ void BuildLog::locatePrevious()
         if (environmentSettingInt("Text Editor/Diagnostic Cycle Mode") != 0) {
             index = start - 1 < 0 ? int(m_results.size()) - 1 : start - 1;
         } else {
-            // Without a current result the search starts at the last result.
+            // Without a current result the search starts before the selected line, or at the
+            // last result when no line is selected: never after what the user looks at.
             const bool have = m_current >= 0 && m_current < m_results.size();
             index = findPreviousResult(have ? m_results.at(m_current).bookmark.kind : 5,
-                                       have ? start - 1 : int(m_results.size()) - 1);
+                                       selected || have ? start - 1 : int(m_results.size()) - 1);
         }
     }
     if (index < 0) {
@@ -693,19 +843,116 @@ void BuildLog::locate(int index)
     result.item->setSelected(true);
     m_list->setCurrentItem(result.item);
     m_list->scrollToItem(result.item);
-    emit locateBookmark(result.bookmark);
+    emit locateBookmark(trackedBookmark(result.bookmark));
 }
 
 void BuildLog::taskDoubleClicked(QTreeWidgetItem *treeItem)
 {
-    auto *item = static_cast<BuildLogItem *>(treeItem);
+    locateItem(static_cast<BuildLogItem *>(treeItem));
+}
+
+void BuildLog::locateItem(BuildLogItem *item)
+{
+    if (!item)
+        return;
     const Bookmark bookmark = item->bookmark();
     if (bookmark.location.isEmpty())
         return;
     for (int i = 0; i < m_results.size(); ++i)
         if (m_results.at(i).item == item)
             m_current = i;
-    emit locateBookmark(bookmark);
+    emit locateBookmark(trackedBookmark(bookmark));
+}
+
+void BuildLog::copy()
+{
+    if (BuildLogItem *item = selectedItem())
+        QApplication::clipboard()->setText(item->text(0));
+}
+
+void BuildLog::copyAll()
+{
+    QApplication::clipboard()->setText(treeText() + QLatin1Char('\n'));
+}
+
+void BuildLog::fillContextMenu(QMenu *menu, BuildLogItem *item)
+{
+    menu->clear();
+    if (item) {
+        KestAction *copyCommand = GUIBuilder::findCommand(QStringLiteral("EditCopy"));
+        const QIcon icon = copyCommand ? copyCommand->icon() : QIcon::fromTheme(QStringLiteral("edit-copy"));
+        menu->addAction(icon, QStringLiteral("&Copy Line"), this, &BuildLog::copy);
+    }
+    menu->addAction(QStringLiteral("Copy &All"), this, &BuildLog::copyAll);
+    menu->addAction(QStringLiteral("Clea&r"), this, &BuildLog::clear)->setEnabled(!m_building);
+    if (item && !item->bookmark().location.isEmpty()) {
+        const Bookmark bookmark = item->bookmark();
+        QString text = QStringLiteral("&Locate \"") + bookmark.location + QLatin1Char('"');
+        if (bookmark.line >= 1)
+            text += QStringLiteral(", line ") + QString::number(bookmark.line);
+        menu->addSeparator();
+        // The item may be gone by the time the entry is chosen (a new build clears the tree).
+        menu->addAction(text, this, [this, item, generation = m_clearCount] {
+            if (generation == m_clearCount)
+                locateItem(item);
+        });
+    }
+    if (objectName() == QLatin1String("#Build_Log")) {
+        bool first = true;
+        for (const char *name : {"BuildShowCommandLinesOn", "BuildShowBuildInformation", "BuildShowRawErrorOutput"})
+            if (KestAction *command = GUIBuilder::findCommand(QLatin1String(name))) {
+                if (first)
+                    menu->addSeparator();
+                first = false;
+                menu->addAction(command);
+            }
+    }
+}
+
+void BuildLog::taskContextMenuRequested(BuildLogItem *item, const QPoint &pos, int)
+{
+    m_menuItem = item;
+    m_menuFromClick = true;
+    m_menu->popup(pos);
+}
+
+void BuildLog::taskMouseButtonPressed(Qt::MouseButton button, BuildLogItem *item, const QPoint &pos, int column)
+{
+    if (button != Qt::LeftButton || !item || column != 0 || item->parent() || item->childCount() == 0)
+        return;
+    if (pos.x() - m_list->header()->sectionViewportPosition(0) < 30)
+        item->setExpanded(!item->isExpanded());
+}
+
+bool BuildLog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonPress) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        const QPoint pos = mouse->position().toPoint();
+        taskMouseButtonPressed(mouse->button(), static_cast<BuildLogItem *>(m_list->itemAt(pos)), pos,
+                               m_list->columnAt(pos.x()));
+    }
+    return QStackedWidget::eventFilter(watched, event);
+}
+
+void BuildLog::resizeEvent(QResizeEvent *event)
+{
+    QStackedWidget::resizeEvent(event);
+    if (QTreeWidgetItem *current = m_list->currentItem())
+        m_list->scrollToItem(current);
+}
+
+QString BuildLog::runningText() const
+{
+    for (BuildLogItem *item : topLevelItems())
+        if (!item->isCompleted() && (item->flags() & BuildLogItem::Timed)) {
+            QString text = item->text(0) + QStringLiteral(" | ") + item->secondLineText();
+            const QString progress = item->progressText();
+            if (!progress.isEmpty())
+                text += QStringLiteral(" | ") + progress;
+            return text;
+        }
+    return QString();
 }
 
 QList<KestAction *> BuildLog::transcriptCommands()

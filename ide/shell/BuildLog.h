@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ide/shell/LocateInterface.h"
+#include "kit/KestLinearGradient.h"
 #include "kit/KestListViewItem.h"
 #include "project/build/Bookmark.h"
 #include "project/tools/Tool.h"
@@ -18,8 +19,12 @@
 
 class BuildLog;
 class DiagnosticParser;
+class FilePath;
+class FileLineTracker;
 class KestAction;
 class KestListView;
+class KestPopupMenu;
+class QMenu;
 class QPlainTextEdit;
 
 // One line of the log tree. The low byte of the flags word is the kind.
@@ -89,6 +94,7 @@ public:
     void setStartTime(const QDateTime &time);
     Bookmark bookmark() const { return m_bookmark; }
     void setBookmark(const Bookmark &bookmark) { m_bookmark = bookmark; }
+    void highlightText(int pos, int len, const QColor &colour) { setHighlight(pos, len, colour); }
     int resultIndex() const { return m_resultIndex; }
     BuildLogItem *parentItem() const { return static_cast<BuildLogItem *>(parent()); }
 
@@ -96,9 +102,48 @@ public:
     void refreshIcon();
     bool hasOwnPixmap = false;
 
+    // Draws the line again (and measures it again when its height may have changed).
+    void repaintRow();
+    // The background of a top-level row; none by default.
+    void setGradient(const KestLinearGradient &gradient);
+    const KestLinearGradient *gradient() const { return m_gradient.get(); }
+    // A running timed item shows one of four icons by the whole seconds since its start; true
+    // when that is no longer the one last shown, so the row needs painting.
+    bool animationFrameChanged();
+    int animationFrame() const { return m_frame; }
+    // The texts of the Message column's three count badges ("" where none is shown).
+    QString countBadgeText(int index) const;
+    // What the Status column of a top-level row shows as text: the progress ("1 of 3, ETA 2.0s",
+    // "3 files in 1.2s") and, below it, the rate.
+    QString progressText() const;
+    // The second line of a top-level row: the status text, else the last child's text, else
+    // "Pending" or "Working".
+    QString secondLineText() const;
+    // The text of the result badge of a completed top-level row; "" when none is drawn.
+    QString resultBadgeText() const;
+    // The icon of the first line: running frames, neutral, success or failure.
+    QPixmap statusIcon() const;
+
+    void paintCell(QPainter *painter, const QPalette &palette, int column, int width, int alignment) override;
+    QPixmap decorationPixmap(int column, int index) const override;
+    void applyItemStyle() override;
+    int width(const QFontMetrics &metrics, const QTreeWidget *view, int column) const override;
+
+    // The four running frames, then the success and the failure icon (20 x 20).
+    enum StatusIcon { NeutralIcon = 0, SuccessIcon = 4, FailureIcon = 5 };
+    static QPixmap statusPixmap(int which);
+    // A byte count in the unit the settings choose ("12 bytes", "1.5 KB").
+    static QString sizeText(qint64 bytes);
+
 private:
     void refreshStatus();
     void updateProgressText();
+    bool isLastVisibleLine() const;
+    void paintMessageColumn(QPainter *painter, const QPalette &palette, int width, int height);
+    void paintStatusColumn(QPainter *painter, const QPalette &palette, int width, int height);
+    // Fills the row's background the way the Message column does; true when the row got the
+    // selection background, its own gradient or the hover look (which leave out the separator).
+    bool paintRowBackground(QPainter *painter, const QPalette &palette, int width, int height);
 
     unsigned m_flags = 0;
     int m_fatal = 0, m_errors = 0, m_warnings = 0, m_notes = 0, m_successes = 0;
@@ -111,7 +156,9 @@ private:
     int m_done = 0;
     int m_total = 0;
     int m_resultIndex = 0;
+    int m_frame = 0;
     Bookmark m_bookmark;
+    std::unique_ptr<KestLinearGradient> m_gradient;
 };
 
 // Tools write into it through ToolLog; the main window locates through LocateInterface.
@@ -121,12 +168,15 @@ class BuildLog : public QStackedWidget, public ToolLog, public LocateInterface {
     Q_PROPERTY(QString treeText READ treeText)
     Q_PROPERTY(QString selectedText READ selectedText)
     Q_PROPERTY(QString summaryText READ summaryText)
+    Q_PROPERTY(QString runningText READ runningText)
 public:
     explicit BuildLog(QWidget *parent = nullptr, const QString &name = QString());
     ~BuildLog() override;
 
     KestListView *listView() const { return m_list; }
+    // The transcript; the only way to it, so another view can take its place.
     QPlainTextEdit *outputView() const { return m_output; }
+    FileLineTracker *lineTracker() const { return m_tracker; }
     // The parser of the short processOutput form; the log owns it.
     void setDiagnosticParser(DiagnosticParser *parser);
     DiagnosticParser *diagnosticParser() const { return m_parser.get(); }
@@ -179,8 +229,22 @@ public:
     BuildLogItem *addProcessedOutput(int buildIndex, BuildLogItem *parent, Bookmark data);
     void addPlainOutput(int buildIndex, const QString &text);
 
+    // A result found elsewhere (a search, a tag): listed under the group, tracked, counted and
+    // walked like a diagnostic; the characters from pos for len are highlighted (pos -1: none).
+    BuildLogItem *addResult(const Bookmark &result, unsigned flags);
+    BuildLogItem *addResult(const Bookmark &result, unsigned flags, int pos, int len);
+    BuildLogItem *addResult(BuildLogItem *group, const Bookmark &result, unsigned flags, int pos, int len);
+
     void terminated(BuildLogItem *item);
+    void setGradient(BuildLogItem *item, const KestLinearGradient &gradient);
     void setPixmap(BuildLogItem *item, const QPixmap &pixmap);
+    // The entries of the context menu for the item (null: the empty space).
+    void fillContextMenu(QMenu *menu, BuildLogItem *item);
+    // The context menu; filled for the item it was asked for, or the selected one when it is
+    // opened some other way.
+    KestPopupMenu *contextMenu() const { return m_menu; }
+    // The running top-level row as its two lines and status column read, for scripted checks.
+    QString runningText() const;
     // Shows the first line of the tree (after a failed build).
     void revealCurrentItem() override;
     // 1 the transcript, anything else the tree.
@@ -191,9 +255,15 @@ public:
 
     void locateNext() override;
     void locatePrevious() override;
+    // Set by the main window around a build: the context menu's Clear waits until the end.
+    void setBuilding(bool building) { m_building = building; }
 
 public slots:
     void clear() override;
+    void copy();
+    void copyAll();
+    // An edit in a file: the tracked lines below it move.
+    void fileLinesChanged(const FilePath &path, int line, int delta);
 
 signals:
     void locateBookmark(const Bookmark &result);
@@ -202,8 +272,19 @@ signals:
     void warning(const QString &text);
     void note(const QString &text);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     BuildLogItem *newItem(BuildLogItem *parent);
+    void track(const Bookmark &bookmark);
+    // The bookmark with its line mapped through the tracker (no line once the line is gone).
+    Bookmark trackedBookmark(const Bookmark &bookmark) const;
+    void repaintNow(BuildLogItem *item);
+    void taskContextMenuRequested(BuildLogItem *item, const QPoint &pos, int column);
+    void taskMouseButtonPressed(Qt::MouseButton button, BuildLogItem *item, const QPoint &pos, int column);
+    void locateItem(BuildLogItem *item);
     void countInAncestors(BuildLogItem *item, int kind);
     void appendResult(const Bookmark &bookmark, BuildLogItem *item);
     void scrollToItem(BuildLogItem *item);
@@ -218,10 +299,18 @@ private:
     };
     KestListView *m_list;
     QPlainTextEdit *m_output;
+    FileLineTracker *m_tracker;
+    KestPopupMenu *m_menu;
+    // The item the context menu was asked for (cleared with the tree); null: the selected one.
+    BuildLogItem *m_menuItem = nullptr;
+    bool m_menuFromClick = false;
+    // Items go only with the whole tree; an entry made for an item checks it is still there.
+    int m_clearCount = 0;
     std::unique_ptr<DiagnosticParser> m_parser;
     BuildLogItem *m_currentGroup = nullptr;
     QList<Result> m_results;
     int m_current = -1;
     bool m_resultsFlag = false;
     bool m_checkFlag = false;
+    bool m_building = false;
 };

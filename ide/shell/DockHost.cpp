@@ -8,6 +8,11 @@
 
 DockHost::~DockHost() = default;
 
+void DockHost::showError(const QString &text)
+{
+    qWarning("%s", qPrintable(text));
+}
+
 void DockHost::showWindow(QWidget *window, bool focus)
 {
     if (!window)

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QWidgetList>
 
+class CodeEdit;
 class Edit;
 class FilePath;
 class ProjectElement;
@@ -50,6 +51,13 @@ public:
     virtual void runScript(const FilePath & /*path*/, const QString & /*arguments*/) {}
     virtual void goToBookmarkWithSnapback(const Bookmark & /*link*/, const QString & /*snapback*/) {}
     virtual void locateBookmark(const Bookmark & /*link*/) {}
+
+    // What the debugger windows ask: whether a target is connected, a new untitled text editor
+    // named by the pattern ("File%1.txt"; null when there is none), and a failure to show
+    // (without a main window it goes to the log).
+    virtual bool isTargetConnected() const { return false; }
+    virtual CodeEdit *newTextEditor(const QString & /*pattern*/) { return nullptr; }
+    virtual void showError(const QString &text);
 };
 
 // The host of the object: the object itself or its nearest parent that is a host, else a default

@@ -302,6 +302,7 @@ public:
     QString currentPerspective() const override { return eventState.perspective; }
     QIcon windowIcon() const override { return QMainWindow::windowIcon(); }
     bool openTextFile(const QString &path, QWidget *group) override;
+    CodeEdit *newTextEditor(const QString &pattern) override;
     using QMainWindow::setVisible;
 
     // FileTypeHandler: each action goes to the slot of its name.
@@ -361,7 +362,7 @@ public slots:
     void marginTipRequested(CodeEdit *editor, int line);
     void updateDebugState();
     void showMessage(const QString &text);
-    void showError(const QString &text);
+    void showError(const QString &text) override;
     void showWarning(const QString &text);
     void showNote(const QString &text);
     // The debugger's error callback.
@@ -727,7 +728,7 @@ protected:
 
     // IDE state and command enabling (KestWindowState.cpp).
     // True while the flavour's current target is connected; the base window has none.
-    virtual bool isTargetConnected() const { return false; }
+    bool isTargetConnected() const override { return false; }
     // True when the language service exists and has not failed; the base window has none.
     virtual bool languageServiceAvailable() const { return false; }
     // The status bar's counts and state, the clock and the caption (StatusController, forwarded

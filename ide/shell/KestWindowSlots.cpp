@@ -93,8 +93,6 @@ void KestWindow::editProjectDependencies() {}
 
 void KestWindow::editBatchBuildConfigurations() {}
 
-void KestWindow::viewProjectMacrosClicked() {}
-
 void KestWindow::findInFiles() {}
 
 void KestWindow::findInDocument() {}

@@ -6,6 +6,13 @@
 #include "ide/shell/WindowsWindow.h"
 #include "ide/shell/SessionController.h"
 #include "kit/KestListView.h"
+#include "core/ApplicationPaths.h"
+#include "core/HException.h"
+#include "target/KestrumEnvironmentSettings.h"
+#include "target/MSP430ProjectSystem.h"
+#include "target/gui/KestrumTargetWindowHost.h"
+#include "target/gui/MSP430KestrumWindow.h"
+#include "target/gui/TargetWindow.h"
 #include "properties/EnvironmentSettings.h"
 
 #include <QVBoxLayout>
@@ -98,6 +105,21 @@ private:
     DockWindowRow m_row;
 };
 
+// The Targets window over the flavour's target classes and the environment's target list.
+KestDockWindow *createTargetWindow(const DockWindowRow &row, KestWindow *window)
+{
+    auto *flavour = qobject_cast<MSP430KestrumWindow *>(window);
+    TargetWindowSetup setup;
+    setup.factory = flavour ? flavour->targetInterfaceFactory() : nullptr;
+    setup.settings = qobject_cast<KestrumEnvironmentSettings *>(environmentSettings());
+    setup.installationDirectory = installationDirectory();
+    auto host = std::make_unique<KestrumTargetWindowHost>(
+        window, [flavour]() -> ProjectSystem * { return flavour ? flavour->msp430ProjectSystem() : nullptr; });
+    return new TargetWindow(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)),
+                            QString::fromLatin1(row.key), window, QString::fromLatin1(row.objectName),
+                            std::move(setup), std::move(host));
+}
+
 } // namespace
 
 const QList<DockWindowRow> &dockWindowTable()
@@ -143,12 +165,24 @@ QList<KestDockWindow *> createDockWindows(KestWindow *window, bool withTargets)
                                      window, QString::fromLatin1(row.objectName));
         else if (key == QLatin1String("OutputWindow"))
             dock = new TableOutputWindow(row, window);
+        else if (key == QLatin1String("TargetsWindow"))
+            dock = createTargetWindow(row, window);
         else
             dock = new PlaceholderDockWindow(row, window);
         if (*row.sessionKey)
             if (auto *session = dynamic_cast<SessionObject *>(dock))
                 window->sessionController().registerSessionObject(QString::fromLatin1(row.sessionKey), session);
         created.append(dock);
+        // The list is read once the window is registered; what it cannot read is shown and
+        // start-up goes on with the targets read so far.
+        if (auto *targets = qobject_cast<TargetWindow *>(dock)) {
+            try {
+                targets->load();
+            } catch (const HException &error) {
+                if (!error.message().empty())
+                    window->displayError(QString::fromStdString(error.message()));
+            }
+        }
     }
     return created;
 }

@@ -23,6 +23,7 @@
 #include "ide/shell/testing/PipeDeviceSource.h"
 #include "ide/shell/Splash.h"
 #include "ide/shell/SessionController.h"
+#include "core/ApplicationPaths.h"
 #include "core/HException.h"
 #include "kit/KestLabel.h"
 #include "kit/KestMessageBox.h"
@@ -65,6 +66,9 @@ KestApplication &startupApp()
     static char *argv[] = {name, nullptr};
     static KestApplication *app = [] {
         qputenv("TARVEX_UI_DEBUG", "1");
+        // The build tree is laid out as an installation (targets/, lib/ above tests/), so the
+        // windows that read installed files find them as kestrum does.
+        setApplicationPaths(moduleFilePath().toLocal8Bit().constData(), 1);
         return new KestApplication(argc, argv);
     }();
     return *app;
