@@ -274,7 +274,7 @@ public:
     // Menu bar, toolbars, output logs, file-dialog filters and small services (KestWindowMenus.cpp).
     void buildUserInterface();
     void setSelectedProjectItem(ProjectElement *element);
-    void addOutputLog(QWidget *log, const QString &title, QObject *companion = nullptr);
+    void addOutputLog(QWidget *log, const QString &title);
     void addFileFilter(const QString &patterns, const QString &name, bool isDefault);
     static QString filterPatterns(const QString &extensions);
     // Emits the enabled command's activated() (or triggered()) once, without toggling it or

@@ -5,7 +5,7 @@
 #include "ide/commands/icons/CommandIcons.h"
 #include "ide/shell/DebugController.h"
 #include "ide/shell/KestWindow.h"
-#include "ide/shell/OutputWindow.h"
+#include "ide/windows/OutputWindow.h"
 #include "ide/shell/WindowsWindow.h"
 #include "ide/shell/SessionController.h"
 #include "kit/KestListView.h"
@@ -91,12 +91,15 @@ QString rowSite(const DockWindowRow &row, const QString &perspective)
     return mark == ' ' ? site : QChar::fromLatin1(mark) + site;
 }
 
-// The Output window at its row's sites.
+// The Output window at its row's sites, keeping its view in the environment's setting.
 class TableOutputWindow : public OutputWindow {
 public:
     TableOutputWindow(const DockWindowRow &row, QWidget *parent)
         : OutputWindow(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)),
-                       QString::fromLatin1(row.key), parent, QString::fromLatin1(row.objectName)),
+                       QString::fromLatin1(row.key), parent, QString::fromLatin1(row.objectName),
+                       environmentSettings()
+                           ? environmentSettings()->findSetting(QStringLiteral("Environment/Output Window View"))
+                           : nullptr),
           m_row(row)
     {
     }
