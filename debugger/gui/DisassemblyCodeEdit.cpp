@@ -23,7 +23,7 @@ const char sourceKey[] = "Environment/Debugger/Disassembly Show Source";
 
 // The main window's command as an entry of its own: the menu shows no shortcuts, and the
 // command keeps its key everywhere else.
-void addCommand(QMenu *menu, const char *name)
+void addCommandEntry(QMenu *menu, const char *name)
 {
     KestAction *command = GUIBuilder::findCommand(QLatin1String(name));
     if (!command)
@@ -343,10 +343,10 @@ std::unique_ptr<KestPopupMenu> DisassemblyCodeEdit::createContextMenu()
     if (!session)
         return nullptr;
     auto menu = std::make_unique<KestPopupMenu>(this, QStringLiteral("DisassemblyContextMenu"));
-    addCommand(menu.get(), "BreakpointToggle");
+    addCommandEntry(menu.get(), "BreakpointToggle");
     if (ideState() == DockHost::Stopped) {
-        addCommand(menu.get(), "Debug.RunToCursor");
-        addCommand(menu.get(), "Debug.SetNextStatement");
+        addCommandEntry(menu.get(), "Debug.RunToCursor");
+        addCommandEntry(menu.get(), "Debug.SetNextStatement");
     }
     const QStringList modes = session->disassemblyModes();
     if (!modes.isEmpty()) {
