@@ -1,7 +1,9 @@
 // disassemblygallery: the disassembly window of a session stopped in a small C program compiled
-// for the MSP430, with labels, source headers, the execution line, a breakpoint row's mark and
-// the location box, for looking at it and for disassembly-window.png.
+// for the MSP430, with labels, source headers, the execution line, the mark of an address row
+// of the breakpoint window and the location box, for looking at it and for
+// disassembly-window.png.
 #include "debugger/MSP430Disassembler.h"
+#include "debugger/gui/BreakpointWindow.h"
 #include "debugger/gui/DisassemblyCodeEdit.h"
 #include "debugger/gui/DisassemblyWindow.h"
 #include "ide/commands/icons/CommandIcons.h"
@@ -86,19 +88,6 @@ public:
     }
 };
 
-// One enabled address row, as the breakpoint window would hold it.
-struct OneAddressRow : BreakpointWindowInterface {
-    int breakpointState(const FilePath &, int, bool *) override { return -1; }
-    void setBreakpointState(const FilePath &, int, int) override {}
-    void addExpressionBreakpoint(const FilePath &, int, const QString &) override {}
-    void editBreakpoint(const FilePath &, int) override {}
-    int breakpointStateForExpression(const FilePath &, int, const QString &text, bool &trace) const override
-    {
-        trace = false;
-        return text == DisassemblyCodeEdit::addressExpression(breakpointAddress) ? 2 : 1;
-    }
-};
-
 // The session is left open on purpose: the steps' quit closes the window without the
 // questions that closing during a session asks.
 class StoppedWindow : public TestKestWindow, public KestEditorWindowsHost {
@@ -118,9 +107,7 @@ int main(int argc, char **argv)
     if (!gallery.ready())
         return 1;
     StoppedDebugger debugger;
-    OneAddressRow rows;
     auto window = std::make_unique<StoppedWindow>();
-    window->windows.breakpoints = &rows;
     window->debugger = &debugger;
     window->targetConnected = true;
     window->buildUserInterface();
@@ -133,9 +120,14 @@ int main(int argc, char **argv)
     auto *disassembly = new DisassemblyWindow(QStringLiteral("Disassembly"), commandIcon(QStringLiteral("tool-disassembler")),
                                               QStringLiteral("DisassemblyWindow"), window.get(),
                                               QStringLiteral("$ide_disassembly_window"));
+    auto *breakpoints = new BreakpointWindow(QStringLiteral("Breakpoints"), commandIcon(QStringLiteral("breakpoint")),
+                                             QStringLiteral("BreakpointsWindow"), window.get(),
+                                             QStringLiteral("$ide_breakpoint_window"));
+    window->windows.breakpoints = breakpoints;
     window->setPerspective(QStringLiteral("Debug"));
     window->setState(KestWindow::Running);
     window->setState(KestWindow::Stopped);
+    breakpoints->setBreakpoint(breakpointAddress, 2);
     window->showWindow(disassembly, true);
     disassembly->showAddress(stopAddress, 1);
 
