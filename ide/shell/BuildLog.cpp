@@ -102,18 +102,25 @@ QString durationText(qint64 ms)
 
 namespace {
 
-QPixmap placeholderIcon()
+QIcon makePlaceholderIcon()
 {
     QPixmap pixmap(16, 10);
     pixmap.fill(Qt::transparent);
-    return pixmap;
+    return QIcon(pixmap);
+}
+
+// Every new line starts with it; made once, shared by all.
+const QIcon &placeholderIcon()
+{
+    static const QIcon icon = makePlaceholderIcon();
+    return icon;
 }
 
 } // namespace
 
 BuildLogItem::BuildLogItem(KestListView *view, int resultIndex) : KestListViewItem(view), m_resultIndex(resultIndex)
 {
-    setIcon(0, QIcon(placeholderIcon()));
+    setIcon(0, placeholderIcon());
     // The line above stops being the last one: its icon may change.
     const int index = view->indexOfTopLevelItem(this);
     if (index > 0)
@@ -124,7 +131,7 @@ BuildLogItem::BuildLogItem(KestListView *view, int resultIndex) : KestListViewIt
 BuildLogItem::BuildLogItem(BuildLogItem *parent, int resultIndex)
     : KestListViewItem(parent), m_resultIndex(resultIndex)
 {
-    setIcon(0, QIcon(placeholderIcon()));
+    setIcon(0, placeholderIcon());
 }
 
 void BuildLogItem::repaintRow()
