@@ -51,10 +51,12 @@ TEST_F(TgtrunProgram, UsageAndListings)
         EXPECT_TRUE(usage.err.contains(QStringLiteral("    tgtrun -target sim MyApp.hex\n\n")));
     }
 
-    // A listing is the whole job; only targets this build can create are listed.
+    // A listing is the whole job; only targets this build can create are listed. The
+    // installation's default set is offered while no IDE has merged it into the user's list.
     const ToolRun targets = tool("tgtrun", {QStringLiteral("-listtargets")});
     EXPECT_EQ(targets.status, 0);
-    EXPECT_EQ(targets.out, QStringLiteral("\nKestrum Target Interfaces\n-----------------------------\n\n"
+    EXPECT_EQ(targets.out, QStringLiteral("\nKestrum Target Interfaces\n-----------------------------\n"
+                                          "MSP430 Core Simulator\nMSP430 USB Quellink\nMSP430 DLL Interface\n\n"
                                           "Default Target Interfaces\n-------------------------\nsim\nusb\nmsp430_dll\n\n"));
     EXPECT_TRUE(targets.err.isEmpty()) << targets.err.toStdString();
 

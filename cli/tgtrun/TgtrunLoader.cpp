@@ -3,28 +3,16 @@
 #include "cli/tgtrun/TgtrunLoader.h"
 
 #include "core/HException.h"
-#include "core/XMLDepth.h"
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/PropertyValueList.h"
 #include "target/KestrumEnvironmentSettings.h"
+#include "target/TargetDefinitions.h"
 #include "target/TargetInterface.h"
 
 #include <QDomDocument>
-#include <QFile>
-#include <QRegularExpression>
 #include <algorithm>
 #include <cstring>
-
-namespace {
-
-
-QString targetsFileName(const QString &installation)
-{
-    return installation + QStringLiteral("/targets/targets.xml");
-}
-
-}  // namespace
 
 void failRun(const QString &message)
 {
@@ -121,13 +109,26 @@ QString Loader::setting(const char *key) const
 
 QDomElement Loader::objectsOf(const QString &text, QDomDocument &document)
 {
-    QString message;
-    int line = 0, column = 0;
-    if (!setDomContentChecked(document, text, &message, &line, &column))
-        failRun(message + QStringLiteral(" line: ") + QString::number(line) + QStringLiteral(" column: ")
-             + QString::number(column));
-    QDomElement root = document.documentElement();
-    return root.tagName() == QLatin1String("objects") ? root : root.firstChildElement(QStringLiteral("objects"));
+    parseTargetList(document, text);
+    return targetDefinitionObjects(document);
+}
+
+// The installation's default set, or an empty document when it is missing or not a target
+// definition file: the loader only offers what it finds there.
+QDomDocument Loader::installationTargets() const
+{
+    QDomDocument document;
+    try {
+        loadDomDocument(document, defaultTargetsFile(m_installationDirectory), targetDefinitionDocumentType());
+    } catch (const HException &) {
+        return QDomDocument();
+    }
+    return document;
+}
+
+QStringList Loader::initialisedTargets() const
+{
+    return initialisedTargetNames(setting("Target/Initialised Targets"));
 }
 
 bool Loader::isFactoryClass(const QString &className) const
@@ -147,33 +148,34 @@ TargetInterface *Loader::currentTarget()
     return m_target.get();
 }
 
-bool Loader::createTarget(const QString &className)
+void Loader::adoptTarget(std::unique_ptr<TargetInterface> target, const QString &className)
 {
-    if (!m_factory)
-        return false;
-    TargetInterface *target = m_factory->createTarget(className);
-    if (!target)
-        return false;
-    m_target.reset(target);
+    m_target = std::move(target);
     m_className = className;
     for (const TargetInterfaceFactory::Entry &entry : m_factory->entries())
         if (entry.className == className && !entry.shortName.isEmpty())
             m_className = entry.shortName;
+}
+
+bool Loader::createTarget(const QString &className)
+{
+    if (!m_factory)
+        return false;
+    std::unique_ptr<TargetInterface> target(m_factory->createTarget(className));
+    if (!target)
+        return false;
+    adoptTarget(std::move(target), className);
     return true;
 }
 
 bool Loader::applyTargetElement(const QDomElement &element)
 {
-    if (!createTarget(element.tagName()))
+    if (!m_factory)
         return false;
-    PropertyValueList values(true);
-    m_target->propertyValues(values);
-    for (PropertyValue *value : values)
-        if (value && value->propertyClass()) {
-            const QString name = value->propertyClass()->name();
-            if (element.hasAttribute(name))
-                value->setValue(element.attribute(name));
-        }
+    std::unique_ptr<TargetInterface> target = createDefinedTarget(*m_factory, element);
+    if (!target)
+        return false;
+    adoptTarget(std::move(target), element.tagName());
     return true;
 }
 
@@ -192,32 +194,22 @@ void Loader::selectTarget(const QString &name)
             if (child.attribute(QStringLiteral("name")) == name && applyTargetElement(child))
                 return;
     }
-    QFile file(targetsFileName(m_installationDirectory));
-    if (file.exists() && file.open(QIODevice::ReadOnly)) {
-        const QStringList initialised = setting("Target/Initialised Targets").split(QRegularExpression(QStringLiteral("[;\n]")), Qt::SkipEmptyParts);
-        QDomDocument document;
-        if (setDomContentChecked(document, file.readAll()) && document.doctype().name() == QLatin1String("Kestrum_Target_Definition_File")) {
-            const QDomElement root = document.documentElement();
-            const QDomElement objects =
-                root.tagName() == QLatin1String("objects") ? root : root.firstChildElement(QStringLiteral("objects"));
-            for (QDomElement child = objects.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-                const bool named = child.hasAttribute(QStringLiteral("name"));
-                QString childName = child.attribute(QStringLiteral("name"));
-                QString key = childName;
-                if (!named) {
-                    key = child.tagName();
-                    childName = key;
-                    if (m_factory)
-                        for (const TargetInterfaceFactory::Entry &entry : m_factory->entries())
-                            if (entry.className == key)
-                                childName = entry.displayName;
-                }
-                if (childName != name || initialised.contains(key))
-                    continue;
-                if (applyTargetElement(child))
-                    return;
-            }
-        }
+    const QStringList initialised = initialisedTargets();
+    const QDomDocument installed = installationTargets();
+    const QDomElement defaults = targetDefinitionObjects(installed);
+    for (QDomElement child = defaults.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const QString key = targetDefinitionKey(child);
+        QString childName = child.attribute(QStringLiteral("name"));
+        if (childName.isEmpty() && m_factory)
+            for (const TargetInterfaceFactory::Entry &entry : m_factory->entries())
+                if (entry.className == key)
+                    childName = entry.displayName;
+        if (childName.isEmpty())
+            childName = key;
+        if (childName != name || initialised.contains(key))
+            continue;
+        if (applyTargetElement(child))
+            return;
     }
     if (createTarget(name))
         return;
@@ -241,26 +233,19 @@ QString Loader::targetList()
                 lines.append(name);
         }
     }
-    QFile file(targetsFileName(m_installationDirectory));
-    if (file.exists() && file.open(QIODevice::ReadOnly)) {
-        const QStringList initialised = setting("Target/Initialised Targets").split(QRegularExpression(QStringLiteral("[;\n]")), Qt::SkipEmptyParts);
-        QDomDocument document;
-        if (setDomContentChecked(document, file.readAll())) {
-            const QDomElement root = document.documentElement();
-            const QDomElement objects =
-                root.tagName() == QLatin1String("objects") ? root : root.firstChildElement(QStringLiteral("objects"));
-            for (QDomElement child = objects.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-                QString name = child.attribute(QStringLiteral("name"));
-                const QString key = child.hasAttribute(QStringLiteral("name")) ? name : child.tagName();
-                if (!child.hasAttribute(QStringLiteral("name")) && m_factory)
-                    for (const TargetInterfaceFactory::Entry &entry : m_factory->entries())
-                        if (entry.className == key)
-                            name = entry.displayName;
-                // Only what this build can create is worth offering.
-                if (!initialised.contains(key) && isFactoryClass(child.tagName()))
-                    lines.append(name.isEmpty() ? key : name);
-            }
-        }
+    const QStringList initialised = initialisedTargets();
+    const QDomDocument installed = installationTargets();
+    const QDomElement defaults = targetDefinitionObjects(installed);
+    for (QDomElement child = defaults.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const QString key = targetDefinitionKey(child);
+        QString name = child.attribute(QStringLiteral("name"));
+        if (name.isEmpty() && m_factory)
+            for (const TargetInterfaceFactory::Entry &entry : m_factory->entries())
+                if (entry.className == key)
+                    name = entry.displayName;
+        // Only what this build can create is worth offering.
+        if (!initialised.contains(key) && isFactoryClass(child.tagName()))
+            lines.append(name.isEmpty() ? key : name);
     }
     lines << QString() << QStringLiteral("Default Target Interfaces") << QStringLiteral("-------------------------");
     if (m_factory)

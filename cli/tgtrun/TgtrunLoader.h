@@ -14,6 +14,7 @@
 #include <vector>
 
 class EnvironmentSettings;
+class QDomDocument;
 class QDomElement;
 class SymbolicDebuggerInterface;
 class TargetInterface;
@@ -143,9 +144,12 @@ private:
 
     QString setting(const char *key) const;
     // The "objects" element of an XML text; throws with the parser's position on bad XML.
-    static QDomElement objectsOf(const QString &text, class QDomDocument &document);
+    static QDomElement objectsOf(const QString &text, QDomDocument &document);
     // A class of the factory that this build can create.
     bool isFactoryClass(const QString &className) const;
+    QDomDocument installationTargets() const;
+    QStringList initialisedTargets() const;
+    void adoptTarget(std::unique_ptr<TargetInterface> target, const QString &className);
 
     TargetInterfaceFactory *m_factory = nullptr;
     EnvironmentSettings *m_settings = nullptr;

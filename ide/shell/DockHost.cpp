@@ -8,6 +8,18 @@
 
 DockHost::~DockHost() = default;
 
+QList<SymbolicDebuggerInterface *> DockHost::liveDebuggers()
+{
+    if (SymbolicDebuggerInterface *debugger = currentDebugger())
+        return {debugger};
+    return {};
+}
+
+void DockHost::showError(const QString &text)
+{
+    qWarning("%s", qPrintable(text));
+}
+
 void DockHost::showWindow(QWidget *window, bool focus)
 {
     if (!window)

@@ -346,7 +346,7 @@ void KestWindow::setDisplayEnabled(bool enabled)
     setUpdatesEnabled(enabled);
     for (History which : {History::File, History::Browser})
         if (HistoryManager *list = history(which))
-            list->setRecording(enabled);
+            list->setEnabled(enabled);
     if (enabled) {
         editorFocused(dynamic_cast<Edit *>(activeDocument()));
         updateGUI();

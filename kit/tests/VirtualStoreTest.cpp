@@ -132,9 +132,11 @@ TEST_F(VirtualStoreTest, ListsTheDirectoriesOfPathMacros)
     EXPECT_TRUE(listed.contains("$(BinDir)"));
     EXPECT_FALSE(listed.contains("$(MissingDir)"));  // not an existing directory
     EXPECT_FALSE(listed.contains("$(KestBin)"));     // not a directory macro by name
-    for (const MatchData &entry : store.entries())
-        if (entry.text == "$(KestDir)")
+    for (const MatchData &entry : store.entries()) {
+        if (entry.text == "$(KestDir)") {
             EXPECT_EQ(entry.badge, QDir::cleanPath(root.filePath("install")));
+        }
+    }
 
     // With a loaded solution the active project's macros follow.
     ASSERT_TRUE(QDir().mkpath(root.filePath("proj/out")));

@@ -4,6 +4,7 @@
 #include "ide/shell/BuildLog.h"
 #include "objfile/LoadFile.h"
 #include "target/MSP430ProjectSystem.h"
+#include "target/factory/MSP430TargetInterfaceFactory.h"
 
 #include <QStringList>
 
@@ -14,6 +15,9 @@ MSP430KestrumWindow::MSP430KestrumWindow(const QString &projectTemplatesFile)
         loadFileTypes << QLatin1String(format.type);
     // The project system makes itself the process's one project system as it is built.
     m_projects = std::make_unique<MSP430ProjectSystem>(projectTemplatesFile, loadFileTypes);
+    // The targets get no host callbacks until the flavour connects them: nothing is connected
+    // from this window yet.
+    m_targetFactory = std::make_unique<MSP430TargetInterfaceFactory>(nullptr);
     // An opened solution is read as projmake reads it, so both build the same files.
     connect(this, &KestWindow::solutionOpened, this, [this] {
         if (!m_projects->hasSolution())

@@ -8,6 +8,7 @@
 #include <memory>
 
 class MSP430ProjectSystem;
+class TargetInterfaceFactory;
 
 class MSP430KestrumWindow : public VobjKestrumWindow {
     Q_OBJECT
@@ -17,10 +18,13 @@ public:
     ~MSP430KestrumWindow() override;
 
     MSP430ProjectSystem *msp430ProjectSystem() const { return m_projects.get(); }
+    // The target classes the Targets window makes connections of.
+    TargetInterfaceFactory *targetInterfaceFactory() const { return m_targetFactory.get(); }
 
     // The templates every MSP430 start uses: the installation's, then each target package's.
     static QString standardTemplatesFile();
 
 private:
     std::unique_ptr<MSP430ProjectSystem> m_projects;
+    std::unique_ptr<TargetInterfaceFactory> m_targetFactory;
 };

@@ -1,0 +1,14 @@
+#include "ide/help/gui/TextView.h"
+
+TextView::TextView(QWidget *parent, const QString &name) : TextLogWidget(parent, name)
+{
+    setFlagA(true);
+    setFlagB(false);
+    setPaletteColor(6, false, QColor(160, 160, 164));
+    setPaletteColor(5, false, QColor(240, 240, 240));
+}
+
+QSize TextView::sizeHint() const
+{
+    return {contentsSize().width(), TextLogWidget::sizeHint().height()};
+}

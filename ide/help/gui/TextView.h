@@ -1,0 +1,12 @@
+// The kit's plain text view: a text log preset for showing a text rather than a stream: the
+// horizontal bar always there, plain text on copy, and two greys of its own palette.
+#pragma once
+
+#include "ide/help/gui/TextLogWidget.h"
+
+class TextView : public TextLogWidget {
+    Q_OBJECT
+public:
+    explicit TextView(QWidget *parent = nullptr, const QString &name = QString());
+    QSize sizeHint() const override;
+};

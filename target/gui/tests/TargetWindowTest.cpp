@@ -1,0 +1,583 @@
+// The Targets window on real widgets, offscreen: the list and its storage across a restart, the
+// default set merged once, the context menu driven by keys, copy and paste, the connection
+// chooser, decorations and the presence scan, the enabling table, the save failure box and the
+// memory commands on a connected target.
+#include "core/HException.h"
+#include "kit/KestLabel.h"
+#include "kit/KestLineEdit.h"
+#include "kit/KestListBox.h"
+#include "kit/KestListView.h"
+#include "kit/KestMessageBox.h"
+#include "kit/KestPopupMenu.h"
+#include "properties/EnvironmentPropertyValue.h"
+#include "target/KestrumEnvironmentSettings.h"
+#include "target/gui/ConnectionSelector.h"
+#include "target/gui/ProgramTargetDialog.h"
+#include "target/gui/RangeDialog.h"
+#include "target/gui/UploadTargetDialog.h"
+#include "target/gui/TargetInterfaceListViewItem.h"
+#include "target/gui/TargetWindow.h"
+#include "target/gui/tests/TargetGuiTestApp.h"
+#include "objfile/LoadFile.h"
+#include "target/simulator/monitor/MSP430Monitor.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Three classes: a fake with two connection choices, a watched fake with the range and blank
+// operations, and the factory's own simulator target.
+class ThreeClassFactory : public TargetInterfaceFactory {
+public:
+    ThreeClassFactory() : TargetInterfaceFactory(nullptr)
+    {
+        m_entries.push_back({QStringLiteral("FakeTarget"), QStringLiteral("fake"), QStringLiteral("Fake Target")});
+        m_entries.push_back({QStringLiteral("WatchedTarget"), QStringLiteral("watched"), QStringLiteral("Watched Target")});
+        m_entries.push_back({QStringLiteral("MSP430Monitor"), QStringLiteral("sim"), QStringLiteral("MSP430 Core Simulator")});
+    }
+    TargetInterface *createTarget(const QString &className) override
+    {
+        if (className == QLatin1String("FakeTarget")) {
+            auto *target = new FakeTarget(nullptr);
+            target->choices = {QStringLiteral("first"), QStringLiteral("second")};
+            return target;
+        }
+        if (className == QLatin1String("WatchedTarget"))
+            return new WatchedTarget(capabilities, presenceLog);
+        if (className == QLatin1String("MSP430Monitor"))
+            return new MSP430Monitor(nullptr);
+        return nullptr;
+    }
+    unsigned capabilities = 0x2BF;
+    std::vector<std::string> *presenceLog = nullptr;
+};
+
+// Runs `answer` on the next modal box or popup that opens, from its own event loop.
+void whenShown(std::function<void(QWidget *)> answer, int triesLeft = 200)
+{
+    QTimer::singleShot(10, [answer = std::move(answer), triesLeft] {
+        QWidget *shown = QApplication::activePopupWidget();
+        if (!shown)
+            shown = QApplication::activeModalWidget();
+        if (shown)
+            answer(shown);
+        else if (triesLeft > 0)
+            whenShown(answer, triesLeft - 1);
+    });
+}
+
+QStringList menuTexts(QWidget *menu)
+{
+    QStringList texts;
+    for (QAction *action : menu->actions())
+        if (!action->isSeparator())
+            texts << action->text();
+    return texts;
+}
+
+class TargetWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        targetGuiTestApp();
+        ASSERT_TRUE(home.isValid());
+        setRootUserDirectory(home.path());
+        settings = std::make_unique<KestrumEnvironmentSettings>();
+        settings->setSaveEnabled(false);
+        settings->defineSettings();
+        installation = home.filePath(QStringLiteral("installation"));
+        QDir().mkpath(installation + QStringLiteral("/targets"));
+        writeDefaults("<FakeTarget name=\"Board A\"/><WatchedTarget/>");
+        open();
+    }
+    void TearDown() override { window.reset(); }
+
+    void writeDefaults(const QByteArray &elements)
+    {
+        QFile file(installation + QStringLiteral("/targets/targets.xml"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<!DOCTYPE Kestrum_Target_Definition_File>\n<objects>" + elements + "</objects>\n");
+    }
+    // A new window over the same settings, as after a restart.
+    void open(bool load = true)
+    {
+        window.reset();
+        auto made = std::make_unique<DirectTargetHost>();
+        host = made.get();
+        TargetWindowSetup setup;
+        setup.factory = &factory;
+        setup.settings = settings.get();
+        setup.installationDirectory = installation;
+        setup.storeList = storeList;
+        setup.loadFiles = &loadFiles;
+        window = std::make_unique<TargetWindow>(QStringLiteral("&Targets"), QPixmap(), QStringLiteral("TargetsWindow"),
+                                                nullptr, QStringLiteral("TargetsWindow"), std::move(setup), std::move(made));
+        window->resize(320, 400);
+        window->show();
+        if (load)
+            window->load();
+    }
+    QString stored() const { return settings->readValue(settings->targets()); }
+    TargetInterfaceListViewItem *item(int index) const
+    {
+        return dynamic_cast<TargetInterfaceListViewItem *>(window->listView()->topLevelItem(index));
+    }
+    void select(int index)
+    {
+        window->listView()->setCurrentItem(window->listView()->topLevelItem(index));
+        window->listView()->topLevelItem(index)->setSelected(true);
+    }
+    // Opens the context menu over the row (or empty space for -1) and hands it to `inside`.
+    void contextMenu(int row, std::function<void(QWidget *)> inside)
+    {
+        whenShown(std::move(inside));
+        QTreeWidgetItem *at = row >= 0 ? window->listView()->topLevelItem(row) : nullptr;
+        const QPoint point = window->listView()->viewport()->mapToGlobal(QPoint(5, 390));
+        QMetaObject::invokeMethod(window.get(), "contextMenuRequested", Q_ARG(QTreeWidgetItem *, at),
+                                  Q_ARG(QPoint, point), Q_ARG(int, 0));
+    }
+
+    QTemporaryDir home;
+    std::unique_ptr<KestrumEnvironmentSettings> settings;
+    QString installation;
+    ThreeClassFactory factory;
+    LoadFileFactory loadFiles;
+    std::function<void(const QString &)> storeList;
+    DirectTargetHost *host = nullptr;
+    std::unique_ptr<TargetWindow> window;
+};
+
+// The defaults are merged once, remembered by name (or tag); a deleted default stays deleted
+// across a restart, and restoring the defaults brings the set back.
+TEST_F(TargetWindowTest, DefaultsAreMergedOnceAndRestoredOnRequest)
+{
+    EXPECT_EQ(window->listing(), QStringLiteral("Board A\nFake Target"));
+    EXPECT_EQ(settings->readValue(settings->initialisedTargets()), QStringLiteral("Board A;WatchedTarget"));
+    select(0);
+    whenShown([](QWidget *box) { QTest::keyClick(box, Qt::Key_Return); });
+    QMetaObject::invokeMethod(window.get(), "del");
+    EXPECT_EQ(window->listing(), QStringLiteral("Fake Target"));
+    open();
+    EXPECT_EQ(window->listing(), QStringLiteral("Fake Target"));
+
+    whenShown([](QWidget *box) { QTest::keyClick(box, Qt::Key_Return); });
+    QMetaObject::invokeMethod(window.get(), "restoreDefaultTargets");
+    EXPECT_EQ(window->listing(), QStringLiteral("Board A\nFake Target"));
+}
+
+TEST_F(TargetWindowTest, UnreadableListsAndDefaultsSayWhy)
+{
+    const struct {
+        const char *name;
+        const char *stored;
+        bool removeDefaults;
+        const char *message;
+    } cases[] = {
+        {"malformed list", "<objects><FakeTarget>", false, " line: 1 column: "},
+        {"missing defaults", "", true, "Cannot open "},
+    };
+    for (const auto &entry : cases) {
+        SCOPED_TRACE(entry.name);
+        settings->storeValue(settings->targets(), QString::fromLatin1(entry.stored));
+        settings->storeValue(settings->initialisedTargets(), QString());
+        if (entry.removeDefaults)
+            QFile::remove(installation + QStringLiteral("/targets/targets.xml"));
+        open(false);
+        try {
+            window->load();
+            ADD_FAILURE() << "load read it";
+        } catch (const HException &error) {
+            EXPECT_TRUE(QString::fromStdString(error.message()).contains(QLatin1String(entry.message)))
+                << error.message();
+        }
+        EXPECT_EQ(window->listView()->topLevelItemCount(), 0);
+    }
+}
+
+// A target made from the context menu with keys, renamed in place, made a favourite and given
+// another connection is all back after a restart, the favourite first.
+TEST_F(TargetWindowTest, ANewTargetIsKeptWithItsNameFavouriteAndConnection)
+{
+    contextMenu(-1, [](QWidget *menu) {
+        EXPECT_EQ(menuTexts(menu), QStringList({QStringLiteral("&New Target Interface"), QStringLiteral("&Paste"),
+                                                QStringLiteral("&Admin")}));
+        // Into the submenu, down to the third class, take it.
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Right);
+        whenShown([](QWidget *classes) {
+            QTest::keyClick(classes, Qt::Key_Down);
+            QTest::keyClick(classes, Qt::Key_Down);
+            QTest::keyClick(classes, Qt::Key_Return);
+        });
+    });
+    ASSERT_EQ(window->listView()->topLevelItemCount(), 3);
+    TargetInterfaceListViewItem *made = window->selectedItem();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->className(), QStringLiteral("MSP430Monitor"));
+
+    QMetaObject::invokeMethod(window.get(), "rename");
+    auto *editor = window->listView()->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("Bench Simulator"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(stored().contains(QStringLiteral("name=\"Bench Simulator\""))) << stored().toStdString();
+    // A name cleared in place keeps the old one.
+    made->setText(0, QString());
+    EXPECT_EQ(made->text(0), QStringLiteral("Bench Simulator"));
+
+    QMetaObject::invokeMethod(window.get(), "toggleFavorite");
+    select(1);
+    const int fake = item(1)->className() == QLatin1String("FakeTarget") ? 1 : 2;
+    select(fake);
+    contextMenu(fake, [](QWidget *menu) {
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Right);
+        whenShown([](QWidget *choices) {
+            QTest::keyClick(choices, Qt::Key_Down);
+            QTest::keyClick(choices, Qt::Key_Return);
+        });
+    });
+
+    open();
+    EXPECT_EQ(window->listing(), QStringLiteral("Bench Simulator|favorite\nBoard A\nFake Target"));
+    EXPECT_EQ(item(1)->target()->connection(), QStringLiteral("second"));
+    EXPECT_TRUE(stored().startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"))) << stored().toStdString();
+}
+
+// The buffer is a snapshot of texts: deleting the copied target leaves the paste intact.
+TEST_F(TargetWindowTest, PasteMakesACopyOfTheSnapshot)
+{
+    item(0)->target()->setConnection(QStringLiteral("second"));
+    select(0);
+    QMetaObject::invokeMethod(window.get(), "copy");
+    whenShown([](QWidget *box) { QTest::keyClick(box, Qt::Key_Return); });
+    QMetaObject::invokeMethod(window.get(), "del");
+    EXPECT_EQ(window->copiedClassName(), QStringLiteral("FakeTarget"));
+    QMetaObject::invokeMethod(window.get(), "paste");
+    EXPECT_EQ(window->listing(), QStringLiteral("Copy Of Board A\nFake Target"));
+    EXPECT_EQ(item(0)->target()->connection(), QStringLiteral("second"));
+    // Pasted onto a class without a Connection property, only what it has is copied.
+    select(1);
+    QMetaObject::invokeMethod(window.get(), "copy");
+    QMetaObject::invokeMethod(window.get(), "paste");
+    EXPECT_EQ(window->listView()->topLevelItemCount(), 3);
+}
+
+TEST_F(TargetWindowTest, TheChooserFindsTargetsByPartOfTheirNameAndConnectsThem)
+{
+    item(0)->target()->setName(QStringLiteral("MSP430 USB Adapter"));
+    item(1)->target()->setName(QStringLiteral("MSP430 Core Simulator"));
+    ConnectionIterator matches(window->listView());
+    const QList<MatchData> usb = matches.matches(QStringLiteral("usb"));
+    ASSERT_EQ(usb.size(), 1);
+    EXPECT_EQ(usb[0].start, 7);
+    EXPECT_EQ(usb[0].length, 3);
+    const QList<MatchData> sim = matches.matches(QStringLiteral("sim"));
+    ASSERT_EQ(sim.size(), 1);
+    EXPECT_EQ(sim[0].text, QStringLiteral("MSP430 Core Simulator"));
+    EXPECT_EQ(sim[0].start, 12);
+
+    ConnectionSelector selector(window.get(), nullptr);
+    selector.show();
+    EXPECT_EQ(selector.count(), 2);
+    QTest::keyClicks(selector.searchField(), QStringLiteral("sim"));
+    ASSERT_EQ(selector.count(), 1);
+    QTest::keyClick(selector.searchField(), Qt::Key_Return);
+    ASSERT_EQ(host->current, item(1)->target());
+    EXPECT_TRUE(item(1)->target()->isConnected());
+    EXPECT_EQ(item(1)->decorationText(), QStringLiteral("Connected"));
+    EXPECT_EQ(ConnectionIterator(window->listView()).matches(QStringLiteral("sim"))[0].badge, QStringLiteral("Connected"));
+    EXPECT_FALSE(item(1)->decorationPixmap(0, 0).isNull());
+    EXPECT_TRUE(item(1)->decorationPixmap(1, 0).isNull());
+    // Past the end: nothing.
+    host->connectTargetInterface(nullptr, nullptr, QString());
+    window->connectTargetInterfaceByIndex(2);
+    EXPECT_EQ(host->current, nullptr);
+}
+
+// One target per tick, the index moved before use; counts show only with the scan setting on.
+TEST_F(TargetWindowTest, PresenceIsPolledRoundRobinAndShownOnlyWithTheScanOn)
+{
+    std::vector<std::string> polled;
+    factory.presenceLog = &polled;
+    writeDefaults("<WatchedTarget name=\"t0\"/><WatchedTarget name=\"t1\"/><WatchedTarget name=\"t2\"/>");
+    settings->storeValue(settings->initialisedTargets(), QString());
+    settings->storeValue(settings->targets(), QString());
+    settings->storeValue(settings->backgroundTargetScan(), QStringLiteral("Yes"));
+    open();
+    for (int i = 0; i < 3; ++i)
+        static_cast<WatchedTarget *>(item(i)->target())->present = i;
+    polled.clear();
+    for (int tick = 0; tick < 4; ++tick)
+        QMetaObject::invokeMethod(window.get(), "pollPresence");
+    EXPECT_EQ(polled, (std::vector<std::string>{"t1", "t2", "t0", "t1"}));
+    EXPECT_EQ(item(0)->decorationText(), QString());
+    EXPECT_EQ(item(1)->decorationText(), QStringLiteral("Present"));
+    EXPECT_EQ(item(2)->decorationText(), QStringLiteral("2 Present"));
+
+    settings->storeValue(settings->backgroundTargetScan(), QStringLiteral("No"));
+    window->refresh();
+    EXPECT_EQ(item(2)->decorationText(), QString());
+}
+
+// The enabling follows the capability bits of the selected, connected target; a host that
+// connects nothing leaves the connection commands disabled.
+TEST_F(TargetWindowTest, ActionsFollowTheCapabilityBits)
+{
+    const struct {
+        const char *action;
+        unsigned bit;
+    } rows[] = {{"EraseAllConnected", 11},     {"EraseMemoryRangeConnected", 8}, {"BlankCheckAllConnected", 19},
+                {"LockAllConnected", 14},      {"LockMemoryRangeConnected", 13}, {"UnlockAllConnected", 16},
+                {"UnlockMemoryRangeConnected", 15}, {"TargetResetSelected", 4}};
+    select(1);
+    auto *target = static_cast<WatchedTarget *>(item(1)->target());
+    EXPECT_TRUE(window->action(QStringLiteral("TargetConnectSelected"))->isEnabled());
+    EXPECT_FALSE(window->action(QStringLiteral("EraseAllConnected"))->isEnabled());
+    host->connectTargetInterface(target, nullptr, QString());
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.action);
+        for (bool on : {false, true}) {
+            target->setCapability(1u << row.bit, on);
+            window->updateActions();
+            EXPECT_EQ(window->action(QLatin1String(row.action))->isEnabled(), on);
+        }
+    }
+    EXPECT_FALSE(window->action(QStringLiteral("TargetConnectSelected"))->isEnabled());
+    EXPECT_TRUE(window->action(QStringLiteral("TargetDisconnectSelected"))->isEnabled());
+    // A debugging main window takes the memory commands away.
+    host->debugging = true;
+    window->updateActions();
+    EXPECT_FALSE(window->action(QStringLiteral("EraseAllConnected"))->isEnabled());
+}
+
+TEST_F(TargetWindowTest, AFailedSaveAsksToRetry)
+{
+    int attempts = 0;
+    storeList = [&](const QString &) {
+        if (++attempts == 1)
+            throw HException("disk full");
+    };
+    open(false);
+    QString text;
+    whenShown([&](QWidget *box) {
+        text = static_cast<KestMessageBox *>(box)->textLabel()->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    window->save();
+    EXPECT_EQ(attempts, 2);
+    EXPECT_EQ(text, QStringLiteral("Cannot write the target definition file:\n\ndisk full"));
+}
+
+// The range fields take expressions; bad texts are reported, and the blank check says what it
+// found.
+TEST_F(TargetWindowTest, MemoryCommandsOnTheConnectedTarget)
+{
+    factory.capabilities = 0x2BF | 0x100 | 0x80000;
+    settings->storeValue(settings->targets(), QString());
+    settings->storeValue(settings->initialisedTargets(), QString());
+    open();
+    select(1);
+    auto *target = static_cast<WatchedTarget *>(item(1)->target());
+    host->connectTargetInterface(target, nullptr, QString());
+    window->updateActions();
+    const auto range = [&](const QString &start, const QString &length) {
+        whenShown([=](QWidget *dialog) {
+            auto *range = static_cast<RangeDialog *>(dialog);
+            QTest::keyClicks(range->startField(), start);
+            QTest::keyClicks(range->lengthField(), length);
+            QTest::keyClick(range, Qt::Key_Return);
+        });
+        window->action(QStringLiteral("EraseMemoryRangeConnected"))->trigger();
+    };
+    range(QStringLiteral("0x1000+0x20"), QStringLiteral("64"));
+    ASSERT_EQ(target->erased.size(), 1u);
+    EXPECT_EQ(target->erased[0], (std::pair<uint32_t, uint32_t>{0x1020, 64}));
+    range(QStringLiteral("zz"), QStringLiteral("64"));
+    range(QStringLiteral("0x1000"), QStringLiteral("?"));
+    EXPECT_EQ(host->errors, QStringList({QStringLiteral("invalid start address"), QStringLiteral("invalid length")}));
+    EXPECT_EQ(target->erased.size(), 1u);
+
+    for (bool blank : {true, false}) {
+        target->blank = blank;
+        QString text;
+        whenShown([&](QWidget *box) {
+            text = static_cast<KestMessageBox *>(box)->textLabel()->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        window->action(QStringLiteral("BlankCheckAllConnected"))->trigger();
+        EXPECT_EQ(text, blank ? QStringLiteral("The target device is blank.") : QStringLiteral("The target device is not blank!"));
+    }
+}
+
+// Export and import go through the definition files; the session keeps the dialogs' inputs.
+TEST_F(TargetWindowTest, ExportThenImportRoundTrips)
+{
+    select(1);
+    QMetaObject::invokeMethod(window.get(), "toggleFavorite");
+    const QString before = window->listing();
+    const QString path = home.filePath(QStringLiteral("exported.xml"));
+    window->writeTargetDefinitionFile(path);
+    // Reading appends: the same file twice lists its targets twice.
+    window->readTargetDefinitionFile(path);
+    EXPECT_EQ(window->listView()->topLevelItemCount(), 4);
+    open(false);
+    window->readTargetDefinitionFile(path);
+    EXPECT_EQ(window->listing(), before);
+
+    QDomDocument document;
+    QDomElement element = document.createElement(QStringLiteral("TargetWindow"));
+    element.setAttribute(QStringLiteral("uploadSize"), QStringLiteral("0x100"));
+    window->restoreSessionState(document, element, QString());
+    QDomElement saved = document.createElement(QStringLiteral("TargetWindow"));
+    window->saveSessionState(document, saved, QString());
+    EXPECT_EQ(saved.attributes().count(), 11);
+    EXPECT_EQ(saved.attribute(QStringLiteral("uploadSize")), QStringLiteral("0x100"));
+}
+
+// With the installation's file gone, restoring leaves the list and both settings empty, says
+// why, and saves nothing.
+TEST_F(TargetWindowTest, RestoringWithoutTheDefaultSetSavesNothing)
+{
+    int saves = 0;
+    storeList = [&](const QString &) { ++saves; };
+    open(false);
+    QFile::remove(installation + QStringLiteral("/targets/targets.xml"));
+    contextMenu(-1, [](QWidget *menu) {
+        QTest::keyClick(menu, Qt::Key_Up);
+        QTest::keyClick(menu, Qt::Key_Right);
+        whenShown([](QWidget *admin) {
+            // "Re&store Default Targets", then the question.
+            whenShown([](QWidget *box) { QTest::keyClick(box, Qt::Key_Return); });
+            QTest::keyClick(admin, Qt::Key_Return);
+        });
+    });
+    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(window->listView()->topLevelItemCount(), 0);
+    EXPECT_TRUE(settings->readValue(settings->targets()).isEmpty());
+    EXPECT_TRUE(settings->readValue(settings->initialisedTargets()).isEmpty());
+    ASSERT_EQ(host->errors.size(), 1);
+    EXPECT_TRUE(host->errors[0].startsWith(QStringLiteral("Cannot open "))) << host->errors[0].toStdString();
+    EXPECT_TRUE(host->errors[0].endsWith(QStringLiteral("targets.xml for reading"))) << host->errors[0].toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The load-file menus name each type of the factory while a target is connected.
+TEST_F(TargetWindowTest, LoadFileMenusFollowTheConnection)
+{
+    const auto shown = [](QMenu *menu) {
+        QMetaObject::invokeMethod(menu, "aboutToShow");
+        return menuTexts(menu);
+    };
+    EXPECT_EQ(shown(window->downloadMenu()), QStringList({QStringLiteral("(Not connected)")}));
+    auto *target = static_cast<WatchedTarget *>(item(1)->target());
+    host->connectTargetInterface(target, nullptr, QString());
+    const QStringList downloads = shown(window->downloadMenu());
+    ASSERT_EQ(downloads.size(), int(loadFiles.formats().size()));
+    EXPECT_EQ(downloads.first(), QStringLiteral("Download ") + QLatin1String(loadFiles.formats().front().type)
+                                     + QStringLiteral(" File..."));
+    EXPECT_TRUE(shown(window->verifyMenu()).first().startsWith(QStringLiteral("Verify ")));
+    target->setCapability(TargetInterface::CanVerifyAfterDownload, false);
+    EXPECT_EQ(shown(window->verifyMenu()), QStringList({QStringLiteral("(Target can't verify)")}));
+}
+
+} // namespace
+
+namespace {
+
+// The programming dialog offers what the region's memory can do, remembers its inputs for the
+// session, and its range action takes expressions; a bad size leaves no operation open.
+TEST_F(TargetWindowTest, ProgrammingRunsTheChosenActionOnTheConnectedTarget)
+{
+    select(1);
+    auto *target = static_cast<WatchedTarget *>(item(1)->target());
+    target->regions = {QStringLiteral("Flash")};
+    host->connectTargetInterface(target, nullptr, QString());
+    window->updateActions();
+    QAction *program = window->action(QStringLiteral("ProgramConnectedTarget"));
+    ASSERT_TRUE(program->isEnabled());
+    QStringList actions;
+    whenShown([&](QWidget *shown) {
+        auto *dialog = qobject_cast<ProgramTargetDialog *>(shown);
+        ASSERT_NE(dialog, nullptr);
+        for (int i = 0; i < dialog->actionBox()->count(); ++i)
+            actions << dialog->actionBox()->itemText(i);
+        dialog->actionBox()->setCurrentText(QStringLiteral("Erase Range"));
+        QTest::keyClicks(dialog->addressField(), QStringLiteral("0x1000+0x20"));
+        QTest::keyClicks(dialog->sizeField(), QStringLiteral("64"));
+        QTest::mouseClick(dialog->button(KestDialog::Ok), Qt::LeftButton);
+    });
+    program->trigger();
+    EXPECT_EQ(actions.size(), 13) << actions.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(actions.first(), QStringLiteral("Erase, Program and Verify"));
+    ASSERT_EQ(target->erased.size(), 1u);
+    EXPECT_EQ(target->erased[0], (std::pair<uint32_t, uint32_t>{0x1020, 64}));
+    EXPECT_EQ(window->sessionValue(QStringLiteral("programAction")), QStringLiteral("Erase Range"));
+    EXPECT_EQ(window->sessionValue(QStringLiteral("programMemoryInterface")), QStringLiteral("Flash"));
+    EXPECT_GE(host->invalidations, 1);
+
+    try {
+        window->performProgramAction(QStringLiteral("Flash"), QString(), QString(), QStringLiteral("0"),
+                                     QStringLiteral("zz"), QStringLiteral("Lock Range"));
+        ADD_FAILURE() << "a bad size was taken";
+    } catch (const HException &error) {
+        EXPECT_EQ(error.message(), "invalid size");
+    }
+    EXPECT_EQ(target->operationDepth(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Upload reads the region's memory into a file of the chosen format; OK waits for the three
+// fields, and the inputs are remembered for the session.
+TEST_F(TargetWindowTest, UploadWritesTheMemoryInTheChosenFormat)
+{
+    select(1);
+    auto *target = static_cast<WatchedTarget *>(item(1)->target());
+    target->regions = {QStringLiteral("Flash")};
+    const uint8_t bytes[] = {0x12, 0x34, 0x56, 0x78};
+    target->code->writeBytes(0x1100, 4, bytes);
+    host->connectTargetInterface(target, nullptr, QString());
+    window->updateActions();
+    QAction *upload = window->action(QStringLiteral("UploadConnectedTarget"));
+    ASSERT_TRUE(upload->isEnabled());
+    const QString path = home.filePath(QStringLiteral("upload.hex"));
+    bool enabledEarly = true;
+    whenShown([&](QWidget *shown) {
+        auto *dialog = qobject_cast<UploadTargetDialog *>(shown);
+        ASSERT_NE(dialog, nullptr);
+        dialog->fileTypeBox()->setCurrentText(QStringLiteral("Intel Hex"));
+        QTest::keyClicks(dialog->fileNameField(), path);
+        QTest::keyClicks(dialog->addressField(), QStringLiteral("0x1100"));
+        enabledEarly = dialog->button(KestDialog::Ok)->isEnabled();
+        QTest::keyClicks(dialog->sizeField(), QStringLiteral("4"));
+        QTest::mouseClick(dialog->button(KestDialog::Ok), Qt::LeftButton);
+    });
+    upload->trigger();
+    EXPECT_FALSE(enabledEarly);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << host->errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(file.readAll().startsWith(":0411000012345678")) ;
+    EXPECT_EQ(window->sessionValue(QStringLiteral("uploadFileType")), QStringLiteral("Intel Hex"));
+    EXPECT_EQ(target->operationDepth(), 0);
+}
+
+} // namespace
