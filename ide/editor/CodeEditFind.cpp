@@ -165,13 +165,17 @@ void CodeEdit::runFindDialog(int mode)
 {
     if (findDialog_)
         return;
-    auto *dialog = new CodeEditFindDialog(this, mode);
+    auto *dialog = new CodeEditFindDialog(this, mode == 1, environmentSettings(), this, QStringLiteral("find-dialog"),
+                                          true, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                                    | Qt::WindowCloseButtonHint);
     findDialog_ = dialog;
     connect(dialog, &CodeEditFindDialog::findNext, this, &CodeEdit::findNext);
     connect(dialog, &CodeEditFindDialog::findPrev, this, &CodeEdit::findPrev);
     connect(dialog, &CodeEditFindDialog::replace, this, &CodeEdit::replaceNext);
     connect(dialog, &CodeEditFindDialog::markAll, this, qOverload<>(&CodeEdit::markAll));
     connect(dialog, &CodeEditFindDialog::replaceAll, this, qOverload<>(&CodeEdit::replaceAll));
+    dialog->activateWindow();
+    dialog->focusFindField();
     dialog->exec();
     delete dialog;
 }
@@ -212,7 +216,7 @@ void CodeEdit::replaceNext()
 
 bool CodeEdit::findSelectionRange(CodeBufferPosition &begin, CodeBufferPosition &end) const
 {
-    if (findDialog_ && findDialog_->selectionOnly() && hasSelection()) {
+    if (findDialog_ && findDialog_->replaceInSelection() && hasSelection()) {
         begin = selection_.begin();
         end = selection_.finish();
         return true;

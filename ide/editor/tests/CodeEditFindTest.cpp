@@ -191,17 +191,17 @@ TEST_F(FindTest, SelectionOnlyLeavesAMatchCrossingTheEnd)
 {
     editor->setText("foo foo foo\nfoo");
     options("foo", "X");
-    editor->setSelection({0, 0}, {0, 6});
+    editor->setSelection({0, 4}, {1, 2});
     QTimer::singleShot(50, [this] {
         CodeEditFindDialog *dialog = editor->openFindDialog();
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->objectName(), QStringLiteral("find-dialog"));
-        dialog->setSelectionOnly(true);
-        dialog->findChild<QAbstractButton *>("replace-all")->click();
+        EXPECT_TRUE(dialog->replaceInSelection());
+        dialog->findChild<QAbstractButton *>("find-dialog-replace-all")->click();
         dialog->reject();
     });
     editor->replace();
-    EXPECT_EQ(text(), QStringLiteral("X foo foo\nfoo"));
+    EXPECT_EQ(text(), QStringLiteral("foo X X\nfoo"));
     EXPECT_EQ(editor->openFindDialog(), nullptr);
 }
 
