@@ -3,12 +3,18 @@
 #include "core/FindParameters.h"
 #include "ide/editor/CodeEdit.h"
 #include "ide/search/gui/FindComboBox.h"
+#include "ide/search/gui/SearchHistory.h"
+#include "kit/KestLineEdit.h"
+#include "kit/KestLinearGradient.h"
+#include "kit/SearchBox.h"
 #include "kit/DisclosurePanel.h"
 #include "kit/KestFrame.h"
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/EnvironmentSettings.h"
 
 #include <QBoxLayout>
+#include <QKeyEvent>
+#include <QSignalBlocker>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -217,20 +223,222 @@ void CodeEditFindDialog::markAllClicked()
     emit markAll();
 }
 
-CodeEditFindIncrementalDialog::CodeEditFindIncrementalDialog(CodeEdit *editor) : QFrame(editor)
+CodeEditFindIncrementalDialog::CodeEditFindIncrementalDialog(CodeEdit *editor, EnvironmentSettings *settings,
+                                                             QWidget *parent, const QString &name,
+                                                             Qt::WindowFlags flags)
+    : KestFrame(parent, name, flags), editor_(editor), settings_(settings)
 {
-    setObjectName(QStringLiteral("incremental-find"));
-    setFrameShape(QFrame::StyledPanel);
-    setAutoFillBackground(true);
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(4, 2, 4, 2);
-    edit_ = new QLineEdit(this);
-    edit_->setObjectName(QStringLiteral("incremental-find-text"));
-    count_ = new QLabel(this);
-    count_->setObjectName(QStringLiteral("incremental-find-count"));
-    count_->setMinimumWidth(70);
-    count_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    layout->addWidget(edit_, 1);
-    layout->addWidget(count_);
-    setFocusProxy(edit_);
+    setFrameStyle(QFrame::NoFrame);
+    startLine_ = editor_->caret().line;
+    startColumn_ = editor_->caret().column;
+    box_ = new SearchBox(this, QString(), SearchBox::CloseButton);
+    box_->setHintText(QStringLiteral("Find"));
+    box_->lineEdit()->setObjectName(QStringLiteral("incremental-find-text"));
+    box_->lineEdit()->setShowDescriptionWhenFocused(true);
+    box_->lineEdit()->installEventFilter(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(box_);
+    connect(box_->lineEdit(), &QLineEdit::textChanged, this, &CodeEditFindIncrementalDialog::textChanged);
+    connect(box_, &SearchBox::closeClicked, this, &QWidget::close);
+    setFocusProxy(box_->lineEdit());
+}
+
+KestLineEdit *CodeEditFindIncrementalDialog::lineEdit() const { return box_->lineEdit(); }
+
+void CodeEditFindIncrementalDialog::showCount(const QString &text)
+{
+    box_->setBadgeText(QStringLiteral("%1 of %2").arg(editor_->occurrenceIndex(text)).arg(matchCount_));
+}
+
+void CodeEditFindIncrementalDialog::setText(const QString &text)
+{
+    {
+        const QSignalBlocker blocker(box_->lineEdit());
+        box_->lineEdit()->setText(text);
+        box_->lineEdit()->selectAll();
+    }
+    matchCount_ = editor_->countOccurrences(text);
+    FindParameters last;
+    last.flags = FindParameters::WrapAround;
+    last.findText = text;
+    CodeEdit::setLastSearch(last);
+    if (text.isEmpty())
+        box_->setBadgeText(QString());
+    else if (matchCount_ > 0)
+        showCount(text);
+    else
+        box_->setBadgeText(QStringLiteral("0 of 0"));
+    if (text.isEmpty() || matchCount_ <= 0)
+        CodeEdit::setLastSearch(FindParameters());
+    editor_->update();
+}
+
+void CodeEditFindIncrementalDialog::textChanged()
+{
+    const QString text = box_->lineEdit()->text();
+    returnToStart();
+    matchCount_ = editor_->countOccurrences(text);
+    findNext();
+}
+
+void CodeEditFindIncrementalDialog::findNext() { find(box_->lineEdit()->text(), false); }
+void CodeEditFindIncrementalDialog::findPrev() { find(box_->lineEdit()->text(), true); }
+
+void CodeEditFindIncrementalDialog::returnToStart()
+{
+    editor_->beginFlaggedEdit(CodeEditCore::RepaintAll | CodeEditCore::ClearSelection);
+    editor_->moveCaretTo({startLine_, startColumn_});
+    editor_->endEdit();
+}
+
+void CodeEditFindIncrementalDialog::find(const QString &text, bool backwards)
+{
+    for (const char *key : {"Text Editor/Find/Match Case", "Text Editor/Find/Match Whole Word",
+                            "Text Editor/Find/Use RegExp"})
+        if (EnvironmentPropertyValue *value = settings_ ? settings_->catalogueSetting(QLatin1String(key)) : nullptr)
+            if (value->toBool())
+                value->setValue(false);
+    if (text.isEmpty()) {
+        box_->setBadgeText(QString());
+        returnToStart();
+        CodeEdit::setLastSearch(FindParameters());
+        editor_->update();
+        return;
+    }
+    FindParameters p;
+    p.flags = FindParameters::WrapAround | (backwards ? quint32(FindParameters::Backwards) : 0u);
+    p.findText = text;
+    if (!editor_->find({startLine_, startColumn_}, text, p))
+        returnToStart();
+    if (editor_->countOccurrences(text) == 0) {
+        box_->setBadge(QStringLiteral("No match"), KestLinearGradient(0xF01));
+        CodeEdit::setLastSearch(FindParameters());
+        editor_->update();
+    } else {
+        showCount(text);
+    }
+}
+
+void CodeEditFindIncrementalDialog::recordText()
+{
+    if (settings_)
+        addToHistory(settings_->catalogueSetting(QStringLiteral("Text Editor/Find/History")), box_->lineEdit()->text(),
+                     false);
+}
+
+bool CodeEditFindIncrementalDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != box_->lineEdit())
+        return KestFrame::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyRelease) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Alt) {
+            keyReleaseEvent(key);
+            return true;
+        }
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    const int code = key->key();
+    if (code != Qt::Key_Alt && (key->modifiers() & Qt::AltModifier))
+        altState_ = 2;
+    if (code == Qt::Key_Escape) {
+        recordText();
+        close();
+        return false;
+    }
+    if (code == Qt::Key_F && key->modifiers() == Qt::ControlModifier) {
+        key->accept();
+        close();
+        // The dialog runs modally; it opens once this key has been handled.
+        QMetaObject::invokeMethod(editor_, "findDialog", Qt::QueuedConnection);
+        return true;
+    }
+    if ((code == Qt::Key_Left || code == Qt::Key_Right) && stepped_) {
+        recordText();
+        close();
+        return false;
+    }
+    if (code == Qt::Key_Up || code == Qt::Key_Down) {
+        recordText();
+        close();
+        return false;
+    }
+    // The line edit would take these for focus moves or leave them unhandled: the bar's own.
+    return handleKey(key);
+}
+
+bool CodeEditFindIncrementalDialog::handleKey(QKeyEvent *event)
+{
+    const int code = event->key();
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    const bool forward = code == Qt::Key_Tab || (code == Qt::Key_F3 && mods == Qt::NoModifier)
+                         || (code == Qt::Key_G && mods == Qt::ControlModifier);
+    const bool backward = code == Qt::Key_Backtab || (code == Qt::Key_F3 && mods == Qt::ShiftModifier);
+    if (forward || backward) {
+        stepped_ = true;
+        event->accept();
+        if (matchCount_ <= 0)
+            return true;
+        CodeBufferPosition from = editor_->hasSelection() ? editor_->selection().anchor : editor_->caret();
+        if (forward) {
+            from.column += 1;
+            startLine_ = from.line;
+            startColumn_ = from.column;
+            editor_->moveCaretTo(from);
+            recordText();
+            findNext();
+        } else {
+            from.column = std::max(0, from.column - 1);
+            startLine_ = from.line;
+            startColumn_ = from.column;
+            recordText();
+            findPrev();
+        }
+        return true;
+    }
+    if (code == Qt::Key_Return || code == Qt::Key_Enter || code == Qt::Key_PageUp || code == Qt::Key_PageDown) {
+        recordText();
+        event->accept();
+        close();
+        return true;
+    }
+    if (code == Qt::Key_Alt) {
+        altState_ = 1;
+        event->ignore();
+        return false;
+    }
+    stepped_ = false;
+    return false;
+}
+
+void CodeEditFindIncrementalDialog::keyPressEvent(QKeyEvent *event)
+{
+    const int code = event->key();
+    if ((code == Qt::Key_Left || code == Qt::Key_Right || code == Qt::Key_Up || code == Qt::Key_Down) && stepped_) {
+        recordText();
+        event->accept();
+        close();
+        return;
+    }
+    if (!handleKey(event))
+        KestFrame::keyPressEvent(event);
+}
+
+void CodeEditFindIncrementalDialog::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Alt) {
+        KestFrame::keyReleaseEvent(event);
+        return;
+    }
+    const bool alone = altState_ == 1;
+    altState_ = 0;
+    if (alone) {
+        if (!box_->lineEdit()->text().isEmpty())
+            recordText();
+        close();
+    }
 }

@@ -2,11 +2,15 @@
 #pragma once
 
 #include "kit/KestDialog.h"
+#include "kit/KestFrame.h"
 
 #include <QFrame>
 
 class CodeEdit;
 class EnvironmentSettings;
+class KestLineEdit;
+class QKeyEvent;
+class SearchBox;
 class FindStringComboBox;
 class ReplaceStringComboBox;
 class QCheckBox;
@@ -68,15 +72,46 @@ private:
     QCheckBox *selection_ = nullptr;
 };
 
-class CodeEditFindIncrementalDialog : public QFrame {
+// The find-as-you-type bar over the editor's top-right corner: every keystroke searches again
+// from where the bar opened, selects the first match and shows "n of m" in the badge.
+// Incremental find is a plain, case-insensitive search: the bar turns the find options off.
+class CodeEditFindIncrementalDialog : public KestFrame {
     Q_OBJECT
 public:
-    explicit CodeEditFindIncrementalDialog(CodeEdit *editor);
+    CodeEditFindIncrementalDialog(CodeEdit *editor, EnvironmentSettings *settings, QWidget *parent,
+                                  const QString &name = QStringLiteral("incremental-find"), Qt::WindowFlags flags = {});
 
-    QLineEdit *lineEdit() const { return edit_; }
-    QLabel *countLabel() const { return count_; }
+    void setText(const QString &text);
+    void find(const QString &text, bool backwards);
+
+    SearchBox *searchBox() const { return box_; }
+    KestLineEdit *lineEdit() const;
+    int matchCount() const { return matchCount_; }
+
+public slots:
+    void findNext();
+    void findPrev();
+    void textChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
-    QLineEdit *edit_ = nullptr;
-    QLabel *count_ = nullptr;
+    // True when the key was one of the bar's own.
+    bool handleKey(QKeyEvent *event);
+    void recordText();
+    void showCount(const QString &text);
+    void returnToStart();
+
+    CodeEdit *editor_ = nullptr;
+    EnvironmentSettings *settings_ = nullptr;
+    SearchBox *box_ = nullptr;
+    // Where searches begin: the caret when the bar opened, moved by the next and previous keys.
+    int startLine_ = 0;
+    int startColumn_ = 0;
+    int matchCount_ = 0;
+    bool stepped_ = false;
+    int altState_ = 0; // 1 Alt pressed alone, 2 a key typed with Alt held
 };
