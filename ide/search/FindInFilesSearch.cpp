@@ -254,7 +254,7 @@ void FindInFilesSearch::searchFile(const QString &path)
                 ++matchedFiles_;
                 host_.beginFileGroup(shortenPath(path, 1, 40, punctuation_));
             }
-            Bookmark bookmark(path, lineNumber, p + 1, line.mid(removed), Bookmark::Success);
+            Bookmark bookmark(path, lineNumber, p + 1, line.mid(removed), Bookmark::Find);
             host_.addResult(bookmark, start, highlight);
             ++matchCount_;
             ++matchesInFile;

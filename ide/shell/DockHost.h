@@ -4,12 +4,14 @@
 // operations, and the editors' requests do nothing.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QWidgetList>
 
 class CodeEdit;
 class Edit;
+class Frame;
 class FilePath;
 class ProjectElement;
 class QObject;
@@ -45,6 +47,8 @@ public:
     // solution (null when none), the disassembly of a source line, a script file run with its
     // arguments, and the places of links and diagnostics.
     virtual SymbolicDebuggerInterface *currentDebugger() { return nullptr; }
+    // The call frame the debug commands act on (the one the call stack selects); null when none.
+    virtual Frame *selectedFrame() { return nullptr; }
     virtual ProjectElement *solutionElement() const { return nullptr; }
     virtual QString buildConfiguration() const { return {}; }
     virtual void locateDisassembly(const FilePath & /*path*/, int /*line*/) {}
@@ -58,6 +62,12 @@ public:
     virtual bool isTargetConnected() const { return false; }
     virtual CodeEdit *newTextEditor(const QString & /*pattern*/) { return nullptr; }
     virtual void showError(const QString &text);
+    // Opens the file in a code editor at the column and line (from 1); null when it cannot.
+    virtual CodeEdit *locateTextEditor(const FilePath & /*path*/, int /*column*/, int /*line*/) { return nullptr; }
+    // The call-stack frame the user selected; -1 when none.
+    virtual int selectedFrameIndex() const { return -1; }
+    // Every debugger of the session still alive (the current one and those of other programs).
+    virtual QList<SymbolicDebuggerInterface *> liveDebuggers();
 };
 
 // The host of the object: the object itself or its nearest parent that is a host, else a default
