@@ -3,6 +3,7 @@
 #include "ide/shell/BuildLog.h"
 
 #include "ide/commands/GUIBuilder.h"
+#include "ide/help/gui/OutputLog.h"
 #include "ide/commands/KestAction.h"
 #include "ide/editor/core/LineTracker.h"
 #include "kit/KestListView.h"
@@ -17,7 +18,6 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
@@ -340,10 +340,8 @@ BuildLog::BuildLog(QWidget *parent, const QString &name) : QStackedWidget(parent
     m_list->setSorting(-1);
     m_list->header()->setStretchLastSection(true);
     m_list->setColumnWidth(0, 420);
-    m_output = new QPlainTextEdit(this);
-    m_output->setObjectName(QStringLiteral("build-log-output"));
-    m_output->setReadOnly(true);
-    m_output->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Named after its log, so that the transcripts of the build and target logs can be told apart.
+    m_output = new OutputLog(this, name + QStringLiteral("-output"));
     // Top-level lines draw their own arrow; a press near their left edge opens them.
     m_list->setRootIsDecorated(false);
     m_tracker = new FileLineTracker(false, this);
@@ -714,10 +712,11 @@ void BuildLog::fileLinesChanged(const FilePath &path, int line, int delta)
 
 void BuildLog::addPlainOutput(int buildIndex, const QString &text)
 {
+    // Each line ends as it arrives, so that the text after it starts a line of its own.
     if (buildIndex < 1)
-        m_output->appendPlainText(text);
+        m_output->appendText(text + QLatin1Char('\n'));
     else
-        m_output->appendPlainText(QString::number(buildIndex) + QStringLiteral("> ") + text);
+        m_output->appendText(QString::number(buildIndex) + QStringLiteral("> ") + text + QLatin1Char('\n'));
 }
 
 void BuildLog::terminated(BuildLogItem *item)
@@ -748,7 +747,7 @@ void BuildLog::revealCurrentItem()
         m_list->setCurrentItem(first);
         m_list->scrollToItem(first);
     }
-    m_output->moveCursor(QTextCursor::Start);
+    m_output->setContentsPos(0, 0);
 }
 
 void BuildLog::showView(int view)

@@ -25,7 +25,7 @@ class KestAction;
 class KestListView;
 class KestPopupMenu;
 class QMenu;
-class QPlainTextEdit;
+class OutputLog;
 
 // One line of the log tree. The low byte of the flags word is the kind.
 class BuildLogItem : public KestListViewItem, public ToolLogGroup {
@@ -175,7 +175,7 @@ public:
 
     KestListView *listView() const { return m_list; }
     // The transcript; the only way to it, so another view can take its place.
-    QPlainTextEdit *outputView() const { return m_output; }
+    OutputLog *outputView() const { return m_output; }
     FileLineTracker *lineTracker() const { return m_tracker; }
     // The parser of the short processOutput form; the log owns it.
     void setDiagnosticParser(DiagnosticParser *parser);
@@ -298,7 +298,7 @@ private:
         BuildLogItem *item;
     };
     KestListView *m_list;
-    QPlainTextEdit *m_output;
+    OutputLog *m_output;
     FileLineTracker *m_tracker;
     KestPopupMenu *m_menu;
     // The item the context menu was asked for (cleared with the tree); null: the selected one.
