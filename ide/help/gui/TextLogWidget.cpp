@@ -991,10 +991,14 @@ void TextLogWidget::selectColours(QPainter &painter, bool inSelection)
     }
     painter.setPen(pen);
     painter.setBrush(paper);
-    QFont font = painter.font();
-    font.setWeight(bold ? QFont::Bold : QFont::Normal);
-    font.setUnderline(m_attribute & 0x80);
-    painter.setFont(font);
+    // Changing the painter's font is the costly part; most runs keep it.
+    const bool underline = m_attribute & 0x80;
+    if (painter.font().bold() != bold || painter.font().underline() != underline) {
+        QFont font = painter.font();
+        font.setWeight(bold ? QFont::Bold : QFont::Normal);
+        font.setUnderline(underline);
+        painter.setFont(font);
+    }
 }
 
 void TextLogWidget::paintLine(QPainter &painter, const Line &line, int lineNumber, int row, bool showSelection,
