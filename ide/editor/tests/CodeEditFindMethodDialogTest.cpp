@@ -45,20 +45,21 @@ protected:
     {
         editorTestApp();
         CodeEdit::setGoToChooserOpener(nullptr);
+        editor = std::make_unique<IndexedEdit>();
         QString text = QStringLiteral("#include <stdio.h>\n  #include   \"board.h\"\n");
         for (int i = 3; i <= 16; ++i)
             text += QStringLiteral("line %1\n").arg(i);
         text.replace(QStringLiteral("line 4\n"), QStringLiteral("void alpha(void)\n"));
         text.replace(QStringLiteral("line 8\n"), QStringLiteral("int Beta(int)\n"));
         text.replace(QStringLiteral("line 12\n"), QStringLiteral("long gamma(void)\n"));
-        editor.setText(text);
-        editor.resize(600, 200);
-        editor.show();
+        editor->setText(text);
+        editor->resize(600, 200);
+        editor->show();
     }
     CodeEditFindMethodDialog *open(bool methods)
     {
-        methods ? editor.findMethod() : editor.findInclude();
-        chooser = editor.findChild<CodeEditFindMethodDialog *>();
+        methods ? editor->findMethod() : editor->findInclude();
+        chooser = editor->findChild<CodeEditFindMethodDialog *>();
         return chooser;
     }
     QStringList rows() const
@@ -69,13 +70,15 @@ protected:
         return texts;
     }
 
-    IndexedEdit editor;
+    void TearDown() override { editor.reset(); }
+
+    std::unique_ptr<IndexedEdit> editor;
     QPointer<CodeEditFindMethodDialog> chooser;
 };
 
 TEST_F(MethodChooserTest, ListsNarrowsPreviewsAndJumps)
 {
-    CodeEditFindMethodDialog fresh(true, &editor, nullptr);
+    CodeEditFindMethodDialog fresh(true, editor.get(), nullptr);
     EXPECT_EQ(fresh.searchField()->badge(), "Working");
     EXPECT_EQ(fresh.searchField()->description(), "Search Methods");
 
@@ -85,7 +88,7 @@ TEST_F(MethodChooserTest, ListsNarrowsPreviewsAndJumps)
     EXPECT_EQ(chooser->searchField()->badge(), "1 of 3");
     QTest::keyClick(chooser->searchField(), Qt::Key_Down);
     EXPECT_EQ(chooser->searchField()->badge(), "2 of 3");
-    EXPECT_EQ(editor.caret().line, 7); // the preview: Beta's line
+    EXPECT_EQ(editor->caret().line, 7); // the preview: Beta's line
     EXPECT_FALSE(chooser.isNull());
     QTest::keyClicks(chooser->searchField(), "MA");
     EXPECT_EQ(chooser->count(), 1); // "gamma"
@@ -93,9 +96,9 @@ TEST_F(MethodChooserTest, ListsNarrowsPreviewsAndJumps)
     QTest::keyClick(chooser->searchField(), Qt::Key_Return);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(chooser.isNull());
-    ASSERT_EQ(editor.chosen.size(), 1);
-    EXPECT_EQ(editor.chosen[0], std::make_pair(int(CodeEdit::GoToFunction), 12));
-    EXPECT_EQ(editor.caret().line, 11);
+    ASSERT_EQ(editor->chosen.size(), 1);
+    EXPECT_EQ(editor->chosen[0], std::make_pair(int(CodeEdit::GoToFunction), 12));
+    EXPECT_EQ(editor->caret().line, 11);
 }
 
 TEST_F(MethodChooserTest, IncludeLinesAndNoMatch)
