@@ -11,4 +11,8 @@ struct MatchData {
     QString text;
     QString badge;
     QPixmap icon;
+    // What the chooser acts on when the entry is taken: a name or a source line, and its
+    // 1-based line in the file (0 for none).
+    QString detail;
+    int line = 0;
 };

@@ -14,7 +14,6 @@ SearchBox::SearchBox(QWidget *parent, const QString &name, int buttonMode) : Kes
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
     setFrameColor(palette().color(QPalette::Mid));
-    setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(0);

@@ -3,6 +3,7 @@
 // the editor settings, fonts, text size, status text and the document interface.
 #pragma once
 
+#include "kit/MatchData.h"
 #include "core/FindParameters.h"
 #include "core/gui/PrintInterface.h"
 #include "ide/editor/Edit.h"
@@ -751,6 +752,11 @@ public:
     enum GoToChooserMode { GoToFunction = 0, GoToIncludeFile = 1 };
     using GoToChooserOpener = void (*)(CodeEdit *editor, GoToChooserMode mode, const QRect &place);
     static void setGoToChooserOpener(GoToChooserOpener opener);
+    // The chooser's entries (text shown, detail, 1-based line): here the include lines; an
+    // editor with a language index adds the functions of its file.
+    virtual QList<MatchData> goToChooserEntries(GoToChooserMode mode);
+    // A function goes to its line; an include line is the language editor's to open.
+    virtual void goToChooserEntryChosen(GoToChooserMode mode, const MatchData &entry);
 
 protected:
     // The go-to-line commands and putCursorOn set the process-wide highlight to their text.

@@ -5,6 +5,7 @@
 
 #include "core/SearchPattern.h"
 #include "ide/editor/CodeEditFindDialogs.h"
+#include "ide/editor/CodeEditFindMethodDialog.h"
 #include "ide/editor/CodeEditShared.h"
 #include "ide/editor/core/CodeEditAction.h"
 #include "ide/editor/core/CodeEditSearch.h"
@@ -338,11 +339,46 @@ void CodeEdit::setGoToChooserOpener(GoToChooserOpener opener) { CodeEditShared::
 
 void CodeEdit::openGoToChooser(GoToChooserMode mode)
 {
-    if (KeystrokeMacro::state() == KeystrokeMacro::Recording || !shared_->goToChooserOpener)
+    if (KeystrokeMacro::state() == KeystrokeMacro::Recording)
         return;
     hideCompletionPopup();
     // Where the incremental-find box sits: 350 wide, its right edge 30 pixels in, at the top.
-    shared_->goToChooserOpener(this, mode, QRect(width() - 30 - 350, 0, 350, 0));
+    if (shared_->goToChooserOpener) {
+        shared_->goToChooserOpener(this, mode, QRect(width() - 30 - 350, 0, 350, 0));
+        return;
+    }
+    auto *chooser = new CodeEditFindMethodDialog(mode == GoToFunction, this, this, QStringLiteral("find-method"),
+                                                 Qt::Popup | Qt::Tool | Qt::FramelessWindowHint);
+    chooser->setAttribute(Qt::WA_DeleteOnClose);
+    chooser->move(mapToGlobal(QPoint(width() - 380, 0)));
+    chooser->setFixedWidth(350);
+    chooser->show();
+    chooser->setFocus();
+    chooser->start();
+}
+
+QList<MatchData> CodeEdit::goToChooserEntries(GoToChooserMode mode)
+{
+    QList<MatchData> entries;
+    if (mode != GoToIncludeFile)
+        return entries;
+    for (int line = 0; line < buffer_.lineCount(); ++line) {
+        const QString text = buffer_.lineText(line).simplified();
+        if (!text.startsWith(QLatin1String("#include")))
+            continue;
+        MatchData entry;
+        entry.text = text;
+        entry.detail = buffer_.lineText(line);
+        entry.line = line + 1;
+        entries.append(entry);
+    }
+    return entries;
+}
+
+void CodeEdit::goToChooserEntryChosen(GoToChooserMode mode, const MatchData &entry)
+{
+    if (mode == GoToFunction && entry.line > 0)
+        gotoLine(entry.line, entry.detail);
 }
 
 void CodeEdit::findMethod() { openGoToChooser(GoToFunction); }

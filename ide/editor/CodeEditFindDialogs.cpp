@@ -6,6 +6,7 @@
 #include "ide/search/gui/SearchHistory.h"
 #include "kit/KestLineEdit.h"
 #include "kit/KestLinearGradient.h"
+#include "kit/PropertyCheckBox.h"
 #include "kit/SearchBox.h"
 #include "kit/DisclosurePanel.h"
 #include "kit/KestFrame.h"
@@ -22,22 +23,10 @@
 
 namespace {
 
-// A check box that is the Boolean setting: it shows the setting and changes it at once.
-QCheckBox *settingCheckBox(const QString &text, EnvironmentSettings *settings, const char *key, QWidget *parent)
+PropertyCheckBox *findOptionBox(const QString &text, EnvironmentSettings *settings, const char *key, QWidget *parent)
 {
-    auto *box = new QCheckBox(text, parent);
-    box->setObjectName(QLatin1String(key));
-    EnvironmentPropertyValue *value = settings ? settings->catalogueSetting(QLatin1String(key)) : nullptr;
-    if (!value)
-        return box;
-    box->setChecked(value->toBool());
-    QObject::connect(box, &QCheckBox::toggled, value, [value](bool on) {
-        if (value->toBool() != on)
-            value->setValue(on);
-    });
-    QObject::connect(value, &EnvironmentPropertyValue::changed, box,
-                     [box](EnvironmentPropertyValue *changed) { box->setChecked(changed->toBool()); });
-    return box;
+    return new PropertyCheckBox(text, settings ? settings->catalogueSetting(QLatin1String(key)) : nullptr, parent,
+                                QLatin1String(key));
 }
 
 } // namespace
@@ -79,11 +68,11 @@ CodeEditFindDialog::CodeEditFindDialog(CodeEdit *editor, bool replaceMode, Envir
     panel->contentLayout()->setSpacing(0);
     QWidget *content = panel->contentFrame();
     panel->contentLayout()->addWidget(
-        settingCheckBox(QStringLiteral("Match &whole word only"), settings_, "Text Editor/Find/Match Whole Word", content));
+        findOptionBox(QStringLiteral("Match &whole word only"), settings_, "Text Editor/Find/Match Whole Word", content));
     panel->contentLayout()->addWidget(
-        settingCheckBox(QStringLiteral("Match &case"), settings_, "Text Editor/Find/Match Case", content));
+        findOptionBox(QStringLiteral("Match &case"), settings_, "Text Editor/Find/Match Case", content));
     panel->contentLayout()->addWidget(
-        settingCheckBox(QStringLiteral("Re&gular expression"), settings_, "Text Editor/Find/Use RegExp", content));
+        findOptionBox(QStringLiteral("Re&gular expression"), settings_, "Text Editor/Find/Use RegExp", content));
     if (replaceMode_ && selectionMode_) {
         selection_ = new QCheckBox(QStringLiteral("Replace in &selection"), content);
         selection_->setObjectName(QStringLiteral("replace-in-selection"));

@@ -3,6 +3,8 @@
 #include "ide/editor/CodeEdit.h"
 #include "ide/editor/CodeEditFindDialogs.h"
 #include "kit/KestLinearGradient.h"
+#include "properties/EnvironmentSettings.h"
+#include "properties/PropertyValue.h"
 
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -73,5 +75,31 @@ void addSearchPages(QStackedWidget *stack, CodeEditParser *parser, const QString
     QObject::connect(stack, &QStackedWidget::currentChanged, bookmarks, [stack, bookmarks](int) {
         if (stack->currentWidget() == bookmarks && bookmarks->markedLine() < 0)
             bookmarks->setMarkedLine(15);
+    });
+}
+
+void addReplacePage(QStackedWidget *stack, CodeEditParser *parser, const QString &sample)
+{
+    // The replace dialog over a selection of three lines, with expressions and case on, so its
+    // header sums the options up and the fragment buttons show.
+    auto *settings = new EnvironmentSettings(stack);
+    settings->setSaveEnabled(false);
+    settings->defineSettings();
+    settings->findSetting(QStringLiteral("Text Editor/Find/Use RegExp"))->setValue(true);
+    settings->findSetting(QStringLiteral("Text Editor/Find/Match Case"))->setValue(true);
+    settings->findSetting(QStringLiteral("Text Editor/Find/History"))->setValue(QStringList{QStringLiteral("ticks\\s*=")});
+    auto *replace = new CodeEdit(stack);
+    replace->setObjectName(QStringLiteral("replace-page"));
+    prepare(replace, parser, sample);
+    stack->addWidget(replace);
+    QObject::connect(stack, &QStackedWidget::currentChanged, replace, [stack, replace, settings](int) {
+        if (stack->currentWidget() != replace || replace->findChild<CodeEditFindDialog *>())
+            return;
+        replace->setSelection({12, 0}, {15, 0});
+        replace->moveCaret({15, 0});
+        auto *dialog = new CodeEditFindDialog(replace, true, settings, replace, QStringLiteral("find-replace-dialog"),
+                                              false, Qt::Dialog);
+        dialog->move(replace->mapToGlobal(QPoint(replace->width() - 420, 40)));
+        dialog->show();
     });
 }

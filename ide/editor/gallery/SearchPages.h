@@ -8,3 +8,5 @@ class QString;
 
 // Adds "find-page" and "bookmarks-page" to the stack, filled with the sample text.
 void addSearchPages(QStackedWidget *stack, CodeEditParser *parser, const QString &sample);
+// Adds "replace-page": the replace dialog over a three-line selection, options summed up.
+void addReplacePage(QStackedWidget *stack, CodeEditParser *parser, const QString &sample);

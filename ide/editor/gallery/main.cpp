@@ -1,7 +1,7 @@
 // editorgallery: the code editor on a C file and the colour-scheme options page, for looking
 // at them and for screenshots (page 0 the editor, page 1 the options page, then the find and
 // bookmarks pages, page 4 the question about a recovered file, page 5 a block of definitions
-// set in columns by columnize).
+// set in columns by columnize, page 6 the replace dialog over a selection).
 #include "core/ApplicationPaths.h"
 #include "ide/editor/CodeEdit.h"
 #include "ide/editor/EditorColorSchemeOptions.h"
@@ -100,6 +100,7 @@ int main(int argc, char **argv)
     columns->setSelection({1, 0}, {6, 0});
     columns->columnize();
     stack->addWidget(columns);
+    addReplacePage(stack, parser.get(), QString::fromLatin1(sample));
 
     window.resize(900, 640);
     window.show();

@@ -196,8 +196,9 @@ public slots:
     void locateDisassembly();
     void setSyntaxHighlight(int index);
     void setLineNumberingMode(int mode);
-    void openIncludeFile(int id);
     void openIncludeFile(const QString &specification);
+    QList<MatchData> goToChooserEntries(GoToChooserMode mode) override;
+    void goToChooserEntryChosen(GoToChooserMode mode, const MatchData &entry) override;
     void linesChanged() override;
     void setTextCodecByIndex(int index);
     void collateSuggestions();

@@ -7,6 +7,7 @@
 #include "core/ProductIdentity.h"
 #include "ide/commands/GUIBuilder.h"
 #include "ide/commands/KestAction.h"
+#include "ide/editor/CodeEditFindMethodDialog.h"
 #include "ide/editor/kest/KestLanguageHost.h"
 #include "ide/editor/kest/assist/CompletionContext.h"
 #include "ide/editor/kest/assist/CompletionRequest.h"
@@ -154,32 +155,23 @@ void KestCodeEdit::openIncludeFile(const QString &specification)
     host.goToLocation(Bookmark(found, 1, 1, QString(), Bookmark::None));
 }
 
-void KestCodeEdit::openIncludeFile(int id)
+// The menus hold the go-to chooser itself: typing narrows the entries, Return takes one.
+static void embedChooser(KestCodeEdit *editor, KestPopupMenu *menu, bool methods)
 {
-    const QList<QAction *> items = includesMenu->actions();
-    for (QAction *item : items) {
-        if (item->data().toInt() == id && item->property("includeSpecification").isValid()) {
-            openIncludeFile(item->property("includeSpecification").toString());
-            return;
-        }
-    }
+    auto *chooser = new CodeEditFindMethodDialog(methods, editor, menu,
+                                                 methods ? QStringLiteral("find-method") : QStringLiteral("find-include"),
+                                                 {}, true);
+    auto *item = new QWidgetAction(menu);
+    item->setDefaultWidget(chooser);
+    menu->addAction(item);
+    chooser->start();
 }
 
 void KestCodeEdit::includeFilesMenuAboutToShow()
 {
     includesMenu->clearItems();
     includesMenu->clear();
-    int id = 0;
-    for (int line = 0; line < lineCount(); ++line) {
-        const QString specification = includeSpecification(buffer().lineText(line));
-        if (specification.isEmpty())
-            continue;
-        QAction *item = includesMenu->addAction(specification);
-        item->setData(id);
-        item->setProperty("includeSpecification", specification);
-        connect(item, &QAction::triggered, this, [this, id] { openIncludeFile(id); });
-        ++id;
-    }
+    embedChooser(this, includesMenu, false);
     addShortcutTip(includesMenu, "EditFindInclude");
 }
 
@@ -187,27 +179,50 @@ void KestCodeEdit::gotoFunctionMenuAboutToShow()
 {
     functionsMenu->clearItems();
     functionsMenu->clear();
-    ClangInterface *clang = editorClangService();
-    if (clang && !clang->isBusy()) {
-        const QStringList arguments = KestLanguageHost::of(this).compilerArguments(filePath());
-        if (const uint32_t unit = askClangServer()) {
-            const QString file = unitFileName(arguments, this);
-            clang->collectDeclarations(unit, true);
-            QList<QPair<int, QString>> functions;
-            while (const DeclarationRecord *record = clang->nextDeclaration()) {
-                if (record->fileName == file && isFunctionLikeCursorKind(record->kind) && record->line >= 1)
-                    functions.append({record->line, record->displayName});
-            }
-            clang->disposeTranslationUnit(unit);
-            std::sort(functions.begin(), functions.end());
-            for (const auto &[line, name] : std::as_const(functions)) {
-                QAction *item = functionsMenu->addAction(name);
-                item->setData(line - 1);
-                connect(item, &QAction::triggered, this, [this, line] { gotoLine(line); });
-            }
-        }
-    }
+    embedChooser(this, functionsMenu, true);
     addShortcutTip(functionsMenu, "EditFindMethod");
+}
+
+QList<MatchData> KestCodeEdit::goToChooserEntries(GoToChooserMode mode)
+{
+    if (mode != GoToFunction)
+        return CodeEdit::goToChooserEntries(mode);
+    QList<MatchData> entries;
+    ClangInterface *clang = editorClangService();
+    if (!clang || clang->isBusy())
+        return entries;
+    const QStringList arguments = KestLanguageHost::of(this).compilerArguments(filePath());
+    const uint32_t unit = askClangServer();
+    if (!unit)
+        return entries;
+    const QString file = unitFileName(arguments, this);
+    clang->collectDeclarations(unit, true);
+    QList<QPair<int, QString>> functions;
+    while (const DeclarationRecord *record = clang->nextDeclaration()) {
+        if (record->fileName == file && isFunctionLikeCursorKind(record->kind) && record->line >= 1)
+            functions.append({record->line, record->displayName});
+    }
+    clang->disposeTranslationUnit(unit);
+    std::sort(functions.begin(), functions.end());
+    for (const auto &[line, name] : std::as_const(functions)) {
+        MatchData entry;
+        entry.text = entry.detail = name;
+        entry.line = line;
+        entries.append(entry);
+    }
+    return entries;
+}
+
+void KestCodeEdit::goToChooserEntryChosen(GoToChooserMode mode, const MatchData &entry)
+{
+    if (mode == GoToIncludeFile) {
+        const QString specification = includeSpecification(entry.detail);
+        if (!specification.isEmpty())
+            openIncludeFile(specification);
+        return;
+    }
+    if (entry.line > 0)
+        gotoLine(entry.line);
 }
 
 // --- Functions ------------------------------------------------------------------------------

@@ -3,12 +3,16 @@
 // nothing.
 #include "KestLanguageTestSupport.h"
 
+#include "ide/editor/CodeEditFindMethodDialog.h"
 #include "ide/editor/tests/BoxAnswerer.h"
+#include "kit/KestLineEdit.h"
+#include "kit/KestListBox.h"
 #include "kit/KestPopupMenu.h"
 
 #include <QAction>
 
 #include <QSignalSpy>
+#include <QTest>
 
 namespace {
 
@@ -133,20 +137,23 @@ TEST_F(KestNavigationTest, TheMenusListIncludesAndFunctions)
 {
     useLibclang();
     KestCodeEdit *editor = open("main.c");
+    auto rows = [](KestPopupMenu *menu) {
+        QStringList texts;
+        if (auto *chooser = menu->findChild<CodeEditFindMethodDialog *>())
+            for (int i = 0; i < chooser->count(); ++i)
+                texts << chooser->list()->item(i)->text();
+        return texts;
+    };
     emit editor->includesPopup()->aboutToShow();
-    QStringList includes;
-    for (QAction *item : editor->includesPopup()->actions())
-        if (item->property("includeSpecification").isValid())
-            includes << item->text();
-    EXPECT_EQ(includes, (QStringList{"\"shapes.h\""}));
+    EXPECT_EQ(rows(editor->includesPopup()), (QStringList{"#include \"shapes.h\""}));
     emit editor->functionsPopup()->aboutToShow();
-    QStringList functions;
-    for (QAction *item : editor->functionsPopup()->actions())
-        if (!item->text().isEmpty())
-            functions << item->text();
-    EXPECT_EQ(functions, (QStringList{"twice(int)", "main()"}));
-    // Choosing a function goes to its line.
-    editor->functionsPopup()->actions().at(1)->trigger();
+    EXPECT_EQ(rows(editor->functionsPopup()), (QStringList{"twice(int)", "main()"}));
+    // Choosing a function in the menu's chooser goes to its line.
+    auto *chooser = editor->functionsPopup()->findChild<CodeEditFindMethodDialog *>();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->searchField()->badge(), "1 of 2");
+    QTest::keyClick(chooser->searchField(), Qt::Key_Down);
+    QTest::keyClick(chooser->searchField(), Qt::Key_Return);
     EXPECT_EQ(editor->caret().line, 7);
     delete editor;
 }

@@ -1,0 +1,34 @@
+// The small modal find dialog of the read-only text views (help pages, logs, consoles): each
+// "< Prev" or "Next >" runs one search in the view through its FindInterface and closes the
+// dialog; a found text is recorded in the editor find history, a failure is reported.
+#pragma once
+
+#include "kit/KestDialog.h"
+
+class EnvironmentSettings;
+class FindInterface;
+class FindStringComboBox;
+
+class FindDialog : public KestDialog {
+    Q_OBJECT
+public:
+    FindDialog(FindInterface *view, EnvironmentSettings *settings, QWidget *parent, const QString &name = QString());
+
+    FindStringComboBox *findField() const { return find_; }
+
+public slots:
+    // true for the next match. Returns whether one was found.
+    bool find(bool forward);
+    void findNext() { find(true); }
+    void findPrev() { find(false); }
+    void findStringChanged(const QString &text);
+    void toggleExtension() override;
+
+private:
+    void updateOptionsHeader();
+    bool setting(const char *key) const;
+
+    FindInterface *view_;
+    EnvironmentSettings *settings_;
+    FindStringComboBox *find_ = nullptr;
+};
