@@ -58,6 +58,8 @@ KestrumWindow::KestrumWindow()
     resize(1000, 640);
 }
 
+KestrumWindow::~KestrumWindow() = default;
+
 void KestrumWindow::showEditor(QWidget *editor)
 {
     furniture().sites.editLeftGroup->addWidget(editor, WindowGroup::ActiveFocused);

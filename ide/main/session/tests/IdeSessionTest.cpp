@@ -1,0 +1,158 @@
+// The MSP430 main window with the debug demo solution: the fixture runs as the suite's own
+// loader runs it, and the simulator connects from the Targets window as a user connects it.
+#include "testing/IdeSession.h"
+
+#include "core/HException.h"
+#include "ide/shell/BuildLog.h"
+#include "ide/shell/WindowFurniture.h"
+#include "kit/KestLabel.h"
+#include "kit/KestStatusBar.h"
+#include "objfile/LoadFile.h"
+#include "target/TargetMemoryInterface.h"
+#include "target/testsupport/FakeTarget.h"
+
+#include <QAction>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The solution is built once for the whole program: projmake takes its time.
+DbgDemoBuild &dbgdemo()
+{
+    static DbgDemoBuild *build = new DbgDemoBuild;
+    return *build;
+}
+
+QString targetFieldText(const KestrumWindow &window)
+{
+    auto *field = window.findChild<TextIconLabel *>(QStringLiteral("TargetField"));
+    return field ? field->text(0) : QStringLiteral("<no field>");
+}
+
+// A target whose probe never answers.
+class UnreachableTarget : public FakeTarget {
+public:
+    using FakeTarget::FakeTarget;
+    void connect(const QString &, bool) override { throw HException("no probe answers on the port"); }
+};
+
+} // namespace
+
+TEST(DbgDemo, TheFixtureRunsToItsExitCodeOnTheLoader)
+{
+    ideSessionApplication();
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    QProcess tgtrun;
+    tgtrun.setWorkingDirectory(QFileInfo(dbgdemo().solution()).absolutePath());
+    tgtrun.setStandardInputFile(QProcess::nullDevice());
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TARVEX_ROOT_USER_DIR"), home.path());
+    tgtrun.setProcessEnvironment(environment);
+    tgtrun.start(QStringLiteral(TARVEX_ROOT_DIR "/bin/tgtrun"),
+                 {QStringLiteral("-quiet"), QStringLiteral("-target"), QStringLiteral("sim"), QStringLiteral("-solution"),
+                  QStringLiteral("dbgdemo.kxp"), QStringLiteral("-project"), QStringLiteral("DbgDemo"),
+                  QStringLiteral("-config"), QStringLiteral("Debug"), QStringLiteral("-serve")});
+    ASSERT_TRUE(tgtrun.waitForFinished(120000));
+    const QString out = QString::fromLocal8Bit(tgtrun.readAllStandardOutput());
+    // outer(i) gives 5 (i + 1) - 1: 4 + 9 + 14.
+    EXPECT_EQ(tgtrun.exitCode(), 27) << out.toStdString() << tgtrun.readAllStandardError().toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("dbgdemo starts\n"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("total 27\n"))) << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("read "))) << "no input: getchar reads nothing";
+}
+
+TEST(IdeSession, TheSimulatorConnectsAndDisconnectsFromTheTargetsWindow)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    TargetWindow *targets = ide.targetWindow();
+    ASSERT_NE(targets, nullptr);
+    EXPECT_TRUE(targets->host()->connectsTargets());
+    EXPECT_EQ(targetFieldText(ide.window()), QString()) << "nothing is shown before the first connection";
+
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    TargetInterface *simulator = ide.window().connectedTarget();
+    EXPECT_TRUE(ide.window().isTargetConnected());
+    EXPECT_TRUE(targets->listing().contains(QStringLiteral("MSP430 Core Simulator|connected")))
+        << targets->listing().toStdString();
+    const QString device = simulator->deviceType();
+    EXPECT_EQ(targetFieldText(ide.window()), device.isEmpty() ? QStringLiteral(" MSP430 Core Simulator ")
+                                                              : u' ' + device + QStringLiteral(" on MSP430 Core Simulator "));
+    EXPECT_EQ(ide.window().autoConnectTarget(), QStringLiteral("MSP430 Core Simulator"));
+    EXPECT_EQ(ide.window().autoConnectCapabilities(), simulator->capabilities());
+    EXPECT_EQ(ide.window().furniture().statusBarWidget->currentMessage(),
+              QStringLiteral("Connected target interface \"MSP430 Core Simulator\""));
+    // The connection's log group is in the target log.
+    EXPECT_TRUE(ide.window().targetLog()->treeText().contains(QStringLiteral("Connecting ")))
+        << ide.window().targetLog()->treeText().toStdString();
+    // The connected target's commands are enabled now.
+    for (const char *name : {"TargetDisconnectConnected", "TargetReconnectConnected", "TargetResetConnected"}) {
+        QAction *action = targets->action(QLatin1String(name));
+        ASSERT_NE(action, nullptr) << name;
+        EXPECT_TRUE(action->isEnabled()) << name;
+    }
+
+    // Reconnect keeps it connected; disconnect lets it go and says which target it was.
+    targets->action(QStringLiteral("TargetReconnectConnected"))->trigger();
+    EXPECT_EQ(ide.window().connectedTarget(), simulator);
+    EXPECT_TRUE(simulator->isConnected());
+    targets->action(QStringLiteral("TargetDisconnectConnected"))->trigger();
+    EXPECT_EQ(ide.window().connectedTarget(), nullptr);
+    EXPECT_FALSE(simulator->isConnected());
+    EXPECT_FALSE(ide.window().isTargetConnected());
+    EXPECT_EQ(targetFieldText(ide.window()), QStringLiteral(" Disconnected (MSP430 Core Simulator)"));
+    EXPECT_FALSE(targets->listing().contains(QStringLiteral("|connected"))) << targets->listing().toStdString();
+    EXPECT_EQ(ide.window().autoConnectTarget(), QStringLiteral("MSP430 Core Simulator"));
+}
+
+TEST(IdeSession, AFailedConnectionLeavesTheWindowDisconnectedWithTheReasonInTheTargetLog)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    TargetInterface *simulator = ide.window().connectedTarget();
+    UnreachableTarget unreachable(nullptr, QStringLiteral("Bench Probe"));
+    // Not interactive: no box is shown, the previous target is let go first.
+    ide.window().connectTargetInterface(&unreachable, false);
+    EXPECT_EQ(ide.window().connectedTarget(), nullptr);
+    EXPECT_FALSE(simulator->isConnected());
+    EXPECT_EQ(targetFieldText(ide.window()), QStringLiteral(" Disconnected (MSP430 Core Simulator)"))
+        << "the last target that did connect";
+    EXPECT_TRUE(ide.window().targetLog()->treeText().contains(QStringLiteral("no probe answers on the port")))
+        << ide.window().targetLog()->treeText().toStdString();
+    EXPECT_EQ(ide.window().autoConnectTarget(), QStringLiteral("MSP430 Core Simulator"));
+
+    // A null target with nothing connected only shows the state again.
+    ide.window().connectTargetInterface(nullptr, false);
+    EXPECT_EQ(targetFieldText(ide.window()), QStringLiteral(" Disconnected (MSP430 Core Simulator)"));
+}
+
+TEST(IdeSession, TheTargetsWindowDownloadsAndVerifiesThroughTheConnectedTarget)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    TargetWindowHost *host = ide.targetWindow()->host();
+    LoadFileFactory *factory = ide.window().loadFileFactory();
+    const QString path = dbgdemo().executable();
+    std::unique_ptr<LoadFileInterface> program(factory->create(path, factory->typeForFileName(path)));
+    ASSERT_NE(program, nullptr);
+    TargetMemoryInterface *memory = ide.window().connectedTarget()->codeMemoryInterface();
+    memory->pokeUint16(0xFFFE, 0xFFFF);
+    host->downloadLoadFile(program.get(), path);
+    const uint16_t start = memory->peekUint16(0xFFFE);
+    EXPECT_NE(start, 0xFFFF) << "the reset vector came with the program";
+    EXPECT_NO_THROW(host->verifyLoadFile(program.get(), path));
+    memory->pokeUint16(0xFFFE, uint16_t(start ^ 0x0002));
+    try {
+        host->verifyLoadFile(program.get(), path);
+        ADD_FAILURE() << "a changed reset vector verified";
+    } catch (const HException &error) {
+        EXPECT_EQ(error.message(), "Verify failed");
+    }
+}
