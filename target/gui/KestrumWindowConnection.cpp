@@ -14,6 +14,7 @@
 #include "target/gui/KestProjectTargetInterfaceHelperFunctions.h"
 
 #include <QApplication>
+#include <QTimer>
 
 namespace {
 
@@ -132,6 +133,8 @@ void KestrumWindow::connectTargetInterface(TargetInterface *target, bool interac
     if (m_connected) {
         m_lastTargetName = m_connected->name();
         m_lastCapabilities = m_connected->capabilities();
+        if (project)
+            createSession(project, configuration);
         emit onConnect();
     }
     refreshState();
@@ -172,6 +175,9 @@ void KestrumWindow::disconnectTarget()
 
 void KestrumWindow::releaseTarget()
 {
+    m_debugTimer->stop();
+    m_current = nullptr;
+    m_sessions.clear();
     m_connected = nullptr;
     if (m_projectHelpers)
         m_projectHelpers->setProject(nullptr, QString());

@@ -3,9 +3,12 @@
 #include "ide/shell/BuildController.h"
 #include "ide/shell/BuildLog.h"
 #include "objfile/LoadFile.h"
+#include "properties/PropertyValue.h"
+#include "properties/EnvironmentSettings.h"
 #include "target/MSP430ProjectSystem.h"
 #include "target/factory/MSP430TargetInterfaceFactory.h"
 #include "target/gui/KestProjectTargetInterfaceHelperFunctions.h"
+#include "target/gui/KestrumMSP430Debugger.h"
 
 #include <QStringList>
 
@@ -40,6 +43,15 @@ MSP430KestrumWindow::~MSP430KestrumWindow()
     // The targets belong to the Targets window, which goes with the bases: none may call back
     // into helpers that are gone.
     setProjectHelperFunctions(nullptr);
+}
+
+SymbolicDebuggerInterface *MSP430KestrumWindow::createDebugger(ProjectElement *, const QString &,
+                                                              TargetInterface *target, TargetIOServer *ioServer)
+{
+    return new KestrumMSP430Debugger(programCache(), target, ioServer, [](const QString &key) {
+        const PropertyValue *value = environmentSetting(key);
+        return !value || value->value() != QLatin1String("No");
+    });
 }
 
 QString MSP430KestrumWindow::standardTemplatesFile()

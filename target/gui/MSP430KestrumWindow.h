@@ -23,6 +23,9 @@ public:
     // The target classes the Targets window makes connections of.
     TargetInterfaceFactory *targetInterfaceFactory() const { return m_targetFactory.get(); }
 
+    SymbolicDebuggerInterface *createDebugger(ProjectElement *project, const QString &configuration,
+                                              TargetInterface *target, TargetIOServer *ioServer) override;
+
     // The templates every MSP430 start uses: the installation's, then each target package's.
     static QString standardTemplatesFile();
 

@@ -9,6 +9,8 @@
 #include "kit/KestStatusBar.h"
 #include "objfile/LoadFile.h"
 #include "target/TargetMemoryInterface.h"
+#include "target/TargetRegisterInterface.h"
+#include "target/gui/BufferedTargetIOTerminal.h"
 #include "target/testsupport/FakeTarget.h"
 
 #include <QAction>
@@ -155,4 +157,81 @@ TEST(IdeSession, TheTargetsWindowDownloadsAndVerifiesThroughTheConnectedTarget)
     } catch (const HException &error) {
         EXPECT_EQ(error.message(), "Verify failed");
     }
+}
+
+namespace {
+
+// The line of main.c that holds the marked statement.
+int markedLine(const char *mark)
+{
+    QFile source(QFileInfo(dbgdemo().solution()).absolutePath() + QStringLiteral("/main.c"));
+    if (!source.open(QIODevice::ReadOnly | QIODevice::Text))
+        return 0;
+    for (int line = 1; !source.atEnd(); ++line)
+        if (source.readLine().contains(mark))
+            return line;
+    return 0;
+}
+
+QString functionAtPC(KestrumWindow &window)
+{
+    SymbolicDebuggerInterface *debugger = window.currentDebugger();
+    TargetRegisterInterface *registers = window.connectedTarget()->registerInterface();
+    if (!debugger || !registers)
+        return QStringLiteral("<no debugger>");
+    QString name;
+    unsigned address = 0;
+    debugger->codeSymbolAt(registers->pc(), name, address);
+    return name;
+}
+
+} // namespace
+
+TEST(IdeSession, DebuggingStopsAtMainThenInLeafAndContinuesToTheExitCode)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    KestrumWindow &window = ide.window();
+    QStringList boxes = ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+    ASSERT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000))
+        << "state " << window.ideState() << "; target log: " << window.targetLog()->treeText().toStdString();
+    EXPECT_EQ(functionAtPC(window), QStringLiteral("_main"));
+    EXPECT_FALSE(window.isPolling()) << "no timer runs while the program is stopped";
+
+    SymbolicDebuggerInterface *debugger = window.currentDebugger();
+    QString recorded;
+    for (const QString &name : debugger->sourceFileNames(QString()))
+        if (name.endsWith(QLatin1String("main.c")))
+            recorded = name;
+    ASSERT_FALSE(recorded.isEmpty());
+    const int line = markedLine("leaf: first line");
+    DebuggerBreakpoint *inLeaf =
+        debugger->createSourceBreakpoint(QString(), FilePath(recorded), line, 0, true, false, QString(), QString());
+    ASSERT_NE(inLeaf, nullptr);
+    window.debugController().continueRun();
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+    EXPECT_EQ(functionAtPC(window), QStringLiteral("_leaf"));
+    FilePath file;
+    int stoppedLine = 0;
+    ASSERT_TRUE(debugger->sourceLineAt(window.connectedTarget()->registerInterface()->pc(), file, stoppedLine));
+    EXPECT_EQ(stoppedLine, line);
+
+    // The rest of the program runs, reads the typed line and ends with its status.
+    debugger->deleteBreakpoint(inLeaf);
+    auto *terminal = dynamic_cast<BufferedTargetIOTerminal *>(window.debugTerminal());
+    ASSERT_NE(terminal, nullptr);
+    terminal->type(QStringLiteral("q\n"));
+    window.debugController().continueRun();
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.programHasExited(); }, 30000)) << terminal->output().toStdString();
+    EXPECT_EQ(window.programExitStatus(), 27);
+    EXPECT_EQ(terminal->output(), QStringLiteral("dbgdemo starts\ntotal 27\nread q\n"));
+
+    // Stop ends the session and returns to the standard perspective.
+    window.debugStopClicked();
+    EXPECT_EQ(window.ideState(), KestWindow::Idle);
+    EXPECT_FALSE(window.isPolling());
+    EXPECT_TRUE(window.connectedTarget() && window.connectedTarget()->isConnected()) << "no auto disconnect";
 }
