@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class BuildLog;
@@ -85,6 +86,8 @@ public:
     TargetIOServerTerminalInterface *debugTerminal() const { return m_terminal.get(); }
     // True while the debug timer polls a running program.
     bool isPolling() const;
+    // True while a run of the target is on the stack below the event pump.
+    bool isInsideRun() const { return m_runDepth > 0; }
     // The status the program ended with, when it has.
     bool programHasExited() const { return m_exited; }
     int programExitStatus() const { return m_exitStatus; }
@@ -138,6 +141,14 @@ private:
     // A run is on the stack below the event pump: stop requests wait until it returns.
     int m_runDepth = 0;
     bool m_stopAfterRun = false;
+    bool m_restartAfterRun = false;
+    struct PendingConnection {
+        TargetInterface *target = nullptr;
+        bool interactive = false;
+        ProjectElement *project = nullptr;
+        QString configuration;
+    };
+    std::optional<PendingConnection> m_connectAfterRun;
     bool m_exited = false;
     int m_exitStatus = 0;
 };

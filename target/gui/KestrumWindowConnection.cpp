@@ -78,12 +78,22 @@ void KestrumWindow::logTargetError(const QString &text)
 void KestrumWindow::connectTargetInterface(TargetInterface *target, bool interactive, ProjectElement *project,
                                            const QString &configuration)
 {
+    // The session's debugger and the target's state are on the stack below the event pump:
+    // break the run and connect (or disconnect) once it has returned.
+    if (isInsideRun()) {
+        m_connectAfterRun = PendingConnection{target, interactive, project, configuration};
+        debugBreak();
+        return;
+    }
     WaitCursor wait;
     try {
         if (m_connected) {
             if (interactive) {
                 if (!confirmStopDebugging())
                     return;
+                // A session does not outlive its connection.
+                if (isDebugging())
+                    stopDebugging();
             } else {
                 try {
                     stopDebugging();

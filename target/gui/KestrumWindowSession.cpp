@@ -204,9 +204,22 @@ void KestrumWindow::pollDebugger()
             RunDepth run(m_runDepth);
             stopped = debugger->poll();
         }
+        if (m_connectAfterRun) {
+            const PendingConnection pending = *m_connectAfterRun;
+            m_connectAfterRun.reset();
+            m_stopAfterRun = m_restartAfterRun = false;
+            m_debugTimer->stop();
+            connectTargetInterface(pending.target, pending.interactive, pending.project, pending.configuration);
+            return;
+        }
         if (m_stopAfterRun) {
-            m_stopAfterRun = false;
+            m_stopAfterRun = m_restartAfterRun = false;
             debugStopClicked();
+            return;
+        }
+        if (m_restartAfterRun) {
+            m_restartAfterRun = false;
+            debugRestartClicked();
             return;
         }
         if (!stopped)
@@ -313,8 +326,11 @@ void KestrumWindow::stopDebugging()
 
 void KestrumWindow::debugRestartClicked()
 {
-    if (m_runDepth > 0)
+    if (m_runDepth > 0) {
+        m_restartAfterRun = true;
+        debugBreak();
         return;
+    }
     m_debugTimer->stop();
     if (!m_connected)
         return;

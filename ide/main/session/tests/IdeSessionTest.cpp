@@ -14,6 +14,7 @@
 #include "target/testsupport/FakeTarget.h"
 
 #include <QAction>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -234,4 +235,36 @@ TEST(IdeSession, DebuggingStopsAtMainThenInLeafAndContinuesToTheExitCode)
     EXPECT_EQ(window.ideState(), KestWindow::Idle);
     EXPECT_FALSE(window.isPolling());
     EXPECT_TRUE(window.connectedTarget() && window.connectedTarget()->isConnected()) << "no auto disconnect";
+}
+
+TEST(IdeSession, DisconnectingWhileTheProgramRunsEndsTheSessionFirst)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    KestrumWindow &window = ide.window();
+    // Stopped at main first; then it runs into getchar and waits there for input.
+    const QStringList boxes = ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+    ASSERT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+    window.debugController().continueRun();
+    ASSERT_TRUE(window.isPolling());
+    // Asked for between slices of the run, or from inside the event pump of one (recorded).
+    bool askedInsideRun = false;
+    QTimer asker;
+    QObject::connect(&asker, &QTimer::timeout, [&] {
+        if (!window.connectedTarget())
+            return;
+        askedInsideRun = askedInsideRun || window.isInsideRun();
+        ide.targetWindow()->action(QStringLiteral("TargetDisconnectConnected"))->trigger();
+    });
+    asker.start(3);
+    EXPECT_TRUE(IdeSession::waitFor([&] { return window.connectedTarget() == nullptr; }, 30000));
+    asker.stop();
+    EXPECT_EQ(window.currentDebugger(), nullptr);
+    EXPECT_FALSE(window.isPolling());
+    EXPECT_NE(window.ideState(), KestWindow::Running);
+    EXPECT_FALSE(window.isInsideRun());
+    RecordProperty("askedInsideRun", askedInsideRun ? "yes" : "no");
 }
