@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QPlainTextEdit>
 
 #include <cstdio>
 
@@ -66,8 +65,8 @@ int main(int argc, char **argv)
     QApplication::processEvents();
     const qint64 elapsed = total.elapsed();
     std::printf("build log: %d lines, %d results in %lld ms (goal < 5000 ms); longest event-loop wait %lld ms "
-                "(goal < 100 ms); transcript %d blocks\n",
+                "(goal < 100 ms); transcript %d lines\n",
                 lines, log.resultCount(), static_cast<long long>(elapsed), static_cast<long long>(longestStall),
-                log.outputView()->blockCount());
+                log.outputView()->lineCount());
     return elapsed < 5000 && longestStall < 100 ? 0 : 1;
 }

@@ -4,6 +4,8 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include <array>
+
 namespace {
 
 const QColor red(204, 0, 0);
@@ -87,5 +89,12 @@ QPixmap draw(BreakpointIcon which)
 
 QIcon breakpointIcon(BreakpointIcon which)
 {
-    return QIcon(draw(which));
+    // Drawn once: the rows ask again after every stop.
+    static const std::array<QIcon, 8> icons = [] {
+        std::array<QIcon, 8> made;
+        for (int i = 0; i < 8; ++i)
+            made[std::size_t(i)] = QIcon(draw(BreakpointIcon(i)));
+        return made;
+    }();
+    return icons[std::size_t(which)];
 }

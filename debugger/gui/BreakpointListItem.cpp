@@ -179,25 +179,32 @@ void BreakpointListItem::updateText()
         if (!hardware.isEmpty())
             text += QStringLiteral(" - ") + hardware;
     }
-    setText(0, text);
-    setToolTip(0, reason);
+    if (this->text(0) != text)
+        setText(0, text);
+    if (toolTip(0) != reason)
+        setToolTip(0, reason);
     setBold(hit);
 }
 
 void BreakpointListItem::updateIcon()
 {
     const bool trace = action.contains(QLatin1String("Trace"));
+    BreakpointIcon icon;
     switch (state) {
     case BreakpointEnabled:
-        setIcon(0, breakpointIcon(trace ? BreakpointIcon::TraceEnabled : BreakpointIcon::Enabled));
+        icon = trace ? BreakpointIcon::TraceEnabled : BreakpointIcon::Enabled;
         break;
     case BreakpointDisabled:
-        setIcon(0, breakpointIcon(trace ? BreakpointIcon::TraceDisabled : BreakpointIcon::Disabled));
+        icon = trace ? BreakpointIcon::TraceDisabled : BreakpointIcon::Disabled;
         break;
     case BreakpointNotSet:
-        setIcon(0, breakpointIcon(trace ? BreakpointIcon::TraceNotSet : BreakpointIcon::NotSet));
+        icon = trace ? BreakpointIcon::TraceNotSet : BreakpointIcon::NotSet;
         break;
     default:
-        break;
+        return;
     }
+    if (shownIcon == int(icon))
+        return;
+    shownIcon = int(icon);
+    setIcon(0, breakpointIcon(icon));
 }

@@ -90,4 +90,7 @@ public:
 private:
     void setInSession(int newState, SymbolicDebuggerInterface *debugger);
     BreakpointWindow *window;
+    // The icon shown now (-1: none yet), so a pass after a stop that changes nothing leaves the
+    // view alone.
+    int shownIcon = -1;
 };

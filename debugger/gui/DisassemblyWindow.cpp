@@ -89,7 +89,8 @@ void DisassemblyWindow::locate()
     DockHost *host = dockHostOf(this);
     if (SymbolicDebuggerInterface *debugger = host->currentDebugger()) {
         EvaluationContext context;
-        context.frame = host->selectedFrame();
+        const int frame = host->selectedFrameIndex();
+        context.frame = frame >= 0 ? debugger->frame(frame) : nullptr;
         editor_->reading([&] {
             try {
                 ExpressionValue value;

@@ -14,6 +14,7 @@
 #include <QDomElement>
 #include <QMultiHash>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 
@@ -98,15 +99,18 @@ void HistoryManager::readBack()
     if (!m_setting)
         return;
     const QList<Bookmark> stored = BookmarkListText::read(m_setting->value().toLatin1(), &m_damaged);
+    // What identifies an entry in the store's mode; an unknown mode keeps nothing.
+    QSet<QString> seen;
     for (Bookmark link : stored) {
         // Pinned links are the ones kept whatever their age.
         if (!link.pinned && (ageInDays(link.time) > keptDays || ageInDays(link.published) > keptDays))
             continue;
-        bool duplicate = m_matchMode != ByLocation && m_matchMode != ByLocationAndTitle;
-        for (auto it = m_links.cbegin(); !duplicate && it != m_links.cend(); ++it)
-            duplicate = it->location == link.location && (m_matchMode == ByLocation || it->text == link.text);
-        if (duplicate)
+        if (m_matchMode != ByLocation && m_matchMode != ByLocationAndTitle)
             continue;
+        const QString key = m_matchMode == ByLocation ? link.location : link.location + QLatin1Char('\n') + link.text;
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
         link.identifier = QUuid::createUuid();
         m_links.insert(link.identifier, link);
     }

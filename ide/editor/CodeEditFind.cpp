@@ -165,13 +165,17 @@ void CodeEdit::runFindDialog(int mode)
 {
     if (findDialog_)
         return;
-    auto *dialog = new CodeEditFindDialog(this, mode);
+    auto *dialog = new CodeEditFindDialog(this, mode == 1, environmentSettings(), this, QStringLiteral("find-dialog"),
+                                          true, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                                    | Qt::WindowCloseButtonHint);
     findDialog_ = dialog;
     connect(dialog, &CodeEditFindDialog::findNext, this, &CodeEdit::findNext);
     connect(dialog, &CodeEditFindDialog::findPrev, this, &CodeEdit::findPrev);
     connect(dialog, &CodeEditFindDialog::replace, this, &CodeEdit::replaceNext);
     connect(dialog, &CodeEditFindDialog::markAll, this, qOverload<>(&CodeEdit::markAll));
     connect(dialog, &CodeEditFindDialog::replaceAll, this, qOverload<>(&CodeEdit::replaceAll));
+    dialog->activateWindow();
+    dialog->focusFindField();
     dialog->exec();
     delete dialog;
 }
@@ -212,7 +216,7 @@ void CodeEdit::replaceNext()
 
 bool CodeEdit::findSelectionRange(CodeBufferPosition &begin, CodeBufferPosition &end) const
 {
-    if (findDialog_ && findDialog_->selectionOnly() && hasSelection()) {
+    if (findDialog_ && findDialog_->replaceInSelection() && hasSelection()) {
         begin = selection_.begin();
         end = selection_.finish();
         return true;
@@ -293,21 +297,41 @@ void CodeEdit::findIncremental()
 {
     if (KeystrokeMacro::state() == KeystrokeMacro::Recording)
         return;
-    if (!incrementalBox_) {
-        incrementalBox_ = new CodeEditFindIncrementalDialog(this);
-        connect(incrementalBox_->lineEdit(), &QLineEdit::textChanged, this, &CodeEdit::incrementalTextChanged);
-    }
+    if (incrementalBox_)
+        incrementalBox_->close();
+    incrementalBox_ = new CodeEditFindIncrementalDialog(this, environmentSettings(), this,
+                                                        QStringLiteral("incremental-find"),
+                                                        Qt::Popup | Qt::FramelessWindowHint);
+    incrementalBox_->setAttribute(Qt::WA_DeleteOnClose);
+    incrementalBox_->move(mapToGlobal(QPoint(width() - 380, 0)));
+    incrementalBox_->setFixedWidth(350);
     if (!hasSelection())
         selectWord();
     const bool oneLine = hasSelection() && selection_.anchor.line == selection_.end.line;
     const QString text = oneLine ? selectedTextOrWord() : QString();
-    incrementalBox_->setFixedWidth(350);
-    incrementalBox_->adjustSize();
-    incrementalBox_->move(width() - 30 - 350, 0);
+    if (!text.isEmpty())
+        incrementalBox_->setText(text);
+    hideCompletionPopup();
     incrementalBox_->show();
-    incrementalBox_->raise();
-    incrementalTextChanged(text);
-    incrementalBox_->lineEdit()->setFocus();
+    incrementalBox_->setFocus();
+}
+
+int CodeEdit::countOccurrences(const QString &text) const
+{
+    return ::countOccurrences(buffer_, text, {0, 0}, nullptr);
+}
+
+int CodeEdit::occurrenceIndex(const QString &text) const
+{
+    int before = 0;
+    ::countOccurrences(buffer_, text, hasSelection() ? selection_.begin() : caret_, &before);
+    return before + 1;
+}
+
+void CodeEdit::setLastSearch(const FindParameters &parameters)
+{
+    CodeEditShared::of().lastSearch = parameters;
+    setSearchHighlight(parameters.findText, false, false);
 }
 
 void CodeEdit::setGoToChooserOpener(GoToChooserOpener opener) { CodeEditShared::of().goToChooserOpener = opener; }
@@ -335,27 +359,3 @@ void CodeEdit::setSearchHighlight(const QString &text)
     update();
 }
 
-void CodeEdit::incrementalTextChanged(const QString &text)
-{
-    if (!incrementalBox_)
-        return;
-    {
-        const QSignalBlocker blocker(incrementalBox_->lineEdit());
-        if (incrementalBox_->lineEdit()->text() != text)
-            incrementalBox_->lineEdit()->setText(text);
-    }
-    QString label;
-    if (!text.isEmpty()) {
-        int before = 0;
-        const CodeBufferPosition from = hasSelection() ? selection_.begin() : caret_;
-        const int total = countOccurrences(buffer_, text, from, &before);
-        FindParameters p;
-        p.flags = FindParameters::WrapAround;
-        p.findText = text;
-        shared_->lastSearch = p;
-        setSearchHighlight(text, false, false);
-        label = total > 0 ? QStringLiteral("%1 of %2").arg(before + 1).arg(total) : QStringLiteral("0 of 0");
-    }
-    incrementalBox_->countLabel()->setText(label);
-    update();
-}

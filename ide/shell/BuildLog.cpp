@@ -3,6 +3,7 @@
 #include "ide/shell/BuildLog.h"
 
 #include "ide/commands/GUIBuilder.h"
+#include "ide/help/gui/OutputLog.h"
 #include "ide/commands/KestAction.h"
 #include "ide/editor/core/LineTracker.h"
 #include "kit/KestListView.h"
@@ -17,11 +18,9 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
-#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -102,18 +101,25 @@ QString durationText(qint64 ms)
 
 namespace {
 
-QPixmap placeholderIcon()
+QIcon makePlaceholderIcon()
 {
     QPixmap pixmap(16, 10);
     pixmap.fill(Qt::transparent);
-    return pixmap;
+    return QIcon(pixmap);
+}
+
+// Every new line starts with it; made once, shared by all.
+const QIcon &placeholderIcon()
+{
+    static const QIcon icon = makePlaceholderIcon();
+    return icon;
 }
 
 } // namespace
 
 BuildLogItem::BuildLogItem(KestListView *view, int resultIndex) : KestListViewItem(view), m_resultIndex(resultIndex)
 {
-    setIcon(0, QIcon(placeholderIcon()));
+    setIcon(0, placeholderIcon());
     // The line above stops being the last one: its icon may change.
     const int index = view->indexOfTopLevelItem(this);
     if (index > 0)
@@ -124,7 +130,7 @@ BuildLogItem::BuildLogItem(KestListView *view, int resultIndex) : KestListViewIt
 BuildLogItem::BuildLogItem(BuildLogItem *parent, int resultIndex)
     : KestListViewItem(parent), m_resultIndex(resultIndex)
 {
-    setIcon(0, QIcon(placeholderIcon()));
+    setIcon(0, placeholderIcon());
 }
 
 void BuildLogItem::repaintRow()
@@ -345,14 +351,8 @@ BuildLog::BuildLog(QWidget *parent, const QString &name) : QStackedWidget(parent
     m_list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_list->header()->setSectionResizeMode(1, QHeaderView::Interactive);
     m_list->setColumnWidth(1, 260);
-    m_output = new QPlainTextEdit(this);
-    m_output->setObjectName(QStringLiteral("build-log-output"));
-    m_output->setReadOnly(true);
-    m_output->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_outputTimer = new QTimer(this);
-    m_outputTimer->setSingleShot(true);
-    m_outputTimer->setInterval(50);
-    connect(m_outputTimer, &QTimer::timeout, this, [this] { flushOutput(); });
+    // Named after its log, so that the transcripts of the build and target logs can be told apart.
+    m_output = new OutputLog(this, name + QStringLiteral("-output"));
     // Top-level lines draw their own arrow; a press near their left edge opens them.
     m_list->setRootIsDecorated(false);
     // Lines under a group draw as full rows: their count badges, highlighted ranges and wrapped
@@ -736,21 +736,11 @@ void BuildLog::fileLinesChanged(const FilePath &path, int line, int delta)
 
 void BuildLog::addPlainOutput(int buildIndex, const QString &text)
 {
+    // Each line ends as it arrives, so that the text after it starts a line of its own.
     if (buildIndex < 1)
-        m_pendingOutput.append(text);
+        m_output->appendText(text + QLatin1Char('\n'));
     else
-        m_pendingOutput.append(QString::number(buildIndex) + QStringLiteral("> ") + text);
-    if (!m_outputTimer->isActive())
-        m_outputTimer->start();
-}
-
-void BuildLog::flushOutput() const
-{
-    if (m_pendingOutput.isEmpty())
-        return;
-    const QString text = m_pendingOutput.join(QLatin1Char('\n'));
-    m_pendingOutput.clear();
-    m_output->appendPlainText(text);
+        m_output->appendText(QString::number(buildIndex) + QStringLiteral("> ") + text + QLatin1Char('\n'));
 }
 
 void BuildLog::terminated(BuildLogItem *item)
@@ -781,7 +771,7 @@ void BuildLog::revealCurrentItem()
         m_list->setCurrentItem(first);
         m_list->scrollToItem(first);
     }
-    outputView()->moveCursor(QTextCursor::Start);
+    m_output->setContentsPos(0, 0);
 }
 
 void BuildLog::showView(int view)
@@ -796,7 +786,6 @@ void BuildLog::clear()
     ++m_clearCount;
     m_currentGroup = nullptr;
     m_list->clear();
-    m_pendingOutput.clear();
     m_output->clear();
     m_results.clear();
     m_current = -1;

@@ -25,8 +25,7 @@ class KestAction;
 class KestListView;
 class KestPopupMenu;
 class QMenu;
-class QPlainTextEdit;
-class QTimer;
+class OutputLog;
 
 // One line of the log tree. The low byte of the flags word is the kind.
 class BuildLogItem : public KestListViewItem, public ToolLogGroup {
@@ -175,13 +174,8 @@ public:
     ~BuildLog() override;
 
     KestListView *listView() const { return m_list; }
-    // The transcript, with every line written so far; the only way to it, so another view can
-    // take its place.
-    QPlainTextEdit *outputView() const
-    {
-        flushOutput();
-        return m_output;
-    }
+    // The transcript; the only way to it, so another view can take its place.
+    OutputLog *outputView() const { return m_output; }
     FileLineTracker *lineTracker() const { return m_tracker; }
     // The parser of the short processOutput form; the log owns it.
     void setDiagnosticParser(DiagnosticParser *parser);
@@ -290,9 +284,6 @@ private:
     // The bookmark with its line mapped through the tracker (no line once the line is gone).
     Bookmark trackedBookmark(const Bookmark &bookmark) const;
     void repaintNow(BuildLogItem *item);
-    // Lines reach the transcript in batches: one insertion of many lines is laid out only
-    // where it is shown, one insertion per line is laid out line by line.
-    void flushOutput() const;
     void taskContextMenuRequested(BuildLogItem *item, const QPoint &pos, int column);
     void taskMouseButtonPressed(Qt::MouseButton button, BuildLogItem *item, const QPoint &pos, int column);
     void locateItem(BuildLogItem *item);
@@ -309,9 +300,7 @@ private:
         BuildLogItem *item;
     };
     KestListView *m_list;
-    QPlainTextEdit *m_output;
-    mutable QStringList m_pendingOutput;
-    QTimer *m_outputTimer;
+    OutputLog *m_output;
     FileLineTracker *m_tracker;
     KestPopupMenu *m_menu;
     // The item the context menu was asked for (cleared with the tree); null: the selected one.

@@ -11,7 +11,6 @@
 
 class CodeEdit;
 class Edit;
-class Frame;
 class FilePath;
 class ProjectElement;
 class QObject;
@@ -47,8 +46,6 @@ public:
     // solution (null when none), the disassembly of a source line, a script file run with its
     // arguments, and the places of links and diagnostics.
     virtual SymbolicDebuggerInterface *currentDebugger() { return nullptr; }
-    // The call frame the debug commands act on (the one the call stack selects); null when none.
-    virtual Frame *selectedFrame() { return nullptr; }
     virtual ProjectElement *solutionElement() const { return nullptr; }
     virtual QString buildConfiguration() const { return {}; }
     virtual void locateDisassembly(const FilePath & /*path*/, int /*line*/) {}

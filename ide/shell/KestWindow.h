@@ -190,7 +190,6 @@ public:
     virtual QString executableFileFilter() const;
     virtual void setState(int state);
     SymbolicDebuggerInterface *currentDebugger() override;
-    Frame *selectedFrame() override;
     // Mode bits: 1 reset, 2 download, 4 stop at the entry point (8 is passed on).
     virtual void startDebugging(ProjectElement *project, const QString &configuration, int mode);
     virtual void debugExecute(ProjectElement *project, const QString &configuration);

@@ -5,9 +5,7 @@
 #include "ide/shell/KestWindow.h"
 
 #include "ide/editor/CodeEdit.h"
-#include "debugger/SymbolicDebuggerInterface.h"
 #include "ide/shell/BuildController.h"
-#include "ide/shell/DebugController.h"
 #include "ide/shell/DebugEditorAnswers.h"
 #include "ide/shell/FileDialog.h"
 #include "ide/shell/KestWindowHosts.h"
@@ -124,12 +122,6 @@ SymbolicDebuggerInterface *KestWindow::currentDebugger()
 {
     abstractOperation("currentDebugger");
     return nullptr;
-}
-
-Frame *KestWindow::selectedFrame()
-{
-    SymbolicDebuggerInterface *debugger = currentDebugger();
-    return debugger ? debugger->frame(debugControl->currentFrame()) : nullptr;
 }
 
 void KestWindow::startDebugging(ProjectElement *, const QString &, int)

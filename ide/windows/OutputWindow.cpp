@@ -150,6 +150,11 @@ QWidget *OutputWindow::currentLog() const
     return m_pages->currentWidget();
 }
 
+QString OutputWindow::currentLogName() const
+{
+    return m_logSelector->currentText();
+}
+
 void OutputWindow::locateNext()
 {
     if (auto *log = qobject_cast<BuildLog *>(currentLog()))

@@ -22,6 +22,9 @@ class QStackedWidget;
 
 class OutputWindow : public KestDockWindow, public LocateInterface, public OutputPages {
     Q_OBJECT
+    // What the window shows, for scripted checks.
+    Q_PROPERTY(QString currentLogName READ currentLogName)
+    Q_PROPERTY(int currentView READ currentView)
 public:
     // The view setting (may be null) keeps the chosen view, "Tasks" or "Output".
     OutputWindow(const QString &title, const QPixmap &icon, const QString &commandId, QWidget *parent,
@@ -38,6 +41,7 @@ public:
     void locatePrevious() override;
 
     QWidget *currentLog() const;
+    QString currentLogName() const;
     int currentView() const { return m_currentView; }
     KestComboBox *logSelector() const { return m_logSelector; }
     KestComboBox *viewSelector() const { return m_viewSelector; }

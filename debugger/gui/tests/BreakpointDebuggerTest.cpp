@@ -3,6 +3,8 @@
 // mark of the breakpoint that was hit and the end of a session.
 #include "BreakpointTestSupport.h"
 
+#include "kit/KestStatusBar.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -166,6 +168,18 @@ TEST_F(BreakpointDebuggerTest, RenewingDuringASessionReplacesTheRowByACopy)
     EXPECT_EQ(renewed->ignoreCount, 3);
     EXPECT_EQ(debugger.log, (QStringList{"source /p/main.c:5", "source /p/main.c:5", "delete 0x1c00"}));
     EXPECT_EQ(debugger.breakpointCount(), 1u);
+}
+
+TEST_F(BreakpointDebuggerTest, AFailureInsideASlotIsShownAndTheWindowGoesOn)
+{
+    startSession();
+    debugger.codeQueryFailure = QStringLiteral("Cannot read the line table");
+    breakpoints->toggleBreakpoint(sessionFile, 3);
+    EXPECT_EQ(window->furniture().statusBarWidget->specialText(), QStringLiteral("Cannot read the line table"));
+    EXPECT_TRUE(breakpoints->allRows().isEmpty());
+    debugger.codeQueryFailure.clear();
+    breakpoints->toggleBreakpoint(sessionFile, 3);
+    EXPECT_EQ(breakpoints->allRows().size(), 1);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // asked (breakpoints made and deleted, exceptions switched) into one log.
 #pragma once
 
+#include "core/ParserException.h"
 #include "debugger/gui/BreakpointWindow.h"
 #include "ide/shell/testing/TestKestWindow.h"
 #include "ide/shell/tests/ShellTestSupport.h"
@@ -36,6 +37,8 @@ public:
     }
     bool hasCodeAtLine(const QString &, const FilePath &file, int line, DebuggerBreakpoint *&existing) override
     {
+        if (!codeQueryFailure.isEmpty())
+            throw ParserException(codeQueryFailure);
         existing = sameCode.value(QStringLiteral("%1:%2").arg(file.path()).arg(line));
         return existing != nullptr;
     }
@@ -61,6 +64,7 @@ public:
     QStringList hardwareTriggerList(const QString &) override { return {QStringLiteral("0"), QStringLiteral("1")}; }
 
     QString name; // prefixed to each log line
+    QString codeQueryFailure; // thrown by hasCodeAtLine when set
     QStringList log;
     QMap<QString, DebuggerBreakpoint *> sameCode; // "file:line" -> a breakpoint of the same code
     QStringList exceptionGroupNames;

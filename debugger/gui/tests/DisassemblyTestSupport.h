@@ -44,8 +44,10 @@ public:
         name = it->second;
         symbolAddress = it->first;
     }
-    bool evaluate(const EvaluationContext &, const QString &expression, ExpressionValue &value) override
+    Frame *evaluatedIn = nullptr;
+    bool evaluate(const EvaluationContext &context, const QString &expression, ExpressionValue &value) override
     {
+        evaluatedIn = context.frame;
         for (const auto &[address, name] : symbols)
             if (name == expression) {
                 value = ExpressionValue::fromUnsigned(address, 4);
@@ -104,12 +106,12 @@ class DisassemblyTestWindow : public TestKestWindow, public KestEditorWindowsHos
 public:
     KestEditorWindows windows;
     SymbolicDebuggerInterface *session = nullptr;
-    Frame *frame = nullptr;
+    int frameIndex = -1;
     int state = Stopped;
 
     KestEditorWindows editorWindows() const override { return windows; }
     SymbolicDebuggerInterface *currentDebugger() override { return session; }
-    Frame *selectedFrame() override { return frame; }
+    int selectedFrameIndex() const override { return frameIndex; }
     int ideState() const override { return state; }
     // What the windows reported through the message seam.
     QStringList errors;

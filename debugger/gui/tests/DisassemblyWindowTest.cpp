@@ -117,8 +117,12 @@ TEST_F(DisassemblyWindowTest, EnteredExpressionGoesThereAndAnUnparsableOneOnlySe
     EXPECT_EQ(editor->cursorAddress(), 0x4400u);
     EXPECT_EQ(editor->buffer().lineText(0), shown.first());
 
+    // The name is evaluated in the frame the call stack selects.
+    debugger.frames.push_back(std::make_unique<Frame>());
+    window->frameIndex = 0;
     box->setText(QStringLiteral("loop"));
     dock->locate();
+    EXPECT_EQ(debugger.evaluatedIn, debugger.frames[0].get());
     EXPECT_EQ(editor->cursorAddress(), 0x4420u);
     EXPECT_FALSE(editor->showsProgramCounter());
     EXPECT_EQ(editor->buffer().lineText(editor->caret().line), QStringLiteral("    nop"));

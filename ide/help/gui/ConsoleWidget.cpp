@@ -273,6 +273,11 @@ void ConsoleWidget::showPopup(const QStringList &candidates)
     m_popup->setLineWidth(1);
     m_popup->addItems(candidates);
     m_popupTracking = false;
+    // As large as its entries, up to ten rows.
+    const int rows = std::min(int(candidates.size()), 10);
+    const int frame = 2 * m_popup->frameWidth();
+    m_popup->resize(std::max(m_popup->sizeHintForColumn(0) + frame + 8, 60),
+                    rows * std::max(m_popup->sizeHintForRow(0), 1) + frame);
     m_popup->move(mapToGlobal(cursorPoint()));
     m_popup->setCurrentRow(0);
     connect(m_popup, &QListWidget::itemActivated, this,

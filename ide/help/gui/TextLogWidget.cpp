@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -26,9 +27,19 @@ constexpr QChar bsChar(8);
 constexpr QChar crChar(13);
 constexpr QChar escChar(27);
 
+// The cells are one space wide, so the face must be of fixed pitch even where the system's
+// fixed font resolves to none.
+QFont fixedDefault()
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    return font;
+}
+
 // What every log shares: kept by the run, not by a global of its own.
 struct TextLogLooks {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QFont font = fixedDefault();
     QColor selectionForeground{255, 255, 255};
     QColor selectionBackground{0, 0, 128};
 };
@@ -780,12 +791,19 @@ void TextLogWidget::layoutScrollBars()
 
 // --- events
 
-void TextLogWidget::setFont(const QFont &font)
+void TextLogWidget::setFont(const QFont &given)
 {
+    // Glyph advances may be fractional; spacing the letters to the whole cell width keeps a run
+    // drawn in one call on the cells the columns count.
+    QFont font = given;
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+    const qreal advance = QFontMetricsF(font).horizontalAdvance(QLatin1Char(' '));
+    const int cell = std::max(1, int(std::ceil(advance - 0.01)));
+    font.setLetterSpacing(QFont::AbsoluteSpacing, cell - advance);
     QFrame::setFont(font);
     const QFontMetrics metrics(font);
     m_lineHeight = std::max(metrics.lineSpacing(), 1);
-    m_charWidth = std::max(metrics.horizontalAdvance(QLatin1Char(' ')), 1);
+    m_charWidth = cell;
     m_fontHeight = metrics.height();
     m_ascent = metrics.ascent();
 }
@@ -973,10 +991,14 @@ void TextLogWidget::selectColours(QPainter &painter, bool inSelection)
     }
     painter.setPen(pen);
     painter.setBrush(paper);
-    QFont font = painter.font();
-    font.setWeight(bold ? QFont::Bold : QFont::Normal);
-    font.setUnderline(m_attribute & 0x80);
-    painter.setFont(font);
+    // Changing the painter's font is the costly part; most runs keep it.
+    const bool underline = m_attribute & 0x80;
+    if (painter.font().bold() != bold || painter.font().underline() != underline) {
+        QFont font = painter.font();
+        font.setWeight(bold ? QFont::Bold : QFont::Normal);
+        font.setUnderline(underline);
+        painter.setFont(font);
+    }
 }
 
 void TextLogWidget::paintLine(QPainter &painter, const Line &line, int lineNumber, int row, bool showSelection,

@@ -129,8 +129,6 @@ until 60000 @main updatesEnabled true
 wait 500
 print $bp rowsText
 print $bp editorMarks
-${shots:+call $bp show}
-${shots:+wait 300}
 ${shots:+shot breakpoints-reopened}
 close
 STEPS

@@ -25,12 +25,12 @@
 #include "properties/PropertyValue.h"
 #include "target/MSP430ProjectSystem.h"
 #include "ShellTestSupport.h"
+#include "ide/help/gui/OutputLog.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -675,7 +675,7 @@ TEST_F(BuildFixture, BuilderEchoesQuotedCommandLinesAndMarksAKilledStepTerminate
     BuildLogItem *step = log()->topLevelItems().first();
     ASSERT_GE(step->childCount(), 1);
     EXPECT_EQ(static_cast<BuildLogItem *>(step->child(0))->message(), QStringLiteral("/bin/echo \"two words\" one"));
-    EXPECT_TRUE(log()->outputView()->toPlainText().contains(QStringLiteral("1> two words one")));
+    EXPECT_TRUE(log()->outputView()->plainText().contains(QStringLiteral("1> two words one")));
 
     QTimer::singleShot(100, window.get(), [&builder] { builder.terminate(); });
     builder.runCommand(dir.path(), {QStringLiteral("/bin/sleep"), QStringLiteral("60")}, QString());

@@ -1,6 +1,6 @@
 // The Output window with real pages: names with and without "&", the view kept in its setting
 // and applied to build-log pages, the options of a page, and the plain output page.
-#include "ide/windows/OutputLog.h"
+#include "ide/help/gui/OutputLog.h"
 #include "ide/windows/OutputWindow.h"
 
 #include "ide/commands/DropdownAction.h"

@@ -114,6 +114,29 @@ TEST(TextLogWidget, PaintsTheSgrColours)
     EXPECT_EQ(TextLogWidget::displayColumn(log.lineText(3), 4), 0);
 }
 
+// Every character stands in its own cell, however fractional the face's advances: the last of
+// a long run is painted, not cut by the fill after it.
+TEST(TextLogWidget, ALongRunKeepsItsLastCharacter)
+{
+    helpGuiTestApp();
+    TextLogWidget log;
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setPointSizeF(9.5);
+    log.setFont(font);
+    log.resize(800, 100);
+    log.appendText(QString(60, QLatin1Char('W')));
+    log.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&log));
+    const QImage image = log.grab().toImage();
+    const QColor base = log.paletteColor(7, false);
+    int inked = 0;
+    const int x0 = 2 + 59 * log.charWidth();
+    for (int y = 2; y < 2 + log.lineHeight(); ++y)
+        for (int x = x0; x < x0 + log.charWidth(); ++x)
+            inked += image.pixelColor(x, y) != base;
+    EXPECT_GT(inked, 4);
+}
+
 TEST(TextLogWidget, TrimsToTheLineLimit)
 {
     helpGuiTestApp();

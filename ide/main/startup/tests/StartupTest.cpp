@@ -576,5 +576,14 @@ TEST_F(StartupWindowTest, TheDisassemblyWindowServesTheDebugCommands)
     EXPECT_EQ(editor->buffer().lineText(editor->caret().line), QStringLiteral("    nop"));
     EXPECT_EQ(editor->buffer().lineText(editor->caret().line - 1), QStringLiteral("<main>"));
     EXPECT_EQ(box->findChild<QLineEdit *>()->text(), QStringLiteral("0x4400"));
+
+    // F9 in the view makes an address row in the breakpoint window, whose state the margin shows.
+    const int line = editor->caret().line;
+    EXPECT_EQ(editor->lineBreakpointState(line, nullptr, nullptr), 1);
+    editor->toggleBreakpoint();
+    EXPECT_EQ(editor->lineBreakpointState(line, nullptr, nullptr), 2);
+    EXPECT_EQ(debugger.breakpointCount(), 1u);
+    editor->toggleBreakpoint();
+    EXPECT_EQ(editor->lineBreakpointState(line, nullptr, nullptr), 1);
     window->setState(KestWindow::Idle);
 }

@@ -1,4 +1,4 @@
-#include "ide/windows/OutputLog.h"
+#include "ide/help/gui/OutputLog.h"
 
 OutputLog::OutputLog(QWidget *parent, const QString &name) : TextLogWidget(parent, name) {}
 
@@ -10,4 +10,12 @@ void OutputLog::append(const QString &text)
 void OutputLog::append(const QString &text, QColor)
 {
     appendText(text);
+}
+
+QString OutputLog::plainText() const
+{
+    QStringList lines;
+    for (int i = 0; i < lineCount(); ++i)
+        lines << stripControlSequences(lineText(i));
+    return lines.join(QLatin1Char('\n'));
 }

@@ -1,0 +1,111 @@
+// The text log and the link store, offscreen: 100,000 lines of 80 columns with SGR codes
+// appended in one bracket (aim: 0.5 s or less), a full repaint of a 120 x 40 view (aim: 5 ms or
+// less), and reading and writing a store of 10,000 links (aim: 200 ms or less each). Run by hand.
+#include "ide/downloads/HistoryManager.h"
+#include "ide/help/gui/TextLogWidget.h"
+#include "properties/PropertyClass.h"
+#include "properties/PropertyValue.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// 80 visible columns, with a colour change, a bold run and a reset on every line.
+QString colouredLines(int count)
+{
+    QString text;
+    text.reserve(count * 100);
+    for (int i = 0; i < count; ++i) {
+        QString line = QStringLiteral("\x1b[3%1m%2\x1b[1m bold \x1b[22m plain text of the log ").arg(i % 8).arg(i, 8);
+        const int visible = int(TextLogWidget::stripControlSequences(line).size());
+        line += QString(std::max(0, 80 - visible - 4), QLatin1Char('x')) + QStringLiteral("\x1b[m end\n");
+        text += line;
+    }
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    const QString text = colouredLines(100000);
+    std::vector<double> appends;
+    for (int run = 0; run < 5; ++run) {
+        TextLogWidget log;
+        const auto start = Clock::now();
+        log.beginUpdate();
+        log.appendText(text);
+        log.endUpdate(0);
+        appends.push_back(msSince(start));
+    }
+    std::printf("append 100000 lines of 80 columns with SGR codes: %.1f ms median (aim <= 500)\n", median(appends));
+
+    TextLogWidget view;
+    view.resize(120 * view.charWidth() + 40, 40 * view.lineHeight() + 40);
+    view.appendText(text.left(text.size() / 10));
+    view.show();
+    QApplication::processEvents();
+    std::vector<double> paints;
+    for (int run = 0; run < 50; ++run) {
+        const auto start = Clock::now();
+        view.repaint();
+        paints.push_back(msSince(start));
+    }
+    std::printf("full repaint of %d x %d: %.2f ms median (aim <= 5)\n", view.visibleColumns(), view.visibleLines(),
+                median(paints));
+
+    PropertyClass storeClass(QStringLiteral("Environment/File History 3.1"), PropertyClass::StringList,
+                             QStringLiteral("(Internal)"), QStringLiteral("(Internal)"), QStringLiteral("(Internal)"),
+                             QStringLiteral("(Internal)"));
+    SimplePropertyValue setting(&storeClass, QString());
+    {
+        HistoryManager store(&setting, HistoryManager::ByLocationAndTitle);
+        for (int i = 0; i < 10000; ++i) {
+            Bookmark link(QStringLiteral("/home/user/projects/p%1/src/file%2.c").arg(i % 50).arg(i), i % 400, -1,
+                          QStringLiteral("Line %1 of the file").arg(i), Bookmark::None);
+            link.time = QDateTime::currentDateTime().addSecs(-i);
+            link.category = QStringLiteral("Work");
+            store.insert(link);
+        }
+        std::vector<double> writes;
+        for (int run = 0; run < 5; ++run) {
+            const auto start = Clock::now();
+            store.save();
+            writes.push_back(msSince(start));
+        }
+        std::printf("write a 10000-link store: %.1f ms median (aim <= 200), %lld bytes\n", median(writes),
+                    static_cast<long long>(setting.value().size()));
+    }
+    std::vector<double> reads;
+    for (int run = 0; run < 5; ++run) {
+        const auto start = Clock::now();
+        HistoryManager store(&setting, HistoryManager::ByLocationAndTitle);
+        reads.push_back(msSince(start));
+        if (store.links().size() != 10000)
+            std::printf("read back %lld links, not 10000\n", static_cast<long long>(store.links().size()));
+    }
+    std::printf("read a 10000-link store: %.1f ms median (aim <= 200)\n", median(reads));
+    return 0;
+}
