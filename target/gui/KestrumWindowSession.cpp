@@ -285,7 +285,8 @@ void KestrumWindow::debugStepOut(int)
     if (!debugger)
         return;
     try {
-        debugger->stepOut(selectedFrame());
+        const int index = selectedFrameIndex();
+        debugger->stepOut(index >= 0 && index < debugger->frameCount() ? debugger->frame(index) : nullptr);
     } catch (const DebuggerBreakpointFailure &) {
         m_debugTimer->stop();
         throw;
