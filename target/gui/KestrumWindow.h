@@ -92,6 +92,18 @@ public:
     bool programHasExited() const { return m_exited; }
     int programExitStatus() const { return m_exitStatus; }
 
+    // ---- Cycle counter (KestrumWindowCycleCounter.cpp): the target's count since the last
+    // reset of the counter, without what ran while it was paused.
+    uint32_t cycleCount() const;
+    void cycleCounterReset();
+    void cycleCounterPause();
+    void cycleCounterStart();
+    bool cycleCounterCounting() const { return m_cycleCounting; }
+    // " 1,234,567 Cycles " with capability bit 9, " ... Instructions " with bit 12, else empty.
+    static QString cycleCounterText(uint32_t count, unsigned capabilities);
+    // The status bar's counter label follows the count.
+    void updateCycleCounterDisplay();
+
     // The debug I/O service's callbacks.
     void reportTargetError(const QString &message) override;
     void breakTarget() override;
@@ -126,6 +138,8 @@ private:
     void setStartupBreakpoints(DebugSession &session);
     void startTimer();
     void enterStopped();
+    // Shows the counter label for a target with a counter, hides it otherwise.
+    void showCycleCounterFor(TargetInterface *target);
 
     KestEditorWindows windowsOfEditors;
     KestProjectTargetInterfaceHelperFunctions *m_projectHelpers = nullptr;
@@ -149,6 +163,10 @@ private:
         QString configuration;
     };
     std::optional<PendingConnection> m_connectAfterRun;
+    uint32_t m_cycleBase = 0;
+    uint32_t m_cycleFrozen = 0;
+    uint32_t m_cyclePauseMark = 0;
+    bool m_cycleCounting = true;
     bool m_exited = false;
     int m_exitStatus = 0;
 };

@@ -86,6 +86,8 @@ void KestrumWindow::connectTargetInterface(TargetInterface *target, bool interac
         return;
     }
     WaitCursor wait;
+    m_cycleBase = m_cycleFrozen = 0;
+    m_cycleCounting = true;
     try {
         if (m_connected) {
             if (interactive) {
@@ -145,6 +147,7 @@ void KestrumWindow::connectTargetInterface(TargetInterface *target, bool interac
         m_lastCapabilities = m_connected->capabilities();
         if (project)
             createSession(project, configuration);
+        showCycleCounterFor(m_connected);
         emit onConnect();
     }
     refreshState();
@@ -188,6 +191,7 @@ void KestrumWindow::releaseTarget()
     m_debugTimer->stop();
     m_current = nullptr;
     m_sessions.clear();
+    showCycleCounterFor(nullptr);
     m_connected = nullptr;
     if (m_projectHelpers)
         m_projectHelpers->setProject(nullptr, QString());

@@ -72,6 +72,9 @@ void KestrumWindow::startDebugging(ProjectElement *project, const QString &confi
     if (m_projectHelpers)
         m_projectHelpers->setProject(project, configuration);
     m_connected->projectChanged();
+    m_cycleBase = m_cycleFrozen = 0;
+    m_cycleCounting = true;
+    showCycleCounterFor(m_connected);
     setPerspective(QStringLiteral("Debug"));
     m_exited = false;
     m_exitStatus = 0;
@@ -243,6 +246,7 @@ void KestrumWindow::pollDebugger()
 void KestrumWindow::enterStopped()
 {
     m_debugTimer->stop();
+    updateCycleCounterDisplay();
     if (ideState() != Running && ideState() != Stopped)
         setPerspective(QStringLiteral("Debug"));
     setState(Stopped);

@@ -201,6 +201,12 @@ TEST(IdeSession, DebuggingStopsAtMainThenInLeafAndContinuesToTheExitCode)
         << "state " << window.ideState() << "; target log: " << window.targetLog()->treeText().toStdString();
     EXPECT_EQ(functionAtPC(window), QStringLiteral("_main"));
     EXPECT_FALSE(window.isPolling()) << "no timer runs while the program is stopped";
+    auto *cycles = window.findChild<TextIconLabel *>(QStringLiteral("CycleCounterField"));
+    ASSERT_NE(cycles, nullptr);
+    EXPECT_TRUE(cycles->isVisible()) << "the simulator counts cycles";
+    const uint32_t atMain = window.cycleCount();
+    EXPECT_GT(atMain, 0u) << "start-up code ran before main";
+    EXPECT_EQ(cycles->text(0), KestrumWindow::cycleCounterText(atMain, TargetInterface::HasCycleCounter));
 
     SymbolicDebuggerInterface *debugger = window.currentDebugger();
     QString recorded;
@@ -219,6 +225,8 @@ TEST(IdeSession, DebuggingStopsAtMainThenInLeafAndContinuesToTheExitCode)
     int stoppedLine = 0;
     ASSERT_TRUE(debugger->sourceLineAt(window.connectedTarget()->registerInterface()->pc(), file, stoppedLine));
     EXPECT_EQ(stoppedLine, line);
+    EXPECT_GT(window.cycleCount(), atMain);
+    EXPECT_EQ(cycles->text(0), KestrumWindow::cycleCounterText(window.cycleCount(), TargetInterface::HasCycleCounter));
 
     // The rest of the program runs, reads the typed line and ends with its status.
     debugger->deleteBreakpoint(inLeaf);
@@ -267,4 +275,50 @@ TEST(IdeSession, DisconnectingWhileTheProgramRunsEndsTheSessionFirst)
     EXPECT_NE(window.ideState(), KestWindow::Running);
     EXPECT_FALSE(window.isInsideRun());
     RecordProperty("askedInsideRun", askedInsideRun ? "yes" : "no");
+}
+
+TEST(CycleCounter, TheLabelGroupsDigitsInThreesAndNamesTheUnit)
+{
+    const struct {
+        uint32_t count;
+        unsigned capabilities;
+        const char *text;
+    } cases[] = {
+        {1234567, TargetInterface::HasCycleCounter, " 1,234,567 Cycles "},
+        {999, TargetInterface::HasCycleCounter, " 999 Cycles "},
+        {1000, TargetInterface::HasCycleCounter, " 1,000 Cycles "},
+        {0, TargetInterface::HasCycleCounter, " 0 Cycles "},
+        {4294967295u, TargetInterface::HasCycleCounter, " 4,294,967,295 Cycles "},
+        {12345, TargetInterface::HasCycleCounterAlt, " 12,345 Instructions "},
+        {12345, TargetInterface::HasCycleCounter | TargetInterface::HasCycleCounterAlt, " 12,345 Cycles "},
+        {12345, 0, ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(KestrumWindow::cycleCounterText(c.count, c.capabilities), QLatin1String(c.text)) << c.count;
+}
+
+TEST(IdeSession, TheCycleCounterLeavesOutWhatRanWhilePaused)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    KestrumWindow &window = ide.window();
+    ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+    window.cycleCounterReset();
+    EXPECT_EQ(window.cycleCount(), 0u);
+    window.debugController().stepOver();
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+    const uint32_t firstStep = window.cycleCount();
+    EXPECT_GT(firstStep, 0u);
+    window.cycleCounterPause();
+    window.debugController().stepOver();
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+    EXPECT_EQ(window.cycleCount(), firstStep) << "paused: the count stays";
+    window.cycleCounterStart();
+    EXPECT_EQ(window.cycleCount(), firstStep) << "the paused step is left out";
+    window.debugController().stepOver();
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+    EXPECT_GT(window.cycleCount(), firstStep);
 }
