@@ -322,3 +322,24 @@ TEST(IdeSession, TheCycleCounterLeavesOutWhatRanWhilePaused)
     ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
     EXPECT_GT(window.cycleCount(), firstStep);
 }
+
+TEST(BufferedTerminal, LinesAndCharactersAreReadAsTheDebugIOServiceExpects)
+{
+    BufferedTargetIOTerminal terminal;
+    EXPECT_TRUE(terminal.readLine().isNull()) << "no line is complete";
+    EXPECT_EQ(terminal.takeCharacter(), 0);
+    EXPECT_FALSE(terminal.hasInput());
+    terminal.type(QStringLiteral("ab\nc"));
+    EXPECT_EQ(terminal.completedLineCount(), 1);
+    EXPECT_EQ(terminal.readLine(), QStringLiteral("ab"));
+    EXPECT_TRUE(terminal.readLine().isNull()) << "c is still being typed";
+    EXPECT_TRUE(terminal.hasInput());
+    EXPECT_EQ(terminal.takeCharacter(), int('c'));
+    EXPECT_FALSE(terminal.hasInput());
+    terminal.type(QStringLiteral("\n"));
+    const QString empty = terminal.readLine();
+    EXPECT_TRUE(empty.isEmpty() && !empty.isNull()) << "an empty line is empty, not null";
+    terminal.type(QStringLiteral("\nx"));
+    EXPECT_EQ(terminal.takeCharacter(), 10);
+    EXPECT_EQ(terminal.takeCharacter(), int('x'));
+}
