@@ -14,6 +14,7 @@
 #include "target/KestrumEnvironmentSettings.h"
 #include "target/TargetInterface.h"
 #include "target/gui/KestProjectTargetInterfaceHelperFunctions.h"
+#include "target/gui/TargetWindow.h"
 
 #include <QTimer>
 
@@ -61,6 +62,17 @@ void KestrumWindow::startDebugging(ProjectElement *project, const QString &confi
         throw HException("No executable to load");
     if (!saveAll())
         return;
+    // Without a connection, the target connected last, when the Targets window still lists it.
+    if (!m_connected) {
+        auto *settings = qobject_cast<KestrumEnvironmentSettings *>(environmentSettings());
+        const bool autoConnect = !settings || !settings->autoConnect() || settings->autoConnect()->toBool();
+        auto *targets = findChild<TargetWindow *>();
+        TargetInterface *target = autoConnect && targets && !autoConnectTarget().isEmpty()
+            ? targets->targetInterfaceNamed(autoConnectTarget())
+            : nullptr;
+        if (target)
+            connectTargetInterface(target, true, project, configuration);
+    }
     if (!m_connected)
         return;
     if (m_sessions.empty() || m_sessions.front()->project != project

@@ -343,3 +343,26 @@ TEST(BufferedTerminal, LinesAndCharactersAreReadAsTheDebugIOServiceExpects)
     EXPECT_EQ(terminal.takeCharacter(), 10);
     EXPECT_EQ(terminal.takeCharacter(), int('x'));
 }
+
+TEST(IdeSession, StartingWithoutAConnectionConnectsTheTargetConnectedLast)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    KestrumWindow &window = ide.window();
+    // Never connected: nothing to connect, nothing starts.
+    QStringList boxes = ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    EXPECT_EQ(window.connectedTarget(), nullptr);
+    EXPECT_EQ(window.ideState(), KestWindow::Idle);
+
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    ide.targetWindow()->action(QStringLiteral("TargetDisconnectConnected"))->trigger();
+    ASSERT_EQ(window.connectedTarget(), nullptr);
+    boxes = ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    ASSERT_NE(window.connectedTarget(), nullptr);
+    EXPECT_EQ(window.connectedTarget()->name(), QStringLiteral("MSP430 Core Simulator"));
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+    EXPECT_EQ(functionAtPC(window), QStringLiteral("_main"));
+}
