@@ -1,11 +1,49 @@
 #include "target/gui/KestrumTargetWindowHost.h"
 
+#include "core/HException.h"
 #include "ide/shell/KestWindow.h"
+#include "target/TargetInterface.h"
+#include "target/TargetInterfaceHelperFunctions.h"
+#include "target/gui/KestrumWindow.h"
 #include "target/JtagChainPadding.h"
 
 KestrumTargetWindowHost::KestrumTargetWindowHost(KestWindow *window, std::function<ProjectSystem *()> projects)
     : m_window(window), m_projects(std::move(projects))
 {
+}
+
+KestrumWindow *KestrumTargetWindowHost::embedded() const { return qobject_cast<KestrumWindow *>(m_window.data()); }
+
+bool KestrumTargetWindowHost::connectsTargets() const
+{
+    KestrumWindow *window = embedded();
+    return window && window->connectsTargets();
+}
+
+void KestrumTargetWindowHost::connectTargetInterface(TargetInterface *target, ProjectElement *project,
+                                                     const QString &configuration)
+{
+    if (KestrumWindow *window = embedded())
+        window->connectTargetInterface(target, true, project, configuration);
+}
+
+TargetInterface *KestrumTargetWindowHost::currentTarget() const
+{
+    KestrumWindow *window = embedded();
+    TargetInterface *connected = window ? window->connectedTarget() : nullptr;
+    return connected ? connected : m_inUse;
+}
+
+bool KestrumTargetWindowHost::isDebugging() const
+{
+    KestrumWindow *window = embedded();
+    return window && window->isDebugging();
+}
+
+void KestrumTargetWindowHost::showTargetLog(bool clear)
+{
+    if (KestrumWindow *window = embedded())
+        window->showTargetLog(clear);
 }
 
 ProjectElement *KestrumTargetWindowHost::activeProject() const
@@ -35,4 +73,25 @@ void KestrumTargetWindowHost::displayError(const QString &message)
 {
     if (m_window && !message.isEmpty())
         m_window->displayError(message);
+}
+
+void KestrumTargetWindowHost::downloadLoadFile(LoadFileInterface *loadFile, const QString &path)
+{
+    TargetInterface *target = currentTarget();
+    if (!target || !target->isConnected() || !loadFile)
+        return;
+    target->reset(true, true);
+    const bool differential = target->helpers() && target->helpers()->differentialDownloadEnabled();
+    target->downloadLoadFile(loadFile, path, false, differential);
+    target->programmingDone();
+    invalidateMemoryWindows();
+}
+
+void KestrumTargetWindowHost::verifyLoadFile(LoadFileInterface *loadFile, const QString &path)
+{
+    TargetInterface *target = currentTarget();
+    if (!target || !target->isConnected() || !loadFile)
+        return;
+    if (!target->verifyLoadFile(loadFile, path, false, false))
+        throw HException("Verify failed");
 }

@@ -1,6 +1,7 @@
-// The Targets window's host in the IDE until the embedded flavour connects targets: it connects
-// nothing (those commands stay disabled), keeps the target the JTAG exploration puts in use,
-// finds the active project and configuration in the main window and shows errors there.
+// The Targets window's host in the IDE: the embedded main window connects, disconnects and
+// reports the debug state; in a window that connects nothing those commands stay disabled. It
+// keeps the target the JTAG exploration puts in use, finds the active project and configuration
+// in the main window and shows errors there.
 #pragma once
 
 #include "target/gui/TargetWindowHost.h"
@@ -10,6 +11,7 @@
 #include <functional>
 
 class KestWindow;
+class KestrumWindow;
 class ProjectSystem;
 
 class KestrumTargetWindowHost : public TargetWindowHost {
@@ -17,22 +19,25 @@ public:
     // projects: the project system the padding of an explored device is written through.
     KestrumTargetWindowHost(KestWindow *window, std::function<ProjectSystem *()> projects);
 
-    bool connectsTargets() const override { return false; }
-    void connectTargetInterface(TargetInterface *, ProjectElement *, const QString &) override {}
-    TargetInterface *currentTarget() const override { return m_inUse; }
+    bool connectsTargets() const override;
+    void connectTargetInterface(TargetInterface *target, ProjectElement *project, const QString &configuration) override;
+    // The connected target, else the one put in use.
+    TargetInterface *currentTarget() const override;
     void setTargetInUse(TargetInterface *target) override { m_inUse = target; }
-    bool isDebugging() const override { return false; }
+    bool isDebugging() const override;
     ProjectElement *activeProject() const override;
     QString activeConfiguration() const override;
-    void showTargetLog(bool) override {}
-    // Nothing is ever connected here, so neither is reached.
-    void downloadLoadFile(LoadFileInterface *, const QString &) override {}
-    void verifyLoadFile(LoadFileInterface *, const QString &) override {}
+    void showTargetLog(bool clear) override;
+    // Throws HException when the target fails, and "Verify failed" on a mismatch.
+    void downloadLoadFile(LoadFileInterface *loadFile, const QString &path) override;
+    void verifyLoadFile(LoadFileInterface *loadFile, const QString &path) override;
     void invalidateMemoryWindows() override;
     void setJtagChainPadding(int deviceType, int preIr, int postIr, int preDr, int postDr) override;
     void displayError(const QString &message) override;
 
 private:
+    KestrumWindow *embedded() const;
+
     QPointer<KestWindow> m_window;
     std::function<ProjectSystem *()> m_projects;
     TargetInterface *m_inUse = nullptr;

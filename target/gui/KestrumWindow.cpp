@@ -4,6 +4,9 @@
 #include "ide/editor/kest/KestCodeEdit.h"
 #include "ide/shell/DebugEditorAnswers.h"
 #include "ide/shell/WindowGroup.h"
+#include "target/gui/BufferedTargetIOTerminal.h"
+
+#include <QTimer>
 
 #include <memory>
 
@@ -56,6 +59,18 @@ KestrumWindow::KestrumWindow()
     debugController().setEditorAnswers(std::make_unique<KestCodeEditAnswers>());
     editorController().setEditorKinds(std::make_unique<KestCodeEditKinds>());
     resize(1000, 640);
+    m_terminal = std::make_unique<BufferedTargetIOTerminal>();
+    m_ioServer = std::make_unique<TargetIOServer>(this, m_terminal.get());
+    m_debugTimer = new QTimer(this);
+    m_debugTimer->setObjectName(QStringLiteral("kestrum-debug-timer"));
+    connect(m_debugTimer, &QTimer::timeout, this, &KestrumWindow::pollDebugger);
+}
+
+KestrumWindow::~KestrumWindow()
+{
+    m_debugTimer->stop();
+    m_current = nullptr;
+    m_sessions.clear();
 }
 
 void KestrumWindow::showEditor(QWidget *editor)

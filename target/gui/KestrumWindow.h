@@ -1,24 +1,61 @@
-// The embedded-target main window: what every target flavour shares. Target connections, debug
-// sessions and the project window are not built yet: their operations answer "nothing here".
+// The embedded-target main window: what every target flavour shares, among it the connection of
+// one target at a time. Debug sessions and the project window are not built yet: their
+// operations answer "nothing here".
 #pragma once
 
 #include "ide/editor/kest/KestEditorWindows.h"
+#include "debugger/SymbolicDebuggerInterface.h"
 #include "ide/shell/KestWindow.h"
+#include "target/TargetIOServer.h"
 
-class KestrumWindow : public KestWindow, public KestEditorWindowsHost {
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class BuildLog;
+class KestProjectTargetInterfaceHelperFunctions;
+class LoadFileFactory;
+class QTimer;
+class TargetInterface;
+
+class KestrumWindow : public KestWindow, public KestEditorWindowsHost, public TargetIOServerHelperFunctions {
     Q_OBJECT
+    Q_PROPERTY(QString autoConnectTarget READ autoConnectTarget)
+    Q_PROPERTY(uint autoConnectCapabilities READ autoConnectCapabilities)
 public:
     KestrumWindow();
+    ~KestrumWindow() override;
+
+    // ---- Target connection (KestrumWindowConnection.cpp). The connected target belongs to the
+    // Targets window; the window only holds it while it is connected.
+    // Connects the target for the project in the configuration; a null target only disconnects.
+    // Interactive: a running session is stopped only after the user agrees, and a failure is
+    // shown in a box as well as in the target log.
+    void connectTargetInterface(TargetInterface *target, bool interactive = true, ProjectElement *project = nullptr,
+                                const QString &configuration = QString());
+    void disconnectTarget();
+    TargetInterface *connectedTarget() const { return m_connected; }
+    // False until a flavour lends the targets its host callbacks: then nothing can connect.
+    bool connectsTargets() const { return m_projectHelpers != nullptr; }
+    bool isTargetConnected() const override;
+    bool isDebugging() const;
+    // The connected target's name and capabilities, else those of the one connected last.
+    QString autoConnectTarget() const;
+    uint autoConnectCapabilities() const;
+    // The Output page "&Target", made on first use.
+    BuildLog *targetLog();
+    // Brings the target log forward, emptied first when asked.
+    void showTargetLog(bool clear);
+    // Brings the target log forward and adds the text to it as an error.
+    void logTargetError(const QString &text);
 
     DiagnosticParser *createDiagnosticParser() override { return nullptr; }
     ObjectFileInterface *createObjectFileInterface(const QString &) override { return nullptr; }
     void releaseObjectFileInterface(ObjectFileInterface *) override {}
-    void debugStopClicked() override {}
-    void debugRestartClicked() override {}
     QWidget *createProjectWindow() override { return nullptr; }
     bool confirmStopDebugging() override { return true; }
-    SymbolicDebuggerInterface *currentDebugger() override { return nullptr; }
-    void startDebugging(ProjectElement *, const QString &, int) override {}
     void debugExecute(ProjectElement *, const QString &) override {}
     void debugVerify(ProjectElement *, const QString &) override {}
     // Shows the editor in the left editor group with the focus.
@@ -28,6 +65,108 @@ public:
     KestEditorWindows editorWindows() const override { return windowsOfEditors; }
     KestEditorWindows &editorWindowSet() { return windowsOfEditors; }
 
+    // ---- Debug sessions (KestrumWindowSession.cpp): one per connection, for the project the
+    // target was connected for. The simulator runs inside the 1 ms debug timer's slot.
+    // Mode bits: 1 reset, 2 download, 4 stop at the entry point.
+    void startDebugging(ProjectElement *project, const QString &configuration, int mode) override;
+    void stopDebugging() override;
+    void debugStopClicked() override;
+    void debugRestartClicked() override;
+    void debugGo() override;
+    void debugBreak() override;
+    void debugStep(bool into, int byInstruction) override;
+    void debugStepOut(int count) override;
+    SymbolicDebuggerInterface *currentDebugger() override;
+    // The flavour's debugger for the project on the target; null when it has none.
+    virtual SymbolicDebuggerInterface *createDebugger(ProjectElement *project, const QString &configuration,
+                                                      TargetInterface *target, TargetIOServer *ioServer);
+    // The flavour's load files; null when it reads none.
+    virtual LoadFileFactory *loadFileFactory() const { return nullptr; }
+    TargetIOServer *targetIOServer() const { return m_ioServer.get(); }
+    TargetIOServerTerminalInterface *debugTerminal() const { return m_terminal.get(); }
+    // True while the debug timer polls a running program.
+    bool isPolling() const;
+    // True while a run of the target is on the stack below the event pump.
+    bool isInsideRun() const { return m_runDepth > 0; }
+    // The status the program ended with, when it has.
+    bool programHasExited() const { return m_exited; }
+    int programExitStatus() const { return m_exitStatus; }
+
+    // ---- Cycle counter (KestrumWindowCycleCounter.cpp): the target's count since the last
+    // reset of the counter, without what ran while it was paused.
+    uint32_t cycleCount() const;
+    void cycleCounterReset();
+    void cycleCounterPause();
+    void cycleCounterStart();
+    bool cycleCounterCounting() const { return m_cycleCounting; }
+    // " 1,234,567 Cycles " with capability bit 9, " ... Instructions " with bit 12, else empty.
+    static QString cycleCounterText(uint32_t count, unsigned capabilities);
+    // The status bar's counter label follows the count.
+    void updateCycleCounterDisplay();
+
+    // The debug I/O service's callbacks.
+    void reportTargetError(const QString &message) override;
+    void breakTarget() override;
+    void revealTerminalForInput() override {}
+    void revealTerminalForOutput() override {}
+    void programExited(int status) override;
+    void loadDebugInformation(const QString &, uint32_t, const QString *) override {}
+    void unloadDebugInformation(const QString &) override {}
+
+public slots:
+    void pollDebugger();
+
+protected:
+    // The flavour's host callbacks for its targets; the window binds the project in use to them.
+    void setProjectHelperFunctions(KestProjectTargetInterfaceHelperFunctions *helpers) { m_projectHelpers = helpers; }
+    KestProjectTargetInterfaceHelperFunctions *projectHelperFunctions() const { return m_projectHelpers; }
+
 private:
+    // One program being debugged on the connected target.
+    struct DebugSession {
+        ProjectElement *project = nullptr;
+        QString configuration;
+        std::unique_ptr<SymbolicDebuggerInterface> debugger;
+        // The start expression handed to the debugger: "0x" and hexadecimal digits,
+        // "0xffffffff" (not from the entry point) or empty.
+        QString startAddress;
+    };
+    void releaseTarget();
+    void showConnectionStatus();
+    void createSession(ProjectElement *project, const QString &configuration);
+    void prepareSession(DebugSession &session, int mode);
+    void setStartupBreakpoints(DebugSession &session);
+    void startTimer();
+    void enterStopped();
+    // Shows the counter label for a target with a counter, hides it otherwise.
+    void showCycleCounterFor(TargetInterface *target);
+
     KestEditorWindows windowsOfEditors;
+    KestProjectTargetInterfaceHelperFunctions *m_projectHelpers = nullptr;
+    TargetInterface *m_connected = nullptr;
+    QString m_lastTargetName;
+    unsigned m_lastCapabilities = 0;
+    QPointer<BuildLog> m_targetLog;
+    std::unique_ptr<TargetIOServerTerminalInterface> m_terminal;
+    std::unique_ptr<TargetIOServer> m_ioServer;
+    QTimer *m_debugTimer = nullptr;
+    std::vector<std::unique_ptr<DebugSession>> m_sessions;
+    DebugSession *m_current = nullptr;
+    // A run is on the stack below the event pump: stop requests wait until it returns.
+    int m_runDepth = 0;
+    bool m_stopAfterRun = false;
+    bool m_restartAfterRun = false;
+    struct PendingConnection {
+        TargetInterface *target = nullptr;
+        bool interactive = false;
+        ProjectElement *project = nullptr;
+        QString configuration;
+    };
+    std::optional<PendingConnection> m_connectAfterRun;
+    uint32_t m_cycleBase = 0;
+    uint32_t m_cycleFrozen = 0;
+    uint32_t m_cyclePauseMark = 0;
+    bool m_cycleCounting = true;
+    bool m_exited = false;
+    int m_exitStatus = 0;
 };

@@ -22,7 +22,7 @@ public:
     void releaseObjectFileInterface(ObjectFileInterface *objectFile) override;
     QString executableFileFilter() const override { return QStringLiteral("*.kxx"); }
 
-    LoadFileFactory *loadFileFactory() const { return m_loadFiles.get(); }
+    LoadFileFactory *loadFileFactory() const override { return m_loadFiles.get(); }
     VobjProgramCache *programCache() const { return m_programs.get(); }
 
 private:

@@ -1,0 +1,94 @@
+#include "target/gui/KestProjectTargetInterfaceHelperFunctions.h"
+
+#include "core/ProductIdentity.h"
+#include "ide/shell/BuildLog.h"
+#include "kit/KestDialog.h"
+#include "kit/KestMessageBox.h"
+
+#include <QCoreApplication>
+#include <QInputDialog>
+
+#include <cstring>
+
+KestProjectTargetInterfaceHelperFunctions::KestProjectTargetInterfaceHelperFunctions(QWidget *dialogs,
+                                                                                     std::function<BuildLog *()> log)
+    : m_dialogs(dialogs), m_log(std::move(log))
+{
+    m_sincePump.start();
+}
+
+void KestProjectTargetInterfaceHelperFunctions::progress(int64_t, int64_t, const QString &, const QString &, bool)
+{
+    // A download reports often: let the window repaint while it runs.
+    processEvents();
+}
+
+void KestProjectTargetInterfaceHelperFunctions::addBuildLogMessage(const QString &text, bool error, bool)
+{
+    if (error)
+        addLogError(text);
+    else
+        addLogMessage(text);
+}
+
+void KestProjectTargetInterfaceHelperFunctions::addLogMessage(const QString &text)
+{
+    if (BuildLog *log = m_log ? m_log() : nullptr)
+        log->addMessage(text);
+}
+
+void KestProjectTargetInterfaceHelperFunctions::addLogError(const QString &text)
+{
+    if (BuildLog *log = m_log ? m_log() : nullptr)
+        log->addError(text);
+}
+
+bool KestProjectTargetInterfaceHelperFunctions::askYesNo(const QString &text)
+{
+    const int answer = KestMessageBox::ask(KestMessageBox::Question, m_dialogs, productTitle(),
+                                           QStringLiteral("Target system query"), text,
+                                           int(KestDialog::Yes) | int(KestDialog::DefaultButton),
+                                           int(KestDialog::No) | int(KestDialog::EscapeButton));
+    return answer == KestDialog::Yes;
+}
+
+void KestProjectTargetInterfaceHelperFunctions::beginLogGroup(const QString &text, bool selectable, bool timeStamped,
+                                                              bool third)
+{
+    if (BuildLog *log = m_log ? m_log() : nullptr)
+        log->beginGroup(text, logGroupFlags(selectable, timeStamped, third));
+}
+
+void KestProjectTargetInterfaceHelperFunctions::endLogGroup(const QString &text)
+{
+    if (BuildLog *log = m_log ? m_log() : nullptr)
+        log->endGroup(text);
+}
+
+void KestProjectTargetInterfaceHelperFunctions::processEvents()
+{
+    // The simulator calls this every few thousand instructions; pumping each time would cost
+    // it most of its speed, pumping seldom would make the window lag.
+    if (m_sincePump.elapsed() < pumpIntervalMs)
+        return;
+    ++m_pumps;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, pumpLimitMs);
+    m_sincePump.restart();
+}
+
+QString KestProjectTargetInterfaceHelperFunctions::chooseItem(const QString &caption, const QString &label,
+                                                              const QStringList &items, const QString &current)
+{
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(m_dialogs, caption, label, items,
+                                                 std::max(qsizetype(0), items.indexOf(current)), false, &ok);
+    return ok ? chosen : QString();
+}
+
+char *KestProjectTargetInterfaceHelperFunctions::terminalText(char *buffer, std::size_t bufferSize)
+{
+    if (!buffer || bufferSize == 0)
+        return buffer;
+    buffer[0] = '\0';
+    return buffer;
+}

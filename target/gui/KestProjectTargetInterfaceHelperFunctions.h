@@ -1,0 +1,57 @@
+// How the IDE answers a target: its messages go to the target log, questions and choices are
+// asked in boxes over the main window, and a long target operation keeps the window alive by
+// pumping the event loop, but only every few milliseconds so a running simulator keeps its speed.
+#pragma once
+
+#include "target/ProjectTargetInterfaceHelperFunctions.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class BuildLog;
+
+class KestProjectTargetInterfaceHelperFunctions : public ProjectTargetInterfaceHelperFunctions {
+public:
+    // log: the target log, made on first use by its owner; dialogs: the boxes' parent.
+    KestProjectTargetInterfaceHelperFunctions(QWidget *dialogs, std::function<BuildLog *()> log);
+
+    // The shortest time between two pumps of the event loop.
+    static constexpr int pumpIntervalMs = 5;
+    // A pump never takes longer than this.
+    static constexpr int pumpLimitMs = 3000;
+
+    void progress(int64_t done, int64_t total, const QString &caption, const QString &unit, bool flag) override;
+    void addBuildLogMessage(const QString &text, bool error, bool marked) override;
+    void addLogMessage(const QString &text) override;
+    void addLogError(const QString &text) override;
+    // "Target system query", Yes or No.
+    bool askYesNo(const QString &text) override;
+    void beginLogGroup(const QString &text, bool selectable, bool timeStamped, bool third) override;
+    void endLogGroup(const QString &text) override;
+    void setDifferentialDownload(bool on) { m_differential = on; }
+    bool differentialDownloadEnabled() override { return m_differential; }
+    // Without a debugger nothing evaluates: 0 and no constant.
+    uint64_t evaluateExpression(const QString &) override { return 0; }
+    bool constantValue(uint32_t, bool, uint64_t &) override { return false; }
+    void processEvents() override;
+    // Target scripts need the IDE's script host, which is not lent to targets: they fail.
+    bool runScript(const QString &, const QString &) override { return false; }
+    QStringList evaluateScript(const QString &, const QString &) override { return QStringList(); }
+    QString chooseItem(const QString &caption, const QString &label, const QStringList &items,
+                       const QString &current) override;
+    // Without a debug terminal the program reads nothing: the buffer comes back empty.
+    char *terminalText(char *buffer, std::size_t bufferSize) override;
+
+    // How many times the event loop was pumped (benchmarks and tests watch it).
+    int pumpCount() const { return m_pumps; }
+
+private:
+    QPointer<QWidget> m_dialogs;
+    std::function<BuildLog *()> m_log;
+    bool m_differential = true;
+    QElapsedTimer m_sincePump;
+    int m_pumps = 0;
+};

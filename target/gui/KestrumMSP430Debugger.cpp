@@ -1,0 +1,56 @@
+#include "target/gui/KestrumMSP430Debugger.h"
+
+#include "core/ApplicationPaths.h"
+#include "core/FilePath.h"
+#include "core/XMLDocument.h"
+
+#include <QFile>
+
+#include <memory>
+
+KestrumMSP430Debugger::KestrumMSP430Debugger(VobjProgramCache *cache, TargetInterface *target,
+                                             TargetIOServer *ioServer, std::function<bool(const QString &)> settingOn)
+    : MSP430Debugger(cache, target, ioServer), m_settingOn(std::move(settingOn))
+{
+}
+
+bool KestrumMSP430Debugger::showLabelsInDisassembly()
+{
+    return !m_settingOn || m_settingOn(QStringLiteral("Environment/Debugger/Show Labels In Disassembly"));
+}
+
+bool KestrumMSP430Debugger::showSourceInDisassembly()
+{
+    return !m_settingOn || m_settingOn(QStringLiteral("Environment/Debugger/Show Source In Disassembly"));
+}
+
+QString KestrumMSP430Debugger::sourceLineText(const FilePath &file, int line)
+{
+    if (line < 1)
+        return QString();
+    QFile source(file.path());
+    if (!source.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    for (int number = 1; !source.atEnd(); ++number) {
+        const QByteArray text = source.readLine();
+        if (number == line)
+            return QString::fromLocal8Bit(text).remove(u'\n');
+    }
+    return QString();
+}
+
+XMLDocument *KestrumMSP430Debugger::cpuRegisterDescription()
+{
+    auto document = std::make_unique<XMLDocument>();
+    const QByteArray path = QFile::encodeName(installationDirectory() + QStringLiteral("/targets/cpu_registers.xml"));
+    if (!document->readFile(path.constData()) || !document->rootElement())
+        return nullptr;
+    return document.release();
+}
+
+void KestrumMSP430Debugger::releaseCpuRegisterDescription(XMLDocument *document) { delete document; }
+
+bool KestrumMSP430Debugger::elementApplies(const XMLElement *element)
+{
+    return element && !element->attribute("property");
+}

@@ -1,0 +1,31 @@
+// The MSP430 debugger as the IDE runs it: display settings and source text come from the main
+// window, and programs end through the window's debug I/O service.
+#pragma once
+
+#include "debugger/engine/MSP430Debugger.h"
+
+#include <functional>
+
+class KestrumMSP430Debugger : public MSP430Debugger {
+public:
+    // settingOn: a Boolean environment setting by key.
+    KestrumMSP430Debugger(VobjProgramCache *cache, TargetInterface *target, TargetIOServer *ioServer,
+                          std::function<bool(const QString &)> settingOn);
+
+    bool hostFlag() override { return true; }
+    bool showLabelsInDisassembly() override;
+    bool showSourceInDisassembly() override;
+    // Errors reach the user through the commands that caused them.
+    void reportError(const QString &) override {}
+    FilePath locateSourceFile(const FilePath &file) override { return file; }
+    // The 1-based line of the file, empty beyond its end or when it cannot be read.
+    QString sourceLineText(const FilePath &file, int line) override;
+    int maximumBacktraceCalls() override { return 100; }
+    XMLDocument *cpuRegisterDescription() override;
+    void releaseCpuRegisterDescription(XMLDocument *document) override;
+    // Only elements without a "property" condition apply: the window lends no project values yet.
+    bool elementApplies(const XMLElement *element) override;
+
+private:
+    std::function<bool(const QString &)> m_settingOn;
+};

@@ -1,0 +1,199 @@
+// The one target connection of the embedded main window: connecting writes the project in use
+// into the targets' host callbacks and shows the target in the status bar; a failure leaves the
+// window disconnected, with the reason in the target log.
+#include "target/gui/KestrumWindow.h"
+
+#include "core/HException.h"
+#include "core/PunctuationProvider.h"
+#include "ide/shell/BuildLog.h"
+#include "ide/shell/OutputPages.h"
+#include "kit/KestLabel.h"
+#include "properties/EnvironmentPropertyValue.h"
+#include "target/KestrumEnvironmentSettings.h"
+#include "target/TargetInterface.h"
+#include "target/gui/KestProjectTargetInterfaceHelperFunctions.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace {
+
+// The status bar's target field, made by the base window and found by its name.
+TextIconLabel *targetField(QWidget *window)
+{
+    return window->findChild<TextIconLabel *>(QStringLiteral("TargetField"));
+}
+
+bool identifyOnConnect()
+{
+    auto *settings = qobject_cast<KestrumEnvironmentSettings *>(environmentSettings());
+    return !settings || !settings->identify() || settings->identify()->toBool();
+}
+
+// The wait cursor for the whole operation, taken down however it ends.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+bool KestrumWindow::isTargetConnected() const { return m_connected && m_connected->isConnected(); }
+
+bool KestrumWindow::isDebugging() const { return ideState() == Running || ideState() == Stopped; }
+
+QString KestrumWindow::autoConnectTarget() const { return m_connected ? m_connected->name() : m_lastTargetName; }
+
+uint KestrumWindow::autoConnectCapabilities() const
+{
+    return m_connected ? m_connected->capabilities() : m_lastCapabilities;
+}
+
+BuildLog *KestrumWindow::targetLog()
+{
+    if (!m_targetLog) {
+        m_targetLog = new BuildLog(this, QStringLiteral("Target_Log"));
+        addOutputLog(m_targetLog, QStringLiteral("&Target"));
+    }
+    return m_targetLog;
+}
+
+void KestrumWindow::showTargetLog(bool clear)
+{
+    BuildLog *log = targetLog();
+    if (clear)
+        log->clear();
+    if (OutputPages *output = outputPagesOf(this))
+        output->showLog(QStringLiteral("&Target"));
+}
+
+void KestrumWindow::logTargetError(const QString &text)
+{
+    BuildLog *log = targetLog();
+    if (OutputPages *output = outputPagesOf(this))
+        output->showLog(QStringLiteral("&Target"));
+    log->addError(text);
+}
+
+void KestrumWindow::connectTargetInterface(TargetInterface *target, bool interactive, ProjectElement *project,
+                                           const QString &configuration)
+{
+    // The session's debugger and the target's state are on the stack below the event pump:
+    // break the run and connect (or disconnect) once it has returned.
+    if (isInsideRun()) {
+        m_connectAfterRun = PendingConnection{target, interactive, project, configuration};
+        debugBreak();
+        return;
+    }
+    WaitCursor wait;
+    m_cycleBase = m_cycleFrozen = 0;
+    m_cycleCounting = true;
+    try {
+        if (m_connected) {
+            if (interactive) {
+                if (!confirmStopDebugging())
+                    return;
+                // A session does not outlive its connection.
+                if (isDebugging())
+                    stopDebugging();
+            } else {
+                try {
+                    stopDebugging();
+                } catch (const HException &) {
+                }
+            }
+            disconnectTarget();
+        }
+        if (target && m_projectHelpers) {
+            try {
+                m_connected = target;
+                emit preConnect();
+                m_projectHelpers->setProject(project, configuration);
+                target->projectChanged();
+                const PunctuationProvider &quotes = sharedPunctuationProvider();
+                QString group = QStringLiteral("Connecting ") + quotes.doubleQuoted(target->name());
+                if (!target->connection().isEmpty())
+                    group += QStringLiteral(" using ") + quotes.doubleQuoted(target->connection());
+                TargetInterfaceHelperFunctions *helpers = target->helpers();
+                if (helpers)
+                    helpers->beginLogGroup(group, false, false, false);
+                try {
+                    target->connect(target->connection(), identifyOnConnect());
+                } catch (const HException &error) {
+                    if (helpers)
+                        helpers->endLogGroup(QString());
+                    logTargetError(QString::fromStdString(error.message()));
+                    throw;
+                } catch (...) {
+                    if (helpers)
+                        helpers->endLogGroup(QString());
+                    throw;
+                }
+                if (helpers)
+                    helpers->endLogGroup(QString());
+                showMessage(QStringLiteral("Connected target interface \"%1\"").arg(target->name()));
+            } catch (const HException &) {
+                disconnectTarget();
+                throw;
+            }
+        }
+    } catch (const HException &error) {
+        if (interactive)
+            displayError(QString::fromStdString(error.message()));
+    }
+    showConnectionStatus();
+    if (m_connected) {
+        m_lastTargetName = m_connected->name();
+        m_lastCapabilities = m_connected->capabilities();
+        if (project)
+            createSession(project, configuration);
+        showCycleCounterFor(m_connected);
+        emit onConnect();
+    }
+    refreshState();
+}
+
+void KestrumWindow::showConnectionStatus()
+{
+    TextIconLabel *field = targetField(this);
+    if (!field)
+        return;
+    QString text;
+    if (!m_connected) {
+        text = m_lastTargetName.isEmpty() ? QStringLiteral(" Disconnected ")
+                                          : QStringLiteral(" Disconnected (") + m_lastTargetName + u')';
+    } else if (!m_connected->deviceType().isEmpty()) {
+        text = u' ' + m_connected->deviceType() + QStringLiteral(" on ") + m_connected->name() + u' ';
+    } else {
+        text = u' ' + m_connected->name() + u' ';
+    }
+    field->setText(0, text);
+    field->show();
+}
+
+void KestrumWindow::disconnectTarget()
+{
+    try {
+        if (m_connected && m_connected->isConnected()) {
+            const QString name = m_connected->name();
+            m_connected->disconnect();
+            showMessage(QStringLiteral("Disconnected target interface \"%1\"").arg(name));
+        }
+    } catch (...) {
+        releaseTarget();
+        throw;
+    }
+    releaseTarget();
+}
+
+void KestrumWindow::releaseTarget()
+{
+    m_debugTimer->stop();
+    m_current = nullptr;
+    m_sessions.clear();
+    showCycleCounterFor(nullptr);
+    m_connected = nullptr;
+    if (m_projectHelpers)
+        m_projectHelpers->setProject(nullptr, QString());
+    emit onDisconnect();
+}

@@ -1,0 +1,98 @@
+// The cycle counter of the status bar: the connected target's count from a base the user
+// resets, frozen while paused, so cycles that ran during a pause are left out.
+#include "target/gui/KestrumWindow.h"
+
+#include "kit/KestLabel.h"
+#include "kit/KestStatusBar.h"
+#include "ide/shell/WindowFurniture.h"
+#include "target/TargetInterface.h"
+
+namespace {
+
+const char cycleFieldName[] = "CycleCounterField";
+
+TextIconLabel *cycleField(KestrumWindow *window)
+{
+    auto *field = window->findChild<TextIconLabel *>(QLatin1String(cycleFieldName));
+    if (!field && window->furniture().statusBarWidget) {
+        field = new TextIconLabel(window->furniture().statusBarWidget, QLatin1String(cycleFieldName));
+        field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        window->furniture().statusBarWidget->addPermanentWidget(field, 0);
+        field->hide();
+    }
+    return field;
+}
+
+bool hasCounter(unsigned capabilities)
+{
+    return capabilities & (TargetInterface::HasCycleCounter | TargetInterface::HasCycleCounterAlt);
+}
+
+uint32_t targetCount(TargetInterface *target) { return target ? uint32_t(target->cycleCount()) : 0; }
+
+} // namespace
+
+QString KestrumWindow::cycleCounterText(uint32_t count, unsigned capabilities)
+{
+    QString digits = QString::number(count);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, u',');
+    if (capabilities & TargetInterface::HasCycleCounter)
+        return u' ' + digits + QStringLiteral(" Cycles ");
+    if (capabilities & TargetInterface::HasCycleCounterAlt)
+        return u' ' + digits + QStringLiteral(" Instructions ");
+    return QString();
+}
+
+uint32_t KestrumWindow::cycleCount() const
+{
+    return m_cycleCounting ? targetCount(m_connected) - m_cycleBase : m_cycleFrozen;
+}
+
+void KestrumWindow::cycleCounterReset()
+{
+    m_cycleBase = targetCount(m_connected);
+    m_cycleFrozen = 0;
+    m_cycleCounting = true;
+    updateCycleCounterDisplay();
+}
+
+void KestrumWindow::cycleCounterPause()
+{
+    if (!m_cycleCounting)
+        return;
+    m_cycleFrozen = cycleCount();
+    m_cyclePauseMark = targetCount(m_connected);
+    m_cycleCounting = false;
+    updateCycleCounterDisplay();
+}
+
+void KestrumWindow::cycleCounterStart()
+{
+    if (m_cycleCounting)
+        return;
+    m_cycleBase += targetCount(m_connected) - m_cyclePauseMark;
+    m_cycleFrozen = 0;
+    m_cycleCounting = true;
+    updateCycleCounterDisplay();
+}
+
+void KestrumWindow::updateCycleCounterDisplay()
+{
+    if (!m_connected)
+        return;
+    const QString text = cycleCounterText(cycleCount(), m_connected->capabilities());
+    if (TextIconLabel *field = cycleField(this); field && !text.isEmpty())
+        field->setText(0, text);
+}
+
+void KestrumWindow::showCycleCounterFor(TargetInterface *target)
+{
+    TextIconLabel *field = cycleField(this);
+    if (!field)
+        return;
+    const bool shown = target && hasCounter(target->capabilities());
+    field->setVisible(shown);
+    if (shown)
+        updateCycleCounterDisplay();
+}

@@ -1,0 +1,383 @@
+// Debug sessions of the embedded main window: the start sequence (reset, download, startup
+// breakpoints, start), polling of the running program on the GUI thread, stops, restart and the
+// end of a session. A simulator runs inside the poll and pumps the event loop itself; what the
+// user asks for meanwhile only breaks the run and is carried out once the run has returned.
+#include "target/gui/KestrumWindow.h"
+
+#include "core/HException.h"
+#include "debugger/DebuggerTypes.h"
+#include "debugger/SymbolicDebuggerInterface.h"
+#include "ide/shell/DebugController.h"
+#include "ide/shell/DebugWindows.h"
+#include "objfile/LoadFile.h"
+#include "properties/EnvironmentPropertyValue.h"
+#include "target/KestrumEnvironmentSettings.h"
+#include "target/TargetInterface.h"
+#include "target/gui/KestProjectTargetInterfaceHelperFunctions.h"
+#include "target/gui/TargetWindow.h"
+
+#include <QTimer>
+
+namespace {
+
+// The run guard: while a run of the target is on the stack, requests to stop wait for it.
+struct RunDepth {
+    explicit RunDepth(int &depth) : m_depth(depth) { ++m_depth; }
+    ~RunDepth() { --m_depth; }
+    int &m_depth;
+};
+
+bool autoDisconnect()
+{
+    auto *settings = qobject_cast<KestrumEnvironmentSettings *>(environmentSettings());
+    return settings && settings->autoDisconnect() && settings->autoDisconnect()->toBool();
+}
+
+} // namespace
+
+SymbolicDebuggerInterface *KestrumWindow::createDebugger(ProjectElement *, const QString &, TargetInterface *,
+                                                         TargetIOServer *)
+{
+    return nullptr;
+}
+
+SymbolicDebuggerInterface *KestrumWindow::currentDebugger() { return m_current ? m_current->debugger.get() : nullptr; }
+
+bool KestrumWindow::isPolling() const { return m_debugTimer->isActive(); }
+
+void KestrumWindow::createSession(ProjectElement *project, const QString &configuration)
+{
+    auto session = std::make_unique<DebugSession>();
+    session->project = project;
+    session->configuration = configuration;
+    session->debugger.reset(createDebugger(project, configuration, m_connected, m_ioServer.get()));
+    m_sessions.push_back(std::move(session));
+}
+
+void KestrumWindow::startDebugging(ProjectElement *project, const QString &configuration, int mode)
+{
+    const bool download = mode & 2;
+    const QString executable = debugController().executablePath(project, configuration).path();
+    if (executable.isEmpty() && download)
+        throw HException("No executable to load");
+    if (!saveAll())
+        return;
+    // Without a connection, the target connected last, when the Targets window still lists it.
+    if (!m_connected) {
+        auto *settings = qobject_cast<KestrumEnvironmentSettings *>(environmentSettings());
+        const bool autoConnect = !settings || !settings->autoConnect() || settings->autoConnect()->toBool();
+        auto *targets = findChild<TargetWindow *>();
+        TargetInterface *target = autoConnect && targets && !autoConnectTarget().isEmpty()
+            ? targets->targetInterfaceNamed(autoConnectTarget())
+            : nullptr;
+        if (target)
+            connectTargetInterface(target, true, project, configuration);
+    }
+    if (!m_connected)
+        return;
+    if (m_sessions.empty() || m_sessions.front()->project != project
+        || m_sessions.front()->configuration != configuration) {
+        m_current = nullptr;
+        m_sessions.clear();
+        createSession(project, configuration);
+    }
+    if (m_projectHelpers)
+        m_projectHelpers->setProject(project, configuration);
+    m_connected->projectChanged();
+    m_cycleBase = m_cycleFrozen = 0;
+    m_cycleCounting = true;
+    showCycleCounterFor(m_connected);
+    setPerspective(QStringLiteral("Debug"));
+    m_exited = false;
+    m_exitStatus = 0;
+    try {
+        debugController().enterDebugState(project, configuration);
+        for (auto &session : m_sessions) {
+            m_current = session.get();
+            prepareSession(*session, mode);
+        }
+        for (auto &session : m_sessions) {
+            m_current = session.get();
+            if (!session->debugger)
+                continue;
+            m_connected->beginDebugSession();
+            if (mode & 3)
+                session->debugger->startExecution(session->startAddress, mode & 4);
+        }
+        m_current = m_sessions.empty() ? nullptr : m_sessions.front().get();
+        if (DebugWindows windows = debugController().debugWindows(); windows.breakpoints)
+            windows.breakpoints->setAllBreakpoints();
+        startTimer();
+    } catch (const HException &error) {
+        try {
+            debugStopClicked();
+        } catch (const HException &) {
+        }
+        displayError(QString::fromStdString(error.message()));
+    }
+}
+
+void KestrumWindow::prepareSession(DebugSession &session, int mode)
+{
+    const bool download = mode & 2;
+    if (!session.debugger)
+        throw HException("The target has no debugger for this project");
+    if (mode & 3)
+        m_connected->reset(true, download);
+    else
+        m_connected->attach();
+    const QString path = debugController().executablePath(session.project, session.configuration).path();
+    LoadFileFactory *factory = loadFileFactory();
+    std::unique_ptr<LoadFileInterface> loadFile(factory && !path.isEmpty()
+                                                    ? factory->create(path, factory->typeForFileName(path))
+                                                    : nullptr);
+    if (!loadFile)
+        throw HException("No executable to load");
+    if (loadFile->hasSymbols())
+        session.debugger->loadSymbols(path, int(loadFile->symbolLoadAddress()));
+    const QString fromSymbol =
+        m_projectHelpers ? m_projectHelpers->propertyValueByName(QStringLiteral("debug_start_from_entry_point_symbol"),
+                                                                 true, session.configuration)
+                         : QString();
+    if (fromSymbol == QLatin1String("No"))
+        session.startAddress = QStringLiteral("0xffffffff");
+    else if (loadFile->hasEntryPoint())
+        session.startAddress = QStringLiteral("0x") + QString::number(loadFile->entryPoint(), 16);
+    else
+        session.startAddress.clear();
+    // Debug I/O opens before the program starts: the run-time asks for its arguments first.
+    session.debugger->setupDebugIO();
+    if (mode & 3)
+        setStartupBreakpoints(session);
+    if (download) {
+        m_connected->checkLoadFile(loadFile.get());
+        const bool differential = m_projectHelpers && m_projectHelpers->differentialDownloadEnabled();
+        m_connected->downloadLoadFile(loadFile.get(), path, false, differential);
+        m_connected->programmingDone();
+    }
+}
+
+void KestrumWindow::setStartupBreakpoints(DebugSession &session)
+{
+    SymbolicDebuggerInterface *debugger = session.debugger.get();
+    auto property = [&](const char *name) {
+        return m_projectHelpers ? m_projectHelpers->propertyValueByName(QLatin1String(name), true, session.configuration)
+                                : QString();
+    };
+    auto create = [&](const QString &expression) {
+        return debugger->createExpressionBreakpoint(EvaluationContext(), expression, debugger->executeLabel(), 0, true,
+                                                    false, QString(), QString());
+    };
+    const QString startup = property("debug_startup_completion_point");
+    DebuggerBreakpoint *startupBreakpoint = nullptr;
+    if (!startup.isEmpty()) {
+        try {
+            startupBreakpoint = create(startup);
+            debugger->setStartupCompletionBreakpoint(startupBreakpoint);
+        } catch (const DebuggerBreakpointFailure &failure) {
+            displayError(QStringLiteral("Failed to set startup completion breakpoint: ") + failure.message());
+        }
+    }
+    const QString initial = property("debug_initial_breakpoint");
+    QString option = property("debug_initial_breakpoint_set_option");
+    if (option.isEmpty())
+        option = QStringLiteral("Always");
+    DebuggerBreakpoint *initialBreakpoint = nullptr;
+    if (!initial.isEmpty() && option != QLatin1String("Never")) {
+        try {
+            initialBreakpoint = startupBreakpoint && startup == initial ? startupBreakpoint : create(initial);
+        } catch (const DebuggerBreakpointFailure &failure) {
+            displayError(QStringLiteral("Failed to set initial breakpoint: ") + failure.message());
+        }
+    }
+    const int before = int(debugger->breakpointAddressMap().size());
+    if (DebugWindows windows = debugController().debugWindows(); windows.breakpoints)
+        windows.breakpoints->setAllBreakpoints();
+    const int created = int(debugger->breakpointAddressMap().size()) - before;
+    if (!initialBreakpoint)
+        return;
+    if (option == QLatin1String("Always") || (option == QLatin1String("Only With No Breakpoints Set") && created <= 0))
+        debugger->setInitialBreakpoint(initialBreakpoint);
+    else if (initialBreakpoint != startupBreakpoint)
+        debugger->deleteBreakpoint(initialBreakpoint);
+}
+
+void KestrumWindow::startTimer()
+{
+    m_debugTimer->start(1);
+}
+
+void KestrumWindow::pollDebugger()
+{
+    SymbolicDebuggerInterface *debugger = currentDebugger();
+    // A run below this one pumped the event loop: the outer poll carries on when it returns.
+    if (!debugger || m_runDepth > 0)
+        return;
+    try {
+        bool stopped = false;
+        {
+            RunDepth run(m_runDepth);
+            stopped = debugger->poll();
+        }
+        if (m_connectAfterRun) {
+            const PendingConnection pending = *m_connectAfterRun;
+            m_connectAfterRun.reset();
+            m_stopAfterRun = m_restartAfterRun = false;
+            m_debugTimer->stop();
+            connectTargetInterface(pending.target, pending.interactive, pending.project, pending.configuration);
+            return;
+        }
+        if (m_stopAfterRun) {
+            m_stopAfterRun = m_restartAfterRun = false;
+            debugStopClicked();
+            return;
+        }
+        if (m_restartAfterRun) {
+            m_restartAfterRun = false;
+            debugRestartClicked();
+            return;
+        }
+        if (!stopped)
+            return;
+        const bool startupOnly = debugger->checkStartBreakpoints();
+        if (DebugWindows windows = debugController().debugWindows(); windows.breakpoints)
+            windows.breakpoints->setAllBreakpoints();
+        if (startupOnly) {
+            debugger->go();
+            return;
+        }
+        enterStopped();
+    } catch (const HException &error) {
+        m_debugTimer->stop();
+        connectTargetInterface(nullptr, false);
+        logTargetError(QString::fromStdString(error.message()));
+        throw;
+    }
+}
+
+void KestrumWindow::enterStopped()
+{
+    m_debugTimer->stop();
+    updateCycleCounterDisplay();
+    if (ideState() != Running && ideState() != Stopped)
+        setPerspective(QStringLiteral("Debug"));
+    setState(Stopped);
+}
+
+void KestrumWindow::debugGo()
+{
+    if (SymbolicDebuggerInterface *debugger = currentDebugger()) {
+        debugger->go();
+        startTimer();
+    }
+}
+
+void KestrumWindow::debugBreak()
+{
+    if (SymbolicDebuggerInterface *debugger = currentDebugger())
+        debugger->breakExecution();
+}
+
+void KestrumWindow::debugStep(bool into, int byInstruction)
+{
+    SymbolicDebuggerInterface *debugger = currentDebugger();
+    if (!debugger)
+        return;
+    try {
+        if (into)
+            debugger->stepInto(byInstruction != 0);
+        else
+            debugger->stepOver(byInstruction != 0);
+    } catch (const DebuggerBreakpointFailure &) {
+        m_debugTimer->stop();
+        throw;
+    }
+    startTimer();
+}
+
+void KestrumWindow::debugStepOut(int)
+{
+    SymbolicDebuggerInterface *debugger = currentDebugger();
+    if (!debugger)
+        return;
+    try {
+        const int index = selectedFrameIndex();
+        debugger->stepOut(index >= 0 && index < debugger->frameCount() ? debugger->frame(index) : nullptr);
+    } catch (const DebuggerBreakpointFailure &) {
+        m_debugTimer->stop();
+        throw;
+    }
+    startTimer();
+}
+
+void KestrumWindow::debugStopClicked()
+{
+    if (m_runDepth > 0) {
+        // The run is on the stack below: break it, and stop once it has returned.
+        m_stopAfterRun = true;
+        debugBreak();
+        return;
+    }
+    m_debugTimer->stop();
+    if (autoDisconnect())
+        connectTargetInterface(nullptr, false);
+    else
+        stopDebugging();
+}
+
+void KestrumWindow::stopDebugging()
+{
+    m_debugTimer->stop();
+    if (!isDebugging())
+        return;
+    for (auto &session : m_sessions) {
+        if (!session->debugger)
+            continue;
+        session->debugger->resetSession(1);
+        session->debugger->unloadSymbols(QString());
+    }
+    if (m_connected && m_connected->isConnected())
+        m_connected->endDebugSession();
+    KestWindow::stopDebugging();
+}
+
+void KestrumWindow::debugRestartClicked()
+{
+    if (m_runDepth > 0) {
+        m_restartAfterRun = true;
+        debugBreak();
+        return;
+    }
+    m_debugTimer->stop();
+    if (!m_connected)
+        return;
+    for (auto &session : m_sessions) {
+        if (!session->debugger)
+            continue;
+        m_current = session.get();
+        m_connected->stop();
+        m_connected->reset(true, false);
+        setStartupBreakpoints(*session);
+        session->debugger->startExecution(session->startAddress, false);
+    }
+    m_current = m_sessions.empty() ? nullptr : m_sessions.front().get();
+    setState(Running);
+    startTimer();
+}
+
+void KestrumWindow::reportTargetError(const QString &message)
+{
+    if (!isDebugging())
+        return;
+    if (SymbolicDebuggerInterface *debugger = currentDebugger())
+        debugger->breakExecution();
+    logTargetError(message);
+}
+
+void KestrumWindow::breakTarget() { debugBreak(); }
+
+void KestrumWindow::programExited(int status)
+{
+    m_exited = true;
+    m_exitStatus = status;
+}
