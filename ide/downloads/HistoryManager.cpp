@@ -1,10 +1,14 @@
-// The news list: links keyed by identifier, and the feed reader that fills it. Atom entries and
-// RSS items become links; the channel name is read once per document; untitled items are skipped.
+// The link store: entries keyed by UUID, visits, queries, the neighbours by serial, the read-back
+// with its age and duplicate rules and the save into the store's setting; and the feed reader
+// that fills the news list. Atom entries and RSS items become links; the channel name is read
+// once per document; untitled items are skipped.
 #include "ide/downloads/HistoryManager.h"
 
 #include "core/Formatting.h"
+#include "ide/services/RunServices.h"
+#include "properties/PropertyValue.h"
 
-#include <algorithm>
+#include <climits>
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -54,29 +58,241 @@ QDateTime rssDate(const QString &text)
     return QDateTime::fromString(rearranged, Qt::TextDate);
 }
 
+// The stores alive, kept by the run rather than a global of their own.
+struct HistoryManagerList {
+    QList<HistoryManager *> stores;
+};
+
+QList<HistoryManager *> &stores()
+{
+    return RunServices::run().use<HistoryManagerList>().stores;
+}
+
+// Whole days from the date-time to today; 0 for an invalid one (it is never too old).
+qint64 ageInDays(const QDateTime &when)
+{
+    return when.isValid() ? when.date().daysTo(QDate::currentDate()) : 0;
+}
+
 } // namespace
+
+HistoryManager::HistoryManager(PropertyValue *setting, int matchMode, QObject *parent)
+    : QObject(parent), m_setting(setting), m_matchMode(matchMode)
+{
+    readBack();
+    stores().append(this);
+}
+
+HistoryManager::~HistoryManager()
+{
+    stores().removeOne(this);
+}
+
+QList<HistoryManager *> HistoryManager::all()
+{
+    return stores();
+}
+
+void HistoryManager::readBack()
+{
+    if (!m_setting)
+        return;
+    const QList<Bookmark> stored = BookmarkListText::read(m_setting->value().toLatin1(), &m_damaged);
+    for (Bookmark link : stored) {
+        // Pinned links are the ones kept whatever their age.
+        if (!link.pinned && (ageInDays(link.time) > keptDays || ageInDays(link.published) > keptDays))
+            continue;
+        bool duplicate = m_matchMode != ByLocation && m_matchMode != ByLocationAndTitle;
+        for (auto it = m_links.cbegin(); !duplicate && it != m_links.cend(); ++it)
+            duplicate = it->location == link.location && (m_matchMode == ByLocation || it->text == link.text);
+        if (duplicate)
+            continue;
+        link.identifier = QUuid::createUuid();
+        m_links.insert(link.identifier, link);
+    }
+    emit changed();
+}
+
+void HistoryManager::save() const
+{
+    if (m_setting)
+        m_setting->setValue(QString::fromLatin1(BookmarkListText::write(m_links.values())));
+}
 
 QUuid HistoryManager::insert(Bookmark link)
 {
-    if (link.identifier.isNull())
-        link.identifier = QUuid::createUuid();
-    const QUuid identifier = link.identifier;
+    const QUuid identifier = link.uuid();
     m_links.insert(identifier, std::move(link));
+    emit changed();
     return identifier;
 }
 
-QList<Bookmark> HistoryManager::items(int kind, int limit) const
+QUuid HistoryManager::add(const Bookmark &link)
 {
-    QList<Bookmark> result;
-    for (const Bookmark &link : m_links)
-        if (kind < 0 || link.kind == kind)
-            result.append(link);
-    std::stable_sort(result.begin(), result.end(), [](const Bookmark &a, const Bookmark &b) {
-        return a.time != b.time ? a.time > b.time : a.serial > b.serial;
+    return m_enabled ? insert(link) : QUuid();
+}
+
+void HistoryManager::remove(const QUuid &identifier)
+{
+    if (m_links.remove(identifier) > 0)
+        emit changed();
+}
+
+void HistoryManager::removeFrom(const Bookmark &link)
+{
+    if (link.location.isEmpty())
+        return;
+    bool removed = false;
+    for (auto it = m_links.begin(); it != m_links.end();) {
+        if (it->serial >= link.serial) {
+            it = m_links.erase(it);
+            removed = true;
+        } else {
+            ++it;
+        }
+    }
+    if (removed)
+        emit changed();
+}
+
+QUuid HistoryManager::recordVisit(Bookmark link)
+{
+    if (!m_enabled)
+        return QUuid();
+    QUuid first;
+    for (auto it = m_links.cbegin(); first.isNull() && it != m_links.cend(); ++it)
+        if (it->location == link.location)
+            first = it.key();
+    if (first.isNull()) {
+        first = link.uuid();
+        link.hits = 0;
+        m_links.insert(first, link);
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    for (Bookmark &entry : m_links) {
+        if (entry.location != link.location)
+            continue;
+        ++entry.hits;
+        entry.time = now;
+        if (link.line >= 0)
+            entry.line = link.line;
+        if (!link.text.isEmpty())
+            entry.text = link.text;
+    }
+    emit changed();
+    return first;
+}
+
+void HistoryManager::addBookmark(const QString &title, const QString &location, const QString &category,
+                                 int importance, bool pinned, const QString &tag)
+{
+    QUuid lent;
+    for (auto it = m_links.cbegin(); it != m_links.cend(); ++it)
+        if (it->location == location && it->text == title)
+            lent = it.key();
+    Bookmark link(location, -1, -1, title, Bookmark::None);
+    if (!lent.isNull())
+        link.identifier = lent;
+    link.uuid();
+    recordVisit(link);
+    setCategory(link, category);
+    setImportance(link, importance);
+    setPinned(link, pinned);
+    setTag(link, tag);
+}
+
+template <class Change> void HistoryManager::changeEntry(const Bookmark &link, Change change)
+{
+    if (!m_enabled)
+        return;
+    auto it = m_links.find(link.identifier);
+    if (it != m_links.end() && change(*it))
+        emit changed();
+}
+
+void HistoryManager::setCategory(const Bookmark &link, const QString &category)
+{
+    changeEntry(link, [&](Bookmark &entry) { return entry.category != category && (entry.category = category, true); });
+}
+
+void HistoryManager::setImportance(const Bookmark &link, int importance)
+{
+    changeEntry(link, [&](Bookmark &entry) {
+        return entry.importance != importance && (entry.importance = importance, true);
     });
+}
+
+void HistoryManager::setPinned(const Bookmark &link, bool pinned)
+{
+    changeEntry(link, [&](Bookmark &entry) { return entry.pinned != pinned && (entry.pinned = pinned, true); });
+}
+
+void HistoryManager::setTag(const Bookmark &link, const QString &tag)
+{
+    changeEntry(link, [&](Bookmark &entry) { return entry.tag != tag && (entry.tag = tag, true); });
+}
+
+bool HistoryManager::isPinned(const Bookmark &link) const
+{
+    const auto it = m_links.constFind(link.identifier);
+    return it != m_links.cend() && it->pinned;
+}
+
+qint64 HistoryManager::maxSerial() const
+{
+    qint64 highest = -1;
+    for (const Bookmark &link : m_links)
+        highest = std::max(highest, link.serial);
+    return highest;
+}
+
+void HistoryManager::clear()
+{
+    m_links.clear();
+    emit changed();
+}
+
+QList<Bookmark> HistoryManager::query(const BookmarkQuery &query, int limit) const
+{
+    QList<Bookmark> result = m_links.values();
+    if (query.primary == 0 && query.secondary == 0)
+        return result;
+    std::sort(result.begin(), result.end(),
+              [&query](const Bookmark &a, const Bookmark &b) { return a.sortsBefore(b, query); });
     if (limit > 0 && result.size() > limit)
         result.resize(limit);
     return result;
+}
+
+QList<Bookmark> HistoryManager::items(int field, int limit) const
+{
+    return query(BookmarkQuery{field > 0 ? field : 0, 0, 0}, limit);
+}
+
+Bookmark HistoryManager::next(const Bookmark &link) const
+{
+    const Bookmark *best = nullptr;
+    for (const Bookmark &entry : m_links)
+        if (entry.serial > link.serial && (!best || entry.serial < best->serial))
+            best = &entry;
+    if (best)
+        return *best;
+    Bookmark none;
+    none.serial = INT_MAX;
+    return none;
+}
+
+Bookmark HistoryManager::previous(const Bookmark &link) const
+{
+    const Bookmark *best = nullptr;
+    for (const Bookmark &entry : m_links)
+        if (entry.serial < link.serial && (!best || entry.serial > best->serial))
+            best = &entry;
+    if (best)
+        return *best;
+    Bookmark none;
+    none.serial = -1;
+    return none;
 }
 
 void HistoryManager::removeLocation(const QString &path)
@@ -138,17 +354,12 @@ void HistoryManager::parseNewsFeed(const QDomNode &root)
         for (const QUuid &earlier : byAddressAndTitle.values(key))
             m_links.remove(earlier);
         byAddressAndTitle.remove(key);
-        byAddressAndTitle.insert(key, insert(std::move(link)));
+        link.identifier = QUuid::createUuid();
+        byAddressAndTitle.insert(key, link.identifier);
+        m_links.insert(link.identifier, std::move(link));
         added = true;
     }
     if (added)
         emit changed();
 }
 
-QUuid HistoryManager::recordVisit(Bookmark link)
-{
-    link.identifier = QUuid();
-    link.time = QDateTime::currentDateTime();
-    link.serial = ++m_visits;
-    return insert(std::move(link));
-}

@@ -34,14 +34,9 @@ QString countText(int count, const char *verb)
 FindParameters CodeEdit::currentFindParameters()
 {
     FindParameters parameters;
-    parameters.fileFilter = QStringLiteral("*.*");
-    if (EnvironmentSettings *settings = environmentSettings()) {
-        FindOptions options;
-        settings->currentFindOptions(options);
-        parameters.flags = options.options & (FindParameters::Regexp | FindParameters::WholeWord | FindParameters::MatchCase);
-        parameters.findText = options.findText;
-        parameters.replacement = options.replaceText;
-    }
+    if (EnvironmentSettings *settings = environmentSettings())
+        settings->currentFindOptions(parameters);
+    parameters.fileTypes = QStringLiteral("*.*");
     return parameters;
 }
 
@@ -75,10 +70,10 @@ bool CodeEdit::find(CodeBufferPosition position, const QString &text, const Find
 {
     beginFlaggedEdit(RepaintAll);
     CodeBufferPosition start = position;
-    if (!(p.flags & FindParameters::ExactStart) && hasSelection())
+    if (!(p.flags & FindParameters::FromPosition) && hasSelection())
         start.column = selection_.begin().column + ((p.flags & FindParameters::Backwards) ? -1 : 1);
     start.line = std::min(start.line, buffer_.lineCount());
-    const bool report = p.flags & FindParameters::Report;
+    const bool report = p.flags & FindParameters::ReportStatus;
     if (report)
         emit message(QStringLiteral("Ready"));
     lastExpression_ = std::make_shared<SearchRegExp>(makeSearchRegExp(text, p));
@@ -112,7 +107,7 @@ bool CodeEdit::find(CodeBufferPosition position, const QString &text, const Find
 void CodeEdit::findNext()
 {
     FindParameters p = currentFindParameters();
-    p.flags = (p.flags | FindParameters::Report | FindParameters::WrapAround) & ~quint32(FindParameters::ExactStart);
+    p.flags = (p.flags | FindParameters::ReportStatus | FindParameters::WrapAround) & ~quint32(FindParameters::FromPosition);
     p.flags &= ~quint32(FindParameters::Backwards);
     beginFindEdit(true);
     find(caret_, p.findText, p);
@@ -122,8 +117,8 @@ void CodeEdit::findNext()
 void CodeEdit::findPrev()
 {
     FindParameters p = currentFindParameters();
-    p.flags = (p.flags | FindParameters::Report | FindParameters::WrapAround | FindParameters::Backwards)
-              & ~quint32(FindParameters::ExactStart);
+    p.flags = (p.flags | FindParameters::ReportStatus | FindParameters::WrapAround | FindParameters::Backwards)
+              & ~quint32(FindParameters::FromPosition);
     beginFindEdit(true);
     find(caret_, p.findText, p);
     endEdit();
@@ -153,10 +148,10 @@ void CodeEdit::findSelected(bool upward)
         return;
     const QString text = buffer_.orderedText(selection_.anchor, selection_.end);
     FindParameters p;
-    p.flags = FindParameters::MatchCase | FindParameters::Report | FindParameters::WrapAround
+    p.flags = FindParameters::MatchCase | FindParameters::ReportStatus | FindParameters::WrapAround
               | (upward ? quint32(FindParameters::Backwards) : 0u);
     p.findText = text;
-    p.fileFilter = QStringLiteral("*.*");
+    p.fileTypes = QStringLiteral("*.*");
     beginFindEdit(true);
     find(caret_, text, p);
     endEdit();
@@ -187,7 +182,7 @@ void CodeEdit::replace() { runFindDialog(1); }
 void CodeEdit::replaceNext()
 {
     FindParameters p = currentFindParameters();
-    p.flags |= FindParameters::Report | FindParameters::WrapAround;
+    p.flags |= FindParameters::ReportStatus | FindParameters::WrapAround;
     // Only a selection that is a match of the pattern is replaced; anything else would be a
     // surprise. Otherwise this just finds the next match.
     if (hasSelection() && canModify() && !p.findText.isEmpty()) {
@@ -201,7 +196,7 @@ void CodeEdit::replaceNext()
                                     == begin.column
                              && matched == selected;
         if (matches) {
-            QString replacement = p.replacement;
+            QString replacement = p.replaceText;
             if (p.flags & FindParameters::Regexp)
                 expandBackReferences(expression, replacement);
             beginEdit();
@@ -254,7 +249,7 @@ void CodeEdit::replaceAll(const FindParameters &p)
     if (!prepareRangeSearch(p, expression, begin, end, &selectionOnly) || !canModify())
         return;
     beginEdit();
-    const int count = replaceAllInRange(*this, begin, end, expression, p.replacement, p.flags & FindParameters::Regexp,
+    const int count = replaceAllInRange(*this, begin, end, expression, p.replaceText, p.flags & FindParameters::Regexp,
                                         p.flags & FindParameters::WholeWord);
     endEditOperation(selectionOnly ? RepaintAll : RepaintAll | ClearSelection);
     emit message(countText(count, "replaced"));
@@ -289,7 +284,7 @@ void CodeEdit::markAllSelected()
         return;
     FindParameters p;
     p.findText = text;
-    p.fileFilter = QStringLiteral("*.*");
+    p.fileTypes = QStringLiteral("*.*");
     p.flags = FindParameters::MatchCase | (fromSelection ? 0u : quint32(FindParameters::WholeWord));
     markAll(p);
 }

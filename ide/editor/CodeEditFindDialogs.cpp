@@ -32,9 +32,9 @@ CodeEditFindDialog::CodeEditFindDialog(CodeEdit *editor, int mode, const QString
         settings->currentFindOptions(options);
         findEdit_->setText(options.findText);
         replaceEdit_->setText(options.replaceText);
-        matchCase_->setChecked(options.options & FindOptions::MatchCase);
-        wholeWord_->setChecked(options.options & FindOptions::WholeWord);
-        regExp_->setChecked(options.options & FindOptions::RegExp);
+        matchCase_->setChecked(options.flags & FindParameters::MatchCase);
+        wholeWord_->setChecked(options.flags & FindParameters::WholeWord);
+        regExp_->setChecked(options.flags & FindParameters::Regexp);
     }
     for (QWidget *w : std::initializer_list<QWidget *>{findEdit_, replaceEdit_, matchCase_, wholeWord_, regExp_,
                                                          selectionOnly_})

@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -338,14 +339,25 @@ BuildLog::BuildLog(QWidget *parent, const QString &name) : QStackedWidget(parent
     m_list->setColumnCount(2);
     m_list->setHeaderLabels({QStringLiteral("Message"), QStringLiteral("Status")});
     m_list->setSorting(-1);
-    m_list->header()->setStretchLastSection(true);
-    m_list->setColumnWidth(0, 420);
+    // The Status column keeps room for its progress bar, texts and badge however narrow the
+    // window; the messages take the rest.
+    m_list->header()->setStretchLastSection(false);
+    m_list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_list->header()->setSectionResizeMode(1, QHeaderView::Interactive);
+    m_list->setColumnWidth(1, 260);
     m_output = new QPlainTextEdit(this);
     m_output->setObjectName(QStringLiteral("build-log-output"));
     m_output->setReadOnly(true);
     m_output->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_outputTimer = new QTimer(this);
+    m_outputTimer->setSingleShot(true);
+    m_outputTimer->setInterval(50);
+    connect(m_outputTimer, &QTimer::timeout, this, [this] { flushOutput(); });
     // Top-level lines draw their own arrow; a press near their left edge opens them.
     m_list->setRootIsDecorated(false);
+    // Lines under a group draw as full rows: their count badges, highlighted ranges and wrapped
+    // diagnostics are drawn there.
+    m_list->setAllColumnsShowFocus(true);
     m_tracker = new FileLineTracker(false, this);
     m_tracker->setObjectName(QStringLiteral("output-log-file-line-tracker"));
     addWidget(m_list);
@@ -353,7 +365,8 @@ BuildLog::BuildLog(QWidget *parent, const QString &name) : QStackedWidget(parent
     setCurrentWidget(m_list);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) { taskDoubleClicked(item); });
     connect(m_list, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) { taskDoubleClicked(item); });
-    m_menu = new KestPopupMenu(this, QStringLiteral("build-log-menu"));
+    // Named after the log: the IDE has several logs, each with its menu.
+    m_menu = new KestPopupMenu(this, name + QStringLiteral("-menu"));
     // Filled when it opens, so that it also serves when opened without a click (keyboard, steps).
     connect(m_menu, &QMenu::aboutToShow, this, [this] {
         fillContextMenu(m_menu, m_menuFromClick ? m_menuItem : selectedItem());
@@ -516,6 +529,15 @@ void BuildLog::endGroup(BuildLogItem *group, const QString &text, const QString 
         else
             group->setIcon(0, QIcon(iconForKind(BuildLogItem::Information, false)));
     }
+}
+
+void BuildLog::endGroup(BuildLogItem *group, const Bookmark &associatedFile)
+{
+    if (!group)
+        return;
+    endGroup(group, QString(), QString());
+    if (group->childCount() == 0)
+        group->setBookmark(associatedFile);
 }
 
 void BuildLog::addMessage(const QString &text, unsigned flags)
@@ -715,9 +737,20 @@ void BuildLog::fileLinesChanged(const FilePath &path, int line, int delta)
 void BuildLog::addPlainOutput(int buildIndex, const QString &text)
 {
     if (buildIndex < 1)
-        m_output->appendPlainText(text);
+        m_pendingOutput.append(text);
     else
-        m_output->appendPlainText(QString::number(buildIndex) + QStringLiteral("> ") + text);
+        m_pendingOutput.append(QString::number(buildIndex) + QStringLiteral("> ") + text);
+    if (!m_outputTimer->isActive())
+        m_outputTimer->start();
+}
+
+void BuildLog::flushOutput() const
+{
+    if (m_pendingOutput.isEmpty())
+        return;
+    const QString text = m_pendingOutput.join(QLatin1Char('\n'));
+    m_pendingOutput.clear();
+    m_output->appendPlainText(text);
 }
 
 void BuildLog::terminated(BuildLogItem *item)
@@ -748,12 +781,12 @@ void BuildLog::revealCurrentItem()
         m_list->setCurrentItem(first);
         m_list->scrollToItem(first);
     }
-    m_output->moveCursor(QTextCursor::Start);
+    outputView()->moveCursor(QTextCursor::Start);
 }
 
 void BuildLog::showView(int view)
 {
-    setCurrentWidget(view == 1 ? static_cast<QWidget *>(m_output) : m_list);
+    setCurrentWidget(view == 1 ? static_cast<QWidget *>(outputView()) : m_list);
 }
 
 void BuildLog::clear()
@@ -763,6 +796,7 @@ void BuildLog::clear()
     ++m_clearCount;
     m_currentGroup = nullptr;
     m_list->clear();
+    m_pendingOutput.clear();
     m_output->clear();
     m_results.clear();
     m_current = -1;

@@ -26,6 +26,7 @@ class KestListView;
 class KestPopupMenu;
 class QMenu;
 class QPlainTextEdit;
+class QTimer;
 
 // One line of the log tree. The low byte of the flags word is the kind.
 class BuildLogItem : public KestListViewItem, public ToolLogGroup {
@@ -174,8 +175,13 @@ public:
     ~BuildLog() override;
 
     KestListView *listView() const { return m_list; }
-    // The transcript; the only way to it, so another view can take its place.
-    QPlainTextEdit *outputView() const { return m_output; }
+    // The transcript, with every line written so far; the only way to it, so another view can
+    // take its place.
+    QPlainTextEdit *outputView() const
+    {
+        flushOutput();
+        return m_output;
+    }
     FileLineTracker *lineTracker() const { return m_tracker; }
     // The parser of the short processOutput form; the log owns it.
     void setDiagnosticParser(DiagnosticParser *parser);
@@ -207,6 +213,8 @@ public:
     BuildLogItem *beginGroup(BuildLogItem *parent, const QString &text, unsigned flags, int buildIndex = -1);
     void endGroup(const QString &text = QString(), const QString &badgeText = QString()) override;
     void endGroup(BuildLogItem *group, const QString &text = QString(), const QString &badgeText = QString());
+    // Ends the group with no texts; a group with no lines of its own links to the file.
+    void endGroup(BuildLogItem *group, const Bookmark &associatedFile);
 
     void addMessage(const QString &text, unsigned flags = 0) override;
     BuildLogItem *addMessage(int builderIndex, BuildLogItem *parent, const QString &text, unsigned flags);
@@ -282,6 +290,9 @@ private:
     // The bookmark with its line mapped through the tracker (no line once the line is gone).
     Bookmark trackedBookmark(const Bookmark &bookmark) const;
     void repaintNow(BuildLogItem *item);
+    // Lines reach the transcript in batches: one insertion of many lines is laid out only
+    // where it is shown, one insertion per line is laid out line by line.
+    void flushOutput() const;
     void taskContextMenuRequested(BuildLogItem *item, const QPoint &pos, int column);
     void taskMouseButtonPressed(Qt::MouseButton button, BuildLogItem *item, const QPoint &pos, int column);
     void locateItem(BuildLogItem *item);
@@ -299,6 +310,8 @@ private:
     };
     KestListView *m_list;
     QPlainTextEdit *m_output;
+    mutable QStringList m_pendingOutput;
+    QTimer *m_outputTimer;
     FileLineTracker *m_tracker;
     KestPopupMenu *m_menu;
     // The item the context menu was asked for (cleared with the tree); null: the selected one.

@@ -11,6 +11,7 @@
 
 class CodeEdit;
 class Edit;
+class Frame;
 class FilePath;
 class ProjectElement;
 class QObject;
@@ -46,6 +47,8 @@ public:
     // solution (null when none), the disassembly of a source line, a script file run with its
     // arguments, and the places of links and diagnostics.
     virtual SymbolicDebuggerInterface *currentDebugger() { return nullptr; }
+    // The call frame the debug commands act on (the one the call stack selects); null when none.
+    virtual Frame *selectedFrame() { return nullptr; }
     virtual ProjectElement *solutionElement() const { return nullptr; }
     virtual QString buildConfiguration() const { return {}; }
     virtual void locateDisassembly(const FilePath & /*path*/, int /*line*/) {}

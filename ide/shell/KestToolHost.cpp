@@ -5,6 +5,7 @@
 #include "ide/shell/BuildController.h"
 #include "ide/shell/BuildLog.h"
 #include "ide/shell/KestWindow.h"
+#include "ide/shell/OutputPages.h"
 #include "kit/KestMessageBox.h"
 #include "project/build/DiagnosticParser.h"
 #include "project/model/StandardProjectSystem.h"
@@ -49,15 +50,29 @@ bool KestToolHost::confirm(const QString &caption, const QString &heading, const
            == Ok;
 }
 
-ToolLog *KestToolHost::addOutputLog(DiagnosticParser *parser, const QString &)
+ToolLog *KestToolHost::addOutputLog(DiagnosticParser *parser, const QString &caption)
 {
-    // The output window's logs are not there yet: the tools run without one.
-    delete parser;
-    return nullptr;
+    // One page per caption, made on the tool's first run and reused by its later ones.
+    const QString name = QStringLiteral("#Tool_Log_") + QString(caption).remove(QLatin1Char('&'));
+    auto *log = m_window->findChild<BuildLog *>(name);
+    if (!log) {
+        log = new BuildLog(m_window, name);
+        m_window->addOutputLog(log, caption);
+    }
+    log->setDiagnosticParser(parser);
+    return log;
 }
 
-void KestToolHost::showOutputLog(ToolLog *)
+void KestToolHost::showOutputLog(ToolLog *log)
 {
+    auto *page = dynamic_cast<BuildLog *>(log);
+    OutputPages *output = outputPagesOf(m_window);
+    if (!page || !output)
+        return;
+    const QString caption = page->objectName().mid(int(qstrlen("#Tool_Log_")));
+    output->showLog(caption);
+    if (auto *window = dynamic_cast<QWidget *>(output))
+        m_window->showWindow(window);
 }
 
 void KestToolHost::processEvents()

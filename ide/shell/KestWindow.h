@@ -190,6 +190,7 @@ public:
     virtual QString executableFileFilter() const;
     virtual void setState(int state);
     SymbolicDebuggerInterface *currentDebugger() override;
+    Frame *selectedFrame() override;
     // Mode bits: 1 reset, 2 download, 4 stop at the entry point (8 is passed on).
     virtual void startDebugging(ProjectElement *project, const QString &configuration, int mode);
     virtual void debugExecute(ProjectElement *project, const QString &configuration);
@@ -273,7 +274,7 @@ public:
     // Menu bar, toolbars, output logs, file-dialog filters and small services (KestWindowMenus.cpp).
     void buildUserInterface();
     void setSelectedProjectItem(ProjectElement *element);
-    void addOutputLog(QWidget *log, const QString &title, QObject *companion = nullptr);
+    void addOutputLog(QWidget *log, const QString &title);
     void addFileFilter(const QString &patterns, const QString &name, bool isDefault);
     static QString filterPatterns(const QString &extensions);
     // Emits the enabled command's activated() (or triggered()) once, without toggling it or

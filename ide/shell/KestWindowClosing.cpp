@@ -6,6 +6,8 @@
 #include "ide/shell/EditorController.h"
 
 #include "ide/shell/KestWindow.h"
+#include "ide/downloads/HistoryManager.h"
+#include "ide/shell/WindowFurniture.h"
 
 #include "core/HException.h"
 #include "core/ShellServices.h"
@@ -167,7 +169,12 @@ bool EditorController::saveModifiedEditors()
     return true;
 }
 
-void KestWindow::writeHistories() {}
+void KestWindow::writeHistories()
+{
+    for (HistoryManager *store : furnitureParts->published.histories)
+        if (store)
+            store->save();
+}
 
 // --- The active file ----------------------------------------------------------------------------
 

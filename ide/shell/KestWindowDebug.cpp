@@ -5,7 +5,9 @@
 #include "ide/shell/KestWindow.h"
 
 #include "ide/editor/CodeEdit.h"
+#include "debugger/SymbolicDebuggerInterface.h"
 #include "ide/shell/BuildController.h"
+#include "ide/shell/DebugController.h"
 #include "ide/shell/DebugEditorAnswers.h"
 #include "ide/shell/FileDialog.h"
 #include "ide/shell/KestWindowHosts.h"
@@ -122,6 +124,12 @@ SymbolicDebuggerInterface *KestWindow::currentDebugger()
 {
     abstractOperation("currentDebugger");
     return nullptr;
+}
+
+Frame *KestWindow::selectedFrame()
+{
+    SymbolicDebuggerInterface *debugger = currentDebugger();
+    return debugger ? debugger->frame(debugControl->currentFrame()) : nullptr;
 }
 
 void KestWindow::startDebugging(ProjectElement *, const QString &, int)

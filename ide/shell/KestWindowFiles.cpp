@@ -136,7 +136,7 @@ CodeEdit *EditorController::openTextFile(const FilePath &path, int modState, con
             editor->refreshReadOnly();
         addEditor(editor, group);
     }
-    if (HistoryManager *files = history(History::File); files && files->isRecording()) {
+    if (HistoryManager *files = history(History::File); files && files->isEnabled()) {
         const int line = qMax(0, editor->caret().line);
         files->recordVisit(Bookmark(path.path(), line + 1, 0, editor->buffer().lineText(line), Bookmark::None));
     }

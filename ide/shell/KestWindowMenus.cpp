@@ -10,7 +10,7 @@
 #include "ide/editor/CodeEdit.h"
 #include "ide/shell/FileDialog.h"
 #include "ide/shell/KestToolHost.h"
-#include "ide/shell/OutputWindow.h"
+#include "ide/shell/OutputPages.h"
 #include "kit/KestPopupMenu.h"
 #include "kit/KestStatusBar.h"
 #include "kit/KestToolBar.h"
@@ -79,12 +79,12 @@ void KestWindow::setSelectedProjectItem(ProjectElement *element)
     }
 }
 
-void KestWindow::addOutputLog(QWidget *log, const QString &title, QObject *companion)
+void KestWindow::addOutputLog(QWidget *log, const QString &title)
 {
     if (!log)
         return;
-    if (auto *output = findChild<OutputWindow *>())
-        output->addLog(title, log, companion);
+    if (OutputPages *output = outputPagesOf(this))
+        output->addLog(title, log);
     connectIfBoth(log, SIGNAL(locateBookmark(Bookmark)), this, SLOT(locateBookmark(Bookmark)));
     connectIfBoth(log, SIGNAL(message(QString)), this, SLOT(showMessage(QString)));
     connectIfBoth(log, SIGNAL(error(QString)), furnitureParts->statusBarWidget, SLOT(error(QString)));

@@ -3,6 +3,7 @@
 // which applies the keys the window knows; restoreAndShow brings the stored layout back at
 // start-up and connects the window to the settings.
 
+#include "ide/help/gui/TextLogWidget.h"
 #include "ide/shell/KestWindow.h"
 #include "ide/shell/Layout.h"
 
@@ -256,7 +257,11 @@ void KestWindow::updateColorScheme()
     setTextLogColors(QColor(), currentScheme().styles[CodeEditScheme::FindHighlight].background);
 }
 
-void KestWindow::setTextLogColors(const QColor &, const QColor &) {}
+// Every text log paints its selection in these; an invalid foreground keeps the text's colours.
+void KestWindow::setTextLogColors(const QColor &foreground, const QColor &background)
+{
+    TextLogWidget::setSelectionColors(foreground, background);
+}
 
 // --- Options commands ----------------------------------------------------------------------------
 

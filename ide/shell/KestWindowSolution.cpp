@@ -664,4 +664,8 @@ void KestWindow::closeEvent(QCloseEvent *event) { sessionControl->closeWindow(ev
 void KestWindow::exit() { close(); }
 void KestWindow::fileSaveAllClicked() { sessionControl->saveEverything(false); }
 void KestWindow::fileSaveAllAndExit() { sessionControl->saveEverything(true); }
-void KestWindow::saveSettings() { sessionControl->saveSettings(); }
+void KestWindow::saveSettings()
+{
+    writeHistories();
+    sessionControl->saveSettings();
+}

@@ -10,7 +10,7 @@
 #include "ide/shell/HUD.h"
 #include "ide/shell/KestDockWindow.h"
 #include "ide/shell/Layout.h"
-#include "ide/shell/OutputWindow.h"
+#include "ide/shell/OutputPages.h"
 #include "ide/shell/WindowGroup.h"
 #include "ide/shell/WindowsWindow.h"
 
@@ -165,8 +165,12 @@ void KestWindow::showDashboard()
 
 void KestWindow::showTranscript()
 {
-    if (auto *output = findChild<OutputWindow *>(); output && output->showLog(QStringLiteral("&Transcript")))
-        showWindow(output);
+    OutputPages *output = outputPagesOf(this);
+    if (!output || !output->hasLog(QStringLiteral("&Transcript")))
+        return;
+    output->showLog(QStringLiteral("&Transcript"));
+    if (auto *window = dynamic_cast<QWidget *>(output))
+        showWindow(window);
 }
 
 void KestWindow::windowSwitchPreviousClicked()

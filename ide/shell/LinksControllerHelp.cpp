@@ -314,15 +314,9 @@ void LinksController::packageRemoved(PackageSystemPackageInfo *package)
         HistoryManager *list = host.history(which);
         if (!list)
             continue;
-        bool removed = false;
-        for (const Bookmark &link : list->links().values()) {
-            if (link.category.split(QLatin1Char(';')).contains(package->name)) {
+        for (const Bookmark &link : list->links().values())
+            if (link.category.split(QLatin1Char(';')).contains(package->name))
                 list->remove(link.identifier);
-                removed = true;
-            }
-        }
-        if (removed)
-            emit list->changed();
     }
 }
 

@@ -134,7 +134,7 @@ void NavigationController::locateBookmark(const Bookmark &link)
     if (!statusBar)
         return;
     switch (link.kind) {
-    case Bookmark::Success:
+    case Bookmark::Find:
         statusBar->find(link.text);
         break;
     case Bookmark::Note:
@@ -221,7 +221,7 @@ void NavigationController::waypointSnapPoint()
 {
     CodeEdit *editor = host.focusedCodeEdit();
     HistoryManager *trail = host.waypoints();
-    if (!editor || !trail || !trail->isRecording())
+    if (!editor || !trail || !trail->isEnabled())
         return;
     // A new trail starts from where the user went back to: the waypoints ahead of it go.
     if (!currentWaypoint.identifier.isNull() && trail->links().contains(currentWaypoint.identifier))
@@ -235,7 +235,6 @@ void NavigationController::waypointSnapPoint()
     link.serial = ++waypointSerial;
     link.time = QDateTime::currentDateTime();
     const QUuid identifier = trail->insert(link);
-    emit trail->changed();
     selectWaypoint(trail->links().value(identifier));
 }
 
@@ -266,11 +265,11 @@ void NavigationController::stepWaypoint(bool forward)
         host.message(forward ? QStringLiteral("No more waypoints") : QStringLiteral("No previous waypoints"));
         return;
     }
-    const bool recording = trail->isRecording();
-    trail->setRecording(false);
+    const bool recording = trail->isEnabled();
+    trail->setEnabled(false);
     dock.locateBookmark(target);
     selectWaypoint(target);
-    trail->setRecording(recording);
+    trail->setEnabled(recording);
 }
 
 // --- Go to symbol -------------------------------------------------------------------------------

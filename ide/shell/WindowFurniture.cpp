@@ -10,6 +10,9 @@
 #include "ide/commands/ProxyAction.h"
 #include "ide/commands/icons/CommandIcons.h"
 #include "ide/downloads/HistoryManager.h"
+#include "properties/EnvironmentPropertyValue.h"
+#include "properties/EnvironmentSettings.h"
+#include "properties/PropertyClass.h"
 #include "ide/shell/KestSplitter.h"
 #include "ide/shell/KestWindow.h"
 #include "ide/shell/WindowGroup.h"
@@ -49,12 +52,31 @@ WindowFurniture::~WindowFurniture()
 
 void WindowFurniture::createHistories(QObject *parent)
 {
+    EnvironmentSettings *settings = environmentSettings();
+    QStringList damaged;
     for (int i = 0; i < static_cast<int>(History::Count); ++i) {
-        auto *list = new HistoryManager(parent);
-        list->setObjectName(historySettingsKey(static_cast<History>(i)));
+        const QString key = historySettingsKey(static_cast<History>(i));
+        EnvironmentPropertyValue *setting = nullptr;
+        // A store keeps its list in an internal setting of its own; without a settings object
+        // (a test's window) it lives in memory only.
+        if (!key.isEmpty() && settings) {
+            const QString internal = QStringLiteral("(Internal)");
+            auto *propertyClass = settings->adoptClass(new PropertyClass(
+                key + QStringLiteral(" 3.1"), PropertyClass::StringList, internal, internal, internal, internal));
+            setting = new EnvironmentPropertyValue(propertyClass, EnvironmentSettings::VersionStore);
+        }
+        auto *list = new HistoryManager(setting, historyMode(static_cast<History>(i)), parent);
+        list->setObjectName(key);
         list->setProperty("mode", historyMode(static_cast<History>(i)));
+        if (list->wasDamaged())
+            damaged << key;
         published.histories[i] = list;
     }
+    // Said once, after start-up: what came before the damage is kept and the IDE goes on.
+    if (!damaged.isEmpty())
+        QMetaObject::invokeMethod(parent, "showMessage", Qt::QueuedConnection,
+                                  Q_ARG(QString, QStringLiteral("Stored history damaged and read in part: ")
+                                                     + damaged.join(QStringLiteral(", "))));
 }
 
 void WindowFurniture::createWindowActions(KestWindow &window)

@@ -9,7 +9,7 @@
 #include <atomic>
 
 namespace {
-std::atomic<quint64> nextSerial{1};
+std::atomic<qint64> nextSerial{1};
 
 bool isSlash(char c) { return c == '/' || c == '\\'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }

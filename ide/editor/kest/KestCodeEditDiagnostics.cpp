@@ -82,7 +82,7 @@ bool KestCodeEdit::showDiagnosticPopup(const Bookmark &diagnostic)
     hideDiagnosticPopup();
     if (!environmentSettingFlag(EnvironmentSettings::TextEditorEnablePopupDiagnostics, true))
         return false;
-    if (diagnostic.kind == Bookmark::None || diagnostic.kind == Bookmark::Success)
+    if (diagnostic.kind == Bookmark::None || diagnostic.kind == Bookmark::Find)
         return true;
     hideCompletionPopup();
     const int x = textLeft() + columnX(toScreenPosition(caret_));

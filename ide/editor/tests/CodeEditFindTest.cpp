@@ -93,18 +93,18 @@ TEST_F(FindTest, MissingTextIsReportedAndChangesNothing)
     editor->moveCaret({1, 2});
     QSignalSpy errors(editor.get(), &CodeEdit::error);
     FindParameters p;
-    p.flags = FindParameters::Report | FindParameters::WrapAround;
+    p.flags = FindParameters::ReportStatus | FindParameters::WrapAround;
     EXPECT_FALSE(editor->find(editor->caret(), "x", p));
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors[0][0].toString(), QStringLiteral("Can't find 'x'"));
     EXPECT_EQ(editor->caret(), CodeBufferPosition(1, 2));
     EXPECT_FALSE(editor->hasSelection());
     // Without wrapping the end of the document just ends the search.
-    p.flags = FindParameters::Report;
+    p.flags = FindParameters::ReportStatus;
     EXPECT_FALSE(editor->find(editor->caret(), "alpha", p));
     EXPECT_EQ(errors.size(), 1);
     // A broken expression is reported the same way.
-    p.flags = FindParameters::Report | FindParameters::Regexp;
+    p.flags = FindParameters::ReportStatus | FindParameters::Regexp;
     EXPECT_FALSE(editor->find({0, 0}, "(", p));
     EXPECT_EQ(errors.last()[0].toString(), QStringLiteral("Can't find '('"));
 }
@@ -113,7 +113,7 @@ TEST_F(FindTest, WholeWordsSkipPartsOfWords)
 {
     editor->setText("print in\nin");
     FindParameters p;
-    p.flags = FindParameters::WholeWord | FindParameters::ExactStart;
+    p.flags = FindParameters::WholeWord | FindParameters::FromPosition;
     ASSERT_TRUE(editor->find({0, 0}, "in", p));
     EXPECT_EQ(editor->selection().begin(), CodeBufferPosition(0, 6));
     ASSERT_TRUE(editor->find(editor->caret(), "in", p));
@@ -126,7 +126,7 @@ TEST_F(FindTest, ReplaceAllContinuesAfterEachReplacement)
     QSignalSpy messages(editor.get(), &CodeEdit::message);
     FindParameters p;
     p.findText = "a";
-    p.replacement = "aa";
+    p.replaceText = "aa";
     editor->replaceAll(p);
     EXPECT_EQ(text(), QStringLiteral("aaaaaa\nbaab"));
     EXPECT_EQ(messages.last()[0].toString(), QStringLiteral("4 occurrences have been replaced."));
@@ -165,7 +165,7 @@ TEST_F(FindTest, BackReferencesTakeTheCaptures)
         FindParameters p;
         p.flags = FindParameters::Regexp | FindParameters::MatchCase;
         p.findText = c.pattern;
-        p.replacement = c.replacement;
+        p.replaceText = c.replacement;
         editor->replaceAll(p);
         EXPECT_EQ(text(), QString::fromUtf8(c.after)) << c.pattern;
     }

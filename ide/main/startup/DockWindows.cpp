@@ -1,9 +1,11 @@
 #include "ide/main/startup/DockWindows.h"
 
 #include "debugger/gui/BreakpointWindow.h"
+#include "debugger/gui/DisassemblyWindow.h"
 #include "ide/commands/icons/CommandIcons.h"
+#include "ide/shell/DebugController.h"
 #include "ide/shell/KestWindow.h"
-#include "ide/shell/OutputWindow.h"
+#include "ide/windows/OutputWindow.h"
 #include "ide/shell/WindowsWindow.h"
 #include "ide/shell/SessionController.h"
 #include "kit/KestListView.h"
@@ -65,7 +67,7 @@ const QList<DockWindowRow> rows = {
     {"Memory &2", "Memory2Window", "$ide_memory_window", "Memory2", "DockBottomRight", ' ', ' ', ' ', nullptr, "locate-memory"},
     {"Memory &3", "Memory3Window", "$ide_memory_window", "Memory3", "DockBottomRight", ' ', ' ', ' ', nullptr, "locate-memory"},
     {"Memory &4", "Memory4Window", "$ide_memory_window", "Memory4", "DockBottomRight", ' ', ' ', ' ', nullptr, "locate-memory"},
-    {"Disassembly", "DisassemblyWindow", "$ide_disassembly_window", "", "DockEditRight", ' ', ' ', ' ', nullptr, "tool-disassembler"},
+    {"Disassembly", "DisassemblyWindow", "$ide_disassembly_window", "", "DockLeftTop", ' ', '*', ' ', nullptr, "tool-disassembler"},
     {"Fra&me Buffer", "FrameBufferWindow", "$ide_frame_buffer_window", "FrameBufferWindow", "DockRightMiddle", ' ', ' ', ' ', nullptr, "preview-view"},
     {"Execution &Trace", "ExecutionTraceWindow", "$ide_trace_window", "TraceWindow", "DockBottom", ' ', ' ', ' ', nullptr, "auto-step"},
     {"Dashboard", "Dashboard", "$ide_dashboard_window", "", "DockEditLeft", ' ', ' ', '^', nullptr, "toggle-docks"},
@@ -89,12 +91,15 @@ QString rowSite(const DockWindowRow &row, const QString &perspective)
     return mark == ' ' ? site : QChar::fromLatin1(mark) + site;
 }
 
-// The Output window at its row's sites.
+// The Output window at its row's sites, keeping its view in the environment's setting.
 class TableOutputWindow : public OutputWindow {
 public:
     TableOutputWindow(const DockWindowRow &row, QWidget *parent)
         : OutputWindow(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)),
-                       QString::fromLatin1(row.key), parent, QString::fromLatin1(row.objectName)),
+                       QString::fromLatin1(row.key), parent, QString::fromLatin1(row.objectName),
+                       environmentSettings()
+                           ? environmentSettings()->findSetting(QStringLiteral("Environment/Output Window View"))
+                           : nullptr),
           m_row(row)
     {
     }
@@ -127,12 +132,25 @@ KestDockWindow *createBreakpointWindow(const DockWindowRow &row, KestWindow *win
     return breakpoints;
 }
 
+// The disassembly window, which the debug commands reach through the window seams.
+KestDockWindow *makeDisassemblyWindow(const DockWindowRow &row, KestWindow *window)
+{
+    auto *disassembly = new DisassemblyWindow(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)),
+                                              QString::fromLatin1(row.key), window,
+                                              QString::fromLatin1(row.objectName));
+    DebugWindows windows = window->debugController().debugWindows();
+    windows.disassembly = disassembly;
+    window->debugController().setDebugWindows(windows);
+    return disassembly;
+}
+
 // The Targets window over the flavour's target classes and the environment's target list.
 KestDockWindow *createTargetWindow(const DockWindowRow &row, KestWindow *window)
 {
     auto *flavour = qobject_cast<MSP430KestrumWindow *>(window);
     TargetWindowSetup setup;
     setup.factory = flavour ? flavour->targetInterfaceFactory() : nullptr;
+    setup.loadFiles = flavour ? flavour->loadFileFactory() : nullptr;
     setup.settings = qobject_cast<KestrumEnvironmentSettings *>(environmentSettings());
     setup.installationDirectory = installationDirectory();
     auto host = std::make_unique<KestrumTargetWindowHost>(
@@ -189,6 +207,8 @@ QList<KestDockWindow *> createDockWindows(KestWindow *window, bool withTargets)
             dock = new TableOutputWindow(row, window);
         else if (key == QLatin1String("BreakpointsWindow"))
             dock = createBreakpointWindow(row, window);
+        else if (key == QLatin1String("DisassemblyWindow"))
+            dock = makeDisassemblyWindow(row, window);
         else if (key == QLatin1String("TargetsWindow"))
             dock = createTargetWindow(row, window);
         else

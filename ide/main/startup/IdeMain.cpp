@@ -1,3 +1,4 @@
+#include "ide/help/gui/TextLogWidget.h"
 #include "ide/main/startup/IdeMain.h"
 
 #include "core/ApplicationPaths.h"
@@ -304,6 +305,9 @@ int ideMain(int argc, char **argv)
     defaultFontSetting("Environment/Application Main Font", defaultProportionalFont(pointSize));
     defaultFontSetting("Environment/Application Monospace Font", defaultFixedFont(10));
     defaultFontSetting("Text Editor/Font", defaultFixedFont(pointSize));
+    // Logs made from here on take the monospace font of the settings.
+    if (PropertyValue *monospace = settings->findSetting(QStringLiteral("Environment/Application Monospace Font")))
+        TextLogWidget::setFixedPitchFont(monospace->toFont(defaultFixedFont(10)));
     if (PropertyValue *global = settings->setting(EnvironmentSettings::MacrosGlobalMacros))
         macros.setGlobalMacrosText(global->toStringList(false));
     if (!parser.noClang && isClangSupported())

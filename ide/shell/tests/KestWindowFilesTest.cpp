@@ -248,8 +248,13 @@ TEST_F(FilesFixture, FileTypesDecideTheEditorAndASecondOpenFocusesTheFirst)
     settle();
     EXPECT_EQ(QApplication::focusWidget(), dynamic_cast<QWidget *>(first));
     EXPECT_EQ(w.editorController().edits().size(), 4);
-    EXPECT_EQ(visits->links().size(), seen + 2);
-    EXPECT_EQ(visits->items(-1, 1).first().location, source.path());
+    // Files visited again are counted on their entries.
+    EXPECT_EQ(visits->links().size(), seen);
+    int mainVisits = 0;
+    for (const Bookmark &link : visits->links())
+        if (link.location == source.path())
+            mainVisits = link.hits;
+    EXPECT_EQ(mainVisits, 2);
     EXPECT_EQ(w.editorController().findOpenEditor(source), first);
 }
 
@@ -480,6 +485,8 @@ TEST_F(FilesFixture, UnchangedFileReloadsWithoutAskingWhenConfirmationIsOff)
 TEST_F(FilesFixture, EscapeHidesTheBottomSplitterAndAltZeroTogglesIt)
 {
     TestKestWindow &w = shown();
+    // The search highlight is process-wide and Escape clears it first: none from an earlier test.
+    CodeEdit::setSearchHighlight(QString(), false, false);
     KestSplitter *bottom = w.furniture().sites.bottomSplitter;
     ASSERT_NE(bottom, nullptr);
     CodeEdit *editor = w.openTextFile(FilePath(file(QStringLiteral("keys.c"))), 0);

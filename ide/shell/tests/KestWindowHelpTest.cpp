@@ -282,7 +282,7 @@ TEST_F(HelpFixture, RemovingAPackageDropsTheEntriesMadeForIt)
                            QStringLiteral("Package Documentation"));
     w.packageFileInstalled(other, QStringLiteral("file:/p/guide.htm"), QStringLiteral("Guide"), QStringLiteral("Guides"));
     ASSERT_EQ(docs->links().size(), 2);
-    const Bookmark entry = docs->items(-1, 0).constLast();
+    const Bookmark entry = docs->items(7, 0).constLast();
     Bookmark kept(QStringLiteral("https://www.drevik.example/"), 0, 0, QStringLiteral("kept"), Bookmark::None);
     Bookmark made(QStringLiteral("file:///p/manual.htm"), 0, 0, QStringLiteral("made"), Bookmark::None);
     made.category = QStringLiteral("lib;Library");
@@ -390,7 +390,7 @@ TEST_F(HelpFixture, FavouritesTakeTheLinkOfTheDocumentShown)
     w.furniture().sites.editLeftGroup->addWidget(new Page(QStringLiteral("page")), WindowGroup::Active);
     w.addToFavorites();
     ASSERT_EQ(favourites->links().size(), before + 1);
-    EXPECT_EQ(favourites->items(-1, 1).first().location, QStringLiteral("https://www.drevik.example/p"));
+    EXPECT_EQ(favourites->items(7, 1).first().location, QStringLiteral("https://www.drevik.example/p"));
 }
 
 } // namespace

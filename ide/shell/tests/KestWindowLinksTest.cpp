@@ -176,7 +176,7 @@ TEST_F(LinksFixture, HelpPagesShowUnderTheirContentsEntryAndGoIntoTheBrowserHist
     EXPECT_EQ(browser->shown, (QStringList{QStringLiteral("help://ide.htm#start | The IDE"),
                                            QStringLiteral("help://x/other.htm")}));
     ASSERT_EQ(visits->links().size(), before + 1);
-    EXPECT_EQ(visits->items(-1, 1).first().location, QStringLiteral("help://ide.htm"));
+    EXPECT_EQ(visits->items(7, 1).first().location, QStringLiteral("help://ide.htm"));
     // Help pages are not kept for going back.
     EXPECT_TRUE(w.browserBack.isEmpty());
     EXPECT_EQ(w.browserUrl, QStringLiteral("help://x/other.htm"));

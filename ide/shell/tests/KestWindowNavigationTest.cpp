@@ -77,7 +77,7 @@ TEST_F(NavigationFixture, SolutionsObjectFilesAndMissingFilesAreNotEdited)
     const Case cases[] = {
         {object, Bookmark::Error, KestStatusBar::Error},
         {files.filePath(QStringLiteral("gone.c")), Bookmark::Warning, KestStatusBar::Warning},
-        {QString(), Bookmark::Success, KestStatusBar::Find},
+        {QString(), Bookmark::Find, KestStatusBar::Find},
     };
     for (const Case &c : cases) {
         const QString text = QStringLiteral("message for ") + c.location;

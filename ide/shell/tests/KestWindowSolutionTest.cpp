@@ -151,7 +151,7 @@ TEST_F(SolutionFixture, AnUnreadableSolutionLeavesTheHistory)
     EXPECT_EQ(boxes.answered, 1);
     EXPECT_TRUE(boxes.seen.contains(QStringLiteral("Can't load project file")));
     EXPECT_TRUE(boxes.seen.contains(QStringLiteral("The project file '%1' cannot be read.").arg(missing)));
-    for (const Bookmark &link : projects->items(-1, 0))
+    for (const Bookmark &link : projects->items(7, 0))
         EXPECT_NE(link.location, missing);
     EXPECT_FALSE(system->hasSolution());
 }

@@ -344,7 +344,7 @@ TEST_F(WindowToolsFixture, OutputLogsAreConnectedToTheWindow)
     TestKestWindow &w = make();
     w.addOutputLog(nullptr, QStringLiteral("&Transcript"));
     FakeLog log;
-    w.addOutputLog(&log, QStringLiteral("&Transcript"), &log);
+    w.addOutputLog(&log, QStringLiteral("&Transcript"));
     for (const char *signal : {SIGNAL(locateBookmark(Bookmark)), SIGNAL(message(QString)), SIGNAL(error(QString)),
                                SIGNAL(warning(QString)), SIGNAL(note(QString))})
         EXPECT_EQ(log.listeners(signal), 1) << signal;
