@@ -34,7 +34,7 @@ int main(int argc, char **argv)
 
     FindParameters p;
     p.findText = QStringLiteral("counter");
-    p.replacement = QStringLiteral("running_count");
+    p.replaceText = QStringLiteral("running_count");
     p.flags = FindParameters::MatchCase | FindParameters::WholeWord;
     auto start = Clock::now();
     editor.replaceAll(p);
@@ -45,7 +45,7 @@ int main(int argc, char **argv)
     const double undo = msSince(start);
 
     p.findText = QStringLiteral("(\\w+)_(\\d+) \\+=");
-    p.replacement = QStringLiteral("\\2_\\1 +=");
+    p.replaceText = QStringLiteral("\\2_\\1 +=");
     p.flags = FindParameters::Regexp | FindParameters::MatchCase;
     start = Clock::now();
     editor.replaceAll(p);

@@ -47,9 +47,9 @@ int main(int argc, char **argv)
         CountingHost host;
         FindInFilesSearch search(host);
         FindOptions options;
-        options.scope = 5;
+        options.context = 5;
         options.findText = QStringLiteral("needle_here");
-        options.fileFilter = QStringLiteral("*.c");
+        options.fileTypes = QStringLiteral("*.c");
         options.folder = root;
         const auto start = std::chrono::steady_clock::now();
         search.run(options);

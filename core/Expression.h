@@ -118,6 +118,8 @@ public:
     explicit UnaryExpression(std::unique_ptr<Expression> operand);
     void setIdentifierValue(const QByteArray &name, int value) override;
 
+    Expression &operand() const { return *m_operand; }
+
 protected:
     std::unique_ptr<Expression> m_operand;
 };

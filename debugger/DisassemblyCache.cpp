@@ -128,8 +128,15 @@ SymbolicDebuggerInterface::DisassemblyBlock *SymbolicDebuggerInterface::buildBlo
     if (!(m_haveCodeBytes && m_codeStart <= start && std::uint64_t(m_codeStart) + m_codeBytes.size() >= end)) {
         m_codeStart = start;
         m_codeBytes.assign(end - start, 0);
+        try {
+            readCodeBytes(start, end - start, m_codeBytes.data());
+        } catch (...) {
+            // Neither the half-made block nor bytes never read may answer the next request.
+            m_haveCodeBytes = false;
+            m_blocks.erase(m_blocks.begin());
+            throw;
+        }
         m_haveCodeBytes = true;
-        readCodeBytes(start, end - start, m_codeBytes.data());
     }
 
     int nextLine = 1;

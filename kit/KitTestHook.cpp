@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -127,6 +128,9 @@ bool dropFile(QWidget *w, const QString &file)
 
 QString propertyText(QWidget *main, const QString &name, const QString &property)
 {
+    // "@clipboard text": what the program put on the clipboard.
+    if (name == QLatin1String("@clipboard"))
+        return QApplication::clipboard()->text();
     QWidget *w = findWidget(main, name);
     return w ? w->property(property.toLatin1().constData()).toString() : QString();
 }
@@ -262,7 +266,7 @@ void runNext(const std::shared_ptr<StepRunner> &runner)
         } else if (verb == QLatin1String("print")) {
             const QString name = arg.section(QLatin1Char(' '), 0, -2);
             const QString property = arg.section(QLatin1Char(' '), -1);
-            if (!findWidget(runner->main, name)) {
+            if (name != QLatin1String("@clipboard") && !findWidget(runner->main, name)) {
                 std::fprintf(stderr, "step: no widget named %s\n", qPrintable(name));
                 countFailure();
             }

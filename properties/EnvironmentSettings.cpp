@@ -338,18 +338,18 @@ void EnvironmentSettings::fillFindOptions(FindOptions &options, const char *find
     auto flag = [this, &options](const char *key, quint32 bit) {
         const PropertyValue *value = findSetting(QLatin1String(key));
         if (value && value->toBool())
-            options.options |= bit;
+            options.flags |= bit;
         else
-            options.options &= ~bit;
+            options.flags &= ~bit;
     };
     const QStringList finds = list(findHistory, false);
     options.findText = finds.isEmpty() ? QString() : finds.first();
     // Empty entries are kept, so an empty replacement can be the latest one.
     const QStringList replaces = list(replaceHistory, true);
     options.replaceText = replaces.isEmpty() ? QString() : replaces.first();
-    flag(matchCase, FindOptions::MatchCase);
-    flag(wholeWord, FindOptions::WholeWord);
-    flag(regExp, FindOptions::RegExp);
+    flag(matchCase, FindParameters::MatchCase);
+    flag(wholeWord, FindParameters::WholeWord);
+    flag(regExp, FindParameters::Regexp);
 }
 
 void EnvironmentSettings::currentFindOptions(FindOptions &options) const
@@ -366,5 +366,5 @@ void EnvironmentSettings::currentFindInFilesOptions(FindOptions &options) const
                     "Find In Files/Match Whole Word", "Find In Files/Use RegExp");
     const PropertyValue *dependencies = findSetting(QStringLiteral("Find In Files/Search Dependencies"));
     if (dependencies && dependencies->toBool())
-        options.options |= FindOptions::SearchDependencies;
+        options.flags |= FindParameters::Dependencies;
 }

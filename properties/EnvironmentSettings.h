@@ -17,7 +17,7 @@ class PropertyValue;
 class PropertyValueList;
 class QTimer;
 class Settings;
-struct FindOptions;
+struct FindParameters;
 
 // The directory of the files shared by every version: the -rootuserdir path when one was
 // given, else $TARVEX_ROOT_USER_DIR, else the user's configuration directory and the
@@ -388,8 +388,8 @@ public:
     void forEachSetting(const std::function<void(PropertyValue *value)> &visit) const;
     int settingCount() const { return int(m_keys.size()); }
 
-    void currentFindOptions(FindOptions &options) const;
-    void currentFindInFilesOptions(FindOptions &options) const;
+    void currentFindOptions(FindParameters &options) const;
+    void currentFindInFilesOptions(FindParameters &options) const;
 
     // Classes made for settings are kept here for the whole run.
     PropertyClass *adoptClass(PropertyClass *propertyClass);
@@ -403,7 +403,7 @@ signals:
     void settingChanged(const QString &key);
 
 private:
-    void fillFindOptions(FindOptions &options, const char *findHistory, const char *replaceHistory,
+    void fillFindOptions(FindParameters &options, const char *findHistory, const char *replaceHistory,
                          const char *matchCase, const char *wholeWord, const char *regExp) const;
 
     std::unique_ptr<Settings> m_rootStore;

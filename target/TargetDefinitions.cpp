@@ -34,7 +34,7 @@ QDomDocument buildDocument(const std::vector<TargetDefinition> &definitions, boo
     QDomElement objects = document.createElement(QStringLiteral("objects"));
     document.appendChild(objects);
     for (const TargetDefinition &definition : definitions)
-        appendTargetElement(document, objects, definition);
+        writeTargetElement(document, objects, definition);
     return document;
 }
 
@@ -121,7 +121,7 @@ bool mergeDefaultTargets(const QDomDocument &defaults, QStringList &initialised,
     return changed;
 }
 
-void appendTargetElement(QDomDocument &document, QDomElement &objects, const TargetDefinition &definition)
+void writeTargetElement(QDomDocument &document, QDomElement &objects, const TargetDefinition &definition)
 {
     if (!definition.target)
         return;

@@ -59,7 +59,7 @@ struct TargetDefinition {
 
 // Appends the element of one target: tag = class name, `name`, `favorite` ("Yes"/"No") and the
 // target's saved properties that differ from their defaults.
-void appendTargetElement(QDomDocument &document, QDomElement &objects, const TargetDefinition &definition);
+void writeTargetElement(QDomDocument &document, QDomElement &objects, const TargetDefinition &definition);
 // The stored list's text; the definition file's bytes (with its document type). Both are UTF-8
 // with a declaration saying so, so names outside Latin-1 survive.
 QString targetListText(const std::vector<TargetDefinition> &definitions);

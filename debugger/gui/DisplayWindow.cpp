@@ -10,11 +10,7 @@
 #include <QFileDialog>
 #include <QShowEvent>
 
-namespace {
-
-// The main window's signal to the window's slot, when the main window has the signal (a plain
-// host in a test may have none of them).
-void follow(QObject *mainWindow, const char *signal, QObject *window, const char *slot)
+void followMainWindowSignal(QObject *mainWindow, const char *signal, QObject *window, const char *slot)
 {
     if (!mainWindow)
         return;
@@ -24,22 +20,20 @@ void follow(QObject *mainWindow, const char *signal, QObject *window, const char
         QObject::connect(mainWindow, signal, window, slot);
 }
 
-} // namespace
-
 DisplayWindow::DisplayWindow(const QString &caption, const QPixmap &pixmap, const QString &commandName,
                              QWidget *mainWindow, const QString &objectName, bool followInvalidations)
     : KestDockWindow(caption, pixmap, commandName, mainWindow, objectName)
 {
-    follow(mainWindow, SIGNAL(onConnect()), this, SLOT(onConnect()));
-    follow(mainWindow, SIGNAL(onDisconnect()), this, SLOT(onDisconnect()));
-    follow(mainWindow, SIGNAL(startingDebugger(ProjectElement *, QString)), this,
+    followMainWindowSignal(mainWindow, SIGNAL(onConnect()), this, SLOT(onConnect()));
+    followMainWindowSignal(mainWindow, SIGNAL(onDisconnect()), this, SLOT(onDisconnect()));
+    followMainWindowSignal(mainWindow, SIGNAL(startingDebugger(ProjectElement *, QString)), this,
            SLOT(start(ProjectElement *, QString)));
-    follow(mainWindow, SIGNAL(switchingDebugger(ProjectElement *, QString)), this,
+    followMainWindowSignal(mainWindow, SIGNAL(switchingDebugger(ProjectElement *, QString)), this,
            SLOT(switched(ProjectElement *, QString)));
-    follow(mainWindow, SIGNAL(stoppingDebugger()), this, SLOT(reset()));
-    follow(mainWindow, SIGNAL(startingExecution()), this, SLOT(targetExecuting()));
+    followMainWindowSignal(mainWindow, SIGNAL(stoppingDebugger()), this, SLOT(reset()));
+    followMainWindowSignal(mainWindow, SIGNAL(startingExecution()), this, SLOT(targetExecuting()));
     if (followInvalidations)
-        follow(mainWindow, SIGNAL(invalidateDisplayWindows()), this, SLOT(invalidate()));
+        followMainWindowSignal(mainWindow, SIGNAL(invalidateDisplayWindows()), this, SLOT(invalidate()));
 }
 
 void DisplayWindow::invalidate()

@@ -16,6 +16,10 @@ class ProjectElement;
 class QContextMenuEvent;
 class QShowEvent;
 
+// Connects the main window's signal to the window's slot (both in SIGNAL()/SLOT() form) when
+// the main window has that signal; a plain host in a test may have none.
+void followMainWindowSignal(QObject *mainWindow, const char *signal, QObject *window, const char *slot);
+
 class DisplayWindow : public KestDockWindow {
     Q_OBJECT
 public:

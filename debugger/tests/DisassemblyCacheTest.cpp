@@ -164,4 +164,31 @@ TEST(DisassemblyCache, EmptyRangeLeavesTheListAlone)
     EXPECT_EQ(lines, QStringList{QStringLiteral("kept")});
 }
 
+// Code memory that cannot be read until the target allows it.
+class SecuredTarget : public FakeDebugger {
+public:
+    bool secured = true;
+    void readCodeBytes(unsigned address, unsigned length, std::uint8_t *buffer) override
+    {
+        if (secured)
+            throw MemoryAccessException();
+        FakeDebugger::readCodeBytes(address, length, buffer);
+    }
+};
+
+TEST(DisassemblyCache, AFailedReadKeepsNeitherTheBlockNorTheBytes)
+{
+    SecuredTarget d;
+    d.centerDisassemblyAt(0x4400);
+    QStringList lines{QStringLiteral("kept")};
+    EXPECT_THROW(d.disassemblyLines(lines), MemoryAccessException);
+    EXPECT_EQ(lines, QStringList{QStringLiteral("kept")});
+    EXPECT_EQ(d.addressOfLine(1), SymbolicDebuggerInterface::noAddress);
+    // Once readable, the same range is read and built.
+    d.secured = false;
+    d.disassemblyLines(lines);
+    EXPECT_EQ(lines.size(), 200);
+    EXPECT_EQ(d.codeReads.size(), 1u);
+}
+
 } // namespace

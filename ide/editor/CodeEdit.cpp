@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFocusEvent>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QFrame>
@@ -465,6 +466,9 @@ void CodeEdit::focusInEvent(QFocusEvent *event)
 void CodeEdit::focusOutEvent(QFocusEvent *event)
 {
     QWidget::focusOutEvent(event);
+    // The incremental find bar is a popup over the editor, which keeps its caret meanwhile.
+    if (incrementalBox_ && event->reason() == Qt::PopupFocusReason)
+        return;
     caretOff();
     if (markedLine_ >= 0)
         update(lineRect(markedLine_));

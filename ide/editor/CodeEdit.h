@@ -713,6 +713,12 @@ public:
     static void setSearchHighlight(const QString &pattern, bool isRegularExpression, bool matchCase);
     // Newest first, at most 10.
     static void addFindHistory(const QString &text);
+    // Case-insensitive occurrences of the literal text, overlapping ones included; the ordinal
+    // of the one at the selection start (or the caret), counting from 1.
+    int countOccurrences(const QString &text) const;
+    int occurrenceIndex(const QString &text) const;
+    // The last search of every editor as a literal, case-insensitive text; an empty text clears it.
+    static void setLastSearch(const FindParameters &parameters);
     // How mark-all adds a bookmark: the bookmarks window's entry for (editor file, line, colour);
     // without one the line's bookmark is set directly.
     using BookmarkAdder = void (*)(CodeEdit *editor, int line, int colour);
@@ -734,7 +740,6 @@ public slots:
     void markAllSelected();
     void markAll(const FindParameters &parameters);
     void findIncremental();
-    void incrementalTextChanged(const QString &text);
     void findMethod();
     void findInclude();
     // Emits help(QString) with the selected text or the word at the caret.

@@ -34,14 +34,9 @@ QString countText(int count, const char *verb)
 FindParameters CodeEdit::currentFindParameters()
 {
     FindParameters parameters;
-    parameters.fileFilter = QStringLiteral("*.*");
-    if (EnvironmentSettings *settings = environmentSettings()) {
-        FindOptions options;
-        settings->currentFindOptions(options);
-        parameters.flags = options.options & (FindParameters::Regexp | FindParameters::WholeWord | FindParameters::MatchCase);
-        parameters.findText = options.findText;
-        parameters.replacement = options.replaceText;
-    }
+    if (EnvironmentSettings *settings = environmentSettings())
+        settings->currentFindOptions(parameters);
+    parameters.fileTypes = QStringLiteral("*.*");
     return parameters;
 }
 
@@ -75,10 +70,10 @@ bool CodeEdit::find(CodeBufferPosition position, const QString &text, const Find
 {
     beginFlaggedEdit(RepaintAll);
     CodeBufferPosition start = position;
-    if (!(p.flags & FindParameters::ExactStart) && hasSelection())
+    if (!(p.flags & FindParameters::FromPosition) && hasSelection())
         start.column = selection_.begin().column + ((p.flags & FindParameters::Backwards) ? -1 : 1);
     start.line = std::min(start.line, buffer_.lineCount());
-    const bool report = p.flags & FindParameters::Report;
+    const bool report = p.flags & FindParameters::ReportStatus;
     if (report)
         emit message(QStringLiteral("Ready"));
     lastExpression_ = std::make_shared<SearchRegExp>(makeSearchRegExp(text, p));
@@ -112,7 +107,7 @@ bool CodeEdit::find(CodeBufferPosition position, const QString &text, const Find
 void CodeEdit::findNext()
 {
     FindParameters p = currentFindParameters();
-    p.flags = (p.flags | FindParameters::Report | FindParameters::WrapAround) & ~quint32(FindParameters::ExactStart);
+    p.flags = (p.flags | FindParameters::ReportStatus | FindParameters::WrapAround) & ~quint32(FindParameters::FromPosition);
     p.flags &= ~quint32(FindParameters::Backwards);
     beginFindEdit(true);
     find(caret_, p.findText, p);
@@ -122,8 +117,8 @@ void CodeEdit::findNext()
 void CodeEdit::findPrev()
 {
     FindParameters p = currentFindParameters();
-    p.flags = (p.flags | FindParameters::Report | FindParameters::WrapAround | FindParameters::Backwards)
-              & ~quint32(FindParameters::ExactStart);
+    p.flags = (p.flags | FindParameters::ReportStatus | FindParameters::WrapAround | FindParameters::Backwards)
+              & ~quint32(FindParameters::FromPosition);
     beginFindEdit(true);
     find(caret_, p.findText, p);
     endEdit();
@@ -153,10 +148,10 @@ void CodeEdit::findSelected(bool upward)
         return;
     const QString text = buffer_.orderedText(selection_.anchor, selection_.end);
     FindParameters p;
-    p.flags = FindParameters::MatchCase | FindParameters::Report | FindParameters::WrapAround
+    p.flags = FindParameters::MatchCase | FindParameters::ReportStatus | FindParameters::WrapAround
               | (upward ? quint32(FindParameters::Backwards) : 0u);
     p.findText = text;
-    p.fileFilter = QStringLiteral("*.*");
+    p.fileTypes = QStringLiteral("*.*");
     beginFindEdit(true);
     find(caret_, text, p);
     endEdit();
@@ -170,13 +165,17 @@ void CodeEdit::runFindDialog(int mode)
 {
     if (findDialog_)
         return;
-    auto *dialog = new CodeEditFindDialog(this, mode);
+    auto *dialog = new CodeEditFindDialog(this, mode == 1, environmentSettings(), this, QStringLiteral("find-dialog"),
+                                          true, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                                    | Qt::WindowCloseButtonHint);
     findDialog_ = dialog;
     connect(dialog, &CodeEditFindDialog::findNext, this, &CodeEdit::findNext);
     connect(dialog, &CodeEditFindDialog::findPrev, this, &CodeEdit::findPrev);
     connect(dialog, &CodeEditFindDialog::replace, this, &CodeEdit::replaceNext);
     connect(dialog, &CodeEditFindDialog::markAll, this, qOverload<>(&CodeEdit::markAll));
     connect(dialog, &CodeEditFindDialog::replaceAll, this, qOverload<>(&CodeEdit::replaceAll));
+    dialog->activateWindow();
+    dialog->focusFindField();
     dialog->exec();
     delete dialog;
 }
@@ -187,7 +186,7 @@ void CodeEdit::replace() { runFindDialog(1); }
 void CodeEdit::replaceNext()
 {
     FindParameters p = currentFindParameters();
-    p.flags |= FindParameters::Report | FindParameters::WrapAround;
+    p.flags |= FindParameters::ReportStatus | FindParameters::WrapAround;
     // Only a selection that is a match of the pattern is replaced; anything else would be a
     // surprise. Otherwise this just finds the next match.
     if (hasSelection() && canModify() && !p.findText.isEmpty()) {
@@ -201,7 +200,7 @@ void CodeEdit::replaceNext()
                                     == begin.column
                              && matched == selected;
         if (matches) {
-            QString replacement = p.replacement;
+            QString replacement = p.replaceText;
             if (p.flags & FindParameters::Regexp)
                 expandBackReferences(expression, replacement);
             beginEdit();
@@ -217,7 +216,7 @@ void CodeEdit::replaceNext()
 
 bool CodeEdit::findSelectionRange(CodeBufferPosition &begin, CodeBufferPosition &end) const
 {
-    if (findDialog_ && findDialog_->selectionOnly() && hasSelection()) {
+    if (findDialog_ && findDialog_->replaceInSelection() && hasSelection()) {
         begin = selection_.begin();
         end = selection_.finish();
         return true;
@@ -254,7 +253,7 @@ void CodeEdit::replaceAll(const FindParameters &p)
     if (!prepareRangeSearch(p, expression, begin, end, &selectionOnly) || !canModify())
         return;
     beginEdit();
-    const int count = replaceAllInRange(*this, begin, end, expression, p.replacement, p.flags & FindParameters::Regexp,
+    const int count = replaceAllInRange(*this, begin, end, expression, p.replaceText, p.flags & FindParameters::Regexp,
                                         p.flags & FindParameters::WholeWord);
     endEditOperation(selectionOnly ? RepaintAll : RepaintAll | ClearSelection);
     emit message(countText(count, "replaced"));
@@ -289,7 +288,7 @@ void CodeEdit::markAllSelected()
         return;
     FindParameters p;
     p.findText = text;
-    p.fileFilter = QStringLiteral("*.*");
+    p.fileTypes = QStringLiteral("*.*");
     p.flags = FindParameters::MatchCase | (fromSelection ? 0u : quint32(FindParameters::WholeWord));
     markAll(p);
 }
@@ -298,21 +297,41 @@ void CodeEdit::findIncremental()
 {
     if (KeystrokeMacro::state() == KeystrokeMacro::Recording)
         return;
-    if (!incrementalBox_) {
-        incrementalBox_ = new CodeEditFindIncrementalDialog(this);
-        connect(incrementalBox_->lineEdit(), &QLineEdit::textChanged, this, &CodeEdit::incrementalTextChanged);
-    }
+    if (incrementalBox_)
+        incrementalBox_->close();
+    incrementalBox_ = new CodeEditFindIncrementalDialog(this, environmentSettings(), this,
+                                                        QStringLiteral("incremental-find"),
+                                                        Qt::Popup | Qt::FramelessWindowHint);
+    incrementalBox_->setAttribute(Qt::WA_DeleteOnClose);
+    incrementalBox_->move(mapToGlobal(QPoint(width() - 380, 0)));
+    incrementalBox_->setFixedWidth(350);
     if (!hasSelection())
         selectWord();
     const bool oneLine = hasSelection() && selection_.anchor.line == selection_.end.line;
     const QString text = oneLine ? selectedTextOrWord() : QString();
-    incrementalBox_->setFixedWidth(350);
-    incrementalBox_->adjustSize();
-    incrementalBox_->move(width() - 30 - 350, 0);
+    if (!text.isEmpty())
+        incrementalBox_->setText(text);
+    hideCompletionPopup();
     incrementalBox_->show();
-    incrementalBox_->raise();
-    incrementalTextChanged(text);
-    incrementalBox_->lineEdit()->setFocus();
+    incrementalBox_->setFocus();
+}
+
+int CodeEdit::countOccurrences(const QString &text) const
+{
+    return ::countOccurrences(buffer_, text, {0, 0}, nullptr);
+}
+
+int CodeEdit::occurrenceIndex(const QString &text) const
+{
+    int before = 0;
+    ::countOccurrences(buffer_, text, hasSelection() ? selection_.begin() : caret_, &before);
+    return before + 1;
+}
+
+void CodeEdit::setLastSearch(const FindParameters &parameters)
+{
+    CodeEditShared::of().lastSearch = parameters;
+    setSearchHighlight(parameters.findText, false, false);
 }
 
 void CodeEdit::setGoToChooserOpener(GoToChooserOpener opener) { CodeEditShared::of().goToChooserOpener = opener; }
@@ -340,27 +359,3 @@ void CodeEdit::setSearchHighlight(const QString &text)
     update();
 }
 
-void CodeEdit::incrementalTextChanged(const QString &text)
-{
-    if (!incrementalBox_)
-        return;
-    {
-        const QSignalBlocker blocker(incrementalBox_->lineEdit());
-        if (incrementalBox_->lineEdit()->text() != text)
-            incrementalBox_->lineEdit()->setText(text);
-    }
-    QString label;
-    if (!text.isEmpty()) {
-        int before = 0;
-        const CodeBufferPosition from = hasSelection() ? selection_.begin() : caret_;
-        const int total = countOccurrences(buffer_, text, from, &before);
-        FindParameters p;
-        p.flags = FindParameters::WrapAround;
-        p.findText = text;
-        shared_->lastSearch = p;
-        setSearchHighlight(text, false, false);
-        label = total > 0 ? QStringLiteral("%1 of %2").arg(before + 1).arg(total) : QStringLiteral("0 of 0");
-    }
-    incrementalBox_->countLabel()->setText(label);
-    update();
-}

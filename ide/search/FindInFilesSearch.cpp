@@ -66,17 +66,17 @@ bool FindInFilesSearch::run(const FindOptions &options)
     last_ = options;
     delete matcher_;
     matcher_ = new Matcher;
-    matcher_->parameters.flags = options.options &
+    matcher_->parameters.flags = options.flags &
         (FindParameters::Regexp | FindParameters::WholeWord | FindParameters::MatchCase);
     matcher_->expression = makeSearchRegExp(options.findText, matcher_->parameters);
     patterns_.clear();
-    for (const QString &p : filePatterns(options.fileFilter))
+    for (const QString &p : filePatterns(options.fileTypes))
         patterns_.push_back(wildcardRegularExpression(p, Qt::CaseInsensitive));
 
-    const bool dependencies = options.options & FindOptions::SearchDependencies;
+    const bool dependencies = options.flags & FindParameters::Dependencies;
     totalFiles_ = 0;
     doneFiles_ = 0;
-    switch (options.scope) {
+    switch (options.context) {
     case 0: {
         beginSearch();
         QString path;
@@ -96,7 +96,7 @@ bool FindInFilesSearch::run(const FindOptions &options)
     case 3: {
         beginSearch();
         QStringList paths;
-        const bool ok = options.scope == 2 ? host_.projectFiles(dependencies, paths)
+        const bool ok = options.context == 2 ? host_.projectFiles(dependencies, paths)
                                            : host_.solutionFiles(dependencies, paths);
         if (ok)
             searchFileList(paths);
@@ -106,7 +106,7 @@ bool FindInFilesSearch::run(const FindOptions &options)
     case 4:
     case 5:
         beginSearch();
-        searchFolder(host_.expandFolder(options.folder), options.scope == 5);
+        searchFolder(host_.expandFolder(options.folder), options.context == 5);
         endSearch();
         break;
     default:
@@ -161,7 +161,7 @@ QString FindInFilesSearch::statusText() const
         text += QStringLiteral("%1 match").arg(matchCount_);
         if (matchCount_ > 1)
             text += QStringLiteral("es");
-        if (last_.scope != 0) {
+        if (last_.context != 0) {
             text += QStringLiteral(" in %1 file").arg(matchedFiles_);
             if (matchedFiles_ > 1)
                 text += QLatin1Char('s');

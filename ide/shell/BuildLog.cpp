@@ -101,18 +101,25 @@ QString durationText(qint64 ms)
 
 namespace {
 
-QPixmap placeholderIcon()
+QIcon makePlaceholderIcon()
 {
     QPixmap pixmap(16, 10);
     pixmap.fill(Qt::transparent);
-    return pixmap;
+    return QIcon(pixmap);
+}
+
+// Every new line starts with it; made once, shared by all.
+const QIcon &placeholderIcon()
+{
+    static const QIcon icon = makePlaceholderIcon();
+    return icon;
 }
 
 } // namespace
 
 BuildLogItem::BuildLogItem(KestListView *view, int resultIndex) : KestListViewItem(view), m_resultIndex(resultIndex)
 {
-    setIcon(0, QIcon(placeholderIcon()));
+    setIcon(0, placeholderIcon());
     // The line above stops being the last one: its icon may change.
     const int index = view->indexOfTopLevelItem(this);
     if (index > 0)
@@ -123,7 +130,7 @@ BuildLogItem::BuildLogItem(KestListView *view, int resultIndex) : KestListViewIt
 BuildLogItem::BuildLogItem(BuildLogItem *parent, int resultIndex)
     : KestListViewItem(parent), m_resultIndex(resultIndex)
 {
-    setIcon(0, QIcon(placeholderIcon()));
+    setIcon(0, placeholderIcon());
 }
 
 void BuildLogItem::repaintRow()
@@ -338,12 +345,19 @@ BuildLog::BuildLog(QWidget *parent, const QString &name) : QStackedWidget(parent
     m_list->setColumnCount(2);
     m_list->setHeaderLabels({QStringLiteral("Message"), QStringLiteral("Status")});
     m_list->setSorting(-1);
-    m_list->header()->setStretchLastSection(true);
-    m_list->setColumnWidth(0, 420);
+    // The Status column keeps room for its progress bar, texts and badge however narrow the
+    // window; the messages take the rest.
+    m_list->header()->setStretchLastSection(false);
+    m_list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_list->header()->setSectionResizeMode(1, QHeaderView::Interactive);
+    m_list->setColumnWidth(1, 260);
     // Named after its log, so that the transcripts of the build and target logs can be told apart.
     m_output = new OutputLog(this, name + QStringLiteral("-output"));
     // Top-level lines draw their own arrow; a press near their left edge opens them.
     m_list->setRootIsDecorated(false);
+    // Lines under a group draw as full rows: their count badges, highlighted ranges and wrapped
+    // diagnostics are drawn there.
+    m_list->setAllColumnsShowFocus(true);
     m_tracker = new FileLineTracker(false, this);
     m_tracker->setObjectName(QStringLiteral("output-log-file-line-tracker"));
     addWidget(m_list);
@@ -351,7 +365,8 @@ BuildLog::BuildLog(QWidget *parent, const QString &name) : QStackedWidget(parent
     setCurrentWidget(m_list);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) { taskDoubleClicked(item); });
     connect(m_list, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) { taskDoubleClicked(item); });
-    m_menu = new KestPopupMenu(this, QStringLiteral("build-log-menu"));
+    // Named after the log: the IDE has several logs, each with its menu.
+    m_menu = new KestPopupMenu(this, name + QStringLiteral("-menu"));
     // Filled when it opens, so that it also serves when opened without a click (keyboard, steps).
     connect(m_menu, &QMenu::aboutToShow, this, [this] {
         fillContextMenu(m_menu, m_menuFromClick ? m_menuItem : selectedItem());
@@ -514,6 +529,15 @@ void BuildLog::endGroup(BuildLogItem *group, const QString &text, const QString 
         else
             group->setIcon(0, QIcon(iconForKind(BuildLogItem::Information, false)));
     }
+}
+
+void BuildLog::endGroup(BuildLogItem *group, const Bookmark &associatedFile)
+{
+    if (!group)
+        return;
+    endGroup(group, QString(), QString());
+    if (group->childCount() == 0)
+        group->setBookmark(associatedFile);
 }
 
 void BuildLog::addMessage(const QString &text, unsigned flags)
@@ -752,7 +776,7 @@ void BuildLog::revealCurrentItem()
 
 void BuildLog::showView(int view)
 {
-    setCurrentWidget(view == 1 ? static_cast<QWidget *>(m_output) : m_list);
+    setCurrentWidget(view == 1 ? static_cast<QWidget *>(outputView()) : m_list);
 }
 
 void BuildLog::clear()

@@ -207,6 +207,8 @@ public:
     BuildLogItem *beginGroup(BuildLogItem *parent, const QString &text, unsigned flags, int buildIndex = -1);
     void endGroup(const QString &text = QString(), const QString &badgeText = QString()) override;
     void endGroup(BuildLogItem *group, const QString &text = QString(), const QString &badgeText = QString());
+    // Ends the group with no texts; a group with no lines of its own links to the file.
+    void endGroup(BuildLogItem *group, const Bookmark &associatedFile);
 
     void addMessage(const QString &text, unsigned flags = 0) override;
     BuildLogItem *addMessage(int builderIndex, BuildLogItem *parent, const QString &text, unsigned flags);

@@ -13,15 +13,16 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProxyStyle>
 
 namespace {
 
 // Count badge looks: errors, warnings, notes, the badge text, success.
-constexpr int errorBadgeFill = 44;
-constexpr int warningBadgeFill = 43;
-constexpr int noteBadgeFill = 46;
-constexpr int textBadgeFill = 45;
-constexpr int successBadgeFill = 42;
+constexpr int errorBadgeFill = 46;
+constexpr int warningBadgeFill = 45;
+constexpr int noteBadgeFill = 48;
+constexpr int textBadgeFill = 43;
+constexpr int successBadgeFill = 40;
 constexpr int highlightSuccessBadgeFill = 35;
 constexpr int hoverFill = 27;
 constexpr int progressDoneFill = 52;
@@ -109,9 +110,16 @@ QPixmap countBadge(const QString &text, int fill, const QFont &listFont)
     return KestLinearGradient::textPixmap(KestLinearGradient(fill), text, font, 4, 1);
 }
 
+// The look may sit behind proxies (the IDE's icon style wraps it).
 bool isOffice2007Style()
 {
-    return dynamic_cast<const KestOffice2007Style *>(QApplication::style()) != nullptr;
+    const QStyle *style = QApplication::style();
+    while (const auto *proxy = qobject_cast<const QProxyStyle *>(style)) {
+        if (dynamic_cast<const KestOffice2007Style *>(style))
+            return true;
+        style = proxy->baseStyle();
+    }
+    return dynamic_cast<const KestOffice2007Style *>(style) != nullptr;
 }
 
 } // namespace
@@ -391,7 +399,9 @@ void BuildLogItem::paintStatusColumn(QPainter *painter, const QPalette &palette,
         if (!progress.isEmpty()) {
             painter->setPen(ink);
             const int textX = m_completed ? 6 : x;
-            painter->drawText(QRect(textX, 4, std::max(0, width - textX - resultBadgeWidth - 8), lineHeight),
+            // A running line has no result badge to leave room for.
+            const int reserved = m_completed ? resultBadgeWidth + 8 : 0;
+            painter->drawText(QRect(textX, 4, std::max(0, width - textX - reserved), lineHeight),
                               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, progress);
             if (!m_completed)
                 x += metrics.horizontalAdvance(progress) + 8;

@@ -30,6 +30,8 @@ public:
     virtual void newSourceCodeBreakpoint() = 0;
     virtual void updateExceptions() = 0;
     virtual void setAllBreakpoints() = 0;
+    // A solution closes: every row and every deleted row goes, nothing stays enabled.
+    virtual void removeAllBreakpoints() = 0;
 };
 
 class CallsWindowInterface {

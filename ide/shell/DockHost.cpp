@@ -8,6 +8,13 @@
 
 DockHost::~DockHost() = default;
 
+QList<SymbolicDebuggerInterface *> DockHost::liveDebuggers()
+{
+    if (SymbolicDebuggerInterface *debugger = currentDebugger())
+        return {debugger};
+    return {};
+}
+
 void DockHost::showError(const QString &text)
 {
     qWarning("%s", qPrintable(text));

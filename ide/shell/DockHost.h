@@ -4,6 +4,7 @@
 // operations, and the editors' requests do nothing.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QWidgetList>
@@ -58,6 +59,12 @@ public:
     virtual bool isTargetConnected() const { return false; }
     virtual CodeEdit *newTextEditor(const QString & /*pattern*/) { return nullptr; }
     virtual void showError(const QString &text);
+    // Opens the file in a code editor at the column and line (from 1); null when it cannot.
+    virtual CodeEdit *locateTextEditor(const FilePath & /*path*/, int /*column*/, int /*line*/) { return nullptr; }
+    // The call-stack frame the user selected; -1 when none.
+    virtual int selectedFrameIndex() const { return -1; }
+    // Every debugger of the session still alive (the current one and those of other programs).
+    virtual QList<SymbolicDebuggerInterface *> liveDebuggers();
 };
 
 // The host of the object: the object itself or its nearest parent that is a host, else a default

@@ -5,6 +5,16 @@ KestWidgetStack::KestWidgetStack(QWidget *parent, const QString &name, Qt::Windo
     setObjectName(name);
     if (flags)
         setWindowFlags(flags);
+    connect(this, &QStackedWidget::currentChanged, this, [this] { updateGeometry(); });
+}
+
+QSize KestWidgetStack::minimumSizeHint() const
+{
+    QWidget *shown = currentWidget();
+    if (!shown)
+        return QStackedWidget::minimumSizeHint();
+    const int frame = 2 * frameWidth();
+    return shown->minimumSizeHint().expandedTo(shown->minimumSize()).expandedTo(QSize(0, 0)) + QSize(frame, frame);
 }
 
 void KestWidgetStack::raiseWidget(QWidget *widget)

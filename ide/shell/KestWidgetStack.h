@@ -12,6 +12,10 @@ public:
     // Adds the widget when it is not in the stack yet.
     void raiseWidget(QWidget *widget);
 
+    // Only the window shown sets how narrow the group can be: a hidden window with a wide tool
+    // strip would otherwise keep its dock site, and the whole main window, from shrinking.
+    QSize minimumSizeHint() const override;
+
 signals:
     void aboutToShow(QWidget *widget);
 };

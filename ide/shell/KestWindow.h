@@ -303,6 +303,7 @@ public:
     QIcon windowIcon() const override { return QMainWindow::windowIcon(); }
     bool openTextFile(const QString &path, QWidget *group) override;
     CodeEdit *newTextEditor(const QString &pattern) override;
+    int selectedFrameIndex() const override;
     using QMainWindow::setVisible;
 
     // FileTypeHandler: each action goes to the slot of its name.
@@ -539,7 +540,7 @@ public slots:
     void updateGUI(QWidget *focus);
     void updateEditor();
     // Opens the file in a code editor at the column and line (from 1; 0 or less: none).
-    CodeEdit *locateTextEditor(const FilePath &path, int column, int line);
+    CodeEdit *locateTextEditor(const FilePath &path, int column, int line) override;
     void locateDisassembly(unsigned address);
     void locateDisassembly(const QString &symbol);
     void locateDisassembly(const FilePath &path, int line) override;

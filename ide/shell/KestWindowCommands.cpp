@@ -703,8 +703,8 @@ void KestWindow::triggerCommand(const QString &name)
 
 void KestWindow::clearBreakpoints()
 {
-    if (QObject *breakpoints = findReceiver(this, "BreakpointWindow"))
-        QMetaObject::invokeMethod(breakpoints, "removeAllBreakpoints");
+    if (BreakpointWindowDebugInterface *breakpoints = debugControl->debugWindows().breakpoints)
+        breakpoints->removeAllBreakpoints();
     if (furnitureParts->callFrameAction)
         furnitureParts->callFrameAction->clear();
 }

@@ -462,6 +462,7 @@ bool SessionController::queryCloseSolution(const QString &title)
     host.forgetSolutionSelection();
     currentSolutionPath.clear();
     host.resetCallFrames();
+    host.clearBreakpoints();
     host.invalidateExecutableInfo();
     if (HistoryManager *waypoints = host.history(History::Waypoints))
         waypoints->clear();
@@ -573,6 +574,7 @@ public:
     bool queryCloseSolution(const QString &title) override { return w.queryCloseSolution(title); }
     void activeProjectChanged(ProjectElement *project) override { w.activeProjectChanged(project); }
     void resetCallFrames() override { w.resetCallFrames(); }
+    void clearBreakpoints() override { w.clearBreakpoints(); }
     void saveSettings() override { w.saveSettings(); }
     int state() const override { return w.ideState(); }
     void setState(int state) override { w.setState(state); }

@@ -49,7 +49,7 @@ void enableAll(std::initializer_list<const char *> names, bool on)
 const char *const unbuiltCommands[] = {
     "ToolOptions", "ToolPreferences",                                    // the options dialog
     "FileNewProject", "ProjectAddNewProject",                            // the new-project dialog
-    "ViewProperties", "ViewProjectConfigurations", "ViewProjectDependencies", "ViewProjectMacros",
+    "ViewProperties", "ViewProjectConfigurations", "ViewProjectDependencies",
     "ViewBatchBuildConfigurations",                                      // the property-grid editors
     "ViewPackages",                                                      // the package manager
     "NewFileComparison",                                                 // file comparison

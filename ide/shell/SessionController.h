@@ -49,6 +49,8 @@ public:
         virtual bool queryCloseSolution(const QString &title) = 0;
         virtual void activeProjectChanged(ProjectElement *project) = 0;
         virtual void resetCallFrames() = 0;
+        // Empties the breakpoint window (its rows are in the session file by then).
+        virtual void clearBreakpoints() = 0;
         virtual void saveSettings() = 0;
         // The IDE state (the window's State values), its display and the state of the commands.
         virtual int state() const = 0;

@@ -241,6 +241,7 @@ TEST(SearchBox, ClearsInTheEmbeddedForm)
     QObject::connect(&box, &SearchBox::closeClicked, [&] { ++closed; });
     QTest::mouseClick(box.clearButton(), Qt::LeftButton);
     EXPECT_TRUE(box.lineEdit()->text().isEmpty());
-    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(cancelled, 0); // clearing is all the clear button does
     EXPECT_EQ(closed, 0);
+    EXPECT_FALSE(box.clearButton()->isVisible());
 }

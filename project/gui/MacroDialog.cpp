@@ -73,6 +73,8 @@ MacroDialog::MacroDialog(QWidget *parent, ProjectElement *node, const QString &c
     main->addWidget(m_system, 50);
 
     setButtons(Ok | DefaultButton | AcceptButton, Cancel | EscapeButton, RejectButton);
+    // The one thing to edit here; OK stays the default button.
+    m_global->setFocus();
 }
 
 QStringList MacroDialog::globalMacroLines(const QString &text)

@@ -31,13 +31,13 @@ TEST(TagSearchTest, PatternJoinsTheTagsBetweenCommentOpenerAndWordEnd)
 TEST(TagSearchTest, OptionsSearchTheSolutionCaseSensitively)
 {
     FindOptions options = tagSearchOptions({"FIXME"}, false);
-    EXPECT_EQ(options.scope, 3);
-    EXPECT_EQ(options.options, 0x1u | 0x4u);
-    EXPECT_EQ(options.fileFilter, QStringLiteral("*.*"));
+    EXPECT_EQ(options.context, 3);
+    EXPECT_EQ(options.flags, 0x1u | 0x4u);
+    EXPECT_EQ(options.fileTypes, QStringLiteral("*.*"));
     EXPECT_TRUE(options.replaceText.isEmpty());
     EXPECT_TRUE(options.folder.isEmpty());
     EXPECT_EQ(options.findText, tagCommentPattern({"FIXME"}));
-    EXPECT_EQ(tagSearchOptions({"FIXME"}, true).options, 0x1u | 0x4u | 0x80u);
+    EXPECT_EQ(tagSearchOptions({"FIXME"}, true).flags, 0x1u | 0x4u | 0x80u);
 }
 
 TEST(TagSearchTest, DependenciesFollowTheSetting)
@@ -64,7 +64,7 @@ TEST(TagSearchTest, DependenciesFollowTheSetting)
         dependencies->setValue(on ? QStringLiteral("Yes") : QStringLiteral("No"));
         findTags({"FIXME"}, &settings, engine);
         ASSERT_FALSE(engine.searches.empty());
-        EXPECT_EQ(bool(engine.searches.back().options & FindOptions::SearchDependencies), on);
+        EXPECT_EQ(bool(engine.searches.back().flags & FindParameters::Dependencies), on);
     }
     // The tag lists are table settings, which the options pages do not register.
     settings.writeSetting(QStringLiteral("Text Editor/FIXME Tags"), QStringLiteral("FIXME;XXX"));

@@ -23,13 +23,13 @@ QString tagCommentPattern(const QStringList &tags)
 FindOptions tagSearchOptions(const QStringList &tags, bool searchDependencies)
 {
     FindOptions options;
-    options.scope = 3;  // "Entire Solution"
+    options.context = 3;  // "Entire Solution"
     options.findText = tagCommentPattern(tags);
     // Case matters whatever the find window's own setting: "fixme" is not the tag FIXME.
-    options.options = FindOptions::RegExp | FindOptions::MatchCase;
+    options.flags = FindParameters::Regexp | FindParameters::MatchCase;
     if (searchDependencies)
-        options.options |= FindOptions::SearchDependencies;
-    options.fileFilter = QStringLiteral("*.*");
+        options.flags |= FindParameters::Dependencies;
+    options.fileTypes = QStringLiteral("*.*");
     return options;
 }
 

@@ -528,14 +528,14 @@ TEST_P(FindOptionsTest, EachSettingSetsAndClearsItsBit)
     auto settings = makeSettings();
     auto fill = [&] {
         FindOptions options;
-        options.options = 0xFFFF;
-        options.scope = 4;
+        options.flags = 0xFFFF;
+        options.context = 4;
         if (c.inFiles)
             settings->currentFindInFilesOptions(options);
         else
             settings->currentFindOptions(options);
-        EXPECT_EQ(options.scope, 0);
-        return options.options;
+        EXPECT_EQ(options.context, 0);
+        return options.flags;
     };
     EXPECT_EQ(fill(), 0u);
     settings->findSetting(c.key)->setValue(true);

@@ -25,6 +25,9 @@ public:
     ProjectElement *activeProject() const override;
     QString activeConfiguration() const override;
     void showTargetLog(bool) override {}
+    // Nothing is ever connected here, so neither is reached.
+    void downloadLoadFile(LoadFileInterface *, const QString &) override {}
+    void verifyLoadFile(LoadFileInterface *, const QString &) override {}
     void invalidateMemoryWindows() override;
     void setJtagChainPadding(int deviceType, int preIr, int postIr, int preDr, int postDr) override;
     void displayError(const QString &message) override;

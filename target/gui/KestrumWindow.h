@@ -2,9 +2,10 @@
 // sessions and the project window are not built yet: their operations answer "nothing here".
 #pragma once
 
+#include "ide/editor/kest/KestEditorWindows.h"
 #include "ide/shell/KestWindow.h"
 
-class KestrumWindow : public KestWindow {
+class KestrumWindow : public KestWindow, public KestEditorWindowsHost {
     Q_OBJECT
 public:
     KestrumWindow();
@@ -22,4 +23,11 @@ public:
     void debugVerify(ProjectElement *, const QString &) override {}
     // Shows the editor in the left editor group with the focus.
     void showEditor(QWidget *editor);
+
+    // The windows the editors talk to; start-up fills them in as it makes the windows.
+    KestEditorWindows editorWindows() const override { return windowsOfEditors; }
+    KestEditorWindows &editorWindowSet() { return windowsOfEditors; }
+
+private:
+    KestEditorWindows windowsOfEditors;
 };

@@ -12,6 +12,8 @@
 #include "kit/KestMessageBox.h"
 #include "kit/KestPopupMenu.h"
 #include "kit/PageDialog.h"
+#include "kit/WidgetStrip.h"
+#include "objfile/LoadFile.h"
 #include "properties/EnvironmentPropertyValue.h"
 #include "properties/PropertyClass.h"
 #include "properties/PropertyValueList.h"
@@ -21,7 +23,12 @@
 #include "target/TargetJTAGInterface.h"
 #include "target/gui/ConnectionSelector.h"
 #include "target/gui/ExploreTargetDialog.h"
+#include "target/gui/ProgramTargetDialog.h"
 #include "target/gui/RangeDialog.h"
+#include "target/gui/UploadTargetDialog.h"
+#include "objfile/CodeBuffer.h"
+#include "target/TargetInterfaceHelperFunctions.h"
+#include "target/TargetMemoryInterface.h"
 #include "target/gui/TargetInterfaceListViewItem.h"
 #include "target/gui/TargetWindowHost.h"
 
@@ -92,24 +99,24 @@ TargetWindow::TargetWindow(const QString &title, const QPixmap &icon, const QStr
     m_list->viewport()->installEventFilter(this);
 
     createActions();
+    if (GUIBuilder *builder = guiBuilder()) {
+        WidgetStrip *strip = toolStrip();
+        builder->build(strip, QStringLiteral("TargetWindowStrip"));
+        strip->setFocusProxy(m_list);
+    }
     m_connectMenu = new KestPopupMenu(this, QStringLiteral("ConnectMenu"));
     connect(m_connectMenu, &QMenu::aboutToShow, this, &TargetWindow::targetMenuAboutToShow);
     m_downloadMenu = new KestPopupMenu(this, QStringLiteral("TargetDownloadMenu"));
     m_verifyMenu = new KestPopupMenu(this, QStringLiteral("TargetVerifyMenu"));
-    // The load-file menus list what a connection can take; with no host that connects there is
-    // never a connected target, so they say so.
-    for (KestPopupMenu *menu : {m_downloadMenu, m_verifyMenu})
-        connect(menu, &QMenu::aboutToShow, menu, [menu] {
-            menu->clearItems();
-            menu->addAction(QStringLiteral("(Not connected)"))->setEnabled(false);
-        });
+    connect(m_downloadMenu, &QMenu::aboutToShow, this, &TargetWindow::targetDownloadMenuAboutToShow);
+    connect(m_verifyMenu, &QMenu::aboutToShow, this, &TargetWindow::targetVerifyMenuAboutToShow);
 
     m_reportClasses = createJtagDeviceReportClasses();
 
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, &TargetWindow::targetSelectionChanged);
     connect(m_list, &QTreeWidget::itemChanged, this, &TargetWindow::itemRenamed);
-    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { connectSelectedTargetInterface(); });
-    connect(m_list, &QTreeWidget::itemActivated, this, [this] { connectSelectedTargetInterface(); });
+    // Activation is a double-click or Return on a row.
+    connect(m_list, &QTreeWidget::itemActivated, this, [this] { guarded([this] { connectSelectedTargetInterface(); }); });
 
     m_presenceTimer = new QTimer(this);
     m_presenceTimer->setObjectName(QStringLiteral("target-presence-timer"));
@@ -146,10 +153,8 @@ void TargetWindow::createActions()
         {"UnlockAllConnected", "", &TargetWindow::unlockAllConnectedTargetInterface, false},
         {"UnlockMemoryRangeConnected", "", &TargetWindow::unlockRangeConnectedTargetInterface, false},
         {"ExploreSelectedTarget", "", &TargetWindow::exploreSelectedTargetInterface, false},
-        // The programming and upload dialogs are not part of this window yet: the commands
-        // stay disabled.
-        {"ProgramConnectedTarget", "", nullptr, false},
-        {"UploadConnectedTarget", "", nullptr, false},
+        {"ProgramConnectedTarget", "", &TargetWindow::showProgrammingDialog, false},
+        {"UploadConnectedTarget", "", &TargetWindow::showUploadDialog, false},
     };
     QWidget *owner = window() ? window() : this;
     for (const ActionRow &row : rows) {
@@ -295,6 +300,7 @@ void TargetWindow::clearList()
         const QSignalBlocker blocker(m_list);
         m_list->clear();
     }
+    m_menuTarget = nullptr;
     for (TargetInterface *target : targets)
         dropTarget(target);
 }
@@ -350,6 +356,10 @@ std::vector<TargetDefinition> TargetWindow::definitions() const
 
 void TargetWindow::load()
 {
+    // Without target classes nothing can be made: reading would only mark the defaults as
+    // merged without a target to show for them.
+    if (!m_setup.factory)
+        return;
     disconnectConnectedTargetInterface();
     if (m_host && m_host->currentTarget())
         return;
@@ -502,13 +512,13 @@ void TargetWindow::connectTargetInterfaceByIndex(int index)
 {
     if (index < 0 || index >= m_list->topLevelItemCount())
         return;
-    QTreeWidgetItem *item = m_list->topLevelItem(index);
-    if (TargetInterface *target = targetOfItem(item)) {
-        if (m_host && m_host->connectsTargets()) {
+    TargetInterface *target = targetOfItem(m_list->topLevelItem(index));
+    // Reached from the connection chooser, whose activation has no caller to report to.
+    if (target && m_host && m_host->connectsTargets())
+        guarded([&] {
             m_host->showTargetLog(false);
             connectTargetInterface(target);
-        }
-    }
+        });
 }
 
 void TargetWindow::disconnectConnectedTargetInterface()
@@ -673,6 +683,268 @@ void TargetWindow::unlockRangeConnectedTargetInterface()
     rangeOperation(QStringLiteral("Unlock"), &TargetInterface::unlockRange);
 }
 
+// ---- Programming
+
+void TargetWindow::showProgrammingDialog()
+{
+    TargetInterface *target = m_host ? m_host->currentTarget() : nullptr;
+    if (!target)
+        return;
+    ProgramTargetDialog dialog(this, target, m_setup.loadFiles);
+    const auto value = [this](const char *name) { return m_sessionValues.value(QLatin1String(name)); };
+    if (!value("programMemoryInterface").isEmpty()) {
+        dialog.regionBox()->setCurrentText(value("programMemoryInterface"));
+        dialog.memoryInterfaceActivated(dialog.regionBox()->currentText());
+    }
+    dialog.fileNameField()->setText(value("programFileName"));
+    if (!value("programFileType").isEmpty())
+        dialog.fileTypeBox()->setCurrentText(value("programFileType"));
+    dialog.addressField()->setText(value("programLoadAddress"));
+    dialog.sizeField()->setText(value("programSize"));
+    if (!value("programAction").isEmpty())
+        dialog.actionBox()->setCurrentText(value("programAction"));
+    if (dialog.exec() != KestDialog::Ok) {
+        target->selectMemoryRegion(QString());
+        return;
+    }
+    const QString region = dialog.regionBox()->currentText();
+    const QString type = dialog.fileTypeBox()->currentText();
+    const QString action = dialog.actionBox()->currentText();
+    m_sessionValues.insert(QStringLiteral("programMemoryInterface"), region);
+    m_sessionValues.insert(QStringLiteral("programFileName"), dialog.fileNameField()->text());
+    m_sessionValues.insert(QStringLiteral("programFileType"), type);
+    m_sessionValues.insert(QStringLiteral("programLoadAddress"), dialog.addressField()->text());
+    m_sessionValues.insert(QStringLiteral("programSize"), dialog.sizeField()->text());
+    m_sessionValues.insert(QStringLiteral("programAction"), action);
+    QString typeName;
+    if (m_setup.loadFiles)
+        for (const LoadFileFormat &format : m_setup.loadFiles->formats())
+            if (QLatin1String(format.displayName) == type)
+                typeName = QLatin1String(format.type);
+    performProgramAction(region, dialog.fileNameField()->text(), typeName, dialog.addressField()->text(),
+                         dialog.sizeField()->text(), action);
+}
+
+void TargetWindow::performProgramAction(const QString &region, const QString &fileName, const QString &typeName,
+                                        const QString &address, const QString &size, const QString &action)
+{
+    TargetInterface *target = m_host ? m_host->currentTarget() : nullptr;
+    if (!target)
+        return;
+    target->selectMemoryRegion(region);
+    target->beginOperation();
+    LoadFileInterface *loadFile = nullptr;
+    const auto finish = [&] {
+        target->endOperation();
+        target->selectMemoryRegion(QString());
+        if (loadFile && m_setup.loadFiles)
+            m_setup.loadFiles->destroy(loadFile);
+    };
+    try {
+        TargetMemoryInterface *memory = target->currentMemoryInterface();
+        TargetAddressRanges erased;
+        if (action == QLatin1String("Erase All")) {
+            target->eraseAll(memory, region);
+        } else if (action == QLatin1String("Lock All")) {
+            target->lockAll(memory, region);
+        } else if (action == QLatin1String("Unlock All")) {
+            target->unlockAll(memory, region);
+        } else if (action.endsWith(QLatin1String(" Range"))) {
+            const uint32_t start = evaluate(address, "invalid start address");
+            const uint32_t length = evaluate(size, "invalid size");
+            if (action == QLatin1String("Erase Range"))
+                target->eraseRange(memory, erased, start, length);
+            else if (action == QLatin1String("Lock Range"))
+                target->lockRange(memory, start, length);
+            else
+                target->unlockRange(memory, start, length);
+        } else {
+            loadFile = m_setup.loadFiles ? m_setup.loadFiles->create(fileName, typeName.toLatin1().constData()) : nullptr;
+            if (!loadFile)
+                throw HException("invalid file");
+            if (!address.trimmed().isEmpty())
+                loadFile->setLoadAddress(evaluate(address, "invalid load address"));
+            if (!loadFile->readSections())
+                throw HException("cannot read sections from load file");
+            const LoadSectionList &sections = loadFile->sections().program;
+            uint64_t total = 0;
+            for (const auto &section : sections)
+                total += uint32_t(std::max<int32_t>(section->size(), 0));
+            target->checkSectionsFit(memory, sections);
+            const bool program = action == QLatin1String("Program Only") || action.contains(QLatin1String("Program and"));
+            const bool verify = action == QLatin1String("Verify Only") || action.contains(QLatin1String("and Verify"));
+            if (action == QLatin1String("Erase Only"))
+                target->eraseSections(memory, erased, sections, uint32_t(total), false, false, false);
+            if (action == QLatin1String("Lock"))
+                target->lockSections(memory, sections, uint32_t(total));
+            if (action == QLatin1String("Unlock"))
+                target->unlockSections(memory, sections, uint32_t(total));
+            if (action == QLatin1String("Erase, Program and Verify"))
+                target->eraseSections(memory, erased, sections, uint32_t(total), false, false, true);
+            if (action == QLatin1String("Erase All, Program and Verify"))
+                target->eraseAll(memory, region);
+            if (program) {
+                target->programSections(memory, erased, sections, uint32_t(total), false, false);
+                target->programmingDone();
+            }
+            if (verify) {
+                // The difference view is not part of this window yet: the finding is reported
+                // on its own.
+                if (!target->verifySections(memory, erased, sections, uint32_t(total), false, false))
+                    KestMessageBox::ask(KestMessageBox::Critical, this, QStringLiteral("Target System"),
+                                        QStringLiteral("Verifier has found errors"),
+                                        QStringLiteral("The target memory differs from ") + fileName + QStringLiteral("."),
+                                        KestDialog::OkOnly);
+                else if (action == QLatin1String("Verify Only"))
+                    KestMessageBox::ask(KestMessageBox::Success, this, QStringLiteral("Target System"),
+                                        QStringLiteral("Verify complete"), QStringLiteral("Verifier has found no errors."),
+                                        KestDialog::OkOnly);
+            }
+        }
+    } catch (...) {
+        finish();
+        if (target->helpers())
+            target->helpers()->endLogGroup(QString());
+        throw;
+    }
+    finish();
+    m_host->invalidateMemoryWindows();
+}
+
+void TargetWindow::showUploadDialog()
+{
+    TargetInterface *target = m_host ? m_host->currentTarget() : nullptr;
+    if (!target)
+        return;
+    UploadTargetDialog dialog(this, target);
+    const auto value = [this](const char *name) { return m_sessionValues.value(QLatin1String(name)); };
+    if (!value("uploadMemoryInterface").isEmpty())
+        dialog.regionBox()->setCurrentText(value("uploadMemoryInterface"));
+    dialog.fileNameField()->setText(value("uploadFileName"));
+    if (!value("uploadFileType").isEmpty())
+        dialog.fileTypeBox()->setCurrentText(value("uploadFileType"));
+    dialog.addressField()->setText(value("uploadStartAddress"));
+    dialog.sizeField()->setText(value("uploadSize"));
+    if (dialog.exec() != KestDialog::Ok)
+        return;
+    const QString region = dialog.regionBox()->currentText();
+    const QString path = dialog.fileNameField()->text();
+    m_sessionValues.insert(QStringLiteral("uploadMemoryInterface"), region);
+    m_sessionValues.insert(QStringLiteral("uploadFileName"), path);
+    m_sessionValues.insert(QStringLiteral("uploadFileType"), dialog.fileTypeBox()->currentText());
+    m_sessionValues.insert(QStringLiteral("uploadStartAddress"), dialog.addressField()->text());
+    m_sessionValues.insert(QStringLiteral("uploadSize"), dialog.sizeField()->text());
+    const QFileInfo info(path);
+    if (info.exists() && !info.isWritable())
+        throw HException((path + QStringLiteral(" read-only")).toStdString());
+    const uint32_t start = evaluate(dialog.addressField()->text(), "invalid start address");
+    const uint32_t length = evaluate(dialog.sizeField()->text(), "invalid length");
+
+    QByteArray bytes(qsizetype(length), '\0');
+    target->selectMemoryRegion(region);
+    target->beginOperation();
+    try {
+        TargetMemoryInterface *memory = target->currentMemoryInterface();
+        for (uint32_t done = 0; done < length;) {
+            const uint32_t chunk = std::min<uint32_t>(1024, length - done);
+            if (!memory || !memory->readMemory(start + done, chunk, reinterpret_cast<uint8_t *>(bytes.data()) + done))
+                throw HException("Cannot read target memory");
+            done += chunk;
+        }
+    } catch (...) {
+        target->endOperation();
+        target->selectMemoryRegion(QString());
+        throw;
+    }
+    target->endOperation();
+    target->selectMemoryRegion(QString());
+
+    std::unique_ptr<CodeBuffer> writer = createCodeBuffer(UploadTargetDialog::formatOf(dialog.fileTypeBox()->currentText()), path);
+    if (writer) {
+        writer->setAddress(start);
+        for (const char byte : std::as_const(bytes))
+            writer->putByte(uint8_t(byte));
+        writer->finish(start);
+    }
+    if (!writer || !writer->ok())
+        throw HException((QStringLiteral("Cannot open ") + path + QStringLiteral(" for writing")).toStdString());
+}
+
+// ---- Load files
+
+void TargetWindow::targetDownloadMenuAboutToShow()
+{
+    m_downloadMenu->clearItems();
+    if (!m_host || !m_host->currentTarget()) {
+        m_downloadMenu->addAction(QStringLiteral("(Not connected)"))->setEnabled(false);
+        return;
+    }
+    if (!m_setup.loadFiles)
+        return;
+    const auto &formats = m_setup.loadFiles->formats();
+    for (int i = 0; i < int(formats.size()); ++i)
+        m_downloadMenu->addAction(QStringLiteral("Download ") + QLatin1String(formats[size_t(i)].type) + QStringLiteral(" File..."),
+                                  this, [this, i] { guarded([&] { downloadLoadFile(i); }); });
+}
+
+void TargetWindow::targetVerifyMenuAboutToShow()
+{
+    m_verifyMenu->clearItems();
+    TargetInterface *target = m_host ? m_host->currentTarget() : nullptr;
+    if (!target) {
+        m_verifyMenu->addAction(QStringLiteral("(Not connected)"))->setEnabled(false);
+        return;
+    }
+    if (!(target->capabilities() & TargetInterface::CanVerifyAfterDownload)) {
+        m_verifyMenu->addAction(QStringLiteral("(Target can't verify)"))->setEnabled(false);
+        return;
+    }
+    if (!m_setup.loadFiles)
+        return;
+    const auto &formats = m_setup.loadFiles->formats();
+    for (int i = 0; i < int(formats.size()); ++i)
+        m_verifyMenu->addAction(QStringLiteral("Verify ") + QLatin1String(formats[size_t(i)].type) + QStringLiteral(" File..."),
+                                this, [this, i] { guarded([&] { verifyLoadFile(i); }); });
+}
+
+void TargetWindow::withChosenLoadFile(int index, const QString &verb,
+                                      const std::function<void(LoadFileInterface *loadFile, const QString &path)> &use)
+{
+    TargetInterface *target = m_host ? m_host->currentTarget() : nullptr;
+    if (!target || !target->isConnected() || !m_setup.loadFiles || index < 0
+        || index >= int(m_setup.loadFiles->formats().size()))
+        return;
+    const LoadFileFormat &format = m_setup.loadFiles->formats()[size_t(index)];
+    const QString key = QLatin1String(format.type);
+    const QString path = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Select ") + key + QStringLiteral(" file to ") + verb, QString(),
+        key + QStringLiteral(" (") + QLatin1String(format.filter) + QStringLiteral(");;All Files (*)"));
+    if (path.isEmpty())
+        return;
+    LoadFileInterface *loadFile = m_setup.loadFiles->create(path, format.type);
+    if (!loadFile)
+        throw HException("invalid file");
+    try {
+        use(loadFile, path);
+    } catch (...) {
+        m_setup.loadFiles->destroy(loadFile);
+        throw;
+    }
+    m_setup.loadFiles->destroy(loadFile);
+}
+
+void TargetWindow::downloadLoadFile(int index)
+{
+    withChosenLoadFile(index, QStringLiteral("download"),
+                       [this](LoadFileInterface *loadFile, const QString &path) { m_host->downloadLoadFile(loadFile, path); });
+}
+
+void TargetWindow::verifyLoadFile(int index)
+{
+    withChosenLoadFile(index, QStringLiteral("verify"),
+                       [this](LoadFileInterface *loadFile, const QString &path) { m_host->verifyLoadFile(loadFile, path); });
+}
+
 // ---- JTAG exploration
 
 void TargetWindow::exploreSelectedTargetInterface()
@@ -777,6 +1049,12 @@ void TargetWindow::itemRenamed(QTreeWidgetItem *item, int column)
     auto *targetItem = dynamic_cast<TargetInterfaceListViewItem *>(item);
     if (!targetItem || column != 0 || targetItem->text(0) == targetItem->target()->name())
         return;
+    // An empty name could not be told apart from the class's own on reading: the old one stays.
+    if (targetItem->text(0).trimmed().isEmpty()) {
+        const QSignalBlocker blocker(m_list);
+        targetItem->setText(0, targetItem->target()->name());
+        return;
+    }
     targetItem->target()->setName(targetItem->text(0));
     save();
     updateActions();
@@ -904,8 +1182,8 @@ void TargetWindow::updateActions()
     if (selected)
         selected->propertyValues(values);
     set("TargetProperties", !values.isEmpty());
-    set("ProgramConnectedTarget", false);
-    set("UploadConnectedTarget", false);
+    set("ProgramConnectedTarget", memory && !selected->memoryRegionNames().isEmpty());
+    set("UploadConnectedTarget", memory && !selected->memoryRegionNames().isEmpty());
 }
 
 // ---- Menus
@@ -1004,7 +1282,8 @@ void TargetWindow::contextMenuRequested(QTreeWidgetItem *item, const QPoint &poi
         m_menuTarget = target;
         for (int i = 0; i < m_menuEntries.size(); ++i)
             menu->addAction(m_menuEntries.at(i), this, [this, i] { guarded([&] { executeTargetInterfaceMenuEntry(1000 + i); }); });
-        if (target->isConnected() && !(m_host && m_host->isDebugging())) {
+        if (m_setup.loadFiles && !m_setup.loadFiles->formats().empty() && target->isConnected()
+            && !(m_host && m_host->isDebugging())) {
             menu->addSeparator();
             menu->addMenu(m_downloadMenu)->setText(QStringLiteral("&Download File"));
             menu->addMenu(m_verifyMenu)->setText(QStringLiteral("&Verify File"));

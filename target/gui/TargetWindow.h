@@ -17,6 +17,7 @@
 #include <vector>
 
 class KestListView;
+class LoadFileFactory;
 class KestPopupMenu;
 class KestrumEnvironmentSettings;
 class PropertyClass;
@@ -38,6 +39,8 @@ struct TargetWindowSetup {
     KestrumEnvironmentSettings *settings = nullptr;
     // "/targets/targets.xml" below it is the default set.
     QString installationDirectory;
+    // The load-file types of the download and verify menus; null offers none.
+    LoadFileFactory *loadFiles = nullptr;
     // Stores the list's text; empty: into "Target/Targets". It may throw HException.
     std::function<void(const QString &text)> storeList;
 };
@@ -84,6 +87,10 @@ public:
     bool askRange(const QString &title, uint32_t &start, uint32_t &length);
     void updateActions();
     void connectTargetInterface(TargetInterface *target);
+    // Carries out a programming choice on the connected target: region, file and load-file type
+    // name, address and size texts, and the action's text.
+    void performProgramAction(const QString &region, const QString &fileName, const QString &typeName,
+                              const QString &address, const QString &size, const QString &action);
     // The snapshot of the last copy: class name, name and (property name, text) pairs.
     const QString &copiedClassName() const { return m_copyClassName; }
     const QList<QPair<QString, QString>> &copiedValues() const { return m_copyValues; }
@@ -94,6 +101,8 @@ public slots:
     void save();
     void refresh();
     KestPopupMenu *targetMenu() const { return m_connectMenu; }
+    KestPopupMenu *downloadMenu() const { return m_downloadMenu; }
+    KestPopupMenu *verifyMenu() const { return m_verifyMenu; }
     QTreeWidgetItem *listViewItemFor(TargetInterface *target) const;
     QTreeWidgetItem *ensureTargetInterfaceVisible(TargetInterface *target);
     void reconnectConnectedTargetInterface();
@@ -115,9 +124,12 @@ protected slots:
     void unlockRangeConnectedTargetInterface();
     void exploreSelectedTargetInterface();
     void toggleFavorite();
+    void showProgrammingDialog();
+    void showUploadDialog();
     void targetSelectionChanged();
     void targetMenuAboutToShow();
     void newTarget(int index);
+    void downloadLoadFile(int index);
     void restoreDefaultTargets();
     void exportTargetDefinitions();
     void importTargetDefinitions();
@@ -133,6 +145,9 @@ protected slots:
 
 private slots:
     void selectTarget(int index);
+    void targetDownloadMenuAboutToShow();
+    void targetVerifyMenuAboutToShow();
+    void verifyLoadFile(int index);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -152,6 +167,9 @@ private:
     QTreeWidgetItem *lastItem() const;
     void dropTarget(TargetInterface *target);
     bool backgroundScan() const;
+    // The file of a load-file type the user picks, made into a load file, handed to `use`.
+    void withChosenLoadFile(int index, const QString &verb,
+                            const std::function<void(class LoadFileInterface *loadFile, const QString &path)> &use);
     // The Retry/Cancel box of a failed write; true for Retry.
     bool askRetryWrite(const QString &error);
     void storeSetting(const QString &key, const QString &text);

@@ -28,6 +28,10 @@ public:
     virtual QString activeConfiguration() const = 0;
     // Shows the target's output before a connection (cleared when asked).
     virtual void showTargetLog(bool clear) = 0;
+    // Resets the connected target and downloads the file to it; verifies the target against
+    // it. Reached only while a target is connected.
+    virtual void downloadLoadFile(LoadFileInterface *loadFile, const QString &path) = 0;
+    virtual void verifyLoadFile(LoadFileInterface *loadFile, const QString &path) = 0;
     // Memory views read again after a memory operation.
     virtual void invalidateMemoryWindows() = 0;
     // The chain position of the device chosen in the JTAG exploration becomes the active

@@ -368,6 +368,10 @@ TEST_F(CommandSet, TheWholeShippedUserInterfaceBuildsWithoutAWarning)
         new KestAction(window.get(), QLatin1String(name));
     // The main window makes the debug toolbar's call-stack box itself.
     new KestComboAction(window.get(), QStringLiteral("DebugCallFrame"));
+    // The disassembly window makes the location box of its strip itself.
+    auto *locate = new QWidget(window.get());
+    locate->setObjectName(QStringLiteral("DisassemblyLocateEdit"));
+    GUIBuilder::registerObject(locate);
     FluentRibbon ribbon(window.get());
     builder->setRibbon(&ribbon);
 

@@ -134,7 +134,7 @@ int countOccurrences(const CodeTextBuffer &buffer, const QString &text, CodeBuff
     for (int line = 0; line < buffer.lineCount(); ++line) {
         const QString &content = buffer.lineAt(line)->text;
         for (qsizetype at = content.indexOf(text, 0, Qt::CaseInsensitive); at >= 0;
-             at = content.indexOf(text, at + text.size(), Qt::CaseInsensitive)) {
+             at = content.indexOf(text, at + 1, Qt::CaseInsensitive)) {
             ++total;
             if (line < before.line || (line == before.line && at < before.column))
                 ++earlier;

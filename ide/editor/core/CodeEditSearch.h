@@ -40,7 +40,7 @@ int replaceAllInRange(CodeEditCore &core, CodeBufferPosition begin, CodeBufferPo
 std::vector<int> matchingLines(const CodeTextBuffer &buffer, CodeBufferPosition begin, CodeBufferPosition end,
                                SearchRegExp &expression, bool wholeWord);
 
-// Plain, case-insensitive occurrences of `text` in the document, and how many of them start
+// Plain, case-insensitive occurrences of `text` in the document, overlapping ones included, and how many of them start
 // before `before`; for the incremental box's "%1 of %2".
 int countOccurrences(const CodeTextBuffer &buffer, const QString &text, CodeBufferPosition before,
                      int *countBefore);

@@ -26,6 +26,19 @@ public:
     virtual void addExpressionBreakpoint(const FilePath &file, int line, const QString &expression) = 0;
     // Edits the breakpoint of the line, or opens the editor of a new one when there is none.
     virtual void editBreakpoint(const FilePath &file, int line) = 0;
+    // What the disassembly views ask, by address expression ("0x" and hexadecimal digits)
+    // rather than by line: the state of the row with that expression (1 when there is none;
+    // `trace` when its action traces), the state of the address row of a debugger view, and
+    // that of a row of a fixed listing (file "disassembly", line -1). A window without address
+    // rows knows none of them.
+    virtual int breakpointStateForExpression(const FilePath & /*file*/, int /*line*/, const QString & /*text*/,
+                                             bool &trace) const
+    {
+        trace = false;
+        return 1;
+    }
+    virtual void setBreakpoint(unsigned /*address*/, int /*state*/) {}
+    virtual void setBreakpoint(const FilePath & /*file*/, int /*line*/, const QString & /*text*/, int /*state*/) {}
 };
 
 class BookmarksWindowInterface {

@@ -6,6 +6,7 @@
 
 #include "ide/editor/CodeEdit.h"
 #include "ide/editor/CodeEditFindDialogs.h"
+#include "kit/KestLineEdit.h"
 #include "ide/editor/core/KeystrokeMacro.h"
 #include "properties/EnvironmentSettings.h"
 #include "properties/PropertyValue.h"
@@ -93,18 +94,18 @@ TEST_F(FindTest, MissingTextIsReportedAndChangesNothing)
     editor->moveCaret({1, 2});
     QSignalSpy errors(editor.get(), &CodeEdit::error);
     FindParameters p;
-    p.flags = FindParameters::Report | FindParameters::WrapAround;
+    p.flags = FindParameters::ReportStatus | FindParameters::WrapAround;
     EXPECT_FALSE(editor->find(editor->caret(), "x", p));
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors[0][0].toString(), QStringLiteral("Can't find 'x'"));
     EXPECT_EQ(editor->caret(), CodeBufferPosition(1, 2));
     EXPECT_FALSE(editor->hasSelection());
     // Without wrapping the end of the document just ends the search.
-    p.flags = FindParameters::Report;
+    p.flags = FindParameters::ReportStatus;
     EXPECT_FALSE(editor->find(editor->caret(), "alpha", p));
     EXPECT_EQ(errors.size(), 1);
     // A broken expression is reported the same way.
-    p.flags = FindParameters::Report | FindParameters::Regexp;
+    p.flags = FindParameters::ReportStatus | FindParameters::Regexp;
     EXPECT_FALSE(editor->find({0, 0}, "(", p));
     EXPECT_EQ(errors.last()[0].toString(), QStringLiteral("Can't find '('"));
 }
@@ -113,7 +114,7 @@ TEST_F(FindTest, WholeWordsSkipPartsOfWords)
 {
     editor->setText("print in\nin");
     FindParameters p;
-    p.flags = FindParameters::WholeWord | FindParameters::ExactStart;
+    p.flags = FindParameters::WholeWord | FindParameters::FromPosition;
     ASSERT_TRUE(editor->find({0, 0}, "in", p));
     EXPECT_EQ(editor->selection().begin(), CodeBufferPosition(0, 6));
     ASSERT_TRUE(editor->find(editor->caret(), "in", p));
@@ -126,7 +127,7 @@ TEST_F(FindTest, ReplaceAllContinuesAfterEachReplacement)
     QSignalSpy messages(editor.get(), &CodeEdit::message);
     FindParameters p;
     p.findText = "a";
-    p.replacement = "aa";
+    p.replaceText = "aa";
     editor->replaceAll(p);
     EXPECT_EQ(text(), QStringLiteral("aaaaaa\nbaab"));
     EXPECT_EQ(messages.last()[0].toString(), QStringLiteral("4 occurrences have been replaced."));
@@ -165,7 +166,7 @@ TEST_F(FindTest, BackReferencesTakeTheCaptures)
         FindParameters p;
         p.flags = FindParameters::Regexp | FindParameters::MatchCase;
         p.findText = c.pattern;
-        p.replacement = c.replacement;
+        p.replaceText = c.replacement;
         editor->replaceAll(p);
         EXPECT_EQ(text(), QString::fromUtf8(c.after)) << c.pattern;
     }
@@ -191,17 +192,17 @@ TEST_F(FindTest, SelectionOnlyLeavesAMatchCrossingTheEnd)
 {
     editor->setText("foo foo foo\nfoo");
     options("foo", "X");
-    editor->setSelection({0, 0}, {0, 6});
+    editor->setSelection({0, 4}, {1, 2});
     QTimer::singleShot(50, [this] {
         CodeEditFindDialog *dialog = editor->openFindDialog();
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->objectName(), QStringLiteral("find-dialog"));
-        dialog->setSelectionOnly(true);
-        dialog->findChild<QAbstractButton *>("replace-all")->click();
+        EXPECT_TRUE(dialog->replaceInSelection());
+        dialog->findChild<QAbstractButton *>("find-dialog-replace-all")->click();
         dialog->reject();
     });
     editor->replace();
-    EXPECT_EQ(text(), QStringLiteral("X foo foo\nfoo"));
+    EXPECT_EQ(text(), QStringLiteral("foo X X\nfoo"));
     EXPECT_EQ(editor->openFindDialog(), nullptr);
 }
 
@@ -266,16 +267,17 @@ TEST_F(FindTest, IncrementalBoxCountsOccurrences)
     CodeEditFindIncrementalDialog *box = editor->incrementalFindBox();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->width(), 350);
-    EXPECT_EQ(box->geometry().right() + 1, editor->width() - 30);
+    EXPECT_EQ(box->geometry().right() + 1, editor->mapToGlobal(QPoint(editor->width() - 30, 0)).x());
     EXPECT_EQ(box->lineEdit()->text(), QStringLiteral("bar"));
-    EXPECT_EQ(box->countLabel()->text(), QStringLiteral("1 of 1"));
+    EXPECT_EQ(box->lineEdit()->badge(), QStringLiteral("1 of 1"));
     box->lineEdit()->setText("foo");
-    EXPECT_EQ(box->countLabel()->text(), QStringLiteral("3 of 4"));
+    EXPECT_EQ(box->lineEdit()->badge(), QStringLiteral("3 of 4"));
     EXPECT_EQ(CodeEdit::lastSearch().flags, quint32(FindParameters::WrapAround));
     box->lineEdit()->setText("zzz");
-    EXPECT_EQ(box->countLabel()->text(), QStringLiteral("0 of 0"));
+    EXPECT_EQ(box->lineEdit()->badge(), QStringLiteral("No match"));
     box->lineEdit()->setText(QString());
-    EXPECT_EQ(box->countLabel()->text(), QString());
+    EXPECT_EQ(box->lineEdit()->badge(), QString());
+    box->close();
 }
 
 // The chooser and help commands hand the word at the caret or the editor's place on; while a

@@ -1,11 +1,15 @@
 #include "ide/main/startup/DockWindows.h"
 
+#include "debugger/gui/BreakpointWindow.h"
+#include "debugger/gui/DisassemblyWindow.h"
 #include "ide/commands/icons/CommandIcons.h"
+#include "ide/shell/DebugController.h"
 #include "ide/shell/KestWindow.h"
 #include "ide/windows/OutputWindow.h"
 #include "ide/shell/WindowsWindow.h"
 #include "ide/shell/SessionController.h"
 #include "kit/KestListView.h"
+#include "target/gui/KestrumWindow.h"
 #include "core/ApplicationPaths.h"
 #include "core/HException.h"
 #include "target/KestrumEnvironmentSettings.h"
@@ -63,7 +67,7 @@ const QList<DockWindowRow> rows = {
     {"Memory &2", "Memory2Window", "$ide_memory_window", "Memory2", "DockBottomRight", ' ', ' ', ' ', nullptr, "locate-memory"},
     {"Memory &3", "Memory3Window", "$ide_memory_window", "Memory3", "DockBottomRight", ' ', ' ', ' ', nullptr, "locate-memory"},
     {"Memory &4", "Memory4Window", "$ide_memory_window", "Memory4", "DockBottomRight", ' ', ' ', ' ', nullptr, "locate-memory"},
-    {"Disassembly", "DisassemblyWindow", "$ide_disassembly_window", "", "DockEditRight", ' ', ' ', ' ', nullptr, "tool-disassembler"},
+    {"Disassembly", "DisassemblyWindow", "$ide_disassembly_window", "", "DockLeftTop", ' ', '*', ' ', nullptr, "tool-disassembler"},
     {"Fra&me Buffer", "FrameBufferWindow", "$ide_frame_buffer_window", "FrameBufferWindow", "DockRightMiddle", ' ', ' ', ' ', nullptr, "preview-view"},
     {"Execution &Trace", "ExecutionTraceWindow", "$ide_trace_window", "TraceWindow", "DockBottom", ' ', ' ', ' ', nullptr, "auto-step"},
     {"Dashboard", "Dashboard", "$ide_dashboard_window", "", "DockEditLeft", ' ', ' ', '^', nullptr, "toggle-docks"},
@@ -105,12 +109,48 @@ private:
     DockWindowRow m_row;
 };
 
+// The breakpoint window, registered with the debug commands and the editors; its dialogs load
+// the active project's program.
+KestDockWindow *createBreakpointWindow(const DockWindowRow &row, KestWindow *window)
+{
+    auto *breakpoints = new BreakpointWindow(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)),
+                                             QString::fromLatin1(row.key), window, QString::fromLatin1(row.objectName));
+    DebugWindows debugWindows = window->debugController().debugWindows();
+    debugWindows.breakpoints = breakpoints;
+    window->debugController().setDebugWindows(debugWindows);
+    if (auto *flavour = dynamic_cast<KestrumWindow *>(window))
+        flavour->editorWindowSet().breakpoints = breakpoints;
+    breakpoints->programFileForDialogs = [window](FilePath &file) {
+        ProjectElement *project = window->activeProjectElement();
+        if (!project)
+            return false;
+        const FilePath program = window->debugController().executablePath(project, window->activeBuildConfiguration());
+        if (!program.isEmpty())
+            file = program;
+        return true;
+    };
+    return breakpoints;
+}
+
+// The disassembly window, which the debug commands reach through the window seams.
+KestDockWindow *makeDisassemblyWindow(const DockWindowRow &row, KestWindow *window)
+{
+    auto *disassembly = new DisassemblyWindow(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)),
+                                              QString::fromLatin1(row.key), window,
+                                              QString::fromLatin1(row.objectName));
+    DebugWindows windows = window->debugController().debugWindows();
+    windows.disassembly = disassembly;
+    window->debugController().setDebugWindows(windows);
+    return disassembly;
+}
+
 // The Targets window over the flavour's target classes and the environment's target list.
 KestDockWindow *createTargetWindow(const DockWindowRow &row, KestWindow *window)
 {
     auto *flavour = qobject_cast<MSP430KestrumWindow *>(window);
     TargetWindowSetup setup;
     setup.factory = flavour ? flavour->targetInterfaceFactory() : nullptr;
+    setup.loadFiles = flavour ? flavour->loadFileFactory() : nullptr;
     setup.settings = qobject_cast<KestrumEnvironmentSettings *>(environmentSettings());
     setup.installationDirectory = installationDirectory();
     auto host = std::make_unique<KestrumTargetWindowHost>(
@@ -165,6 +205,10 @@ QList<KestDockWindow *> createDockWindows(KestWindow *window, bool withTargets)
                                      window, QString::fromLatin1(row.objectName));
         else if (key == QLatin1String("OutputWindow"))
             dock = new TableOutputWindow(row, window);
+        else if (key == QLatin1String("BreakpointsWindow"))
+            dock = createBreakpointWindow(row, window);
+        else if (key == QLatin1String("DisassemblyWindow"))
+            dock = makeDisassemblyWindow(row, window);
         else if (key == QLatin1String("TargetsWindow"))
             dock = createTargetWindow(row, window);
         else

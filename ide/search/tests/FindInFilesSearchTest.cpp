@@ -88,10 +88,10 @@ FindOptions options(int scope, const QString &text, quint32 bits = 0, const QStr
                     const QString &folder = {})
 {
     FindOptions o;
-    o.scope = scope;
+    o.context = scope;
     o.findText = text;
-    o.options = bits;
-    o.fileFilter = filter;
+    o.flags = bits;
+    o.fileTypes = filter;
     o.folder = folder;
     return o;
 }
@@ -189,7 +189,7 @@ TEST_F(FindInFiles, EmptyTextAndEmptyMatchesFindNothing)
     const QString a = tmp.filePath("a.txt");
     writeFile(a, "abc\n");
     host.project = {a};
-    for (const auto &[text, bits] : {std::pair<QString, quint32>{"", 0u}, {"x*", FindOptions::RegExp}}) {
+    for (const auto &[text, bits] : {std::pair<QString, quint32>{"", 0u}, {"x*", FindParameters::Regexp}}) {
         host.rows.clear();
         host.closing.clear();
         ASSERT_TRUE(search.run(options(2, text, bits)));
@@ -295,12 +295,12 @@ TEST(FindInFilesOracle, AgreesWithGrep)
         QStringList grepArgs;
     };
     const Query queries[] = {
-        {"count", FindOptions::MatchCase, {"-F"}},
+        {"count", FindParameters::MatchCase, {"-F"}},
         {"count", 0, {"-F", "-i"}},
-        {"count", FindOptions::MatchCase | FindOptions::WholeWord, {"-F", "-w"}},
-        {"foo.bar", FindOptions::MatchCase, {"-F"}},
-        {"ab+c|12", FindOptions::MatchCase | FindOptions::RegExp, {"-E"}},
-        {"COUNT", FindOptions::WholeWord, {"-F", "-i", "-w"}},
+        {"count", FindParameters::MatchCase | FindParameters::WholeWord, {"-F", "-w"}},
+        {"foo.bar", FindParameters::MatchCase, {"-F"}},
+        {"ab+c|12", FindParameters::MatchCase | FindParameters::Regexp, {"-E"}},
+        {"COUNT", FindParameters::WholeWord, {"-F", "-i", "-w"}},
     };
     for (const Query &q : queries) {
         RecordingHost host;

@@ -76,6 +76,14 @@ TEST(BuildLogItems, GroupBadgesNameTheirCounts)
     EXPECT_EQ(found->countBadgeText(2), QStringLiteral("2 Notes"));
     // A null group is ignored.
     log.endGroup(static_cast<BuildLogItem *>(nullptr), QStringLiteral("done"));
+    log.endGroup(nullptr, diagnostic(QStringLiteral("/src/a.c"), 1, 0, QString()));
+    // An empty group ended with a file links to it; one with lines keeps its own.
+    BuildLogItem *empty = log.beginGroup(nullptr, QStringLiteral("Checking 'a.c'"), 0);
+    log.endGroup(empty, diagnostic(QStringLiteral("/src/a.c"), 1, 0, QString()));
+    EXPECT_TRUE(empty->isCompleted());
+    EXPECT_EQ(empty->bookmark().location, QStringLiteral("/src/a.c"));
+    log.endGroup(found, diagnostic(QStringLiteral("/src/b.c"), 1, 0, QString()));
+    EXPECT_EQ(found->bookmark().location, QString());
 }
 
 TEST(BuildLogItems, CompletedTimesReadInSecondsTenthsOrMinutes)

@@ -186,24 +186,33 @@ TEST_F(WiringFixture, TranscriptPageTogglesAreTheThreeBuildDisplayCommandsInOrde
     EXPECT_EQ(BuildLog::transcriptCommands(), commands);
 }
 
-// Stands in for the breakpoint window: only its class name and the clean-up slot matter.
-class BreakpointWindow : public QWidget {
-    Q_OBJECT
-public:
-    using QWidget::QWidget;
+// Stands in for the breakpoint window as the debug commands see it: only the clean-up counts.
+struct RemovalCountingBreakpoints : BreakpointWindowDebugInterface {
     int removals = 0;
-public slots:
-    void removeAllBreakpoints() { ++removals; }
+    void enableAllBreakpoints() override {}
+    void refreshBreakpoints(SymbolicDebuggerInterface *) override {}
+    void resetBreakpoints(bool) override {}
+    QString breakpointDescription(const FilePath &, int) override { return {}; }
+    void newDataBreakpoint() override {}
+    void newFunctionBreakpoint() override {}
+    void newSourceCodeBreakpoint() override {}
+    void updateExceptions() override {}
+    void setAllBreakpoints() override {}
+    void removeAllBreakpoints() override { ++removals; }
 };
 
 TEST_F(WiringFixture, ClearingBreakpointsEmptiesTheBreakpointWindowAndTheCallFrames)
 {
-    auto *breakpoints = new BreakpointWindow(window.get());
+    RemovalCountingBreakpoints breakpoints;
+    DebugWindows windows;
+    windows.breakpoints = &breakpoints;
+    window->debugController().setDebugWindows(windows);
     auto *frames = qobject_cast<KestComboAction *>(GUIBuilder::findObject(QStringLiteral("DebugCallFrame")));
     ASSERT_TRUE(frames);
     frames->insertItem(QStringLiteral("main() at app.c:12"));
     window->clearBreakpoints();
-    EXPECT_EQ(breakpoints->removals, 1);
+    window->debugController().setDebugWindows(DebugWindows());
+    EXPECT_EQ(breakpoints.removals, 1);
     EXPECT_EQ(frames->count(), 0);
 }
 
@@ -294,4 +303,3 @@ TEST_F(WiringFixture, PopupsStripsAndTheFirstState)
     }
 }
 
-#include "KestWindowCommandsTest.moc"

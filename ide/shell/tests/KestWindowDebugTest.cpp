@@ -122,6 +122,7 @@ public:
     void newSourceCodeBreakpoint() override {}
     void updateExceptions() override {}
     void setAllBreakpoints() override {}
+    void removeAllBreakpoints() override {}
 
     void invalidate() override {}
     void highlightFrame(int index) override { events << QStringLiteral("highlight %1").arg(index); }

@@ -485,6 +485,8 @@ TEST_F(FilesFixture, UnchangedFileReloadsWithoutAskingWhenConfirmationIsOff)
 TEST_F(FilesFixture, EscapeHidesTheBottomSplitterAndAltZeroTogglesIt)
 {
     TestKestWindow &w = shown();
+    // The search highlight is process-wide and Escape clears it first: none from an earlier test.
+    CodeEdit::setSearchHighlight(QString(), false, false);
     KestSplitter *bottom = w.furniture().sites.bottomSplitter;
     ASSERT_NE(bottom, nullptr);
     CodeEdit *editor = w.openTextFile(FilePath(file(QStringLiteral("keys.c"))), 0);

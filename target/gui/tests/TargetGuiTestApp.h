@@ -44,6 +44,8 @@ public:
     ProjectElement *activeProject() const override { return project; }
     QString activeConfiguration() const override { return QStringLiteral("Debug"); }
     void showTargetLog(bool) override {}
+    void downloadLoadFile(LoadFileInterface *, const QString &path) override { loaded << QStringLiteral("download ") + path; }
+    void verifyLoadFile(LoadFileInterface *, const QString &path) override { loaded << QStringLiteral("verify ") + path; }
     void invalidateMemoryWindows() override { ++invalidations; }
     void setJtagChainPadding(int, int preIr, int postIr, int preDr, int postDr) override
     {
@@ -57,6 +59,7 @@ public:
     int invalidations = 0;
     std::vector<int> padding;
     QStringList errors;
+    QStringList loaded;
 };
 
 // A fake target whose presence, blank state and range work the tests choose and watch.
@@ -73,6 +76,7 @@ public:
         return present;
     }
     bool blankCheck() override { return blank; }
+    QStringList memoryRegionNames() override { return regions; }
     void eraseRange(TargetMemoryInterface *, TargetAddressRanges &, uint32_t start, uint32_t size) override
     {
         erased.push_back({start, size});
@@ -80,6 +84,7 @@ public:
 
     int present = 0;
     bool blank = true;
+    QStringList regions;
     std::vector<std::pair<uint32_t, uint32_t>> erased;
 
 private:

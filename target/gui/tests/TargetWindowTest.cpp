@@ -12,12 +12,16 @@
 #include "properties/EnvironmentPropertyValue.h"
 #include "target/KestrumEnvironmentSettings.h"
 #include "target/gui/ConnectionSelector.h"
+#include "target/gui/ProgramTargetDialog.h"
 #include "target/gui/RangeDialog.h"
+#include "target/gui/UploadTargetDialog.h"
 #include "target/gui/TargetInterfaceListViewItem.h"
 #include "target/gui/TargetWindow.h"
 #include "target/gui/tests/TargetGuiTestApp.h"
+#include "objfile/LoadFile.h"
 #include "target/simulator/monitor/MSP430Monitor.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
@@ -116,6 +120,7 @@ protected:
         setup.settings = settings.get();
         setup.installationDirectory = installation;
         setup.storeList = storeList;
+        setup.loadFiles = &loadFiles;
         window = std::make_unique<TargetWindow>(QStringLiteral("&Targets"), QPixmap(), QStringLiteral("TargetsWindow"),
                                                 nullptr, QStringLiteral("TargetsWindow"), std::move(setup), std::move(made));
         window->resize(320, 400);
@@ -147,6 +152,7 @@ protected:
     std::unique_ptr<KestrumEnvironmentSettings> settings;
     QString installation;
     ThreeClassFactory factory;
+    LoadFileFactory loadFiles;
     std::function<void(const QString &)> storeList;
     DirectTargetHost *host = nullptr;
     std::unique_ptr<TargetWindow> window;
@@ -228,6 +234,9 @@ TEST_F(TargetWindowTest, ANewTargetIsKeptWithItsNameFavouriteAndConnection)
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_TRUE(stored().contains(QStringLiteral("name=\"Bench Simulator\""))) << stored().toStdString();
+    // A name cleared in place keeps the old one.
+    made->setText(0, QString());
+    EXPECT_EQ(made->text(0), QStringLiteral("Bench Simulator"));
 
     QMetaObject::invokeMethod(window.get(), "toggleFavorite");
     select(1);
@@ -437,6 +446,138 @@ TEST_F(TargetWindowTest, ExportThenImportRoundTrips)
     window->saveSessionState(document, saved, QString());
     EXPECT_EQ(saved.attributes().count(), 11);
     EXPECT_EQ(saved.attribute(QStringLiteral("uploadSize")), QStringLiteral("0x100"));
+}
+
+// With the installation's file gone, restoring leaves the list and both settings empty, says
+// why, and saves nothing.
+TEST_F(TargetWindowTest, RestoringWithoutTheDefaultSetSavesNothing)
+{
+    int saves = 0;
+    storeList = [&](const QString &) { ++saves; };
+    open(false);
+    QFile::remove(installation + QStringLiteral("/targets/targets.xml"));
+    contextMenu(-1, [](QWidget *menu) {
+        QTest::keyClick(menu, Qt::Key_Up);
+        QTest::keyClick(menu, Qt::Key_Right);
+        whenShown([](QWidget *admin) {
+            // "Re&store Default Targets", then the question.
+            whenShown([](QWidget *box) { QTest::keyClick(box, Qt::Key_Return); });
+            QTest::keyClick(admin, Qt::Key_Return);
+        });
+    });
+    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(window->listView()->topLevelItemCount(), 0);
+    EXPECT_TRUE(settings->readValue(settings->targets()).isEmpty());
+    EXPECT_TRUE(settings->readValue(settings->initialisedTargets()).isEmpty());
+    ASSERT_EQ(host->errors.size(), 1);
+    EXPECT_TRUE(host->errors[0].startsWith(QStringLiteral("Cannot open "))) << host->errors[0].toStdString();
+    EXPECT_TRUE(host->errors[0].endsWith(QStringLiteral("targets.xml for reading"))) << host->errors[0].toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The load-file menus name each type of the factory while a target is connected.
+TEST_F(TargetWindowTest, LoadFileMenusFollowTheConnection)
+{
+    const auto shown = [](QMenu *menu) {
+        QMetaObject::invokeMethod(menu, "aboutToShow");
+        return menuTexts(menu);
+    };
+    EXPECT_EQ(shown(window->downloadMenu()), QStringList({QStringLiteral("(Not connected)")}));
+    auto *target = static_cast<WatchedTarget *>(item(1)->target());
+    host->connectTargetInterface(target, nullptr, QString());
+    const QStringList downloads = shown(window->downloadMenu());
+    ASSERT_EQ(downloads.size(), int(loadFiles.formats().size()));
+    EXPECT_EQ(downloads.first(), QStringLiteral("Download ") + QLatin1String(loadFiles.formats().front().type)
+                                     + QStringLiteral(" File..."));
+    EXPECT_TRUE(shown(window->verifyMenu()).first().startsWith(QStringLiteral("Verify ")));
+    target->setCapability(TargetInterface::CanVerifyAfterDownload, false);
+    EXPECT_EQ(shown(window->verifyMenu()), QStringList({QStringLiteral("(Target can't verify)")}));
+}
+
+} // namespace
+
+namespace {
+
+// The programming dialog offers what the region's memory can do, remembers its inputs for the
+// session, and its range action takes expressions; a bad size leaves no operation open.
+TEST_F(TargetWindowTest, ProgrammingRunsTheChosenActionOnTheConnectedTarget)
+{
+    select(1);
+    auto *target = static_cast<WatchedTarget *>(item(1)->target());
+    target->regions = {QStringLiteral("Flash")};
+    host->connectTargetInterface(target, nullptr, QString());
+    window->updateActions();
+    QAction *program = window->action(QStringLiteral("ProgramConnectedTarget"));
+    ASSERT_TRUE(program->isEnabled());
+    QStringList actions;
+    whenShown([&](QWidget *shown) {
+        auto *dialog = qobject_cast<ProgramTargetDialog *>(shown);
+        ASSERT_NE(dialog, nullptr);
+        for (int i = 0; i < dialog->actionBox()->count(); ++i)
+            actions << dialog->actionBox()->itemText(i);
+        dialog->actionBox()->setCurrentText(QStringLiteral("Erase Range"));
+        QTest::keyClicks(dialog->addressField(), QStringLiteral("0x1000+0x20"));
+        QTest::keyClicks(dialog->sizeField(), QStringLiteral("64"));
+        QTest::mouseClick(dialog->button(KestDialog::Ok), Qt::LeftButton);
+    });
+    program->trigger();
+    EXPECT_EQ(actions.size(), 13) << actions.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(actions.first(), QStringLiteral("Erase, Program and Verify"));
+    ASSERT_EQ(target->erased.size(), 1u);
+    EXPECT_EQ(target->erased[0], (std::pair<uint32_t, uint32_t>{0x1020, 64}));
+    EXPECT_EQ(window->sessionValue(QStringLiteral("programAction")), QStringLiteral("Erase Range"));
+    EXPECT_EQ(window->sessionValue(QStringLiteral("programMemoryInterface")), QStringLiteral("Flash"));
+    EXPECT_GE(host->invalidations, 1);
+
+    try {
+        window->performProgramAction(QStringLiteral("Flash"), QString(), QString(), QStringLiteral("0"),
+                                     QStringLiteral("zz"), QStringLiteral("Lock Range"));
+        ADD_FAILURE() << "a bad size was taken";
+    } catch (const HException &error) {
+        EXPECT_EQ(error.message(), "invalid size");
+    }
+    EXPECT_EQ(target->operationDepth(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Upload reads the region's memory into a file of the chosen format; OK waits for the three
+// fields, and the inputs are remembered for the session.
+TEST_F(TargetWindowTest, UploadWritesTheMemoryInTheChosenFormat)
+{
+    select(1);
+    auto *target = static_cast<WatchedTarget *>(item(1)->target());
+    target->regions = {QStringLiteral("Flash")};
+    const uint8_t bytes[] = {0x12, 0x34, 0x56, 0x78};
+    target->code->writeBytes(0x1100, 4, bytes);
+    host->connectTargetInterface(target, nullptr, QString());
+    window->updateActions();
+    QAction *upload = window->action(QStringLiteral("UploadConnectedTarget"));
+    ASSERT_TRUE(upload->isEnabled());
+    const QString path = home.filePath(QStringLiteral("upload.hex"));
+    bool enabledEarly = true;
+    whenShown([&](QWidget *shown) {
+        auto *dialog = qobject_cast<UploadTargetDialog *>(shown);
+        ASSERT_NE(dialog, nullptr);
+        dialog->fileTypeBox()->setCurrentText(QStringLiteral("Intel Hex"));
+        QTest::keyClicks(dialog->fileNameField(), path);
+        QTest::keyClicks(dialog->addressField(), QStringLiteral("0x1100"));
+        enabledEarly = dialog->button(KestDialog::Ok)->isEnabled();
+        QTest::keyClicks(dialog->sizeField(), QStringLiteral("4"));
+        QTest::mouseClick(dialog->button(KestDialog::Ok), Qt::LeftButton);
+    });
+    upload->trigger();
+    EXPECT_FALSE(enabledEarly);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << host->errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(file.readAll().startsWith(":0411000012345678")) ;
+    EXPECT_EQ(window->sessionValue(QStringLiteral("uploadFileType")), QStringLiteral("Intel Hex"));
+    EXPECT_EQ(target->operationDepth(), 0);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #!/bin/sh
 # The Targets window end to end: kestrum lists the installation's three connections; a
 # simulator target made from the context menu with keys, renamed and made a favourite, is back
-# after a restart; tgtrun on the same user directory lists it and runs the HelloC example on it.
+# after a restart and after an export and import through the file dialogs (the exported file
+# checked by xmllint and Python's DOM); tgtrun on the same user directory lists it and runs the
+# HelloC example on it.
 # Usage: targets-window.sh <bin directory> <source directory>
 set -eu
 bin=$(cd "$1" && pwd)
@@ -50,14 +52,59 @@ grep -qx 'MSP430 DLL Interface' "$work/first.out" || fail "the installation's ta
 grep -qx 'MSP430 USB Quellink' "$work/first.out" || fail "the installation's targets are not listed"
 grep -qx '$ide_targets_window.listing=MSP430 Core Simulator' "$work/first.out" || fail "the installation's targets are not listed"
 
-ide second <<'STEPS'
+# After the restart the list is exported through Admin > Export and read back through Admin >
+# Import, both from the menu of empty space with the file dialogs typed into.
+ide second <<STEPS
 wait 300
-print $ide_targets_window listing
+print \$ide_targets_window listing
+call \$ide_targets_window setFocus
+modal Menu
+wait 200
+key Up
+key Right
+wait 200
+key Down
+modal Return
+wait 500
+type $work/exported.xml
+key Return
+wait 300
+call \$ide_targets_window setFocus
+modal Menu
+wait 200
+key Up
+key Right
+wait 200
+key Down
+key Down
+modal Return
+wait 500
+type $work/exported.xml
+key Return
+wait 300
+print \$ide_targets_window listing
 close
 STEPS
-grep -qx '$ide_targets_window.listing=Bench Simulator|favorite' "$work/second.out" \
-  || fail "the new target is not back, first and a favourite, after the restart"
-[ "$(grep -c '^MSP430 ' "$work/second.out")" -eq 3 ] || fail "the defaults were merged again or lost"
+[ "$(grep -c '^\$ide_targets_window.listing=Bench Simulator|favorite$' "$work/second.out")" -eq 2 ] \
+  || fail "the new target is not back, first and a favourite, after the restart and after the import"
+[ "$(grep -c '^MSP430 ' "$work/second.out")" -eq 6 ] || fail "the defaults were merged again or lost"
+
+# The exported file is checked by readers of our own choosing: well-formed XML for xmllint, and
+# the document type, root and attributes for Python's DOM.
+[ -f "$work/exported.xml" ] || fail "nothing was exported"
+xmllint --noout "$work/exported.xml" || fail "xmllint refuses the exported file"
+python3 - "$work/exported.xml" >"$work/dom.out" 2>"$work/dom.err" <<'PYTHON' || fail "the exported file reads wrong"
+import sys, xml.dom.minidom
+d = xml.dom.minidom.parse(sys.argv[1])
+assert d.doctype.name == 'Kestrum_Target_Definition_File'
+root = d.documentElement
+assert root.tagName == 'objects'
+rows = [(e.tagName, e.getAttribute('name'), e.getAttribute('favorite'))
+        for e in root.childNodes if e.nodeType == e.ELEMENT_NODE]
+assert ('MSP430Monitor', 'Bench Simulator', 'Yes') in rows, rows
+assert all(f in ('Yes', 'No') for _, _, f in rows), rows
+assert len(rows) == 4, rows
+PYTHON
 
 # tgtrun reads the same list: it offers the target and runs a program on it.
 TARVEX_ROOT_USER_DIR="$home" "$bin/tgtrun" -listtargets >"$work/list.out" 2>"$work/list.err" || fail "tgtrun -listtargets failed"

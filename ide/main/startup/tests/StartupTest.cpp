@@ -547,3 +547,43 @@ TEST_F(StartupWindowTest, TheMSP430WindowHoldsTheProjectSystemAndTheNativeFileTy
     builder.reset();
     GUIBuilder::clearDictionary();
 }
+
+TEST_F(StartupWindowTest, TheDisassemblyWindowServesTheDebugCommands)
+{
+    FakeDebugger debugger;
+    debugger.symbols[0x4400] = QStringLiteral("main");
+    debugger.labels = true;
+    make(true, &debugger);
+    window->show();
+    window->setPerspective(QStringLiteral("Debug"));
+    auto *disassembly = window->findChild<KestDockWindow *>(QStringLiteral("$ide_disassembly_window"));
+    ASSERT_NE(disassembly, nullptr);
+    EXPECT_EQ(window->debugController().debugWindows().disassembly->window(), disassembly);
+    EXPECT_EQ(disassembly->dockSiteFor(QStringLiteral("Debug")), QStringLiteral("DockLeftTop"));
+    EXPECT_EQ(disassembly->defaultStateFor(QStringLiteral("Debug")), 1);
+    auto *box = disassembly->findChild<QWidget *>(QStringLiteral("DisassemblyLocateEdit:flat"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->findChild<QLineEdit *>()->text(), QStringLiteral("Location"));
+
+    // Locating an address while stopped brings the window up with the box in its strip.
+    window->setState(KestWindow::Running);
+    window->setState(KestWindow::Stopped);
+    window->locateDisassembly(0x4400u);
+    EXPECT_TRUE(disassembly->isVisible());
+    EXPECT_TRUE(box->isVisible());
+    CodeEdit *editor = window->debugController().debugWindows().disassembly->editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->buffer().lineText(editor->caret().line), QStringLiteral("    nop"));
+    EXPECT_EQ(editor->buffer().lineText(editor->caret().line - 1), QStringLiteral("<main>"));
+    EXPECT_EQ(box->findChild<QLineEdit *>()->text(), QStringLiteral("0x4400"));
+
+    // F9 in the view makes an address row in the breakpoint window, whose state the margin shows.
+    const int line = editor->caret().line;
+    EXPECT_EQ(editor->lineBreakpointState(line, nullptr, nullptr), 1);
+    editor->toggleBreakpoint();
+    EXPECT_EQ(editor->lineBreakpointState(line, nullptr, nullptr), 2);
+    EXPECT_EQ(debugger.breakpointCount(), 1u);
+    editor->toggleBreakpoint();
+    EXPECT_EQ(editor->lineBreakpointState(line, nullptr, nullptr), 1);
+    window->setState(KestWindow::Idle);
+}

@@ -1,0 +1,110 @@
+// The breakpoint rows in the session file: one "BreakpointListItem" element per breakpoint row,
+// attributes in a fixed order, and the enabled exceptions as "Exceptions". Exception rows are
+// rebuilt from the debugger, so they are neither written nor read.
+#include "debugger/gui/BreakpointWindow.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QDomElement>
+
+namespace {
+
+// Paths that are not files keep their literal form: the rows of the disassembly view and the
+// expression rows without a file.
+bool isFilePath(const QString &path)
+{
+    return !path.isEmpty() && path != QLatin1String("disassembly");
+}
+
+QString boolText(bool on)
+{
+    return on ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+} // namespace
+
+void BreakpointListItem::saveToSession(QDomDocument &document, QDomElement &parent, const QString &directory) const
+{
+    QDomElement element = document.createElement(QStringLiteral("BreakpointListItem"));
+    const QString path = file.path();
+    element.setAttribute(QStringLiteral("counter"), QString::number(ignoreCount));
+    element.setAttribute(QStringLiteral("group"), group() ? group()->name() : QString());
+    element.setAttribute(QStringLiteral("type"), isBreakpoint ? QStringLiteral("Breakpoint") : QStringLiteral("Exception"));
+    element.setAttribute(QStringLiteral("state"), QString::number(state));
+    element.setAttribute(QStringLiteral("expression"), expression);
+    element.setAttribute(QStringLiteral("filename"), isFilePath(path) ? relativeOrAbsolutePath(directory, path) : path);
+    element.setAttribute(QStringLiteral("line"), QString::number(line));
+    element.setAttribute(QStringLiteral("useHWbreakpoint"), boolText(useHardware));
+    element.setAttribute(QStringLiteral("hardwareBreakpoint"), hardware);
+    element.setAttribute(QStringLiteral("isFunctionBreakpoint"), boolText(functionBreakpoint));
+    element.setAttribute(QStringLiteral("trigger"), trigger);
+    element.setAttribute(QStringLiteral("action"), action);
+    parent.appendChild(element);
+}
+
+void BreakpointListItem::loadFromSession(const QDomElement &element, const QString &directory)
+{
+    action = element.attribute(QStringLiteral("action"));
+    ignoreCount = element.attribute(QStringLiteral("counter")).toInt();
+    const QString type = element.attribute(QStringLiteral("type"));
+    if (type == QLatin1String("Breakpoint"))
+        isBreakpoint = true;
+    else if (type == QLatin1String("Exception"))
+        isBreakpoint = false;
+    setState(element.attribute(QStringLiteral("state")).toInt());
+    expression = element.attribute(QStringLiteral("expression"));
+    trigger = element.attribute(QStringLiteral("trigger"));
+    if (trigger == QLatin1String("Default"))
+        trigger.clear();
+    const QString path = element.attribute(QStringLiteral("filename"));
+    if (!isFilePath(path) || QDir::isAbsolutePath(path))
+        file = FilePath(path);
+    else
+        file = FilePath(directory + u'/' + path);
+    line = element.attribute(QStringLiteral("line")).toInt();
+    useHardware = element.attribute(QStringLiteral("useHWbreakpoint")) == QLatin1String("true");
+    hardware = element.attribute(QStringLiteral("hardwareBreakpoint"));
+    functionBreakpoint = element.attribute(QStringLiteral("isFunctionBreakpoint")) == QLatin1String("true");
+    updateIcon();
+    updateText();
+}
+
+void BreakpointWindow::saveSessionState(QDomDocument &document, QDomElement &element, const QString &directory)
+{
+    for (BreakpointListItem *row : allRows())
+        if (row->isBreakpoint && row->state != BreakpointDeleted)
+            row->saveToSession(document, element, directory);
+    if (!enabledExceptions.isEmpty()) {
+        QDomElement exceptions = document.createElement(QStringLiteral("Exceptions"));
+        exceptions.setAttribute(QStringLiteral("set"), enabledExceptions.join(u';'));
+        element.appendChild(exceptions);
+    }
+}
+
+void BreakpointWindow::restoreSessionState(QDomDocument &, QDomElement &element, const QString &directory)
+{
+    guarded([&] {
+        for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+            if (child.tagName() == QLatin1String("BreakpointListItem")) {
+                // Only exception rows are skipped: a user's group may well be named "My Exceptions".
+                if (child.attribute(QStringLiteral("state")).toInt() == BreakpointDeleted ||
+                    child.attribute(QStringLiteral("type")) == QLatin1String("Exception"))
+                    continue;
+                BreakpointGroupItem *group = createGroup(child.attribute(QStringLiteral("group")));
+                auto *row = new BreakpointListItem(this, group);
+                row->loadFromSession(child, directory);
+                if (row->state == BreakpointDeleted)
+                    delete row;
+            } else if (child.tagName() == QLatin1String("Exceptions")) {
+                enabledExceptions = child.attribute(QStringLiteral("set")).split(u';', Qt::SkipEmptyParts);
+            }
+        }
+        active = nullptr;
+        defaultItem = nullptr;
+        setActiveGroup(defaultGroup());
+        for (BreakpointGroupItem *group : groups())
+            if (group != defaultItem || group->childCount() != 0)
+                group->setHidden(false);
+        repaintEditors();
+    });
+}
