@@ -116,6 +116,13 @@ void DisclosureWidget::toggle()
         conceal();
 }
 
+void DisclosureWidget::setIcons(const QIcon &revealed, const QIcon &concealed)
+{
+    m_revealedIcon = revealed;
+    m_concealedIcon = concealed;
+    m_button->setIcon(m_concealed ? m_concealedIcon : m_revealedIcon);
+}
+
 void DisclosureWidget::manage(QWidget *widget)
 {
     if (!widget || m_managed.contains(widget))

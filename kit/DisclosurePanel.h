@@ -31,6 +31,8 @@ public:
     TitleLabel *titleLabel() const { return m_label; }
     QToolButton *toggleButton() const { return m_button; }
     QString text() const { return m_text; }
+    // The button's pictures while revealed and while concealed; the state stays.
+    void setIcons(const QIcon &revealed, const QIcon &concealed);
 
 public slots:
     virtual void setConcealed(bool concealed);

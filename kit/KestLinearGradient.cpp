@@ -137,6 +137,18 @@ void KestLinearGradient::clearStops()
     m_stops = QMap<float, QColor>();
 }
 
+bool KestLinearGradient::operator==(const KestLinearGradient &other) const
+{
+    if (m_text != other.m_text || m_stops.size() != other.m_stops.size())
+        return false;
+    if (!std::equal(m_stops.keyBegin(), m_stops.keyEnd(), other.m_stops.keyBegin()))
+        return false;
+    for (auto a = m_stops.cbegin(), b = other.m_stops.cbegin(); a != m_stops.cend(); ++a, ++b)
+        if (a.value() != b.value())
+            return false;
+    return m_left == other.m_left && m_right == other.m_right && m_top == other.m_top && m_bottom == other.m_bottom;
+}
+
 bool KestLinearGradient::sharesStopsWith(const KestLinearGradient &other) const
 {
     return !m_stops.isEmpty() && m_stops.cbegin() == other.m_stops.cbegin();

@@ -30,6 +30,10 @@ public:
     void clearStops();
     int stopCount() const { return m_stops.size(); }
     const QMap<float, QColor> &stops() const { return m_stops; }
+    // Equal text colours, stop positions (as 32-bit floats), stop colours and edge colours; the
+    // fill preset is not compared, so a look set to such a gradient is kept as it is.
+    bool operator==(const KestLinearGradient &other) const;
+    bool operator!=(const KestLinearGradient &other) const { return !(*this == other); }
     // True while this gradient and `other` still share one stop map.
     bool sharesStopsWith(const KestLinearGradient &other) const;
 

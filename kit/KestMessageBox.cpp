@@ -130,7 +130,7 @@ QPixmap KestMessageBox::icon(int iconType)
 void KestMessageBox::buttonClicked()
 {
     if (m_setting && m_checkBox) {
-        const bool checked = m_checkBox->isChecked();
+        const bool checked = m_checkBox->checkState() != Qt::Unchecked;
         m_setting->setValue(m_answerWhenClear != 0 ? checked : !checked);
     }
     KestDialog::buttonClicked();

@@ -46,18 +46,95 @@ void KestToolButton::initLooks(const KestLinearGradient &normal, const KestLinea
     setAutoRaise(true);
 }
 
-void KestToolButton::setLooks(const KestLinearGradient &normal, const KestLinearGradient &other)
+namespace {
+
+// Takes the look unless it equals the one given; true when it changed.
+bool takeLook(KestLinearGradient &current, const KestLinearGradient &look)
 {
-    if (normal.fillId() == m_normal.fillId() && other.fillId() == m_hover.fillId())
-        return;
-    m_normal = normal;
-    m_hover = m_on = m_onHover = other;
-    m_iconDirty = true;
-    updateIcon();
-    update();
+    if (current == look)
+        return false;
+    current = look;
+    return true;
 }
 
-void KestToolButton::updateIcon()
+} // namespace
+
+void KestToolButton::setNormalLook(const KestLinearGradient &look)
+{
+    if (takeLook(m_normal, look)) {
+        m_iconDirty = true;
+        update();
+    }
+}
+
+void KestToolButton::setActiveLook(const KestLinearGradient &look)
+{
+    if (takeLook(m_hover, look)) {
+        m_iconDirty = true;
+        update();
+    }
+}
+
+void KestToolButton::setOnLook(const KestLinearGradient &look)
+{
+    if (takeLook(m_on, look)) {
+        m_iconDirty = true;
+        update();
+    }
+}
+
+void KestToolButton::setActiveOnLook(const KestLinearGradient &look)
+{
+    if (takeLook(m_onHover, look)) {
+        m_iconDirty = true;
+        update();
+    }
+}
+
+const KestLinearGradient &KestToolButton::look(int which) const
+{
+    switch (which) {
+    case 1:
+        return m_hover;
+    case 2:
+        return m_on;
+    case 3:
+        return m_onHover;
+    default:
+        return m_normal;
+    }
+}
+
+void KestToolButton::setLooks(const KestLinearGradient &normal, const KestLinearGradient &on,
+                              const KestLinearGradient &hover, const KestLinearGradient &hoverOn, const QString &text)
+{
+    setNormalLook(normal);
+    setOnLook(on);
+    setActiveLook(hover);
+    setActiveOnLook(hoverOn);
+    if (text != QToolButton::text())
+        m_iconDirty = true;
+    QToolButton::setText(text);
+    setToolTip(QString());
+    rebuildLooks();
+}
+
+void KestToolButton::setLooks(const KestLinearGradient &normal, const KestLinearGradient &other, const QString &text)
+{
+    setLooks(normal, other, other, other, text);
+}
+
+void KestToolButton::setLooks(const KestLinearGradient &normal, const KestLinearGradient &other)
+{
+    // The same text: its tool tip (a document's path) stays.
+    setNormalLook(normal);
+    setOnLook(other);
+    setActiveLook(other);
+    setActiveOnLook(other);
+    rebuildLooks();
+}
+
+void KestToolButton::rebuildLooks()
 {
     if (!m_iconDirty)
         return;

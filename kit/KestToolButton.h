@@ -22,8 +22,22 @@ public:
                    const QString &text, QWidget *parent, const QFont &font);
     explicit KestToolButton(QWidget *parent = nullptr, const QString &name = QString());
 
-    void updateIcon();
+    // Renders each look with the text into its icon picture when the looks changed.
+    void rebuildLooks();
+    void updateIcon() { rebuildLooks(); }
     void setTextLabel(const QString &text);
+    // Each setter keeps a look equal to the one given; otherwise it takes it, marks the looks
+    // changed and repaints, and leaves the rebuild to rebuildLooks.
+    void setNormalLook(const KestLinearGradient &look);
+    void setActiveLook(const KestLinearGradient &look);
+    void setOnLook(const KestLinearGradient &look);
+    void setActiveOnLook(const KestLinearGradient &look);
+    bool looksDirty() const { return m_iconDirty; }
+    const KestLinearGradient &look(int which) const;
+    // All four looks and the text, rebuilt once when they changed.
+    void setLooks(const KestLinearGradient &normal, const KestLinearGradient &on, const KestLinearGradient &hover,
+                  const KestLinearGradient &hoverOn, const QString &text);
+    void setLooks(const KestLinearGradient &normal, const KestLinearGradient &other, const QString &text);
     // New faces for the same text (a modified document's button takes other colours).
     void setLooks(const KestLinearGradient &normal, const KestLinearGradient &other);
     int normalLook() const { return m_normal.fillId(); }

@@ -52,9 +52,10 @@ KestLinearGradient KitColorScheme::schemeGradient(const QString &text) const
             {"a", KestLinearGradient::AllEdges}, {"t", KestLinearGradient::TopEdge},
             {"b", KestLinearGradient::BottomEdge}, {"l", KestLinearGradient::LeftEdge},
             {"r", KestLinearGradient::RightEdge}};
+        // Keys are read by their first letter ("top" is "t"); "a" wins over the others.
         bool edge = false;
         for (const auto &e : edgeKeys) {
-            if (key == QLatin1String(e.key)) {
+            if (!edge && key.startsWith(QLatin1String(e.key))) {
                 gradient.setEdgeColor(e.edges, colour);
                 edge = true;
             }

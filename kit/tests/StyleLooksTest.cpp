@@ -89,6 +89,13 @@ TEST(KitColorScheme, GradientTextGivesStopsAndOnlyTheEdgesNamed)
     for (int edge : {KestLinearGradient::TopEdge, KestLinearGradient::BottomEdge, KestLinearGradient::LeftEdge,
                      KestLinearGradient::RightEdge})
         EXPECT_EQ(h.edgeColor(edge), QColor(0x15, 0x42, 0x8b));
+
+    // Edge keys count by their first letter.
+    const KestLinearGradient named = installed.scheme.schemeGradient(QStringLiteral("0=#000000/1=#ffffff/top=red/left=ink"));
+    EXPECT_EQ(named.stopCount(), 2);
+    EXPECT_EQ(named.edgeColor(KestLinearGradient::TopEdge), QColor(Qt::red));
+    EXPECT_EQ(named.edgeColor(KestLinearGradient::LeftEdge), QColor(0x15, 0x42, 0x8b));
+    EXPECT_FALSE(named.edgeColor(KestLinearGradient::BottomEdge).isValid());
 }
 
 TEST(KitColorScheme, OnlyTheOffice2007SchemeIsReadAndItsFirstEntryOfANameCounts)
