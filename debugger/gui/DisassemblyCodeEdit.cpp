@@ -60,6 +60,28 @@ QString DisassemblyCodeEdit::addressExpression(unsigned address)
     return QStringLiteral("0x") + QString::number(address, 16);
 }
 
+int DisassemblyCodeEdit::addressBreakpointState(const QWidget *editor, int address, const FilePath &file,
+                                                bool *alternative)
+{
+    if (address == -1)
+        return -1;
+    BreakpointWindowInterface *window = KestEditorWindows::of(editor).breakpoints;
+    if (!window)
+        return 1;
+    bool trace = false;
+    const int state = window->breakpointStateForExpression(file, -1, addressExpression(unsigned(address)), trace);
+    if (alternative)
+        *alternative = trace;
+    return state;
+}
+
+bool DisassemblyCodeEdit::setRunToAddressBreakpoint(SymbolicDebuggerInterface *session, unsigned address)
+{
+    return session->createExpressionBreakpoint(EvaluationContext(), addressExpression(address), QString(), 0, true,
+                                               true, QString(), QString())
+           != nullptr;
+}
+
 void DisassemblyCodeEdit::showFailure(const QString &text)
 {
     dockHostOf(this)->showError(text);
@@ -291,17 +313,7 @@ int DisassemblyCodeEdit::lineBreakpointState(int line, const CodeTextLine *, boo
         *alternative = false;
     if (!debugger())
         return 1;
-    const int address = lineAddressOf(line);
-    if (address == -1)
-        return -1;
-    BreakpointWindowInterface *window = KestEditorWindows::of(this).breakpoints;
-    if (!window)
-        return 1;
-    bool trace = false;
-    const int state = window->breakpointStateForExpression(FilePath(), -1, addressExpression(unsigned(address)), trace);
-    if (alternative)
-        *alternative = trace;
-    return state;
+    return addressBreakpointState(this, lineAddressOf(line), FilePath(), alternative);
 }
 
 void DisassemblyCodeEdit::requestBreakpointState(int line, int state)
@@ -321,9 +333,7 @@ bool DisassemblyCodeEdit::setRunToCursorBreakpoint()
     if (!session || address == -1)
         return false;
     try {
-        return session->createExpressionBreakpoint(EvaluationContext(), addressExpression(unsigned(address)),
-                                                   QString(), 0, true, true, QString(), QString())
-               != nullptr;
+        return setRunToAddressBreakpoint(session, unsigned(address));
     } catch (const DebuggerBreakpointFailure &failure) {
         showFailure(failure.message());
         return false;

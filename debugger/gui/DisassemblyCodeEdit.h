@@ -46,6 +46,11 @@ public:
 
     // "0x" and the address in hexadecimal: the expression of an address breakpoint row.
     static QString addressExpression(unsigned address);
+    // What every editor over disassembly asks of its address rows: the breakpoint window's
+    // state of the row at an address (-1 without an address, 1 without a window), and a
+    // temporary hardware breakpoint there (DebuggerBreakpointFailure when it cannot be set).
+    static int addressBreakpointState(const QWidget *editor, int address, const FilePath &file, bool *alternative);
+    static bool setRunToAddressBreakpoint(SymbolicDebuggerInterface *session, unsigned address);
     // Runs a request that may read the target; a failure to read is shown, and false.
     bool reading(const std::function<void()> &request);
     void showFailure(const QString &text);

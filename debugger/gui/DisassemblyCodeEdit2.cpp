@@ -46,18 +46,7 @@ int DisassemblyCodeEdit2::lineBreakpointState(int line, const CodeTextLine *, bo
         *alternative = false;
     if (!debugger())
         return 1;
-    const int address = lineAddressOf(line);
-    if (address == -1)
-        return -1;
-    BreakpointWindowInterface *window = KestEditorWindows::of(this).breakpoints;
-    if (!window)
-        return 1;
-    bool trace = false;
-    const int state = window->breakpointStateForExpression(
-        FilePath(listingPath()), -1, DisassemblyCodeEdit::addressExpression(unsigned(address)), trace);
-    if (alternative)
-        *alternative = trace;
-    return state;
+    return DisassemblyCodeEdit::addressBreakpointState(this, lineAddressOf(line), FilePath(listingPath()), alternative);
 }
 
 void DisassemblyCodeEdit2::requestBreakpointState(int line, int state)
@@ -78,10 +67,7 @@ bool DisassemblyCodeEdit2::setRunToCursorBreakpoint()
     if (!session || address == -1)
         return false;
     try {
-        return session->createExpressionBreakpoint(EvaluationContext(),
-                                                   DisassemblyCodeEdit::addressExpression(unsigned(address)),
-                                                   QString(), 0, true, true, QString(), QString())
-               != nullptr;
+        return DisassemblyCodeEdit::setRunToAddressBreakpoint(session, unsigned(address));
     } catch (const DebuggerBreakpointFailure &failure) {
         dockHostOf(this)->showError(failure.message());
         return false;
