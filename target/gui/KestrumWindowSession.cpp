@@ -139,8 +139,14 @@ void KestrumWindow::prepareSession(DebugSession &session, int mode)
         m_projectHelpers ? m_projectHelpers->propertyValueByName(QStringLiteral("debug_start_from_entry_point_symbol"),
                                                                  true, session.configuration)
                          : QString();
+    const QString entrySymbol =
+        m_projectHelpers ? m_projectHelpers->propertyValueByName(QStringLiteral("debug_entry_point_symbol"), true,
+                                                                 session.configuration)
+                         : QString();
     if (fromSymbol == QLatin1String("No"))
         session.startAddress = QStringLiteral("0xffffffff");
+    else if (!entrySymbol.isEmpty())
+        session.startAddress = entrySymbol;
     else if (loadFile->hasEntryPoint())
         session.startAddress = QStringLiteral("0x") + QString::number(loadFile->entryPoint(), 16);
     else
