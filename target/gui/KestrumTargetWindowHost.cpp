@@ -1,6 +1,7 @@
 #include "target/gui/KestrumTargetWindowHost.h"
 
 #include "core/HException.h"
+#include "ide/shell/DebugController.h"
 #include "ide/shell/KestWindow.h"
 #include "target/TargetInterface.h"
 #include "target/TargetInterfaceHelperFunctions.h"
@@ -49,6 +50,14 @@ void KestrumTargetWindowHost::showTargetLog(bool clear)
 ProjectElement *KestrumTargetWindowHost::activeProject() const
 {
     return m_window ? m_window->activeProjectElement() : nullptr;
+}
+
+QString KestrumTargetWindowHost::activeOutputFile() const
+{
+    ProjectElement *project = activeProject();
+    if (!m_window || !project)
+        return QString();
+    return m_window->debugController().executablePath(project, activeConfiguration()).path();
 }
 
 QString KestrumTargetWindowHost::activeConfiguration() const

@@ -26,6 +26,7 @@ public:
     void setTargetInUse(TargetInterface *target) override { m_inUse = target; }
     bool isDebugging() const override;
     ProjectElement *activeProject() const override;
+    QString activeOutputFile() const override;
     QString activeConfiguration() const override;
     void showTargetLog(bool clear) override;
     // Throws HException when the target fails, and "Verify failed" on a mismatch.

@@ -696,7 +696,8 @@ void TargetWindow::showProgrammingDialog()
         dialog.regionBox()->setCurrentText(value("programMemoryInterface"));
         dialog.memoryInterfaceActivated(dialog.regionBox()->currentText());
     }
-    dialog.fileNameField()->setText(value("programFileName"));
+    dialog.fileNameField()->setText(value("programFileName").isEmpty() ? m_host->activeOutputFile()
+                                                                       : value("programFileName"));
     if (!value("programFileType").isEmpty())
         dialog.fileTypeBox()->setCurrentText(value("programFileType"));
     dialog.addressField()->setText(value("programLoadAddress"));

@@ -26,6 +26,9 @@ public:
     virtual bool isDebugging() const = 0;
     virtual ProjectElement *activeProject() const = 0;
     virtual QString activeConfiguration() const = 0;
+    // The path of the active project's output file in the active configuration (empty when
+    // there is none): what the programming dialog offers when no file was chosen before.
+    virtual QString activeOutputFile() const { return QString(); }
     // Shows the target's output before a connection (cleared when asked).
     virtual void showTargetLog(bool clear) = 0;
     // Resets the connected target and downloads the file to it; verifies the target against

@@ -43,6 +43,7 @@ public:
     bool isDebugging() const override { return debugging; }
     ProjectElement *activeProject() const override { return project; }
     QString activeConfiguration() const override { return QStringLiteral("Debug"); }
+    QString activeOutputFile() const override { return outputFile; }
     void showTargetLog(bool) override {}
     void downloadLoadFile(LoadFileInterface *, const QString &path) override { loaded << QStringLiteral("download ") + path; }
     void verifyLoadFile(LoadFileInterface *, const QString &path) override { loaded << QStringLiteral("verify ") + path; }
@@ -56,6 +57,7 @@ public:
     TargetInterface *current = nullptr;
     bool debugging = false;
     ProjectElement *project = nullptr;
+    QString outputFile;
     int invalidations = 0;
     std::vector<int> padding;
     QStringList errors;

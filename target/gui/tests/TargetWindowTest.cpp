@@ -512,10 +512,13 @@ TEST_F(TargetWindowTest, ProgrammingRunsTheChosenActionOnTheConnectedTarget)
     window->updateActions();
     QAction *program = window->action(QStringLiteral("ProgramConnectedTarget"));
     ASSERT_TRUE(program->isEnabled());
+    host->outputFile = QStringLiteral("/work/HelloC/Debug/HelloC.kxx");
     QStringList actions;
+    QString offeredFile;
     whenShown([&](QWidget *shown) {
         auto *dialog = qobject_cast<ProgramTargetDialog *>(shown);
         ASSERT_NE(dialog, nullptr);
+        offeredFile = dialog->fileNameField()->text();
         for (int i = 0; i < dialog->actionBox()->count(); ++i)
             actions << dialog->actionBox()->itemText(i);
         dialog->actionBox()->setCurrentText(QStringLiteral("Erase Range"));
@@ -524,6 +527,7 @@ TEST_F(TargetWindowTest, ProgrammingRunsTheChosenActionOnTheConnectedTarget)
         QTest::mouseClick(dialog->button(KestDialog::Ok), Qt::LeftButton);
     });
     program->trigger();
+    EXPECT_EQ(offeredFile, host->outputFile);  // no file chosen yet: the project's output
     EXPECT_EQ(actions.size(), 13) << actions.join(QLatin1Char(',')).toStdString();
     EXPECT_EQ(actions.first(), QStringLiteral("Erase, Program and Verify"));
     ASSERT_EQ(target->erased.size(), 1u);
