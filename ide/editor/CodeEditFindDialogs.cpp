@@ -3,6 +3,7 @@
 #include "core/FindParameters.h"
 #include "ide/editor/CodeEdit.h"
 #include "ide/search/gui/FindComboBox.h"
+#include "ide/search/gui/FindDialog.h"
 #include "ide/search/gui/SearchHistory.h"
 #include "kit/KestLineEdit.h"
 #include "kit/KestLinearGradient.h"
@@ -20,16 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
-namespace {
-
-PropertyCheckBox *findOptionBox(const QString &text, EnvironmentSettings *settings, const char *key, QWidget *parent)
-{
-    return new PropertyCheckBox(text, settings ? settings->catalogueSetting(QLatin1String(key)) : nullptr, parent,
-                                QLatin1String(key));
-}
-
-} // namespace
 
 CodeEditFindDialog::CodeEditFindDialog(CodeEdit *editor, bool replaceMode, EnvironmentSettings *settings,
                                        QWidget *parent, const QString &name, bool modal, Qt::WindowFlags flags)
@@ -126,15 +117,7 @@ void CodeEditFindDialog::toggleExtension()
 
 void CodeEditFindDialog::updateOptionsHeader()
 {
-    DisclosureWidget *disclosure = extensionPanel()->disclosureWidget();
-    QString text = QStringLiteral("Fin&d options:");
-    if (disclosure->isConcealed()) {
-        FindParameters options;
-        if (settings_)
-            settings_->currentFindOptions(options);
-        text += QLatin1Char(' ') + options.describe();
-    }
-    disclosure->setText(text);
+    showFindOptionsHeader(extensionPanel()->disclosureWidget(), settings_);
 }
 
 void CodeEditFindDialog::updateButtons()

@@ -36,9 +36,8 @@ FindDialog::FindDialog(FindInterface *view, EnvironmentSettings *settings, QWidg
     panel->contentLayout()->setContentsMargins(2, 2, 2, 2);
     panel->contentLayout()->setSpacing(0);
     auto option = [this, panel](const char *text, const char *key) {
-        panel->contentLayout()->addWidget(new PropertyCheckBox(
-            QString::fromLatin1(text), settings_ ? settings_->catalogueSetting(QLatin1String(key)) : nullptr,
-            panel->contentFrame(), QLatin1String(key)));
+        panel->contentLayout()->addWidget(
+            findOptionBox(QString::fromLatin1(text), settings_, key, panel->contentFrame()));
     };
     option("Match &case", "Text Editor/Find/Match Case");
     option("Match &whole word only", "Text Editor/Find/Match Whole Word");
@@ -67,17 +66,27 @@ void FindDialog::toggleExtension()
     updateOptionsHeader();
 }
 
-void FindDialog::updateOptionsHeader()
+PropertyCheckBox *findOptionBox(const QString &text, EnvironmentSettings *settings, const char *key, QWidget *parent)
 {
-    DisclosureWidget *disclosure = extensionPanel()->disclosureWidget();
+    return new PropertyCheckBox(text, settings ? settings->catalogueSetting(QLatin1String(key)) : nullptr, parent,
+                                QLatin1String(key));
+}
+
+void showFindOptionsHeader(DisclosureWidget *header, const EnvironmentSettings *settings)
+{
     QString text = QStringLiteral("Fin&d options:");
-    if (disclosure->isConcealed()) {
+    if (header->isConcealed()) {
         FindParameters options;
-        if (settings_)
-            settings_->currentFindOptions(options);
+        if (settings)
+            settings->currentFindOptions(options);
         text += QLatin1Char(' ') + options.describe();
     }
-    disclosure->setText(text);
+    header->setText(text);
+}
+
+void FindDialog::updateOptionsHeader()
+{
+    showFindOptionsHeader(extensionPanel()->disclosureWidget(), settings_);
 }
 
 void FindDialog::findStringChanged(const QString &text)

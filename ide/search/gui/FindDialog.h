@@ -5,9 +5,17 @@
 
 #include "kit/KestDialog.h"
 
+class DisclosureWidget;
 class EnvironmentSettings;
 class FindInterface;
+class PropertyCheckBox;
 class FindStringComboBox;
+
+// The header of a find dialog's option panel: "Fin&d options:", followed while the panel is
+// closed by a summary of the options in force, so that they are not hidden.
+void showFindOptionsHeader(DisclosureWidget *header, const EnvironmentSettings *settings);
+// A find option's check box, bound to the setting `key` (none without settings).
+PropertyCheckBox *findOptionBox(const QString &text, EnvironmentSettings *settings, const char *key, QWidget *parent);
 
 class FindDialog : public KestDialog {
     Q_OBJECT
