@@ -2,49 +2,43 @@
 
 #include "core/HException.h"
 #include "ide/shell/DebugController.h"
-#include "ide/shell/KestWindow.h"
 #include "target/TargetInterface.h"
 #include "target/TargetInterfaceHelperFunctions.h"
 #include "target/gui/KestrumWindow.h"
 #include "target/JtagChainPadding.h"
 
-KestrumTargetWindowHost::KestrumTargetWindowHost(KestWindow *window, std::function<ProjectSystem *()> projects)
+KestrumTargetWindowHost::KestrumTargetWindowHost(KestrumWindow *window, std::function<ProjectSystem *()> projects)
     : m_window(window), m_projects(std::move(projects))
 {
 }
 
-KestrumWindow *KestrumTargetWindowHost::embedded() const { return qobject_cast<KestrumWindow *>(m_window.data()); }
-
 bool KestrumTargetWindowHost::connectsTargets() const
 {
-    KestrumWindow *window = embedded();
-    return window && window->connectsTargets();
+    return m_window && m_window->connectsTargets();
 }
 
 void KestrumTargetWindowHost::connectTargetInterface(TargetInterface *target, ProjectElement *project,
                                                      const QString &configuration)
 {
-    if (KestrumWindow *window = embedded())
-        window->connectTargetInterface(target, true, project, configuration);
+    if (m_window)
+        m_window->connectTargetInterface(target, true, project, configuration);
 }
 
 TargetInterface *KestrumTargetWindowHost::currentTarget() const
 {
-    KestrumWindow *window = embedded();
-    TargetInterface *connected = window ? window->connectedTarget() : nullptr;
+    TargetInterface *connected = m_window ? m_window->connectedTarget() : nullptr;
     return connected ? connected : m_inUse;
 }
 
 bool KestrumTargetWindowHost::isDebugging() const
 {
-    KestrumWindow *window = embedded();
-    return window && window->isDebugging();
+    return m_window && m_window->isDebugging();
 }
 
 void KestrumTargetWindowHost::showTargetLog(bool clear)
 {
-    if (KestrumWindow *window = embedded())
-        window->showTargetLog(clear);
+    if (m_window)
+        m_window->showTargetLog(clear);
 }
 
 ProjectElement *KestrumTargetWindowHost::activeProject() const

@@ -1,5 +1,6 @@
 // The Targets window's host in the IDE: the embedded main window connects, disconnects and
-// reports the debug state; in a window that connects nothing those commands stay disabled. It
+// reports the debug state; without one, or in one that connects nothing, those commands stay
+// disabled. It
 // keeps the target the JTAG exploration puts in use, finds the active project and configuration
 // in the main window and shows errors there.
 #pragma once
@@ -10,14 +11,13 @@
 
 #include <functional>
 
-class KestWindow;
 class KestrumWindow;
 class ProjectSystem;
 
 class KestrumTargetWindowHost : public TargetWindowHost {
 public:
     // projects: the project system the padding of an explored device is written through.
-    KestrumTargetWindowHost(KestWindow *window, std::function<ProjectSystem *()> projects);
+    KestrumTargetWindowHost(KestrumWindow *window, std::function<ProjectSystem *()> projects);
 
     bool connectsTargets() const override;
     void connectTargetInterface(TargetInterface *target, ProjectElement *project, const QString &configuration) override;
@@ -37,9 +37,7 @@ public:
     void displayError(const QString &message) override;
 
 private:
-    KestrumWindow *embedded() const;
-
-    QPointer<KestWindow> m_window;
+    QPointer<KestrumWindow> m_window;
     std::function<ProjectSystem *()> m_projects;
     TargetInterface *m_inUse = nullptr;
 };

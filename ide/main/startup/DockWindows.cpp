@@ -154,7 +154,7 @@ KestDockWindow *createTargetWindow(const DockWindowRow &row, KestWindow *window)
     setup.settings = qobject_cast<KestrumEnvironmentSettings *>(environmentSettings());
     setup.installationDirectory = installationDirectory();
     auto host = std::make_unique<KestrumTargetWindowHost>(
-        window, [flavour]() -> ProjectSystem * { return flavour ? flavour->msp430ProjectSystem() : nullptr; });
+        qobject_cast<KestrumWindow *>(window), [flavour]() -> ProjectSystem * { return flavour ? flavour->msp430ProjectSystem() : nullptr; });
     return new TargetWindow(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)),
                             QString::fromLatin1(row.key), window, QString::fromLatin1(row.objectName),
                             std::move(setup), std::move(host));
