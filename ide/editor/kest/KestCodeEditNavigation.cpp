@@ -216,9 +216,9 @@ QList<MatchData> KestCodeEdit::goToChooserEntries(GoToChooserMode mode)
 void KestCodeEdit::goToChooserEntryChosen(GoToChooserMode mode, const MatchData &entry)
 {
     if (mode == GoToIncludeFile) {
-        const QString specification = includeSpecification(entry.detail);
-        if (!specification.isEmpty())
-            openIncludeFile(specification);
+        const QString included = includeSpecification(entry.detail);
+        if (!included.isEmpty())
+            openIncludeFile(included);
         return;
     }
     if (entry.line > 0)

@@ -65,10 +65,9 @@ grep -qxF '$ide_output_window.currentLogName=Target' "$work/build.out" || fail "
 settings=$(grep -rl "Project History 3.1" "$home" | head -1)
 [ -n "$settings" ] || fail "no stored project history under $home"
 python3 - "$settings" "$source/project/tests/data/link_stream.py" "$work/ide" >"$work/histories.out" <<'PY' || fail "the stored histories do not list the solution and main.c: $(cat "$work/histories.out")"
-import html, importlib.util, re, sys
-spec = importlib.util.spec_from_file_location('link_stream', sys.argv[2])
-codec = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(codec)
+import html, os, re, sys
+sys.path.insert(0, os.path.dirname(sys.argv[2]))
+import link_stream as codec
 text = open(sys.argv[1], encoding='utf-8').read()
 def locations(key):
     match = re.search(r'<setting name="' + re.escape(key) + r'">(.*?)</setting>', text, re.S)
