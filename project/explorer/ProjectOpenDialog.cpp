@@ -102,6 +102,7 @@ ProjectOpenDialog::ProjectOpenDialog(QWidget *parent, int place, const VirtualSt
     m_list->setViewFlags(2048);
     m_list->setAllColumnsShowFocus(true);
     m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(true);
     m_list->setHeaderLabels({QStringLiteral("File"), QStringLiteral("Size"), QStringLiteral("Modified"),
                              QStringLiteral("Path")});
     m_list->headerItem()->setTextAlignment(ProjectOpenItem::SizeColumn, Qt::AlignRight | Qt::AlignVCenter);
@@ -162,7 +163,10 @@ ProjectOpenDialog::ProjectOpenDialog(QWidget *parent, int place, const VirtualSt
     // Return in the filter or the list reaches the default button, OK, which opens.
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, &ProjectOpenDialog::openFile);
     connect(m_list, &QTreeWidget::currentItemChanged, this, &ProjectOpenDialog::selectionChanged);
-    connect(m_store.get(), &VirtualStore::refreshVisuals, this, &ProjectOpenDialog::refreshVisuals);
+    connect(m_store.get(), &VirtualStore::refreshVisuals, this, [this] {
+        m_infos.clear();
+        refreshVisuals();
+    });
 
     m_filter->lineEdit()->setFocus();
     m_store->changePlace(VirtualStorePlace(place, *m_sources));
@@ -260,18 +264,27 @@ void ProjectOpenDialog::refreshVisuals()
 
     m_list->clear();
     m_list->suspendSorting();
+    const int unitMode = environmentSettingText(EnvironmentSettings::SizeDisplayUnit, "1").toInt();
+    // Rows are made apart from the list and handed to it at once: a row made in the list
+    // announces each of its cells to the view.
+    QList<QTreeWidgetItem *> rows;
     for (const MatchData &entry : m_store->entries()) {
-        const QFileInfo info(entry.badge);
+        auto known = m_infos.find(entry.badge);
+        if (known == m_infos.end())
+            known = m_infos.insert(entry.badge, QFileInfo(entry.badge));
+        const QFileInfo &info = *known;
         const QString name = (entry.text.isEmpty() ? info.fileName() : entry.text).toLower();
         const int at = m_namePattern.isEmpty() ? -1 : int(name.indexOf(m_namePattern));
         if (at < 0 && !m_namePattern.isEmpty())
             continue;
         // Places that list by their own names (mount points, path macros) keep them.
         const QString display = entry.text != info.fileName() ? entry.text : QString();
-        auto *item = new ProjectOpenItem(m_list, info, display);
+        auto *item = new ProjectOpenItem(nullptr, info, display, entry.icon, unitMode);
         if (at >= 0)
             item->setHighlight(at, int(m_namePattern.size()), QColor(255, 0, 0));
+        rows.append(item);
     }
+    m_list->addTopLevelItems(rows);
     m_list->resumeSorting();
 
     QTreeWidgetItem *current = nullptr;

@@ -8,6 +8,8 @@
 #include "kit/KestDialog.h"
 #include "kit/VirtualStore.h"
 
+#include <QFileInfo>
+#include <QHash>
 #include <QString>
 #include <QStyle>
 
@@ -81,4 +83,7 @@ private:
     // The typed name to find: after the first "/" or "\", lower case, dots and all.
     QString m_namePattern;
     QString m_chosen;
+    // What the file system says of each entry of the place shown, asked once per listing: the
+    // rows are made again at every keystroke.
+    QHash<QString, QFileInfo> m_infos;
 };

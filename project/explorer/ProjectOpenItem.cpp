@@ -10,6 +10,8 @@
 #include <QFileIconProvider>
 #include <QStyle>
 
+#include <typeinfo>
+
 namespace {
 
 constexpr int iconSize = 16;
@@ -62,20 +64,25 @@ QPixmap fileIcon(const QFileInfo &info, int flags, const QPixmap &fallback)
     return fileDisplay(info, flags, fallback).icon;
 }
 
-ProjectOpenItem::ProjectOpenItem(KestListView *view, const QFileInfo &info, const QString &displayName)
-    : KestListViewItem(view), m_info(info), m_displayName(displayName)
+ProjectOpenItem::ProjectOpenItem(KestListView *view, const QFileInfo &info, const QString &displayName,
+                                 const QPixmap &icon, int unitMode)
+    : KestListViewItem(view), m_info(info), m_displayName(displayName), m_icon(icon)
 {
     if (info.isDir() && info.isRoot()) {
         const FileDisplay display = fileDisplay(info, 1, QPixmap());
         if (m_displayName.isEmpty())
             m_displayName = display.name;
         m_icon = display.icon;
-    } else {
+    } else if (m_icon.isNull()) {
         m_icon = fileIcon(info, 8, kitIcon(KitIconId::Document));
     }
-    setText(FileColumn, m_displayName.isEmpty() ? info.fileName() : m_displayName);
+    m_fileText = m_displayName.isEmpty() ? info.fileName() : m_displayName;
+    m_modified = info.lastModified().toMSecsSinceEpoch();
+    setText(FileColumn, m_fileText);
     if (info.isFile()) {
-        const int unitMode = environmentSettingText(EnvironmentSettings::SizeDisplayUnit, "1").toInt();
+        m_size = info.size();
+        if (unitMode < 0)
+            unitMode = environmentSettingText(EnvironmentSettings::SizeDisplayUnit, "1").toInt();
         setText(SizeColumn, formatByteSize(quint64(info.size()), unitMode, QStringLiteral("bytes"),
                                            QStringLiteral("B"), true, true) +
                                 QLatin1Char(' '));
@@ -83,4 +90,20 @@ ProjectOpenItem::ProjectOpenItem(KestListView *view, const QFileInfo &info, cons
     setText(ModifiedColumn, QLatin1Char(' ') + formatDateTime(info.lastModified()));
     setText(PathColumn, m_path);
     setPixmap(FileColumn, m_icon);
+}
+
+int ProjectOpenItem::compare(const QTreeWidgetItem *other, int column, bool ascending) const
+{
+    // The exact type, not a cast: the sort asks this for every pair it compares.
+    if (!other || typeid(*other) != typeid(ProjectOpenItem))
+        return KestListViewItem::compare(other, column, ascending);
+    const auto *row = static_cast<const ProjectOpenItem *>(other);
+    if (row->sortGroup() != sortGroup())
+        return KestListViewItem::compare(other, column, ascending);
+    if (column == SizeColumn && m_size != row->m_size)
+        return m_size < row->m_size ? -1 : 1;
+    if (column == ModifiedColumn && m_modified != row->m_modified)
+        return m_modified < row->m_modified ? -1 : 1;
+    const int c = m_fileText.localeAwareCompare(row->m_fileText);
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
 }

@@ -26,15 +26,26 @@ class ProjectOpenItem : public KestListViewItem {
 public:
     enum Column { FileColumn = 0, SizeColumn, ModifiedColumn, PathColumn };
 
-    // `displayName` replaces the file name in the File column when it is not empty.
-    ProjectOpenItem(KestListView *view, const QFileInfo &info, const QString &displayName = QString());
+    // Made in the view, or apart (null) to be added later. `displayName` replaces the file name
+    // in the File column when it is not empty; a null
+    // icon is looked up; the size unit follows "Environment/Size Display Unit" (-1: read it).
+    ProjectOpenItem(KestListView *view, const QFileInfo &info, const QString &displayName = QString(),
+                    const QPixmap &icon = QPixmap(), int unitMode = -1);
 
     const QFileInfo &fileInfo() const { return m_info; }
     QString displayName() const { return m_displayName; }
     QPixmap icon() const { return m_icon; }
 
+    // Sizes and times sort by value, not by their text; ties and the other columns by name.
+    int compare(const QTreeWidgetItem *other, int column, bool ascending) const override;
+
 private:
     QFileInfo m_info;
+    // The File column's text and the values sorted by, kept apart from the cells: a sort of
+    // thousands of rows would otherwise copy every cell it compares.
+    QString m_fileText;
+    qint64 m_size = -1;
+    qint64 m_modified = 0;
     QString m_displayName;
     QString m_path;
     QPixmap m_icon;

@@ -225,3 +225,23 @@ TEST_F(ProjectOpenDialogTest, TheFilterIsKept)
     EXPECT_EQ(rows(again), QStringList{"uart.c"});
     EXPECT_EQ(again.windowTitle(), "Open From Solution");
 }
+
+TEST_F(ProjectOpenDialogTest, SizesAndTimesSortByValue)
+{
+    // "900 bytes" sorts after "1.9 kB" as text; by value it comes first.
+    const QList<QPair<const char *, int>> files = {{"big.c", 2000}, {"small.c", 900}, {"tiny.c", 5}};
+    sources.files.clear();
+    for (const auto &[name, size] : files) {
+        QFile file(root.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(size, 'x'));
+        sources.files << QDir::cleanPath(file.fileName());
+    }
+    ProjectOpenDialog dialog(nullptr, VirtualStorePlace::SolutionFiles, &sources);
+    type(dialog, "");
+    EXPECT_EQ(rows(dialog), (QStringList{"big.c", "small.c", "tiny.c"}));
+    dialog.fileList()->sortItems(ProjectOpenItem::SizeColumn, Qt::AscendingOrder);
+    EXPECT_EQ(rows(dialog), (QStringList{"tiny.c", "small.c", "big.c"}));
+    dialog.fileList()->sortItems(ProjectOpenItem::SizeColumn, Qt::DescendingOrder);
+    EXPECT_EQ(rows(dialog), (QStringList{"big.c", "small.c", "tiny.c"}));
+}
