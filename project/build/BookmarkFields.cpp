@@ -56,6 +56,12 @@ QString fileNameOf(const QString &location)
     return QFileInfo(path).fileName();
 }
 
+// The text after the last "." of the file name ("gz" of "a.tar.gz"); empty when there is none.
+QString lastExtension(const QString &location)
+{
+    return QFileInfo(fileNameOf(location)).suffix();
+}
+
 // Orders two field values of one kind: negative, 0 or positive.
 int compareValues(const QVariant &a, const QVariant &b)
 {
@@ -90,7 +96,7 @@ bool Bookmark::isAscendingField(int field)
     return row && row->ascending;
 }
 
-QVariant Bookmark::fieldValue(int field) const
+QVariant Bookmark::fieldValue(int field, const BookmarkFileTypes *fileTypes) const
 {
     switch (field) {
     case 0:
@@ -138,15 +144,15 @@ QVariant Bookmark::fieldValue(int field) const
     case 24:
         return serial;
     case 25: {
-        const QString suffix = QFileInfo(fileNameOf(location)).suffix();
-        return suffix.isEmpty() ? QStringLiteral("(Other Files)") : suffix;
+        const QString extension = lastExtension(location);
+        return extension.isEmpty() || !fileTypes ? QStringLiteral("(Other Files)") : fileTypes->description(extension);
     }
     default:
         return QVariant();
     }
 }
 
-QString Bookmark::fieldText(int field) const
+QString Bookmark::fieldText(int field, const BookmarkFileTypes *fileTypes) const
 {
     switch (field) {
     case 2:
@@ -166,7 +172,7 @@ QString Bookmark::fieldText(int field) const
     case 26:
         return QStringLiteral("%1 hits").arg(hits);
     default:
-        return fieldValue(field).toString();
+        return fieldValue(field, fileTypes).toString();
     }
 }
 
@@ -215,7 +221,7 @@ bool Bookmark::sortsBefore(const Bookmark &other, const BookmarkQuery &query) co
     for (const int field : {query.primary, query.secondary, query.tertiary}) {
         if (field == 0)
             continue;
-        const int order = compareValues(fieldValue(field), other.fieldValue(field));
+        const int order = compareValues(fieldValue(field, query.fileTypes), other.fieldValue(field, query.fileTypes));
         if (order != 0)
             return isAscendingField(field) ? order < 0 : order > 0;
     }
@@ -288,10 +294,12 @@ QString Bookmark::iconKey(int field, const BookmarkIconConfig &config) const
     if (location.endsWith(QLatin1String(".rss")) || location.endsWith(QLatin1String(".xml"))
         || location.endsWith(QLatin1String(".atom")))
         return QStringLiteral("feed");
-    // The views look a file type's picture up by its extension.
-    const QString suffix = QFileInfo(fileNameOf(location)).suffix();
-    if (!suffix.isEmpty())
-        return QStringLiteral("file-type:") + suffix;
+    const QString extension = lastExtension(location);
+    if (!extension.isEmpty() && config.fileTypes) {
+        const QString icon = config.fileTypes->iconName(extension);
+        if (!icon.isEmpty())
+            return QStringLiteral("file-type:") + icon;
+    }
     return QStringLiteral("web-page");
 }
 
