@@ -12,7 +12,9 @@
 
 #include <functional>
 
+class FindInterface;
 class PropertyValue;
+class QDialog;
 class QWidget;
 
 class KitHost {
@@ -41,15 +43,21 @@ public:
     using TargetChoiceFactory =
         std::function<QWidget *(const QStringList &choices, const QStringList &categories, QWidget *parent)>;
     using PropertiesPageFactory = std::function<QWidget *(const QList<PropertyValue *> &values, QWidget *parent)>;
+    // The find dialog of the read-only text views (help pages, logs), made on the view's find
+    // interface with the view as parent; unset, their find command does nothing.
+    using FindDialogFactory = std::function<QDialog *(FindInterface *view, QWidget *parent)>;
     const TargetChoiceFactory &targetChoiceFactory() const { return m_targetChoiceFactory; }
     void setTargetChoiceFactory(TargetChoiceFactory factory) { m_targetChoiceFactory = std::move(factory); }
     const PropertiesPageFactory &propertiesPageFactory() const { return m_propertiesPageFactory; }
     void setPropertiesPageFactory(PropertiesPageFactory factory) { m_propertiesPageFactory = std::move(factory); }
+    const FindDialogFactory &findDialogFactory() const { return m_findDialogFactory; }
+    void setFindDialogFactory(FindDialogFactory factory) { m_findDialogFactory = std::move(factory); }
 
 private:
     bool m_recordingSuspended = false;
     TargetChoiceFactory m_targetChoiceFactory;
     PropertiesPageFactory m_propertiesPageFactory;
+    FindDialogFactory m_findDialogFactory;
 };
 
 class QObject;
@@ -62,6 +70,9 @@ QString kitCurrentPerspective(const QObject *from);
 // The host's back or forward command; nothing without a host.
 void kitActivateNavigationCommand(const QObject *from, bool forward);
 QIcon kitWindowIcon(const QObject *from);
+// Runs the host's find dialog modally on the view's find interface and deletes it when it
+// closes; false when the view has no host or the host no find dialog.
+bool kitRunFindDialog(QWidget *view, FindInterface *finder);
 // The host's flag (see KitHost); false without a host.
 bool perspectiveRecordingSuspended(const QObject *from);
 
