@@ -4,6 +4,7 @@
 #include "core/SearchPattern.h"
 #include "ide/commands/GUIBuilder.h"
 #include "ide/commands/KestAction.h"
+#include "kit/KitHost.h"
 #include "ide/services/RunServices.h"
 #include "kit/KestPopupMenu.h"
 
@@ -481,6 +482,17 @@ void TextLogWidget::setPaletteColor(int index, bool bright, const QColor &colour
     endUpdate(0);
 }
 
+void TextLogWidget::setTextColors(const QColor &text, const QColor &base, const QColor &brightText,
+                                  const QColor &brightBase)
+{
+    beginUpdate();
+    m_palette[0][0] = text;
+    m_palette[0][7] = base;
+    m_palette[1][0] = brightText;
+    m_palette[1][7] = brightBase;
+    endUpdate(0);
+}
+
 const QColor &TextLogWidget::paletteColor(int index, bool bright) const
 {
     return m_palette[bright ? 1 : 0][index >= 0 && index <= 7 ? index : 0];
@@ -623,7 +635,7 @@ bool TextLogWidget::isSelectionShown() const
     return focus && (focus == this || isAncestorOf(focus));
 }
 
-void TextLogWidget::find() {}
+void TextLogWidget::find() { kitRunFindDialog(this, this); }
 
 bool TextLogWidget::find(SearchRegExp &pattern, bool backward, const FindParameters &options)
 {

@@ -102,9 +102,19 @@ public:
     bool canPaste() const { return m_canPaste; }
     void setPaletteColor(int index, bool bright, const QColor &colour);
     const QColor &paletteColor(int index, bool bright) const;
-    // The horizontal bar always shown; control sequences kept on copy.
+    // The plain colours of both palette rows at once: the text and the paper colour of the
+    // normal row, then of the bright row (entries 0 and 7).
+    void setTextColors(const QColor &text, const QColor &base, const QColor &brightText, const QColor &brightBase);
+    // The horizontal bar always shown; control sequences kept on copy; the vertical bar always
+    // shown. Each only stores the value; the next layout or copy sees it.
     void setFlagA(bool on) { m_hScrollBarAlwaysOn = on; }
     void setFlagB(bool on) { m_keepEscapesOnCopy = on; }
+    void setFlagC(bool on) { m_vScrollBarAlwaysOn = on; }
+    // How appended text moves the view: FollowOutput keeps the last line in view while the view
+    // is at the bottom (a log); 0 leaves the view where it is (a text shown from its top).
+    enum LayoutOption { FollowOutput = 0x1 };
+    void setLayoutOption(int options) { m_followOutput = (options & FollowOutput) != 0; }
+    int layoutOption() const { return m_followOutput ? FollowOutput : 0; }
     void setFollowOutput(bool on) { m_followOutput = on; }
     bool isAtBottom() const { return m_atBottom; }
 
@@ -138,7 +148,7 @@ public slots:
     virtual void selectAll();
     virtual void paste();
     virtual void clear();
-    // The find dialog drives the FindInterface; without one there is nothing to open.
+    // Runs the host's find dialog on the log; nothing without one.
     virtual void find();
     void setContentsPos(int column, int line);
     void setContentsCenterLine(int line);
