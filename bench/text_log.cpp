@@ -1,6 +1,6 @@
 // The text log and the link store, offscreen: 100,000 lines of 80 columns with SGR codes
 // appended in one bracket (aim: 0.5 s or less), a full repaint of a 120 x 40 view (aim: 5 ms or
-// less), and reading and writing a store of 10,000 links (aim: 200 ms or less each). Run by hand.
+// less; also measured for pages never shown before), and reading and writing a store of 10,000 links (aim: 200 ms or less each). Run by hand.
 #include "ide/downloads/HistoryManager.h"
 #include "ide/help/gui/TextLogWidget.h"
 #include "properties/PropertyClass.h"
@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -20,6 +21,14 @@ using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The time this thread ran, which a loaded machine disturbs less than the time on the clock.
+double threadMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
 }
 
 double median(std::vector<double> v)
@@ -67,14 +76,28 @@ int main(int argc, char **argv)
     view.appendText(text.left(text.size() / 10));
     view.show();
     QApplication::processEvents();
-    std::vector<double> paints;
+    std::vector<double> paints, paintsRun;
     for (int run = 0; run < 50; ++run) {
         const auto start = Clock::now();
+        const double ran = threadMs();
         view.repaint();
+        paintsRun.push_back(threadMs() - ran);
         paints.push_back(msSince(start));
     }
-    std::printf("full repaint of %d x %d: %.2f ms median (aim <= 5)\n", view.visibleColumns(), view.visibleLines(),
-                median(paints));
+    std::printf("full repaint of %d x %d: %.2f ms median, %.2f ms of it running (aim <= 5)\n", view.visibleColumns(),
+                view.visibleLines(), median(paints), median(paintsRun));
+    // A page never shown before: every run is laid out afresh.
+    std::vector<double> freshPages, freshRun;
+    for (int run = 0; run < 50; ++run) {
+        view.setContentsPos(0, (run + 1) * view.visibleLines());
+        const auto start = Clock::now();
+        const double ran = threadMs();
+        view.repaint();
+        freshRun.push_back(threadMs() - ran);
+        freshPages.push_back(msSince(start));
+    }
+    std::printf("full repaint of a page not shown before: %.2f ms median, %.2f ms of it running\n", median(freshPages),
+                median(freshRun));
 
     PropertyClass storeClass(QStringLiteral("Environment/File History 3.1"), PropertyClass::StringList,
                              QStringLiteral("(Internal)"), QStringLiteral("(Internal)"), QStringLiteral("(Internal)"),

@@ -818,6 +818,9 @@ void TextLogWidget::setFont(const QFont &given)
     m_charWidth = cell;
     m_fontHeight = metrics.height();
     m_ascent = metrics.ascent();
+    // A run's layout sets its first baseline at the font's own ascent.
+    m_layoutAscent = int(std::lround(QFontMetricsF(font).ascent()));
+    m_runLayouts.clear();
 }
 
 QSize TextLogWidget::sizeFor(int columns, int lines) const
@@ -1013,6 +1016,28 @@ void TextLogWidget::selectColours(QPainter &painter, bool inSelection)
     }
 }
 
+void TextLogWidget::drawRun(QPainter &painter, int x, int y, QStringView run)
+{
+    // Laying a run's glyphs out is most of a repaint; logs show the same runs again and again
+    // (a repaint, a scroll by a line), so each run's layout is kept, per font style.
+    const QFont &font = painter.font();
+    QString key;
+    key.reserve(run.size() + 1);
+    key += QChar(ushort((font.bold() ? 1 : 0) | (font.underline() ? 2 : 0) | 0x100));
+    key += run;
+    auto it = m_runLayouts.find(key);
+    if (it == m_runLayouts.end()) {
+        if (m_runLayouts.size() >= runLayoutLimit)
+            m_runLayouts.clear();
+        QStaticText layout(run.toString());
+        layout.setTextFormat(Qt::PlainText);
+        layout.setPerformanceHint(QStaticText::AggressiveCaching);
+        layout.prepare(QTransform(), font);
+        it = m_runLayouts.insert(key, layout);
+    }
+    painter.drawStaticText(QPointF(x, y + m_ascent - m_layoutAscent), *it);
+}
+
 void TextLogWidget::paintLine(QPainter &painter, const Line &line, int lineNumber, int row, bool showSelection,
                               bool &inSelection, const TextPosition &earlier, const TextPosition &later)
 {
@@ -1035,7 +1060,7 @@ void TextLogWidget::paintLine(QPainter &painter, const Line &line, int lineNumbe
             x = 2;
         }
         painter.fillRect(x, y, width, m_lineHeight, paper);
-        painter.drawText(x, y + m_ascent, expanded.mid(runStart, length));
+        drawRun(painter, x, y, QStringView(expanded).mid(runStart, length));
         runStart = column;
         x += width;
     };
@@ -1100,8 +1125,6 @@ void TextLogWidget::paintEvent(QPaintEvent *)
         m_pixmap = QPixmap(r.size());
     QPainter painter(&m_pixmap);
     painter.setFont(font());
-    painter.setBrush(paletteColor(7, false));
-    painter.fillRect(m_pixmap.rect(), paletteColor(7, false));
     const bool showSelection = isSelectionShown() && hasSelection();
     const TextPosition earlier = std::min(m_anchor, m_selectionEnd);
     const TextPosition later = std::max(m_anchor, m_selectionEnd);
@@ -1110,17 +1133,21 @@ void TextLogWidget::paintEvent(QPaintEvent *)
     const int rows = m_visibleLines >= 0 ? m_visibleLines : r.height() / m_lineHeight;
     m_attribute = resetAttribute;
     selectColours(painter, inSelection);
+    // Every row fills its own cells, so the pixmap is not cleared first; what lies below the
+    // last row (under a horizontal bar) takes the paper colour left in force.
+    int below = 0;
     for (int k = 0; k <= rows; ++k) {
         const int line = m_topLine + k;
-        if (line >= lineCount()) {
-            const int y = k == 0 ? 0 : 2 + k * m_lineHeight;
-            painter.fillRect(0, y, m_pixmap.width(), m_pixmap.height() - y, painter.brush().color());
+        below = k == 0 ? 0 : 2 + k * m_lineHeight;
+        if (line >= lineCount())
             break;
-        }
         m_attribute = m_lines[line].startAttribute;
         selectColours(painter, inSelection);
         paintLine(painter, m_lines[line], line, k, showSelection, inSelection, earlier, later);
+        below = 2 + (k + 1) * m_lineHeight;
     }
+    if (below < m_pixmap.height())
+        painter.fillRect(0, below, m_pixmap.width(), m_pixmap.height() - below, painter.brush().color());
     if (m_cursorShown && m_cursorStyle != 0 && m_cursor.line >= m_topLine) {
         const int column = displayColumn(lineText(m_cursor.line), m_cursor.index, m_tabWidth);
         const int x = 2 + (column - m_leftColumn) * m_charWidth;

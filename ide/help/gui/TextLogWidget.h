@@ -9,9 +9,11 @@
 
 #include <QColor>
 #include <QFrame>
+#include <QHash>
 #include <QList>
 #include <QPixmap>
 #include <QPoint>
+#include <QStaticText>
 #include <QString>
 
 class KestPopupMenu;
@@ -202,6 +204,7 @@ private:
     void paintLine(class QPainter &painter, const Line &line, int lineNumber, int row, bool showSelection,
                    bool &inSelection, const TextPosition &earlier, const TextPosition &later);
     void selectColours(class QPainter &painter, bool inSelection);
+    void drawRun(class QPainter &painter, int x, int y, QStringView run);
     int displayWidth(const QString &text) const { return displayColumn(text, int(text.size()), m_tabWidth); }
 
     QList<Line> m_lines;
@@ -243,4 +246,8 @@ private:
     bool m_followOutput = true;
     bool m_atBottom = true;
     QColor m_palette[2][8];
+    // Laid-out runs by font style and text; dropped whole when full and when the font changes.
+    static constexpr qsizetype runLayoutLimit = 1024;
+    QHash<QString, QStaticText> m_runLayouts;
+    int m_layoutAscent = 0;
 };
