@@ -1,6 +1,8 @@
 // The text log and the link store, offscreen: 100,000 lines of 80 columns with SGR codes
-// appended in one bracket (aim: 0.5 s or less), a full repaint of a 120 x 40 view (aim: 5 ms or
-// less; also measured for pages never shown before), and reading and writing a store of 10,000 links (aim: 200 ms or less each). Run by hand.
+// appended in one bracket (aim: 0.5 s or less), one line appended to a log capped at 10,000
+// lines, a full repaint of a 120 x 40 view (aim: 5 ms or less; also for pages never shown
+// before), reading and writing a store of 10,000 links (aim: 200 ms or less each) and sorting a
+// query of all of them (aim: 20 ms or less). Run by hand.
 #include "ide/downloads/HistoryManager.h"
 #include "ide/help/gui/TextLogWidget.h"
 #include "properties/PropertyClass.h"
@@ -71,6 +73,21 @@ int main(int argc, char **argv)
     }
     std::printf("append 100000 lines of 80 columns with SGR codes: %.1f ms median (aim <= 500)\n", median(appends));
 
+    // A log held at 10,000 lines: an append costs its own lines, not the log's length.
+    {
+        TextLogWidget capped;
+        capped.setMaximumLines(10000);
+        capped.appendText(text.left(text.size() / 5));
+        const QString line = QStringLiteral("\n\x1b[31mone more line\x1b[m of the capped log");
+        std::vector<double> single;
+        for (int run = 0; run < 2000; ++run) {
+            const auto start = Clock::now();
+            capped.appendText(line);
+            single.push_back(msSince(start) * 1000.0);
+        }
+        std::printf("append one line to a log capped at 10000 lines: %.1f us median\n", median(single));
+    }
+
     TextLogWidget view;
     view.resize(120 * view.charWidth() + 40, 40 * view.lineHeight() + 40);
     view.appendText(text.left(text.size() / 10));
@@ -120,6 +137,16 @@ int main(int argc, char **argv)
         }
         std::printf("write a 10000-link store: %.1f ms median (aim <= 200), %lld bytes\n", median(writes),
                     static_cast<long long>(setting.value().size()));
+        std::vector<double> sorts;
+        for (int run = 0; run < 5; ++run) {
+            const auto start = Clock::now();
+            const QList<Bookmark> sorted = store.query(BookmarkQuery{7, 1, 0}, 10000);
+            sorts.push_back(msSince(start));
+            if (sorted.size() != 10000)
+                std::printf("the query gave %lld links, not 10000\n", static_cast<long long>(sorted.size()));
+        }
+        std::printf("sort a query of 10000 links by last visit and title: %.1f ms median (aim <= 20)\n",
+                    median(sorts));
     }
     std::vector<double> reads;
     for (int run = 0; run < 5; ++run) {

@@ -131,6 +131,9 @@ private:
     mutable QString m_site;
 };
 
+// Sorts the links as sortsBefore orders them under the query (not stably).
+void sortBookmarks(QList<Bookmark> &links, const BookmarkQuery &query);
+
 // A link store's stored text: one printable stream of a version and records. Reading stops at
 // the first damaged record and says so; what came before it is kept.
 struct BookmarkListText {

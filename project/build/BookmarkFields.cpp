@@ -8,6 +8,11 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <algorithm>
+#include <array>
+#include <numeric>
+#include <vector>
+
 namespace {
 
 struct FieldRow {
@@ -65,14 +70,18 @@ QString lastExtension(const QString &location)
 // Orders two field values of one kind: negative, 0 or positive.
 int compareValues(const QVariant &a, const QVariant &b)
 {
+    // Both values come from one field kind, so they hold the same type; the stored values are
+    // compared in place, as sorting compares each value many times.
+    if (a.typeId() != b.typeId())
+        return a.toString().compare(b.toString());
     switch (a.typeId()) {
     case QMetaType::QString:
-        return a.toString().compare(b.toString());
+        return static_cast<const QString *>(a.constData())->compare(*static_cast<const QString *>(b.constData()));
     case QMetaType::Bool:
         return int(a.toBool()) - int(b.toBool());
     case QMetaType::QDateTime: {
-        const QDateTime x = a.toDateTime();
-        const QDateTime y = b.toDateTime();
+        const QDateTime &x = *static_cast<const QDateTime *>(a.constData());
+        const QDateTime &y = *static_cast<const QDateTime *>(b.constData());
         return x < y ? -1 : (y < x ? 1 : 0);
     }
     case QMetaType::ULongLong:
@@ -226,6 +235,39 @@ bool Bookmark::sortsBefore(const Bookmark &other, const BookmarkQuery &query) co
             return isAscendingField(field) ? order < 0 : order > 0;
     }
     return false;
+}
+
+void sortBookmarks(QList<Bookmark> &links, const BookmarkQuery &query)
+{
+    // The rule of sortsBefore, with each link's key values read once rather than at every
+    // comparison.
+    const int fields[] = {query.primary, query.secondary, query.tertiary};
+    bool ascending[3];
+    for (int k = 0; k < 3; ++k)
+        ascending[k] = Bookmark::isAscendingField(fields[k]);
+    const qsizetype n = links.size();
+    std::vector<std::array<QVariant, 3>> keys(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i)
+        for (int k = 0; k < 3; ++k)
+            if (fields[k] != 0)
+                keys[size_t(i)][k] = links[i].fieldValue(fields[k], query.fileTypes);
+    std::vector<qsizetype> order(static_cast<size_t>(n));
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        for (int k = 0; k < 3; ++k) {
+            if (fields[k] == 0)
+                continue;
+            const int o = compareValues(keys[size_t(a)][k], keys[size_t(b)][k]);
+            if (o != 0)
+                return ascending[k] ? o < 0 : o > 0;
+        }
+        return false;
+    });
+    QList<Bookmark> sorted;
+    sorted.reserve(n);
+    for (const qsizetype i : order)
+        sorted.append(std::move(links[i]));
+    links = std::move(sorted);
 }
 
 QUuid Bookmark::uuid()

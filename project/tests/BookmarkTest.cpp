@@ -220,6 +220,29 @@ TEST(BookmarkFields, EqualLinksSortBeforeNeitherWay)
     EXPECT_TRUE(b.sortsBefore(a, BookmarkQuery{6, 0, 0}));
 }
 
+TEST(BookmarkFields, SortingAListFollowsTheOrderOfSortsBefore)
+{
+    QList<Bookmark> links;
+    const QDateTime day(QDate(2026, 5, 1), QTime(12, 0));
+    for (int i = 0; i < 40; ++i) {
+        Bookmark link(QStringLiteral("/src/f%1.%2").arg(i % 7).arg(i % 3 ? "c" : "h"), i, -1,
+                      QStringLiteral("title %1").arg(i % 5), 0);
+        link.time = day.addDays(i % 4);
+        link.hits = i % 6;
+        link.pinned = i % 2;
+        links << link;
+    }
+    for (const BookmarkQuery &query : {BookmarkQuery{7, 1, 0}, BookmarkQuery{6, 10, 4}, BookmarkQuery{1, 0, 20},
+                                       BookmarkQuery{0, 5, 0}, BookmarkQuery{19, 0, 0}}) {
+        QList<Bookmark> sorted = links;
+        sortBookmarks(sorted, query);
+        ASSERT_EQ(sorted.size(), links.size());
+        for (qsizetype i = 1; i < sorted.size(); ++i)
+            EXPECT_FALSE(sorted[i].sortsBefore(sorted[i - 1], query))
+                << query.primary << "/" << query.secondary << " at " << i;
+    }
+}
+
 TEST(BookmarkFields, TheIconRuleAnswersKeys)
 {
     Bookmark warning(QStringLiteral("https://x.example/feed.rss"), -1, -1, QStringLiteral("a package"),

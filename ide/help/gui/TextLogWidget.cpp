@@ -187,7 +187,7 @@ void TextLogWidget::act()
     if (m_pendingFlags & RecomputeWidest) {
         int widest = 0;
         for (const Line &line : std::as_const(m_lines))
-            widest = std::max(widest, displayWidth(line.text));
+            widest = std::max(widest, line.width);
         m_widest = widest + 1;
     }
     if (m_pendingFlags & LayoutScrollBars)
@@ -208,7 +208,7 @@ void TextLogWidget::trim()
     const int n = count - m_maximumLines;
     bool widestGone = false;
     for (int i = 0; i < n; ++i)
-        widestGone = widestGone || displayWidth(m_lines[i].text) + 1 >= m_widest;
+        widestGone = widestGone || m_lines[i].width + 1 >= m_widest;
     m_lines.remove(0, n);
     for (TextPosition *end : {&m_anchor, &m_selectionEnd}) {
         end->line -= n;
@@ -403,7 +403,8 @@ void TextLogWidget::appendToLastLine(const QString &text)
         }
     }
     m_lines.last().text = s;
-    const int width = displayWidth(s) + 1;
+    m_lines.last().width = displayWidth(s);
+    const int width = m_lines.last().width + 1;
     if (width > m_widest) {
         beginUpdate();
         m_widest = width;
@@ -414,6 +415,7 @@ void TextLogWidget::appendToLastLine(const QString &text)
 void TextLogWidget::setLastLineText(const QString &text)
 {
     m_lines.last().text = text;
+    m_lines.last().width = displayWidth(text);
 }
 
 void TextLogWidget::removeLastCharacters(int count, bool countLineBreaks)
@@ -425,9 +427,11 @@ void TextLogWidget::removeLastCharacters(int count, bool countLineBreaks)
         count -= int(m_lines.last().text.size()) + (countLineBreaks ? 1 : 0);
         m_lines.removeLast();
     }
-    QString &last = m_lines.last().text;
-    if (count > 0)
-        last.chop(std::min<qsizetype>(count, last.size()));
+    Line &last = m_lines.last();
+    if (count > 0) {
+        last.text.chop(std::min<qsizetype>(count, last.text.size()));
+        last.width = displayWidth(last.text);
+    }
     endUpdate(CursorToEnd);
 }
 
@@ -961,7 +965,6 @@ void TextLogWidget::resizeEvent(QResizeEvent *event)
         if (m_followOutput)
             ensureCursorVisible();
     }
-    m_pixmap = QPixmap();
     m_hBar->update();
     m_vBar->update();
     m_corner->update();
@@ -1111,9 +1114,9 @@ void TextLogWidget::paintLine(QPainter &painter, const Line &line, int lineNumbe
     }
     const QColor paper = painter.brush().color();
     if (row == 0)
-        painter.fillRect(x, 0, m_pixmap.width() - x, m_lineHeight + 2, paper);
+        painter.fillRect(x, 0, m_paintWidth - x, m_lineHeight + 2, paper);
     else
-        painter.fillRect(x, y, m_pixmap.width() - x, m_lineHeight, paper);
+        painter.fillRect(x, y, m_paintWidth - x, m_lineHeight, paper);
 }
 
 void TextLogWidget::paintEvent(QPaintEvent *)
@@ -1121,9 +1124,12 @@ void TextLogWidget::paintEvent(QPaintEvent *)
     const QRect r = contentsRect();
     if (r.isEmpty())
         return;
-    if (m_pixmap.size() != r.size())
-        m_pixmap = QPixmap(r.size());
-    QPainter painter(&m_pixmap);
+    // The rows go straight into the window's backing store, which already double-buffers: a
+    // pixmap of our own would cost a copy of the whole view (and a conversion) per paint.
+    m_paintWidth = r.width();
+    QPainter painter(this);
+    painter.translate(r.topLeft());
+    painter.setClipRect(QRect(QPoint(0, 0), r.size()));
     painter.setFont(font());
     const bool showSelection = isSelectionShown() && hasSelection();
     const TextPosition earlier = std::min(m_anchor, m_selectionEnd);
@@ -1146,8 +1152,8 @@ void TextLogWidget::paintEvent(QPaintEvent *)
         paintLine(painter, m_lines[line], line, k, showSelection, inSelection, earlier, later);
         below = 2 + (k + 1) * m_lineHeight;
     }
-    if (below < m_pixmap.height())
-        painter.fillRect(0, below, m_pixmap.width(), m_pixmap.height() - below, painter.brush().color());
+    if (below < r.height())
+        painter.fillRect(0, below, r.width(), r.height() - below, painter.brush().color());
     if (m_cursorShown && m_cursorStyle != 0 && m_cursor.line >= m_topLine) {
         const int column = displayColumn(lineText(m_cursor.line), m_cursor.index, m_tabWidth);
         const int x = 2 + (column - m_leftColumn) * m_charWidth;
@@ -1164,7 +1170,6 @@ void TextLogWidget::paintEvent(QPaintEvent *)
     }
     painter.end();
     QPainter onWidget(this);
-    onWidget.drawPixmap(r.topLeft(), m_pixmap);
     if (frameStyle() == (QFrame::Box | QFrame::Plain)) {
         onWidget.setPen(QPen(palette().color(QPalette::Mid), lineWidth()));
         onWidget.drawRect(rect().adjusted(0, 0, -1, -1));

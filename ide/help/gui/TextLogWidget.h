@@ -191,6 +191,9 @@ private:
     struct Line {
         QString text;
         quint8 startAttribute = resetAttribute;
+        // The display width of the text, kept with it so that trimming and finding the widest
+        // line never walk the texts of the whole log again.
+        int width = 0;
     };
 
     void appendToLastLine(const QString &text);
@@ -220,7 +223,6 @@ private:
     QScrollBar *m_hBar = nullptr;
     QScrollBar *m_vBar = nullptr;
     QFrame *m_corner = nullptr;
-    QPixmap m_pixmap;
     QPoint m_mousePoint;
     bool m_movePending = false;
     bool m_dragging = false;
@@ -250,4 +252,6 @@ private:
     static constexpr qsizetype runLayoutLimit = 1024;
     QHash<QString, QStaticText> m_runLayouts;
     int m_layoutAscent = 0;
+    // The width of the contents rectangle being painted; rows fill up to it.
+    int m_paintWidth = 0;
 };
