@@ -227,12 +227,14 @@ TEST(BookmarkFields, SortingAListFollowsTheOrderOfSortsBefore)
     for (int i = 0; i < 40; ++i) {
         Bookmark link(QStringLiteral("/src/f%1.%2").arg(i % 7).arg(i % 3 ? "c" : "h"), i, -1,
                       QStringLiteral("title %1").arg(i % 5), 0);
-        link.time = day.addDays(i % 4);
+        // Some links were never visited: their time is invalid.
+        if (i % 9 != 4)
+            link.time = day.addDays(i % 4);
         link.hits = i % 6;
         link.pinned = i % 2;
         links << link;
     }
-    for (const BookmarkQuery &query : {BookmarkQuery{7, 1, 0}, BookmarkQuery{6, 10, 4}, BookmarkQuery{1, 0, 20},
+    for (const BookmarkQuery &query : {BookmarkQuery{7, 1, 0}, BookmarkQuery{1, 7, 0}, BookmarkQuery{6, 10, 4}, BookmarkQuery{1, 0, 20},
                                        BookmarkQuery{0, 5, 0}, BookmarkQuery{19, 0, 0}}) {
         QList<Bookmark> sorted = links;
         sortBookmarks(sorted, query);
