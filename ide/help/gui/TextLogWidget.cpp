@@ -4,9 +4,9 @@
 #include "core/SearchPattern.h"
 #include "ide/commands/GUIBuilder.h"
 #include "ide/commands/KestAction.h"
-#include "kit/KitHost.h"
 #include "ide/services/RunServices.h"
 #include "kit/KestPopupMenu.h"
+#include "kit/KitHost.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -1139,8 +1139,8 @@ void TextLogWidget::paintEvent(QPaintEvent *)
     const int rows = m_visibleLines >= 0 ? m_visibleLines : r.height() / m_lineHeight;
     m_attribute = resetAttribute;
     selectColours(painter, inSelection);
-    // Every row fills its own cells, so the pixmap is not cleared first; what lies below the
-    // last row (under a horizontal bar) takes the paper colour left in force.
+    // Every row fills its own cells, so the view is not cleared first; what lies below the last
+    // row (under a horizontal bar) takes the paper colour left in force.
     int below = 0;
     for (int k = 0; k <= rows; ++k) {
         const int line = m_topLine + k;
