@@ -123,6 +123,7 @@ public:
     // SessionObject (BreakpointSession.cpp).
     void saveSessionState(QDomDocument &document, QDomElement &element, const QString &directory) override;
     void restoreSessionState(QDomDocument &document, QDomElement &element, const QString &directory) override;
+    QStringList sessionAttributeOrder(const QString &tag) const override;
 
 signals:
     void sourceBreakpointStateChanged(const FilePath &file, int line);

@@ -121,6 +121,13 @@ want = [('Breakpoints', 'main.c', '12', '3'), ('Breakpoints', 'main.c', '14', '2
 if got != want:
     print('session rows', got)
     sys.exit(1)
+order = ['counter', 'group', 'type', 'state', 'expression', 'filename', 'line', 'useHWbreakpoint',
+         'hardwareBreakpoint', 'isFunctionBreakpoint', 'trigger', 'action']
+for r in rows:
+    names = [r.attributes.item(i).name for i in range(r.attributes.length)]
+    if names != order:
+        print('attribute order', names)
+        sys.exit(1)
 PY
 
 run reopen "$kxp" <<STEPS
