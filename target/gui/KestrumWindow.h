@@ -19,6 +19,8 @@ class KestProjectTargetInterfaceHelperFunctions;
 class LoadFileFactory;
 class QTimer;
 class TargetInterface;
+class TargetIOServerTerminal;
+class TargetIOServerWindow;
 
 class KestrumWindow : public KestWindow, public KestEditorWindowsHost, public TargetIOServerHelperFunctions {
     Q_OBJECT
@@ -83,7 +85,9 @@ public:
     // The flavour's load files; null when it reads none.
     virtual LoadFileFactory *loadFileFactory() const { return nullptr; }
     TargetIOServer *targetIOServer() const { return m_ioServer.get(); }
-    TargetIOServerTerminalInterface *debugTerminal() const { return m_terminal.get(); }
+    // The program's console: the terminal of the "DebugTerminalWindow" dock window.
+    TargetIOServerTerminal *debugTerminal() const;
+    TargetIOServerWindow *debugTerminalWindow() const { return m_terminalWindow; }
     // True while the debug timer polls a running program.
     bool isPolling() const;
     // True while a run of the target is on the stack below the event pump.
@@ -91,6 +95,19 @@ public:
     // The status the program ended with, when it has.
     bool programHasExited() const { return m_exited; }
     int programExitStatus() const { return m_exitStatus; }
+
+    // ---- Around the program's start (KestrumWindowRun.cpp).
+    // With "Target/Enable Processor Check" on, a project processor the connected target does
+    // not match is run only when the user says so; true to go on.
+    bool checkTargetProcessor(ProjectElement *project, const QString &configuration);
+    // Brings the target log forward for a download when "Debugging/Show Transcript On Load" is on.
+    void showTargetTranscript(bool clear);
+    // The project's "Working Directory" becomes the process's; a failure is ignored.
+    void changeToWorkingDirectory(const QString &configuration);
+    // After the programs started: the terminal comes up again once each for output and input,
+    // the debug I/O service gets the "Command Arguments", and the Output window and terminal
+    // are hidden or cleared as the settings say.
+    void startProgramRun(const QString &configuration);
 
     // ---- Cycle counter (KestrumWindowCycleCounter.cpp): the target's count since the last
     // reset of the counter, without what ran while it was paused.
@@ -107,8 +124,9 @@ public:
     // The debug I/O service's callbacks.
     void reportTargetError(const QString &message) override;
     void breakTarget() override;
-    void revealTerminalForInput() override {}
-    void revealTerminalForOutput() override {}
+    // The terminal comes up once per start for output and once for a wait for input.
+    void revealTerminalForInput() override;
+    void revealTerminalForOutput() override;
     void programExited(int status) override;
     void loadDebugInformation(const QString &, uint32_t, const QString *) override {}
     void unloadDebugInformation(const QString &) override {}
@@ -118,7 +136,7 @@ public slots:
 
 protected:
     // The flavour's host callbacks for its targets; the window binds the project in use to them.
-    void setProjectHelperFunctions(KestProjectTargetInterfaceHelperFunctions *helpers) { m_projectHelpers = helpers; }
+    void setProjectHelperFunctions(KestProjectTargetInterfaceHelperFunctions *helpers);
     KestProjectTargetInterfaceHelperFunctions *projectHelperFunctions() const { return m_projectHelpers; }
 
 private:
@@ -131,6 +149,20 @@ private:
         // "0xffffffff" (not from the entry point) or empty.
         QString startAddress;
     };
+    // The status bar's Stop button while the target is programmed.
+    class StopButton {
+    public:
+        explicit StopButton(KestrumWindow &window);
+        ~StopButton();
+        StopButton(const StopButton &) = delete;
+        StopButton &operator=(const StopButton &) = delete;
+
+    private:
+        KestrumWindow &m_window;
+    };
+    QString projectProperty(const char *name, const QString &configuration) const;
+    // The processor the project's "Target" property group selects; empty when none.
+    QString projectProcessor(ProjectElement *project, const QString &configuration) const;
     void releaseTarget();
     void showConnectionStatus();
     void createSession(ProjectElement *project, const QString &configuration);
@@ -147,7 +179,7 @@ private:
     QString m_lastTargetName;
     unsigned m_lastCapabilities = 0;
     QPointer<BuildLog> m_targetLog;
-    std::unique_ptr<TargetIOServerTerminalInterface> m_terminal;
+    TargetIOServerWindow *m_terminalWindow = nullptr;
     std::unique_ptr<TargetIOServer> m_ioServer;
     QTimer *m_debugTimer = nullptr;
     std::vector<std::unique_ptr<DebugSession>> m_sessions;
@@ -167,6 +199,8 @@ private:
     uint32_t m_cycleFrozen = 0;
     uint32_t m_cyclePauseMark = 0;
     bool m_cycleCounting = true;
+    bool m_revealForOutput = false;
+    bool m_revealForInput = false;
     bool m_exited = false;
     int m_exitStatus = 0;
 };

@@ -10,7 +10,8 @@
 #include "objfile/LoadFile.h"
 #include "target/TargetMemoryInterface.h"
 #include "target/TargetRegisterInterface.h"
-#include "target/gui/BufferedTargetIOTerminal.h"
+#include "target/gui/TargetIOServerTerminal.h"
+#include "target/gui/TargetIOServerWindow.h"
 #include "target/testsupport/FakeTarget.h"
 
 #include <QAction>
@@ -174,6 +175,15 @@ int markedLine(const char *mark)
     return 0;
 }
 
+// What the debug terminal shows, line by line.
+QString terminalText(const TargetIOServerTerminal &terminal)
+{
+    QStringList lines;
+    for (int line = 0; line < terminal.lineCount(); ++line)
+        lines << terminal.lineText(line);
+    return lines.join(u'\n');
+}
+
 QString functionAtPC(KestrumWindow &window)
 {
     SymbolicDebuggerInterface *debugger = window.currentDebugger();
@@ -230,13 +240,17 @@ TEST(IdeSession, DebuggingStopsAtMainThenInLeafAndContinuesToTheExitCode)
 
     // The rest of the program runs, reads the typed line and ends with its status.
     debugger->deleteBreakpoint(inLeaf);
-    auto *terminal = dynamic_cast<BufferedTargetIOTerminal *>(window.debugTerminal());
+    TargetIOServerTerminal *terminal = window.debugTerminal();
     ASSERT_NE(terminal, nullptr);
-    terminal->type(QStringLiteral("q\n"));
+    QTest::keyClick(terminal, Qt::Key_Q);
+    QTest::keyClick(terminal, Qt::Key_Return);
     window.debugController().continueRun();
-    ASSERT_TRUE(IdeSession::waitFor([&] { return window.programHasExited(); }, 30000)) << terminal->output().toStdString();
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.programHasExited(); }, 30000))
+        << terminalText(*terminal).toStdString();
     EXPECT_EQ(window.programExitStatus(), 27);
-    EXPECT_EQ(terminal->output(), QStringLiteral("dbgdemo starts\ntotal 27\nread q\n"));
+    // getchar took the q; the line end it left pending is still echoed after the output.
+    EXPECT_EQ(terminalText(*terminal), QStringLiteral("dbgdemo starts\ntotal 27\nqread q\n\n"));
+    EXPECT_EQ(terminal->pendingInput(), (QStringList{QString(), QString()}));
 
     // Stop ends the session and returns to the standard perspective.
     window.debugStopClicked();
@@ -323,27 +337,6 @@ TEST(IdeSession, TheCycleCounterLeavesOutWhatRanWhilePaused)
     EXPECT_GT(window.cycleCount(), firstStep);
 }
 
-TEST(BufferedTerminal, LinesAndCharactersAreReadAsTheDebugIOServiceExpects)
-{
-    BufferedTargetIOTerminal terminal;
-    EXPECT_TRUE(terminal.readLine().isNull()) << "no line is complete";
-    EXPECT_EQ(terminal.takeCharacter(), 0);
-    EXPECT_FALSE(terminal.hasInput());
-    terminal.type(QStringLiteral("ab\nc"));
-    EXPECT_EQ(terminal.completedLineCount(), 1);
-    EXPECT_EQ(terminal.readLine(), QStringLiteral("ab"));
-    EXPECT_TRUE(terminal.readLine().isNull()) << "c is still being typed";
-    EXPECT_TRUE(terminal.hasInput());
-    EXPECT_EQ(terminal.takeCharacter(), int('c'));
-    EXPECT_FALSE(terminal.hasInput());
-    terminal.type(QStringLiteral("\n"));
-    const QString empty = terminal.readLine();
-    EXPECT_TRUE(empty.isEmpty() && !empty.isNull()) << "an empty line is empty, not null";
-    terminal.type(QStringLiteral("\nx"));
-    EXPECT_EQ(terminal.takeCharacter(), 10);
-    EXPECT_EQ(terminal.takeCharacter(), int('x'));
-}
-
 TEST(IdeSession, StartingWithoutAConnectionConnectsTheTargetConnectedLast)
 {
     ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
@@ -365,4 +358,70 @@ TEST(IdeSession, StartingWithoutAConnectionConnectsTheTargetConnectedLast)
     EXPECT_EQ(window.connectedTarget()->name(), QStringLiteral("MSP430 Core Simulator"));
     ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
     EXPECT_EQ(functionAtPC(window), QStringLiteral("_main"));
+}
+
+TEST(IdeSession, TheDebugTerminalComesUpOnceForOutputAndOnceForInputAndTakesWhatIsTyped)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    KestrumWindow &window = ide.window();
+    TargetIOServerWindow *dock = window.debugTerminalWindow();
+    ASSERT_NE(dock, nullptr);
+    EXPECT_EQ(dock->commandId(), QStringLiteral("DebugTerminalWindow"));
+    EXPECT_EQ(dock->title(), QStringLiteral("Debug Terminal"));
+    EXPECT_EQ(dock->focusCommand()->accel(), QKeySequence(QStringLiteral("Ctrl+Alt+D")));
+    EXPECT_EQ(dock->defaultDockSite(QStringLiteral("Debug")), QStringLiteral("*DockBottom"));
+    EXPECT_EQ(dock->defaultDockSite(QStringLiteral("Standard")), QStringLiteral("DockBottom"));
+    TargetIOServerTerminal *terminal = window.debugTerminal();
+    ASSERT_EQ(terminal->parentWidget(), dock);
+
+    ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+    window.hideWindow(dock);
+    ASSERT_FALSE(dock->isVisible());
+    // main prints first (stopped before its getchar), then waits in getchar for a line: the
+    // terminal comes up once for each, and not again while getchar keeps asking.
+    SymbolicDebuggerInterface *debugger = window.currentDebugger();
+    QString recorded;
+    for (const QString &name : debugger->sourceFileNames(QString()))
+        if (name.endsWith(QLatin1String("main.c")))
+            recorded = name;
+    DebuggerBreakpoint *beforeRead = debugger->createSourceBreakpoint(
+        QString(), FilePath(recorded), markedLine("c = getchar()"), 0, true, false, QString(), QString());
+    ASSERT_NE(beforeRead, nullptr);
+    window.debugController().continueRun();
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+    EXPECT_TRUE(dock->isVisible()) << "shown for output";
+    EXPECT_EQ(terminalText(*terminal), QStringLiteral("dbgdemo starts\ntotal 27\n"));
+    debugger->deleteBreakpoint(beforeRead);
+    window.hideWindow(dock);
+    window.debugController().continueRun();
+    ASSERT_TRUE(IdeSession::waitFor([&] { return dock->isVisible(); }, 30000)) << "shown for input";
+    window.hideWindow(dock);
+    IdeSession::waitFor([] { return false; }, 300);
+    EXPECT_FALSE(dock->isVisible()) << "once per start";
+    EXPECT_EQ(window.ideState(), KestWindow::Running);
+    EXPECT_FALSE(window.programHasExited());
+
+    // Typed as a user types it; the program reads the line and ends.
+    QTest::keyClicks(terminal, QStringLiteral("w"));
+    QTest::keyClick(terminal, Qt::Key_Backspace);
+    QTest::keyClicks(terminal, QStringLiteral("z"));
+    QTest::keyClick(terminal, Qt::Key_Enter);
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.programHasExited(); }, 30000))
+        << terminalText(*terminal).toStdString();
+    EXPECT_EQ(window.programExitStatus(), 27);
+    EXPECT_EQ(terminalText(*terminal), QStringLiteral("dbgdemo starts\ntotal 27\nzread z\n\n"));
+    window.debugStopClicked();
+
+    // The next start arms it again.
+    window.hideWindow(dock);
+    ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+    window.hideWindow(dock);
+    window.debugController().continueRun();
+    EXPECT_TRUE(IdeSession::waitFor([&] { return dock->isVisible(); }, 30000)) << "shown for output again";
+    window.debugStopClicked();
 }
