@@ -66,6 +66,7 @@ KestrumWindow::KestrumWindow()
                                                 QStringLiteral("$ide_debug_terminal_window"));
     m_terminalWindow->focusCommand()->setAccel(QKeySequence(QStringLiteral("Ctrl+Alt+D")));
     m_ioServer = std::make_unique<TargetIOServer>(this, m_terminalWindow->terminal());
+    createTargetControls();
     m_debugTimer = new QTimer(this);
     m_debugTimer->setObjectName(QStringLiteral("kestrum-debug-timer"));
     connect(m_debugTimer, &QTimer::timeout, this, &KestrumWindow::pollDebugger);

@@ -7,6 +7,7 @@
 #include "debugger/SymbolicDebuggerInterface.h"
 #include "ide/shell/KestWindow.h"
 #include "target/TargetIOServer.h"
+#include "target/gui/InterruptAction.h"
 
 #include <QPointer>
 
@@ -15,6 +16,11 @@
 #include <vector>
 
 class BuildLog;
+class DropdownAction;
+class KestAction;
+class KestComboAction;
+class KestPopupMenu;
+class QActionGroup;
 class KestProjectTargetInterfaceHelperFunctions;
 class LoadFileFactory;
 class QTimer;
@@ -96,6 +102,31 @@ public:
     bool programHasExited() const { return m_exited; }
     int programExitStatus() const { return m_exitStatus; }
 
+    // ---- Controls that follow the target (KestrumWindowControls.cpp).
+    // Binds the project to the targets' callbacks and rebuilds the counter and interrupt
+    // controls for the connected target.
+    void selectSessionEntry(ProjectElement *project, const QString &configuration);
+    // "Raise " + name + " Interrupt" in the Raise Interrupt menu; the first source is selected.
+    void addInterruptAction(int identifier, const QString &name, const QString &description);
+    void interruptPressed();
+    void interruptSourceToggled(bool on);
+    void debugInterruptsClicked();
+    // Only a change of the program's interrupt enable reaches the debugger.
+    void debugInterruptsToggled(bool enable);
+    void switchProjectMenuAboutToShow();
+    void switchProjectSelected(int index);
+    // The base's state, then the interrupt controls and the program selector.
+    void setState(int state) override;
+    DropdownAction *raiseInterruptAction() const { return m_raiseInterrupt; }
+    const std::vector<InterruptAction *> &interruptActions() const { return m_interruptActions; }
+    KestAction *enableInterruptsAction() const { return m_enableInterrupts; }
+    KestAction *disableInterruptsAction() const { return m_disableInterrupts; }
+    KestAction *cycleCounterResetAction() const { return m_cycleReset; }
+    KestAction *cycleCounterPauseAction() const { return m_cyclePause; }
+    KestAction *cycleCounterStartAction() const { return m_cycleStart; }
+    KestComboAction *switchProjectAction() const { return m_switchProjectAction; }
+    KestPopupMenu *switchProjectMenu() const { return m_switchProjectMenu; }
+
     // ---- Around the program's start (KestrumWindowRun.cpp).
     // With "Target/Enable Processor Check" on, a project processor the connected target does
     // not match is run only when the user says so; true to go on.
@@ -120,6 +151,8 @@ public:
     static QString cycleCounterText(uint32_t count, unsigned capabilities);
     // The status bar's counter label follows the count.
     void updateCycleCounterDisplay();
+    // A popup of the start, pause and reset actions at the point.
+    void cycleCounterMenuRequested(const QPoint &point);
 
     // The debug I/O service's callbacks.
     void reportTargetError(const QString &message) override;
@@ -135,6 +168,8 @@ public slots:
     void pollDebugger();
 
 protected:
+    // The base's status tick, and the cycle counter refreshed on it while a target is connected.
+    void timerEvent(QTimerEvent *event) override;
     // The flavour's host callbacks for its targets; the window binds the project in use to them.
     void setProjectHelperFunctions(KestProjectTargetInterfaceHelperFunctions *helpers);
     KestProjectTargetInterfaceHelperFunctions *projectHelperFunctions() const { return m_projectHelpers; }
@@ -163,6 +198,9 @@ private:
     QString projectProperty(const char *name, const QString &configuration) const;
     // The processor the project's "Target" property group selects; empty when none.
     QString projectProcessor(ProjectElement *project, const QString &configuration) const;
+    void createTargetControls();
+    void releaseInterruptSources();
+    void rebuildInterruptSources();
     void releaseTarget();
     void showConnectionStatus();
     void createSession(ProjectElement *project, const QString &configuration);
@@ -172,6 +210,7 @@ private:
     void enterStopped();
     // Shows the counter label for a target with a counter, hides it otherwise.
     void showCycleCounterFor(TargetInterface *target);
+    void setCycleCounting(bool counting);
 
     KestEditorWindows windowsOfEditors;
     KestProjectTargetInterfaceHelperFunctions *m_projectHelpers = nullptr;
@@ -195,6 +234,19 @@ private:
         QString configuration;
     };
     std::optional<PendingConnection> m_connectAfterRun;
+    QActionGroup *m_interruptGroup = nullptr;
+    KestPopupMenu *m_interruptMenu = nullptr;
+    DropdownAction *m_raiseInterrupt = nullptr;
+    std::vector<InterruptAction *> m_interruptActions;
+    QPointer<InterruptAction> m_selectedInterrupt;
+    KestAction *m_enableInterrupts = nullptr;
+    KestAction *m_disableInterrupts = nullptr;
+    bool m_showingInterruptState = false;
+    KestAction *m_cycleReset = nullptr;
+    KestAction *m_cyclePause = nullptr;
+    KestAction *m_cycleStart = nullptr;
+    KestComboAction *m_switchProjectAction = nullptr;
+    KestPopupMenu *m_switchProjectMenu = nullptr;
     uint32_t m_cycleBase = 0;
     uint32_t m_cycleFrozen = 0;
     uint32_t m_cyclePauseMark = 0;

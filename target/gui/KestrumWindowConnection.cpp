@@ -145,9 +145,13 @@ void KestrumWindow::connectTargetInterface(TargetInterface *target, bool interac
     if (m_connected) {
         m_lastTargetName = m_connected->name();
         m_lastCapabilities = m_connected->capabilities();
-        if (project)
+        if (project) {
             createSession(project, configuration);
-        showCycleCounterFor(m_connected);
+            m_current = m_sessions.front().get();
+            selectSessionEntry(project, configuration);
+        } else {
+            showCycleCounterFor(m_connected);
+        }
         emit onConnect();
     }
     refreshState();
@@ -191,6 +195,7 @@ void KestrumWindow::releaseTarget()
     m_debugTimer->stop();
     m_current = nullptr;
     m_sessions.clear();
+    releaseInterruptSources();
     showCycleCounterFor(nullptr);
     m_connected = nullptr;
     if (m_projectHelpers)

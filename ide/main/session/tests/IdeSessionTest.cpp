@@ -5,7 +5,11 @@
 #include "core/HException.h"
 #include "ide/shell/BuildLog.h"
 #include "ide/shell/WindowFurniture.h"
+#include "ide/commands/DropdownAction.h"
+#include "ide/commands/KestComboAction.h"
+#include "kit/KestLineEdit.h"
 #include "kit/KestLabel.h"
+#include "kit/KestPopupMenu.h"
 #include "kit/KestStatusBar.h"
 #include "objfile/LoadFile.h"
 #include "target/TargetMemoryInterface.h"
@@ -424,4 +428,100 @@ TEST(IdeSession, TheDebugTerminalComesUpOnceForOutputAndOnceForInputAndTakesWhat
     window.debugController().continueRun();
     EXPECT_TRUE(IdeSession::waitFor([&] { return dock->isVisible(); }, 30000)) << "shown for output again";
     window.debugStopClicked();
+}
+
+TEST(IdeSession, TheInterruptAndCycleCounterControlsFollowTheSimulator)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    KestrumWindow &window = ide.window();
+    EXPECT_FALSE(window.raiseInterruptAction()->isEnabled());
+    EXPECT_FALSE(window.cycleCounterResetAction()->isEnabled());
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    TargetInterface *simulator = window.connectedTarget();
+    ASSERT_TRUE(simulator->capabilities() & TargetInterface::HasInterrupts);
+
+    // One source per interrupt the simulator describes; the first is selected.
+    const std::vector<InterruptAction *> &sources = window.interruptActions();
+    ASSERT_EQ(int(sources.size()), simulator->interruptCount());
+    ASSERT_GE(sources.size(), 2u);
+    QString name;
+    QString description;
+    simulator->interruptDescription(0, name, description);
+    EXPECT_EQ(sources[0]->text(), QStringLiteral("Raise ") + name + QStringLiteral(" Interrupt"));
+    EXPECT_TRUE(sources[0]->isChecked());
+    EXPECT_FALSE(sources[1]->isChecked());
+    EXPECT_EQ(window.raiseInterruptAction()->text(), sources[0]->text());
+    EXPECT_EQ(window.raiseInterruptAction()->popup()->actions().size(), qsizetype(sources.size()));
+    sources[1]->trigger();
+    EXPECT_FALSE(sources[0]->isChecked()) << "one source at a time";
+    EXPECT_EQ(window.raiseInterruptAction()->text(), sources[1]->text());
+    EXPECT_FALSE(window.raiseInterruptAction()->isEnabled()) << "not debugging yet";
+
+    ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+    EXPECT_TRUE(window.raiseInterruptAction()->isEnabled());
+    // The pair shows the program's interrupt enable, and sets it.
+    SymbolicDebuggerInterface *debugger = window.currentDebugger();
+    ASSERT_TRUE(window.enableInterruptsAction()->isEnabled());
+    EXPECT_EQ(window.enableInterruptsAction()->isChecked(), debugger->interruptState() != 0);
+    EXPECT_EQ(window.disableInterruptsAction()->isChecked(), debugger->interruptState() == 0);
+    window.enableInterruptsAction()->trigger();
+    EXPECT_EQ(debugger->interruptState(), 1);
+    EXPECT_TRUE(window.enableInterruptsAction()->isChecked());
+    EXPECT_FALSE(window.disableInterruptsAction()->isChecked());
+    window.disableInterruptsAction()->trigger();
+    EXPECT_TRUE(window.disableInterruptsAction()->isChecked());
+    EXPECT_EQ(debugger->interruptState(), 0);
+
+    // The counter's actions: pause enabled exactly while it counts.
+    EXPECT_TRUE(window.cycleCounterResetAction()->isEnabled());
+    EXPECT_TRUE(window.cycleCounterPauseAction()->isEnabled());
+    EXPECT_FALSE(window.cycleCounterStartAction()->isEnabled());
+    window.cycleCounterPauseAction()->trigger();
+    EXPECT_FALSE(window.cycleCounterPauseAction()->isEnabled());
+    EXPECT_TRUE(window.cycleCounterStartAction()->isEnabled());
+    window.cycleCounterStartAction()->trigger();
+    EXPECT_TRUE(window.cycleCounterPauseAction()->isEnabled());
+    EXPECT_FALSE(window.cycleCounterStartAction()->isEnabled());
+    auto *cycles = window.findChild<TextIconLabel *>(QStringLiteral("CycleCounterField"));
+    ASSERT_NE(cycles, nullptr);
+    ASSERT_GT(window.cycleCount(), 0u);
+    QTest::mouseDClick(cycles, Qt::LeftButton);
+    EXPECT_EQ(window.cycleCount(), 0u) << "a double click resets it";
+    EXPECT_EQ(cycles->text(0), QStringLiteral(" 0 Cycles "));
+
+    // While the program runs (it waits in getchar) the label follows the count on the status
+    // tick, and the interrupt pair is off.
+    window.debugController().continueRun();
+    EXPECT_TRUE(IdeSession::waitFor([&] { return cycles->text(0) != QStringLiteral(" 0 Cycles "); }, 10000));
+    EXPECT_EQ(window.ideState(), KestWindow::Running);
+    EXPECT_FALSE(window.enableInterruptsAction()->isEnabled());
+    EXPECT_TRUE(window.raiseInterruptAction()->isEnabled());
+    window.debugBreak();
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+
+    // One program: the selector stays hidden; the menu lists it, checked.
+    EXPECT_EQ(window.switchProjectAction()->count(), 1);
+    for (KestComboBox *box : window.switchProjectAction()->combos())
+        EXPECT_FALSE(box->isVisible());
+    emit window.switchProjectMenu()->aboutToShow();
+    ASSERT_EQ(window.switchProjectMenu()->actions().size(), 1);
+    EXPECT_TRUE(window.switchProjectMenu()->actions()[0]->text().endsWith(QLatin1String("DbgDemo")))
+        << window.switchProjectMenu()->actions()[0]->text().toStdString();
+    EXPECT_TRUE(window.switchProjectMenu()->actions()[0]->isChecked());
+    window.switchProjectMenu()->actions()[0]->trigger();
+    EXPECT_EQ(window.ideState(), KestWindow::Stopped) << "switching to the stopped program keeps it stopped";
+
+    window.debugStopClicked();
+    ide.targetWindow()->action(QStringLiteral("TargetDisconnectConnected"))->trigger();
+    EXPECT_TRUE(window.interruptActions().empty());
+    EXPECT_FALSE(window.raiseInterruptAction()->isEnabled());
+    EXPECT_FALSE(window.cycleCounterResetAction()->isEnabled());
+    EXPECT_FALSE(window.cycleCounterPauseAction()->isEnabled());
+    emit window.switchProjectMenu()->aboutToShow();
+    ASSERT_EQ(window.switchProjectMenu()->actions().size(), 1);
+    EXPECT_EQ(window.switchProjectMenu()->actions()[0]->text(), QStringLiteral("(Not connected)"));
+    EXPECT_FALSE(window.switchProjectMenu()->actions()[0]->isEnabled());
 }
