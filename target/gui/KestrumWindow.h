@@ -164,8 +164,14 @@ public:
     void loadDebugInformation(const QString &, uint32_t, const QString *) override {}
     void unloadDebugInformation(const QString &) override {}
 
+    // True while the connection is watched for a loss outside the IDE (the target asked for it).
+    bool isWatchingConnection() const;
+
 public slots:
     void pollDebugger();
+    // Every second while watched: a target that no longer answers as connected, or that fails
+    // to answer, is let go and "Target connection has been lost" is logged once.
+    void pollExternalDisconnection();
 
 protected:
     // The base's status tick, and the cycle counter refreshed on it while a target is connected.
@@ -221,6 +227,8 @@ private:
     TargetIOServerWindow *m_terminalWindow = nullptr;
     std::unique_ptr<TargetIOServer> m_ioServer;
     QTimer *m_debugTimer = nullptr;
+    QTimer *m_disconnectTimer = nullptr;
+    bool m_checkingConnection = false;
     std::vector<std::unique_ptr<DebugSession>> m_sessions;
     DebugSession *m_current = nullptr;
     // A run is on the stack below the event pump: stop requests wait until it returns.

@@ -131,6 +131,8 @@ void KestrumWindow::connectTargetInterface(TargetInterface *target, bool interac
                 }
                 if (helpers)
                     helpers->endLogGroup(QString());
+                if (target->needsDisconnectionPolling())
+                    m_disconnectTimer->start(1000);
                 showMessage(QStringLiteral("Connected target interface \"%1\"").arg(target->name()));
             } catch (const HException &) {
                 disconnectTarget();
@@ -193,6 +195,7 @@ void KestrumWindow::disconnectTarget()
 void KestrumWindow::releaseTarget()
 {
     m_debugTimer->stop();
+    m_disconnectTimer->stop();
     m_current = nullptr;
     m_sessions.clear();
     releaseInterruptSources();
@@ -201,4 +204,30 @@ void KestrumWindow::releaseTarget()
     if (m_projectHelpers)
         m_projectHelpers->setProject(nullptr, QString());
     emit onDisconnect();
+}
+
+bool KestrumWindow::isWatchingConnection() const { return m_disconnectTimer->isActive(); }
+
+void KestrumWindow::pollExternalDisconnection()
+{
+    // Not from inside another check's event pump, nor while a run of the target is on the stack.
+    if (m_checkingConnection || !m_connected || isInsideRun())
+        return;
+    m_checkingConnection = true;
+    bool lost = false;
+    try {
+        lost = !m_connected->isConnected();
+    } catch (const HException &) {
+        lost = true;
+    }
+    if (lost) {
+        // Once: the timer goes with the connection.
+        m_disconnectTimer->stop();
+        try {
+            connectTargetInterface(nullptr, false, nullptr, QString());
+        } catch (const HException &) {
+        }
+        logTargetError(QStringLiteral("Target connection has been lost"));
+    }
+    m_checkingConnection = false;
 }

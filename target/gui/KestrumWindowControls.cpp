@@ -85,6 +85,10 @@ void KestrumWindow::createTargetControls()
     connect(m_cyclePause, &QAction::triggered, this, &KestrumWindow::cycleCounterPause);
     connect(m_cycleStart, &QAction::triggered, this, &KestrumWindow::cycleCounterStart);
 
+    m_disconnectTimer = new QTimer(this);
+    m_disconnectTimer->setObjectName(QStringLiteral("external-disconnect-timer"));
+    connect(m_disconnectTimer, &QTimer::timeout, this, &KestrumWindow::pollExternalDisconnection);
+
     m_switchProjectMenu = new KestPopupMenu(this, QStringLiteral("DebugSwitchProject"));
     GUIBuilder::registerObject(m_switchProjectMenu);
     connect(m_switchProjectMenu, &QMenu::aboutToShow, this, &KestrumWindow::switchProjectMenuAboutToShow);

@@ -124,7 +124,8 @@ void KestrumWindow::startDebugging(ProjectElement *project, const QString &confi
         }
         displayError(QString::fromStdString(error.message()));
     } catch (const KestCancelException &) {
-        // Stop pressed while programming: the target log says so; the session ends quietly.
+        // A target that passes the Stop on as a cancel rather than its own failure: the target
+        // log says so, and the session ends without a box.
         try {
             debugStopClicked();
         } catch (const HException &) {

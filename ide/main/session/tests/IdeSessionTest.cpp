@@ -4,6 +4,8 @@
 
 #include "core/HException.h"
 #include "ide/shell/BuildLog.h"
+#include "ide/shell/OutputPages.h"
+#include "target/MSP430ProjectSystem.h"
 #include "ide/shell/WindowFurniture.h"
 #include "ide/commands/DropdownAction.h"
 #include "ide/commands/KestComboAction.h"
@@ -19,6 +21,7 @@
 #include "target/testsupport/FakeTarget.h"
 
 #include <QAction>
+#include <QToolButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -43,6 +46,22 @@ class UnreachableTarget : public FakeTarget {
 public:
     using FakeTarget::FakeTarget;
     void connect(const QString &, bool) override { throw HException("no probe answers on the port"); }
+};
+
+// A probe on a cable: the window asks every second whether it is still there.
+class CabledTarget : public FakeTarget {
+public:
+    using FakeTarget::FakeTarget;
+    bool needsDisconnectionPolling() override { return true; }
+    bool isConnected() override
+    {
+        ++connectionQueries;
+        if (failsToAnswer)
+            throw HException("the probe stopped answering");
+        return FakeTarget::isConnected();
+    }
+    bool failsToAnswer = false;
+    int connectionQueries = 0;
 };
 
 } // namespace
@@ -524,4 +543,119 @@ TEST(IdeSession, TheInterruptAndCycleCounterControlsFollowTheSimulator)
     ASSERT_EQ(window.switchProjectMenu()->actions().size(), 1);
     EXPECT_EQ(window.switchProjectMenu()->actions()[0]->text(), QStringLiteral("(Not connected)"));
     EXPECT_FALSE(window.switchProjectMenu()->actions()[0]->isEnabled());
+}
+
+TEST(IdeSession, AConnectionLostOutsideTheIdeIsLetGoAndLoggedOnce)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    KestrumWindow &window = ide.window();
+    auto *watch = window.findChild<QTimer *>(QStringLiteral("external-disconnect-timer"));
+    ASSERT_NE(watch, nullptr);
+    const auto lostCount = [&] {
+        return window.targetLog()->treeText().count(QStringLiteral("Target connection has been lost"));
+    };
+
+    // The simulator does not ask to be watched.
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    EXPECT_FALSE(watch->isActive());
+
+    const struct {
+        const char *how;
+        bool unplugged;
+        bool failsToAnswer;
+    } losses[] = {{"unplugged", true, false}, {"no answer", false, true}};
+    for (const auto &loss : losses) {
+        SCOPED_TRACE(loss.how);
+        CabledTarget probe(nullptr, QStringLiteral("Bench Probe"));
+        window.connectTargetInterface(&probe, false);
+        ASSERT_EQ(window.connectedTarget(), &probe);
+        EXPECT_TRUE(window.isWatchingConnection());
+        EXPECT_EQ(watch->interval(), 1000);
+        const int before = lostCount();
+        IdeSession::waitFor([&] { return probe.connectionQueries > 0; }, 3000);
+        EXPECT_EQ(window.connectedTarget(), &probe) << "still there";
+        if (loss.unplugged)
+            probe.connected = false;
+        probe.failsToAnswer = loss.failsToAnswer;
+        ASSERT_TRUE(IdeSession::waitFor([&] { return window.connectedTarget() == nullptr; }, 5000));
+        EXPECT_FALSE(window.isWatchingConnection());
+        IdeSession::waitFor([] { return false; }, 1200);
+        EXPECT_EQ(lostCount(), before + 1);
+        EXPECT_EQ(targetFieldText(window), QStringLiteral(" Disconnected (Bench Probe)"));
+    }
+}
+
+TEST(IdeSession, StopWhileTheProgramIsDownloadedEndsTheStart)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    KestrumWindow &window = ide.window();
+    // The user presses Stop as soon as the download writes its first line to the target log.
+    bool stopShown = false;
+    QAbstractItemModel *log = window.targetLog()->listView()->model();
+    const QMetaObject::Connection pressing = QObject::connect(log, &QAbstractItemModel::rowsInserted, [&] {
+        auto *stop = window.findChild<QToolButton *>(QStringLiteral("stop-button"));
+        if (stop && !stopShown) {
+            stopShown = stop->isVisible();
+            stop->click();
+        }
+    });
+    const QStringList boxes = ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+    QObject::disconnect(pressing);
+    EXPECT_TRUE(stopShown) << "the Stop button is up while programming";
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("Error reported|Download cancelled")});
+    EXPECT_EQ(window.ideState(), KestWindow::Idle);
+    EXPECT_FALSE(window.isPolling());
+    EXPECT_TRUE(window.targetLog()->treeText().contains(QStringLiteral("Download cancelled")))
+        << window.targetLog()->treeText().toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window.findChild<QToolButton *>(QStringLiteral("stop-button")), nullptr) << "taken down again";
+    ASSERT_NE(window.connectedTarget(), nullptr) << "the target stays connected";
+
+    // Nothing is left pressed: the next start downloads and stops at main.
+    const QStringList again = ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+    EXPECT_TRUE(again.isEmpty()) << again.join(u'\n').toStdString();
+    EXPECT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+    EXPECT_EQ(functionAtPC(window), QStringLiteral("_main"));
+}
+
+TEST(IdeSession, AStartRunsInTheProjectsWorkingDirectoryAndFollowsTheTranscriptAndTerminalSettings)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    KestrumWindow &window = ide.window();
+    ProjectSystem *projects = ide.window().msp430ProjectSystem();
+    const QString before = QDir::currentPath();
+    QTemporaryDir runDirectory;
+    projects->setPropertyValue(window.activeProjectElement(),
+                               projects->findPropertyClass(QStringLiteral("debug_working_directory")),
+                               QStringLiteral("Debug"), runDirectory.path());
+    for (const char *key : {"Environment/Clear Debug Terminal On Run", "Debugging/Show Transcript On Load",
+                            "Debugging/Hide Transcript On Successful Load"})
+        ide.settings().findSetting(QLatin1String(key))->setValue(QStringLiteral("Yes"));
+    window.debugTerminal()->writeText(QStringLiteral("left from the last run\n"));
+    auto *output = dynamic_cast<QWidget *>(outputPagesOf(&window));
+    ASSERT_NE(output, nullptr);
+    // The transcript comes up for the download, and goes once the program is started.
+    bool shownWhileLoading = false;
+    QObject::connect(window.targetLog()->listView()->model(), &QAbstractItemModel::rowsInserted,
+                     [&] { shownWhileLoading = shownWhileLoading || output->isVisible(); });
+
+    const QStringList boxes = ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+    ASSERT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+    EXPECT_EQ(QFileInfo(QDir::currentPath()).canonicalFilePath(), QFileInfo(runDirectory.path()).canonicalFilePath());
+    EXPECT_TRUE(shownWhileLoading);
+    EXPECT_FALSE(output->isVisible());
+    EXPECT_EQ(terminalText(*window.debugTerminal()), QString()) << "cleared at the start";
+    // With the processor check on, a project that names no processor starts without asking.
+    EXPECT_TRUE(window.checkTargetProcessor(window.activeProjectElement(), QStringLiteral("Debug")));
+    window.debugStopClicked();
+    QDir::setCurrent(before);
 }
