@@ -56,6 +56,8 @@ public:
     BuildLog *targetLog();
     // Brings the target log forward, emptied first when asked.
     void showTargetLog(bool clear);
+    // The Targets window's menu at the point (the status bar's target label asks for it).
+    void targetContextMenuRequested(const QPoint &point);
     // Brings the target log forward and adds the text to it as an error.
     void logTargetError(const QString &text);
 

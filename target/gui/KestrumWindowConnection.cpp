@@ -12,8 +12,10 @@
 #include "target/KestrumEnvironmentSettings.h"
 #include "target/TargetInterface.h"
 #include "target/gui/KestProjectTargetInterfaceHelperFunctions.h"
+#include "target/gui/TargetWindow.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QTimer>
 
 namespace {
@@ -29,6 +31,23 @@ bool identifyOnConnect()
     auto *settings = qobject_cast<KestrumEnvironmentSettings *>(environmentSettings());
     return !settings || !settings->identify() || settings->identify()->toBool();
 }
+
+// A double click on the target label brings the Targets window forward.
+class TargetsOnDoubleClick : public QObject {
+public:
+    TargetsOnDoubleClick(KestrumWindow *window, QObject *parent) : QObject(parent), m_window(window) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::MouseButtonDblClick)
+            return QObject::eventFilter(watched, event);
+        if (auto *targets = m_window->findChild<TargetWindow *>())
+            m_window->showWindow(targets, true);
+        return true;
+    }
+
+private:
+    KestrumWindow *m_window;
+};
 
 // The wait cursor for the whole operation, taken down however it ends.
 struct WaitCursor {
@@ -149,7 +168,6 @@ void KestrumWindow::connectTargetInterface(TargetInterface *target, bool interac
         m_lastCapabilities = m_connected->capabilities();
         if (project) {
             createSession(project, configuration);
-            m_current = m_sessions.front().get();
             selectSessionEntry(project, configuration);
         } else {
             showCycleCounterFor(m_connected);
@@ -175,6 +193,22 @@ void KestrumWindow::showConnectionStatus()
     }
     field->setText(0, text);
     field->show();
+    if (field->contextMenuPolicy() != Qt::CustomContextMenu) {
+        // The label stands for the connection: its menu is the Targets window's, a double click
+        // brings that window forward.
+        field->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(field, &QWidget::customContextMenuRequested, this,
+                         [this, field](const QPoint &point) { targetContextMenuRequested(field->mapToGlobal(point)); });
+        field->installEventFilter(new TargetsOnDoubleClick(this, field));
+    }
+}
+
+void KestrumWindow::targetContextMenuRequested(const QPoint &point)
+{
+    // The window's own menu for no clicked item, through its slot.
+    if (auto *targets = findChild<TargetWindow *>())
+        QMetaObject::invokeMethod(targets, "contextMenuRequested", Qt::DirectConnection,
+                                  Q_ARG(QTreeWidgetItem *, nullptr), Q_ARG(QPoint, point), Q_ARG(int, 0));
 }
 
 void KestrumWindow::disconnectTarget()

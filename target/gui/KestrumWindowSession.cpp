@@ -111,6 +111,8 @@ void KestrumWindow::startDebugging(ProjectElement *project, const QString &confi
             m_connected->beginDebugSession();
             if (mode & 3)
                 session->debugger->startExecution(session->startAddress, mode & 4);
+            else
+                session->debugger->attach();
         }
         m_current = m_sessions.empty() ? nullptr : m_sessions.front().get();
         startProgramRun(configuration);

@@ -659,3 +659,42 @@ TEST(IdeSession, AStartRunsInTheProjectsWorkingDirectoryAndFollowsTheTranscriptA
     window.debugStopClicked();
     QDir::setCurrent(before);
 }
+
+TEST(IdeSession, AttachingTakesTheProgramAsItRunsWithoutResetOrDownload)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    KestrumWindow &window = ide.window();
+    ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+    TargetInterface *simulator = window.connectedTarget();
+    const uint64_t ranBefore = simulator->cycleCount();
+    window.debugStopClicked();
+    ASSERT_EQ(window.ideState(), KestWindow::Idle);
+    const int downloads = window.targetLog()->treeText().count(QStringLiteral("Downloading "));
+    ASSERT_GT(downloads, 0) << window.targetLog()->treeText().toStdString();
+
+    // Mode 0: attach.
+    const QStringList boxes = ide.dismissingBoxes(
+        [&] { window.startDebugging(window.activeProjectElement(), QStringLiteral("Debug"), 0); });
+    ASSERT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    EXPECT_EQ(window.ideState(), KestWindow::Running);
+    EXPECT_TRUE(window.isPolling());
+    EXPECT_EQ(window.targetLog()->treeText().count(QStringLiteral("Downloading ")), downloads)
+        << "nothing downloaded";
+    IdeSession::waitFor([] { return false; }, 200);
+    window.debugBreak();
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+    EXPECT_GE(simulator->cycleCount(), ranBefore) << "no reset: the count went on";
+    EXPECT_NE(functionAtPC(window), QString()) << "the program's symbols are loaded";
+    window.debugStopClicked();
+
+    // The status bar's target label brings the Targets window forward on a double click.
+    auto *field = window.findChild<TextIconLabel *>(QStringLiteral("TargetField"));
+    ASSERT_NE(field, nullptr);
+    window.hideWindow(ide.targetWindow());
+    QTest::mouseDClick(field, Qt::LeftButton);
+    EXPECT_TRUE(ide.targetWindow()->isVisible());
+}
