@@ -212,6 +212,8 @@ private:
     void releaseTarget();
     void showConnectionStatus();
     void createSession(ProjectElement *project, const QString &configuration);
+    // The project's session, then with "Debug Dependent Projects" one per program it depends on.
+    void createSessions(ProjectElement *project, const QString &configuration);
     void prepareSession(DebugSession &session, int mode);
     void setStartupBreakpoints(DebugSession &session);
     void startTimer();

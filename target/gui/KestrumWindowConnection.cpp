@@ -8,6 +8,7 @@
 #include "ide/shell/BuildLog.h"
 #include "ide/shell/OutputPages.h"
 #include "kit/KestLabel.h"
+#include "project/model/StandardProjectSystem.h"
 #include "properties/EnvironmentPropertyValue.h"
 #include "target/KestrumEnvironmentSettings.h"
 #include "target/TargetInterface.h"
@@ -167,7 +168,7 @@ void KestrumWindow::connectTargetInterface(TargetInterface *target, bool interac
         m_lastTargetName = m_connected->name();
         m_lastCapabilities = m_connected->capabilities();
         if (project) {
-            createSession(project, configuration);
+            createSessions(project, configuration);
             selectSessionEntry(project, configuration);
         } else {
             showCycleCounterFor(m_connected);
@@ -264,4 +265,20 @@ void KestrumWindow::pollExternalDisconnection()
         logTargetError(QStringLiteral("Target connection has been lost"));
     }
     m_checkingConnection = false;
+}
+
+void KestrumWindow::createSessions(ProjectElement *project, const QString &configuration)
+{
+    createSession(project, configuration);
+    ProjectSystem *system = projectSystem();
+    if (!system || projectProperty("debug_dependent_projects", configuration) != QLatin1String("Yes"))
+        return;
+    // Only programs: a library it depends on has nothing to run.
+    auto *standard = dynamic_cast<StandardProjectSystem *>(system);
+    for (ProjectElement *dependency : system->projectDependencies(project, configuration)) {
+        if (!dependency || (standard && !standard->isExecutable(dependency, configuration)))
+            continue;
+        selectSessionEntry(dependency, configuration);
+        createSession(dependency, configuration);
+    }
 }

@@ -80,7 +80,7 @@ void KestrumWindow::startDebugging(ProjectElement *project, const QString &confi
         || m_sessions.front()->configuration != configuration) {
         m_current = nullptr;
         m_sessions.clear();
-        createSession(project, configuration);
+        createSessions(project, configuration);
     }
     if (m_projectHelpers)
         m_projectHelpers->setProject(project, configuration);

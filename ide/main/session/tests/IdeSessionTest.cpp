@@ -698,3 +698,111 @@ TEST(IdeSession, AttachingTakesTheProgramAsItRunsWithoutResetOrDownload)
     QTest::mouseDClick(field, Qt::LeftButton);
     EXPECT_TRUE(ide.targetWindow()->isVisible());
 }
+
+namespace {
+
+// The debug demo twice in one solution: DbgDemo debugs the program it depends on as well, and
+// depends on a library too, which has nothing to run.
+class TwoProgramBuild {
+public:
+    TwoProgramBuild()
+    {
+        const QString source = QStringLiteral(TARVEX_SOURCE_DIR "/testing/fixtures/dbgdemo");
+        for (const char *name : {"main.c", "memory.xml", "vectors.s"})
+            QFile::copy(source + u'/' + QLatin1String(name), m_dir.filePath(QLatin1String(name)));
+        QFile library(m_dir.filePath(QStringLiteral("lib.c")));
+        if (library.open(QIODevice::WriteOnly))
+            library.write("int twice(int x) { return 2 * x; }\n");
+        library.close();
+        const QString program = QStringLiteral(
+            "      linker_memory_map_file=\"$(ProjectDir)/memory.xml\"\n"
+            "      msp430_identify_string=\"MSP430F149\"\n");
+        const QString files = QStringLiteral(
+            "    <file file_name=\"$(KestDir)/lib/crt0.kxo\" />\n"
+            "    <file file_name=\"vectors.s\" />\n"
+            "    <file file_name=\"main.c\" />\n");
+        QFile solution(this->solution());
+        if (solution.open(QIODevice::WriteOnly))
+            solution.write((QStringLiteral(
+                                "<!DOCTYPE Kestrum_Project_File>\n"
+                                "<solution Name=\"Pair\" target=\"9\" version=\"2\">\n"
+                                "  <configuration Name=\"Common\" />\n"
+                                "  <configuration Name=\"Debug\" build_debug_information=\"Yes\" />\n"
+                                "  <project Name=\"DbgDemo\">\n"
+                                "    <configuration Name=\"Common\" project_type=\"Executable\" "
+                                "project_dependencies=\"Library;Second\" debug_dependent_projects=\"Yes\"\n")
+                            + program + QStringLiteral("    />\n") + files
+                            + QStringLiteral(
+                                "  </project>\n"
+                                "  <project Name=\"Library\">\n"
+                                "    <configuration Name=\"Common\" project_type=\"Library\" "
+                                "build_output_directory=\"library\" build_intermediate_directory=\"library\" />\n"
+                                "    <file file_name=\"lib.c\" />\n"
+                                "  </project>\n"
+                                "  <project Name=\"Second\">\n"
+                                "    <configuration Name=\"Common\" project_type=\"Executable\" "
+                                "build_output_directory=\"second\" build_intermediate_directory=\"second\"\n")
+                            + program + QStringLiteral("    />\n") + files
+                            + QStringLiteral("  </project>\n</solution>\n"))
+                               .toUtf8());
+        solution.close();
+        QProcess projmake;
+        projmake.setWorkingDirectory(m_dir.path());
+        projmake.start(QStringLiteral(TARVEX_ROOT_DIR "/bin/projmake"),
+                       {QStringLiteral("-config"), QStringLiteral("Debug"), QStringLiteral("-kestdir"),
+                        QStringLiteral(TARVEX_ROOT_DIR), QStringLiteral("-rootuserdir"),
+                        m_dir.filePath(QStringLiteral("projmake-home")), QStringLiteral("pair.kxp")});
+        m_built = projmake.waitForFinished(300000) && projmake.exitStatus() == QProcess::NormalExit
+            && projmake.exitCode() == 0;
+        m_output = QString::fromLocal8Bit(projmake.readAllStandardOutput() + projmake.readAllStandardError());
+    }
+    bool built() const { return m_built; }
+    QString output() const { return m_output; }
+    QString solution() const { return m_dir.filePath(QStringLiteral("pair.kxp")); }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_built = false;
+    QString m_output;
+};
+
+} // namespace
+
+TEST(IdeSession, DependentProgramsAreDebuggedTooAndTheSelectorSwitchesBetweenThem)
+{
+    ideSessionApplication();
+    TwoProgramBuild pair;
+    ASSERT_TRUE(pair.built()) << pair.output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(pair.solution()));
+    KestrumWindow &window = ide.window();
+    ASSERT_EQ(window.activeProjectElement()->displayName(), QStringLiteral("DbgDemo"));
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+
+    const QStringList boxes = ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+    ASSERT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000))
+        << window.targetLog()->treeText().toStdString();
+    // The active project first, then the program it depends on; the library has none.
+    ASSERT_EQ(window.switchProjectAction()->count(), 2);
+    EXPECT_EQ(window.switchProjectAction()->master()->itemText(0), QStringLiteral("DbgDemo"));
+    EXPECT_EQ(window.switchProjectAction()->master()->itemText(1), QStringLiteral("Second"));
+    EXPECT_EQ(window.switchProjectAction()->currentItem(), 0);
+    for (KestComboBox *box : window.switchProjectAction()->combos())
+        if (box != window.switchProjectAction()->master())
+            EXPECT_FALSE(box->isHidden()) << "two programs: the selector shows";
+    emit window.switchProjectMenu()->aboutToShow();
+    const QList<QAction *> items = window.switchProjectMenu()->actions();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_TRUE(items[0]->isChecked());
+    EXPECT_FALSE(items[1]->isChecked());
+
+    SymbolicDebuggerInterface *first = window.currentDebugger();
+    items[1]->trigger();
+    EXPECT_NE(window.currentDebugger(), first);
+    EXPECT_EQ(window.switchProjectAction()->currentItem(), 1);
+    IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000);
+    window.switchProjectSelected(0);
+    EXPECT_EQ(window.currentDebugger(), first);
+    window.debugStopClicked();
+}
