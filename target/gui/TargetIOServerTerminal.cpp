@@ -99,6 +99,14 @@ int TargetIOServerTerminal::takeCharacter()
     return 0;
 }
 
+QString TargetIOServerTerminal::text() const
+{
+    QStringList lines;
+    for (int line = 0; line < lineCount(); ++line)
+        lines << lineText(line);
+    return lines.join(u'\n');
+}
+
 void TargetIOServerTerminal::typeText(const QString &text)
 {
     if (text.isEmpty())

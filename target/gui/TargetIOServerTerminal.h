@@ -14,6 +14,8 @@
 
 class TargetIOServerTerminal : public TextLogWidget, public TargetIOServerTerminalInterface {
     Q_OBJECT
+    // The display's lines joined by line feeds, as stored (the step driver prints it).
+    Q_PROPERTY(QString text READ text)
 public:
     // The colour setting is looked up in the environment settings, or made and registered there
     // when they lack it; without settings the terminal keeps its own.
@@ -33,6 +35,7 @@ public:
     void deleteTypedCharacter();
     // Every line but the last is complete; the last one is being typed.
     QStringList pendingInput() const { return m_pending; }
+    QString text() const;
 
     void pasteText(const QString &text) override;
     void populateContextMenu(KestPopupMenu *menu) override;
