@@ -48,8 +48,8 @@ void KestrumWindow::createTargetControls()
     m_raiseInterrupt = new DropdownAction(QStringLiteral("Raise Interrupt"), commandIcon(QStringLiteral("execute")),
                                           QStringLiteral("Raise Selected Interrupt"), QKeySequence(), this,
                                           m_interruptMenu, QStringLiteral("DebugRaiseInterruptDropdown"));
+    // A command registers itself by its name with the GUI builder; the menu of sessions does not.
     m_raiseInterrupt->setEnabled(false);
-    GUIBuilder::registerObject(m_raiseInterrupt);
     connect(m_raiseInterrupt, &KestAction::activated, this, &KestrumWindow::interruptPressed);
 
     auto *interrupts = new QActionGroup(this);
