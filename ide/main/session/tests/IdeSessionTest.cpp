@@ -806,3 +806,60 @@ TEST(IdeSession, DependentProgramsAreDebuggedTooAndTheSelectorSwitchesBetweenThe
     EXPECT_EQ(window.currentDebugger(), first);
     window.debugStopClicked();
 }
+
+namespace {
+
+// A probe on another chip than the project names.
+class OtherChipTarget : public FakeTarget {
+public:
+    using FakeTarget::FakeTarget;
+    bool isProcessorCompatible(const QString &processor) override
+    {
+        asked << processor;
+        return false;
+    }
+    QStringList asked;
+};
+
+} // namespace
+
+TEST(IdeSession, AProcessorTheTargetDoesNotMatchIsRunOnlyWhenTheUserSaysSo)
+{
+    ASSERT_TRUE(dbgdemo().built()) << dbgdemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(dbgdemo().solution()));
+    KestrumWindow &window = ide.window();
+    ProjectElement *project = window.activeProjectElement();
+    ProjectSystem *projects = ide.window().msp430ProjectSystem();
+    // The project's processor is its "Target" group's choice.
+    QTemporaryDir groups;
+    QFile file(groups.filePath(QStringLiteral("groups.xml")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<propertyGroups>\n  <group name=\"Target\" default=\"MSP430F149\">\n"
+               "    <groupEntry name=\"MSP430F149\"/><groupEntry name=\"MSP430F5529\"/>\n  </group>\n"
+               "</propertyGroups>\n");
+    file.close();
+    projects->setPropertyValue(project, projects->findPropertyClass(QStringLiteral("property_groups_file_path")),
+                               QStringLiteral("Common"), file.fileName());
+
+    OtherChipTarget probe(nullptr, QStringLiteral("Bench Probe"));
+    window.connectTargetInterface(&probe, false, project, QStringLiteral("Debug"));
+    ASSERT_EQ(window.connectedTarget(), &probe);
+    probe.setDeviceType(QStringLiteral("MSP430F5529"));
+    bool goOn = true;
+    QStringList boxes = ide.dismissingBoxes([&] { goOn = window.checkTargetProcessor(project, QStringLiteral("Debug")); });
+    EXPECT_FALSE(goOn) << "closing the box is No";
+    EXPECT_EQ(probe.asked, QStringList{QStringLiteral("MSP430F149")});
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("Target processor mismatch"))) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("defined in the project (MSP430F149)"))) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("attached to the target interface (MSP430F5529)")))
+        << boxes[0].toStdString();
+
+    // With the check off nothing is asked.
+    ide.settings().processorCheck()->setValue(QStringLiteral("No"));
+    boxes = ide.dismissingBoxes([&] { goOn = window.checkTargetProcessor(project, QStringLiteral("Debug")); });
+    EXPECT_TRUE(goOn);
+    EXPECT_TRUE(boxes.isEmpty());
+    window.connectTargetInterface(nullptr, false);
+}
