@@ -863,3 +863,80 @@ TEST(IdeSession, AProcessorTheTargetDoesNotMatchIsRunOnlyWhenTheUserSaysSo)
     EXPECT_TRUE(boxes.isEmpty());
     window.connectTargetInterface(nullptr, false);
 }
+
+namespace {
+
+// A program that prints its arguments, with "Command Arguments" of its own, built by projmake.
+class ArgumentsBuild {
+public:
+    ArgumentsBuild()
+    {
+        const QString source = QStringLiteral(TARVEX_SOURCE_DIR "/testing/fixtures/dbgdemo");
+        for (const char *name : {"memory.xml", "vectors.s"})
+            QFile::copy(source + u'/' + QLatin1String(name), m_dir.filePath(QLatin1String(name)));
+        write(QStringLiteral("main.c"),
+              "int printf(const char *format, ...);\n"
+              "int main(int argc, char **argv)\n{\n    int i;\n"
+              "    for (i = 0; i < argc; ++i)\n        printf(\"[%s]\", argv[i]);\n"
+              "    printf(\"\\n\");\n    return argc;\n}\n");
+        write(QStringLiteral("args.kxp"),
+              "<!DOCTYPE Kestrum_Project_File>\n"
+              "<solution Name=\"Args\" target=\"9\" version=\"2\">\n"
+              "  <configuration Name=\"Common\" />\n"
+              "  <configuration Name=\"Debug\" build_debug_information=\"Yes\" />\n"
+              "  <project Name=\"Args\">\n"
+              "    <configuration Name=\"Common\" project_type=\"Executable\"\n"
+              "      linker_memory_map_file=\"$(ProjectDir)/memory.xml\" msp430_identify_string=\"MSP430F149\"\n"
+              "      debug_command_arguments=\"alpha  beta $(ProjectName)\" />\n"
+              "    <file file_name=\"$(KestDir)/lib/crt0.kxo\" />\n"
+              "    <file file_name=\"vectors.s\" />\n"
+              "    <file file_name=\"main.c\" />\n"
+              "  </project>\n</solution>\n");
+        QProcess projmake;
+        projmake.setWorkingDirectory(m_dir.path());
+        projmake.start(QStringLiteral(TARVEX_ROOT_DIR "/bin/projmake"),
+                       {QStringLiteral("-config"), QStringLiteral("Debug"), QStringLiteral("-kestdir"),
+                        QStringLiteral(TARVEX_ROOT_DIR), QStringLiteral("-rootuserdir"),
+                        m_dir.filePath(QStringLiteral("projmake-home")), QStringLiteral("args.kxp")});
+        m_built = projmake.waitForFinished(300000) && projmake.exitStatus() == QProcess::NormalExit
+            && projmake.exitCode() == 0;
+        m_output = QString::fromLocal8Bit(projmake.readAllStandardOutput() + projmake.readAllStandardError());
+    }
+    bool built() const { return m_built; }
+    QString output() const { return m_output; }
+    QString solution() const { return m_dir.filePath(QStringLiteral("args.kxp")); }
+
+private:
+    void write(const QString &name, const char *text)
+    {
+        QFile file(m_dir.filePath(name));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(text);
+    }
+    QTemporaryDir m_dir;
+    bool m_built = false;
+    QString m_output;
+};
+
+} // namespace
+
+TEST(IdeSession, TheProgramGetsTheProjectsCommandArgumentsSplitAtSpaces)
+{
+    ideSessionApplication();
+    ArgumentsBuild args;
+    ASSERT_TRUE(args.built()) << args.output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(args.solution()));
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    KestrumWindow &window = ide.window();
+    const QStringList boxes = ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+    ASSERT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+    window.debugController().continueRun();
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.programHasExited(); }, 30000))
+        << terminalText(*window.debugTerminal()).toStdString();
+    // Expanded, split at spaces, empty pieces dropped.
+    EXPECT_EQ(terminalText(*window.debugTerminal()), QStringLiteral("[alpha][beta][Args]\n"));
+    EXPECT_EQ(window.programExitStatus(), 3);
+    window.debugStopClicked();
+}
