@@ -128,9 +128,10 @@ void KestrumWindow::showCycleCounterFor(TargetInterface *target)
         return;
     const bool shown = target && hasCounter(target->capabilities());
     field->setVisible(shown);
+    // A paused counter stays paused when another program of the session is selected.
     m_cycleReset->setEnabled(shown);
-    m_cyclePause->setEnabled(shown);
-    m_cycleStart->setEnabled(false);
+    m_cyclePause->setEnabled(shown && m_cycleCounting);
+    m_cycleStart->setEnabled(shown && !m_cycleCounting);
     if (shown)
         updateCycleCounterDisplay();
 }
