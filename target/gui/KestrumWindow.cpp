@@ -5,6 +5,8 @@
 #include "ide/shell/DebugEditorAnswers.h"
 #include "ide/shell/WindowGroup.h"
 #include "target/gui/BufferedTargetIOTerminal.h"
+#include "target/gui/KestrumLoadFileList.h"
+#include "target/gui/STAPLScriptLog.h"
 
 #include <QTimer>
 
@@ -64,6 +66,7 @@ KestrumWindow::KestrumWindow()
     m_debugTimer = new QTimer(this);
     m_debugTimer->setObjectName(QStringLiteral("kestrum-debug-timer"));
     connect(m_debugTimer, &QTimer::timeout, this, &KestrumWindow::pollDebugger);
+    registerEmbeddedFileTypes();
 }
 
 KestrumWindow::~KestrumWindow()

@@ -1,11 +1,13 @@
-// The embedded-target main window: what every target flavour shares, among it the connection of
-// one target at a time. Debug sessions and the project window are not built yet: their
-// operations answer "nothing here".
+// The embedded-target main window: what every target flavour shares: the connection of one
+// target at a time, the debug sessions on it, the project's load files with download and
+// verify, the load-file views and STAPL runs. The project window is not built yet: its
+// operation answers "nothing here".
 #pragma once
 
 #include "ide/editor/kest/KestEditorWindows.h"
 #include "debugger/SymbolicDebuggerInterface.h"
 #include "ide/shell/KestWindow.h"
+#include "target/ProjectLoadFileList.h"
 #include "target/TargetIOServer.h"
 
 #include <QPointer>
@@ -15,7 +17,11 @@
 #include <vector>
 
 class BuildLog;
+class AddressMap;
 class KestProjectTargetInterfaceHelperFunctions;
+class KestrumLoadFileList;
+class STAPLLog;
+class STAPLScriptLog;
 class LoadFileFactory;
 class QTimer;
 class TargetInterface;
@@ -56,8 +62,32 @@ public:
     void releaseObjectFileInterface(ObjectFileInterface *) override {}
     QWidget *createProjectWindow() override { return nullptr; }
     bool confirmStopDebugging() override { return true; }
-    void debugExecute(ProjectElement *, const QString &) override {}
-    void debugVerify(ProjectElement *, const QString &) override {}
+    // ---- Load files (KestrumWindowLoadFiles.cpp).
+    // Loads and runs the project without a debug session, or verifies the target against it.
+    void debugExecute(ProjectElement *project, const QString &configuration) override;
+    void debugVerify(ProjectElement *project, const QString &configuration) override;
+    void debugExecuteVerify(ProjectElement *project, const QString &configuration, bool execute);
+    // The project's load files as the IDE opens them (asking for a missing load address).
+    ProjectLoadFileList &projectLoadFiles();
+    // Programs the files as one target operation: sorted by address, refused before anything is
+    // erased when two overlap, verified afterwards when the target can and the user wants it.
+    void downloadLoadFiles(ProjectLoadFiles &files, bool useModified);
+    // False at the first file that differs, after offering to compare; the success box only
+    // when asked for.
+    bool verifyLoadFiles(ProjectLoadFiles &files, bool useModified, bool showSuccess, bool afterDownload);
+    // One file, for the Targets window's file commands: the target is reset first.
+    void downloadLoadFile(LoadFileInterface *loadFile, const QString &path);
+    void verifyLoadFile(LoadFileInterface *loadFile, const QString &path, bool showSuccess, bool afterDownload);
+    // The flavour's disassembly of a block of bytes for a load-file view: one line per
+    // instruction, each entered in the table as (address, length, line from 1).
+    virtual void disassembleBlock(ProjectElement *project, const QString &configuration, uint32_t address,
+                                  uint32_t length, const uint8_t *bytes, QStringList &lines, AddressMap &lineTable);
+    // Shows the load-file view of the file, made on first use.
+    void openLoadFileView(const QString &path, const QString &format);
+    // STAPL files (".jam", ".stapl", ".stp") play on the connected target; the rest as before.
+    void runScript(const FilePath &path, const QString &text) override;
+    // The Output page "STAPL Script" that every run writes to.
+    STAPLLog &staplLog();
     // Shows the editor in the left editor group with the focus.
     void showEditor(QWidget *editor);
 
@@ -124,13 +154,20 @@ protected:
 private:
     // One program being debugged on the connected target.
     struct DebugSession {
+        ~DebugSession();
+        KestrumWindow *window = nullptr;
         ProjectElement *project = nullptr;
         QString configuration;
         std::unique_ptr<SymbolicDebuggerInterface> debugger;
         // The start expression handed to the debugger: "0x" and hexadecimal digits,
         // "0xffffffff" (not from the entry point) or empty.
         QString startAddress;
+        // Loaded when the session starts, released when it stops.
+        ProjectLoadFiles loadFiles;
     };
+    void releaseSessionLoadFiles(DebugSession &session);
+    void registerEmbeddedFileTypes();
+    void compareAfterFailedVerify(LoadFileListEntry &entry);
     void releaseTarget();
     void showConnectionStatus();
     void createSession(ProjectElement *project, const QString &configuration);
@@ -147,6 +184,8 @@ private:
     QString m_lastTargetName;
     unsigned m_lastCapabilities = 0;
     QPointer<BuildLog> m_targetLog;
+    std::unique_ptr<KestrumLoadFileList> m_loadFileList;
+    std::unique_ptr<STAPLScriptLog> m_staplLog;
     std::unique_ptr<TargetIOServerTerminalInterface> m_terminal;
     std::unique_ptr<TargetIOServer> m_ioServer;
     QTimer *m_debugTimer = nullptr;
