@@ -30,6 +30,12 @@ class KestrumWindow : public KestWindow, public KestEditorWindowsHost, public Ta
     Q_OBJECT
     Q_PROPERTY(QString autoConnectTarget READ autoConnectTarget)
     Q_PROPERTY(uint autoConnectCapabilities READ autoConnectCapabilities)
+    // What a step file reads of a session: the IDE state, the function and line the program
+    // stopped at ("_leaf main.c:41"), and the status it ended with (-1 while it has not).
+    Q_PROPERTY(int debugState READ ideState)
+    Q_PROPERTY(QString stopLocation READ stopLocation)
+    Q_PROPERTY(int exitStatus READ exitStatusText)
+    Q_PROPERTY(QString perspective READ currentPerspective)
 public:
     KestrumWindow();
     ~KestrumWindow() override;
@@ -120,6 +126,8 @@ public:
     bool isInsideRun() const { return m_runDepth > 0; }
     // The status the program ended with, when it has.
     bool programHasExited() const { return m_exited; }
+    QString stopLocation();
+    int exitStatusText() const { return m_exited ? m_exitStatus : -1; }
     int programExitStatus() const { return m_exitStatus; }
 
     // ---- Cycle counter (KestrumWindowCycleCounter.cpp): the target's count since the last

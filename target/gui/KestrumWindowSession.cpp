@@ -13,9 +13,11 @@
 #include "properties/EnvironmentPropertyValue.h"
 #include "target/KestrumEnvironmentSettings.h"
 #include "target/TargetInterface.h"
+#include "target/TargetRegisterInterface.h"
 #include "target/gui/KestProjectTargetInterfaceHelperFunctions.h"
 #include "target/gui/TargetWindow.h"
 
+#include <QFileInfo>
 #include <QTimer>
 
 namespace {
@@ -401,6 +403,22 @@ void KestrumWindow::reportTargetError(const QString &message)
 }
 
 void KestrumWindow::breakTarget() { debugBreak(); }
+
+QString KestrumWindow::stopLocation()
+{
+    SymbolicDebuggerInterface *debugger = currentDebugger();
+    TargetRegisterInterface *registers = m_connected ? m_connected->registerInterface() : nullptr;
+    if (!debugger || !registers || ideState() != Stopped)
+        return QString();
+    QString name;
+    unsigned start = 0;
+    debugger->codeSymbolAt(registers->pc(), name, start);
+    FilePath file;
+    int line = 0;
+    if (debugger->sourceLineAt(registers->pc(), file, line))
+        name += u' ' + QFileInfo(file.path()).fileName() + u':' + QString::number(line);
+    return name;
+}
 
 void KestrumWindow::programExited(int status)
 {

@@ -9,6 +9,8 @@
 #include "ide/shell/BuildLog.h"
 #include "ide/shell/EditorController.h"
 #include "properties/EnvironmentPropertyValue.h"
+#include "debugger/gui/BreakpointListItem.h"
+#include "debugger/gui/BreakpointWindow.h"
 #include "target/gui/EEMPlaceholderWindow.h"
 #include "target/gui/LoadFileDisassemblyCodeEdit.h"
 #include "target/gui/VobjDisassemblyCodeEdit.h"
@@ -404,4 +406,30 @@ TEST(StaplScripts, AScriptRunsOnTheConnectedTargetIntoTheStaplPageAndUpperCaseIs
     const QString before = log->treeText();
     ide.dismissingBoxes([&] { ide.window().runScript(FilePath(QStringLiteral("/tmp/z.STP")), script); });
     EXPECT_EQ(log->treeText(), before);
+}
+
+TEST(BreakpointRow, AnF9RowOnALineOfLeafIsSetInTheSessionAndStopsTheProgramThere)
+{
+    DbgDemoBuild &demo = DbgDemoBuild::shared();
+    ASSERT_TRUE(demo.built()) << demo.output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(demo.solution()));
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    KestrumWindow &window = ide.window();
+    QStringList boxes = ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+    ASSERT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+    const QString main = QFileInfo(demo.solution()).absolutePath() + QStringLiteral("/main.c");
+    BreakpointWindowInterface *rows = window.editorWindowSet().breakpoints;
+    ASSERT_NE(rows, nullptr);
+    rows->setBreakpointState(FilePath(main), 39, 2);
+    auto *breakpoints = dynamic_cast<QObject *>(rows);
+    ASSERT_NE(breakpoints, nullptr);
+    auto *window2 = dynamic_cast<BreakpointWindow *>(rows);
+    ASSERT_NE(window2, nullptr);
+    EXPECT_EQ(breakpoints->property("rowsText").toString().toStdString(), "Breakpoints: main.c, line 39 [2]")
+        << (window2->allRows().isEmpty() ? std::string() : window2->allRows().front()->reason.toStdString());
+    window.debugController().continueRun();
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+    EXPECT_EQ(window.stopLocation().toStdString(), "_leaf main.c:39");
 }
