@@ -11,6 +11,7 @@
 #include "properties/EnvironmentPropertyValue.h"
 #include "debugger/gui/BreakpointListItem.h"
 #include "debugger/gui/BreakpointWindow.h"
+#include "target/TargetMemoryInterface.h"
 #include "target/gui/EEMPlaceholderWindow.h"
 #include "target/gui/LoadFileDisassemblyCodeEdit.h"
 #include "target/gui/VobjDisassemblyCodeEdit.h"
@@ -432,4 +433,56 @@ TEST(BreakpointRow, AnF9RowOnALineOfLeafIsSetInTheSessionAndStopsTheProgramThere
     window.debugController().continueRun();
     ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
     EXPECT_EQ(window.stopLocation().toStdString(), "_leaf main.c:39");
+}
+
+TEST(SessionFile, TheTargetsWindowsDialogFieldsComeBackWithTheSolution)
+{
+    DbgDemoBuild &demo = DbgDemoBuild::shared();
+    ASSERT_TRUE(demo.built()) << demo.output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(demo.solution()));
+    TargetWindow *targets = ide.targetWindow();
+    ASSERT_NE(targets, nullptr);
+    QDomDocument document;
+    QDomElement given = document.createElement(QStringLiteral("TargetWindow"));
+    given.setAttribute(QStringLiteral("programFileName"), QStringLiteral("/tmp/image.hex"));
+    given.setAttribute(QStringLiteral("programAction"), QStringLiteral("Verify Only"));
+    given.setAttribute(QStringLiteral("uploadStartAddress"), QStringLiteral("0x4400"));
+    targets->restoreSessionState(document, given, QString());
+
+    // Closing writes the session file; opening reads it back into the window.
+    ide.window().sessionController().closeSolution();
+    targets->resetSessionState();
+    ASSERT_TRUE(ide.open(demo.solution()));
+    QDomElement back = document.createElement(QStringLiteral("TargetWindow"));
+    targets->saveSessionState(document, back, QString());
+    EXPECT_EQ(back.attribute(QStringLiteral("programFileName")), QStringLiteral("/tmp/image.hex"));
+    EXPECT_EQ(back.attribute(QStringLiteral("programAction")), QStringLiteral("Verify Only"));
+    EXPECT_EQ(back.attribute(QStringLiteral("uploadStartAddress")), QStringLiteral("0x4400"));
+}
+
+TEST(ExecuteVerify, VerifyComparesTheProjectAndExecuteProgramsAndRunsItWithoutASession)
+{
+    DbgDemoBuild &demo = DbgDemoBuild::shared();
+    ASSERT_TRUE(demo.built()) << demo.output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(demo.solution()));
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    KestrumWindow &window = ide.window();
+    ProjectElement *project = window.activeProjectElement();
+    TargetMemoryInterface *memory = window.connectedTarget()->codeMemoryInterface();
+    memory->pokeUint16(0xFFFE, 0xFFFF);
+
+    // Nothing programmed yet: the reset vector differs; the comparison is offered and declined.
+    QStringList boxes = ide.dismissingBoxes([&] { window.debugVerify(project, QStringLiteral("Debug")); });
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("Verifier has found errors|Do you want to compare the differences?")});
+
+    boxes = ide.dismissingBoxes([&] { window.debugExecute(project, QStringLiteral("Debug")); });
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    EXPECT_NE(memory->peekUint16(0xFFFE), 0xFFFF) << "the program was downloaded";
+    EXPECT_EQ(window.ideState(), KestWindow::Idle) << "no debug session";
+    EXPECT_FALSE(window.isPolling());
+
+    boxes = ide.dismissingBoxes([&] { window.debugVerify(project, QStringLiteral("Debug")); });
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("Verify complete|Verifier has found no errors.")});
 }
