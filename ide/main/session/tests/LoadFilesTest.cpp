@@ -12,6 +12,8 @@
 #include "debugger/gui/BreakpointListItem.h"
 #include "debugger/gui/BreakpointWindow.h"
 #include "target/TargetMemoryInterface.h"
+#include "target/simulator/MSP430DeviceLibrary.h"
+#include "target/simulator/MSP430DeviceList.h"
 #include "target/gui/EEMPlaceholderWindow.h"
 #include "target/gui/LoadFileDisassemblyCodeEdit.h"
 #include "target/gui/VobjDisassemblyCodeEdit.h"
@@ -485,4 +487,21 @@ TEST(ExecuteVerify, VerifyComparesTheProjectAndExecuteProgramsAndRunsItWithoutAS
 
     boxes = ide.dismissingBoxes([&] { window.debugVerify(project, QStringLiteral("Debug")); });
     EXPECT_EQ(boxes, QStringList{QStringLiteral("Verify complete|Verifier has found no errors.")});
+}
+
+TEST(EmulationWindows, TheVendorLibraryTargetEnablesTheClockControl)
+{
+    DbgDemoBuild &demo = DbgDemoBuild::shared();
+    ASSERT_TRUE(demo.built()) << demo.output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(demo.solution()));
+    ASSERT_TRUE(ide.connect(QStringLiteral("MSP430 DLL Interface"))) << ide.lastBoxes.join(u'\n').toStdString();
+    ide.window().refreshState();
+    auto command = [&](const char *name) { return ide.window().findChild<QAction *>(QLatin1String(name)); };
+    EXPECT_TRUE(command("ShowClockControl")->isEnabled());
+    // The other two follow what the device list says of the connected device.
+    ASSERT_TRUE(MSP430DeviceLibrary::isLoaded());
+    const MSP430DeviceList *devices = MSP430DeviceLibrary::devices();
+    EXPECT_EQ(command("ShowSequencerControl")->isEnabled(), devices->hasSequencer(devices) != 0);
+    EXPECT_EQ(command("ShowStateStorageControl")->isEnabled(), devices->hasStateStorage(devices) != 0);
 }
