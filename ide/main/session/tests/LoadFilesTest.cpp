@@ -261,6 +261,20 @@ TEST(LoadFileView, ARomFileIsDisassembledAsRawBinaryAndAFailureIsReported)
     ASSERT_EQ(view->lineCount(), 1);
     EXPECT_EQ(view->lineAddressOf(0), 0) << "no project address: the file starts at 0";
 
+    // With the active project's load address, a raw image is shown there.
+    DbgDemoBuild &demo = DbgDemoBuild::shared();
+    ASSERT_TRUE(demo.built()) << demo.output().toStdString();
+    ASSERT_TRUE(ide.open(demo.solution()));
+    projectSystem()->storePropertyValue(ide.window().activeProjectElement(), QStringLiteral("external_load_address"),
+                                        QStringLiteral("Common"), QStringLiteral("0x4400"));
+    const QString placed = dir.filePath(QStringLiteral("placed.rom"));
+    ASSERT_TRUE(QFile::copy(rom, placed));
+    ide.window().openFile(FilePath(placed));
+    auto *atAddress = openedView<LoadFileDisassemblyCodeEdit>(ide.window(), placed);
+    ASSERT_NE(atAddress, nullptr);
+    ASSERT_EQ(atAddress->lineCount(), 1);
+    EXPECT_EQ(atAddress->lineAddressOf(0), 0x4400);
+
     const QString missing = dir.filePath(QStringLiteral("gone.s19"));
     QStringList boxes = ide.dismissingBoxes([&] { ide.window().openFile(FilePath(missing)); });
     ASSERT_EQ(boxes.size(), 1);
