@@ -449,6 +449,14 @@ TEST(BreakpointRow, AnF9RowOnALineOfLeafIsSetInTheSessionAndStopsTheProgramThere
     window.debugController().continueRun();
     ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
     EXPECT_EQ(window.stopLocation().toStdString(), "_leaf main.c:39");
+
+    // Restart runs to main again, and the row still stops the program in leaf.
+    window.debugRestartClicked();
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+    EXPECT_TRUE(window.stopLocation().startsWith(QLatin1String("_main main.c:"))) << window.stopLocation().toStdString();
+    window.debugController().continueRun();
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+    EXPECT_EQ(window.stopLocation().toStdString(), "_leaf main.c:39");
 }
 
 TEST(SessionFile, TheTargetsWindowsDialogFieldsComeBackWithTheSolution)
