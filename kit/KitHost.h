@@ -13,6 +13,7 @@
 #include <functional>
 
 class PropertyValue;
+class QDialog;
 class QWidget;
 
 class KitHost {
@@ -41,15 +42,21 @@ public:
     using TargetChoiceFactory =
         std::function<QWidget *(const QStringList &choices, const QStringList &categories, QWidget *parent)>;
     using PropertiesPageFactory = std::function<QWidget *(const QList<PropertyValue *> &values, QWidget *parent)>;
+    // The dialog that edits a value of a plain type (integers, strings, lists, enumerations,
+    // scripts, serial ports); the editors live above the kit. Null for a type it has none for.
+    using PropertyEditorFactory = std::function<QDialog *(PropertyValue *value, QWidget *parent)>;
     const TargetChoiceFactory &targetChoiceFactory() const { return m_targetChoiceFactory; }
     void setTargetChoiceFactory(TargetChoiceFactory factory) { m_targetChoiceFactory = std::move(factory); }
     const PropertiesPageFactory &propertiesPageFactory() const { return m_propertiesPageFactory; }
     void setPropertiesPageFactory(PropertiesPageFactory factory) { m_propertiesPageFactory = std::move(factory); }
+    const PropertyEditorFactory &propertyEditorFactory() const { return m_propertyEditorFactory; }
+    void setPropertyEditorFactory(PropertyEditorFactory factory) { m_propertyEditorFactory = std::move(factory); }
 
 private:
     bool m_recordingSuspended = false;
     TargetChoiceFactory m_targetChoiceFactory;
     PropertiesPageFactory m_propertiesPageFactory;
+    PropertyEditorFactory m_propertyEditorFactory;
 };
 
 class QObject;
