@@ -6,6 +6,8 @@
 #include "ide/shell/DebugController.h"
 #include "ide/shell/KestWindow.h"
 #include "ide/windows/OutputWindow.h"
+#include "ide/windows/PropertyValueEditors.h"
+#include "ide/windows/TargetSelectionWidget.h"
 #include "ide/shell/WindowsWindow.h"
 #include "ide/shell/SessionController.h"
 #include "kit/KestListView.h"
@@ -18,6 +20,7 @@
 #include "target/gui/MSP430KestrumWindow.h"
 #include "target/gui/TargetWindow.h"
 #include "properties/EnvironmentSettings.h"
+#include "properties/MacroSystem.h"
 
 #include <QVBoxLayout>
 
@@ -192,8 +195,20 @@ QString PlaceholderDockWindow::defaultDockSite(const QString &perspective) const
     return mark == ' ' ? m_site : QChar::fromLatin1(mark) + m_site;
 }
 
+// The editing widgets of the property rows and dialogs that live above the kit and the explorer.
+void installPropertyEditorMakers(KestWindow *window)
+{
+    window->setPropertyEditorFactory([](PropertyValue *value, QWidget *parent) -> QDialog * {
+        return makePropertyValueEditor(value, parent, macroSystem());
+    });
+    window->setTargetChoiceFactory([](const QStringList &choices, const QStringList &categories, QWidget *parent) {
+        return new TargetSelectionWidget(true, true, true, choices, categories, parent, QString(), Qt::Popup);
+    });
+}
+
 QList<KestDockWindow *> createDockWindows(KestWindow *window, bool withTargets)
 {
+    installPropertyEditorMakers(window);
     QList<KestDockWindow *> created;
     for (const DockWindowRow &row : rows) {
         const QString key = QString::fromLatin1(row.key);
