@@ -3,15 +3,20 @@
 // editors chosen by type.
 #include "project/explorer/PropertyEditor.h"
 
+#include "project/explorer/ProjectStructureEditors.h"
 #include "project/model/ProjectSystem.h"
 #include "properties/PropertyClass.h"
 
 PropertyEditor *createPropertyEditor(QWidget *parent, const PropertyClass *propertyClass, ProjectSystem *projects,
                                      MacroSystem *macros)
 {
-    (void)parent;
-    (void)macros;
     if (!propertyClass || !projects)
         return nullptr;
+    if (propertyClass == projects->findPropertyClass(QStringLiteral("project_dependencies")))
+        return new ProjectDependencyEditor(parent, projects, macros);
+    if (propertyClass == projects->batchBuildConfigurationsClass())
+        return new BatchBuildConfigurationsEditor(parent, projects, macros);
+    if (propertyClass == projects->findPropertyClass(QStringLiteral("inherited_configurations")))
+        return new InheritedConfigurationEditor(parent, projects, macros);
     return nullptr;
 }

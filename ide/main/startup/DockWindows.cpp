@@ -6,6 +6,7 @@
 #include "ide/shell/DebugController.h"
 #include "ide/shell/KestWindow.h"
 #include "ide/windows/OutputWindow.h"
+#include "ide/windows/PropertiesWindow.h"
 #include "ide/windows/PropertyValueEditors.h"
 #include "ide/windows/TargetSelectionWidget.h"
 #include "ide/shell/WindowsWindow.h"
@@ -206,6 +207,24 @@ void installPropertyEditorMakers(KestWindow *window)
     });
 }
 
+// The Properties window, which shows the active project's settings while a solution is open.
+KestDockWindow *createPropertiesWindow(const DockWindowRow &row, KestWindow *window)
+{
+    ShellContext context;
+    context.projects = [] { return projectSystem(); };
+    context.settings = [] { return environmentSettings(); };
+    context.macros = [] { return macroSystem(); };
+    auto *properties = new PropertiesWindow(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)),
+                                            QString::fromLatin1(row.key), window, QString::fromLatin1(row.objectName),
+                                            std::move(context));
+    QObject::connect(window, &KestWindow::solutionOpened, properties, [window, properties] {
+        if (ProjectElement *project = window->activeProjectElement())
+            properties->showProjectSettings(project, QString(), QString(), project, true);
+    });
+    QObject::connect(window, &KestWindow::solutionClosed, properties, &PropertiesWindow::hideProjectSettings);
+    return properties;
+}
+
 QList<KestDockWindow *> createDockWindows(KestWindow *window, bool withTargets)
 {
     installPropertyEditorMakers(window);
@@ -226,6 +245,8 @@ QList<KestDockWindow *> createDockWindows(KestWindow *window, bool withTargets)
             dock = makeDisassemblyWindow(row, window);
         else if (key == QLatin1String("TargetsWindow"))
             dock = createTargetWindow(row, window);
+        else if (key == QLatin1String("PropertiesWindow"))
+            dock = createPropertiesWindow(row, window);
         else
             dock = new PlaceholderDockWindow(row, window);
         if (*row.sessionKey)
