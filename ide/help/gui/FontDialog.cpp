@@ -290,6 +290,9 @@ void FontDialog::setFont(const QFont &font)
                 sameName = i;
         }
         int row = exact >= 0 ? exact : sameName;
+        // The face the font system puts in for a family the machine lacks ("Courier New").
+        if (row < 0)
+            row = int(m_families.indexOf(QFontInfo(font).family()));
         if (row < 0)
             for (const QString &fallback : {QApplication::font().family(), QFontDatabase::systemFont(QFontDatabase::GeneralFont).family()}) {
                 row = int(m_families.indexOf(fallback));
@@ -301,8 +304,19 @@ void FontDialog::setFont(const QFont &font)
     }
     const QString style = QFontDatabase::styleString(font);
     const QList<QListWidgetItem *> styles = m_styleList->findItems(style, Qt::MatchExactly);
-    if (!styles.isEmpty())
+    if (!styles.isEmpty()) {
         selectRow(m_styleList, m_styleList->row(styles.first()));
+    } else {
+        // A style name the family does not use: the upright face of the font's weight.
+        for (int i = 0; i < m_styleList->count(); ++i) {
+            const QString candidate = m_styleList->item(i)->text();
+            if (QFontDatabase::italic(m_family, candidate) == font.italic()
+                && QFontDatabase::weight(m_family, candidate) == font.weight()) {
+                selectRow(m_styleList, i);
+                break;
+            }
+        }
+    }
     const int points = font.pointSize();
     int row = m_sizeList->count() - 1;
     for (int i = 0; i < m_sizeList->count(); ++i)
