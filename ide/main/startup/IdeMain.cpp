@@ -1,3 +1,4 @@
+#include "ide/help/gui/FontDialog.h"
 #include "ide/help/gui/TextLogWidget.h"
 #include "ide/main/startup/IdeMain.h"
 
@@ -123,13 +124,6 @@ QFont defaultProportionalFont(int pointSize)
     if (families.contains(QStringLiteral("Sans Serif")))
         return QFont(QStringLiteral("Sans Serif"), 9);
     return QApplication::font();
-}
-
-QFont defaultFixedFont(int pointSize)
-{
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSize(pointSize);
-    return font;
 }
 
 // An empty font setting takes the default font.
