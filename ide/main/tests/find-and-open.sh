@@ -1,9 +1,9 @@
 #!/bin/sh
 # Finding and choosing as a user does it, on a copy of examples/helloc: File > Open From
 # Solution (its key) shows the project open dialog on the solution's files, typing narrows them
-# and Return opens main.c; Go To Method lists main() and jumps to it; the incremental find bar
-# counts "on" as "2 of 5" after one step; Replace in a three-line selection changes only those
-# lines and one undo takes it all back; File > Recent Files offers main.c on the next start.
+# and Return opens main.c; Go To Method lists main() and jumps to it; Replace in a three-line
+# selection changes only those lines and one undo takes it all back; the incremental find bar
+# counts "on" as "2 of 5" after one step; File > Recent Files offers main.c on the next start.
 # Usage: find-and-open.sh <kestrum> <source directory> [screenshot directory]
 set -eu
 kestrum=$1
@@ -30,7 +30,7 @@ expect() {
   [ "$got" = "$4" ] || fail "$1: $2 (#$3) is \"$got\", not \"$4\""
 }
 
-run find "$kxp" <<STEPS
+run find -set-setting "Text Editor/Find/Use RegExp=Yes" "$kxp" <<STEPS
 until 30000 @main windowTitle HelloC
 until 60000 @main updatesEnabled true
 wait 300
@@ -63,19 +63,6 @@ wait 300
 print $editor statusText
 click $editor
 key Ctrl+Home
-call $editor findIncremental
-wait 200
-type on
-wait 100
-print incremental-find-text badge
-key Tab
-wait 100
-print incremental-find-text badge
-shot find-bar @main @screen
-key Escape
-wait 200
-click $editor
-key Ctrl+Home
 key Down, Down
 key Shift+Down, Shift+Down, Shift+Down
 modalcall $editor replace
@@ -84,9 +71,16 @@ wait 200
 print @modal windowTitle
 type int
 key Space
-key Tab
+# Past the find text's fragment button to the replacement.
+key Tab, Tab
 type long
 key Space
+wait 100
+# Regular expressions are on (the run's setting): the fragment menu opens beside the find text.
+modalcall code-edit-find-dialog-find-combo:flat buttonClicked
+wait 300
+shot find-replace @main @screen
+key Escape
 wait 100
 click find-dialog-replace-all
 wait 300
@@ -99,6 +93,19 @@ call $editor undo
 wait 100
 print $editor canUndo
 print $editor modified
+click $editor
+key Ctrl+Home
+call $editor findIncremental
+wait 200
+type on
+wait 100
+print incremental-find-text badge
+key Tab
+wait 100
+print incremental-find-text badge
+shot find-bar @main @screen
+key Escape
+wait 200
 # Closing asks about the undone change: "No" keeps the file as saved.
 modalcall @main close
 until 30000 @modal windowTitle Kestrum
