@@ -24,8 +24,8 @@ QPixmap styleIcon(QStyle::StandardPixmap which)
 
 QPixmap providerIcon(const QFileInfo &info)
 {
-    // Made once: the provider is costly, and the dialog asks for every row.
-    static QFileIconProvider provider;
+    // Rows normally bring the picture their place's store found; this is the rare rest.
+    const QFileIconProvider provider;
     return provider.icon(info).pixmap(iconSize);
 }
 
