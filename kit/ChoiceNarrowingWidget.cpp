@@ -132,6 +132,13 @@ void ChoiceNarrowingWidget::setMargin(int margin)
     m_layout->setContentsMargins(margin, margin, margin, margin);
 }
 
+void ChoiceNarrowingWidget::setNoMatchText(const QString &text)
+{
+    m_noMatchText = text;
+    if (m_matches.isEmpty())
+        m_searchField->setBadge(m_noMatchText, KestLinearGradient(1 | KestLinearGradient::AllEdges));
+}
+
 void ChoiceNarrowingWidget::textChanged()
 {
     refill(true);

@@ -48,6 +48,8 @@ public:
     SearchBox *searchBox() const { return m_searchBox; }
     KestListBox *list() const { return m_list; }
     QString noMatchText() const { return m_noMatchText; }
+    // The text the field shows while the list is empty; shown at once when it is.
+    void setNoMatchText(const QString &text);
 
 protected slots:
     void textChanged();
