@@ -90,7 +90,8 @@ void ChoiceNarrowingWidget::refill(bool keepDuplicates)
     if (m_popup) {
         m_list->setFixedHeight(h + 1);
         const QMargins margins = m_layout->contentsMargins();
-        setFixedHeight(m_searchBox->sizeHint().height() + margins.top() + margins.bottom() + h);
+        const int header = m_header && !m_header->isHidden() ? m_header->sizeHint().height() + m_headerSpacing : 0;
+        setFixedHeight(header + m_searchBox->sizeHint().height() + margins.top() + margins.bottom() + h);
     }
     m_list->doItemsLayout();
 
@@ -130,6 +131,14 @@ int ChoiceNarrowingWidget::count() const
 void ChoiceNarrowingWidget::setMargin(int margin)
 {
     m_layout->setContentsMargins(margin, margin, margin, margin);
+}
+
+void ChoiceNarrowingWidget::insertHeader(QWidget *header, int spacing)
+{
+    m_header = header;
+    m_headerSpacing = spacing;
+    m_layout->insertWidget(0, header);
+    m_layout->insertSpacing(1, spacing);
 }
 
 void ChoiceNarrowingWidget::setNoMatchText(const QString &text)
