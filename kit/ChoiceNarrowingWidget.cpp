@@ -69,13 +69,17 @@ void ChoiceNarrowingWidget::refill(bool keepDuplicates)
         return;
     QSet<QString> seen;
     int current = -1;
-    for (MatchData &match : m_source->matches(search)) {
+    QList<MatchData> found = m_source->matches(search);
+    m_matches.reserve(found.size());
+    for (MatchData &match : found) {
         if (!keepDuplicates) {
             if (seen.contains(match.text))
                 continue;
             seen.insert(match.text);
         }
-        new MatchListBoxItem(m_list, match);
+        // Made apart and then added: an item made inside the list costs time in proportion to
+        // the rows already there.
+        m_list->addItem(new MatchListBoxItem(nullptr, match));
         if (current < 0 && match.text.startsWith(search))
             current = m_matches.size();
         m_matches.append(std::move(match));

@@ -1,6 +1,7 @@
 #include "ide/windows/FileMatcher.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
 QList<MatchData> FileMatcher::matches(const QString &text)
@@ -28,12 +29,15 @@ QList<MatchData> FileMatcher::matches(const QString &text)
     QDir::Filters filters = QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System | QDir::CaseSensitive;
     if (mode_ != FoldersOnly)
         filters |= QDir::Files;
-    for (const QString &name : dir.entryList({pattern}, filters, QDir::NoSort)) {
+    // In the order the file system gives them, without sorting the folder first.
+    QDirIterator entries(folder, {pattern}, filters);
+    while (entries.hasNext()) {
+        entries.next();
         MatchData match;
         match.start = -1;
-        match.text = folder + name;
+        match.detail = entries.fileName();
+        match.text = folder + match.detail;
         match.badge = match.text;
-        match.detail = name;
         found.append(std::move(match));
     }
     return found;

@@ -14,10 +14,12 @@ QList<MatchData> SymbolMatcher::matches(const QString &text)
     for (const SourceBrowserSymbols::Row &row : browser_->symbolRows()) {
         if (!row.symbol)
             continue;
-        const QString name = row.text.left(row.text.indexOf(QLatin1Char('(')));
+        // Looked at in place: most rows do not match, and need no copy of their names.
+        const qsizetype paren = row.text.indexOf(QLatin1Char('('));
+        const QStringView name = paren < 0 ? QStringView(row.text) : QStringView(row.text).first(paren);
         if (name.isEmpty())
             continue;
-        const qsizetype at = name.toLower().indexOf(search);
+        const qsizetype at = name.indexOf(search, 0, Qt::CaseInsensitive);
         if (at < 0)
             continue;
         MatchData match;
@@ -25,10 +27,10 @@ QList<MatchData> SymbolMatcher::matches(const QString &text)
         match.text = row.text;
         match.start = int(at);
         match.length = int(search.size());
-        match.detail = name;
+        match.detail = name.toString();
         match.target = row.item;
+        ++uses[match.detail];
         found.append(std::move(match));
-        ++uses[name];
     }
     for (MatchData &match : found)
         if (uses.value(match.detail) == 1)

@@ -25,8 +25,11 @@ public:
     {
         const QString filter = text.toLower().simplified();
         QList<MatchData> found;
+        found.reserve(m_store.entries().size());
         for (const MatchData &entry : m_store.entries()) {
-            const qsizetype at = entry.text.toLower().indexOf(filter);
+            // The filter is in lower case: a search without regard to case finds it where the
+            // lower-cased name has it, without making that name.
+            const qsizetype at = entry.text.indexOf(filter, 0, Qt::CaseInsensitive);
             if (at < 0)
                 continue;
             MatchData match = entry;
