@@ -118,6 +118,17 @@ public:
 
     // The entries of a list of files and directories ("." left out; directories marked).
     void addDirectoryEntries(const QList<QFileInfo> &files);
+    // One entry per path (its file name, the path, the file's icon); no sorting.
+    void addFileEntries(const QStringList &paths);
+    // One entry per history link's path, each path marked as listed; then sorted.
+    void addHistoryEntries(const QStringList &paths);
+    // Over the sorted entries: an entry equal in text and path (case included) to the one kept
+    // before it goes, so a run of equal entries shrinks to its first; an entry with empty text
+    // and path at the head goes as well.
+    void removeDuplicateEntries();
+    // The order of every listing that comes from the IDE: by text without regard to case; the
+    // text itself and then the path break ties, so that equal entries sit side by side.
+    void sortEntries();
 
 public slots:
     void forward();
@@ -138,9 +149,14 @@ signals:
 private:
     void list(const VirtualStorePlace &place);
     void listMacroDirectories();
-    void listLinks(const QStringList &paths);
+    void listComputer();
+    // The listings of the places that come from the IDE's windows and the open solution.
+    void listOpenEditors();
+    void listRecentFiles();
+    void listRecentProjects();
+    void listProjectFiles();
+    void listSolutionFiles();
     void listRecentFolders();
-    void listProjectFiles(bool wholeSolution);
     void listDirectory(const QString &directory);
     // The desktop's icon of a file; a null pixmap without a GUI.
     QPixmap fileIcon(const QFileInfo &info);
