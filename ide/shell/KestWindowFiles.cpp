@@ -262,8 +262,9 @@ void EditorController::openWithDialog()
 
 void EditorController::openQuick()
 {
-    QWidget *current = currentGroupWidget(true);
-    if (current && services.solutionSystem() && host.dialogs().showQuickOpen(current))
+    // Over the document area, which stands whether or not an editor is open.
+    QWidget *area = windowGroupFor(true);
+    if (area && services.solutionSystem() && host.dialogs().showQuickOpen(area))
         return;
     for (const QString &file : openFiles(initialOpenDirectory(), QString(),
                                                 QStringLiteral("Open File"), QString()))

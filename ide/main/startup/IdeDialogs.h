@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class IdePlaceSources;
 class KestWindow;
 class SourceBrowserSymbols;
 
@@ -15,8 +16,13 @@ public:
     ~IdeDialogs() override;
 
     QWidget *createGotoSymbolPopup(QWidget *parent) override;
+    // The popup on "Solution Files" over the anchor (the editor group); a chosen file opens in
+    // the window, Control+O goes on to the project open dialog.
+    bool showQuickOpen(QWidget *anchor) override;
 
 private:
     KestWindow *m_window;
     std::unique_ptr<SourceBrowserSymbols> m_symbols;
+    // The places of the popups; asked anew whenever a place is listed.
+    std::unique_ptr<IdePlaceSources> m_places;
 };

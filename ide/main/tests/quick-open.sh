@@ -1,0 +1,72 @@
+#!/bin/sh
+# Quick open, the goto-symbol chooser and File > Recent Files as a user meets them, driven
+# through the step file on a copy of examples/helloc: the popup lists the solution's files,
+# typing narrows them, Return opens the file; Find Symbol says the solution is not indexed;
+# Recent Files lists the file just opened. Before the solution, Find Symbol says there is no
+# project.
+# Usage: quick-open.sh <kestrum> <source directory>
+set -eu
+kestrum=$1
+source=$(cd "$2" && pwd)
+. "$(dirname "$0")/solution-common.sh"
+cp -r "$source/examples/helloc" "$work/ide"
+
+ide() {
+  name=$1
+  shift
+  cat >"$work/$name.steps"
+  TARVEX_GUI_STEPS="$work/$name.steps" TARVEX_ROOT_USER_DIR="$work/home-$name" \
+    timeout 120 "$kestrum" -disable-launcher -set-setting "Environment/Load Last Project On Startup=No" "$@" \
+    >"$work/$name.out" 2>"$work/$name.err" || fail "kestrum ($name) ended with $?"
+}
+
+# Says whether the run's output has the line, as a fixed string.
+has() { grep -qxF "$2" "$work/$1.out"; }
+
+ide solution "$work/ide/helloc.kxp" <<STEPS
+wait 300
+until 30000 @main windowTitle HelloC
+until 60000 @main updatesEnabled true
+wait 300
+call Main Window openQuickClicked
+wait 200
+print QuickOpenDialog rows
+type MA
+print QuickOpenDialog rows
+print QuickOpenDialog badge
+key Return
+wait 500
+print \$code-edit windowTitle
+popup RecentFilesMenu
+wait 300
+print RecentFilesMenu listedLocations
+key Escape
+wait 100
+call Main Window findSymbolClicked
+wait 300
+print GotoSymbolDialog stateMessage
+key Escape
+wait 100
+close
+STEPS
+# The solution's files, in the store's order; typing in capitals narrows in any case.
+grep -qx "QuickOpenDialog.rows=crt0.kxo" "$work/solution.out" || fail "quick open does not list the solution's files first row"
+has solution "main.c" || fail "quick open does not list main.c"
+has solution "vectors.s" || fail "quick open does not list vectors.s"
+has solution "QuickOpenDialog.rows=main.c" || fail "typing \"MA\" did not narrow the list to main.c"
+has solution "QuickOpenDialog.badge=" || fail "the narrowed list shows a badge"
+has solution "\$code-edit.windowTitle=main.c" || fail "Return did not open main.c"
+has solution "RecentFilesMenu.listedLocations=$work/ide/main.c" || fail "Recent Files does not list main.c"
+has solution "GotoSymbolDialog.stateMessage=Not indexed" || fail "Find Symbol over the solution does not say it is not indexed"
+
+ide nosolution "$work/ide/main.c" <<STEPS
+wait 500
+call Main Window findSymbolClicked
+wait 300
+print GotoSymbolDialog stateMessage
+key Escape
+wait 100
+close
+STEPS
+has nosolution "GotoSymbolDialog.stateMessage=No project loaded" || fail "Find Symbol without a solution does not say so"
+echo "quick open, goto-symbol and recent files: ok"
