@@ -51,7 +51,7 @@ bool IdeDialogs::showQuickOpen(QWidget *anchor)
         m_places = std::make_unique<IdePlaceSources>(std::move(inputs));
     }
     auto *popup = new QuickOpenDialog(VirtualStorePlace::SolutionFiles, m_places.get(), anchor,
-                                      QStringLiteral("QuickOpenDialog"), Qt::Tool | Qt::FramelessWindowHint);
+                                      QStringLiteral("QuickOpenDialog"), Qt::Popup | Qt::FramelessWindowHint);
     popup->setAttribute(Qt::WA_DeleteOnClose);
     KestWindow *window = m_window;
     QObject::connect(popup, &QuickOpenDialog::fileChosen, window,
