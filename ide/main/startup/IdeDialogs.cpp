@@ -54,11 +54,16 @@ bool IdeDialogs::showQuickOpen(QWidget *anchor)
                                       QStringLiteral("QuickOpenDialog"), Qt::Popup | Qt::FramelessWindowHint);
     popup->setAttribute(Qt::WA_DeleteOnClose);
     KestWindow *window = m_window;
-    QObject::connect(popup, &QuickOpenDialog::fileChosen, window,
-                     [window](const QString &path) { window->openFile(FilePath(path), 0); });
+    // Opened after the key or click that chose it is done with the popup: loading the file
+    // lets other events through, the popup's deletion among them.
+    QObject::connect(
+        popup, &QuickOpenDialog::fileChosen, window, [window](const QString &path) { window->openFile(FilePath(path), 0); },
+        Qt::QueuedConnection);
     QObject::connect(popup, &QuickOpenDialog::openDialogRequested, window, &KestWindow::openFromSolutionClicked,
                      Qt::QueuedConnection);
-    const QPoint corner = anchor->mapToGlobal(anchor->rect().topRight());
+    // The document area is hidden while no editor is open: the window stands in for it.
+    const QWidget *place = anchor->isVisible() ? anchor : anchor->window();
+    const QPoint corner = place->mapToGlobal(place->rect().topRight());
     popup->move(corner.x() - 380, corner.y());
     popup->setFixedWidth(350);
     popup->show();
