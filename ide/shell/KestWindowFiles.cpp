@@ -262,9 +262,8 @@ void EditorController::openWithDialog()
 
 void EditorController::openQuick()
 {
-    // Over the document area, which stands whether or not an editor is open.
-    QWidget *area = windowGroupFor(true);
-    if (area && services.solutionSystem() && host.dialogs().showQuickOpen(area))
+    QWidget *current = currentGroupWidget(true);
+    if (current && services.solutionSystem() && host.dialogs().showQuickOpen(current))
         return;
     for (const QString &file : openFiles(initialOpenDirectory(), QString(),
                                                 QStringLiteral("Open File"), QString()))

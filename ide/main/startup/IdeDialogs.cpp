@@ -61,9 +61,7 @@ bool IdeDialogs::showQuickOpen(QWidget *anchor)
         Qt::QueuedConnection);
     QObject::connect(popup, &QuickOpenDialog::openDialogRequested, window, &KestWindow::openFromSolutionClicked,
                      Qt::QueuedConnection);
-    // The document area is hidden while no editor is open: the window stands in for it.
-    const QWidget *place = anchor->isVisible() ? anchor : anchor->window();
-    const QPoint corner = place->mapToGlobal(place->rect().topRight());
+    const QPoint corner = anchor->mapToGlobal(anchor->rect().topRight());
     popup->move(corner.x() - 380, corner.y());
     popup->setFixedWidth(350);
     popup->show();

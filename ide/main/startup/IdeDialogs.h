@@ -16,8 +16,8 @@ public:
     ~IdeDialogs() override;
 
     QWidget *createGotoSymbolPopup(QWidget *parent) override;
-    // The popup on "Solution Files" over the anchor (the editor group); a chosen file opens in
-    // the window, Control+O goes on to the project open dialog.
+    // The popup on "Solution Files" over the anchor (the editor in front); a chosen file opens
+    // in the window, Control+O goes on to the project open dialog.
     bool showQuickOpen(QWidget *anchor) override;
 
 private:

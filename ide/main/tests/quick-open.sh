@@ -1,9 +1,9 @@
 #!/bin/sh
 # Quick open, the goto-symbol chooser and File > Recent Files as a user meets them, driven
-# through the step file on a copy of examples/helloc: the popup lists the solution's files,
-# typing narrows them, Return opens the file; Find Symbol says the solution is not indexed;
-# Recent Files lists the file just opened. Before the solution, Find Symbol says there is no
-# project.
+# through the step file on a copy of examples/helloc: with vectors.s open (Control+O without an
+# editor is the file dialog), the popup lists the solution's files, typing narrows them, Return
+# opens main.c; Find Symbol says the solution is not indexed; Recent Files lists main.c first,
+# then vectors.s. Before the solution, Find Symbol says there is no project.
 # Usage: quick-open.sh <kestrum> <source directory>
 set -eu
 kestrum=$1
@@ -28,15 +28,21 @@ wait 300
 until 30000 @main windowTitle HelloC
 until 60000 @main updatesEnabled true
 wait 300
+modal Ctrl+O
+until 30000 @modal windowTitle Open
+wait 200
+type $work/ide/vectors.s
+key Return
+wait 500
 call Main Window openQuickClicked
 wait 200
+print QuickOpenDialog width
 print QuickOpenDialog rows
 type MA
 print QuickOpenDialog rows
 print QuickOpenDialog badge
 key Return
 wait 500
-print \$code-edit windowTitle
 popup RecentFilesMenu
 wait 300
 print RecentFilesMenu listedLocations
@@ -49,14 +55,15 @@ key Escape
 wait 100
 close
 STEPS
+has solution "QuickOpenDialog.width=350" || fail "the popup is not 350 pixels wide"
 # The solution's files, in the store's order; typing in capitals narrows in any case.
 grep -qx "QuickOpenDialog.rows=crt0.kxo" "$work/solution.out" || fail "quick open does not list the solution's files first row"
 has solution "main.c" || fail "quick open does not list main.c"
 has solution "vectors.s" || fail "quick open does not list vectors.s"
 has solution "QuickOpenDialog.rows=main.c" || fail "typing \"MA\" did not narrow the list to main.c"
 has solution "QuickOpenDialog.badge=" || fail "the narrowed list shows a badge"
-has solution "\$code-edit.windowTitle=main.c" || fail "Return did not open main.c"
-has solution "RecentFilesMenu.listedLocations=$work/ide/main.c" || fail "Recent Files does not list main.c"
+has solution "RecentFilesMenu.listedLocations=$work/ide/main.c" || fail "Return did not open main.c, or Recent Files does not list it first"
+has solution "$work/ide/vectors.s" || fail "Recent Files does not list vectors.s"
 has solution "GotoSymbolDialog.stateMessage=Not indexed" || fail "Find Symbol over the solution does not say it is not indexed"
 
 ide nosolution "$work/ide/main.c" <<STEPS

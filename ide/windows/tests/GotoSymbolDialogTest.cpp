@@ -87,4 +87,17 @@ TEST(GotoSymbolDialog, IndexedAtOnceDoesNotPollAndTakesTheChosenSymbol)
     EXPECT_EQ(browser.shown[0], &browser.items[2]);
 }
 
+TEST(GotoSymbolDialog, AnEmptyListTextSetByOthersIsLeftAlone)
+{
+    toolWindowsTestApp();
+    IndexingBrowser browser;
+    GotoSymbolDialog chooser(&browser, nullptr, "GotoSymbol", {}, false);
+    EXPECT_EQ(chooser.stateMessage(), "No project loaded");
+    chooser.setNoMatchText("Busy elsewhere");
+    browser.loaded = true;
+    QTest::qWait(2 * GotoSymbolDialog::pollInterval + 50);
+    EXPECT_EQ(chooser.stateMessage(), "Not indexed");
+    EXPECT_EQ(chooser.noMatchText(), "Busy elsewhere");
+}
+
 } // namespace

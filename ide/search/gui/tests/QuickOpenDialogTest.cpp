@@ -19,6 +19,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QToolButton>
 
 namespace {
@@ -236,6 +238,18 @@ TEST_F(QuickOpenTest, ControlOAsksForTheFullOpenDialogAndEscapeCloses)
     open();
     QTest::keyClick(popup->searchField(), Qt::Key_Escape);
     EXPECT_FALSE(popup->isVisible());
+}
+
+TEST_F(QuickOpenTest, TheTipOfARowIsItsPath)
+{
+    open();
+    type("ab.");
+    ASSERT_EQ(rows(), QStringList({"ab.c"}));
+    QWidget *viewport = popup->list()->viewport();
+    const QPoint at = popup->list()->visualItemRect(popup->list()->item(0)).center();
+    QHelpEvent tip(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &tip);
+    EXPECT_EQ(QToolTip::text(), disk.filePath("ab.c"));
 }
 
 TEST_F(QuickOpenTest, OpenFilesHasNoPlaceStrip)
