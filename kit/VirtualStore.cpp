@@ -192,9 +192,17 @@ QPixmap VirtualStore::fileIcon(const QFileInfo &info)
 {
     if (!haveGui())
         return {};
+    if (info.isDir())
+        return folderIcon();
+    const QString suffix = info.suffix();
+    const auto known = m_iconsBySuffix.constFind(suffix);
+    if (known != m_iconsBySuffix.constEnd())
+        return *known;
     if (!m_iconProvider)
         m_iconProvider = std::make_unique<QFileIconProvider>();
-    return m_iconProvider->icon(info).pixmap(iconSize);
+    const QPixmap icon = m_iconProvider->icon(info).pixmap(iconSize);
+    m_iconsBySuffix.insert(suffix, icon);
+    return icon;
 }
 
 VirtualStore::VirtualStore(const VirtualStoreSources *sources)

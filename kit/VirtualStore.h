@@ -7,7 +7,9 @@
 
 #include "kit/MatchData.h"
 
+#include <QHash>
 #include <QList>
+#include <QPixmap>
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -170,6 +172,8 @@ private:
     QList<MatchData> m_entries;
     QList<VirtualStorePlace> m_back;
     QList<VirtualStorePlace> m_forward;
-    // The desktop icon provider, costly to make: made on the first file icon.
+    // The desktop icon provider, costly to make: made on the first file icon. Its answer for a
+    // file follows the file's type, which its name's suffix tells, so one per suffix is kept.
     std::unique_ptr<QFileIconProvider> m_iconProvider;
+    QHash<QString, QPixmap> m_iconsBySuffix;
 };
