@@ -7,6 +7,8 @@
 #include "ide/commands/icons/CommandIcons.h"
 #include "target/gui/TargetIOServerTerminal.h"
 #include "target/gui/TargetIOServerWindow.h"
+#include "target/gui/KestrumLoadFileList.h"
+#include "target/gui/STAPLScriptLog.h"
 
 #include <QTimer>
 
@@ -70,6 +72,7 @@ KestrumWindow::KestrumWindow()
     m_debugTimer = new QTimer(this);
     m_debugTimer->setObjectName(QStringLiteral("kestrum-debug-timer"));
     connect(m_debugTimer, &QTimer::timeout, this, &KestrumWindow::pollDebugger);
+    registerEmbeddedFileTypes();
 }
 
 KestrumWindow::~KestrumWindow()

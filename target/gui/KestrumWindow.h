@@ -1,11 +1,13 @@
-// The embedded-target main window: what every target flavour shares, among it the connection of
-// one target at a time. Debug sessions and the project window are not built yet: their
-// operations answer "nothing here".
+// The embedded-target main window: what every target flavour shares: the connection of one
+// target at a time, the debug sessions on it, the project's load files with download and
+// verify, the load-file views and STAPL runs. The project window is not built yet: its
+// operation answers "nothing here".
 #pragma once
 
 #include "ide/editor/kest/KestEditorWindows.h"
 #include "debugger/SymbolicDebuggerInterface.h"
 #include "ide/shell/KestWindow.h"
+#include "target/ProjectLoadFileList.h"
 #include "target/TargetIOServer.h"
 #include "target/gui/InterruptAction.h"
 
@@ -21,7 +23,11 @@ class KestAction;
 class KestComboAction;
 class KestPopupMenu;
 class QActionGroup;
+class AddressMap;
 class KestProjectTargetInterfaceHelperFunctions;
+class KestrumLoadFileList;
+class STAPLLog;
+class STAPLScriptLog;
 class LoadFileFactory;
 class QTimer;
 class TargetInterface;
@@ -32,6 +38,12 @@ class KestrumWindow : public KestWindow, public KestEditorWindowsHost, public Ta
     Q_OBJECT
     Q_PROPERTY(QString autoConnectTarget READ autoConnectTarget)
     Q_PROPERTY(uint autoConnectCapabilities READ autoConnectCapabilities)
+    // What a step file reads of a session: the IDE state, the function and line the program
+    // stopped at ("_leaf main.c:41"), and the status it ended with (-1 while it has not).
+    Q_PROPERTY(int debugState READ ideState)
+    Q_PROPERTY(QString stopLocation READ stopLocation)
+    Q_PROPERTY(int exitStatus READ exitStatusText)
+    Q_PROPERTY(QString perspective READ currentPerspective)
 public:
     KestrumWindow();
     ~KestrumWindow() override;
@@ -66,8 +78,32 @@ public:
     void releaseObjectFileInterface(ObjectFileInterface *) override {}
     QWidget *createProjectWindow() override { return nullptr; }
     bool confirmStopDebugging() override { return true; }
-    void debugExecute(ProjectElement *, const QString &) override {}
-    void debugVerify(ProjectElement *, const QString &) override {}
+    // ---- Load files (KestrumWindowLoadFiles.cpp).
+    // Loads and runs the project without a debug session, or verifies the target against it.
+    void debugExecute(ProjectElement *project, const QString &configuration) override;
+    void debugVerify(ProjectElement *project, const QString &configuration) override;
+    void debugExecuteVerify(ProjectElement *project, const QString &configuration, bool execute);
+    // The project's load files as the IDE opens them (asking for a missing load address).
+    ProjectLoadFileList &projectLoadFiles();
+    // Programs the files as one target operation: sorted by address, refused before anything is
+    // erased when two overlap, verified afterwards when the target can and the user wants it.
+    void downloadLoadFiles(ProjectLoadFiles &files, bool useModified);
+    // False at the first file that differs, after offering to compare; the success box only
+    // when asked for.
+    bool verifyLoadFiles(ProjectLoadFiles &files, bool useModified, bool showSuccess, bool afterDownload);
+    // One file, for the Targets window's file commands: the target is reset first.
+    void downloadLoadFile(LoadFileInterface *loadFile, const QString &path);
+    void verifyLoadFile(LoadFileInterface *loadFile, const QString &path, bool showSuccess, bool afterDownload);
+    // The flavour's disassembly of a block of bytes for a load-file view: one line per
+    // instruction, each entered in the table as (address, length, line from 1).
+    virtual void disassembleBlock(ProjectElement *project, const QString &configuration, uint32_t address,
+                                  uint32_t length, const uint8_t *bytes, QStringList &lines, AddressMap &lineTable);
+    // Shows the load-file view of the file, made on first use.
+    void openLoadFileView(const QString &path, const QString &format);
+    // STAPL files (".jam", ".stapl", ".stp") play on the connected target; the rest as before.
+    void runScript(const FilePath &path, const QString &text) override;
+    // The Output page "STAPL Script" that every run writes to.
+    STAPLLog &staplLog();
     // Shows the editor in the left editor group with the focus.
     void showEditor(QWidget *editor);
 
@@ -102,6 +138,8 @@ public:
     bool isInsideRun() const { return m_runDepth > 0; }
     // The status the program ended with, when it has.
     bool programHasExited() const { return m_exited; }
+    QString stopLocation();
+    int exitStatusText() const { return m_exited ? m_exitStatus : -1; }
     int programExitStatus() const { return m_exitStatus; }
 
     // ---- Controls that follow the target (KestrumWindowControls.cpp).
@@ -185,12 +223,16 @@ protected:
 private:
     // One program being debugged on the connected target.
     struct DebugSession {
+        ~DebugSession();
+        KestrumWindow *window = nullptr;
         ProjectElement *project = nullptr;
         QString configuration;
         std::unique_ptr<SymbolicDebuggerInterface> debugger;
         // The start expression handed to the debugger: "0x" and hexadecimal digits,
         // "0xffffffff" (not from the entry point) or empty.
         QString startAddress;
+        // Loaded when the session starts, released when it stops.
+        ProjectLoadFiles loadFiles;
     };
     // The status bar's Stop button while the target is programmed.
     class StopButton {
@@ -209,6 +251,9 @@ private:
     void createTargetControls();
     void releaseInterruptSources();
     void rebuildInterruptSources();
+    void releaseSessionLoadFiles(DebugSession &session);
+    void registerEmbeddedFileTypes();
+    void compareAfterFailedVerify(LoadFileListEntry &entry);
     void releaseTarget();
     void showConnectionStatus();
     void createSession(ProjectElement *project, const QString &configuration);
@@ -229,6 +274,8 @@ private:
     unsigned m_lastCapabilities = 0;
     QPointer<BuildLog> m_targetLog;
     TargetIOServerWindow *m_terminalWindow = nullptr;
+    std::unique_ptr<KestrumLoadFileList> m_loadFileList;
+    std::unique_ptr<STAPLScriptLog> m_staplLog;
     std::unique_ptr<TargetIOServer> m_ioServer;
     QTimer *m_debugTimer = nullptr;
     QTimer *m_disconnectTimer = nullptr;

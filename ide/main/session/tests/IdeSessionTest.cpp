@@ -31,8 +31,7 @@ namespace {
 // The solution is built once for the whole program: projmake takes its time.
 DbgDemoBuild &dbgdemo()
 {
-    static DbgDemoBuild *build = new DbgDemoBuild;
-    return *build;
+    return DbgDemoBuild::shared();
 }
 
 QString targetFieldText(const KestrumWindow &window)
@@ -174,14 +173,12 @@ TEST(IdeSession, TheTargetsWindowDownloadsAndVerifiesThroughTheConnectedTarget)
     host->downloadLoadFile(program.get(), path);
     const uint16_t start = memory->peekUint16(0xFFFE);
     EXPECT_NE(start, 0xFFFF) << "the reset vector came with the program";
-    EXPECT_NO_THROW(host->verifyLoadFile(program.get(), path));
+    QStringList boxes = ide.dismissingBoxes([&] { host->verifyLoadFile(program.get(), path); });
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("Verify complete|Verifier has found no errors.")});
     memory->pokeUint16(0xFFFE, uint16_t(start ^ 0x0002));
-    try {
-        host->verifyLoadFile(program.get(), path);
-        ADD_FAILURE() << "a changed reset vector verified";
-    } catch (const HException &error) {
-        EXPECT_EQ(error.message(), "Verify failed");
-    }
+    // The difference is offered for comparison; declining it shows nothing else.
+    boxes = ide.dismissingBoxes([&] { host->verifyLoadFile(program.get(), path); });
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("Verifier has found errors|Do you want to compare the differences?")});
 }
 
 namespace {
