@@ -527,3 +527,35 @@ TEST(EmulationWindows, TheVendorLibraryTargetEnablesTheClockControl)
     EXPECT_EQ(command("ShowSequencerControl")->isEnabled(), devices->hasSequencer(devices) != 0);
     EXPECT_EQ(command("ShowStateStorageControl")->isEnabled(), devices->hasStateStorage(devices) != 0);
 }
+
+TEST(DebugInformation, TheProgramsRequestsDropAndLoadSymbolsWithABreakpointAtTheLocation)
+{
+    DbgDemoBuild &demo = DbgDemoBuild::shared();
+    ASSERT_TRUE(demo.built()) << demo.output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(demo.solution()));
+    ASSERT_TRUE(ide.connect()) << ide.lastBoxes.join(u'\n').toStdString();
+    KestrumWindow &window = ide.window();
+    ide.dismissingBoxes([&] { window.debugStartActiveClicked(); });
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+    SymbolicDebuggerInterface *debugger = window.currentDebugger();
+    ASSERT_FALSE(debugger->sourceFileNames(QString()).isEmpty());
+
+    // The program asks to drop its own file, then to load it again with a stop at leaf.
+    const QString program = demo.executable();
+    window.unloadDebugInformation(program);
+    EXPECT_TRUE(debugger->sourceFileNames(QString()).isEmpty()) << "the program's symbols went";
+
+    const QString location = QStringLiteral("leaf");
+    QStringList boxes = ide.dismissingBoxes([&] { window.loadDebugInformation(program, 0, &location); });
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    EXPECT_FALSE(debugger->sourceFileNames(QString()).isEmpty());
+    window.debugController().continueRun();
+    ASSERT_TRUE(IdeSession::waitFor([&] { return window.ideState() == KestWindow::Stopped; }, 30000));
+    EXPECT_TRUE(window.stopLocation().startsWith(QLatin1String("_leaf"))) << window.stopLocation().toStdString();
+
+    const QString nowhere = QStringLiteral("no_such_function");
+    boxes = ide.dismissingBoxes([&] { window.loadDebugInformation(program, 0, &nowhere); });
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.front().contains(QStringLiteral("failed to set debug_load breakpoint at "))) << boxes.front().toStdString();
+}
