@@ -9,6 +9,7 @@
 #include "ide/shell/KestWindow.h"
 #include "target/ProjectLoadFileList.h"
 #include "target/TargetIOServer.h"
+#include "target/gui/InterruptAction.h"
 
 #include <QPointer>
 
@@ -17,6 +18,11 @@
 #include <vector>
 
 class BuildLog;
+class DropdownAction;
+class KestAction;
+class KestComboAction;
+class KestPopupMenu;
+class QActionGroup;
 class AddressMap;
 class KestProjectTargetInterfaceHelperFunctions;
 class KestrumLoadFileList;
@@ -25,6 +31,8 @@ class STAPLScriptLog;
 class LoadFileFactory;
 class QTimer;
 class TargetInterface;
+class TargetIOServerTerminal;
+class TargetIOServerWindow;
 
 class KestrumWindow : public KestWindow, public KestEditorWindowsHost, public TargetIOServerHelperFunctions {
     Q_OBJECT
@@ -60,6 +68,8 @@ public:
     BuildLog *targetLog();
     // Brings the target log forward, emptied first when asked.
     void showTargetLog(bool clear);
+    // The Targets window's menu at the point (the status bar's target label asks for it).
+    void targetContextMenuRequested(const QPoint &point);
     // Brings the target log forward and adds the text to it as an error.
     void logTargetError(const QString &text);
 
@@ -119,7 +129,9 @@ public:
     // The flavour's load files; null when it reads none.
     virtual LoadFileFactory *loadFileFactory() const { return nullptr; }
     TargetIOServer *targetIOServer() const { return m_ioServer.get(); }
-    TargetIOServerTerminalInterface *debugTerminal() const { return m_terminal.get(); }
+    // The program's console: the terminal of the "DebugTerminalWindow" dock window.
+    TargetIOServerTerminal *debugTerminal() const;
+    TargetIOServerWindow *debugTerminalWindow() const { return m_terminalWindow; }
     // True while the debug timer polls a running program.
     bool isPolling() const;
     // True while a run of the target is on the stack below the event pump.
@@ -129,6 +141,44 @@ public:
     QString stopLocation();
     int exitStatusText() const { return m_exited ? m_exitStatus : -1; }
     int programExitStatus() const { return m_exitStatus; }
+
+    // ---- Controls that follow the target (KestrumWindowControls.cpp).
+    // Binds the project to the targets' callbacks and rebuilds the counter and interrupt
+    // controls for the connected target.
+    void selectSessionEntry(ProjectElement *project, const QString &configuration);
+    // "Raise " + name + " Interrupt" in the Raise Interrupt menu; the first source is selected.
+    void addInterruptAction(int identifier, const QString &name, const QString &description);
+    void interruptPressed();
+    void interruptSourceToggled(bool on);
+    void debugInterruptsClicked();
+    // Only a change of the program's interrupt enable reaches the debugger.
+    void debugInterruptsToggled(bool enable);
+    void switchProjectMenuAboutToShow();
+    void switchProjectSelected(int index);
+    // The base's state, then the interrupt controls and the program selector.
+    void setState(int state) override;
+    DropdownAction *raiseInterruptAction() const { return m_raiseInterrupt; }
+    const std::vector<InterruptAction *> &interruptActions() const { return m_interruptActions; }
+    KestAction *enableInterruptsAction() const { return m_enableInterrupts; }
+    KestAction *disableInterruptsAction() const { return m_disableInterrupts; }
+    KestAction *cycleCounterResetAction() const { return m_cycleReset; }
+    KestAction *cycleCounterPauseAction() const { return m_cyclePause; }
+    KestAction *cycleCounterStartAction() const { return m_cycleStart; }
+    KestComboAction *switchProjectAction() const { return m_switchProjectAction; }
+    KestPopupMenu *switchProjectMenu() const { return m_switchProjectMenu; }
+
+    // ---- Around the program's start (KestrumWindowRun.cpp).
+    // With "Target/Enable Processor Check" on, a project processor the connected target does
+    // not match is run only when the user says so; true to go on.
+    bool checkTargetProcessor(ProjectElement *project, const QString &configuration);
+    // Brings the target log forward for a download when "Debugging/Show Transcript On Load" is on.
+    void showTargetTranscript(bool clear);
+    // The project's "Working Directory" becomes the process's; a failure is ignored.
+    void changeToWorkingDirectory(const QString &configuration);
+    // After the programs started: the terminal comes up again once each for output and input,
+    // the debug I/O service gets the "Command Arguments", and the Output window and terminal
+    // are hidden or cleared as the settings say.
+    void startProgramRun(const QString &configuration);
 
     // ---- Cycle counter (KestrumWindowCycleCounter.cpp): the target's count since the last
     // reset of the counter, without what ran while it was paused.
@@ -141,12 +191,15 @@ public:
     static QString cycleCounterText(uint32_t count, unsigned capabilities);
     // The status bar's counter label follows the count.
     void updateCycleCounterDisplay();
+    // A popup of the start, pause and reset actions at the point.
+    void cycleCounterMenuRequested(const QPoint &point);
 
     // The debug I/O service's callbacks.
     void reportTargetError(const QString &message) override;
     void breakTarget() override;
-    void revealTerminalForInput() override {}
-    void revealTerminalForOutput() override {}
+    // The terminal comes up once per start for output and once for a wait for input.
+    void revealTerminalForInput() override;
+    void revealTerminalForOutput() override;
     void programExited(int status) override;
     // A program file's symbols loaded at an address, with a breakpoint at the location when
     // one is given; or dropped, with every breakpoint made again (KestrumWindowDebugInformation.cpp).
@@ -155,12 +208,20 @@ public:
     // A file named by the program, resolved against the project in use.
     QString programFileOfRequest(const QString &fileName) const;
 
+    // True while the connection is watched for a loss outside the IDE (the target asked for it).
+    bool isWatchingConnection() const;
+
 public slots:
     void pollDebugger();
+    // Every second while watched: a target that no longer answers as connected, or that fails
+    // to answer, is let go and "Target connection has been lost" is logged once.
+    void pollExternalDisconnection();
 
 protected:
+    // The base's status tick, and the cycle counter refreshed on it while a target is connected.
+    void timerEvent(QTimerEvent *event) override;
     // The flavour's host callbacks for its targets; the window binds the project in use to them.
-    void setProjectHelperFunctions(KestProjectTargetInterfaceHelperFunctions *helpers) { m_projectHelpers = helpers; }
+    void setProjectHelperFunctions(KestProjectTargetInterfaceHelperFunctions *helpers);
     KestProjectTargetInterfaceHelperFunctions *projectHelperFunctions() const { return m_projectHelpers; }
 
 private:
@@ -177,18 +238,38 @@ private:
         // Loaded when the session starts, released when it stops.
         ProjectLoadFiles loadFiles;
     };
+    // The status bar's Stop button while the target is programmed.
+    class StopButton {
+    public:
+        explicit StopButton(KestrumWindow &window);
+        ~StopButton();
+        StopButton(const StopButton &) = delete;
+        StopButton &operator=(const StopButton &) = delete;
+
+    private:
+        KestrumWindow &m_window;
+    };
+    QString projectProperty(const char *name, const QString &configuration) const;
+    // The processor the project's "Target" property group selects; empty when none.
+    QString projectProcessor(ProjectElement *project, const QString &configuration) const;
+    void createTargetControls();
+    void releaseInterruptSources();
+    void rebuildInterruptSources();
     void releaseSessionLoadFiles(DebugSession &session);
     void registerEmbeddedFileTypes();
     void compareAfterFailedVerify(LoadFileListEntry &entry);
     void releaseTarget();
     void showConnectionStatus();
     void createSession(ProjectElement *project, const QString &configuration);
+    // The project's session, then with "Debug Dependent Projects" one per program it depends on.
+    void createSessions(ProjectElement *project, const QString &configuration);
     void prepareSession(DebugSession &session, int mode);
     void setStartupBreakpoints(DebugSession &session);
     void startTimer();
     void enterStopped();
     // Shows the counter label for a target with a counter, hides it otherwise.
     void showCycleCounterFor(TargetInterface *target);
+    void setCycleCounting(bool counting);
 
     KestEditorWindows windowsOfEditors;
     KestProjectTargetInterfaceHelperFunctions *m_projectHelpers = nullptr;
@@ -196,11 +277,13 @@ private:
     QString m_lastTargetName;
     unsigned m_lastCapabilities = 0;
     QPointer<BuildLog> m_targetLog;
+    TargetIOServerWindow *m_terminalWindow = nullptr;
     std::unique_ptr<KestrumLoadFileList> m_loadFileList;
     std::unique_ptr<STAPLScriptLog> m_staplLog;
-    std::unique_ptr<TargetIOServerTerminalInterface> m_terminal;
     std::unique_ptr<TargetIOServer> m_ioServer;
     QTimer *m_debugTimer = nullptr;
+    QTimer *m_disconnectTimer = nullptr;
+    bool m_checkingConnection = false;
     std::vector<std::unique_ptr<DebugSession>> m_sessions;
     DebugSession *m_current = nullptr;
     // A run is on the stack below the event pump: stop requests wait until it returns.
@@ -214,10 +297,25 @@ private:
         QString configuration;
     };
     std::optional<PendingConnection> m_connectAfterRun;
+    QActionGroup *m_interruptGroup = nullptr;
+    KestPopupMenu *m_interruptMenu = nullptr;
+    DropdownAction *m_raiseInterrupt = nullptr;
+    std::vector<InterruptAction *> m_interruptActions;
+    QPointer<InterruptAction> m_selectedInterrupt;
+    KestAction *m_enableInterrupts = nullptr;
+    KestAction *m_disableInterrupts = nullptr;
+    bool m_showingInterruptState = false;
+    KestAction *m_cycleReset = nullptr;
+    KestAction *m_cyclePause = nullptr;
+    KestAction *m_cycleStart = nullptr;
+    KestComboAction *m_switchProjectAction = nullptr;
+    KestPopupMenu *m_switchProjectMenu = nullptr;
     uint32_t m_cycleBase = 0;
     uint32_t m_cycleFrozen = 0;
     uint32_t m_cyclePauseMark = 0;
     bool m_cycleCounting = true;
+    bool m_revealForOutput = false;
+    bool m_revealForInput = false;
     bool m_exited = false;
     int m_exitStatus = 0;
 };

@@ -5,6 +5,7 @@
 #include "target/gui/KestrumWindow.h"
 
 #include "core/HException.h"
+#include "core/KestCancelException.h"
 #include "debugger/DebuggerTypes.h"
 #include "debugger/SymbolicDebuggerInterface.h"
 #include "ide/shell/DebugController.h"
@@ -88,7 +89,7 @@ void KestrumWindow::startDebugging(ProjectElement *project, const QString &confi
         || m_sessions.front()->configuration != configuration) {
         m_current = nullptr;
         m_sessions.clear();
-        createSession(project, configuration);
+        createSessions(project, configuration);
     }
     if (m_projectHelpers)
         m_projectHelpers->setProject(project, configuration);
@@ -97,12 +98,19 @@ void KestrumWindow::startDebugging(ProjectElement *project, const QString &confi
     m_cycleCounting = true;
     showCycleCounterFor(m_connected);
     setPerspective(QStringLiteral("Debug"));
+    changeToWorkingDirectory(configuration);
     m_exited = false;
     m_exitStatus = 0;
     try {
         debugController().enterDebugState(project, configuration);
+        if (download)
+            showTargetTranscript(true);
         for (auto &session : m_sessions) {
             m_current = session.get();
+            if (!checkTargetProcessor(session->project, session->configuration)) {
+                stopDebugging();
+                return;
+            }
             prepareSession(*session, mode);
         }
         for (auto &session : m_sessions) {
@@ -112,8 +120,11 @@ void KestrumWindow::startDebugging(ProjectElement *project, const QString &confi
             m_connected->beginDebugSession();
             if (mode & 3)
                 session->debugger->startExecution(session->startAddress, mode & 4);
+            else
+                session->debugger->attach();
         }
         m_current = m_sessions.empty() ? nullptr : m_sessions.front().get();
+        startProgramRun(configuration);
         if (DebugWindows windows = debugController().debugWindows(); windows.breakpoints)
             windows.breakpoints->setAllBreakpoints();
         startTimer();
@@ -123,6 +134,13 @@ void KestrumWindow::startDebugging(ProjectElement *project, const QString &confi
         } catch (const HException &) {
         }
         displayError(QString::fromStdString(error.message()));
+    } catch (const KestCancelException &) {
+        // A target that passes the Stop on as a cancel rather than its own failure: the target
+        // log says so, and the session ends without a box.
+        try {
+            debugStopClicked();
+        } catch (const HException &) {
+        }
     }
 }
 
@@ -179,6 +197,7 @@ void KestrumWindow::prepareSession(DebugSession &session, int mode)
     if (mode & 3)
         setStartupBreakpoints(session);
     if (download) {
+        const StopButton stop(*this);
         discardSectionCopies(session.loadFiles);
         downloadLoadFiles(session.loadFiles, false);
     }

@@ -6,6 +6,7 @@
 #include "ide/shell/SessionController.h"
 #include "ide/shell/BuildLog.h"
 #include "objfile/LoadFile.h"
+#include "project/solution/SessionObject.h"
 #include "properties/PropertyValue.h"
 #include "properties/EnvironmentSettings.h"
 #include "target/MSP430ProjectSystem.h"
