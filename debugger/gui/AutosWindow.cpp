@@ -7,6 +7,30 @@
 
 // ---- Scanning a line
 
+namespace {
+
+// The words of a comment name no variables; a comment left open runs to the end of the line.
+QString withoutComments(const QString &line)
+{
+    QString code;
+    for (int i = 0; i < line.size(); ++i) {
+        if (line.mid(i, 2) == QLatin1String("//"))
+            break;
+        if (line.mid(i, 2) == QLatin1String("/*")) {
+            const int end = line.indexOf(QLatin1String("*/"), i + 2);
+            if (end < 0)
+                break;
+            code += u' ';
+            i = end + 1;
+            continue;
+        }
+        code += line.at(i);
+    }
+    return code;
+}
+
+} // namespace
+
 void AutosLineScanner::next()
 {
     while (position < text.size() && text.at(position).isSpace())
@@ -148,7 +172,7 @@ void AutosWindow::scanCurrentLine()
     for (VariableViewItem *row : view->topRows())
         ++row->age;
     view->beginUpdate();
-    for (const QString &expression : AutosLineScanner(line).expressions())
+    for (const QString &expression : AutosLineScanner(withoutComments(line)).expressions())
         addExpression(expression, editor);
     view->endUpdate();
     for (VariableViewItem *row : view->topRows())
