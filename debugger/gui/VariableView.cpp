@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -708,8 +709,14 @@ void VariableView::commitData(QWidget *editor)
     editingColumn = -1;
     if (!line || !item)
         return;
-    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    emit itemRenamed(item, column, line->text());
+    // Editing starts only from editCell (no edit triggers), so the row may stay editable. The
+    // owner may delete or reuse the row: it hears of the text once the editor has closed.
+    const QPersistentModelIndex edited(indexFromItem(item, column));
+    const QString text = line->text();
+    QTimer::singleShot(0, this, [this, edited, column, text] {
+        if (QTreeWidgetItem *row = edited.isValid() ? itemFromIndex(edited) : nullptr)
+            emit itemRenamed(row, column, text);
+    });
 }
 
 void VariableView::clickedItem(QTreeWidgetItem *item, int column)
