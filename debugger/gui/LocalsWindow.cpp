@@ -13,6 +13,7 @@ FrameVariableView::FrameVariableView(QWidget *parent, Kind listKind) : VariableV
 
 void FrameVariableView::refresh(Frame *frame)
 {
+    beginStopComparison();
     markAllStale();
     SymbolicDebuggerInterface *debugger = currentDebugger();
     if (frame && debugger) {

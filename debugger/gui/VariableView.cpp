@@ -241,6 +241,8 @@ VariableView::VariableView(QWidget *parent, bool isWatch) : KestListView(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setContextMenuPolicy(Qt::CustomContextMenu);
+    // The kit paints a cell's fill (the changed-value mark) only in whole-row painting.
+    setAllColumnsShowFocus(true);
 
     const QFont enlarged = listItemFont(this, 0, false, false, true);
     unit = QFontMetrics(enlarged).horizontalAdvance(QLatin1Char(' ')) + 1;
@@ -379,7 +381,10 @@ VariableViewItem *VariableView::createOrUpdateItem(const QString &name, const QS
             row->setValueEditable(true);
             row->markUnchanged();
         } else if (newValue == row->value) {
-            row->markUnchanged();
+            if (!keepMarks)
+                row->markUnchanged();
+            else if (row->state == VariableViewItem::Stale)
+                row->state = row->columnFill(1) ? VariableViewItem::Changed : VariableViewItem::Unchanged;
         } else {
             row->previousValue = row->value;
             row->value = newValue;
@@ -475,6 +480,13 @@ void VariableView::sweepStale()
     }
     currentParent = nullptr;
     updateActions(currentRow());
+}
+
+bool VariableView::beginStopComparison()
+{
+    keepMarks = !targetRan;
+    targetRan = false;
+    return !keepMarks;
 }
 
 void VariableView::beginUpdate()

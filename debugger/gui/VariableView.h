@@ -117,6 +117,11 @@ public:
     void sweepStale();
     void beginUpdate();
     void endUpdate();
+    // The target ran: the next refresh compares with the values of the last stop. Refreshes of
+    // the same stop keep the marks the first one set.
+    void noteTargetRan() { targetRan = true; }
+    // For a refresh to call first: whether this refresh is of a new stop.
+    bool beginStopComparison();
     void setDisplayMode(VariableViewItem *row, int mode, int count, const QString &nextField);
     int itemRadix(VariableViewItem *row) const { return row ? row->itemRadix() : defaultRadix(); }
     void ensurePlaceholderRow();
@@ -252,4 +257,6 @@ private:
     int editingColumn = -1;
     QPointer<KestPopupMenu> contextMenu;
     bool menuOpen = false;
+    bool targetRan = true;
+    bool keepMarks = false;
 };

@@ -79,6 +79,13 @@ void VariableWindow::setView(VariableView *variableView, const QString &emptyTex
     setListView(view);
 }
 
+void VariableWindow::targetExecuting()
+{
+    DisplayWindow::targetExecuting();
+    if (view)
+        view->noteTargetRan();
+}
+
 void VariableWindow::populateToolStrip()
 {
     view->addActionsTo(toolStrip());

@@ -26,6 +26,7 @@ public:
     QStringList contentsAsText() const override;
 
 public slots:
+    void targetExecuting() override;
     void exportAsText();
     void copyToClipboard();
 

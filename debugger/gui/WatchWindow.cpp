@@ -54,6 +54,7 @@ void WatchVariableView::refresh(Frame *frame)
     for (VariableViewItem *row : topRows())
         if (!row->text(0).isEmpty())
             watches.append(row);
+    beginStopComparison();
     beginUpdate();
     for (VariableViewItem *row : watches) {
         currentParent = row;

@@ -383,3 +383,21 @@ TEST_F(VariableViewTest, ExportWritesEveryRowIncludingTheChildrenOfClosedRows)
     EXPECT_EQ(locals->exportAsTextAction()->statusTip(),
               QStringLiteral("Exports the contents of the variable window to a new text editor"));
 }
+
+TEST_F(VariableViewTest, ChangeMarksLastUntilTheTargetRunsAgain)
+{
+    locals->refresh();
+    debugger.variables[QStringLiteral("x")].value = ExpressionValue::fromSigned(6, 2);
+    locals->targetExecuting();
+    locals->refresh();
+    EXPECT_EQ(row("x")->columnFill(1), VariableViewItem::changedFill);
+    // The same stop shown again (a second invalidation, a frame switch) keeps the mark.
+    locals->refresh();
+    EXPECT_EQ(row("x")->state, VariableViewItem::Changed);
+    EXPECT_EQ(row("x")->columnFill(1), VariableViewItem::changedFill);
+    // After the next run the value is compared with this stop's: unchanged now.
+    locals->targetExecuting();
+    locals->refresh();
+    EXPECT_EQ(row("x")->state, VariableViewItem::Unchanged);
+    EXPECT_EQ(row("x")->columnFill(1), 0);
+}
