@@ -64,6 +64,8 @@ VariableViewItem::VariableViewItem(QTreeWidgetItem *parent, QTreeWidgetItem *aft
 {
 }
 
+VariableViewItem::VariableViewItem(QTreeWidgetItem *parent) : KestListViewItem(parent) {}
+
 VariableViewItem::~VariableViewItem() = default;
 
 VariableViewItem *VariableViewItem::parentVariable() const
@@ -412,9 +414,8 @@ VariableViewItem *VariableView::createOrUpdateItem(const QString &name, const QS
         int radixCode = newTopItemRadix;
         if (currentParent) {
             radixCode = currentParent->radix;
-            QTreeWidgetItem *last = currentParent->childCount() ? currentParent->child(currentParent->childCount() - 1)
-                                                                : nullptr;
-            row = new VariableViewItem(currentParent, last);
+            // Appending: placing after a given row would look it up, quadratic over a large array.
+            row = new VariableViewItem(currentParent);
         } else if (spareTopItem) {
             row = spareTopItem;
             spareTopItem = nullptr;

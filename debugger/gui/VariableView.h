@@ -35,6 +35,8 @@ public:
 
     VariableViewItem(QTreeWidget *view, QTreeWidgetItem *after);
     VariableViewItem(QTreeWidgetItem *parent, QTreeWidgetItem *after);
+    // Appended after the last child (without looking for a preceding row).
+    explicit VariableViewItem(QTreeWidgetItem *parent);
     ~VariableViewItem() override;
 
     int state = Unchanged;
