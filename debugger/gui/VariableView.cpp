@@ -590,14 +590,8 @@ int VariableView::pointerDisplayMode(const QString &expression, const QString &p
         row = currentParent;
     else
         row = currentParent ? currentParent->findChildRow(expression) : findItem(expression);
-    if (row && row->state != VariableViewItem::NotEvaluated) {
-        row->pointerAsked = true;
-        if (count)
-            *count = row->elementCount;
-        return row->displayMode;
-    }
+    // A known row (a restored one too) keeps the display the user chose.
     if (row) {
-        // A restored row keeps the display the user chose.
         row->pointerAsked = true;
         if (count)
             *count = row->elementCount;

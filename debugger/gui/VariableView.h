@@ -165,6 +165,8 @@ public:
     void addActionsTo(WidgetStrip *strip);
     // The value tip's rich text for the row; empty when there is no tip.
     QString tipText(VariableViewItem *row) const;
+    // What the properties dialog lists for the row, in its order (9 texts).
+    QStringList propertyTexts(VariableViewItem *row) const;
     // The context menu as it opens over the row.
     void fillContextMenu(KestPopupMenu *menu);
     int charUnit() const { return unit; }

@@ -11,15 +11,15 @@
 #include "ide/editor/kest/KestEditorWindows.h"
 #include "ide/shell/DockHost.h"
 #include "kit/KestPopupMenu.h"
+#include "kit/PageDialog.h"
+#include "properties/PropertyClass.h"
+#include "properties/PropertyValue.h"
+#include "properties/PropertyValueList.h"
 #include "kit/WidgetStrip.h"
 
 #include <QActionGroup>
-#include <QFormLayout>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QHelpEvent>
 #include <QInputDialog>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QToolButton>
 #include <QTimer>
@@ -384,44 +384,72 @@ void VariableView::showAsList()
 
 // ---- Properties and memory
 
+namespace {
+
+struct PropertyRow {
+    const char *name;
+    int type;
+    const char *group;
+    const char *shortText;
+    const char *description;
+};
+// clang-format off
+const PropertyRow propertyRows[] = {
+    {"name", PropertyClass::String, "Expression Properties", "(Name)", "The name of the expression."},
+    {"expression", PropertyClass::String, "Expression Properties", "Expression", "The expression."},
+    {"type", PropertyClass::String, "Expression Properties", "Type", "The type of the expression."},
+    {"address", PropertyClass::String, "Expression Properties", "Address", "The address of the expression."},
+    {"byteSize", PropertyClass::String, "Expression Properties", "Size In Bytes", "The size of the expression in bytes."},
+    {"value", PropertyClass::String, "Expression Properties", "Value", "The value of the expression."},
+    {"previousValue", PropertyClass::String, "Expression Properties", "Previous Value",
+     "The previously displayed value of the expression."},
+    {"filename", PropertyClass::String, "Context Properties", "Filename",
+     "The filename context in which to evaluate the expression."},
+    {"linenumber", PropertyClass::Integer, "Context Properties", "Line number",
+     "The line number context in which to evaluate the expression."},
+};
+// clang-format on
+
+// Made once and never changed: the dialog's values point at them.
+const std::vector<std::unique_ptr<PropertyClass>> &variablePropertyClasses()
+{
+    static const std::vector<std::unique_ptr<PropertyClass>> classes = [] {
+        std::vector<std::unique_ptr<PropertyClass>> made;
+        for (const PropertyRow &row : propertyRows)
+            made.push_back(std::make_unique<PropertyClass>(QLatin1String(row.name), row.type, QString(),
+                                                           QLatin1String(row.group), QLatin1String(row.shortText),
+                                                           QLatin1String(row.description)));
+        return made;
+    }();
+    return classes;
+}
+
+} // namespace
+
+QStringList VariableView::propertyTexts(VariableViewItem *row) const
+{
+    if (!row)
+        return {};
+    return {row->text(0),           row->expression,         row->typeName,
+            row->text(2),           row->sizeText(),         row->text(1),
+            row->previousValueText(), row->contextFile.path(), QString::number(row->contextLine)};
+}
+
 void VariableView::properties()
 {
     VariableViewItem *row = currentRow();
     if (!row)
         return;
-    const struct {
-        const char *group;
-        const char *label;
-        QString value;
-    } rows[] = {
-        {"Expression Properties", "(Name)", row->text(0)},
-        {"Expression Properties", "Expression", row->expression},
-        {"Expression Properties", "Type", row->typeName},
-        {"Expression Properties", "Address", row->text(2)},
-        {"Expression Properties", "Size In Bytes", row->sizeText()},
-        {"Expression Properties", "Value", row->text(1)},
-        {"Expression Properties", "Previous Value", row->previousValueText()},
-        {"Context Properties", "Filename", row->contextFile.path()},
-        {"Context Properties", "Line number", QString::number(row->contextLine)},
-    };
-    QDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("Set variable properties"));
-    dialog.setWindowTitle(QStringLiteral("Variable Properties"));
-    auto *form = new QFormLayout(&dialog);
-    const char *group = nullptr;
-    for (const auto &r : rows) {
-        if (!group || qstrcmp(group, r.group) != 0) {
-            group = r.group;
-            auto *heading = new QLabel(QStringLiteral("<b>%1</b>").arg(QLatin1String(group)), &dialog);
-            form->addRow(heading);
-        }
-        auto *value = new QLabel(r.value.toHtmlEscaped(), &dialog);
-        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        form->addRow(QLatin1String(r.label), value);
+    const QStringList texts = propertyTexts(row);
+    PropertyValueList values(true);
+    const auto &classes = variablePropertyClasses();
+    for (std::size_t i = 0; i < classes.size(); ++i) {
+        auto *value = new SimplePropertyValue(classes[i].get(), texts.value(int(i)));
+        value->setReadOnly(true);
+        values.append(value);
     }
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    form->addRow(buttons);
+    SimplePropertiesDialog dialog(QStringLiteral("Set variable properties"), this, values);
+    dialog.setWindowTitle(QStringLiteral("Variable Properties"));
     dialog.exec();
 }
 

@@ -401,3 +401,22 @@ TEST_F(VariableViewTest, ChangeMarksLastUntilTheTargetRunsAgain)
     EXPECT_EQ(row("x")->state, VariableViewItem::Unchanged);
     EXPECT_EQ(row("x")->columnFill(1), 0);
 }
+
+TEST_F(VariableViewTest, ThePropertiesDialogListsNineReadOnlyTexts)
+{
+    locals->refresh();
+    VariableViewItem *x = row("x");
+    x->contextFile = FilePath(QStringLiteral("/src/main.c"));
+    x->contextLine = 7;
+    const QStringList texts = view->propertyTexts(x);
+    ASSERT_EQ(texts.size(), 9);
+    EXPECT_EQ(texts, QStringList({"x", "x", "int", x->text(2), "2", "5", "", "/src/main.c", "7"}));
+    view->setCurrentItem(x);
+    QTimer::singleShot(0, [] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Variable Properties"));
+        dialog->close();
+    });
+    view->properties();
+}

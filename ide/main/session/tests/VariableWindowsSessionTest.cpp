@@ -383,3 +383,41 @@ TEST_F(StoppedInLeaf, WatchesSurviveTheSessionFileWithoutTheirValues)
     watch2->refresh();
     EXPECT_EQ(rows[0]->text(1), QStringLiteral("0x002a"));
 }
+
+TEST(VariableWindowsSession, ClosingAndReopeningTheSolutionGivesBackTheWatchesWithoutValues)
+{
+    ASSERT_TRUE(variablesDemo().built()) << variablesDemo().output().toStdString();
+    IdeSession ide;
+    ASSERT_TRUE(ide.open(variablesDemo().solution()));
+    QList<WatchWindow *> watches = ide.window().findChildren<WatchWindow *>(QStringLiteral("$ide_watch_window"));
+    std::sort(watches.begin(), watches.end(), [](WatchWindow *a, WatchWindow *b) { return a->commandId() < b->commandId(); });
+    ASSERT_EQ(watches.size(), 4);
+    WatchWindow *watch1 = watches.first();
+    const QString mainFile = QFileInfo(variablesDemo().solution()).absolutePath() + QStringLiteral("/main.c");
+    // The editor's Add To Watch goes to Watch 1 while no window has refreshed.
+    KestEditorWindows windows = ide.window().editorWindowSet();
+    ASSERT_NE(windows.watches, nullptr);
+    windows.watches->addWatch(FilePath(mainFile), 40, QStringLiteral("global_int"), false);
+    windows.watches->addWatch(FilePath(mainFile), 41, QStringLiteral("global_record"), false);
+    QStringList before;
+    for (VariableViewItem *row : watch1->variableView()->topRows())
+        before << row->text(0);
+    ASSERT_EQ(before.size(), 3) << before.join(u'|').toStdString();
+
+    const QStringList boxes = ide.dismissingBoxes([&] { ide.window().sessionController().closeSolution(); });
+    ASSERT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    ASSERT_EQ(ide.window().activeProjectElement(), nullptr);
+    EXPECT_EQ(watch1->variableView()->topLevelItemCount(), 1) << "a closed solution leaves no watch";
+
+    ASSERT_TRUE(ide.open(variablesDemo().solution()));
+    QStringList after;
+    for (VariableViewItem *row : watch1->variableView()->topRows()) {
+        after << row->text(0);
+        EXPECT_TRUE(row->text(1).isEmpty()) << row->text(0).toStdString();
+    }
+    EXPECT_EQ(after, before);
+    VariableViewItem *restored = topNamed(watch1->variableView(), "global_int");
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->contextLine, 40);
+    EXPECT_EQ(restored->contextFile, FilePath(mainFile));
+}
