@@ -160,6 +160,7 @@ TEST_F(CallsWindowTest, TheEmptyListSaysWhy)
 
 TEST(CallsWindowIcons, TheOverlayKeepsOpaquePixelsOfBothIconsCentred)
 {
+    kitTestApp();
     QImage under(16, 16, QImage::Format_ARGB32);
     under.fill(Qt::transparent);
     under.setPixel(0, 0, qRgba(255, 0, 0, 255));
