@@ -11,6 +11,8 @@
 #include "kit/KestLineEdit.h"
 #include "kit/KestListBox.h"
 #include "kit/KestPopupMenu.h"
+#include "project/explorer/ConfigurationEditors.h"
+#include "project/model/ProjectPropertyValue.h"
 #include "project/model/ProjectElement.h"
 #include "project/model/ProjectSystem.h"
 
@@ -127,14 +129,69 @@ void KestWindow::activeConfigurationMenuAboutToShow()
         furnitureParts->buildConfigurationMenu->addAction(QStringLiteral("(No Configurations)"))->setEnabled(false);
         return;
     }
-    for (int i = 0; i < names.size(); ++i) {
-        QAction *item = furnitureParts->buildConfigurationMenu->addAction(QIcon(commandIcon(QStringLiteral("configurations"))),
-                                                          names.at(i));
-        item->setCheckable(true);
-        item->setChecked(names.at(i) == buildConfiguration());
-        connect(item, &QAction::triggered, this, [this, i] { activeConfigurationSelected(i); });
-    }
+    auto *chooser = new QWidgetAction(furnitureParts->buildConfigurationMenu);
+    auto *selector = new ConfigurationSelector(projectSystem(), activeProjectElement(), buildConfiguration(),
+                                               [this](const QString &name) { setBuildConfiguration(name); },
+                                               furnitureParts->buildConfigurationMenu,
+                                               QStringLiteral("configuration-selector"));
+    selector->setMinimumWidth(350);
+    chooser->setDefaultWidget(selector);
+    furnitureParts->buildConfigurationMenu->addAction(chooser);
     addShortcutTip(furnitureParts->buildConfigurationMenu, "BuildFindConfiguration");
+}
+
+// The solution of the selected node, else of the active project.
+static ProjectElement *configurationSolution(ProjectSystem *system, ProjectElement *selected, ProjectElement *active)
+{
+    if (!system || !system->hasSolution())
+        return nullptr;
+    ProjectElement *solution = selected ? system->solutionOf(selected) : nullptr;
+    return solution ? solution : active ? system->solutionOf(active) : nullptr;
+}
+
+void KestWindow::editProjectConfigurations()
+{
+    ProjectSystem *system = projectSystem();
+    ProjectElement *solution = configurationSolution(system, selectionElement(), activeProjectElement());
+    if (!solution)
+        return;
+    ConfigurationEditor editor(this, system, [this] { return ideState() == Running || ideState() == Stopped; });
+    editor.setSolution(solution);
+    editor.exec();
+    // The list of the box follows renames and deletions; a configuration that has gone gives way to the first.
+    setBuildConfiguration(buildConfiguration());
+}
+
+// Edits a list property of the project in "Common" through its own editor, as the project
+// explorer's rows do.
+static void editProjectList(KestWindow *window, ProjectSystem *system, ProjectElement *project,
+                            PropertyClass *propertyClass)
+{
+    if (!system || !project || !propertyClass)
+        return;
+    ProjectPropertyValue value(propertyClass, commonConfigurationName(), project);
+    std::unique_ptr<PropertyEditor> editor(createPropertyEditor(window, propertyClass, system));
+    if (!editor)
+        return;
+    editor->setPropertyValue(&value);
+    if (editor->exec() == QDialog::Accepted)
+        value.setValue(editor->value());
+}
+
+void KestWindow::editProjectDependencies()
+{
+    ProjectSystem *system = projectSystem();
+    ProjectElement *project = system ? system->projectOf(selectionElement()) : nullptr;
+    editProjectList(this, system, project ? project : activeProjectElement(),
+                    system ? system->findPropertyClass(QStringLiteral("project_dependencies")) : nullptr);
+}
+
+void KestWindow::editBatchBuildConfigurations()
+{
+    ProjectSystem *system = projectSystem();
+    ProjectElement *project = system ? system->projectOf(selectionElement()) : nullptr;
+    editProjectList(this, system, project ? project : activeProjectElement(),
+                    system ? system->batchBuildConfigurationsClass() : nullptr);
 }
 
 void KestWindow::activeConfigurationSelected(int index)

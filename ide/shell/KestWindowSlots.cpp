@@ -87,12 +87,6 @@ void KestWindow::tabsSortAlphabetically() {}
 
 void KestWindow::viewProjectProperties() {}
 
-void KestWindow::editProjectConfigurations() {}
-
-void KestWindow::editProjectDependencies() {}
-
-void KestWindow::editBatchBuildConfigurations() {}
-
 void KestWindow::findInFiles() {}
 
 void KestWindow::findInDocument() {}

@@ -874,8 +874,34 @@ bool ProjectModel::renameConfiguration(ProjectElement *solution, const QString &
     }
     solution->rekeyConfiguration(oldName, newName);
     element->setName(newName);
+    // The settings that projects, folders and files keep under the old name go with it, or
+    // the next build would silently lose them.
+    renameNestedConfigurations(solution, oldName, newName);
     rebuildInheritedConfigurations(solution);
     return true;
+}
+
+void ProjectModel::renameNestedConfigurations(ProjectElement *node, const QString &oldName, const QString &newName)
+{
+    for (ProjectElement *child = node->firstChildElement(); child; child = child->nextElement()) {
+        if (child->isKind(ProjectElement::Configuration))
+            continue;
+        if (ProjectElement *settings = child->findConfiguration(oldName); settings && !child->findConfiguration(newName)) {
+            child->rekeyConfiguration(oldName, newName);
+            settings->setName(newName);
+            child->setModified(true);
+        }
+        renameNestedConfigurations(child, oldName, newName);
+    }
+}
+
+void ProjectModel::deleteConfiguration(ProjectElement *solution, const QString &name)
+{
+    if (!solution || name.isEmpty() || name == commonConfigurationName())
+        return;
+    solution->setModified(true);
+    removeConfigurationElements(solution, name);
+    rebuildInheritedConfigurations(solution);
 }
 
 QString ProjectModel::nodePlatform(ProjectElement *node) const

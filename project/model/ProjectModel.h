@@ -165,6 +165,8 @@ public:
     void rebuildInheritedConfigurations(ProjectElement *solution);
     void setInheritedConfigurations(ProjectElement *node, const QString &configuration, const QStringList &list);
     bool renameConfiguration(ProjectElement *solution, const QString &oldName, const QString &newName);
+    // Removes every configuration element of the name at every level below the solution.
+    void deleteConfiguration(ProjectElement *solution, const QString &name);
     QString nodePlatform(ProjectElement *node) const;
 
     // ---- Project dependencies.
@@ -227,6 +229,7 @@ public:
                                   QString &path);
 
 private:
+    void renameNestedConfigurations(ProjectElement *node, const QString &oldName, const QString &newName);
     MacroMap stepMacroValues(ProjectElement *node, const QString &configuration);
     StepMacroTables m_stepMacros;
     void recordChange(ProjectElement *node, const PropertyClass *propertyClass, const QString &configuration,

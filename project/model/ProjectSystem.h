@@ -410,6 +410,11 @@ public:
     {
         return m_model.renameConfiguration(solution, oldName, newName);
     }
+    void deleteConfiguration(ProjectElement *solution, const QString &name)
+    {
+        m_model.deleteConfiguration(solution, name);
+        emit configurationsChanged(solution);
+    }
     QString nodePlatform(ProjectElement *node) const { return m_model.nodePlatform(node); }
 
     // ---- Project dependencies.

@@ -199,6 +199,34 @@ TEST_F(ResolutionTest, RenameConfiguration)
     EXPECT_EQ(system->inheritedConfigurations(solution, kDebug), QStringList{QStringLiteral("ROM")});
 }
 
+TEST_F(ResolutionTest, RenameTakesTheSettingsOfEveryLevelAlong)
+{
+    store(solution, "Debug", QStringLiteral("opt"), QStringLiteral("solutionDebug"));
+    store(project, "Debug", QStringLiteral("opt"), QStringLiteral("projectDebug"));
+    store(file, "Debug", QStringLiteral("opt"), QStringLiteral("fileDebug"));
+    ASSERT_TRUE(system->renameConfiguration(solution, kDebug, QStringLiteral("Check")));
+    for (ProjectElement *node : {solution, project, file}) {
+        EXPECT_EQ(node->findConfiguration(kDebug), nullptr);
+        ASSERT_NE(node->findConfiguration(QStringLiteral("Check")), nullptr);
+        EXPECT_EQ(node->findConfiguration(QStringLiteral("Check"))->attribute(QStringLiteral("Name")),
+                  QStringLiteral("Check"));
+    }
+    EXPECT_EQ(value(file, QStringLiteral("Check")), QStringLiteral("fileDebug"));
+    EXPECT_EQ(value(project, QStringLiteral("Check")), QStringLiteral("projectDebug"));
+}
+
+TEST_F(ResolutionTest, DeleteConfigurationReachesEveryLevel)
+{
+    store(project, "Debug", QStringLiteral("opt"), QStringLiteral("projectDebug"));
+    store(file, "Debug", QStringLiteral("opt"), QStringLiteral("fileDebug"));
+    system->deleteConfiguration(solution, kDebug);
+    for (ProjectElement *node : {solution, project, file})
+        EXPECT_EQ(node->findConfiguration(kDebug), nullptr);
+    EXPECT_EQ(value(file, kDebug), QStringLiteral("dflt"));
+    system->deleteConfiguration(solution, kCommonConfiguration);
+    EXPECT_NE(solution->findConfiguration(kCommonConfiguration), nullptr);
+}
+
 TEST(EscapedListTest, SplitAndJoin)
 {
     const QStringList parts = splitEscapedList(QStringLiteral("a\\;b;c;;d"), false);

@@ -11,6 +11,9 @@
 #include "ide/shell/DebugController.h"
 #include "ide/shell/KestWindow.h"
 #include "ide/windows/OutputWindow.h"
+#include "ide/windows/PropertiesWindow.h"
+#include "ide/windows/PropertyValueEditors.h"
+#include "ide/windows/TargetSelectionWidget.h"
 #include "ide/shell/WindowsWindow.h"
 #include "ide/shell/SessionController.h"
 #include "kit/KestListView.h"
@@ -22,8 +25,12 @@
 #include "target/gui/KestrumTargetWindowHost.h"
 #include "target/gui/MSP430KestrumWindow.h"
 #include "target/gui/TargetWindow.h"
+#include "project/model/StandardProjectSystem.h"
 #include "properties/EnvironmentSettings.h"
+#include "properties/PropertyClass.h"
+#include "properties/MacroSystem.h"
 
+#include <QDir>
 #include <QVBoxLayout>
 
 namespace {
@@ -125,13 +132,22 @@ KestDockWindow *createBreakpointWindow(const DockWindowRow &row, KestWindow *win
     window->debugController().setDebugWindows(debugWindows);
     if (auto *flavour = dynamic_cast<KestrumWindow *>(window))
         flavour->editorWindowSet().breakpoints = breakpoints;
-    breakpoints->programFileForDialogs = [window](FilePath &file) {
+    breakpoints->activeProjectForDialogs = [window](BreakpointWindow::DialogProject &answer) {
         ProjectElement *project = window->activeProjectElement();
         if (!project)
             return false;
-        const FilePath program = window->debugController().executablePath(project, window->activeBuildConfiguration());
-        if (!program.isEmpty())
-            file = program;
+        const QString configuration = window->activeBuildConfiguration();
+        auto *system = dynamic_cast<StandardProjectSystem *>(projectSystem());
+        if (!system)
+            return true;
+        answer.type = system->projectType(project, configuration);
+        answer.outputFile = window->debugController().executablePath(project, configuration);
+        if (const PropertyClass *symbols = system->findPropertyClass(QStringLiteral("external_debug_symbols_file_name"))) {
+            const QString path = system->expandedPropertyValue(project, symbols, configuration).trimmed();
+            // A relative name is the project's, not the IDE's working directory's.
+            if (!path.isEmpty())
+                answer.debugSymbolsFile = FilePath(QDir(system->elementBaseDirectory(project)).absoluteFilePath(path));
+        }
         return true;
     };
     return breakpoints;
@@ -247,8 +263,38 @@ QString PlaceholderDockWindow::defaultDockSite(const QString &perspective) const
     return mark == ' ' ? m_site : QChar::fromLatin1(mark) + m_site;
 }
 
+// The editing widgets of the property rows and dialogs that live above the kit and the explorer.
+void installPropertyEditorMakers(KestWindow *window)
+{
+    window->setPropertyEditorFactory([](PropertyValue *value, QWidget *parent) -> QDialog * {
+        return makePropertyValueEditor(value, parent, macroSystem());
+    });
+    window->setTargetChoiceFactory([](const QStringList &choices, const QStringList &categories, QWidget *parent) {
+        return new TargetSelectionWidget(true, true, true, choices, categories, parent, QString(), Qt::Popup);
+    });
+}
+
+// The Properties window, which shows the active project's settings while a solution is open.
+KestDockWindow *createPropertiesWindow(const DockWindowRow &row, KestWindow *window)
+{
+    ShellContext context;
+    context.projects = [] { return projectSystem(); };
+    context.settings = [] { return environmentSettings(); };
+    context.macros = [] { return macroSystem(); };
+    auto *properties = new PropertiesWindow(QString::fromUtf8(row.title), commandIcon(QString::fromLatin1(row.icon)),
+                                            QString::fromLatin1(row.key), window, QString::fromLatin1(row.objectName),
+                                            std::move(context));
+    QObject::connect(window, &KestWindow::solutionOpened, properties, [window, properties] {
+        if (ProjectElement *project = window->activeProjectElement())
+            properties->showProjectSettings(project, QString(), QString(), project, true);
+    });
+    QObject::connect(window, &KestWindow::solutionClosed, properties, &PropertiesWindow::hideProjectSettings);
+    return properties;
+}
+
 QList<KestDockWindow *> createDockWindows(KestWindow *window, bool withTargets)
 {
+    installPropertyEditorMakers(window);
     QList<KestDockWindow *> created;
     for (const DockWindowRow &row : rows) {
         const QString key = QString::fromLatin1(row.key);
@@ -268,6 +314,8 @@ QList<KestDockWindow *> createDockWindows(KestWindow *window, bool withTargets)
             dock = createTargetWindow(row, window);
         else if (isVariableWindowRow(key))
             dock = createVariableWindow(row, window);
+        else if (key == QLatin1String("PropertiesWindow"))
+            dock = createPropertiesWindow(row, window);
         else
             dock = new PlaceholderDockWindow(row, window);
         if (*row.sessionKey)

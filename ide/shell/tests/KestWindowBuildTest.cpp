@@ -564,11 +564,10 @@ TEST_F(BuildFixture, ConfigurationMenuTipOnlyWithAShortcutAndNoConfigurationsWit
     ASSERT_NE(find, nullptr);
     auto tipShown = [this] {
         window->activeConfigurationMenuAboutToShow();
-        QStringList texts;
-        for (QAction *item : window->furniture().buildConfigurationMenu->actions())
-            texts << item->text();
-        return window->furniture().buildConfigurationMenu->findChild<QLabel *>(QStringLiteral("menu-tip")) != nullptr
-               && texts.contains(QStringLiteral("Release"));
+        // The configurations are offered by the selector the menu holds.
+        QMenu *menu = window->furniture().buildConfigurationMenu;
+        return menu->findChild<QLabel *>(QStringLiteral("menu-tip")) != nullptr
+               && menu->findChild<QWidget *>(QStringLiteral("configuration-selector")) != nullptr;
     };
     find->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+C")));
     EXPECT_TRUE(tipShown());

@@ -1,0 +1,84 @@
+// The dockable property grid of the IDE: it shows the values another window hands it (the
+// project settings of a node, or any other list), lets the user search them, shows them by
+// category or in the three fixed groups, describes the selected property and, for project
+// settings, offers the configuration to edit. Values are written at once through the grid, so
+// a changed project option is in the project (and in its next build) as soon as it is typed.
+#pragma once
+
+#include "ide/shell/KestDockWindow.h"
+#include "ide/shell/ShellContext.h"
+#include "properties/PropertyValueList.h"
+
+class ConfigurationComboBox;
+class ProjectElement;
+class PropertyListView;
+class QTextBrowser;
+class QToolButton;
+class QTreeWidgetItem;
+class SearchBox;
+
+class PropertiesWindow : public KestDockWindow, public PropertyOperations {
+    Q_OBJECT
+public:
+    PropertiesWindow(const QString &title, const QPixmap &icon, const QString &commandId, QWidget *parent,
+                     const QString &name, ShellContext context);
+    ~PropertiesWindow() override;
+
+    QString defaultDockSite(const QString &perspective) const override;
+
+    // Shows the values (the window keeps them until another list replaces them; a list with
+    // its delete flag set is deleted then).
+    void showProperties(const QString &name, const QString &title, PropertyValueList *values, bool focus,
+                        void *owner);
+    // The node's settings in the configuration (the combo's, the active one, else "Common").
+    void showProjectSettings(ProjectElement *node, const QString &configuration, const QString &selected,
+                             void *owner, bool force);
+    void clearProperties(const QString &name);
+    void hideProjectSettings();
+    void redisplay();
+    void selectProperty(const QString &name);
+
+    QString currentName() const { return m_name; }
+    ProjectElement *shownNode() const { return m_node; }
+    QString shownConfiguration() const { return m_configuration; }
+    PropertyListView *list() const { return m_list; }
+    ConfigurationComboBox *configurationCombo() const { return m_combo; }
+    SearchBox *searchBox() const { return m_search; }
+    QTextBrowser *descriptionView() const { return m_description; }
+
+    void valueChanged(PropertyValue *value) override;
+    void listChanged(PropertyValue *value) override;
+
+public slots:
+    void find();
+    void redrawProperties();
+    void redrawPropertyListProperties(PropertyValueList *values);
+    void propertySelected(QTreeWidgetItem *item);
+    void headerClicked(int section);
+    void searchTextChanged();
+    void environmentSettingChanged(const QString &key);
+    void sortAlphabetic();
+    void sortGrouped();
+    void enableFavoritesGroup(bool on);
+    void showDetails(bool on);
+    void configurationChanged();
+
+private:
+    bool alphabetic() const;
+    void releaseValues();
+
+    ShellContext m_context;
+    QString m_name;
+    PropertyValueList *m_values = nullptr;
+    void *m_owner = nullptr;
+    ProjectElement *m_node = nullptr;
+    QString m_configuration;
+    QToolButton *m_categorized;
+    QToolButton *m_alphabetic;
+    QToolButton *m_favorites;
+    QToolButton *m_details;
+    SearchBox *m_search;
+    ConfigurationComboBox *m_combo;
+    PropertyListView *m_list;
+    QTextBrowser *m_description;
+};

@@ -1,0 +1,117 @@
+// The dialogs that edit one value of a built-in type: integers, strings, string lists, script
+// texts, enumerations (plain or grouped in categories) and serial ports. Each adds its widget to
+// the property editor frame and answers the text to store; `makePropertyValueEditor` picks one
+// by type for the property grid (installed as the kit host's property editor maker).
+#pragma once
+
+#include "project/explorer/PropertyEditor.h"
+
+class KestComboBox;
+class KestLineEdit;
+class QPathListEdit;
+class QSpinBox;
+class TargetSelectionWidget;
+
+class IntegerEditor : public PropertyEditor {
+    Q_OBJECT
+public:
+    IntegerEditor(PropertyValue *value, QWidget *parent, const QString &name = QString(), MacroSystem *macros = nullptr);
+    QString value() const override;
+    void buildEditor(QGridLayout *grid, int row) override;
+    QSpinBox *spinBox() const { return m_spin; }
+
+private:
+    QSpinBox *m_spin = nullptr;
+};
+
+class StringEditor : public PropertyEditor {
+    Q_OBJECT
+public:
+    StringEditor(PropertyValue *value, QWidget *parent, const QString &name = QString(), MacroSystem *macros = nullptr);
+    QString value() const override;
+    void buildEditor(QGridLayout *grid, int row) override;
+    KestLineEdit *lineEdit() const { return m_edit; }
+
+private:
+    KestLineEdit *m_edit = nullptr;
+};
+
+class StringListPropertyEditor : public PropertyEditor {
+    Q_OBJECT
+public:
+    StringListPropertyEditor(PropertyValue *value, QWidget *parent, const QString &name = QString(),
+                             MacroSystem *macros = nullptr);
+    QString value() const override;
+    void buildEditor(QGridLayout *grid, int row) override;
+    QPathListEdit *listEdit() const { return m_list; }
+
+protected:
+    // The script editor shares the widgets and passes its own frame choice.
+    StringListPropertyEditor(PropertyValue *value, QWidget *parent, const QString &name, MacroSystem *macros,
+                             bool showMacros);
+    // The lines the list starts with.
+    virtual QStringList initialLines() const;
+
+    QPathListEdit *m_list = nullptr;
+};
+
+class JavaScriptPropertyEditor : public StringListPropertyEditor {
+    Q_OBJECT
+public:
+    JavaScriptPropertyEditor(PropertyValue *value, QWidget *parent, const QString &name = QString(),
+                             MacroSystem *macros = nullptr);
+    QString value() const override;
+
+protected:
+    QStringList initialLines() const override;
+};
+
+class EnumerationEditor : public PropertyEditor {
+    Q_OBJECT
+public:
+    EnumerationEditor(PropertyValue *value, QWidget *parent, const QString &name = QString(),
+                      MacroSystem *macros = nullptr);
+    QString value() const override;
+    void buildEditor(QGridLayout *grid, int row) override;
+    KestComboBox *comboBox() const { return m_combo; }
+
+private:
+    KestComboBox *m_combo = nullptr;
+};
+
+class ExtendedEnumerationEditor : public PropertyEditor {
+    Q_OBJECT
+public:
+    ExtendedEnumerationEditor(PropertyValue *value, QWidget *parent, const QString &name = QString(),
+                              MacroSystem *macros = nullptr);
+    QString value() const override;
+    void buildEditor(QGridLayout *grid, int row) override;
+    TargetSelectionWidget *chooser() const { return m_chooser; }
+
+protected slots:
+    void listBoxCurrentChanged(int index);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    TargetSelectionWidget *m_chooser = nullptr;
+};
+
+class COMPortEditor : public PropertyEditor {
+    Q_OBJECT
+public:
+    COMPortEditor(PropertyValue *value, QWidget *parent, const QString &name = QString(), MacroSystem *macros = nullptr);
+    QString value() const override;
+    void buildEditor(QGridLayout *grid, int row) override;
+    KestComboBox *comboBox() const { return m_combo; }
+    // The port name of an entry: the text between the first "(" and the ")" after it, or the
+    // whole text.
+    static QString portName(const QString &entry);
+
+private:
+    KestComboBox *m_combo = nullptr;
+};
+
+// The editor of a value by its type; null for the types these editors do not cover.
+PropertyEditor *makePropertyValueEditor(PropertyValue *value, QWidget *parent, MacroSystem *macros);

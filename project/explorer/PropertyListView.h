@@ -1,0 +1,81 @@
+// The property grid: a two-column tree ("Property", "Setting") of property rows under group
+// rows, filled from a value list by category or flat, with the context menu of a project value
+// and the callbacks to the grid's owner. Values are written at once through their rows.
+#pragma once
+
+#include "kit/KestListView.h"
+
+#include <QMap>
+
+class EnvironmentSettings;
+class MacroSystem;
+class PropertyClass;
+class PropertyListViewItem;
+class PropertyOperations;
+class PropertyValue;
+class PropertyValueList;
+class KestListViewItem;
+
+class PropertyListView : public KestListView {
+    Q_OBJECT
+public:
+    PropertyListView(QWidget *parent, const QString &name, int options);
+
+    // What the rows read and write besides their values: the settings (favourites, the public
+    // configuration question) and the macros the editor dialogs list. Either may be null.
+    void setSettings(EnvironmentSettings *settings) { m_settings = settings; }
+    EnvironmentSettings *settings() const { return m_settings; }
+    void setMacroSystem(MacroSystem *macros) { m_macros = macros; }
+    MacroSystem *macroSystem() const { return m_macros; }
+
+    void setShowGroups(bool show) { m_showGroups = show; }
+    bool showGroups() const { return m_showGroups; }
+    bool isFilled() const { return m_filled; }
+    PropertyOperations *operations() const { return m_operations; }
+
+    // Rows by category (the class's group, "(Miscellaneous)", or "(Favorites)"); each word of
+    // the search must be found in the class's texts or in the value.
+    void populate(const PropertyValueList *values, PropertyOperations *operations, const QString &page,
+                  const QString &search, bool noFavorites, const QString &group, bool overriddenOnly);
+    // Rows under "Overridden Options", "Default Options" and "(Information)"; the whole search
+    // text must be found in the short name or in the value.
+    void populateFlat(const PropertyValueList *values, PropertyOperations *operations, const QString &search);
+    // The top-level group row of the name, made when missing.
+    KestListViewItem *categoryItem(const QString &name);
+    PropertyListViewItem *rowOf(const PropertyClass *propertyClass) const { return m_rows.value(propertyClass); }
+    PropertyListViewItem *currentRow() const;
+
+    void clear();
+    virtual bool selectProperty(const QString &name);
+    void sortByColumn(int column);
+    void notifyValueChanged(PropertyListViewItem *row);
+
+    // The favourite keys and whether favourites are grouped, from the settings.
+    QStringList favoriteProperties() const;
+    bool favoritesGrouped() const;
+
+public slots:
+    void itemPressed(QTreeWidgetItem *item, int column);
+    void itemDoubleClicked(QTreeWidgetItem *item, int column);
+    void contextMenuRequested(const QPoint &position);
+    void toggleFavorite();
+    void copyPropertyValue();
+    void copyPropertyName();
+    void copyPropertySaveName();
+    void useInheritedValue();
+
+signals:
+    void selectionChanged(QTreeWidgetItem *item);
+
+private:
+    // The current row when it holds a project value; null otherwise.
+    PropertyListViewItem *currentProjectRow() const;
+    void finishFill(bool groups);
+
+    QMap<const PropertyClass *, PropertyListViewItem *> m_rows;
+    bool m_showGroups = true;
+    bool m_filled = false;
+    PropertyOperations *m_operations = nullptr;
+    EnvironmentSettings *m_settings = nullptr;
+    MacroSystem *m_macros = nullptr;
+};

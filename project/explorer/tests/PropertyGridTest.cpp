@@ -1,0 +1,412 @@
+// The property grid: how rows show values and badges, what the filters keep, the copy and
+// sort rules, the question before a public configuration is changed, and the editor frame
+// with the choice of editor.
+#include "project/explorer/PropertyEditor.h"
+#include "project/explorer/PropertyListView.h"
+#include "project/explorer/PropertyListViewItem.h"
+
+#include "core/ApplicationPaths.h"
+#include "kit/KestLineEdit.h"
+#include "kit/KitHost.h"
+#include "kit/tests/KitTestApp.h"
+#include "project/model/ProjectElement.h"
+#include "project/model/ProjectPropertyValue.h"
+#include "project/model/ProjectSystem.h"
+#include "properties/EnvironmentPropertyValue.h"
+#include "properties/EnvironmentSettings.h"
+#include "properties/MacroSystem.h"
+#include "properties/PropertyClass.h"
+#include "properties/PropertyValue.h"
+#include "properties/PropertyValueList.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Runs `answer` on the next modal dialog, once the event loop shows it.
+void answerNextModal(std::function<void(QWidget *)> answer)
+{
+    QTimer::singleShot(0, [answer] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal) {
+            answerNextModal(answer);
+            return;
+        }
+        answer(modal);
+    });
+}
+
+void clickButton(QWidget *dialog, const QString &text)
+{
+    for (QPushButton *button : dialog->findChildren<QPushButton *>())
+        if (button->text() == text) {
+            button->click();
+            return;
+        }
+    ADD_FAILURE() << "no button " << text.toStdString();
+}
+
+struct ValueTextCase {
+    int type;
+    const char *suffix;
+    const char *special;
+    const char *stored;
+    const char *shown;
+};
+
+class ValueTextTest : public ::testing::TestWithParam<ValueTextCase> {};
+
+TEST_P(ValueTextTest, ShowsTheValueAsItsTypeDoes)
+{
+    kitTestApp();
+    const ValueTextCase &c = GetParam();
+    PropertyClass propertyClass(QStringLiteral("p"), c.type, QString(), QString(), QStringLiteral("P"), QString());
+    propertyClass.setSuffix(QString::fromUtf8(c.suffix));
+    propertyClass.setSpecialValue(QString::fromUtf8(c.special));
+    SimplePropertyValue value(&propertyClass, QString::fromUtf8(c.stored));
+    EXPECT_EQ(PropertyListViewItem::valueText(&value), QString::fromUtf8(c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, ValueTextTest,
+    ::testing::Values(ValueTextCase{PropertyClass::Integer, "bytes", "", "12345", "12,345 bytes"},
+                      ValueTextCase{PropertyClass::Integer, "", "", "-5", "-5"},
+                      ValueTextCase{PropertyClass::Integer, "", "", "-1234567", "-1,234,567"},
+                      ValueTextCase{PropertyClass::IntegerRange, "bytes", "Unlimited", "0", "Unlimited"},
+                      ValueTextCase{PropertyClass::IntegerRange, "", "", "999", "999"},
+                      ValueTextCase{PropertyClass::IntegerHex, "", "None set", "0x0", "None set"},
+                      ValueTextCase{PropertyClass::String, "", "", "one\ntwo\r\nthree", "onetwothree"},
+                      ValueTextCase{PropertyClass::String, "", "", "", ""},
+                      ValueTextCase{PropertyClass::Enumeration, "", "", "Level 2", "Level 2"}));
+
+TEST(PropertyGrid, FontShowsFamilySizeAndStyle)
+{
+    kitTestApp();
+    PropertyClass propertyClass(QStringLiteral("f"), PropertyClass::Font, QString(), QString(), QStringLiteral("F"),
+                                QString());
+    QFont font(QStringLiteral("Courier New"), 10);
+    font.setWeight(QFont::Bold);
+    font.setItalic(true);
+    SimplePropertyValue value(&propertyClass, font.toString());
+    EXPECT_EQ(PropertyListViewItem::valueText(&value), QStringLiteral("Courier New, 10pt, Bold Italic"));
+    font.setItalic(false);
+    value.setValue(font.toString());
+    EXPECT_EQ(PropertyListViewItem::valueText(&value), QStringLiteral("Courier New, 10pt, Bold"));
+}
+
+TEST(PropertyGrid, ColorText)
+{
+    EXPECT_EQ(colorText(QColor()), QStringLiteral("Automatic"));
+    EXPECT_EQ(colorText(QColor(0x12, 0xab, 0xff)), QStringLiteral("#12abff"));
+}
+
+class GridFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        kitTestApp();
+        ASSERT_TRUE(home.isValid());
+        setRootUserDirectory(home.path());
+        settings = std::make_unique<EnvironmentSettings>();
+        settings->defineSettings();
+        settings->setSaveEnabled(false);
+        solution = new ProjectElement(QStringLiteral("solution"));
+        solution->setLocation(QStringLiteral("/sol/app.kxp"));
+        system.setRoot(solution);
+        for (const char *name : {"Common", "Debug", "Release"})
+            system.newConfigurationElement(solution, QString::fromUtf8(name));
+        project = new ProjectElement(QStringLiteral("project"));
+        project->setName(QStringLiteral("blinky"));
+        solution->addChild(project);
+        system.newConfigurationElement(project, QStringLiteral("Common"));
+        option = std::make_unique<PropertyClass>(QStringLiteral("opt_level"), PropertyClass::String,
+                                                 QStringLiteral("Code"), QStringLiteral("Compiler Options"),
+                                                 QStringLiteral("Optimization Level"),
+                                                 QStringLiteral("How hard the compiler works."), QString());
+        list = std::make_unique<PropertyClass>(QStringLiteral("defines"), PropertyClass::StringList, QString(),
+                                               QStringLiteral("Preprocessor Options"),
+                                               QStringLiteral("Preprocessor Definitions"),
+                                               QStringLiteral("Names defined before compiling."), QString());
+        system.registerPropertyClass(option.get());
+        system.registerPropertyClass(list.get());
+        view = std::make_unique<PropertyListView>(nullptr, QStringLiteral("grid"), 1);
+        view->setSettings(settings.get());
+        view->resize(500, 400);
+    }
+    void TearDown() override
+    {
+        view.reset();
+        system.closeSolution();
+        settings.reset();
+        setRootUserDirectory(QString());
+    }
+    ProjectPropertyValue *valueOf(PropertyClass *propertyClass, const char *configuration)
+    {
+        auto *value = new ProjectPropertyValue(propertyClass, QString::fromUtf8(configuration), project);
+        value->setAuxiliaryFlag(true);
+        values.append(value);
+        return value;
+    }
+    PropertyListViewItem *rowOf(const PropertyClass *propertyClass) { return view->rowOf(propertyClass); }
+
+    QTemporaryDir home;
+    std::unique_ptr<EnvironmentSettings> settings;
+    ProjectSystem system;
+    ProjectElement *solution = nullptr;
+    ProjectElement *project = nullptr;
+    std::unique_ptr<PropertyClass> option;
+    std::unique_ptr<PropertyClass> list;
+    PropertyValueList values{true};
+    std::unique_ptr<PropertyListView> view;
+};
+
+TEST_F(GridFixture, BadgesSayWhereTheValueIsSet)
+{
+    ProjectPropertyValue *opt = valueOf(option.get(), "Common");
+    ProjectPropertyValue *defs = valueOf(list.get(), "Common");
+    view->populate(&values, nullptr, QString(), QString(), true, QString(), false);
+    EXPECT_EQ(rowOf(option.get())->statusText(), QString());
+    system.setPropertyValue(solution, option.get(), QStringLiteral("Common"), QStringLiteral("-O2"));
+    EXPECT_EQ(rowOf(option.get())->statusText(), QStringLiteral("inherits"));
+    opt->setValue(QStringLiteral("-O1"));
+    EXPECT_EQ(rowOf(option.get())->statusText(), QStringLiteral("modified"));
+    system.setPropertyValue(solution, list.get(), QStringLiteral("Common"), QStringLiteral("A"));
+    defs->setValue(QStringLiteral("B"));
+    EXPECT_EQ(rowOf(list.get())->statusText(), QStringLiteral("modified;inherits"));
+    EXPECT_TRUE(rowOf(list.get())->inheritanceText().contains(QStringLiteral("\"A\" from solution in Common")));
+}
+
+TEST_F(GridFixture, ColumnZeroKeepsTheShortName)
+{
+    valueOf(option.get(), "Common");
+    view->populate(&values, nullptr, QString(), QString(), true, QString(), false);
+    PropertyListViewItem *row = rowOf(option.get());
+    row->setText(0, QStringLiteral("other"));
+    EXPECT_EQ(row->text(0), QStringLiteral("Optimization Level"));
+}
+
+TEST_F(GridFixture, SearchWordsMustAllBeFound)
+{
+    valueOf(option.get(), "Common");
+    valueOf(list.get(), "Common");
+    view->populate(&values, nullptr, QString(), QStringLiteral("COMPILER works"), true, QString(), false);
+    EXPECT_NE(rowOf(option.get()), nullptr);
+    EXPECT_EQ(rowOf(list.get()), nullptr);
+    view->populate(&values, nullptr, QString(), QStringLiteral("compiler names"), true, QString(), false);
+    EXPECT_EQ(view->rowOf(option.get()), nullptr);
+    EXPECT_EQ(view->rowOf(list.get()), nullptr);
+    // The flat view looks for the whole text in the name.
+    view->populateFlat(&values, nullptr, QStringLiteral("level"));
+    EXPECT_NE(rowOf(option.get()), nullptr);
+    view->populateFlat(&values, nullptr, QStringLiteral("compiler works"));
+    EXPECT_EQ(rowOf(option.get()), nullptr);
+}
+
+TEST_F(GridFixture, FavoritesGoFirstUnlessLeftOut)
+{
+    valueOf(option.get(), "Common");
+    valueOf(list.get(), "Common");
+    PropertyValue *favorites = settings->catalogueSetting(QStringLiteral("Environment/Project Explorer/Favorite Properties"));
+    PropertyValue *grouped = settings->catalogueSetting(QStringLiteral("Environment/Properties Windows/Favorites Grouped"));
+    ASSERT_NE(favorites, nullptr);
+    ASSERT_NE(grouped, nullptr);
+    favorites->setValue(QStringList{QStringLiteral("defines")});
+    grouped->setValue(QStringLiteral("Yes"));
+    view->populate(&values, nullptr, QString(), QString(), false, QString(), false);
+    EXPECT_EQ(view->topLevelItem(0)->text(0), QStringLiteral("(Favorites)"));
+    EXPECT_EQ(rowOf(list.get())->QTreeWidgetItem::parent()->text(0), QStringLiteral("(Favorites)"));
+    view->populate(&values, nullptr, QString(), QString(), true, QString(), false);
+    EXPECT_EQ(rowOf(list.get())->QTreeWidgetItem::parent()->text(0), list->group());
+}
+
+TEST_F(GridFixture, FlatViewSortsOverriddenFirst)
+{
+    valueOf(option.get(), "Common")->setValue(QStringLiteral("-O1"));
+    valueOf(list.get(), "Common");
+    PropertyClass info(QStringLiteral("full_path"), PropertyClass::String, QString(), QString(),
+                       QStringLiteral("Full Path"), QString());
+    auto *path = new SimplePropertyValue(&info, QStringLiteral("/a"));
+    path->setAuxiliaryFlag(true);
+    values.append(path);
+    view->populateFlat(&values, nullptr, QString());
+    view->sortByColumn(1);
+    QStringList headings;
+    for (int i = 0; i < view->topLevelItemCount(); ++i)
+        headings << view->topLevelItem(i)->text(0);
+    EXPECT_EQ(headings, (QStringList{QStringLiteral("Overridden Options"), QStringLiteral("Default Options"),
+                                     QStringLiteral("(Information)")}));
+    view->clear();
+    values.removeAll(path);
+    delete path;
+}
+
+TEST_F(GridFixture, CopyPropertyNameJoinsPageGroupAndName)
+{
+    valueOf(option.get(), "Common");
+    valueOf(list.get(), "Common");
+    view->populate(&values, nullptr, QString(), QString(), true, QString(), false);
+    view->setCurrentItem(rowOf(option.get()));
+    view->copyPropertyName();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Code > ") + option->group() + QStringLiteral(" > Optimization Level"));
+    view->setCurrentItem(rowOf(list.get()));
+    view->copyPropertyName();
+    EXPECT_EQ(QApplication::clipboard()->text(), list->group() + QStringLiteral(" > Preprocessor Definitions"));
+    view->copyPropertySaveName();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("defines"));
+}
+
+TEST_F(GridFixture, PublicConfigurationIsConfirmedOncePerRow)
+{
+    ProjectPropertyValue *opt = valueOf(option.get(), "Debug");
+    view->populate(&values, nullptr, QString(), QString(), true, QString(), false);
+    view->show();
+    PropertyListViewItem *row = rowOf(option.get());
+    view->setCurrentItem(row);
+    ASSERT_NE(row->editor(), nullptr);
+    int asked = 0;
+    answerNextModal([&](QWidget *box) {
+        ++asked;
+        clickButton(box, QStringLiteral("&No"));
+    });
+    row->editor()->setText(QStringLiteral("-O3"));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(opt->value(), QString());
+    EXPECT_EQ(row->editor()->text(), QString());
+    EXPECT_EQ(project->findConfiguration(QStringLiteral("Debug")), nullptr);
+
+    answerNextModal([&](QWidget *box) {
+        ++asked;
+        clickButton(box, QStringLiteral("&Yes"));
+    });
+    QTest::keyClicks(row->editor(), QStringLiteral("-O"));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(opt->value(), QStringLiteral("-O"));
+    EXPECT_EQ(row->confirmedConfiguration(), QStringLiteral("Debug"));
+    // Every keystroke writes; the question is not asked again.
+    QTest::keyClicks(row->editor(), QStringLiteral("2"));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(opt->value(), QStringLiteral("-O2"));
+}
+
+TEST_F(GridFixture, CommonAndPrivateConfigurationsAreWrittenWithoutAsking)
+{
+    ProjectPropertyValue *opt = valueOf(option.get(), "Common");
+    view->populate(&values, nullptr, QString(), QString(), true, QString(), false);
+    EXPECT_TRUE(rowOf(option.get())->setValue(opt, QStringLiteral("-Os")));
+    EXPECT_EQ(opt->value(), QStringLiteral("-Os"));
+}
+
+// A frame-only editor, as the editors of each type build on.
+class TextEditor : public PropertyEditor {
+public:
+    TextEditor(PropertyValue *value, QWidget *parent, MacroSystem *macros) : PropertyEditor(value, parent, {}, macros)
+    {
+        rebuild(true);
+    }
+    QString value() const override { return m_text; }
+    void buildEditor(QGridLayout *grid, int row) override
+    {
+        firstRow = row;
+        grid->addWidget(new QLabel(QStringLiteral("text"), this), row, 0);
+    }
+    int firstRow = -1;
+    QString m_text = QStringLiteral("typed");
+};
+
+TEST_F(GridFixture, EditorFrameShowsNodeConfigurationAndMacros)
+{
+    MacroSystem macros;
+    macros.addSystemMacro(QStringLiteral("ProjectName"), QStringLiteral("system"), QString());
+    macros.addSystemMacro(QStringLiteral("KestDir"), QStringLiteral("/opt/tarvex"), QString());
+    ProjectPropertyValue *opt = valueOf(option.get(), "Debug");
+    TextEditor editor(opt, nullptr, &macros);
+    EXPECT_EQ(editor.windowTitle(), QStringLiteral("Property Editor"));
+    EXPECT_EQ(editor.firstRow, 2);
+    const QString text = editor.macroText();
+    EXPECT_TRUE(text.contains(QStringLiteral("$(KestDir)=/opt/tarvex\n")));
+    // The node's own macro wins over the system's of the same name.
+    EXPECT_TRUE(text.contains(QStringLiteral("$(ProjectName)=blinky\n")));
+    ASSERT_NE(editor.macroView(), nullptr);
+    EXPECT_EQ(editor.macroView()->toPlainText(), text);
+    QStringList labels;
+    for (QLabel *label : editor.findChildren<QLabel *>())
+        labels << label->text();
+    EXPECT_TRUE(labels.contains(QStringLiteral("Project:")));
+    EXPECT_TRUE(labels.contains(QStringLiteral("blinky")));
+    EXPECT_TRUE(labels.contains(QStringLiteral("Configuration:")));
+    EXPECT_TRUE(labels.contains(QStringLiteral("Debug")));
+
+    // A setting has no node rows and no macros panel.
+    PropertyClass plain(QStringLiteral("Text Editor/Name"), PropertyClass::String, QString(), QString(),
+                        QStringLiteral("Name"), QString());
+    SimplePropertyValue setting(&plain, QString());
+    TextEditor settingEditor(&setting, nullptr, &macros);
+    EXPECT_EQ(settingEditor.firstRow, 0);
+    EXPECT_EQ(settingEditor.macroView(), nullptr);
+}
+
+// The main window of the tests: it installs the makers of the plain editors.
+class HostWidget : public QWidget, public KitHost {
+public:
+    QString currentPerspective() const override { return {}; }
+    QIcon windowIcon() const override { return {}; }
+    bool externalBrowserShowURL(const QString &) override { return false; }
+};
+
+TEST_F(GridFixture, RunPropertyEditorChoosesByTypeAndNeverWrites)
+{
+    HostWidget host;
+    int made = 0;
+    host.setPropertyEditorFactory([&](PropertyValue *value, QWidget *parent) -> QDialog * {
+        ++made;
+        return new TextEditor(value, parent, nullptr);
+    });
+    ProjectPropertyValue *opt = valueOf(option.get(), "Common");
+    answerNextModal([](QWidget *dialog) { static_cast<QDialog *>(dialog)->accept(); });
+    bool accepted = false;
+    EXPECT_EQ(runPropertyEditor(opt, &host, nullptr, &accepted), QStringLiteral("typed"));
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(opt->value(), QString());
+
+    answerNextModal([](QWidget *dialog) { static_cast<QDialog *>(dialog)->reject(); });
+    EXPECT_EQ(runPropertyEditor(opt, &host, nullptr, &accepted), QStringLiteral("typed"));
+    EXPECT_FALSE(accepted);
+
+    for (int type : {int(PropertyClass::DirPathList), int(PropertyClass::Custom)}) {
+        PropertyClass none(QStringLiteral("none"), type, QString(), QString(), QStringLiteral("None"), QString());
+        SimplePropertyValue value(&none, QString());
+        accepted = true;
+        EXPECT_EQ(runPropertyEditor(&value, &host, nullptr, &accepted), QString());
+        EXPECT_FALSE(accepted);
+    }
+    EXPECT_EQ(made, 2);
+    opt->setReadOnly(true);
+    EXPECT_EQ(runPropertyEditor(opt, &host, nullptr, &accepted), QString());
+    EXPECT_EQ(made, 2);
+}
+
+TEST_F(GridFixture, DialogOnlyClassesAreKnownByObject)
+{
+    EXPECT_TRUE(isDialogOnlyProperty(system.folderFilterClass(), &system));
+    EXPECT_TRUE(isDialogOnlyProperty(system.dynamicFilterClass(), &system));
+    EXPECT_TRUE(isDialogOnlyProperty(system.batchBuildConfigurationsClass(), &system));
+    EXPECT_FALSE(isDialogOnlyProperty(option.get(), &system));
+    PropertyClass sameName(QStringLiteral("filter"), PropertyClass::String, QString(), QString(), QString(), QString());
+    EXPECT_FALSE(isDialogOnlyProperty(&sameName, &system));
+}
+
+} // namespace
